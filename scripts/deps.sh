@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs the Debian packages Tamrel builds and tests with, when any is missing.
+set -e
+PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
+ qt6-multimedia-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+ libsodium-dev libcurl4-openssl-dev libpcsclite-dev libxlsxwriter-dev libfreexl-dev
+ libquazip1-qt6-dev fonts-noto-cjk"
+if [ "$1" = "--with-postgresql" ]; then
+  PACKAGES="$PACKAGES postgresql"
+fi
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing

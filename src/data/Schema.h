@@ -1,0 +1,80 @@
+#pragma once
+// The one definition of the shop database: every table with its typed columns,
+// defaults and indexes. Each subsystem declares its own tables in a *Tables.cpp
+// beside its windows with a static SchemaRegistration; ShopDb::open() creates
+// what is missing on either backend (tables, columns, indexes) and seeds the
+// rows the shop expects to exist, so an existing database upgrades in place.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class ShopDb;
+
+enum class ColType {
+    Text,      // free text
+    Int,       // 64-bit whole number (money, points, counts, flags)
+    Real,      // a number with decimals (the few rule columns that carry two)
+    Date,      // text "yyyy-MM-dd"
+    DateTime,  // text "yyyy-MM-dd HH:mm:ss"
+    Time,      // text "hh:mm:ss"
+    Identity,  // whole number numbered by the database
+};
+
+struct Column {
+    QString name;
+    ColType type = ColType::Text;
+    QVariant defaultValue;   // null: no default
+    int width = 0;           // informational text width; both backends store unbounded text
+};
+
+struct TableDef {
+    QString name;
+    QList<Column> columns;
+    QList<QStringList> indexes;   // each: the columns of one (non-unique) index
+    // Rows that must exist: run after creation when the table holds no row.
+    std::function<bool(ShopDb &)> seed;
+
+    TableDef &col(const QString &n, ColType t = ColType::Text, QVariant def = {}, int width = 0);
+    TableDef &text(const QString &n, int width = 0) { return col(n, ColType::Text, {}, width); }
+    TableDef &integer(const QString &n, QVariant def = {}) { return col(n, ColType::Int, def); }
+    TableDef &real(const QString &n, QVariant def = {}) { return col(n, ColType::Real, def); }
+    TableDef &date(const QString &n) { return col(n, ColType::Date); }
+    TableDef &dateTime(const QString &n) { return col(n, ColType::DateTime); }
+    TableDef &time(const QString &n) { return col(n, ColType::Time); }
+    TableDef &identity(const QString &n) { return col(n, ColType::Identity); }
+    TableDef &index(const QStringList &cols) { indexes.append(cols); return *this; }
+    TableDef &seeded(std::function<bool(ShopDb &)> s) { seed = std::move(s); return *this; }
+
+    const Column *find(const QString &column) const;
+};
+
+namespace Schema {
+
+// The station suffixes of the per-station scratch tables and printer columns:
+// "" (station 01), "A" (02), "B" (03), "C" (04), "D" (05).
+const QStringList &stationSuffixes();
+
+// Every table of the shop database, in registration order.
+const QList<TableDef> &tables();
+const TableDef *table(const QString &name);
+
+// Adds a table (called by SchemaRegistration before main()).
+void add(TableDef def);
+
+// Adds one copy of a per-station table for each station suffix
+// (外租內閱暫存, 外租內閱暫存A, ...).
+void addPerStation(const TableDef &base);
+
+}  // namespace Schema
+
+// Declares tables at load time: static SchemaRegistration reg([] { ... Schema::add(...); });
+struct SchemaRegistration {
+    explicit SchemaRegistration(const std::function<void()> &declare) { declare(); }
+};
+
+// The hidden row id every table carries. Recordsets write Update and Delete back
+// by it; callers never see it among a recordset's fields.
+inline const QString kRowId = QStringLiteral("rid");
