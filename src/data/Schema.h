@@ -31,6 +31,9 @@ struct Column {
 };
 
 struct TableDef {
+    TableDef() = default;
+    explicit TableDef(QString tableName) : name(std::move(tableName)) {}
+
     QString name;
     QList<Column> columns;
     QList<QStringList> indexes;   // each: the columns of one (non-unique) index
@@ -39,6 +42,7 @@ struct TableDef {
 
     TableDef &col(const QString &n, ColType t = ColType::Text, QVariant def = {}, int width = 0);
     TableDef &text(const QString &n, int width = 0) { return col(n, ColType::Text, {}, width); }
+    TableDef &text(const QString &n, const QString &def) { return col(n, ColType::Text, def); }
     TableDef &integer(const QString &n, QVariant def = {}) { return col(n, ColType::Int, def); }
     TableDef &real(const QString &n, QVariant def = {}) { return col(n, ColType::Real, def); }
     TableDef &date(const QString &n) { return col(n, ColType::Date); }

@@ -1,0 +1,32 @@
+#pragma once
+// Opening documents and asking for file names goes through here, so tests can
+// see what would have been opened and give the answers of the file dialogs.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace Shell {
+
+// Opens a file or URL with the desktop's program for it (reports in the browser).
+bool openFile(const QString &pathOrUrl);
+// Opens a text file in the desktop's text editor.
+bool openInTextEditor(const QString &path);
+
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir = {},
+                        const QString &filter = {});
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir = {},
+                        const QString &filter = {});
+
+// Test seam: while set, nothing is opened and no dialog appears.
+struct Script {
+    std::function<QString(const QString &caption)> fileName;  // answer of a file dialog
+    QStringList opened;                                        // what would have been opened
+};
+void setScript(std::function<QString(const QString &caption)> fileName = {});
+void clearScript();
+const QStringList &opened();
+
+}  // namespace Shell

@@ -1,0 +1,59 @@
+// The member file and the member class tables.
+#include "data/Schema.h"
+
+namespace {
+
+const SchemaRegistration registration([] {
+    TableDef members{QStringLiteral("客戶資料")};
+    members.identity(QStringLiteral("編號")).date(QStringLiteral("日期")).text(QStringLiteral("類別"))
+        .text(QStringLiteral("卡號"), 20).integer(QStringLiteral("保密"), 0).text(QStringLiteral("密碼"))
+        .text(QStringLiteral("姓名")).text(QStringLiteral("性別")).text(QStringLiteral("生日"))
+        .text(QStringLiteral("身份證")).text(QStringLiteral("電話")).text(QStringLiteral("手機"))
+        .text(QStringLiteral("信箱")).text(QStringLiteral("地址")).text(QStringLiteral("地址1"))
+        .text(QStringLiteral("備註")).integer(QStringLiteral("租書次數"), 0).integer(QStringLiteral("消費金額"), 0)
+        .integer(QStringLiteral("逾期次數"), 0).text(QStringLiteral("租況"), QStringLiteral("普通"))
+        .integer(QStringLiteral("租欠金額"), 0).integer(QStringLiteral("回饋金"), 0).text(QStringLiteral("抵押"))
+        .integer(QStringLiteral("押金"), 0).integer(QStringLiteral("折扣"), 100).integer(QStringLiteral("租扣押"), 0)
+        .text(QStringLiteral("網碼")).integer(QStringLiteral("租權"), 1).integer(QStringLiteral("限本"), 0)
+        .integer(QStringLiteral("新限本"), 0).text(QStringLiteral("部門")).integer(QStringLiteral("年禁"), 0)
+        .text(QStringLiteral("重複提示"), QStringLiteral("Y")).text(QStringLiteral("押金提示"), QStringLiteral("Y"));
+    members.index({QStringLiteral("卡號")}).index({QStringLiteral("身份證")})
+        .index({QStringLiteral("電話")}).index({QStringLiteral("手機")}).index({QStringLiteral("姓名")})
+        .index({QStringLiteral("編號")});
+    Schema::add(members);
+
+    TableDef points{QStringLiteral("點數會員")};
+    points.text(QStringLiteral("卡號"), 20).integer(QStringLiteral("點數"), 0).integer(QStringLiteral("折數"), 100)
+        .text(QStringLiteral("限類"), QStringLiteral("0")).text(QStringLiteral("不折")).text(QStringLiteral("免類"))
+        .integer(QStringLiteral("免本"), 0).integer(QStringLiteral("新金"), 0).integer(QStringLiteral("次金"), 0)
+        .integer(QStringLiteral("舊金"), 0).integer(QStringLiteral("預繳金額"), 0);
+    points.index({QStringLiteral("卡號")});
+    Schema::add(points);
+
+    TableDef monthly{QStringLiteral("包月會員")};
+    monthly.text(QStringLiteral("卡號"), 20).integer(QStringLiteral("書數"), 0).date(QStringLiteral("期限"));
+    monthly.index({QStringLiteral("卡號")});
+    Schema::add(monthly);
+
+    TableDef discount{QStringLiteral("折數會員")};
+    discount.text(QStringLiteral("卡號"), 20).integer(QStringLiteral("折數"), 100).date(QStringLiteral("日期"));
+    discount.index({QStringLiteral("卡號")});
+    Schema::add(discount);
+
+    TableDef secondary{QStringLiteral("會員副卡")};
+    secondary.integer(QStringLiteral("序號")).text(QStringLiteral("副卡號"), 13).text(QStringLiteral("姓名"))
+        .text(QStringLiteral("性別")).text(QStringLiteral("生日")).text(QStringLiteral("正副關係"))
+        .text(QStringLiteral("備註")).dateTime(QStringLiteral("日期")).integer(QStringLiteral("正卡點數"));
+    secondary.index({QStringLiteral("序號")}).index({QStringLiteral("副卡號")});
+    Schema::add(secondary);
+
+    TableDef plan{QStringLiteral("會員入方案")};
+    plan.text(QStringLiteral("卡號"), 20).integer(QStringLiteral("模式"), 0).integer(QStringLiteral("方案"), 0)
+        .date(QStringLiteral("期限")).integer(QStringLiteral("單折扣"), 100).integer(QStringLiteral("免書數"), 0)
+        .integer(QStringLiteral("內金點"), 0).integer(QStringLiteral("外金點"), 0)
+        .integer(QStringLiteral("內折扣"), 100).integer(QStringLiteral("外折扣"), 100);
+    plan.index({QStringLiteral("卡號")});
+    Schema::add(plan);
+});
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "TestShop.h"
+
+#include "data/Clock.h"
+#include "data/Messages.h"
+#include "data/Shell.h"
+#include "data/ShopFolder.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+TestShop::TestShop()
+{
+    ShopFolder::setPath(m_dir.path());
+    Msg::clearScript();
+    Msg::setScript(nullptr);
+    Shell::setScript();
+    Clock::reset();
+}
+
+TestShop::~TestShop()
+{
+    closeDb();
+    Msg::clearScript();
+    Shell::clearScript();
+    Clock::reset();
+}
+
+Backend TestShop::backend()
+{
+    return qEnvironmentVariable("TAMREL_TEST_BACKEND") == QStringLiteral("postgresql")
+        ? Backend::PostgreSQL
+        : Backend::SQLite;
+}
+
+DbConfig TestShop::freshConfig(const QString &folder, QString *error, bool *skip)
+{
+    static QAtomicInt counter;
+    DbConfig c;
+    c.backend = backend();
+    const int n = counter.fetchAndAddRelaxed(1);
+    if (c.backend == Backend::SQLite) {
+        c.sqliteFile = folder + QStringLiteral("/TEST%1.db").arg(n);
+        return c;
+    }
+    const QString port = qEnvironmentVariable("TAMREL_TEST_PG_PORT");
+    if (port.isEmpty()) {
+        *skip = qEnvironmentVariable("TAMREL_TEST_REQUIRE_PG") != QStringLiteral("1");
+        *error = QStringLiteral("PostgreSQL not available (run ./test.sh)");
+        return {};
+    }
+    c.host = qEnvironmentVariableIsSet("TAMREL_TEST_PG_HOST") ? qEnvironmentVariable("TAMREL_TEST_PG_HOST")
+                                                              : QStringLiteral("127.0.0.1");
+    c.port = port.toInt();
+    c.user = qEnvironmentVariableIsSet("TAMREL_TEST_PG_USER") ? qEnvironmentVariable("TAMREL_TEST_PG_USER")
+                                                              : QStringLiteral("tamrel");
+    c.database = QStringLiteral("tamrel_t%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+
+    const QString admin = QStringLiteral("tamrel-test-admin");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
+        db.setHostName(c.host);
+        db.setPort(c.port);
+        db.setUserName(c.user);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (!db.open()) {
+            *error = QStringLiteral("PostgreSQL: ") + db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + c.database);
+            if (!q.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database)))
+                *error = QStringLiteral("PostgreSQL: ") + q.lastError().text();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(admin);
+    return c;
+}
+
+void TestShop::dropDatabase(const DbConfig &c)
+{
+    if (c.backend != Backend::PostgreSQL || c.database.isEmpty())
+        return;
+    const QString admin = QStringLiteral("tamrel-test-admin");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
+        db.setHostName(c.host);
+        db.setPort(c.port);
+        db.setUserName(c.user);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + c.database);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(admin);
+}
+
+bool TestShop::open(QString *error)
+{
+    closeDb();
+    QString why;
+    m_skip = false;
+    m_config = freshConfig(m_dir.path(), &why, &m_skip);
+    if (!why.isEmpty()) {
+        *error = why;
+        return false;
+    }
+    if (!shopDb().open(m_config, &why) || !shopDb().ensureSchema(&why)) {
+        *error = QStringLiteral("shop database: ") + why;
+        return false;
+    }
+    return true;
+}
+
+void TestShop::closeDb()
+{
+    if (shopDb().isOpen())
+        shopDb().close();
+    dropDatabase(m_config);
+    m_config = DbConfig();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Test fixture: a temporary shop folder, scripted message boxes and file
+// dialogs, and a fresh shop database with its schema on the backend named by
+// TAMREL_TEST_BACKEND (sqlite, the default, or postgresql; ./test.sh exports
+// the TAMREL_TEST_PG_* settings of its throwaway cluster).
+
+#include "data/ShopDb.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TestShop {
+public:
+    TestShop();
+    ~TestShop();
+
+    // Opens a fresh, empty shop database and creates the schema.
+    // Returns false with a reason; skip() tells whether the reason is a skip
+    // (PostgreSQL asked for but not available and not required).
+    bool open(QString *error);
+    bool skip() const { return m_skip; }
+    void closeDb();
+
+    QString folder() const { return m_dir.path(); }
+    static Backend backend();
+    static DbConfig freshConfig(const QString &folder, QString *error, bool *skip);
+    static void dropDatabase(const DbConfig &config);
+
+private:
+    QTemporaryDir m_dir;
+    DbConfig m_config;
+    bool m_skip = false;
+};
+
+// In a test's initTestCase() or init(): opens the fresh database or skips/fails.
+#define TAMREL_OPEN_SHOP(shop)                                          \
+    do {                                                                \
+        QString why_;                                                   \
+        if (!(shop).open(&why_)) {                                      \
+            if ((shop).skip())                                          \
+                QSKIP(qPrintable(why_));                                \
+            QFAIL(qPrintable(why_));                                    \
+        }                                                               \
+    } while (0)
