@@ -6,7 +6,7 @@ PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialpo
  libsodium-dev libcurl4-openssl-dev libpcsclite-dev libxlsxwriter-dev libfreexl-dev
  libquazip1-qt6-dev fonts-noto-cjk"
 if [ "$1" = "--with-postgresql" ]; then
-  PACKAGES="$PACKAGES postgresql"
+  PACKAGES="$PACKAGES postgresql socat"
 fi
 missing=""
 for p in $PACKAGES; do
