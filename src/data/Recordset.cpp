@@ -39,7 +39,12 @@ Recordset Recordset::open(const QString &sql, const QVariantList &params)
     }
     QSqlQuery q(db.connection());
     q.setForwardOnly(true);
-    const bool ok = runQuery(q, sql, params);
+    bool ok = runQuery(q, sql, params);
+    if (!ok && db.reviveIfDropped()) {
+        q = QSqlQuery(db.connection());
+        q.setForwardOnly(true);
+        ok = runQuery(q, sql, params);
+    }
     if (!ok) {
         rs.m_error = q.lastError().text();
         db.noteError(sql, rs.m_error);

@@ -65,6 +65,21 @@ bool ShopDb::connect(QString *error)
     return true;
 }
 
+bool ShopDb::reviveIfDropped()
+{
+    // Only outside a transaction: a transaction's work dies with its connection.
+    if (!m_dialect || m_txDepth > 0)
+        return false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        QSqlQuery probe(db);
+        if (db.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
+            return false;
+    }
+    qWarning().noquote() << "shop database: connection lost, reconnecting";
+    return connect(nullptr);
+}
+
 void ShopDb::close()
 {
     if (QSqlDatabase::contains(m_connectionName)) {
@@ -115,11 +130,8 @@ SqlResult ShopDb::exec(const QString &sql, const QVariantList &params)
             return r;
         }
         r.error = q.lastError().text();
-        // A dropped server connection is reopened once, outside a transaction.
-        if (q.lastError().type() == QSqlError::ConnectionError && m_txDepth == 0 && attempt == 0) {
-            db.close();
+        if (attempt == 0 && reviveIfDropped())
             continue;
-        }
         break;
     }
     noteError(sql, r.error);
@@ -135,7 +147,12 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
     }
     QSqlQuery q(connection());
     q.setForwardOnly(true);
-    const bool ok = runQuery(q, sql, params);
+    bool ok = runQuery(q, sql, params);
+    if (!ok && reviveIfDropped()) {
+        q = QSqlQuery(connection());
+        q.setForwardOnly(true);
+        ok = runQuery(q, sql, params);
+    }
     if (!ok) {
         noteError(sql, q.lastError().text());
         if (error)

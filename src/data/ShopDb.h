@@ -62,6 +62,10 @@ public:
     bool transactionFailed() const { return m_txFailed; }
     void markTransactionFailed() { if (m_txDepth > 0) m_txFailed = true; }
 
+    // After a failed statement: when the server dropped the connection, opens
+    // a new one and says so (the caller then runs its statement once more).
+    bool reviveIfDropped();
+
     QString lastError() const { return m_lastError; }
     void noteError(const QString &where, const QString &error);
 

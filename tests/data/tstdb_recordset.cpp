@@ -9,6 +9,8 @@
 #include "data/ShopDb.h"
 #include "data/Transaction.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace MSSQLMod;
@@ -272,6 +274,28 @@ private slots:
         Recordset top = OpenSqlRs(QStringLiteral("SELECT 牌號 FROM 計時動作 ORDER BY 牌號 DESC") + d.limit(1));
         QCOMPARE(top.RecordCount(), 1);
         QCOMPARE(top.integer(QStringLiteral("牌號")), 108);
+    }
+
+    void aDroppedServerConnectionIsReopened()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("only a server connection can be dropped");
+        const QString pid = shopDb().scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("killer"));
+            other.setHostName(shopDb().config().host);
+            other.setPort(shopDb().config().port);
+            other.setUserName(shopDb().config().user);
+            other.setDatabaseName(shopDb().config().database);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("killer"));
+        QTest::qWait(100);
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 包時提示設定 SET 方式 = 2")));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 方式 FROM 包時提示設定")).toLongLong(), 2);
     }
 
     void gridModelKeepsRowsAfterTheClose()
