@@ -28,6 +28,33 @@ TestShop::~TestShop()
     Clock::reset();
 }
 
+namespace {
+// Runs statements on the server's maintenance database; returns the first error.
+QString adminExec(const DbConfig &c, const QStringList &statements)
+{
+    const QString admin = QStringLiteral("tamrel-test-admin");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
+        db.setHostName(c.host);
+        db.setPort(c.port);
+        db.setUserName(c.user);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            for (const QString &sql : statements)
+                if (!q.exec(sql) && error.isEmpty())
+                    error = q.lastError().text();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(admin);
+    return error;
+}
+}  // namespace
+
 Backend TestShop::backend()
 {
     return qEnvironmentVariable("TAMREL_TEST_BACKEND") == QStringLiteral("postgresql")
@@ -58,24 +85,10 @@ DbConfig TestShop::freshConfig(const QString &folder, QString *error, bool *skip
                                                               : QStringLiteral("tamrel");
     c.database = QStringLiteral("tamrel_t%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
 
-    const QString admin = QStringLiteral("tamrel-test-admin");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
-        db.setHostName(c.host);
-        db.setPort(c.port);
-        db.setUserName(c.user);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (!db.open()) {
-            *error = QStringLiteral("PostgreSQL: ") + db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + c.database);
-            if (!q.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database)))
-                *error = QStringLiteral("PostgreSQL: ") + q.lastError().text();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(admin);
+    const QString e = adminExec(c, {QStringLiteral("DROP DATABASE IF EXISTS ") + c.database,
+                                    QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database)});
+    if (!e.isEmpty())
+        *error = QStringLiteral("PostgreSQL: ") + e;
     return c;
 }
 
@@ -83,20 +96,7 @@ void TestShop::dropDatabase(const DbConfig &c)
 {
     if (c.backend != Backend::PostgreSQL || c.database.isEmpty())
         return;
-    const QString admin = QStringLiteral("tamrel-test-admin");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
-        db.setHostName(c.host);
-        db.setPort(c.port);
-        db.setUserName(c.user);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + c.database);
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(admin);
+    adminExec(c, {QStringLiteral("DROP DATABASE IF EXISTS ") + c.database});
 }
 
 bool TestShop::open(QString *error)
