@@ -5,6 +5,7 @@
 #include "controls/GlossButton.h"
 
 #include "controls/ControlMath.h"
+#include "controls/MouseCodes.h"
 #include "controls/OleColor.h"
 
 #include <QKeyEvent>
@@ -13,32 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// Button codes of the mouse events: 1 left, 2 right, 4 middle.
-int buttonCode(Qt::MouseButtons buttons)
-{
-    int code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-// Shift codes of the mouse events: 1 Shift, 2 Ctrl, 4 Alt.
-int shiftCode(Qt::KeyboardModifiers mods)
-{
-    int code = 0;
-    if (mods & Qt::ShiftModifier)
-        code |= 1;
-    if (mods & Qt::ControlModifier)
-        code |= 2;
-    if (mods & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
 
 bool isEnter(const QKeyEvent *event)
 {
@@ -236,7 +211,9 @@ void GlossButton::HandleMessage(bool before, bool &, bool &, QWidget *, QEvent *
         // The left button alone held down (a drag) never lights the button up.
         const bool leftDragOnly = move->buttons() == Qt::LeftButton
             && !(move->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
-        if (leftDragOnly || m_mouseInside)
+        // A window disabled as a whole (a child window is open over it) takes
+        // no pointer input, hover included.
+        if (leftDragOnly || m_mouseInside || !QWidget::isEnabled())
             break;
         const int x = int(std::floor(move->position().x()));
         const int y = int(std::floor(move->position().y()));
@@ -304,7 +281,7 @@ void GlossButton::mousePressEvent(QMouseEvent *event)
     if (!m_enabled)
         return;
     m_leftPressed = event->button() == Qt::LeftButton;
-    pressed(buttonCode(event->button()), shiftCode(event->modifiers()), event->position().x(),
+    pressed(mouseButtonCode(event->button()), shiftKeyCode(event->modifiers()), event->position().x(),
             event->position().y());
 }
 
@@ -312,10 +289,10 @@ void GlossButton::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_enabled)
         return;
-    const int button = buttonCode(event->buttons());
+    const int button = mouseButtonCode(event->buttons());
     const qreal x = event->position().x();
     const qreal y = event->position().y();
-    emit MouseMove(button, shiftCode(event->modifiers()), x, y);
+    emit MouseMove(button, shiftKeyCode(event->modifiers()), x, y);
     // Dragged off with the left button: look released until the pointer comes back.
     if (button == 1 && (x < 0 || y < 0 || x > width() || y > height())) {
         m_mouseInside = false;
@@ -327,7 +304,7 @@ void GlossButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_enabled)
         return;
-    released(buttonCode(event->button()), shiftCode(event->modifiers()), event->position().x(),
+    released(mouseButtonCode(event->button()), shiftKeyCode(event->modifiers()), event->position().x(),
              event->position().y());
     if (event->button() == Qt::LeftButton) {
         const bool clicked = m_leftPressed && rect().contains(event->position().toPoint());

@@ -122,9 +122,6 @@ public:
     bool MouseInside() const { return m_mouseInside; }
     bool HasFocus() const { return m_hasFocus; }
 
-    void HandleMessage(bool before, bool &handled, bool &result, QWidget *window,
-                       QEvent *message, int &userValue) override;
-
 signals:
     void Click();
     void DblClick();
@@ -150,6 +147,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The hook's callback: paint (before), mouse move and leave (after).
+    void HandleMessage(bool before, bool &handled, bool &result, QWidget *window,
+                       QEvent *message, int &userValue) override;
     void Redraw(ButtonState state);
     void setFaceColor(QColor FaceColors::*which, const QColor &c);
     void pressed(int button, int shift, qreal x, qreal y);

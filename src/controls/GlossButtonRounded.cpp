@@ -15,6 +15,11 @@ using ControlMath::roundHalfEven;
 
 namespace {
 
+QColor blend(const QColor &c1, const QColor &c2, int percentage)
+{
+    return GlossButton::BlendColors(c1, c2, percentage);
+}
+
 // Highlight band, glow and colour steps of one gloss style.
 struct GlossParams {
     int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0, br = 0;  // band: rounded rectangle, corner radius br
@@ -179,9 +184,8 @@ void GlossButton::DrawGlossFace(int W, int H, QColor face, int style)
         face = QColor(192, 192, 176);
         light = Qt::white;
     }
-    int brightness = m_borderBrightness;
-    const QColor border = brightness >= 0 ? BlendColors(face, Qt::white, brightness)
-                                          : BlendColors(face, Qt::black, brightness = -brightness);
+    const QColor border = blend(face, m_borderBrightness >= 0 ? Qt::white : Qt::black,
+                                std::abs(m_borderBrightness));
     const GlossParams gp = glossParams(style, W, H, r);
 
     m_surface.fill(face);
@@ -196,8 +200,7 @@ void GlossButton::DrawGlossFace(int W, int H, QColor face, int style)
                 dot(m_surface, x, y, border);
                 dot(m_surface, W - x, y, border);
             } else if (inRoundRectRegion(x, y, gp.bx1, gp.by1, gp.bx2, gp.by2, 2 * gp.br, 2 * gp.br)) {
-                int step = gp.ga * y / r;
-                rowLine(m_surface, y, x, W - x + 1, BlendColors(Qt::white, face, step));
+                rowLine(m_surface, y, x, W - x + 1, blend(Qt::white, face, gp.ga * y / r));
                 startX = 1;
                 break;
             }
@@ -227,8 +230,7 @@ void GlossButton::DrawGlow(int W, int H, const QColor &colour, const QColor &lig
         top += roundHalfEven(vStep);
         bottom -= roundHalfEven(vStep);
         ++n;
-        int step = roundHalfEven(double(gp.gs) * n / ry);
-        p.setBrush(BlendColors(colour, light, step));
+        p.setBrush(blend(colour, light, roundHalfEven(double(gp.gs) * n / ry)));
     }
 }
 
@@ -242,21 +244,18 @@ void GlossButton::DrawPillPixels(int W, int H, const QColor &colour)
     if (H <= 0)
         return;  // one pixel high: nothing to shape
     const int r = std::max(m_cornerRadius, 1);
-    int half = 50;
-    const QColor edge = BlendColors(Qt::black, colour, half);
+    const QColor edge = blend(Qt::black, colour, 50);
     QColor top = colour;
     for (int j = 0; j <= H; ++j) {
-        if (j < r) {
-            int step = j * 30 / r;
-            top = BlendColors(Qt::white, colour, step);
-        }
-        int v = std::abs((2 * j - H) * 100 / H);
+        if (j < r)
+            top = blend(Qt::white, colour, j * 30 / r);  // rows from r on keep the last one
+        const int v = std::abs((2 * j - H) * 100 / H);  // 0 on the middle row, 100 at top and bottom
         for (int i = 0; i <= W / 2; ++i) {
             QColor c;
             if (InRoundedRect(i, j, 1, 1, W - 2, H - 2, r)) {
                 const bool a = InRoundedRect(i, j, 4, 2, W - r, 2 * r - 1, 2 * r / 3);
                 const bool b = InRoundedRect(i, j, 4, r / 2, W - r, 2 * r - 1, 2 * r / 3);
-                c = a && !b ? top : BlendColors(colour, m_colors.Bright, v);
+                c = a && !b ? top : blend(colour, m_colors.Bright, v);  // a crescent along the top
             } else if (InRoundedRect(i, j, 0, 0, W, H, r)) {
                 c = edge;
             } else {

@@ -3,38 +3,11 @@
 
 #include "controls/GradPanel.h"
 
+#include "controls/MouseCodes.h"
 #include "controls/OleColor.h"
 
 #include <QMouseEvent>
 #include <cmath>
-
-namespace {
-
-int buttonCode(Qt::MouseButtons buttons)
-{
-    int code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-int shiftCode(Qt::KeyboardModifiers mods)
-{
-    int code = 0;
-    if (mods & Qt::ShiftModifier)
-        code |= 1;
-    if (mods & Qt::ControlModifier)
-        code |= 2;
-    if (mods & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
-
-}  // namespace
 
 const GradPanel::ThemeColors *GradPanel::themeColors(int theme)
 {
@@ -285,10 +258,10 @@ void GradPanel::resizeEvent(QResizeEvent *)
 void GradPanel::mousePressEvent(QMouseEvent *event)
 {
     m_mouseDown = true;
-    m_pressedButton = buttonCode(event->button());
+    m_pressedButton = mouseButtonCode(event->button());
     m_lastMouseY = event->position().y();
     m_dragOffset = event->position().toPoint();
-    emit MouseDown(m_pressedButton, shiftCode(event->modifiers()), event->position().x(),
+    emit MouseDown(m_pressedButton, shiftKeyCode(event->modifiers()), event->position().x(),
                    event->position().y());
 }
 
@@ -301,7 +274,7 @@ void GradPanel::mouseMoveEvent(QMouseEvent *event)
         // Dragged by its header: the panel follows the pointer within its container.
         move(mapToParent(event->position().toPoint()) - m_dragOffset);
     }
-    emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), event->position().x(), y);
+    emit MouseMove(mouseButtonCode(event->buttons()), shiftKeyCode(event->modifiers()), event->position().x(), y);
 }
 
 void GradPanel::mouseReleaseEvent(QMouseEvent *event)
@@ -309,7 +282,7 @@ void GradPanel::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_mouseDown && m_pressedButton == 1 && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
     m_mouseDown = false;
-    emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), event->position().x(),
+    emit MouseUp(mouseButtonCode(event->button()), shiftKeyCode(event->modifiers()), event->position().x(),
                  event->position().y());
     if (click)
         emit Click();

@@ -94,6 +94,8 @@ struct Bench {
             key(QEvent::KeyRelease, Qt::Key_Space);
         else if (step == "disable")
             button->setEnabled(false);
+        else if (step == "disableHost")
+            host.setEnabled(false);
         else if (step == "check")
             button->setChecked(true);
         else
@@ -159,6 +161,8 @@ private slots:
                                         << QStringList{"MouseEnter", "MouseLeave"};
         QTest::newRow("disabled takes the focus without the focus face")
             << QStringList{"disable", "focusIn"} << int(S::StateUp) << QStringList{};
+        QTest::newRow("a disabled window does not light up")
+            << QStringList{"disableHost", "hover", "leave"} << int(S::StateUp) << QStringList{};
         QTest::newRow("checked pins the look")
             << QStringList{"check", "hover", "press", "release", "leave", "focusIn"} << int(S::StateChecked)
             << QStringList{"MouseEnter", "MouseDown(1)", "MouseUp(1)", "Click", "MouseLeave"};
