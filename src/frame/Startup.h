@@ -1,7 +1,53 @@
 #pragma once
+// The steps of the start-up, in the order the main window runs them (see
+// TamrelMDI::load), each callable on its own by tests.
+
+#include <QDate>
 #include <QString>
+
+struct StationSettings;
 
 // Opens this station's shop database from database.ini and SERVER.INI's
 // NETIP/NETDB, creating or upgrading the schema. A new SQLite shop database is
 // created on first start.
 bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error);
+
+namespace Startup {
+
+inline const QString kServerIni = QStringLiteral("SERVER.INI");
+
+// Reads SERVER.INI's [SQLIP] into ServerSettings; a missing file is first
+// written with NETIP 127.0.0.1, NETDB TAMREL, CASHID 01, SQLBK N.
+void readServerSettings();
+
+// DBIP is rewritten at every start with the address found for the maker's
+// host (empty when there is none).
+void writeDbIp(const QString &address);
+
+// "01" to "05" give "", "A", "B", "C", "D"; false for any other value.
+bool stationSuffixFor(const QString &cashId, QString *suffix);
+
+// Sets ServerSettings.StationSuffix from CASHID; refuses any other station
+// number with its message (the program then ends).
+bool checkStation();
+
+// Resolves the maker's host into DBIP; an unresolvable host is announced and
+// start-up goes on with an empty address. No host configured: nothing asked.
+void resolveMakerHost(const StationSettings &station);
+
+// Whether the shop database server answers: for PostgreSQL a TCP connect to
+// its port with a time-out; the embedded SQLite database needs no check. A
+// server that does not answer is announced (the program then ends).
+bool checkDatabaseHost(int timeoutMs = 3000);
+
+// The newest 外租內閱.日期 when it lies after today (a wrong clock now or
+// earlier); an invalid date otherwise.
+QDate futureRentalDate();
+// The warning shown before the future-dated rentals window.
+QString futureRentalWarning(const QDate &stored);
+
+// Starts the configured backup command when SQLBK is "Y" (never a program
+// found in a folder); false when there was one to start and it did not start.
+bool startBackup(const StationSettings &station);
+
+}  // namespace Startup

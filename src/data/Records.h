@@ -1,0 +1,168 @@
+#pragma once
+// The records in memory: process-wide values that live for the whole run and
+// belong to no window. A window fills them just before it opens or activates
+// another window, which reads them. Flags hold -1 for true and 0 for false,
+// except BkReturnNotify, ExitAllowed and BkSumStop, which hold 1 and 0.
+//
+// Each record is one global object under the name the windows know it by
+// (ServerSettings.NETIP, StaffSession.StaffName, ShopSettings.PRINTA, ...).
+
+#include <QDate>
+#include <QString>
+#include <array>
+
+// SERVER.INI of this station, read once at start-up.
+struct ServerSettingsRecord {
+    QString DBIP;     // address of the shared book library server (rewritten at every start)
+    QString NETIP;    // shop database server, optionally "host,port"
+    QString NETDB;    // shop database name
+    QString CASHID;   // station number "01" to "05"
+    QString SQLBK;    // "Y": start the configured backup command at start-up
+    QString StationSuffix;  // "" for 01, "A" to "D" for 02 to 05
+};
+extern ServerSettingsRecord ServerSettings;
+
+// The suffix of this station's scratch tables and printer columns.
+inline const QString &StationSuffix() { return ServerSettings.StationSuffix; }
+
+// The logged-in staff member; only a login writes it.
+struct StaffSessionRecord {
+    enum class Account { None, Table, Demo, Developer };
+
+    QString Shift;       // 班次
+    QString StaffName;   // 姓名, written into 員工 of every record a staff member creates
+    QString ID;
+    QString pW;          // the stored password hash, never the password itself
+    std::array<int, 51> U{};  // U[1]..U[50]: -1 granted, 0 not
+    Account account = Account::None;
+
+    bool right(int n) const { return n >= 1 && n <= 50 && U[size_t(n)] != 0; }
+    bool loggedIn() const { return account != Account::None; }
+    bool isDeveloper() const { return account == Account::Developer; }
+    // A password typed again (to unmask remarks, to re-date all books) is
+    // checked against the stored hash.
+    bool passwordMatches(const QString &typed) const;
+    void clear() { *this = StaffSessionRecord(); }
+};
+extern StaffSessionRecord StaffSession;
+
+// The in-memory copy of the one row of 店內參數設定 (see settings/ShopSettings).
+struct ShopSettingsRecord {
+    QString ShopName, ShopTel, ShopAddr;   // 店名, 電話, 地址
+    QString BkCodePrefix, VipCodePrefix;   // 書碼代碼, 會員代碼
+    int VipCodeLen = 9;                    // 會員長度 (9 when null)
+    QString smtp, MAIL, MAILID, MAILPW, MAILSSL;
+    int SysColor = 0;
+    QString filegif;                       // full path of the background picture
+    int SysR = 0, SysG = 0, SysB = 0, SysH = 0, SysV = 0, SysC = 0;
+    // This station's receipt printer: 0 desktop printer, 1 serial receipt printer.
+    int PrintYN = 0, PrintNum = 0, PrintCom = 0;
+    int SALES = 0;
+    int PRINTCT = 0;
+    // Receipt kinds; all 0 on a station whose PRINTOK column is not 1.
+    int PRINTA = 0, PRINTB = 0, PRINTC = 0, PRINTD = 0, PRINTE = 0, PRINTF = 0, PRINTG = 0;
+    qint64 PRINTOUTX = 0;                  // the day's receipt count
+    QDate PRINTDAY;
+    int hourMod = 0;
+    QString BKASKHOME;                     // "0" or "1" as text
+    int bkco = 0, bkcoinfb = 0;
+    qint64 viplkbk = 0;                    // days of absence before the sign-in warns; 0 never
+    int printa_yn = 0;
+    int startvol = 0, volumepk = 0;
+    QString volumeid;
+    qint64 volumeco = 0, volumecop = 0;    // coupon rents
+    int volvip = 0;
+    QString volbk;
+    int vipmask = 0, vipcardlen = 0;
+    QString MealBkTypes;                   // 品餐類別
+    int DepositRate = 0;                   // 押金折數, percent
+    int BkCodeLen = 9;                     // 書籍長度 (9 when null)
+    QString BkNameWrap;                    // 書名斷行 "Y"/"N"
+};
+extern ShopSettingsRecord ShopSettings;
+
+// The member signed in at the counter.
+struct CounterVipRecord {
+    std::array<QString, 6> Keys;  // 姓名, 卡號, 電話, 手機, 生日, 身份證
+    int NewRate = 0, NextRate = 0, OldRate = 0;  // points per new, next-new and old book
+    qint64 PrepaidAmt = 0;                       // 點數會員.預繳金額
+};
+extern CounterVipRecord CounterVip;
+
+// The counter's rental kind and the mode flags shared by its buttons and hot keys.
+struct CounterModeRecord {
+    int RentKind = 0;  // 0 none, 1 外租, 2 內閱
+    int ModeRentOut = 0, ModeReadIn = 0, ModeReturn = 0, ModeBoxReturn = 0, ModeTempReturn = 0;
+    int HotConfirm = 0, HotCancel = 0;
+};
+extern CounterModeRecord CounterMode;
+
+// Book codes waiting to be scanned into the cart: positions 1 to 500, the
+// first empty position ends the list.
+struct PickedBksRecord {
+    static constexpr int kMax = 500;
+    std::array<QString, kMax + 1> Codes;
+    int Count = 0;
+    int Ready = 0;  // -1 while a list waits to be scanned
+    void clearCodes() { Codes.fill(QString()); }
+};
+extern PickedBksRecord PickedBks;
+
+// The card number a window leaves for the member window it opens next.
+extern QString HandoverCard;
+
+// Who opened each purchase window (1 member form, 2 top-up prompt, 3 the
+// counter; points only) and the cards they serve.
+struct TopUpModesRecord {
+    int PointsOpener = 0, MonthOpener = 0, DiscOpener = 0;
+    QString MonthCard, DiscCard;
+};
+extern TopUpModesRecord TopUpModes;
+
+// Which member-facing window is in front (0 counter ... 9 rental-date editor).
+extern int ActiveWinCode;
+// Small hand-overs between the day history, the day member desk, the
+// timed-reading prompt and the counter.
+extern QString PickedVipKey;
+extern int KeyFieldOption;  // 0 姓名, 1 卡號, 2 電話, 3 手機, 4 生日, 5 身份證
+extern int HourInputMode;   // 1 timed-reading start, 2 its checkout
+
+// The exchange between the counter's returns and the unreturned-books notice.
+struct RetAllPromptRecord {
+    QString Card;
+    QString AskedCard;
+    int Answer = 0;  // 6 the ticked books, 0 only the scanned one
+    std::array<QString, 501> BkCodes;  // 1..500
+    QString ScanCode;
+};
+extern RetAllPromptRecord RetAllPrompt;
+
+// The exchange between a booth tile and the booth dialog it opens.
+struct BoothDlgRecord {
+    qint64 SysId = 0;
+    qint64 ToSysId = 0;
+    int Result = 0;  // -1 confirmed
+    QString EndTime;
+    int People = 0;
+    QString NewState;
+    int RemindMin = 0;
+    QString Mode;    // "0" timed, "1" package of hours, "2" overnight
+};
+extern BoothDlgRecord BoothDlg;
+// Booths in use (a station setting, at most 27 tiles).
+extern int BoothCount;
+
+extern int BkReturnNotify;  // 1: the main window looks for reservations that are back
+extern int HourAlertMode;   // 0 none, 1 reminder window, 2 sound alone
+extern int ExitAllowed;     // 1 once the exit has done its work
+extern int WordPickTarget;  // the field the word-list picker fills
+extern int BkPickMode;      // 0 off, 1 keyword, 2 series by volume, 3 set number
+extern QString VipMaskOn;   // "1": member remarks masked at the counter
+extern int BkSumStop;       // 1: stop the catalogue's rental overview sweep
+
+// The fields read from a health-insurance IC card, elements 1 to 5: card
+// number, name, ID number, ROC birth date, sex. Empty before the first read.
+extern std::array<QString, 6> IcCardData;
+
+// Back to the values of a fresh start (tests, and a new login where noted).
+void resetRecords();

@@ -1,0 +1,53 @@
+#pragma once
+// This station's own settings beside SERVER.INI: the file "station.ini" in
+// the shop folder, written with its defaults on first start. It holds the
+// built-in accounts' passwords, so it is kept readable by its owner only.
+//
+//   [accounts]
+//   demo=1                     ; the demonstration account TRUVO (0 switches it off)
+//   demo_password=TRUVO538
+//   developer=1                ; the developer account ZELMO
+//   developer_password=ZELMO472
+//   [online]
+//   online_test=               ; address of a public DNS server for the login's online test
+//   time_server=               ; host of an RFC 868 time server; the login sets the clock from it
+//   set_clock=1                ; 0: never set the PC clock
+//   maker_host=                ; host of the maker's shared book library server (DBIP)
+//   [backup]
+//   command=                   ; run at start-up when SERVER.INI has SQLBK=Y
+//   [booths]
+//   count=2                    ; booths in use, at most 27
+//
+// An empty address switches its check off: the station reaches no outside
+// host until the owner names one.
+
+#include "staff/StaffLogin.h"
+
+#include <QString>
+
+struct StationSettings {
+    bool demoEnabled = true;
+    QString demoPassword = QStringLiteral("TRUVO538");
+    bool developerEnabled = true;
+    QString developerPassword = QStringLiteral("ZELMO472");
+    QString onlineTest;
+    QString timeServer;
+    bool setClock = true;
+    QString makerHost;
+    QString backupCommand;
+    int boothCount = 2;
+
+    static inline const QString kFileName = QStringLiteral("station.ini");
+
+    // Reads station.ini from the shop folder, creating it with the defaults
+    // when it is missing; a key that is missing keeps its default.
+    static StationSettings load();
+
+    BuiltInAccounts builtInAccounts() const
+    {
+        return {demoEnabled, demoPassword, developerEnabled, developerPassword};
+    }
+};
+
+// The settings of this run, loaded by the main window's start-up.
+StationSettings &currentStation();

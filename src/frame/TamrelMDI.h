@@ -1,0 +1,46 @@
+#pragma once
+// The main window: caption, status bar with the clock, and the start-up order
+// (load). It has no close command: the program ends only through the login
+// window's 結束, and any other close is refused while ExitAllowed is 0.
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QLabel;
+class QTimer;
+
+class TamrelMDI : public QMainWindow {
+    Q_OBJECT
+public:
+    TamrelMDI();
+
+    // The start-up, in order: wait window, SERVER.INI, the maker's host, the
+    // station number, the database host, the shop database, ShopSettings,
+    // the clock check and the backup. False when the program must end (the
+    // reason has been shown).
+    bool load();
+
+    // Status bar panels 1 to 5 (1 the clock, 2 the staff member, 4 and 5 the version).
+    std::array<QLabel *, 6> Panel{};
+    QTimer *Timer1 = nullptr;
+
+    void setStaffPanel(const QString &text);
+    static QString notLoggedInText() { return QStringLiteral("使用者:尚未登入..."); }
+
+    // Until the main menu is part of the program, the main window offers the
+    // logout itself, so a logged-in station can get back to the login window.
+    void showLogoutFallback(bool on);
+
+    // The clock timer's check of reservations whose book is back (the notice
+    // window lists them).
+    void NotifyBookingsBack();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void tick();
+    bool dateCheck();
+    QAction *m_logout = nullptr;
+};

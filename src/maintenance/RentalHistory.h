@@ -1,0 +1,47 @@
+#pragma once
+// Moving settled rentals out of 外租內閱 into 外租內閱歷史: lines whose book is
+// back or taken back (租況 "已還" or "已退") and whose rebate needs nothing more
+// (回饋 "Y" with a 生效日期, or 回饋 "N" without one). The exit, the login
+// window's 轉歷史記錄 and the maintenance tools use the one routine.
+//
+// The copy and the delete run in one transaction over exactly the same rows:
+// the rows are claimed first (locked on a database server), then copied and
+// deleted; when the three counts disagree (another station changed a line in
+// between) nothing is kept and the move is tried again. So no line is lost or
+// copied twice, also when two stations move at the same moment.
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace RentalHistory {
+
+// The settled condition, as the counts and the move use it.
+QString settledCondition();
+
+struct Counts {
+    qint64 liveSettled = 0;   // 外租內閱 settled
+    qint64 liveOut = 0;       // 外租內閱 租況 已租
+    qint64 historyBack = 0;   // 外租內閱歷史 已還 or 已退
+    qint64 historyOut = 0;    // 外租內閱歷史 已租
+};
+// A count that cannot be read is 0.
+Counts counts();
+qint64 settledCount();
+
+struct MoveResult {
+    bool ok = false;
+    qint64 moved = 0;
+    QString error;
+};
+MoveResult moveSettledRentalsToHistory();
+
+// Test seam: called inside the move after its claim ("claim") and after its
+// copy ("copy"), so a test can act as another station in between.
+void setStepHook(std::function<void(const QString &step)> hook);
+
+// Minutes of a duration as the move reports them: two decimals, a half to the
+// even digit, without trailing zeros (45 s "0.75", 120 s "2").
+QString minutesText(qint64 milliseconds);
+
+}  // namespace RentalHistory

@@ -1,0 +1,271 @@
+// Moving settled rentals into history: which lines move, that each moves once,
+// and the two roads to it (the exit and the login window's 轉歷史記錄).
+#include "TestShop.h"
+
+#include "data/MSSQLMod.h"
+#include "data/Messages.h"
+#include "data/Records.h"
+#include "data/ShopDb.h"
+#include "frame/Session.h"
+#include "maintenance/Frm_db_clear.h"
+#include "maintenance/RentalHistory.h"
+
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace MSSQLMod;
+
+class TestRentalHistory : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+    static void addLine(const QString &code, const QString &state, const QVariant &rebate, const QVariant &effective)
+    {
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 國際書碼, 書名, 租況, 回饋, 生效日期, 租金) "
+                                       "VALUES ('2024-03-01', 'C001', ?, ?, ?, ?, ?, 12.5)"),
+                        {code, QStringLiteral("書") + code, state, rebate, effective}));
+    }
+    static QStringList codes(const QString &table)
+    {
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM %1 ORDER BY 國際書碼").arg(table));
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext())
+            out << rs.text(QStringLiteral("國際書碼"));
+        return out;
+    }
+    // One line for each row of the settled table; the code says whether it moves.
+    static void addFixture()
+    {
+        const QVariant none;
+        addLine(QStringLiteral("M1"), QStringLiteral("已還"), QStringLiteral("Y"), QStringLiteral("2024-03-05"));
+        addLine(QStringLiteral("M2"), QStringLiteral("已還"), QStringLiteral("N"), none);
+        addLine(QStringLiteral("M3"), QStringLiteral("已退"), QStringLiteral("N"), none);
+        addLine(QStringLiteral("M4"), QStringLiteral("已退"), QStringLiteral("Y"), QStringLiteral("2024-03-02"));
+        addLine(QStringLiteral("S1"), QStringLiteral("已還"), QStringLiteral("N"), QStringLiteral("2024-04-01"));
+        addLine(QStringLiteral("S2"), QStringLiteral("已還"), QStringLiteral("Y"), none);
+        addLine(QStringLiteral("S3"), QStringLiteral("已還"), none, none);
+        addLine(QStringLiteral("S4"), QStringLiteral("已還"), QStringLiteral("X"), none);
+        addLine(QStringLiteral("S5"), QStringLiteral("已租"), QStringLiteral("N"), none);
+        addLine(QStringLiteral("S6"), QStringLiteral("已租"), QStringLiteral("Y"), QStringLiteral("2024-03-02"));
+    }
+    static const QStringList &moving()
+    {
+        static const QStringList m{"M1", "M2", "M3", "M4"};
+        return m;
+    }
+    static const QStringList &staying()
+    {
+        static const QStringList s{"S1", "S2", "S3", "S4", "S5", "S6"};
+        return s;
+    }
+
+private slots:
+    void init()
+    {
+        resetRecords();
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Msg::history().clear();
+    }
+    void cleanup() { shop.reset(); }
+
+    void settledLinesMoveOnce()
+    {
+        addFixture();
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱歷史 (國際書碼, 租況) VALUES ('H1', '已租'), ('H2', '已還')")));
+        RentalHistory::Counts c = RentalHistory::counts();
+        QCOMPARE(c.liveSettled, 4);
+        QCOMPARE(c.liveOut, 2);
+        QCOMPARE(c.historyBack, 1);
+        QCOMPARE(c.historyOut, 1);
+
+        const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.moved, 4);
+        QCOMPARE(codes(QStringLiteral("外租內閱")), staying());
+        QCOMPARE(codes(QStringLiteral("外租內閱歷史")), QStringList({"H1", "H2"}) + moving());
+        // Whole lines are copied, state and amounts included.
+        Recordset m1 = OpenSqlRs(QStringLiteral("SELECT * FROM 外租內閱歷史 WHERE 國際書碼 = 'M1'"));
+        QCOMPARE(m1.text(QStringLiteral("租況")), QStringLiteral("已還"));
+        QCOMPARE(m1.text(QStringLiteral("書名")), QStringLiteral("書M1"));
+        QCOMPARE(m1.value(QStringLiteral("租金")).toDouble(), 12.5);
+        QCOMPARE(m1.text(QStringLiteral("生效日期")), QStringLiteral("2024-03-05"));
+
+        c = RentalHistory::counts();
+        QCOMPARE(c.liveSettled, 0);
+        QCOMPARE(c.historyBack, 5);
+
+        // Nothing left to move: a second move moves nothing and copies nothing twice.
+        const RentalHistory::MoveResult again = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY(again.ok);
+        QCOMPARE(again.moved, 0);
+        QCOMPARE(codes(QStringLiteral("外租內閱歷史")).size(), 6);
+
+        // A rebate credited later lets its line go with the next move.
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 外租內閱 SET 回饋 = 'Y' WHERE 國際書碼 = 'S1'")));
+        QCOMPARE(RentalHistory::moveSettledRentalsToHistory().moved, 1);
+        QVERIFY(!codes(QStringLiteral("外租內閱")).contains(QStringLiteral("S1")));
+    }
+
+    void aLineChangedDuringTheMoveKeepsEverythingInPlace()
+    {
+        if (shopDb().backend() != Backend::SQLite)
+            QSKIP("the race is staged with an SQLite trigger");
+        addFixture();
+        // Another station settling S5 between the copy and the delete.
+        QVERIFY(ExecSql(QStringLiteral(
+            "CREATE TRIGGER race AFTER INSERT ON 外租內閱歷史 BEGIN "
+            "UPDATE 外租內閱 SET 租況 = '已還' WHERE 國際書碼 = 'S5'; END")));
+        const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(codes(QStringLiteral("外租內閱")), moving() + staying());
+        QCOMPARE(codes(QStringLiteral("外租內閱歷史")).size(), 0);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 租況 FROM 外租內閱 WHERE 國際書碼 = 'S5'")).toString(),
+                 QStringLiteral("已租"));
+    }
+
+    // Another station at work while this one moves: it cannot change a claimed
+    // line, and a line it settles meanwhile makes this station start over, so
+    // that the line moves once, with the others.
+    void anotherStationDuringTheMove()
+    {
+        addFixture();
+        const DbConfig c = shopDb().config();
+        const QString name = QStringLiteral("station-b");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(
+                c.backend == Backend::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
+            if (c.backend == Backend::SQLite) {
+                other.setDatabaseName(c.sqliteFile);
+                other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+            } else {
+                other.setHostName(c.host);
+                other.setPort(c.port);
+                other.setDatabaseName(c.database);
+                other.setUserName(c.user);
+                other.setPassword(c.password);
+            }
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            if (c.backend == Backend::PostgreSQL)
+                QVERIFY(q.exec(QStringLiteral("SET lock_timeout = '300ms'")));
+
+            bool claimedLineLocked = false;
+            bool otherLineSettled = false;
+            int claims = 0;
+            RentalHistory::setStepHook([&](const QString &step) {
+                if (step != QStringLiteral("claim") || ++claims > 1)
+                    return;
+                QSqlQuery b(other);
+                claimedLineLocked = !b.exec(QStringLiteral("UPDATE 外租內閱 SET 備註 = 'b' WHERE 國際書碼 = 'M1'"));
+                otherLineSettled = b.exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還' WHERE 國際書碼 = 'S5'"));
+            });
+            const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
+            RentalHistory::setStepHook({});
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QVERIFY(claimedLineLocked);
+            QCOMPARE(otherLineSettled, c.backend == Backend::PostgreSQL);
+            QStringList history = codes(QStringLiteral("外租內閱歷史"));
+            if (otherLineSettled) {
+                // A database server lets the other station work between statements.
+                QCOMPARE(claims, 2);
+                QCOMPARE(r.moved, 5);
+                QCOMPARE(history, moving() + QStringList{QStringLiteral("S5")});
+            } else {
+                // The embedded database lets no other writer in during the move.
+                QCOMPARE(r.moved, 4);
+                QCOMPARE(history, moving());
+            }
+            QCOMPARE(history.removeDuplicates(), 0);
+            QVERIFY(shopDb().scalar(QStringLiteral("SELECT 備註 FROM 外租內閱歷史 WHERE 國際書碼 = 'M1'")).isNull());
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    void exitMovesWithItsMessages()
+    {
+        addFixture();
+        QVERIFY(Session::exitWork());
+        QCOMPARE(ExitAllowed, 1);
+        QCOMPARE(BkReturnNotify, 0);
+        QCOMPARE(Msg::history().size(), 2);
+        QCOMPARE(Msg::history().at(0).text,
+                 QStringLiteral("租書已還記錄:4筆,將自動轉入歷史!!\n轉入歷史租書記錄完成後,將自動結束!!"));
+        QVERIFY(Msg::history().at(1).text.startsWith(QStringLiteral("系統已完成{租書記錄轉歷史記錄}\n總計花費時間:")));
+        QVERIFY(Msg::history().at(1).text.endsWith(QStringLiteral("分")));
+        QCOMPARE(codes(QStringLiteral("外租內閱")), staying());
+
+        // With nothing settled the exit says nothing.
+        Msg::history().clear();
+        ExitAllowed = 0;
+        QVERIFY(Session::exitWork());
+        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(ExitAllowed, 1);
+    }
+
+    void moveWindow()
+    {
+        addFixture();
+        auto *w = new Frm_db_clear;
+        QCOMPARE(w->Txt[0]->text(), QStringLiteral("4"));
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("2"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("0"));
+        QCOMPARE(w->Txt[3]->text(), QStringLiteral("0"));
+
+        // No: nothing moves, the buttons come back.
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsNo); });
+        w->CMDBut[0]->click();
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().first().text, QStringLiteral("確定要將{租書已還總筆數=4}轉入{歷史租書記錄}?"));
+        QCOMPARE(Msg::history().first().title, QStringLiteral("租書記錄轉歷史記錄"));
+        QVERIFY(w->CMDBut[0]->isEnabled() && w->CMDBut[1]->isEnabled());
+        QCOMPARE(RentalHistory::settledCount(), 4);
+
+        // Yes: the move, the recount and the report.
+        Msg::setScript(nullptr);
+        Msg::history().clear();
+        w->CMDBut[0]->click();
+        QCOMPARE(w->Txt[0]->text(), QStringLiteral("0"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("4"));
+        QCOMPARE(w->Textw->text(), QStringLiteral("轉入歷史筆數:4"));
+        QCOMPARE(Msg::history().size(), 2);
+        QVERIFY(Msg::history().at(1).text.startsWith(QStringLiteral("系統已完成{租書記錄轉歷史記錄}\n總計花費時間:")));
+        QVERIFY(Msg::history().at(1).text.endsWith(
+            QStringLiteral("分\n如果是第一次轉入歷史記錄,請一定要結束租書軟體後;重新啟動並執行{資料庫壓縮修復}")));
+
+        // Again: the zero message, no question.
+        Msg::history().clear();
+        w->CMDBut[0]->click();
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().first().text, QStringLiteral("租書已還總筆數=0 , 不需轉入歷史租書記錄!!"));
+        QVERIFY(w->CMDBut[0]->isEnabled());
+        delete w;
+    }
+
+    void minutes_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("45 s") << qint64(45000) << "0.75";
+        QTest::newRow("2 min") << qint64(120000) << "2";
+        QTest::newRow("nothing") << qint64(0) << "0";
+        QTest::newRow("66 s") << qint64(66000) << "1.1";
+        QTest::newRow("half to even, down") << qint64(300) << "0";
+        QTest::newRow("half to even, up") << qint64(900) << "0.02";
+        QTest::newRow("just over half") << qint64(301) << "0.01";
+    }
+    void minutes()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(QString, text);
+        QCOMPARE(RentalHistory::minutesText(ms), text);
+    }
+};
+
+QTEST_MAIN(TestRentalHistory)
+#include "tstdb_rentalhistory.moc"
