@@ -235,7 +235,7 @@ QString nextFreeCode(const QString &table, const QString &column, const QString 
     // length, text order is number order. Codes typed by hand in another form
     // (letters in the number part) would otherwise restart the series at 1.
     const QString tail = QStringLiteral("SUBSTR(%1, %2)").arg(column).arg(prefix.size() + 1);
-    const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE UPPER(SUBSTR(%1, 1, %3)) = ? "
+    const QString sql = QStringLiteral("SELECT MAX(UPPER(%1)) FROM %2 WHERE UPPER(SUBSTR(%1, 1, %3)) = ? "
                                        "AND LENGTH(%1) = ? AND %4")
                             .arg(column, table)
                             .arg(prefix.size())
