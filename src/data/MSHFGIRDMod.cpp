@@ -155,6 +155,17 @@ void FlexGrid::setDataSource(const Recordset &rs)
     setData(rs.fieldNames(), rs.rows(), rs.rowIds());
 }
 
+void FlexGrid::setDataSource(const RecordsetModel &model)
+{
+    QList<QVariantList> rows;
+    QList<qint64> ids;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        rows << model.rowValues(r);
+        ids << model.rowIdAt(r);
+    }
+    setData(model.headers(), rows, ids);
+}
+
 qint64 FlexGrid::ColWidth(int col) const
 {
     const int c = col - m_fixedCols;

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 class Recordset;
+class RecordsetModel;
 class QWheelEvent;
 
 class FlexGrid : public QTableWidget {
@@ -23,6 +24,7 @@ public:
     // Shows a copy of the recordset's rows: header row of field names, one row
     // per record; the rows stay when the recordset is released.
     void setDataSource(const Recordset &rs);
+    void setDataSource(const RecordsetModel &model);
     // Fills the grid by hand: headers for the data columns (column 1 on).
     void setData(const QStringList &headers, const QList<QVariantList> &rows, const QList<qint64> &rowIds = {});
     // The row id of the record shown in a row (-1 when none).
