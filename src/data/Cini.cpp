@@ -1,25 +1,15 @@
 #include "data/Cini.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "data/TextFiles.h"
+
 #include <QStringList>
 
 namespace {
 
 QStringList readLines(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines;
+    TextFiles::readLines(path, &lines);  // a missing file reads as no lines
     return lines;
 }
 
@@ -93,9 +83,5 @@ bool Cini::SetValue(const QString &key, const QString &value)
     } else {
         lines << QLatin1Char('[') + ApplicationKey + QLatin1Char(']') << line;
     }
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    f.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
-    return f.commit();
+    return TextFiles::writeLines(FileName, lines);
 }

@@ -1,5 +1,7 @@
 #include "data/ShopFolder.h"
 
+#include "data/HtmlReport.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -29,6 +31,8 @@ bool init(const QStringList &arguments, QString *error)
         return false;
     }
     setPath(dir);
+    // A new shop folder gets the default style sheets of the report pages.
+    HtmlReport::installStyleSheets(path());
     return true;
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// The shop's window background, painted by every window: SysColor 1 tiles the
+// picture filegif (a file in the shop folder's "back" folder), 2 paints the
+// vertical gradient from (SysR, SysG, SysB) at the top to (SysH, SysV, SysC) at
+// the bottom, any other value paints nothing.
+//
+// The start-up fills WindowBackground::current() from the shop parameters
+// (ShopSettings) and calls WindowBackground::set() again when they are saved.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPainter;
+
+struct WindowBackground {
+    int SysColor = 0;
+    QString filegif;  // full path of the picture
+    int SysR = 0, SysG = 0, SysB = 0;
+    int SysH = 0, SysV = 0, SysC = 0;
+
+    static WindowBackground &current();
+    // Replaces the current background and repaints every open window.
+    static void set(const WindowBackground &background);
+    // Where a picture named in the shop parameters lives: <shop folder>/back/name.
+    static QString pictureFile(const QString &name);
+
+    QColor top() const { return QColor(SysR, SysG, SysB); }
+    QColor bottom() const { return QColor(SysH, SysV, SysC); }
+};
+
+namespace FormRGBMod {
+
+// The vertical gradient, one pixel row per step: row y of h takes
+// start + (end - start) * y / (h - 1) per channel, rounded half to even; the
+// first row is the top colour, the last row the bottom colour.
+QColor gradientRow(const QColor &top, const QColor &bottom, int y, int height);
+QImage gradientImage(const QSize &size, const QColor &top, const QColor &bottom);
+
+// Paints the window's client area (call from its paint handler).
+void PaintFormGradient(QWidget *w, int R1, int G1, int B1, int R2, int G2, int B2);
+void PaintFormGradient(QPainter &p, const QRect &area, const QColor &top, const QColor &bottom);
+// The same gradient as the picture of a picture box (any earlier picture goes).
+void PaintPicGradient(QLabel *picture, int R1, int G1, int B1, int R2, int G2, int B2);
+
+// Paints the shop's background over the widget per WindowBackground::current().
+void paintWindowBackground(QWidget *w, QPainter &p);
+
+}  // namespace FormRGBMod
+
+// The base of the program's windows: paints the shop's background, and pages
+// the grid under the pointer when the wheel turns over a hooked window
+// (MSHFGIRDMod::HookWheel). A window with another wheel rule overrides
+// MouseWheel.
+class ShopWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShopWindow(QWidget *parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
+
+    Q_INVOKABLE virtual void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

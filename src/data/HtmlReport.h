@@ -1,0 +1,59 @@
+#pragma once
+// The HTML report pages: a head linking the shop's style sheet (Tamrel.css, or
+// Formal.css for the formal pages), every value escaped, written in UTF-8 and
+// opened in the browser. The default style sheets ship with the program and
+// are copied into the shop folder when missing, where the shop may edit them.
+//
+//     HtmlReport page(QStringLiteral("進退書記錄"), HtmlReport::kFormalCss);
+//     page.beginTable();
+//     page.headerRow({...});
+//     page.row({...});
+//     page.endTable();
+//     if (!page.saveAndOpen(QStringLiteral("order.html"), &error)) ...
+
+#include <QString>
+#include <QStringList>
+
+class QTreeWidget;
+
+class HtmlReport {
+public:
+    static inline const QString kTamrelCss = QStringLiteral("Tamrel.css");
+    static inline const QString kFormalCss = QStringLiteral("Formal.css");
+
+    explicit HtmlReport(const QString &title, const QString &styleSheet = kTamrelCss);
+
+    static QString escape(const QString &value);
+
+    void heading(const QString &text, int level = 2);
+    void paragraph(const QString &text, const QString &cssClass = {});
+    void beginTable(const QString &cssClass = {});
+    void headerRow(const QStringList &captions);
+    // One row of values; an empty value shows as an empty cell (&nbsp;).
+    void row(const QStringList &cells, const QString &cssClass = {});
+    void endTable();
+    // Markup the program itself makes (never a value from the database or a user).
+    void raw(const QString &markup);
+
+    QString html() const;
+    // A bare file name goes into the shop folder; the style sheets are put
+    // beside the page when missing there.
+    bool save(const QString &fileName, QString *error = nullptr, QString *savedPath = nullptr);
+    bool saveAndOpen(const QString &fileName, QString *error = nullptr);
+
+    // Copies the default style sheets into folder where they are missing.
+    static bool installStyleSheets(const QString &folder);
+
+private:
+    QString m_title;
+    QString m_styleSheet;
+    QString m_body;
+};
+
+// The list exporter: a list (columns and rows of a tree widget used as a list
+// view) as an HTML table page. False, and no file touched, when the list is empty.
+class c_Listview {
+public:
+    bool Export_LisviewToHTML(const QTreeWidget *list, const QString &path, const QString &title,
+                              const QString &styleSheet, QString *error = nullptr);
+};

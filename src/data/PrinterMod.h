@@ -1,0 +1,67 @@
+#pragma once
+// Receipt printing, the one way every receipt of the program is printed: the
+// window collects its lines (its ListPrint) and hands them to printReceipt with
+// this station's printer settings (from ShopSettings: PrintYN, PrintNum,
+// PrintCom, PRINTCT).
+//
+// A serial receipt printer on COM n is reached through the device path that
+// the shop folder's station.ini names for this station:
+//
+//   [printer]
+//   COM1=/dev/ttyUSB0     ; default /dev/ttyS0 for COM1, /dev/ttyS1 for COM2 ...
+//   encoding=big5         ; the printer's character set: big5 (default) or utf-8
+//   flow=rtscts           ; handshake: rtscts (default) or none
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QSqlDatabase;
+
+struct ReceiptStation {
+    int PrintYN = 0;   // 0 a system printer, 1 the serial receipt printer, else none
+    int PrintNum = 0;  // the system printer's place in the system's list, from 0
+    int PrintCom = 0;  // the serial printer's COM number
+    int PRINTCT = 1;   // copies
+};
+
+namespace PrinterMod {
+
+inline const QString kStationFile = QStringLiteral("station.ini");
+
+// The bytes a serial receipt printer gets for one copy: ESC 07, ESC "@", every
+// line + LF, four lines of one blank + LF, ESC "i" (cut).
+QByteArray receiptBytes(const QStringList &lines, bool utf8 = false);
+// The device of COM n on this station.
+QString comDevicePath(int com);
+
+// One copy on the serial printer at "19200,N,8,1"; a failure shows
+// "錯誤:" + the reason + its number and returns false.
+bool PrintListToCom(int com, const QStringList &lines);
+// One copy (one print job) on the system printer at place index, font size 10.
+// With no printer at all: "列印收據失敗!! 原因：印表機無法偵測.".
+bool PrintListToPrinter(int index, const QStringList &lines);
+// PRINTCT copies on this station's printer; false when a copy failed.
+bool printReceipt(const QStringList &lines, const ReceiptStation &station);
+
+// Test seam: system-printer jobs go to PDF files receipt-1.pdf, receipt-2.pdf ...
+// in dir (an empty dir ends it).
+void setPdfOutput(const QString &dir);
+
+}  // namespace PrinterMod
+
+// The daily receipt serial in 店內參數設定 (PRINTDAY, PRINTOUTX), shared by all
+// stations and receipt kinds: the first receipt of a day is 1, each next one
+// + 1. One statement takes the number, so two stations never draw the same.
+namespace ReceiptSerial {
+
+// The number drawn, or none (no parameter row, or the database failed: the
+// caller then prints the number it holds without advancing it).
+std::optional<qint64> next(const QDate &today, QString *error = nullptr);
+std::optional<qint64> next(QSqlDatabase &db, const QDate &today, QString *error = nullptr);
+// "流水：" + five digits.
+QString text(qint64 serial);
+
+}  // namespace ReceiptSerial

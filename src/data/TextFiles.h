@@ -1,0 +1,29 @@
+#pragma once
+// Reading and writing the program's text files (settings text files, exports,
+// notes, INI files). Files are written in UTF-8; a file is read as UTF-8 when
+// it is valid UTF-8 (with or without a byte-order mark) and as the legacy
+// Traditional Chinese code page (Big5, Windows code page 950) otherwise, so
+// files kept from older installations still read.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace TextFiles {
+
+enum class Encoding { Utf8, Big5 };
+
+QString decode(const QByteArray &bytes, Encoding *found = nullptr);
+// Text in the legacy code page (receipt printers, old programs); characters
+// it lacks become "?".
+QByteArray toBig5(const QString &text);
+QString fromBig5(const QByteArray &bytes);
+
+bool read(const QString &path, QString *text, QString *error = nullptr, Encoding *found = nullptr);
+// The lines of a file, without line ends ("\r\n" or "\n"); a last empty line dropped.
+bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
+// Writes the whole file at once (a failed write leaves the old file).
+bool write(const QString &path, const QString &text, QString *error = nullptr);
+bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+}  // namespace TextFiles
