@@ -1,4 +1,4 @@
-// Reservations of books.
+// Reservations of books and the word lists.
 #include "data/Schema.h"
 
 namespace {
@@ -14,6 +14,12 @@ const SchemaRegistration registration([] {
         .index({QStringLiteral("國際書碼")})
         .index({QStringLiteral("數量"), QStringLiteral("次數")});
     Schema::add(booking);
+
+    // The word lists: one text column each, named like the table.
+    for (const char *list : {"類別", "櫃位", "系列", "作者", "出版社", "備註", "抵押物品"}) {
+        const QString name = QString::fromUtf8(list);
+        Schema::add(TableDef(name).text(name));
+    }
 });
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QValidator>
 
 REGISTER_WINDOW(Frm_login);
 
@@ -27,23 +26,10 @@ namespace {
 
 bool clockMark = false;
 
-// Letters typed into a code box become capitals.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 QLineEdit *codeBox(QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
-    box->setValidator(new UpperCaseValidator(box));
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    box->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText | Qt::ImhLatinOnly);
+    publicMod::MakeCodeBox(box);
     return box;
 }
 

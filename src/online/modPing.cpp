@@ -1,5 +1,7 @@
 #include "online/modPing.h"
 
+#include "data/publicMod.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -156,13 +158,7 @@ QString HostToIP(const QString &host)
 
 bool TcpConnects(const QString &host, quint16 port, int timeoutMs)
 {
-    if (host.trimmed().isEmpty())
-        return false;
-    QTcpSocket s;
-    s.connectToHost(host.trimmed(), port);
-    const bool ok = s.waitForConnected(timeoutMs);
-    s.abort();
-    return ok;
+    return publicMod::TestTcpConnect(host, QString::number(port), timeoutMs);
 }
 
 }  // namespace modPing

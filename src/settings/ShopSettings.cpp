@@ -1,5 +1,7 @@
 #include "settings/ShopSettings.h"
 
+#include "data/FormRGBMod.h"
+
 #include "data/Clock.h"
 #include "data/MSSQLMod.h"
 #include "data/Records.h"
@@ -160,5 +162,30 @@ bool loadShopSettings(ShopSettingsLoad which)
         s.BkCodeLen = 9;
     row.number("書籍長度", s.BkCodeLen);
     row.text("書名斷行", s.BkNameWrap);
+    applyWindowBackground();
     return true;
+}
+
+void applyWindowBackground()
+{
+    WindowBackground b;
+    b.SysColor = ShopSettings.SysColor;
+    b.filegif = ShopSettings.filegif;
+    b.SysR = ShopSettings.SysR;
+    b.SysG = ShopSettings.SysG;
+    b.SysB = ShopSettings.SysB;
+    b.SysH = ShopSettings.SysH;
+    b.SysV = ShopSettings.SysV;
+    b.SysC = ShopSettings.SysC;
+    WindowBackground::set(b);
+}
+
+ReceiptStation currentReceiptStation()
+{
+    ReceiptStation station;
+    station.PrintYN = ShopSettings.PrintYN;
+    station.PrintNum = ShopSettings.PrintNum;
+    station.PrintCom = ShopSettings.PrintCom;
+    station.PRINTCT = ShopSettings.PRINTCT;
+    return station;
 }

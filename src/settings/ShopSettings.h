@@ -6,8 +6,10 @@
 // Both pick this station's printer columns by ServerSettings.CASHID, hold the
 // receipt kinds PRINTA..PRINTG only when this station's PRINTOK column is 1,
 // and write the defaults of the printer, receipt and timed-reading columns
-// into the row where they find a null. The window background values are
-// copied into the painters' record where the windows are wired to it.
+// into the row where they find a null. Each load repaints the windows with
+// the shop's background.
+
+#include "data/PrinterMod.h"
 
 #include <QString>
 
@@ -20,3 +22,10 @@ bool loadShopSettings(ShopSettingsLoad which);
 
 // The columns of one station's receipt printer: base name + station suffix.
 QString stationColumn(const QString &base, const QString &suffix);
+
+// Hands the background values of ShopSettings to the window painters (each
+// load does; the shop parameters window does after a save).
+void applyWindowBackground();
+
+// This station's receipt printer, for PrinterMod::printReceipt.
+ReceiptStation currentReceiptStation();
