@@ -22,6 +22,23 @@ ShopDb &ShopDb::instance()
     return db;
 }
 
+QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(Dialect::create(c.backend)->driverName(), name);
+    if (c.backend == Backend::SQLite) {
+        db.setDatabaseName(c.sqliteFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db.setHostName(c.host);
+        db.setPort(c.port);
+        db.setDatabaseName(c.database);
+        db.setUserName(c.user);
+        db.setPassword(c.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    return db;
+}
+
 bool ShopDb::open(const DbConfig &config, QString *error)
 {
     close();
@@ -38,18 +55,7 @@ bool ShopDb::connect(QString *error)
 {
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
-    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
-    if (m_config.backend == Backend::SQLite) {
-        db.setDatabaseName(m_config.sqliteFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    } else {
-        db.setHostName(m_config.host);
-        db.setPort(m_config.port);
-        db.setDatabaseName(m_config.database);
-        db.setUserName(m_config.user);
-        db.setPassword(m_config.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    }
+    QSqlDatabase db = addConnection(m_config, m_connectionName);
     if (!db.open()) {
         // The driver's text never holds the password.
         const QString e = db.lastError().text();

@@ -34,6 +34,9 @@ struct [[nodiscard]] SqlResult {
 class ShopDb {
 public:
     static ShopDb &instance();
+    // A connection named name with these settings, not yet opened (the
+    // station's own is one; tests open a second station's with it).
+    static QSqlDatabase addConnection(const DbConfig &config, const QString &name);
 
     bool open(const DbConfig &config, QString *error = nullptr);
     void close();

@@ -25,19 +25,7 @@ class TestDbHelpers : public QObject {
     // A second station's own connection to the same shop database.
     static QSqlDatabase secondStation(const QString &name)
     {
-        const DbConfig &c = shopDb().config();
-        QSqlDatabase db = QSqlDatabase::addDatabase(c.backend == Backend::SQLite ? QStringLiteral("QSQLITE")
-                                                                                  : QStringLiteral("QPSQL"),
-                                                    name);
-        if (c.backend == Backend::SQLite) {
-            db.setDatabaseName(c.sqliteFile);
-        } else {
-            db.setHostName(c.host);
-            db.setPort(c.port);
-            db.setDatabaseName(c.database);
-            db.setUserName(c.user);
-            db.setPassword(c.password);
-        }
+        QSqlDatabase db = ShopDb::addConnection(shopDb().config(), name);
         db.open();
         return db;
     }

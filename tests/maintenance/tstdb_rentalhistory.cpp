@@ -137,18 +137,9 @@ private slots:
         const DbConfig c = shopDb().config();
         const QString name = QStringLiteral("station-b");
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(
-                c.backend == Backend::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
-            if (c.backend == Backend::SQLite) {
-                other.setDatabaseName(c.sqliteFile);
+            QSqlDatabase other = ShopDb::addConnection(c, name);
+            if (c.backend == Backend::SQLite)
                 other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
-            } else {
-                other.setHostName(c.host);
-                other.setPort(c.port);
-                other.setDatabaseName(c.database);
-                other.setUserName(c.user);
-                other.setPassword(c.password);
-            }
             QVERIFY(other.open());
             QSqlQuery q(other);
             if (c.backend == Backend::PostgreSQL)
