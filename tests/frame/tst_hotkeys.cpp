@@ -6,6 +6,7 @@
 #include "data/Records.h"
 #include "data/WindowRegistry.h"
 #include "frame/HotKeyMod.h"
+#include "frame/TamrelMDI.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -74,6 +75,8 @@ const WindowRegistration registerDesk(QStringLiteral("Frm_user_viptemp"), [] {
     ++desksMade;
     return new QWidget;
 });
+
+const WindowRegistration registerCounter(QStringLiteral("Frm_user_bk"), [] { return new QWidget; });
 
 QStringList flags()
 {
@@ -290,6 +293,26 @@ private slots:
         QVERIFY(!HotKeyMod::registered());
         QTest::keyClick(counter->box, Qt::Key_F3);
         QVERIFY(takeCalls().isEmpty());
+    }
+
+    void minimisedMainWindowRestsTheKeys()
+    {
+        auto *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        mdi->show();
+        // Without a counter there is nothing to rest.
+        mdi->setWindowState(Qt::WindowMinimized);
+        QVERIFY(!HotKeyMod::suspended());
+        mdi->setWindowState(Qt::WindowNoState);
+
+        WindowRegistry::window(QStringLiteral("Frm_user_bk"));
+        mdi->setWindowState(Qt::WindowMinimized);
+        QVERIFY(HotKeyMod::suspended());
+        mdi->setWindowState(Qt::WindowMaximized);
+        QVERIFY(!HotKeyMod::suspended());
+
+        ExitAllowed = 1;
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        WindowRegistry::unload(mdi);
     }
 };
 
