@@ -1,4 +1,4 @@
-// Reading tokens of timed in-shop reading.
+// Reading tokens of timed in-shop reading and the booth table.
 #include "data/Schema.h"
 #include "data/ShopDb.h"
 
@@ -18,6 +18,16 @@ const SchemaRegistration registration([] {
         return true;
     });
     Schema::add(tokens);
+
+    // One row per booth, 序號 0 to 65 (UserCHSMod::EnsureBoothRows creates them).
+    TableDef booths{QStringLiteral("包廂設定")};
+    booths.integer(QStringLiteral("序號")).text(QStringLiteral("號碼")).text(QStringLiteral("名稱"))
+        .text(QStringLiteral("開始")).text(QStringLiteral("包時")).integer(QStringLiteral("人數"), 0)
+        .text(QStringLiteral("狀態"), QStringLiteral("0")).text(QStringLiteral("卡號"), 20)
+        .text(QStringLiteral("方式"), QStringLiteral("0")).text(QStringLiteral("備註"))
+        .integer(QStringLiteral("提醒"), 0);
+    booths.index({QStringLiteral("序號")});
+    Schema::add(booths);
 });
 
 }  // namespace

@@ -81,6 +81,13 @@ const SchemaRegistration registration([] {
         .text(QStringLiteral("備註"));
     renewals.index({QStringLiteral("卡號")});
     Schema::add(renewals);
+
+    // The member discount given at a checkout (書況 "1": a line taken back).
+    TableDef discounts{QStringLiteral("租書折扣")};
+    discounts.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
+        .text(QStringLiteral("類別")).text(QStringLiteral("書況"), QStringLiteral("0"));
+    discounts.index({QStringLiteral("卡號")});
+    Schema::add(discounts);
 });
 
 }  // namespace

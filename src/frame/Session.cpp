@@ -5,6 +5,7 @@
 #include "data/Records.h"
 #include "data/WindowRegistry.h"
 #include "data/publicMod.h"
+#include "frame/Frm_menu.h"
 #include "frame/TamrelMDI.h"
 #include "maintenance/RentalHistory.h"
 
@@ -74,13 +75,12 @@ void enterAfterLogin()
 
 void continueToWork()
 {
-    if (TamrelMDI *mdi = mainWindow()) {
-        mdi->setStaffPanel(staffPanelText());
-        mdi->showLogoutFallback(!WindowRegistry::has(QStringLiteral("Frm_menu")));
+    if (TamrelMDI *mdi = mainWindow())
         mdi->show();
-    }
-    // The counter's load opens the menu first; without a counter, the menu alone.
-    if (WindowRegistry::has(QStringLiteral("Frm_user_bk")) || !WindowRegistry::has(QStringLiteral("Frm_menu")))
+    // The counter's load opens the menu first; until the counter is part of
+    // the program the menu opens alone. The menu's load names the staff
+    // member in the status bar and runs the start-of-day jobs.
+    if (WindowRegistry::has(QStringLiteral("Frm_user_bk")))
         openByName(QStringLiteral("Frm_user_bk"));
     else
         openByName(QStringLiteral("Frm_menu"));
@@ -88,13 +88,12 @@ void continueToWork()
 
 void logout()
 {
-    (void)MSSQLMod::ExecSql(QStringLiteral("UPDATE 書籍預約 SET 次數 = 0 WHERE 次數 = 1"));
+    Frm_menu::ResetBookingNotices();
     (void)MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 刷書預表") + StationSuffix());
+    WindowRegistry::unload(QStringLiteral("Frm_user_csbkdir"));
     unloadAllBut({kMdi});
-    if (TamrelMDI *mdi = mainWindow()) {
+    if (TamrelMDI *mdi = mainWindow())
         mdi->setStaffPanel(TamrelMDI::notLoggedInText());
-        mdi->showLogoutFallback(false);
-    }
     showLogin();
 }
 

@@ -15,12 +15,13 @@ void showLogin();
 void enterAfterLogin();
 
 // The counter and the main menu, over the main window (also where the time
-// clock continues after a clock-in).
+// clock continues after a clock-in). The counter's load opens the menu.
 void continueToWork();
 
 // Reservations marked for notice are reset, this station's return staging
-// table is emptied, every window but the main window is unloaded and the
-// login window is shown again.
+// table is emptied, every window but the main window is unloaded (the book
+// search first) and the login window is shown again. The main window's
+// reservation check goes on under the login window.
 void logout();
 
 // The work of the exit: settled rentals move into history with their

@@ -6,7 +6,9 @@
 #include "data/Version.h"
 #include "data/WindowRegistry.h"
 #include "data/publicMod.h"
+#include "frame/BookingsBack.h"
 #include "frame/Frm_plswait.h"
+#include "frame/HotKeyMod.h"
 #include "frame/Session.h"
 #include "frame/StationSettings.h"
 #include "frame/Startup.h"
@@ -16,12 +18,28 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
 REGISTER_WINDOW(TamrelMDI);
+
+namespace {
+// Ends a wait for a modal window that hides instead of closing.
+class QuitWhenHidden : public QObject {
+public:
+    explicit QuitWhenHidden(QEventLoop *loop) : m_loop(loop) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop->quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+}  // namespace
 
 TamrelMDI::TamrelMDI()
 {
@@ -39,21 +57,11 @@ TamrelMDI::TamrelMDI()
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TamrelMDI::tick);
-
-    m_logout = menuBar()->addAction(QStringLiteral("登出"));
-    connect(m_logout, &QAction::triggered, this, [] { Session::logout(); });
-    showLogoutFallback(false);
 }
 
 void TamrelMDI::setStaffPanel(const QString &text)
 {
     Panel[2]->setText(text);
-}
-
-void TamrelMDI::showLogoutFallback(bool on)
-{
-    m_logout->setVisible(on);
-    menuBar()->setVisible(on);
 }
 
 void TamrelMDI::tick()
@@ -65,10 +73,54 @@ void TamrelMDI::tick()
 
 void TamrelMDI::NotifyBookingsBack()
 {
-    // The reservation notice lists the books that are back; until it is part of
-    // the program there is nothing to show.
-    if (!WindowRegistry::has(QStringLiteral("Frm_talkuserbk")))
+    // Until the reservation notice is part of the program there is nothing to
+    // show, and nothing to ask the database every second.
+    const QString notice = QStringLiteral("Frm_talkuserbk");
+    if (!WindowRegistry::has(notice))
         return;
+    const QDate today = Clock::today();
+    if (BookingsBack::count(today) <= 0)
+        return;
+    const QList<BookingsBack::Row> rows = BookingsBack::list(today);
+    QPointer<QWidget> w = WindowRegistry::window(notice);
+    auto *list = dynamic_cast<BookingsBackNotice *>(w.data());
+    if (!list || rows.isEmpty())
+        return;  // reservations whose card has no member row: asked again next second
+    list->listBookings(rows);
+    BkReturnNotify = 0;
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    // Modal: the check returns once the notice has been closed.
+    QEventLoop wait;
+    connect(w.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
+    QuitWhenHidden watcher(&wait);
+    w->installEventFilter(&watcher);
+    if (w->isVisible())
+        wait.exec();
+    if (w)
+        w->removeEventFilter(&watcher);
+}
+
+void TamrelMDI::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !WindowRegistry::isLoaded(QStringLiteral("Frm_user_bk")))
+        return;
+    QWidget *strip = WindowRegistry::find(QStringLiteral("Frm_vipddc"));
+    if (isMinimized()) {
+        HotKeyMod::setSuspended(true);
+        m_keysRested = true;
+        if (strip)
+            strip->hide();
+    } else if (m_keysRested) {
+        m_keysRested = false;
+        HotKeyMod::setSuspended(false);
+        if (strip)
+            strip->show();
+    }
 }
 
 void TamrelMDI::closeEvent(QCloseEvent *event)

@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <array>
 
-class QAction;
 class QLabel;
 class QTimer;
 
@@ -28,19 +27,21 @@ public:
     void setStaffPanel(const QString &text);
     static QString notLoggedInText() { return QStringLiteral("使用者:尚未登入..."); }
 
-    // Until the main menu is part of the program, the main window offers the
-    // logout itself, so a logged-in station can get back to the login window.
-    void showLogoutFallback(bool on);
-
-    // The clock timer's check of reservations whose book is back (the notice
-    // window lists them).
+    // The clock timer's check of reservations whose book is back: while
+    // BkReturnNotify is 1, the notice Frm_talkuserbk lists them modally (and
+    // BkReturnNotify becomes 0 once it lists at least one).
     void NotifyBookingsBack();
+
+    // One tick of the 1 s clock.
+    void tick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Minimised, the counter's hot keys rest and the reading-profile strip
+    // hides; back from minimised, both return.
+    void changeEvent(QEvent *event) override;
 
 private:
-    void tick();
     bool dateCheck();
-    QAction *m_logout = nullptr;
+    bool m_keysRested = false;
 };

@@ -11,7 +11,9 @@
 #include "data/ShopFolder.h"
 #include "data/Version.h"
 #include "data/WindowRegistry.h"
+#include "controls/GlossButton.h"
 #include "frame/Frm_login.h"
+#include "frame/Frm_menu.h"
 #include "frame/Session.h"
 #include "frame/StationSettings.h"
 #include "frame/TamrelMDI.h"
@@ -19,7 +21,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -102,12 +103,11 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(StaffSession.isDeveloper());
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
+        // Until the counter is part of the program the menu opens alone; its
+        // load names the staff member in the status bar.
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
         QCOMPARE(mdi()->Panel[2]->text(), QStringLiteral("使用者:開發者 / ZELMO /機台:01"));
-        // Until the counter is part of the program its notice stands in, and
-        // the main window offers the logout.
-        QCOMPARE(Msg::history().size(), 1);
-        QVERIFY(Msg::history().first().text.startsWith(QStringLiteral("Frm_user_bk")));
-        QVERIFY(!mdi()->menuBar()->isHidden());
+        QVERIFY(Msg::history().isEmpty());
     }
 
     void staffWhoClockInGoThroughTheTimeClock()
@@ -116,9 +116,9 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U1) VALUES ('打卡員', 'K1', 'P', 1)")));
         typeAndLogin(QStringLiteral("K1"), QStringLiteral("P"));
         QCOMPARE(StaffSession.StaffName, QStringLiteral("打卡員"));
-        QCOMPARE(Msg::history().size(), 2);
+        QCOMPARE(Msg::history().size(), 1);
         QVERIFY(Msg::history().at(0).text.startsWith(QStringLiteral("Frm_work_go")));
-        QVERIFY(Msg::history().at(1).text.startsWith(QStringLiteral("Frm_user_bk")));
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
     }
 
     void switchedOffBuiltInAccountIsRefused()
@@ -142,7 +142,11 @@ private slots:
         typeAndLogin(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"));
         QVERIFY(StaffSession.loggedIn());
 
-        Session::logout();
+        // 登出 on the menu: the logout runs once the click is over.
+        auto *menu = WindowRegistry::find<Frm_menu>(QStringLiteral("Frm_menu"));
+        QVERIFY(menu);
+        emit menu->CMDBut[23]->Click();
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 次數 = 1")).toInt(), 0);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 書籍預約")).toInt(), 2);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 刷書預表B")).toInt(), 0);
@@ -150,7 +154,7 @@ private slots:
         QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
         QVERIFY(WindowRegistry::isLoaded(QStringLiteral("TamrelMDI")));
         QCOMPARE(mdi()->Panel[2]->text(), TamrelMDI::notLoggedInText());
-        QVERIFY(mdi()->menuBar()->isHidden());
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
     }
 
     void mainWindowRefusesToCloseUntilExit()

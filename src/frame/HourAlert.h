@@ -1,0 +1,22 @@
+#pragma once
+// The reading-package alert of the main menu's 10 s timer: reading tokens of
+// a package of hours (計時動作, 類別 "包時", in use) whose end has passed.
+
+#include <QDateTime>
+#include <QString>
+
+namespace HourAlert {
+
+// Session times are stored as "MM-dd-yyyy HH:mm:ss" or "yyyy-MM-dd HH:mm:ss";
+// both are read. Anything else is an invalid time.
+QDateTime parseSessionTime(const QString &text);
+
+// Packages in use whose 結束 lies strictly before now; -1 when the tokens
+// cannot be read.
+int expiredPackages(const QDateTime &now);
+
+// HourAlertMode from the first row of 包時提示設定; unchanged when there is
+// no row or it cannot be read.
+void loadMode();
+
+}  // namespace HourAlert
