@@ -772,7 +772,7 @@ void Frm_user_add::read_rs()
         if (rs.ok()) {
             fillMemberGrid(rs);
             for (int r = 1; r < HFGrid->Rows(); ++r) {
-                (HFGrid->TextMatrix(r, 4) == QLatin1String("普通") ? normal : other) += 1;
+                (HFGrid->TextMatrix(r, 4) == QStringLiteral("普通") ? normal : other) += 1;
                 const QString right = HFGrid->TextMatrix(r, 6);
                 if (right == QLatin1String("1"))
                     ++may;

@@ -388,7 +388,7 @@ VipDetails vipDetails(const QString &card)
 
     const QString status = QStringLiteral("會員狀態：");
     const QString notOpened = QStringLiteral("未開通");
-    if (kind == QLatin1String("點數")) {
+    if (kind == QStringLiteral("點數")) {
         Recordset rs = firstRowOf(QStringLiteral("點數會員"), card);
         if (rs.isEOF()) {
             d.status = status + notOpened;
@@ -403,7 +403,7 @@ VipDetails vipDetails(const QString &card)
         }
         d.discountEnd = QStringLiteral("折數截止：");
         d.planButton = true;
-    } else if (kind == QLatin1String("包月")) {
+    } else if (kind == QStringLiteral("包月")) {
         Recordset rs = firstRowOf(QStringLiteral("包月會員"), card);
         if (rs.isEOF())
             d.status = status + notOpened;
@@ -412,7 +412,7 @@ VipDetails vipDetails(const QString &card)
                        shownValue(rs.value(QStringLiteral("書數"))) + QStringLiteral("本");
         d.discountEnd = QStringLiteral("折數截止：");
         d.planButton = true;
-    } else if (kind == QLatin1String("零租")) {
+    } else if (kind == QStringLiteral("零租")) {
         d.status = status + QStringLiteral("一般");
         Recordset rs = firstRowOf(QStringLiteral("折數會員"), card);
         d.discountEnd = QStringLiteral("折數截止：") + (rs.isEOF() ? notOpened : dayText(rs.value(QStringLiteral("日期"))));

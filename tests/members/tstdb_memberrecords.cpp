@@ -14,6 +14,7 @@ using namespace MemberRecords;
 
 namespace {
 
+// Without secrets unless a test sets them: hashing is slow on purpose.
 MemberForm newMember(const QString &card, const QString &id = QString())
 {
     MemberForm f;
@@ -21,14 +22,12 @@ MemberForm newMember(const QString &card, const QString &id = QString())
     f.kind = QStringLiteral("點數");
     f.card = card;
     f.protect = QStringLiteral("Y");
-    f.password = QStringLiteral("AB12");
     f.name = QStringLiteral("王小明");
     f.sex = QStringLiteral("男");
     f.birthday = QStringLiteral("721122");
     f.idNumber = id;
     f.deposit = QStringLiteral("500");
     f.discount = QStringLiteral("90");
-    f.netPassword = QStringLiteral("9517");
     f.right = QStringLiteral("2");
     f.limit = QStringLiteral("5");
     f.newLimit = QStringLiteral("1");
@@ -81,7 +80,10 @@ private slots:
     void addWritesTheBoxes()
     {
         Clock::set(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
-        QVERIFY(addMember(newMember(QStringLiteral("V000000001"), QStringLiteral("A123456789"))).done());
+        MemberForm f = newMember(QStringLiteral("V000000001"), QStringLiteral("A123456789"));
+        f.password = QStringLiteral("AB12");
+        f.netPassword = QStringLiteral("9517");
+        QVERIFY(addMember(f).done());
         const QString card = QStringLiteral("V000000001");
         QCOMPARE(column(card, QStringLiteral("日期")).toString(), QStringLiteral("2026-03-14"));
         QCOMPARE(column(card, QStringLiteral("保密")).toLongLong(), 1);
@@ -134,9 +136,12 @@ private slots:
     void changeKeepsCountersAndUntypedSecrets()
     {
         const QString card = QStringLiteral("V000000001");
-        QVERIFY(addMember(newMember(card)).done());
+        MemberForm added = newMember(card);
+        added.netPassword = QStringLiteral("9517");
+        QVERIFY(addMember(added).done());
         exec(QStringLiteral("UPDATE 客戶資料 SET 租書次數 = 7, 租況 = '停租', 回饋金 = 30 WHERE 卡號 = ?"), {card});
         const QString netHash = column(card, QStringLiteral("網碼")).toString();
+        QVERIFY(!netHash.isEmpty());
 
         MemberForm f = newMember(card);
         f.name = QStringLiteral("王大明");
