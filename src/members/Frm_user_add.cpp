@@ -146,7 +146,7 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
     // Esc and F12 act wherever the focus is within the window.
     m_keyPreview = new KeyPreview(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
     qApp->installEventFilter(m_keyPreview);
-    resize(1180, 760);
+    resize(1280, 790);
     load();
 }
 
@@ -163,8 +163,8 @@ void Frm_user_add::buildControls()
     auto *outer = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
-    outer->addLayout(left, 5);
-    outer->addLayout(right, 6);
+    outer->addLayout(left, 4);
+    outer->addLayout(right, 5);
 
     auto label = [this](const QString &caption, QWidget *parent) { return new QLabel(caption, parent ? parent : this); };
     auto makeLabel1 = [this](int index, const QString &caption, QWidget *parent) {
@@ -228,14 +228,18 @@ void Frm_user_add::buildControls()
         Cmdbkayn[1] = plainButton(QStringLiteral("全不提"), this);
         Cmdcoayn[0] = plainButton(QStringLiteral("全要提"), this);
         Cmdcoayn[1] = plainButton(QStringLiteral("全不提"), this);
-        row->addWidget(label(QStringLiteral("重複提示"), this));
-        row->addWidget(Cmdbkayn[0]);
-        row->addWidget(Cmdbkayn[1]);
-        row->addWidget(label(QStringLiteral("押金提示"), this));
-        row->addWidget(Cmdcoayn[0]);
-        row->addWidget(Cmdcoayn[1]);
         row->addStretch();
         left->addLayout(row);
+        auto *prompts = new QHBoxLayout;
+        prompts->addWidget(label(QStringLiteral("重複提示"), this));
+        prompts->addWidget(Cmdbkayn[0]);
+        prompts->addWidget(Cmdbkayn[1]);
+        prompts->addSpacing(12);
+        prompts->addWidget(label(QStringLiteral("押金提示"), this));
+        prompts->addWidget(Cmdcoayn[0]);
+        prompts->addWidget(Cmdcoayn[1]);
+        prompts->addStretch();
+        left->addLayout(prompts);
     }
     {
         auto *row = new QHBoxLayout;
@@ -298,124 +302,99 @@ void Frm_user_add::buildControls()
     for (int i = 0; i <= 32; ++i)
         if ((i != 13 && i < 20) || i > 26)
             lineBox(i);
-    multiBox(13, this)->setMaximumHeight(56);
+    multiBox(13, this)->setMaximumHeight(46);
 
-    // Row by row, in the order the boxes stand.
+    // Row by row; two fields to a row where they fit.
     int r = 0;
     auto place = [&](int row, int col, const QString &caption, int index, int span = 1) {
         fields->addWidget(label(caption, this), row, col);
         fields->addWidget(Txt[size_t(index)], row, col + 1, 1, span);
     };
+    auto buttons = [&](std::initializer_list<QPushButton *> list, int row, int col, int span) {
+        auto *box = new QHBoxLayout;
+        box->setSpacing(2);
+        for (QPushButton *b : list)
+            box->addWidget(b);
+        fields->addLayout(box, row, col, 1, span);
+    };
+    const char *vip[] = {"零租", "點數", "包月"};
+    for (int i = 0; i < 3; ++i)
+        Cmdvip[size_t(i)] = plainButton(QString::fromUtf8(vip[i]), this);
+    Cmdpw[0] = plainButton(QStringLiteral("1:N"), this);
+    Cmdpw[1] = plainButton(QStringLiteral("2:Y"), this);
+    Cmdsex[0] = plainButton(QStringLiteral("1:男"), this);
+    Cmdsex[1] = plainButton(QStringLiteral("2:女"), this);
+    const char *bkp[] = {"1.可停租", "2.不停租", "3.永停租"};
+    for (int i = 0; i < 3; ++i)
+        Cmdbkp[size_t(i)] = plainButton(QString::fromUtf8(bkp[i]), this);
+    for (auto *pair : {&Cmdbkyn, &Cmdcoyn}) {
+        (*pair)[0] = plainButton(QStringLiteral("Y"), this);
+        (*pair)[1] = plainButton(QStringLiteral("N"), this);
+    }
+
     place(r, 0, QStringLiteral("建檔日期"), 0);
     place(r, 2, QStringLiteral("客戶類別"), 1);
-    {
-        auto *vip = new QHBoxLayout;
-        const char *captions[] = {"零租", "點數", "包月"};
-        for (int i = 0; i < 3; ++i) {
-            Cmdvip[size_t(i)] = plainButton(QString::fromUtf8(captions[i]), this);
-            vip->addWidget(Cmdvip[size_t(i)]);
-        }
-        fields->addLayout(vip, r, 4, 1, 2);
-    }
+    buttons({Cmdvip[0], Cmdvip[1], Cmdvip[2]}, r, 4, 2);
     ++r;
     place(r, 0, QStringLiteral("客戶卡號"), 2);
     place(r, 2, QStringLiteral("密碼保護"), 3);
-    {
-        auto *pw = new QHBoxLayout;
-        Cmdpw[0] = plainButton(QStringLiteral("1:N"), this);
-        Cmdpw[1] = plainButton(QStringLiteral("2:Y"), this);
-        pw->addWidget(Cmdpw[0]);
-        pw->addWidget(Cmdpw[1]);
-        fields->addLayout(pw, r, 4, 1, 2);
-    }
+    buttons({Cmdpw[0], Cmdpw[1]}, r, 4, 2);
     ++r;
     place(r, 0, QStringLiteral("租書密碼"), 4);
-    place(r, 2, QStringLiteral("姓名"), 5);
+    place(r, 2, QStringLiteral("網路密碼"), 17);
     ++r;
-    place(r, 0, QStringLiteral("性別"), 6);
-    {
-        auto *sex = new QHBoxLayout;
-        Cmdsex[0] = plainButton(QStringLiteral("1:男"), this);
-        Cmdsex[1] = plainButton(QStringLiteral("2:女"), this);
-        sex->addWidget(Cmdsex[0]);
-        sex->addWidget(Cmdsex[1]);
-        fields->addLayout(sex, r, 2, 1, 2);
-    }
+    place(r, 0, QStringLiteral("姓名"), 5);
+    place(r, 2, QStringLiteral("性別"), 6);
+    buttons({Cmdsex[0], Cmdsex[1]}, r, 4, 2);
     ++r;
     place(r, 0, QStringLiteral("生日"), 7);
-    fields->addWidget(label(QStringLiteral("格:921122"), this), r, 2);
-    place(r, 3, QStringLiteral("身份證號"), 8);
+    place(r, 2, QStringLiteral("身份證號"), 8);
     Command5 = plainButton(QStringLiteral("驗證"), this);
+    fields->addWidget(label(QStringLiteral("格:921122"), this), r, 4);
     fields->addWidget(Command5, r, 5);
     ++r;
     place(r, 0, QStringLiteral("電話"), 9);
     place(r, 2, QStringLiteral("手機"), 10);
     ++r;
     place(r, 0, QStringLiteral("信箱"), 11, 3);
+    place(r, 4, QStringLiteral("部門單位"), 31);
     ++r;
-    place(r, 0, QStringLiteral("地址1"), 12, 3);
+    place(r, 0, QStringLiteral("地址1"), 12, 4);
     Command2 = plainButton(QStringLiteral("輔助"), this);
-    fields->addWidget(Command2, r, 4);
+    fields->addWidget(Command2, r, 5);
     ++r;
-    place(r, 0, QStringLiteral("地址2"), 29, 3);
+    place(r, 0, QStringLiteral("地址2"), 29, 4);
     ++r;
     place(r, 0, QStringLiteral("備註"), 13, 3);
     Cmdtools[0] = plainButton(QStringLiteral("加入"), this);
     Cmdshared[0] = plainButton(QStringLiteral("選取"), this);
-    fields->addWidget(Cmdtools[0], r, 4);
-    fields->addWidget(Cmdshared[0], r, 5);
+    buttons({Cmdtools[0], Cmdshared[0]}, r, 4, 2);
     ++r;
     place(r, 0, QStringLiteral("抵押物品"), 14, 3);
     Cmdtools[1] = plainButton(QStringLiteral("加入"), this);
     Cmdshared[1] = plainButton(QStringLiteral("選取"), this);
-    fields->addWidget(Cmdtools[1], r, 4);
-    fields->addWidget(Cmdshared[1], r, 5);
+    buttons({Cmdtools[1], Cmdshared[1]}, r, 4, 2);
     ++r;
     place(r, 0, QStringLiteral("抵押金額"), 15);
     place(r, 2, QStringLiteral("租書折數"), 16);
     fields->addWidget(label(QStringLiteral("%,本項歸屬〔零租開通-續折〕"), this), r, 4, 1, 2);
     ++r;
-    Chk = new QCheckBox(QStringLiteral("租書自動由押金扣除(限零租)"), this);
-    fields->addWidget(Chk, r, 0, 1, 2);
-    place(r, 2, QStringLiteral("網路密碼"), 17);
-    ++r;
     place(r, 0, QStringLiteral("租書權限"), 18);
-    {
-        auto *bkp = new QHBoxLayout;
-        const char *captions[] = {"1.可停租", "2.不停租", "3.永停租"};
-        for (int i = 0; i < 3; ++i) {
-            Cmdbkp[size_t(i)] = plainButton(QString::fromUtf8(captions[i]), this);
-            bkp->addWidget(Cmdbkp[size_t(i)]);
-        }
-        fields->addLayout(bkp, r, 2, 1, 4);
-    }
+    buttons({Cmdbkp[0], Cmdbkp[1], Cmdbkp[2]}, r, 2, 4);
     ++r;
     place(r, 0, QStringLiteral("限租本數"), 19);
     place(r, 2, QStringLiteral("新書限本"), 32);
     fields->addWidget(label(QStringLiteral("(0:不限)"), this), r, 4);
     ++r;
-    place(r, 0, QStringLiteral("部門單位"), 31);
+    Chk = new QCheckBox(QStringLiteral("租書自動由押金扣除(限零租)"), this);
+    fields->addWidget(Chk, r, 0, 1, 3);
     Chk18 = new QCheckBox(QStringLiteral("租書-解除18禁"), this);
-    fields->addWidget(Chk18, r, 2, 1, 2);
+    fields->addWidget(Chk18, r, 3, 1, 2);
     ++r;
     place(r, 0, QStringLiteral("重複租書提示"), 28);
-    {
-        auto *yn = new QHBoxLayout;
-        Cmdbkyn[0] = plainButton(QStringLiteral("Y"), this);
-        Cmdbkyn[1] = plainButton(QStringLiteral("N"), this);
-        yn->addWidget(Cmdbkyn[0]);
-        yn->addWidget(Cmdbkyn[1]);
-        fields->addLayout(yn, r, 2);
-    }
-    place(r, 3, QStringLiteral("租書押金提示"), 30);
-    {
-        auto *yn = new QHBoxLayout;
-        Cmdcoyn[0] = plainButton(QStringLiteral("Y"), this);
-        Cmdcoyn[1] = plainButton(QStringLiteral("N"), this);
-        yn->addWidget(Cmdcoyn[0]);
-        yn->addWidget(Cmdcoyn[1]);
-        fields->addLayout(yn, r, 5);
-    }
+    buttons({Cmdbkyn[0], Cmdbkyn[1]}, r, 2, 1);
+    place(r, 3, QStringLiteral("押金提示"), 30);
+    buttons({Cmdcoyn[0], Cmdcoyn[1]}, r, 5, 1);
     ++r;
     place(r, 0, QStringLiteral("回饋累積金額"), 27);
     Cmdfeedlog = plainButton(QStringLiteral("記錄"), this);
@@ -423,6 +402,15 @@ void Frm_user_add::buildControls()
     CBut[3] = glossButton(QStringLiteral("舊卡轉換新卡"), this);
     CBut[3]->setToolTip(QStringLiteral("當會員有遺失會員卡,可直接輸入{新卡}轉換;立即使用"));
     fields->addWidget(CBut[3], r, 3, 1, 2);
+    fields->setColumnStretch(1, 3);
+    fields->setColumnStretch(3, 2);
+    for (int i = 0; i <= 32; ++i)
+        if (i < 20 || i > 26)
+            Txt[size_t(i)]->setMinimumWidth(i == 0 || i == 2 ? 110 : 80);
+    for (QPushButton *b : {Cmdvip[0], Cmdvip[1], Cmdvip[2], Cmdpw[0], Cmdpw[1], Cmdsex[0], Cmdsex[1], Cmdbkp[0],
+                           Cmdbkp[1], Cmdbkp[2], Cmdbkyn[0], Cmdbkyn[1], Cmdcoyn[0], Cmdcoyn[1], Cmdtools[0],
+                           Cmdtools[1], Cmdshared[0], Cmdshared[1], Command2, Command5, Cmdfeedlog})
+        b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     // ---- the record buttons ----
     {
@@ -447,6 +435,7 @@ void Frm_user_add::buildControls()
     // ---- the tab pages: status and memberships; secondary cards ----
     SSTab1 = new QTabWidget(this);
     right->addWidget(SSTab1, 1);
+    SSTab1->setMinimumHeight(230);
     auto *page0 = new QWidget(SSTab1);
     auto *page0Layout = new QHBoxLayout(page0);
     GradPanel3 = new GradPanel(QStringLiteral("會員狀態"), page0);
@@ -456,7 +445,7 @@ void Frm_user_add::buildControls()
         int row = 0, col = 0;
         for (const auto &t : titles) {
             g->addWidget(makeLabel1(t.first, t.second, GradPanel3), row, col);
-            if (++col == 2) {
+            if (++col == 3) {
                 col = 0;
                 ++row;
             }
@@ -466,8 +455,8 @@ void Frm_user_add::buildControls()
         TxtMsg = new QPlainTextEdit(GradPanel3);
         TxtMsg->setReadOnly(true);
         TxtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        TxtMsg->setMaximumHeight(60);
-        g->addWidget(TxtMsg, row++, 0, 1, 2);
+        TxtMsg->setMaximumHeight(48);
+        g->addWidget(TxtMsg, row++, 0, 1, 3);
         auto *buttons = new QHBoxLayout;
         Cmdb = plainButton(QStringLiteral("調整還書日期"), GradPanel3);
         Cmda[0] = plainButton(QStringLiteral("普通"), GradPanel3);
@@ -476,7 +465,7 @@ void Frm_user_add::buildControls()
         Command7 = plainButton(QStringLiteral("全部點數加總"), GradPanel3);
         for (QPushButton *b : {Cmdb, Cmda[0], Cmda[1], Cmdbkzall, Command7})
             buttons->addWidget(b);
-        g->addLayout(buttons, row, 0, 1, 2);
+        g->addLayout(buttons, row, 0, 1, 3);
     }
     page0Layout->addWidget(GradPanel3, 3);
     GradPanel4 = new GradPanel(QStringLiteral("開通.續包點"), page0);
@@ -554,7 +543,8 @@ void Frm_user_add::buildControls()
         g->addWidget(Cdmsave, 3, 4);
         g->addWidget(Cmdpjt, 4, 0, 1, 5);
     }
-    right->addWidget(GradPanel6);
+    // The plan of the shown member stands under the member grid.
+    left->insertWidget(left->indexOf(HFGrid) + 1, GradPanel6);
 
     // ---- box properties ----
     auto line = [this](int i) { return static_cast<QLineEdit *>(Txt[size_t(i)]); };
