@@ -401,6 +401,37 @@ private slots:
         QCOMPARE(w->text(7), QString());
     }
 
+    void wordListsAndSecondaryCards()
+    {
+        member(QStringLiteral("V000000001"), QStringLiteral("零租"));
+        const qint64 number = count(QStringLiteral("SELECT 編號 FROM 客戶資料 WHERE 卡號 = 'V000000001'"));
+        exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號, 姓名, 正副關係) VALUES (?, 'S2', '小華', '子'), (?, 'S1', '小英', '女')"),
+             {number, number});
+        Frm_user_add *w = open();
+
+        // 加入 adds the field's text to its word list once.
+        w->setText(13, QStringLiteral("常客"));
+        w->Cmdtools[0]->click();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 備註 WHERE 備註 = '常客'")), 1);
+        w->Cmdtools[0]->click();
+        QCOMPARE(lastMessage(), QStringLiteral("〔備註：常客〕在辭庫已存在,不需再加入."));
+        // The picker hands its choice back by the field's code.
+        w->receivePickedWord(11, QStringLiteral("手錶"));
+        QCOMPARE(w->text(14), QStringLiteral("手錶"));
+        w->receivePickedWord(8, QStringLiteral("學生"));
+        QCOMPARE(w->text(13), QStringLiteral("學生"));
+
+        // The shown member's secondary cards, by card number.
+        w->ShowVipDetails(QStringLiteral("V000000001"));
+        QCOMPARE(w->HFGrida->Rows(), 3);
+        QCOMPARE(w->HFGrida->TextMatrix(0, 4), QStringLiteral("最後登入時間"));
+        QCOMPARE(w->HFGrida->TextMatrix(1, 2), QStringLiteral("S1"));
+        w->ShowSecCard(number, QStringLiteral("S2"));
+        QCOMPARE(w->text(20), QStringLiteral("S2"));
+        QCOMPARE(w->text(21), QStringLiteral("小華"));
+        QCOMPARE(w->text(24), QStringLiteral("子"));
+    }
+
     void idCheckButton()
     {
         Frm_user_add *w = open();
