@@ -196,6 +196,8 @@ int ReadHealthCard()
     return ReadHealthCard(*reader);
 }
 
+bool readerInstalled() { return factory() ? true : readerServiceAvailable(); }
+
 void setReaderFactory(std::function<std::unique_ptr<CardReader>()> f) { factory() = std::move(f); }
 
 }  // namespace ModWinscard

@@ -52,6 +52,10 @@ HealthCard &IcCardData();
 int ReadHealthCard();
 int ReadHealthCard(CardReader &reader);
 
+// Whether a card can be read at all: a reader is set (tests) or the PC/SC
+// service answers.
+bool readerInstalled();
+
 // Test seam: the reader ReadHealthCard() uses (empty: the PC/SC reader).
 void setReaderFactory(std::function<std::unique_ptr<CardReader>()> factory);
 

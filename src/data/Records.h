@@ -78,6 +78,7 @@ struct ShopSettingsRecord {
     int DepositRate = 0;                   // 押金折數, percent
     int BkCodeLen = 9;                     // 書籍長度 (9 when null)
     QString BkNameWrap;                    // 書名斷行 "Y"/"N"
+    QString VipNetPassword = QStringLiteral("9517");  // 網碼預設: a new member's network password
 };
 extern ShopSettingsRecord ShopSettings;
 

@@ -1,4 +1,5 @@
-// The member file and the member class tables.
+// The member file, the member class tables, the member-keyed logs the member
+// editor reads, and the shop parameter of the member editor.
 #include "data/Schema.h"
 
 namespace {
@@ -54,6 +55,26 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("內折扣"), 100).integer(QStringLiteral("外折扣"), 100);
     plan.index({QStringLiteral("卡號")});
     Schema::add(plan);
+
+    // Suspensions by the overdue run: the due date and book behind each one.
+    TableDef suspensions{QStringLiteral("停租記錄")};
+    suspensions.text(QStringLiteral("卡號"), 20).date(QStringLiteral("限還日期")).text(QStringLiteral("備註"))
+        .date(QStringLiteral("停租日期"));
+    suspensions.index({QStringLiteral("卡號")});
+    Schema::add(suspensions);
+
+    // Arrears repayments; rows are only appended.
+    TableDef repaid{QStringLiteral("租欠還金")};
+    repaid.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
+        .integer(QStringLiteral("原欠"), 0).integer(QStringLiteral("清還"), 0);
+    repaid.index({QStringLiteral("卡號")});
+    Schema::add(repaid);
+
+    // The network password a new member starts with: a shop setting, delivered
+    // as 9517 (the member's own one is stored hashed in 客戶資料.網碼).
+    TableDef shop{QStringLiteral("店內參數設定")};
+    shop.text(QStringLiteral("網碼預設"), QStringLiteral("9517"));
+    Schema::add(shop);
 });
 
 }  // namespace

@@ -78,6 +78,9 @@ bool loadShopSettings(ShopSettingsLoad which)
     row.text("地址", s.ShopAddr);
     row.text("書碼代碼", s.BkCodePrefix);
     row.text("會員代碼", s.VipCodePrefix);
+    s.VipNetPassword = QStringLiteral("9517");
+    if (!row.isNull(QStringLiteral("網碼預設")))
+        row.text("網碼預設", s.VipNetPassword);
     if (which == ShopSettingsLoad::MainWindow) {
         if (row.isNull(QStringLiteral("會員長度")))
             s.VipCodeLen = 9;

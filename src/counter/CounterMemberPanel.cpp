@@ -1,0 +1,18 @@
+#include "counter/CounterMemberPanel.h"
+
+#include "data/WindowRegistry.h"
+
+namespace CounterLink {
+
+CounterMemberPanel *counter()
+{
+    return dynamic_cast<CounterMemberPanel *>(WindowRegistry::find(QStringLiteral("Frm_user_bk")));
+}
+
+QString signedInCard()
+{
+    const CounterMemberPanel *panel = counter();
+    return panel ? panel->signedInCard() : QString();
+}
+
+}  // namespace CounterLink

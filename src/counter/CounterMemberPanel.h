@@ -1,0 +1,23 @@
+#pragma once
+// What other windows ask of this station's rental counter window
+// (Frm_user_bk): the counter implements this interface, and the others reach
+// it through the window registry, so they need not know the counter's class.
+
+#include <QString>
+
+class CounterMemberPanel {
+public:
+    virtual ~CounterMemberPanel() = default;
+    // The card in the member panel's card box (Txt(1)): the member signed in
+    // at this station's counter; empty when none is.
+    virtual QString signedInCard() const = 0;
+};
+
+namespace CounterLink {
+
+// The open counter window of this station, or nullptr when it is not open.
+CounterMemberPanel *counter();
+// The card signed in at this station's counter; empty when none or no counter.
+QString signedInCard();
+
+}  // namespace CounterLink

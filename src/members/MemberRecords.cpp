@@ -1,0 +1,509 @@
+#include "members/MemberRecords.h"
+
+#include "data/Clock.h"
+#include "data/MSSQLMod.h"
+#include "data/Records.h"
+#include "data/Transaction.h"
+#include "data/publicMod.h"
+#include "staff/StaffPassword.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace MemberRecords {
+
+// ---- box values ------------------------------------------------------------
+
+qint64 boxNumber(const QString &text)
+{
+    qint64 value = 0;
+    int digits = 0;
+    bool negative = false;
+    bool started = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (!started && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            negative = c == QLatin1Char('-');
+            started = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        started = true;
+        if (++digits > 18)  // beyond any amount the shop keeps
+            break;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return negative ? -value : value;
+}
+
+QString todayBoxText() { return Clock::today().toString(QStringLiteral("MM-dd-yyyy")); }
+
+QString storedDate(const QString &boxText)
+{
+    const QString t = boxText.trimmed();
+    for (const char *format : {"MM-dd-yyyy", "M-d-yyyy", "yyyy-MM-dd", "yyyy/MM/dd", "yyyy/M/d", "yyyy-M-d"}) {
+        const QDate d = QDate::fromString(t.left(10), QString::fromLatin1(format));
+        if (d.isValid())
+            return Clock::dateText(d);
+    }
+    return boxText;
+}
+
+QString nextMemberCard()
+{
+    return publicMod::nextFreeCode(QStringLiteral("客戶資料"), QStringLiteral("卡號"), ShopSettings.VipCodePrefix,
+                                   ShopSettings.VipCodeLen);
+}
+
+// ---- birthdays ---------------------------------------------------------------
+
+namespace {
+bool allDigits(const QString &t)
+{
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+}  // namespace
+
+QDate rocBirthdayDate(const QString &roc)
+{
+    const QString t = roc.trimmed();
+    if (!allDigits(t) || t.size() < 5 || t.size() > 7)
+        return {};
+    const int year = t.left(t.size() - 4).toInt() + 1911;
+    return QDate(year, t.mid(t.size() - 4, 2).toInt(), t.right(2).toInt());
+}
+
+QString rocBirthdayToAd(const QString &roc)
+{
+    const QString t = roc.trimmed();
+    if (!allDigits(t) || t.size() < 5)
+        return {};
+    const int year = t.left(t.size() - 4).toInt() + 1911;
+    return QString::number(year) + QLatin1Char('/') + t.mid(t.size() - 4, 2) + QLatin1Char('/') + t.right(2);
+}
+
+QString adBirthdayToRoc(const QString &ad)
+{
+    const QString t = ad.trimmed();
+    if (t.size() < 8)
+        return t;
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})$"));
+    const QRegularExpressionMatch m = yearFirst.match(t);
+    if (!m.hasMatch())
+        return t;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid() || d.year() <= 1911)
+        return t;
+    const qint64 digits = qint64(d.year() - 1911) * 10000 + d.month() * 100 + d.day();
+    return QStringLiteral("%1").arg(digits, 6, 10, QLatin1Char('0'));
+}
+
+// ---- secrets -----------------------------------------------------------------
+
+QString hashSecret(const QString &secret)
+{
+    return secret.isEmpty() ? QString() : StaffPassword::hash(secret);
+}
+
+namespace {
+bool secretMatches(const QString &column, const QString &card, const QString &typed)
+{
+    // The column name is the program's own, never input.
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT %1 FROM 客戶資料 WHERE 卡號 = ? ORDER BY %2").arg(column, kRowId), {card});
+    if (!rs.ok() || rs.isEOF())
+        return false;
+    return StaffPassword::verify(rs.text(column), typed);
+}
+}  // namespace
+
+bool memberPasswordMatches(const QString &card, const QString &typed)
+{
+    return secretMatches(QStringLiteral("密碼"), card, typed);
+}
+
+bool memberNetPasswordMatches(const QString &card, const QString &typed)
+{
+    return secretMatches(QStringLiteral("網碼"), card, typed);
+}
+
+// ---- add, change, delete -------------------------------------------------------
+
+namespace {
+const QString kCardEmpty = QStringLiteral("會員卡號不可空白!!");
+
+Outcome refused(const QString &message) { return {Outcome::Refused, message}; }
+Outcome failed(const QString &what, const QString &error)
+{
+    return {Outcome::Failed, what + QStringLiteral("\n") + error};
+}
+
+// The columns the add and the change both write, with their values.
+QList<QPair<QString, QVariant>> editedColumns(const MemberForm &f)
+{
+    return {
+        {QStringLiteral("日期"), storedDate(f.date)},
+        {QStringLiteral("類別"), f.kind},
+        {QStringLiteral("卡號"), f.card},
+        {QStringLiteral("保密"), f.protect == QLatin1String("Y") ? 1 : 0},
+        {QStringLiteral("姓名"), f.name},
+        {QStringLiteral("性別"), f.sex},
+        {QStringLiteral("生日"), f.birthday},
+        {QStringLiteral("身份證"), f.idNumber},
+        {QStringLiteral("電話"), f.phone},
+        {QStringLiteral("手機"), f.mobile},
+        {QStringLiteral("信箱"), f.email},
+        {QStringLiteral("地址"), f.address},
+        {QStringLiteral("地址1"), f.address2},
+        {QStringLiteral("備註"), f.remark},
+        {QStringLiteral("抵押"), f.pledge},
+        {QStringLiteral("折扣"), boxNumber(f.discount)},
+        {QStringLiteral("租扣押"), f.depositPays ? 1 : 0},
+        {QStringLiteral("租權"), boxNumber(f.right)},
+        {QStringLiteral("限本"), boxNumber(f.limit)},
+        {QStringLiteral("新限本"), boxNumber(f.newLimit)},
+        {QStringLiteral("年禁"), f.adultUnlocked ? 1 : 0},
+        {QStringLiteral("重複提示"), f.repeatPrompt},
+        {QStringLiteral("押金提示"), f.depositPrompt},
+        {QStringLiteral("部門"), f.department},
+    };
+}
+}  // namespace
+
+Outcome addMember(const MemberForm &f)
+{
+    if (f.card.isEmpty())
+        return refused(kCardEmpty);
+
+    // Members kept before the ID check often have no ID number: an empty one
+    // is no duplicate. Cards and IDs compare without regard to case.
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE UPPER(卡號) = UPPER(?)");
+    QVariantList params{f.card};
+    if (!f.idNumber.isEmpty()) {
+        sql += QStringLiteral(" OR UPPER(身份證) = UPPER(?)");
+        params << f.idNumber;
+    }
+    QString error;
+    const QVariant found = shopDb().scalar(sql, params, &error);
+    // A lookup that cannot be made counts as a duplicate: nothing is written.
+    if (!error.isEmpty() || found.toLongLong() > 0)
+        return refused(QStringLiteral("〔客戶：卡號 or 身份證〕已重複,無法〔新增〕!!\n請使用〔修改〕功能"));
+
+    QList<QPair<QString, QVariant>> columns = editedColumns(f);
+    columns << qMakePair(QStringLiteral("密碼"), QVariant(hashSecret(f.password)))
+            << qMakePair(QStringLiteral("網碼"), QVariant(hashSecret(f.netPassword)))
+            << qMakePair(QStringLiteral("租書次數"), QVariant(0))
+            << qMakePair(QStringLiteral("消費金額"), QVariant(0))
+            << qMakePair(QStringLiteral("逾期次數"), QVariant(0))
+            << qMakePair(QStringLiteral("押金"), QVariant(boxNumber(f.deposit)))
+            << qMakePair(QStringLiteral("租況"), QVariant(QStringLiteral("普通")));
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto &c : columns) {
+        names << c.first;
+        marks << QStringLiteral("?");
+        values << c.second;
+    }
+    const SqlResult r = MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO 客戶資料 (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        values);
+    if (!r)
+        return failed(QStringLiteral("會員資料無法新增!!"), r.error);
+    return {};
+}
+
+Outcome updateMember(const QString &selCard, const MemberForm &f)
+{
+    if (f.card.isEmpty())
+        return refused(kCardEmpty);
+    if (selCard.isEmpty())
+        return refused(QStringLiteral("請先指定(選取)要修改的資料項!!"));
+
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT * FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId), {selCard});
+    if (!rs.ok())
+        return failed(QStringLiteral("會員資料無法修改!!"), rs.error());
+    if (rs.isEOF())
+        return {};  // deleted at another station meanwhile: nothing to write
+    const qint64 rowId = rs.rowId();
+
+    QList<QPair<QString, QVariant>> columns = editedColumns(f);
+    // A secret box is empty while a stored member is shown (the hash is never
+    // shown); only what the operator typed replaces the stored secret.
+    if (!f.password.isEmpty())
+        columns << qMakePair(QStringLiteral("密碼"), QVariant(hashSecret(f.password)));
+    if (!f.netPassword.isEmpty())
+        columns << qMakePair(QStringLiteral("網碼"), QVariant(hashSecret(f.netPassword)));
+    QStringList sets;
+    QVariantList values;
+    for (const auto &c : columns) {
+        sets << c.first + QStringLiteral(" = ?");
+        values << c.second;
+    }
+    values << rowId;
+    const SqlResult r = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE 客戶資料 SET %1 WHERE %2 = ?").arg(sets.join(QLatin1Char(',')), kRowId), values);
+    if (!r)
+        return failed(QStringLiteral("會員資料無法修改!!"), r.error);
+    return {};
+}
+
+QString deleteRefusal(const QString &card, const QString &counterCard)
+{
+    const QString head = QStringLiteral("卡號:") + card + QStringLiteral(" , ");
+    QString error;
+    auto count = [&](const QString &sql, const QVariantList &params) -> qint64 {
+        if (!error.isEmpty())
+            return 0;
+        return shopDb().scalar(sql, params, &error).toLongLong();
+    };
+
+    // Rows moved into history while still 已租 are books out as well.
+    const qint64 out = count(QStringLiteral("SELECT (SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = ? AND 租況 = ?) "
+                                            "+ (SELECT COUNT(*) FROM 外租內閱歷史 WHERE 卡號 = ? AND 租況 = ?)"),
+                             {card, QStringLiteral("已租"), card, QStringLiteral("已租")});
+    if (out > 0)
+        return head + QStringLiteral("尚有已租未還書數:") + QString::number(out) + QStringLiteral(" ;無法刪除!");
+    const qint64 booked = count(QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 卡號 = ?"), {card});
+    if (booked > 0)
+        return head + QStringLiteral("尚有預約書數:") + QString::number(booked) + QStringLiteral(" ;無法刪除!");
+    const qint64 inCart =
+        count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 卡號 = ?").arg(QStringLiteral("外租內閱暫存") + StationSuffix()),
+              {card});
+    if (!error.isEmpty())
+        return head + QStringLiteral("無法確認租書狀態;無法刪除!\n") + error;
+    if (inCart > 0)
+        return head + QStringLiteral("正在租書狀態中;無法刪除!");
+    if (!card.isEmpty() && counterCard.trimmed().compare(card.trimmed(), Qt::CaseInsensitive) == 0)
+        return head + QStringLiteral("正登入租還狀態中;無法刪除!");
+    return {};
+}
+
+Outcome deleteMember(const QString &card)
+{
+    Transaction tx;
+    // The member's own secondary cards hang on its 編號; secondary cards of
+    // other members stay, whatever their number.
+    bool ok = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 會員副卡 WHERE 序號 IN "
+                                               "(SELECT 編號 FROM 客戶資料 WHERE 卡號 = ?)"),
+                                {card})
+                  .ok;
+    // The class rows go with the member: a later member given the same card
+    // number must not inherit them.
+    for (const char *table : {"客戶資料", "點數會員", "包月會員", "折數會員", "會員入方案"})
+        ok = ok && MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE 卡號 = ?").arg(QString::fromUtf8(table)), {card}).ok;
+    if (!ok || !tx.commit())
+        return failed(QStringLiteral("會員資料無法刪除!!"), shopDb().lastError());
+    return {};
+}
+
+// ---- rights ------------------------------------------------------------------
+
+EditorGates editorGates(const StaffSessionRecord &staff)
+{
+    const bool builtIn = staff.account == StaffSessionRecord::Account::Demo ||
+                         staff.account == StaffSessionRecord::Account::Developer;
+    EditorGates g;
+    g.pointsLog = builtIn || staff.right(29);
+    g.monthLog = builtIn || staff.right(30);
+    g.pointsEdit = builtIn || staff.right(40);
+    g.arrearsEdit = builtIn || staff.right(41);
+    g.monthEdit = builtIn || staff.right(42);
+    return g;
+}
+
+// ---- the detail panel --------------------------------------------------------
+
+QString shownValue(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (std::floor(d) == d && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        QString t = QString::number(d, 'f', 2);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        return t;
+    }
+    return v.toString();
+}
+
+namespace {
+QString dayText(const QVariant &v) { return shownValue(v).left(10); }
+
+// The first row of a member-keyed table, by the order rows were written.
+Recordset firstRowOf(const QString &table, const QString &card)
+{
+    return MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? ORDER BY %2").arg(table, kRowId), {card});
+}
+
+// The sum over both rental tables; empty when neither has a row.
+std::optional<QString> rentalSum(const QString &card, const QString &state)
+{
+    QString error;
+    double total = 0;
+    bool any = false;
+    for (const char *table : {"外租內閱歷史", "外租內閱"}) {
+        const QVariant v = shopDb().scalar(
+            QStringLiteral("SELECT SUM(扣金) FROM %1 WHERE 卡號 = ? AND 租況 = ?").arg(QString::fromUtf8(table)),
+            {card, state}, &error);
+        if (!error.isEmpty())
+            return std::nullopt;
+        if (!v.isNull()) {
+            any = true;
+            total += v.toDouble();
+        }
+    }
+    return any ? shownValue(total) : QString();
+}
+
+const char *const kPlanKinds[] = {"純收會費", "單本折扣", "免費書數", "內閱外租一律N金點", "內閱外租一律N折扣"};
+}  // namespace
+
+VipDetails vipDetails(const QString &card)
+{
+    VipDetails d;
+    {
+        Recordset rs = firstRowOf(QStringLiteral("客戶資料"), card);
+        if (!rs.ok() || rs.isEOF())
+            return d;
+        d.found = true;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            d.member.insert(rs.fieldName(i), rs.value(i));
+    }
+    const QString kind = shownValue(d.member.value(QStringLiteral("類別")));
+    d.freeKinds = QStringLiteral("免費書類：");
+    d.freeCount = QStringLiteral("免費本數：");
+    d.fixedRent = QStringLiteral("固定租金：");
+
+    const QString status = QStringLiteral("會員狀態：");
+    const QString notOpened = QStringLiteral("未開通");
+    if (kind == QStringLiteral("點數")) {
+        Recordset rs = firstRowOf(QStringLiteral("點數會員"), card);
+        if (rs.isEOF()) {
+            d.status = status + notOpened;
+        } else {
+            d.status = status + shownValue(rs.value(QStringLiteral("點數"))) + QStringLiteral(" 點/折數：") +
+                       shownValue(rs.value(QStringLiteral("折數"))) + QStringLiteral("％");
+            d.freeKinds += shownValue(rs.value(QStringLiteral("免類")));
+            d.freeCount += shownValue(rs.value(QStringLiteral("免本")));
+            d.fixedRent += QStringLiteral("新=") + shownValue(rs.value(QStringLiteral("新金"))) + QStringLiteral(",次=") +
+                           shownValue(rs.value(QStringLiteral("次金"))) + QStringLiteral(",舊=") +
+                           shownValue(rs.value(QStringLiteral("舊金")));
+        }
+        d.discountEnd = QStringLiteral("折數截止：");
+        d.planButton = true;
+    } else if (kind == QStringLiteral("包月")) {
+        Recordset rs = firstRowOf(QStringLiteral("包月會員"), card);
+        if (rs.isEOF())
+            d.status = status + notOpened;
+        else
+            d.status = status + shownValue(rs.value(QStringLiteral("期限"))) + QStringLiteral("  ") +
+                       shownValue(rs.value(QStringLiteral("書數"))) + QStringLiteral("本");
+        d.discountEnd = QStringLiteral("折數截止：");
+        d.planButton = true;
+    } else if (kind == QStringLiteral("零租")) {
+        d.status = status + QStringLiteral("一般");
+        Recordset rs = firstRowOf(QStringLiteral("折數會員"), card);
+        d.discountEnd = QStringLiteral("折數截止：") + (rs.isEOF() ? notOpened : dayText(rs.value(QStringLiteral("日期"))));
+        d.planButton = true;
+    }
+
+    {
+        Recordset rs = firstRowOf(QStringLiteral("停租記錄"), card);
+        if (rs.isEOF()) {
+            d.suspensions = QStringLiteral("無停租記錄");
+        } else {
+            int n = 0;
+            for (; !rs.isEOF(); rs.MoveNext())
+                d.suspensions += QString::number(++n) + QStringLiteral(".限:") + shownValue(rs.value(QStringLiteral("限還日期"))) +
+                                 QStringLiteral(" - ") + shownValue(rs.value(QStringLiteral("備註"))) + QStringLiteral(" 停:") +
+                                 shownValue(rs.value(QStringLiteral("停租日期"))) + QLatin1Char('\n');
+        }
+    }
+
+    {
+        // Rows moved into history while still 已租 count as out; so does every 動作.
+        QString error;
+        const QVariant out = shopDb().scalar(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM 外租內閱歷史 WHERE 卡號 = ? AND 租況 = ?) "
+                           "+ (SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = ? AND 租況 = ?)"),
+            {card, QStringLiteral("已租"), card, QStringLiteral("已租")}, &error);
+        if (error.isEmpty() && !out.isNull()) {
+            d.openRentals = QStringLiteral("已租書數：") + QString::number(out.toLongLong());
+            d.dueDateButton = out.toLongLong() != 0;
+        } else {
+            d.openRentals = QStringLiteral("已租書數：未租");
+        }
+    }
+
+    if (const std::optional<QString> total = rentalSum(card, QStringLiteral("已還")))
+        d.overdueTotal = QStringLiteral("總逾期扣金：") + *total + QStringLiteral(" (元/點)");
+    {
+        QString error;
+        const QVariant repaid =
+            shopDb().scalar(QStringLiteral("SELECT SUM(清還) FROM 租欠還金 WHERE 卡號 = ?"), {card}, &error);
+        if (error.isEmpty())
+            d.repaidTotal = QStringLiteral("總租欠還金：") + shownValue(repaid) + QStringLiteral(" (元)");
+    }
+
+    {
+        Recordset rs = firstRowOf(QStringLiteral("會員入方案"), card);
+        if (rs.ok() && rs.isEOF()) {
+            d.plan.fill(QString());
+        } else if (rs.ok()) {
+            d.hasPlan = true;
+            const QVariant kindValue = rs.value(QStringLiteral("方案"));
+            const qint64 planKind = kindValue.toLongLong();
+            if (!kindValue.isNull() && planKind >= 0 && planKind <= 4)
+                d.plan[0] = QString::fromUtf8(kPlanKinds[planKind]);
+            const QVariant mode = rs.value(QStringLiteral("模式"));
+            d.plan[1] = !mode.isNull() && mode.toLongLong() == 0 ? QStringLiteral("有限") : QStringLiteral("無限");
+            d.plan[2] = dayText(rs.value(QStringLiteral("期限")));
+            const char *figures[] = {"單折扣", "免書數", "內金點", "外金點", "內折扣", "外折扣"};
+            for (int i = 0; i < 6; ++i)
+                d.plan[size_t(i + 3)] = shownValue(rs.value(QString::fromUtf8(figures[i])));
+        }
+    }
+    return d;
+}
+
+// ---- count labels ------------------------------------------------------------
+
+QString classCountsText()
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 類別, COUNT(*) AS 人數 FROM 客戶資料 GROUP BY 類別 ORDER BY 類別"));
+    if (!rs.ok() || rs.isEOF())
+        return {};
+    QString text;
+    qint64 total = 0;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const qint64 n = rs.integer(QStringLiteral("人數"));
+        text += rs.text(QStringLiteral("類別")) + QStringLiteral("：") + QString::number(n) + QStringLiteral("人,");
+        total += n;
+    }
+    return text + QStringLiteral(" 共：") + QString::number(total) + QStringLiteral("人");
+}
+
+QString stateCountsText(qint64 normal, qint64 other)
+{
+    return QStringLiteral("普通:%1人,停租:%2人").arg(normal).arg(other);
+}
+
+QString rightCountsText(qint64 may, qint64 never, qint64 always)
+{
+    return QStringLiteral("可停租:%1人,不停租:%2人,永停租:%3人").arg(may).arg(never).arg(always);
+}
+
+}  // namespace MemberRecords
