@@ -1,0 +1,29 @@
+#pragma once
+// Numbers typed into boxes and read from settings files, and numbers written
+// back as text.
+
+#include <QString>
+#include <optional>
+
+namespace NumberText {
+
+// The leading-number reading of a typed text: blanks, tabs and line feeds are
+// ignored wherever they stand; the number is the longest leading run of an
+// optional sign, digits, one "." (whatever the regional settings) and an
+// optional exponent; a text without such a run reads 0 ("10%" is 10, "5元" is
+// 5, "abc" is 0). ok is false only when the number is too large for a double.
+double Val(const QString &text, bool *ok = nullptr);
+
+// A whole text that is a number: blanks around it allowed, "." as the decimal
+// point, no grouping. wholeNumber also takes "30.0" but refuses "2.5".
+std::optional<double> decimalNumber(const QString &text);
+std::optional<qint64> wholeNumber(const QString &text);
+
+// A number as plain text: no grouping, at most 15 significant digits, no
+// trailing zeros, no decimal point for a whole number (2, 0.62, 3.3).
+QString plainNumber(double value);
+
+// Rounds to the nearest whole number, an exact half to the even neighbour.
+double roundHalfEven(double value);
+
+}  // namespace NumberText

@@ -1,0 +1,103 @@
+#include "settings/DueDayRules.h"
+
+#include "data/MSSQLMod.h"
+
+namespace DueDayRules {
+
+const RuleTable &table()
+{
+    static const RuleTable t = [] {
+        RuleTable r;
+        r.table = QStringLiteral("還書設定");
+        r.columns << RuleColumn{QStringLiteral("會員類別"), FieldKind::Text}
+                  << RuleColumn{QStringLiteral("書籍類別"), FieldKind::Text};
+        for (const char *c : {"書數N1", "書數N2", "限天", "書箱", "續租", "次數", "停租", "次新"})
+            r.columns << RuleColumn{QString::fromUtf8(c), FieldKind::Whole};
+        r.orderBy = QStringLiteral("會員類別, 書籍類別, 書數N1");
+        return r;
+    }();
+    return t;
+}
+
+const SettingsFileDef &file()
+{
+    static const SettingsFileDef def = [] {
+        SettingsFileDef d;
+        d.fileName = QStringLiteral("BKSETHOME.TXT");
+        d.table = table().table;
+        d.orderBy = table().orderBy + QStringLiteral(", ") + kRowId;
+        const char *fields[][2] = {{"會員類別", "會員類別"}, {"書籍類別", "書籍類別"}, {"書數N1", "書數N1"},
+                                   {"書數N2", "書數N2"}, {"限天", "限N天還書"}, {"書箱", "限還至書箱可延N天"},
+                                   {"續租", "若是點數則續租"}, {"次數", "點數自動續租次數"},
+                                   {"停租", "超過N天未還停租"}, {"次新", "是否次新書"}};
+        for (const auto &f : fields) {
+            const QString column = QString::fromUtf8(f[0]);
+            d.fields << SettingsField{column, QString::fromUtf8(f[1]), table().column(column)->kind, {}, {}, {}};
+        }
+        d.dashes = 137;
+        d.questionTitle = QStringLiteral("將天數設定匯入系統資料庫");
+        d.questionLines = {QStringLiteral("將{天數設定:BKSETHOME.TXT}匯入系統資料庫"),
+                           QStringLiteral("如此做,原本設定將不保留;將採用匯入的{天數設定}")};
+        d.dialogFilter = QStringLiteral("'BKSETHOME.TXT' Files (*.TXT *.txt)");
+        d.wrongFileMessage = QStringLiteral("天數設定檔指定錯誤.");
+        d.successMessage = QStringLiteral("系統已成功匯入天數設定!");
+        return d;
+    }();
+    return def;
+}
+
+Match match(const QList<DueDayRule> &rules, const QString &memberClass, const QString &bookCategory,
+            bool nextNewBook, qint64 categoryBooks, qint64 takeOutBooks)
+{
+    const qint64 wanted = nextNewBook ? 1 : 0;
+    auto firstOf = [&](const QString &category, qint64 books) -> std::optional<DueDayRule> {
+        for (const DueDayRule &r : rules)
+            if (r.memberClass == memberClass && r.category == category && r.nextNew == wanted && r.bandHolds(books))
+                return r;
+        return std::nullopt;
+    };
+    if (const auto r = firstOf(allCategories(), categoryBooks))
+        return {Level::All, *r};
+    if (const auto r = firstOf(cumulative(), takeOutBooks))
+        return {Level::Cumulative, *r};
+    if (const auto r = firstOf(bookCategory, categoryBooks))
+        return {Level::Category, *r};
+    return {};
+}
+
+DueDayRule fromRow(const Recordset &rs)
+{
+    auto optional = [&](const char *c) -> std::optional<qint64> {
+        const QVariant v = rs.value(QString::fromUtf8(c));
+        if (v.isNull())
+            return std::nullopt;
+        return v.toLongLong();
+    };
+    auto count = [&](const char *c) { return rs.value(QString::fromUtf8(c)).toLongLong(); };
+    DueDayRule r;
+    r.rowId = rs.rowId();
+    r.memberClass = rs.text(QStringLiteral("會員類別"));
+    r.category = rs.text(QStringLiteral("書籍類別"));
+    r.booksFrom = optional("書數N1");
+    r.booksTo = optional("書數N2");
+    r.dueDays = count("限天");
+    r.boxDays = count("書箱");
+    r.renew = count("續租") == 1;
+    r.renewals = count("次數");
+    r.suspendDays = count("停租");
+    r.nextNew = optional("次新");
+    return r;
+}
+
+QList<DueDayRule> rulesFor(const QString &memberClass)
+{
+    QList<DueDayRule> out;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 還書設定 WHERE 會員類別 = ? ORDER BY ")
+                                           + table().orderBy + QStringLiteral(", ") + kRowId,
+                                       {memberClass});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out << fromRow(rs);
+    return out;
+}
+
+}  // namespace DueDayRules

@@ -1,0 +1,39 @@
+// The rental fee rules and the due-day rules, read by the counter at every
+// scanned book and kept by their editors.
+#include "data/Schema.h"
+
+namespace {
+
+const SchemaRegistration registration([] {
+    // One row per fee rule: rents, overdue and damage fees of a book in each of
+    // its ages (amounts may carry two decimals), the days that make a book new,
+    // next-new or old, due days of new books, and the monthly book allowance.
+    TableDef fees{QStringLiteral("租書設定")};
+    fees.text(QStringLiteral("會員類別")).text(QStringLiteral("書籍類別"))
+        .real(QStringLiteral("內閱")).real(QStringLiteral("外租"))
+        .integer(QStringLiteral("本數")).integer(QStringLiteral("月份"))
+        .real(QStringLiteral("逾期")).real(QStringLiteral("損毀"))
+        .integer(QStringLiteral("新舊")).integer(QStringLiteral("新限還")).integer(QStringLiteral("新數還"))
+        .real(QStringLiteral("舊內閱")).real(QStringLiteral("舊外租"))
+        .real(QStringLiteral("舊逾期")).real(QStringLiteral("舊損毀"))
+        .integer(QStringLiteral("書價")).real(QStringLiteral("書低價")).real(QStringLiteral("書高價"))
+        .integer(QStringLiteral("次新N1")).integer(QStringLiteral("次新N2")).integer(QStringLiteral("次限還"))
+        .real(QStringLiteral("次內閱")).real(QStringLiteral("次外租"))
+        .real(QStringLiteral("次逾期")).real(QStringLiteral("次損毀"))
+        .integer(QStringLiteral("預繳金額"));
+    fees.index({QStringLiteral("會員類別"), QStringLiteral("書籍類別")});
+    Schema::add(fees);
+
+    // One row per due-day rule: a book-count band of a member class and
+    // category (or 全部 / 累加) with its due days, book-box days, automatic
+    // renewal and suspension days, for next-new books or the others.
+    TableDef due{QStringLiteral("還書設定")};
+    due.text(QStringLiteral("會員類別")).text(QStringLiteral("書籍類別"))
+        .integer(QStringLiteral("書數N1")).integer(QStringLiteral("書數N2"))
+        .integer(QStringLiteral("限天")).integer(QStringLiteral("書箱")).integer(QStringLiteral("續租"))
+        .integer(QStringLiteral("次數")).integer(QStringLiteral("停租")).integer(QStringLiteral("次新"));
+    due.index({QStringLiteral("會員類別"), QStringLiteral("書籍類別")});
+    Schema::add(due);
+});
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "settings/FeeRules.h"
+
+#include "data/MSSQLMod.h"
+
+namespace FeeRules {
+
+namespace {
+
+RuleColumn whole(const char *name) { return {QString::fromUtf8(name), FieldKind::Whole}; }
+RuleColumn amount(const char *name) { return {QString::fromUtf8(name), FieldKind::Amount}; }
+RuleColumn text(const char *name) { return {QString::fromUtf8(name), FieldKind::Text}; }
+
+}  // namespace
+
+const RuleTable &table()
+{
+    static const RuleTable t{
+        QStringLiteral("租書設定"),
+        {text("會員類別"), text("書籍類別"), amount("內閱"), amount("外租"), whole("本數"), whole("月份"),
+         amount("逾期"), amount("損毀"), whole("新舊"), whole("新限還"), whole("新數還"), amount("舊內閱"),
+         amount("舊外租"), amount("舊逾期"), amount("舊損毀"), whole("書價"), amount("書低價"), amount("書高價"),
+         whole("次新N1"), whole("次新N2"), whole("次限還"), amount("次內閱"), amount("次外租"), amount("次逾期"),
+         amount("次損毀"), whole("預繳金額")},
+        QStringLiteral("會員類別, 書籍類別, 書低價")};
+    return t;
+}
+
+const SettingsFileDef &file()
+{
+    static const SettingsFileDef def = [] {
+        SettingsFileDef d;
+        d.fileName = QStringLiteral("BKSETCO.TXT");
+        d.table = table().table;
+        d.orderBy = table().orderBy + QStringLiteral(", ") + kRowId;
+        // The file's field order: 書價 after the price band.
+        const char *fields[][2] = {
+            {"會員類別", "會員類別"}, {"書籍類別", "書籍類別"}, {"內閱", "內閱"}, {"外租", "外租"},
+            {"本數", "包月本數"}, {"月份", "包月月份"}, {"逾期", "逾期"}, {"損毀", "損毀"},
+            {"新舊", "新書轉舊書天數"}, {"新限還", "新書限還天數"}, {"新數還", "新書2本以上限還天數"},
+            {"舊內閱", "舊內閱"}, {"舊外租", "舊外租"}, {"舊逾期", "舊逾期"}, {"舊損毀", "舊損毀"},
+            {"書低價", "書低價"}, {"書高價", "書高價"}, {"書價", "採用書價(0:不採用1:採用)"},
+            {"次新N1", "次新N1"}, {"次新N2", "次新N2"}, {"次限還", "次限還"}, {"次內閱", "次內閱"},
+            {"次外租", "次外租"}, {"次逾期", "次逾期"}, {"次損毀", "次損毀"}, {"預繳金額", "預繳金額"}};
+        for (const auto &f : fields) {
+            const QString column = QString::fromUtf8(f[0]);
+            d.fields << SettingsField{column, QString::fromUtf8(f[1]), table().column(column)->kind, {}, {}, {}};
+        }
+        d.dashes = 137;
+        d.questionTitle = QStringLiteral("將租書設定匯入系統資料庫");
+        d.questionLines = {QStringLiteral("將{租書設定:BKSETCO.TXT}匯入系統資料庫"),
+                           QStringLiteral("如此做,原本設定將不保留;將採用匯入的{租書設定}")};
+        d.dialogFilter = QStringLiteral("'BKSETCO.TXT' Files (*.TXT *.txt)");
+        d.wrongFileMessage = QStringLiteral("租費設定檔指定錯誤.");
+        d.successMessage = QStringLiteral("系統已成功匯入租書設定!");
+        return d;
+    }();
+    return def;
+}
+
+BookAge bookAge(const QDate &created, const QDate &today, qint64 newDays, qint64 nextNewFrom, qint64 nextNewTo)
+{
+    if (!created.isValid())
+        return BookAge::Old;
+    const qint64 age = created.daysTo(today);  // days since the book was created
+    if (nextNewFrom > 0) {
+        if (age <= nextNewFrom)
+            return BookAge::New;
+        return age <= nextNewTo ? BookAge::NextNew : BookAge::Old;
+    }
+    return age <= newDays ? BookAge::New : BookAge::Old;
+}
+
+bool FeeRule::serves(const QString &cls, const QString &bookCategory, double listPrice, qint64 prepaidAmount) const
+{
+    if (memberClass != cls)
+        return false;
+    if (category != QStringLiteral("全部") && category != bookCategory)
+        return false;
+    if (usesPrice && (listPrice < priceLow || listPrice > priceHigh))
+        return false;
+    return prepaid == 0 || (cls == QStringLiteral("點數") && prepaid == prepaidAmount);
+}
+
+FeeRule fromRow(const Recordset &rs)
+{
+    auto money = [&](const char *c) { return rs.value(QString::fromUtf8(c)).toDouble(); };
+    auto count = [&](const char *c) { return rs.value(QString::fromUtf8(c)).toLongLong(); };
+    FeeRule r;
+    r.rowId = rs.rowId();
+    r.memberClass = rs.text(QStringLiteral("會員類別"));
+    r.category = rs.text(QStringLiteral("書籍類別"));
+    r.inShop = money("內閱");
+    r.takeOut = money("外租");
+    r.overdue = money("逾期");
+    r.damage = money("損毀");
+    r.nextInShop = money("次內閱");
+    r.nextTakeOut = money("次外租");
+    r.nextOverdue = money("次逾期");
+    r.nextDamage = money("次損毀");
+    r.oldInShop = money("舊內閱");
+    r.oldTakeOut = money("舊外租");
+    r.oldOverdue = money("舊逾期");
+    r.oldDamage = money("舊損毀");
+    r.monthlyBooks = count("本數");
+    r.months = count("月份");
+    r.newDays = count("新舊");
+    r.nextNewFrom = count("次新N1");
+    r.nextNewTo = count("次新N2");
+    r.newDueDays = count("新限還");
+    r.newDueDaysTwoOrMore = count("新數還");
+    r.nextDueDays = count("次限還");
+    r.usesPrice = count("書價") == 1;
+    r.priceLow = money("書低價");
+    r.priceHigh = money("書高價");
+    r.prepaid = count("預繳金額");
+    return r;
+}
+
+QList<FeeRule> rulesFor(const QString &memberClass)
+{
+    QList<FeeRule> out;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 租書設定 WHERE 會員類別 = ? ORDER BY ")
+                                           + table().orderBy + QStringLiteral(", ") + kRowId,
+                                       {memberClass});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out << fromRow(rs);
+    return out;
+}
+
+}  // namespace FeeRules

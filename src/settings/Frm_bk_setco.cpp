@@ -1,0 +1,572 @@
+#include "settings/Frm_bk_setco.h"
+
+#include "controls/GlossButton.h"
+#include "controls/GradPanel.h"
+#include "data/DisableClose.h"
+#include "data/Messages.h"
+#include "data/NumberText.h"
+#include "data/WindowRegistry.h"
+#include "data/publicMod.h"
+#include "settings/FeeCalculator.h"
+#include "settings/FeeRules.h"
+#include "settings/RuleBulkChange.h"
+#include "settings/RuleEditorParts.h"
+#include "settings/SettingsTextFile.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+REGISTER_WINDOW(Frm_bk_setco);
+
+namespace {
+
+// The list's columns after "編號": header, width in twips, column.
+struct ListColumn {
+    const char *header;
+    int twips;
+    const char *column;
+};
+const ListColumn kListColumns[] = {
+    {"會員類別", 1200, "會員類別"}, {"書籍類別", 1200, "書籍類別"}, {"內閱", 700, "內閱"},
+    {"外租", 700, "外租"},         {"本數", 700, "本數"},         {"月份", 700, "月份"},
+    {"逾期", 700, "逾期"},         {"損毀", 700, "損毀"},         {"新轉舊", 900, "新舊"},
+    {"新限還", 900, "新限還"},     {"新數還", 900, "新數還"},     {"舊內閱", 900, "舊內閱"},
+    {"舊外租", 900, "舊外租"},     {"舊逾期", 900, "舊逾期"},     {"舊損毀", 900, "舊損毀"},
+    {"採書價", 900, "書價"},       {"書低價", 900, "書低價"},     {"書高價", 900, "書高價"},
+    {"次新N1", 900, "次新N1"},     {"次新N2", 900, "次新N2"},     {"次限還", 900, "次限還"},
+    {"次內閱", 900, "次內閱"},     {"次外租", 900, "次外租"},     {"次逾期", 900, "次逾期"},
+    {"次損毀", 900, "次損毀"},     {"預繳金額", 1200, "預繳金額"}};
+
+// Txt[i] holds column kBoxColumns[i] (Txt[0] the member class).
+const char *const kBoxColumns[24] = {"會員類別", "內閱",   "外租",   "本數",   "月份",   "逾期",
+                                     "損毀",     "新舊",   "舊內閱", "舊外租", "舊逾期", "舊損毀",
+                                     "書低價",   "書高價", "新限還", "新數還", "次新N1", "次新N2",
+                                     "次內閱",   "次外租", "次逾期", "次損毀", "次限還", "預繳金額"};
+
+const char *const kClasses[] = {"零租", "點數", "包月", "內閱"};
+
+QLabel *label(const char *text, QWidget *parent) { return new QLabel(QString::fromUtf8(text), parent); }
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        h->addWidget(w);
+    h->addStretch();
+    return h;
+}
+
+}  // namespace
+
+int Frm_bk_setco::boxOf(const QString &column)
+{
+    for (int i = 0; i < 24; ++i)
+        if (column == QString::fromUtf8(kBoxColumns[i]))
+            return i;
+    return -1;
+}
+
+Frm_bk_setco::Frm_bk_setco()
+{
+    setWindowTitle(QStringLiteral("租費設定"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    DisableClose::RemoveCloseMenu(this);
+    auto *outer = new QVBoxLayout(this);
+
+    LView = RuleEditorParts::makeRuleList(this);
+    LView->setMinimumHeight(200);
+    outer->addWidget(LView, 1);
+
+    auto *middle = new QHBoxLayout;
+    outer->addLayout(middle);
+    auto *edit = new QWidget(this);
+    auto *form = new QVBoxLayout(edit);
+    form->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(edit, 3);
+
+    for (size_t i = 0; i < Txt.size(); ++i) {
+        Txt[i] = new QLineEdit(edit);
+        Txt[i]->setMaximumWidth(i == 0 ? 90 : 70);
+    }
+    Txt[0]->setReadOnly(true);
+    Txt[0]->setStyleSheet(QStringLiteral("background: #FFFFC0"));
+    Txt[23]->setMaximumWidth(90);
+
+    auto *classes = new QButtonGroup(this);
+    const char *options[] = {"零租", "點數", "包月", "內閱(非會員)"};
+    for (int i = 0; i < 4; ++i) {
+        Opta[size_t(i)] = new QRadioButton(QString::fromUtf8(options[i]), edit);
+        classes->addButton(Opta[size_t(i)], i);
+    }
+    connect(classes, &QButtonGroup::idClicked, this, &Frm_bk_setco::Opta_Click);
+    Command1 = new GlossButton(QStringLiteral("匯出新.次新轉舊記錄"), edit);
+    Command1->setMinimumSize(160, 28);
+    form->addLayout(row({label("會員類別", edit), Txt[0], Opta[0], Opta[1], Opta[2], Opta[3], Command1}));
+
+    Cmbb = new QComboBox(edit);
+    Cmbb->setEditable(true);
+    Cmbb->setMinimumWidth(120);
+    form->addLayout(row({label("書籍類別", edit), Cmbb, label("(包月-請設定〔全部〕,當設〔全部〕其它類別均無效)", edit)}));
+
+    Chk = new QCheckBox(QStringLiteral("採用書價租金"), edit);
+    form->addLayout(row({Chk, label("區間價", edit), Txt[12], label("至", edit), Txt[13], label("間", edit)}));
+    form->addLayout(row({label("新書限", edit), Txt[14], label("天還書,設0依還書天數", edit),
+                         label("新書租數大於等於2", edit), label("本,限", edit), Txt[15],
+                         label("天還書,設0不執行", edit)}));
+    form->addLayout(row({label("次新限", edit), Txt[22], label("天還書,設0依還書天數", edit)}));
+    form->addLayout(row({label("預繳金額", edit), Txt[23],
+                         label("(說明:0=全部,當指定3000,表示入3000的租費設定;本項會優先點數固定金)", edit)}));
+    form->addLayout(row({label("新書轉舊", edit), Txt[7], label("次新轉舊", edit), Txt[16], label("至", edit), Txt[17],
+                         label("天(依書籍建檔日期為主),次新0到0不判斷", edit)}));
+
+    auto *fees = new QGridLayout;
+    const char *feeRows[4][3] = {{"書籍內閱", "次新內閱", "舊內閱"},
+                                 {"書籍外租", "次新外租", "舊外租"},
+                                 {"單本逾期", "次新逾期", "舊逾期"},
+                                 {"單本損毀", "次新損毀", "舊損毀"}};
+    const int feeBoxes[4][3] = {{1, 18, 8}, {2, 19, 9}, {5, 20, 10}, {6, 21, 11}};
+    for (int r = 0, gridRow = 0; r < 4; ++r, ++gridRow) {
+        if (r == 2) {  // the monthly row between take-out rent and overdue
+            fees->addLayout(row({label("包月可借", edit), Txt[3], label("本,期限", edit), Txt[4],
+                                 label("個月(本項--月份必須與包月收費設定相對應)", edit)}),
+                            gridRow++, 0, 1, 9);
+        }
+        for (int c = 0; c < 3; ++c) {
+            fees->addWidget(label(feeRows[r][c], edit), gridRow, c * 3);
+            fees->addWidget(Txt[size_t(feeBoxes[r][c])], gridRow, c * 3 + 1);
+            fees->addWidget(label("元/點", edit), gridRow, c * 3 + 2);
+        }
+    }
+    form->addLayout(fees);
+    form->addWidget(label("元/點(單位:天）例:逾3天,扣3元/點", edit));
+    form->addWidget(label("次新天數計算說明：", edit));
+    form->addWidget(label("當有設定次新,則新書轉舊天數失效", edit));
+    form->addWidget(label("當次新31至60天時,新書1-30天,舊書61天起", edit));
+
+    RuleEditorParts::makeButtonBar(CMDBut, edit);
+    auto *bar = new QHBoxLayout;
+    for (size_t i : {4, 5, 0, 1, 2, 3})
+        bar->addWidget(CMDBut[i]);
+    bar->addStretch();
+    form->addLayout(bar);
+    for (int i = 0; i < 6; ++i)
+        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
+
+    SSTab1 = new QTabWidget(this);
+    auto *page1 = new QWidget;
+    auto *page2 = new QWidget;
+    SSTab1->addTab(page1, QStringLiteral("輔助1租價設定"));
+    SSTab1->addTab(page2, QStringLiteral("輔助2租費設定"));
+    buildCalculator(page1);
+    buildRuleTools(page2);
+    middle->addWidget(SSTab1, 2);
+
+    connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
+
+    // The load: the calculator's rounding, the bulk change's lists, the filter's
+    // classes, the first tab, then categories, list and cleared fields.
+    Optb[0]->setChecked(true);
+    for (const RuleBulkChange::Entry &e : RuleBulkChange::feeRuleEntries())
+        Cmba->addItem(e.caption);
+    Cmba->setCurrentIndex(1);
+    for (const char *c : kClasses)
+        Cmbd->addItem(QString::fromUtf8(c));
+    Cmbd->setCurrentIndex(0);
+    Cmbe->addItem(QStringLiteral("新書轉舊"));
+    Cmbe->setCurrentIndex(0);
+    SSTab1->setCurrentIndex(0);
+    LoadCategoryLists();
+    LoadRuleList();
+    ClearRuleFields();
+
+    connect(Check1, &QCheckBox::clicked, this, &Frm_bk_setco::Filter_Click);
+    connect(Cmbc, &QComboBox::activated, this, &Frm_bk_setco::Filter_Click);
+    connect(Cmbd, &QComboBox::activated, this, &Frm_bk_setco::Filter_Click);
+
+    resize(1000, 720);
+    publicMod::CenterForm(this, 0, -1200);
+}
+
+void Frm_bk_setco::buildCalculator(QWidget *page)
+{
+    auto *v = new QVBoxLayout(page);
+    GradPanel1 = new GradPanel(QStringLiteral("輔助設定租金點 (依書價套用)"), page);
+    v->addWidget(GradPanel1);
+    v->addStretch();
+    auto *grid = new QGridLayout(GradPanel1);
+    grid->setContentsMargins(8, GradPanel1->HeaderHeight() + 6, 8, 8);
+
+    auto priceBox = [&] {
+        auto *box = new QLineEdit(QStringLiteral("100"), GradPanel1);
+        box->setStyleSheet(QStringLiteral("background: rgb(192, 255, 192)"));
+        box->setMaximumWidth(70);
+        return box;
+    };
+    LowPrice = priceBox();
+    HighPrice = priceBox();
+    grid->addLayout(row({label("書價在", GradPanel1), LowPrice, label("元至", GradPanel1), HighPrice,
+                         label("間", GradPanel1)}),
+                    0, 0, 1, 7);
+    GlossButton1 = new GlossButton(QStringLiteral("套用低價"), GradPanel1);
+    GlossButton2 = new GlossButton(QStringLiteral("套用高價"), GradPanel1);
+    for (GlossButton *b : {GlossButton1, GlossButton2})
+        b->setMinimumSize(90, 28);
+    grid->addLayout(row({GlossButton1, GlossButton2}), 1, 0, 1, 7);
+    connect(GlossButton1, &GlossButton::Click, this, [this] { ApplyPrice(LowPrice); });
+    connect(GlossButton2, &GlossButton::Click, this, [this] { ApplyPrice(HighPrice); });
+
+    const char *rows[] = {"書籍內閱", "書籍外租", "單本逾期", "單本損毀"};
+    const char *between[] = {"％,次", "％,舊", "％"};
+    const char *defaults[] = {"10", "5", "5"};
+    for (int r = 0; r < 4; ++r) {
+        grid->addWidget(label(rows[r], GradPanel1), r + 2, 0);
+        for (int c = 0; c < 3; ++c) {
+            auto *box = new QLineEdit(QString::fromUtf8(defaults[c]), GradPanel1);
+            box->setStyleSheet(QStringLiteral("background: rgb(255, 255, 192)"));
+            box->setMaximumWidth(50);
+            Percent[size_t(r)][size_t(c)] = box;
+            grid->addWidget(box, r + 2, 1 + c * 2);
+            grid->addWidget(label(between[c], GradPanel1), r + 2, 2 + c * 2);
+        }
+    }
+    auto *modes = new QButtonGroup(this);
+    const char *captions[] = {"四捨五入", "無條件捨去", "小數2位"};
+    auto *modeRow = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        Optb[size_t(i)] = new QRadioButton(QString::fromUtf8(captions[i]), GradPanel1);
+        modes->addButton(Optb[size_t(i)], i);
+        modeRow->addWidget(Optb[size_t(i)]);
+    }
+    modeRow->addStretch();
+    grid->addLayout(modeRow, 6, 0, 1, 7);
+}
+
+void Frm_bk_setco::buildRuleTools(QWidget *page)
+{
+    auto *v = new QVBoxLayout(page);
+
+    auto *filter = new QGroupBox(QStringLiteral("條件指定顯示"), page);
+    Check1 = new QCheckBox(QStringLiteral("顯示"), filter);
+    Cmbd = new QComboBox(filter);
+    Cmbc = new QComboBox(filter);
+    Cmbc->setMinimumWidth(120);
+    auto *f = new QHBoxLayout(filter);
+    f->addWidget(Check1);
+    f->addWidget(Cmbd);
+    f->addWidget(Cmbc);
+    f->addStretch();
+    v->addWidget(filter);
+
+    auto *bulk = new QGroupBox(QStringLiteral("條件式變更內容"), page);
+    auto *g = new QGridLayout(bulk);
+    Cmba = new QComboBox(bulk);
+    Cmbe = new QComboBox(bulk);
+    for (size_t i = 0; i < Txta.size(); ++i)
+        Txta[i] = new QLineEdit(bulk);
+    CButa = new GlossButton(QStringLiteral("A.變更"), bulk);
+    CButb = new GlossButton(QStringLiteral("B.變更"), bulk);
+    for (GlossButton *b : {CButa, CButb})
+        b->setMinimumSize(80, 28);
+    g->addWidget(label("指定欄位是", bulk), 0, 0);
+    g->addWidget(Cmba, 0, 1);
+    g->addWidget(label("當欄位內容", bulk), 1, 0);
+    g->addWidget(Txta[0], 1, 1);
+    g->addWidget(label("變更內容為", bulk), 2, 0);
+    g->addWidget(Txta[1], 2, 1);
+    g->addWidget(CButa, 2, 2);
+    g->addWidget(label("指定欄位是", bulk), 3, 0);
+    g->addWidget(Cmbe, 3, 1);
+    g->addWidget(label("當欄位內容", bulk), 4, 0);
+    g->addWidget(Txta[2], 4, 1);
+    g->addWidget(label("變更內容為", bulk), 5, 0);
+    g->addWidget(Txta[3], 5, 1);
+    g->addWidget(CButb, 5, 2);
+    v->addWidget(bulk);
+    connect(CButa, &GlossButton::Click, this, &Frm_bk_setco::CButa_Click);
+    connect(CButb, &GlossButton::Click, this, &Frm_bk_setco::CButb_Click);
+
+    CBut[0] = new GlossButton(QStringLiteral("匯出租費設定"), page);
+    CBut[1] = new GlossButton(QStringLiteral("匯入租費設定"), page);
+    for (int i = 0; i < 2; ++i) {
+        CBut[size_t(i)]->setMinimumSize(120, 30);
+        connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
+    }
+    v->addLayout(row({CBut[0], CBut[1]}));
+    v->addStretch();
+
+    connect(Command1, &GlossButton::Click, this, &Frm_bk_setco::Command1_Click);
+}
+
+void Frm_bk_setco::LoadCategoryLists()
+{
+    Opta[0]->setChecked(true);
+    Opta_Click(0);
+    const QStringList categories = RuleTables::categories();
+    Cmbb->clear();
+    Cmbb->addItem(QStringLiteral("全部"));
+    Cmbc->clear();
+    Cmbb->addItems(categories);
+    Cmbc->addItems(categories);
+    if (categories.isEmpty()) {
+        Msg::show(QStringLiteral("請先建立[類別]資料,才能設定資料"), Msg::Information, QStringLiteral("提示"), Msg::Ok,
+                  this);
+        return;
+    }
+    Cmbb->setCurrentIndex(0);
+    Cmbc->setCurrentIndex(0);
+    Filter_Click();
+}
+
+void Frm_bk_setco::LoadRuleList()
+{
+    QList<QPair<QString, int>> headers{{QStringLiteral("編號"), 700}};
+    QStringList columns;
+    for (const ListColumn &c : kListColumns) {
+        headers << qMakePair(QString::fromUtf8(c.header), c.twips);
+        columns << QString::fromUtf8(c.column);
+    }
+    RuleEditorParts::setColumns(LView, headers);
+    PickedRow = 0;
+    PickedRowId = -1;
+    RuleEditorParts::fill(LView, RuleTables::list(FeeRules::table(), RuleFilter), columns);
+}
+
+void Frm_bk_setco::Filter_Click()
+{
+    RuleFilter.on = Check1->isChecked();
+    RuleFilter.memberClass = Cmbd->currentText();
+    RuleFilter.category = Cmbc->currentText();
+    LoadRuleList();
+}
+
+void Frm_bk_setco::LView_ItemClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    PickedRow = RuleEditorParts::position(item);
+    PickedRowId = RuleEditorParts::rowId(item);
+    const Recordset rs = RuleTables::byRowId(FeeRules::table(), PickedRowId);
+    if (rs.isEOF()) {
+        Msg::show(RuleTables::goneMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+        LoadRuleList();
+        return;
+    }
+    Txt[0]->setText(rs.text(QStringLiteral("會員類別")));
+    Cmbb->setEditText(rs.text(QStringLiteral("書籍類別")));
+    for (int i = 1; i < 24; ++i)
+        Txt[size_t(i)]->setText(fieldText(rs.value(QString::fromUtf8(kBoxColumns[i]))));
+    const QVariant usesPrice = rs.value(QStringLiteral("書價"));
+    if (!usesPrice.isNull())
+        Chk->setChecked(usesPrice.toLongLong() == 1);
+}
+
+void Frm_bk_setco::Opta_Click(int index)
+{
+    if (index >= 0 && index < 4)
+        Txt[0]->setText(QString::fromUtf8(kClasses[index]));
+}
+
+void Frm_bk_setco::ClearRuleFields()
+{
+    for (int i = 1; i <= 22; ++i)
+        Txt[size_t(i)]->setText(QStringLiteral("0"));
+    Chk->setChecked(true);
+}
+
+bool Frm_bk_setco::nextNewDaysValid()
+{
+    const auto from = NumberText::wholeNumber(Txt[16]->text());
+    const auto to = NumberText::wholeNumber(Txt[17]->text());
+    if (!from || !to || (*from == 0 && *to > 0)) {
+        Msg::show(QStringLiteral("次新天數設定錯誤!! 起值=0,迄值不可大於零(>0)"), Msg::NoIcon, {}, Msg::Ok, this);
+        return false;
+    }
+    return true;
+}
+
+bool Frm_bk_setco::saveRule(qint64 rowId)
+{
+    QHash<QString, QString> texts;
+    for (int i = 0; i < 24; ++i)
+        texts.insert(QString::fromUtf8(kBoxColumns[i]), Txt[size_t(i)]->text());
+    texts.insert(QStringLiteral("書籍類別"), Cmbb->currentText());
+    texts.insert(QStringLiteral("書價"), Chk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    const SqlResult r = RuleTables::save(FeeRules::table(), rowId, texts);
+    if (!r) {
+        Msg::show(QStringLiteral("儲存失敗:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
+        if (r.error == RuleTables::goneMessage())
+            LoadRuleList();
+        return false;
+    }
+    LoadRuleList();
+    ClearRuleFields();
+    return true;
+}
+
+void Frm_bk_setco::AddRule()
+{
+    if (!nextNewDaysValid())
+        return;
+    saveRule(-1);
+}
+
+void Frm_bk_setco::ModifyRule()
+{
+    if (PickedRow == 0) {
+        Msg::show(QStringLiteral("請先指定(選取)要修改的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    if (!nextNewDaysValid())
+        return;
+    saveRule(PickedRowId);
+}
+
+void Frm_bk_setco::DeleteRule()
+{
+    if (PickedRow == 0) {
+        Msg::show(QStringLiteral("請先指定(選取)要刪除的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    const SqlResult r = RuleTables::remove(FeeRules::table(), PickedRowId);
+    if (!r)
+        Msg::show(QStringLiteral("刪除失敗:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
+    LoadRuleList();
+    if (r)
+        ClearRuleFields();
+}
+
+void Frm_bk_setco::CMDBut_Click(int index)
+{
+    switch (index) {
+    case 0:
+        RuleEditorParts::showEditState(CMDBut, true);
+        PickedRow = 0;
+        PickedRowId = -1;
+        EditMode = 1;
+        break;
+    case 1:
+        RuleEditorParts::showEditState(CMDBut, true);
+        EditMode = 2;
+        break;
+    case 2:
+        DeleteRule();
+        break;
+    case 3:
+        // Unloaded once the click has finished.
+        QTimer::singleShot(0, this, [this] {
+            publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), this);
+        });
+        break;
+    case 4:
+        if (EditMode == 1)
+            AddRule();
+        else if (EditMode == 2)
+            ModifyRule();
+        break;
+    case 5:
+        RuleEditorParts::showEditState(CMDBut, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Frm_bk_setco::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        CMDBut_Click(3);
+        return;
+    }
+    ShopWindow::keyPressEvent(event);
+}
+
+void Frm_bk_setco::ApplyPrice(QLineEdit *priceBox)
+{
+    const double price = FeeCalculator::price(priceBox->text());
+    Txt[12]->setText(LowPrice->text());
+    Txt[13]->setText(HighPrice->text());
+    auto mode = FeeCalculator::Rounding::HalfEven;
+    for (int i = 0; i < 3; ++i)
+        if (Optb[size_t(i)]->isChecked())
+            mode = FeeCalculator::Rounding(i);
+    // The boxes of the new, next-new and old fees of the rows 內閱, 外租, 逾期, 損毀.
+    const int boxes[4][3] = {{1, 18, 8}, {2, 19, 9}, {5, 20, 10}, {6, 21, 11}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            // A fee too large to be one leaves its box as it was.
+            if (const auto fee = FeeCalculator::fee(price, Percent[size_t(r)][size_t(c)]->text(), mode))
+                Txt[size_t(boxes[r][c])]->setText(*fee);
+}
+
+void Frm_bk_setco::CButa_Click()
+{
+    const RuleBulkChange::Entry *entry = RuleBulkChange::find(RuleBulkChange::feeRuleEntries(), Cmba->currentText());
+    if (!entry)
+        return;
+    if (Msg::show(RuleBulkChange::question(entry->caption, Txta[0]->text(), Txta[1]->text()), Msg::NoIcon,
+                  QStringLiteral("變更內容值"), Msg::YesNo, this)
+        != Msg::AnsYes)
+        return;
+    const SqlResult r = RuleBulkChange::change(FeeRules::table().table, *entry, Txta[0]->text(), Txta[1]->text());
+    if (!r) {
+        Msg::show(QStringLiteral("變更未完成:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    Msg::show(QStringLiteral("系統已更動內容完成."), Msg::NoIcon, {}, Msg::Ok, this);
+    LoadRuleList();
+}
+
+void Frm_bk_setco::CButb_Click()
+{
+    if (Txta[2]->text().isEmpty()) {
+        Msg::show(QStringLiteral("B項:欄位內容 , 必須有值!"), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    if (Txta[3]->text().isEmpty()) {
+        Msg::show(QStringLiteral("B項:變更內容 , 必須有值!"), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    if (Cmbe->currentText() != QStringLiteral("新書轉舊"))
+        return;
+    if (Cmba->currentText() != QStringLiteral("書籍類別")) {
+        Msg::show(QStringLiteral("B項:新書轉舊,A項必須指定是[書籍類別]"), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    const QString category = Txta[0]->text();
+    if (Msg::show(RuleBulkChange::newToOldQuestion(category, Txta[2]->text(), Txta[3]->text()), Msg::NoIcon,
+                  QStringLiteral("變更內容值"), Msg::YesNo, this)
+        != Msg::AnsYes)
+        return;
+    const SqlResult r = RuleBulkChange::changeNewToOld(category, Txta[2]->text(), Txta[3]->text());
+    if (!r) {
+        Msg::show(QStringLiteral("變更未完成:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    Msg::show(QStringLiteral("系統已更動內容完成."), Msg::NoIcon, {}, Msg::Ok, this);
+    LoadRuleList();
+}
+
+void Frm_bk_setco::CBut_Click(int index)
+{
+    if (index == 0)
+        SettingsTextFile::runExport(FeeRules::file(), this);
+    else if (index == 1)
+        SettingsTextFile::runImport(FeeRules::file(), this, [this] { LoadRuleList(); });
+}
+
+void Frm_bk_setco::Command1_Click()
+{
+    publicMod::ShowChildForm(this, QStringLiteral("Frm_bk_setcoday"));
+}

@@ -1,0 +1,82 @@
+#include "settings/RuleEditorParts.h"
+
+#include "controls/GlossButton.h"
+#include "data/publicMod.h"
+#include "settings/SettingsTextFile.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace RuleEditorParts {
+
+namespace {
+constexpr int kRowIdRole = Qt::UserRole + 1;
+}
+
+QTreeWidget *makeRuleList(QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setStretchLastSection(false);
+    return list;
+}
+
+void setColumns(QTreeWidget *list, const QList<QPair<QString, int>> &headersTwips)
+{
+    list->clear();
+    QStringList headers;
+    for (const auto &h : headersTwips)
+        headers << h.first;
+    list->setColumnCount(int(headers.size()));
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < headersTwips.size(); ++i)
+        list->setColumnWidth(i, twipsToPixels(headersTwips.at(i).second, list));
+}
+
+void fill(QTreeWidget *list, const Recordset &rs, const QStringList &columns)
+{
+    QList<QTreeWidgetItem *> items;
+    for (int r = 0; r < rs.rows().size(); ++r) {
+        QStringList cells{QString::number(r + 1)};
+        for (const QString &c : columns)
+            cells << fieldText(rs.rows().at(r).value(rs.fieldIndex(c)));
+        auto *item = new QTreeWidgetItem(cells);
+        item->setData(0, kRowIdRole, rs.rowIds().at(r));
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
+int position(const QTreeWidgetItem *item)
+{
+    return item ? item->text(0).toInt() : 0;
+}
+
+qint64 rowId(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, kRowIdRole).toLongLong() : -1;
+}
+
+void makeButtonBar(std::array<GlossButton *, 6> &buttons, QWidget *parent)
+{
+    const char *captions[] = {"新增", "修改", "刪除", "Esc 離開", "儲存", "取消"};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i] = new GlossButton(QString::fromUtf8(captions[i]), parent);
+        buttons[i]->setMinimumSize(90, 32);
+    }
+    showEditState(buttons, false);
+}
+
+void showEditState(std::array<GlossButton *, 6> &buttons, bool editing)
+{
+    for (size_t i = 0; i < 4; ++i)
+        buttons[i]->setVisible(!editing);
+    buttons[4]->setVisible(editing);
+    buttons[5]->setVisible(editing);
+}
+
+}  // namespace RuleEditorParts

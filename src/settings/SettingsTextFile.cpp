@@ -1,0 +1,257 @@
+#include "settings/SettingsTextFile.h"
+
+#include "data/MSSQLMod.h"
+#include "data/Messages.h"
+#include "data/NumberText.h"
+#include "data/Shell.h"
+#include "data/ShopFolder.h"
+#include "data/TextFiles.h"
+#include "data/Transaction.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTime>
+
+QVariant fieldValue(FieldKind kind, const QString &text, bool *ok)
+{
+    *ok = true;
+    if (kind == FieldKind::Text)
+        return text;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    switch (kind) {
+    case FieldKind::Whole:
+        if (const auto v = NumberText::wholeNumber(t))
+            return *v;
+        break;
+    case FieldKind::Amount:
+        if (const auto v = NumberText::decimalNumber(t))
+            return *v;
+        break;
+    case FieldKind::Date:
+        if (const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd")); d.isValid())
+            return d.toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    case FieldKind::Time:
+        for (const QString &form : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")})
+            if (const QTime d = QTime::fromString(t, form); d.isValid())
+                return d.toString(QStringLiteral("HH:mm:ss"));
+        break;
+    case FieldKind::Text:
+        break;
+    }
+    *ok = false;
+    return {};
+}
+
+QString fieldText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return NumberText::plainNumber(value.toDouble());
+    return value.toString();
+}
+
+namespace SettingsTextFile {
+
+namespace {
+
+QString kindName(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Whole: return QStringLiteral("整數");
+    case FieldKind::Amount: return QStringLiteral("數字");
+    case FieldKind::Date: return QStringLiteral("日期(yyyy-MM-dd)");
+    case FieldKind::Time: return QStringLiteral("時間(hh:mm:ss)");
+    case FieldKind::Text: break;
+    }
+    return QStringLiteral("文字");
+}
+
+QStringList columnsOf(const SettingsFileDef &def)
+{
+    QStringList cols;
+    for (const SettingsField &f : def.fields)
+        cols << f.column;
+    return cols;
+}
+
+}  // namespace
+
+QStringList headerLines(const SettingsFileDef &def)
+{
+    QStringList descriptions;
+    for (const SettingsField &f : def.fields)
+        descriptions << f.description;
+    return {QStringLiteral("//<--表示備註 欄位計:%1個").arg(def.fields.size()),
+            QStringLiteral("//") + descriptions.join(QLatin1Char(',')),
+            QStringLiteral("//") + QString(def.dashes, QLatin1Char('-'))};
+}
+
+bool fileLines(const SettingsFileDef &def, QStringList *lines, QString *error)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnsOf(def).join(QStringLiteral(", ")), def.table);
+    if (!def.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + def.orderBy;
+    const Recordset rs = MSSQLMod::OpenSqlRs(sql);
+    if (!rs.ok()) {
+        *error = rs.error();
+        return false;
+    }
+    QStringList out = headerLines(def);
+    for (const QVariantList &row : rs.rows()) {
+        QStringList pieces;
+        for (int i = 0; i < def.fields.size(); ++i) {
+            const SettingsField &f = def.fields.at(i);
+            const QVariant v = row.value(i);
+            QString text = v.isNull() ? f.nullText : fieldText(v);
+            if (f.toFile && !v.isNull())
+                text = f.toFile(text);
+            pieces << text;
+        }
+        out << pieces.join(QLatin1Char(','));
+    }
+    *lines = out;
+    return true;
+}
+
+bool exportTable(const SettingsFileDef &def, QString *path, QString *error)
+{
+    QStringList lines;
+    if (!fileLines(def, &lines, error))
+        return false;
+    *path = ShopFolder::file(def.fileName);
+    // CR LF after every line, the last one included, as the shop's editors expect.
+    return TextFiles::write(*path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), error);
+}
+
+Parsed parse(const SettingsFileDef &def, const QStringList &lines)
+{
+    Parsed p;
+    const int n = int(def.fields.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.contains(QLatin1String("//")) || line.trimmed().isEmpty())
+            continue;
+        const QStringList pieces = line.split(QLatin1Char(','));
+        auto fault = [&](const QString &what) {
+            p.badLine = i + 1;
+            p.error = QStringLiteral("第%1行:%2").arg(i + 1).arg(what);
+            p.rows.clear();
+            return p;
+        };
+        if (pieces.size() < n)
+            return fault(QStringLiteral("欄位數不足,應有%1個欄位,只有%2個").arg(n).arg(pieces.size()));
+        if (def.skipRow && def.skipRow(pieces.mid(0, n)))
+            continue;
+        QVariantList row;
+        for (int f = 0; f < n; ++f) {
+            const SettingsField &field = def.fields.at(f);
+            QString piece = pieces.at(f);
+            if (!field.nullText.isEmpty() && piece == field.nullText) {
+                row << QVariant();
+                continue;
+            }
+            if (field.fromFile)
+                piece = field.fromFile(piece);
+            bool ok = false;
+            const QVariant v = fieldValue(field.kind, piece, &ok);
+            if (!ok)
+                return fault(QStringLiteral("第%1個欄位〔%2〕應為%3,卻是「%4」")
+                                 .arg(f + 1)
+                                 .arg(field.description, kindName(field.kind), pieces.at(f)));
+            row << v;
+        }
+        p.rows << row;
+    }
+    p.ok = true;
+    return p;
+}
+
+bool nameMatches(const SettingsFileDef &def, const QString &path)
+{
+    return QFileInfo(path).fileName().toUpper().endsWith(def.fileName.toUpper());
+}
+
+SqlResult replaceRows(const SettingsFileDef &def, const QList<QVariantList> &rows)
+{
+    const QStringList cols = columnsOf(def);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(def.table, cols.join(QStringLiteral(", ")),
+                                    QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    Transaction tx;
+    SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM ") + def.table);
+    if (!r)
+        return r;
+    for (const QVariantList &row : rows) {
+        r = MSSQLMod::ExecSql(insert, row);
+        if (!r)
+            return r;
+    }
+    if (!tx.commit())
+        return SqlResult{false, shopDb().lastError(), 0, {}};
+    return SqlResult{true, {}, rows.size(), {}};
+}
+
+bool importFile(const SettingsFileDef &def, const QString &path, qint64 *rows, QString *error)
+{
+    QStringList lines;
+    if (!TextFiles::readLines(path, &lines, error))
+        return false;
+    const Parsed parsed = parse(def, lines);
+    if (!parsed.ok) {
+        *error = parsed.error;
+        return false;
+    }
+    const SqlResult r = replaceRows(def, parsed.rows);
+    if (!r) {
+        *error = r.error;
+        return false;
+    }
+    if (rows)
+        *rows = r.rowsAffected;
+    return true;
+}
+
+bool runExport(const SettingsFileDef &def, QWidget *parent)
+{
+    QString path, error;
+    if (!exportTable(def, &path, &error)) {
+        Msg::show(def.fileName + QStringLiteral(" 匯出失敗:") + error, Msg::NoIcon, {}, Msg::Ok, parent);
+        return false;
+    }
+    if (!Shell::openInTextEditor(path)) {
+        Msg::show(QStringLiteral("已匯出 ") + path + QStringLiteral(",但無法開啟文字編輯器."), Msg::NoIcon, {}, Msg::Ok,
+                  parent);
+        return false;
+    }
+    return true;
+}
+
+bool runImport(const SettingsFileDef &def, QWidget *parent, const std::function<void()> &reload)
+{
+    if (Msg::show(def.questionLines.join(QLatin1Char('\n')), Msg::NoIcon, def.questionTitle, Msg::YesNo, parent)
+        != Msg::AnsYes)
+        return false;
+    const QString path = Shell::getOpenFileName(parent, def.questionTitle, ShopFolder::path(), def.dialogFilter);
+    if (path.isEmpty())
+        return false;
+    if (!nameMatches(def, path)) {
+        Msg::show(def.wrongFileMessage, Msg::NoIcon, {}, Msg::Ok, parent);
+        return false;
+    }
+    QString error;
+    if (!importFile(def, path, nullptr, &error)) {
+        Msg::show(def.fileName + QStringLiteral(" 無法匯入,原本設定未變更.\n") + error, Msg::NoIcon, {}, Msg::Ok,
+                  parent);
+        return false;
+    }
+    Msg::show(def.successMessage, Msg::NoIcon, {}, Msg::Ok, parent);
+    if (reload)
+        reload();
+    return true;
+}
+
+}  // namespace SettingsTextFile

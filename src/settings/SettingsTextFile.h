@@ -1,0 +1,106 @@
+#pragma once
+// The settings text file: a rule table written out as text for the shop to
+// keep, read and edit, and loaded back. One component for every settings
+// window (BKSETCO.TXT, BKSETHOME.TXT, BKDAYADD.TXT, FAVORABLE.TXT,
+// FEEDBACK.TXT, BOXCHS.TXT); each window describes its file with a
+// SettingsFileDef.
+//
+// Layout: three comment lines ("//<--表示備註 欄位計:N個", "//" + the field
+// descriptions, "//" + dashes), then one line per row with the fields joined
+// by ",". Every line holding "//" is a comment. A null is written as the
+// field's nullText (the empty text unless the field says otherwise).
+// Written in UTF-8 with CR LF; read in UTF-8 or Big5, CR LF or LF.
+//
+// The import reads and checks the whole file first and reports the first bad
+// line with its number; only then are all rows replaced in one transaction,
+// so a bad file leaves the table as it was.
+
+#include "data/ShopDb.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+// What a column holds, and so how its text is read.
+enum class FieldKind {
+    Text,    // as written
+    Whole,   // a whole number
+    Amount,  // a number that may carry decimals
+    Date,    // "yyyy-MM-dd"
+    Time,    // "hh:mm:ss"
+};
+
+// A column value from its text. An empty text (or nullText) of a number, date
+// or time gives null; a text field keeps the empty text. ok is false when the
+// text is not of the kind.
+QVariant fieldValue(FieldKind kind, const QString &text, bool *ok);
+// A column value as the file and the lists show it: numbers plainly, null empty.
+QString fieldText(const QVariant &value);
+
+struct SettingsField {
+    QString column;        // the table column the field fills
+    QString description;   // its label in the second comment line
+    FieldKind kind = FieldKind::Text;
+    QString nullText;      // how a null is written (and read back)
+    // Rewrites the value on the way out and back (a list that holds commas).
+    std::function<QString(const QString &)> toFile;
+    std::function<QString(const QString &)> fromFile;
+};
+
+struct SettingsFileDef {
+    QString fileName;      // the fixed upper-case name, e.g. "BKSETCO.TXT"
+    QString table;
+    QList<SettingsField> fields;
+    QString orderBy;       // the export's row order (the window's list order)
+    int dashes = 137;      // hyphens of the third comment line
+    // Rows the import leaves out besides comment and blank lines.
+    std::function<bool(const QStringList &pieces)> skipRow;
+
+    // The window's texts.
+    QString questionTitle;
+    QStringList questionLines;
+    QString dialogFilter;  // for the open-file dialog, e.g. "'BKSETCO.TXT' Files (*.TXT)"
+    QString wrongFileMessage;
+    QString successMessage;
+};
+
+namespace SettingsTextFile {
+
+// The three comment lines.
+QStringList headerLines(const SettingsFileDef &def);
+// The whole file for the table's rows as they stand.
+bool fileLines(const SettingsFileDef &def, QStringList *lines, QString *error);
+
+// Writes the file into the shop folder (replacing it); path is its full path.
+bool exportTable(const SettingsFileDef &def, QString *path, QString *error);
+
+struct Parsed {
+    bool ok = false;
+    QList<QVariantList> rows;  // column values in field order
+    int badLine = 0;           // 1-based line of the first fault
+    QString error;             // what is wrong there
+};
+Parsed parse(const SettingsFileDef &def, const QStringList &lines);
+
+// Whether a chosen file may be imported: its name ends with the fixed name,
+// in any case.
+bool nameMatches(const SettingsFileDef &def, const QString &path);
+
+// Reads, checks and loads a file: the rows replace the table in one
+// transaction, or nothing changes. error tells the line and the fault.
+bool importFile(const SettingsFileDef &def, const QString &path, qint64 *rows, QString *error);
+// Replaces every row of the table by these (values in field order), in one transaction.
+SqlResult replaceRows(const SettingsFileDef &def, const QList<QVariantList> &rows);
+
+// The two buttons of a settings window. Export writes the file and opens it in
+// the text editor; a failure is shown instead. Import asks the question, lets
+// the user choose the file and loads it; reload runs after a successful
+// import. Both return true when they did their work.
+bool runExport(const SettingsFileDef &def, QWidget *parent = nullptr);
+bool runImport(const SettingsFileDef &def, QWidget *parent = nullptr, const std::function<void()> &reload = {});
+
+}  // namespace SettingsTextFile

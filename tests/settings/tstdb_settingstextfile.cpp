@@ -1,0 +1,317 @@
+// The settings text files of the rule editors: export, import with the whole
+// file checked first, the question, the file choice and the file's encodings.
+#include "TestShop.h"
+
+#include "data/MSSQLMod.h"
+#include "data/Messages.h"
+#include "data/Shell.h"
+#include "data/ShopFolder.h"
+#include "data/TextFiles.h"
+#include "settings/DueDayRules.h"
+#include "settings/FeeRules.h"
+#include "settings/SettingsTextFile.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray crlf(const QStringList &lines)
+{
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+// The table's rows in the file's field order, each value as text; a null
+// shows as "<null>".
+QStringList tableRows(const SettingsFileDef &def)
+{
+    QStringList cols;
+    for (const SettingsField &f : def.fields)
+        cols << f.column;
+    QStringList out;
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(cols.join(QStringLiteral(", ")), def.table, def.orderBy));
+    for (const QVariantList &row : rs.rows()) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << (v.isNull() ? QStringLiteral("<null>") : fieldText(v));
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+void addFeeRule(const QString &cls, const QString &category, const QVariant &inShop, const QVariant &prepaid,
+                const QVariant &low = 0)
+{
+    QVERIFY(MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 內閱, 外租, 本數, 月份, 逾期, 損毀, 新舊, 新限還, 新數還, "
+                       "舊內閱, 舊外租, 舊逾期, 舊損毀, 書價, 書低價, 書高價, 次新N1, 次新N2, 次限還, 次內閱, 次外租, "
+                       "次逾期, 次損毀, 預繳金額) VALUES (?, ?, ?, 10, 0, 0, 2.5, 100, 30, 0, 0, 5, 5, 1, 50, 1, ?, 200, "
+                       "31, 60, 3, 0.62, 7, 1, 80, ?)"),
+        {cls, category, inShop, low, prepaid}));
+}
+
+void addDueRule(const QString &cls, const QString &category, qint64 from, qint64 to, const QVariant &nextNew)
+{
+    QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, "
+                                             "次數, 停租, 次新) VALUES (?, ?, ?, ?, 7, 1, 0, 0, 30, ?)"),
+                              {cls, category, from, to, nextNew}));
+}
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const Msg::Shown &s : Msg::history())
+        out << s.text;
+    return out;
+}
+
+}  // namespace
+
+class TestSettingsTextFile : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Msg::history().clear();
+    }
+    void cleanup() { shop.reset(); }
+
+    void feeRulesExportInListOrderWithNullsAsEmptyFields()
+    {
+        addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 12.5, 3000);
+        addFeeRule(QStringLiteral("零租"), QStringLiteral("全部"), QVariant(), QVariant());
+        QString path, error;
+        QVERIFY2(SettingsTextFile::exportTable(FeeRules::file(), &path, &error), qPrintable(error));
+        QCOMPARE(path, ShopFolder::file(QStringLiteral("BKSETCO.TXT")));
+
+        const QByteArray bytes = readBytes(path);
+        QVERIFY(bytes.endsWith("\r\n"));
+        const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 6);  // three comment lines, two rules, the empty rest after the last CR LF
+        QCOMPARE(lines.at(0), QStringLiteral("//<--表示備註 欄位計:26個"));
+        QCOMPARE(lines.at(1),
+                 QStringLiteral("//會員類別,書籍類別,內閱,外租,包月本數,包月月份,逾期,損毀,新書轉舊書天數,新書限還天數,"
+                                "新書2本以上限還天數,舊內閱,舊外租,舊逾期,舊損毀,書低價,書高價,採用書價(0:不採用1:採用),"
+                                "次新N1,次新N2,次限還,次內閱,次外租,次逾期,次損毀,預繳金額"));
+        QCOMPARE(lines.at(2), QStringLiteral("//") + QString(137, QLatin1Char('-')));
+        // 書價 after the band; decimals as plain numbers.
+        QCOMPARE(lines.at(3), QStringLiteral("零租,全部,,10,0,0,2.5,100,30,0,0,5,5,1,50,0,200,1,31,60,3,0.62,7,1,80,"));
+        QCOMPARE(lines.at(4), QStringLiteral("點數,漫畫,12.5,10,0,0,2.5,100,30,0,0,5,5,1,50,0,200,1,31,60,3,0.62,7,1,80,3000"));
+
+        // Exporting again replaces the file with the table as it now stands.
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 租書設定")));
+        QVERIFY(SettingsTextFile::exportTable(FeeRules::file(), &path, &error));
+        QCOMPARE(readBytes(path), crlf(SettingsTextFile::headerLines(FeeRules::file())));
+    }
+
+    void exportImportRoundTrip_data()
+    {
+        QTest::addColumn<bool>("fees");
+        QTest::newRow("BKSETCO.TXT") << true;
+        QTest::newRow("BKSETHOME.TXT") << false;
+    }
+    void exportImportRoundTrip()
+    {
+        QFETCH(bool, fees);
+        const SettingsFileDef &def = fees ? FeeRules::file() : DueDayRules::file();
+        if (fees) {
+            addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 12.5, 3000, 0.5);
+            addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 12.5, 3000, 0.5);  // a duplicate stays one
+            addFeeRule(QStringLiteral("零租"), QStringLiteral("全部"), QVariant(), QVariant(), QVariant());
+            // Every number null.
+            QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別) VALUES ('內閱', '')")));
+        } else {
+            addDueRule(QStringLiteral("點數"), QStringLiteral("小說"), 8, 30, 0);
+            addDueRule(QStringLiteral("點數"), QStringLiteral("累加"), 1, 7, QVariant());
+            addDueRule(QStringLiteral("零租"), QStringLiteral("全部"), 1, 30, 1);
+        }
+        const QStringList before = tableRows(def);
+        QString path, error;
+        QVERIFY2(SettingsTextFile::exportTable(def, &path, &error), qPrintable(error));
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM ") + def.table));
+
+        qint64 rows = 0;
+        QVERIFY2(SettingsTextFile::importFile(def, path, &rows, &error), qPrintable(error));
+        QCOMPARE(rows, qint64(before.size()));
+        QCOMPARE(tableRows(def), before);
+    }
+
+    void badLineLeavesRulesUntouched_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("letters for a number") << "點數,小說,1,x7,15,0,0,0,30,0" << "第6行:第4個欄位〔書數N2〕";
+        QTest::newRow("decimal for days") << "點數,小說,1,7,1.5,0,0,0,30,0" << "第6行:第5個欄位";
+        QTest::newRow("nine fields of the explanation tab") << "點數,累加,8,30,15,0,0,0,30" << "第6行:欄位數不足";
+        QTest::newRow("a comma inside a category") << "點數,小說,漫畫,1,7,15,0,0,0,30" << "第6行:第3個欄位";
+    }
+    void badLineLeavesRulesUntouched()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, fault);
+        addDueRule(QStringLiteral("零租"), QStringLiteral("全部"), 1, 30, 0);
+        const QStringList before = tableRows(DueDayRules::file());
+        const QString path = shop->folder() + QStringLiteral("/BKSETHOME.TXT");
+        QStringList lines = SettingsTextFile::headerLines(DueDayRules::file());
+        lines << QStringLiteral("點數,小說,1,1,2,0,0,0,30,0") << QString() << line
+              << QStringLiteral("點數,小說,2,2,4,0,0,0,30,0");
+        QVERIFY(writeBytes(path, crlf(lines)));
+
+        QString error;
+        QVERIFY(!SettingsTextFile::importFile(DueDayRules::file(), path, nullptr, &error));
+        QVERIFY2(error.startsWith(fault), qPrintable(error));
+        QCOMPARE(tableRows(DueDayRules::file()), before);
+    }
+
+    void linesTheImportSkipsOrShortens()
+    {
+        const QString path = shop->folder() + QStringLiteral("/my BKSETHOME.TXT");
+        // LF line ends, blank lines, "//" inside a line, fields beyond the tenth,
+        // an empty number as null, a header from another installation.
+        const QByteArray text = QStringLiteral("//自己的備註\n"
+                                               "點數,小說,1,1,2,0,0,0,30,0\n"
+                                               "\n   \n"
+                                               "點數,小說,2,2,4,0,0,0,30,0 // 舊設定\n"
+                                               "點數,漫畫,1,30,3,0,0,0,30,1,多餘,欄位\n"
+                                               "零租,全部,1,30,, 0 ,0,0,30,0")
+                                    .toUtf8();
+        QVERIFY(writeBytes(path, text));
+        QString error;
+        QVERIFY2(SettingsTextFile::importFile(DueDayRules::file(), path, nullptr, &error), qPrintable(error));
+        QCOMPARE(tableRows(DueDayRules::file()),
+                 (QStringList{QStringLiteral("零租|全部|1|30|<null>|0|0|0|30|0"),
+                              QStringLiteral("點數|小說|1|1|2|0|0|0|30|0"),
+                              QStringLiteral("點數|漫畫|1|30|3|0|0|0|30|1")}));
+    }
+
+    void big5FileFromAnOlderInstallationImports()
+    {
+        const QString path = shop->folder() + QStringLiteral("/BKSETCO.TXT");
+        QStringList lines = SettingsTextFile::headerLines(FeeRules::file());
+        lines << QStringLiteral("點數,武俠類,10,20,0,0,5,100,30,0,0,5,10,3,50,0,0,0,0,0,0,0,0,0,0,0");
+        QVERIFY(writeBytes(path, TextFiles::toBig5(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))));
+        QString error;
+        QVERIFY2(SettingsTextFile::importFile(FeeRules::file(), path, nullptr, &error), qPrintable(error));
+        QCOMPARE(tableRows(FeeRules::file()),
+                 QStringList{QStringLiteral("點數|武俠類|10|20|0|0|5|100|30|0|0|5|10|3|50|0|0|0|0|0|0|0|0|0|0|0")});
+    }
+
+    void emptyFileEmptiesTheTable()
+    {
+        addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 10, 0);
+        QString path, error;
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 租書設定")));
+        QVERIFY(SettingsTextFile::exportTable(FeeRules::file(), &path, &error));
+        addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 10, 0);
+        QVERIFY(SettingsTextFile::importFile(FeeRules::file(), path, nullptr, &error));
+        QCOMPARE(tableRows(FeeRules::file()), QStringList());
+    }
+
+    void chosenFileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fees");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("fixed name") << "/tmp/BKSETCO.TXT" << true << true;
+        QTest::newRow("lower case, other folder") << "/home/shop/old/bksetco.txt" << true << true;
+        QTest::newRow("characters before the name") << "/tmp/2023_BkSetCo.Txt" << true << true;
+        QTest::newRow("the other editor's file") << "/tmp/BKSETHOME.TXT" << true << false;
+        QTest::newRow("another extension") << "/tmp/BKSETCO.CSV" << true << false;
+        QTest::newRow("due-day file") << "/tmp/BKSETHOME.TXT" << false << true;
+        QTest::newRow("fee file for due days") << "/tmp/BKSETCO.TXT" << false << false;
+    }
+    void chosenFileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, fees);
+        QTEST(SettingsTextFile::nameMatches(fees ? FeeRules::file() : DueDayRules::file(), path), "accepted");
+    }
+
+    void exportOpensTheTextEditor()
+    {
+        QVERIFY(SettingsTextFile::runExport(DueDayRules::file()));
+        QCOMPARE(Shell::opened(), QStringList{ShopFolder::file(QStringLiteral("BKSETHOME.TXT"))});
+        QVERIFY(Msg::history().isEmpty());
+    }
+
+    void importAsksChoosesAndReports()
+    {
+        addDueRule(QStringLiteral("零租"), QStringLiteral("全部"), 1, 30, 0);
+        const QString good = shop->folder() + QStringLiteral("/BKSETHOME.TXT");
+        QVERIFY(writeBytes(good, crlf({QStringLiteral("點數,小說,8,30,15,0,0,0,30,0")})));
+        const QString wrong = shop->folder() + QStringLiteral("/BKSETCO.TXT");
+        QVERIFY(writeBytes(wrong, crlf({QStringLiteral("點數,小說,8,30,15,0,0,0,30,0")})));
+        const QStringList before = tableRows(DueDayRules::file());
+        int reloads = 0;
+        auto reload = [&] { ++reloads; };
+        QString chosen;
+        int dialogs = 0;
+        Shell::setScript([&](const QString &) {
+            ++dialogs;
+            return chosen;
+        });
+        int answer = Msg::AnsNo;
+        Msg::setScript([&](const Msg::Shown &s) { return s.buttons == Msg::YesNo ? answer : int(Msg::AnsOk); });
+
+        // "No": no dialog, no message, nothing changed.
+        QVERIFY(!SettingsTextFile::runImport(DueDayRules::file(), nullptr, reload));
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().at(0).title, QStringLiteral("將天數設定匯入系統資料庫"));
+        QCOMPARE(Msg::history().at(0).text,
+                 QStringLiteral("將{天數設定:BKSETHOME.TXT}匯入系統資料庫\n如此做,原本設定將不保留;將採用匯入的{天數設定}"));
+        QCOMPARE(Msg::history().at(0).icon, Msg::NoIcon);
+
+        // The dialog cancelled: nothing further.
+        answer = Msg::AnsYes;
+        Msg::history().clear();
+        QVERIFY(!SettingsTextFile::runImport(DueDayRules::file(), nullptr, reload));
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(Msg::history().size(), 1);
+
+        // A file of another name is refused.
+        chosen = wrong;
+        Msg::history().clear();
+        QVERIFY(!SettingsTextFile::runImport(DueDayRules::file(), nullptr, reload));
+        QCOMPARE(shownTexts().last(), QStringLiteral("天數設定檔指定錯誤."));
+        QCOMPARE(tableRows(DueDayRules::file()), before);
+        QCOMPARE(reloads, 0);
+
+        // The right file replaces the rules, says so and reloads the list.
+        chosen = good;
+        Msg::history().clear();
+        QVERIFY(SettingsTextFile::runImport(DueDayRules::file(), nullptr, reload));
+        QCOMPARE(shownTexts().last(), QStringLiteral("系統已成功匯入天數設定!"));
+        QCOMPARE(reloads, 1);
+        QCOMPARE(tableRows(DueDayRules::file()), QStringList{QStringLiteral("點數|小說|8|30|15|0|0|0|30|0")});
+
+        // A bad file is reported with its line, without the success message.
+        QVERIFY(writeBytes(good, crlf({QStringLiteral("點數,小說,8,30,15,0,0,0,30")})));
+        Msg::history().clear();
+        QVERIFY(!SettingsTextFile::runImport(DueDayRules::file(), nullptr, reload));
+        QVERIFY(shownTexts().last().contains(QStringLiteral("第1行")));
+        QVERIFY(!shownTexts().contains(QStringLiteral("系統已成功匯入天數設定!")));
+        QCOMPARE(reloads, 1);
+        QCOMPARE(tableRows(DueDayRules::file()), QStringList{QStringLiteral("點數|小說|8|30|15|0|0|0|30|0")});
+    }
+};
+
+QTEST_MAIN(TestSettingsTextFile)
+#include "tstdb_settingstextfile.moc"
