@@ -236,7 +236,7 @@ void Frm_books::build()
 
     HFGrid = new FlexGrid(this);
     HFGrid->setRows(1);
-    HFGrid->setCols(5);
+    HFGrid->setCols(1);  // empty until a list fills it
     side->addWidget(HFGrid, 1);
     auto *gridButtons = new QHBoxLayout;
     CmdListAll = smallButton(QStringLiteral("讀書全部"), this);
