@@ -1,9 +1,52 @@
-// Reservations of books and the word lists.
+// The book catalogue, its stock-in and return records, reservations and the
+// word lists.
 #include "data/Schema.h"
 
 namespace {
 
+// The thirteen columns shared by the stock-in and the return records.
+TableDef stockRecord(const QString &name)
+{
+    TableDef t{name};
+    t.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("書商代碼"))
+        .text(QStringLiteral("國際書碼")).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
+        .integer(QStringLiteral("集數"), 0).integer(QStringLiteral("定價"), 0).integer(QStringLiteral("數量"), 0)
+        .integer(QStringLiteral("折數"), 100).integer(QStringLiteral("單價"), 0).integer(QStringLiteral("合計"), 0)
+        .text(QStringLiteral("備註"));
+    t.index({QStringLiteral("國際書碼")});
+    return t;
+}
+
 const SchemaRegistration registration([] {
+    // One row per 國際書碼 (the editor refuses a code twice; no unique index,
+    // since older shop data may hold repeats that the catalogue tools remove).
+    TableDef books{QStringLiteral("店內書籍")};
+    books.date(QStringLiteral("建檔日期")).text(QStringLiteral("國際書碼"))
+        .text(QStringLiteral("類別")).text(QStringLiteral("櫃位")).text(QStringLiteral("店內書碼"), 13)
+        .text(QStringLiteral("書名")).text(QStringLiteral("系列")).text(QStringLiteral("作者"))
+        .text(QStringLiteral("出版社")).text(QStringLiteral("系列代碼")).text(QStringLiteral("異動"))
+        .text(QStringLiteral("書商代碼"))
+        .integer(QStringLiteral("集數"), 0).integer(QStringLiteral("定價"), 0)
+        .integer(QStringLiteral("進價折數"), 100).integer(QStringLiteral("庫存"), 0)
+        .integer(QStringLiteral("進價金額"), 0).text(QStringLiteral("單位"), 10)
+        .integer(QStringLiteral("借出"), -1).time(QStringLiteral("時間"))
+        .integer(QStringLiteral("年禁"), 0).integer(QStringLiteral("完篇"), 0)
+        .integer(QStringLiteral("套書"), 0).integer(QStringLiteral("書況"), 0)
+        .text(QStringLiteral("備註")).integer(QStringLiteral("對象"), 0)
+        .integer(QStringLiteral("租金"), 0).integer(QStringLiteral("內租金"), 0)
+        .integer(QStringLiteral("折扣"), 0)
+        // The current renter, written by the counter.
+        .date(QStringLiteral("租書日期")).date(QStringLiteral("限還日期")).text(QStringLiteral("卡號"), 20);
+    books.index({QStringLiteral("國際書碼")}).index({QStringLiteral("店內書碼")});
+    Schema::add(books);
+
+    Schema::add(stockRecord(QStringLiteral("進書")));
+    Schema::add(stockRecord(QStringLiteral("退書")));
+
+    // The suppliers belong to the supplier records; the word-list picker lists
+    // these two columns.
+    Schema::add(TableDef(QStringLiteral("書商")).text(QStringLiteral("書商代碼")).text(QStringLiteral("書商名稱")));
+
     TableDef booking{QStringLiteral("書籍預約")};
     booking.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"))
         .text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))

@@ -16,6 +16,8 @@ QPointer<QWidget> &opener()
     static QPointer<QWidget> w;
     return w;
 }
+
+const QString kPicker = QStringLiteral("Frm_toolse");
 }  // namespace
 
 bool addFieldText(const QString &table, const QString &prefix, const QString &text, QWidget *parent)
@@ -35,9 +37,16 @@ bool addFieldText(const QString &table, const QString &prefix, const QString &te
 
 void openPicker(QWidget *from, int code)
 {
+    // The picker serves one opener at a time: one still open for another
+    // field gives up its pick first, so no opener stays disabled.
+    if (QWidget *old = WindowRegistry::find(kPicker)) {
+        if (opener())
+            opener()->setEnabled(true);
+        WindowRegistry::unload(old);
+    }
     WordPickTarget = code;
     opener() = from;
-    QWidget *picker = WindowRegistry::window(QStringLiteral("Frm_toolse"));
+    QWidget *picker = WindowRegistry::window(kPicker);
     if (!picker) {
         Msg::show(QStringLiteral("Frm_toolse: 此功能尚未提供 (not available yet)"), Msg::Information,
                   QStringLiteral("訊息"), Msg::Ok, from);
@@ -51,5 +60,122 @@ void openPicker(QWidget *from, int code)
 }
 
 QWidget *pickerOpener() { return opener(); }
+
+// ---- the seven lists -------------------------------------------------------------
+
+const QList<ListSpec> &lists()
+{
+    static const QList<ListSpec> all{
+        {QStringLiteral("Frm_tools"), QStringLiteral("常用辭庫工具 - 書籍類別編輯"), QStringLiteral("類別"),
+         QStringLiteral("書籍類別"), QStringLiteral("書庫類別總計：")},
+        {QStringLiteral("Frm_toolsa"), QStringLiteral("常用辭庫工具 - 書籍排放櫃位"), QStringLiteral("櫃位"),
+         QStringLiteral("排放櫃位"), QStringLiteral("書庫櫃位總計：")},
+        {QStringLiteral("Frm_toolsb"), QStringLiteral("常用辭庫工具 - 書籍系列"), QStringLiteral("系列"),
+         QStringLiteral("書籍系列"), QStringLiteral("書庫系列總計：")},
+        {QStringLiteral("Frm_toolsc"), QStringLiteral("常用辭庫工具 - 書籍作者"), QStringLiteral("作者"),
+         QStringLiteral("書籍作者"), QStringLiteral("書庫作者總計：")},
+        {QStringLiteral("Frm_toolsd"), QStringLiteral("常用辭庫工具 - 出版社"), QStringLiteral("出版社"),
+         QStringLiteral("　出版社"), QStringLiteral("書庫出版社總計：")},
+        {QStringLiteral("Frm_toolsf"), QStringLiteral("常用辭庫工具 - 備註"), QStringLiteral("備註"),
+         QStringLiteral("　　備註"), QString()},
+        {QStringLiteral("Frm_toolsg"), QStringLiteral("常用辭庫工具 - 抵押物品"), QStringLiteral("抵押物品"),
+         QStringLiteral("抵押物品"), QString()},
+    };
+    return all;
+}
+
+const ListSpec *listFor(const QString &window)
+{
+    for (const ListSpec &s : lists())
+        if (s.window == window)
+            return &s;
+    return nullptr;
+}
+
+Recordset readList(const QString &table)
+{
+    return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(table));
+}
+
+SqlResult addWord(const QString &table, const QString &text)
+{
+    return MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(table), {text});
+}
+
+SqlResult changeWord(const QString &table, qint64 rowId, const QString &text)
+{
+    return MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET %1 = ? WHERE rid = ?").arg(table), {text, rowId});
+}
+
+SqlResult deleteWord(const QString &table, qint64 rowId)
+{
+    return MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE rid = ?").arg(table), {rowId});
+}
+
+QVariant wordAt(const QString &table, qint64 rowId, bool *found)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE rid = ?").arg(table), {rowId});
+    *found = rs.ok() && !rs.isEOF();
+    return *found ? rs.value(table) : QVariant();
+}
+
+qint64 catalogueCount(const QString &table)
+{
+    QString error;
+    const QVariant n = shopDb().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM 店內書籍 WHERE %1 <> '') d").arg(table), {},
+        &error);
+    return error.isEmpty() ? n.toLongLong() : -1;
+}
+
+SqlResult fillFromCatalogue(const QString &table)
+{
+    return MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO %1 (%1) SELECT DISTINCT %1 FROM 店內書籍 WHERE %1 <> '' ORDER BY %1 ASC").arg(table));
+}
+
+// ---- the picker's targets ----------------------------------------------------------
+
+const PickTarget *pickTarget(int code)
+{
+    static const QList<PickTarget> targets = [] {
+        const QString books = QStringLiteral("Frm_books");
+        auto word = [](int code, const QString &table, const QString &title, const QString &window) {
+            return PickTarget{code, table, QStringLiteral("*"), table,
+                              QStringLiteral("引用辭庫:") + title + QStringLiteral("　　〔表格連點,直接引用〕"), window};
+        };
+        return QList<PickTarget>{
+            word(1, QStringLiteral("類別"), QStringLiteral("書籍類別"), books),
+            word(2, QStringLiteral("櫃位"), QStringLiteral("排放櫃位"), books),
+            word(3, QStringLiteral("系列"), QStringLiteral("書籍系列"), books),
+            word(4, QStringLiteral("作者"), QStringLiteral("書籍作者"), books),
+            word(5, QStringLiteral("出版社"), QStringLiteral("出版社"), books),
+            PickTarget{6, QStringLiteral("書商"), QStringLiteral("書商代碼, 書商名稱"), QStringLiteral("書商名稱"),
+                       QStringLiteral("引用辭庫:書商代碼　　〔表格連點,直接引用〕"), books},
+            word(7, QStringLiteral("備註"), QStringLiteral("備註"), QStringLiteral("Frm_sabkmy")),
+            word(8, QStringLiteral("備註"), QStringLiteral("備註"), QStringLiteral("Frm_user_add")),
+            word(9, QStringLiteral("備註"), QStringLiteral("備註"), QStringLiteral("Frm_user_hour")),
+            word(10, QStringLiteral("抵押物品"), QStringLiteral("抵押物品"), QStringLiteral("Frm_user_hour")),
+            word(11, QStringLiteral("抵押物品"), QStringLiteral("抵押物品"), QStringLiteral("Frm_user_add")),
+        };
+    }();
+    for (const PickTarget &t : targets)
+        if (t.code == code)
+            return &t;
+    return nullptr;
+}
+
+Recordset readPickList(int code, const QString &filter)
+{
+    const PickTarget *t = pickTarget(code);
+    if (!t)
+        return Recordset();
+    if (filter.isEmpty())
+        return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM %2 ORDER BY rid").arg(t->columns, t->table));
+    const QString match = shopDb().dialect().likeInsensitive(t->filterColumn, QStringLiteral("?"));
+    return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4, rid")
+                                   .arg(t->columns, t->table, match, t->filterColumn),
+                               {QLatin1Char('%') + filter + QLatin1Char('%')});
+}
 
 }  // namespace WordLists

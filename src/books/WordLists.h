@@ -3,7 +3,14 @@
 // column each, named like the table) as the editors' fields use them: 加入
 // adds a field's text to its list, 選取 opens the picker Frm_toolse, which
 // hands the chosen text back to the opener through WordPickReceiver.
+//
+// A list's rows have no order of their own: every list is read in row-id
+// order, and a row picked in a grid is addressed by its row id, so the n-th of
+// several equal texts is the one changed or deleted.
 
+#include "data/Recordset.h"
+
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -29,5 +36,48 @@ bool addFieldText(const QString &table, const QString &prefix, const QString &te
 void openPicker(QWidget *opener, int code);
 // The window that opened the picker last (nullptr when it has gone).
 QWidget *pickerOpener();
+
+// ---- the seven lists and their editor windows ------------------------------
+
+struct ListSpec {
+    QString window;      // Frm_tools, Frm_toolsa, ...
+    QString caption;
+    QString table;       // also its one column
+    QString label;       // the label of the text box
+    QString countLabel;  // the catalogue panel's count text; empty: no panel
+    bool hasPanel() const { return !countLabel.isEmpty(); }
+};
+const QList<ListSpec> &lists();
+const ListSpec *listFor(const QString &window);
+
+// Every row of a list, in row-id order.
+Recordset readList(const QString &table);
+SqlResult addWord(const QString &table, const QString &text);
+// A row that has gone meanwhile comes back with rowsAffected 0.
+SqlResult changeWord(const QString &table, qint64 rowId, const QString &text);
+SqlResult deleteWord(const QString &table, qint64 rowId);
+// The text of one row (null when the row has gone).
+QVariant wordAt(const QString &table, qint64 rowId, bool *found);
+// The different non-empty values of the list's 店內書籍 column (-1 on failure).
+qint64 catalogueCount(const QString &table);
+// Appends every different non-empty value of the 店內書籍 column, ascending.
+SqlResult fillFromCatalogue(const QString &table);
+
+// ---- the picker's targets (WordPickTarget 1 to 11) -------------------------
+
+struct PickTarget {
+    int code = 0;
+    QString table;         // the list (書商 for the supplier code)
+    QString columns;       // what the list shows
+    QString filterColumn;  // what the filter matches and sorts by
+    QString caption;       // the picker's Label1(0)
+    QString window;        // the opener whose field takes the text
+};
+const PickTarget *pickTarget(int code);
+
+// The picker's list: unfiltered in row-id order; filtered by the rows whose
+// filter column contains filter (a bound pattern, case-insensitive), sorted
+// by that column.
+Recordset readPickList(int code, const QString &filter);
 
 }  // namespace WordLists

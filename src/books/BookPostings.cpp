@@ -1,0 +1,257 @@
+#include "books/BookPostings.h"
+
+#include "data/MSSQLMod.h"
+#include "data/Records.h"
+#include "data/Transaction.h"
+#include "data/publicMod.h"
+
+namespace BookPostings {
+
+namespace {
+
+using Columns = QList<QPair<QString, QVariant>>;
+
+SqlResult insertRow(const QString &table, const Columns &columns)
+{
+    QStringList names, marks;
+    QVariantList params;
+    for (const auto &c : columns) {
+        names << c.first;
+        marks << QStringLiteral("?");
+        params << c.second;
+    }
+    return MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                             params);
+}
+
+Result failed(const QString &error)
+{
+    return Result{Outcome::Failed, error.isEmpty() ? shopDb().lastError() : error};
+}
+
+Result done() { return Result{Outcome::Done, {}}; }
+
+// How many books carry a code; -1 when the look-up failed.
+qint64 booksWithCode(const QString &code, QString *error)
+{
+    const QVariant n = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?"), {code}, error);
+    return error->isEmpty() ? n.toLongLong() : -1;
+}
+
+// The stock-in and return records keep one row per book: the latest.
+SqlResult replaceStockRow(const QString &table, const QString &code, const Columns &row)
+{
+    const SqlResult cleared = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE 國際書碼 = ?").arg(table), {code});
+    if (!cleared)
+        return cleared;
+    return insertRow(table, row);
+}
+
+SqlResult tooLarge()
+{
+    SqlResult r;
+    r.error = QStringLiteral("數量 x 單價 超出範圍");
+    return r;
+}
+
+}  // namespace
+
+QString nextBookCode()
+{
+    return publicMod::nextFreeCode(QStringLiteral("店內書籍"), QStringLiteral("店內書碼"), ShopSettings.BkCodePrefix,
+                                   ShopSettings.BkCodeLen);
+}
+
+SqlResult purgeBlankIsbn()
+{
+    return MSSQLMod::ExecSql(
+        QStringLiteral("DELETE FROM 店內書籍 WHERE 國際書碼 IS NULL OR LENGTH(TRIM(國際書碼)) = 0"));
+}
+
+SqlResult purgeBlankTitles()
+{
+    // A null does not count as blank here.
+    return MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 店內書籍 WHERE TRIM(書名) = '' OR TRIM(國際書碼) = ''"));
+}
+
+bool maxSetNumber(QString *text, QString *error)
+{
+    QString why;
+    const QVariant v = shopDb().scalar(QStringLiteral("SELECT MAX(套書) FROM 店內書籍"), {}, &why);
+    if (error)
+        *error = why;
+    *text = v.isNull() ? QString() : v.toString();
+    return why.isEmpty();
+}
+
+Recordset findBook(int by, const QString &text)
+{
+    static const char *const columns[] = {"國際書碼", "店內書碼", "書名"};
+    const QString column = QString::fromUtf8(columns[qBound(0, by, 2)]);
+    return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE %1 = ? ORDER BY rid").arg(column), {text});
+}
+
+Recordset listBooks()
+{
+    return MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 類別, 書名, 集數, 國際書碼 FROM 店內書籍 ORDER BY 類別 ASC, 建檔日期 DESC, rid"));
+}
+
+SqlResult writeStockIn(BookBoxes &boxes)
+{
+    BookNumbers::calcBkCost(boxes.Txt[11], boxes.Txt[18], boxes.Txt[19]);
+    Columns row;
+    if (!boxes.stockRecord(&row))
+        return tooLarge();
+    return replaceStockRow(QStringLiteral("進書"), boxes.code(), row);
+}
+
+Result insertBook(BookBoxes &boxes, bool stockIn)
+{
+    const QString code = boxes.code();
+    if (code.isEmpty())
+        return Result{Outcome::EmptyCode, {}};
+    Transaction tx;
+    QString error;
+    const qint64 present = booksWithCode(code, &error);
+    if (present < 0)
+        return failed(error);
+    if (present > 0)
+        return Result{Outcome::Duplicate, {}};
+    // The row takes the price the box shows; the stock-in record computes it again.
+    const SqlResult added = insertRow(QStringLiteral("店內書籍"), boxes.bookColumns());
+    if (!added)
+        return failed(added.error);
+    if (stockIn) {
+        const SqlResult in = writeStockIn(boxes);
+        if (!in)
+            return failed(in.error);
+    }
+    if (!tx.commit())
+        return failed({});
+    return done();
+}
+
+Result updateBook(const QString &selected, BookBoxes &boxes, bool stockIn)
+{
+    const QString code = boxes.code();
+    if (code.isEmpty())
+        return Result{Outcome::EmptyCode, {}};
+    const QString key = selected.isEmpty() ? code : selected;
+    Transaction tx;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid"), {key});
+    if (!rs.ok())
+        return failed(rs.error());
+    if (rs.isEOF())
+        return Result{Outcome::NotFound, {}};
+    if (code != key) {
+        QString error;
+        const qint64 taken = booksWithCode(code, &error);
+        if (taken < 0)
+            return failed(error);
+        if (taken > 0)
+            return Result{Outcome::Duplicate, {}};
+    }
+    // The renter columns stay as the counter stored them.
+    for (const auto &c : boxes.bookColumns())
+        rs.setValue(c.first, c.second);
+    const SqlResult saved = rs.Update();
+    if (!saved)
+        return failed(saved.error);
+    if (stockIn) {
+        const SqlResult in = writeStockIn(boxes);
+        if (!in)
+            return failed(in.error);
+    }
+    if (!tx.commit())
+        return failed({});
+    return done();
+}
+
+Result deleteBook(const QString &selected, const BookBoxes &boxes)
+{
+    if (selected.isEmpty())
+        return Result{Outcome::NothingSelected, {}};
+    Columns row;
+    if (!boxes.stockRecord(&row))
+        return failed(tooLarge().error);
+    // The return record belongs to the book that goes, whatever the box shows.
+    for (auto &c : row)
+        if (c.first == QStringLiteral("國際書碼"))
+            c.second = selected;
+    Transaction tx;
+    const SqlResult returned = replaceStockRow(QStringLiteral("退書"), selected, row);
+    if (!returned)
+        return failed(returned.error);
+    const SqlResult gone = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 店內書籍 WHERE 國際書碼 = ?"), {selected});
+    if (!gone)
+        return failed(gone.error);
+    if (gone.rowsAffected == 0)
+        return Result{Outcome::NotFound, {}};  // leaving the scope drops the 退書 row again
+    if (!tx.commit())
+        return failed({});
+    return done();
+}
+
+// ---- transfers ---------------------------------------------------------------
+
+TransferProposal transferProposal(int action, const QDate &day)
+{
+    const QString date = day.toString(QStringLiteral("MM-dd-yyyy"));
+    const QString crlf = QStringLiteral("\r\n");
+    switch (action) {
+    case TransferOut:
+        return {QStringLiteral("0"), QStringLiteral("調出至:xx店") + crlf + QStringLiteral("調出日期:") + date + crlf
+                                         + QStringLiteral("識別碼:0")};
+    case TransferIn:
+        return {QStringLiteral("1"), QStringLiteral("從:xx店調入") + crlf + QStringLiteral("調入日期:") + date + crlf
+                                         + QStringLiteral("識別碼:1")};
+    default:
+        return {QStringLiteral("1"), QString()};
+    }
+}
+
+TransferResult transferBook(int action, const QString &code, const QString &stock, const QString &note)
+{
+    if (!BookNumbers::isNumber(stock))
+        return {TransferResult::StockNotNumber, QStringLiteral("庫存量必須是數值")};
+    const double value = BookNumbers::leading(stock);
+    if (value != 0 && value != 1)
+        return {TransferResult::StockNot01, QStringLiteral("庫存量必須是 1 或 0")};
+
+    QString condition, refusal;
+    const QString missing = QStringLiteral("系統未找到國際書碼:") + code + QStringLiteral(",請先建立書籍資料!!");
+    switch (action) {
+    case TransferOut:
+        condition = QStringLiteral(" AND 庫存 > 0");
+        refusal = QStringLiteral("書籍 {調出} 庫存量必須 > 0\n(或)") + missing;
+        break;
+    case TransferIn:
+        condition = QStringLiteral(" AND 庫存 < 1");
+        refusal = QStringLiteral("書籍 {調入} 庫存量必須 < 1\n(或)") + missing;
+        break;
+    default:
+        refusal = QStringLiteral("書籍 {回庫} \n") + missing;
+        break;
+    }
+
+    Transaction tx;
+    QString error;
+    const qint64 qualifying =
+        shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?") + condition, {code}, &error)
+            .toLongLong();
+    if (!error.isEmpty())
+        return {TransferResult::Failed, error};
+    if (qualifying == 0)
+        return {TransferResult::Refused, refusal};
+    const SqlResult set = MSSQLMod::ExecSql(QStringLiteral("UPDATE 店內書籍 SET 庫存 = ?, 備註 = ? WHERE 國際書碼 = ?"),
+                                            {qint64(value), note, code});
+    if (!set)
+        return {TransferResult::Failed, set.error};
+    if (!tx.commit())
+        return {TransferResult::Failed, shopDb().lastError()};
+    return {TransferResult::Done, {}};
+}
+
+}  // namespace BookPostings

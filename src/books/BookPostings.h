@@ -1,0 +1,82 @@
+#pragma once
+// What the book editor writes and reads: the next in-shop code, finding a
+// book, adding, changing and deleting it with its stock-in or return record,
+// the two clean-ups and the transfers between shops. Each posting that writes
+// several tables runs in one transaction and says why when it fails.
+
+#include "books/BookFields.h"
+#include "data/Recordset.h"
+
+#include <QDate>
+#include <QString>
+
+namespace BookPostings {
+
+enum class Outcome {
+    Done,
+    EmptyCode,        // 國際書碼 empty after trimming
+    Duplicate,        // 國際書碼 already carried by another book
+    NotFound,         // the book to change or delete is not (or no longer) stored
+    NothingSelected,  // a delete with no book selected
+    Failed,           // a statement failed; error says why, nothing was written
+};
+
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    QString error;
+    bool ok() const { return outcome == Outcome::Done; }
+};
+
+// The next in-shop code of ShopSettings.BkCodePrefix and BkCodeLen digits: the
+// greatest stored code of that prefix and length + 1, never a stored code.
+QString nextBookCode();
+
+// Opening the editor: rows whose 國際書碼 is null or blank go.
+SqlResult purgeBlankIsbn();
+// 刪書名空白: rows whose 書名 or 國際書碼 is blank (not null) go.
+SqlResult purgeBlankTitles();
+// The greatest 套書 as text ("" when no row has one).
+bool maxSetNumber(QString *text, QString *error = nullptr);
+
+// Finds by 國際書碼 (by 0), 店內書碼 (1) or 書名 (2), exactly as typed, in
+// stored order: the first row is the one shown.
+Recordset findBook(int by, const QString &text);
+// Rows of the book grid: 類別, 書名, 集數, 國際書碼.
+Recordset listBooks();
+
+// The stock-in record of the book in the boxes: the purchase price is
+// computed into the boxes (Txt(18), Txt(19)) and every 進書 row of the code is
+// replaced by one. Runs inside the caller's transaction.
+SqlResult writeStockIn(BookBoxes &boxes);
+
+// Adds the book of the boxes, with its stock-in record when stockIn.
+Result insertBook(BookBoxes &boxes, bool stockIn);
+// Changes the book selected (with none selected, the book of the typed code)
+// to the boxes, with its stock-in record when stockIn. A new 國際書碼 that
+// another book carries is refused.
+Result updateBook(const QString &selected, BookBoxes &boxes, bool stockIn);
+// Deletes the book selected and leaves one 退書 row for it, carrying its stock
+// and purchase price as the boxes show them.
+Result deleteBook(const QString &selected, const BookBoxes &boxes);
+
+// ---- transfers between shops ----------------------------------------------
+
+enum TransferAction { TransferOut = 0, TransferIn = 1, TransferBack = 2 };
+
+struct TransferProposal {
+    QString stock;
+    QString note;
+};
+// The stock and note an action proposes, dated day (mm-dd-yyyy).
+TransferProposal transferProposal(int action, const QDate &day);
+
+struct TransferResult {
+    enum Kind { Done, StockNotNumber, StockNot01, Refused, Failed };
+    Kind kind = Failed;
+    QString message;  // what the operator is told (empty when Done)
+};
+// Sets 庫存 and 備註 of the book when its stored stock meets the action's
+// condition (調出: > 0, 調入: < 1, 回庫: any).
+TransferResult transferBook(int action, const QString &code, const QString &stock, const QString &note);
+
+}  // namespace BookPostings

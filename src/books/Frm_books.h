@@ -1,0 +1,130 @@
+#pragma once
+// 新增書籍: the book record editor over 店內書籍. One book at a time in the
+// boxes Txt(0) to Txt(25) and three check boxes; a button row for add mode,
+// modify mode, delete, clear and close; the finds by 國際書碼, 店內書碼 and
+// 書名 and the book grid; the in-shop code and next-volume buttons; the
+// word-list buttons; the automatic stock-in record; the transfer page; and
+// the hand-over of the shown book to the counter's scan box.
+//
+// What it writes lives in BookPostings; the window reads its boxes into a
+// BookBoxes and shows what comes back.
+
+#include "books/BookFields.h"
+#include "books/WordLists.h"
+#include "data/FormRGBMod.h"
+
+#include <array>
+
+class FlexGrid;
+class GlossButton;
+class GradPanel;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+
+class Frm_books : public ShopWindow, public WordPickReceiver {
+    Q_OBJECT
+public:
+    Frm_books();
+    ~Frm_books() override;
+
+    // 0 at opening, 1 add mode, 2 modify mode; only 新增 and 修改 set it.
+    int EditMode = 0;
+    // The 國際書碼 of the book shown: set by a find or a grid pick that shows a
+    // book, empty otherwise. Saves in modify mode and deletes act on it.
+    QString SelBkIsbn;
+
+    // The editor. Txt[16] (備註) is a MemoBox, the others are QLineEdits; read
+    // and write them through text() and setText().
+    std::array<QWidget *, 26> Txt{};
+    QCheckBox *Chky = nullptr;        // 本書18禁
+    QCheckBox *Chkend = nullptr;      // 本書完篇
+    QCheckBox *ChkDisc = nullptr;     // 不可折扣
+    QCheckBox *Check1 = nullptr;      // 自動找尋
+    QCheckBox *Chktoinbks = nullptr;  // 新增(修改)自動列入進書記錄
+    // Of this label array only 14 (the largest set number) and 41 (the mode) exist.
+    std::array<QLabel *, 42> Label1{};
+    QLabel *Label2 = nullptr;  // the status line
+    FlexGrid *HFGrid = nullptr;
+    // 0 新增, 1 修改, 2 刪除, 3 Esc 離開, 4 儲存, 5 取消, 6 清空欄位
+    std::array<GlossButton *, 7> CMDBut{};
+    std::array<QPushButton *, 3> Cmdfind{};    // 找尋 by 國際書碼, 店內書碼, 書名
+    std::array<QPushButton *, 5> Cmdtools{};   // 加入: 類別, 櫃位, 系列, 作者, 出版社
+    std::array<QPushButton *, 6> Cmdshared{};  // 選取: the same and 書商代碼
+    QPushButton *Command6 = nullptr;  // 產碼
+    QPushButton *Command7 = nullptr;  // 清除
+    QPushButton *Command8 = nullptr;  // 加1集
+    QPushButton *Command9 = nullptr;  // 刪書名空白
+    QPushButton *Command1 = nullptr;  // 統一店內全部書籍日期 (right U34)
+    QPushButton *Command5 = nullptr;  // 條件式找尋書籍 / 刪除重覆國際書碼
+    QPushButton *CmdStartE = nullptr; // 匯入 (Excel import)
+    QPushButton *CmdListAll = nullptr;  // 讀書全部
+    GlossButton *CBKBut = nullptr;    // 套書續補書碼
+    GlossButton *CBKSBut = nullptr;   // 帶入
+    GradPanel *GradPanel1 = nullptr;  // the conditional search
+    QTabWidget *SSTab1 = nullptr;     // 資料變更, 其他功能, 書籍調撥
+    // The transfer page: 0 scan box, 1 stock (QLineEdits), 2 note (MemoBox).
+    std::array<QWidget *, 3> Txtsck{};
+    std::array<QRadioButton *, 3> Opta{};  // 調出, 調入, 回庫
+    QComboBox *Cmba = nullptr;
+    QComboBox *Cmbb = nullptr;
+    QComboBox *Cmbd = nullptr;
+    QComboBox *Cmbc = nullptr;
+    std::array<QLineEdit *, 4> TxtU{};
+    QCheckBox *Chkz = nullptr;
+    QLineEdit *GTxt = nullptr;
+    QLineEdit *GMTxt = nullptr;
+    QDateEdit *DTPa = nullptr;
+    QTimer *Timer3 = nullptr;
+
+    QString text(int i) const;
+    void setText(int i, const QString &text);
+    QString sckText(int i) const;
+    void setSckText(int i, const QString &text);
+    BookBoxes boxes() const;
+    void showBoxes(const BookBoxes &b);
+
+    void CMDBut_Click(int Index);
+    void Cmdfind_Click(int Index);
+    void Cmdtools_Click(int Index);
+    void Cmdshared_Click(int Index);
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void CBKBut_Click();
+    void Command9_Click();
+    void Command5_Click();
+    void CBKSBut_Click();
+    void Label1_Click(int Index);
+    void Opta_Click(int Index);
+    void Txt_KeyDown(int Index, int KeyCode);
+    void Txtsck_KeyDown(int Index, int KeyCode);
+    void TxtU_KeyDown(int Index, int KeyCode);
+    void HFGrid_MouseUp();
+    void HFGrid_KeyDown(int KeyCode);
+
+    void ResetBkFields();
+    void ListBksByClass();
+    void ShowBkByIsbn(const QString &code);
+    void InsertBk();
+    void UpdateBk();
+    void DeleteBk();
+    void CalcBkCost();
+    void PurgeBlankIsbn();
+
+    void receivePickedWord(int code, const QString &text) override;
+
+private:
+    void build();
+    void load();
+    void showEditButtons(bool editing);
+    void focusBox(int i);
+    void fillFrom(const Recordset &row);
+    void reportSaveFailure(const QString &action, const QString &error);
+};

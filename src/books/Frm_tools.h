@@ -1,0 +1,56 @@
+#pragma once
+// 常用辭庫工具: the editor of one word list. One class serves all seven lists,
+// each under its own window name (Frm_tools 類別, Frm_toolsa 櫃位, Frm_toolsb
+// 系列, Frm_toolsc 作者, Frm_toolsd 出版社, Frm_toolsf 備註, Frm_toolsg
+// 抵押物品); the five book lists also fill themselves from the catalogue.
+// Opened pseudo-modally from the main menu.
+
+#include "books/WordLists.h"
+#include "data/FormRGBMod.h"
+
+#include <array>
+
+class FlexGrid;
+class GlossButton;
+class GradPanel;
+class QLabel;
+class QLineEdit;
+
+class Frm_tools : public ShopWindow {
+    Q_OBJECT
+public:
+    explicit Frm_tools(const WordLists::ListSpec &spec);
+    ~Frm_tools() override;
+
+    const WordLists::ListSpec &spec() const { return m_spec; }
+
+    int EditMode = 0;        // 1 after 新增, 2 after 修改
+    int PickedRow = 0;       // the grid position last picked; 0 none
+    qint64 PickedRowId = -1; // the row it showed
+
+    GradPanel *GradPanel1 = nullptr;  // the catalogue panel (five lists only)
+    QLabel *Label2 = nullptr;         // its count
+    GlossButton *CBut = nullptr;      // 寫入辭庫
+    FlexGrid *HFGrid = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Txt = nullptr;
+    // 0 新增, 1 修改, 2 刪除, 3 Esc 離開, 4 儲存, 5 取消
+    std::array<GlossButton *, 6> CMDBut{};
+
+    void CMDBut_Click(int Index);
+    void CBut_Click();
+    void HFGrid_MouseUp();
+    void HFGrid_KeyDown(int KeyCode);
+
+    void ListWords();
+    void PickWordRow(int position);
+    void AddWord();
+    void ChangeWord();
+    void DeleteWord();
+    void ClearWordBox();
+
+private:
+    void showEditButtons(bool editing);
+    void reportFailure(const QString &error);
+    WordLists::ListSpec m_spec;
+};

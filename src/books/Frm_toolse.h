@@ -1,0 +1,40 @@
+#pragma once
+// 常用辭庫工具 - 引用內容: the word-list picker. The opener sets
+// WordPickTarget, disables itself and shows the picker (WordLists::openPicker);
+// the picker lists the target's table under a live filter and, on a pick,
+// hands the box's text to the opener (WordPickReceiver), enables it and
+// closes. It lives for one pick.
+
+#include "data/FormRGBMod.h"
+
+#include <array>
+
+class FlexGrid;
+class GlossButton;
+class QLabel;
+class QLineEdit;
+
+class Frm_toolse : public ShopWindow {
+    Q_OBJECT
+public:
+    Frm_toolse();
+    ~Frm_toolse() override;
+
+    std::array<QLabel *, 2> Label1{};  // 0 what is picked, 1 "引用內容"
+    QLineEdit *Txt = nullptr;          // the filter, and the text a pick hands over
+    FlexGrid *HFGrid = nullptr;
+    std::array<GlossButton *, 2> CMDBut{};  // 0 Enter 引用, 1 Esc 取消
+
+    void LoadPickList();
+    void Txt_Change();
+    void SetPickText(const QString &text);
+    void HFGrid_MouseUp();
+    void HFGrid_KeyDown(int KeyCode);
+    void HFGrid_DblClick();
+    void CMDBut_Click(int Index);
+
+private:
+    void fill(const QString &filter);
+    void finish(bool pick);
+    bool m_done = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Small event hooks for the windows' control events that Qt has no signal for
+// (a mouse button released over a grid, a key going down in a grid before the
+// grid moves its cursor, a click on a label). The handler runs before the
+// control; returning true swallows the event.
+
+#include <QEvent>
+#include <functional>
+
+class QObject;
+class QKeyEvent;
+
+namespace EventHook {
+
+void on(QObject *object, QEvent::Type type, std::function<bool(QEvent *)> handler);
+
+// The key codes the windows compare with: 13 Enter, 27 Esc, 37 to 40 the
+// arrows (left, up, right, down); other keys give Qt's key number.
+int keyCode(const QKeyEvent *key);
+
+}  // namespace EventHook
