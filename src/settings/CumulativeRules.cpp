@@ -1,0 +1,70 @@
+#include "settings/CumulativeRules.h"
+
+namespace CumulativeRules {
+
+namespace {
+const char *const kColumns[] = {"會員類別", "書籍類別", "書數", "書止", "新書", "舊書",
+                                "限還",     "書箱",     "續租", "次數", "停租"};
+}
+
+const RuleTable &table()
+{
+    static const RuleTable t = [] {
+        RuleTable r;
+        r.table = QStringLiteral("累加設定");
+        for (const char *c : kColumns) {
+            const QString name = QString::fromUtf8(c);
+            const bool text = name == QStringLiteral("會員類別") || name == QStringLiteral("書籍類別");
+            r.columns << RuleColumn{name, text ? FieldKind::Text : FieldKind::Whole};
+        }
+        r.orderBy = QStringLiteral("會員類別");
+        return r;
+    }();
+    return t;
+}
+
+const SettingsFileDef &file()
+{
+    static const SettingsFileDef def = [] {
+        SettingsFileDef d;
+        d.fileName = QStringLiteral("BKDAYADD.TXT");
+        d.table = table().table;
+        d.orderBy = QStringLiteral("會員類別, 書籍類別, ") + kRowId;
+        for (const RuleColumn &c : table().columns) {
+            SettingsField f{c.name, c.name, c.kind, {}, {}, {}};
+            if (c.name == QStringLiteral("書籍類別")) {
+                f.toFile = [](const QString &s) { return QString(s).replace(QLatin1Char(','), QLatin1Char('|')); };
+                f.fromFile = [](const QString &s) { return QString(s).replace(QLatin1Char('|'), QLatin1Char(',')); };
+            }
+            d.fields << f;
+        }
+        d.dashes = 137;
+        d.questionTitle = QStringLiteral("將累加設定匯入系統資料庫");
+        d.questionLines = {QStringLiteral("將{累加設定:BKDAYADD.TXT}匯入系統資料庫"),
+                           QStringLiteral("如此做,原本設定將不保留;將採用匯入的{累加設定}")};
+        d.dialogFilter = QStringLiteral("'BKDAYADD.TXT' Files (*.TXT *.txt)");
+        d.wrongFileMessage = QStringLiteral("累加設定檔指定錯誤.");
+        d.successMessage = QStringLiteral("系統已成功匯入累加設定!");
+        return d;
+    }();
+    return def;
+}
+
+QStringList memberClasses()
+{
+    return {QStringLiteral("零租"), QStringLiteral("點數"), QStringLiteral("包月")};
+}
+
+QString joinCategories(const QStringList &picked)
+{
+    return picked.join(QLatin1Char(','));
+}
+
+QStringList splitCategories(const QString &stored)
+{
+    if (stored.isEmpty())
+        return {};
+    return stored.split(QLatin1Char(','));
+}
+
+}  // namespace CumulativeRules
