@@ -58,8 +58,9 @@ const SchemaRegistration registration([] {
 
     // Suspensions by the overdue run: the due date and book behind each one.
     TableDef suspensions{QStringLiteral("停租記錄")};
-    suspensions.text(QStringLiteral("卡號"), 20).date(QStringLiteral("限還日期")).text(QStringLiteral("備註"))
-        .date(QStringLiteral("停租日期"));
+    suspensions.date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("類別"))
+        .date(QStringLiteral("限還日期")).integer(QStringLiteral("停租期限")).date(QStringLiteral("停租日期"))
+        .text(QStringLiteral("備註"));
     suspensions.index({QStringLiteral("卡號")});
     Schema::add(suspensions);
 
@@ -69,12 +70,6 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("原欠"), 0).integer(QStringLiteral("清還"), 0);
     repaid.index({QStringLiteral("卡號")});
     Schema::add(repaid);
-
-    // The network password a new member starts with: a shop setting, delivered
-    // as 9517 (the member's own one is stored hashed in 客戶資料.網碼).
-    TableDef shop{QStringLiteral("店內參數設定")};
-    shop.text(QStringLiteral("網碼預設"), QStringLiteral("9517"));
-    Schema::add(shop);
 });
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The cumulative due-day rules, and the catalogue columns the new-to-old
-// report reads (the catalogue declares the rest of its table).
+// The cumulative due-day rules.
 #include "data/Schema.h"
 
 namespace {
@@ -17,12 +16,6 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("續租"), 0).integer(QStringLiteral("次數")).integer(QStringLiteral("停租"));
     rules.index({QStringLiteral("會員類別")});
     Schema::add(rules);
-
-    TableDef books{QStringLiteral("店內書籍")};
-    books.date(QStringLiteral("建檔日期")).text(QStringLiteral("國際書碼"))
-        .text(QStringLiteral("類別")).text(QStringLiteral("櫃位")).text(QStringLiteral("書名"))
-        .integer(QStringLiteral("集數"), 0).integer(QStringLiteral("書況"), 0);
-    Schema::add(books);
 });
 
 }  // namespace

@@ -28,7 +28,10 @@ const SchemaRegistration registration([] {
         .text(QStringLiteral("品餐類別")).integer(QStringLiteral("hourMod")).integer(QStringLiteral("SALES"))
         .integer(QStringLiteral("startvol")).integer(QStringLiteral("volumepk")).text(QStringLiteral("volumeid"))
         .integer(QStringLiteral("volumeco")).integer(QStringLiteral("volumecop")).integer(QStringLiteral("volvip"))
-        .text(QStringLiteral("volbk")).integer(QStringLiteral("SPP"));
+        .text(QStringLiteral("volbk")).integer(QStringLiteral("SPP"))
+        // The network password a new member starts with (members' own ones
+        // are stored hashed in 客戶資料.網碼).
+        .text(QStringLiteral("網碼預設"), QStringLiteral("9517"));
     // The one row every station reads; the start-up and start-of-day jobs fill
     // the remaining defaults into its nulls.
     shop.seeded([](ShopDb &db) {
