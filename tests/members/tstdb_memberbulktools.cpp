@@ -82,13 +82,11 @@ private slots:
         TAMREL_OPEN_SHOP(*shop);
         answer = Msg::AnsYes;
         Msg::setScript([this](const Msg::Shown &s) { return s.buttons == Msg::YesNo ? answer : int(Msg::AnsOk); });
-        InputBox::clearScript();
         Clock::set(QDateTime(QDate(2007, 8, 15), QTime(9, 0)));
     }
     void cleanup()
     {
         WindowRegistry::unload(QStringLiteral("Frm_user_add"));
-        InputBox::clearScript();
         shop.reset();
     }
 
