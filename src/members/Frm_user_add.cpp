@@ -11,6 +11,7 @@
 #include "data/Records.h"
 #include "data/WindowRegistry.h"
 #include "data/publicMod.h"
+#include "members/MemberFilters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,25 +49,6 @@ const QStringList &searchFields()
     static const QStringList f{QStringLiteral("姓名"), QStringLiteral("卡號"), QStringLiteral("電話"),
                                QStringLiteral("手機"), QStringLiteral("生日"), QStringLiteral("身份證")};
     return f;
-}
-
-// The entries of the list filter combo, in their order.
-QStringList filterEntries()
-{
-    QStringList e{QStringLiteral("顯示零租"), QStringLiteral("顯示點數"), QStringLiteral("顯示包月"),
-                  QStringLiteral("顯示折數非100"), QStringLiteral("顯示點數會員折數非100"),
-                  QStringLiteral("顯示點數贈書"), QStringLiteral("顯示欠金"), QStringLiteral("顯示停租"),
-                  QStringLiteral("顯示全部"), QStringLiteral("點數負數"), QStringLiteral("可停租"),
-                  QStringLiteral("不停租"), QStringLiteral("永停租"), QStringLiteral("顯示押金"),
-                  QStringLiteral("顯示押物"), QStringLiteral("顯示解18禁"), QStringLiteral("生日格式不符"),
-                  QStringLiteral("顯示未滿18歲"), QStringLiteral("已租書會員"), QStringLiteral("租書逾期會員"),
-                  QStringLiteral("顯示備註有資料"), QStringLiteral("顯示回饋金"), QStringLiteral("顯示回饋記錄")};
-    const char *plans[] = {"純收會費", "單本折扣", "免費書數", "一律N金點", "一律N折扣"};
-    const char *kinds[] = {"", "無限型", "未過期", "已過期"};
-    for (const char *plan : plans)
-        for (const char *kind : kinds)
-            e << QStringLiteral("方案-") + QString::fromUtf8(plan) + QString::fromUtf8(kind);
-    return e;
 }
 
 // The detail labels the clear sets back to their bare titles.
@@ -143,6 +125,7 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("新增客戶"));
     buildControls();
+    wireTools();
     // Esc and F12 act wherever the focus is within the window.
     m_keyPreview = new KeyPreview(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
     qApp->installEventFilter(m_keyPreview);
@@ -647,7 +630,7 @@ void Frm_user_add::load()
     Cmbdir->addItems(searchFields());
     Cmbdir->setCurrentIndex(1);
     Cmba->clear();
-    Cmba->addItems(filterEntries());
+    Cmba->addItems(MemberFilters::entries());
     Cmba->setCurrentIndex(8);
     Cmbcp->clear();
     Cmbcp->addItems({QStringLiteral("1.可停租"), QStringLiteral("2.不停租"), QStringLiteral("3.永停租")});

@@ -10,9 +10,14 @@
 
 #include "books/WordLists.h"
 #include "data/FormRGBMod.h"
+#include "members/MemberAccountButtons.h"
 #include "members/MemberRecords.h"
 
 #include <array>
+
+namespace MemberBulkTools {
+struct AllMembersSetting;
+}
 
 class FlexGrid;
 class Recordset;
@@ -120,6 +125,26 @@ public:
 
     void receivePickedWord(int code, const QString &text) override;
 
+    // ---- filters, bulk tools, account windows, rebates, exports ----
+    // (Frm_user_add_tools.cpp; their rules live in MemberFilters,
+    // MemberBulkTools, MemberAccountButtons, MemberRebates, MemberExports.)
+    void CButa_Click();               // runs the filter chosen in Cmba
+    void Cmdbkayn_Click(int Index);   // 重複提示 of all: 0 Y, 1 N
+    void Cmdcoayn_Click(int Index);   // 押金提示 of all: 0 Y, 1 N
+    void Cmdbkpall_Click();           // 租權 of all from Cmbcp
+    void Cmdbkuall_Click();           // 限本 or 新限本 of all
+    void Cmdbkzall_Click();           // 租況 普通 for all
+    void Cmdbday_Click(int Index);    // 年禁 by birthday: 0 勾選, 1 不勾選
+    void Command1_Click();            // 格式化
+    void Command4_Click();            // 西轉民
+    void Command7_Click();            // 全部點數加總
+    void Cmda_Click(int Index);       // 租況 of the selected member: 0 普通, 1 停租
+    void Cdmsave_Click();             // the plan's 期限
+    void OpenAccountWindow(MemberAccountButtons::Button button);
+    void Cmdfeedlog_Click();          // 記錄: the rebate log
+    void Command3_Click();            // 匯出文字檔
+    void Command6_Click();            // 匯出 Excel
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -136,6 +161,8 @@ private:
     void applyDetails(const MemberRecords::VipDetails &d);
     void fillMemberGrid(const Recordset &rs);
     void lockCardBox(bool locked);
+    void wireTools();
+    void applyToAllMembers(const MemberBulkTools::AllMembersSetting &setting);
 
     QObject *m_keyPreview = nullptr;
 };

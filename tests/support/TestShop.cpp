@@ -1,6 +1,7 @@
 #include "TestShop.h"
 
 #include "data/Clock.h"
+#include "data/InputBox.h"
 #include "data/Messages.h"
 #include "data/Shell.h"
 #include "data/ShopFolder.h"
@@ -16,6 +17,7 @@ TestShop::TestShop()
     ShopFolder::setPath(m_dir.path());
     Msg::clearScript();
     Msg::setScript(nullptr);
+    InputBox::setScript(nullptr);
     Shell::setScript();
     Clock::reset();
 }
@@ -24,6 +26,7 @@ TestShop::~TestShop()
 {
     closeDb();
     Msg::clearScript();
+    InputBox::clearScript();
     Shell::clearScript();
     Clock::reset();
 }

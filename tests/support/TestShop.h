@@ -1,5 +1,5 @@
 #pragma once
-// Test fixture: a temporary shop folder, scripted message boxes and file
+// Test fixture: a temporary shop folder, scripted message, input and file
 // dialogs, and a fresh shop database with its schema on the backend named by
 // TAMREL_TEST_BACKEND (sqlite, the default, or postgresql; ./test.sh exports
 // the TAMREL_TEST_PG_* settings of its throwaway cluster).

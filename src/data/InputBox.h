@@ -1,0 +1,30 @@
+#pragma once
+// The one-line question boxes of the program (a prompt, a title and a default
+// answer) go through InputBox::ask, so that tests can script the answers.
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace InputBox {
+
+struct Asked {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+// The text the operator confirmed; no value when the box was cancelled.
+std::optional<QString> ask(const QString &prompt, const QString &title, const QString &defaultText = {},
+                           QWidget *parent = nullptr);
+
+// Test seam: while a script is set no box appears; the script gives the
+// answer (nullptr: every box is confirmed with its default). Every box is recorded.
+void setScript(std::function<std::optional<QString>(const Asked &)> answer);
+void clearScript();
+QList<Asked> &history();
+
+}  // namespace InputBox

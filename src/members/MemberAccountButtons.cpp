@@ -1,0 +1,239 @@
+#include "members/MemberAccountButtons.h"
+
+#include "data/MSSQLMod.h"
+#include "data/Messages.h"
+#include "data/Records.h"
+#include "data/WindowRegistry.h"
+#include "members/MemberEditorChild.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+namespace MemberAccountButtons {
+
+namespace {
+
+const QString kMissing = QStringLiteral("　在客戶資料中未找到,請使用正確卡號.");
+
+QString notFound(const QString &card, bool oneLine)
+{
+    QString text = QStringLiteral("卡號：") + card + kMissing;
+    if (!oneLine)
+        text += QStringLiteral("\r\n{或請先建立會員基本資料}");
+    return text;
+}
+
+// The member's 類別 (null as ""), or no value when the card is not on file.
+// A lookup that fails says why in error.
+std::optional<QString> memberClass(const QString &card, QString *error)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId),
+                                       {card});
+    if (!rs.ok()) {
+        *error = QStringLiteral("無法讀取客戶資料!!\n") + rs.error();
+        return std::nullopt;
+    }
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.text(QStringLiteral("類別"));
+}
+
+// The adjustment buttons: a selected member on file, of the class asked for.
+QString adjustmentRefusal(const QString &card, const QString &noSelection, bool oneLine, const QString &needClass,
+                          const QString &wrongClassTail)
+{
+    if (card.isEmpty())
+        return noSelection;
+    QString error;
+    const std::optional<QString> kind = memberClass(card, &error);
+    if (!error.isEmpty())
+        return error;
+    if (!kind)
+        return notFound(card, oneLine);
+    if (!needClass.isEmpty() && *kind != needClass)
+        return QStringLiteral("指定卡號：") + card + QStringLiteral("　--為〔") + *kind + QStringLiteral("〕會員,") +
+               wrongClassTail;
+    return {};
+}
+
+// The purchase buttons: card and name in the boxes, the member on file and of
+// the button's class.
+QString purchaseRefusal(const QString &buttonClass, EditorView &view)
+{
+    if (view.cardBox.isEmpty() || view.nameBox.isEmpty())
+        return QStringLiteral("請先選取或指定〔") + buttonClass + QStringLiteral("會員〕--才能進行開通動作.");
+    view.selCard = view.cardBox;
+    QString error;
+    const std::optional<QString> kind = memberClass(view.selCard, &error);
+    if (!error.isEmpty())
+        return error;
+    if (!kind)
+        return notFound(view.selCard, false);
+    if (*kind != buttonClass)
+        return QStringLiteral("指定卡號：") + view.selCard + QStringLiteral("　--為〔") + *kind +
+               QStringLiteral("〕會員,須使用〔") + *kind + QStringLiteral("開通〕功能");
+    return {};
+}
+
+QString planRefusal(const EditorView &view)
+{
+    if (view.cardBox.isEmpty() || view.nameBox.isEmpty())
+        return QStringLiteral("請先指定〔零租_點數_包月_會員〕-- 才能進行{加續方案}動作.");
+    QString error;
+    const QVariant discount = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 折數會員 WHERE 卡號 = ?"),
+                                              {view.cardBox}, &error);
+    if (!error.isEmpty())
+        return QStringLiteral("無法讀取折數會員!!\n") + error;
+    // A member with a discount card cannot join a fee plan.
+    if (discount.toLongLong() > 0)
+        return QStringLiteral("卡號：") + view.cardBox + QStringLiteral(" , 已加入{零租折數} ; 無法再加入{方案}");
+    const std::optional<QString> kind = memberClass(view.cardBox, &error);
+    if (!error.isEmpty())
+        return error;
+    if (!kind)
+        return notFound(view.cardBox, false);
+    return {};
+}
+
+}  // namespace
+
+QString windowName(Button button)
+{
+    switch (button) {
+    case Button::PointsEdit: return QStringLiteral("Frm_user_vipedit");
+    case Button::MonthEdit: return QStringLiteral("Frm_user_monedit");
+    case Button::CardMove: return QStringLiteral("Frm_user_onvip");
+    case Button::ArrearsEdit: return QStringLiteral("Frm_vipcoedit");
+    case Button::RebateEdit: return QStringLiteral("Frm_vipfeededit");
+    case Button::PointsLog: return QStringLiteral("Frm_user_vippitelog");
+    case Button::MonthLog: return QStringLiteral("Frm_user_vipmonelog");
+    case Button::OpenPoints: return QStringLiteral("Frm_user_vipadd");
+    case Button::OpenMonth: return QStringLiteral("Frm_user_monadd");
+    case Button::OpenDiscount: return QStringLiteral("Frm_user_discadd");
+    case Button::Plan: return QStringLiteral("Frm_user_vippjt");
+    case Button::DueDates: return QStringLiteral("Frm_user_bkedit");
+    case Button::Address: return QStringLiteral("Frm_zipcode");
+    }
+    return {};
+}
+
+QString refusal(Button button, EditorView &view)
+{
+    switch (button) {
+    case Button::PointsEdit:
+        return adjustmentRefusal(view.selCard, QStringLiteral("請先選取〔點數會員〕--才能進行〔異動點數〕動作."), false,
+                                 QStringLiteral("點數"), QStringLiteral("須是〔點數會員〕才能〔異動點數〕"));
+    case Button::MonthEdit:
+        return adjustmentRefusal(view.selCard, QStringLiteral("請先選取〔包月會員〕--才能進行〔異動包月〕動作."), true,
+                                 QStringLiteral("包月"), QStringLiteral("須是〔包月會員〕才能〔異動包月〕"));
+    case Button::ArrearsEdit:
+        return adjustmentRefusal(view.selCard, QStringLiteral("請先選取〔會員〕--才能進行〔異動租欠〕動作."), false,
+                                 QString(), QString());
+    case Button::RebateEdit:
+        return adjustmentRefusal(view.selCard, QStringLiteral("請先選取〔會員〕--才能進行〔異動回饋金〕動作."), false,
+                                 QString(), QString());
+    case Button::OpenPoints: return purchaseRefusal(QStringLiteral("點數"), view);
+    case Button::OpenMonth: return purchaseRefusal(QStringLiteral("包月"), view);
+    case Button::OpenDiscount: return purchaseRefusal(QStringLiteral("零租"), view);
+    case Button::Plan: return planRefusal(view);
+    case Button::CardMove:
+    case Button::PointsLog:
+    case Button::MonthLog:
+    case Button::DueDates:
+    case Button::Address:
+        return {};  // the opened window deals with an empty or unknown card
+    }
+    return {};
+}
+
+QWidget *open(QWidget *editor, Button button, const EditorView &view)
+{
+    // The hand-over records first: the windows read them while they load.
+    switch (button) {
+    case Button::PointsEdit:
+    case Button::MonthEdit:
+    case Button::ArrearsEdit:
+    case Button::RebateEdit:
+    case Button::CardMove:
+    case Button::DueDates: HandoverCard = view.selCard; break;
+    case Button::OpenPoints:
+        TopUpModes.PointsOpener = 1;
+        HandoverCard = view.cardBox;
+        break;
+    case Button::OpenMonth:
+        TopUpModes.MonthOpener = 1;
+        TopUpModes.MonthCard = view.cardBox;
+        break;
+    case Button::OpenDiscount:
+        TopUpModes.DiscOpener = 1;
+        TopUpModes.DiscCard = view.cardBox;
+        break;
+    case Button::PointsLog:
+    case Button::MonthLog:
+    case Button::Plan:
+    case Button::Address: break;
+    }
+
+    const QString name = windowName(button);
+    if (!WindowRegistry::has(name)) {
+        Msg::show(name + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information, QStringLiteral("訊息"),
+                  Msg::Ok, editor);
+        return nullptr;
+    }
+    QWidget *child = WindowRegistry::window(name);
+    if (!child)
+        return nullptr;
+    if (editor) {
+        editor->setEnabled(false);
+        // The window enables the editor when it closes; one that goes another
+        // way (a logout unloading it) must not leave the editor disabled.
+        QPointer<QWidget> back(editor);
+        QObject::connect(child, &QObject::destroyed, editor, [back] {
+            if (back)
+                back->setEnabled(true);
+        });
+    }
+    if (auto *boxes = dynamic_cast<MemberEditorChild *>(child)) {
+        switch (button) {
+        case Button::ArrearsEdit:
+            boxes->setOpenerTag(QStringLiteral("1"));
+            boxes->setBoxText(0, view.selCard);
+            break;
+        case Button::PointsEdit:
+        case Button::MonthEdit:
+        case Button::RebateEdit:
+        case Button::DueDates: boxes->setBoxText(0, view.selCard); break;
+        case Button::CardMove:
+            boxes->setBoxText(1, view.selCard);
+            boxes->focusBox(0);
+            break;
+        case Button::OpenPoints:
+        case Button::OpenMonth:
+        case Button::OpenDiscount: boxes->setBoxText(0, view.cardBox); break;
+        case Button::Plan:
+            boxes->setBoxText(0, view.cardBox);
+            boxes->setBoxText(13, view.classBox);
+            break;
+        case Button::PointsLog:
+        case Button::MonthLog:
+        case Button::Address: break;
+        }
+    }
+    child->show();
+    child->raise();
+    child->activateWindow();
+    return child;
+}
+
+QWidget *click(QWidget *editor, Button button, EditorView &view)
+{
+    const QString why = refusal(button, view);
+    if (!why.isEmpty()) {
+        Msg::show(why, Msg::NoIcon, QString(), Msg::Ok, editor);
+        return nullptr;
+    }
+    return open(editor, button, view);
+}
+
+}  // namespace MemberAccountButtons

@@ -1,0 +1,89 @@
+#include "members/MemberBirthdays.h"
+
+#include "members/MemberRecords.h"
+
+namespace MemberBirthdays {
+
+namespace {
+bool allDigits(const QString &t)
+{
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// At least six digits, zeros added on the left.
+QString sixDigits(qint64 n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+}  // namespace
+
+qint64 dateNumber(const QDate &d) { return qint64(d.year()) * 10000 + d.month() * 100 + d.day(); }
+
+QString rocBirthdaySql(const Dialect &sql, const QString &column)
+{
+    const QString t = QStringLiteral("TRIM(%1)").arg(column);
+    const QString n = sql.castInt(t);
+    return QStringLiteral("(LENGTH(%1) IN (6, 7) AND %2 AND (%3 / 100) % 100 BETWEEN 1 AND 12 "
+                          "AND %3 % 100 BETWEEN 1 AND 31)")
+        .arg(t, sql.isNumeric(t), n);
+}
+
+QString rocBirthdayNumberSql(const Dialect &sql, const QString &column)
+{
+    // ROC yyymmdd + 1911 years = AD yyyymmdd.
+    return QStringLiteral("(%1 + 19110000)").arg(sql.castInt(QStringLiteral("TRIM(%1)").arg(column)));
+}
+
+bool isComparison(const QString &op)
+{
+    return op == QLatin1String(">") || op == QLatin1String("<") || op == QLatin1String("=") ||
+           op == QLatin1String("<>");
+}
+
+QString rocBirthdayCompareSql(const Dialect &sql, const QString &column, const QString &op)
+{
+    if (!isComparison(op))
+        return {};
+    return QStringLiteral("(%1 AND %2 %3 ?)").arg(rocBirthdaySql(sql, column), rocBirthdayNumberSql(sql, column), op);
+}
+
+QDate typedRocBirthday(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.size() < 6 || t.size() > 7 || !allDigits(t))
+        return {};
+    return MemberRecords::rocBirthdayDate(t);
+}
+
+QDate adultBound(const QDate &today) { return today.addYears(-18); }
+
+QString fillerBirthday(const QDate &today)
+{
+    return sixDigits(qint64(today.year() - 1911 - 18) * 10000 + today.month() * 100 + today.day());
+}
+
+QString formattedBirthday(const QVariant &stored, const QString &symbol, const QDate &today)
+{
+    const QString t = stored.isNull() ? QString() : stored.toString().trimmed();
+    if (t.isEmpty())
+        return fillerBirthday(today);
+    QString rest = t;
+    if (!symbol.isEmpty())
+        rest.remove(symbol, Qt::CaseSensitive);
+    // Beyond 18 digits no birthday is meant; the text is left alone.
+    if (!allDigits(rest) || rest.size() > 18)
+        return rest;
+    return sixDigits(rest.toLongLong());
+}
+
+QString convertedBirthday(const QVariant &stored, const QDate &today)
+{
+    const QString t = stored.isNull() ? QString() : stored.toString().trimmed();
+    if (t.isEmpty())
+        return fillerBirthday(today);
+    return MemberRecords::adBirthdayToRoc(t);
+}
+
+}  // namespace MemberBirthdays

@@ -1,0 +1,128 @@
+#include "members/MemberExports.h"
+
+#include "data/MSHFGIRDMod.h"
+#include "data/MSSQLMod.h"
+#include "data/TextFiles.h"
+
+#include <QFile>
+#include <dlfcn.h>
+#include <xlsxwriter.h>
+
+namespace MemberExports {
+
+QString textFileName() { return QStringLiteral("TMPUSERDB.TXT"); }
+
+QString gridText(const FlexGrid &grid)
+{
+    QString text;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        for (int c = 1; c < grid.Cols(); ++c)
+            text += grid.TextMatrix(r, c) + QLatin1Char(' ');
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+bool writeGridText(const FlexGrid &grid, const QString &path, QString *error)
+{
+    return TextFiles::write(path, gridText(grid), error);
+}
+
+const QStringList &workbookColumns()
+{
+    static const QStringList columns{QStringLiteral("類別"), QStringLiteral("卡號"), QStringLiteral("姓名"),
+                                     QStringLiteral("性別"), QStringLiteral("生日"), QStringLiteral("身份證"),
+                                     QStringLiteral("電話"), QStringLiteral("手機"), QStringLiteral("信箱"),
+                                     QStringLiteral("地址"), QStringLiteral("備註")};
+    return columns;
+}
+
+namespace {
+
+// A text's width in the workbook's character units: wide (CJK, full-width)
+// characters take two.
+int textWidth(const QString &text)
+{
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x2E80 && !c.isLowSurrogate() ? 2 : 1;
+    return width;
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// libxlsxwriter packs the workbook through the system's minizip. A zip
+// library loaded before it that exports the same function names with another
+// interface (QuaZip's own copy of minizip) would take those calls and crash
+// the program; the export is refused instead.
+bool zipFunctionsAreMinizips()
+{
+    void *minizip = dlopen("libminizip.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!minizip)
+        return true;
+    const bool same = dlsym(RTLD_DEFAULT, "zipOpen") == dlsym(minizip, "zipOpen");
+    dlclose(minizip);
+    return same;
+}
+
+}  // namespace
+
+bool writeWorkbook(const QString &path, QString *error)
+{
+    if (!zipFunctionsAreMinizips())
+        return fail(error, QStringLiteral("Excel 活頁簿程式庫無法使用(壓縮程式庫衝突),請聯絡開發人員!!"));
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 ORDER BY 類別 ASC, 卡號 ASC"));
+    if (!rs.ok())
+        return fail(error, rs.error());
+
+    // Written beside the target and put in its place only when complete.
+    const QString part = path + QStringLiteral(".part");
+    const QByteArray partName = QFile::encodeName(part);
+    lxw_workbook *book = workbook_new(partName.constData());
+    if (!book)
+        return fail(error, QStringLiteral("無法建立檔案: ") + path);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+
+    const QStringList &columns = workbookColumns();
+    const bool members = rs.RecordCount() > 0;
+    QList<int> widths;
+    for (int c = 0; c < columns.size(); ++c) {
+        worksheet_write_string(sheet, 0, lxw_col_t(c), columns.at(c).toUtf8().constData(), members ? bold : nullptr);
+        widths << textWidth(columns.at(c));
+    }
+    lxw_row_t row = 1;
+    for (const QVariantList &values : rs.rows()) {
+        for (int c = 0; c < columns.size(); ++c) {
+            const QVariant v = values.value(rs.fieldIndex(columns.at(c)));
+            const QString text = v.isNull() ? QString() : v.toString();
+            if (!text.isEmpty())
+                worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), nullptr);
+            widths[c] = qMax(widths.at(c), textWidth(text));
+        }
+        ++row;
+    }
+    if (members)
+        for (int c = 0; c < columns.size(); ++c)
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMin(255, widths.at(c) + 2), nullptr);
+
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(part);
+        return fail(error, QString::fromUtf8(lxw_strerror(closed)));
+    }
+    QFile::remove(path);
+    if (!QFile::rename(part, path)) {
+        QFile::remove(part);
+        return fail(error, QStringLiteral("無法寫入檔案: ") + path);
+    }
+    return true;
+}
+
+}  // namespace MemberExports
