@@ -5,7 +5,6 @@
 #include "data/TextFiles.h"
 
 #include <QFile>
-#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 namespace MemberExports {
@@ -56,26 +55,10 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-// libxlsxwriter packs the workbook through the system's minizip. A zip
-// library loaded before it that exports the same function names with another
-// interface (QuaZip's own copy of minizip) would take those calls and crash
-// the program; the export is refused instead.
-bool zipFunctionsAreMinizips()
-{
-    void *minizip = dlopen("libminizip.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (!minizip)
-        return true;
-    const bool same = dlsym(RTLD_DEFAULT, "zipOpen") == dlsym(minizip, "zipOpen");
-    dlclose(minizip);
-    return same;
-}
-
 }  // namespace
 
 bool writeWorkbook(const QString &path, QString *error)
 {
-    if (!zipFunctionsAreMinizips())
-        return fail(error, QStringLiteral("Excel 活頁簿程式庫無法使用(壓縮程式庫衝突),請聯絡開發人員!!"));
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 ORDER BY 類別 ASC, 卡號 ASC"));
     if (!rs.ok())
         return fail(error, rs.error());

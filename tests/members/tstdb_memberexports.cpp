@@ -49,9 +49,7 @@ quint32 le(const QByteArray &b, qsizetype at, int bytes)
     return v;
 }
 
-// One entry of a zip file, read through its central directory. (Not through
-// QuaZip: its own copy of minizip would stand in for the one the workbook
-// writer uses.)
+// One entry of a zip file, read through its central directory.
 QByteArray zipEntry(const QString &zip, const QString &entry)
 {
     const QByteArray b = fileBytes(zip);
