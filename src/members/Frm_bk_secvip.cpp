@@ -12,7 +12,6 @@
 #include "members/SecondaryCards.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -214,29 +213,37 @@ void Frm_bk_secvip::CancelSecVip()
     closeWindow();
 }
 
+namespace {
+void giveCounterBack()
+{
+    if (QWidget *counter = WindowRegistry::find(QStringLiteral("Frm_user_bk")))
+        counter->setEnabled(true);
+    if (QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu")))
+        menu->setEnabled(true);
+}
+}  // namespace
+
 void Frm_bk_secvip::closeWindow()
 {
     if (m_closing)
         return;
+    m_closing = true;
+    giveCounterBack();
     hide();
-    // Unloaded once the click or key that asked for it has finished.
-    QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
-}
-
-void Frm_bk_secvip::closeEvent(QCloseEvent *event)
-{
-    // Every way out, an unload by anyone included, gives the counter and the
-    // menu back, with the focus in the scan box.
-    if (!m_closing) {
-        m_closing = true;
-        if (QWidget *counter = WindowRegistry::find(QStringLiteral("Frm_user_bk")))
-            counter->setEnabled(true);
-        if (QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu")))
-            menu->setEnabled(true);
+    // Unloaded once the click or key that asked for it has finished; then the
+    // scan box takes the focus.
+    QTimer::singleShot(0, this, [this] {
+        WindowRegistry::unload(this);
         if (CounterSecondaryCard *counter = CounterSecondaryCard::find())
             counter->focusTxtBar();
-    }
-    ShopWindow::closeEvent(event);
+    });
+}
+
+Frm_bk_secvip::~Frm_bk_secvip()
+{
+    // Unloaded by anyone else (a logout): the counter and the menu come back all the same.
+    if (!m_closing)
+        giveCounterBack();
 }
 
 void Frm_bk_secvip::showEvent(QShowEvent *event)

@@ -19,6 +19,7 @@ class Frm_bk_secvip : public ShopWindow {
     Q_OBJECT
 public:
     Frm_bk_secvip();
+    ~Frm_bk_secvip() override;
 
     // Txt(0) main card, Txt(1) main birthday, Txt(2) 副卡號, Txt(3) 生日,
     // Txt(4) 備註 (the one box the operator edits; several lines), Txt(5) 序號,
@@ -40,7 +41,6 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void showCard(const QStringList &cells);
