@@ -129,7 +129,12 @@ Frm_zipcode::Frm_zipcode() : ShopWindow(nullptr, Qt::Window)
     resize(620, 400);
     publicMod::CenterForm(this, 0, -1000);
     TxtZip->setText(ZipcodeLookup::savedPath());
-    setTabOrder(Txt, Cmba);
+    QList<QWidget *> order{Txt, Cmba, Cmbb, Cmbc, Cmbd};
+    for (QLineEdit *box : Txtin)
+        order << box;
+    order << TxtZip << Command1 << Command2;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
     Txt->setFocus();
 }
 
