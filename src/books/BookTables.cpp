@@ -1,5 +1,5 @@
-// The book catalogue, its stock-in and return records, reservations and the
-// word lists.
+// The book catalogue, its stock-in and return records, reservations,
+// condition events, pre-orders and the word lists.
 #include "data/Schema.h"
 
 namespace {
@@ -62,6 +62,15 @@ const SchemaRegistration registration([] {
     for (const char *list : {"類別", "櫃位", "系列", "作者", "出版社", "備註", "抵押物品"}) {
         const QString name = QString::fromUtf8(list);
         Schema::add(TableDef(name).text(name));
+    }
+
+    // Book condition events charged to members and member pre-orders, as far
+    // as the card number change moves their rows; their windows add the rest.
+    for (const char *table : {"書況記錄", "預購記錄"}) {
+        TableDef t{QString::fromUtf8(table)};
+        t.text(QStringLiteral("卡號"), 20);
+        t.index({QStringLiteral("卡號")});
+        Schema::add(t);
     }
 });
 

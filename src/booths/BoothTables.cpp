@@ -1,4 +1,5 @@
-// Reading tokens of timed in-shop reading and the booth table.
+// Reading tokens and history of timed in-shop reading, the booth table and
+// the booth bills.
 #include "data/Schema.h"
 #include "data/ShopDb.h"
 
@@ -28,6 +29,15 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("提醒"), 0);
     booths.index({QStringLiteral("序號")});
     Schema::add(booths);
+
+    // Timed-reading history and booth bills, as far as the card number change
+    // moves their rows; the reading and booth windows add their columns.
+    for (const char *table : {"計時記錄", "包廂消費記錄"}) {
+        TableDef t{QString::fromUtf8(table)};
+        t.text(QStringLiteral("卡號"), 20);
+        t.index({QStringLiteral("卡號")});
+        Schema::add(t);
+    }
 });
 
 }  // namespace

@@ -88,6 +88,16 @@ const SchemaRegistration registration([] {
         .text(QStringLiteral("類別")).text(QStringLiteral("書況"), QStringLiteral("0"));
     discounts.index({QStringLiteral("卡號")});
     Schema::add(discounts);
+
+    // The deposit, rent-from-deposit and spend-discount logs of the checkout,
+    // as far as the card number change moves their rows; the checkout adds
+    // their columns.
+    for (const char *log : {"押金記錄", "零租扣押金記錄", "滿額折扣記錄"}) {
+        TableDef t{QString::fromUtf8(log)};
+        t.text(QStringLiteral("卡號"), 20);
+        t.index({QStringLiteral("卡號")});
+        Schema::add(t);
+    }
 });
 
 }  // namespace

@@ -110,6 +110,14 @@ public:
     void ShowVipDetails(const QString &card);
     void ListSecondaryCards();
     void ShowSecCard(qint64 seq, const QString &secCard);
+    // The page 副卡資料 (Frm_user_add_cards.cpp): its four buttons and what
+    // they run; and the two tools the editor opens, disabling itself.
+    void CaButClick(int index);
+    void AddSecVip();
+    void ModifySecVip();
+    void DeleteSecVip();
+    void OpenCardChange();   // CBut(3) 舊卡轉換新卡
+    void OpenAddressTool();  // Command2 輔助
     void ClearMemberFields();
     void AddMember();
     void UpdateMember();

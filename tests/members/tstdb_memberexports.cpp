@@ -13,12 +13,13 @@
 #include "members/Frm_user_add.h"
 #include "members/MemberExports.h"
 
+#include "data/ZipReader.h"
+
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
-#include <zlib.h>
 
 namespace {
 
@@ -41,45 +42,12 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-quint32 le(const QByteArray &b, qsizetype at, int bytes)
-{
-    quint32 v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | quint8(b.at(at + i));
-    return v;
-}
-
-// One entry of a zip file, read through its central directory.
+// One part of a workbook.
 QByteArray zipEntry(const QString &zip, const QString &entry)
 {
-    const QByteArray b = fileBytes(zip);
-    const qsizetype end = b.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (end < 0)
-        return {};
-    qsizetype at = le(b, end + 16, 4);
-    for (quint32 n = le(b, end + 10, 2); n > 0; --n) {
-        const quint32 method = le(b, at + 10, 2), packed = le(b, at + 20, 4), size = le(b, at + 24, 4);
-        const quint32 nameLength = le(b, at + 28, 2), local = le(b, at + 42, 4);
-        const QByteArray name = b.mid(at + 46, nameLength);
-        at += 46 + nameLength + le(b, at + 30, 2) + le(b, at + 32, 2);
-        if (name != entry.toUtf8())
-            continue;
-        const QByteArray data = b.mid(local + 30 + le(b, local + 26, 2) + le(b, local + 28, 2), packed);
-        if (method == 0)
-            return data;
-        QByteArray out(qsizetype(size), '\0');
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            return {};
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-        z.avail_in = uInt(data.size());
-        z.next_out = reinterpret_cast<Bytef *>(out.data());
-        z.avail_out = uInt(out.size());
-        const int r = inflate(&z, Z_FINISH);
-        inflateEnd(&z);
-        return r == Z_STREAM_END ? out : QByteArray();
-    }
-    return {};
+    ZipReader reader;
+    QString error;
+    return reader.open(zip, &error) ? reader.read(entry) : QByteArray();
 }
 
 // The texts of the workbook's first row, in column order.

@@ -1,0 +1,84 @@
+#pragma once
+// Worksheets read as tables. ExcelMod::OpenXlsRs opens a workbook (the Excel
+// 97-2003 ".xls" format or the ".xlsx" format, told apart by the file's
+// first bytes), loads each sheet its query names ("[Sheet1$]" is the sheet
+// Sheet1) as a table whose columns are named by the sheet's first row, runs
+// the query on those tables and hands back the rows, read-only. The workbook
+// is closed again before OpenXlsRs returns; nothing is ever written to it.
+//
+// Values keep their kind: text as text, whole numbers as 64-bit integers,
+// other numbers as doubles, dates as "yyyy-MM-dd", date-times as
+// "yyyy-MM-dd HH:mm:ss", times as "HH:mm:ss"; an empty cell reads as null
+// (text() gives ""). A header cell left empty names its column F1, F2, ...
+// by position; rows with no value at all are left out.
+//
+// The query is plain SQL over those tables (SELECT, DISTINCT, WHERE with
+// LIKE and "?" parameters); LIKE ignores the case of Latin letters.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+class XlsRecordset {
+public:
+    XlsRecordset() = default;
+    static XlsRecordset fromRows(const QStringList &names, const QList<QVariantList> &rows);
+    static XlsRecordset failed(const QString &error);
+
+    bool ok() const { return m_open && m_error.isEmpty(); }
+    bool isOpen() const { return m_open; }
+    QString error() const { return m_error; }
+    void close() { *this = XlsRecordset(); }
+
+    qint64 RecordCount() const { return m_rows.size(); }
+    bool isBOF() const { return m_pos < 0 || m_rows.isEmpty(); }
+    bool isEOF() const { return m_pos >= m_rows.size() || m_rows.isEmpty(); }
+    void MoveFirst() { m_pos = 0; }
+    void MoveNext()
+    {
+        if (m_pos < m_rows.size())
+            ++m_pos;
+    }
+
+    int fieldCount() const { return int(m_names.size()); }
+    QString fieldName(int i) const { return m_names.value(i); }
+    QStringList fieldNames() const { return m_names; }
+    int fieldIndex(const QString &name) const;
+
+    QVariant value(int i) const;
+    QVariant value(const QString &name) const { return value(fieldIndex(name)); }
+    QString text(const QString &name) const { return value(name).toString(); }
+    QString text(int i) const { return value(i).toString(); }
+
+    const QList<QVariantList> &rows() const { return m_rows; }
+
+private:
+    bool m_open = false;
+    QString m_error;
+    QStringList m_names;
+    QList<QVariantList> m_rows;
+    int m_pos = 0;
+};
+
+namespace ExcelMod {
+
+// One sheet as read: its name and its cells row by row (row 0 the header),
+// every row as wide as the widest.
+struct Sheet {
+    QString name;
+    QList<QVariantList> cells;
+};
+
+// Reads the sheets named (all when names is empty; names compare without
+// regard to case). False with a reason when the file is missing, is no
+// workbook, is protected by a password or lacks a named sheet.
+bool readSheets(const QString &path, const QStringList &names, QList<Sheet> *sheets, QString *error);
+
+// The worksheet pair. A workbook or query that fails gives a recordset that
+// reports it through ok()/error() and reads as empty.
+XlsRecordset OpenXlsRs(const QString &path, const QString &query, const QVariantList &params = {});
+inline void CloseXlsRs(XlsRecordset &rs) { rs.close(); }
+
+}  // namespace ExcelMod

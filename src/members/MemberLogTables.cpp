@@ -1,0 +1,26 @@
+// The member-keyed logs of the purchase, plan and account-adjustment windows,
+// as far as the card number change moves their rows; the windows that write
+// them add their columns. And the rebate-use log, which no window writes.
+#include "data/Schema.h"
+
+namespace {
+
+const SchemaRegistration registration([] {
+    for (const char *log : {"購點記錄", "購包記錄", "折數記錄", "會員入方案記錄", "點數異動記錄", "包月異動記錄",
+                            "租欠異動記錄", "回饋金異動記錄", "退押金記錄"}) {
+        TableDef t{QString::fromUtf8(log)};
+        t.text(QStringLiteral("卡號"), 20);
+        t.index({QStringLiteral("卡號")});
+        Schema::add(t);
+    }
+
+    // Rebate money spent: read by the member ledger and the database tools;
+    // spending itself is recorded as the rental line 國際書碼 "FEEDBACK".
+    TableDef used{QStringLiteral("回饋金使用記錄")};
+    used.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
+        .text(QStringLiteral("國際書碼"), 13).integer(QStringLiteral("使用"), 0).integer(QStringLiteral("剩餘"), 0);
+    used.index({QStringLiteral("卡號")});
+    Schema::add(used);
+});
+
+}  // namespace
