@@ -571,8 +571,6 @@ void Frm_user_add::buildControls()
     });
     for (int i = 0; i < 4; ++i)
         connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaButClick(i); });
-    connect(CBut[3], &GlossButton::Click, this, &Frm_user_add::OpenCardChange);
-    connect(Command2, &QPushButton::clicked, this, &Frm_user_add::OpenAddressTool);
     auto value = [this](QPushButton *b, int box, const QString &v) {
         connect(b, &QPushButton::clicked, this, [this, box, v] { setText(box, v); });
     };

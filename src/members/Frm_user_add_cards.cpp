@@ -80,27 +80,11 @@ void Frm_user_add::DeleteSecVip()
 
 void Frm_user_add::OpenCardChange()
 {
-    // The member shown (none: the old-card box stays empty). The counter is
-    // not touched: only this window waits for the change to close.
-    HandoverCard = SelCard;
-    auto *change = WindowRegistry::window<Frm_user_onvip>(QStringLiteral("Frm_user_onvip"));
-    if (!change)
-        return;
-    change->Txt[1]->setText(SelCard);
-    setEnabled(false);
-    change->show();
-    change->raise();
-    change->activateWindow();
-    change->Txt[0]->setFocus();
+    // The counter is not touched: only this window waits for the change.
+    OpenAccountWindow(MemberAccountButtons::Button::CardMove);
 }
 
 void Frm_user_add::OpenAddressTool()
 {
-    QWidget *tool = WindowRegistry::window(QStringLiteral("Frm_zipcode"));
-    if (!tool)
-        return;
-    setEnabled(false);
-    tool->show();
-    tool->raise();
-    tool->activateWindow();
+    OpenAccountWindow(MemberAccountButtons::Button::Address);
 }

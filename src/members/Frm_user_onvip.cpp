@@ -163,3 +163,15 @@ void Frm_user_onvip::closeEvent(QCloseEvent *event)
     }
     ShopWindow::closeEvent(event);
 }
+
+void Frm_user_onvip::setBoxText(int index, const QString &text)
+{
+    if (index >= 0 && index < int(std::size(Txt)) && Txt[index])
+        Txt[index]->setText(text);
+}
+
+void Frm_user_onvip::focusBox(int index)
+{
+    if (index >= 0 && index < int(std::size(Txt)) && Txt[index])
+        Txt[index]->setFocus();
+}

@@ -6,6 +6,7 @@
 // which disables itself until this window closes.
 
 #include "data/FormRGBMod.h"
+#include "members/MemberEditorChild.h"
 
 #include <array>
 
@@ -15,10 +16,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-class Frm_user_onvip : public ShopWindow {
+class Frm_user_onvip : public ShopWindow, public MemberEditorChild {
     Q_OBJECT
 public:
     Frm_user_onvip();
+
+    // The member editor hands the old card into Txt(1) and the focus to Txt(0).
+    void setBoxText(int index, const QString &text) override;
+    void focusBox(int index) override;
 
     GradPanel *GradPanel1 = nullptr;
     std::array<QLineEdit *, 2> Txt{};  // 0 新會員卡, 1 舊會員卡
