@@ -717,10 +717,8 @@ void Frm_books::UpdateBk()
 void Frm_books::DeleteBk()
 {
     // Only the book shown goes: a code typed over it names no book to delete.
-    if (SelBkIsbn.isEmpty()) {
-        Msg::show(QStringLiteral("請先指定(選取)要刪除的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    if (!publicMod::RequirePick(!SelBkIsbn.isEmpty(), publicMod::PickFor::Delete, this))
         return;
-    }
     if (Msg::show(QStringLiteral("確定要刪除國際書碼:") + SelBkIsbn + QStringLiteral(" , 書名:") + text(5)
                       + QStringLiteral(" , 集數:") + text(10),
                   Msg::NoIcon, QStringLiteral("提示"), Msg::YesNo, this) != Msg::AnsYes)

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -131,9 +130,7 @@ void Frm_tools::CMDBut_Click(int Index)
     case 3:
         // Closed once the click that asked for it has finished.
         hide();
-        QTimer::singleShot(0, this, [this] {
-            publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), this);
-        });
+        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
         break;
     case 4:
         if (EditMode == 1)
@@ -207,10 +204,8 @@ void Frm_tools::AddWord()
 
 void Frm_tools::ChangeWord()
 {
-    if (PickedRow == 0 || PickedRowId < 0) {
-        Msg::show(QStringLiteral("請先指定(選取)要修改的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    if (!publicMod::RequirePick(PickedRow != 0 && PickedRowId >= 0, publicMod::PickFor::Modify, this))
         return;
-    }
     const SqlResult r = WordLists::changeWord(m_spec.table, PickedRowId, Txt->text());
     if (!r) {
         reportFailure(r.error);
@@ -220,7 +215,7 @@ void Frm_tools::ChangeWord()
         // Another station removed the row since it was picked.
         PickedRow = 0;
         PickedRowId = -1;
-        Msg::show(QStringLiteral("請先指定(選取)要修改的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+        publicMod::RequirePick(false, publicMod::PickFor::Modify, this);
     }
     ListWords();
     ClearWordBox();
@@ -228,10 +223,8 @@ void Frm_tools::ChangeWord()
 
 void Frm_tools::DeleteWord()
 {
-    if (PickedRow == 0 || PickedRowId < 0) {
-        Msg::show(QStringLiteral("請先指定(選取)要刪除的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    if (!publicMod::RequirePick(PickedRow != 0 && PickedRowId >= 0, publicMod::PickFor::Delete, this))
         return;
-    }
     const SqlResult r = WordLists::deleteWord(m_spec.table, PickedRowId);
     if (!r) {
         reportFailure(r.error);

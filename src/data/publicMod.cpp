@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -74,6 +75,25 @@ void CloseChildForm(QWidget *opener, QWidget *child)
         opener->setEnabled(true);
     WindowRegistry::unload(child);
     setCounterEnabled(true);
+}
+
+void CloseChildFormLater(const QString &openerName, QWidget *child)
+{
+    if (!child)
+        return;
+    QTimer::singleShot(0, child, [openerName, child] {
+        CloseChildForm(WindowRegistry::find(openerName), child);
+    });
+}
+
+bool RequirePick(bool picked, PickFor action, QWidget *parent)
+{
+    if (picked)
+        return true;
+    Msg::show(action == PickFor::Modify ? QStringLiteral("請先指定(選取)要修改的資料項!!")
+                                        : QStringLiteral("請先指定(選取)要刪除的資料項!!"),
+              Msg::NoIcon, QString(), Msg::Ok, parent);
+    return false;
 }
 
 QWidget *ShowChildForm(QWidget *opener, const QString &childName)

@@ -20,6 +20,15 @@ void CenterForm(QWidget *w, qint64 dx = 0, qint64 dy = 0);
 // child is open; closing the child enables them again and unloads the child.
 void ShowChildForm(QWidget *opener, QWidget *child);
 void CloseChildForm(QWidget *opener, QWidget *child);
+// CloseChildForm once the current event has finished: for a window that closes
+// itself from its own button or key. The opener is found by name (may be gone).
+void CloseChildFormLater(const QString &openerName, QWidget *child);
+
+// The maintenance windows' refusal when no row is picked: "請先指定(選取)要修改
+// 的資料項!!" or "...要刪除的資料項!!". True when a row is picked.
+enum class PickFor { Modify, Delete };
+bool RequirePick(bool picked, PickFor action, QWidget *parent = nullptr);
+
 // The same by window name; a window not in this build answers with a message.
 QWidget *ShowChildForm(QWidget *opener, const QString &childName);
 

@@ -1061,10 +1061,8 @@ void Frm_user_add::UpdateMember()
 void Frm_user_add::DeleteMember()
 {
     const QString card = SelCard;
-    if (card.isEmpty()) {
-        Msg::show(QStringLiteral("請先指定(選取)要刪除的資料項!!"), Msg::NoIcon, QString(), Msg::Ok, this);
+    if (!publicMod::RequirePick(!card.isEmpty(), publicMod::PickFor::Delete, this))
         return;
-    }
     const QString refusal = deleteRefusal(card, CounterLink::signedInCard());
     if (!refusal.isEmpty()) {
         Msg::show(refusal, Msg::NoIcon, QString(), Msg::Ok, this);

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -278,19 +277,15 @@ void Frm_bk_addday::AddRule()
 
 void Frm_bk_addday::SaveRule()
 {
-    if (PickedRow == 0) {
-        say(QStringLiteral("請先指定(選取)要修改的資料項!!"), this);
+    if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Modify, this))
         return;
-    }
     writeRule(PickedRowId);
 }
 
 void Frm_bk_addday::DeleteRule()
 {
-    if (PickedRow == 0) {
-        say(QStringLiteral("請先指定(選取)要刪除的資料項!!"), this);
+    if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Delete, this))
         return;
-    }
     const SqlResult r = RuleTables::remove(CumulativeRules::table(), PickedRowId);
     if (!r)
         say(QStringLiteral("刪除失敗:") + r.error, this);
@@ -312,10 +307,7 @@ void Frm_bk_addday::CaBut_Click(int index)
 {
     switch (index) {
     case 0:
-        // Unloaded once the click has finished.
-        QTimer::singleShot(0, this, [this] {
-            publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), this);
-        });
+        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
         break;
     case 1: AddRule(); break;
     case 2: SaveRule(); break;

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_bk_bksday);
@@ -119,10 +118,7 @@ void Frm_bk_bksday::CaBut_Click(int index)
         return;
     }
     if (index == 0)
-        // Unloaded once the click has finished.
-        QTimer::singleShot(0, this, [this] {
-            publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), this);
-        });
+        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
 }
 
 void Frm_bk_bksday::keyPressEvent(QKeyEvent *event)

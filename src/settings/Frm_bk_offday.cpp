@@ -140,10 +140,7 @@ void Frm_bk_offday::CaBut_Click(int index)
 {
     switch (index) {
     case 0:
-        // Unloaded once the click has finished.
-        QTimer::singleShot(0, this, [this] {
-            publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), this);
-        });
+        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
         break;
     case 1:
         SaveRestDays();

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -424,10 +423,8 @@ void Frm_bk_setco::AddRule()
 
 void Frm_bk_setco::ModifyRule()
 {
-    if (PickedRow == 0) {
-        Msg::show(QStringLiteral("請先指定(選取)要修改的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Modify, this))
         return;
-    }
     if (!nextNewDaysValid())
         return;
     saveRule(PickedRowId);
@@ -435,10 +432,8 @@ void Frm_bk_setco::ModifyRule()
 
 void Frm_bk_setco::DeleteRule()
 {
-    if (PickedRow == 0) {
-        Msg::show(QStringLiteral("請先指定(選取)要刪除的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Delete, this))
         return;
-    }
     const SqlResult r = RuleTables::remove(FeeRules::table(), PickedRowId);
     if (!r)
         Msg::show(QStringLiteral("刪除失敗:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
@@ -464,10 +459,7 @@ void Frm_bk_setco::CMDBut_Click(int index)
         DeleteRule();
         break;
     case 3:
-        // Unloaded once the click has finished.
-        QTimer::singleShot(0, this, [this] {
-            publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), this);
-        });
+        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
         break;
     case 4:
         if (EditMode == 1)

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_bk_setcoday);
@@ -94,10 +93,7 @@ bool Frm_bk_setcoday::GlossButa_Click()
 
 void Frm_bk_setcoday::GlossButb_Click()
 {
-    // Unloaded once the click has finished.
-    QTimer::singleShot(0, this, [this] {
-        publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_bk_setco")), this);
-    });
+    publicMod::CloseChildFormLater(QStringLiteral("Frm_bk_setco"), this);
 }
 
 void Frm_bk_setcoday::keyPressEvent(QKeyEvent *event)

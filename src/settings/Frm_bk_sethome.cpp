@@ -22,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -313,19 +312,15 @@ void Frm_bk_sethome::AddRule()
 
 void Frm_bk_sethome::ModifyRule()
 {
-    if (SelectedRow == 0) {
-        Msg::show(QStringLiteral("請先指定(選取)要修改的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    if (!publicMod::RequirePick(SelectedRow != 0, publicMod::PickFor::Modify, this))
         return;
-    }
     saveRule(SelectedRowId);
 }
 
 void Frm_bk_sethome::DeleteRule()
 {
-    if (SelectedRow == 0) {
-        Msg::show(QStringLiteral("請先指定(選取)要刪除的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    if (!publicMod::RequirePick(SelectedRow != 0, publicMod::PickFor::Delete, this))
         return;
-    }
     const SqlResult r = RuleTables::remove(DueDayRules::table(), SelectedRowId);
     if (!r)
         Msg::show(QStringLiteral("刪除失敗:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
@@ -351,10 +346,7 @@ void Frm_bk_sethome::CMDBut_Click(int index)
         DeleteRule();
         break;
     case 3:
-        // Unloaded once the click has finished.
-        QTimer::singleShot(0, this, [this] {
-            publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), this);
-        });
+        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
         break;
     case 4:
         if (SaveMode == 1)
