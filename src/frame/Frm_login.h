@@ -4,6 +4,8 @@
 // Its load tests whether the PC is online, sets the PC clock once per run
 // from the time server, and loads ShopSettings again.
 
+#include "data/FormRGBMod.h"
+
 #include <QWidget>
 #include <array>
 
@@ -11,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class Frm_login : public QWidget {
+class Frm_login : public ShopWindow {
     Q_OBJECT
 public:
     Frm_login();

@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QString>
+#include "data/FormRGBMod.h"
+
 #include <QWidget>
 #include <array>
 
@@ -18,7 +20,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 
-class Frm_menu : public QWidget {
+class Frm_menu : public ShopWindow {
     Q_OBJECT
 public:
     // How a button opens its window.

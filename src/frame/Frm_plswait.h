@@ -2,13 +2,15 @@
 // The wait window shown while the main window starts up. It does not stay
 // on top, so the start-up's messages are never hidden behind it.
 
+#include "data/FormRGBMod.h"
+
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
 class QTimer;
 
-class Frm_plswait : public QWidget {
+class Frm_plswait : public ShopWindow {
     Q_OBJECT
 public:
     Frm_plswait();

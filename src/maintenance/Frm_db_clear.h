@@ -3,6 +3,8 @@
 // rentals into history on demand. Opened from the login window, which waits
 // disabled until this window closes.
 
+#include "data/FormRGBMod.h"
+
 #include <QWidget>
 #include <array>
 
@@ -11,7 +13,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-class Frm_db_clear : public QWidget {
+class Frm_db_clear : public ShopWindow {
     Q_OBJECT
 public:
     Frm_db_clear();
