@@ -4,6 +4,10 @@
 #include "data/ShopFolder.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -130,6 +134,29 @@ void ShopWindow::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos)
 {
     if (QTableView *grid = MSHFGIRDMod::gridAt(this, QPoint(Xpos, Ypos)))
         MSHFGIRDMod::WheelScrollHFGrid(grid, MouseKeys, Rotation, Xpos, Ypos);
+}
+
+QWidget *ShopWindow::scrollingContent()
+{
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Transparent, so the window's own background shows through.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    frame->addWidget(scroll);
+    return content;
+}
+
+void ShopWindow::resizeWithinScreen(const QSize &wanted)
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    resize(s ? wanted.boundedTo(s->availableGeometry().size()) : wanted);
 }
 
 void ShopWindow::paintEvent(QPaintEvent *)

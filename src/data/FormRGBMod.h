@@ -63,4 +63,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // For a window larger than a small screen: its controls go on the returned
+    // widget, which scrolls (over the shop's background) when the window is
+    // smaller than they need. Call once, before laying out the controls.
+    QWidget *scrollingContent();
+    // Resizes to the wanted size, or to the screen's free area when smaller.
+    void resizeWithinScreen(const QSize &wanted);
 };

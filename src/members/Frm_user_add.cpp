@@ -129,7 +129,7 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
     // Esc and F12 act wherever the focus is within the window.
     m_keyPreview = new KeyPreview(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
     qApp->installEventFilter(m_keyPreview);
-    resize(1280, 790);
+    resizeWithinScreen(QSize(1280, 790));
     load();
 }
 
@@ -143,7 +143,8 @@ Frm_user_add::~Frm_user_add()
 
 void Frm_user_add::buildControls()
 {
-    auto *outer = new QHBoxLayout(this);
+    // Laid out for 1280 x 800: on a smaller screen the window scrolls.
+    auto *outer = new QHBoxLayout(scrollingContent());
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
     outer->addLayout(left, 4);
