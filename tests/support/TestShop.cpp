@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cstdlib>
 
 TestShop::TestShop()
 {
@@ -58,6 +59,31 @@ QString adminExec(const DbConfig &c, const QStringList &statements)
 }
 }  // namespace
 
+// The schema-holding template database of this test program (built on first
+// use; dropped when the program ends).
+QString schemaTemplate(const DbConfig &server, QString *error)
+{
+    static QString built;
+    static DbConfig dropAtExit;
+    if (!built.isEmpty())
+        return built;
+    DbConfig t = server;
+    t.database = QStringLiteral("tamrel_tpl%1").arg(QCoreApplication::applicationPid());
+    QString e = adminExec(t, {QStringLiteral("DROP DATABASE IF EXISTS ") + t.database,
+                              QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(t.database)});
+    if (e.isEmpty() && !(shopDb().open(t, &e) && shopDb().ensureSchema(&e)) && e.isEmpty())
+        e = QStringLiteral("schema template could not be built");
+    shopDb().close();
+    if (!e.isEmpty()) {
+        *error = QStringLiteral("PostgreSQL: ") + e;
+        return {};
+    }
+    built = t.database;
+    dropAtExit = t;
+    std::atexit([] { adminExec(dropAtExit, {QStringLiteral("DROP DATABASE IF EXISTS ") + dropAtExit.database}); });
+    return built;
+}
+
 Backend TestShop::backend()
 {
     return qEnvironmentVariable("TAMREL_TEST_BACKEND") == QStringLiteral("postgresql")
@@ -88,8 +114,13 @@ DbConfig TestShop::freshConfig(const QString &folder, QString *error, bool *skip
                                                               : QStringLiteral("tamrel");
     c.database = QStringLiteral("tamrel_t%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
 
+    // Each fresh database is a copy of one built with the schema once per test
+    // program: creating the tables anew for every test is what takes the time.
+    const QString templ = schemaTemplate(c, error);
+    if (templ.isEmpty())
+        return c;
     const QString e = adminExec(c, {QStringLiteral("DROP DATABASE IF EXISTS ") + c.database,
-                                    QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database)});
+                                    QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(c.database, templ)});
     if (!e.isEmpty())
         *error = QStringLiteral("PostgreSQL: ") + e;
     return c;
