@@ -26,19 +26,19 @@ const bool registered = [] {
 }();
 }  // namespace
 
-Frm_tools::Frm_tools(const WordLists::ListSpec &spec) : m_spec(spec)
+Frm_tools::Frm_tools(const WordLists::ListSpec &def) : m_list(def)
 {
-    setWindowTitle(spec.caption);
+    setWindowTitle(def.caption);
     setWindowFlags(Qt::Window);
     auto *outer = new QVBoxLayout(this);
 
-    if (spec.hasPanel()) {
+    if (def.hasPanel()) {
         GradPanel1 = new GradPanel(this);
         GradPanel1->setHeaderVisible(false);
         GradPanel1->setFixedHeight(44);
         auto *strip = new QHBoxLayout(GradPanel1);
         strip->setContentsMargins(8, 4, 8, 4);
-        Label2 = new QLabel(spec.countLabel + QStringLiteral("0"), GradPanel1);
+        Label2 = new QLabel(def.countLabel + QStringLiteral("0"), GradPanel1);
         CBut = new GlossButton(QStringLiteral("寫入辭庫"), GradPanel1);
         CBut->setStyle(2);
         CBut->setFixedSize(96, 30);
@@ -52,7 +52,7 @@ Frm_tools::Frm_tools(const WordLists::ListSpec &spec) : m_spec(spec)
     outer->addWidget(HFGrid, 1);
 
     auto *edit = new QHBoxLayout;
-    Label1 = new QLabel(spec.label, this);
+    Label1 = new QLabel(def.label, this);
     Txt = new QLineEdit(this);
     edit->addWidget(Label1);
     edit->addWidget(Txt, 1);
@@ -92,7 +92,7 @@ Frm_tools::Frm_tools(const WordLists::ListSpec &spec) : m_spec(spec)
     });
 
     // The load.
-    resize(spec.hasPanel() ? 400 : 396, spec.hasPanel() ? 420 : 376);
+    resize(def.hasPanel() ? 400 : 396, def.hasPanel() ? 420 : 376);
     DisableClose::RemoveCloseMenu(this);
     publicMod::CenterForm(this, 0, -500);
     MSHFGIRDMod::HookWheel(this);
@@ -148,15 +148,15 @@ void Frm_tools::CMDBut_Click(int Index)
 
 void Frm_tools::ListWords()
 {
-    Recordset rs = WordLists::readList(m_spec.table);
+    Recordset rs = WordLists::readList(m_list.table);
     HFGrid->setDataSource(rs);
     for (int n = 1; n < HFGrid->Rows(); ++n)
         HFGrid->setTextMatrix(n, 0, QString::number(n));
     MSHFGIRDMod::AutoFitGrid(HFGrid);
-    if (m_spec.hasPanel()) {
-        const qint64 used = WordLists::catalogueCount(m_spec.table);
+    if (m_list.hasPanel()) {
+        const qint64 used = WordLists::catalogueCount(m_list.table);
         if (used >= 0)
-            Label2->setText(m_spec.countLabel + QString::number(used));
+            Label2->setText(m_list.countLabel + QString::number(used));
     }
 }
 
@@ -181,7 +181,7 @@ void Frm_tools::PickWordRow(int position)
     if (PickedRowId < 0)
         return;
     bool found = false;
-    const QVariant word = WordLists::wordAt(m_spec.table, PickedRowId, &found);
+    const QVariant word = WordLists::wordAt(m_list.table, PickedRowId, &found);
     if (found)
         Txt->setText(word.isNull() ? QString() : word.toString());
 }
@@ -193,7 +193,7 @@ void Frm_tools::reportFailure(const QString &error)
 
 void Frm_tools::AddWord()
 {
-    const SqlResult r = WordLists::addWord(m_spec.table, Txt->text());
+    const SqlResult r = WordLists::addWord(m_list.table, Txt->text());
     if (!r) {
         reportFailure(r.error);
         return;
@@ -206,7 +206,7 @@ void Frm_tools::ChangeWord()
 {
     if (!publicMod::RequirePick(PickedRow != 0 && PickedRowId >= 0, publicMod::PickFor::Modify, this))
         return;
-    const SqlResult r = WordLists::changeWord(m_spec.table, PickedRowId, Txt->text());
+    const SqlResult r = WordLists::changeWord(m_list.table, PickedRowId, Txt->text());
     if (!r) {
         reportFailure(r.error);
         return;
@@ -225,7 +225,7 @@ void Frm_tools::DeleteWord()
 {
     if (!publicMod::RequirePick(PickedRow != 0 && PickedRowId >= 0, publicMod::PickFor::Delete, this))
         return;
-    const SqlResult r = WordLists::deleteWord(m_spec.table, PickedRowId);
+    const SqlResult r = WordLists::deleteWord(m_list.table, PickedRowId);
     if (!r) {
         reportFailure(r.error);
         return;
@@ -244,12 +244,12 @@ void Frm_tools::ClearWordBox()
 
 void Frm_tools::CBut_Click()
 {
-    if (!m_spec.hasPanel())
+    if (!m_list.hasPanel())
         return;
-    if (Msg::show(QStringLiteral("確定要從〔店內書籍〕抽取出〔") + m_spec.table + QStringLiteral("〕資料？"), Msg::NoIcon,
+    if (Msg::show(QStringLiteral("確定要從〔店內書籍〕抽取出〔") + m_list.table + QStringLiteral("〕資料？"), Msg::NoIcon,
                   QStringLiteral("加入辭庫"), Msg::YesNo, this) != Msg::AnsYes)
         return;
-    const SqlResult r = WordLists::fillFromCatalogue(m_spec.table);
+    const SqlResult r = WordLists::fillFromCatalogue(m_list.table);
     if (r)
         Msg::show(QStringLiteral("寫入完成!!"), Msg::NoIcon, {}, Msg::Ok, this);
     else

@@ -19,10 +19,10 @@ class QLineEdit;
 class Frm_tools : public ShopWindow {
     Q_OBJECT
 public:
-    explicit Frm_tools(const WordLists::ListSpec &spec);
+    explicit Frm_tools(const WordLists::ListSpec &def);
     ~Frm_tools() override;
 
-    const WordLists::ListSpec &spec() const { return m_spec; }
+    const WordLists::ListSpec &listDef() const { return m_list; }
 
     int EditMode = 0;        // 1 after 新增, 2 after 修改
     int PickedRow = 0;       // the grid position last picked; 0 none
@@ -52,5 +52,5 @@ public:
 private:
     void showEditButtons(bool editing);
     void reportFailure(const QString &error);
-    WordLists::ListSpec m_spec;
+    WordLists::ListSpec m_list;
 };

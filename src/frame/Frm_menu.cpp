@@ -203,12 +203,12 @@ void Frm_menu::buildPages()
         const int n = placed[size_t(page)]++;
         grids[size_t(page)]->addWidget(b, n / columns, n % columns);
     };
-    for (const ButtonSpec &spec : buttonSpecs()) {
-        auto *b = new GlossButton(spec.caption, Pages->widget(spec.page));
-        b->setObjectName(QStringLiteral("CMDBut%1").arg(spec.index));
-        CMDBut[size_t(spec.index)] = b;
-        place(b, spec.page);
-        const int index = spec.index;
+    for (const ButtonSpec &def : buttonSpecs()) {
+        auto *b = new GlossButton(def.caption, Pages->widget(def.page));
+        b->setObjectName(QStringLiteral("CMDBut%1").arg(def.index));
+        CMDBut[size_t(def.index)] = b;
+        place(b, def.page);
+        const int index = def.index;
         connect(b, &GlossButton::Click, this, [this, index] { clickButton(index); });
     }
     for (int i = 0; i < 5; ++i) {
@@ -280,8 +280,8 @@ void Frm_menu::placeOnScreen()
 
 void Frm_menu::applyRights()
 {
-    for (const ButtonSpec &spec : buttonSpecs())
-        CMDBut[size_t(spec.index)]->setVisible(spec.right == 0 || StaffSession.right(spec.right));
+    for (const ButtonSpec &def : buttonSpecs())
+        CMDBut[size_t(def.index)]->setVisible(def.right == 0 || StaffSession.right(def.right));
     CMDBut[14]->setVisible(false);  // 備份設定: never offered
     for (GlossButton *b : CmdsysTs)
         b->setVisible(StaffSession.isDeveloper());
@@ -382,20 +382,20 @@ bool Frm_menu::playTimeWav()
 
 void Frm_menu::clickButton(int index)
 {
-    for (const ButtonSpec &spec : buttonSpecs()) {
-        if (spec.index != index)
+    for (const ButtonSpec &def : buttonSpecs()) {
+        if (def.index != index)
             continue;
-        switch (spec.opens) {
+        switch (def.opens) {
         case Opens::Logout:
             // The menu itself is unloaded: the logout runs after this click.
             QTimer::singleShot(0, qApp, [] { Session::logout(); });
             return;
         case Opens::Modeless:
-            showModeless(spec.window);
+            showModeless(def.window);
             return;
         case Opens::Child:
-            if (!spec.window.isEmpty())
-                publicMod::ShowChildForm(this, spec.window);
+            if (!def.window.isEmpty())
+                publicMod::ShowChildForm(this, def.window);
             return;
         }
     }
@@ -405,16 +405,16 @@ void Frm_menu::clickDeveloper(int index)
 {
     if (index < 0 || index >= int(developerSpecs().size()))
         return;
-    const DeveloperSpec &spec = developerSpecs()[size_t(index)];
-    if (spec.window.isEmpty()) {
-        Msg::show(spec.caption + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information,
+    const DeveloperSpec &def = developerSpecs()[size_t(index)];
+    if (def.window.isEmpty()) {
+        Msg::show(def.caption + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information,
                   QStringLiteral("訊息"));
         return;
     }
-    if (spec.opens == Opens::Modeless)
-        showModeless(spec.window);
+    if (def.opens == Opens::Modeless)
+        showModeless(def.window);
     else
-        publicMod::ShowChildForm(this, spec.window);
+        publicMod::ShowChildForm(this, def.window);
 }
 
 void Frm_menu::closeEvent(QCloseEvent *event)

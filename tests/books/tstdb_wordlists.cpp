@@ -126,7 +126,7 @@ private slots:
         w->Txt->setText(QStringLiteral("詞"));
         w->CMDBut_Click(0);
         w->CMDBut_Click(4);
-        QCOMPARE(words(w->spec().table), QStringList{QStringLiteral("詞")});
+        QCOMPARE(words(w->listDef().table), QStringList{QStringLiteral("詞")});
     }
 
     void secondOfTwoEqualEntries()

@@ -68,9 +68,9 @@ Frm_menu *openMenu()
 QStringList shownButtons(Frm_menu *menu)
 {
     QStringList out;
-    for (const Frm_menu::ButtonSpec &spec : Frm_menu::buttonSpecs())
-        if (!menu->CMDBut[size_t(spec.index)]->isHidden())
-            out << QString::number(spec.index);
+    for (const Frm_menu::ButtonSpec &def : Frm_menu::buttonSpecs())
+        if (!menu->CMDBut[size_t(def.index)]->isHidden())
+            out << QString::number(def.index);
     return out;
 }
 
@@ -117,8 +117,8 @@ private slots:
     void everyButtonHasItsCaption()
     {
         Frm_menu *menu = openMenu();
-        for (const Frm_menu::ButtonSpec &spec : Frm_menu::buttonSpecs())
-            QCOMPARE(menu->CMDBut[size_t(spec.index)]->Caption(), spec.caption);
+        for (const Frm_menu::ButtonSpec &def : Frm_menu::buttonSpecs())
+            QCOMPARE(menu->CMDBut[size_t(def.index)]->Caption(), def.caption);
         QCOMPARE(menu->CMDBut[30]->Caption(), QStringLiteral("備住辭庫"));
         QCOMPARE(menu->CMDBut[23]->Caption(), QStringLiteral("登出"));
         QVERIFY(!menu->CMDBut[22] && !menu->CMDBut[24]);
@@ -129,9 +129,9 @@ private slots:
     {
         QTest::addColumn<int>("right");
         QTest::addColumn<int>("button");
-        for (const Frm_menu::ButtonSpec &spec : Frm_menu::buttonSpecs())
-            if (spec.right > 0)
-                QTest::addRow("U%d %s", spec.right, qPrintable(spec.caption)) << spec.right << spec.index;
+        for (const Frm_menu::ButtonSpec &def : Frm_menu::buttonSpecs())
+            if (def.right > 0)
+                QTest::addRow("U%d %s", def.right, qPrintable(def.caption)) << def.right << def.index;
     }
     void buttonShownPerRight()
     {
