@@ -258,16 +258,8 @@ bool Frm_bk_addday::writeRule(qint64 rowId)
     texts.insert(QStringLiteral("書籍類別"), categories);
     for (size_t i = 0; i < Chk.size(); ++i)
         texts.insert(QString::fromUtf8(kFlagColumns[i]), Chk[i]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    const SqlResult r = RuleTables::save(CumulativeRules::table(), rowId, texts);
-    if (!r) {
-        say(QStringLiteral("儲存失敗:") + r.error, this);
-        if (r.error == RuleTables::goneMessage())
-            LoadRuleList();
-        return false;
-    }
-    LoadRuleList();
-    ClearFields();
-    return true;
+    return RuleEditorParts::finishWrite(RuleTables::save(CumulativeRules::table(), rowId, texts), false, this,
+                                        [this] { LoadRuleList(); }, [this] { ClearFields(); });
 }
 
 void Frm_bk_addday::AddRule()
@@ -286,12 +278,8 @@ void Frm_bk_addday::DeleteRule()
 {
     if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Delete, this))
         return;
-    const SqlResult r = RuleTables::remove(CumulativeRules::table(), PickedRowId);
-    if (!r)
-        say(QStringLiteral("刪除失敗:") + r.error, this);
-    LoadRuleList();
-    if (r)
-        ClearFields();
+    RuleEditorParts::finishWrite(RuleTables::remove(CumulativeRules::table(), PickedRowId), true, this,
+                                 [this] { LoadRuleList(); }, [this] { ClearFields(); });
 }
 
 void Frm_bk_addday::ClearFields()

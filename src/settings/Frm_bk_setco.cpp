@@ -402,16 +402,8 @@ bool Frm_bk_setco::saveRule(qint64 rowId)
         texts.insert(QString::fromUtf8(kBoxColumns[i]), Txt[size_t(i)]->text());
     texts.insert(QStringLiteral("書籍類別"), Cmbb->currentText());
     texts.insert(QStringLiteral("書價"), Chk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    const SqlResult r = RuleTables::save(FeeRules::table(), rowId, texts);
-    if (!r) {
-        Msg::show(QStringLiteral("儲存失敗:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
-        if (r.error == RuleTables::goneMessage())
-            LoadRuleList();
-        return false;
-    }
-    LoadRuleList();
-    ClearRuleFields();
-    return true;
+    return RuleEditorParts::finishWrite(RuleTables::save(FeeRules::table(), rowId, texts), false, this,
+                                        [this] { LoadRuleList(); }, [this] { ClearRuleFields(); });
 }
 
 void Frm_bk_setco::AddRule()
@@ -434,45 +426,14 @@ void Frm_bk_setco::DeleteRule()
 {
     if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Delete, this))
         return;
-    const SqlResult r = RuleTables::remove(FeeRules::table(), PickedRowId);
-    if (!r)
-        Msg::show(QStringLiteral("刪除失敗:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
-    LoadRuleList();
-    if (r)
-        ClearRuleFields();
+    RuleEditorParts::finishWrite(RuleTables::remove(FeeRules::table(), PickedRowId), true, this,
+                                 [this] { LoadRuleList(); }, [this] { ClearRuleFields(); });
 }
 
 void Frm_bk_setco::CMDBut_Click(int index)
 {
-    switch (index) {
-    case 0:
-        RuleEditorParts::showEditState(CMDBut, true);
-        PickedRow = 0;
-        PickedRowId = -1;
-        EditMode = 1;
-        break;
-    case 1:
-        RuleEditorParts::showEditState(CMDBut, true);
-        EditMode = 2;
-        break;
-    case 2:
-        DeleteRule();
-        break;
-    case 3:
-        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
-        break;
-    case 4:
-        if (EditMode == 1)
-            AddRule();
-        else if (EditMode == 2)
-            ModifyRule();
-        break;
-    case 5:
-        RuleEditorParts::showEditState(CMDBut, false);
-        break;
-    default:
-        break;
-    }
+    RuleEditorParts::buttonBarClick(index, CMDBut, this, {PickedRow, PickedRowId, EditMode},
+                                    {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }});
 }
 
 void Frm_bk_setco::keyPressEvent(QKeyEvent *event)

@@ -293,16 +293,8 @@ bool Frm_bk_sethome::saveRule(qint64 rowId)
     texts.insert(QStringLiteral("書籍類別"), Cmbb->currentText());
     texts.insert(QStringLiteral("續租"), Chka->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     texts.insert(QStringLiteral("次新"), Chkb->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    const SqlResult r = RuleTables::save(DueDayRules::table(), rowId, texts);
-    if (!r) {
-        Msg::show(QStringLiteral("儲存失敗:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
-        if (r.error == RuleTables::goneMessage())
-            LoadRuleList();
-        return false;
-    }
-    LoadRuleList();
-    ClearRuleInputs();
-    return true;
+    return RuleEditorParts::finishWrite(RuleTables::save(DueDayRules::table(), rowId, texts), false, this,
+                                        [this] { LoadRuleList(); }, [this] { ClearRuleInputs(); });
 }
 
 void Frm_bk_sethome::AddRule()
@@ -321,45 +313,14 @@ void Frm_bk_sethome::DeleteRule()
 {
     if (!publicMod::RequirePick(SelectedRow != 0, publicMod::PickFor::Delete, this))
         return;
-    const SqlResult r = RuleTables::remove(DueDayRules::table(), SelectedRowId);
-    if (!r)
-        Msg::show(QStringLiteral("刪除失敗:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
-    LoadRuleList();
-    if (r)
-        ClearRuleInputs();
+    RuleEditorParts::finishWrite(RuleTables::remove(DueDayRules::table(), SelectedRowId), true, this,
+                                 [this] { LoadRuleList(); }, [this] { ClearRuleInputs(); });
 }
 
 void Frm_bk_sethome::CMDBut_Click(int index)
 {
-    switch (index) {
-    case 0:
-        RuleEditorParts::showEditState(CMDBut, true);
-        SelectedRow = 0;
-        SelectedRowId = -1;
-        SaveMode = 1;
-        break;
-    case 1:
-        RuleEditorParts::showEditState(CMDBut, true);
-        SaveMode = 2;
-        break;
-    case 2:
-        DeleteRule();
-        break;
-    case 3:
-        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
-        break;
-    case 4:
-        if (SaveMode == 1)
-            AddRule();
-        else if (SaveMode == 2)
-            ModifyRule();
-        break;
-    case 5:
-        RuleEditorParts::showEditState(CMDBut, false);
-        break;
-    default:
-        break;
-    }
+    RuleEditorParts::buttonBarClick(index, CMDBut, this, {SelectedRow, SelectedRowId, SaveMode},
+                                    {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }});
 }
 
 void Frm_bk_sethome::keyPressEvent(QKeyEvent *event)

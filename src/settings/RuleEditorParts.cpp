@@ -1,5 +1,9 @@
 #include "settings/RuleEditorParts.h"
 
+#include "settings/RuleTable.h"
+
+#include "data/Messages.h"
+
 #include "controls/GlossButton.h"
 #include "data/publicMod.h"
 #include "settings/SettingsTextFile.h"
@@ -77,6 +81,48 @@ void showEditState(std::array<GlossButton *, 6> &buttons, bool editing)
         buttons[i]->setVisible(!editing);
     buttons[4]->setVisible(editing);
     buttons[5]->setVisible(editing);
+}
+
+void buttonBarClick(int index, std::array<GlossButton *, 6> &buttons, QWidget *window, const EditorPick &pick,
+                    const ButtonBarActions &actions)
+{
+    switch (index) {
+    case 0:
+        showEditState(buttons, true);
+        pick.row = 0;
+        pick.rowId = -1;
+        pick.mode = 1;
+        break;
+    case 1:
+        showEditState(buttons, true);
+        pick.mode = 2;
+        break;
+    case 2: actions.remove(); break;
+    case 3: publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), window); break;
+    case 4:
+        if (pick.mode == 1)
+            actions.add();
+        else if (pick.mode == 2)
+            actions.modify();
+        break;
+    case 5: showEditState(buttons, false); break;
+    default: break;
+    }
+}
+
+bool finishWrite(const SqlResult &r, bool deleting, QWidget *window, const std::function<void()> &reload,
+                 const std::function<void()> &clear)
+{
+    if (!r) {
+        Msg::show((deleting ? QStringLiteral("刪除失敗:") : QStringLiteral("儲存失敗:")) + r.error, Msg::NoIcon, {},
+                  Msg::Ok, window);
+        if (deleting || r.error == RuleTables::goneMessage())
+            reload();
+        return false;
+    }
+    reload();
+    clear();
+    return true;
 }
 
 }  // namespace RuleEditorParts

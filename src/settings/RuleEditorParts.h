@@ -5,6 +5,8 @@
 
 #include "data/Recordset.h"
 
+#include <functional>
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -32,5 +34,27 @@ qint64 rowId(const QTreeWidgetItem *item);
 void makeButtonBar(std::array<GlossButton *, 6> &buttons, QWidget *parent);
 // Edit state: 儲存 and 取消 shown, the other four hidden; browse state the reverse.
 void showEditState(std::array<GlossButton *, 6> &buttons, bool editing);
+
+// What an editor's picked rule and edit mode are: the list position (0 none),
+// its rule's row id, and 0 none / 1 add / 2 modify.
+struct EditorPick {
+    int &row;
+    qint64 &rowId;
+    int &mode;
+};
+struct ButtonBarActions {
+    std::function<void()> add, modify, remove;
+};
+// A click on the six-button bar: 新增 drops the pick and enters add mode,
+// 修改 enters modify mode, 刪除, Esc 離開 (back to the menu), 儲存 runs the
+// mode's save, 取消 leaves the edit state.
+void buttonBarClick(int index, std::array<GlossButton *, 6> &buttons, QWidget *window, const EditorPick &pick,
+                    const ButtonBarActions &actions);
+
+// After a rule's save or delete: a failure is shown ("儲存失敗:" or
+// "刪除失敗:") and the list reloads after a delete, or after a save whose rule
+// has gone meanwhile; success reloads the list and clears the fields.
+bool finishWrite(const SqlResult &r, bool deleting, QWidget *window, const std::function<void()> &reload,
+                 const std::function<void()> &clear);
 
 }  // namespace RuleEditorParts
