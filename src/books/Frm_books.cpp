@@ -508,10 +508,7 @@ void Frm_books::focusBox(int i)
 
 void Frm_books::showEditButtons(bool editing)
 {
-    for (int i = 0; i < 4; ++i)
-        CMDBut[size_t(i)]->setVisible(!editing);
-    CMDBut[4]->setVisible(editing);
-    CMDBut[5]->setVisible(editing);
+    publicMod::ShowEditButtons(CMDBut, editing);
 }
 
 // ---- the button row ----------------------------------------------------------------

@@ -107,10 +107,7 @@ Frm_tools::~Frm_tools()
 
 void Frm_tools::showEditButtons(bool editing)
 {
-    for (int i = 0; i < 4; ++i)
-        CMDBut[size_t(i)]->setVisible(!editing);
-    CMDBut[4]->setVisible(editing);
-    CMDBut[5]->setVisible(editing);
+    publicMod::ShowEditButtons(CMDBut, editing);
 }
 
 void Frm_tools::CMDBut_Click(int Index)

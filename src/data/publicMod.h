@@ -29,6 +29,16 @@ void CloseChildFormLater(const QString &openerName, QWidget *child);
 enum class PickFor { Modify, Delete };
 bool RequirePick(bool picked, PickFor action, QWidget *parent = nullptr);
 
+// Their button row 新增, 修改, 刪除, Esc 離開, 儲存, 取消 (indices 0 to 5): while
+// editing, 儲存 and 取消 show in the places of the other four.
+template <class Buttons> void ShowEditButtons(Buttons &buttons, bool editing)
+{
+    for (size_t i = 0; i < 4; ++i)
+        buttons[i]->setVisible(!editing);
+    buttons[4]->setVisible(editing);
+    buttons[5]->setVisible(editing);
+}
+
 // The same by window name; a window not in this build answers with a message.
 QWidget *ShowChildForm(QWidget *opener, const QString &childName);
 

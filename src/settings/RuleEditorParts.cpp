@@ -77,10 +77,7 @@ void makeButtonBar(std::array<GlossButton *, 6> &buttons, QWidget *parent)
 
 void showEditState(std::array<GlossButton *, 6> &buttons, bool editing)
 {
-    for (size_t i = 0; i < 4; ++i)
-        buttons[i]->setVisible(!editing);
-    buttons[4]->setVisible(editing);
-    buttons[5]->setVisible(editing);
+    publicMod::ShowEditButtons(buttons, editing);
 }
 
 void buttonBarClick(int index, std::array<GlossButton *, 6> &buttons, QWidget *window, const EditorPick &pick,
