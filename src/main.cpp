@@ -1,10 +1,10 @@
-#include "data/Messages.h"
-#include "data/Records.h"
-#include "data/ShopFolder.h"
-#include "data/WindowRegistry.h"
-#include "frame/Session.h"
-#include "frame/SingleInstance.h"
-#include "frame/TamrelMDI.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "io/ShopFolder.h"
+#include "ui/WindowRegistry.h"
+#include "app/Session.h"
+#include "app/SingleInstance.h"
+#include "app/TamrelMDI.h"
 
 #include <QApplication>
 

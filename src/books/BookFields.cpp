@@ -1,8 +1,8 @@
 #include "books/BookFields.h"
 
-#include "data/Clock.h"
-#include "data/Recordset.h"
-#include "data/Records.h"
+#include "core/Clock.h"
+#include "db/Recordset.h"
+#include "core/Records.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "books/BookPostings.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Records.h"
-#include "data/Transaction.h"
-#include "data/publicMod.h"
+#include "db/QueryFacade.h"
+#include "core/Records.h"
+#include "db/Transaction.h"
+#include "ui/publicMod.h"
 
 namespace BookPostings {
 

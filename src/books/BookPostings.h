@@ -5,7 +5,7 @@
 // several tables runs in one transaction and says why when it fails.
 
 #include "books/BookFields.h"
-#include "data/Recordset.h"
+#include "db/Recordset.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 // The book catalogue, its stock-in and return records, reservations,
 // condition events, pre-orders and the word lists.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "books/BookFields.h"
 #include "books/WordLists.h"
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

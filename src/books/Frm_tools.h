@@ -6,7 +6,7 @@
 // Opened pseudo-modally from the main menu.
 
 #include "books/WordLists.h"
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

@@ -2,13 +2,13 @@
 
 #include "books/WordLists.h"
 #include "controls/GlossButton.h"
-#include "data/DisableClose.h"
-#include "data/EventHook.h"
-#include "data/KeyPreview.h"
-#include "data/MSHFGIRDMod.h"
-#include "data/Records.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "ui/DisableClose.h"
+#include "ui/EventHook.h"
+#include "ui/KeyPreview.h"
+#include "ui/FlexGrid.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // hands the box's text to the opener (WordPickReceiver), enables it and
 // closes. It lives for one pick.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // Stock-in records, as far as the start-of-day repair of their quantities
 // needs them; the stock-in window adds its columns.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // order, and a row picked in a grid is addressed by its row id, so the n-th of
 // several equal texts is the one changed or deleted.
 
-#include "data/Recordset.h"
+#include "db/Recordset.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // Reading tokens and history of timed in-shop reading, the booth table and
 // the booth bills.
-#include "data/Schema.h"
-#include "data/ShopDb.h"
+#include "db/Schema.h"
+#include "db/ShopDb.h"
 
 namespace {
 

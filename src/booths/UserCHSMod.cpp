@@ -1,7 +1,7 @@
 #include "booths/UserCHSMod.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Transaction.h"
+#include "db/QueryFacade.h"
+#include "db/Transaction.h"
 
 namespace UserCHSMod {
 

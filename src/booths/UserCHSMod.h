@@ -1,7 +1,7 @@
 #pragma once
 // The booth table's shared routines.
 
-#include "data/ShopDb.h"
+#include "db/ShopDb.h"
 
 namespace UserCHSMod {
 

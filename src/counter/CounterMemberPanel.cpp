@@ -1,6 +1,6 @@
 #include "counter/CounterMemberPanel.h"
 
-#include "data/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 namespace CounterLink {
 

@@ -5,7 +5,7 @@
 // Frm_user_bk implements this; other windows reach it by name and need not
 // bring it to the front.
 
-#include "data/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // uses it: the counter window Frm_user_bk implements this, and the picker
 // reaches it by name, so it need not know the counter's class.
 
-#include "data/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 #include <QString>
 

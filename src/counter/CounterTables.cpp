@@ -1,6 +1,6 @@
 // The rental tables, the per-station cart and return staging tables, and the
 // counter's day records.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "maintenance/Frm_db_clear.h"
 
-#include "data/Messages.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "core/Msg.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 #include "maintenance/RentalHistory.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // rentals into history on demand. Opened from the login window, which waits
 // disabled until this window closes.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <QWidget>
 #include <array>

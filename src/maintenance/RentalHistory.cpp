@@ -1,9 +1,9 @@
 #include "maintenance/RentalHistory.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Schema.h"
-#include "data/ShopDb.h"
-#include "data/Transaction.h"
+#include "db/QueryFacade.h"
+#include "db/Schema.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
 
 #include <QStringList>
 

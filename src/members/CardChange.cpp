@@ -1,8 +1,8 @@
 #include "members/CardChange.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Schema.h"
-#include "data/Transaction.h"
+#include "db/QueryFacade.h"
+#include "db/Schema.h"
+#include "db/Transaction.h"
 
 namespace CardChange {
 

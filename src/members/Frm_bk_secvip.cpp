@@ -2,13 +2,13 @@
 
 #include "controls/GlossButton.h"
 #include "counter/CounterSecondaryCard.h"
-#include "data/DisableClose.h"
-#include "data/EventHook.h"
-#include "data/KeyPreview.h"
-#include "data/MemoBox.h"
-#include "data/Messages.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "ui/DisableClose.h"
+#include "ui/EventHook.h"
+#include "ui/KeyPreview.h"
+#include "ui/MemoBox.h"
+#include "core/Msg.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 #include "members/SecondaryCards.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 // while it is open; every way out enables both and puts the focus into the
 // counter's scan box. Opened by SecondaryCards::openPicker.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

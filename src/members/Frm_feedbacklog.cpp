@@ -1,12 +1,12 @@
 #include "members/Frm_feedbacklog.h"
 
 #include "controls/GlossButton.h"
-#include "data/EventHook.h"
-#include "data/KeyPreview.h"
-#include "data/MSHFGIRDMod.h"
-#include "data/Recordset.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "ui/EventHook.h"
+#include "ui/KeyPreview.h"
+#include "ui/FlexGrid.h"
+#include "db/Recordset.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 #include "members/MemberRebates.h"
 
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 // (租還回饋優惠記錄); five totals at the top. Esc 離開 enables the member
 // editor again and unloads the window.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

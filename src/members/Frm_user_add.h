@@ -9,7 +9,7 @@
 // between them and the boxes.
 
 #include "books/WordLists.h"
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 #include "members/MemberAccountButtons.h"
 #include "members/MemberRecords.h"
 

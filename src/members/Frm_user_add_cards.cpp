@@ -3,9 +3,9 @@
 #include "members/Frm_user_add.h"
 
 #include "controls/GlossButton.h"
-#include "data/Messages.h"
-#include "data/Records.h"
-#include "data/WindowRegistry.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
 #include "members/Frm_user_onvip.h"
 #include "members/SecondaryCards.h"
 

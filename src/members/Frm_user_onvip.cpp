@@ -2,11 +2,11 @@
 
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "data/EventHook.h"
-#include "data/KeyPreview.h"
-#include "data/Messages.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "ui/EventHook.h"
+#include "ui/KeyPreview.h"
+#include "core/Msg.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 #include "members/CardChange.h"
 #include "members/Frm_user_add.h"
 

@@ -5,7 +5,7 @@
 // number in one go (CardChange). Opened by the member editor's 舊卡轉換新卡,
 // which disables itself until this window closes.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 #include "members/MemberEditorChild.h"
 
 #include <array>

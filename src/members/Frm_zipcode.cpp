@@ -1,12 +1,12 @@
 #include "members/Frm_zipcode.h"
 
 #include "controls/GlossButton.h"
-#include "data/EventHook.h"
-#include "data/KeyPreview.h"
-#include "data/Messages.h"
-#include "data/Shell.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "ui/EventHook.h"
+#include "ui/KeyPreview.h"
+#include "core/Msg.h"
+#include "io/Shell.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 #include "members/Frm_user_add.h"
 #include "members/ZipcodeLookup.h"
 

@@ -6,7 +6,7 @@
 // address box (引用). Opened by the editor's 輔助, which disables itself
 // until this window closes.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

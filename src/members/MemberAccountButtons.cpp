@@ -1,9 +1,9 @@
 #include "members/MemberAccountButtons.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/Records.h"
-#include "data/WindowRegistry.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
 #include "members/MemberEditorChild.h"
 
 #include <QPointer>

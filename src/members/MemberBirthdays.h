@@ -6,7 +6,7 @@
 // and adBirthdayToRoc; this file holds what the filters, the 18禁 setting and
 // the two birthday tools add to it.
 
-#include "data/Dialect.h"
+#include "db/Dialect.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "members/MemberBulkTools.h"
 
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
-#include "data/Transaction.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "db/Transaction.h"
 #include "members/MemberBirthdays.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 // expiry of its limited pure-fee plan. The window asks the questions and
 // shows the messages; these functions do the work and say how it went.
 
-#include "data/ShopDb.h"
+#include "db/ShopDb.h"
 #include "members/MemberRecords.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "members/MemberExports.h"
 
-#include "data/MSHFGIRDMod.h"
-#include "data/MSSQLMod.h"
-#include "data/TextFiles.h"
+#include "ui/FlexGrid.h"
+#include "db/QueryFacade.h"
+#include "io/TextFiles.h"
 
 #include <QFile>
 #include <xlsxwriter.h>

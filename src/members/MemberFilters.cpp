@@ -1,7 +1,7 @@
 #include "members/MemberFilters.h"
 
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
 #include "members/MemberBirthdays.h"
 
 namespace MemberFilters {

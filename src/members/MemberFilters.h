@@ -4,7 +4,7 @@
 // filter list. No filter takes a value from the operator; the only values
 // bound are today's date and the under-18 bound derived from it.
 
-#include "data/Recordset.h"
+#include "db/Recordset.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 // The member-keyed logs of the purchase, plan and account-adjustment windows,
 // as far as the card number change moves their rows; the windows that write
 // them add their columns. And the rebate-use log, which no window writes.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // negative rent), from the live rentals and their history together, newest
 // date first, with the five totals of the rebate log window.
 
-#include "data/Recordset.h"
+#include "db/Recordset.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "members/MemberRecords.h"
 
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
-#include "data/Records.h"
-#include "data/Transaction.h"
-#include "data/publicMod.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Records.h"
+#include "db/Transaction.h"
+#include "ui/publicMod.h"
 #include "staff/StaffPassword.h"
 
 #include <QRegularExpression>

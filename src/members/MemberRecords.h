@@ -5,7 +5,7 @@
 // panel shows of one member. The editor window (Frm_user_add) only moves
 // these values in and out of its boxes.
 
-#include "data/ShopDb.h"
+#include "db/ShopDb.h"
 
 #include <QDate>
 #include <QString>

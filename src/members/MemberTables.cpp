@@ -1,6 +1,6 @@
 // The member file, the member class tables, the member-keyed logs the member
 // editor reads, and the shop parameter of the member editor.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "members/SecondaryCards.h"
 
 #include "counter/CounterSecondaryCard.h"
-#include "data/MSSQLMod.h"
-#include "data/Transaction.h"
-#include "data/WindowRegistry.h"
+#include "db/QueryFacade.h"
+#include "db/Transaction.h"
+#include "ui/WindowRegistry.h"
 #include "members/Frm_bk_secvip.h"
 
 namespace SecondaryCards {

@@ -8,7 +8,7 @@
 // The member editor's page 副卡資料 lists, adds, changes and deletes them;
 // the counter's picker (Frm_bk_secvip) hands one to the counter for a rental.
 
-#include "data/Recordset.h"
+#include "db/Recordset.h"
 #include "members/MemberRecords.h"
 
 #include <QString>

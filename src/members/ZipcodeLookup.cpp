@@ -1,8 +1,8 @@
 #include "members/ZipcodeLookup.h"
 
-#include "data/ExcelMod.h"
-#include "data/ShopFolder.h"
-#include "data/TextFiles.h"
+#include "io/XlsRecordset.h"
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 // The overdue contact log, as far as the card number change moves its rows;
 // the overdue list adds its columns.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

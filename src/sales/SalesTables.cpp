@@ -1,5 +1,5 @@
 // Merchandise and book sales lines.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

@@ -7,10 +7,10 @@ const char *const kColumns[] = {"會員類別", "書籍類別", "書數", "書�
                                 "限還",     "書箱",     "續租", "次數", "停租"};
 }
 
-const RuleTable &table()
+const RowIdTable &table()
 {
-    static const RuleTable t = [] {
-        RuleTable r;
+    static const RowIdTable t = [] {
+        RowIdTable r;
         r.table = QStringLiteral("累加設定");
         for (const char *c : kColumns) {
             const QString name = QString::fromUtf8(c);

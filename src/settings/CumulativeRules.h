@@ -2,7 +2,7 @@
 // The cumulative due-day rules 累加設定 as their editor Frm_bk_addday keeps
 // them, and their settings text file BKDAYADD.TXT. Free of widgets.
 
-#include "settings/RuleTable.h"
+#include "db/RowIdTable.h"
 #include "settings/SettingsTextFile.h"
 
 #include <QString>
@@ -12,7 +12,7 @@ namespace CumulativeRules {
 
 // The table, its columns in the order of the editor's list (會員類別 to 停租)
 // and the list order 會員類別 (the row id breaks ties).
-const RuleTable &table();
+const RowIdTable &table();
 // BKDAYADD.TXT: rows by 會員類別 then 書籍類別; the "," inside 書籍類別 is
 // written as "|" so the list stays one field.
 const SettingsFileDef &file();

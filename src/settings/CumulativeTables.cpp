@@ -1,5 +1,5 @@
 // The cumulative due-day rules.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

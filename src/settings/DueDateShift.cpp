@@ -1,9 +1,9 @@
 #include "settings/DueDateShift.h"
 
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
-#include "data/NumberText.h"
-#include "data/Transaction.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/NumberText.h"
+#include "db/Transaction.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // and in its history, gets its due date and its book-box due date moved by the
 // same number of days. Free of widgets; Frm_bk_bksday asks for it.
 
-#include "data/ShopDb.h"
+#include "db/ShopDb.h"
 
 #include <QDate>
 #include <QString>

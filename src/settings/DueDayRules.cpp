@@ -1,13 +1,13 @@
 #include "settings/DueDayRules.h"
 
-#include "data/MSSQLMod.h"
+#include "db/QueryFacade.h"
 
 namespace DueDayRules {
 
-const RuleTable &table()
+const RowIdTable &table()
 {
-    static const RuleTable t = [] {
-        RuleTable r;
+    static const RowIdTable t = [] {
+        RowIdTable r;
         r.table = QStringLiteral("還書設定");
         r.columns << RuleColumn{QStringLiteral("會員類別"), FieldKind::Text}
                   << RuleColumn{QStringLiteral("書籍類別"), FieldKind::Text};

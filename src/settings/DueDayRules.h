@@ -3,7 +3,7 @@
 // scanned book its due days, book-box days, automatic renewal and suspension.
 // Free of widgets; the editor Frm_bk_sethome keeps the table.
 
-#include "settings/RuleTable.h"
+#include "db/RowIdTable.h"
 #include "settings/SettingsTextFile.h"
 
 #include <QList>
@@ -14,7 +14,7 @@ namespace DueDayRules {
 
 // The table, its columns in the editor's list order (次數 before 停租), and the
 // list order 會員類別, 書籍類別, 書數N1.
-const RuleTable &table();
+const RowIdTable &table();
 // BKSETHOME.TXT.
 const SettingsFileDef &file();
 

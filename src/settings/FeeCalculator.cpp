@@ -1,6 +1,6 @@
 #include "settings/FeeCalculator.h"
 
-#include "data/NumberText.h"
+#include "core/NumberText.h"
 
 #include <QLocale>
 #include <cmath>

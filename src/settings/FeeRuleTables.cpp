@@ -1,6 +1,6 @@
 // The rental fee rules and the due-day rules, read by the counter at every
 // scanned book and kept by their editors.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

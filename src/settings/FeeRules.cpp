@@ -1,6 +1,6 @@
 #include "settings/FeeRules.h"
 
-#include "data/MSSQLMod.h"
+#include "db/QueryFacade.h"
 
 namespace FeeRules {
 
@@ -12,9 +12,9 @@ RuleColumn text(const char *name) { return {QString::fromUtf8(name), FieldKind::
 
 }  // namespace
 
-const RuleTable &table()
+const RowIdTable &table()
 {
-    static const RuleTable t{
+    static const RowIdTable t{
         QStringLiteral("租書設定"),
         {text("會員類別"), text("書籍類別"), amount("內閱"), amount("外租"), whole("本數"), whole("月份"),
          amount("逾期"), amount("損毀"), whole("新舊"), whole("新限還"), whole("新數還"), amount("舊內閱"),

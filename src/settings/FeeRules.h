@@ -4,7 +4,7 @@
 // decides the rent, fees and due days the rule gives it. Free of widgets; the
 // editor Frm_bk_setco keeps the table.
 
-#include "settings/RuleTable.h"
+#include "db/RowIdTable.h"
 #include "settings/SettingsTextFile.h"
 
 #include <QDate>
@@ -15,7 +15,7 @@ namespace FeeRules {
 
 // The table, its columns in the editor's list order, and the list order
 // 會員類別, 書籍類別, 書低價.
-const RuleTable &table();
+const RowIdTable &table();
 // BKSETCO.TXT.
 const SettingsFileDef &file();
 

@@ -3,7 +3,7 @@
 // the export and import of BKDAYADD.TXT. Opened by the main menu's 累加設定.
 // Rules are picked from the list and changed or deleted by their row id.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 #include "settings/Frm_bk_bksday.h"
 
 #include "controls/GlossButton.h"
-#include "data/Clock.h"
-#include "data/DisableClose.h"
-#include "data/Messages.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "core/Clock.h"
+#include "ui/DisableClose.h"
+#include "core/Msg.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 #include "settings/DueDateShift.h"
 
 #include <QDateEdit>

@@ -4,7 +4,7 @@
 // number of days. Opened from the rest-day window; closing it returns to the
 // main menu.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

@@ -2,11 +2,11 @@
 
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "data/Clock.h"
-#include "data/DisableClose.h"
-#include "data/Messages.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "core/Clock.h"
+#include "ui/DisableClose.h"
+#include "core/Msg.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 #include "settings/RestDays.h"
 
 #include <QCalendarWidget>

@@ -3,7 +3,7 @@
 // and month are stored together by 儲存; the window also leads on to the shift
 // of due dates. Opened by the main menu's rest-day image.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 // tabs the fee calculator, the bulk change of rule columns and the export and
 // import of BKSETCO.TXT. Opened by the main menu's 租費設定.
 
-#include "data/FormRGBMod.h"
-#include "settings/RuleTable.h"
+#include "ui/ShopWindow.h"
+#include "db/RowIdTable.h"
 
 #include <array>
 

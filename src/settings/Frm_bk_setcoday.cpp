@@ -1,12 +1,12 @@
 #include "settings/Frm_bk_setcoday.h"
 
 #include "controls/GlossButton.h"
-#include "data/Clock.h"
-#include "data/DisableClose.h"
-#include "data/Messages.h"
-#include "data/Shell.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "core/Clock.h"
+#include "ui/DisableClose.h"
+#include "core/Msg.h"
+#include "io/Shell.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 #include "settings/NewToOldReport.h"
 
 #include <QDateEdit>

@@ -3,7 +3,7 @@
 // date range (BK_ANEWOVER.TXT, BK_BNEWOVER.TXT) and opens them in the text
 // editor. Opened by the fee-rule editor, to which it hands back when closed.
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 

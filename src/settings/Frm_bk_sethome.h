@@ -5,8 +5,8 @@
 // BKSETHOME.TXT, on the second an explanation of 累加 rules. Opened by the
 // main menu's 天數設定.
 
-#include "data/FormRGBMod.h"
-#include "settings/RuleTable.h"
+#include "ui/ShopWindow.h"
+#include "db/RowIdTable.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "settings/NewToOldReport.h"
 
-#include "data/MSSQLMod.h"
-#include "data/ShopFolder.h"
-#include "data/TextFiles.h"
+#include "db/QueryFacade.h"
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
 #include "settings/SettingsTextFile.h"
 
 #include <algorithm>

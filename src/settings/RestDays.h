@@ -3,7 +3,7 @@
 // 啟動 1 on a rest day, and the 年 and 月 the flags belong to. The table holds
 // one month at a time; the window Frm_bk_offday keeps it. Free of widgets.
 
-#include "data/ShopDb.h"
+#include "db/ShopDb.h"
 
 #include <QDate>
 #include <QList>

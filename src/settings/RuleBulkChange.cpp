@@ -1,7 +1,7 @@
 #include "settings/RuleBulkChange.h"
 
-#include "data/MSSQLMod.h"
-#include "data/NumberText.h"
+#include "db/QueryFacade.h"
+#include "core/NumberText.h"
 
 #include <cmath>
 

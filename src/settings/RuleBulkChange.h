@@ -3,7 +3,7 @@
 // column holds the current value, that column gets the new value, in one
 // statement, whatever the editor's list filter shows.
 
-#include "data/ShopDb.h"
+#include "db/ShopDb.h"
 
 #include <QList>
 #include <QString>

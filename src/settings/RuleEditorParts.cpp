@@ -1,11 +1,11 @@
 #include "settings/RuleEditorParts.h"
 
-#include "settings/RuleTable.h"
+#include "db/RowIdTable.h"
 
-#include "data/Messages.h"
+#include "core/Msg.h"
 
 #include "controls/GlossButton.h"
-#include "data/publicMod.h"
+#include "ui/publicMod.h"
 #include "settings/SettingsTextFile.h"
 
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // rule list, numbered 1..n in the list order with each line holding its rule's
 // row id, and the six-button maintenance bar.
 
-#include "data/Recordset.h"
+#include "db/Recordset.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // The points package and rebate rule tables, as far as the start-of-day jobs
 // read and repair them; their editors add the rest of their columns. (The fee
 // and due-day rules are declared with their editors.)
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

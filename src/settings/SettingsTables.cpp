@@ -1,6 +1,6 @@
 // Tables of the shop parameters and the rule tables the start-up reads.
-#include "data/Schema.h"
-#include "data/ShopDb.h"
+#include "db/Schema.h"
+#include "db/ShopDb.h"
 
 namespace {
 

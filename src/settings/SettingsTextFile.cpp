@@ -1,12 +1,12 @@
 #include "settings/SettingsTextFile.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/NumberText.h"
-#include "data/Shell.h"
-#include "data/ShopFolder.h"
-#include "data/TextFiles.h"
-#include "data/Transaction.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/NumberText.h"
+#include "io/Shell.h"
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
+#include "db/Transaction.h"
 
 #include <QDate>
 #include <QFileInfo>

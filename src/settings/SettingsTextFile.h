@@ -15,7 +15,7 @@
 // line with its number; only then are all rows replaced in one transaction,
 // so a bad file leaves the table as it was.
 
-#include "data/ShopDb.h"
+#include "db/ShopDb.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "settings/ShopSettings.h"
 
-#include "data/FormRGBMod.h"
+#include "ui/ShopWindow.h"
 
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
-#include "data/Records.h"
-#include "data/Schema.h"
-#include "data/ShopFolder.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Records.h"
+#include "db/Schema.h"
+#include "io/ShopFolder.h"
 
 #include <QDir>
 

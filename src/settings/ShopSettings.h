@@ -9,7 +9,7 @@
 // into the row where they find a null. Each load repaints the windows with
 // the shop's background.
 
-#include "data/PrinterMod.h"
+#include "io/ReceiptPrinter.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "staff/StaffLogin.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Records.h"
-#include "data/Schema.h"
+#include "db/QueryFacade.h"
+#include "core/Records.h"
+#include "db/Schema.h"
 #include "staff/StaffPassword.h"
 
 namespace StaffLogin {

@@ -1,5 +1,5 @@
 // Staff accounts with their fifty rights, and the time clock.
-#include "data/Schema.h"
+#include "db/Schema.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // proposals.
 #include "books/BookFields.h"
 #include "books/BookPostings.h"
-#include "data/Clock.h"
-#include "data/Records.h"
+#include "core/Clock.h"
+#include "core/Records.h"
 
 #include <QtTest>
 

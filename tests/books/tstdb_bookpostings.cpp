@@ -4,9 +4,9 @@
 #include "TestShop.h"
 
 #include "books/BookPostings.h"
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
-#include "data/Records.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Records.h"
 
 #include <QtTest>
 

@@ -9,12 +9,12 @@
 #include "books/WordLists.h"
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "data/MSHFGIRDMod.h"
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/Records.h"
-#include "data/WindowRegistry.h"
-#include "data/publicMod.h"
+#include "ui/FlexGrid.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 // and the two roads to it (the exit and the login window's 轉歷史記錄).
 #include "TestShop.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/Records.h"
-#include "data/ShopDb.h"
-#include "frame/Session.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "db/ShopDb.h"
+#include "app/Session.h"
 #include "maintenance/Frm_db_clear.h"
 #include "maintenance/RentalHistory.h"
 

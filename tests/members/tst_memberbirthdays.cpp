@@ -1,7 +1,7 @@
 // The member tools' rules that need no database: the filler birthday, the
 // two birthday rewrites, the typed birthday of the 18禁 condition, the
 // all-member settings and the text export's lines.
-#include "data/MSHFGIRDMod.h"
+#include "ui/FlexGrid.h"
 #include "members/MemberBirthdays.h"
 #include "members/MemberBulkTools.h"
 #include "members/MemberExports.h"

@@ -1,7 +1,7 @@
 // The member record's rules that need no database: card-number proposals,
 // birthday forms, box numbers and dates, and the buttons staff rights open.
-#include "data/Records.h"
-#include "data/publicMod.h"
+#include "core/Records.h"
+#include "ui/publicMod.h"
 #include "members/MemberRecords.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The postal-code workbook: ZIPCODE.TXT, the column check, the cascading
 // queries over both workbook formats, and the composed address.
 #include "XlsxFixture.h"
-#include "data/ShopFolder.h"
-#include "data/TextFiles.h"
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
 #include "members/ZipcodeLookup.h"
 
 #include <QFile>

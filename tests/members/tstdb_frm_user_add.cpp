@@ -5,12 +5,12 @@
 
 #include "controls/GlossButton.h"
 #include "counter/CounterMemberPanel.h"
-#include "data/MSHFGIRDMod.h"
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/ModWinscard.h"
-#include "data/Records.h"
-#include "data/WindowRegistry.h"
+#include "ui/FlexGrid.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "io/CardReader.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
 #include "members/Frm_user_add.h"
 
 #include <QCheckBox>

@@ -3,13 +3,13 @@
 // plan expiry: questions, statements, messages and what they leave behind.
 #include "TestShop.h"
 
-#include "data/Clock.h"
-#include "data/InputBox.h"
-#include "data/MSHFGIRDMod.h"
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/Records.h"
-#include "data/WindowRegistry.h"
+#include "core/Clock.h"
+#include "core/InputBox.h"
+#include "ui/FlexGrid.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
 #include "members/Frm_user_add.h"
 
 #include <QComboBox>

@@ -4,16 +4,16 @@
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/Records.h"
-#include "data/Shell.h"
-#include "data/ShopFolder.h"
-#include "data/WindowRegistry.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "io/Shell.h"
+#include "io/ShopFolder.h"
+#include "ui/WindowRegistry.h"
 #include "members/Frm_user_add.h"
 #include "members/MemberExports.h"
 
-#include "data/ZipReader.h"
+#include "io/ZipReader.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -5,12 +5,12 @@
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
-#include "data/Clock.h"
-#include "data/MSHFGIRDMod.h"
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/Records.h"
-#include "data/WindowRegistry.h"
+#include "core/Clock.h"
+#include "ui/FlexGrid.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
 #include "members/Frm_user_add.h"
 #include "members/MemberFilters.h"
 

@@ -3,9 +3,9 @@
 // removes, and the member's secrets.
 #include "TestShop.h"
 
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
-#include "data/Records.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Records.h"
 #include "members/MemberRecords.h"
 
 #include <QtTest>

@@ -4,11 +4,11 @@
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
-#include "data/Messages.h"
-#include "data/Records.h"
-#include "data/Shell.h"
-#include "data/ShopFolder.h"
-#include "data/WindowRegistry.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "io/Shell.h"
+#include "io/ShopFolder.h"
+#include "ui/WindowRegistry.h"
 #include "members/Frm_user_add.h"
 #include "members/Frm_zipcode.h"
 #include "members/ZipcodeLookup.h"
@@ -153,7 +153,7 @@ private slots:
     void wrongColumns()
     {
         Frm_zipcode *w = openTool();
-        const QString path = QFINDTESTDATA("../data/fixtures/types.xls");
+        const QString path = QFINDTESTDATA("../io/fixtures/types.xls");
         w->TxtZip->setText(path);
         typePrefix(w, QStringLiteral("100"));
         QCOMPARE(lastMessage(), path + QStringLiteral(" <---指定的 Excel 裡的欄位已被更動,系統無法進行輔助"));

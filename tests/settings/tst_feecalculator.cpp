@@ -1,6 +1,6 @@
 // Typed numbers and the fee calculator: the leading-number reading, the three
 // rounding modes, and the text a fee box receives.
-#include "data/NumberText.h"
+#include "core/NumberText.h"
 #include "settings/FeeCalculator.h"
 
 #include <QLocale>

@@ -3,12 +3,12 @@
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/Shell.h"
-#include "data/ShopFolder.h"
-#include "data/TextFiles.h"
-#include "data/WindowRegistry.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "io/Shell.h"
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
+#include "ui/WindowRegistry.h"
 #include "settings/CumulativeRules.h"
 #include "settings/Frm_bk_addday.h"
 

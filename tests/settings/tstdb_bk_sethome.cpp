@@ -3,9 +3,9 @@
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/WindowRegistry.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "ui/WindowRegistry.h"
 #include "settings/DueDayRules.h"
 #include "settings/Frm_bk_sethome.h"
 

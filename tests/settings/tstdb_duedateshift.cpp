@@ -2,10 +2,10 @@
 // take-out rentals due on the day, in both rental tables, all or nothing.
 #include "TestShop.h"
 
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/WindowRegistry.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "ui/WindowRegistry.h"
 #include "settings/DueDateShift.h"
 #include "settings/Frm_bk_bksday.h"
 

@@ -3,10 +3,10 @@
 #include "TestShop.h"
 
 #include "controls/GradPanel.h"
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/WindowRegistry.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "ui/WindowRegistry.h"
 #include "settings/Frm_bk_offday.h"
 #include "settings/RestDays.h"
 

@@ -2,11 +2,11 @@
 // file checked first, the question, the file choice and the file's encodings.
 #include "TestShop.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Messages.h"
-#include "data/Shell.h"
-#include "data/ShopFolder.h"
-#include "data/TextFiles.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "io/Shell.h"
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
 #include "settings/DueDayRules.h"
 #include "settings/FeeRules.h"
 #include "settings/SettingsTextFile.h"

@@ -2,11 +2,11 @@
 // PRINTOK gating, and the defaults written where the loaders meet a null.
 #include "TestShop.h"
 
-#include "data/Clock.h"
-#include "data/MSSQLMod.h"
-#include "data/Records.h"
-#include "data/ShopDb.h"
-#include "data/ShopFolder.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Records.h"
+#include "db/ShopDb.h"
+#include "io/ShopFolder.h"
 #include "settings/ShopSettings.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The staff login against 員工權限 and the built-in accounts; passwords as hashes.
 #include "TestShop.h"
 
-#include "data/MSSQLMod.h"
-#include "data/Records.h"
-#include "data/ShopDb.h"
+#include "db/QueryFacade.h"
+#include "core/Records.h"
+#include "db/ShopDb.h"
 #include "staff/StaffLogin.h"
 #include "staff/StaffPassword.h"
 

@@ -1,10 +1,10 @@
 #include "TestShop.h"
 
-#include "data/Clock.h"
-#include "data/InputBox.h"
-#include "data/Messages.h"
-#include "data/Shell.h"
-#include "data/ShopFolder.h"
+#include "core/Clock.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
+#include "io/Shell.h"
+#include "io/ShopFolder.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // TAMREL_TEST_BACKEND (sqlite, the default, or postgresql; ./test.sh exports
 // the TAMREL_TEST_PG_* settings of its throwaway cluster).
 
-#include "data/ShopDb.h"
+#include "db/ShopDb.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,0 +1,154 @@
+#include "app/Frm_login.h"
+
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+#include "app/Session.h"
+#include "app/StationSettings.h"
+#include "io/cInetTime.h"
+#include "io/modPing.h"
+#include "settings/ShopSettings.h"
+#include "staff/StaffLogin.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+REGISTER_WINDOW(Frm_login);
+
+namespace {
+
+bool clockMark = false;
+
+QLineEdit *codeBox(QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    publicMod::MakeCodeBox(box);
+    return box;
+}
+
+}  // namespace
+
+bool Frm_login::clockSetThisRun() { return clockMark; }
+void Frm_login::resetClockMark() { clockMark = false; }
+
+Frm_login::Frm_login()
+{
+    setWindowTitle(QStringLiteral("員工登入"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *grid = new QGridLayout(this);
+
+    Imgnet[0] = new QLabel(this);
+    Imgnet[0]->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
+    Imgnet[1] = new QLabel(this);
+    Imgnet[1]->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    Imgnet[0]->hide();
+    auto *pictures = new QHBoxLayout;
+    pictures->addWidget(Imgnet[0]);
+    pictures->addWidget(Imgnet[1]);
+    pictures->addStretch();
+    grid->addLayout(pictures, 0, 0, 1, 3);
+
+    grid->addWidget(new QLabel(QStringLiteral("帳號"), this), 1, 0);
+    Txt[0] = codeBox(this);
+    grid->addWidget(Txt[0], 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("密碼"), this), 2, 0);
+    Txt[1] = codeBox(this);
+    Txt[1]->setEchoMode(QLineEdit::Password);
+    grid->addWidget(Txt[1], 2, 1, 1, 2);
+
+    CMDlogin = new QPushButton(QStringLiteral("登入"), this);
+    Cmdexit = new QPushButton(QStringLiteral("結束"), this);
+    CMDBut[4] = new QPushButton(QStringLiteral("轉歷史記錄"), this);
+    grid->addWidget(CMDlogin, 3, 0);
+    grid->addWidget(Cmdexit, 3, 1);
+    grid->addWidget(CMDBut[4], 3, 2);
+    for (QPushButton *b : {CMDlogin, Cmdexit, CMDBut[4]})
+        b->setAutoDefault(false);
+
+    connect(Txt[0], &QLineEdit::returnPressed, Txt[1], [this] { Txt[1]->setFocus(); });
+    connect(Txt[1], &QLineEdit::returnPressed, CMDlogin, &QPushButton::click);
+    // The window changes hands after the click has finished.
+    connect(CMDlogin, &QPushButton::clicked, this, [this] {
+        if (login())
+            QTimer::singleShot(0, qApp, [] { Session::enterAfterLogin(); });
+    });
+    connect(Cmdexit, &QPushButton::clicked, this, [this] {
+        setEnabled(false);
+        QTimer::singleShot(0, qApp, [] { Session::exitProgram(); });
+    });
+    connect(CMDBut[4], &QPushButton::clicked, this, &Frm_login::openHistoryMove);
+
+    resize(360, 180);
+    load();
+}
+
+void Frm_login::checkOnline()
+{
+    const StationSettings &station = currentStation();
+    m_online = false;
+    if (!station.onlineTest.isEmpty()) {
+        modPing::EchoReply reply;
+        modPing::PingHost(station.onlineTest, reply, 200);
+        m_online = reply.DataSize > 0;
+    }
+    Imgnet[0]->setVisible(m_online);
+    Imgnet[1]->setVisible(!m_online);
+}
+
+void Frm_login::load()
+{
+    publicMod::CenterForm(this);
+    checkOnline();
+    const StationSettings &station = currentStation();
+    if (m_online && !clockMark && !station.timeServer.isEmpty()) {
+        cInetTime time;
+        time.TimeServer = station.timeServer;
+        if (!station.setClock)
+            time.setSystemClock = nullptr;
+        time.SetTime();
+        // A failed query is silent, as is a clock the system will not let us set.
+        clockMark = true;
+    }
+    loadShopSettings(ShopSettingsLoad::Login);
+    Txt[0]->setFocus();
+}
+
+bool Frm_login::login()
+{
+    if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts()))
+        return true;
+    Txt[0]->clear();
+    Txt[1]->clear();
+    Txt[0]->setFocus();
+    return false;
+}
+
+void Frm_login::openHistoryMove()
+{
+    if (!WindowRegistry::has(QStringLiteral("Frm_db_clear"))) {
+        publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_db_clear"));
+        return;
+    }
+    setEnabled(false);
+    QWidget *move = WindowRegistry::window(QStringLiteral("Frm_db_clear"));
+    move->show();
+    move->raise();
+    move->activateWindow();
+}
+
+void Frm_login::closeEvent(QCloseEvent *event)
+{
+    // 結束 is the way out; a close from the window system is refused. The
+    // program's own unloading (after a login, at the exit) goes through.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
+}

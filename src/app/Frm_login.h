@@ -1,0 +1,47 @@
+#pragma once
+// The login window: ID and password (letters upper-cased as typed, no input
+// method), 登入, 結束 (the only way to end the program) and 轉歷史記錄.
+// Its load tests whether the PC is online, sets the PC clock once per run
+// from the time server, and loads ShopSettings again.
+
+#include "ui/ShopWindow.h"
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class Frm_login : public ShopWindow {
+    Q_OBJECT
+public:
+    Frm_login();
+
+    std::array<QLineEdit *, 2> Txt{};         // 0 ID, 1 password
+    QPushButton *CMDlogin = nullptr;          // 登入
+    QPushButton *Cmdexit = nullptr;           // 結束
+    std::array<QPushButton *, 5> CMDBut{};    // 4 轉歷史記錄
+    std::array<QLabel *, 2> Imgnet{};         // 0 online, 1 offline picture
+
+    bool online() const { return m_online; }
+
+    // The window's load (runs at every creation, so after every logout).
+    void load();
+    // 登入: true when the pair matched and StaffSession holds the account.
+    // A failed login shows nothing: both boxes are cleared and the ID box takes the focus.
+    bool login();
+    // 轉歷史記錄: this window waits disabled while the move window is open.
+    void openHistoryMove();
+
+    // Whether this run has set the PC clock already (a logout does not set it again).
+    static bool clockSetThisRun();
+    static void resetClockMark();  // tests
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void checkOnline();
+    bool m_online = false;
+};

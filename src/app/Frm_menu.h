@@ -1,0 +1,97 @@
+#pragma once
+// The main menu: the strip below the counter with two pages of buttons that
+// open the back-office windows (each shown only to staff holding its right),
+// the developer buttons, the shortcut images, the 隱私 and 詢全還書 boxes
+// (one of each per page, kept in step) and the activity log. Its load runs
+// the start-of-day jobs; its 10 s timer raises the reading-package alert.
+
+#include <QList>
+#include <QString>
+#include "ui/ShopWindow.h"
+
+#include <QWidget>
+#include <array>
+
+class GlossButton;
+class QCheckBox;
+class QSoundEffect;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+
+class Frm_menu : public ShopWindow {
+    Q_OBJECT
+public:
+    // How a button opens its window.
+    enum class Opens {
+        Child,     // pseudo-modal: menu and counter wait (publicMod::ShowChildForm)
+        Modeless,  // beside the menu and the counter, nothing disabled
+        Logout,
+    };
+    struct ButtonSpec {
+        int index;
+        QString caption;
+        int right;        // U1..U50; 0 when no right hides it
+        QString window;   // the window it opens by name
+        Opens opens;
+        int page;         // 0 or 1
+    };
+    // Every menu button (indices 22 and 24 have no button).
+    static const QList<ButtonSpec> &buttonSpecs();
+
+    Frm_menu();
+    ~Frm_menu() override;
+
+    std::array<GlossButton *, 46> CMDBut{};
+    std::array<GlossButton *, 5> CmdsysTs{};  // developer buttons, shown to ZELMO only
+    std::array<QCheckBox *, 2> Chksfvip{};    // 隱私
+    std::array<QCheckBox *, 2> Chkbkhomeall{};  // 詢全還書
+    std::array<QToolButton *, 2> Imgoffday{};
+    std::array<QToolButton *, 2> Imgvip{};
+    QToolButton *Imgmonth = nullptr;
+    QToolButton *ImgRSS = nullptr;
+    QToolButton *Imgbkfastdir = nullptr;
+    QTabWidget *Pages = nullptr;
+    QTreeWidget *LView = nullptr;  // the activity log
+    QTimer *Timer1 = nullptr;      // 10 s: reading-package alert, log clearing
+
+    // The load: status panel, buttons per right, the check boxes, the alert
+    // mode, the clean-up statements, the booth rows, matured rebates, the
+    // overdue run and the reading-profile strip. Runs at every creation.
+    void load();
+
+    // Adds a line to the log of the open menu, newest first: 0 white, 1 cyan,
+    // 2 light cyan, 255 red. An empty message adds nothing.
+    static void WriteLviewMsg(const QString &msg, int colour);
+    // Credits matured rebates: mode "Y" every card, otherwise the one card.
+    // A failure is written into the activity log.
+    static void BalkWriteFeed(const QString &mode, const QString &card);
+    static void ResetBookingNotices();
+
+    // The log is cleared once it holds this many lines.
+    static constexpr int kLogLimit = 30001;
+
+    // What the counter reads of the two boxes (index 0).
+    bool privacyOn() const;
+    bool askAllReturns() const;
+
+    // One tick of the 10 s timer.
+    void tick();
+    // Plays time.wav from the shop folder; false (and silent) without the file.
+    bool playTimeWav();
+
+    void clickButton(int index);
+    void clickDeveloper(int index);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildPages();
+    void applyRights();
+    void writeLog(const QString &msg, int colour);
+    void placeOnScreen();
+    void runStartOfDay();
+    QSoundEffect *m_sound = nullptr;
+};

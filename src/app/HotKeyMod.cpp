@@ -1,0 +1,213 @@
+#include "app/HotKeyMod.h"
+
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace HotKeyMod {
+
+namespace {
+const QString kDesk = QStringLiteral("Frm_user_viptemp");
+
+// Sees every key event of the program before the widget it is meant for.
+class KeyFilter : public QObject {
+public:
+    explicit KeyFilter(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+struct State {
+    QPointer<QWidget> window;
+    HotKeyCounter *counter = nullptr;
+    QPointer<KeyFilter> filter;
+    bool suspended = false;
+};
+State &state()
+{
+    static State s;
+    return s;
+}
+
+bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+    const State &s = state();
+    // A modal box owns the keyboard until it is answered.
+    if (s.suspended || !s.window || QApplication::activeModalWidget())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int id = hotKeyId(key->key(), key->modifiers());
+    if (id < 0)
+        return false;
+    // Claim the key before any shortcut or box of the focused window sees it.
+    event->accept();
+    if (type == QEvent::KeyPress && !key->isAutoRepeat())
+        Dispatch(id);
+    return true;
+}
+
+void yieldToEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// Home: a fresh day member desk, whatever the counter's state.
+bool openDeskAfresh(HotKeyCounter *c)
+{
+    if (c->memberClassText() == QStringLiteral("內閱") && c->cardText() == QStringLiteral("NOVIPCARD")) {
+        Msg::show(QStringLiteral("當租書狀態是〔內閱〕,無法執行〔HOME〕"));
+        return false;
+    }
+    if (!WindowRegistry::has(kDesk)) {
+        publicMod::ShowChildForm(nullptr, kDesk);  // the notice of a window not in this build
+        return true;
+    }
+    yieldToEvents();
+    WindowRegistry::unload(kDesk);
+    yieldToEvents();
+    if (QWidget *desk = WindowRegistry::window(kDesk)) {
+        desk->show();
+        desk->raise();
+        desk->activateWindow();
+    }
+    return true;
+}
+
+void setMode(int CounterModeRecord::*flag)
+{
+    CounterMode.ModeRentOut = CounterMode.ModeReadIn = CounterMode.ModeReturn = CounterMode.ModeBoxReturn =
+        CounterMode.ModeTempReturn = 0;
+    CounterMode.*flag = -1;
+    // A mode key cancels first; a confirm still waiting from before the
+    // cancel would otherwise post the fresh, empty rental.
+    CounterMode.HotConfirm = 0;
+}
+
+void afterAnyKey(HotKeyCounter *c)
+{
+    if (CounterMode.HotCancel == -1) {
+        for (int flag : {CounterMode.ModeRentOut, CounterMode.ModeReadIn, CounterMode.ModeReturn,
+                         CounterMode.ModeBoxReturn, CounterMode.ModeTempReturn})
+            if (flag == -1)
+                c->clickMode(2);
+        CounterMode.ModeRentOut = CounterMode.ModeReadIn = CounterMode.ModeReturn = CounterMode.ModeBoxReturn =
+            CounterMode.ModeTempReturn = CounterMode.HotConfirm = CounterMode.HotCancel = 0;
+    }
+    if (CounterMode.HotConfirm == -1 && (!c->memberClassText().isEmpty() || c->feederRunning())
+        && (CounterMode.ModeRentOut == -1 || CounterMode.ModeReadIn == -1)) {
+        CounterMode.ModeRentOut = CounterMode.ModeReadIn = CounterMode.HotConfirm = 0;
+        c->clickMode(3);
+    }
+}
+}  // namespace
+
+const std::array<HotKey, kHotKeys> &hotKeys()
+{
+    static const std::array<HotKey, kHotKeys> keys{{
+        {0, Qt::Key_F1, Qt::NoModifier},
+        {1, Qt::Key_F2, Qt::NoModifier},
+        {2, Qt::Key_Return, Qt::ShiftModifier},
+        {3, Qt::Key_Escape, Qt::ShiftModifier},
+        {4, Qt::Key_F3, Qt::NoModifier},
+        {5, Qt::Key_F4, Qt::NoModifier},
+        {6, Qt::Key_F5, Qt::NoModifier},
+        {7, Qt::Key_F9, Qt::NoModifier},
+        {8, Qt::Key_F10, Qt::NoModifier},
+        {9, Qt::Key_F11, Qt::NoModifier},
+        {10, Qt::Key_F8, Qt::NoModifier},
+        {11, Qt::Key_F6, Qt::NoModifier},
+        {12, Qt::Key_Home, Qt::NoModifier},
+    }};
+    return keys;
+}
+
+int hotKeyId(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Enter)
+        key = Qt::Key_Return;
+    modifiers &= ~Qt::KeypadModifier;
+    for (const HotKey &k : hotKeys())
+        if (k.key == key && k.modifiers == modifiers)
+            return k.id;
+    return -1;
+}
+
+std::array<bool, kHotKeys> RegisterHotKeys(QWidget *counterWindow, HotKeyCounter *counter)
+{
+    std::array<bool, kHotKeys> ok{};
+    UnregisterHotKeys();
+    if (!counterWindow || !counter || !QCoreApplication::instance())
+        return ok;
+    State &s = state();
+    s.window = counterWindow;
+    s.counter = counter;
+    s.filter = new KeyFilter(counterWindow);
+    QCoreApplication::instance()->installEventFilter(s.filter);
+    ok.fill(true);
+    return ok;
+}
+
+void UnregisterHotKeys()
+{
+    State &s = state();
+    delete s.filter.data();
+    s.filter = nullptr;
+    s.window = nullptr;
+    s.counter = nullptr;
+}
+
+bool registered() { return state().window && state().filter; }
+
+void setSuspended(bool suspended) { state().suspended = suspended; }
+bool suspended() { return state().suspended; }
+
+void Dispatch(int id)
+{
+    if (state().window)
+        Dispatch(id, state().counter);
+}
+
+void Dispatch(int id, HotKeyCounter *c)
+{
+    if (!c || id < 0 || id >= kHotKeys)
+        return;
+    if (id == kHomeId) {
+        if (openDeskAfresh(c))
+            afterAnyKey(c);
+        return;
+    }
+    if (!c->counterEnabled())
+        return;
+    c->showPage(0);
+    switch (id) {
+    case 0: setMode(&CounterModeRecord::ModeRentOut); c->clickMode(2); c->clickMode(0); break;
+    case 1: setMode(&CounterModeRecord::ModeReadIn); c->clickMode(2); c->clickMode(1); break;
+    case 2: CounterMode.HotConfirm = -1; break;
+    case 3: CounterMode.HotCancel = -1; break;
+    case 4: setMode(&CounterModeRecord::ModeReturn); c->clickMode(2); c->clickMode(6); break;
+    case 5: setMode(&CounterModeRecord::ModeBoxReturn); c->clickMode(2); c->clickMode(7); break;
+    case 6: setMode(&CounterModeRecord::ModeTempReturn); c->clickMode(2); c->clickMode(9); break;
+    case 7: c->focusDepositBox(); break;
+    case 8: c->focusCardBox(); break;
+    case 9: c->focusScanBox(); break;
+    case 10:
+        if (c->pledgeCount() > 0)
+            c->focusPledgeList();
+        break;
+    case 11: c->showPage(5); break;
+    }
+    afterAnyKey(c);
+}
+
+}  // namespace HotKeyMod

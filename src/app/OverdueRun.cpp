@@ -1,0 +1,310 @@
+#include "app/OverdueRun.h"
+
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+namespace OverdueRun {
+
+namespace {
+const QStringList kRentalTables{QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")};
+const QString kOut = QStringLiteral("已租");
+const QString kAutoRenewal = QStringLiteral("自動續租");
+
+QDate dateOf(const QVariant &v)
+{
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString dueDay()
+{
+    return shopDb().dialect().dateText(QStringLiteral("限還日期"));
+}
+
+// An open line of one of the rental tables, read for the run.
+struct Line {
+    QString table;
+    qint64 rowId = -1;
+    QString code, title, volume;
+    QVariant dueText;  // 限還日期 as stored: the guard of the renewal's update
+    QDate rentedOn, due, boxDue;
+    QVariant recordedDays, recordedBoxDays;
+    double rent = 0;
+    bool renews = false;
+    qint64 renewalsAllowed = 0;
+    qint64 suspendAfter = 0;
+};
+
+QList<Line> openOverdueLines(const QString &card, const QDate &today, QString *error)
+{
+    QList<Line> lines;
+    for (const QString &table : kRentalTables) {
+        const Recordset rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT rid, 國際書碼, 書名, 集數, 動作, 日期, 限還日期, 限還書箱, 限還, 限箱, 租金, 續租, "
+                           "次數, 停租 FROM %1 WHERE 卡號 = ? AND 租況 = ? AND 限還日期 IS NOT NULL AND %2 < ?")
+                .arg(table, dueDay()),
+            {card, kOut, Clock::dateText(today)});
+        if (!rs.ok()) {
+            *error = rs.error();
+            return {};
+        }
+        for (int i = 0; i < rs.rows().size(); ++i) {
+            const QVariantList &row = rs.rows().at(i);
+            auto at = [&](const char *name) { return row.value(rs.fieldIndex(QString::fromUtf8(name))); };
+            Line l;
+            l.table = table;
+            l.rowId = rs.rowIds().at(i);
+            l.code = at("國際書碼").toString();
+            l.title = at("書名").toString();
+            l.volume = at("集數").toString();
+            l.dueText = at("限還日期");
+            l.rentedOn = dateOf(at("日期"));
+            l.due = dateOf(l.dueText);
+            l.boxDue = dateOf(at("限還書箱"));
+            l.recordedDays = at("限還");
+            l.recordedBoxDays = at("限箱");
+            l.rent = at("租金").toDouble();
+            l.renews = at("動作").toString() == QStringLiteral("外租") && at("續租").toLongLong() == 1;
+            l.renewalsAllowed = at("次數").toLongLong();
+            l.suspendAfter = at("停租").toLongLong();
+            if (l.due.isValid())
+                lines << l;
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+        return a.due != b.due ? a.due < b.due : a.rowId < b.rowId;
+    });
+    return lines;
+}
+
+QStringList overdueCards(const QDate &today, QString *error)
+{
+    QSet<QString> cards;
+    for (const QString &table : kRentalTables) {
+        const Recordset rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT DISTINCT 卡號 FROM %1 WHERE 租況 = ? AND 限還日期 IS NOT NULL AND %2 < ?")
+                .arg(table, dueDay()),
+            {kOut, Clock::dateText(today)});
+        if (!rs.ok()) {
+            *error = rs.error();
+            return {};
+        }
+        for (const QVariantList &row : rs.rows())
+            if (!row.value(0).toString().isEmpty())
+                cards.insert(row.value(0).toString());
+    }
+    QStringList sorted(cards.begin(), cards.end());
+    sorted.sort();
+    return sorted;
+}
+
+enum class Outcome { Done, Raced, Failed };
+
+struct MemberRun {
+    const QDate today;
+    const QString staff;
+    QString error;
+    int renewed = 0, shortOfPoints = 0, suspended = 0;
+
+    Outcome fail(const QString &why)
+    {
+        error = why;
+        return Outcome::Failed;
+    }
+    Outcome fail(const SqlResult &r) { return fail(r.error.isEmpty() ? shopDb().lastError() : r.error); }
+
+    qint64 renewalsMade(const QString &card, const Line &l)
+    {
+        QString e;
+        const QVariant n = shopDb().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM 續租記錄 WHERE 卡號 = ? AND 國際書碼 = ? AND 備註 = ? AND 續租日期 >= ?"),
+            {card, l.code, kAutoRenewal, Clock::dateText(l.rentedOn)}, &e);
+        if (!e.isEmpty()) {
+            error = e;
+            return -1;
+        }
+        return n.toLongLong();
+    }
+
+    Outcome renew(const QString &card, const QString &memberClass, qint64 pointsRowId, Line &l)
+    {
+        const qint64 made = renewalsMade(card, l);
+        if (made < 0)
+            return Outcome::Failed;
+        if (made >= l.renewalsAllowed)
+            return Outcome::Done;
+
+        // Points are whole; a rent with decimals is rounded to the nearest point.
+        const qint64 rent = std::max<qint64>(0, std::llround(l.rent));
+        const SqlResult paid = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE rid = ? AND 點數 >= ?"), {rent, pointsRowId, rent});
+        if (!paid)
+            return fail(paid);
+        if (paid.rowsAffected != 1) {
+            ++shortOfPoints;
+            return Outcome::Done;
+        }
+        QString e;
+        const qint64 after = shopDb().scalar(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {pointsRowId}, &e)
+                                 .toLongLong();
+        if (!e.isEmpty())
+            return fail(e);
+        const qint64 before = after + rent;
+
+        const int days = std::max(1, daysFirstLent(l.recordedDays, l.rentedOn, l.due));
+        int boxDays = days;
+        if (l.recordedBoxDays.toLongLong() > 0)
+            boxDays = int(l.recordedBoxDays.toLongLong());
+        else if (l.boxDue.isValid() && l.rentedOn.isValid())
+            boxDays = int(l.rentedOn.daysTo(l.boxDue));
+        boxDays = std::max(boxDays, days);
+        const QString newDue = Clock::dateText(today.addDays(days));
+        const QString newBoxDue = Clock::dateText(today.addDays(boxDays));
+
+        // The line must still be out and due as read: another station may have
+        // renewed or taken it back since.
+        const SqlResult moved = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE %1 SET 限還日期 = ?, 限還書箱 = ?, 限還 = ?, 限箱 = ?, 租書時間 = ?, 餘點 = ?, 備註 = ? "
+                           "WHERE rid = ? AND 租況 = ? AND 限還日期 = ?")
+                .arg(l.table),
+            {newDue, newBoxDue, days, boxDays, Clock::timeText(), after,
+             today.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral("-") + kAutoRenewal, l.rowId, kOut,
+             l.dueText});
+        if (!moved)
+            return fail(moved);
+        if (moved.rowsAffected != 1)
+            return Outcome::Raced;
+
+        const SqlResult logged = MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 國際書碼, 書名, 限還日期, 續租日期, 點數, 扣點, "
+                           "餘點, 租金, 備註) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {staff, Clock::dateText(today), card, memberClass, l.code, l.title, newDue, Clock::dateText(today), before,
+             rent, after, 0, kAutoRenewal});
+        if (!logged)
+            return fail(logged);
+        l.due = today.addDays(days);
+        ++renewed;
+        return Outcome::Done;
+    }
+
+    Outcome suspend(const QString &card, const QString &memberClass, const QList<Line> &lines)
+    {
+        const Line *behind = nullptr;
+        for (const Line &l : lines)
+            if (l.suspendAfter > 0 && l.due.daysTo(today) > l.suspendAfter) {
+                behind = &l;
+                break;
+            }
+        if (!behind)
+            return Outcome::Done;
+        const SqlResult marked = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 客戶資料 SET 租況 = ? WHERE 卡號 = ? AND 租權 = ? AND (租況 IS NULL OR 租況 <> ?)"),
+            {QStringLiteral("停租"), card, 1, QStringLiteral("停租")});
+        if (!marked)
+            return fail(marked);
+        if (marked.rowsAffected == 0)
+            return Outcome::Raced;
+        const QString note = behind->volume.isEmpty() ? behind->title
+                                                      : behind->title + QStringLiteral(" 第") + behind->volume
+                                                            + QStringLiteral("集");
+        const SqlResult logged = MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 停租記錄 (日期, 卡號, 類別, 限還日期, 停租期限, 停租日期, 備註) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {Clock::dateText(today), card, memberClass, Clock::dateText(behind->due), behind->suspendAfter,
+             Clock::dateText(today), note});
+        if (!logged)
+            return fail(logged);
+        ++suspended;
+        return Outcome::Done;
+    }
+
+    // One member, all or nothing.
+    Outcome member(const QString &card)
+    {
+        Transaction tx;
+        const Recordset m = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 類別, 租權, 租況 FROM 客戶資料 WHERE 卡號 = ? ORDER BY rid"), {card});
+        if (!m.ok())
+            return fail(m.error());
+        if (m.isEOF())
+            return Outcome::Done;  // walk-in readers and cards without a member row
+        const QString memberClass = m.text(QStringLiteral("類別"));
+        const bool mayBeSuspended = m.integer(QStringLiteral("租權")) == 1
+            && m.text(QStringLiteral("租況")) != QStringLiteral("停租");
+
+        QList<Line> lines = openOverdueLines(card, today, &error);
+        if (!error.isEmpty())
+            return Outcome::Failed;
+
+        if (memberClass == QStringLiteral("點數")) {
+            const Recordset points =
+                MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid FROM 點數會員 WHERE 卡號 = ? ORDER BY rid"), {card});
+            if (!points.ok())
+                return fail(points.error());
+            if (!points.isEOF())
+                for (Line &l : lines)
+                    if (l.renews) {
+                        const Outcome o = renew(card, memberClass, points.rowId(), l);
+                        if (o != Outcome::Done)
+                            return o;
+                    }
+        }
+
+        if (mayBeSuspended) {
+            QList<Line> stillOverdue;
+            for (const Line &l : lines)
+                if (l.due < today)
+                    stillOverdue << l;
+            const Outcome o = suspend(card, memberClass, stillOverdue);
+            if (o != Outcome::Done)
+                return o;
+        }
+        if (!tx.commit())
+            return fail(shopDb().lastError());
+        return Outcome::Done;
+    }
+};
+}  // namespace
+
+int daysFirstLent(const QVariant &recorded, const QDate &rentedOn, const QDate &due)
+{
+    if (recorded.toLongLong() > 0)
+        return int(recorded.toLongLong());
+    if (!rentedOn.isValid() || !due.isValid())
+        return 0;
+    return int(rentedOn.daysTo(due));
+}
+
+Result run(const QDate &today, const QString &staffName)
+{
+    Result result;
+    QString error;
+    const QStringList cards = overdueCards(today, &error);
+    if (!error.isEmpty()) {
+        result.errors << error;
+        return result;
+    }
+    for (const QString &card : cards) {
+        MemberRun one{today, staffName, {}};
+        switch (one.member(card)) {
+        case Outcome::Done:
+            result.renewed += one.renewed;
+            result.shortOfPoints += one.shortOfPoints;
+            result.suspended += one.suspended;
+            break;
+        case Outcome::Raced:
+            break;  // another station worked on this member at the same time
+        case Outcome::Failed:
+            result.errors << card + QStringLiteral(": ") + one.error;
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace OverdueRun

@@ -1,0 +1,131 @@
+#include "app/Session.h"
+
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+#include "app/Frm_menu.h"
+#include "app/TamrelMDI.h"
+#include "maintenance/RentalHistory.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace Session {
+
+namespace {
+const QString kMdi = QStringLiteral("TamrelMDI");
+const QString kLogin = QStringLiteral("Frm_login");
+
+TamrelMDI *mainWindow()
+{
+    return WindowRegistry::find<TamrelMDI>(kMdi);
+}
+
+// Opens a window of the work road by name; a window not in this build answers
+// with the registry's notice. Returns whether it opened.
+bool openByName(const QString &name)
+{
+    if (!WindowRegistry::has(name)) {
+        publicMod::ShowChildForm(nullptr, name);
+        return false;
+    }
+    QWidget *w = WindowRegistry::window(name);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+void unloadAllBut(const QStringList &keep)
+{
+    for (const QString &name : WindowRegistry::loaded())
+        if (!keep.contains(name))
+            WindowRegistry::unload(name);
+}
+}  // namespace
+
+QString staffPanelText()
+{
+    return QStringLiteral("使用者:") + StaffSession.StaffName + QStringLiteral(" / ") + StaffSession.ID
+        + QStringLiteral(" /機台:") + ServerSettings.CASHID;
+}
+
+void showLogin()
+{
+    QWidget *login = WindowRegistry::window(kLogin);
+    if (!login)
+        return;
+    login->show();
+    login->raise();
+    login->activateWindow();
+}
+
+void enterAfterLogin()
+{
+    WindowRegistry::unload(kLogin);
+    if (StaffSession.right(1)) {
+        if (openByName(QStringLiteral("Frm_work_go")))
+            return;
+        // Without the time clock in this build the staff member goes on to work.
+    }
+    continueToWork();
+}
+
+void continueToWork()
+{
+    if (TamrelMDI *mdi = mainWindow())
+        mdi->show();
+    // The counter's load opens the menu first; until the counter is part of
+    // the program the menu opens alone. The menu's load names the staff
+    // member in the status bar and runs the start-of-day jobs.
+    if (WindowRegistry::has(QStringLiteral("Frm_user_bk")))
+        openByName(QStringLiteral("Frm_user_bk"));
+    else
+        openByName(QStringLiteral("Frm_menu"));
+}
+
+void logout()
+{
+    Frm_menu::ResetBookingNotices();
+    (void)MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 刷書預表") + StationSuffix());
+    WindowRegistry::unload(QStringLiteral("Frm_user_csbkdir"));
+    unloadAllBut({kMdi});
+    if (TamrelMDI *mdi = mainWindow())
+        mdi->setStaffPanel(TamrelMDI::notLoggedInText());
+    showLogin();
+}
+
+bool exitWork()
+{
+    WindowRegistry::unload(QStringLiteral("Frm_user_csbkdir"));
+    BkReturnNotify = 0;
+    bool landed = true;
+    const qint64 settled = RentalHistory::settledCount();
+    if (settled > 0) {
+        Msg::show(QStringLiteral("租書已還記錄:") + QString::number(settled)
+                      + QStringLiteral("筆,將自動轉入歷史!!\n轉入歷史租書記錄完成後,將自動結束!!"));
+        QElapsedTimer took;
+        took.start();
+        const RentalHistory::MoveResult moved = RentalHistory::moveSettledRentalsToHistory();
+        landed = moved.ok;
+        if (moved.ok)
+            Msg::show(QStringLiteral("系統已完成{租書記錄轉歷史記錄}\n總計花費時間:")
+                      + RentalHistory::minutesText(took.elapsed()) + QStringLiteral("分"));
+        else
+            Msg::show(QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n") + moved.error, Msg::Critical,
+                      QStringLiteral("錯誤"));
+    }
+    ExitAllowed = 1;
+    return landed;
+}
+
+void exitProgram()
+{
+    exitWork();
+    unloadAllBut({});
+    QCoreApplication::quit();
+}
+
+}  // namespace Session

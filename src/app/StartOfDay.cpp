@@ -1,0 +1,156 @@
+#include "app/StartOfDay.h"
+
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+
+#include <cmath>
+
+namespace StartOfDay {
+
+namespace {
+QString dayOf(const QString &column)
+{
+    return shopDb().dialect().dateText(column);
+}
+}  // namespace
+
+QList<Cleanup> cleanupStatements(const QDate &today)
+{
+    const QString day = Clock::dateText(today);
+    QList<Cleanup> list;
+    auto add = [&list](const QString &table, const QString &sql, const QVariantList &params = {}) {
+        list.append(Cleanup{table, sql, params});
+    };
+    const QString rentals = QStringLiteral("外租內閱");
+
+    // Rental lines that no counter window can address.
+    add(rentals, QStringLiteral("DELETE FROM 外租內閱 WHERE LENGTH(卡號) > ?"), {20});
+    add(rentals, QStringLiteral("DELETE FROM 外租內閱 WHERE 限還日期 IS NULL"));
+    add(QStringLiteral("點數會員"), QStringLiteral("DELETE FROM 點數會員 WHERE 卡號 IS NULL OR 卡號 = ?"),
+        {QStringLiteral("")});
+    // The day records hold today only.
+    add(QStringLiteral("租還會員記錄"),
+        QStringLiteral("DELETE FROM 租還會員記錄 WHERE 日期 IS NULL OR %1 <> ?").arg(dayOf(QStringLiteral("日期"))),
+        {day});
+    add(QStringLiteral("租書保留"),
+        QStringLiteral("DELETE FROM 租書保留 WHERE 日期 IS NULL OR %1 <> ?").arg(dayOf(QStringLiteral("日期"))),
+        {day});
+    add(QStringLiteral("客戶資料"), QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = -租欠金額 WHERE 租欠金額 < ?"), {0});
+    add(QStringLiteral("租書折扣"), QStringLiteral("UPDATE 租書折扣 SET 書況 = ? WHERE 書況 IS NULL"),
+        {QStringLiteral("0")});
+    add(QStringLiteral("休息日"), QStringLiteral("UPDATE 休息日 SET 年 = ? WHERE 年 IS NULL"), {today.year()});
+    add(QStringLiteral("休息日"), QStringLiteral("UPDATE 休息日 SET 月 = ? WHERE 月 IS NULL"), {today.month()});
+
+    // Rule tables: nulls the editors can store become the values the counter reads.
+    add(QStringLiteral("租書設定"),
+        QStringLiteral("UPDATE 租書設定 SET 次新N1 = ?, 次新N2 = ?, 次限還 = ?, 次內閱 = ?, 次外租 = ?, 次逾期 = ?, "
+                       "次損毀 = ? WHERE 次新N1 IS NULL"),
+        {0, 0, 0, 0, 0, 0, 0});
+    add(QStringLiteral("租書設定"), QStringLiteral("UPDATE 租書設定 SET 預繳金額 = ? WHERE 預繳金額 IS NULL"), {0});
+    add(QStringLiteral("還書設定"), QStringLiteral("UPDATE 還書設定 SET 次新 = ? WHERE 次新 IS NULL"), {0});
+    add(QStringLiteral("點數設定"), QStringLiteral("UPDATE 點數設定 SET 折數 = ? WHERE 折數 IS NULL"), {100});
+    add(QStringLiteral("點數設定"), QStringLiteral("UPDATE 點數設定 SET 限類 = ? WHERE 限類 IS NULL"),
+        {QStringLiteral("0")});
+    add(QStringLiteral("點數設定"), QStringLiteral("UPDATE 點數設定 SET 免本 = ? WHERE 免本 IS NULL"), {0});
+    add(QStringLiteral("點數設定"),
+        QStringLiteral("UPDATE 點數設定 SET 新金 = ?, 次金 = ?, 舊金 = ? WHERE 新金 IS NULL"), {0, 0, 0});
+
+    // The shop parameter row, one statement per column.
+    const QString shop = QStringLiteral("店內參數設定");
+    const QList<QPair<QString, QVariant>> shopDefaults = {
+        {QStringLiteral("會員長度"), 9},   {QStringLiteral("書籍長度"), 9},  {QStringLiteral("bkco"), 0},
+        {QStringLiteral("bkcoinfb"), 0},   {QStringLiteral("viplkbk"), 0},   {QStringLiteral("printa_yn"), 0},
+        {QStringLiteral("vipmask"), 0},    {QStringLiteral("volvip"), 0},    {QStringLiteral("押金折數"), 100},
+        {QStringLiteral("書名斷行"), QStringLiteral("Y")},
+    };
+    for (const auto &[column, value] : shopDefaults)
+        add(shop, QStringLiteral("UPDATE 店內參數設定 SET %1 = ? WHERE %1 IS NULL").arg(column), {value});
+    add(shop,
+        QStringLiteral("UPDATE 店內參數設定 SET startvol = ?, volumepk = ?, volumeco = ?, volumecop = ?, volumeid = ? "
+                       "WHERE startvol IS NULL"),
+        {0, 0, 0, 0, QStringLiteral("")});
+    add(shop, QStringLiteral("UPDATE 店內參數設定 SET SPP = ? WHERE SPP = ? OR SPP = ?"), {0, 0, 1});
+
+    add(QStringLiteral("回饋優惠"), QStringLiteral("UPDATE 回饋優惠 SET 時間 = ?, 倍數 = ? WHERE 時間 IS NULL"),
+        {QStringLiteral("12:00:00"), 1});
+
+    // Sales lines: 原價 first, since 進價 copies it.
+    add(QStringLiteral("商品銷售"),
+        QStringLiteral("UPDATE 商品銷售 SET 折數 = ?, 折扣 = ?, 原價 = 單價 WHERE 原價 IS NULL"), {100, 0});
+    add(QStringLiteral("商品銷售"), QStringLiteral("UPDATE 商品銷售 SET 進價 = 原價 WHERE 進價 IS NULL"));
+    add(QStringLiteral("商品銷售"), QStringLiteral("UPDATE 商品銷售 SET 現點 = ? WHERE 現點 IS NULL"), {0});
+
+    add(QStringLiteral("進書"), QStringLiteral("UPDATE 進書 SET 數量 = ? WHERE 數量 = ?"), {1, 0});
+    return list;
+}
+
+QStringList runCleanups(const QDate &today)
+{
+    QStringList failures;
+    for (const Cleanup &c : cleanupStatements(today)) {
+        const SqlResult r = MSSQLMod::ExecSql(c.sql, c.params);
+        if (!r)
+            failures << c.table + QStringLiteral(": ") + r.error;
+    }
+    return failures;
+}
+
+FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &today)
+{
+    FeedResult result;
+    const bool allCards = mode == QStringLiteral("Y");
+    if (!allCards && card.isEmpty())
+        return result;
+
+    QString sql = QStringLiteral("SELECT rid, 卡號, 回饋金 FROM 外租內閱 WHERE 回饋 = ? AND 生效日期 IS NOT NULL "
+                                 "AND %1 <= ?")
+                      .arg(dayOf(QStringLiteral("生效日期")));
+    QVariantList params{QStringLiteral("N"), Clock::dateText(today)};
+    if (!allCards) {
+        sql += QStringLiteral(" AND 卡號 = ?");
+        params << card;
+    }
+    sql += QStringLiteral(" ORDER BY rid");
+    const Recordset due = MSSQLMod::OpenSqlRs(sql, params);
+    if (!due.ok()) {
+        result.errors << due.error();
+        return result;
+    }
+
+    const int cardField = due.fieldIndex(QStringLiteral("卡號"));
+    const int amountField = due.fieldIndex(QStringLiteral("回饋金"));
+    for (int i = 0; i < due.rows().size(); ++i) {
+        const qint64 rowId = due.rowIds().at(i);
+        const QString lineCard = due.rows().at(i).at(cardField).toString();
+        // Member rebates are whole amounts; a line amount with decimals is rounded.
+        const qint64 amount = std::llround(due.rows().at(i).at(amountField).toDouble());
+
+        Transaction tx;
+        const SqlResult mark = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 外租內閱 SET 回饋 = ? WHERE rid = ? AND 回饋 = ?"),
+            {QStringLiteral("Y"), rowId, QStringLiteral("N")});
+        if (!mark) {
+            result.errors << mark.error;
+            continue;
+        }
+        if (mark.rowsAffected != 1)
+            continue;  // credited meanwhile by another station
+        const SqlResult credit = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 客戶資料 SET 回饋金 = COALESCE(回饋金, 0) + ? WHERE 卡號 = ?"), {amount, lineCard});
+        if (!credit || !tx.commit()) {
+            result.errors << (credit ? shopDb().lastError() : credit.error);
+            continue;
+        }
+        ++result.credited;
+    }
+    return result;
+}
+
+bool ResetBookingNotices()
+{
+    return MSSQLMod::ExecSql(QStringLiteral("UPDATE 書籍預約 SET 次數 = ? WHERE 次數 = ?"), {0, 1}).ok;
+}
+
+}  // namespace StartOfDay

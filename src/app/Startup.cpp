@@ -1,0 +1,152 @@
+#include "app/Startup.h"
+
+#include "core/Clock.h"
+#include "io/Cini.h"
+#include "db/DbSettings.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "db/ShopDb.h"
+#include "io/ShopFolder.h"
+#include "app/StationSettings.h"
+#include "io/modPing.h"
+
+#include <QFile>
+#include <QProcess>
+
+bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error)
+{
+    QString why;
+    const DbConfig config = DbSettings::load(netIp, netDb, &why);
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    return shopDb().open(config, error) && shopDb().ensureSchema(error);
+}
+
+namespace Startup {
+
+namespace {
+Cini serverIni()
+{
+    Cini ini;
+    ini.FileName = ShopFolder::file(kServerIni);
+    ini.ApplicationKey = QStringLiteral("SQLIP");
+    return ini;
+}
+}  // namespace
+
+void readServerSettings()
+{
+    Cini ini = serverIni();
+    if (!QFile::exists(ini.FileName)) {
+        ini.SetValue(QStringLiteral("NETIP"), QStringLiteral("127.0.0.1"));
+        ini.SetValue(QStringLiteral("NETDB"), QStringLiteral("TAMREL"));
+        ini.SetValue(QStringLiteral("CASHID"), QStringLiteral("01"));
+        ini.SetValue(QStringLiteral("SQLBK"), QStringLiteral("N"));
+    }
+    ServerSettings.DBIP = ini.GetValue(QStringLiteral("DBIP"));
+    ServerSettings.NETIP = ini.GetValue(QStringLiteral("NETIP"));
+    ServerSettings.NETDB = ini.GetValue(QStringLiteral("NETDB"));
+    ServerSettings.CASHID = ini.GetValue(QStringLiteral("CASHID"));
+    ServerSettings.SQLBK = ini.GetValue(QStringLiteral("SQLBK"));
+}
+
+void writeDbIp(const QString &address)
+{
+    Cini ini = serverIni();
+    ini.SetValue(QStringLiteral("DBIP"), address);
+    ServerSettings.DBIP = address;
+}
+
+bool stationSuffixFor(const QString &cashId, QString *suffix)
+{
+    static const QStringList ids{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                                 QStringLiteral("04"), QStringLiteral("05")};
+    static const QStringList suffixes{QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                      QStringLiteral("D")};
+    const int at = int(ids.indexOf(cashId));
+    if (at < 0)
+        return false;
+    *suffix = suffixes.at(at);
+    return true;
+}
+
+bool checkStation()
+{
+    QString suffix;
+    if (!stationSuffixFor(ServerSettings.CASHID, &suffix)) {
+        Msg::show(QStringLiteral("機台代號設定不符合,無法正常運作!!\n請重新設定正確後,再執行!!"), Msg::NoIcon,
+                  QStringLiteral("提示"));
+        return false;
+    }
+    ServerSettings.StationSuffix = suffix;
+    return true;
+}
+
+void resolveMakerHost(const StationSettings &station)
+{
+    if (station.makerHost.isEmpty()) {
+        writeDbIp(QString());
+        return;
+    }
+    const QString address = modPing::HostToIP(station.makerHost);
+    if (address.isEmpty()) {
+        Msg::show(QStringLiteral("沒有網路."), Msg::NoIcon, QStringLiteral("提示"));
+        Msg::show(QStringLiteral("無法取得服務器IP,無法下傳新書資料!\n請先確認目前網路是通的後,再重新執行租書軟體!"),
+                  Msg::NoIcon, QStringLiteral("提示"));
+    }
+    writeDbIp(address);
+}
+
+bool checkDatabaseHost(int timeoutMs)
+{
+    const DbConfig config = DbSettings::load(ServerSettings.NETIP, ServerSettings.NETDB);
+    if (config.backend == Backend::SQLite)
+        return true;
+    if (modPing::TcpConnects(config.host, quint16(config.port), timeoutMs))
+        return true;
+    Msg::show(QStringLiteral("主機IP:") + ServerSettings.NETIP
+                  + QStringLiteral("\n偵測不存在,無法正常運作;請檢查 SERVER.INI 設定值!"),
+              Msg::NoIcon, QStringLiteral("網路主機"));
+    return false;
+}
+
+QDate futureRentalDate()
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 日期 FROM 外租內閱 WHERE 日期 IS NOT NULL "
+                                                      "ORDER BY 日期 DESC")
+                                       + shopDb().dialect().limit(1));
+    if (rs.isEOF())
+        return {};
+    const QDate newest = QDate::fromString(rs.text(QStringLiteral("日期")).left(10), Qt::ISODate);
+    return newest.isValid() && newest > Clock::today() ? newest : QDate();
+}
+
+QString futureRentalWarning(const QDate &stored)
+{
+    return QStringList{QStringLiteral("出現本視窗,請先嘗試結束系統後;再重新啟動一次"),
+                       QStringLiteral("〔當日期是正確〕,請在〔新增移除程式〕移除所有〔MSXML〕版本;重開機後,再安裝一次〔MSXML 4.0 SP2〕"),
+                       QStringLiteral("上次日期：") + Clock::dateText(stored),
+                       QStringLiteral("當前日期：") + Clock::todayText(),
+                       QString(),
+                       QStringLiteral("請務必改正當前日期，以防出錯！"),
+                       QString(),
+                       QStringLiteral("系統將進入調整租書日期視窗")}
+        .join(QLatin1Char('\n'));
+}
+
+bool startBackup(const StationSettings &station)
+{
+    if (ServerSettings.SQLBK != QLatin1String("Y") || station.backupCommand.isEmpty())
+        return true;
+    QStringList args = QProcess::splitCommand(station.backupCommand);
+    if (args.isEmpty())
+        return true;
+    const QString program = args.takeFirst();
+    return QProcess::startDetached(program, args, ShopFolder::path());
+}
+
+}  // namespace Startup

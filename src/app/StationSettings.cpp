@@ -1,0 +1,82 @@
+#include "app/StationSettings.h"
+
+#include "io/Cini.h"
+#include "io/ShopFolder.h"
+
+#include <QFile>
+
+namespace {
+
+QString read(const QString &path, const char *section, const char *key, const QString &fallback)
+{
+    Cini ini;
+    ini.FileName = path;
+    ini.ApplicationKey = QString::fromLatin1(section);
+    const QString k = QString::fromLatin1(key);
+    return ini.hasValue(k) ? ini.GetValue(k) : fallback;
+}
+
+bool flag(const QString &text, bool fallback)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("1") || t == QLatin1String("yes") || t == QLatin1String("on") || t == QLatin1String("y"))
+        return true;
+    if (t == QLatin1String("0") || t == QLatin1String("no") || t == QLatin1String("off") || t == QLatin1String("n"))
+        return false;
+    return fallback;
+}
+
+}  // namespace
+
+StationSettings StationSettings::load()
+{
+    const StationSettings d;
+    const QString path = ShopFolder::file(kFileName);
+    if (!QFile::exists(path)) {
+        // Created empty and private first, so the passwords never stand in a
+        // file others can read.
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        Cini ini;
+        ini.FileName = path;
+        auto put = [&](const char *section, const char *key, const QString &value) {
+            ini.ApplicationKey = QString::fromLatin1(section);
+            ini.SetValue(QString::fromLatin1(key), value);
+        };
+        const QString one = QStringLiteral("1");
+        put("accounts", "demo", one);
+        put("accounts", "demo_password", d.demoPassword);
+        put("accounts", "developer", one);
+        put("accounts", "developer_password", d.developerPassword);
+        put("online", "online_test", QString());
+        put("online", "time_server", QString());
+        put("online", "set_clock", one);
+        put("online", "maker_host", QString());
+        put("backup", "command", QString());
+        put("booths", "count", QString::number(d.boothCount));
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    StationSettings s;
+    s.demoEnabled = flag(read(path, "accounts", "demo", {}), d.demoEnabled);
+    s.demoPassword = read(path, "accounts", "demo_password", d.demoPassword);
+    s.developerEnabled = flag(read(path, "accounts", "developer", {}), d.developerEnabled);
+    s.developerPassword = read(path, "accounts", "developer_password", d.developerPassword);
+    s.onlineTest = read(path, "online", "online_test", {}).trimmed();
+    s.timeServer = read(path, "online", "time_server", {}).trimmed();
+    s.setClock = flag(read(path, "online", "set_clock", {}), d.setClock);
+    s.makerHost = read(path, "online", "maker_host", {}).trimmed();
+    s.backupCommand = read(path, "backup", "command", {}).trimmed();
+    bool ok = false;
+    const int booths = read(path, "booths", "count", {}).trimmed().toInt(&ok);
+    s.boothCount = ok && booths >= 0 ? qMin(booths, 27) : d.boothCount;
+    return s;
+}
+
+StationSettings &currentStation()
+{
+    static StationSettings s;
+    return s;
+}

@@ -1,0 +1,197 @@
+#include "app/TamrelMDI.h"
+
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "core/Version.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+#include "app/BookingsBack.h"
+#include "app/Frm_plswait.h"
+#include "app/HotKeyMod.h"
+#include "app/Session.h"
+#include "app/StationSettings.h"
+#include "app/Startup.h"
+#include "settings/ShopSettings.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+
+REGISTER_WINDOW(TamrelMDI);
+
+namespace {
+// Ends a wait for a modal window that hides instead of closing.
+class QuitWhenHidden : public QObject {
+public:
+    explicit QuitWhenHidden(QEventLoop *loop) : m_loop(loop) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop->quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+}  // namespace
+
+TamrelMDI::TamrelMDI()
+{
+    setWindowTitle(QStringLiteral("Solvane-租書網路版"));
+    // No close command: minimise and maximise only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    setCentralWidget(new QWidget(this));
+    resize(1024, 768);
+
+    for (int i = 1; i <= 5; ++i) {
+        Panel[size_t(i)] = new QLabel(this);
+        Panel[size_t(i)]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        statusBar()->addWidget(Panel[size_t(i)], i == 2 ? 2 : 1);
+    }
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TamrelMDI::tick);
+}
+
+void TamrelMDI::setStaffPanel(const QString &text)
+{
+    Panel[2]->setText(text);
+}
+
+void TamrelMDI::tick()
+{
+    Panel[1]->setText(QStringLiteral("日期:") + Clock::todayText() + QStringLiteral("　時間:") + Clock::timeText());
+    if (BkReturnNotify == 1)
+        NotifyBookingsBack();
+}
+
+void TamrelMDI::NotifyBookingsBack()
+{
+    // Until the reservation notice is part of the program there is nothing to
+    // show, and nothing to ask the database every second.
+    const QString notice = QStringLiteral("Frm_talkuserbk");
+    if (!WindowRegistry::has(notice))
+        return;
+    const QDate today = Clock::today();
+    if (BookingsBack::count(today) <= 0)
+        return;
+    const QList<BookingsBack::Row> rows = BookingsBack::list(today);
+    QPointer<QWidget> w = WindowRegistry::window(notice);
+    auto *list = dynamic_cast<BookingsBackNotice *>(w.data());
+    if (!list || rows.isEmpty())
+        return;  // reservations whose card has no member row: asked again next second
+    list->listBookings(rows);
+    BkReturnNotify = 0;
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    // Modal: the check returns once the notice has been closed.
+    QEventLoop wait;
+    connect(w.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
+    QuitWhenHidden watcher(&wait);
+    w->installEventFilter(&watcher);
+    if (w->isVisible())
+        wait.exec();
+    if (w)
+        w->removeEventFilter(&watcher);
+}
+
+void TamrelMDI::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !WindowRegistry::isLoaded(QStringLiteral("Frm_user_bk")))
+        return;
+    QWidget *strip = WindowRegistry::find(QStringLiteral("Frm_vipddc"));
+    if (isMinimized()) {
+        HotKeyMod::setSuspended(true);
+        m_keysRested = true;
+        if (strip)
+            strip->hide();
+    } else if (m_keysRested) {
+        m_keysRested = false;
+        HotKeyMod::setSuspended(false);
+        if (strip)
+            strip->show();
+    }
+}
+
+void TamrelMDI::closeEvent(QCloseEvent *event)
+{
+    if (ExitAllowed == 0) {
+        event->ignore();
+        Msg::show(QStringLiteral("系統不支援此種模式結束!!"), Msg::NoIcon, QStringLiteral("訊息"), Msg::Ok, this);
+        return;
+    }
+    event->accept();
+}
+
+bool TamrelMDI::dateCheck()
+{
+    const QDate stored = Startup::futureRentalDate();
+    if (!stored.isValid())
+        return true;
+    Msg::show(Startup::futureRentalWarning(stored), Msg::Warning, QStringLiteral("日期檢測出錯！"));
+    if (QWidget *login = WindowRegistry::find(QStringLiteral("Frm_login")))
+        login->setEnabled(false);
+    // The future-dated rentals window ends the program whichever way it is left.
+    if (!WindowRegistry::has(QStringLiteral("Frm_dayover"))) {
+        publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_dayover"));
+        return false;
+    }
+    QPointer<QWidget> guard = WindowRegistry::window(QStringLiteral("Frm_dayover"));
+    guard->setWindowModality(Qt::ApplicationModal);
+    guard->show();
+    QEventLoop wait;
+    connect(guard.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
+    if (guard)
+        wait.exec();
+    return true;
+}
+
+bool TamrelMDI::load()
+{
+    auto *wait = WindowRegistry::window<Frm_plswait>(QStringLiteral("Frm_plswait"));
+    if (wait)
+        wait->show();
+    QCoreApplication::processEvents();
+    auto closeWait = [] { WindowRegistry::unload(QStringLiteral("Frm_plswait")); };
+
+    StationSettings &station = currentStation();
+    station = StationSettings::load();
+    BoothCount = station.boothCount;
+
+    Panel[1]->setText(QStringLiteral("日期:") + Clock::todayText() + QStringLiteral("　時間:") + Clock::timeText());
+    Panel[2]->setText(notLoggedInText());
+    Panel[4]->setText(QStringLiteral("軟體版本:") + kSoftwareVersion);
+    Panel[5]->setText(kBuildText);
+    Timer1->start();
+
+    Startup::readServerSettings();
+    Startup::resolveMakerHost(station);
+    if (!Startup::checkStation() || !Startup::checkDatabaseHost()) {
+        closeWait();
+        return false;
+    }
+    QString error;
+    if (!openShopDatabase(ServerSettings.NETIP, ServerSettings.NETDB, &error)) {
+        closeWait();
+        Msg::show(QStringLiteral("無法開啟租書資料庫:\n") + error, Msg::Critical, QStringLiteral("錯誤"));
+        return false;
+    }
+    loadShopSettings(ShopSettingsLoad::MainWindow);
+    closeWait();
+
+    if (!dateCheck())
+        return false;
+    if (!Startup::startBackup(station))
+        Msg::show(QStringLiteral("無法啟動備份程式:") + station.backupCommand, Msg::Warning, QStringLiteral("提示"));
+    return true;
+}

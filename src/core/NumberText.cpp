@@ -1,0 +1,102 @@
+#include "core/NumberText.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace NumberText {
+
+double Val(const QString &text, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    QString run;
+    bool digits = false, point = false, exponent = false, exponentDigits = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
+            continue;
+        const bool isDigit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (isDigit) {
+            (exponent ? exponentDigits : digits) = true;
+        } else if ((c == QLatin1Char('+') || c == QLatin1Char('-'))
+                   && (run.isEmpty() || (exponent && run.back().toLower() == QLatin1Char('e')))) {
+            // a sign at the start, or right after the exponent mark
+        } else if (c == QLatin1Char('.') && !point && !exponent) {
+            point = true;
+        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && digits && !exponent) {
+            exponent = true;
+        } else {
+            break;
+        }
+        run += c;
+    }
+    if (!digits)
+        return 0;
+    // An exponent mark without digits ("1e", "1e+") ends before the mark.
+    if (exponent && !exponentDigits)
+        run.truncate(run.indexOf(QRegularExpression(QStringLiteral("[eE]"))));
+    bool converted = false;
+    const double value = run.toDouble(&converted);
+    if (!converted || !std::isfinite(value)) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return value;
+}
+
+std::optional<double> decimalNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^([+-]?\\d+)(\\.0*)?$"));
+    const QRegularExpressionMatch m = whole.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = m.captured(1).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QString plainNumber(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");  // also for -0
+    const double whole = std::trunc(value);
+    if (whole == value && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    QString t = QString::number(value, 'g', 15);
+    if (!t.contains(QLatin1Char('e')))
+        return t;
+    // Very small or very large: written out without an exponent.
+    t = QString::number(value, 'f', 15);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    return t;
+}
+
+double roundHalfEven(double value)
+{
+    const double down = std::floor(value);
+    const double diff = value - down;
+    if (diff < 0.5)
+        return down;
+    if (diff > 0.5)
+        return down + 1;
+    return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
+}  // namespace NumberText

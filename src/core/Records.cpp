@@ -1,0 +1,59 @@
+#include "core/Records.h"
+
+#include "staff/StaffPassword.h"
+
+ServerSettingsRecord ServerSettings;
+StaffSessionRecord StaffSession;
+ShopSettingsRecord ShopSettings;
+CounterVipRecord CounterVip;
+CounterModeRecord CounterMode;
+PickedBksRecord PickedBks;
+QString HandoverCard;
+TopUpModesRecord TopUpModes;
+int ActiveWinCode = 0;
+QString PickedVipKey;
+int KeyFieldOption = 1;
+int HourInputMode = 0;
+RetAllPromptRecord RetAllPrompt;
+BoothDlgRecord BoothDlg;
+int BoothCount = 2;
+int BkReturnNotify = 0;
+int HourAlertMode = 0;
+int ExitAllowed = 0;
+int WordPickTarget = 0;
+int BkPickMode = 0;
+QString VipMaskOn;
+int BkSumStop = 0;
+std::array<QString, 6> IcCardData;
+
+bool StaffSessionRecord::passwordMatches(const QString &typed) const
+{
+    return loggedIn() && StaffPassword::verify(pW, typed);
+}
+
+void resetRecords()
+{
+    ServerSettings = {};
+    StaffSession.clear();
+    ShopSettings = {};
+    CounterVip = {};
+    CounterMode = {};
+    PickedBks = {};
+    HandoverCard.clear();
+    TopUpModes = {};
+    ActiveWinCode = 0;
+    PickedVipKey.clear();
+    KeyFieldOption = 1;
+    HourInputMode = 0;
+    RetAllPrompt = {};
+    BoothDlg = {};
+    BoothCount = 2;
+    BkReturnNotify = 0;
+    HourAlertMode = 0;
+    ExitAllowed = 0;
+    WordPickTarget = 0;
+    BkPickMode = 0;
+    VipMaskOn.clear();
+    BkSumStop = 0;
+    IcCardData.fill(QString());
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Everything that differs between the two backends of the shop database lives
+// here: column types, the row id and identity columns, and the T-SQL functions
+// the program's queries use. Queries elsewhere are written once and ask the
+// dialect for the backend-specific fragment.
+
+#include "db/Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+enum class Backend { SQLite, PostgreSQL };
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static std::unique_ptr<Dialect> create(Backend backend);
+
+    virtual Backend backend() const = 0;
+    virtual QString driverName() const = 0;
+
+    // DDL
+    virtual QString columnType(ColType type) const = 0;
+    virtual QString rowIdColumnDdl() const = 0;
+    QString columnDdl(const Column &c) const;
+    virtual QStringList identitySupport(const QString &table, const QString &column) const = 0;
+    QString literal(const QVariant &v) const;
+
+    // T-SQL style 112: the date of a date or date-time text as "yyyyMMdd".
+    QString dateText112(const QString &expr) const;
+    // T-SQL style 120 cut to the day: "yyyy-MM-dd".
+    QString dateText(const QString &expr) const;
+    // ISNUMERIC(expr) = 1 for whole numbers, as the program uses it.
+    virtual QString isNumeric(const QString &expr) const = 0;
+    // CAST(expr AS integer) that reads a non-number as 0 on both backends.
+    virtual QString castInt(const QString &expr) const = 0;
+    // TOP n: appended at the end of a SELECT.
+    QString limit(qint64 n) const { return QStringLiteral(" LIMIT %1").arg(n); }
+    // Case-insensitive LIKE for the program's searches.
+    virtual QString likeInsensitive(const QString &expr, const QString &pattern) const = 0;
+    // INSERT ... ON CONFLICT (keys) DO UPDATE: needs a unique index on keys.
+    QString upsert(const QString &table, const QStringList &keys, const QStringList &columns) const;
+};

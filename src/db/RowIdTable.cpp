@@ -1,0 +1,89 @@
+#include "db/RowIdTable.h"
+
+#include "db/QueryFacade.h"
+
+const RuleColumn *RowIdTable::column(const QString &name) const
+{
+    for (const RuleColumn &c : columns)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+namespace RuleTables {
+
+namespace {
+
+QString orderClause(const RowIdTable &t)
+{
+    return QStringLiteral(" ORDER BY ") + (t.orderBy.isEmpty() ? QString() : t.orderBy + QStringLiteral(", "))
+        + kRowId;
+}
+
+}  // namespace
+
+Recordset list(const RowIdTable &t, const RuleFilter &filter)
+{
+    if (filter.on)
+        return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE 會員類別 = ? AND 書籍類別 = ?").arg(t.table)
+                                       + orderClause(t),
+                                   {filter.memberClass, filter.category});
+    return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1").arg(t.table) + orderClause(t));
+}
+
+Recordset byRowId(const RowIdTable &t, qint64 rowId)
+{
+    return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.table, kRowId), {rowId});
+}
+
+SqlResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts)
+{
+    Recordset rs = rowId < 0 ? MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.table))
+                             : byRowId(t, rowId);
+    if (!rs.ok())
+        return SqlResult{false, rs.error(), 0, {}};
+    if (rowId < 0)
+        rs.AddNew();
+    else if (rs.isEOF())
+        return SqlResult{false, goneMessage(), 0, {}};
+    for (const RuleColumn &c : t.columns) {
+        if (!texts.contains(c.name))
+            continue;
+        bool ok = false;
+        const QVariant v = fieldValue(c.kind, texts.value(c.name), &ok);
+        if (ok && (c.kind == FieldKind::Text || !v.isNull()))
+            rs.setValue(c.name, v);
+    }
+    SqlResult r = rs.Update();
+    if (rowId < 0)
+        return r;
+    if (!r && byRowId(t, rowId).isEOF())
+        return SqlResult{false, goneMessage(), 0, {}};
+    r.lastInsertId = rowId;
+    return r;
+}
+
+SqlResult remove(const RowIdTable &t, qint64 rowId)
+{
+    SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.table, kRowId), {rowId});
+    if (r && r.rowsAffected == 0)
+        return SqlResult{false, goneMessage(), 0, {}};
+    return r;
+}
+
+QString goneMessage()
+{
+    return QStringLiteral("指定的資料已不存在(可能已被其他工作站刪除),請重新選取!!");
+}
+
+QStringList categories()
+{
+    QStringList out;
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 類別 FROM 類別 WHERE 類別 IS NOT NULL AND 類別 <> '' ORDER BY 類別"));
+    for (const QVariantList &row : rs.rows())
+        out << row.value(0).toString();
+    return out;
+}
+
+}  // namespace RuleTables

@@ -1,0 +1,55 @@
+#pragma once
+// The rows of a rule table as its editor lists, adds, changes and deletes them.
+// Rules carry no key of their own: the editor lists them in one stable order
+// (the list order, then the row id) and changes or deletes the rule the
+// operator picked by its row id, so a rule added or removed at another
+// station meanwhile never shifts the change onto another rule.
+
+#include "db/Recordset.h"
+#include "settings/SettingsTextFile.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+struct RuleColumn {
+    QString name;
+    FieldKind kind = FieldKind::Text;
+};
+
+struct RowIdTable {
+    QString table;
+    QList<RuleColumn> columns;  // in the order of the editor's list
+    QString orderBy;            // the list order; the row id breaks ties
+
+    const RuleColumn *column(const QString &name) const;
+};
+
+// The list filter of the editors: one member class and one category.
+struct RuleFilter {
+    bool on = false;
+    QString memberClass;
+    QString category;
+};
+
+namespace RuleTables {
+
+// The rules under the filter, in the list order (every column and the row id).
+Recordset list(const RowIdTable &t, const RuleFilter &filter = {});
+// One rule by its row id (EOF when it is gone).
+Recordset byRowId(const RowIdTable &t, qint64 rowId);
+
+// Writes a rule from the editor's box texts (column name -> text); rowId < 0
+// adds one. A text its column cannot take (an empty or non-numeric box for a
+// number) is not written: a new rule gets null there, a changed one keeps its
+// value. The result names the new rule's row id.
+SqlResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts);
+SqlResult remove(const RowIdTable &t, qint64 rowId);
+
+// The text of "gone" failures, shown when the picked rule was deleted meanwhile.
+QString goneMessage();
+
+// The categories of the word list 類別 (not empty), ascending.
+QStringList categories();
+
+}  // namespace RuleTables

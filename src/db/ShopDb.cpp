@@ -1,0 +1,328 @@
+#include "db/ShopDb.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    return q.exec();
+}
+
+ShopDb &ShopDb::instance()
+{
+    static ShopDb db;
+    return db;
+}
+
+QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(Dialect::create(c.backend)->driverName(), name);
+    if (c.backend == Backend::SQLite) {
+        db.setDatabaseName(c.sqliteFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db.setHostName(c.host);
+        db.setPort(c.port);
+        db.setDatabaseName(c.database);
+        db.setUserName(c.user);
+        db.setPassword(c.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    return db;
+}
+
+bool ShopDb::open(const DbConfig &config, QString *error)
+{
+    close();
+    m_config = config;
+    m_dialect = Dialect::create(config.backend);
+    if (!connect(error)) {
+        m_dialect.reset();
+        return false;
+    }
+    return true;
+}
+
+bool ShopDb::connect(QString *error)
+{
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    QSqlDatabase db = addConnection(m_config, m_connectionName);
+    if (!db.open()) {
+        // The driver's text never holds the password.
+        const QString e = db.lastError().text();
+        noteError(QStringLiteral("connect"), e);
+        if (error)
+            *error = e;
+        return false;
+    }
+    if (m_config.backend == Backend::PostgreSQL) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    }
+    return true;
+}
+
+bool ShopDb::reviveIfDropped()
+{
+    // Only outside a transaction: a transaction's work dies with its connection.
+    if (!m_dialect || m_txDepth > 0)
+        return false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        QSqlQuery probe(db);
+        if (db.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
+            return false;
+    }
+    qWarning().noquote() << "shop database: connection lost, reconnecting";
+    return connect(nullptr);
+}
+
+void ShopDb::close()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_dialect.reset();
+    m_txDepth = 0;
+    m_txFailed = false;
+}
+
+QSqlDatabase ShopDb::connection()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen() && m_dialect && m_txDepth == 0) {
+        connect(nullptr);
+        db = QSqlDatabase::database(m_connectionName, false);
+    }
+    return db;
+}
+
+void ShopDb::noteError(const QString &where, const QString &error)
+{
+    m_lastError = error;
+    markTransactionFailed();
+    qWarning().noquote() << "shop database:" << where << "failed:" << error;
+}
+
+SqlResult ShopDb::exec(const QString &sql, const QVariantList &params)
+{
+    SqlResult r;
+    if (!m_dialect) {
+        r.error = QStringLiteral("shop database is not open");
+        noteError(sql, r.error);
+        return r;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlDatabase db = connection();
+        QSqlQuery q(db);
+        const bool done = runQuery(q, sql, params);
+        if (done) {
+            r.ok = true;
+            r.rowsAffected = q.numRowsAffected();
+            return r;
+        }
+        r.error = q.lastError().text();
+        if (attempt == 0 && reviveIfDropped())
+            continue;
+        break;
+    }
+    noteError(sql, r.error);
+    return r;
+}
+
+QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString *error)
+{
+    if (!m_dialect) {
+        if (error)
+            *error = QStringLiteral("shop database is not open");
+        return {};
+    }
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    bool ok = runQuery(q, sql, params);
+    if (!ok && reviveIfDropped()) {
+        q = QSqlQuery(connection());
+        q.setForwardOnly(true);
+        ok = runQuery(q, sql, params);
+    }
+    if (!ok) {
+        noteError(sql, q.lastError().text());
+        if (error)
+            *error = q.lastError().text();
+        return {};
+    }
+    if (error)
+        error->clear();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool ShopDb::begin()
+{
+    if (m_txDepth++ > 0)
+        return true;
+    m_txFailed = false;
+    QSqlDatabase db = connection();
+    if (!db.transaction()) {
+        noteError(QStringLiteral("begin"), db.lastError().text());
+        m_txFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool ShopDb::commit()
+{
+    if (m_txDepth <= 0)
+        return false;
+    if (--m_txDepth > 0)
+        return !m_txFailed;
+    QSqlDatabase db = connection();
+    if (m_txFailed) {
+        db.rollback();
+        m_txFailed = false;
+        return false;
+    }
+    if (!db.commit()) {
+        const QString e = db.lastError().text();
+        db.rollback();
+        m_lastError = e;
+        qWarning().noquote() << "shop database: commit failed:" << e;
+        return false;
+    }
+    return true;
+}
+
+bool ShopDb::rollback()
+{
+    if (m_txDepth <= 0)
+        return false;
+    m_txFailed = true;
+    if (--m_txDepth > 0)
+        return true;
+    QSqlDatabase db = connection();
+    db.rollback();
+    m_txFailed = false;
+    return true;
+}
+
+bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString *error)
+{
+    auto fail = [&](const SqlResult &r) {
+        if (error)
+            *error = t.name + QStringLiteral(": ") + r.error;
+        return false;
+    };
+    // PostgreSQL folds the Latin letters of unquoted names (外租內閱暫存A is
+    // stored as 外租內閱暫存a), so the table is looked up by its stored name.
+    QString stored;
+    for (const QString &name : existing)
+        if (name.compare(t.name, Qt::CaseInsensitive) == 0)
+            stored = name;
+    const bool exists = !stored.isEmpty();
+
+    if (!exists) {
+        QStringList cols{m_dialect->rowIdColumnDdl()};
+        for (const Column &c : t.columns)
+            cols << m_dialect->columnDdl(c);
+        const SqlResult r = exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                                     .arg(t.name, cols.join(QStringLiteral(", "))));
+        if (!r)
+            return fail(r);
+    } else {
+        const QSqlRecord rec = connection().record(stored);
+        for (const Column &c : t.columns) {
+            if (rec.indexOf(c.name) >= 0)
+                continue;
+            const SqlResult r = exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                         .arg(t.name, m_dialect->columnDdl(c)));
+            if (!r)
+                return fail(r);
+            // Rows that were there before an identity column came get numbers too.
+            if (c.type == ColType::Identity && m_dialect->backend() == Backend::SQLite) {
+                const SqlResult n = exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL")
+                                             .arg(t.name, c.name, kRowId));
+                if (!n)
+                    return fail(n);
+            }
+        }
+    }
+    for (const Column &c : t.columns) {
+        if (c.type != ColType::Identity)
+            continue;
+        for (const QString &stmt : m_dialect->identitySupport(t.name, c.name)) {
+            const SqlResult r = exec(stmt);
+            if (!r)
+                return fail(r);
+        }
+    }
+    int n = 0;
+    for (const QStringList &cols : t.indexes) {
+        const QString name = QStringLiteral("ix_%1_%2").arg(t.name).arg(++n);
+        const SqlResult r = exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                     .arg(name, t.name, cols.join(QStringLiteral(", "))));
+        if (!r)
+            return fail(r);
+    }
+    return true;
+}
+
+bool ShopDb::ensureSchema(QString *error)
+{
+    if (!m_dialect) {
+        if (error)
+            *error = QStringLiteral("shop database is not open");
+        return false;
+    }
+    const QStringList existing = connection().tables(QSql::Tables);
+    for (const TableDef &t : Schema::tables()) {
+        if (!begin())
+            break;
+        const bool ok = ensureTable(t, existing, error);
+        if (!ok) {
+            rollback();
+            return false;
+        }
+        if (!commit()) {
+            if (error)
+                *error = t.name + QStringLiteral(": ") + m_lastError;
+            return false;
+        }
+    }
+    for (const TableDef &t : Schema::tables()) {
+        if (!t.seed)
+            continue;
+        QString e;
+        const QVariant count = scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.name), {}, &e);
+        if (!e.isEmpty()) {
+            if (error)
+                *error = t.name + QStringLiteral(": ") + e;
+            return false;
+        }
+        if (count.toLongLong() > 0)
+            continue;
+        begin();
+        const bool seeded = t.seed(*this);
+        if (!seeded)
+            markTransactionFailed();
+        if (!commit()) {
+            if (error)
+                *error = t.name + QStringLiteral(": ") + m_lastError;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The station's one connection to the shop database. It stays open for the
+// whole run (and reconnects when the server drops it); every recordset, execute
+// call and transaction goes through it.
+
+#include "db/Dialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+struct DbConfig {
+    Backend backend = Backend::SQLite;
+    QString sqliteFile;      // SQLite: the database file
+    QString host;            // PostgreSQL: server, database, login
+    int port = 5432;
+    QString database;
+    QString user = QStringLiteral("tamrel");
+    QString password;
+};
+
+// What a statement did. A failure carries the database's error text; callers
+// report it and never follow it with a success message.
+struct [[nodiscard]] SqlResult {
+    bool ok = false;
+    QString error;
+    qint64 rowsAffected = 0;
+    QVariant lastInsertId;   // the new row id, from Recordset::Update of an AddNew
+    explicit operator bool() const { return ok; }
+};
+
+class ShopDb {
+public:
+    static ShopDb &instance();
+    // A connection named name with these settings, not yet opened (the
+    // station's own is one; tests open a second station's with it).
+    static QSqlDatabase addConnection(const DbConfig &config, const QString &name);
+
+    bool open(const DbConfig &config, QString *error = nullptr);
+    void close();
+    bool isOpen() const { return m_dialect != nullptr; }
+    const DbConfig &config() const { return m_config; }
+    const Dialect &dialect() const { return *m_dialect; }
+    Backend backend() const { return m_dialect->backend(); }
+
+    // The live connection, reopened when it was lost.
+    QSqlDatabase connection();
+
+    // Runs one statement with bound parameters ("?" markers). Rows it returns
+    // are discarded; use a Recordset to read.
+    SqlResult exec(const QString &sql, const QVariantList &params = {});
+    // Runs a query and returns the first column of its first row (null when none).
+    QVariant scalar(const QString &sql, const QVariantList &params = {}, QString *error = nullptr);
+
+    // Creates every missing table, column, index and seed row of the schema.
+    bool ensureSchema(QString *error = nullptr);
+
+    // Transaction bookkeeping used by Transaction.
+    bool begin();
+    bool commit();
+    bool rollback();
+    int transactionDepth() const { return m_txDepth; }
+    bool transactionFailed() const { return m_txFailed; }
+    void markTransactionFailed() { if (m_txDepth > 0) m_txFailed = true; }
+
+    // After a failed statement: when the server dropped the connection, opens
+    // a new one and says so (the caller then runs its statement once more).
+    bool reviveIfDropped();
+
+    QString lastError() const { return m_lastError; }
+    void noteError(const QString &where, const QString &error);
+
+private:
+    ShopDb() = default;
+    bool connect(QString *error);
+    bool ensureTable(const TableDef &t, const QStringList &existing, QString *error);
+
+    DbConfig m_config;
+    std::unique_ptr<Dialect> m_dialect;
+    QString m_connectionName = QStringLiteral("shop");
+    int m_txDepth = 0;
+    bool m_txFailed = false;
+    QString m_lastError;
+};
+
+inline ShopDb &shopDb() { return ShopDb::instance(); }
+
+class QSqlQuery;
+// Runs sql on q: prepared with bound values when there are parameters, as a
+// plain statement otherwise (PostgreSQL prepares no DDL).
+bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params);

@@ -1,0 +1,119 @@
+#include "io/HtmlReport.h"
+
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
+#include "io/objectMod.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+HtmlReport::HtmlReport(const QString &title, const QString &styleSheet) : m_title(title), m_styleSheet(styleSheet) {}
+
+QString HtmlReport::escape(const QString &value) { return value.toHtmlEscaped(); }
+
+void HtmlReport::heading(const QString &text, int level)
+{
+    const int h = qBound(1, level, 6);
+    m_body += QStringLiteral("<h%1>%2</h%1>\n").arg(h).arg(escape(text));
+}
+
+void HtmlReport::paragraph(const QString &text, const QString &cssClass)
+{
+    const QString cls = cssClass.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(escape(cssClass));
+    m_body += QStringLiteral("<p%1>%2</p>\n").arg(cls, escape(text).replace(QLatin1Char('\n'), QLatin1String("<br>")));
+}
+
+void HtmlReport::beginTable(const QString &cssClass)
+{
+    m_body += cssClass.isEmpty() ? QStringLiteral("<table>\n")
+                                 : QStringLiteral("<table class=\"%1\">\n").arg(escape(cssClass));
+}
+
+void HtmlReport::headerRow(const QStringList &captions)
+{
+    m_body += QLatin1String("<tr>");
+    for (const QString &c : captions)
+        m_body += QStringLiteral("<th>%1</th>").arg(c.isEmpty() ? QStringLiteral("&nbsp;") : escape(c));
+    m_body += QLatin1String("</tr>\n");
+}
+
+void HtmlReport::row(const QStringList &cells, const QString &cssClass)
+{
+    m_body += cssClass.isEmpty() ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"%1\">").arg(escape(cssClass));
+    for (const QString &c : cells)
+        m_body += QStringLiteral("<td>%1</td>").arg(c.isEmpty() ? QStringLiteral("&nbsp;") : escape(c));
+    m_body += QLatin1String("</tr>\n");
+}
+
+void HtmlReport::endTable() { m_body += QLatin1String("</table>\n"); }
+
+void HtmlReport::raw(const QString &markup) { m_body += markup; }
+
+QString HtmlReport::html() const
+{
+    return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+                          "<link rel=\"stylesheet\" type=\"text/css\" href=\"%2\">\n</head>\n<body>\n")
+               .arg(escape(m_title), escape(m_styleSheet)) +
+           m_body + QStringLiteral("</body>\n</html>\n");
+}
+
+bool HtmlReport::save(const QString &fileName, QString *error, QString *savedPath)
+{
+    const QString path = QFileInfo(fileName).isAbsolute() ? fileName : ShopFolder::file(fileName);
+    installStyleSheets(QFileInfo(path).absolutePath());
+    if (!TextFiles::write(path, html(), error))
+        return false;
+    if (savedPath)
+        *savedPath = path;
+    return true;
+}
+
+bool HtmlReport::saveAndOpen(const QString &fileName, QString *error)
+{
+    QString path;
+    if (!save(fileName, error, &path))
+        return false;
+    objectMod::ShellOpenFile(path);
+    return true;
+}
+
+bool HtmlReport::installStyleSheets(const QString &folder)
+{
+    bool ok = true;
+    for (const QString &name : {kTamrelCss, kFormalCss}) {
+        const QString target = QDir(folder).filePath(name);
+        if (QFile::exists(target))
+            continue;  // the shop's own edits stay
+        if (!QFile::copy(QStringLiteral(":/styles/") + name, target)) {
+            ok = false;
+            continue;
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    return ok;
+}
+
+bool c_Listview::Export_LisviewToHTML(const QTreeWidget *list, const QString &path, const QString &title,
+                                      const QString &styleSheet, QString *error)
+{
+    if (!list || list->topLevelItemCount() == 0)
+        return false;
+    HtmlReport page(title, styleSheet);
+    page.beginTable();
+    QStringList captions;
+    const QTreeWidgetItem *header = list->headerItem();
+    for (int c = 0; c < list->columnCount(); ++c)
+        captions << (header ? header->text(c) : QString());
+    page.headerRow(captions);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << item->text(c);
+        page.row(cells);
+    }
+    page.endTable();
+    return page.save(path, error);
+}

@@ -1,0 +1,206 @@
+#include "io/ReceiptPrinter.h"
+
+#include "io/Cini.h"
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "db/ShopDb.h"
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSerialPort>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace PrinterMod {
+
+namespace {
+QString stationValue(const QString &key)
+{
+    Cini ini;
+    ini.FileName = ShopFolder::file(kStationFile);
+    ini.ApplicationKey = QStringLiteral("printer");
+    return ini.GetValue(key).trimmed();
+}
+
+QString &pdfDir()
+{
+    static QString dir;
+    return dir;
+}
+
+bool serialFailure(const QString &reason, int number)
+{
+    Msg::show(QStringLiteral("錯誤:") + reason + QString::number(number));
+    return false;
+}
+}  // namespace
+
+QByteArray receiptBytes(const QStringList &lines, bool utf8)
+{
+    QByteArray out;
+    out += "\x1b\x07";  // ESC 07
+    out += "\x1b@";     // ESC "@": reset
+    for (const QString &line : lines) {
+        out += utf8 ? line.toUtf8() : TextFiles::toBig5(line);
+        out += '\n';
+    }
+    for (int i = 0; i < 4; ++i)
+        out += " \n";
+    out += "\x1bi";     // ESC "i": cut
+    return out;
+}
+
+QString comDevicePath(int com)
+{
+    if (com <= 0)
+        return {};
+    const QString set = stationValue(QStringLiteral("COM%1").arg(com));
+    return set.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(com - 1) : set;
+}
+
+bool PrintListToCom(int com, const QStringList &lines)
+{
+    const QString device = comDevicePath(com);
+    if (device.isEmpty())
+        return serialFailure(QStringLiteral("無效的連接埠號碼 COM%1 ").arg(com), int(QSerialPort::DeviceNotFoundError));
+    QSerialPort port;
+    port.setPortName(device);
+    if (!port.open(QIODevice::ReadWrite))
+        return serialFailure(port.errorString() + QLatin1Char(' '), int(port.error()));
+    const bool rtscts = stationValue(QStringLiteral("flow")).compare(QLatin1String("none"), Qt::CaseInsensitive) != 0;
+    if (!port.setBaudRate(QSerialPort::Baud19200) || !port.setParity(QSerialPort::NoParity) ||
+        !port.setDataBits(QSerialPort::Data8) || !port.setStopBits(QSerialPort::OneStop) ||
+        !port.setFlowControl(rtscts ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl))
+        return serialFailure(port.errorString() + QLatin1Char(' '), int(port.error()));
+    const bool utf8 = stationValue(QStringLiteral("encoding")).compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
+    const QByteArray bytes = receiptBytes(lines, utf8);
+    if (port.write(bytes) != bytes.size())
+        return serialFailure(port.errorString() + QLatin1Char(' '), int(port.error()));
+    // A printer holding the line (out of paper, cover open) gives no progress.
+    while (port.bytesToWrite() > 0)
+        if (!port.waitForBytesWritten(10000))
+            return serialFailure(QStringLiteral("印表機沒有回應 ") + port.errorString() + QLatin1Char(' '),
+                                 int(port.error()));
+    port.close();
+    return true;
+}
+
+namespace {
+bool printPages(QPrinter &printer, const QStringList &lines)
+{
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    QFont font = p.font();
+    font.setPointSize(10);
+    p.setFont(font);
+    const QFontMetrics fm(font, &printer);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    int y = 0;
+    for (const QString &line : lines) {
+        if (y + fm.height() > page.height() && y > 0) {
+            printer.newPage();
+            y = 0;
+        }
+        p.drawText(0, y + fm.ascent(), line);
+        y += fm.lineSpacing();
+    }
+    return p.end();
+}
+}  // namespace
+
+bool PrintListToPrinter(int index, const QStringList &lines)
+{
+    if (!pdfDir().isEmpty()) {
+        static int job = 0;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(pdfDir()).filePath(QStringLiteral("receipt-%1.pdf").arg(++job)));
+        return printPages(printer, lines);
+    }
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (index < 0 || index >= printers.size()) {
+        Msg::show(QStringLiteral("列印收據失敗!! 原因：印表機無法偵測."));
+        return false;
+    }
+    QPrinter printer(printers.at(index), QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("收據"));
+    return printPages(printer, lines);
+}
+
+bool printReceipt(const QStringList &lines, const ReceiptStation &station)
+{
+    bool ok = true;
+    if (station.PrintYN == 0) {
+        // With no printer the notice comes once, not once per copy.
+        if (pdfDir().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
+            Msg::show(QStringLiteral("列印收據失敗!! 原因：印表機無法偵測."));
+            return false;
+        }
+        for (int copy = 0; copy < station.PRINTCT; ++copy)
+            ok = PrintListToPrinter(station.PrintNum, lines) && ok;
+    } else if (station.PrintYN == 1) {
+        for (int copy = 0; copy < station.PRINTCT; ++copy)
+            if (!PrintListToCom(station.PrintCom, lines))
+                return false;  // the port's failure was shown; no second box per copy
+    }
+    return ok;
+}
+
+void setPdfOutput(const QString &dir) { pdfDir() = dir; }
+
+}  // namespace PrinterMod
+
+namespace ReceiptSerial {
+
+namespace {
+// Both SET expressions see the row as it was, so a new day gives 1 and any
+// other draw + 1; the database's row lock orders two stations' draws.
+const QString kDraw = QStringLiteral(
+    "UPDATE 店內參數設定 SET "
+    "PRINTOUTX = CASE WHEN PRINTDAY IS NULL OR PRINTDAY < ? THEN 1 ELSE COALESCE(PRINTOUTX, 0) + 1 END, "
+    "PRINTDAY = CASE WHEN PRINTDAY IS NULL OR PRINTDAY < ? THEN ? ELSE PRINTDAY END "
+    "WHERE rid = (SELECT MIN(rid) FROM 店內參數設定) RETURNING PRINTOUTX");
+
+QVariantList params(const QDate &today)
+{
+    const QString day = Clock::dateText(today);
+    return {day, day, day};
+}
+
+std::optional<qint64> result(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+}  // namespace
+
+std::optional<qint64> next(const QDate &today, QString *error)
+{
+    QString why;
+    const QVariant v = shopDb().scalar(kDraw, params(today), &why);
+    if (error)
+        *error = why;
+    return result(v);
+}
+
+std::optional<qint64> next(QSqlDatabase &db, const QDate &today, QString *error)
+{
+    QSqlQuery q(db);
+    if (!runQuery(q, kDraw, params(today))) {
+        if (error)
+            *error = q.lastError().text();
+        return std::nullopt;
+    }
+    return q.next() ? result(q.value(0)) : std::nullopt;
+}
+
+QString text(qint64 serial) { return QStringLiteral("流水：%1").arg(serial, 5, 10, QLatin1Char('0')); }
+
+}  // namespace ReceiptSerial

@@ -1,0 +1,78 @@
+#include "io/Shell.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace Shell {
+
+namespace {
+struct State {
+    bool on = false;
+    Script script;
+};
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QUrl toUrl(const QString &pathOrUrl)
+{
+    const QUrl url(pathOrUrl);
+    if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
+}
+}  // namespace
+
+bool openFile(const QString &pathOrUrl)
+{
+    if (state().on) {
+        state().script.opened << pathOrUrl;
+        return true;
+    }
+    return QDesktopServices::openUrl(toUrl(pathOrUrl));
+}
+
+bool openInTextEditor(const QString &path)
+{
+    if (state().on) {
+        state().script.opened << path;
+        return true;
+    }
+    // The desktop's editor for text; the file is passed as one argument, never
+    // through a shell.
+    const QString editor = qEnvironmentVariable("VISUAL", qEnvironmentVariable("EDITOR"));
+    if (!editor.isEmpty() && QProcess::startDetached(editor, {path}))
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (state().on)
+        return state().script.fileName ? state().script.fileName(caption) : QString();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (state().on)
+        return state().script.fileName ? state().script.fileName(caption) : QString();
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+void setScript(std::function<QString(const QString &)> fileName)
+{
+    state().on = true;
+    state().script = Script{std::move(fileName), {}};
+}
+
+void clearScript() { state() = State(); }
+
+const QStringList &opened() { return state().script.opened; }
+
+}  // namespace Shell

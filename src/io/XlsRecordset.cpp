@@ -1,0 +1,639 @@
+#include "io/XlsRecordset.h"
+
+#include "io/ZipReader.h"
+
+#include <freexl.h>
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QXmlStreamReader>
+#include <cmath>
+
+// ---- the recordset -----------------------------------------------------------
+
+XlsRecordset XlsRecordset::fromRows(const QStringList &names, const QList<QVariantList> &rows)
+{
+    XlsRecordset rs;
+    rs.m_open = true;
+    rs.m_names = names;
+    rs.m_rows = rows;
+    return rs;
+}
+
+XlsRecordset XlsRecordset::failed(const QString &error)
+{
+    XlsRecordset rs;
+    rs.m_open = true;
+    rs.m_error = error.isEmpty() ? QStringLiteral("無法讀取活頁簿") : error;
+    return rs;
+}
+
+int XlsRecordset::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant XlsRecordset::value(int i) const
+{
+    if (i < 0 || i >= m_names.size() || isBOF() || isEOF())
+        return {};
+    return m_rows.at(m_pos).value(i);
+}
+
+namespace ExcelMod {
+
+namespace {
+
+// A whole number as an integer, any other as a double.
+QVariant numberValue(double d)
+{
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+        return qint64(d);
+    return d;
+}
+
+// ---- .xls through freexl ----
+
+bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
+{
+    const void *handle = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (freexl_open(file.constData(), &handle) != FREEXL_OK) {
+        if (handle)
+            freexl_close(handle);
+        *error = QStringLiteral("無法讀取活頁簿 (不是 Excel 97-2003 格式或已損毀)");
+        return false;
+    }
+    struct Closer {
+        const void *h;
+        ~Closer() { freexl_close(h); }
+    } closer{handle};
+
+    unsigned int info = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
+        *error = QStringLiteral("活頁簿有密碼保護,無法讀取");
+        return false;
+    }
+    unsigned int count = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
+        *error = QStringLiteral("無法讀取活頁簿的工作表");
+        return false;
+    }
+    for (unsigned int s = 0; s < count; ++s) {
+        const char *utf8 = nullptr;
+        if (freexl_get_worksheet_name(handle, (unsigned short)s, &utf8) != FREEXL_OK || !utf8)
+            continue;
+        const QString name = QString::fromUtf8(utf8);
+        if (!wanted.isEmpty() && !wanted.contains(name, Qt::CaseInsensitive))
+            continue;
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_select_active_worksheet(handle, (unsigned short)s) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+            *error = QStringLiteral("無法讀取工作表 ") + name;
+            return false;
+        }
+        Sheet sheet;
+        sheet.name = name;
+        for (unsigned int r = 0; r < rows; ++r) {
+            QVariantList row;
+            row.reserve(columns);
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue cell;
+                if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) {
+                    row << QVariant();
+                    continue;
+                }
+                switch (cell.type) {
+                case FREEXL_CELL_INT: row << qint64(cell.value.int_value); break;
+                case FREEXL_CELL_DOUBLE: row << numberValue(cell.value.double_value); break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME: row << QString::fromUtf8(cell.value.text_value); break;
+                default: row << QVariant(); break;
+                }
+            }
+            sheet.cells << row;
+        }
+        sheets->append(sheet);
+    }
+    return true;
+}
+
+// ---- .xlsx: a zip container of XML parts ----
+
+QString attribute(const QXmlStreamReader &x, QLatin1StringView name)
+{
+    for (const QXmlStreamAttribute &a : x.attributes())
+        if (a.name() == name)
+            return a.value().toString();
+    return {};
+}
+
+// The shared strings: the text of each <si>, runs joined, phonetic hints left out.
+QStringList sharedStrings(const QByteArray &xml)
+{
+    QStringList out;
+    QXmlStreamReader x(xml);
+    QString current;
+    int phonetic = 0;
+    bool inItem = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("si")) {
+                inItem = true;
+                current.clear();
+            } else if (x.name() == QLatin1String("rPh")) {
+                ++phonetic;
+            } else if (x.name() == QLatin1String("t") && inItem && phonetic == 0) {
+                current += x.readElementText();
+            }
+        } else if (x.isEndElement()) {
+            if (x.name() == QLatin1String("si")) {
+                out << current;
+                inItem = false;
+            } else if (x.name() == QLatin1String("rPh")) {
+                --phonetic;
+            }
+        }
+    }
+    return out;
+}
+
+enum class DateKind { None, Date, DateTime, Time };
+
+DateKind builtinDateKind(int id)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || id == 50 || id == 51 || id == 54 ||
+        id == 57 || id == 58)
+        return DateKind::Date;
+    if (id == 22)
+        return DateKind::DateTime;
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 52 || id == 53 ||
+        id == 55 || id == 56)
+        return DateKind::Time;
+    return DateKind::None;
+}
+
+DateKind customDateKind(QString code)
+{
+    // Quoted texts, escaped characters and [colour]/[$-404] sections say
+    // nothing about dates.
+    code.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\\\.|\\[[^\\]]*\\]|_.|\\*.")));
+    code = code.toLower();
+    code.remove(QStringLiteral("general"));
+    code.remove(QStringLiteral("am/pm"));
+    code.remove(QStringLiteral("a/p"));
+    // "e" followed by a sign is the exponent of a scientific format.
+    if (code.contains(QLatin1String("e+")) || code.contains(QLatin1String("e-")))
+        return DateKind::None;
+    // y, d and e (the era year) make a date; h and s a time, whose m are
+    // minutes; m alone is the month.
+    const bool day = code.contains(QLatin1Char('y')) || code.contains(QLatin1Char('d')) ||
+                     code.contains(QLatin1Char('e'));
+    const bool time = code.contains(QLatin1Char('h')) || code.contains(QLatin1Char('s'));
+    if (day && time)
+        return DateKind::DateTime;
+    if (day)
+        return DateKind::Date;
+    if (time)
+        return DateKind::Time;
+    return code.contains(QLatin1Char('m')) ? DateKind::Date : DateKind::None;
+}
+
+// The date kind of each cell style (the index of the cell's s attribute).
+QList<DateKind> styleDateKinds(const QByteArray &xml)
+{
+    QHash<int, QString> custom;
+    QList<DateKind> kinds;
+    QXmlStreamReader x(xml);
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("numFmt")) {
+                custom.insert(attribute(x, QLatin1StringView("numFmtId")).toInt(),
+                              attribute(x, QLatin1StringView("formatCode")));
+            } else if (x.name() == QLatin1String("cellXfs")) {
+                inCellXfs = true;
+            } else if (x.name() == QLatin1String("xf") && inCellXfs) {
+                const int id = attribute(x, QLatin1StringView("numFmtId")).toInt();
+                const auto c = custom.constFind(id);
+                kinds << (c != custom.constEnd() ? customDateKind(*c) : builtinDateKind(id));
+            }
+        } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
+            inCellXfs = false;
+        }
+    }
+    return kinds;
+}
+
+QVariant serialDate(double serial, DateKind kind, bool date1904)
+{
+    // Day 0 of the 1900 system is 1899-12-30 for every day from 1900-03-01
+    // on; before that the system counts a 29 February 1900 that never was.
+    QDateTime base(date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
+    if (!date1904 && serial < 61)
+        base = base.addDays(1);
+    const qint64 seconds = qRound64(serial * 86400.0);
+    const QDateTime when = base.addSecs(seconds);
+    switch (kind) {
+    case DateKind::Date: return when.date().toString(QStringLiteral("yyyy-MM-dd"));
+    case DateKind::Time: return when.time().toString(QStringLiteral("HH:mm:ss"));
+    default: return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+}
+
+// "AB12" -> column 27 (0-based); -1 when the reference has no letters.
+int columnOfReference(const QString &ref)
+{
+    int col = 0;
+    int letters = 0;
+    for (const QChar c : ref) {
+        const char16_t u = c.toUpper().unicode();
+        if (u < 'A' || u > 'Z')
+            break;
+        col = col * 26 + (u - 'A' + 1);
+        ++letters;
+    }
+    return letters ? col - 1 : -1;
+}
+
+int rowOfReference(const QString &ref)
+{
+    int i = 0;
+    while (i < ref.size() && ref.at(i).isLetter())
+        ++i;
+    bool ok = false;
+    const int row = ref.mid(i).toInt(&ok);
+    return ok ? row - 1 : -1;
+}
+
+struct XlsxContext {
+    QStringList strings;
+    QList<DateKind> styles;
+    bool date1904 = false;
+};
+
+QVariant xlsxCellValue(const QString &type, const QString &raw, const QString &inlineText, int style,
+                       const XlsxContext &ctx)
+{
+    if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int i = raw.toInt(&ok);
+        return ok && i >= 0 && i < ctx.strings.size() ? QVariant(ctx.strings.at(i)) : QVariant();
+    }
+    if (type == QLatin1String("inlineStr"))
+        return inlineText;
+    if (type == QLatin1String("str"))
+        return raw;
+    if (type == QLatin1String("b"))
+        return raw.isEmpty() ? QVariant() : QVariant(raw == QLatin1String("1"));
+    if (type == QLatin1String("e") || raw.isEmpty())
+        return {};
+    if (type == QLatin1String("d"))  // an ISO date written as such
+        return raw.left(10);
+    bool ok = false;
+    const double d = raw.toDouble(&ok);
+    if (!ok)
+        return raw;
+    const DateKind kind = style >= 0 && style < ctx.styles.size() ? ctx.styles.at(style) : DateKind::None;
+    if (kind != DateKind::None)
+        return serialDate(d, kind, ctx.date1904);
+    return numberValue(d);
+}
+
+Sheet xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ctx)
+{
+    Sheet sheet;
+    sheet.name = name;
+    QXmlStreamReader x(xml);
+    int row = -1;
+    int col = -1;
+    int width = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("row")) {
+            const int r = attribute(x, QLatin1StringView("r")).toInt();
+            row = r > 0 ? r - 1 : row + 1;
+            col = -1;
+            continue;
+        }
+        if (x.name() != QLatin1String("c") || row < 0)
+            continue;
+        const QString ref = attribute(x, QLatin1StringView("r"));
+        const int c = ref.isEmpty() ? col + 1 : columnOfReference(ref);
+        if (!ref.isEmpty() && rowOfReference(ref) >= 0)
+            row = rowOfReference(ref);
+        col = c;
+        const QString type = attribute(x, QLatin1StringView("t"));
+        const QString s = attribute(x, QLatin1StringView("s"));
+        const int style = s.isEmpty() ? -1 : s.toInt();
+        QString raw, inlineText;
+        int phonetic = 0;
+        // The cell's children up to its end: the value, or the inline text.
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isEndElement() && x.name() == QLatin1String("c"))
+                break;
+            if (x.isStartElement()) {
+                if (x.name() == QLatin1String("v"))
+                    raw = x.readElementText();
+                else if (x.name() == QLatin1String("rPh"))
+                    ++phonetic;
+                else if (x.name() == QLatin1String("t") && phonetic == 0)
+                    inlineText += x.readElementText();
+            } else if (x.isEndElement() && x.name() == QLatin1String("rPh")) {
+                --phonetic;
+            }
+        }
+        if (c < 0 || c > 16383)
+            continue;
+        const QVariant v = xlsxCellValue(type, raw, inlineText, style, ctx);
+        if (v.isNull())
+            continue;
+        while (sheet.cells.size() <= row)
+            sheet.cells << QVariantList();
+        QVariantList &cells = sheet.cells[row];
+        while (cells.size() <= c)
+            cells << QVariant();
+        cells[c] = v;
+        width = qMax(width, c + 1);
+    }
+    for (QVariantList &cells : sheet.cells)
+        while (cells.size() < width)
+            cells << QVariant();
+    return sheet;
+}
+
+bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
+{
+    ZipReader zip;
+    QString why;
+    if (!zip.open(path, &why)) {
+        *error = QStringLiteral("無法讀取活頁簿 (不是 Excel 格式或已損毀)");
+        return false;
+    }
+    bool found = false;
+    const QByteArray workbook = zip.read(QStringLiteral("xl/workbook.xml"), &found);
+    if (!found) {
+        *error = QStringLiteral("無法讀取活頁簿 (找不到活頁簿內容)");
+        return false;
+    }
+    XlsxContext ctx;
+    // Sheets in workbook order: name and relationship id.
+    QList<QPair<QString, QString>> order;
+    {
+        QXmlStreamReader x(workbook);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == QLatin1String("workbookPr")) {
+                const QString v = attribute(x, QLatin1StringView("date1904"));
+                ctx.date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            } else if (x.name() == QLatin1String("sheet")) {
+                QString id;
+                for (const QXmlStreamAttribute &a : x.attributes())
+                    if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
+                        id = a.value().toString();
+                order << qMakePair(attribute(x, QLatin1StringView("name")), id);
+            }
+        }
+    }
+    QHash<QString, QString> targets;
+    {
+        QXmlStreamReader x(zip.read(QStringLiteral("xl/_rels/workbook.xml.rels")));
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("Relationship"))
+                targets.insert(attribute(x, QLatin1StringView("Id")), attribute(x, QLatin1StringView("Target")));
+        }
+    }
+    ctx.strings = sharedStrings(zip.read(QStringLiteral("xl/sharedStrings.xml")));
+    ctx.styles = styleDateKinds(zip.read(QStringLiteral("xl/styles.xml")));
+
+    for (const auto &entry : order) {
+        if (!wanted.isEmpty() && !wanted.contains(entry.first, Qt::CaseInsensitive))
+            continue;
+        QString target = targets.value(entry.second);
+        if (target.isEmpty()) {
+            *error = QStringLiteral("無法讀取工作表 ") + entry.first;
+            return false;
+        }
+        if (!target.startsWith(QLatin1Char('/')))
+            target = QDir::cleanPath(QStringLiteral("xl/") + target);
+        const QByteArray xml = zip.read(target, &found);
+        if (!found) {
+            *error = QStringLiteral("無法讀取工作表 ") + entry.first;
+            return false;
+        }
+        sheets->append(xlsxSheet(entry.first, xml, ctx));
+    }
+    return true;
+}
+
+// ---- the query ----
+
+// The sheets a query names: [Sheet1$] -> Sheet1.
+QStringList sheetsOfQuery(const QString &query)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\$\\]"));
+    QStringList names;
+    for (const QRegularExpressionMatch &m : bracketed.globalMatch(query))
+        if (!names.contains(m.captured(1), Qt::CaseInsensitive))
+            names << m.captured(1);
+    return names;
+}
+
+QString quoted(const QString &identifier)
+{
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The column names of a sheet's header row: an empty cell gives F1, F2, ...
+// by position, a repeated name gets a number.
+QStringList headerNames(const QVariantList &header, int width)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (int c = 0; c < width; ++c) {
+        QString name = header.value(c).toString().trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("F%1").arg(c + 1);
+        const QString base = name;
+        for (int n = 1; seen.contains(name.toLower()); ++n)
+            name = base + QString::number(n);
+        seen.insert(name.toLower());
+        names << name;
+    }
+    return names;
+}
+
+bool loadSheet(QSqlDatabase &db, const Sheet &sheet, QString *error)
+{
+    const QVariantList header = sheet.cells.value(0);
+    int width = 0;
+    for (const QVariantList &row : sheet.cells)
+        width = qMax(width, int(row.size()));
+    // Trailing empty header cells over empty columns add nothing.
+    while (width > 0) {
+        bool used = false;
+        for (const QVariantList &row : sheet.cells)
+            used = used || !row.value(width - 1).isNull();
+        if (used)
+            break;
+        --width;
+    }
+    const QStringList names = headerNames(header, width);
+    QStringList columns, marks;
+    for (const QString &n : names) {
+        columns << quoted(n);
+        marks << QStringLiteral("?");
+    }
+    const QString table = quoted(sheet.name + QLatin1Char('$'));
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.isEmpty() ? QStringLiteral("F1") : columns.join(QLatin1Char(','))))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (names.isEmpty())
+        return true;
+    db.transaction();
+    if (!q.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))))) {
+        *error = q.lastError().text();
+        db.rollback();
+        return false;
+    }
+    for (int r = 1; r < sheet.cells.size(); ++r) {
+        const QVariantList &row = sheet.cells.at(r);
+        bool any = false;
+        for (int c = 0; c < width && !any; ++c)
+            any = !row.value(c).isNull() && !row.value(c).toString().isEmpty();
+        if (!any)
+            continue;
+        for (int c = 0; c < width; ++c)
+            q.addBindValue(row.value(c));
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    db.commit();
+    return true;
+}
+
+}  // namespace
+
+bool readSheets(const QString &path, const QStringList &names, QList<Sheet> *sheets, QString *error)
+{
+    QString why;
+    sheets->clear();
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("找不到活頁簿 ") + path;
+        return false;
+    }
+    const QByteArray head = file.read(8);
+    file.close();
+    bool ok = false;
+    if (head.startsWith("PK\x03\x04"))
+        ok = readXlsx(path, names, sheets, &why);
+    else if (head == QByteArray::fromHex("d0cf11e0a1b11ae1"))
+        ok = readXls(path, names, sheets, &why);
+    else
+        why = QStringLiteral("不是 Excel 活頁簿 ") + path;
+    if (ok) {
+        for (const QString &n : names) {
+            bool present = false;
+            for (const Sheet &s : *sheets)
+                present = present || s.name.compare(n, Qt::CaseInsensitive) == 0;
+            if (!present) {
+                why = QStringLiteral("活頁簿中找不到工作表 ") + n;
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (!ok && error)
+        *error = why;
+    return ok;
+}
+
+XlsRecordset OpenXlsRs(const QString &path, const QString &query, const QVariantList &params)
+{
+    QList<Sheet> sheets;
+    QString error;
+    if (!readSheets(path, sheetsOfQuery(query), &sheets, &error))
+        return XlsRecordset::failed(error);
+
+    // The sheets become tables of a private in-memory database for the one query.
+    static QAtomicInt serial;
+    const QString connection = QStringLiteral("worksheet-%1").arg(serial.fetchAndAddRelaxed(1));
+    XlsRecordset result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open()) {
+            result = XlsRecordset::failed(db.lastError().text());
+        } else {
+            bool loaded = true;
+            for (const Sheet &s : sheets)
+                if (!(loaded = loadSheet(db, s, &error)))
+                    break;
+            if (!loaded) {
+                result = XlsRecordset::failed(error);
+            } else {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                bool ran = q.prepare(query);
+                if (ran) {
+                    for (const QVariant &p : params)
+                        q.addBindValue(p);
+                    ran = q.exec();
+                }
+                if (!ran) {
+                    result = XlsRecordset::failed(q.lastError().text());
+                } else {
+                    const QSqlRecord rec = q.record();
+                    QStringList names;
+                    for (int i = 0; i < rec.count(); ++i)
+                        names << rec.fieldName(i);
+                    QList<QVariantList> rows;
+                    while (q.next()) {
+                        QVariantList row;
+                        for (int i = 0; i < rec.count(); ++i)
+                            row << q.value(i);
+                        rows << row;
+                    }
+                    result = XlsRecordset::fromRows(names, rows);
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return result;
+}
+
+}  // namespace ExcelMod

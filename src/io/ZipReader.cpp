@@ -1,0 +1,55 @@
+#include "io/ZipReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <unzip.h>
+
+ZipReader::~ZipReader()
+{
+    if (m_zip)
+        unzClose(unzFile(m_zip));
+}
+
+bool ZipReader::open(const QString &path, QString *error)
+{
+    if (!QFileInfo(path).isFile()) {
+        *error = QStringLiteral("找不到檔案");
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    m_zip = unzOpen64(name.constData());
+    if (!m_zip) {
+        *error = QStringLiteral("不是 zip 格式");
+        return false;
+    }
+    return true;
+}
+
+QByteArray ZipReader::read(QString name, bool *found) const
+{
+    if (found)
+        *found = false;
+    if (name.startsWith(QLatin1Char('/')))
+        name.remove(0, 1);
+    const QByteArray entry = name.toUtf8();
+    unzFile zip = unzFile(m_zip);
+    if (!zip || unzLocateFile(zip, entry.constData(), 2 /* case ignored */) != UNZ_OK)
+        return {};
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return {};
+    // Parts of a workbook are far below this; a larger claim is no workbook.
+    if (info.uncompressed_size > 512u * 1024 * 1024)
+        return {};
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return {};
+    QByteArray out(qsizetype(info.uncompressed_size), Qt::Uninitialized);
+    const int got = out.isEmpty() ? 0 : unzReadCurrentFile(zip, out.data(), unsigned(out.size()));
+    // Closing checks the part's CRC once it has been read whole.
+    const int closed = unzCloseCurrentFile(zip);
+    if (got != out.size() || closed != UNZ_OK)
+        return {};
+    if (found)
+        *found = true;
+    return out;
+}

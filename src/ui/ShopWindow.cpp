@@ -1,0 +1,166 @@
+#include "ui/ShopWindow.h"
+
+#include "ui/FlexGrid.h"
+#include "io/ShopFolder.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+WindowBackground &WindowBackground::current()
+{
+    static WindowBackground b;
+    return b;
+}
+
+void WindowBackground::set(const WindowBackground &background)
+{
+    current() = background;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->update();
+}
+
+QString WindowBackground::pictureFile(const QString &name)
+{
+    return ShopFolder::file(QStringLiteral("back/") + name);
+}
+
+namespace FormRGBMod {
+
+namespace {
+// num / den rounded to the nearest whole number, halves to the even one (den > 0).
+int roundHalfEven(qint64 num, qint64 den)
+{
+    qint64 q = num / den;
+    qint64 r = num % den;
+    if (r < 0) {
+        q -= 1;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && (q & 1)))
+        ++q;
+    return int(q);
+}
+
+int channel(int start, int end, int y, int height)
+{
+    if (height <= 1)
+        return start;
+    return roundHalfEven(qint64(start) * (height - 1) + qint64(end - start) * y, height - 1);
+}
+}  // namespace
+
+QColor gradientRow(const QColor &top, const QColor &bottom, int y, int height)
+{
+    return QColor(channel(top.red(), bottom.red(), y, height), channel(top.green(), bottom.green(), y, height),
+                  channel(top.blue(), bottom.blue(), y, height));
+}
+
+QImage gradientImage(const QSize &size, const QColor &top, const QColor &bottom)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb c = gradientRow(top, bottom, y, image.height()).rgb();
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line, line + image.width(), c);
+    }
+    return image;
+}
+
+void PaintFormGradient(QPainter &p, const QRect &area, const QColor &top, const QColor &bottom)
+{
+    if (area.isEmpty())
+        return;
+    for (int y = 0; y < area.height(); ++y)
+        p.fillRect(QRect(area.left(), area.top() + y, area.width(), 1), gradientRow(top, bottom, y, area.height()));
+}
+
+void PaintFormGradient(QWidget *w, int R1, int G1, int B1, int R2, int G2, int B2)
+{
+    if (!w)
+        return;
+    QPainter p(w);
+    PaintFormGradient(p, w->rect(), QColor(R1, G1, B1), QColor(R2, G2, B2));
+}
+
+void PaintPicGradient(QLabel *picture, int R1, int G1, int B1, int R2, int G2, int B2)
+{
+    if (!picture)
+        return;
+    picture->setPixmap(QPixmap::fromImage(
+        gradientImage(picture->contentsRect().size(), QColor(R1, G1, B1), QColor(R2, G2, B2))));
+}
+
+namespace {
+// Background pictures by path, loaded once; a missing or unreadable file is
+// remembered as a null picture and paints nothing.
+QPixmap picture(const QString &path)
+{
+    static QHash<QString, QPixmap> cache;
+    const auto it = cache.constFind(path);
+    if (it != cache.constEnd())
+        return it.value();
+    QPixmap pm;
+    if (!path.isEmpty())
+        pm.load(path);
+    cache.insert(path, pm);
+    return pm;
+}
+}  // namespace
+
+void paintWindowBackground(QWidget *w, QPainter &p)
+{
+    const WindowBackground &b = WindowBackground::current();
+    if (b.SysColor == 2) {
+        PaintFormGradient(p, w->rect(), b.top(), b.bottom());
+    } else if (b.SysColor == 1) {
+        const QPixmap pm = picture(b.filegif);
+        if (!pm.isNull())
+            p.drawTiledPixmap(w->rect(), pm);
+    }
+}
+
+}  // namespace FormRGBMod
+
+ShopWindow::ShopWindow(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f) {}
+
+void ShopWindow::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos)
+{
+    if (QTableView *grid = MSHFGIRDMod::gridAt(this, QPoint(Xpos, Ypos)))
+        MSHFGIRDMod::WheelScrollHFGrid(grid, MouseKeys, Rotation, Xpos, Ypos);
+}
+
+QWidget *ShopWindow::scrollingContent()
+{
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Transparent, so the window's own background shows through.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    frame->addWidget(scroll);
+    return content;
+}
+
+void ShopWindow::resizeWithinScreen(const QSize &wanted)
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    resize(s ? wanted.boundedTo(s->availableGeometry().size()) : wanted);
+}
+
+void ShopWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    FormRGBMod::paintWindowBackground(this, p);
+}

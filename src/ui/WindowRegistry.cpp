@@ -1,0 +1,79 @@
+#include "ui/WindowRegistry.h"
+
+#include <QHash>
+#include <QMap>
+
+namespace WindowRegistry {
+
+namespace {
+struct Registry {
+    QMap<QString, Factory> factories;
+    QHash<QString, QPointer<QWidget>> open;
+};
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+void add(const QString &name, Factory factory)
+{
+    registry().factories.insert(name, std::move(factory));
+}
+
+bool has(const QString &name) { return registry().factories.contains(name); }
+
+QStringList names() { return registry().factories.keys(); }
+
+QWidget *find(const QString &name)
+{
+    const auto it = registry().open.constFind(name);
+    return it == registry().open.constEnd() ? nullptr : it.value().data();
+}
+
+bool isLoaded(const QString &name) { return find(name) != nullptr; }
+
+QWidget *window(const QString &name)
+{
+    if (QWidget *w = find(name))
+        return w;
+    const auto f = registry().factories.constFind(name);
+    if (f == registry().factories.constEnd())
+        return nullptr;
+    QWidget *w = f.value()();
+    if (!w)
+        return nullptr;
+    if (w->objectName().isEmpty())
+        w->setObjectName(name);
+    registry().open.insert(name, w);
+    return w;
+}
+
+void unload(QWidget *w)
+{
+    if (!w)
+        return;
+    for (auto it = registry().open.begin(); it != registry().open.end(); ++it)
+        if (it.value() == w) {
+            registry().open.erase(it);
+            break;
+        }
+    QPointer<QWidget> guard(w);
+    w->close();
+    if (guard)
+        delete guard.data();
+}
+
+void unload(const QString &name) { unload(find(name)); }
+
+QStringList loaded()
+{
+    QStringList out;
+    for (auto it = registry().open.cbegin(); it != registry().open.cend(); ++it)
+        if (it.value())
+            out << it.key();
+    return out;
+}
+
+}  // namespace WindowRegistry

@@ -1,0 +1,194 @@
+// SERVER.INI and the station number, the station settings file, and the
+// single running copy.
+#include "TestShop.h"
+
+#include "io/Cini.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "io/ShopFolder.h"
+#include "app/SingleInstance.h"
+#include "app/StationSettings.h"
+#include "app/Startup.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QtTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetRecords(); }
+
+    void stationSuffix_data()
+    {
+        QTest::addColumn<QString>("cashId");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("01") << "01" << true << "";
+        QTest::newRow("02") << "02" << true << "A";
+        QTest::newRow("03") << "03" << true << "B";
+        QTest::newRow("04") << "04" << true << "C";
+        QTest::newRow("05") << "05" << true << "D";
+        QTest::newRow("06") << "06" << false << "";
+        QTest::newRow("00") << "00" << false << "";
+        QTest::newRow("1 without its zero") << "1" << false << "";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("letters") << "A1" << false << "";
+    }
+    void stationSuffix()
+    {
+        QFETCH(QString, cashId);
+        QFETCH(bool, accepted);
+        QFETCH(QString, suffix);
+        TestShop shop;
+        ServerSettings.CASHID = cashId;
+        ServerSettings.StationSuffix = QStringLiteral("X");
+        QCOMPARE(Startup::checkStation(), accepted);
+        if (accepted) {
+            QCOMPARE(ServerSettings.StationSuffix, suffix);
+            QCOMPARE(StationSuffix(), suffix);
+            QVERIFY(Msg::history().isEmpty());
+        } else {
+            QCOMPARE(Msg::history().size(), 1);
+            QCOMPARE(Msg::history().first().title, QStringLiteral("提示"));
+            QCOMPARE(Msg::history().first().text,
+                     QStringLiteral("機台代號設定不符合,無法正常運作!!\n請重新設定正確後,再執行!!"));
+        }
+    }
+
+    void serverIniIsCreatedWithDefaults()
+    {
+        TestShop shop;
+        Startup::readServerSettings();
+        QCOMPARE(ServerSettings.NETIP, QStringLiteral("127.0.0.1"));
+        QCOMPARE(ServerSettings.NETDB, QStringLiteral("TAMREL"));
+        QCOMPARE(ServerSettings.CASHID, QStringLiteral("01"));
+        QCOMPARE(ServerSettings.SQLBK, QStringLiteral("N"));
+        QVERIFY(QFile::exists(ShopFolder::file(QStringLiteral("SERVER.INI"))));
+
+        // An existing file is read as it stands; DBIP is rewritten.
+        Cini ini;
+        ini.FileName = ShopFolder::file(QStringLiteral("SERVER.INI"));
+        ini.ApplicationKey = QStringLiteral("SQLIP");
+        QVERIFY(ini.SetValue(QStringLiteral("CASHID"), QStringLiteral("03")));
+        QVERIFY(ini.SetValue(QStringLiteral("DBIP"), QStringLiteral("10.1.1.1")));
+        Startup::readServerSettings();
+        QCOMPARE(ServerSettings.CASHID, QStringLiteral("03"));
+        QCOMPARE(ServerSettings.DBIP, QStringLiteral("10.1.1.1"));
+        Startup::resolveMakerHost(StationSettings());  // no maker's host configured
+        QCOMPARE(ini.GetValue(QStringLiteral("DBIP")), QString());
+        QVERIFY(Msg::history().isEmpty());
+
+        StationSettings station;
+        station.makerHost = QStringLiteral("10.2.3.4");
+        Startup::resolveMakerHost(station);
+        QCOMPARE(ServerSettings.DBIP, QStringLiteral("10.2.3.4"));
+        QCOMPARE(ini.GetValue(QStringLiteral("DBIP")), QStringLiteral("10.2.3.4"));
+    }
+
+    void sqliteNeedsNoHostCheck()
+    {
+        TestShop shop;
+        Startup::readServerSettings();
+        ServerSettings.NETIP = QStringLiteral("no-such-host.invalid");
+        QVERIFY(Startup::checkDatabaseHost(100));
+        QVERIFY(Msg::history().isEmpty());
+    }
+
+    void unreachableDatabaseServerIsRefused()
+    {
+        TestShop shop;
+        Startup::readServerSettings();
+        Cini db;
+        db.FileName = ShopFolder::file(QStringLiteral("database.ini"));
+        db.ApplicationKey = QStringLiteral("database");
+        QVERIFY(db.SetValue(QStringLiteral("backend"), QStringLiteral("postgresql")));
+        // A port on loopback where nothing listens.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        ServerSettings.NETIP = QStringLiteral("127.0.0.1,%1").arg(port);
+        QVERIFY(!Startup::checkDatabaseHost(500));
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().first().title, QStringLiteral("網路主機"));
+        QCOMPARE(Msg::history().first().text,
+                 QStringLiteral("主機IP:127.0.0.1,%1\n偵測不存在,無法正常運作;請檢查 SERVER.INI 設定值!").arg(port));
+
+        // A listening server passes.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        ServerSettings.NETIP = QStringLiteral("127.0.0.1,%1").arg(server.serverPort());
+        QVERIFY(Startup::checkDatabaseHost(2000));
+        QCOMPARE(Msg::history().size(), 1);
+    }
+
+    void stationSettingsFile()
+    {
+        TestShop shop;
+        StationSettings s = StationSettings::load();
+        QVERIFY(s.demoEnabled);
+        QVERIFY(s.developerEnabled);
+        QCOMPARE(s.demoPassword, QStringLiteral("TRUVO538"));
+        QCOMPARE(s.developerPassword, QStringLiteral("ZELMO472"));
+        QVERIFY(s.onlineTest.isEmpty());
+        QVERIFY(s.timeServer.isEmpty());
+        QVERIFY(s.backupCommand.isEmpty());
+        QCOMPARE(s.boothCount, 2);
+        const QString path = ShopFolder::file(StationSettings::kFileName);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+
+        Cini ini;
+        ini.FileName = path;
+        ini.ApplicationKey = QStringLiteral("accounts");
+        QVERIFY(ini.SetValue(QStringLiteral("developer"), QStringLiteral("0")));
+        QVERIFY(ini.SetValue(QStringLiteral("demo_password"), QStringLiteral("OTHER1")));
+        ini.ApplicationKey = QStringLiteral("booths");
+        QVERIFY(ini.SetValue(QStringLiteral("count"), QStringLiteral("40")));
+        s = StationSettings::load();
+        QVERIFY(!s.developerEnabled);
+        QVERIFY(s.demoEnabled);
+        QCOMPARE(s.demoPassword, QStringLiteral("OTHER1"));
+        QCOMPARE(s.boothCount, 27);
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    void backupCommandOnlyWhenAsked()
+    {
+        TestShop shop;
+        StationSettings station;
+        ServerSettings.SQLBK = QStringLiteral("Y");
+        QVERIFY(Startup::startBackup(station));  // none configured: nothing to start
+        station.backupCommand = QStringLiteral("/nonexistent/backup-tool --now");
+        QVERIFY(!Startup::startBackup(station));
+        ServerSettings.SQLBK = QStringLiteral("N");
+        QVERIFY(Startup::startBackup(station));  // not asked for
+    }
+
+    void secondCopyIsRefused()
+    {
+        TestShop shop;
+        SingleInstance first;
+        QVERIFY(first.acquire(shop.folder()));
+        SingleInstance second;
+        QVERIFY(!second.acquire(shop.folder()));
+        SingleInstance::refuse();
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().first().text, QStringLiteral("Tamrel 程式已經在執行中,不可重複執行"));
+        QCOMPARE(Msg::history().first().title, QStringLiteral("錯誤"));
+        QCOMPARE(Msg::history().first().icon, Msg::Critical);
+
+        // Another shop folder is another shop.
+        QTemporaryDir other;
+        SingleInstance elsewhere;
+        QVERIFY(elsewhere.acquire(other.path()));
+
+        first.release();
+        QVERIFY(second.acquire(shop.folder()));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,248 @@
+// The main window, the login window and the roads in and out: login, logout,
+// the refused close, 轉歷史記錄 and the start-up order.
+#include "TestShop.h"
+
+#include "io/Cini.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "db/ShopDb.h"
+#include "io/ShopFolder.h"
+#include "core/Version.h"
+#include "ui/WindowRegistry.h"
+#include "controls/GlossButton.h"
+#include "app/Frm_login.h"
+#include "app/Frm_menu.h"
+#include "app/Session.h"
+#include "app/StationSettings.h"
+#include "app/TamrelMDI.h"
+#include "staff/StaffLogin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace MSSQLMod;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+    static TamrelMDI *mdi() { return WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI")); }
+    static Frm_login *login() { return WindowRegistry::window<Frm_login>(QStringLiteral("Frm_login")); }
+    static void unloadAll()
+    {
+        ExitAllowed = 1;
+        for (const QString &name : WindowRegistry::loaded())
+            WindowRegistry::unload(name);
+        ExitAllowed = 0;
+    }
+    static QStringList texts()
+    {
+        QStringList out;
+        for (const Msg::Shown &s : Msg::history())
+            out << s.text;
+        return out;
+    }
+    static void typeAndLogin(const QString &id, const QString &password)
+    {
+        Frm_login *w = login();
+        w->Txt[0]->setText(id);
+        w->Txt[1]->setText(password);
+        w->CMDlogin->click();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init()
+    {
+        resetRecords();
+        Frm_login::resetClockMark();
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        currentStation() = StationSettings();  // no outside host is asked
+        ServerSettings.CASHID = QStringLiteral("01");
+        Msg::history().clear();
+    }
+    void cleanup()
+    {
+        unloadAll();
+        shop.reset();
+    }
+
+    void boxesUpperCaseAndAFailedLoginSaysNothing()
+    {
+        Frm_login *w = login();
+        QVERIFY(!w->online());
+        QVERIFY(!w->Imgnet[1]->isHidden());
+        QVERIFY(w->Imgnet[0]->isHidden());
+        QVERIFY(!Frm_login::clockSetThisRun());
+        QTest::keyClicks(w->Txt[0], QStringLiteral("truvo"));
+        QCOMPARE(w->Txt[0]->text(), QStringLiteral("TRUVO"));
+        QTest::keyClicks(w->Txt[1], QStringLiteral("zelmo472"));
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("ZELMO472"));
+        QCOMPARE(w->Txt[1]->echoMode(), QLineEdit::Password);
+
+        w->CMDlogin->click();
+        QCoreApplication::processEvents();
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
+        QVERIFY(w->Txt[0]->text().isEmpty());
+        QVERIFY(w->Txt[1]->text().isEmpty());
+        QVERIFY(Msg::history().isEmpty());
+        QVERIFY(!StaffSession.loggedIn());
+    }
+
+    void goodLoginOpensTheWorkWindows()
+    {
+        mdi();
+        QTest::keyClicks(login()->Txt[0], QStringLiteral("zelmo"));
+        QTest::keyClicks(login()->Txt[1], QStringLiteral("zelmo472"));
+        QTest::keyClick(login()->Txt[1], Qt::Key_Return);  // Enter in the password box logs in
+        QCoreApplication::processEvents();
+        QVERIFY(StaffSession.isDeveloper());
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
+        // Until the counter is part of the program the menu opens alone; its
+        // load names the staff member in the status bar.
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
+        QCOMPARE(mdi()->Panel[2]->text(), QStringLiteral("使用者:開發者 / ZELMO /機台:01"));
+        QVERIFY(Msg::history().isEmpty());
+    }
+
+    void staffWhoClockInGoThroughTheTimeClock()
+    {
+        mdi();
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U1) VALUES ('打卡員', 'K1', 'P', 1)")));
+        typeAndLogin(QStringLiteral("K1"), QStringLiteral("P"));
+        QCOMPARE(StaffSession.StaffName, QStringLiteral("打卡員"));
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(Msg::history().at(0).text.startsWith(QStringLiteral("Frm_work_go")));
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
+    }
+
+    void switchedOffBuiltInAccountIsRefused()
+    {
+        currentStation().demoEnabled = false;
+        typeAndLogin(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"));
+        QVERIFY(!StaffSession.loggedIn());
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
+        QVERIFY(login()->Txt[0]->text().isEmpty());
+    }
+
+    void logoutResetsNoticesAndTheStationsStaging()
+    {
+        ServerSettings.CASHID = QStringLiteral("03");
+        ServerSettings.StationSuffix = QStringLiteral("B");
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 書籍預約 (卡號, 國際書碼, 數量, 次數) VALUES ('C1', 'B1', 1, 1), "
+                                       "('C2', 'B2', 1, 0)")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 刷書預表B (卡號, 國際書碼, 租況) VALUES ('C1', 'B9', '已租')")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 刷書預表 (卡號, 國際書碼, 租況) VALUES ('C1', 'B9', '已租')")));
+        mdi();
+        typeAndLogin(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"));
+        QVERIFY(StaffSession.loggedIn());
+
+        // 登出 on the menu: the logout runs once the click is over.
+        auto *menu = WindowRegistry::find<Frm_menu>(QStringLiteral("Frm_menu"));
+        QVERIFY(menu);
+        emit menu->CMDBut[23]->Click();
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 次數 = 1")).toInt(), 0);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 書籍預約")).toInt(), 2);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 刷書預表B")).toInt(), 0);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 刷書預表")).toInt(), 1);
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("TamrelMDI")));
+        QCOMPARE(mdi()->Panel[2]->text(), TamrelMDI::notLoggedInText());
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
+    }
+
+    void mainWindowRefusesToCloseUntilExit()
+    {
+        QPointer<TamrelMDI> w = mdi();
+        w->close();
+        QVERIFY(w);
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("TamrelMDI")));
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().first().text, QStringLiteral("系統不支援此種模式結束!!"));
+        QCOMPARE(Msg::history().first().title, QStringLiteral("訊息"));
+        ExitAllowed = 1;
+        QVERIFY(w->close());
+    }
+
+    void historyMoveWaitsOnTheLoginWindow()
+    {
+        Frm_login *w = login();
+        w->CMDBut[4]->click();
+        QVERIFY(!w->isEnabled());
+        QWidget *move = WindowRegistry::find(QStringLiteral("Frm_db_clear"));
+        QVERIFY(move);
+        auto *leave = move->findChildren<QPushButton *>().value(1);
+        QVERIFY(leave && leave->text() == QStringLiteral("離開"));
+        leave->click();
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_db_clear")));
+        QVERIFY(w->isEnabled());
+    }
+
+    void startUpOnAFreshShopFolder()
+    {
+        if (shopDb().backend() != Backend::SQLite)
+            QSKIP("the start-up opens the station's own SQLite database");
+        shop->closeDb();
+        TamrelMDI *w = mdi();
+        QVERIFY(w->load());
+        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(ServerSettings.CASHID, QStringLiteral("01"));
+        QCOMPARE(ServerSettings.StationSuffix, QString());
+        QVERIFY(QFile::exists(ShopFolder::file(QStringLiteral("SERVER.INI"))));
+        QVERIFY(QFile::exists(ShopFolder::file(QStringLiteral("station.ini"))));
+        QVERIFY(QFile::exists(ShopFolder::file(QStringLiteral("TAMREL.db"))));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Solvane-租書網路版"));
+        QCOMPARE(w->Panel[2]->text(), QStringLiteral("使用者:尚未登入..."));
+        QCOMPARE(w->Panel[4]->text(), QStringLiteral("軟體版本:5.00"));
+        QCOMPARE(w->Panel[5]->text(), QStringLiteral("5.94.20170424 XP/WIN7"));
+        QVERIFY(w->Panel[1]->text().startsWith(QStringLiteral("日期:")));
+        QCOMPARE(ShopSettings.PRINTCT, 1);
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_plswait")));
+    }
+
+    void startUpRefusals()
+    {
+        if (shopDb().backend() != Backend::SQLite)
+            QSKIP("the start-up opens the station's own SQLite database");
+        shop->closeDb();
+        Cini ini;
+        ini.FileName = ShopFolder::file(QStringLiteral("SERVER.INI"));
+        ini.ApplicationKey = QStringLiteral("SQLIP");
+        QVERIFY(ini.SetValue(QStringLiteral("NETDB"), QStringLiteral("TAMREL")));
+        QVERIFY(ini.SetValue(QStringLiteral("CASHID"), QStringLiteral("07")));
+        QVERIFY(!mdi()->load());
+        QCOMPARE(texts(), QStringList{QStringLiteral("機台代號設定不符合,無法正常運作!!\n請重新設定正確後,再執行!!")});
+
+        // A rental dated after today: the warning, then the future-dated
+        // rentals window (a notice while it is not part of the program) and the end.
+        Msg::history().clear();
+        QVERIFY(ini.SetValue(QStringLiteral("CASHID"), QStringLiteral("02")));
+        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+        QVERIFY(mdi()->load());
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 租況) VALUES ('2024-06-11', 'C1', '已租')")));
+        QVERIFY(!mdi()->load());
+        QCOMPARE(Msg::history().size(), 2);
+        QCOMPARE(Msg::history().at(0).title, QStringLiteral("日期檢測出錯！"));
+        const QStringList lines = Msg::history().at(0).text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines.at(2), QStringLiteral("上次日期：2024-06-11"));
+        QCOMPARE(lines.at(3), QStringLiteral("當前日期：2024-06-10"));
+        QCOMPARE(lines.last(), QStringLiteral("系統將進入調整租書日期視窗"));
+        QVERIFY(Msg::history().at(1).text.startsWith(QStringLiteral("Frm_dayover")));
+
+        // A rental of today is no reason to stop.
+        Msg::history().clear();
+        Clock::set(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
+        QVERIFY(mdi()->load());
+        QVERIFY(Msg::history().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tstdb_login.moc"

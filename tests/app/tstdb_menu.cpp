@@ -1,0 +1,391 @@
+// The main menu: buttons per right, the paired boxes, the activity log, what
+// its load runs, its 10 s reading-package alert, and the main window's
+// reservation notice.
+#include "TestShop.h"
+
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "db/ShopDb.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+#include "app/BookingsBack.h"
+#include "app/Frm_menu.h"
+#include "app/HourAlert.h"
+#include "app/TamrelMDI.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace MSSQLMod;
+
+namespace {
+const QDate kToday(2024, 6, 10);
+
+// Stand-ins for windows of later subsystems.
+const WindowRegistration registerWordList(QStringLiteral("Frm_tools"), [] { return new QWidget; });
+const WindowRegistration registerLibrary(QStringLiteral("Frm_booksall"), [] { return new QWidget; });
+const WindowRegistration registerReminder(QStringLiteral("Frm_hourtalk"), [] { return new QWidget; });
+
+QList<BookingsBack::Row> lastNoticeRows;
+int noticesShown = 0;
+
+class StandInNotice : public QWidget, public BookingsBackNotice {
+public:
+    void listBookings(const QList<BookingsBack::Row> &rows) override
+    {
+        lastNoticeRows = rows;
+        ++noticesShown;
+        // The clerk reads it and closes it.
+        QTimer::singleShot(0, qApp, [w = QPointer<QWidget>(this)] { WindowRegistry::unload(w.data()); });
+    }
+};
+const WindowRegistration registerNotice(QStringLiteral("Frm_talkuserbk"),
+                                        [] { return static_cast<QWidget *>(new StandInNotice); });
+
+void staffWith(const QList<int> &rights)
+{
+    StaffSession.clear();
+    StaffSession.account = StaffSessionRecord::Account::Table;
+    StaffSession.StaffName = QStringLiteral("店員");
+    StaffSession.ID = QStringLiteral("S1");
+    for (int n : rights)
+        StaffSession.U[size_t(n)] = -1;
+}
+
+Frm_menu *openMenu()
+{
+    WindowRegistry::unload(QStringLiteral("Frm_menu"));
+    return WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
+}
+
+QStringList shownButtons(Frm_menu *menu)
+{
+    QStringList out;
+    for (const Frm_menu::ButtonSpec &def : Frm_menu::buttonSpecs())
+        if (!menu->CMDBut[size_t(def.index)]->isHidden())
+            out << QString::number(def.index);
+    return out;
+}
+
+const QStringList kOpenToAll{"20", "23", "25", "26", "27", "28", "29", "30", "31"};
+
+qint64 count(const QString &sql, const QVariantList &params = {})
+{
+    return shopDb().scalar(sql, params).toLongLong();
+}
+}  // namespace
+
+class TestMenu : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void initTestCase()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        resetRecords();
+        ServerSettings.CASHID = QStringLiteral("01");
+        Clock::set(QDateTime(kToday, QTime(10, 0)));
+    }
+    void init()
+    {
+        Msg::history().clear();
+        staffWith({});
+    }
+    void cleanup()
+    {
+        for (const QString &name : WindowRegistry::loaded())
+            if (name != QStringLiteral("TamrelMDI"))
+                WindowRegistry::unload(name);
+    }
+    void cleanupTestCase()
+    {
+        ExitAllowed = 1;
+        for (const QString &name : WindowRegistry::loaded())
+            WindowRegistry::unload(name);
+        shop.reset();
+    }
+
+    void everyButtonHasItsCaption()
+    {
+        Frm_menu *menu = openMenu();
+        for (const Frm_menu::ButtonSpec &def : Frm_menu::buttonSpecs())
+            QCOMPARE(menu->CMDBut[size_t(def.index)]->Caption(), def.caption);
+        QCOMPARE(menu->CMDBut[30]->Caption(), QStringLiteral("備住辭庫"));
+        QCOMPARE(menu->CMDBut[23]->Caption(), QStringLiteral("登出"));
+        QVERIFY(!menu->CMDBut[22] && !menu->CMDBut[24]);
+        QCOMPARE(menu->CmdsysTs[1]->Caption(), QStringLiteral("SQL Query"));
+    }
+
+    void buttonShownPerRight_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("button");
+        for (const Frm_menu::ButtonSpec &def : Frm_menu::buttonSpecs())
+            if (def.right > 0)
+                QTest::addRow("U%d %s", def.right, qPrintable(def.caption)) << def.right << def.index;
+    }
+    void buttonShownPerRight()
+    {
+        QFETCH(int, right);
+        QFETCH(int, button);
+        staffWith({right});
+        Frm_menu *menu = openMenu();
+        QStringList expected = kOpenToAll;
+        if (button != 14)  // 備份設定 is never offered
+            expected << QString::number(button);
+        QStringList shown = shownButtons(menu);
+        shown.sort();
+        expected.sort();
+        QCOMPARE(shown, expected);
+        for (GlossButton *b : menu->CmdsysTs)
+            QVERIFY(b->isHidden());
+    }
+
+    void builtInAccounts_data()
+    {
+        QTest::addColumn<int>("account");
+        QTest::addColumn<bool>("developerButtons");
+        QTest::newRow("demonstration") << int(StaffSessionRecord::Account::Demo) << false;
+        QTest::newRow("developer") << int(StaffSessionRecord::Account::Developer) << true;
+    }
+    void builtInAccounts()
+    {
+        QFETCH(int, account);
+        QFETCH(bool, developerButtons);
+        QList<int> rights;
+        for (int n = 2; n <= 50; ++n)
+            rights << n;
+        staffWith(rights);
+        StaffSession.account = StaffSessionRecord::Account(account);
+        Frm_menu *menu = openMenu();
+        QVERIFY(menu->CMDBut[19]->isHidden());  // U1 false: no time clock button
+        QVERIFY(menu->CMDBut[14]->isHidden());
+        QCOMPARE(shownButtons(menu).size(), Frm_menu::buttonSpecs().size() - 2);
+        for (GlossButton *b : menu->CmdsysTs)
+            QCOMPARE(!b->isHidden(), developerButtons);
+    }
+
+    void pairedBoxesStayInStep()
+    {
+        ShopSettings.BKASKHOME = QStringLiteral("1");
+        Frm_menu *menu = openMenu();
+        QVERIFY(menu->Chkbkhomeall[0]->isChecked() && menu->Chkbkhomeall[1]->isChecked());
+        QVERIFY(menu->askAllReturns());
+        menu->Chkbkhomeall[1]->setChecked(false);
+        QVERIFY(!menu->askAllReturns());
+
+        QVERIFY(!menu->privacyOn());
+        menu->Chksfvip[1]->setChecked(true);
+        QVERIFY(menu->Chksfvip[0]->isChecked() && menu->privacyOn());
+        menu->Chksfvip[0]->setChecked(false);
+        QVERIFY(!menu->Chksfvip[1]->isChecked());
+
+        ShopSettings.BKASKHOME = QStringLiteral("0");
+        menu = openMenu();
+        QVERIFY(!menu->Chkbkhomeall[0]->isChecked() && !menu->Chkbkhomeall[1]->isChecked());
+    }
+
+    void activityLog()
+    {
+        Frm_menu::WriteLviewMsg(QStringLiteral("before any menu"), 0);  // nothing to write into
+        Frm_menu *menu = openMenu();
+        menu->LView->clear();
+        Frm_menu::WriteLviewMsg(QStringLiteral("first"), 0);
+        Clock::advance(5);
+        Frm_menu::WriteLviewMsg(QStringLiteral("【租滿額折扣】折扣:10％ 計折扣金:5"), 2);
+        Frm_menu::WriteLviewMsg(QString(), 255);
+        Frm_menu::WriteLviewMsg(QStringLiteral("reservation"), 255);
+        QCOMPARE(menu->LView->topLevelItemCount(), 3);
+        QTreeWidgetItem *newest = menu->LView->topLevelItem(0);
+        QCOMPARE(newest->text(1), QStringLiteral("reservation"));
+        QCOMPARE(newest->foreground(1).color(), QColor(Qt::red));
+        QCOMPARE(newest->text(0), Clock::nowText());
+        QCOMPARE(menu->LView->topLevelItem(1)->foreground(1).color(), QColor(0xE0, 0xFF, 0xFF));
+        QCOMPARE(menu->LView->topLevelItem(2)->text(1), QStringLiteral("first"));
+        QCOMPARE(menu->LView->topLevelItem(2)->foreground(1).color(), QColor(Qt::white));
+        QCOMPARE(menu->LView->headerItem()->text(0), QStringLiteral("時間"));
+        QCOMPARE(menu->LView->headerItem()->text(1), QStringLiteral("動作訊息"));
+
+        // Cleared by the 10 s timer once it reaches 30001 lines.
+        QList<QTreeWidgetItem *> lines;
+        for (int i = menu->LView->topLevelItemCount(); i < Frm_menu::kLogLimit - 1; ++i)
+            lines << new QTreeWidgetItem({QString(), QStringLiteral("x")});
+        menu->LView->addTopLevelItems(lines);
+        menu->tick();
+        QCOMPARE(menu->LView->topLevelItemCount(), Frm_menu::kLogLimit - 1);
+        Frm_menu::WriteLviewMsg(QStringLiteral("one more"), 1);
+        menu->tick();
+        QCOMPARE(menu->LView->topLevelItemCount(), 0);
+    }
+
+    void loadRunsTheStartOfDay()
+    {
+        TamrelMDI *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 包時提示設定 SET 方式 = 2")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 回饋金) VALUES ('M1', 10)")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 回饋, 回饋金, 生效日期, 限還日期) VALUES "
+                                       "('M1', '已還', 'N', 4, '2024-06-10', '2024-06-09')")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 租書保留 (卡號, 日期) VALUES ('M1', '2024-06-01')")));
+        HourAlertMode = 0;
+        staffWith({});
+        Frm_menu *menu = openMenu();
+        QCOMPARE(mdi->Panel[2]->text(), QStringLiteral("使用者:店員 / S1 /機台:01"));
+        QCOMPARE(HourAlertMode, 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定")), 66);
+        QCOMPARE(count(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'M1'")), 14);
+        QVERIFY(menu->Timer1->isActive());
+        QCOMPARE(menu->Timer1->interval(), 10000);
+
+        // No alert setting row: the mode stays as it was.
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM 包時提示設定")));
+        HourAlertMode = 1;
+        openMenu();
+        QCOMPARE(HourAlertMode, 1);
+    }
+
+    void buttonsOpenTheirWindows()
+    {
+        staffWith({45});
+        Frm_menu *menu = openMenu();
+        // A window not in this build: its notice, and the menu stays usable.
+        emit menu->CMDBut[20]->Click();
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(Msg::history().first().text.startsWith(QStringLiteral("Frm_OrderAllco")));
+        QVERIFY(menu->isEnabled());
+
+        // A word list waits with the menu disabled until it closes.
+        emit menu->CMDBut[25]->Click();
+        QWidget *words = WindowRegistry::find(QStringLiteral("Frm_tools"));
+        QVERIFY(words && words->isVisible());
+        QVERIFY(!menu->isEnabled());
+        publicMod::CloseChildForm(menu, words);
+        QVERIFY(menu->isEnabled());
+
+        // The library builder opens beside the menu.
+        emit menu->CMDBut[43]->Click();
+        QVERIFY(WindowRegistry::find(QStringLiteral("Frm_booksall"))->isVisible());
+        QVERIFY(menu->isEnabled());
+
+        // A developer job not in this build says so.
+        Msg::history().clear();
+        menu->clickDeveloper(2);
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(Msg::history().first().text.startsWith(QStringLiteral("會員地址回寫")));
+    }
+
+    void sessionTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("time");
+        QTest::newRow("year first") << "2024-06-10 09:59:00" << QDateTime(kToday, QTime(9, 59));
+        QTest::newRow("month first") << "06-10-2024 10:00:01" << QDateTime(kToday, QTime(10, 0, 1));
+        QTest::newRow("empty") << "" << QDateTime();
+        QTest::newRow("no time") << "2024-06-10" << QDateTime();
+    }
+    void sessionTimes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, time);
+        QCOMPARE(HourAlert::parseSessionTime(text), time);
+    }
+
+    void readingPackageAlert()
+    {
+        Clock::set(QDateTime(kToday, QTime(10, 0)));
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '包時', 結束 = '06-10-2024 10:00:01' "
+                                       "WHERE 牌號 = 1")));
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '計時', 結束 = '2024-06-10 09:00:00' "
+                                       "WHERE 牌號 = 2")));
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 計時動作 SET 動作 = 0, 類別 = '包時', 結束 = '2024-06-10 09:00:00' "
+                                       "WHERE 牌號 = 3")));
+        QCOMPARE(HourAlert::expiredPackages(Clock::now()), 0);  // ends a second from now
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 計時動作 SET 結束 = '2024-06-10 09:59:59' WHERE 牌號 = 1")));
+        QCOMPARE(HourAlert::expiredPackages(Clock::now()), 1);
+
+        Frm_menu *menu = openMenu();
+        // Sound alone, and no time.wav in the shop folder: silence, no box.
+        HourAlertMode = 2;
+        menu->tick();
+        QVERIFY(!menu->playTimeWav());
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_hourtalk")));
+        QVERIFY(Msg::history().isEmpty());
+        // The reminder window, shown beside the disabled menu too.
+        HourAlertMode = 1;
+        menu->setEnabled(false);
+        menu->tick();
+        QWidget *reminder = WindowRegistry::find(QStringLiteral("Frm_hourtalk"));
+        QVERIFY(reminder && reminder->isVisible());
+        // Mode 0: nothing.
+        WindowRegistry::unload(reminder);
+        HourAlertMode = 0;
+        menu->tick();
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_hourtalk")));
+    }
+
+    void reservationNotice()
+    {
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM 書籍預約")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 性別) VALUES ('B2', '王小明', '男'), "
+                                       "('B1', '李小華', NULL)")));
+        QVERIFY(ExecSql(QStringLiteral(
+            "INSERT INTO 書籍預約 (卡號, 會員類別, 書名, 集數, 數量, 次數, 預約日期, 預約期限) VALUES "
+            "('B2', '點數', '海賊', 5, 1, 1, '2024-06-01 10:00:00', '2024-06-10'), "
+            "('B1', '零租', '火影', 2, 1, 1, '2024-06-02 11:00:00', '2024-06-12'), "
+            "('B1', '零租', '過期', 1, 1, 1, '2024-05-01 11:00:00', '2024-06-09'), "
+            "('B1', '零租', '未回', 1, 0, 1, '2024-06-01 11:00:00', '2024-06-12'), "
+            "('B1', '零租', '已通知', 1, 1, 0, '2024-06-01 11:00:00', '2024-06-12')")));
+        QCOMPARE(BookingsBack::count(kToday), 2);
+        const QList<BookingsBack::Row> rows = BookingsBack::list(kToday);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).card, QStringLiteral("B1"));
+        QCOMPARE(rows.at(0).name, QStringLiteral("李小華"));
+        QCOMPARE(rows.at(0).sex, QString());
+        QCOMPARE(rows.at(0).title, QStringLiteral("火影"));
+        QCOMPARE(rows.at(1).volume, QStringLiteral("5"));
+
+        TamrelMDI *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        BkReturnNotify = 1;
+        const int before = noticesShown;
+        mdi->tick();
+        QCOMPARE(noticesShown, before + 1);
+        QCOMPARE(lastNoticeRows.size(), 2);
+        QCOMPARE(BkReturnNotify, 0);
+        mdi->tick();  // off until the notice or the counter turns it on again
+        QCOMPARE(noticesShown, before + 1);
+
+        // A reservation whose card has no member row is counted but not listed:
+        // the notice stays off the screen and the check goes on.
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM 書籍預約 WHERE 卡號 <> 'B2'")));
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 書籍預約 SET 卡號 = 'NOBODY'")));
+        BkReturnNotify = 1;
+        mdi->tick();
+        QCOMPARE(noticesShown, before + 1);
+        QCOMPARE(BkReturnNotify, 1);
+    }
+
+    // Last: it takes a table away.
+    void aFailedCleanupShowsInTheLog()
+    {
+        QVERIFY(ExecSql(QStringLiteral("DROP TABLE 商品銷售")));
+        Frm_menu *menu = openMenu();
+        QList<QTreeWidgetItem *> failed;
+        for (int i = 0; i < menu->LView->topLevelItemCount(); ++i)
+            if (menu->LView->topLevelItem(i)->text(1).contains(QStringLiteral("商品銷售")))
+                failed << menu->LView->topLevelItem(i);
+        QCOMPARE(failed.size(), 3);  // its three statements
+        QCOMPARE(failed.first()->foreground(1).color(), QColor(Qt::red));
+    }
+};
+
+QTEST_MAIN(TestMenu)
+#include "tstdb_menu.moc"

@@ -1,0 +1,307 @@
+// The overdue run of the start of day: suspension of long-overdue members and
+// the automatic renewal of points rentals, each member in one transaction.
+#include "TestShop.h"
+
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "app/OverdueRun.h"
+
+#include <QtTest>
+
+using namespace MSSQLMod;
+
+namespace {
+const QDate kToday(2024, 6, 10);
+const QString kStaff = QStringLiteral("早班員");
+
+void addMember(const QString &card, const QString &kind, int rentRight, const QString &state = QStringLiteral("普通"))
+{
+    QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 租權, 租況) VALUES (?, ?, ?, ?)"),
+                    {card, kind, rentRight, state}));
+}
+
+void addPoints(const QString &card, qint64 points)
+{
+    QVERIFY(ExecSql(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {card, points}));
+}
+
+struct LineSpec {
+    QString table = QStringLiteral("外租內閱");
+    QString card;
+    QString code = QStringLiteral("9789570000001");
+    QString rentedOn = QStringLiteral("2024-06-01");
+    QString due;
+    QString boxDue;
+    double rent = 30;
+    int renew = 0;
+    int renewals = 0;
+    int suspendAfter = 30;
+    QString action = QStringLiteral("外租");
+    QString state = QStringLiteral("已租");
+};
+
+void addLine(const LineSpec &l)
+{
+    QVERIFY(ExecSql(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 集數, 日期, 限還日期, 限還書箱, 租金, 續租, 次數, 停租, "
+                                   "動作, 租況) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                        .arg(l.table),
+                    {l.card, l.code, QStringLiteral("海賊"), 3, l.rentedOn, l.due,
+                     l.boxDue.isEmpty() ? l.due : l.boxDue, l.rent, l.renew, l.renewals, l.suspendAfter, l.action,
+                     l.state}));
+}
+
+QString memberState(const QString &card)
+{
+    return shopDb().scalar(QStringLiteral("SELECT 租況 FROM 客戶資料 WHERE 卡號 = ?"), {card}).toString();
+}
+
+qint64 count(const QString &sql, const QVariantList &params = {})
+{
+    return shopDb().scalar(sql, params).toLongLong();
+}
+
+qint64 points(const QString &card)
+{
+    return count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
+}
+
+QString due(const QString &card, const QString &table = QStringLiteral("外租內閱"))
+{
+    return shopDb().scalar(QStringLiteral("SELECT 限還日期 FROM %1 WHERE 卡號 = ?").arg(table), {card}).toString();
+}
+}  // namespace
+
+class TestOverdue : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void initTestCase()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(kToday, QTime(9, 0)));
+    }
+    void cleanupTestCase() { shop.reset(); }
+
+    void suspension_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("rentRight");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<int>("suspendAfter");
+        QTest::addColumn<QString>("lineState");
+        QTest::addColumn<bool>("suspended");
+
+        QTest::newRow("31 days past 30") << "外租內閱" << 1 << "2024-05-10" << 30 << "已租" << true;
+        QTest::newRow("exactly 30 days") << "外租內閱" << 1 << "2024-05-11" << 30 << "已租" << false;
+        QTest::newRow("in the history table") << "外租內閱歷史" << 1 << "2024-05-01" << 30 << "已租" << true;
+        QTest::newRow("停租 0 never suspends") << "外租內閱" << 1 << "2023-01-01" << 0 << "已租" << false;
+        QTest::newRow("租權 2 is never suspended") << "外租內閱" << 2 << "2024-01-01" << 30 << "已租" << false;
+        QTest::newRow("租權 3 is left alone") << "外租內閱" << 3 << "2024-01-01" << 30 << "已租" << false;
+        QTest::newRow("a returned line does not count") << "外租內閱" << 1 << "2024-01-01" << 30 << "已還" << false;
+    }
+    void suspension()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, rentRight);
+        QFETCH(QString, due);
+        QFETCH(int, suspendAfter);
+        QFETCH(QString, lineState);
+        QFETCH(bool, suspended);
+
+        const QString card = QStringLiteral("S%1").arg(QTest::currentDataTag()).left(20);
+        addMember(card, QStringLiteral("零租"), rentRight);
+        LineSpec l;
+        l.table = table;
+        l.card = card;
+        l.due = due;
+        l.suspendAfter = suspendAfter;
+        l.state = lineState;
+        addLine(l);
+
+        for (int run = 0; run < 2; ++run) {
+            const OverdueRun::Result r = OverdueRun::run(kToday, kStaff);
+            QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join(QLatin1Char('\n'))));
+            QCOMPARE(memberState(card), suspended ? QStringLiteral("停租") : QStringLiteral("普通"));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 停租記錄 WHERE 卡號 = ?"), {card}), suspended ? 1 : 0);
+        }
+        if (suspended) {
+            const Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 停租記錄 WHERE 卡號 = ?"), {card});
+            QCOMPARE(rs.text(QStringLiteral("限還日期")), due);
+            QCOMPARE(rs.text(QStringLiteral("備註")), QStringLiteral("海賊 第3集"));
+            QCOMPARE(rs.text(QStringLiteral("停租日期")), QStringLiteral("2024-06-10"));
+            QCOMPARE(rs.integer(QStringLiteral("停租期限")), suspendAfter);
+        }
+    }
+
+    void renewalWithEnoughPoints()
+    {
+        addMember(QStringLiteral("P1"), QStringLiteral("點數"), 1);
+        addPoints(QStringLiteral("P1"), 100);
+        LineSpec l;
+        l.card = QStringLiteral("P1");
+        l.due = QStringLiteral("2024-06-08");     // lent for 7 days
+        l.boxDue = QStringLiteral("2024-06-09");  // the book box one day more
+        l.renew = 1;
+        l.renewals = 1;
+        addLine(l);
+
+        OverdueRun::Result r = OverdueRun::run(kToday, kStaff);
+        QVERIFY(r.errors.isEmpty());
+        QCOMPARE(r.renewed, 1);
+        QCOMPARE(points(QStringLiteral("P1")), 70);
+        const Recordset line = OpenSqlRs(QStringLiteral("SELECT * FROM 外租內閱 WHERE 卡號 = 'P1'"));
+        QCOMPARE(line.text(QStringLiteral("限還日期")), QStringLiteral("2024-06-17"));
+        QCOMPARE(line.text(QStringLiteral("限還書箱")), QStringLiteral("2024-06-18"));
+        QCOMPARE(line.value(QStringLiteral("餘點")).toDouble(), 70.0);
+        QCOMPARE(line.text(QStringLiteral("日期")), QStringLiteral("2024-06-01"));
+        QCOMPARE(line.text(QStringLiteral("備註")), QStringLiteral("06-10-2024-自動續租"));
+        const Recordset log = OpenSqlRs(QStringLiteral("SELECT * FROM 續租記錄 WHERE 卡號 = 'P1'"));
+        QCOMPARE(log.RecordCount(), 1);
+        QCOMPARE(log.text(QStringLiteral("員工")), kStaff);
+        QCOMPARE(log.text(QStringLiteral("類別")), QStringLiteral("點數"));
+        QCOMPARE(log.text(QStringLiteral("限還日期")), QStringLiteral("2024-06-17"));
+        QCOMPARE(log.text(QStringLiteral("續租日期")), QStringLiteral("2024-06-10"));
+        QCOMPARE(log.value(QStringLiteral("點數")).toDouble(), 100.0);
+        QCOMPARE(log.value(QStringLiteral("扣點")).toDouble(), 30.0);
+        QCOMPARE(log.value(QStringLiteral("餘點")).toDouble(), 70.0);
+        QCOMPARE(log.value(QStringLiteral("租金")).toDouble(), 0.0);
+        QCOMPARE(log.text(QStringLiteral("備註")), QStringLiteral("自動續租"));
+
+        // A second run the same day changes nothing.
+        r = OverdueRun::run(kToday, kStaff);
+        QCOMPARE(r.renewed, 0);
+        QCOMPARE(points(QStringLiteral("P1")), 70);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄 WHERE 卡號 = 'P1'")), 1);
+
+        // Overdue again: its one renewal is used up.
+        const QDate later(2024, 6, 18);
+        r = OverdueRun::run(later, kStaff);
+        QCOMPARE(r.renewed, 0);
+        QCOMPARE(due(QStringLiteral("P1")), QStringLiteral("2024-06-17"));
+        QCOMPARE(points(QStringLiteral("P1")), 70);
+    }
+
+    void renewalsAsManyAsAllowed()
+    {
+        addMember(QStringLiteral("P2"), QStringLiteral("點數"), 1);
+        addPoints(QStringLiteral("P2"), 100);
+        LineSpec l;
+        l.table = QStringLiteral("外租內閱歷史");
+        l.card = QStringLiteral("P2");
+        l.due = QStringLiteral("2024-06-04");  // lent for 3 days
+        l.renew = 1;
+        l.renewals = 2;
+        l.rent = 10;
+        addLine(l);
+
+        QCOMPARE(OverdueRun::run(kToday, kStaff).renewed, 1);
+        QCOMPARE(due(QStringLiteral("P2"), l.table), QStringLiteral("2024-06-13"));
+        QCOMPARE(OverdueRun::run(QDate(2024, 6, 14), kStaff).renewed, 1);
+        QCOMPARE(due(QStringLiteral("P2"), l.table), QStringLiteral("2024-06-17"));
+        QCOMPARE(OverdueRun::run(QDate(2024, 6, 18), kStaff).renewed, 0);
+        QCOMPARE(points(QStringLiteral("P2")), 80);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄 WHERE 卡號 = 'P2'")), 2);
+    }
+
+    void noRenewal_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("balance");
+        QTest::addColumn<int>("renew");
+        QTest::addColumn<QString>("action");
+
+        QTest::newRow("too few points") << "點數" << qint64(29) << 1 << "外租";
+        QTest::newRow("renewal not set") << "點數" << qint64(100) << 0 << "外租";
+        QTest::newRow("not a points member") << "零租" << qint64(100) << 1 << "外租";
+        QTest::newRow("in-shop reading") << "點數" << qint64(100) << 1 << "內閱";
+    }
+    void noRenewal()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, balance);
+        QFETCH(int, renew);
+        QFETCH(QString, action);
+
+        const QString card = QStringLiteral("N%1").arg(QTest::currentDataTag()).left(20);
+        addMember(card, kind, 1);
+        addPoints(card, balance);
+        LineSpec l;
+        l.card = card;
+        l.due = QStringLiteral("2024-06-08");
+        l.renew = renew;
+        l.renewals = 3;
+        l.action = action;
+        addLine(l);
+
+        const OverdueRun::Result r = OverdueRun::run(kToday, kStaff);
+        QVERIFY(r.errors.isEmpty());
+        QCOMPARE(due(card), QStringLiteral("2024-06-08"));
+        QCOMPARE(points(card), balance);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄 WHERE 卡號 = ?"), {card}), 0);
+        QCOMPARE(memberState(card), QStringLiteral("普通"));
+    }
+
+    void renewedLineNoLongerSuspends()
+    {
+        // Both lines 40 days overdue: the renewed one is not, the other suspends.
+        addMember(QStringLiteral("P3"), QStringLiteral("點數"), 1);
+        addPoints(QStringLiteral("P3"), 50);
+        LineSpec renewed;
+        renewed.card = QStringLiteral("P3");
+        renewed.rentedOn = QStringLiteral("2024-04-24");
+        renewed.due = QStringLiteral("2024-05-01");
+        renewed.renew = 1;
+        renewed.renewals = 1;
+        addLine(renewed);
+        QCOMPARE(OverdueRun::run(kToday, kStaff).renewed, 1);
+        QCOMPARE(memberState(QStringLiteral("P3")), QStringLiteral("普通"));
+
+        addMember(QStringLiteral("P4"), QStringLiteral("點數"), 1);
+        addPoints(QStringLiteral("P4"), 10);  // too few for the rent of 30
+        LineSpec stuck = renewed;
+        stuck.card = QStringLiteral("P4");
+        addLine(stuck);
+        const OverdueRun::Result r = OverdueRun::run(kToday, kStaff);
+        QVERIFY(r.shortOfPoints >= 1);
+        QVERIFY(r.suspended >= 1);
+        QCOMPARE(memberState(QStringLiteral("P4")), QStringLiteral("停租"));
+        QCOMPARE(points(QStringLiteral("P4")), 10);
+    }
+
+    void daysFirstLent()
+    {
+        QCOMPARE(OverdueRun::daysFirstLent(5, QDate(2024, 6, 1), QDate(2024, 6, 20)), 5);
+        QCOMPARE(OverdueRun::daysFirstLent(QVariant(), QDate(2024, 6, 1), QDate(2024, 6, 8)), 7);
+        QCOMPARE(OverdueRun::daysFirstLent(0, QDate(2024, 6, 1), QDate(2024, 6, 3)), 2);
+    }
+
+    // Last: it breaks the renewal log.
+    void aFailedMemberIsRolledBackWhole()
+    {
+        addMember(QStringLiteral("P9"), QStringLiteral("點數"), 1);
+        addPoints(QStringLiteral("P9"), 100);
+        LineSpec l;
+        l.card = QStringLiteral("P9");
+        l.rentedOn = QStringLiteral("2024-04-01");
+        l.due = QStringLiteral("2024-04-08");
+        l.renew = 1;
+        l.renewals = 1;
+        addLine(l);
+        // The record is written last: points and due date have changed by then.
+        QVERIFY(ExecSql(QStringLiteral("ALTER TABLE 續租記錄 DROP COLUMN 扣點")));
+
+        const OverdueRun::Result r = OverdueRun::run(kToday, kStaff);
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY(r.errors.first().startsWith(QStringLiteral("P9: ")));
+        QVERIFY(r.errors.first().contains(QStringLiteral("扣點")));
+        QCOMPARE(points(QStringLiteral("P9")), 100);
+        QCOMPARE(due(QStringLiteral("P9")), QStringLiteral("2024-04-08"));
+        QCOMPARE(memberState(QStringLiteral("P9")), QStringLiteral("普通"));
+    }
+};
+
+QTEST_MAIN(TestOverdue)
+#include "tstdb_overdue.moc"

@@ -1,0 +1,145 @@
+// The shared helpers that work on the shop database: the next free code of a
+// series and the daily receipt serial, on both backends.
+#include "TestShop.h"
+
+#include "db/QueryFacade.h"
+#include "io/ReceiptPrinter.h"
+#include "db/ShopDb.h"
+#include "ui/publicMod.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QThread>
+#include <QtTest>
+#include <algorithm>
+
+class TestDbHelpers : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+    static void addCard(const QString &card)
+    {
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號) VALUES (?)"), {card}));
+    }
+
+    // A second station's own connection to the same shop database.
+    static QSqlDatabase secondStation(const QString &name)
+    {
+        QSqlDatabase db = ShopDb::addConnection(shopDb().config(), name);
+        db.open();
+        return db;
+    }
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+    }
+    void cleanup() { shop.reset(); }
+
+    void nextFreeCardSkipsStoredCards()
+    {
+        const QString table = QStringLiteral("客戶資料");
+        const QString column = QStringLiteral("卡號");
+        QCOMPARE(publicMod::nextFreeCode(table, column, QStringLiteral("V"), 9), QStringLiteral("V000000001"));
+
+        addCard(QStringLiteral("V000000001"));
+        addCard(QStringLiteral("V000000002"));
+        addCard(QStringLiteral("VABCDEFGHI"));  // typed by hand: greatest in text order
+        addCard(QStringLiteral("V0001"));       // another length: not of the series
+        addCard(QStringLiteral("X000000009"));  // another prefix
+        QCOMPARE(publicMod::nextFreeCode(table, column, QStringLiteral("V"), 9), QStringLiteral("V000000003"));
+
+        addCard(QStringLiteral("v000000003"));  // stored in lower case still counts
+        QCOMPARE(publicMod::nextFreeCode(table, column, QStringLiteral("v"), 9), QStringLiteral("V000000004"));
+
+        addCard(QStringLiteral("V999999999"));
+        addCard(QStringLiteral("V1000000000"));
+        QCOMPARE(publicMod::nextFreeCode(table, column, QStringLiteral("V"), 9), QStringLiteral("V1000000001"));
+    }
+
+    void receiptSerialCountsPerDay()
+    {
+        const QDate day(2026, 3, 14);
+        QCOMPARE(ReceiptSerial::next(day), std::optional<qint64>(1));
+        QCOMPARE(ReceiptSerial::next(day), std::optional<qint64>(2));
+        QCOMPARE(ReceiptSerial::next(day), std::optional<qint64>(3));
+        QCOMPARE(ReceiptSerial::text(3), QStringLiteral("流水：00003"));
+        QCOMPARE(ReceiptSerial::text(12345), QStringLiteral("流水：12345"));
+
+        // A new day restarts at 1 whatever the count held.
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("UPDATE 店內參數設定 SET PRINTOUTX = 977")));
+        QCOMPARE(ReceiptSerial::next(day.addDays(1)), std::optional<qint64>(1));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT PRINTDAY FROM 店內參數設定")).toString(),
+                 QStringLiteral("2026-03-15"));
+        // A station whose clock is behind goes on counting and keeps the day.
+        QCOMPARE(ReceiptSerial::next(day), std::optional<qint64>(2));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT PRINTDAY FROM 店內參數設定")).toString(),
+                 QStringLiteral("2026-03-15"));
+
+        // Without the parameter row there is no number to draw.
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 店內參數設定")));
+        QCOMPARE(ReceiptSerial::next(day), std::nullopt);
+    }
+
+    void twoStationsNeverDrawTheSameSerial()
+    {
+        const QDate day(2026, 3, 14);
+        const int draws = 60;
+        QList<qint64> mine;
+        QList<qint64> theirs;
+        QString theirError;
+        QThread *other = QThread::create([&] {
+            {
+                QSqlDatabase db = secondStation(QStringLiteral("station-2"));
+                if (!db.isOpen()) {
+                    theirError = db.lastError().text();
+                } else {
+                    for (int i = 0; i < draws; ++i) {
+                        QString error;
+                        const std::optional<qint64> n = ReceiptSerial::next(db, day, &error);
+                        if (!n) {
+                            theirError = error;
+                            break;
+                        }
+                        theirs << *n;
+                    }
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
+        });
+        other->start();
+        for (int i = 0; i < draws; ++i) {
+            QString error;
+            const std::optional<qint64> n = ReceiptSerial::next(day, &error);
+            QVERIFY2(n, qPrintable(error));
+            mine << *n;
+        }
+        other->wait();
+        delete other;
+        QVERIFY2(theirError.isEmpty(), qPrintable(theirError));
+
+        QList<qint64> all = mine + theirs;
+        std::sort(all.begin(), all.end());
+        QCOMPARE(all.size(), 2 * draws);
+        for (int i = 0; i < all.size(); ++i)
+            QCOMPARE(all.at(i), qint64(i + 1));  // each number once, none skipped
+        // Each station's own numbers rise.
+        QVERIFY(std::is_sorted(mine.begin(), mine.end()));
+        QVERIFY(std::is_sorted(theirs.begin(), theirs.end()));
+
+        // The next day restarts at 1 for either station.
+        QSqlDatabase db = secondStation(QStringLiteral("station-2b"));
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+        QCOMPARE(ReceiptSerial::next(db, day.addDays(1)), std::optional<qint64>(1));
+        QCOMPARE(ReceiptSerial::next(day.addDays(1)), std::optional<qint64>(2));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("station-2b"));
+    }
+};
+
+QTEST_MAIN(TestDbHelpers)
+#include "tstdb_helpers.moc"

@@ -1,0 +1,317 @@
+// The data layer on both backends: recordsets, the execute call, transactions,
+// the schema and the dialect.
+#include "TestShop.h"
+
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "core/Msg.h"
+#include "db/Schema.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace MSSQLMod;
+
+class TestRecordset : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+    static qint64 count(const QString &table)
+    {
+        return shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+    }
+    static void addReservation(const QString &card, const QString &code)
+    {
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 書籍預約 (卡號, 國際書碼, 數量) VALUES (?, ?, 0)"),
+                        {card, code}));
+    }
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Msg::history().clear();
+    }
+    void cleanup() { shop.reset(); }
+
+    void seedsExistOnceAfterReopen()
+    {
+        QCOMPARE(count(QStringLiteral("店內參數設定")), 1);
+        QCOMPARE(count(QStringLiteral("休息日")), 31);
+        QCOMPARE(count(QStringLiteral("計時動作")), 108);
+        QCOMPARE(count(QStringLiteral("包時提示設定")), 1);
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        QCOMPARE(count(QStringLiteral("休息日")), 31);
+        QCOMPARE(count(QStringLiteral("計時動作")), 108);
+        QCOMPARE(count(QStringLiteral("外租內閱暫存D")), 0);
+    }
+
+    void moveSqlRs_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<bool>("bof");
+        QTest::addColumn<bool>("eof");
+        QTest::addColumn<QString>("card");
+        QTest::newRow("empty result shows the message") << 0 << 1 << true << true << true << QString();
+        QTest::newRow("n = 0 stands before the first row") << 3 << 0 << false << true << false << QString();
+        QTest::newRow("first row") << 3 << 1 << false << false << false << QStringLiteral("C1");
+        QTest::newRow("last row") << 3 << 3 << false << false << false << QStringLiteral("C3");
+        QTest::newRow("past the end reaches EOF") << 3 << 4 << false << false << true << QString();
+    }
+    void moveSqlRs()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, n);
+        for (int i = 1; i <= rows; ++i)
+            addReservation(QStringLiteral("C%1").arg(i), QStringLiteral("B%1").arg(i));
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約 ORDER BY 卡號"));
+        QVERIFY(rs.ok());
+        QCOMPARE(rs.RecordCount(), rows);
+        MoveSqlRs(rs, n);
+        QFETCH(bool, message);
+        QCOMPARE(Msg::history().size(), message ? 1 : 0);
+        if (message)
+            QCOMPARE(Msg::history().first().text, QStringLiteral("ERROR:0..請聯絡開發人員!!"));
+        QFETCH(bool, bof);
+        QFETCH(bool, eof);
+        QCOMPARE(rs.isBOF(), bof);
+        QCOMPARE(rs.isEOF(), eof);
+        QFETCH(QString, card);
+        QCOMPARE(rs.text(QStringLiteral("卡號")), card);
+    }
+
+    void updateAndDeleteReachOneOfTwoIdenticalRows()
+    {
+        addReservation(QStringLiteral("V1"), QStringLiteral("978"));
+        addReservation(QStringLiteral("V1"), QStringLiteral("978"));
+        {
+            Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約 WHERE 卡號 = ?"), {QStringLiteral("V1")});
+            QCOMPARE(rs.RecordCount(), 2);
+            MoveSqlRs(rs, 2);
+            QVERIFY(rs.setValue(QStringLiteral("數量"), 1));
+            QVERIFY(rs.Update());
+        }
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 數量 = 1")).toLongLong(), 1);
+        {
+            Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約 WHERE 數量 = 0"));
+            QCOMPARE(rs.RecordCount(), 1);
+            QVERIFY(rs.Delete());
+            QVERIFY(rs.isEOF());
+        }
+        QCOMPARE(count(QStringLiteral("書籍預約")), 1);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 數量 FROM 書籍預約")).toLongLong(), 1);
+    }
+
+    void addNewWithoutUpdateIsDroppedByTheClose()
+    {
+        {
+            Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約"));
+            rs.AddNew();
+            rs.setValue(QStringLiteral("卡號"), QStringLiteral("LOST"));
+        }
+        QCOMPARE(count(QStringLiteral("書籍預約")), 0);
+
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約"));
+        rs.AddNew();
+        rs.setValue(QStringLiteral("卡號"), QStringLiteral("KEPT"));
+        QVERIFY(rs.Update());
+        QCOMPARE(rs.RecordCount(), 1);
+        // The database's defaults come back into the new row.
+        QCOMPARE(rs.integer(QStringLiteral("次數")), 0);
+        QVERIFY(rs.rowId() > 0);
+        rs.close();
+        QCOMPARE(count(QStringLiteral("書籍預約")), 1);
+    }
+
+    void parametersCarryQuotesChineseAndNull()
+    {
+        const QString tricky = QStringLiteral("O'Neil \"漫畫\" ; DROP TABLE 書籍預約; --");
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 書籍預約 (卡號, 書名, 借書日期) VALUES (?, ?, ?)"),
+                        {QStringLiteral("卡-一"), tricky, QVariant()}));
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約 WHERE 書名 = ?"), {tricky});
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.text(QStringLiteral("卡號")), QStringLiteral("卡-一"));
+        QVERIFY(rs.isNull(QStringLiteral("借書日期")));
+        // Writing a null back through the recordset.
+        rs.setValue(QStringLiteral("書名"), QVariant());
+        QVERIFY(rs.Update());
+        QCOMPARE(count(QStringLiteral("書籍預約 WHERE 書名 IS NULL")), 1);
+    }
+
+    void fieldsByNameAndPositionHideTheRowId()
+    {
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 包時提示設定"));
+        QCOMPARE(rs.fieldCount(), 1);
+        QCOMPARE(rs.fieldName(0), QStringLiteral("方式"));
+        QCOMPARE(rs.value(0), rs.value(QStringLiteral("方式")));
+        // Latin names are found whatever their case (PostgreSQL folds them).
+        Recordset shopRow = OpenSqlRs(QStringLiteral("SELECT * FROM 店內參數設定"));
+        QCOMPARE(shopRow.integer(QStringLiteral("PRINTCT")), 1);
+        QCOMPARE(shopRow.integer(QStringLiteral("printct")), 1);
+        QVERIFY(shopRow.fieldIndex(QStringLiteral("printnumB")) >= 0);
+    }
+
+    void aJoinIsReadOnly()
+    {
+        addReservation(QStringLiteral("J1"), QStringLiteral("1"));
+        Recordset rs = OpenSqlRs(QStringLiteral(
+            "SELECT a.卡號 FROM 書籍預約 a JOIN 書籍預約 b ON a.rid = b.rid"));
+        QCOMPARE(rs.RecordCount(), 1);
+        rs.setValue(0, QStringLiteral("X"));
+        QVERIFY(!rs.Update());
+    }
+
+    void failuresAreReportedAndTheConnectionGoesOn()
+    {
+        const SqlResult bad = ExecSql(QStringLiteral("INSERT INTO 沒有這個表 (a) VALUES (?)"), {1});
+        QVERIFY(!bad.ok);
+        QVERIFY(!bad.error.isEmpty());
+        Recordset failed = OpenSqlRs(QStringLiteral("SELECT * FROM 沒有這個表"));
+        QVERIFY(!failed.ok());
+        QVERIFY(failed.isEOF() && failed.isBOF());
+        QCOMPARE(failed.RecordCount(), 0);
+        QVERIFY(!failed.Update());
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 包時提示設定 SET 方式 = 2")));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 方式 FROM 包時提示設定")).toLongLong(), 2);
+    }
+
+    void aRolledBackTransactionLeavesNothing()
+    {
+        {
+            Transaction tx;
+            addReservation(QStringLiteral("T1"), QStringLiteral("1"));
+            QVERIFY(ExecSql(QStringLiteral("UPDATE 包時提示設定 SET 方式 = 2")));
+            // Leaving the scope without commit rolls back.
+        }
+        QCOMPARE(count(QStringLiteral("書籍預約")), 0);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 方式 FROM 包時提示設定")).toLongLong(), 1);
+
+        {
+            Transaction tx;
+            addReservation(QStringLiteral("T2"), QStringLiteral("2"));
+            (void)ExecSql(QStringLiteral("INSERT INTO 沒有這個表 (a) VALUES (1)"));
+            QVERIFY(tx.failed());
+            QVERIFY(!tx.commit());
+        }
+        QCOMPARE(count(QStringLiteral("書籍預約")), 0);
+
+        {
+            Transaction outer;
+            addReservation(QStringLiteral("T3"), QStringLiteral("3"));
+            {
+                Transaction inner;
+                addReservation(QStringLiteral("T4"), QStringLiteral("4"));
+                QVERIFY(inner.commit());
+            }
+            QCOMPARE(count(QStringLiteral("書籍預約")), 2);
+            outer.rollback();
+        }
+        QCOMPARE(count(QStringLiteral("書籍預約")), 0);
+
+        {
+            Transaction tx;
+            addReservation(QStringLiteral("T5"), QStringLiteral("5"));
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(count(QStringLiteral("書籍預約")), 1);
+        QCOMPARE(shopDb().transactionDepth(), 0);
+    }
+
+    void identityNumbersNewMembers()
+    {
+        for (const char *card : {"M1", "M2"})
+            QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名) VALUES (?, ?)"),
+                            {QString::fromLatin1(card), QStringLiteral("王小明")}));
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT 編號, 租況, 折扣 FROM 客戶資料 ORDER BY 卡號"));
+        QCOMPARE(rs.RecordCount(), 2);
+        const qint64 first = rs.integer(QStringLiteral("編號"));
+        QVERIFY(first > 0);
+        QCOMPARE(rs.text(QStringLiteral("租況")), QStringLiteral("普通"));
+        QCOMPARE(rs.integer(QStringLiteral("折扣")), 100);
+        rs.MoveNext();
+        QVERIFY(rs.integer(QStringLiteral("編號")) > first);
+    }
+
+    void schemaUpgradeAddsAMissingColumnAndKeepsRows()
+    {
+        QVERIFY(ExecSql(QStringLiteral("CREATE TABLE 升級測試 (%1, 名稱 TEXT)")
+                            .arg(shopDb().dialect().rowIdColumnDdl())));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 升級測試 (名稱) VALUES (?)"), {QStringLiteral("舊資料")}));
+        Schema::add(TableDef(QStringLiteral("升級測試"))
+                        .text(QStringLiteral("名稱"))
+                        .integer(QStringLiteral("數量"), 7)
+                        .index({QStringLiteral("名稱")}));
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 升級測試"));
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.text(QStringLiteral("名稱")), QStringLiteral("舊資料"));
+        QCOMPARE(rs.integer(QStringLiteral("數量")), 7);
+    }
+
+    void dialectFunctionsAgreeOnBothBackends()
+    {
+        const Dialect &d = shopDb().dialect();
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 書籍預約 (卡號, 國際書碼, 預約日期) VALUES (?, ?, ?)"),
+                        {QStringLiteral("123"), QStringLiteral("12a"), QStringLiteral("2026-12-16 10:20:30")}));
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT %1 AS d112, %2 AS num, %3 AS notnum, %4 AS i, %5 AS bad, %6 AS day FROM 書籍預約")
+                                     .arg(d.dateText112(QStringLiteral("預約日期")), d.isNumeric(QStringLiteral("卡號")),
+                                          d.isNumeric(QStringLiteral("國際書碼")), d.castInt(QStringLiteral("卡號")),
+                                          d.castInt(QStringLiteral("國際書碼")), d.dateText(QStringLiteral("預約日期"))));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.text(QStringLiteral("d112")), QStringLiteral("20261216"));
+        QVERIFY(rs.value(QStringLiteral("num")).toBool());
+        QVERIFY(!rs.value(QStringLiteral("notnum")).toBool());
+        QCOMPARE(rs.integer(QStringLiteral("i")), 123);
+        QCOMPARE(rs.text(QStringLiteral("day")), QStringLiteral("2026-12-16"));
+        Recordset top = OpenSqlRs(QStringLiteral("SELECT 牌號 FROM 計時動作 ORDER BY 牌號 DESC") + d.limit(1));
+        QCOMPARE(top.RecordCount(), 1);
+        QCOMPARE(top.integer(QStringLiteral("牌號")), 108);
+    }
+
+    void aDroppedServerConnectionIsReopened()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("only a server connection can be dropped");
+        const QString pid = shopDb().scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("killer"));
+            other.setHostName(shopDb().config().host);
+            other.setPort(shopDb().config().port);
+            other.setUserName(shopDb().config().user);
+            other.setDatabaseName(shopDb().config().database);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("killer"));
+        QTest::qWait(100);
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 包時提示設定 SET 方式 = 2")));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 方式 FROM 包時提示設定")).toLongLong(), 2);
+    }
+
+    void gridModelKeepsRowsAfterTheClose()
+    {
+        addReservation(QStringLiteral("G1"), QStringLiteral("1"));
+        RecordsetModel model;
+        {
+            Recordset rs = OpenSqlRs(QStringLiteral("SELECT 卡號, 國際書碼 FROM 書籍預約"));
+            model.load(rs);
+        }
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("卡號"));
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("G1"));
+    }
+};
+
+QTEST_MAIN(TestRecordset)
+#include "tstdb_recordset.moc"

@@ -1,0 +1,262 @@
+// The grid of the windows: cells as the flex grids count them, the wheel hook
+// that hands a wheel turn to the window's MouseWheel, the page scroll, and the
+// column-fit and date-format helpers.
+#include "ui/ShopWindow.h"
+#include "ui/FlexGrid.h"
+#include "ui/ProportionalResizer.h"
+#include "ui/publicMod.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QWheelEvent>
+#include <QtTest>
+
+using namespace MSHFGIRDMod;
+
+namespace {
+class WheelWindow : public ShopWindow {
+public:
+    struct Call { int keys, rotation, x, y; };
+    QList<Call> calls;
+    void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos) override
+    {
+        calls << Call{MouseKeys, Rotation, Xpos, Ypos};
+    }
+};
+
+void turnWheel(QWidget *over, int rotation, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const QPointF local(10, 10);
+    const QPointF global = over->mapToGlobal(local.toPoint());
+    QWheelEvent e(local, global, QPoint(), QPoint(0, rotation), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(over, &e);
+}
+
+void fill(FlexGrid *grid, int rows)
+{
+    QList<QVariantList> data;
+    for (int r = 0; r < rows; ++r)
+        data << QVariantList{QStringLiteral("B%1").arg(r + 1), r + 1};
+    grid->setData({QStringLiteral("國際書碼"), QStringLiteral("集數")}, data);
+}
+
+qint64 twipsOf(const FlexGrid *grid, const QString &text)
+{
+    return pixelsToTwips(QFontMetrics(grid->parentWidget()->font()).horizontalAdvance(text), grid);
+}
+
+// The column's width as the helpers set it from a width in twips.
+int px(const FlexGrid *grid, qint64 twips) { return qMax(1, twipsToPixels(twips, grid)); }
+}  // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void cellsCountLikeAFlexGrid()
+    {
+        QWidget w;
+        auto *grid = new FlexGrid(&w);
+        grid->setData({QStringLiteral("卡號"), QStringLiteral("姓名")},
+                      {{QStringLiteral("V001"), QStringLiteral("王小明")}, {QStringLiteral("V002"), QVariant()}},
+                      {41, 42});
+        QCOMPARE(grid->Rows(), 3);
+        QCOMPARE(grid->Cols(), 3);
+        QCOMPARE(grid->TextMatrix(0, 1), QStringLiteral("卡號"));
+        QCOMPARE(grid->TextMatrix(1, 2), QStringLiteral("王小明"));
+        QCOMPARE(grid->TextMatrix(2, 2), QString());  // null shows empty
+        QCOMPARE(grid->TextMatrix(1, 0), QString());  // no automatic row numbers
+        QCOMPARE(grid->RowId(2), 42);
+        QCOMPARE(grid->RowId(0), -1);
+        grid->setTextMatrix(2, 0, QStringLiteral("2"));
+        QCOMPARE(grid->TextMatrix(2, 0), QStringLiteral("2"));
+        QCOMPARE(grid->verticalHeaderItem(1)->text(), QStringLiteral("2"));
+
+        grid->setColWidth(2, 0);
+        QCOMPARE(grid->ColWidth(2), 0);
+        QVERIFY(grid->isColumnHidden(1));
+        grid->setColWidth(2, 1440);
+        QVERIFY(!grid->isColumnHidden(1));
+        QCOMPARE(grid->columnWidth(1), twipsToPixels(1440, grid));
+    }
+
+    void wheelOverAGridCallsTheWindowsMouseWheel()
+    {
+        WheelWindow w;
+        w.resize(300, 200);
+        auto *grid = new FlexGrid(&w);
+        grid->setGeometry(0, 0, 300, 200);
+        fill(grid, 50);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        // Not hooked: the grid scrolls by itself.
+        turnWheel(grid->viewport(), -120);
+        QVERIFY(w.calls.isEmpty());
+
+        HookWheel(&w);
+        grid->setTopRow(1);
+        turnWheel(grid->viewport(), -120, Qt::ShiftModifier);
+        QCOMPARE(w.calls.size(), 1);
+        QCOMPARE(w.calls[0].rotation, -120);
+        QCOMPARE(w.calls[0].keys, 0x4);
+        const QPoint at = grid->viewport()->mapToGlobal(QPoint(10, 10));
+        QCOMPARE(w.calls[0].x, at.x());
+        QCOMPARE(w.calls[0].y, at.y());
+        QCOMPARE(grid->TopRow(), 1);  // the window decides; the grid did not scroll itself
+
+        // A turn over the window's own background reaches it too.
+        turnWheel(&w, 120);
+        QCOMPARE(w.calls.size(), 2);
+        QCOMPARE(w.calls[1].rotation, 120);
+
+        UnhookWheel(&w);
+        UnhookWheel(&w);  // harmless twice
+        QVERIFY(!isHooked(&w));
+        turnWheel(grid->viewport(), -120);
+        QCOMPARE(w.calls.size(), 2);
+    }
+
+    void wheelPagesTheGridUnderThePointer()
+    {
+        ShopWindow w;  // its MouseWheel pages the grid under the pointer
+        w.resize(300, 200);
+        auto *grid = new FlexGrid(&w);
+        grid->setGeometry(0, 0, 300, 200);
+        fill(grid, 60);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        HookWheel(&w);
+
+        QCOMPARE(grid->TopRow(), 1);
+        int lastInView = 1;
+        while (grid->RowIsVisible(lastInView + 1))
+            ++lastInView;
+        QVERIFY(lastInView > 3);
+        turnWheel(grid->viewport(), -120);
+        QCOMPARE(grid->TopRow(), lastInView);  // the last whole row comes to the top
+        turnWheel(grid->viewport(), 120);
+        QCOMPARE(grid->TopRow(), 1);
+        turnWheel(grid->viewport(), 120);
+        QCOMPARE(grid->TopRow(), 1);  // not above the first row
+
+        for (int i = 0; i < 30; ++i)
+            turnWheel(grid->viewport(), -120);
+        QVERIFY(grid->RowIsVisible(grid->Rows() - 1));  // down to the last row, no further
+        QVERIFY(grid->TopRow() <= grid->Rows() - 1);
+
+        // All rows fit: nothing moves.
+        fill(grid, 3);
+        turnWheel(grid->viewport(), -120);
+        QCOMPARE(grid->TopRow(), 1);
+    }
+
+    void autoFitGridFitsTheLongestText()
+    {
+        QWidget w;
+        auto *grid = new FlexGrid(&w);
+        grid->setData({QStringLiteral("書名"), QStringLiteral("n")},
+                      {{QStringLiteral("短"), 1}, {QStringLiteral("很長的書名在這裡"), 22}});
+        grid->setTextMatrix(1, 0, QStringLiteral("1"));
+        AutoFitGrid(grid);
+        QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, QStringLiteral("很長的書名在這裡")) + 320));
+        QCOMPARE(grid->columnWidth(1), px(grid, twipsOf(grid, QStringLiteral("22")) + 320));
+        QCOMPARE(grid->verticalHeader()->width(), px(grid, twipsOf(grid, QStringLiteral("1")) + 320));
+    }
+
+    void autoFitGridDatesShowsMidnightAsADay()
+    {
+        QWidget w;
+        auto *grid = new FlexGrid(&w);
+        grid->setData({QStringLiteral("租書日期"), QStringLiteral("還書時間"), QStringLiteral("碼")},
+                      {{QStringLiteral("2026-03-14 00:00:00"), QStringLiteral("2026-03-14 10:30:00"), QStringLiteral("20260314")},
+                       {QStringLiteral("2026-03-15 00:00:00"), QStringLiteral("無"), QStringLiteral("9")}});
+        AutoFitGridDates(grid);
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("2026-03-14"));
+        QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("2026-03-15"));
+        QCOMPARE(grid->TextMatrix(1, 2), QStringLiteral("2026-03-14 10:30:00"));
+        QCOMPARE(grid->TextMatrix(1, 3), QStringLiteral("20260314"));  // a number, not a date
+        // Widths from the texts as read: a date column narrower by 430, others + 100.
+        QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, QStringLiteral("2026-03-14 00:00:00")) - 430));
+        QCOMPARE(grid->columnWidth(1), px(grid, twipsOf(grid, QStringLiteral("2026-03-14 10:30:00")) + 100));
+        QCOMPARE(grid->columnWidth(2), px(grid, twipsOf(grid, QStringLiteral("20260314")) + 100));
+    }
+
+    void autoFitGridScaledScalesToTheScreen()
+    {
+        QWidget w;
+        auto *grid = new FlexGrid(&w);
+        grid->setData({QStringLiteral("限還日期"), QStringLiteral("書名")},
+                      {{QStringLiteral("2026-03-14 00:00:00"), QStringLiteral("漫畫")}});
+        AutoFitGridScaled(grid);
+        const ScreenScale s = screenScale(grid);
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("2026-03-14"));
+        QCOMPARE(grid->columnWidth(0),
+                 px(grid, qRound64(double(twipsOf(grid, QStringLiteral("2026-03-14 00:00:00"))) * s.x * s.y) - 900));
+        QCOMPARE(grid->columnWidth(1), px(grid, qRound64(double(twipsOf(grid, QStringLiteral("書名"))) * s.x * s.y) + 100));
+    }
+
+    void formatGridDates_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("extra");  // the width's addition in twips, last cell being this one
+        QTest::newRow("day") << "2026-03-14" << "2026-03-14" << -430;
+        QTest::newRow("midnight") << "2026-03-14 00:00:00" << "2026-03-14" << -430;
+        QTest::newRow("time of day alone") << "10:30:00" << "10:30:00" << 320;
+        QTest::newRow("date and time kept") << "2026-03-14 10:30:00" << "2026-03-14 10:30:00" << 320;
+        QTest::newRow("day before 2000 stays a day") << "1985-03-02" << "1985-03-02" << -430;
+        QTest::newRow("number") << "120" << "120" << 100;
+        QTest::newRow("text") << "已還" << "已還" << 100;
+    }
+    void formatGridDates()
+    {
+        QFETCH(QString, cell);
+        QFETCH(int, extra);
+        QWidget w;
+        auto *grid = new FlexGrid(&w);
+        grid->setData({QStringLiteral("欄")}, {{cell}});
+        FormatGridDates(grid);
+        QTEST(grid->TextMatrix(1, 1), "shown");
+        const QString longest = cell.size() > 1 ? cell : QStringLiteral("欄");
+        QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, longest) + extra));
+    }
+
+    void formatGridDateTimes()
+    {
+        QWidget w;
+        auto *grid = new FlexGrid(&w);
+        grid->setData({QStringLiteral("日期")}, {{QStringLiteral("2026-03-14 00:00:00")},
+                                                {QStringLiteral("2026-3-4 9:05:00")},
+                                                {QStringLiteral("2026/03/05")},
+                                                {QStringLiteral("09:05:00")}});
+        FormatGridDateTimes(grid);
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("2026-03-14"));
+        QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("2026-03-04 09:05:00"));
+        QCOMPARE(grid->TextMatrix(3, 1), QStringLiteral("2026-03-05"));
+        QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("09:05:00"));
+        QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, QStringLiteral("2026-03-04 09:05:00")) + 320));
+    }
+
+    void dataGridColumnsKeepTheirCaptionsWhenEmpty()
+    {
+        QStandardItemModel model(0, 2);
+        model.setHorizontalHeaderLabels({QStringLiteral("姓名"), QStringLiteral("會員類別")});
+        QTableView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        AutoFitDataGrid(&view);
+        const QFontMetrics fm(view.font());
+        auto width = [&](const QString &t) {
+            return twipsToPixels(pixelsToTwips(fm.horizontalAdvance(t), &view) + 12 * t.size() + 220, &view);
+        };
+        QCOMPARE(view.columnWidth(1), width(QStringLiteral("會員類別")));
+
+        model.appendRow({new QStandardItem(QStringLiteral("歐陽小明同學")), new QStandardItem(QStringLiteral("點數"))});
+        AutoFitDataGrid(&view);
+        QCOMPARE(view.columnWidth(0), width(QStringLiteral("歐陽小明同學")));
+        QCOMPARE(view.columnWidth(1), width(QStringLiteral("會員類別")));
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"

@@ -1,0 +1,176 @@
+// The window conventions: the background gradient and picture, no close box,
+// always on top, the proportional resizer.
+#include "TestShop.h"
+
+#include "ui/DisableClose.h"
+#include "ui/ShopWindow.h"
+#include "ui/ProportionalResizer.h"
+#include "io/ShopFolder.h"
+#include "ui/WindowRegistry.h"
+#include "ui/TopMost.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+class Frm_closeless : public QWidget {};
+REGISTER_WINDOW(Frm_closeless);
+}  // namespace
+
+class TestWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { WindowBackground::set(WindowBackground()); }
+
+    void gradientRows_data()
+    {
+        QTest::addColumn<QColor>("top");
+        QTest::addColumn<QColor>("bottom");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QColor>("expected");
+        const QColor black(0, 0, 0), white(255, 255, 255);
+        QTest::newRow("first row is the top colour") << black << white << 100 << 0 << black;
+        QTest::newRow("last row is the bottom colour") << black << white << 100 << 99 << white;
+        QTest::newRow("downward channels") << QColor(200, 100, 50) << QColor(0, 0, 0) << 5 << 4 << QColor(0, 0, 0);
+        QTest::newRow("middle row") << QColor(0, 100, 200) << QColor(100, 200, 0) << 3 << 1 << QColor(50, 150, 100);
+        QTest::newRow("half rounds to even down") << QColor(0, 0, 0) << QColor(1, 1, 1) << 3 << 1 << QColor(0, 0, 0);
+        QTest::newRow("half rounds to even up") << QColor(1, 1, 1) << QColor(2, 2, 2) << 3 << 1 << QColor(2, 2, 2);
+        QTest::newRow("one row high is the top colour") << QColor(10, 20, 30) << white << 1 << 0 << QColor(10, 20, 30);
+    }
+    void gradientRows()
+    {
+        QFETCH(QColor, top);
+        QFETCH(QColor, bottom);
+        QFETCH(int, height);
+        QFETCH(int, y);
+        QTEST(FormRGBMod::gradientRow(top, bottom, y, height), "expected");
+    }
+
+    void windowPaintsTheShopBackground()
+    {
+        ShopWindow w;
+        w.resize(60, 40);
+        WindowBackground b;
+        b.SysColor = 2;
+        b.SysR = 255, b.SysG = 0, b.SysB = 0;
+        b.SysH = 0, b.SysV = 0, b.SysC = 255;
+        WindowBackground::set(b);
+        QImage shot = w.grab().toImage();
+        QCOMPARE(shot.pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(shot.pixelColor(59, 0), QColor(255, 0, 0));
+        QCOMPARE(shot.pixelColor(30, 39), QColor(0, 0, 255));
+
+        // Any other value paints no background of its own.
+        b.SysColor = 0;
+        WindowBackground::set(b);
+        shot = w.grab().toImage();
+        QVERIFY(shot.pixelColor(0, 0) != QColor(255, 0, 0));
+        QVERIFY(shot.pixelColor(30, 39) != QColor(0, 0, 255));
+    }
+
+    void windowTilesThePictureFromTheBackFolder()
+    {
+        TestShop shop;
+        QVERIFY(QDir(ShopFolder::path()).mkpath(QStringLiteral("back")));
+        QImage tile(4, 4, QImage::Format_RGB32);
+        tile.fill(QColor(0, 128, 0));
+        tile.setPixelColor(0, 0, QColor(255, 255, 0));
+        const QString file = WindowBackground::pictureFile(QStringLiteral("wood.png"));
+        QVERIFY(tile.save(file));
+        ShopWindow w;
+        w.resize(10, 10);
+        WindowBackground b;
+        b.SysColor = 1;
+        b.filegif = file;
+        WindowBackground::set(b);
+        const QImage shot = w.grab().toImage();
+        QCOMPARE(shot.pixelColor(0, 0), QColor(255, 255, 0));
+        QCOMPARE(shot.pixelColor(4, 4), QColor(255, 255, 0));
+        QCOMPARE(shot.pixelColor(8, 0), QColor(255, 255, 0));
+        QCOMPARE(shot.pixelColor(1, 1), QColor(0, 128, 0));
+
+        // A picture that is not there paints nothing and does not fail.
+        b.filegif = WindowBackground::pictureFile(QStringLiteral("missing.png"));
+        WindowBackground::set(b);
+        QVERIFY(!w.grab().isNull());
+    }
+
+    void pictureBoxGetsTheGradient()
+    {
+        QLabel picture;
+        picture.resize(8, 20);
+        FormRGBMod::PaintPicGradient(&picture, 0, 0, 0, 250, 250, 250);
+        const QImage img = picture.pixmap().toImage();
+        QCOMPARE(img.size(), QSize(8, 20));
+        QCOMPARE(img.pixelColor(7, 0), QColor(0, 0, 0));
+        QCOMPARE(img.pixelColor(0, 19), QColor(250, 250, 250));
+    }
+
+    void closeBoxRemovedAndCloseRefused()
+    {
+        QWidget *w = WindowRegistry::window(QStringLiteral("Frm_closeless"));
+        int refusals = 0;
+        DisableClose::RemoveCloseMenu(w, [&] { ++refusals; });
+        w->show();
+        QVERIFY(!w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QCloseEvent close;
+        QCoreApplication::sendEvent(w, &close);
+        QVERIFY(!close.isAccepted());
+        QCOMPARE(refusals, 1);
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(refusals, 2);
+
+        DisableClose::allowClose(w);
+        QVERIFY(w->close());
+        QCOMPARE(refusals, 2);
+
+        // The program's own unload still removes it.
+        DisableClose::allowClose(w, false);
+        WindowRegistry::unload(QStringLiteral("Frm_closeless"));
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_closeless")));
+    }
+
+    void topMostKeepsThePlace()
+    {
+        QWidget w;
+        w.setGeometry(50, 60, 200, 100);
+        w.show();
+        hourMod::SetTopMost(&w, true);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.geometry(), QRect(50, 60, 200, 100));
+        hourMod::SetTopMost(&w, false);
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.geometry(), QRect(50, 60, 200, 100));
+    }
+
+    void resizerScalesPlacedControls()
+    {
+        QWidget w;
+        w.resize(400, 300);
+        auto *button = new QPushButton(QStringLiteral("確定"), &w);
+        button->setGeometry(40, 30, 100, 20);
+        QFont f = button->font();
+        f.setPointSize(10);
+        button->setFont(f);
+        ProportionalResizer resizer(&w);
+        QCOMPARE(resizer.designSize(), QSize(400, 300));
+
+        w.show();
+        w.resize(800, 450);
+        QCOMPARE(button->geometry(), QRect(80, 45, 200, 30));
+        QCOMPARE(button->font().pointSizeF(), 15.0);  // the smaller factor
+        w.resize(400, 300);
+        QCOMPARE(button->geometry(), QRect(40, 30, 100, 20));
+        QCOMPARE(button->font().pointSizeF(), 10.0);
+    }
+};
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
