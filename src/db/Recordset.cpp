@@ -46,7 +46,7 @@ Recordset Recordset::open(const QString &sql, const QVariantList &params)
         ok = runQuery(q, sql, params);
     }
     if (!ok) {
-        rs.m_error = q.lastError().text();
+        rs.m_error = db.failureText(q);
         db.noteError(sql, rs.m_error);
         return rs;
     }
