@@ -77,10 +77,7 @@ QStringList overdueCards(const QDate &today, QString *error)
 {
     QSet<QString> cards;
     for (const QString &table : kRentalTables) {
-        const Recordset rs = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT DISTINCT 卡號 FROM %1 WHERE 租況 = ? AND 限還日期 IS NOT NULL AND 限還日期 < ?")
-                .arg(table),
-            {kOut, Clock::dateText(today)});
+        const Recordset rs = MSSQLMod::OpenSqlRs(overdueCardsQuery(table), {kOut, Clock::dateText(today)});
         if (!rs.ok()) {
             *error = rs.error();
             return {};
@@ -261,6 +258,12 @@ struct MemberRun {
     }
 };
 }  // namespace
+
+QString overdueCardsQuery(const QString &table)
+{
+    return QStringLiteral("SELECT DISTINCT 卡號 FROM %1 WHERE 租況 = ? AND 限還日期 IS NOT NULL AND 限還日期 < ?")
+        .arg(table);
+}
 
 int daysFirstLent(const QVariant &recorded, const QDate &rentedOn, const QDate &due)
 {
