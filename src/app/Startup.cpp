@@ -138,7 +138,7 @@ QDate futureRentalDate()
                                        + shopDb().dialect().limit(1));
     if (rs.isEOF())
         return {};
-    const QDate newest = QDate::fromString(rs.text(QStringLiteral("日期")).left(10), Qt::ISODate);
+    const QDate newest = rs.date(QStringLiteral("日期"));
     return newest.isValid() && newest > Clock::today() ? newest : QDate();
 }
 
