@@ -4,6 +4,7 @@
 #include "ui/WindowRegistry.h"
 #include "app/Session.h"
 #include "app/SingleInstance.h"
+#include "app/Startup.h"
 #include "app/TamrelMDI.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     // The main window has no close command; only the login window's 結束 ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    if (!Startup::checkRegistrations())
+        return 1;
     QString error;
     if (!ShopFolder::init(QApplication::arguments(), &error)) {
         Msg::show(error, Msg::Critical, QStringLiteral("錯誤"));

@@ -9,6 +9,7 @@ namespace {
 struct Registry {
     QMap<QString, Factory> factories;
     QHash<QString, QPointer<QWidget>> open;
+    QStringList twice;
 };
 Registry &registry()
 {
@@ -19,8 +20,14 @@ Registry &registry()
 
 void add(const QString &name, Factory factory)
 {
+    if (registry().factories.contains(name)) {
+        registry().twice << name;
+        return;
+    }
     registry().factories.insert(name, std::move(factory));
 }
+
+QStringList conflicts() { return registry().twice; }
 
 bool has(const QString &name) { return registry().factories.contains(name); }
 

@@ -15,9 +15,12 @@ namespace WindowRegistry {
 
 using Factory = std::function<QWidget *()>;
 
+// A name added twice keeps its first window and is listed by conflicts().
 void add(const QString &name, Factory factory);
 bool has(const QString &name);
 QStringList names();
+// The names registered more than once (the program refuses to start).
+QStringList conflicts();
 
 // The open instance, created when none is (nullptr for an unknown name).
 QWidget *window(const QString &name);
