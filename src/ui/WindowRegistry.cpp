@@ -29,6 +29,11 @@ void add(const QString &name, Factory factory)
 
 QStringList conflicts() { return registry().twice; }
 
+void replace(const QString &name, Factory factory)
+{
+    registry().factories.insert(name, std::move(factory));
+}
+
 bool has(const QString &name) { return registry().factories.contains(name); }
 
 QStringList names() { return registry().factories.keys(); }

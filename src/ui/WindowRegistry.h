@@ -21,6 +21,8 @@ bool has(const QString &name);
 QStringList names();
 // The names registered more than once (the program refuses to start).
 QStringList conflicts();
+// Puts a stand-in under a name, in place of any window registered there (tests).
+void replace(const QString &name, Factory factory);
 
 // The open instance, created when none is (nullptr for an unknown name).
 QWidget *window(const QString &name);
@@ -41,6 +43,14 @@ struct WindowRegistration {
     WindowRegistration(const QString &name, WindowRegistry::Factory f)
     {
         WindowRegistry::add(name, std::move(f));
+    }
+};
+
+// A test's stand-in, put in place before main() like a registration.
+struct WindowStandIn {
+    WindowStandIn(const QString &name, WindowRegistry::Factory f)
+    {
+        WindowRegistry::replace(name, std::move(f));
     }
 };
 

@@ -14,6 +14,9 @@
 namespace {
 const WindowRegistration first(QStringLiteral("Frm_fixture"), [] { return static_cast<QWidget *>(new QLabel(QStringLiteral("first"))); });
 const WindowRegistration second(QStringLiteral("Frm_fixture"), [] { return static_cast<QWidget *>(new QLabel(QStringLiteral("second"))); });
+// A test's stand-in takes a registered name's place without a clash.
+const WindowRegistration real(QStringLiteral("Frm_standin"), [] { return static_cast<QWidget *>(new QLabel(QStringLiteral("real"))); });
+const WindowStandIn standIn(QStringLiteral("Frm_standin"), [] { return static_cast<QWidget *>(new QLabel(QStringLiteral("stand-in"))); });
 
 const SchemaRegistration tables([] {
     Schema::add(TableDef(QStringLiteral("登記測試")).text(QStringLiteral("書名")).integer(QStringLiteral("集數")));
@@ -43,6 +46,10 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->text(), QStringLiteral("first"));
         WindowRegistry::unload(w);
+        auto *s = qobject_cast<QLabel *>(WindowRegistry::window(QStringLiteral("Frm_standin")));
+        QVERIFY(s);
+        QCOMPARE(s->text(), QStringLiteral("stand-in"));
+        WindowRegistry::unload(s);
     }
 
     void theStartRefusesWithAMessage()
