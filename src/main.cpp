@@ -4,7 +4,7 @@
 #include "ui/WindowRegistry.h"
 #include "app/Session.h"
 #include "app/SingleInstance.h"
-#include "app/Startup.h"
+#include "app/Registrations.h"
 #include "app/TamrelMDI.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     // The main window has no close command; only the login window's 結束 ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    if (!Startup::checkRegistrations())
+    if (!Registrations::check())
         return 1;
     QString error;
     if (!ShopFolder::init(QApplication::arguments(), &error)) {

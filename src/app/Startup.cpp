@@ -10,8 +10,6 @@
 #include "io/ShopFolder.h"
 #include "app/StationSettings.h"
 #include "io/modPing.h"
-#include "db/Schema.h"
-#include "ui/WindowRegistry.h"
 
 #include <QFile>
 #include <QProcess>
@@ -29,26 +27,6 @@ bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error
 }
 
 namespace Startup {
-
-QStringList registrationConflicts()
-{
-    QStringList out;
-    for (const QString &name : WindowRegistry::conflicts())
-        out << QStringLiteral("視窗 %1 登記了兩次").arg(name);
-    for (const QString &column : Schema::conflicts())
-        out << QStringLiteral("欄位 %1 宣告為兩種型別").arg(column);
-    return out;
-}
-
-bool checkRegistrations()
-{
-    const QStringList conflicts = registrationConflicts();
-    if (conflicts.isEmpty())
-        return true;
-    Msg::show(QStringLiteral("程式定義重複,無法啟動:\n") + conflicts.join(QLatin1Char('\n')), Msg::Critical,
-              QStringLiteral("錯誤"));
-    return false;
-}
 
 namespace {
 Cini serverIni()

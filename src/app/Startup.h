@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 
 struct StationSettings;
 
@@ -16,12 +15,6 @@ bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error
 namespace Startup {
 
 inline const QString kServerIni = QStringLiteral("SERVER.INI");
-
-// The windows registered twice and the columns declared twice with another
-// type, gathered when the registrations ran; empty when there are none.
-QStringList registrationConflicts();
-// Shows the conflicts, if any, in one message; false then (the program ends).
-bool checkRegistrations();
 
 // Reads SERVER.INI's [SQLIP] into ServerSettings; a missing file is first
 // written with NETIP 127.0.0.1, NETDB TAMREL, CASHID 01, SQLBK N.

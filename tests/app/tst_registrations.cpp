@@ -3,7 +3,7 @@
 // registrations below are this test's own fixture.
 #include "TestShop.h"
 
-#include "app/Startup.h"
+#include "app/Registrations.h"
 #include "core/Msg.h"
 #include "db/Schema.h"
 #include "ui/WindowRegistry.h"
@@ -33,7 +33,7 @@ private slots:
     {
         QCOMPARE(WindowRegistry::conflicts(), QStringList{QStringLiteral("Frm_fixture")});
         QCOMPARE(Schema::conflicts(), QStringList{QStringLiteral("登記測試.集數: integer and text")});
-        QCOMPARE(Startup::registrationConflicts(),
+        QCOMPARE(Registrations::conflicts(),
                  (QStringList{QStringLiteral("視窗 Frm_fixture 登記了兩次"),
                               QStringLiteral("欄位 登記測試.集數: integer and text 宣告為兩種型別")}));
 
@@ -55,7 +55,7 @@ private slots:
     void theStartRefusesWithAMessage()
     {
         TestShop shop;  // scripted message boxes
-        QVERIFY(!Startup::checkRegistrations());
+        QVERIFY(!Registrations::check());
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(Msg::history().first().title, QStringLiteral("錯誤"));
         QCOMPARE(Msg::history().first().text,

@@ -1,7 +1,7 @@
 // Every window name written in the code is on the list of the program's
 // windows, and so is every registered window; the program's own registrations
 // do not clash.
-#include "app/Startup.h"
+#include "app/Registrations.h"
 #include "ui/WindowNames.h"
 #include "ui/WindowRegistry.h"
 
@@ -50,7 +50,7 @@ private slots:
 
     void theProgramsRegistrationsDoNotClash()
     {
-        QCOMPARE(Startup::registrationConflicts(), QStringList());
+        QCOMPARE(Registrations::conflicts(), QStringList());
     }
 };
 
