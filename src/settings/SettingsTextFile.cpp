@@ -3,6 +3,7 @@
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "core/NumberText.h"
+#include "core/StoredDate.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
@@ -30,8 +31,8 @@ QVariant fieldValue(FieldKind kind, const QString &text, bool *ok)
             return *v;
         break;
     case FieldKind::Date:
-        if (const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd")); d.isValid())
-            return d.toString(QStringLiteral("yyyy-MM-dd"));
+        if (StoredDate::isDate(t))
+            return t;
         break;
     case FieldKind::Time:
         for (const QString &form : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")})
