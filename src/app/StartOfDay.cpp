@@ -89,6 +89,14 @@ QStringList runCleanups(const QDate &today)
     return failures;
 }
 
+QString maturedRebatesQuery(bool allCards)
+{
+    // Served by the (回饋, 生效日期) index of the rental lines.
+    return QStringLiteral("SELECT rid, 卡號, 回饋金 FROM 外租內閱 WHERE 回饋 = ? AND 生效日期 IS NOT NULL "
+                          "AND 生效日期 <= ?%1 ORDER BY rid")
+        .arg(allCards ? QString() : QStringLiteral(" AND 卡號 = ?"));
+}
+
 FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &today)
 {
     FeedResult result;
@@ -96,14 +104,10 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
     if (!allCards && card.isEmpty())
         return result;
 
-    QString sql = QStringLiteral("SELECT rid, 卡號, 回饋金 FROM 外租內閱 WHERE 回饋 = ? AND 生效日期 IS NOT NULL "
-                                 "AND 生效日期 <= ?");
+    const QString sql = maturedRebatesQuery(allCards);
     QVariantList params{QStringLiteral("N"), Clock::dateText(today)};
-    if (!allCards) {
-        sql += QStringLiteral(" AND 卡號 = ?");
+    if (!allCards)
         params << card;
-    }
-    sql += QStringLiteral(" ORDER BY rid");
     const Recordset due = MSSQLMod::OpenSqlRs(sql, params);
     if (!due.ok()) {
         result.errors << due.error();

@@ -38,6 +38,8 @@ struct FeedResult {
 // 客戶資料.回饋金 and gets 回饋 "Y". Marking and crediting one line is one
 // transaction, and the mark only takes a line still at "N", so a line that a
 // second station credits at the same moment is paid once. 租況 is not looked at.
+// Its query of the lines due: 回饋, the day, and (one card) 卡號 bound in that order.
+QString maturedRebatesQuery(bool allCards);
 FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &today);
 
 // Reservations marked for notice (次數 1) go back to 0; nothing else changes.

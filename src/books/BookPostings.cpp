@@ -85,11 +85,16 @@ bool maxSetNumber(QString *text, QString *error)
     return why.isEmpty();
 }
 
-Recordset findBook(int by, const QString &text)
+QString findBookQuery(int by)
 {
     static const char *const columns[] = {"國際書碼", "店內書碼", "書名"};
     const QString column = QString::fromUtf8(columns[qBound(0, by, 2)]);
-    return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE %1 = ? ORDER BY rid").arg(column), {text});
+    return QStringLiteral("SELECT * FROM 店內書籍 WHERE %1 = ? ORDER BY rid").arg(column);
+}
+
+Recordset findBook(int by, const QString &text)
+{
+    return MSSQLMod::OpenSqlRs(findBookQuery(by), {text});
 }
 
 Recordset listBooks()

@@ -41,6 +41,7 @@ bool maxSetNumber(QString *text, QString *error = nullptr);
 // Finds by 國際書碼 (by 0), 店內書碼 (1) or 書名 (2), exactly as typed, in
 // stored order: the first row is the one shown.
 Recordset findBook(int by, const QString &text);
+QString findBookQuery(int by);
 // Rows of the book grid: 類別, 書名, 集數, 國際書碼.
 Recordset listBooks();
 

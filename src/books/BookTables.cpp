@@ -37,7 +37,7 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("折扣"), 0)
         // The current renter, written by the counter.
         .date(QStringLiteral("租書日期")).date(QStringLiteral("限還日期")).text(QStringLiteral("卡號"), 20);
-    books.index({QStringLiteral("國際書碼")}).index({QStringLiteral("店內書碼")});
+    books.index({QStringLiteral("國際書碼")}).index({QStringLiteral("店內書碼")}).index({QStringLiteral("書名")});
     Schema::add(books);
 
     Schema::add(stockRecord(QStringLiteral("進書")));

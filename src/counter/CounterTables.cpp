@@ -29,7 +29,11 @@ TableDef rentalLines(const QString &name)
         .index({QStringLiteral("限還日期")})
         // The overdue run at each login: open lines due before today, without
         // reading the settled lines of the history.
-        .index({QStringLiteral("租況"), QStringLiteral("限還日期")});
+        .index({QStringLiteral("租況"), QStringLiteral("限還日期")})
+        // The start of day's crediting of matured rebates.
+        .index({QStringLiteral("回饋"), QStringLiteral("生效日期")})
+        // The member filter of cards with rebates: the few lines that carry one.
+        .index({QStringLiteral("卡號")}, QStringLiteral("回饋金 > 0"));
     return t;
 }
 

@@ -99,9 +99,16 @@ void add(TableDef def)
     registry().append(std::move(def));
 }
 
-QString indexName(const QString &table, const QStringList &columns)
+QString indexName(const QString &table, const QStringList &columns, const QString &where)
 {
     QString name = QStringLiteral("ix_") + table + QLatin1Char('_') + columns.join(QLatin1Char('_'));
+    // A partial index is named by its condition too, so a changed condition
+    // reaches an existing database like changed columns do.
+    if (!where.isEmpty())
+        name += QStringLiteral("_p") + QString::fromLatin1(QCryptographicHash::hash(where.toUtf8(),
+                                                                                     QCryptographicHash::Md5)
+                                                                .toHex()
+                                                                .left(8));
     for (QChar &ch : name) {
         if (ch.unicode() < 128)
             ch = ch.toLower();

@@ -30,13 +30,21 @@ struct Column {
     int width = 0;           // informational text width; both backends store unbounded text
 };
 
+// One (non-unique) index: its columns, and for a partial index the condition
+// of the rows it holds (SQL over the table's own columns, no parameters); a
+// query uses it when its WHERE holds the same condition.
+struct IndexDef {
+    QStringList columns;
+    QString where;
+};
+
 struct TableDef {
     TableDef() = default;
     explicit TableDef(QString tableName) : name(std::move(tableName)) {}
 
     QString name;
     QList<Column> columns;
-    QList<QStringList> indexes;   // each: the columns of one (non-unique) index
+    QList<IndexDef> indexes;
     // Rows that must exist: run after creation when the table holds no row.
     std::function<bool(ShopDb &)> seed;
 
@@ -49,7 +57,11 @@ struct TableDef {
     TableDef &dateTime(const QString &n) { return col(n, ColType::DateTime); }
     TableDef &time(const QString &n) { return col(n, ColType::Time); }
     TableDef &identity(const QString &n) { return col(n, ColType::Identity); }
-    TableDef &index(const QStringList &cols) { indexes.append(cols); return *this; }
+    TableDef &index(const QStringList &cols, const QString &where = {})
+    {
+        indexes.append({cols, where});
+        return *this;
+    }
     TableDef &seeded(std::function<bool(ShopDb &)> s) { seed = std::move(s); return *this; }
 
     const Column *find(const QString &column) const;
@@ -80,7 +92,7 @@ QStringList conflicts();
 // so an index whose columns change gets a new name: Latin letters in lower
 // case (as PostgreSQL stores them), anything but letters, digits and "_" as
 // "_", and a name past PostgreSQL's 63 bytes cut and ended by a hash of the whole.
-QString indexName(const QString &table, const QStringList &columns);
+QString indexName(const QString &table, const QStringList &columns, const QString &where = {});
 
 // Adds one copy of a per-station table for each station suffix
 // (外租內閱暫存, 外租內閱暫存A, ...).

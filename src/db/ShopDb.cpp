@@ -288,8 +288,8 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
     // An index of ours ("ix_") the table no longer declares, under an old name
     // or over other columns, goes; the declared ones are made when missing.
     QStringList wanted;
-    for (const QStringList &cols : t.indexes)
-        wanted << Schema::indexName(t.name, cols);
+    for (const IndexDef &ix : t.indexes)
+        wanted << Schema::indexName(t.name, ix.columns, ix.where);
     if (exists) {
         QSqlQuery q(connection());
         if (!runQuery(q, m_dialect->indexNamesQuery(), {stored})) {
@@ -311,8 +311,12 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
         }
     }
     for (int i = 0; i < t.indexes.size(); ++i) {
-        const SqlResult r = exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                     .arg(wanted.at(i), t.name, t.indexes.at(i).join(QStringLiteral(", "))));
+        const IndexDef &ix = t.indexes.at(i);
+        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                          .arg(wanted.at(i), t.name, ix.columns.join(QStringLiteral(", ")));
+        if (!ix.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + ix.where;
+        const SqlResult r = exec(sql);
         if (!r)
             return fail(r);
     }

@@ -1,0 +1,81 @@
+// Queries that would grow with the shop's history use an index: read from
+// SQLite's query plan, no step reads a rental table or the catalogue whole.
+#include "TestShop.h"
+
+#include "app/StartOfDay.h"
+#include "books/BookPostings.h"
+#include "db/Schema.h"
+#include "db/ShopDb.h"
+#include "members/MemberFilters.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+const QStringList kLargeTables{QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史"), QStringLiteral("店內書籍")};
+}  // namespace
+
+class TestQueryPlans : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void initTestCase()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        if (shopDb().backend() != Backend::SQLite)
+            QSKIP("the query plan is read on SQLite");
+    }
+    void cleanupTestCase() { shop.reset(); }
+
+    void noFullScan_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<QStringList>("indexes");  // each must serve a step of the plan
+
+        const std::optional<MemberFilters::Filter> rebates = MemberFilters::find(QStringLiteral("顯示回饋記錄"));
+        QVERIFY(rebates);
+        const QStringList partial{QStringLiteral("卡號")};
+        const QString where = QStringLiteral("回饋金 > 0");
+        QTest::newRow("member filter 顯示回饋記錄")
+            << rebates->sql << int(rebates->values.size())
+            << QStringList{Schema::indexName(QStringLiteral("外租內閱"), partial, where),
+                           Schema::indexName(QStringLiteral("外租內閱歷史"), partial, where)};
+        QTest::newRow("book find by title")
+            << BookPostings::findBookQuery(2) << 1
+            << QStringList{Schema::indexName(QStringLiteral("店內書籍"), {QStringLiteral("書名")})};
+        const QString credit = Schema::indexName(QStringLiteral("外租內閱"), {QStringLiteral("回饋"), QStringLiteral("生效日期")});
+        QTest::newRow("matured rebates, every card") << StartOfDay::maturedRebatesQuery(true) << 2 << QStringList{credit};
+        QTest::newRow("matured rebates, one card") << StartOfDay::maturedRebatesQuery(false) << 3 << QStringList{};
+    }
+    void noFullScan()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, marks);
+        QFETCH(QStringList, indexes);
+        QSqlQuery plan(shopDb().connection());
+        QVERIFY2(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql), qPrintable(plan.lastError().text()));
+        for (int i = 0; i < marks; ++i)
+            plan.addBindValue(QStringLiteral("1"));
+        QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(QStringLiteral("detail")).toString();
+        const QString all = steps.join(QStringLiteral(" | "));
+        QVERIFY2(!steps.isEmpty(), "no plan");
+        for (const QString &step : steps)
+            for (const QString &table : kLargeTables)
+                QVERIFY2(!(step.startsWith(QStringLiteral("SCAN ") + table)
+                           && (step.size() == 5 + table.size() || step.at(5 + table.size()) == QLatin1Char(' '))
+                           && !step.contains(QStringLiteral(" INDEX "))),
+                         qPrintable(all));
+        for (const QString &index : indexes)
+            QVERIFY2(all.contains(index), qPrintable(index + QStringLiteral(" not used: ") + all));
+    }
+};
+
+QTEST_MAIN(TestQueryPlans)
+#include "tstdb_queryplans.moc"
