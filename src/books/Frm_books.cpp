@@ -8,6 +8,7 @@
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/FlexGrid.h"
 #include "ui/MemoBox.h"
 #include "core/Msg.h"
@@ -340,8 +341,16 @@ void Frm_books::build()
     outer->addLayout(buttons);
 
     // Wiring.
-    for (int i = 0; i < 7; ++i)
-        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
+    MaintenanceBar::Handlers handlers{[this] { InsertBk(); }, [this] { UpdateBk(); }, [this] { DeleteBk(); },
+                                      [this] { publicMod::ImeOff(Txt[0]); },
+                                      [this](MaintenanceBar::Button b) { afterBarClick(b); },
+                                      [this] { return !SelBkIsbn.isEmpty(); }};
+    // With no book shown a change saves the book of the typed code.
+    handlers.modifyNeedsPick = false;
+    Bar = new MaintenanceBar(this, {}, handlers);
+    for (size_t i = 0; i < 6; ++i)
+        Bar->setButton(MaintenanceBar::Button(i), CMDBut[i]);
+    connect(CMDBut[6], &GlossButton::Click, this, [this] { CMDBut_Click(6); });
     for (int i = 0; i < 3; ++i)
         connect(Cmdfind[size_t(i)], &QPushButton::clicked, this, [this, i] { Cmdfind_Click(i); });
     for (int i = 0; i < 5; ++i)
@@ -377,10 +386,6 @@ void Frm_books::build()
     });
     KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
         const int code = EventHook::keyCode(key);
-        if (code == 27) {
-            CMDBut_Click(3);
-            return true;
-        }
         for (int i = 0; i < 26; ++i)
             if (target == Txt[size_t(i)]) {
                 Txt_KeyDown(i, code);
@@ -411,7 +416,7 @@ void Frm_books::load()
     publicMod::CenterForm(this, 0, -850);
     DisableClose::RemoveCloseMenu(this);
     SelBkIsbn.clear();
-    showEditButtons(false);
+    Bar->setEditing(false);
     SSTab1->setCurrentIndex(0);
     setSckText(1, QStringLiteral("0"));
     setSckText(2, BookPostings::transferProposal(BookPostings::TransferOut, Clock::today()).note);
@@ -506,57 +511,37 @@ void Frm_books::focusBox(int i)
     Txt[size_t(i)]->setFocus();
 }
 
-void Frm_books::showEditButtons(bool editing)
-{
-    publicMod::ShowEditButtons(CMDBut, editing);
-}
-
 // ---- the button row ----------------------------------------------------------------
 
 void Frm_books::CMDBut_Click(int Index)
 {
-    switch (Index) {
-    case 0:
-        showEditButtons(true);
-        SelBkIsbn.clear();
-        EditMode = 1;
-        Label1[41]->setText(QStringLiteral("新增"));
-        focusBox(0);
-        break;
-    case 1:
-        showEditButtons(true);
-        EditMode = 2;
-        Label1[41]->setText(QStringLiteral("修改"));
-        focusBox(0);
-        break;
-    case 2:
-        DeleteBk();
-        focusBox(0);
-        break;
-    case 3:
-        publicMod::ImeOff(Txt[0]);
-        // Unloaded once the click that asked for it has finished.
-        hide();
-        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
-        break;
-    case 4:
-        if (EditMode == 1)
-            InsertBk();
-        else if (EditMode == 2)
-            UpdateBk();
-        break;
-    case 5:
-        showEditButtons(false);
-        Label1[41]->setText(QStringLiteral("動作"));
-        focusBox(0);
-        break;
-    case 6:
+    if (Index >= 0 && Index < 6) {
+        Bar->click(MaintenanceBar::Button(Index));
+    } else if (Index == 6) {
         for (int i = 0; i <= 12; ++i)
             setText(i, QString());
         ResetBkFields();
+    }
+}
+
+void Frm_books::afterBarClick(MaintenanceBar::Button b)
+{
+    switch (b) {
+    case MaintenanceBar::Add:
+        SelBkIsbn.clear();
+        Label1[41]->setText(QStringLiteral("新增"));
+        focusBox(0);
         break;
-    default:
+    case MaintenanceBar::Modify:
+        Label1[41]->setText(QStringLiteral("修改"));
+        focusBox(0);
         break;
+    case MaintenanceBar::Delete: focusBox(0); break;
+    case MaintenanceBar::Cancel:
+        Label1[41]->setText(QStringLiteral("動作"));
+        focusBox(0);
+        break;
+    default: break;
     }
 }
 
@@ -714,8 +699,6 @@ void Frm_books::UpdateBk()
 void Frm_books::DeleteBk()
 {
     // Only the book shown goes: a code typed over it names no book to delete.
-    if (!publicMod::RequirePick(!SelBkIsbn.isEmpty(), publicMod::PickFor::Delete, this))
-        return;
     if (Msg::show(QStringLiteral("確定要刪除國際書碼:") + SelBkIsbn + QStringLiteral(" , 書名:") + text(5)
                       + QStringLiteral(" , 集數:") + text(10),
                   Msg::NoIcon, QStringLiteral("提示"), Msg::YesNo, this) != Msg::AnsYes)

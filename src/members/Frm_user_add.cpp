@@ -5,6 +5,7 @@
 #include "counter/CounterMemberPanel.h"
 #include "ui/DisableClose.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyPreview.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "io/CardReader.h"
@@ -97,26 +98,6 @@ QGridLayout *panelGrid(GradPanel *panel)
     return grid;
 }
 
-// Key preview: sees every key pressed in the window before the control with
-// the focus does.
-class KeyPreview : public QObject {
-public:
-    KeyPreview(QObject *parent, std::function<bool(QWidget *, QKeyEvent *)> handler)
-        : QObject(parent), m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        return event->type() == QEvent::KeyPress && widget && m_handler(widget, static_cast<QKeyEvent *>(event));
-    }
-
-private:
-    std::function<bool(QWidget *, QKeyEvent *)> m_handler;
-};
-
 }  // namespace
 
 // ---- construction ------------------------------------------------------------
@@ -126,9 +107,8 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
     setWindowTitle(QStringLiteral("新增客戶"));
     buildControls();
     wireTools();
-    // Esc and F12 act wherever the focus is within the window.
-    m_keyPreview = new KeyPreview(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
-    qApp->installEventFilter(m_keyPreview);
+    // F12 acts wherever the focus is within the window (Esc through the bar).
+    KeyPreview::install(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
     resizeWithinScreen(QSize(1280, 790));
     load();
 }
@@ -136,7 +116,6 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
 Frm_user_add::~Frm_user_add()
 {
     // The unload.
-    qApp->removeEventFilter(m_keyPreview);
     ActiveWinCode = 0;
     MSHFGIRDMod::UnhookWheel(this);
 }
@@ -564,7 +543,14 @@ void Frm_user_add::buildControls()
     HFGrida->installEventFilter(this);
 
     // ---- wiring ----
-    for (int i = 0; i < 8; ++i)
+    Bar = new MaintenanceBar(this, {},
+                             {[this] { AddMember(); }, [this] { UpdateMember(); }, [this] { DeleteMember(); },
+                              [this] { publicMod::ImeOff(Txt[2]); },
+                              [this](MaintenanceBar::Button b) { afterBarClick(b); },
+                              [this] { return !SelCard.isEmpty(); }});
+    for (size_t i = 0; i < 6; ++i)
+        Bar->setButton(MaintenanceBar::Button(i), CMDBut[i]);
+    for (int i : {6, 7})
         connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CmdButClick(i); });
     connect(CBut[0], &GlossButton::Click, this, [this] {
         ClearMemberFields();
@@ -640,7 +626,7 @@ void Frm_user_add::load()
 
     MSHFGIRDMod::HookWheel(this);
     Cmdb->setEnabled(false);
-    showRecordButtons(true);
+    Bar->setEditing(false);
     read_rs();
     ClearMemberFields();
 }
@@ -981,60 +967,30 @@ void Frm_user_add::ReadIcCard()
 
 // ---- record buttons ------------------------------------------------------------
 
-void Frm_user_add::showRecordButtons(bool idle)
-{
-    for (int i : {0, 1, 2, 3})
-        CMDBut[size_t(i)]->setVisible(idle);
-    CMDBut[4]->setVisible(!idle);
-    CMDBut[5]->setVisible(!idle);
-}
-
 void Frm_user_add::CmdButClick(int index)
 {
-    QWidget *card = Txt[0];
-    switch (index) {
-    case 0:
-        showRecordButtons(false);
-        SelCard.clear();
-        EditMode = 1;
-        Label3->setText(QStringLiteral("新增"));
-        card->setFocus();
-        break;
-    case 1:
-        showRecordButtons(false);
-        Label3->setText(QStringLiteral("修改"));
-        EditMode = 2;
-        card->setFocus();
-        break;
-    case 2:
-        DeleteMember();
-        card->setFocus();
-        break;
-    case 3:
-        Leave();
-        break;
-    case 4:
-        if (EditMode == 1)
-            AddMember();
-        else if (EditMode == 2)
-            UpdateMember();
-        card->setFocus();
-        break;
-    case 5:
-        showRecordButtons(true);
-        Label3->setText(QStringLiteral("動作"));
-        card->setFocus();
-        break;
-    case 6:
+    if (index >= 0 && index < 6) {
+        Bar->click(MaintenanceBar::Button(index));
+    } else if (index == 6) {
         find_rs();
-        card->setFocus();
-        break;
-    case 7:
+        Txt[0]->setFocus();
+    } else if (index == 7) {
         ReadIcCard();
-        break;
-    default:
-        break;
     }
+}
+
+void Frm_user_add::afterBarClick(MaintenanceBar::Button b)
+{
+    switch (b) {
+    case MaintenanceBar::Add:
+        SelCard.clear();
+        Label3->setText(QStringLiteral("新增"));
+        break;
+    case MaintenanceBar::Modify: Label3->setText(QStringLiteral("修改")); break;
+    case MaintenanceBar::Cancel: Label3->setText(QStringLiteral("動作")); break;
+    default: break;
+    }
+    Txt[0]->setFocus();
 }
 
 void Frm_user_add::AddMember()
@@ -1062,8 +1018,6 @@ void Frm_user_add::UpdateMember()
 void Frm_user_add::DeleteMember()
 {
     const QString card = SelCard;
-    if (!publicMod::RequirePick(!card.isEmpty(), publicMod::PickFor::Delete, this))
-        return;
     const QString refusal = deleteRefusal(card, CounterLink::signedInCard());
     if (!refusal.isEmpty()) {
         Msg::show(refusal, Msg::NoIcon, QString(), Msg::Ok, this);
@@ -1087,9 +1041,7 @@ void Frm_user_add::DeleteMember()
 
 void Frm_user_add::Leave()
 {
-    publicMod::ImeOff(Txt[2]);
-    // Unloaded once the click or key that asked for it has finished.
-    QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+    Bar->click(MaintenanceBar::Leave);
 }
 
 // ---- keys, grids, window events --------------------------------------------------
@@ -1158,12 +1110,7 @@ void Frm_user_add::secGridRowChosen(int row)
 
 bool Frm_user_add::previewKey(QWidget *widget, QKeyEvent *key)
 {
-    if (!(widget == this || isAncestorOf(widget)) || QApplication::activePopupWidget())
-        return false;
-    if (key->key() == Qt::Key_Escape) {
-        Leave();
-        return true;
-    }
+    Q_UNUSED(widget);
     if (key->key() == Qt::Key_F12) {
         // The chosen key of the member signed in at the counter; a field typed
         // into the combo has none, and the find then names the wrong field.

@@ -9,6 +9,7 @@
 // between them and the boxes.
 
 #include "books/WordLists.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/ShopWindow.h"
 #include "members/MemberAccountButtons.h"
 #include "members/MemberRecords.h"
@@ -40,8 +41,7 @@ public:
 
     // The card of the member whose details the window shows; "" none.
     QString SelCard;
-    // 0 before any mode was chosen, 1 add mode, 2 modify mode.
-    qint16 EditMode = 0;
+    MaintenanceBar *Bar = nullptr;  // 新增 .. 取消 (CMDBut 0 to 5) and the edit mode
 
     // ---- controls ----
     FlexGrid *HFGrid = nullptr;   // the member grid
@@ -161,7 +161,7 @@ private:
     bool previewKey(QWidget *widget, QKeyEvent *key);
     void buildControls();
     void load();
-    void showRecordButtons(bool idle);
+    void afterBarClick(MaintenanceBar::Button b);
     void moveFocus(int from, int step);
     bool boxKey(int index, int key, const QString &typed);
     void gridRowChosen(int row);
@@ -172,5 +172,4 @@ private:
     void wireTools();
     void applyToAllMembers(const MemberBulkTools::AllMembersSetting &setting);
 
-    QObject *m_keyPreview = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "ui/EventHook.h"
-#include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -63,12 +63,7 @@ Frm_user_onvip::Frm_user_onvip() : ShopWindow(nullptr, Qt::Window)
     buttons->addStretch();
     grid->addLayout(buttons, 5, 0, 1, 4);
 
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (EventHook::keyCode(key) != 27)
-            return false;
-        CaBut_Click(2);
-        return true;
-    });
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_user_add"), {});
 
     // The load.
     resize(560, 520);
@@ -148,9 +143,7 @@ void Frm_user_onvip::ConvertCardRecords()
 
 void Frm_user_onvip::closeWindow()
 {
-    hide();
-    // Unloaded once the click or key that asked for it has finished.
-    QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+    Bar->close();
 }
 
 void Frm_user_onvip::closeEvent(QCloseEvent *event)

@@ -11,6 +11,7 @@
 #include <array>
 
 class GlossButton;
+class MaintenanceBar;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -47,5 +48,6 @@ private:
     // The workbook check: false after the message that there is no workbook.
     bool workbookThere();
     void closeWindow();
+    MaintenanceBar *Bar = nullptr;  // Esc 離開 and the way out
     bool m_closing = false;
 };
