@@ -2,12 +2,26 @@
 
 #include "db/QueryFacade.h"
 
-const RuleColumn *RowIdTable::column(const QString &name) const
+
+const QList<Column> &RowIdTable::columns() const
 {
-    for (const RuleColumn &c : columns)
-        if (c.name == name)
-            return &c;
-    return nullptr;
+    static const QList<Column> none;
+    const TableDef *def = Schema::table(table);
+    return def ? def->columns : none;
+}
+
+QStringList RowIdTable::columnNames() const
+{
+    QStringList names;
+    for (const Column &c : columns())
+        names << c.name;
+    return names;
+}
+
+const Column *RowIdTable::column(const QString &name) const
+{
+    const TableDef *def = Schema::table(table);
+    return def ? def->find(name) : nullptr;
 }
 
 namespace RuleTables {
@@ -46,12 +60,12 @@ SqlResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> 
         rs.AddNew();
     else if (rs.isEOF())
         return SqlResult{false, goneMessage(), 0, {}};
-    for (const RuleColumn &c : t.columns) {
+    for (const Column &c : t.columns()) {
         if (!texts.contains(c.name))
             continue;
         bool ok = false;
-        const QVariant v = fieldValue(c.kind, texts.value(c.name), &ok);
-        if (ok && (c.kind == FieldKind::Text || !v.isNull()))
+        const QVariant v = columnValueFromText(c.type, texts.value(c.name), &ok);
+        if (ok && (c.type == ColType::Text || !v.isNull()))
             rs.setValue(c.name, v);
     }
     SqlResult r = rs.Update();

@@ -6,23 +6,22 @@
 // station meanwhile never shifts the change onto another rule.
 
 #include "db/Recordset.h"
-#include "settings/SettingsTextFile.h"
+#include "db/Schema.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-struct RuleColumn {
-    QString name;
-    FieldKind kind = FieldKind::Text;
-};
-
+// A rule table by name; its columns and their kinds are the schema's.
 struct RowIdTable {
     QString table;
-    QList<RuleColumn> columns;  // in the order of the editor's list
-    QString orderBy;            // the list order; the row id breaks ties
+    QString orderBy;  // the list order; the row id breaks ties
 
-    const RuleColumn *column(const QString &name) const;
+    // The schema's columns in declaration order (the row id not among them).
+    const QList<Column> &columns() const;
+    QStringList columnNames() const;
+    const Column *column(const QString &name) const;
 };
 
 // The list filter of the editors: one member class and one category.

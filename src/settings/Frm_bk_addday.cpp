@@ -194,9 +194,7 @@ void Frm_bk_addday::LoadRuleList()
         say(QStringLiteral("累加設定無法讀取:") + rs.error(), this);
         return;
     }
-    QStringList columns;
-    for (const RuleColumn &c : CumulativeRules::table().columns)
-        columns << c.name;
+    const QStringList columns = CumulativeRules::table().columnNames();
     RuleEditorParts::fill(LView, rs, columns);
 }
 

@@ -237,9 +237,7 @@ void Frm_bk_sethome::LoadRuleList()
                                         {QStringLiteral("停租"), 700},
                                         {QStringLiteral("次新"), 700}});
     Bar->dropPick();
-    QStringList columns;
-    for (const RuleColumn &c : DueDayRules::table().columns)
-        columns << c.name;
+    const QStringList columns = DueDayRules::table().columnNames();
     RuleEditorParts::fill(LView, RuleTables::list(DueDayRules::table(), ListFilter), columns);
 }
 
