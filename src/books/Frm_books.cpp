@@ -642,19 +642,13 @@ void Frm_books::reportSaveFailure(const QString &action, const QString &error)
 void Frm_books::InsertBk()
 {
     BookBoxes b = boxes();
-    const BookPostings::Result r = BookPostings::insertBook(b, Chktoinbks->isChecked());
-    switch (r.outcome) {
-    case BookPostings::Outcome::EmptyCode:
-        Msg::show(QStringLiteral("國際書碼不可空白!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    const PostingResult r = BookPostings::insertBook(b, Chktoinbks->isChecked());
+    if (r.refused()) {
+        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
         return;
-    case BookPostings::Outcome::Duplicate:
-        Msg::show(QStringLiteral("〔國際書碼〕 已重複,無法〔新增〕!!\n若要增加〔書籍庫存量〕請使用〔修改〕功能"), Msg::NoIcon,
-                  {}, Msg::Ok, this);
-        return;
-    case BookPostings::Outcome::Done:
-        break;
-    default:
-        reportSaveFailure(QStringLiteral("新增-儲存"), r.error);
+    }
+    if (r.failed()) {
+        reportSaveFailure(QStringLiteral("新增-儲存"), r.message);
         return;
     }
     setText(18, b.Txt[18]);
@@ -667,24 +661,13 @@ void Frm_books::InsertBk()
 void Frm_books::UpdateBk()
 {
     BookBoxes b = boxes();
-    const QString key = SelBkIsbn.isEmpty() ? b.code() : SelBkIsbn;
-    const BookPostings::Result r = BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked());
-    switch (r.outcome) {
-    case BookPostings::Outcome::EmptyCode:
-        Msg::show(QStringLiteral("國際書碼不可空白!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    const PostingResult r = BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked());
+    if (r.refused()) {
+        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
         return;
-    case BookPostings::Outcome::NotFound:
-        Msg::show(QStringLiteral("系統未找到〔國際書碼：") + key + QStringLiteral("〕詳細資料."), Msg::NoIcon, {}, Msg::Ok,
-                  this);
-        return;
-    case BookPostings::Outcome::Duplicate:
-        Msg::show(QStringLiteral("〔國際書碼〕 ") + b.code() + QStringLiteral(" 已重複,無法〔修改〕!!"), Msg::NoIcon, {},
-                  Msg::Ok, this);
-        return;
-    case BookPostings::Outcome::Done:
-        break;
-    default:
-        reportSaveFailure(QStringLiteral("修改-儲存"), r.error);
+    }
+    if (r.failed()) {
+        reportSaveFailure(QStringLiteral("修改-儲存"), r.message);
         return;
     }
     // The book now goes by the code it was saved under.
@@ -698,20 +681,20 @@ void Frm_books::UpdateBk()
 
 void Frm_books::DeleteBk()
 {
-    // Only the book shown goes: a code typed over it names no book to delete.
+    // Only the book shown goes (the bar refuses with none): a code typed over
+    // it names no book to delete.
     if (Msg::show(QStringLiteral("確定要刪除國際書碼:") + SelBkIsbn + QStringLiteral(" , 書名:") + text(5)
                       + QStringLiteral(" , 集數:") + text(10),
                   Msg::NoIcon, QStringLiteral("提示"), Msg::YesNo, this) != Msg::AnsYes)
         return;
-    const BookPostings::Result r = BookPostings::deleteBook(SelBkIsbn, boxes());
-    if (r.outcome == BookPostings::Outcome::NotFound) {
-        Msg::show(QStringLiteral("系統未找到〔國際書碼：") + SelBkIsbn + QStringLiteral("〕詳細資料."), Msg::NoIcon, {},
-                  Msg::Ok, this);
+    const PostingResult r = BookPostings::deleteBook(SelBkIsbn, boxes());
+    if (r.refused()) {  // gone meanwhile
+        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
         SelBkIsbn.clear();
         return;
     }
-    if (!r.ok()) {
-        Msg::show(QStringLiteral("刪除失敗,書籍資料維持原狀!!\n") + r.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok,
+    if (r.failed()) {
+        Msg::show(QStringLiteral("刪除失敗,書籍資料維持原狀!!\n") + r.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok,
                   this);
         return;
     }
@@ -838,24 +821,23 @@ void Frm_books::Txtsck_KeyDown(int Index, int KeyCode)
         if (Opta[size_t(i)]->isChecked())
             action = i;
     const QString code = sckText(0);
-    const BookPostings::TransferResult r = BookPostings::transferBook(action, code, sckText(1), sckText(2));
-    switch (r.kind) {
-    case BookPostings::TransferResult::StockNotNumber:
-    case BookPostings::TransferResult::StockNot01:
+    const PostingResult r = BookPostings::transferBook(action, code, sckText(1), sckText(2));
+    if (r.refused()) {
         Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
-        Txtsck[1]->setFocus();
+        // A stock the action cannot take is typed again; a book that does not
+        // qualify is scanned again.
+        if (r.reason == BookPostings::StockDoesNotQualify) {
+            setSckText(0, QString());
+            Txtsck[0]->setFocus();
+        } else {
+            Txtsck[1]->setFocus();
+        }
         return;
-    case BookPostings::TransferResult::Refused:
-        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
-        setSckText(0, QString());
-        Txtsck[0]->setFocus();
-        return;
-    case BookPostings::TransferResult::Failed:
+    }
+    if (r.failed()) {
         Msg::show(QStringLiteral("書籍調撥失敗,庫存與備註維持原狀!!\n") + r.message, Msg::Critical, QStringLiteral("錯誤"),
                   Msg::Ok, this);
         return;
-    case BookPostings::TransferResult::Done:
-        break;
     }
     setText(1, code);
     setSckText(0, QString());

@@ -995,7 +995,7 @@ void Frm_user_add::afterBarClick(MaintenanceBar::Button b)
 
 void Frm_user_add::AddMember()
 {
-    const Outcome o = addMember(form());
+    const PostingResult o = addMember(form());
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
@@ -1006,7 +1006,7 @@ void Frm_user_add::AddMember()
 
 void Frm_user_add::UpdateMember()
 {
-    const Outcome o = updateMember(SelCard, form());
+    const PostingResult o = updateMember(SelCard, form());
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
@@ -1027,7 +1027,7 @@ void Frm_user_add::DeleteMember()
                   QStringLiteral("指定刪除會員"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    const Outcome o = deleteMember(card);
+    const PostingResult o = deleteMember(card);
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;

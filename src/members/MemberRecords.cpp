@@ -139,10 +139,10 @@ bool memberNetPasswordMatches(const QString &card, const QString &typed)
 namespace {
 const QString kCardEmpty = QStringLiteral("會員卡號不可空白!!");
 
-Outcome refused(const QString &message) { return {Outcome::Refused, message}; }
-Outcome failed(const QString &what, const QString &error)
+PostingResult refused(const QString &message) { return PostingResult::refusal(message); }
+PostingResult failed(const QString &what, const QString &error)
 {
-    return {Outcome::Failed, what + QStringLiteral("\n") + error};
+    return PostingResult::failure(what + QStringLiteral("\n") + error);
 }
 
 // The columns the add and the change both write, with their values.
@@ -177,7 +177,7 @@ QList<QPair<QString, QVariant>> editedColumns(const MemberForm &f)
 }
 }  // namespace
 
-Outcome addMember(const MemberForm &f)
+PostingResult addMember(const MemberForm &f)
 {
     if (f.card.isEmpty())
         return refused(kCardEmpty);
@@ -219,7 +219,7 @@ Outcome addMember(const MemberForm &f)
     return {};
 }
 
-Outcome updateMember(const QString &selCard, const MemberForm &f)
+PostingResult updateMember(const QString &selCard, const MemberForm &f)
 {
     if (f.card.isEmpty())
         return refused(kCardEmpty);
@@ -286,7 +286,7 @@ QString deleteRefusal(const QString &card, const QString &counterCard)
     return {};
 }
 
-Outcome deleteMember(const QString &card)
+PostingResult deleteMember(const QString &card)
 {
     Transaction tx;
     // The member's own secondary cards hang on its 編號; secondary cards of

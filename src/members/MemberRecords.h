@@ -5,6 +5,7 @@
 // panel shows of one member. The editor window (Frm_user_add) only moves
 // these values in and out of its boxes.
 
+#include "db/PostingResult.h"
 #include "db/ShopDb.h"
 
 #include <QDate>
@@ -42,13 +43,9 @@ struct MemberForm {
     QString department;     // Txt(31) 部門
 };
 
-// What an add, change or delete came to. A refusal or failure carries the
-// message for the operator; Done carries none.
-struct Outcome {
-    enum Kind { Done, Refused, Failed } kind = Done;
-    QString message;
-    bool done() const { return kind == Done; }
-};
+// The former name of the members' posting result, still used by
+// SecondaryCards. A refusal or failure carries the whole message to show.
+using Outcome = PostingResult;
 
 // The numeric value of a box as number columns receive it: the whole number
 // its text begins with (blanks ignored, a sign allowed), 0 when it begins
@@ -87,11 +84,11 @@ bool memberNetPasswordMatches(const QString &card, const QString &typed);
 
 // AddMember: refuses an empty card and a card or (non-empty) ID number that a
 // stored member already has.
-Outcome addMember(const MemberForm &form);
+PostingResult addMember(const MemberForm &form);
 // UpdateMember: the row of selCard takes the boxes (the counters, 租況, 押金,
 // 租欠金額, 回饋金 and 編號 stay). Done also when the member has gone meanwhile:
 // nothing is written then.
-Outcome updateMember(const QString &selCard, const MemberForm &form);
+PostingResult updateMember(const QString &selCard, const MemberForm &form);
 // Why the member of this card may not be deleted ("" when nothing stands in
 // the way): books still out in the rentals or their history, reservations,
 // books in this station's cart, or the member signed in at this station's
@@ -100,7 +97,7 @@ QString deleteRefusal(const QString &card, const QString &counterCard);
 // Deletes the member with its own secondary cards and its 點數會員, 包月會員,
 // 折數會員 and 會員入方案 rows, in one transaction. Rentals, history and logs
 // stay.
-Outcome deleteMember(const QString &card);
+PostingResult deleteMember(const QString &card);
 
 // The five buttons of the editor that staff rights open.
 struct EditorGates {

@@ -128,7 +128,7 @@ private slots:
         QVERIFY(addMember(newMember(QStringLiteral("V000000001"), QStringLiteral("A123456789"))).done());
         QVERIFY(addMember(newMember(QStringLiteral("V000000002"))).done());  // no ID number
         const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"));
-        const Outcome o = addMember(newMember(card, id));
+        const PostingResult o = addMember(newMember(card, id));
         QCOMPARE(o.message, message);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), before + (message.isEmpty() ? 1 : 0));
     }
