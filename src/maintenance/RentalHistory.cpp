@@ -68,7 +68,7 @@ void step(const QString &name)
         stepHook()(name);
 }
 
-Attempt tryMove(MoveResult &result)
+Attempt tryMove(PostingResult &result)
 {
     const QString where = QStringLiteral(" WHERE ") + settledCondition();
     const QString columns = sharedColumns();
@@ -78,29 +78,29 @@ Attempt tryMove(MoveResult &result)
     // between the copy and the delete.
     const SqlResult claim = MSSQLMod::ExecSql(QStringLiteral("UPDATE 外租內閱 SET 租況 = 租況") + where);
     if (!claim) {
-        result.error = claim.error;
+        result = PostingResult::failure(claim.error);
         return Attempt::Failed;
     }
     step(QStringLiteral("claim"));
     if (claim.rowsAffected == 0) {
         if (!tx.commit()) {
-            result.error = shopDb().lastError();
+            result = PostingResult::failure(shopDb().lastError());
             return Attempt::Failed;
         }
-        result.moved = 0;
+        result = PostingResult::success();
         return Attempt::Done;
     }
     const SqlResult copy = MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 外租內閱歷史 (%1) SELECT %1 FROM 外租內閱")
                                                  .arg(columns)
                                              + where);
     if (!copy) {
-        result.error = copy.error;
+        result = PostingResult::failure(copy.error);
         return Attempt::Failed;
     }
     step(QStringLiteral("copy"));
     const SqlResult remove = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 外租內閱") + where);
     if (!remove) {
-        result.error = remove.error;
+        result = PostingResult::failure(remove.error);
         return Attempt::Failed;
     }
     // Claimed lines cannot change, so equal counts mean the same lines.
@@ -109,10 +109,10 @@ Attempt tryMove(MoveResult &result)
         return Attempt::Raced;
     }
     if (!tx.commit()) {
-        result.error = shopDb().lastError();
+        result = PostingResult::failure(shopDb().lastError());
         return Attempt::Failed;
     }
-    result.moved = claim.rowsAffected;
+    result = PostingResult::success({}, claim.rowsAffected);
     return Attempt::Done;
 }
 }  // namespace
@@ -122,20 +122,19 @@ void setStepHook(std::function<void(const QString &)> hook)
     stepHook() = std::move(hook);
 }
 
-MoveResult moveSettledRentalsToHistory()
+PostingResult moveSettledRentalsToHistory()
 {
-    MoveResult result;
+    PostingResult result;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        result = MoveResult();
+        result = PostingResult();
         switch (tryMove(result)) {
         case Attempt::Done:
-            result.ok = true;
             return result;
         case Attempt::Failed:
             // A busy database (another station moving at the same time) is tried again.
             continue;
         case Attempt::Raced:
-            result.error = QStringLiteral("rental lines changed during the move");
+            result = PostingResult::failure(QStringLiteral("rental lines changed during the move"));
             continue;
         }
     }

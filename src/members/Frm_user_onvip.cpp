@@ -126,7 +126,7 @@ void Frm_user_onvip::ConvertCardRecords()
     }
     const CardChange::Result result = CardChange::change(oldCard, newCard);
     TxtMsg->setPlainText(result.lines);
-    if (!result.ok) {
+    if (!result.done()) {
         Msg::show(result.message, Msg::Critical, kTitle, Msg::Ok, this);
         return;
     }

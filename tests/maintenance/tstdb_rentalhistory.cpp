@@ -82,9 +82,9 @@ private slots:
         QCOMPARE(c.historyBack, 1);
         QCOMPARE(c.historyOut, 1);
 
-        const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(r.moved, 4);
+        const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, 4);
         QCOMPARE(codes(QStringLiteral("外租內閱")), staying());
         QCOMPARE(codes(QStringLiteral("外租內閱歷史")), QStringList({"H1", "H2"}) + moving());
         // Whole lines are copied, state and amounts included.
@@ -99,14 +99,14 @@ private slots:
         QCOMPARE(c.historyBack, 5);
 
         // Nothing left to move: a second move moves nothing and copies nothing twice.
-        const RentalHistory::MoveResult again = RentalHistory::moveSettledRentalsToHistory();
-        QVERIFY(again.ok);
-        QCOMPARE(again.moved, 0);
+        const PostingResult again = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY(again.done());
+        QCOMPARE(again.count, 0);
         QCOMPARE(codes(QStringLiteral("外租內閱歷史")).size(), 6);
 
         // A rebate credited later lets its line go with the next move.
         QVERIFY(ExecSql(QStringLiteral("UPDATE 外租內閱 SET 回饋 = 'Y' WHERE 國際書碼 = 'S1'")));
-        QCOMPARE(RentalHistory::moveSettledRentalsToHistory().moved, 1);
+        QCOMPARE(RentalHistory::moveSettledRentalsToHistory().count, 1);
         QVERIFY(!codes(QStringLiteral("外租內閱")).contains(QStringLiteral("S1")));
     }
 
@@ -119,9 +119,9 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral(
             "CREATE TRIGGER race AFTER INSERT ON 外租內閱歷史 BEGIN "
             "UPDATE 外租內閱 SET 租況 = '已還' WHERE 國際書碼 = 'S5'; END")));
-        const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
-        QVERIFY(!r.ok);
-        QVERIFY(!r.error.isEmpty());
+        const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY(r.failed());
+        QVERIFY(!r.message.isEmpty());
         QCOMPARE(codes(QStringLiteral("外租內閱")), moving() + staying());
         QCOMPARE(codes(QStringLiteral("外租內閱歷史")).size(), 0);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 租況 FROM 外租內閱 WHERE 國際書碼 = 'S5'")).toString(),
@@ -155,20 +155,20 @@ private slots:
                 claimedLineLocked = !b.exec(QStringLiteral("UPDATE 外租內閱 SET 備註 = 'b' WHERE 國際書碼 = 'M1'"));
                 otherLineSettled = b.exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還' WHERE 國際書碼 = 'S5'"));
             });
-            const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
+            const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
             RentalHistory::setStepHook({});
-            QVERIFY2(r.ok, qPrintable(r.error));
+            QVERIFY2(r.done(), qPrintable(r.message));
             QVERIFY(claimedLineLocked);
             QCOMPARE(otherLineSettled, c.backend == Backend::PostgreSQL);
             QStringList history = codes(QStringLiteral("外租內閱歷史"));
             if (otherLineSettled) {
                 // A database server lets the other station work between statements.
                 QCOMPARE(claims, 2);
-                QCOMPARE(r.moved, 5);
+                QCOMPARE(r.count, 5);
                 QCOMPARE(history, moving() + QStringList{QStringLiteral("S5")});
             } else {
                 // The embedded database lets no other writer in during the move.
-                QCOMPARE(r.moved, 4);
+                QCOMPARE(r.count, 4);
                 QCOMPARE(history, moving());
             }
             QCOMPARE(history.removeDuplicates(), 0);
