@@ -64,13 +64,13 @@ qint64 rowId(const QTreeWidgetItem *item)
     return item ? item->data(0, kRowIdRole).toLongLong() : -1;
 }
 
-bool finishWrite(const SqlResult &r, bool deleting, QWidget *window, const std::function<void()> &reload,
+bool finishWrite(const PostingResult &r, bool deleting, QWidget *window, const std::function<void()> &reload,
                  const std::function<void()> &clear)
 {
     if (!r) {
-        Msg::show((deleting ? QStringLiteral("刪除失敗:") : QStringLiteral("儲存失敗:")) + r.error, Msg::NoIcon, {},
+        Msg::show((deleting ? QStringLiteral("刪除失敗:") : QStringLiteral("儲存失敗:")) + r.message, Msg::NoIcon, {},
                   Msg::Ok, window);
-        if (deleting || r.error == RuleTables::goneMessage())
+        if (deleting || r.refused())
             reload();
         return false;
     }

@@ -3,6 +3,7 @@
 // order with each line holding its rule's row id, and the report of a save or
 // delete. (Their buttons are a MaintenanceBar.)
 
+#include "db/PostingResult.h"
 #include "db/Recordset.h"
 
 #include <functional>
@@ -27,10 +28,10 @@ void fill(QTreeWidget *list, const Recordset &rs, const QStringList &columns);
 int position(const QTreeWidgetItem *item);
 qint64 rowId(const QTreeWidgetItem *item);
 
-// After a rule's save or delete: a failure is shown ("儲存失敗:" or
+// After a rule's save or delete: a refusal or failure is shown ("儲存失敗:" or
 // "刪除失敗:") and the list reloads after a delete, or after a save whose rule
-// has gone meanwhile; success reloads the list and clears the fields.
-bool finishWrite(const SqlResult &r, bool deleting, QWidget *window, const std::function<void()> &reload,
+// has gone meanwhile (refused); success reloads the list and clears the fields.
+bool finishWrite(const PostingResult &r, bool deleting, QWidget *window, const std::function<void()> &reload,
                  const std::function<void()> &clear);
 
 }  // namespace RuleEditorParts
