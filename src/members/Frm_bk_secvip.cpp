@@ -3,7 +3,6 @@
 #include "controls/GlossButton.h"
 #include "counter/CounterSecondaryCard.h"
 #include "ui/DisableClose.h"
-#include "ui/EventHook.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/MemoBox.h"
 #include "core/Msg.h"
@@ -16,11 +15,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

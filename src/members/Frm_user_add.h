@@ -130,6 +130,7 @@ public:
 
     // The boxes as the record procedures write them.
     MemberRecords::MemberForm form() const;
+    void showForm(const MemberRecords::MemberForm &f);  // the boxes from a form (the inverse of form())
 
     void receivePickedWord(int code, const QString &text) override;
 

@@ -2,7 +2,6 @@
 
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "ui/EventHook.h"
 #include "ui/MaintenanceBar.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
@@ -13,11 +12,9 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_user_onvip);

@@ -6,10 +6,12 @@
 // these values in and out of its boxes.
 
 #include "db/PostingResult.h"
+#include "db/Recordset.h"
 #include "db/ShopDb.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <array>
 #include <optional>
@@ -41,6 +43,7 @@ struct MemberForm {
     QString repeatPrompt;   // Txt(28) 重複提示
     QString depositPrompt;  // Txt(30) 押金提示
     QString department;     // Txt(31) 部門
+    QString rebate;         // Txt(27) 回饋金: shown only, never written by the editor
 };
 
 // The former name of the members' posting result, still used by
@@ -137,6 +140,33 @@ VipDetails vipDetails(const QString &card);
 // The texts of a stored column as the boxes show them: null "", whole REAL
 // values without decimals.
 QString shownValue(const QVariant &v);
+
+// The fields the editor's find (Cmbdir) offers, in the order of CounterVip.Keys.
+const QStringList &searchFields();
+// The card of the first member, in stored order, whose field (one of
+// searchFields) holds exactly value; empty when none (or field is another).
+std::optional<QString> findCard(const QString &field, const QString &value);
+
+// The member list: 類別, 卡號, 姓名, 租況, 生日, 租權 of every member by class
+// and card, and what its count labels tell of those rows.
+struct MemberList {
+    Recordset rows;
+    qint64 normal = 0, other = 0;           // 租況 普通, anything else
+    qint64 may = 0, never = 0, always = 0;  // 租權 1 可停租, 2 不停租, 3 永停租
+};
+MemberList memberList();
+// The same columns of the members whose 姓名 holds name, by card; the
+// characters that would act as wildcards or quotes are dropped from name.
+Recordset membersNamed(const QString &name);
+
+// The secondary cards listed under a main card's 編號 (seqText as the box
+// shows it; no number lists none), and one of them.
+Recordset secondaryCardList(const QString &seqText);
+Recordset secondaryCard(qint64 seq, const QString &secCard);
+
+// What the cleared editor shows for a new member: today, class 零租, the
+// shop's network password, the next free card and the usual defaults.
+MemberForm newMemberForm();
 
 // The count labels of the member list.
 QString classCountsText();  // Label1(16): "零租：12人,點數：3人, 共：15人"; "" without members
