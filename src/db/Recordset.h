@@ -12,6 +12,7 @@
 // A recordset that failed to open reports it through ok()/error() and reads as
 // empty, so a caller that only reads sees no rows.
 
+#include "core/StoredDate.h"
 #include "db/ShopDb.h"
 
 #include <QAbstractTableModel>
@@ -70,8 +71,13 @@ public:
     QString text(const QString &name) const { return value(name).toString(); }
     qint64 integer(const QString &name) const { return value(name).toLongLong(); }
     bool isNull(const QString &name) const { return value(name).isNull(); }
+    // A stored date or date-time (core/StoredDate); invalid when it is none.
+    QDate date(const QString &name) const { return StoredDate::date(value(name)); }
+    QDateTime dateTime(const QString &name) const { return StoredDate::dateTime(value(name)); }
 
-    // Editing: set fields, then Update() saves them.
+    // Editing: set fields, then Update() saves them. Update refuses the whole
+    // row, writing nothing, when a date or date-time column of the table is
+    // set to a text that is none (Schema's valueRefusal).
     bool setValue(const QString &name, const QVariant &v);
     bool setValue(int i, const QVariant &v);
     void AddNew();
@@ -87,6 +93,7 @@ public:
 private:
     void cancelPending();
     SqlResult fail(const QString &error) const;
+    QString refusalOfChanges() const;
 
     bool m_open = false;
     QString m_error;

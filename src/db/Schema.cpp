@@ -1,9 +1,8 @@
 #include "db/Schema.h"
 
 #include "core/NumberText.h"
+#include "core/StoredDate.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QTime>
 
 TableDef &TableDef::col(const QString &n, ColType t, QVariant def, int w)
@@ -31,8 +30,8 @@ QVariant columnValueFromText(ColType type, const QString &text, bool *ok)
             return *v;
         break;
     case ColType::Date:
-        if (const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd")); d.isValid())
-            return d.toString(QStringLiteral("yyyy-MM-dd"));
+        if (StoredDate::isDate(t))
+            return t;
         break;
     case ColType::Time:
         for (const QString &form : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")})
@@ -40,8 +39,8 @@ QVariant columnValueFromText(ColType type, const QString &text, bool *ok)
                 return d.toString(QStringLiteral("HH:mm:ss"));
         break;
     case ColType::DateTime:
-        if (const QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss")); d.isValid())
-            return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (StoredDate::isDateTime(t))
+            return t;
         break;
     case ColType::Text: break;
     }
@@ -55,6 +54,17 @@ const Column *TableDef::find(const QString &column) const
         if (c.name.compare(column, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
+}
+
+QString valueRefusal(const Column &column, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (column.type == ColType::Date && !StoredDate::isDate(value))
+        return QStringLiteral("%1: \"%2\" is no date (yyyy-MM-dd)").arg(column.name, value.toString());
+    if (column.type == ColType::DateTime && !StoredDate::isDateTime(value))
+        return QStringLiteral("%1: \"%2\" is no date-time (yyyy-MM-dd HH:mm:ss)").arg(column.name, value.toString());
+    return {};
 }
 
 namespace Schema {

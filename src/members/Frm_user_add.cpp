@@ -9,8 +9,10 @@
 #include "core/Msg.h"
 #include "io/CardReader.h"
 #include "core/Records.h"
+#include "core/RocDate.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "core/IdNumber.h"
 #include "members/MemberFilters.h"
 
 #include <QCheckBox>
@@ -891,7 +893,7 @@ void Frm_user_add::ClearMemberFields()
 void Frm_user_add::CheckIdNumber()
 {
     QString message;
-    publicMod::CheckIDNumber(text(8), message);
+    IdNumber::CheckIDNumber(text(8), message);
     Msg::show(message, Msg::NoIcon, QString(), Msg::Ok, this);
 }
 
@@ -908,7 +910,7 @@ void Frm_user_add::ReadIcCard()
     setText(5, card.name);
     setText(8, card.idNumber);
     setText(6, card.sex == QLatin1String("M") ? QStringLiteral("男") : QStringLiteral("女"));
-    setText(7, rocBirthdayToAd(card.birthRoc));
+    setText(7, RocDate::adText(RocDate::fromRoc(card.birthRoc)));
 }
 
 // ---- record buttons ------------------------------------------------------------

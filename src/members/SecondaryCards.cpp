@@ -1,19 +1,16 @@
 #include "members/SecondaryCards.h"
 
-#include "counter/CounterSecondaryCard.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
-#include "ui/WindowRegistry.h"
-#include "members/Frm_bk_secvip.h"
 
 namespace SecondaryCards {
 
 namespace {
 
-Outcome refused(const QString &message) { return Outcome{Outcome::Refused, message}; }
-Outcome failed(const QString &what, const QString &error)
+PostingResult refused(const QString &message) { return PostingResult::refusal(message); }
+PostingResult failed(const QString &what, const QString &error)
 {
-    return Outcome{Outcome::Failed, what + QStringLiteral("\n錯誤:") + error};
+    return PostingResult::failure(what + QStringLiteral("\n錯誤:") + error);
 }
 
 // The three checks of add and modify, in their order; "" when all pass.
@@ -54,7 +51,7 @@ qint64 memberNumber(const QString &mainCard)
     return rs.ok() && !rs.isEOF() ? rs.integer(QStringLiteral("編號")) : 0;
 }
 
-Outcome add(qint64 seq, const CardFields &f)
+PostingResult add(qint64 seq, const CardFields &f)
 {
     if (const QString missing = missingField(f); !missing.isEmpty())
         return refused(missing);
@@ -77,7 +74,7 @@ Outcome add(qint64 seq, const CardFields &f)
     return {};
 }
 
-Outcome modify(qint64 seq, const CardFields &f)
+PostingResult modify(qint64 seq, const CardFields &f)
 {
     if (const QString missing = missingField(f); !missing.isEmpty())
         return refused(missing);
@@ -99,7 +96,7 @@ Outcome modify(qint64 seq, const CardFields &f)
     return {};
 }
 
-Outcome remove(qint64 seq, const QString &card)
+PostingResult remove(qint64 seq, const QString &card)
 {
     const SqlResult r =
         MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 會員副卡 WHERE 副卡號 = ? AND 序號 = ?"), {card, seq});
@@ -122,28 +119,6 @@ SqlResult saveRemark(qint64 seq, const QString &card, const QString &remark)
 {
     return MSSQLMod::ExecSql(QStringLiteral("UPDATE 會員副卡 SET 備註 = ? WHERE 副卡號 = ? AND 序號 = ?"),
                              {remark, card, seq});
-}
-
-QWidget *openPicker()
-{
-    CounterSecondaryCard *counter = CounterSecondaryCard::find();
-    const QString card = counter ? counter->memberPanelText(1) : QString();
-    const QString name = counter ? counter->memberPanelText(2) : QString();
-    const QString birthday = counter ? counter->memberPanelText(6) : QString();
-    if (QWidget *w = WindowRegistry::find(QStringLiteral("Frm_user_bk")))
-        w->setEnabled(false);
-    if (QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu")))
-        menu->setEnabled(false);
-    auto *picker = WindowRegistry::window<Frm_bk_secvip>(QStringLiteral("Frm_bk_secvip"));
-    if (!picker)
-        return nullptr;
-    picker->setWindowTitle(QStringLiteral("正卡:") + card + QStringLiteral(" 姓名:") + name);
-    picker->setText(0, card);
-    picker->setText(1, birthday);
-    picker->show();
-    picker->raise();
-    picker->activateWindow();
-    return picker;
 }
 
 }  // namespace SecondaryCards

@@ -3,6 +3,7 @@
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "core/NumberText.h"
+#include "core/StoredDate.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
