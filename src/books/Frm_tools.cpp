@@ -154,9 +154,9 @@ void Frm_tools::reportFailure(const QString &error)
 
 void Frm_tools::AddWord()
 {
-    const SqlResult r = WordLists::addWord(m_list.table, Txt->text());
+    const PostingResult r = WordLists::addWord(m_list.table, Txt->text());
     if (!r) {
-        reportFailure(r.error);
+        reportFailure(r.message);
         return;
     }
     ListWords();
@@ -165,12 +165,12 @@ void Frm_tools::AddWord()
 
 void Frm_tools::ChangeWord()
 {
-    const SqlResult r = WordLists::changeWord(m_list.table, Bar->pickedRowId(), Txt->text());
+    const PostingResult r = WordLists::changeWord(m_list.table, Bar->pickedRowId(), Txt->text());
     if (!r) {
-        reportFailure(r.error);
+        reportFailure(r.message);
         return;
     }
-    if (r.rowsAffected == 0) {
+    if (r.count == 0) {
         // Another station removed the row since it was picked.
         Bar->dropPick();
         Bar->requirePick(MaintenanceBar::Modify);
@@ -181,9 +181,9 @@ void Frm_tools::ChangeWord()
 
 void Frm_tools::DeleteWord()
 {
-    const SqlResult r = WordLists::deleteWord(m_list.table, Bar->pickedRowId());
+    const PostingResult r = WordLists::deleteWord(m_list.table, Bar->pickedRowId());
     if (!r) {
-        reportFailure(r.error);
+        reportFailure(r.message);
         return;
     }
     // The row is gone: the next change or delete waits for a new pick.
@@ -204,10 +204,10 @@ void Frm_tools::CBut_Click()
     if (Msg::show(QStringLiteral("確定要從〔店內書籍〕抽取出〔") + m_list.table + QStringLiteral("〕資料？"), Msg::NoIcon,
                   QStringLiteral("加入辭庫"), Msg::YesNo, this) != Msg::AnsYes)
         return;
-    const SqlResult r = WordLists::fillFromCatalogue(m_list.table);
+    const PostingResult r = WordLists::fillFromCatalogue(m_list.table);
     if (r)
         Msg::show(QStringLiteral("寫入完成!!"), Msg::NoIcon, {}, Msg::Ok, this);
     else
-        reportFailure(r.error);
+        reportFailure(r.message);
     ListWords();
 }
