@@ -108,13 +108,13 @@ bool exitWork()
                       + QStringLiteral("筆,將自動轉入歷史!!\n轉入歷史租書記錄完成後,將自動結束!!"));
         QElapsedTimer took;
         took.start();
-        const RentalHistory::MoveResult moved = RentalHistory::moveSettledRentalsToHistory();
-        landed = moved.ok;
-        if (moved.ok)
+        const PostingResult moved = RentalHistory::moveSettledRentalsToHistory();
+        landed = moved.done();
+        if (moved.done())
             Msg::show(QStringLiteral("系統已完成{租書記錄轉歷史記錄}\n總計花費時間:")
                       + RentalHistory::minutesText(took.elapsed()) + QStringLiteral("分"));
         else
-            Msg::show(QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n") + moved.error, Msg::Critical,
+            Msg::show(QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n") + moved.message, Msg::Critical,
                       QStringLiteral("錯誤"));
     }
     ExitAllowed = 1;

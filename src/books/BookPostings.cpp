@@ -25,12 +25,19 @@ SqlResult insertRow(const QString &table, const Columns &columns)
                              params);
 }
 
-Result failed(const QString &error)
+PostingResult failed(const QString &error)
 {
-    return Result{Outcome::Failed, error.isEmpty() ? shopDb().lastError() : error};
+    return PostingResult::failure(error.isEmpty() ? shopDb().lastError() : error);
 }
 
-Result done() { return Result{Outcome::Done, {}}; }
+PostingResult done() { return PostingResult::success(); }
+
+PostingResult emptyCode() { return PostingResult::refusal(QStringLiteral("國際書碼不可空白!!"), EmptyCode); }
+
+PostingResult notFound(const QString &code)
+{
+    return PostingResult::refusal(QStringLiteral("系統未找到〔國際書碼：") + code + QStringLiteral("〕詳細資料."), NotFound);
+}
 
 // How many books carry a code; -1 when the look-up failed.
 qint64 booksWithCode(const QString &code, QString *error)
@@ -112,18 +119,19 @@ SqlResult writeStockIn(BookBoxes &boxes)
     return replaceStockRow(QStringLiteral("進書"), boxes.code(), row);
 }
 
-Result insertBook(BookBoxes &boxes, bool stockIn)
+PostingResult insertBook(BookBoxes &boxes, bool stockIn)
 {
     const QString code = boxes.code();
     if (code.isEmpty())
-        return Result{Outcome::EmptyCode, {}};
+        return emptyCode();
     Transaction tx;
     QString error;
     const qint64 present = booksWithCode(code, &error);
     if (present < 0)
         return failed(error);
     if (present > 0)
-        return Result{Outcome::Duplicate, {}};
+        return PostingResult::refusal(
+            QStringLiteral("〔國際書碼〕 已重複,無法〔新增〕!!\n若要增加〔書籍庫存量〕請使用〔修改〕功能"), Duplicate);
     // The row takes the price the box shows; the stock-in record computes it again.
     const SqlResult added = insertRow(QStringLiteral("店內書籍"), boxes.bookColumns());
     if (!added)
@@ -138,25 +146,26 @@ Result insertBook(BookBoxes &boxes, bool stockIn)
     return done();
 }
 
-Result updateBook(const QString &selected, BookBoxes &boxes, bool stockIn)
+PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn)
 {
     const QString code = boxes.code();
     if (code.isEmpty())
-        return Result{Outcome::EmptyCode, {}};
+        return emptyCode();
     const QString key = selected.isEmpty() ? code : selected;
     Transaction tx;
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid"), {key});
     if (!rs.ok())
         return failed(rs.error());
     if (rs.isEOF())
-        return Result{Outcome::NotFound, {}};
+        return notFound(key);
     if (code != key) {
         QString error;
         const qint64 taken = booksWithCode(code, &error);
         if (taken < 0)
             return failed(error);
         if (taken > 0)
-            return Result{Outcome::Duplicate, {}};
+            return PostingResult::refusal(
+                QStringLiteral("〔國際書碼〕 ") + code + QStringLiteral(" 已重複,無法〔修改〕!!"), Duplicate);
     }
     // The renter columns stay as the counter stored them.
     for (const auto &c : boxes.bookColumns())
@@ -174,10 +183,10 @@ Result updateBook(const QString &selected, BookBoxes &boxes, bool stockIn)
     return done();
 }
 
-Result deleteBook(const QString &selected, const BookBoxes &boxes)
+PostingResult deleteBook(const QString &selected, const BookBoxes &boxes)
 {
     if (selected.isEmpty())
-        return Result{Outcome::NothingSelected, {}};
+        return PostingResult::refusal(QStringLiteral("請先指定(選取)要刪除的資料項!!"), NothingSelected);
     Columns row;
     if (!boxes.stockRecord(&row))
         return failed(tooLarge().error);
@@ -193,7 +202,7 @@ Result deleteBook(const QString &selected, const BookBoxes &boxes)
     if (!gone)
         return failed(gone.error);
     if (gone.rowsAffected == 0)
-        return Result{Outcome::NotFound, {}};  // leaving the scope drops the 退書 row again
+        return notFound(selected);  // leaving the scope drops the 退書 row again
     if (!tx.commit())
         return failed({});
     return done();
@@ -217,13 +226,13 @@ TransferProposal transferProposal(int action, const QDate &day)
     }
 }
 
-TransferResult transferBook(int action, const QString &code, const QString &stock, const QString &note)
+PostingResult transferBook(int action, const QString &code, const QString &stock, const QString &note)
 {
     if (!BookNumbers::isNumber(stock))
-        return {TransferResult::StockNotNumber, QStringLiteral("庫存量必須是數值")};
+        return PostingResult::refusal(QStringLiteral("庫存量必須是數值"), StockNotNumber);
     const double value = BookNumbers::leading(stock);
     if (value != 0 && value != 1)
-        return {TransferResult::StockNot01, QStringLiteral("庫存量必須是 1 或 0")};
+        return PostingResult::refusal(QStringLiteral("庫存量必須是 1 或 0"), StockNot01);
 
     QString condition, refusal;
     const QString missing = QStringLiteral("系統未找到國際書碼:") + code + QStringLiteral(",請先建立書籍資料!!");
@@ -247,16 +256,16 @@ TransferResult transferBook(int action, const QString &code, const QString &stoc
         shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?") + condition, {code}, &error)
             .toLongLong();
     if (!error.isEmpty())
-        return {TransferResult::Failed, error};
+        return PostingResult::failure(error);
     if (qualifying == 0)
-        return {TransferResult::Refused, refusal};
+        return PostingResult::refusal(refusal, StockDoesNotQualify);
     const SqlResult set = MSSQLMod::ExecSql(QStringLiteral("UPDATE 店內書籍 SET 庫存 = ?, 備註 = ? WHERE 國際書碼 = ?"),
                                             {qint64(value), note, code});
     if (!set)
-        return {TransferResult::Failed, set.error};
+        return PostingResult::failure(set.error);
     if (!tx.commit())
-        return {TransferResult::Failed, shopDb().lastError()};
-    return {TransferResult::Done, {}};
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success();
 }
 
 }  // namespace BookPostings

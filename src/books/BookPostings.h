@@ -5,6 +5,7 @@
 // several tables runs in one transaction and says why when it fails.
 
 #include "books/BookFields.h"
+#include "db/PostingResult.h"
 #include "db/Recordset.h"
 
 #include <QDate>
@@ -12,19 +13,16 @@
 
 namespace BookPostings {
 
-enum class Outcome {
-    Done,
-    EmptyCode,        // 國際書碼 empty after trimming
-    Duplicate,        // 國際書碼 already carried by another book
-    NotFound,         // the book to change or delete is not (or no longer) stored
-    NothingSelected,  // a delete with no book selected
-    Failed,           // a statement failed; error says why, nothing was written
-};
-
-struct Result {
-    Outcome outcome = Outcome::Failed;
-    QString error;
-    bool ok() const { return outcome == Outcome::Done; }
+// Which refusal a book posting came to (PostingResult::reason); each comes
+// with the message the editor shows. A failure's message is the error alone.
+enum Refusal {
+    EmptyCode = 1,        // 國際書碼 empty after trimming
+    Duplicate,            // 國際書碼 already carried by another book
+    NotFound,             // the book to change or delete is not (or no longer) stored
+    NothingSelected,      // a delete with no book selected
+    StockNotNumber,       // a transfer's stock is no number
+    StockNot01,           // nor 1 or 0
+    StockDoesNotQualify,  // the stored stock does not meet the transfer (or no such book)
 };
 
 // The next in-shop code of ShopSettings.BkCodePrefix and BkCodeLen digits: the
@@ -51,14 +49,14 @@ Recordset listBooks();
 SqlResult writeStockIn(BookBoxes &boxes);
 
 // Adds the book of the boxes, with its stock-in record when stockIn.
-Result insertBook(BookBoxes &boxes, bool stockIn);
+PostingResult insertBook(BookBoxes &boxes, bool stockIn);
 // Changes the book selected (with none selected, the book of the typed code)
 // to the boxes, with its stock-in record when stockIn. A new 國際書碼 that
 // another book carries is refused.
-Result updateBook(const QString &selected, BookBoxes &boxes, bool stockIn);
+PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn);
 // Deletes the book selected and leaves one 退書 row for it, carrying its stock
 // and purchase price as the boxes show them.
-Result deleteBook(const QString &selected, const BookBoxes &boxes);
+PostingResult deleteBook(const QString &selected, const BookBoxes &boxes);
 
 // ---- transfers between shops ----------------------------------------------
 
@@ -71,13 +69,8 @@ struct TransferProposal {
 // The stock and note an action proposes, dated day (mm-dd-yyyy).
 TransferProposal transferProposal(int action, const QDate &day);
 
-struct TransferResult {
-    enum Kind { Done, StockNotNumber, StockNot01, Refused, Failed };
-    Kind kind = Failed;
-    QString message;  // what the operator is told (empty when Done)
-};
 // Sets 庫存 and 備註 of the book when its stored stock meets the action's
 // condition (調出: > 0, 調入: < 1, 回庫: any).
-TransferResult transferBook(int action, const QString &code, const QString &stock, const QString &note);
+PostingResult transferBook(int action, const QString &code, const QString &stock, const QString &note);
 
 }  // namespace BookPostings

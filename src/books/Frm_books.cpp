@@ -8,6 +8,7 @@
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/FlexGrid.h"
 #include "ui/MemoBox.h"
 #include "core/Msg.h"
@@ -339,8 +340,16 @@ void Frm_books::build()
     outer->addLayout(buttons);
 
     // Wiring.
-    for (int i = 0; i < 7; ++i)
-        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
+    MaintenanceBar::Handlers handlers{[this] { InsertBk(); }, [this] { UpdateBk(); }, [this] { DeleteBk(); },
+                                      [this] { publicMod::ImeOff(Txt[0]); },
+                                      [this](MaintenanceBar::Button b) { afterBarClick(b); },
+                                      [this] { return !SelBkIsbn.isEmpty(); }};
+    // With no book shown a change saves the book of the typed code.
+    handlers.modifyNeedsPick = false;
+    Bar = new MaintenanceBar(this, {}, handlers);
+    for (size_t i = 0; i < 6; ++i)
+        Bar->setButton(MaintenanceBar::Button(i), CMDBut[i]);
+    connect(CMDBut[6], &GlossButton::Click, this, [this] { CMDBut_Click(6); });
     for (int i = 0; i < 3; ++i)
         connect(Cmdfind[size_t(i)], &QPushButton::clicked, this, [this, i] { Cmdfind_Click(i); });
     for (int i = 0; i < 5; ++i)
@@ -376,10 +385,6 @@ void Frm_books::build()
     });
     KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
         const int code = EventHook::keyCode(key);
-        if (code == 27) {
-            CMDBut_Click(3);
-            return true;
-        }
         for (int i = 0; i < 26; ++i)
             if (target == Txt[size_t(i)]) {
                 Txt_KeyDown(i, code);
@@ -410,7 +415,7 @@ void Frm_books::load()
     publicMod::CenterForm(this, 0, -850);
     DisableClose::RemoveCloseMenu(this);
     SelBkIsbn.clear();
-    showEditButtons(false);
+    Bar->setEditing(false);
     SSTab1->setCurrentIndex(0);
     setSckText(1, QStringLiteral("0"));
     setSckText(2, BookPostings::transferProposal(BookPostings::TransferOut, Clock::today()).note);
@@ -504,57 +509,37 @@ void Frm_books::focusBox(int i)
     Txt[size_t(i)]->setFocus();
 }
 
-void Frm_books::showEditButtons(bool editing)
-{
-    publicMod::ShowEditButtons(CMDBut, editing);
-}
-
 // ---- the button row ----------------------------------------------------------------
 
 void Frm_books::CMDBut_Click(int Index)
 {
-    switch (Index) {
-    case 0:
-        showEditButtons(true);
-        SelBkIsbn.clear();
-        EditMode = 1;
-        Label1[41]->setText(QStringLiteral("新增"));
-        focusBox(0);
-        break;
-    case 1:
-        showEditButtons(true);
-        EditMode = 2;
-        Label1[41]->setText(QStringLiteral("修改"));
-        focusBox(0);
-        break;
-    case 2:
-        DeleteBk();
-        focusBox(0);
-        break;
-    case 3:
-        publicMod::ImeOff(Txt[0]);
-        // Unloaded once the click that asked for it has finished.
-        hide();
-        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
-        break;
-    case 4:
-        if (EditMode == 1)
-            InsertBk();
-        else if (EditMode == 2)
-            UpdateBk();
-        break;
-    case 5:
-        showEditButtons(false);
-        Label1[41]->setText(QStringLiteral("動作"));
-        focusBox(0);
-        break;
-    case 6:
+    if (Index >= 0 && Index < 6) {
+        Bar->click(MaintenanceBar::Button(Index));
+    } else if (Index == 6) {
         for (int i = 0; i <= 12; ++i)
             setText(i, QString());
         ResetBkFields();
+    }
+}
+
+void Frm_books::afterBarClick(MaintenanceBar::Button b)
+{
+    switch (b) {
+    case MaintenanceBar::Add:
+        SelBkIsbn.clear();
+        Label1[41]->setText(QStringLiteral("新增"));
+        focusBox(0);
         break;
-    default:
+    case MaintenanceBar::Modify:
+        Label1[41]->setText(QStringLiteral("修改"));
+        focusBox(0);
         break;
+    case MaintenanceBar::Delete: focusBox(0); break;
+    case MaintenanceBar::Cancel:
+        Label1[41]->setText(QStringLiteral("動作"));
+        focusBox(0);
+        break;
+    default: break;
     }
 }
 
@@ -655,19 +640,13 @@ void Frm_books::reportSaveFailure(const QString &action, const QString &error)
 void Frm_books::InsertBk()
 {
     BookBoxes b = boxes();
-    const BookPostings::Result r = BookPostings::insertBook(b, Chktoinbks->isChecked());
-    switch (r.outcome) {
-    case BookPostings::Outcome::EmptyCode:
-        Msg::show(QStringLiteral("國際書碼不可空白!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    const PostingResult r = BookPostings::insertBook(b, Chktoinbks->isChecked());
+    if (r.refused()) {
+        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
         return;
-    case BookPostings::Outcome::Duplicate:
-        Msg::show(QStringLiteral("〔國際書碼〕 已重複,無法〔新增〕!!\n若要增加〔書籍庫存量〕請使用〔修改〕功能"), Msg::NoIcon,
-                  {}, Msg::Ok, this);
-        return;
-    case BookPostings::Outcome::Done:
-        break;
-    default:
-        reportSaveFailure(QStringLiteral("新增-儲存"), r.error);
+    }
+    if (r.failed()) {
+        reportSaveFailure(QStringLiteral("新增-儲存"), r.message);
         return;
     }
     setText(18, b.Txt[18]);
@@ -680,24 +659,13 @@ void Frm_books::InsertBk()
 void Frm_books::UpdateBk()
 {
     BookBoxes b = boxes();
-    const QString key = SelBkIsbn.isEmpty() ? b.code() : SelBkIsbn;
-    const BookPostings::Result r = BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked());
-    switch (r.outcome) {
-    case BookPostings::Outcome::EmptyCode:
-        Msg::show(QStringLiteral("國際書碼不可空白!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    const PostingResult r = BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked());
+    if (r.refused()) {
+        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
         return;
-    case BookPostings::Outcome::NotFound:
-        Msg::show(QStringLiteral("系統未找到〔國際書碼：") + key + QStringLiteral("〕詳細資料."), Msg::NoIcon, {}, Msg::Ok,
-                  this);
-        return;
-    case BookPostings::Outcome::Duplicate:
-        Msg::show(QStringLiteral("〔國際書碼〕 ") + b.code() + QStringLiteral(" 已重複,無法〔修改〕!!"), Msg::NoIcon, {},
-                  Msg::Ok, this);
-        return;
-    case BookPostings::Outcome::Done:
-        break;
-    default:
-        reportSaveFailure(QStringLiteral("修改-儲存"), r.error);
+    }
+    if (r.failed()) {
+        reportSaveFailure(QStringLiteral("修改-儲存"), r.message);
         return;
     }
     // The book now goes by the code it was saved under.
@@ -711,22 +679,20 @@ void Frm_books::UpdateBk()
 
 void Frm_books::DeleteBk()
 {
-    // Only the book shown goes: a code typed over it names no book to delete.
-    if (!publicMod::RequirePick(!SelBkIsbn.isEmpty(), publicMod::PickFor::Delete, this))
-        return;
+    // Only the book shown goes (the bar refuses with none): a code typed over
+    // it names no book to delete.
     if (Msg::show(QStringLiteral("確定要刪除國際書碼:") + SelBkIsbn + QStringLiteral(" , 書名:") + text(5)
                       + QStringLiteral(" , 集數:") + text(10),
                   Msg::NoIcon, QStringLiteral("提示"), Msg::YesNo, this) != Msg::AnsYes)
         return;
-    const BookPostings::Result r = BookPostings::deleteBook(SelBkIsbn, boxes());
-    if (r.outcome == BookPostings::Outcome::NotFound) {
-        Msg::show(QStringLiteral("系統未找到〔國際書碼：") + SelBkIsbn + QStringLiteral("〕詳細資料."), Msg::NoIcon, {},
-                  Msg::Ok, this);
+    const PostingResult r = BookPostings::deleteBook(SelBkIsbn, boxes());
+    if (r.refused()) {  // gone meanwhile
+        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
         SelBkIsbn.clear();
         return;
     }
-    if (!r.ok()) {
-        Msg::show(QStringLiteral("刪除失敗,書籍資料維持原狀!!\n") + r.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok,
+    if (r.failed()) {
+        Msg::show(QStringLiteral("刪除失敗,書籍資料維持原狀!!\n") + r.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok,
                   this);
         return;
     }
@@ -853,24 +819,23 @@ void Frm_books::Txtsck_KeyDown(int Index, int KeyCode)
         if (Opta[size_t(i)]->isChecked())
             action = i;
     const QString code = sckText(0);
-    const BookPostings::TransferResult r = BookPostings::transferBook(action, code, sckText(1), sckText(2));
-    switch (r.kind) {
-    case BookPostings::TransferResult::StockNotNumber:
-    case BookPostings::TransferResult::StockNot01:
+    const PostingResult r = BookPostings::transferBook(action, code, sckText(1), sckText(2));
+    if (r.refused()) {
         Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
-        Txtsck[1]->setFocus();
+        // A stock the action cannot take is typed again; a book that does not
+        // qualify is scanned again.
+        if (r.reason == BookPostings::StockDoesNotQualify) {
+            setSckText(0, QString());
+            Txtsck[0]->setFocus();
+        } else {
+            Txtsck[1]->setFocus();
+        }
         return;
-    case BookPostings::TransferResult::Refused:
-        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
-        setSckText(0, QString());
-        Txtsck[0]->setFocus();
-        return;
-    case BookPostings::TransferResult::Failed:
+    }
+    if (r.failed()) {
         Msg::show(QStringLiteral("書籍調撥失敗,庫存與備註維持原狀!!\n") + r.message, Msg::Critical, QStringLiteral("錯誤"),
                   Msg::Ok, this);
         return;
-    case BookPostings::TransferResult::Done:
-        break;
     }
     setText(1, code);
     setSckText(0, QString());

@@ -11,6 +11,7 @@
 
 #include "books/BookFields.h"
 #include "books/WordLists.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/ShopWindow.h"
 
 #include <array>
@@ -34,8 +35,8 @@ public:
     Frm_books();
     ~Frm_books() override;
 
-    // 0 at opening, 1 add mode, 2 modify mode; only 新增 and 修改 set it.
-    int EditMode = 0;
+    // The edit mode: browse at opening; only 新增 and 修改 set it.
+    MaintenanceBar *Bar = nullptr;
     // The 國際書碼 of the book shown: set by a find or a grid pick that shows a
     // book, empty otherwise. Saves in modify mode and deletes act on it.
     QString SelBkIsbn;
@@ -123,8 +124,8 @@ public:
 private:
     void build();
     void load();
-    void showEditButtons(bool editing);
     void focusBox(int i);
+    void afterBarClick(MaintenanceBar::Button b);
     void fillFrom(const Recordset &row);
     void reportSaveFailure(const QString &action, const QString &error);
 };

@@ -5,6 +5,7 @@
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/FlexGrid.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
@@ -60,13 +61,15 @@ Frm_tools::Frm_tools(const WordLists::ListSpec &def) : m_list(def)
 
     // 儲存 and 取消 stand in the places of 新增 and 修改.
     auto *buttons = new QGridLayout;
-    const char *const captions[] = {"新增", "修改", "刪除", "Esc 離開", "儲存", "取消"};
-    for (int i = 0; i < 6; ++i) {
-        CMDBut[size_t(i)] = new GlossButton(QString::fromUtf8(captions[i]), this);
-        CMDBut[size_t(i)]->setStyle(2);
-        CMDBut[size_t(i)]->setFixedSize(86, 30);
-        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
+    CMDBut = MaintenanceBar::makeButtons(this);
+    for (GlossButton *b : CMDBut) {
+        b->setStyle(2);
+        b->setFixedSize(86, 30);
     }
+    MaintenanceBar::Handlers handlers{[this] { AddWord(); }, [this] { ChangeWord(); }, [this] { DeleteWord(); },
+                                      {}, {}, {}};
+    handlers.addDropsPick = false;  // a later 修改 still changes the row picked before
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"), handlers);
     buttons->addWidget(CMDBut[0], 0, 0);
     buttons->addWidget(CMDBut[4], 0, 0);
     buttons->addWidget(CMDBut[1], 0, 1);
@@ -74,20 +77,15 @@ Frm_tools::Frm_tools(const WordLists::ListSpec &def) : m_list(def)
     buttons->addWidget(CMDBut[2], 0, 2);
     buttons->addWidget(CMDBut[3], 0, 3);
     outer->addLayout(buttons);
-    showEditButtons(false);
+    Bar->setButtons(CMDBut);
 
     EventHook::on(HFGrid->viewport(), QEvent::MouseButtonRelease, [this](QEvent *) {
         HFGrid_MouseUp();
         return false;
     });
     KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
-        const int code = EventHook::keyCode(key);
-        if (code == 27) {
-            CMDBut_Click(3);
-            return true;
-        }
         if (target == HFGrid)
-            HFGrid_KeyDown(code);
+            HFGrid_KeyDown(EventHook::keyCode(key));
         return false;
     });
 
@@ -103,42 +101,9 @@ Frm_tools::~Frm_tools()
 {
 }
 
-void Frm_tools::showEditButtons(bool editing)
-{
-    publicMod::ShowEditButtons(CMDBut, editing);
-}
-
 void Frm_tools::CMDBut_Click(int Index)
 {
-    switch (Index) {
-    case 0:
-        showEditButtons(true);
-        EditMode = 1;
-        break;
-    case 1:
-        showEditButtons(true);
-        EditMode = 2;
-        break;
-    case 2:
-        DeleteWord();
-        break;
-    case 3:
-        // Closed once the click that asked for it has finished.
-        hide();
-        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
-        break;
-    case 4:
-        if (EditMode == 1)
-            AddWord();
-        else if (EditMode == 2)
-            ChangeWord();
-        break;
-    case 5:
-        showEditButtons(false);
-        break;
-    default:
-        break;
-    }
+    Bar->click(MaintenanceBar::Button(Index));
 }
 
 void Frm_tools::ListWords()
@@ -171,12 +136,11 @@ void Frm_tools::HFGrid_KeyDown(int KeyCode)
 void Frm_tools::PickWordRow(int position)
 {
     // The position is the grid row; the row it shows is addressed by its row id.
-    PickedRow = position;
-    PickedRowId = position >= 1 ? HFGrid->RowId(position) : -1;
-    if (PickedRowId < 0)
+    Bar->pick(position, position >= 1 ? HFGrid->RowId(position) : -1);
+    if (Bar->pickedRowId() < 0)
         return;
     bool found = false;
-    const QVariant word = WordLists::wordAt(m_list.table, PickedRowId, &found);
+    const QVariant word = WordLists::wordAt(m_list.table, Bar->pickedRowId(), &found);
     if (found)
         Txt->setText(word.isNull() ? QString() : word.toString());
 }
@@ -188,9 +152,9 @@ void Frm_tools::reportFailure(const QString &error)
 
 void Frm_tools::AddWord()
 {
-    const SqlResult r = WordLists::addWord(m_list.table, Txt->text());
+    const PostingResult r = WordLists::addWord(m_list.table, Txt->text());
     if (!r) {
-        reportFailure(r.error);
+        reportFailure(r.message);
         return;
     }
     ListWords();
@@ -199,18 +163,15 @@ void Frm_tools::AddWord()
 
 void Frm_tools::ChangeWord()
 {
-    if (!publicMod::RequirePick(PickedRow != 0 && PickedRowId >= 0, publicMod::PickFor::Modify, this))
-        return;
-    const SqlResult r = WordLists::changeWord(m_list.table, PickedRowId, Txt->text());
+    const PostingResult r = WordLists::changeWord(m_list.table, Bar->pickedRowId(), Txt->text());
     if (!r) {
-        reportFailure(r.error);
+        reportFailure(r.message);
         return;
     }
-    if (r.rowsAffected == 0) {
+    if (r.count == 0) {
         // Another station removed the row since it was picked.
-        PickedRow = 0;
-        PickedRowId = -1;
-        publicMod::RequirePick(false, publicMod::PickFor::Modify, this);
+        Bar->dropPick();
+        Bar->requirePick(MaintenanceBar::Modify);
     }
     ListWords();
     ClearWordBox();
@@ -218,16 +179,13 @@ void Frm_tools::ChangeWord()
 
 void Frm_tools::DeleteWord()
 {
-    if (!publicMod::RequirePick(PickedRow != 0 && PickedRowId >= 0, publicMod::PickFor::Delete, this))
-        return;
-    const SqlResult r = WordLists::deleteWord(m_list.table, PickedRowId);
+    const PostingResult r = WordLists::deleteWord(m_list.table, Bar->pickedRowId());
     if (!r) {
-        reportFailure(r.error);
+        reportFailure(r.message);
         return;
     }
     // The row is gone: the next change or delete waits for a new pick.
-    PickedRow = 0;
-    PickedRowId = -1;
+    Bar->dropPick();
     ListWords();
     ClearWordBox();
 }
@@ -244,10 +202,10 @@ void Frm_tools::CBut_Click()
     if (Msg::show(QStringLiteral("確定要從〔店內書籍〕抽取出〔") + m_list.table + QStringLiteral("〕資料？"), Msg::NoIcon,
                   QStringLiteral("加入辭庫"), Msg::YesNo, this) != Msg::AnsYes)
         return;
-    const SqlResult r = WordLists::fillFromCatalogue(m_list.table);
+    const PostingResult r = WordLists::fillFromCatalogue(m_list.table);
     if (r)
         Msg::show(QStringLiteral("寫入完成!!"), Msg::NoIcon, {}, Msg::Ok, this);
     else
-        reportFailure(r.error);
+        reportFailure(r.message);
     ListWords();
 }

@@ -13,6 +13,7 @@
 class FlexGrid;
 class GlossButton;
 class GradPanel;
+class MaintenanceBar;
 class QLabel;
 class QLineEdit;
 
@@ -24,9 +25,8 @@ public:
 
     const WordLists::ListSpec &listDef() const { return m_list; }
 
-    int EditMode = 0;        // 1 after 新增, 2 after 修改
-    int PickedRow = 0;       // the grid position last picked; 0 none
-    qint64 PickedRowId = -1; // the row it showed
+    // The grid position last picked and the row it showed; the edit mode.
+    MaintenanceBar *Bar = nullptr;
 
     GradPanel *GradPanel1 = nullptr;  // the catalogue panel (five lists only)
     QLabel *Label2 = nullptr;         // its count
@@ -50,7 +50,6 @@ public:
     void ClearWordBox();
 
 private:
-    void showEditButtons(bool editing);
     void reportFailure(const QString &error);
     WordLists::ListSpec m_list;
 };

@@ -5,6 +5,7 @@
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/FlexGrid.h"
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_toolse);
@@ -56,12 +56,10 @@ Frm_toolse::Frm_toolse()
         HFGrid_DblClick();
         return true;
     });
+    // Esc 取消 is the bar's way out; it hands nothing over.
+    Bar = new MaintenanceBar(this, {}, {{}, {}, {}, [this] { handBack(false); }, {}, {}});
     KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
         const int code = EventHook::keyCode(key);
-        if (code == 27) {
-            CMDBut_Click(1);
-            return true;
-        }
         if (code == 13) {
             CMDBut_Click(0);
             return true;
@@ -131,11 +129,15 @@ void Frm_toolse::HFGrid_DblClick()
 
 void Frm_toolse::CMDBut_Click(int Index)
 {
-    if (Index == 0 || Index == 1)
-        finish(Index == 0);
+    if (Index == 0) {
+        handBack(true);
+        Bar->close();
+    } else if (Index == 1) {
+        Bar->click(MaintenanceBar::Leave);
+    }
 }
 
-void Frm_toolse::finish(bool pick)
+void Frm_toolse::handBack(bool pick)
 {
     if (m_done)
         return;
@@ -152,6 +154,4 @@ void Frm_toolse::finish(bool pick)
             receiver->receivePickedWord(code, Txt->text());
     if (opener)
         opener->setEnabled(true);
-    hide();
-    QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
 }

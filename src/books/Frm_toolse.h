@@ -11,6 +11,7 @@
 
 class FlexGrid;
 class GlossButton;
+class MaintenanceBar;
 class QLabel;
 class QLineEdit;
 
@@ -35,6 +36,8 @@ public:
 
 private:
     void fill(const QString &filter);
-    void finish(bool pick);
+    // Hands the box's text to the opener (pick) and enables it; once.
+    void handBack(bool pick);
+    MaintenanceBar *Bar = nullptr;  // Esc 取消 and the way out
     bool m_done = false;
 };

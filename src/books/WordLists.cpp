@@ -58,19 +58,20 @@ Recordset readList(const QString &table)
     return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(table));
 }
 
-SqlResult addWord(const QString &table, const QString &text)
+PostingResult addWord(const QString &table, const QString &text)
 {
-    return MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(table), {text});
+    return PostingResult::of(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(table), {text}));
 }
 
-SqlResult changeWord(const QString &table, qint64 rowId, const QString &text)
+PostingResult changeWord(const QString &table, qint64 rowId, const QString &text)
 {
-    return MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET %1 = ? WHERE rid = ?").arg(table), {text, rowId});
+    return PostingResult::of(
+        MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET %1 = ? WHERE rid = ?").arg(table), {text, rowId}));
 }
 
-SqlResult deleteWord(const QString &table, qint64 rowId)
+PostingResult deleteWord(const QString &table, qint64 rowId)
 {
-    return MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE rid = ?").arg(table), {rowId});
+    return PostingResult::of(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE rid = ?").arg(table), {rowId}));
 }
 
 QVariant wordAt(const QString &table, qint64 rowId, bool *found)
@@ -89,10 +90,10 @@ qint64 catalogueCount(const QString &table)
     return error.isEmpty() ? n.toLongLong() : -1;
 }
 
-SqlResult fillFromCatalogue(const QString &table)
+PostingResult fillFromCatalogue(const QString &table)
 {
-    return MSSQLMod::ExecSql(
-        QStringLiteral("INSERT INTO %1 (%1) SELECT DISTINCT %1 FROM 店內書籍 WHERE %1 <> '' ORDER BY %1 ASC").arg(table));
+    return PostingResult::of(MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO %1 (%1) SELECT DISTINCT %1 FROM 店內書籍 WHERE %1 <> '' ORDER BY %1 ASC").arg(table)));
 }
 
 // ---- the picker's targets ----------------------------------------------------------

@@ -8,6 +8,7 @@
 // order, and a row picked in a grid is addressed by its row id, so the n-th of
 // several equal texts is the one changed or deleted.
 
+#include "db/PostingResult.h"
 #include "db/Recordset.h"
 
 #include <QList>
@@ -53,16 +54,16 @@ const ListSpec *listFor(const QString &window);
 
 // Every row of a list, in row-id order.
 Recordset readList(const QString &table);
-SqlResult addWord(const QString &table, const QString &text);
-// A row that has gone meanwhile comes back with rowsAffected 0.
-SqlResult changeWord(const QString &table, qint64 rowId, const QString &text);
-SqlResult deleteWord(const QString &table, qint64 rowId);
+PostingResult addWord(const QString &table, const QString &text);
+// A row that has gone meanwhile comes back done with count 0.
+PostingResult changeWord(const QString &table, qint64 rowId, const QString &text);
+PostingResult deleteWord(const QString &table, qint64 rowId);
 // The text of one row (null when the row has gone).
 QVariant wordAt(const QString &table, qint64 rowId, bool *found);
 // The different non-empty values of the list's 店內書籍 column (-1 on failure).
 qint64 catalogueCount(const QString &table);
 // Appends every different non-empty value of the 店內書籍 column, ascending.
-SqlResult fillFromCatalogue(const QString &table);
+PostingResult fillFromCatalogue(const QString &table);
 
 // ---- the picker's targets (WordPickTarget 1 to 11) -------------------------
 

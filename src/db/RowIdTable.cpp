@@ -2,12 +2,26 @@
 
 #include "db/QueryFacade.h"
 
-const RuleColumn *RowIdTable::column(const QString &name) const
+
+const QList<Column> &RowIdTable::columns() const
 {
-    for (const RuleColumn &c : columns)
-        if (c.name == name)
-            return &c;
-    return nullptr;
+    static const QList<Column> none;
+    const TableDef *def = Schema::table(table);
+    return def ? def->columns : none;
+}
+
+QStringList RowIdTable::columnNames() const
+{
+    QStringList names;
+    for (const Column &c : columns())
+        names << c.name;
+    return names;
+}
+
+const Column *RowIdTable::column(const QString &name) const
+{
+    const TableDef *def = Schema::table(table);
+    return def ? def->find(name) : nullptr;
 }
 
 namespace RuleTables {
@@ -36,39 +50,36 @@ Recordset byRowId(const RowIdTable &t, qint64 rowId)
     return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.table, kRowId), {rowId});
 }
 
-SqlResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts)
+PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts)
 {
     Recordset rs = rowId < 0 ? MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.table))
                              : byRowId(t, rowId);
     if (!rs.ok())
-        return SqlResult{false, rs.error(), 0, {}};
+        return PostingResult::failure(rs.error());
     if (rowId < 0)
         rs.AddNew();
     else if (rs.isEOF())
-        return SqlResult{false, goneMessage(), 0, {}};
-    for (const RuleColumn &c : t.columns) {
+        return PostingResult::refusal(goneMessage());
+    for (const Column &c : t.columns()) {
         if (!texts.contains(c.name))
             continue;
         bool ok = false;
-        const QVariant v = fieldValue(c.kind, texts.value(c.name), &ok);
-        if (ok && (c.kind == FieldKind::Text || !v.isNull()))
+        const QVariant v = columnValueFromText(c.type, texts.value(c.name), &ok);
+        if (ok && (c.type == ColType::Text || !v.isNull()))
             rs.setValue(c.name, v);
     }
-    SqlResult r = rs.Update();
-    if (rowId < 0)
-        return r;
-    if (!r && byRowId(t, rowId).isEOF())
-        return SqlResult{false, goneMessage(), 0, {}};
-    r.lastInsertId = rowId;
-    return r;
+    const SqlResult r = rs.Update();
+    if (!r && rowId >= 0 && byRowId(t, rowId).isEOF())
+        return PostingResult::refusal(goneMessage());
+    return PostingResult::of(r);
 }
 
-SqlResult remove(const RowIdTable &t, qint64 rowId)
+PostingResult remove(const RowIdTable &t, qint64 rowId)
 {
-    SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.table, kRowId), {rowId});
+    const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.table, kRowId), {rowId});
     if (r && r.rowsAffected == 0)
-        return SqlResult{false, goneMessage(), 0, {}};
-    return r;
+        return PostingResult::refusal(goneMessage());
+    return PostingResult::of(r);
 }
 
 QString goneMessage()

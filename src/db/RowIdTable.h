@@ -5,24 +5,24 @@
 // operator picked by its row id, so a rule added or removed at another
 // station meanwhile never shifts the change onto another rule.
 
+#include "db/PostingResult.h"
 #include "db/Recordset.h"
-#include "settings/SettingsTextFile.h"
+#include "db/Schema.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-struct RuleColumn {
-    QString name;
-    FieldKind kind = FieldKind::Text;
-};
-
+// A rule table by name; its columns and their kinds are the schema's.
 struct RowIdTable {
     QString table;
-    QList<RuleColumn> columns;  // in the order of the editor's list
-    QString orderBy;            // the list order; the row id breaks ties
+    QString orderBy;  // the list order; the row id breaks ties
 
-    const RuleColumn *column(const QString &name) const;
+    // The schema's columns in declaration order (the row id not among them).
+    const QList<Column> &columns() const;
+    QStringList columnNames() const;
+    const Column *column(const QString &name) const;
 };
 
 // The list filter of the editors: one member class and one category.
@@ -42,11 +42,12 @@ Recordset byRowId(const RowIdTable &t, qint64 rowId);
 // Writes a rule from the editor's box texts (column name -> text); rowId < 0
 // adds one. A text its column cannot take (an empty or non-numeric box for a
 // number) is not written: a new rule gets null there, a changed one keeps its
-// value. The result names the new rule's row id.
-SqlResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts);
-SqlResult remove(const RowIdTable &t, qint64 rowId);
+// value. A rule deleted meanwhile (at another station) is refused with
+// goneMessage().
+PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts);
+PostingResult remove(const RowIdTable &t, qint64 rowId);
 
-// The text of "gone" failures, shown when the picked rule was deleted meanwhile.
+// The refusal shown when the picked rule was deleted meanwhile.
 QString goneMessage();
 
 // The categories of the word list 類別 (not empty), ascending.

@@ -1,13 +1,52 @@
 #include "db/Schema.h"
 
+#include "core/NumberText.h"
 #include "core/StoredDate.h"
 
 #include <QCryptographicHash>
+#include <QTime>
 
 TableDef &TableDef::col(const QString &n, ColType t, QVariant def, int w)
 {
     columns.append(Column{n, t, std::move(def), w});
     return *this;
+}
+
+QVariant columnValueFromText(ColType type, const QString &text, bool *ok)
+{
+    *ok = true;
+    if (type == ColType::Text)
+        return text;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    switch (type) {
+    case ColType::Int:
+    case ColType::Identity:
+        if (const auto v = NumberText::wholeNumber(t))
+            return *v;
+        break;
+    case ColType::Real:
+        if (const auto v = NumberText::decimalNumber(t))
+            return *v;
+        break;
+    case ColType::Date:
+        if (StoredDate::isDate(t))
+            return t;
+        break;
+    case ColType::Time:
+        for (const QString &form : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")})
+            if (const QTime d = QTime::fromString(t, form); d.isValid())
+                return d.toString(QStringLiteral("HH:mm:ss"));
+        break;
+    case ColType::DateTime:
+        if (StoredDate::isDateTime(t))
+            return t;
+        break;
+    case ColType::Text: break;
+    }
+    *ok = false;
+    return {};
 }
 
 const Column *TableDef::find(const QString &column) const

@@ -23,6 +23,12 @@ enum class ColType {
     Identity,  // whole number numbered by the database
 };
 
+// A value of a column of this type from its text as typed or written in a
+// file: text as it is; for the other types an empty text is null, and ok is
+// false when the text is not of the type (whole numbers take "30.0", not
+// "2.5"; dates "yyyy-MM-dd"; times "hh:mm:ss", "h:mm:ss" or "hh:mm").
+QVariant columnValueFromText(ColType type, const QString &text, bool *ok);
+
 struct Column {
     QString name;
     ColType type = ColType::Text;

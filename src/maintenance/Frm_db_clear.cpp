@@ -104,20 +104,20 @@ void Frm_db_clear::MoveToHistory()
     Textw->setText(QStringLiteral("轉入歷史筆數:0"));
     QCoreApplication::processEvents();
 
-    const RentalHistory::MoveResult moved = RentalHistory::moveSettledRentalsToHistory();
+    const PostingResult moved = RentalHistory::moveSettledRentalsToHistory();
     PBar->setValue(steps / 2);
     QCoreApplication::processEvents();
     ShowCounts();
     m_moving = false;
-    if (!moved.ok) {
+    if (!moved.done()) {
         PBar->setValue(0);
         Textw->setText(QStringLiteral("轉入歷史筆數:0"));
-        Msg::show(QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n") + moved.error, Msg::Critical,
+        Msg::show(QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n") + moved.message, Msg::Critical,
                   QStringLiteral("錯誤"), Msg::Ok, this);
         enableButtons(true);
         return;
     }
-    Textw->setText(QStringLiteral("轉入歷史筆數:") + QString::number(moved.moved));
+    Textw->setText(QStringLiteral("轉入歷史筆數:") + QString::number(moved.count));
     PBar->setValue(steps);
     Msg::show(QStringLiteral("系統已完成{租書記錄轉歷史記錄}\n總計花費時間:") + RentalHistory::minutesText(took.elapsed())
                   + QStringLiteral("分\n如果是第一次轉入歷史記錄,請一定要結束租書軟體後;重新啟動並執行{資料庫壓縮修復}"),

@@ -69,7 +69,7 @@ void step(const QString &name)
 // Row ids go into a statement as bound values, so many at a time.
 constexpr int kIdsPerStatement = 500;
 
-bool tryMove(MoveResult &result)
+bool tryMove(PostingResult &result)
 {
     const QString columns = sharedColumns();
     Transaction tx;
@@ -80,7 +80,7 @@ bool tryMove(MoveResult &result)
     Recordset claim = MSSQLMod::OpenSqlRs(QStringLiteral("UPDATE 外租內閱 SET 租況 = 租況 WHERE ") + settledCondition() +
                                           QStringLiteral(" RETURNING rid"));
     if (!claim.ok()) {
-        result.error = claim.error();
+        result = PostingResult::failure(claim.error());
         return false;
     }
     QList<qint64> ids;
@@ -96,26 +96,26 @@ bool tryMove(MoveResult &result)
             QStringLiteral("INSERT INTO 外租內閱歷史 (%1) SELECT %1 FROM 外租內閱").arg(columns) + in + QStringLiteral(" ORDER BY rid"),
             chunk);
         if (!copy) {
-            result.error = copy.error;
+            result = PostingResult::failure(copy.error);
             return false;
         }
         step(QStringLiteral("copy"));
         const SqlResult remove = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 外租內閱") + in, chunk);
         if (!remove) {
-            result.error = remove.error;
+            result = PostingResult::failure(remove.error);
             return false;
         }
         // Claimed lines stay until the commit; a count that differs is a fault, not a race.
         if (copy.rowsAffected != chunk.size() || remove.rowsAffected != chunk.size()) {
-            result.error = QStringLiteral("rental lines claimed for the move were not all copied and deleted");
+            result = PostingResult::failure(QStringLiteral("rental lines claimed for the move were not all copied and deleted"));
             return false;
         }
     }
     if (!tx.commit()) {
-        result.error = shopDb().lastError();
+        result = PostingResult::failure(shopDb().lastError());
         return false;
     }
-    result.moved = ids.size();
+    result = PostingResult::success({}, ids.size());
     return true;
 }
 }  // namespace
@@ -125,16 +125,14 @@ void setStepHook(std::function<void(const QString &)> hook)
     stepHook() = std::move(hook);
 }
 
-MoveResult moveSettledRentalsToHistory()
+PostingResult moveSettledRentalsToHistory()
 {
-    MoveResult result;
+    PostingResult result;
     // A database that fails a try (busy with another station's move) is asked again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        result = MoveResult();
-        if (tryMove(result)) {
-            result.ok = true;
+        result = PostingResult();
+        if (tryMove(result))
             return result;
-        }
     }
     return result;
 }

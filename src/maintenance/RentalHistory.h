@@ -10,6 +10,8 @@
 // work never makes the move start over; no line is lost or copied twice, also
 // when two stations move at the same moment.
 
+#include "db/PostingResult.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -29,12 +31,8 @@ struct Counts {
 Counts counts();
 qint64 settledCount();
 
-struct MoveResult {
-    bool ok = false;
-    qint64 moved = 0;
-    QString error;
-};
-MoveResult moveSettledRentalsToHistory();
+// count: the lines moved.
+PostingResult moveSettledRentalsToHistory();
 
 // Test seam: called inside the move once the row ids are taken ("claim") and
 // after each copy ("copy"), so a test can act as another station in between.

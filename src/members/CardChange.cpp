@@ -170,7 +170,7 @@ Result change(const QString &oldCard, const QString &newCard)
 {
     Result result;
     auto fail = [&](const QString &where, const QString &error) {
-        result.ok = false;
+        result.kind = PostingResult::Failed;
         result.lines += QStringLiteral("轉換失敗〔") + where + QStringLiteral("〕:") + error.simplified() + kCrLf +
                         QStringLiteral("所有記錄已還原為舊卡號,未做任何轉換") + kCrLf;
         result.message = QStringLiteral("轉換失敗,所有記錄已還原為舊卡號,未做任何轉換!!\n錯誤:") + error;
@@ -233,7 +233,7 @@ Result change(const QString &oldCard, const QString &newCard)
     }
     if (!tx.commit())
         return fail(QStringLiteral("完成"), shopDb().lastError());
-    result.ok = true;
+    result.kind = PostingResult::Done;
     result.message = QStringLiteral("系統已完成轉換!!");
     return result;
 }

@@ -9,6 +9,8 @@
 //   "7.核對{原舊卡資料}〔租書記錄〕...計：8筆"
 //   "7.開始{原舊卡資料}〔租書記錄〕...轉換{新卡:V0002}"
 
+#include "db/PostingResult.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,10 +47,9 @@ QString entryRefusal(const QString &oldCard, const QString &newCard);
 // 卡號核對: the count lines, joined by CR LF (a count that cannot be read is 0).
 QString checkLines(const QString &oldCard);
 
-struct Result {
-    bool ok = false;
+// The posting's result (message: the closing message box) with its report.
+struct Result : PostingResult {
     QString lines;     // for TxtMsg; on a failure also the failing step and that nothing moved
-    QString message;   // the closing message box
     QStringList moved; // the groups whose rows moved (a group holding no row of the card included)
 };
 // 開始轉換, after the common entry.

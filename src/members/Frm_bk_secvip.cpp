@@ -3,8 +3,7 @@
 #include "controls/GlossButton.h"
 #include "counter/CounterSecondaryCard.h"
 #include "ui/DisableClose.h"
-#include "ui/EventHook.h"
-#include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/MemoBox.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
@@ -16,17 +15,22 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_bk_secvip);
 
 namespace {
+void giveCounterBack()
+{
+    if (QWidget *counter = WindowRegistry::find(QStringLiteral("Frm_user_bk")))
+        counter->setEnabled(true);
+    if (QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu")))
+        menu->setEnabled(true);
+}
 
 // The list's columns: heading and width in twips.
 const QList<QPair<QString, int>> &listColumns()
@@ -90,12 +94,10 @@ Frm_bk_secvip::Frm_bk_secvip() : ShopWindow(nullptr, Qt::Window)
     outer->addLayout(buttons);
 
     connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (EventHook::keyCode(key) != 27)
-            return false;
-        CaBut_Click(1);
-        return true;
-    });
+    Bar = new MaintenanceBar(this, {}, {{}, {}, {}, [this] {
+                                 m_closing = true;
+                                 giveCounterBack();
+                             }, {}, {}});
 
     // The load. The counter stays disabled until one of the ways out, so the
     // window system's close box is taken away.
@@ -169,7 +171,7 @@ void Frm_bk_secvip::CaBut_Click(int Index)
 {
     switch (Index) {
     case 0: UseHolderBirthday(); break;
-    case 1: closeWindow(); break;
+    case 1: Bar->click(MaintenanceBar::Leave); break;
     case 2: SignInSecVip(); break;
     case 3: CancelSecVip(); break;
     default: break;
@@ -213,37 +215,19 @@ void Frm_bk_secvip::CancelSecVip()
     closeWindow();
 }
 
-namespace {
-void giveCounterBack()
-{
-    if (QWidget *counter = WindowRegistry::find(QStringLiteral("Frm_user_bk")))
-        counter->setEnabled(true);
-    if (QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu")))
-        menu->setEnabled(true);
-}
-}  // namespace
-
 void Frm_bk_secvip::closeWindow()
 {
-    if (m_closing)
-        return;
-    m_closing = true;
-    giveCounterBack();
-    hide();
-    // Unloaded once the click or key that asked for it has finished; then the
-    // scan box takes the focus.
-    QTimer::singleShot(0, this, [this] {
-        WindowRegistry::unload(this);
-        if (CounterSecondaryCard *counter = CounterSecondaryCard::find())
-            counter->focusTxtBar();
-    });
+    Bar->close();
 }
 
 Frm_bk_secvip::~Frm_bk_secvip()
 {
-    // Unloaded by anyone else (a logout): the counter and the menu come back all the same.
+    // Unloaded by anyone else (a logout): the counter and the menu come back all
+    // the same. After its own way out the scan box takes the focus.
     if (!m_closing)
         giveCounterBack();
+    else if (CounterSecondaryCard *counter = CounterSecondaryCard::find())
+        counter->focusTxtBar();
 }
 
 void Frm_bk_secvip::showEvent(QShowEvent *event)

@@ -12,6 +12,7 @@
 #include <array>
 
 class GlossButton;
+class MaintenanceBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -45,6 +46,7 @@ protected:
 private:
     void showCard(const QStringList &cells);
     void closeWindow();
+    MaintenanceBar *Bar = nullptr;  // Esc 離開 and the way out
 
     bool m_closing = false;
     bool m_shown = false;

@@ -5,7 +5,7 @@
 #include "counter/CounterMemberPanel.h"
 #include "ui/DisableClose.h"
 #include "ui/FlexGrid.h"
-#include "db/QueryFacade.h"
+#include "ui/KeyPreview.h"
 #include "core/Msg.h"
 #include "io/CardReader.h"
 #include "core/Records.h"
@@ -15,7 +15,6 @@
 #include "core/IdNumber.h"
 #include "members/MemberFilters.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_user_add);
@@ -44,14 +42,6 @@ const QString kLightCyan = QStringLiteral("#C0FFFF");
 
 const char *const kTypedLimit = "typedLimit";
 const char *const kBoxIndex = "boxIndex";
-
-// The search fields of Cmbdir, in the order of CounterVip.Keys.
-const QStringList &searchFields()
-{
-    static const QStringList f{QStringLiteral("姓名"), QStringLiteral("卡號"), QStringLiteral("電話"),
-                               QStringLiteral("手機"), QStringLiteral("生日"), QStringLiteral("身份證")};
-    return f;
-}
 
 // The detail labels the clear sets back to their bare titles.
 const QList<QPair<int, QString>> &detailTitles()
@@ -99,26 +89,6 @@ QGridLayout *panelGrid(GradPanel *panel)
     return grid;
 }
 
-// Key preview: sees every key pressed in the window before the control with
-// the focus does.
-class KeyPreview : public QObject {
-public:
-    KeyPreview(QObject *parent, std::function<bool(QWidget *, QKeyEvent *)> handler)
-        : QObject(parent), m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        return event->type() == QEvent::KeyPress && widget && m_handler(widget, static_cast<QKeyEvent *>(event));
-    }
-
-private:
-    std::function<bool(QWidget *, QKeyEvent *)> m_handler;
-};
-
 }  // namespace
 
 // ---- construction ------------------------------------------------------------
@@ -128,9 +98,8 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
     setWindowTitle(QStringLiteral("新增客戶"));
     buildControls();
     wireTools();
-    // Esc and F12 act wherever the focus is within the window.
-    m_keyPreview = new KeyPreview(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
-    qApp->installEventFilter(m_keyPreview);
+    // F12 acts wherever the focus is within the window (Esc through the bar).
+    KeyPreview::install(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
     resizeWithinScreen(QSize(1280, 790));
     load();
 }
@@ -138,7 +107,6 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
 Frm_user_add::~Frm_user_add()
 {
     // The unload.
-    qApp->removeEventFilter(m_keyPreview);
     ActiveWinCode = 0;
 }
 
@@ -565,7 +533,14 @@ void Frm_user_add::buildControls()
     HFGrida->installEventFilter(this);
 
     // ---- wiring ----
-    for (int i = 0; i < 8; ++i)
+    Bar = new MaintenanceBar(this, {},
+                             {[this] { AddMember(); }, [this] { UpdateMember(); }, [this] { DeleteMember(); },
+                              [this] { publicMod::ImeOff(Txt[2]); },
+                              [this](MaintenanceBar::Button b) { afterBarClick(b); },
+                              [this] { return !SelCard.isEmpty(); }});
+    for (size_t i = 0; i < 6; ++i)
+        Bar->setButton(MaintenanceBar::Button(i), CMDBut[i]);
+    for (int i : {6, 7})
         connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CmdButClick(i); });
     connect(CBut[0], &GlossButton::Click, this, [this] {
         ClearMemberFields();
@@ -640,7 +615,7 @@ void Frm_user_add::load()
     Cmbday->setCurrentIndex(0);
 
     Cmdb->setEnabled(false);
-    showRecordButtons(true);
+    Bar->setEditing(false);
     read_rs();
     ClearMemberFields();
 }
@@ -716,6 +691,21 @@ MemberForm Frm_user_add::form() const
     return f;
 }
 
+void Frm_user_add::showForm(const MemberForm &f)
+{
+    const QList<QPair<int, QString>> boxes{
+        {0, f.date},         {1, f.kind},      {2, f.card},        {3, f.protect},   {4, f.password},
+        {5, f.name},         {6, f.sex},       {7, f.birthday},    {8, f.idNumber},  {9, f.phone},
+        {10, f.mobile},      {11, f.email},    {12, f.address},    {29, f.address2}, {13, f.remark},
+        {14, f.pledge},      {15, f.deposit},  {16, f.discount},   {17, f.netPassword}, {18, f.right},
+        {19, f.limit},       {32, f.newLimit}, {27, f.rebate},     {28, f.repeatPrompt}, {30, f.depositPrompt},
+        {31, f.department}};
+    for (const auto &b : boxes)
+        setText(b.first, b.second);
+    Chk->setChecked(f.depositPays);
+    Chk18->setChecked(f.adultUnlocked);
+}
+
 void Frm_user_add::receivePickedWord(int code, const QString &word)
 {
     if (code == 8)
@@ -737,27 +727,12 @@ void Frm_user_add::fillMemberGrid(const Recordset &rs)
 void Frm_user_add::read_rs()
 {
     SelCard.clear();
-    qint64 normal = 0, other = 0, may = 0, never = 0, always = 0;
-    {
-        Recordset rs = MSSQLMod::OpenSqlRs(
-            QStringLiteral("select 類別,卡號,姓名,租況,生日,租權 from 客戶資料 order by 類別 asc,卡號 asc"));
-        if (rs.ok()) {
-            fillMemberGrid(rs);
-            for (int r = 1; r < HFGrid->Rows(); ++r) {
-                (HFGrid->TextMatrix(r, 4) == QStringLiteral("普通") ? normal : other) += 1;
-                const QString right = HFGrid->TextMatrix(r, 6);
-                if (right == QLatin1String("1"))
-                    ++may;
-                else if (right == QLatin1String("2"))
-                    ++never;
-                else if (right == QLatin1String("3"))
-                    ++always;
-            }
-        }
-    }
+    const MemberList list = memberList();
+    if (list.rows.ok())
+        fillMemberGrid(list.rows);
     Label1[16]->setText(classCountsText());
-    Label1[25]->setText(stateCountsText(normal, other));
-    Label1[38]->setText(rightCountsText(may, never, always));
+    Label1[25]->setText(stateCountsText(list.normal, list.other));
+    Label1[38]->setText(rightCountsText(list.may, list.never, list.always));
 }
 
 void Frm_user_add::find_rs()
@@ -768,38 +743,19 @@ void Frm_user_add::find_rs()
         return;
     }
     const QString value = Txtfind->text();
-    QString card;
-    bool found = false;
-    {
-        // The field is one of the six names above, never free text.
-        Recordset rs = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT 卡號 FROM 客戶資料 WHERE %1 = ? ORDER BY %2").arg(field, kRowId), {value});
-        if (rs.ok() && !rs.isEOF()) {
-            found = true;
-            card = rs.text(QStringLiteral("卡號"));
-        }
-    }
-    if (!found) {
+    const std::optional<QString> card = findCard(field, value);
+    if (!card) {
         Msg::show(QStringLiteral("系統無法找到指定〔") + field + QStringLiteral("=") + value + QStringLiteral("〕的客戶資料"),
                   Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
-    SelCard = card;
+    SelCard = *card;
     ShowVipDetails(SelCard);
 }
 
 void Frm_user_add::NameSearch()
 {
-    QString name = TxtSearch->text();
-    // The characters that would act as wildcards or quotes go (and the
-    // backslash, PostgreSQL's LIKE escape).
-    for (const QChar c : {QLatin1Char('\''), QLatin1Char('%'), QLatin1Char(')'), QLatin1Char('('), QLatin1Char('_'),
-                          QLatin1Char('\\')})
-        name.remove(c);
-    Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 類別,卡號,姓名,租況,生日,租權 FROM 客戶資料 WHERE %1 ORDER BY 卡號")
-            .arg(shopDb().dialect().likeInsensitive(QStringLiteral("姓名"), QStringLiteral("?"))),
-        {QStringLiteral("%") + name + QStringLiteral("%")});
+    Recordset rs = membersNamed(TxtSearch->text());
     if (rs.ok())
         fillMemberGrid(rs);
 }
@@ -890,13 +846,8 @@ void Frm_user_add::ListSecondaryCards()
 {
     for (int i = 20; i <= 25; ++i)
         setText(i, QString());
-    bool isNumber = false;
-    const qint64 seq = text(26).trimmed().toLongLong(&isNumber);
     // No main card shown: an empty list under the headings.
-    Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 序號, 副卡號, 姓名, 日期 AS 最後登入時間, 正卡點數 AS 當時正卡點數 FROM 會員副卡 "
-                       "WHERE 序號 = ? ORDER BY 副卡號"),
-        {isNumber ? QVariant(seq) : QVariant(qint64(-1))});
+    Recordset rs = secondaryCardList(text(26));
     if (!rs.ok())
         return;
     HFGrida->setDataSource(rs);
@@ -907,8 +858,7 @@ void Frm_user_add::ListSecondaryCards()
 
 void Frm_user_add::ShowSecCard(qint64 seq, const QString &secCard)
 {
-    Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT * FROM 會員副卡 WHERE 副卡號 = ? AND 序號 = ? ORDER BY %1").arg(kRowId), {secCard, seq});
+    const Recordset rs = secondaryCard(seq, secCard);
     if (!rs.ok() || rs.isEOF())
         return;
     const char *columns[] = {"副卡號", "姓名", "性別", "生日", "正副關係", "備註"};
@@ -921,23 +871,8 @@ void Frm_user_add::ShowSecCard(qint64 seq, const QString &secCard)
 void Frm_user_add::ClearMemberFields()
 {
     lockCardBox(false);
-    setText(0, todayBoxText());
-    setText(1, QStringLiteral("零租"));
-    setText(3, QStringLiteral("N"));
-    setText(15, QStringLiteral("0"));
-    setText(16, QStringLiteral("100"));
-    setText(17, ShopSettings.VipNetPassword);
-    setText(18, QStringLiteral("1"));
-    setText(19, QStringLiteral("0"));
-    setText(27, QStringLiteral("0"));
-    setText(28, QStringLiteral("Y"));
-    setText(29, QString());
-    setText(30, QStringLiteral("Y"));
-    setText(31, QString());
     // A new member starts from the defaults, not from the member shown last.
-    setText(32, QStringLiteral("0"));
-    Chk->setChecked(false);
-    Chk18->setChecked(false);
+    showForm(newMemberForm());
     static_cast<QLineEdit *>(Txt[4])->setPlaceholderText(QString());
     static_cast<QLineEdit *>(Txt[17])->setPlaceholderText(QString());
 
@@ -949,9 +884,6 @@ void Frm_user_add::ClearMemberFields()
     TxtMsg->clear();
     Cmdb->setEnabled(false);
 
-    setText(2, nextMemberCard());
-    for (int i = 4; i <= 14; ++i)
-        setText(i, QString());
     SelCard.clear();
     setText(26, QString());
 }
@@ -981,65 +913,35 @@ void Frm_user_add::ReadIcCard()
 
 // ---- record buttons ------------------------------------------------------------
 
-void Frm_user_add::showRecordButtons(bool idle)
-{
-    for (int i : {0, 1, 2, 3})
-        CMDBut[size_t(i)]->setVisible(idle);
-    CMDBut[4]->setVisible(!idle);
-    CMDBut[5]->setVisible(!idle);
-}
-
 void Frm_user_add::CmdButClick(int index)
 {
-    QWidget *card = Txt[0];
-    switch (index) {
-    case 0:
-        showRecordButtons(false);
-        SelCard.clear();
-        EditMode = 1;
-        Label3->setText(QStringLiteral("新增"));
-        card->setFocus();
-        break;
-    case 1:
-        showRecordButtons(false);
-        Label3->setText(QStringLiteral("修改"));
-        EditMode = 2;
-        card->setFocus();
-        break;
-    case 2:
-        DeleteMember();
-        card->setFocus();
-        break;
-    case 3:
-        Leave();
-        break;
-    case 4:
-        if (EditMode == 1)
-            AddMember();
-        else if (EditMode == 2)
-            UpdateMember();
-        card->setFocus();
-        break;
-    case 5:
-        showRecordButtons(true);
-        Label3->setText(QStringLiteral("動作"));
-        card->setFocus();
-        break;
-    case 6:
+    if (index >= 0 && index < 6) {
+        Bar->click(MaintenanceBar::Button(index));
+    } else if (index == 6) {
         find_rs();
-        card->setFocus();
-        break;
-    case 7:
+        Txt[0]->setFocus();
+    } else if (index == 7) {
         ReadIcCard();
-        break;
-    default:
-        break;
     }
+}
+
+void Frm_user_add::afterBarClick(MaintenanceBar::Button b)
+{
+    switch (b) {
+    case MaintenanceBar::Add:
+        SelCard.clear();
+        Label3->setText(QStringLiteral("新增"));
+        break;
+    case MaintenanceBar::Modify: Label3->setText(QStringLiteral("修改")); break;
+    case MaintenanceBar::Cancel: Label3->setText(QStringLiteral("動作")); break;
+    default: break;
+    }
+    Txt[0]->setFocus();
 }
 
 void Frm_user_add::AddMember()
 {
-    const Outcome o = addMember(form());
+    const PostingResult o = addMember(form());
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
@@ -1050,7 +952,7 @@ void Frm_user_add::AddMember()
 
 void Frm_user_add::UpdateMember()
 {
-    const Outcome o = updateMember(SelCard, form());
+    const PostingResult o = updateMember(SelCard, form());
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
@@ -1062,8 +964,6 @@ void Frm_user_add::UpdateMember()
 void Frm_user_add::DeleteMember()
 {
     const QString card = SelCard;
-    if (!publicMod::RequirePick(!card.isEmpty(), publicMod::PickFor::Delete, this))
-        return;
     const QString refusal = deleteRefusal(card, CounterLink::signedInCard());
     if (!refusal.isEmpty()) {
         Msg::show(refusal, Msg::NoIcon, QString(), Msg::Ok, this);
@@ -1073,7 +973,7 @@ void Frm_user_add::DeleteMember()
                   QStringLiteral("指定刪除會員"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    const Outcome o = deleteMember(card);
+    const PostingResult o = deleteMember(card);
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
@@ -1087,9 +987,7 @@ void Frm_user_add::DeleteMember()
 
 void Frm_user_add::Leave()
 {
-    publicMod::ImeOff(Txt[2]);
-    // Unloaded once the click or key that asked for it has finished.
-    QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+    Bar->click(MaintenanceBar::Leave);
 }
 
 // ---- keys, grids, window events --------------------------------------------------
@@ -1158,12 +1056,7 @@ void Frm_user_add::secGridRowChosen(int row)
 
 bool Frm_user_add::previewKey(QWidget *widget, QKeyEvent *key)
 {
-    if (!(widget == this || isAncestorOf(widget)) || QApplication::activePopupWidget())
-        return false;
-    if (key->key() == Qt::Key_Escape) {
-        Leave();
-        return true;
-    }
+    Q_UNUSED(widget);
     if (key->key() == Qt::Key_F12) {
         // The chosen key of the member signed in at the counter; a field typed
         // into the combo has none, and the find then names the wrong field.

@@ -9,6 +9,7 @@
 // between them and the boxes.
 
 #include "books/WordLists.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/ShopWindow.h"
 #include "members/MemberAccountButtons.h"
 #include "members/MemberRecords.h"
@@ -40,8 +41,7 @@ public:
 
     // The card of the member whose details the window shows; "" none.
     QString SelCard;
-    // 0 before any mode was chosen, 1 add mode, 2 modify mode.
-    qint16 EditMode = 0;
+    MaintenanceBar *Bar = nullptr;  // 新增 .. 取消 (CMDBut 0 to 5) and the edit mode
 
     // ---- controls ----
     FlexGrid *HFGrid = nullptr;   // the member grid
@@ -130,6 +130,7 @@ public:
 
     // The boxes as the record procedures write them.
     MemberRecords::MemberForm form() const;
+    void showForm(const MemberRecords::MemberForm &f);  // the boxes from a form (the inverse of form())
 
     void receivePickedWord(int code, const QString &text) override;
 
@@ -161,7 +162,7 @@ private:
     bool previewKey(QWidget *widget, QKeyEvent *key);
     void buildControls();
     void load();
-    void showRecordButtons(bool idle);
+    void afterBarClick(MaintenanceBar::Button b);
     void moveFocus(int from, int step);
     bool boxKey(int index, int key, const QString &typed);
     void gridRowChosen(int row);
@@ -172,5 +173,4 @@ private:
     void wireTools();
     void applyToAllMembers(const MemberBulkTools::AllMembersSetting &setting);
 
-    QObject *m_keyPreview = nullptr;
 };

@@ -45,9 +45,9 @@ void Frm_user_add::CaButClick(int index)
 
 void Frm_user_add::AddSecVip()
 {
-    const Outcome o = SecondaryCards::add(boxNumber(text(26)), cardFields(*this));
+    const PostingResult o = SecondaryCards::add(boxNumber(text(26)), cardFields(*this));
     if (!o.done()) {
-        Msg::show(o.message, o.kind == Outcome::Failed ? Msg::Critical : Msg::NoIcon, QString(), Msg::Ok, this);
+        Msg::show(o.message, o.failed() ? Msg::Critical : Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
     CaButClick(3);
@@ -56,9 +56,9 @@ void Frm_user_add::AddSecVip()
 
 void Frm_user_add::ModifySecVip()
 {
-    const Outcome o = SecondaryCards::modify(boxNumber(text(26)), cardFields(*this));
+    const PostingResult o = SecondaryCards::modify(boxNumber(text(26)), cardFields(*this));
     if (!o.done()) {
-        Msg::show(o.message, o.kind == Outcome::Failed ? Msg::Critical : Msg::NoIcon, QString(), Msg::Ok, this);
+        Msg::show(o.message, o.failed() ? Msg::Critical : Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
     CaButClick(3);
@@ -69,7 +69,7 @@ void Frm_user_add::DeleteSecVip()
 {
     if (Msg::show(QStringLiteral("確定要刪除 ?"), Msg::NoIcon, QStringLiteral("刪除副卡"), Msg::YesNo, this) != Msg::AnsYes)
         return;
-    const Outcome o = SecondaryCards::remove(boxNumber(text(26)), text(20));
+    const PostingResult o = SecondaryCards::remove(boxNumber(text(26)), text(20));
     if (!o.done()) {
         Msg::show(o.message, Msg::Critical, QString(), Msg::Ok, this);
         return;

@@ -204,7 +204,7 @@ void Frm_user_add::Cmda_Click(int Index)
         Msg::show(QStringLiteral("請先指定(選取)要設定的會員!!"), Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
-    const MemberRecords::Outcome o =
+    const PostingResult o =
         MemberBulkTools::setMemberState(SelCard, Index == 0 ? QStringLiteral("普通") : QStringLiteral("停租"));
     if (!o.done()) {
         Msg::show(o.message, Msg::Warning, QString(), Msg::Ok, this);
@@ -220,8 +220,8 @@ void Frm_user_add::Cdmsave_Click()
         Msg::show(QStringLiteral("請先指定(選取)要設定的會員!!"), Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
-    const MemberRecords::Outcome o = MemberBulkTools::savePlanExpiry(SelCard, Txtpjt[2]->text());
-    Msg::show(o.message, o.kind == MemberRecords::Outcome::Failed ? Msg::Warning : Msg::NoIcon, QString(), Msg::Ok,
+    const PostingResult o = MemberBulkTools::savePlanExpiry(SelCard, Txtpjt[2]->text());
+    Msg::show(o.message, o.failed() ? Msg::Warning : Msg::NoIcon, QString(), Msg::Ok,
               this);
 }
 

@@ -2,8 +2,7 @@
 
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "ui/EventHook.h"
-#include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -13,11 +12,9 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_user_onvip);
@@ -63,12 +60,7 @@ Frm_user_onvip::Frm_user_onvip() : ShopWindow(nullptr, Qt::Window)
     buttons->addStretch();
     grid->addLayout(buttons, 5, 0, 1, 4);
 
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (EventHook::keyCode(key) != 27)
-            return false;
-        CaBut_Click(2);
-        return true;
-    });
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_user_add"), {});
 
     // The load.
     resize(560, 520);
@@ -131,7 +123,7 @@ void Frm_user_onvip::ConvertCardRecords()
     }
     const CardChange::Result result = CardChange::change(oldCard, newCard);
     TxtMsg->setPlainText(result.lines);
-    if (!result.ok) {
+    if (!result.done()) {
         Msg::show(result.message, Msg::Critical, kTitle, Msg::Ok, this);
         return;
     }
@@ -148,9 +140,7 @@ void Frm_user_onvip::ConvertCardRecords()
 
 void Frm_user_onvip::closeWindow()
 {
-    hide();
-    // Unloaded once the click or key that asked for it has finished.
-    QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+    Bar->close();
 }
 
 void Frm_user_onvip::closeEvent(QCloseEvent *event)

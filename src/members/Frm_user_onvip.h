@@ -11,6 +11,7 @@
 #include <array>
 
 class GlossButton;
+class MaintenanceBar;
 class GradPanel;
 class QLabel;
 class QLineEdit;
@@ -43,5 +44,6 @@ private:
     // the message that one is empty.
     bool readBoxes(QString *oldCard, QString *newCard);
     void closeWindow();
+    MaintenanceBar *Bar = nullptr;  // Esc 離開 and the way out
     bool m_closing = false;
 };

@@ -2,7 +2,7 @@
 
 #include "controls/GlossButton.h"
 #include "ui/EventHook.h"
-#include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "core/Msg.h"
 #include "io/Shell.h"
 #include "ui/WindowRegistry.h"
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_zipcode);
@@ -118,12 +117,7 @@ Frm_zipcode::Frm_zipcode() : ShopWindow(nullptr, Qt::Window)
     connect(Command2, &QPushButton::clicked, this, &Frm_zipcode::Command2_Click);
     connect(Cmbc, &QComboBox::activated, this, [this](int) { Cmbc_Click(); });
     Txt->installEventFilter(this);
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (EventHook::keyCode(key) != 27)
-            return false;
-        CaBut_Click(0);
-        return true;
-    });
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_user_add"), {});
 
     // The load: the saved path, the prefix box first.
     resize(620, 400);
@@ -248,9 +242,7 @@ void Frm_zipcode::CaBut_Click(int Index)
 
 void Frm_zipcode::closeWindow()
 {
-    hide();
-    // Unloaded once the click or key that asked for it has finished.
-    QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+    Bar->close();
 }
 
 void Frm_zipcode::closeEvent(QCloseEvent *event)

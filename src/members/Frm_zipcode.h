@@ -13,6 +13,7 @@
 #include <memory>
 
 class GlossButton;
+class MaintenanceBar;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -53,5 +54,6 @@ private:
     const ZipcodeLookup::Workbook &workbook();
     std::unique_ptr<ZipcodeLookup::Workbook> m_workbook;
     void closeWindow();
+    MaintenanceBar *Bar = nullptr;  // Esc 離開 and the way out
     bool m_closing = false;
 };

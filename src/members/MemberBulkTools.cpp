@@ -10,7 +10,6 @@
 
 namespace MemberBulkTools {
 
-using MemberRecords::Outcome;
 
 namespace {
 
@@ -165,31 +164,31 @@ std::optional<qint64> pointsTotal(QString *error)
     return sum.isNull() ? 0 : sum.toLongLong();
 }
 
-Outcome setMemberState(const QString &card, const QString &state)
+PostingResult setMemberState(const QString &card, const QString &state)
 {
     const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 客戶資料 SET 租況 = ? WHERE 卡號 = ?"), {state, card});
     if (!r)
-        return {Outcome::Failed, QStringLiteral("租況無法設定!!\n") + r.error};
+        return PostingResult::failure(QStringLiteral("租況無法設定!!\n") + r.error);
     return {};
 }
 
-Outcome savePlanExpiry(const QString &card, const QString &expiryText)
+PostingResult savePlanExpiry(const QString &card, const QString &expiryText)
 {
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT %1 FROM 會員入方案 WHERE 卡號 = ? AND 方案 = 0 AND 模式 = 0 ORDER BY %1").arg(kRowId),
         {card});
     if (!rs.ok())
-        return {Outcome::Failed, QStringLiteral("有效期限無法異動!!\n") + rs.error()};
+        return PostingResult::failure(QStringLiteral("有效期限無法異動!!\n") + rs.error());
     if (rs.isEOF())
-        return {Outcome::Refused, QStringLiteral("此會員並未加入{純收會費且是有限}的方案,無法調整有效期限!!")};
+        return PostingResult::refusal(QStringLiteral("此會員並未加入{純收會費且是有限}的方案,無法調整有效期限!!"));
     const QDate expiry = typedDate(expiryText);
     if (!expiry.isValid())
-        return {Outcome::Refused, QStringLiteral("期限:") + expiryText + QStringLiteral("並非是日期格式,儲存失敗!!")};
+        return PostingResult::refusal(QStringLiteral("期限:") + expiryText + QStringLiteral("並非是日期格式,儲存失敗!!"));
     const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 會員入方案 SET 期限 = ? WHERE %1 = ?").arg(kRowId),
                                           {Clock::dateText(expiry), rs.rowId()});
     if (!r)
-        return {Outcome::Failed, QStringLiteral("有效期限無法異動!!\n") + r.error};
-    return {Outcome::Done, QStringLiteral("有效期限已異動成功!!")};
+        return PostingResult::failure(QStringLiteral("有效期限無法異動!!\n") + r.error);
+    return PostingResult::success(QStringLiteral("有效期限已異動成功!!"));
 }
 
 }  // namespace MemberBulkTools

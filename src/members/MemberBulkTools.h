@@ -58,11 +58,11 @@ SqlResult convertAllBirthdays(const QDate &today);
 std::optional<qint64> pointsTotal(QString *error = nullptr);
 
 // 普通 / 停租 of one member; Done also when the card is no longer on file.
-MemberRecords::Outcome setMemberState(const QString &card, const QString &state);
+PostingResult setMemberState(const QString &card, const QString &state);
 
 // 儲存 of the plan's 期限: written into the card's first limited pure-fee
 // plan (方案 0, 模式 0). Refused with the editor's message when there is no
 // such plan or the text is no date; Done carries "有效期限已異動成功!!".
-MemberRecords::Outcome savePlanExpiry(const QString &card, const QString &expiryText);
+PostingResult savePlanExpiry(const QString &card, const QString &expiryText);
 
 }  // namespace MemberBulkTools

@@ -93,10 +93,10 @@ namespace {
 const QString kCardEmpty = QStringLiteral("會員卡號不可空白!!");
 const QString kNoDate = QStringLiteral("〔日期〕不是正確的日期(月-日-西元年),無法儲存!!");
 
-Outcome refused(const QString &message) { return {Outcome::Refused, message}; }
-Outcome failed(const QString &what, const QString &error)
+PostingResult refused(const QString &message) { return PostingResult::refusal(message); }
+PostingResult failed(const QString &what, const QString &error)
 {
-    return {Outcome::Failed, what + QStringLiteral("\n") + error};
+    return PostingResult::failure(what + QStringLiteral("\n") + error);
 }
 
 // The columns the add and the change both write, with their values; day is
@@ -132,7 +132,7 @@ QList<QPair<QString, QVariant>> editedColumns(const MemberForm &f, const QVarian
 }
 }  // namespace
 
-Outcome addMember(const MemberForm &f)
+PostingResult addMember(const MemberForm &f)
 {
     if (f.card.isEmpty())
         return refused(kCardEmpty);
@@ -177,7 +177,7 @@ Outcome addMember(const MemberForm &f)
     return {};
 }
 
-Outcome updateMember(const QString &selCard, const MemberForm &f)
+PostingResult updateMember(const QString &selCard, const MemberForm &f)
 {
     if (f.card.isEmpty())
         return refused(kCardEmpty);
@@ -247,7 +247,7 @@ QString deleteRefusal(const QString &card, const QString &counterCard)
     return {};
 }
 
-Outcome deleteMember(const QString &card)
+PostingResult deleteMember(const QString &card)
 {
     Transaction tx;
     // The member's own secondary cards hang on its 編號; secondary cards of
@@ -440,6 +440,93 @@ VipDetails vipDetails(const QString &card)
 }
 
 // ---- count labels ------------------------------------------------------------
+
+const QStringList &searchFields()
+{
+    static const QStringList f{QStringLiteral("姓名"), QStringLiteral("卡號"), QStringLiteral("電話"),
+                               QStringLiteral("手機"), QStringLiteral("生日"), QStringLiteral("身份證")};
+    return f;
+}
+
+std::optional<QString> findCard(const QString &field, const QString &value)
+{
+    // The field is one of the names above, never free text.
+    if (!searchFields().contains(field))
+        return std::nullopt;
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 卡號 FROM 客戶資料 WHERE %1 = ? ORDER BY %2").arg(field, kRowId), {value});
+    if (!rs.ok() || rs.isEOF())
+        return std::nullopt;
+    return rs.text(QStringLiteral("卡號"));
+}
+
+MemberList memberList()
+{
+    MemberList list;
+    list.rows = MSSQLMod::OpenSqlRs(
+        QStringLiteral("select 類別,卡號,姓名,租況,生日,租權 from 客戶資料 order by 類別 asc,卡號 asc"));
+    const int state = list.rows.fieldIndex(QStringLiteral("租況"));
+    const int right = list.rows.fieldIndex(QStringLiteral("租權"));
+    for (const QVariantList &row : list.rows.rows()) {
+        (shownValue(row.value(state)) == QStringLiteral("普通") ? list.normal : list.other) += 1;
+        const QString r = shownValue(row.value(right));
+        if (r == QLatin1String("1"))
+            ++list.may;
+        else if (r == QLatin1String("2"))
+            ++list.never;
+        else if (r == QLatin1String("3"))
+            ++list.always;
+    }
+    return list;
+}
+
+Recordset membersNamed(const QString &name)
+{
+    QString text = name;
+    // The backslash too: PostgreSQL's LIKE escape.
+    for (const QChar c : {QLatin1Char('\''), QLatin1Char('%'), QLatin1Char(')'), QLatin1Char('('), QLatin1Char('_'),
+                          QLatin1Char('\\')})
+        text.remove(c);
+    return MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 類別,卡號,姓名,租況,生日,租權 FROM 客戶資料 WHERE %1 ORDER BY 卡號")
+            .arg(shopDb().dialect().likeInsensitive(QStringLiteral("姓名"), QStringLiteral("?"))),
+        {QStringLiteral("%") + text + QStringLiteral("%")});
+}
+
+Recordset secondaryCardList(const QString &seqText)
+{
+    bool isNumber = false;
+    const qint64 seq = seqText.trimmed().toLongLong(&isNumber);
+    return MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 序號, 副卡號, 姓名, 日期 AS 最後登入時間, 正卡點數 AS 當時正卡點數 FROM 會員副卡 "
+                       "WHERE 序號 = ? ORDER BY 副卡號"),
+        {isNumber ? QVariant(seq) : QVariant(qint64(-1))});
+}
+
+Recordset secondaryCard(qint64 seq, const QString &secCard)
+{
+    return MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT * FROM 會員副卡 WHERE 副卡號 = ? AND 序號 = ? ORDER BY %1").arg(kRowId), {secCard, seq});
+}
+
+MemberForm newMemberForm()
+{
+    MemberForm f;
+    f.date = todayBoxText();
+    f.kind = QStringLiteral("零租");
+    f.card = nextMemberCard();
+    f.protect = QStringLiteral("N");
+    f.deposit = QStringLiteral("0");
+    f.discount = QStringLiteral("100");
+    f.netPassword = ShopSettings.VipNetPassword;
+    f.right = QStringLiteral("1");
+    f.limit = QStringLiteral("0");
+    f.newLimit = QStringLiteral("0");
+    f.repeatPrompt = QStringLiteral("Y");
+    f.depositPrompt = QStringLiteral("Y");
+    f.rebate = QStringLiteral("0");
+    return f;
+}
 
 QString classCountsText()
 {

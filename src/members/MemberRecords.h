@@ -5,10 +5,13 @@
 // panel shows of one member. The editor window (Frm_user_add) only moves
 // these values in and out of its boxes.
 
+#include "db/PostingResult.h"
+#include "db/Recordset.h"
 #include "db/ShopDb.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <array>
 #include <optional>
@@ -40,15 +43,9 @@ struct MemberForm {
     QString repeatPrompt;   // Txt(28) 重複提示
     QString depositPrompt;  // Txt(30) 押金提示
     QString department;     // Txt(31) 部門
+    QString rebate;         // Txt(27) 回饋金: shown only, never written by the editor
 };
 
-// What an add, change or delete came to. A refusal or failure carries the
-// message for the operator; Done carries none.
-struct Outcome {
-    enum Kind { Done, Refused, Failed } kind = Done;
-    QString message;
-    bool done() const { return kind == Done; }
-};
 
 // The numeric value of a box as number columns receive it: the whole number
 // its text begins with (blanks ignored, a sign allowed), 0 when it begins
@@ -75,11 +72,11 @@ bool memberNetPasswordMatches(const QString &card, const QString &typed);
 
 // AddMember: refuses an empty card and a card or (non-empty) ID number that a
 // stored member already has.
-Outcome addMember(const MemberForm &form);
+PostingResult addMember(const MemberForm &form);
 // UpdateMember: the row of selCard takes the boxes (the counters, 租況, 押金,
 // 租欠金額, 回饋金 and 編號 stay). Done also when the member has gone meanwhile:
 // nothing is written then.
-Outcome updateMember(const QString &selCard, const MemberForm &form);
+PostingResult updateMember(const QString &selCard, const MemberForm &form);
 // Why the member of this card may not be deleted ("" when nothing stands in
 // the way): books still out in the rentals or their history, reservations,
 // books in this station's cart, or the member signed in at this station's
@@ -88,7 +85,7 @@ QString deleteRefusal(const QString &card, const QString &counterCard);
 // Deletes the member with its own secondary cards and its 點數會員, 包月會員,
 // 折數會員 and 會員入方案 rows, in one transaction. Rentals, history and logs
 // stay.
-Outcome deleteMember(const QString &card);
+PostingResult deleteMember(const QString &card);
 
 // The five buttons of the editor that staff rights open.
 struct EditorGates {
@@ -128,6 +125,33 @@ VipDetails vipDetails(const QString &card);
 // The texts of a stored column as the boxes show them: null "", whole REAL
 // values without decimals.
 QString shownValue(const QVariant &v);
+
+// The fields the editor's find (Cmbdir) offers, in the order of CounterVip.Keys.
+const QStringList &searchFields();
+// The card of the first member, in stored order, whose field (one of
+// searchFields) holds exactly value; empty when none (or field is another).
+std::optional<QString> findCard(const QString &field, const QString &value);
+
+// The member list: 類別, 卡號, 姓名, 租況, 生日, 租權 of every member by class
+// and card, and what its count labels tell of those rows.
+struct MemberList {
+    Recordset rows;
+    qint64 normal = 0, other = 0;           // 租況 普通, anything else
+    qint64 may = 0, never = 0, always = 0;  // 租權 1 可停租, 2 不停租, 3 永停租
+};
+MemberList memberList();
+// The same columns of the members whose 姓名 holds name, by card; the
+// characters that would act as wildcards or quotes are dropped from name.
+Recordset membersNamed(const QString &name);
+
+// The secondary cards listed under a main card's 編號 (seqText as the box
+// shows it; no number lists none), and one of them.
+Recordset secondaryCardList(const QString &seqText);
+Recordset secondaryCard(qint64 seq, const QString &secCard);
+
+// What the cleared editor shows for a new member: today, class 零租, the
+// shop's network password, the next free card and the usual defaults.
+MemberForm newMemberForm();
 
 // The count labels of the member list.
 QString classCountsText();  // Label1(16): "零租：12人,點數：3人, 共：15人"; "" without members

@@ -7,10 +7,10 @@ namespace SecondaryCards {
 
 namespace {
 
-Outcome refused(const QString &message) { return Outcome{Outcome::Refused, message}; }
-Outcome failed(const QString &what, const QString &error)
+PostingResult refused(const QString &message) { return PostingResult::refusal(message); }
+PostingResult failed(const QString &what, const QString &error)
 {
-    return Outcome{Outcome::Failed, what + QStringLiteral("\n錯誤:") + error};
+    return PostingResult::failure(what + QStringLiteral("\n錯誤:") + error);
 }
 
 // The three checks of add and modify, in their order; "" when all pass.
@@ -51,7 +51,7 @@ qint64 memberNumber(const QString &mainCard)
     return rs.ok() && !rs.isEOF() ? rs.integer(QStringLiteral("編號")) : 0;
 }
 
-Outcome add(qint64 seq, const CardFields &f)
+PostingResult add(qint64 seq, const CardFields &f)
 {
     if (const QString missing = missingField(f); !missing.isEmpty())
         return refused(missing);
@@ -74,7 +74,7 @@ Outcome add(qint64 seq, const CardFields &f)
     return {};
 }
 
-Outcome modify(qint64 seq, const CardFields &f)
+PostingResult modify(qint64 seq, const CardFields &f)
 {
     if (const QString missing = missingField(f); !missing.isEmpty())
         return refused(missing);
@@ -96,7 +96,7 @@ Outcome modify(qint64 seq, const CardFields &f)
     return {};
 }
 
-Outcome remove(qint64 seq, const QString &card)
+PostingResult remove(qint64 seq, const QString &card)
 {
     const SqlResult r =
         MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 會員副卡 WHERE 副卡號 = ? AND 序號 = ?"), {card, seq});

@@ -28,7 +28,6 @@ struct CardFields {
     QString remark;    // 備註
 };
 
-using MemberRecords::Outcome;
 
 // The editor's list of a main member's cards: 序號, 副卡號, 姓名, 最後登入時間
 // (日期) and 當時正卡點數 (正卡點數), by 副卡號.
@@ -41,12 +40,12 @@ qint64 memberNumber(const QString &mainCard);
 // 新增: refuses empty 副卡號, 姓名 or 性別 (in that order) and a 副卡號 that
 // any card holds already, naming its holder. 日期 and 正卡點數 stay empty
 // until the card's first rental.
-Outcome add(qint64 seq, const CardFields &fields);
+PostingResult add(qint64 seq, const CardFields &fields);
 // 修改: the same checks, then the holder data of the main member's card with
 // that number; 副卡號 is half of the address and never changes.
-Outcome modify(qint64 seq, const CardFields &fields);
+PostingResult modify(qint64 seq, const CardFields &fields);
 // 刪除: removes the main member's card with that number (none: nothing).
-Outcome remove(qint64 seq, const QString &card);
+PostingResult remove(qint64 seq, const QString &card);
 // One card of the main member; empty when there is none.
 std::optional<CardFields> find(qint64 seq, const QString &card);
 // The picker's 更換生日 saves the note it shows.

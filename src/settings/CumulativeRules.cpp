@@ -2,24 +2,9 @@
 
 namespace CumulativeRules {
 
-namespace {
-const char *const kColumns[] = {"會員類別", "書籍類別", "書數", "書止", "新書", "舊書",
-                                "限還",     "書箱",     "續租", "次數", "停租"};
-}
-
 const RowIdTable &table()
 {
-    static const RowIdTable t = [] {
-        RowIdTable r;
-        r.table = QStringLiteral("累加設定");
-        for (const char *c : kColumns) {
-            const QString name = QString::fromUtf8(c);
-            const bool text = name == QStringLiteral("會員類別") || name == QStringLiteral("書籍類別");
-            r.columns << RuleColumn{name, text ? FieldKind::Text : FieldKind::Whole};
-        }
-        r.orderBy = QStringLiteral("會員類別");
-        return r;
-    }();
+    static const RowIdTable t{QStringLiteral("累加設定"), QStringLiteral("會員類別")};
     return t;
 }
 
@@ -30,8 +15,8 @@ const SettingsFileDef &file()
         d.fileName = QStringLiteral("BKDAYADD.TXT");
         d.table = table().table;
         d.orderBy = QStringLiteral("會員類別, 書籍類別, ") + kRowId;
-        for (const RuleColumn &c : table().columns) {
-            SettingsField f{c.name, c.name, c.kind, {}, {}, {}};
+        for (const Column &c : table().columns()) {
+            SettingsField f{c.name, c.name, fieldKindOf(c.type), {}, {}, {}};
             if (c.name == QStringLiteral("書籍類別")) {
                 f.toFile = [](const QString &s) { return QString(s).replace(QLatin1Char(','), QLatin1Char('|')); };
                 f.fromFile = [](const QString &s) { return QString(s).replace(QLatin1Char('|'), QLatin1Char(',')); };

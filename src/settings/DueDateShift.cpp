@@ -30,12 +30,12 @@ qint64 boxDays(const QString &text)
     return qint64(v);
 }
 
-SqlResult shift(const QDate &day, qint64 days)
+PostingResult shift(const QDate &day, qint64 days)
 {
     const QString dayText = Clock::dateText(day);
     const QDate moved = day.addDays(days);
     if (!inRange(moved))
-        return SqlResult{false, QStringLiteral("調整後的日期超出範圍"), 0, {}};
+        return PostingResult::refusal(QStringLiteral("調整後的日期超出範圍"));
     qint64 count = 0;
     Transaction tx;
     for (const QString &table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")}) {
@@ -43,14 +43,14 @@ SqlResult shift(const QDate &day, qint64 days)
             QStringLiteral("SELECT %1, 限還書箱 FROM %2 WHERE 限還日期 = ? AND 租況 = ? AND 動作 = ?").arg(kRowId, table),
             {dayText, kOut, kTakeOut});
         if (!rs.ok())
-            return SqlResult{false, rs.error(), 0, {}};
+            return PostingResult::failure(rs.error());
         for (int i = 0; i < rs.rows().size(); ++i) {
             const QVariant storedBox = rs.rows().at(i).value(0);
             // A book-box date that is missing or unreadable stays as it is.
             const QDate box = StoredDate::date(storedBox);
             const QDate boxMoved = box.isValid() ? box.addDays(days) : QDate();
             if (box.isValid() && !inRange(boxMoved))
-                return SqlResult{false, QStringLiteral("調整後的日期超出範圍"), 0, {}};
+                return PostingResult::refusal(QStringLiteral("調整後的日期超出範圍"));
             // The conditions again: a rental returned at another station
             // meanwhile is no longer moved.
             const QString where = QStringLiteral(" WHERE %1 = ? AND 限還日期 = ? AND 租況 = ? AND 動作 = ?").arg(kRowId);
@@ -62,13 +62,13 @@ SqlResult shift(const QDate &day, qint64 days)
                     : MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET 限還日期 = ?").arg(table) + where,
                                         QVariantList{Clock::dateText(moved)} + keys);
             if (!r)
-                return r;
+                return PostingResult::failure(r.error);
             count += r.rowsAffected;
         }
     }
     if (!tx.commit())
-        return SqlResult{false, shopDb().lastError(), 0, {}};
-    return SqlResult{true, {}, count, {}};
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, count);
 }
 
 }  // namespace DueDateShift

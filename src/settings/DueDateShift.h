@@ -4,7 +4,7 @@
 // and in its history, gets its due date and its book-box due date moved by the
 // same number of days. Free of widgets; Frm_bk_bksday asks for it.
 
-#include "db/ShopDb.h"
+#include "db/PostingResult.h"
 
 #include <QDate>
 #include <QString>
@@ -17,7 +17,8 @@ qint64 boxDays(const QString &text);
 
 // Moves the rentals due on `day` by `days` (negative: earlier). Both tables
 // change in one transaction: either every matching rental moves or none does.
-// rowsAffected tells how many rentals moved.
-SqlResult shift(const QDate &day, qint64 days);
+// count tells how many rentals moved; a shift past the dates the shop can
+// store is refused.
+PostingResult shift(const QDate &day, qint64 days);
 
 }  // namespace DueDateShift

@@ -6,16 +6,7 @@ namespace DueDayRules {
 
 const RowIdTable &table()
 {
-    static const RowIdTable t = [] {
-        RowIdTable r;
-        r.table = QStringLiteral("還書設定");
-        r.columns << RuleColumn{QStringLiteral("會員類別"), FieldKind::Text}
-                  << RuleColumn{QStringLiteral("書籍類別"), FieldKind::Text};
-        for (const char *c : {"書數N1", "書數N2", "限天", "書箱", "續租", "次數", "停租", "次新"})
-            r.columns << RuleColumn{QString::fromUtf8(c), FieldKind::Whole};
-        r.orderBy = QStringLiteral("會員類別, 書籍類別, 書數N1");
-        return r;
-    }();
+    static const RowIdTable t{QStringLiteral("還書設定"), QStringLiteral("會員類別, 書籍類別, 書數N1")};
     return t;
 }
 
@@ -32,7 +23,7 @@ const SettingsFileDef &file()
                                    {"停租", "超過N天未還停租"}, {"次新", "是否次新書"}};
         for (const auto &f : fields) {
             const QString column = QString::fromUtf8(f[0]);
-            d.fields << SettingsField{column, QString::fromUtf8(f[1]), table().column(column)->kind, {}, {}, {}};
+            d.fields << SettingsField{column, QString::fromUtf8(f[1]), fieldKindOf(table().column(column)->type), {}, {}, {}};
         }
         d.dashes = 137;
         d.questionTitle = QStringLiteral("將天數設定匯入系統資料庫");

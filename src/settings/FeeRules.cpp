@@ -4,24 +4,9 @@
 
 namespace FeeRules {
 
-namespace {
-
-RuleColumn whole(const char *name) { return {QString::fromUtf8(name), FieldKind::Whole}; }
-RuleColumn amount(const char *name) { return {QString::fromUtf8(name), FieldKind::Amount}; }
-RuleColumn text(const char *name) { return {QString::fromUtf8(name), FieldKind::Text}; }
-
-}  // namespace
-
 const RowIdTable &table()
 {
-    static const RowIdTable t{
-        QStringLiteral("租書設定"),
-        {text("會員類別"), text("書籍類別"), amount("內閱"), amount("外租"), whole("本數"), whole("月份"),
-         amount("逾期"), amount("損毀"), whole("新舊"), whole("新限還"), whole("新數還"), amount("舊內閱"),
-         amount("舊外租"), amount("舊逾期"), amount("舊損毀"), whole("書價"), amount("書低價"), amount("書高價"),
-         whole("次新N1"), whole("次新N2"), whole("次限還"), amount("次內閱"), amount("次外租"), amount("次逾期"),
-         amount("次損毀"), whole("預繳金額")},
-        QStringLiteral("會員類別, 書籍類別, 書低價")};
+    static const RowIdTable t{QStringLiteral("租書設定"), QStringLiteral("會員類別, 書籍類別, 書低價")};
     return t;
 }
 
@@ -43,7 +28,7 @@ const SettingsFileDef &file()
             {"次外租", "次外租"}, {"次逾期", "次逾期"}, {"次損毀", "次損毀"}, {"預繳金額", "預繳金額"}};
         for (const auto &f : fields) {
             const QString column = QString::fromUtf8(f[0]);
-            d.fields << SettingsField{column, QString::fromUtf8(f[1]), table().column(column)->kind, {}, {}, {}};
+            d.fields << SettingsField{column, QString::fromUtf8(f[1]), fieldKindOf(table().column(column)->type), {}, {}, {}};
         }
         d.dashes = 137;
         d.questionTitle = QStringLiteral("將租書設定匯入系統資料庫");

@@ -3,6 +3,7 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "ui/DisableClose.h"
+#include "ui/MaintenanceBar.h"
 #include "core/Msg.h"
 #include "core/NumberText.h"
 #include "ui/WindowRegistry.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -153,6 +153,8 @@ Frm_bk_addday::Frm_bk_addday()
     for (int i = 0; i < int(CBut.size()); ++i)
         connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
     connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"),
+                             {[this] { AddRule(); }, [this] { SaveRule(); }, [this] { DeleteRule(); }, {}, {}, {}});
 
     ClearFields();
     LoadRuleList();
@@ -185,16 +187,13 @@ void Frm_bk_addday::LoadRuleList()
                                         {QStringLiteral("續租"), 700},
                                         {QStringLiteral("次數"), 700},
                                         {QStringLiteral("停租"), 700}});
-    PickedRow = 0;
-    PickedRowId = -1;
+    Bar->dropPick();
     const Recordset rs = RuleTables::list(CumulativeRules::table());
     if (!rs.ok()) {
         say(QStringLiteral("累加設定無法讀取:") + rs.error(), this);
         return;
     }
-    QStringList columns;
-    for (const RuleColumn &c : CumulativeRules::table().columns)
-        columns << c.name;
+    const QStringList columns = CumulativeRules::table().columnNames();
     RuleEditorParts::fill(LView, rs, columns);
 }
 
@@ -211,9 +210,8 @@ void Frm_bk_addday::LView_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    PickedRow = RuleEditorParts::position(item);
-    PickedRowId = RuleEditorParts::rowId(item);
-    const Recordset rs = RuleTables::byRowId(CumulativeRules::table(), PickedRowId);
+    Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
+    const Recordset rs = RuleTables::byRowId(CumulativeRules::table(), Bar->pickedRowId());
     if (rs.isEOF()) {
         say(RuleTables::goneMessage(), this);
         LoadRuleList();
@@ -269,16 +267,12 @@ void Frm_bk_addday::AddRule()
 
 void Frm_bk_addday::SaveRule()
 {
-    if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Modify, this))
-        return;
-    writeRule(PickedRowId);
+    writeRule(Bar->pickedRowId());
 }
 
 void Frm_bk_addday::DeleteRule()
 {
-    if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Delete, this))
-        return;
-    RuleEditorParts::finishWrite(RuleTables::remove(CumulativeRules::table(), PickedRowId), true, this,
+    RuleEditorParts::finishWrite(RuleTables::remove(CumulativeRules::table(), Bar->pickedRowId()), true, this,
                                  [this] { LoadRuleList(); }, [this] { ClearFields(); });
 }
 
@@ -294,12 +288,10 @@ void Frm_bk_addday::ClearFields()
 void Frm_bk_addday::CaBut_Click(int index)
 {
     switch (index) {
-    case 0:
-        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
-        break;
-    case 1: AddRule(); break;
-    case 2: SaveRule(); break;
-    case 3: DeleteRule(); break;
+    case 0: Bar->click(MaintenanceBar::Leave); break;
+    case 1: Bar->save(MaintenanceBar::Mode::Add); break;
+    case 2: Bar->save(MaintenanceBar::Mode::Modify); break;
+    case 3: Bar->click(MaintenanceBar::Delete); break;
     case 4: ClearFields(); break;
     case 5: List1->clearSelection(); break;
     case 6: List1->selectAll(); break;
@@ -323,13 +315,4 @@ void Frm_bk_addday::ExportRules()
 void Frm_bk_addday::ImportRules()
 {
     SettingsTextFile::runImport(CumulativeRules::file(), this, [this] { LoadRuleList(); });
-}
-
-void Frm_bk_addday::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        CaBut_Click(0);
-        return;
-    }
-    ShopWindow::keyPressEvent(event);
 }

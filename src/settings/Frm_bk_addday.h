@@ -8,6 +8,7 @@
 #include <array>
 
 class GlossButton;
+class MaintenanceBar;
 class GradPanel;
 class QCheckBox;
 class QComboBox;
@@ -36,8 +37,8 @@ public:
     std::array<GlossButton *, 7> CaBut{};
     std::array<GlossButton *, 2> CBut{};  // 匯出, 匯入
 
-    int PickedRow = 0;          // list position of the picked rule; 0 none
-    qint64 PickedRowId = -1;    // and its row id
+    // The picked rule; 新增 adds at once and 儲存 changes the picked rule.
+    MaintenanceBar *Bar = nullptr;
 
     void LoadPickLists();
     void LoadRuleList();
@@ -55,8 +56,6 @@ public:
     QString categoryText() const;
     static QString helpText();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool writeRule(qint64 rowId);

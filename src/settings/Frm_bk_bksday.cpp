@@ -100,10 +100,10 @@ void Frm_bk_bksday::ShiftDueDates()
         + QString::number(earlier ? back : forward) + QStringLiteral(" 天 ?");
     if (Msg::show(question, Msg::Question, QStringLiteral("調整限還日期(含書箱日期)"), Msg::YesNo, this) != Msg::AnsYes)
         return;
-    const SqlResult r = DueDateShift::shift(day, days);
+    const PostingResult r = DueDateShift::shift(day, days);
     if (!r) {
         // Nothing moved: the window stays open for another try.
-        Msg::show(QStringLiteral("限還日期調整失敗,所有外借書籍的限還日期均未變更:\n") + r.error, Msg::Critical, {},
+        Msg::show(QStringLiteral("限還日期調整失敗,所有外借書籍的限還日期均未變更:\n") + r.message, Msg::Critical, {},
                   Msg::Ok, this);
         return;
     }

@@ -128,9 +128,9 @@ void Frm_bk_offday::SaveRestDays()
     std::array<bool, 31> ticked{};
     for (size_t i = 0; i < Cday.size(); ++i)
         ticked[i] = Cday[i]->isChecked();
-    const SqlResult r = RestDays::save(Cmba->currentText().toInt(), Cmbb->currentText().toInt(), ticked);
+    const PostingResult r = RestDays::save(Cmba->currentText().toInt(), Cmbb->currentText().toInt(), ticked);
     if (!r) {
-        Msg::show(QStringLiteral("{休息日設定}儲存失敗,原本設定未變更:\n") + r.error, Msg::Critical, {}, Msg::Ok, this);
+        Msg::show(QStringLiteral("{休息日設定}儲存失敗,原本設定未變更:\n") + r.message, Msg::Critical, {}, Msg::Ok, this);
         return;
     }
     Msg::show(QStringLiteral("{休息日設定}已儲存完成!!"), Msg::NoIcon, {}, Msg::Ok, this);

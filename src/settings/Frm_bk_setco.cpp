@@ -3,6 +3,7 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "ui/DisableClose.h"
+#include "ui/MaintenanceBar.h"
 #include "core/Msg.h"
 #include "core/NumberText.h"
 #include "ui/WindowRegistry.h"
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -154,14 +154,17 @@ Frm_bk_setco::Frm_bk_setco()
     form->addWidget(label("當有設定次新,則新書轉舊天數失效", edit));
     form->addWidget(label("當次新31至60天時,新書1-30天,舊書61天起", edit));
 
-    RuleEditorParts::makeButtonBar(CMDBut, edit);
+    CMDBut = MaintenanceBar::makeButtons(edit);
+    for (GlossButton *b : CMDBut)
+        b->setMinimumSize(90, 32);
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"),
+                             {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }, {}, {}, {}});
+    Bar->setButtons(CMDBut);
     auto *bar = new QHBoxLayout;
     for (size_t i : {4, 5, 0, 1, 2, 3})
         bar->addWidget(CMDBut[i]);
     bar->addStretch();
     form->addLayout(bar);
-    for (int i = 0; i < 6; ++i)
-        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
 
     SSTab1 = new QTabWidget(this);
     auto *page1 = new QWidget;
@@ -337,8 +340,7 @@ void Frm_bk_setco::LoadRuleList()
         columns << QString::fromUtf8(c.column);
     }
     RuleEditorParts::setColumns(LView, headers);
-    PickedRow = 0;
-    PickedRowId = -1;
+    Bar->dropPick();
     RuleEditorParts::fill(LView, RuleTables::list(FeeRules::table(), RuleFilter), columns);
 }
 
@@ -354,9 +356,8 @@ void Frm_bk_setco::LView_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    PickedRow = RuleEditorParts::position(item);
-    PickedRowId = RuleEditorParts::rowId(item);
-    const Recordset rs = RuleTables::byRowId(FeeRules::table(), PickedRowId);
+    Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
+    const Recordset rs = RuleTables::byRowId(FeeRules::table(), Bar->pickedRowId());
     if (rs.isEOF()) {
         Msg::show(RuleTables::goneMessage(), Msg::NoIcon, {}, Msg::Ok, this);
         LoadRuleList();
@@ -415,34 +416,20 @@ void Frm_bk_setco::AddRule()
 
 void Frm_bk_setco::ModifyRule()
 {
-    if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Modify, this))
-        return;
     if (!nextNewDaysValid())
         return;
-    saveRule(PickedRowId);
+    saveRule(Bar->pickedRowId());
 }
 
 void Frm_bk_setco::DeleteRule()
 {
-    if (!publicMod::RequirePick(PickedRow != 0, publicMod::PickFor::Delete, this))
-        return;
-    RuleEditorParts::finishWrite(RuleTables::remove(FeeRules::table(), PickedRowId), true, this,
+    RuleEditorParts::finishWrite(RuleTables::remove(FeeRules::table(), Bar->pickedRowId()), true, this,
                                  [this] { LoadRuleList(); }, [this] { ClearRuleFields(); });
 }
 
 void Frm_bk_setco::CMDBut_Click(int index)
 {
-    RuleEditorParts::buttonBarClick(index, CMDBut, this, {PickedRow, PickedRowId, EditMode},
-                                    {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }});
-}
-
-void Frm_bk_setco::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        CMDBut_Click(3);
-        return;
-    }
-    ShopWindow::keyPressEvent(event);
+    Bar->click(MaintenanceBar::Button(index));
 }
 
 void Frm_bk_setco::ApplyPrice(QLineEdit *priceBox)

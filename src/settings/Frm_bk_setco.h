@@ -11,6 +11,7 @@
 
 class GlossButton;
 class GradPanel;
+class MaintenanceBar;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -58,9 +59,7 @@ public:
     std::array<GlossButton *, 2> CBut{};
 
     ::RuleFilter RuleFilter;  // empty (off) when the window opens
-    int PickedRow = 0;         // list position of the picked rule; 0 none
-    qint64 PickedRowId = -1;   // and its row id
-    int EditMode = 0;          // 0 none, 1 add, 2 modify
+    MaintenanceBar *Bar = nullptr;  // the picked rule, the edit mode
 
     // The box of each column of 租書設定 (書籍類別 and 書價 are Cmbb and Chk).
     static int boxOf(const QString &column);
@@ -80,9 +79,6 @@ public:
     void CButb_Click();
     void CBut_Click(int index);
     void Command1_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildCalculator(QWidget *page);

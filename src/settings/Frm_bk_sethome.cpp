@@ -2,6 +2,7 @@
 
 #include "controls/GlossButton.h"
 #include "ui/DisableClose.h"
+#include "ui/MaintenanceBar.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,15 +119,18 @@ Frm_bk_sethome::Frm_bk_sethome()
     Chka = new QCheckBox(QStringLiteral("逾期時,自動轉續租 〔本項條件,只限　點數會員　成立〕→ 續租次數"), edit);
     form->addLayout(row({Chka, Txt[6]}));
 
-    RuleEditorParts::makeButtonBar(CMDBut, edit);
+    CMDBut = MaintenanceBar::makeButtons(edit);
+    for (GlossButton *b : CMDBut)
+        b->setMinimumSize(90, 32);
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"),
+                             {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }, {}, {}, {}});
+    Bar->setButtons(CMDBut);
     auto *bar = new QHBoxLayout;
     for (size_t i : {4, 5, 0, 1, 2, 3})
         bar->addWidget(CMDBut[i]);
     bar->addStretch();
     form->addLayout(bar);
     form->addStretch();
-    for (int i = 0; i < 6; ++i)
-        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
 
     SSTab1 = new QTabWidget(this);
     auto *tools = new QWidget;
@@ -232,11 +235,8 @@ void Frm_bk_sethome::LoadRuleList()
                                         {QStringLiteral("次數"), 700},
                                         {QStringLiteral("停租"), 700},
                                         {QStringLiteral("次新"), 700}});
-    SelectedRow = 0;
-    SelectedRowId = -1;
-    QStringList columns;
-    for (const RuleColumn &c : DueDayRules::table().columns)
-        columns << c.name;
+    Bar->dropPick();
+    const QStringList columns = DueDayRules::table().columnNames();
     RuleEditorParts::fill(LView, RuleTables::list(DueDayRules::table(), ListFilter), columns);
 }
 
@@ -252,9 +252,8 @@ void Frm_bk_sethome::LView_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    SelectedRow = RuleEditorParts::position(item);
-    SelectedRowId = RuleEditorParts::rowId(item);
-    const Recordset rs = RuleTables::byRowId(DueDayRules::table(), SelectedRowId);
+    Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
+    const Recordset rs = RuleTables::byRowId(DueDayRules::table(), Bar->pickedRowId());
     if (rs.isEOF()) {
         Msg::show(RuleTables::goneMessage(), Msg::NoIcon, {}, Msg::Ok, this);
         LoadRuleList();
@@ -304,32 +303,18 @@ void Frm_bk_sethome::AddRule()
 
 void Frm_bk_sethome::ModifyRule()
 {
-    if (!publicMod::RequirePick(SelectedRow != 0, publicMod::PickFor::Modify, this))
-        return;
-    saveRule(SelectedRowId);
+    saveRule(Bar->pickedRowId());
 }
 
 void Frm_bk_sethome::DeleteRule()
 {
-    if (!publicMod::RequirePick(SelectedRow != 0, publicMod::PickFor::Delete, this))
-        return;
-    RuleEditorParts::finishWrite(RuleTables::remove(DueDayRules::table(), SelectedRowId), true, this,
+    RuleEditorParts::finishWrite(RuleTables::remove(DueDayRules::table(), Bar->pickedRowId()), true, this,
                                  [this] { LoadRuleList(); }, [this] { ClearRuleInputs(); });
 }
 
 void Frm_bk_sethome::CMDBut_Click(int index)
 {
-    RuleEditorParts::buttonBarClick(index, CMDBut, this, {SelectedRow, SelectedRowId, SaveMode},
-                                    {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }});
-}
-
-void Frm_bk_sethome::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        CMDBut_Click(3);
-        return;
-    }
-    ShopWindow::keyPressEvent(event);
+    Bar->click(MaintenanceBar::Button(index));
 }
 
 void Frm_bk_sethome::CButa_Click()

@@ -11,6 +11,7 @@
 #include <array>
 
 class GlossButton;
+class MaintenanceBar;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -46,9 +47,7 @@ public:
     QPlainTextEdit *Text1 = nullptr;      // the explanation of 累加 rules
 
     ::RuleFilter ListFilter;    // off when the window opens
-    int SelectedRow = 0;        // list position of the selected rule; 0 none
-    qint64 SelectedRowId = -1;  // and its row id
-    int SaveMode = 0;           // 1 add, 2 modify
+    MaintenanceBar *Bar = nullptr;  // the selected rule, the edit mode
 
     void LoadCategoryLists();
     void LoadRuleList();
@@ -64,9 +63,6 @@ public:
     void CBut_Click(int index);
 
     static QString explanation();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool saveRule(qint64 rowId);

@@ -21,7 +21,7 @@ QList<Row> load(bool *ok, QString *error)
     return out;
 }
 
-SqlResult save(int year, int month, const std::array<bool, 31> &restDays)
+PostingResult save(int year, int month, const std::array<bool, 31> &restDays)
 {
     Transaction tx;
     for (int day = 1; day <= 31; ++day) {
@@ -32,11 +32,11 @@ SqlResult save(int year, int month, const std::array<bool, 31> &restDays)
             r = MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 休息日 (日, 啟動, 年, 月) VALUES (?, ?, ?, ?)"),
                                   {day, active, year, month});
         if (!r)
-            return r;
+            return PostingResult::failure(r.error);
     }
     if (!tx.commit())
-        return SqlResult{false, shopDb().lastError(), 0, {}};
-    return SqlResult{true, {}, 31, {}};
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, 31);
 }
 
 int daysInMonth(const QDate &day)

@@ -3,7 +3,7 @@
 // 啟動 1 on a rest day, and the 年 and 月 the flags belong to. The table holds
 // one month at a time; the window Frm_bk_offday keeps it. Free of widgets.
 
-#include "db/ShopDb.h"
+#include "db/PostingResult.h"
 
 #include <QDate>
 #include <QList>
@@ -26,7 +26,7 @@ QList<Row> load(bool *ok = nullptr, QString *error = nullptr);
 // Stores the month: every day row gets 啟動 1 or 0 from restDays (index 0 is
 // day 1) and the year and month, in one transaction. A day whose row is
 // missing gets its row, so what the window shows is what is stored.
-SqlResult save(int year, int month, const std::array<bool, 31> &restDays);
+PostingResult save(int year, int month, const std::array<bool, 31> &restDays);
 
 // The days in the month of `day`.
 int daysInMonth(const QDate &day);

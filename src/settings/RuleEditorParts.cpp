@@ -4,7 +4,6 @@
 
 #include "core/Msg.h"
 
-#include "controls/GlossButton.h"
 #include "ui/publicMod.h"
 #include "settings/SettingsTextFile.h"
 
@@ -65,55 +64,13 @@ qint64 rowId(const QTreeWidgetItem *item)
     return item ? item->data(0, kRowIdRole).toLongLong() : -1;
 }
 
-void makeButtonBar(std::array<GlossButton *, 6> &buttons, QWidget *parent)
-{
-    const char *captions[] = {"新增", "修改", "刪除", "Esc 離開", "儲存", "取消"};
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i] = new GlossButton(QString::fromUtf8(captions[i]), parent);
-        buttons[i]->setMinimumSize(90, 32);
-    }
-    showEditState(buttons, false);
-}
-
-void showEditState(std::array<GlossButton *, 6> &buttons, bool editing)
-{
-    publicMod::ShowEditButtons(buttons, editing);
-}
-
-void buttonBarClick(int index, std::array<GlossButton *, 6> &buttons, QWidget *window, const EditorPick &pick,
-                    const ButtonBarActions &actions)
-{
-    switch (index) {
-    case 0:
-        showEditState(buttons, true);
-        pick.row = 0;
-        pick.rowId = -1;
-        pick.mode = 1;
-        break;
-    case 1:
-        showEditState(buttons, true);
-        pick.mode = 2;
-        break;
-    case 2: actions.remove(); break;
-    case 3: publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), window); break;
-    case 4:
-        if (pick.mode == 1)
-            actions.add();
-        else if (pick.mode == 2)
-            actions.modify();
-        break;
-    case 5: showEditState(buttons, false); break;
-    default: break;
-    }
-}
-
-bool finishWrite(const SqlResult &r, bool deleting, QWidget *window, const std::function<void()> &reload,
+bool finishWrite(const PostingResult &r, bool deleting, QWidget *window, const std::function<void()> &reload,
                  const std::function<void()> &clear)
 {
     if (!r) {
-        Msg::show((deleting ? QStringLiteral("刪除失敗:") : QStringLiteral("儲存失敗:")) + r.error, Msg::NoIcon, {},
+        Msg::show((deleting ? QStringLiteral("刪除失敗:") : QStringLiteral("儲存失敗:")) + r.message, Msg::NoIcon, {},
                   Msg::Ok, window);
-        if (deleting || r.error == RuleTables::goneMessage())
+        if (deleting || r.refused())
             reload();
         return false;
     }

@@ -15,35 +15,28 @@
 
 QVariant fieldValue(FieldKind kind, const QString &text, bool *ok)
 {
-    *ok = true;
-    if (kind == FieldKind::Text)
-        return text;
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
     switch (kind) {
-    case FieldKind::Whole:
-        if (const auto v = NumberText::wholeNumber(t))
-            return *v;
-        break;
-    case FieldKind::Amount:
-        if (const auto v = NumberText::decimalNumber(t))
-            return *v;
-        break;
-    case FieldKind::Date:
-        if (StoredDate::isDate(t))
-            return t;
-        break;
-    case FieldKind::Time:
-        for (const QString &form : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")})
-            if (const QTime d = QTime::fromString(t, form); d.isValid())
-                return d.toString(QStringLiteral("HH:mm:ss"));
-        break;
-    case FieldKind::Text:
-        break;
+    case FieldKind::Whole: return columnValueFromText(ColType::Int, text, ok);
+    case FieldKind::Amount: return columnValueFromText(ColType::Real, text, ok);
+    case FieldKind::Date: return columnValueFromText(ColType::Date, text, ok);
+    case FieldKind::Time: return columnValueFromText(ColType::Time, text, ok);
+    case FieldKind::Text: break;
     }
-    *ok = false;
-    return {};
+    return columnValueFromText(ColType::Text, text, ok);
+}
+
+FieldKind fieldKindOf(ColType type)
+{
+    switch (type) {
+    case ColType::Int:
+    case ColType::Identity: return FieldKind::Whole;
+    case ColType::Real: return FieldKind::Amount;
+    case ColType::Date: return FieldKind::Date;
+    case ColType::Time: return FieldKind::Time;
+    case ColType::Text:
+    case ColType::DateTime: break;
+    }
+    return FieldKind::Text;
 }
 
 QString fieldText(const QVariant &value)

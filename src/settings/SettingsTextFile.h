@@ -15,6 +15,7 @@
 // line with its number; only then are all rows replaced in one transaction,
 // so a bad file leaves the table as it was.
 
+#include "db/Schema.h"
 #include "db/ShopDb.h"
 
 #include <QList>
@@ -40,6 +41,8 @@ enum class FieldKind {
 QVariant fieldValue(FieldKind kind, const QString &text, bool *ok);
 // A column value as the file and the lists show it: numbers plainly, null empty.
 QString fieldText(const QVariant &value);
+// The kind of a column of this schema type.
+FieldKind fieldKindOf(ColType type);
 
 struct SettingsField {
     QString column;        // the table column the field fills

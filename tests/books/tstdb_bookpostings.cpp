@@ -101,7 +101,7 @@ private slots:
     void addWritesBookAndStockIn()
     {
         BookBoxes b = book(QStringLiteral(" 9789570001 "));
-        QVERIFY(insertBook(b, true).ok());
+        QVERIFY(insertBook(b, true).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = '9789570001'")), 1);
         QCOMPARE(value(QStringLiteral("SELECT 異動 FROM 店內書籍")).toString(), QStringLiteral("店員甲"));
         // The book row keeps the price the box showed; the stock-in row computes it.
@@ -122,11 +122,11 @@ private slots:
     void addRefusals()
     {
         BookBoxes blank = book(QStringLiteral("   "));
-        QCOMPARE(insertBook(blank, true).outcome, Outcome::EmptyCode);
+        QCOMPARE(insertBook(blank, true).reason, int(EmptyCode));
         BookBoxes first = book(QStringLiteral("978"));
-        QVERIFY(insertBook(first, true).ok());
+        QVERIFY(insertBook(first, true).done());
         BookBoxes again = book(QStringLiteral(" 978 "));
-        QCOMPARE(insertBook(again, true).outcome, Outcome::Duplicate);
+        QCOMPARE(insertBook(again, true).reason, int(Duplicate));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 1);
     }
@@ -134,7 +134,7 @@ private slots:
     void addWithoutStockIn()
     {
         BookBoxes b = book(QStringLiteral("978"));
-        QVERIFY(insertBook(b, false).ok());
+        QVERIFY(insertBook(b, false).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 0);
         QCOMPARE(b.Txt[19], QStringLiteral("0"));
     }
@@ -143,13 +143,13 @@ private slots:
     {
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 進書 (國際書碼, 數量, 備註) VALUES ('978', 9, '進書作業')")));
         BookBoxes b = book(QStringLiteral("978"));
-        QVERIFY(insertBook(b, true).ok());
+        QVERIFY(insertBook(b, true).done());
         Clock::set(QDateTime(QDate(2025, 5, 7), QTime(9, 0)));
-        QVERIFY(updateBook(QStringLiteral("978"), b, true).ok());
+        QVERIFY(updateBook(QStringLiteral("978"), b, true).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = '978'")), 1);
         QCOMPARE(value(QStringLiteral("SELECT 日期 FROM 進書")).toString(), QStringLiteral("2025-05-07"));
         // Without the option a save touches no stock-in row.
-        QVERIFY(updateBook(QStringLiteral("978"), b, false).ok());
+        QVERIFY(updateBook(QStringLiteral("978"), b, false).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = '978'")), 1);
     }
 
@@ -157,13 +157,13 @@ private slots:
     {
         BookBoxes a = book(QStringLiteral("A1"), QStringLiteral("甲"));
         BookBoxes b = book(QStringLiteral("B1"), QStringLiteral("乙"));
-        QVERIFY(insertBook(a, false).ok());
-        QVERIFY(insertBook(b, false).ok());
+        QVERIFY(insertBook(a, false).done());
+        QVERIFY(insertBook(b, false).done());
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("UPDATE 店內書籍 SET 卡號 = 'V1', 限還日期 = '2025-05-10' WHERE 國際書碼 = 'A1'")));
 
         BookBoxes changed = book(QStringLiteral("A1"), QStringLiteral("甲改"));
         changed.Txt[12] = QStringLiteral("5");
-        QVERIFY(updateBook(QStringLiteral("A1"), changed, false).ok());
+        QVERIFY(updateBook(QStringLiteral("A1"), changed, false).done());
         QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toString(), QStringLiteral("甲改"));
         QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toLongLong(), 5);
         QCOMPARE(value(QStringLiteral("SELECT 卡號 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toString(), QStringLiteral("V1"));
@@ -171,30 +171,30 @@ private slots:
 
         // No book selected: the typed code names the book.
         BookBoxes typed = book(QStringLiteral("B1"), QStringLiteral("乙改"));
-        QVERIFY(updateBook(QString(), typed, false).ok());
+        QVERIFY(updateBook(QString(), typed, false).done());
         QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toString(), QStringLiteral("乙改"));
 
         BookBoxes nobody = book(QStringLiteral("Z9"));
-        QCOMPARE(updateBook(QString(), nobody, true).outcome, Outcome::NotFound);
+        QCOMPARE(updateBook(QString(), nobody, true).reason, int(NotFound));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 0);
         BookBoxes empty = book(QStringLiteral(" "));
-        QCOMPARE(updateBook(QStringLiteral("A1"), empty, true).outcome, Outcome::EmptyCode);
+        QCOMPARE(updateBook(QStringLiteral("A1"), empty, true).reason, int(EmptyCode));
     }
 
     void changedCodeMovesTheBookUnlessTaken()
     {
         BookBoxes a = book(QStringLiteral("A1"), QStringLiteral("甲"));
         BookBoxes b = book(QStringLiteral("B1"), QStringLiteral("乙"));
-        QVERIFY(insertBook(a, true).ok());
-        QVERIFY(insertBook(b, false).ok());
+        QVERIFY(insertBook(a, true).done());
+        QVERIFY(insertBook(b, false).done());
 
         BookBoxes taken = book(QStringLiteral("B1"), QStringLiteral("甲"));
-        QCOMPARE(updateBook(QStringLiteral("A1"), taken, true).outcome, Outcome::Duplicate);
+        QCOMPARE(updateBook(QStringLiteral("A1"), taken, true).reason, int(Duplicate));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 1);
         QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toString(), QStringLiteral("乙"));
 
         BookBoxes moved = book(QStringLiteral("C1"), QStringLiteral("甲"));
-        QVERIFY(updateBook(QStringLiteral("A1"), moved, true).ok());
+        QVERIFY(updateBook(QStringLiteral("A1"), moved, true).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = 'A1'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = 'C1'")), 1);
         // Earlier records keep the old code; the new stock-in row has the new one.
@@ -205,12 +205,12 @@ private slots:
     void deleteLeavesOneReturnRow()
     {
         BookBoxes b = book(QStringLiteral("978"));
-        QVERIFY(insertBook(b, false).ok());
+        QVERIFY(insertBook(b, false).done());
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 退書 (國際書碼, 數量) VALUES ('978', 1)")));
         b.Txt[12] = QStringLiteral("4");
         b.Txt[18] = QStringLiteral("30");  // not computed again: the box's price stands
         b.Txt[19] = QStringLiteral("75");
-        QVERIFY(deleteBook(QStringLiteral("978"), b).ok());
+        QVERIFY(deleteBook(QStringLiteral("978"), b).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
         Recordset back = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 退書"));
         QCOMPARE(back.RecordCount(), 1);
@@ -227,17 +227,17 @@ private slots:
     void deleteOfAGoneBookWritesNothing()
     {
         BookBoxes b = book(QStringLiteral("978"));
-        QCOMPARE(deleteBook(QStringLiteral("978"), b).outcome, Outcome::NotFound);
+        QCOMPARE(deleteBook(QStringLiteral("978"), b).reason, int(NotFound));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 退書")), 0);
-        QCOMPARE(deleteBook(QString(), b).outcome, Outcome::NothingSelected);
+        QCOMPARE(deleteBook(QString(), b).reason, int(NothingSelected));
     }
 
     void deleteOfARentedBook()
     {
         BookBoxes b = book(QStringLiteral("978"));
-        QVERIFY(insertBook(b, false).ok());
+        QVERIFY(insertBook(b, false).done());
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 租況) VALUES ('V1', '978', '已租')")));
-        QVERIFY(deleteBook(QStringLiteral("978"), b).ok());
+        QVERIFY(deleteBook(QStringLiteral("978"), b).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 國際書碼 = '978'")), 1);
     }
 
@@ -263,26 +263,26 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<qint64>("storedStock");
         QTest::addColumn<QString>("stock");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("reason");
         QTest::addColumn<qint64>("stockAfter");
         QTest::addColumn<QString>("message");
         const QString missing = QStringLiteral("系統未找到國際書碼:978,請先建立書籍資料!!");
-        QTest::newRow("out of a book in stock") << 0 << qint64(1) << "0" << int(TransferResult::Done) << qint64(0) << "";
+        QTest::newRow("out of a book in stock") << 0 << qint64(1) << "0" << 0 << qint64(0) << "";
         QTest::newRow("out of a book not in stock")
-            << 0 << qint64(0) << "0" << int(TransferResult::Refused) << qint64(0)
+            << 0 << qint64(0) << "0" << int(StockDoesNotQualify) << qint64(0)
             << QStringLiteral("書籍 {調出} 庫存量必須 > 0\n(或)") + missing;
-        QTest::newRow("out with stock 1 typed") << 0 << qint64(2) << "1" << int(TransferResult::Done) << qint64(1) << "";
-        QTest::newRow("in of a book not in stock") << 1 << qint64(0) << "1" << int(TransferResult::Done) << qint64(1) << "";
+        QTest::newRow("out with stock 1 typed") << 0 << qint64(2) << "1" << 0 << qint64(1) << "";
+        QTest::newRow("in of a book not in stock") << 1 << qint64(0) << "1" << 0 << qint64(1) << "";
         QTest::newRow("in of a book in stock")
-            << 1 << qint64(1) << "1" << int(TransferResult::Refused) << qint64(1)
+            << 1 << qint64(1) << "1" << int(StockDoesNotQualify) << qint64(1)
             << QStringLiteral("書籍 {調入} 庫存量必須 < 1\n(或)") + missing;
-        QTest::newRow("back, any stock") << 2 << qint64(5) << "1" << int(TransferResult::Done) << qint64(1) << "";
-        QTest::newRow("1.0 is 1") << 2 << qint64(0) << "1.0" << int(TransferResult::Done) << qint64(1) << "";
-        QTest::newRow("2 refused") << 2 << qint64(0) << "2" << int(TransferResult::StockNot01) << qint64(0)
+        QTest::newRow("back, any stock") << 2 << qint64(5) << "1" << 0 << qint64(1) << "";
+        QTest::newRow("1.0 is 1") << 2 << qint64(0) << "1.0" << 0 << qint64(1) << "";
+        QTest::newRow("2 refused") << 2 << qint64(0) << "2" << int(StockNot01) << qint64(0)
                                    << "庫存量必須是 1 或 0";
-        QTest::newRow("-1 refused") << 2 << qint64(0) << "-1" << int(TransferResult::StockNot01) << qint64(0)
+        QTest::newRow("-1 refused") << 2 << qint64(0) << "-1" << int(StockNot01) << qint64(0)
                                     << "庫存量必須是 1 或 0";
-        QTest::newRow("empty refused") << 2 << qint64(0) << "" << int(TransferResult::StockNotNumber) << qint64(0)
+        QTest::newRow("empty refused") << 2 << qint64(0) << "" << int(StockNotNumber) << qint64(0)
                                        << "庫存量必須是數值";
     }
     void transfer()
@@ -294,18 +294,18 @@ private slots:
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 庫存, 備註) VALUES ('978', ?, 'old')"),
                                   {storedStock}));
         const QString note = QStringLiteral("調出至:台中店\r\n調出日期:05-06-2025\r\n識別碼:0");
-        const TransferResult r = transferBook(action, QStringLiteral("978"), stock, note);
-        QTEST(int(r.kind), "kind");
+        const PostingResult r = transferBook(action, QStringLiteral("978"), stock, note);
+        QTEST(r.reason, "reason");
         QCOMPARE(r.message, message);
         QTEST(value(QStringLiteral("SELECT 庫存 FROM 店內書籍")).toLongLong(), "stockAfter");
         QCOMPARE(value(QStringLiteral("SELECT 備註 FROM 店內書籍")).toString(),
-                 r.kind == TransferResult::Done ? note : QStringLiteral("old"));
+                 r.done() ? note : QStringLiteral("old"));
     }
 
     void transferOfAnUnknownCode()
     {
-        const TransferResult r = transferBook(TransferBack, QString(), QStringLiteral("1"), QString());
-        QCOMPARE(int(r.kind), int(TransferResult::Refused));
+        const PostingResult r = transferBook(TransferBack, QString(), QStringLiteral("1"), QString());
+        QCOMPARE(r.reason, int(StockDoesNotQualify));
         QCOMPARE(r.message, QStringLiteral("書籍 {回庫} \n系統未找到國際書碼:,請先建立書籍資料!!"));
     }
 };

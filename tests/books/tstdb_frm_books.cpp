@@ -13,6 +13,7 @@
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -120,7 +121,7 @@ private slots:
         QVERIFY(w->Check1->isChecked());
         QVERIFY(w->Chktoinbks->isChecked());
         QCOMPARE(w->HFGrid->Rows(), 1);
-        QCOMPARE(w->EditMode, 0);
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Browse);
         QCOMPARE(w->Label1[41]->text(), QStringLiteral("動作"));
         QCOMPARE(visibleButtons(), QStringLiteral("0,1,2,3,6"));
         QVERIFY(w->Command1->isHidden());  // no right U34
@@ -141,7 +142,7 @@ private slots:
     {
         openEditor();
         emit w->CMDBut[0]->Click();
-        QCOMPARE(w->EditMode, 1);
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
         QCOMPARE(w->Label1[41]->text(), QStringLiteral("新增"));
         QCOMPARE(visibleButtons(), QStringLiteral("4,5,6"));
         w->setText(1, QStringLiteral("9789570001"));
@@ -194,7 +195,7 @@ private slots:
         QVERIFY(w->Chky->isChecked());
 
         emit w->CMDBut[1]->Click();
-        QCOMPARE(w->EditMode, 2);
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Modify);
         QCOMPARE(w->Label1[41]->text(), QStringLiteral("修改"));
         w->setText(5, QStringLiteral("甲改"));
         w->setText(10, QStringLiteral("3"));
@@ -204,7 +205,7 @@ private slots:
 
         emit w->CMDBut[5]->Click();
         QCOMPARE(visibleButtons(), QStringLiteral("0,1,2,3,6"));
-        QCOMPARE(w->EditMode, 2);  // 取消 leaves the mode
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Modify);  // 取消 leaves the mode
         QCOMPARE(w->Label1[41]->text(), QStringLiteral("動作"));
         QCOMPARE(w->SelBkIsbn, QStringLiteral("A1"));
 

@@ -13,6 +13,7 @@
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -139,7 +140,7 @@ private slots:
 
         // Change the second A.
         pick(w, 2);
-        QCOMPARE(w->PickedRow, 2);
+        QCOMPARE(w->Bar->pickedPosition(), 2);
         QCOMPARE(w->Txt->text(), QStringLiteral("A"));
         w->CMDBut_Click(1);
         w->Txt->setText(QStringLiteral("A2"));
@@ -174,7 +175,7 @@ private slots:
         w->HFGrid->setRow(2);
         QTest::keyClick(w->HFGrid, Qt::Key_Down);
         QCOMPARE(w->Txt->text(), QStringLiteral("二"));
-        QCOMPARE(w->PickedRow, 2);
+        QCOMPARE(w->Bar->pickedPosition(), 2);
         QCOMPARE(w->HFGrid->Row(), 3);
     }
 
@@ -220,7 +221,7 @@ private slots:
         emit w->CMDBut[5]->Click();
         QVERIFY(!w->CMDBut[0]->isHidden());
         QVERIFY(w->CMDBut[4]->isHidden());
-        QCOMPARE(w->EditMode, 1);
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
     }
 
     void fillFromTheCatalogue()

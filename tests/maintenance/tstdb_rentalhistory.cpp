@@ -82,9 +82,9 @@ private slots:
         QCOMPARE(c.historyBack, 1);
         QCOMPARE(c.historyOut, 1);
 
-        const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(r.moved, 4);
+        const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, 4);
         QCOMPARE(codes(QStringLiteral("外租內閱")), staying());
         QCOMPARE(codes(QStringLiteral("外租內閱歷史")), QStringList({"H1", "H2"}) + moving());
         // Whole lines are copied, state and amounts included.
@@ -99,14 +99,14 @@ private slots:
         QCOMPARE(c.historyBack, 5);
 
         // Nothing left to move: a second move moves nothing and copies nothing twice.
-        const RentalHistory::MoveResult again = RentalHistory::moveSettledRentalsToHistory();
-        QVERIFY(again.ok);
-        QCOMPARE(again.moved, 0);
+        const PostingResult again = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY(again.done());
+        QCOMPARE(again.count, 0);
         QCOMPARE(codes(QStringLiteral("外租內閱歷史")).size(), 6);
 
         // A rebate credited later lets its line go with the next move.
         QVERIFY(ExecSql(QStringLiteral("UPDATE 外租內閱 SET 回饋 = 'Y' WHERE 國際書碼 = 'S1'")));
-        QCOMPARE(RentalHistory::moveSettledRentalsToHistory().moved, 1);
+        QCOMPARE(RentalHistory::moveSettledRentalsToHistory().count, 1);
         QVERIFY(!codes(QStringLiteral("外租內閱")).contains(QStringLiteral("S1")));
     }
 
@@ -140,16 +140,16 @@ private slots:
                 lineAdded = b.exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 國際書碼, 租況, 回饋) "
                                                   "VALUES ('2024-03-01', 'C002', 'N1', '已還', 'N')"));
             });
-            const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
+            const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
             RentalHistory::setStepHook({});
-            QVERIFY2(r.ok, qPrintable(r.error));
+            QVERIFY2(r.done(), qPrintable(r.message));
             QVERIFY(claimedLineLocked);
             // A database server lets the other station work between statements;
             // the embedded database lets no other writer in during the move.
             QCOMPARE(otherLineSettled, c.backend == Backend::PostgreSQL);
             QCOMPARE(lineAdded, c.backend == Backend::PostgreSQL);
             QCOMPARE(claims, 1);
-            QCOMPARE(r.moved, 4);
+            QCOMPARE(r.count, 4);
             QCOMPARE(codes(QStringLiteral("外租內閱歷史")), moving());
             QVERIFY(shopDb().scalar(QStringLiteral("SELECT 備註 FROM 外租內閱歷史 WHERE 國際書碼 = 'M1'")).isNull());
             if (otherLineSettled)
@@ -186,20 +186,20 @@ private slots:
             QVERIFY(ExecSql(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還' WHERE 國際書碼 = 'S5'")));
             addLine(QStringLiteral("N1"), QStringLiteral("已還"), QStringLiteral("N"), QVariant());
         });
-        const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
+        const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
         RentalHistory::setStepHook({});
-        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY2(r.done(), qPrintable(r.message));
         QVERIFY(worked);
         QCOMPARE(claims, 1);
-        QCOMPARE(r.moved, 4);
+        QCOMPARE(r.count, 4);
         QCOMPARE(codes(QStringLiteral("外租內閱歷史")), moving());
         QCOMPARE(codes(QStringLiteral("外租內閱")), QStringList{QStringLiteral("N1")} + staying());
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 租況 FROM 外租內閱 WHERE 國際書碼 = 'S5'")).toString(),
                  QStringLiteral("已還"));
 
-        const RentalHistory::MoveResult next = RentalHistory::moveSettledRentalsToHistory();
-        QVERIFY2(next.ok, qPrintable(next.error));
-        QCOMPARE(next.moved, 2);
+        const PostingResult next = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY2(next.done(), qPrintable(next.message));
+        QCOMPARE(next.count, 2);
         QCOMPARE(codes(QStringLiteral("外租內閱歷史")), (moving() + QStringList{QStringLiteral("N1"), QStringLiteral("S5")}));
     }
 

@@ -151,7 +151,7 @@ private slots:
         fixture();
         const qint64 number = numberOf(kOld);
         const CardChange::Result r = CardChange::change(kOld, kNew);
-        QVERIFY2(r.ok, qPrintable(r.lines));
+        QVERIFY2(r.done(), qPrintable(r.lines));
         QCOMPARE(r.message, QStringLiteral("系統已完成轉換!!"));
 
         QCOMPARE(rowsOf(QStringLiteral("客戶資料"), kOld), 0);
@@ -202,7 +202,7 @@ private slots:
         fixture();
         exec(QStringLiteral("DROP TABLE %1").arg(table));
         const CardChange::Result r = CardChange::change(kOld, kNew);
-        QVERIFY(!r.ok);
+        QVERIFY(r.failed());
         QVERIFY(r.message.startsWith(QStringLiteral("轉換失敗,所有記錄已還原為舊卡號,未做任何轉換!!")));
         QVERIFY(r.moved.isEmpty());
         const QStringList out = lines(r.lines);
@@ -221,7 +221,7 @@ private slots:
         }
         // The change can be run again once the table is back.
         QVERIFY(shopDb().ensureSchema());
-        QVERIFY(CardChange::change(kOld, kNew).ok);
+        QVERIFY(CardChange::change(kOld, kNew).done());
     }
 
     void windowEntryChecks()

@@ -10,6 +10,7 @@
 #include "core/Msg.h"
 #include "io/CardReader.h"
 #include "core/Records.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 #include "members/Frm_user_add.h"
 
@@ -308,7 +309,7 @@ private slots:
     {
         Frm_user_add *w = open();
         w->CMDBut[0]->Click();  // 新增
-        QCOMPARE(w->EditMode, qint16(1));
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
         QCOMPARE(w->Label3->text(), QStringLiteral("新增"));
         QVERIFY(w->CMDBut[0]->isHidden());
         QVERIFY(!w->CMDBut[4]->isHidden());
@@ -318,7 +319,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 = 'V000000001' AND 姓名 = '林一'")), 1);
         QCOMPARE(w->HFGrid->Rows(), 2);
         QCOMPARE(w->text(2), QStringLiteral("V000000002"));
-        QCOMPARE(w->EditMode, qint16(1));  // several members one after another
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);  // several members one after another
 
         // A stored member shown: its card is in the locked box, so the add is a duplicate.
         w->ShowVipDetails(QStringLiteral("V000000001"));
@@ -326,12 +327,12 @@ private slots:
         QVERIFY(lastMessage().startsWith(QStringLiteral("〔客戶：卡號 or 身份證〕已重複")));
 
         w->CMDBut[5]->Click();  // 取消
-        QCOMPARE(w->EditMode, qint16(1));
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
         QVERIFY(w->CMDBut[4]->isHidden());
         QCOMPARE(w->Label3->text(), QStringLiteral("動作"));
 
         w->CMDBut[1]->Click();  // 修改
-        QCOMPARE(w->EditMode, qint16(2));
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Modify);
         w->setText(5, QStringLiteral("林二"));
         w->CMDBut[4]->Click();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 姓名 = '林二'")), 1);

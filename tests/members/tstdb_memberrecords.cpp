@@ -1,6 +1,7 @@
 // Adding, changing and deleting members on the shop database: card-number
 // proposals, the duplicate refusals, the delete guards and what a delete
-// removes, and the member's secrets.
+// removes, the member's secrets, the member list with its counts, the find
+// and a new member's defaults.
 #include "TestShop.h"
 
 #include "core/Clock.h"
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(addMember(newMember(QStringLiteral("V000000001"), QStringLiteral("A123456789"))).done());
         QVERIFY(addMember(newMember(QStringLiteral("V000000002"))).done());  // no ID number
         const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"));
-        const Outcome o = addMember(newMember(card, id));
+        const PostingResult o = addMember(newMember(card, id));
         QCOMPARE(o.message, message);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), before + (message.isEmpty() ? 1 : 0));
     }
@@ -149,7 +150,7 @@ private slots:
         const QString refusal = QStringLiteral("〔日期〕不是正確的日期(月-日-西元年),無法儲存!!");
         MemberForm f = newMember(QStringLiteral("V000000001"));
         f.date = box;
-        const Outcome added = addMember(f);
+        const PostingResult added = addMember(f);
         QCOMPARE(added.message, stored.isNull() ? refusal : QString());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), stored.isNull() ? 0 : 1);
         if (!stored.isNull())
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(addMember(kept).done());
         kept.date = box;
         kept.name = QStringLiteral("改名");
-        const Outcome changed = updateMember(kept.card, kept);
+        const PostingResult changed = updateMember(kept.card, kept);
         QCOMPARE(changed.message, stored.isNull() ? refusal : QString());
         QCOMPARE(column(kept.card, QStringLiteral("日期")), stored.isNull() ? QVariant("2026-01-02") : stored);
         QCOMPARE(column(kept.card, QStringLiteral("姓名")).toString() == kept.name, !stored.isNull());
@@ -282,6 +283,89 @@ private slots:
         // An exhausted series proposes one card longer, and never a stored one.
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號) VALUES ('V999999999'), ('V1000000000')"));
         QCOMPARE(nextMemberCard(), QStringLiteral("V1000000001"));
+    }
+
+    // Members as "card|class|租況|租權" (an empty part: null).
+    void listCounts_data()
+    {
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<QStringList>("cards");  // the list order: class, then card
+        QTest::addColumn<QList<qint64>>("counts");  // normal, other, may, never, always
+        QTest::newRow("no members") << QStringList{} << QStringList{} << QList<qint64>{0, 0, 0, 0, 0};
+        QTest::newRow("states and rights")
+            << QStringList{"V3|點數|普通|1", "V1|點數|停租|2", "V2|包月|普通|3", "V4|包月|普通|1"}
+            << QStringList{"V2", "V4", "V1", "V3"} << QList<qint64>{3, 1, 2, 1, 1};
+        // A state that is not 普通 (none included) counts as another state; a
+        // right other than 1, 2 or 3 counts nowhere.
+        QTest::newRow("nulls and unknown rights")
+            << QStringList{"V1|零租||", "V2|零租|凍結|4", "V3|零租|普通|0"} << QStringList{"V1", "V2", "V3"}
+            << QList<qint64>{1, 2, 0, 0, 0};
+    }
+    void listCounts()
+    {
+        QFETCH(QStringList, members);
+        for (const QString &m : members) {
+            const QStringList p = m.split(QLatin1Char('|'));
+            auto orNull = [](const QString &t, const QVariant &v) { return t.isEmpty() ? QVariant() : v; };
+            exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 租況, 租權) VALUES (?, ?, ?, ?)"),
+                 {p[0], p[1], orNull(p[2], p[2]), orNull(p[3], p[3].toLongLong())});
+        }
+        const MemberList list = memberList();
+        QVERIFY(list.rows.ok());
+        QStringList cards;
+        for (const QVariantList &row : list.rows.rows())
+            cards << row.value(list.rows.fieldIndex(QStringLiteral("卡號"))).toString();
+        QTEST(cards, "cards");
+        QTEST((QList<qint64>{list.normal, list.other, list.may, list.never, list.always}), "counts");
+    }
+
+    void findAndNameSearch()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話) VALUES ('V1', '王小明', '0212'), "
+                            "('V2', '王大明', '0212'), ('V3', 'Amy_Li', '0400')"));
+        QCOMPARE(findCard(QStringLiteral("電話"), QStringLiteral("0212")), std::optional<QString>(QStringLiteral("V1")));
+        QCOMPARE(findCard(QStringLiteral("電話"), QStringLiteral("0999")), std::nullopt);
+        // Only the offered fields are looked in, never a text taken as a column.
+        QCOMPARE(findCard(QStringLiteral("1 = 1 OR 卡號"), QStringLiteral("V2")), std::nullopt);
+        QCOMPARE(findCard(QStringLiteral("密碼"), QString()), std::nullopt);
+
+        auto named = [](const QString &typed) {
+            QStringList cards;
+            for (Recordset rs = membersNamed(typed); !rs.isEOF(); rs.MoveNext())
+                cards << rs.text(QStringLiteral("卡號"));
+            return cards;
+        };
+        QCOMPARE(named(QStringLiteral("明")), (QStringList{QStringLiteral("V1"), QStringLiteral("V2")}));
+        QCOMPARE(named(QStringLiteral("amy")), QStringList{QStringLiteral("V3")});
+        // Wildcards and quotes typed are dropped, not matched as wildcards.
+        QCOMPARE(named(QStringLiteral("王%明'")), QStringList{});
+        QCOMPARE(named(QStringLiteral("%")).size(), 3);
+    }
+
+    void newMemberDefaults()
+    {
+        Clock::set(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+        ShopSettings.VipNetPassword = QStringLiteral("2468");
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號) VALUES ('V000000003')"));
+        const MemberForm f = newMemberForm();
+        QCOMPARE(f.date, QStringLiteral("03-14-2026"));
+        QCOMPARE(f.kind, QStringLiteral("零租"));
+        QCOMPARE(f.card, QStringLiteral("V000000004"));
+        QCOMPARE(f.protect, QStringLiteral("N"));
+        QCOMPARE(f.netPassword, QStringLiteral("2468"));
+        QCOMPARE((QStringList{f.deposit, f.discount, f.right, f.limit, f.newLimit, f.rebate}),
+                 (QStringList{"0", "100", "1", "0", "0", "0"}));
+        QCOMPARE((QStringList{f.repeatPrompt, f.depositPrompt}), (QStringList{"Y", "Y"}));
+        QVERIFY(!f.depositPays);
+        QVERIFY(!f.adultUnlocked);
+        // Nothing of the member shown before: every personal box is empty.
+        for (const QString &box : {f.password, f.name, f.sex, f.birthday, f.idNumber, f.phone, f.mobile, f.email,
+                                   f.address, f.address2, f.remark, f.pledge, f.department})
+            QVERIFY(box.isEmpty());
+        // Saved as it stands, the form is a valid new member.
+        QVERIFY(addMember(f).done());
+        QCOMPARE(column(f.card, QStringLiteral("類別")).toString(), QStringLiteral("零租"));
+        QCOMPARE(newMemberForm().card, QStringLiteral("V000000005"));
     }
 };
 

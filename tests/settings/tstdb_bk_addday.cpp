@@ -8,6 +8,7 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 #include "settings/CumulativeRules.h"
 #include "settings/Frm_bk_addday.h"
@@ -112,7 +113,7 @@ private slots:
         for (QLineEdit *box : w->Txt)
             QCOMPARE(box->text(), QStringLiteral("0"));
         QVERIFY(w->Text1->toPlainText().contains(QStringLiteral("{累加設定N1-N2,1-1:限5天}")));
-        QCOMPARE(w->PickedRow, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
     }
 
     void addNeedsACategory()
@@ -186,7 +187,7 @@ private slots:
         addRule(QStringLiteral("點數"), QStringLiteral("雜誌類,漫畫類"), 3, 9, 6);
         Frm_bk_addday *w = editor();
         w->LView_ItemClick(w->LView->topLevelItem(1));
-        QCOMPARE(w->PickedRow, 2);
+        QCOMPARE(w->Bar->pickedPosition(), 2);
         QCOMPARE(w->Cmba->currentText(), QStringLiteral("點數"));
         QCOMPARE(w->Txt[0]->text(), QStringLiteral("3"));
         QCOMPARE(w->Txt[5]->text(), QStringLiteral("9"));
@@ -202,7 +203,7 @@ private slots:
         // The categories as the list orders them.
         QCOMPARE(rules(), (QStringList{"包月|小說類|1|1|1|0|5|1|0|0|30", "點數|小說類|1|5|1|0|5|1|0|0|30",
                                        "點數|漫畫類,雜誌類|3|9|1|0|10|1|0|0|30"}));
-        QCOMPARE(w->PickedRow, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
         QCOMPARE(w->LView->topLevelItemCount(), 3);
     }
 
@@ -217,7 +218,7 @@ private slots:
         w->CaBut_Click(3);
         QVERIFY(Msg::history().isEmpty());
         QCOMPARE(rules(), QStringList());
-        QCOMPARE(w->PickedRow, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
     }
 
     void savingARuleGoneMeanwhileWritesNothing()
@@ -257,9 +258,9 @@ private slots:
         for (QCheckBox *c : w->Chk)
             QVERIFY(!c->isChecked());
         QCOMPARE(selected(w->List1), QStringList());
-        QCOMPARE(w->PickedRow, 1);
+        QCOMPARE(w->Bar->pickedPosition(), 1);
         w->CaBut_Click(5);  // 全否 on nothing picked changes nothing
-        QCOMPARE(w->PickedRow, 1);
+        QCOMPARE(w->Bar->pickedPosition(), 1);
     }
 
     void fileRoundTripWritesTheCategoriesWithBars()
@@ -296,7 +297,7 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("系統已成功匯入累加設定!"));
         QCOMPARE(rules(), (QStringList{"零租|雜誌類|2|9|1|0|3|1|0|0|30", "點數|A,B|1|2|1|0|5|1|0|0|30",
                                        "點數|小說類,漫畫類|1|5|1|0|5|1|0|0|30"}));
-        QCOMPARE(w->PickedRow, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
         QCOMPARE(w->LView->topLevelItemCount(), 3);
     }
 

@@ -7,6 +7,7 @@
 #include "core/Msg.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 #include "settings/FeeRules.h"
 #include "settings/Frm_bk_setco.h"
@@ -94,8 +95,8 @@ private slots:
         QCOMPARE(w->LView->topLevelItemCount(), 1);
         QCOMPARE(w->LView->columnCount(), 27);
         QCOMPARE(w->LView->headerItem()->text(9), QStringLiteral("新轉舊"));
-        QCOMPARE(w->PickedRow, 0);
-        QCOMPARE(w->EditMode, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Browse);
         QCOMPARE(w->Txt[0]->text(), QStringLiteral("零租"));
         QCOMPARE(w->Cmbb->currentText(), QStringLiteral("全部"));
         QCOMPARE(w->Cmbb->count(), 4);
@@ -134,7 +135,7 @@ private slots:
         w->CMDBut_Click(0);
         QVERIFY(w->CMDBut[0]->isHidden());
         QVERIFY(!w->CMDBut[4]->isHidden());
-        QCOMPARE(w->EditMode, 1);
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
         w->Opta[1]->click();
         w->Cmbb->setEditText(QStringLiteral("漫畫類"));
         w->Txt[1]->setText(QStringLiteral("12.5"));
@@ -154,7 +155,7 @@ private slots:
                  (QStringList{QStringLiteral("點數|漫畫類|12.5|<null>"), QStringLiteral("點數|漫畫類|0|0")}));
         w->CMDBut_Click(5);
         QVERIFY(!w->CMDBut[0]->isHidden());
-        QCOMPARE(w->EditMode, 1);
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
     }
 
     void pickThenAddAppendsACopy()
@@ -162,14 +163,14 @@ private slots:
         addRule(QStringLiteral("包月"), QStringLiteral("全部"), 50, 3);
         Frm_bk_setco *w = editor();
         w->LView_ItemClick(w->LView->topLevelItem(0));
-        QCOMPARE(w->PickedRow, 1);
+        QCOMPARE(w->Bar->pickedPosition(), 1);
         QCOMPARE(w->Txt[0]->text(), QStringLiteral("包月"));
         QVERIFY(w->Opta[0]->isChecked());  // the options keep their choice
         QCOMPARE(w->Txt[12]->text(), QStringLiteral("50"));
         QCOMPARE(w->Txt[5]->text(), QStringLiteral("3"));
         QVERIFY(!w->Chk->isChecked());
         w->CMDBut_Click(0);
-        QCOMPARE(w->PickedRow, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
         w->CMDBut_Click(4);
         QCOMPARE(rules(QStringLiteral("會員類別, 書籍類別, 書低價, 逾期, 書價")),
                  (QStringList{QStringLiteral("包月|全部|50|3|0"), QStringLiteral("包月|全部|50|3|0")}));
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(rules(QStringLiteral("書低價, 逾期, 損毀")),
                  (QStringList{QStringLiteral("100|0|0"), QStringLiteral("150|0|0"), QStringLiteral("200|9|0"),
                               QStringLiteral("300|0|0")}));
-        QCOMPARE(w->PickedRow, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
         // Saving again without a new pick is refused.
         w->CMDBut_Click(4);
         QCOMPARE(lastMessage(), QStringLiteral("請先指定(選取)要修改的資料項!!"));
@@ -225,7 +226,7 @@ private slots:
         w->Check1->setChecked(false);
         w->Filter_Click();
         QCOMPARE(w->LView->topLevelItemCount(), 4);
-        QCOMPARE(w->PickedRow, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
     }
 
     void nextNewDaysAreChecked_data()
@@ -279,7 +280,7 @@ private slots:
         QVERIFY(Msg::history().isEmpty());  // no question
         QCOMPARE(rules(QStringLiteral("書低價")), QStringList{QStringLiteral("100")});
         QCOMPARE(w->LView->topLevelItemCount(), 1);
-        QCOMPARE(w->PickedRow, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
     }
 
     void aRuleDeletedAtAnotherStationIsNotReplacedByItsNeighbour()
@@ -433,7 +434,7 @@ private slots:
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(Msg::history().at(0).text, QStringLiteral("確定要將〔新書限還值=7〕調整為〔5〕?"));
         QCOMPARE(rules(QStringLiteral("新限還")), QStringList{QStringLiteral("7")});
-        QCOMPARE(w->PickedRow, 1);  // the list was not reloaded
+        QCOMPARE(w->Bar->pickedPosition(), 1);  // the list was not reloaded
     }
 
     void bulkChangeB_data()

@@ -5,6 +5,7 @@
 #include "controls/GlossButton.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 #include "settings/DueDayRules.h"
 #include "settings/Frm_bk_sethome.h"
@@ -119,7 +120,7 @@ private slots:
                                        "點數|小說類|8|30|15|0|0|0|30|0"}));
         QCOMPARE(w->LView->topLevelItem(1)->text(3), QStringLiteral("5"));
         QCOMPARE(w->LView->topLevelItem(2)->text(0), QStringLiteral("3"));
-        QCOMPARE(w->SelectedRow, 0);
+        QCOMPARE(w->Bar->pickedPosition(), 0);
         const QStringList inputs{"0", "0", "0", "0", "30", "0"};
         for (int i = 1; i <= 6; ++i)
             QCOMPARE(w->Txt[size_t(i)]->text(), inputs.at(i - 1));

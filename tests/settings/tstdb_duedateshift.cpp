@@ -92,22 +92,22 @@ private slots:
     void movesOnlyOpenTakeOutRentalsOfTheDay()
     {
         QFETCH(qint64, days);
-        const SqlResult r = DueDateShift::shift(kDay, days);
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(r.rowsAffected, qint64(2));
+        const PostingResult r = DueDateShift::shift(kDay, days);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, qint64(2));
         QTEST(dueDates(), "after");
         // Again for the same day: the moved rentals no longer fall due on it.
         const QStringList once = dueDates();
-        QCOMPARE(DueDateShift::shift(kDay, days).rowsAffected, qint64(0));
+        QCOMPARE(DueDateShift::shift(kDay, days).count, qint64(0));
         QCOMPARE(dueDates(), once);
     }
 
     void aFailureMovesNothing()
     {
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DROP TABLE 外租內閱歷史")));
-        const SqlResult r = DueDateShift::shift(kDay, 3);
-        QVERIFY(!r.ok);
-        QVERIFY(!r.error.isEmpty());
+        const PostingResult r = DueDateShift::shift(kDay, 3);
+        QVERIFY(r.failed());
+        QVERIFY(!r.message.isEmpty());
         const Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE 國際書碼 = 'A-open'"));
         QCOMPARE(rs.text(QStringLiteral("限還日期")), QStringLiteral("2024-03-10"));
     }
