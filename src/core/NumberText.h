@@ -14,6 +14,15 @@ namespace NumberText {
 // 5, "abc" is 0). ok is false only when the number is too large for a double.
 double Val(const QString &text, bool *ok = nullptr);
 
+// The same reading as an exact decimal, digits × 10^-scale (0 <= scale <= 18):
+// "12.5%" is 125 with scale 1, "1e2" 100 with scale 0. Nothing when it needs
+// more than 18 digits (or places).
+struct Decimal {
+    qint64 digits = 0;
+    int scale = 0;
+};
+std::optional<Decimal> leadingDecimal(const QString &text);
+
 // A whole text that is a number: blanks around it allowed, "." as the decimal
 // point, no grouping. wholeNumber also takes "30.0" but refuses "2.5".
 std::optional<double> decimalNumber(const QString &text);

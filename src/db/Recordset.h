@@ -12,6 +12,7 @@
 // A recordset that failed to open reports it through ok()/error() and reads as
 // empty, so a caller that only reads sees no rows.
 
+#include "core/Money.h"
 #include "db/ShopDb.h"
 
 #include <QAbstractTableModel>
@@ -70,10 +71,13 @@ public:
     QString text(const QString &name) const { return value(name).toString(); }
     qint64 integer(const QString &name) const { return value(name).toLongLong(); }
     bool isNull(const QString &name) const { return value(name).isNull(); }
+    // A money column (whole hundredths); null reads 0.
+    Money money(const QString &name) const { return Money::fromColumn(value(name)); }
 
     // Editing: set fields, then Update() saves them.
     bool setValue(const QString &name, const QVariant &v);
     bool setValue(int i, const QVariant &v);
+    bool setValue(const QString &name, Money m) { return setValue(name, m.toColumn()); }
     void AddNew();
     SqlResult Update();
     SqlResult Delete();

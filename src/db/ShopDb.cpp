@@ -1,5 +1,7 @@
 #include "db/ShopDb.h"
 
+#include "db/SchemaUpgrades.h"
+
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -287,6 +289,10 @@ bool ShopDb::ensureSchema(QString *error)
             *error = QStringLiteral("shop database is not open");
         return false;
     }
+    // A database made by an earlier build first gets the changes that adding
+    // what is missing cannot make.
+    if (!SchemaUpgrades::upgrade(*this, error))
+        return false;
     const QStringList existing = connection().tables(QSql::Tables);
     for (const TableDef &t : Schema::tables()) {
         if (!begin())

@@ -7,7 +7,7 @@ namespace FeeRules {
 namespace {
 
 RuleColumn whole(const char *name) { return {QString::fromUtf8(name), FieldKind::Whole}; }
-RuleColumn amount(const char *name) { return {QString::fromUtf8(name), FieldKind::Amount}; }
+RuleColumn money(const char *name) { return {QString::fromUtf8(name), FieldKind::Money}; }
 RuleColumn text(const char *name) { return {QString::fromUtf8(name), FieldKind::Text}; }
 
 }  // namespace
@@ -16,11 +16,11 @@ const RowIdTable &table()
 {
     static const RowIdTable t{
         QStringLiteral("租書設定"),
-        {text("會員類別"), text("書籍類別"), amount("內閱"), amount("外租"), whole("本數"), whole("月份"),
-         amount("逾期"), amount("損毀"), whole("新舊"), whole("新限還"), whole("新數還"), amount("舊內閱"),
-         amount("舊外租"), amount("舊逾期"), amount("舊損毀"), whole("書價"), amount("書低價"), amount("書高價"),
-         whole("次新N1"), whole("次新N2"), whole("次限還"), amount("次內閱"), amount("次外租"), amount("次逾期"),
-         amount("次損毀"), whole("預繳金額")},
+        {text("會員類別"), text("書籍類別"), money("內閱"), money("外租"), whole("本數"), whole("月份"),
+         money("逾期"), money("損毀"), whole("新舊"), whole("新限還"), whole("新數還"), money("舊內閱"),
+         money("舊外租"), money("舊逾期"), money("舊損毀"), whole("書價"), money("書低價"), money("書高價"),
+         whole("次新N1"), whole("次新N2"), whole("次限還"), money("次內閱"), money("次外租"), money("次逾期"),
+         money("次損毀"), whole("預繳金額")},
         QStringLiteral("會員類別, 書籍類別, 書低價")};
     return t;
 }
@@ -70,7 +70,7 @@ BookAge bookAge(const QDate &created, const QDate &today, qint64 newDays, qint64
     return age <= newDays ? BookAge::New : BookAge::Old;
 }
 
-bool FeeRule::serves(const QString &cls, const QString &bookCategory, double listPrice, qint64 prepaidAmount) const
+bool FeeRule::serves(const QString &cls, const QString &bookCategory, Money listPrice, qint64 prepaidAmount) const
 {
     if (memberClass != cls)
         return false;
@@ -83,7 +83,7 @@ bool FeeRule::serves(const QString &cls, const QString &bookCategory, double lis
 
 FeeRule fromRow(const Recordset &rs)
 {
-    auto money = [&](const char *c) { return rs.value(QString::fromUtf8(c)).toDouble(); };
+    auto money = [&](const char *c) { return rs.money(QString::fromUtf8(c)); };
     auto count = [&](const char *c) { return rs.value(QString::fromUtf8(c)).toLongLong(); };
     FeeRule r;
     r.rowId = rs.rowId();

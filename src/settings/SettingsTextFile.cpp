@@ -2,6 +2,7 @@
 
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
@@ -25,9 +26,9 @@ QVariant fieldValue(FieldKind kind, const QString &text, bool *ok)
         if (const auto v = NumberText::wholeNumber(t))
             return *v;
         break;
-    case FieldKind::Amount:
-        if (const auto v = NumberText::decimalNumber(t))
-            return *v;
+    case FieldKind::Money:
+        if (const auto v = Money::parse(t))
+            return v->toColumn();
         break;
     case FieldKind::Date:
         if (const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd")); d.isValid())
@@ -54,6 +55,13 @@ QString fieldText(const QVariant &value)
     return value.toString();
 }
 
+QString fieldText(FieldKind kind, const QVariant &value)
+{
+    if (kind == FieldKind::Money && !value.isNull())
+        return Money::fromColumn(value).text();
+    return fieldText(value);
+}
+
 namespace SettingsTextFile {
 
 namespace {
@@ -62,7 +70,7 @@ QString kindName(FieldKind kind)
 {
     switch (kind) {
     case FieldKind::Whole: return QStringLiteral("整數");
-    case FieldKind::Amount: return QStringLiteral("數字");
+    case FieldKind::Money: return QStringLiteral("數字");
     case FieldKind::Date: return QStringLiteral("日期(yyyy-MM-dd)");
     case FieldKind::Time: return QStringLiteral("時間(hh:mm:ss)");
     case FieldKind::Text: break;
@@ -106,7 +114,7 @@ bool fileLines(const SettingsFileDef &def, QStringList *lines, QString *error)
         for (int i = 0; i < def.fields.size(); ++i) {
             const SettingsField &f = def.fields.at(i);
             const QVariant v = row.value(i);
-            QString text = v.isNull() ? f.nullText : fieldText(v);
+            QString text = v.isNull() ? f.nullText : fieldText(f.kind, v);
             if (f.toFile && !v.isNull())
                 text = f.toFile(text);
             pieces << text;
