@@ -95,19 +95,6 @@ std::optional<Decimal> leadingDecimal(const QString &text)
     return Decimal{m.captured(1) == QLatin1String("-") ? -n : n, int(scale)};
 }
 
-std::optional<double> decimalNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 std::optional<qint64> wholeNumber(const QString &text)
 {
     static const QRegularExpression whole(QStringLiteral("^([+-]?\\d+)(\\.0*)?$"));
@@ -136,17 +123,6 @@ QString plainNumber(double value)
     while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
         t.chop(1);
     return t;
-}
-
-double roundHalfEven(double value)
-{
-    const double down = std::floor(value);
-    const double diff = value - down;
-    if (diff < 0.5)
-        return down;
-    if (diff > 0.5)
-        return down + 1;
-    return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
 }  // namespace NumberText

@@ -23,16 +23,12 @@ struct Decimal {
 };
 std::optional<Decimal> leadingDecimal(const QString &text);
 
-// A whole text that is a number: blanks around it allowed, "." as the decimal
-// point, no grouping. wholeNumber also takes "30.0" but refuses "2.5".
-std::optional<double> decimalNumber(const QString &text);
+// A whole text that is a whole number: blanks around it allowed, no grouping;
+// "30.0" is taken, "2.5" refused. (An amount with decimals: Money::parse.)
 std::optional<qint64> wholeNumber(const QString &text);
 
 // A number as plain text: no grouping, at most 15 significant digits, no
 // trailing zeros, no decimal point for a whole number (2, 0.62, 3.3).
 QString plainNumber(double value);
-
-// Rounds to the nearest whole number, an exact half to the even neighbour.
-double roundHalfEven(double value);
 
 }  // namespace NumberText

@@ -41,6 +41,33 @@ private slots:
         QTEST(NumberText::Val(text), "value");
     }
 
+    void leadingDecimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("digits");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("percent with decimals") << "12.5%" << true << qint64(125) << 1;
+        QTest::newRow("trailing zeros dropped") << "0.10" << true << qint64(1) << 1;
+        QTest::newRow("exponent") << "1e2" << true << qint64(100) << 0;
+        QTest::newRow("negative exponent") << "15e-3" << true << qint64(15) << 3;
+        QTest::newRow("sign and point first") << "-.5" << true << qint64(-5) << 1;
+        QTest::newRow("letters") << "abc" << true << qint64(0) << 0;
+        QTest::newRow("blanks anywhere") << " 1 2.5" << true << qint64(125) << 1;
+        QTest::newRow("too many digits") << "1e999" << false << qint64(0) << 0;
+    }
+    void leadingDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        const auto d = NumberText::leadingDecimal(text);
+        QCOMPARE(d.has_value(), ok);
+        if (ok) {
+            QTEST(d->digits, "digits");
+            QTEST(d->scale, "scale");
+        }
+    }
+
     void fee_data()
     {
         QTest::addColumn<QString>("price");
