@@ -1,6 +1,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "io/ShopFolder.h"
+#include "ui/Translations.h"
 #include "ui/WindowRegistry.h"
 #include "app/Session.h"
 #include "app/SingleInstance.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamrel"));
+    Translations::installTraditionalChinese(app);
     // The main window has no close command; only the login window's 結束 ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

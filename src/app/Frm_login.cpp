@@ -1,5 +1,7 @@
 #include "app/Frm_login.h"
 
+#include "core/Msg.h"
+
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -124,6 +126,8 @@ bool Frm_login::login()
 {
     if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts()))
         return true;
+    // Cleared boxes alone leave a clerk guessing whether the login ran at all.
+    Msg::show(QStringLiteral("員工帳號或密碼錯誤,請重新輸入!!"), Msg::Warning, QStringLiteral("登入"), Msg::Ok, this);
     Txt[0]->clear();
     Txt[1]->clear();
     Txt[0]->setFocus();

@@ -3,7 +3,7 @@
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/Transaction.h"
-#include "ui/publicMod.h"
+#include "db/NextFreeCode.h"
 
 namespace BookPostings {
 
@@ -59,7 +59,7 @@ SqlResult tooLarge()
 
 QString nextBookCode()
 {
-    return publicMod::nextFreeCode(QStringLiteral("店內書籍"), QStringLiteral("店內書碼"), ShopSettings.BkCodePrefix,
+    return Codes::nextFreeCode(QStringLiteral("店內書籍"), QStringLiteral("店內書碼"), ShopSettings.BkCodePrefix,
                                    ShopSettings.BkCodeLen);
 }
 

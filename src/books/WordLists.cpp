@@ -3,22 +3,9 @@
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "ui/WindowRegistry.h"
 
-#include <QPointer>
-#include <QWidget>
 
 namespace WordLists {
-
-namespace {
-QPointer<QWidget> &opener()
-{
-    static QPointer<QWidget> w;
-    return w;
-}
-
-const QString kPicker = QStringLiteral("Frm_toolse");
-}  // namespace
 
 bool addFieldText(const QString &table, const QString &prefix, const QString &text, QWidget *parent)
 {
@@ -34,32 +21,6 @@ bool addFieldText(const QString &table, const QString &prefix, const QString &te
     rs.setValue(table, text);
     return rs.Update().ok;
 }
-
-void openPicker(QWidget *from, int code)
-{
-    // The picker serves one opener at a time: one still open for another
-    // field gives up its pick first, so no opener stays disabled.
-    if (QWidget *old = WindowRegistry::find(kPicker)) {
-        if (opener())
-            opener()->setEnabled(true);
-        WindowRegistry::unload(old);
-    }
-    WordPickTarget = code;
-    opener() = from;
-    QWidget *picker = WindowRegistry::window(kPicker);
-    if (!picker) {
-        Msg::show(QStringLiteral("Frm_toolse: 此功能尚未提供 (not available yet)"), Msg::Information,
-                  QStringLiteral("訊息"), Msg::Ok, from);
-        return;
-    }
-    if (from)
-        from->setEnabled(false);
-    picker->show();
-    picker->raise();
-    picker->activateWindow();
-}
-
-QWidget *pickerOpener() { return opener(); }
 
 // ---- the seven lists -------------------------------------------------------------
 

@@ -31,6 +31,7 @@ namespace WordLists {
 bool addFieldText(const QString &table, const QString &prefix, const QString &text,
                   QWidget *parent = nullptr);
 
+// (The picker functions live in the UI library, WordListsUi.cpp.)
 // 選取: sets WordPickTarget to code, disables the opener and shows the picker;
 // the picker enables the opener again when it hands back or closes.
 void openPicker(QWidget *opener, int code);

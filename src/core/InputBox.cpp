@@ -1,7 +1,5 @@
 #include "core/InputBox.h"
 
-#include <QApplication>
-#include <QInputDialog>
 
 namespace InputBox {
 
@@ -10,6 +8,7 @@ struct Script {
     bool on = false;
     std::function<std::optional<QString>(const Asked &)> answer;
     QList<Asked> history;
+    Presenter presenter;
 };
 Script &script()
 {
@@ -26,13 +25,12 @@ std::optional<QString> ask(const QString &prompt, const QString &title, const QS
         s.history << asked;
         return s.answer ? s.answer(asked) : std::optional<QString>(defaultText);
     }
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, title.isEmpty() ? QApplication::applicationName() : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
+    if (s.presenter)
+        return s.presenter(asked, parent);
+    return std::nullopt;
 }
+
+void setPresenter(Presenter presenter) { script().presenter = std::move(presenter); }
 
 void setScript(std::function<std::optional<QString>(const Asked &)> answer)
 {
@@ -40,7 +38,12 @@ void setScript(std::function<std::optional<QString>(const Asked &)> answer)
     script().answer = std::move(answer);
 }
 
-void clearScript() { script() = Script(); }
+void clearScript()
+{
+    Presenter keep = std::move(script().presenter);
+    script() = Script();
+    script().presenter = std::move(keep);
+}
 
 QList<Asked> &history() { return script().history; }
 

@@ -27,4 +27,8 @@ void setScript(std::function<std::optional<QString>(const Asked &)> answer);
 void clearScript();
 QList<Asked> &history();
 
+// The UI's input box (ui/Presenters). Without one every box is cancelled.
+using Presenter = std::function<std::optional<QString>(const Asked &, QWidget *parent)>;
+void setPresenter(Presenter presenter);
+
 }  // namespace InputBox

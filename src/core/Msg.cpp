@@ -1,7 +1,6 @@
 #include "core/Msg.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QDebug>
 
 namespace Msg {
 
@@ -10,6 +9,7 @@ struct Script {
     bool on = false;
     std::function<int(const Shown &)> answer;
     QList<Shown> history;
+    Presenter presenter;
 };
 Script &script()
 {
@@ -36,38 +36,13 @@ int show(const QString &text, Icon icon, const QString &title, Buttons buttons, 
         s.history << shown;
         return s.answer ? s.answer(shown) : firstAnswer(buttons);
     }
-    QMessageBox box(parent);
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
-    box.setText(text);
-    switch (icon) {
-    case Information: box.setIcon(QMessageBox::Information); break;
-    case Warning: box.setIcon(QMessageBox::Warning); break;
-    case Critical: box.setIcon(QMessageBox::Critical); break;
-    case Question: box.setIcon(QMessageBox::Question); break;
-    default: break;
-    }
-    struct B { QMessageBox::StandardButton b; int answer; };
-    QList<B> list;
-    switch (buttons) {
-    case Ok: list = {{QMessageBox::Ok, AnsOk}}; break;
-    case OkCancel: list = {{QMessageBox::Ok, AnsOk}, {QMessageBox::Cancel, AnsCancel}}; break;
-    case YesNo: list = {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}}; break;
-    case YesNoCancel:
-        list = {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}, {QMessageBox::Cancel, AnsCancel}};
-        break;
-    case RetryCancel: list = {{QMessageBox::Retry, AnsRetry}, {QMessageBox::Cancel, AnsCancel}}; break;
-    }
-    QMessageBox::StandardButtons all;
-    for (const B &b : list)
-        all |= b.b;
-    box.setStandardButtons(all);
-    box.setDefaultButton(list.first().b);
-    const int clicked = box.exec();
-    for (const B &b : list)
-        if (clicked == b.b)
-            return b.answer;
-    return list.size() > 1 ? list.last().answer : AnsOk;
+    if (s.presenter)
+        return s.presenter(shown, parent);
+    qWarning().noquote() << "Msg:" << title << text;
+    return firstAnswer(buttons);
 }
+
+void setPresenter(Presenter presenter) { script().presenter = std::move(presenter); }
 
 void setScript(std::function<int(const Shown &)> answer)
 {
@@ -77,7 +52,9 @@ void setScript(std::function<int(const Shown &)> answer)
 
 void clearScript()
 {
+    Presenter keep = std::move(script().presenter);
     script() = Script();
+    script().presenter = std::move(keep);
 }
 
 bool scripted() { return script().on; }

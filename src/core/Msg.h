@@ -1,6 +1,7 @@
 #pragma once
 // Every message box of the program goes through Msg::show, so that tests can
-// script the answers and read back what was shown.
+// script the answers and read back what was shown. The engine only asks; the
+// box itself is drawn by the presenter the UI library installs (ui/Presenters).
 
 #include <QList>
 #include <QString>
@@ -36,5 +37,10 @@ void setScript(std::function<int(const Shown &)> answer);
 void clearScript();
 bool scripted();
 QList<Shown> &history();
+
+// The UI's way of showing a box and returning the answer. Without one (an
+// engine-only program) the text goes to the log and the first button answers.
+using Presenter = std::function<int(const Shown &, QWidget *parent)>;
+void setPresenter(Presenter presenter);
 
 }  // namespace Msg

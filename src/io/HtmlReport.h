@@ -14,8 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-class QTreeWidget;
-
 class HtmlReport {
 public:
     static inline const QString kTamrelCss = QStringLiteral("Tamrel.css");
@@ -48,12 +46,4 @@ private:
     QString m_title;
     QString m_styleSheet;
     QString m_body;
-};
-
-// The list exporter: a list (columns and rows of a tree widget used as a list
-// view) as an HTML table page. False, and no file touched, when the list is empty.
-class c_Listview {
-public:
-    bool Export_LisviewToHTML(const QTreeWidget *list, const QString &path, const QString &title,
-                              const QString &styleSheet, QString *error = nullptr);
 };

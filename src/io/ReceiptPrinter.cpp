@@ -7,11 +7,6 @@
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
 
-#include <QDir>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSerialPort>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,10 +22,10 @@ QString stationValue(const QString &key)
     return ini.GetValue(key).trimmed();
 }
 
-QString &pdfDir()
+SystemPrinter &systemPrinter()
 {
-    static QString dir;
-    return dir;
+    static SystemPrinter printer;
+    return printer;
 }
 
 bool serialFailure(const QString &reason, int number)
@@ -90,60 +85,18 @@ bool PrintListToCom(int com, const QStringList &lines)
     return true;
 }
 
-namespace {
-bool printPages(QPrinter &printer, const QStringList &lines)
-{
-    QPainter p;
-    if (!p.begin(&printer))
-        return false;
-    QFont font = p.font();
-    font.setPointSize(10);
-    p.setFont(font);
-    const QFontMetrics fm(font, &printer);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    int y = 0;
-    for (const QString &line : lines) {
-        if (y + fm.height() > page.height() && y > 0) {
-            printer.newPage();
-            y = 0;
-        }
-        p.drawText(0, y + fm.ascent(), line);
-        y += fm.lineSpacing();
-    }
-    return p.end();
-}
-}  // namespace
-
-bool PrintListToPrinter(int index, const QStringList &lines)
-{
-    if (!pdfDir().isEmpty()) {
-        static int job = 0;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir(pdfDir()).filePath(QStringLiteral("receipt-%1.pdf").arg(++job)));
-        return printPages(printer, lines);
-    }
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (index < 0 || index >= printers.size()) {
-        Msg::show(QStringLiteral("列印收據失敗!! 原因：印表機無法偵測."));
-        return false;
-    }
-    QPrinter printer(printers.at(index), QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("收據"));
-    return printPages(printer, lines);
-}
-
 bool printReceipt(const QStringList &lines, const ReceiptStation &station)
 {
     bool ok = true;
     if (station.PrintYN == 0) {
         // With no printer the notice comes once, not once per copy.
-        if (pdfDir().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
+        const SystemPrinter &printer = systemPrinter();
+        if (!printer.print || !printer.available || !printer.available()) {
             Msg::show(QStringLiteral("列印收據失敗!! 原因：印表機無法偵測."));
             return false;
         }
         for (int copy = 0; copy < station.PRINTCT; ++copy)
-            ok = PrintListToPrinter(station.PrintNum, lines) && ok;
+            ok = printer.print(station.PrintNum, lines) && ok;
     } else if (station.PrintYN == 1) {
         for (int copy = 0; copy < station.PRINTCT; ++copy)
             if (!PrintListToCom(station.PrintCom, lines))
@@ -152,7 +105,7 @@ bool printReceipt(const QStringList &lines, const ReceiptStation &station)
     return ok;
 }
 
-void setPdfOutput(const QString &dir) { pdfDir() = dir; }
+void setSystemPrinter(SystemPrinter printer) { systemPrinter() = std::move(printer); }
 
 }  // namespace PrinterMod
 

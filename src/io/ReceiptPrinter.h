@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QSqlDatabase;
@@ -40,15 +41,17 @@ QString comDevicePath(int com);
 // One copy on the serial printer at "19200,N,8,1"; a failure shows
 // "錯誤:" + the reason + its number and returns false.
 bool PrintListToCom(int com, const QStringList &lines);
-// One copy (one print job) on the system printer at place index, font size 10.
-// With no printer at all: "列印收據失敗!! 原因：印表機無法偵測.".
-bool PrintListToPrinter(int index, const QStringList &lines);
 // PRINTCT copies on this station's printer; false when a copy failed.
 bool printReceipt(const QStringList &lines, const ReceiptStation &station);
 
-// Test seam: system-printer jobs go to PDF files receipt-1.pdf, receipt-2.pdf ...
-// in dir (an empty dir ends it).
-void setPdfOutput(const QString &dir);
+// The system printers live in the UI library (Qt's printing pulls in widgets):
+// ui/SystemPrinter installs them. Without them a receipt for a system printer
+// fails with "列印收據失敗!! 原因：印表機無法偵測.".
+struct SystemPrinter {
+    std::function<bool()> available;                              // any printer at all
+    std::function<bool(int index, const QStringList &lines)> print;  // one copy
+};
+void setSystemPrinter(SystemPrinter printer);
 
 }  // namespace PrinterMod
 

@@ -1,7 +1,5 @@
 #include "io/Shell.h"
 
-#include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -13,6 +11,18 @@ struct State {
     bool on = false;
     Script script;
 };
+Desktop &desktop()
+{
+    static Desktop d;
+    return d;
+}
+
+bool openUrl(const QUrl &url)
+{
+    if (desktop().openUrl)
+        return desktop().openUrl(url.toString());
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
+}
 State &state()
 {
     static State s;
@@ -34,7 +44,7 @@ bool openFile(const QString &pathOrUrl)
         state().script.opened << pathOrUrl;
         return true;
     }
-    return QDesktopServices::openUrl(toUrl(pathOrUrl));
+    return openUrl(toUrl(pathOrUrl));
 }
 
 bool openInTextEditor(const QString &path)
@@ -48,21 +58,21 @@ bool openInTextEditor(const QString &path)
     const QString editor = qEnvironmentVariable("VISUAL", qEnvironmentVariable("EDITOR"));
     if (!editor.isEmpty() && QProcess::startDetached(editor, {path}))
         return true;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (state().on)
         return state().script.fileName ? state().script.fileName(caption) : QString();
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return desktop().openFileName ? desktop().openFileName(parent, caption, dir, filter) : QString();
 }
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (state().on)
         return state().script.fileName ? state().script.fileName(caption) : QString();
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return desktop().saveFileName ? desktop().saveFileName(parent, caption, dir, filter) : QString();
 }
 
 void setScript(std::function<QString(const QString &)> fileName)
@@ -74,5 +84,7 @@ void setScript(std::function<QString(const QString &)> fileName)
 void clearScript() { state() = State(); }
 
 const QStringList &opened() { return state().script.opened; }
+
+void setDesktop(Desktop d) { desktop() = std::move(d); }
 
 }  // namespace Shell

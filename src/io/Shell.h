@@ -29,4 +29,14 @@ void setScript(std::function<QString(const QString &caption)> fileName = {});
 void clearScript();
 const QStringList &opened();
 
+// The desktop's side (ui/Presenters): opening a URL with its program and the
+// file dialogs. Without it a file opens through xdg-open and dialogs answer
+// with no file.
+struct Desktop {
+    std::function<bool(const QString &url)> openUrl;
+    std::function<QString(QWidget *, const QString &, const QString &, const QString &)> openFileName;
+    std::function<QString(QWidget *, const QString &, const QString &, const QString &)> saveFileName;
+};
+void setDesktop(Desktop desktop);
+
 }  // namespace Shell

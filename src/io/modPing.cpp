@@ -1,6 +1,5 @@
 #include "io/modPing.h"
 
-#include "ui/publicMod.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -158,7 +157,20 @@ QString HostToIP(const QString &host)
 
 bool TcpConnects(const QString &host, quint16 port, int timeoutMs)
 {
-    return publicMod::TestTcpConnect(host, QString::number(port), timeoutMs);
+    return TestTcpConnect(host, QString::number(port), timeoutMs);
+}
+
+bool TestTcpConnect(const QString &host, const QString &port, int timeoutMs)
+{
+    bool ok = false;
+    const uint number = port.trimmed().toUInt(&ok);
+    if (host.trimmed().isEmpty() || !ok || number == 0 || number > 65535)
+        return false;
+    QTcpSocket socket;
+    socket.connectToHost(host.trimmed(), quint16(number));
+    const bool connected = socket.waitForConnected(timeoutMs);
+    socket.abort();
+    return connected;
 }
 
 }  // namespace modPing

@@ -33,5 +33,7 @@ QString HostToIP(const QString &host);
 
 // Whether a TCP connection to host:port is accepted within timeoutMs.
 bool TcpConnects(const QString &host, quint16 port, int timeoutMs);
+// True only when a TCP connection to host:port is established within timeoutMs.
+bool TestTcpConnect(const QString &host, const QString &port, int timeoutMs = 3000);
 
 }  // namespace modPing

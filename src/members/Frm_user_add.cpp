@@ -11,6 +11,7 @@
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "core/IdNumber.h"
 #include "members/MemberFilters.h"
 
 #include <QApplication>
@@ -959,7 +960,7 @@ void Frm_user_add::ClearMemberFields()
 void Frm_user_add::CheckIdNumber()
 {
     QString message;
-    publicMod::CheckIDNumber(text(8), message);
+    IdNumber::CheckIDNumber(text(8), message);
     Msg::show(message, Msg::NoIcon, QString(), Msg::Ok, this);
 }
 

@@ -42,6 +42,7 @@ struct EditorView {
 // fails, or "" when the window may open.
 QString refusal(Button button, EditorView &view);
 
+// open and click live in the UI library (MemberAccountButtonsUi.cpp).
 // Fills the hand-over records, creates the window, disables the editor,
 // writes the editor's values into the window's boxes and shows it. A window
 // not in this build is said so (nothing disabled); nullptr then.

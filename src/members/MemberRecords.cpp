@@ -4,7 +4,7 @@
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/Transaction.h"
-#include "ui/publicMod.h"
+#include "db/NextFreeCode.h"
 #include "staff/StaffPassword.h"
 
 #include <QRegularExpression>
@@ -53,7 +53,7 @@ QString storedDate(const QString &boxText)
 
 QString nextMemberCard()
 {
-    return publicMod::nextFreeCode(QStringLiteral("客戶資料"), QStringLiteral("卡號"), ShopSettings.VipCodePrefix,
+    return Codes::nextFreeCode(QStringLiteral("客戶資料"), QStringLiteral("卡號"), ShopSettings.VipCodePrefix,
                                    ShopSettings.VipCodeLen);
 }
 

@@ -1,10 +1,7 @@
 #include "members/SecondaryCards.h"
 
-#include "counter/CounterSecondaryCard.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
-#include "ui/WindowRegistry.h"
-#include "members/Frm_bk_secvip.h"
 
 namespace SecondaryCards {
 
@@ -122,28 +119,6 @@ SqlResult saveRemark(qint64 seq, const QString &card, const QString &remark)
 {
     return MSSQLMod::ExecSql(QStringLiteral("UPDATE 會員副卡 SET 備註 = ? WHERE 副卡號 = ? AND 序號 = ?"),
                              {remark, card, seq});
-}
-
-QWidget *openPicker()
-{
-    CounterSecondaryCard *counter = CounterSecondaryCard::find();
-    const QString card = counter ? counter->memberPanelText(1) : QString();
-    const QString name = counter ? counter->memberPanelText(2) : QString();
-    const QString birthday = counter ? counter->memberPanelText(6) : QString();
-    if (QWidget *w = WindowRegistry::find(QStringLiteral("Frm_user_bk")))
-        w->setEnabled(false);
-    if (QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu")))
-        menu->setEnabled(false);
-    auto *picker = WindowRegistry::window<Frm_bk_secvip>(QStringLiteral("Frm_bk_secvip"));
-    if (!picker)
-        return nullptr;
-    picker->setWindowTitle(QStringLiteral("正卡:") + card + QStringLiteral(" 姓名:") + name);
-    picker->setText(0, card);
-    picker->setText(1, birthday);
-    picker->show();
-    picker->raise();
-    picker->activateWindow();
-    return picker;
 }
 
 }  // namespace SecondaryCards

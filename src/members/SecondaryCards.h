@@ -52,6 +52,7 @@ std::optional<CardFields> find(qint64 seq, const QString &card);
 // The picker's 更換生日 saves the note it shows.
 SqlResult saveRemark(qint64 seq, const QString &card, const QString &remark);
 
+// (In the UI library, SecondaryCardsUi.cpp.)
 // The counter's secondary-card button: disables the counter and the main
 // menu and shows the picker for the member signed in at the counter.
 QWidget *openPicker();

@@ -1,6 +1,6 @@
 #include "settings/ShopSettings.h"
 
-#include "ui/ShopWindow.h"
+#include "io/WindowBackground.h"
 
 #include "core/Clock.h"
 #include "db/QueryFacade.h"

@@ -88,14 +88,6 @@ QTableView *gridAt(QWidget *window, const QPoint &screenPoint);
 // One page of whole rows per call: up when Rotation > 0 (not above the first
 // data row), otherwise down (not below the last row); nothing when all rows fit.
 void WheelScrollHFGrid(QTableView *grid, int MouseKeys, int Rotation, int Xpos, int Ypos);
-inline void WheelScrollFlexGrid(QTableView *grid, int MouseKeys, int Rotation, int Xpos, int Ypos)
-{
-    WheelScrollHFGrid(grid, MouseKeys, Rotation, Xpos, Ypos);
-}
-inline void WheelScrollDataGrid(QTableView *grid, int MouseKeys, int Rotation, int Xpos, int Ypos)
-{
-    WheelScrollHFGrid(grid, MouseKeys, Rotation, Xpos, Ypos);
-}
 
 // Column fitting, widths measured in the font of the grid's parent window:
 // every column as wide as its longest text + 320 twips.

@@ -1,7 +1,6 @@
 #include "ui/ShopWindow.h"
 
 #include "ui/FlexGrid.h"
-#include "io/ShopFolder.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,23 +12,16 @@
 #include <QPainter>
 #include <QPixmap>
 
-WindowBackground &WindowBackground::current()
-{
-    static WindowBackground b;
-    return b;
-}
-
-void WindowBackground::set(const WindowBackground &background)
-{
-    current() = background;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->update();
-}
-
-QString WindowBackground::pictureFile(const QString &name)
-{
-    return ShopFolder::file(QStringLiteral("back/") + name);
-}
+namespace {
+// Every open window repaints when the shop's background changes.
+const bool repaintOnChange = [] {
+    WindowBackground::onChange([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->update();
+    });
+    return true;
+}();
+}  // namespace
 
 namespace FormRGBMod {
 
@@ -118,7 +110,7 @@ void paintWindowBackground(QWidget *w, QPainter &p)
 {
     const WindowBackground &b = WindowBackground::current();
     if (b.SysColor == 2) {
-        PaintFormGradient(p, w->rect(), b.top(), b.bottom());
+        PaintFormGradient(p, w->rect(), QColor(b.SysR, b.SysG, b.SysB), QColor(b.SysH, b.SysV, b.SysC));
     } else if (b.SysColor == 1) {
         const QPixmap pm = picture(b.filegif);
         if (!pm.isNull())

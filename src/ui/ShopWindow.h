@@ -1,35 +1,16 @@
 #pragma once
-// The shop's window background, painted by every window: SysColor 1 tiles the
-// picture filegif (a file in the shop folder's "back" folder), 2 paints the
-// vertical gradient from (SysR, SysG, SysB) at the top to (SysH, SysV, SysC) at
-// the bottom, any other value paints nothing.
-//
-// The start-up fills WindowBackground::current() from the shop parameters
-// (ShopSettings) and calls WindowBackground::set() again when they are saved.
+// The base of the program's windows, painting the shop's background
+// (io/WindowBackground) behind every window.
 
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include "io/WindowBackground.h"
+
 class QLabel;
 class QPainter;
-
-struct WindowBackground {
-    int SysColor = 0;
-    QString filegif;  // full path of the picture
-    int SysR = 0, SysG = 0, SysB = 0;
-    int SysH = 0, SysV = 0, SysC = 0;
-
-    static WindowBackground &current();
-    // Replaces the current background and repaints every open window.
-    static void set(const WindowBackground &background);
-    // Where a picture named in the shop parameters lives: <shop folder>/back/name.
-    static QString pictureFile(const QString &name);
-
-    QColor top() const { return QColor(SysR, SysG, SysB); }
-    QColor bottom() const { return QColor(SysH, SysV, SysC); }
-};
 
 namespace FormRGBMod {
 

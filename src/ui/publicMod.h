@@ -2,7 +2,6 @@
 // Helpers every window uses.
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -50,30 +49,5 @@ void ImeOff(QWidget *box);
 // Makes a line or text box a code box: letters upper-cased as typed, input
 // method off.
 void MakeCodeBox(QWidget *box);
-
-// The next automatic code: the head of the last code (prefix + digits long)
-// followed by its number + 1 zero-padded to digits; prefix + 1 otherwise.
-// Upper-cased. A number that outgrows its digits comes back one longer.
-QString NextBkCode(const QString &lastCode, const QString &prefix, int digits);
-QString NextVipCode(const QString &lastCard, const QString &prefix, int digits);
-
-// The proposal the editors show: the next code after the greatest stored code
-// of the series that is not yet stored, so it never repeats a stored code.
-// table and column name where the codes live (店內書籍.店內書碼, 客戶資料.卡號).
-QString nextFreeCode(const QString &table, const QString &column, const QString &prefix, int digits);
-// The same rule over any store: taken(code) tells whether a code is in use.
-QString nextFreeCode(const QString &lastCode, const QString &prefix, int digits,
-                     const std::function<bool(const QString &)> &taken);
-
-// Remove the characters that must not reach a statement or a posted text:
-// " ' ` ; : and > <. The argument is changed and returned.
-QString StripQuotes(QString &text);
-QString StripAngles(QString &text);
-
-// The check of the national identity number; message always tells the outcome.
-bool CheckIDNumber(const QString &text, QString &message);
-
-// True only when a TCP connection to host:port is established within timeoutMs.
-bool TestTcpConnect(const QString &host, const QString &port, int timeoutMs = 3000);
 
 }  // namespace publicMod

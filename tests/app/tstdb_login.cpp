@@ -72,7 +72,7 @@ private slots:
         shop.reset();
     }
 
-    void boxesUpperCaseAndAFailedLoginSaysNothing()
+    void boxesUpperCaseAndAFailedLoginSaysWhy()
     {
         Frm_login *w = login();
         QVERIFY(!w->online());
@@ -90,7 +90,8 @@ private slots:
         QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
         QVERIFY(w->Txt[0]->text().isEmpty());
         QVERIFY(w->Txt[1]->text().isEmpty());
-        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().at(0).text, QStringLiteral("員工帳號或密碼錯誤,請重新輸入!!"));
         QVERIFY(!StaffSession.loggedIn());
     }
 
@@ -124,10 +125,14 @@ private slots:
     void switchedOffBuiltInAccountIsRefused()
     {
         currentStation().demoEnabled = false;
+        Msg::history().clear();
         typeAndLogin(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"));
         QVERIFY(!StaffSession.loggedIn());
         QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
         QVERIFY(login()->Txt[0]->text().isEmpty());
+        // The clerk is told why the boxes emptied.
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().at(0).text, QStringLiteral("員工帳號或密碼錯誤,請重新輸入!!"));
     }
 
     void logoutResetsNoticesAndTheStationsStaging()

@@ -76,6 +76,26 @@ QStringList shownButtons(Frm_menu *menu)
 
 const QStringList kOpenToAll{"20", "23", "25", "26", "27", "28", "29", "30", "31"};
 
+// The menu's buttons and the right that shows each, written out from the shop's
+// own list of rights, not read from the menu: a button wired to the wrong right
+// fails here. Button 14 備份設定 (U16) is hidden for everyone.
+struct RightButton {
+    int right;
+    int button;
+    const char *caption;
+};
+const RightButton kRightButtons[] = {
+    {1, 19, "員工打卡"},   {2, 0, "新增書籍"},    {3, 1, "新增客戶"},     {4, 2, "租費設定"},
+    {5, 3, "天數設定"},    {6, 4, "預繳設定"},    {7, 5, "包月設定"},     {8, 6, "商品設定"},
+    {9, 7, "包時設定"},    {10, 8, "計時設定"},   {11, 9, "進書建立"},    {12, 10, "退書建立"},
+    {13, 11, "進退統計"},  {14, 12, "商家建立"},  {15, 13, "參數設定"},   {16, 14, "備份設定"},
+    {17, 15, "資料庫管理"}, {18, 16, "新書EM推薦"}, {19, 17, "逾期EM催書"}, {20, 18, "逾期名單"},
+    {21, 21, "權限設定"},  {22, 32, "員工打卡表"}, {23, 33, "促銷設定"},   {24, 34, "折數設定"},
+    {28, 36, "方案設定"},  {31, 37, "優惠日設定"}, {32, 38, "累加設定"},   {33, 39, "回饋設定"},
+    {35, 40, "租滿額折扣"}, {36, 41, "應付帳款"},  {37, 44, "包廂設定"},   {38, 45, "過夜設定"},
+    {43, 35, "進階編輯"},  {44, 42, "書庫校正"},  {45, 43, "總庫建書"},
+};
+
 qint64 count(const QString &sql, const QVariantList &params = {})
 {
     return shopDb().scalar(sql, params).toLongLong();
@@ -119,6 +139,8 @@ private slots:
         Frm_menu *menu = openMenu();
         for (const Frm_menu::ButtonSpec &def : Frm_menu::buttonSpecs())
             QCOMPARE(menu->CMDBut[size_t(def.index)]->Caption(), def.caption);
+        for (const RightButton &rb : kRightButtons)
+            QCOMPARE(menu->CMDBut[size_t(rb.button)]->Caption(), QString::fromUtf8(rb.caption));
         QCOMPARE(menu->CMDBut[30]->Caption(), QStringLiteral("備住辭庫"));
         QCOMPARE(menu->CMDBut[23]->Caption(), QStringLiteral("登出"));
         QVERIFY(!menu->CMDBut[22] && !menu->CMDBut[24]);
@@ -129,9 +151,8 @@ private slots:
     {
         QTest::addColumn<int>("right");
         QTest::addColumn<int>("button");
-        for (const Frm_menu::ButtonSpec &def : Frm_menu::buttonSpecs())
-            if (def.right > 0)
-                QTest::addRow("U%d %s", def.right, qPrintable(def.caption)) << def.right << def.index;
+        for (const RightButton &rb : kRightButtons)
+            QTest::addRow("U%d %s", rb.right, rb.caption) << rb.right << rb.button;
     }
     void buttonShownPerRight()
     {

@@ -5,7 +5,7 @@
 #include "db/QueryFacade.h"
 #include "io/ReceiptPrinter.h"
 #include "db/ShopDb.h"
-#include "ui/publicMod.h"
+#include "db/NextFreeCode.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -42,21 +42,21 @@ private slots:
     {
         const QString table = QStringLiteral("客戶資料");
         const QString column = QStringLiteral("卡號");
-        QCOMPARE(publicMod::nextFreeCode(table, column, QStringLiteral("V"), 9), QStringLiteral("V000000001"));
+        QCOMPARE(Codes::nextFreeCode(table, column, QStringLiteral("V"), 9), QStringLiteral("V000000001"));
 
         addCard(QStringLiteral("V000000001"));
         addCard(QStringLiteral("V000000002"));
         addCard(QStringLiteral("VABCDEFGHI"));  // typed by hand: greatest in text order
         addCard(QStringLiteral("V0001"));       // another length: not of the series
         addCard(QStringLiteral("X000000009"));  // another prefix
-        QCOMPARE(publicMod::nextFreeCode(table, column, QStringLiteral("V"), 9), QStringLiteral("V000000003"));
+        QCOMPARE(Codes::nextFreeCode(table, column, QStringLiteral("V"), 9), QStringLiteral("V000000003"));
 
         addCard(QStringLiteral("v000000003"));  // stored in lower case still counts
-        QCOMPARE(publicMod::nextFreeCode(table, column, QStringLiteral("v"), 9), QStringLiteral("V000000004"));
+        QCOMPARE(Codes::nextFreeCode(table, column, QStringLiteral("v"), 9), QStringLiteral("V000000004"));
 
         addCard(QStringLiteral("V999999999"));
         addCard(QStringLiteral("V1000000000"));
-        QCOMPARE(publicMod::nextFreeCode(table, column, QStringLiteral("V"), 9), QStringLiteral("V1000000001"));
+        QCOMPARE(Codes::nextFreeCode(table, column, QStringLiteral("V"), 9), QStringLiteral("V1000000001"));
     }
 
     void receiptSerialCountsPerDay()

@@ -6,6 +6,7 @@
 #include "io/Cini.h"
 #include "core/Msg.h"
 #include "io/ReceiptPrinter.h"
+#include "ui/SystemPrinter.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
 

@@ -4,6 +4,7 @@
 
 #include "io/Cini.h"
 #include "io/HtmlReport.h"
+#include "ui/c_Listview.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"

@@ -1,7 +1,7 @@
 // The member record's rules that need no database: card-number proposals,
 // birthday forms, box numbers and dates, and the buttons staff rights open.
 #include "core/Records.h"
-#include "ui/publicMod.h"
+#include "core/Codes.h"
 #include "members/MemberRecords.h"
 
 #include <QtTest>
@@ -31,7 +31,7 @@ private slots:
         QFETCH(QString, last);
         QFETCH(QString, prefix);
         QFETCH(int, digits);
-        QTEST(publicMod::NextVipCode(last, prefix, digits), "expected");
+        QTEST(Codes::NextVipCode(last, prefix, digits), "expected");
     }
 
     void rocToAd_data()

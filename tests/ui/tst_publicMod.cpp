@@ -6,6 +6,9 @@
 #include "ui/WindowRegistry.h"
 #include "core/EmailAddress.h"
 #include "ui/publicMod.h"
+#include "core/Codes.h"
+#include "core/IdNumber.h"
+#include "io/modPing.h"
 
 #include <QLineEdit>
 #include <QTcpServer>
@@ -91,8 +94,8 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(int, digits);
         QFETCH(QString, expected);
-        QCOMPARE(publicMod::NextVipCode(last, prefix, digits), expected);
-        QCOMPARE(publicMod::NextBkCode(last, prefix, digits), expected);
+        QCOMPARE(Codes::NextVipCode(last, prefix, digits), expected);
+        QCOMPARE(Codes::NextBkCode(last, prefix, digits), expected);
     }
 
     void nextFreeCodeNeverProposesAStoredCode_data()
@@ -110,18 +113,9 @@ private slots:
     {
         QFETCH(QString, last);
         QFETCH(QStringList, stored);
-        const QString code = publicMod::nextFreeCode(last, QStringLiteral("V"), 9,
+        const QString code = Codes::nextFreeCode(last, QStringLiteral("V"), 9,
                                                      [&](const QString &c) { return stored.contains(c); });
         QTEST(code, "expected");
-    }
-
-    void stripQuotesAndAngles()
-    {
-        QString text = QStringLiteral("a\"b'c`d;e:f<g>h");
-        QCOMPARE(publicMod::StripQuotes(text), QStringLiteral("abcdef<g>h"));
-        QCOMPARE(text, QStringLiteral("abcdef<g>h"));
-        QCOMPARE(publicMod::StripAngles(text), QStringLiteral("abcdefgh"));
-        QCOMPARE(text, QStringLiteral("abcdefgh"));
     }
 
     void checkIdNumber_data()
@@ -149,7 +143,7 @@ private slots:
         QFETCH(QString, id);
         const QString before = id;
         QString message = QStringLiteral("old");
-        QTEST(publicMod::CheckIDNumber(id, message), "valid");
+        QTEST(IdNumber::CheckIDNumber(id, message), "valid");
         QTEST(message, "message");
         QCOMPARE(id, before);
     }
@@ -159,12 +153,12 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const QString port = QString::number(server.serverPort());
-        QVERIFY(publicMod::TestTcpConnect(QStringLiteral("127.0.0.1"), port));
+        QVERIFY(modPing::TestTcpConnect(QStringLiteral("127.0.0.1"), port));
         server.close();
-        QVERIFY(!publicMod::TestTcpConnect(QStringLiteral("127.0.0.1"), port));  // refused
-        QVERIFY(!publicMod::TestTcpConnect(QString(), QStringLiteral("1433")));
-        QVERIFY(!publicMod::TestTcpConnect(QStringLiteral("127.0.0.1"), QStringLiteral("abc")));
-        QVERIFY(!publicMod::TestTcpConnect(QStringLiteral("127.0.0.1"), QStringLiteral("0")));
+        QVERIFY(!modPing::TestTcpConnect(QStringLiteral("127.0.0.1"), port));  // refused
+        QVERIFY(!modPing::TestTcpConnect(QString(), QStringLiteral("1433")));
+        QVERIFY(!modPing::TestTcpConnect(QStringLiteral("127.0.0.1"), QStringLiteral("abc")));
+        QVERIFY(!modPing::TestTcpConnect(QStringLiteral("127.0.0.1"), QStringLiteral("0")));
     }
 
     void isValidEmail_data()

@@ -1,0 +1,50 @@
+// The picker's opening, in the UI library: it creates and shows windows.
+
+#include "books/WordLists.h"
+
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "ui/WindowRegistry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace WordLists {
+
+namespace {
+QPointer<QWidget> &opener()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+const QString kPicker = QStringLiteral("Frm_toolse");
+}  // namespace
+
+void openPicker(QWidget *from, int code)
+{
+    // The picker serves one opener at a time: one still open for another
+    // field gives up its pick first, so no opener stays disabled.
+    if (QWidget *old = WindowRegistry::find(kPicker)) {
+        if (opener())
+            opener()->setEnabled(true);
+        WindowRegistry::unload(old);
+    }
+    WordPickTarget = code;
+    opener() = from;
+    QWidget *picker = WindowRegistry::window(kPicker);
+    if (!picker) {
+        Msg::show(QStringLiteral("Frm_toolse: 此功能尚未提供 (not available yet)"), Msg::Information,
+                  QStringLiteral("訊息"), Msg::Ok, from);
+        return;
+    }
+    if (from)
+        from->setEnabled(false);
+    picker->show();
+    picker->raise();
+    picker->activateWindow();
+}
+
+QWidget *pickerOpener() { return opener(); }
+
+}  // namespace WordLists

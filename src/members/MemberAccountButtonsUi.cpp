@@ -1,0 +1,104 @@
+// The opening of the account windows, in the UI library.
+
+#include "members/MemberAccountButtons.h"
+
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "members/MemberEditorChild.h"
+#include "ui/WindowRegistry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace MemberAccountButtons {
+
+QWidget *open(QWidget *editor, Button button, const EditorView &view)
+{
+    // The hand-over records first: the windows read them while they load.
+    switch (button) {
+    case Button::PointsEdit:
+    case Button::MonthEdit:
+    case Button::ArrearsEdit:
+    case Button::RebateEdit:
+    case Button::CardMove:
+    case Button::DueDates: HandoverCard = view.selCard; break;
+    case Button::OpenPoints:
+        TopUpModes.PointsOpener = 1;
+        HandoverCard = view.cardBox;
+        break;
+    case Button::OpenMonth:
+        TopUpModes.MonthOpener = 1;
+        TopUpModes.MonthCard = view.cardBox;
+        break;
+    case Button::OpenDiscount:
+        TopUpModes.DiscOpener = 1;
+        TopUpModes.DiscCard = view.cardBox;
+        break;
+    case Button::PointsLog:
+    case Button::MonthLog:
+    case Button::Plan:
+    case Button::Address: break;
+    }
+
+    const QString name = windowName(button);
+    if (!WindowRegistry::has(name)) {
+        Msg::show(name + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information, QStringLiteral("訊息"),
+                  Msg::Ok, editor);
+        return nullptr;
+    }
+    QWidget *child = WindowRegistry::window(name);
+    if (!child)
+        return nullptr;
+    if (editor) {
+        editor->setEnabled(false);
+        // The window enables the editor when it closes; one that goes another
+        // way (a logout unloading it) must not leave the editor disabled.
+        QPointer<QWidget> back(editor);
+        QObject::connect(child, &QObject::destroyed, editor, [back] {
+            if (back)
+                back->setEnabled(true);
+        });
+    }
+    if (auto *boxes = dynamic_cast<MemberEditorChild *>(child)) {
+        switch (button) {
+        case Button::ArrearsEdit:
+            boxes->setOpenerTag(QStringLiteral("1"));
+            boxes->setBoxText(0, view.selCard);
+            break;
+        case Button::PointsEdit:
+        case Button::MonthEdit:
+        case Button::RebateEdit:
+        case Button::DueDates: boxes->setBoxText(0, view.selCard); break;
+        case Button::CardMove:
+            boxes->setBoxText(1, view.selCard);
+            boxes->focusBox(0);
+            break;
+        case Button::OpenPoints:
+        case Button::OpenMonth:
+        case Button::OpenDiscount: boxes->setBoxText(0, view.cardBox); break;
+        case Button::Plan:
+            boxes->setBoxText(0, view.cardBox);
+            boxes->setBoxText(13, view.classBox);
+            break;
+        case Button::PointsLog:
+        case Button::MonthLog:
+        case Button::Address: break;
+        }
+    }
+    child->show();
+    child->raise();
+    child->activateWindow();
+    return child;
+}
+
+QWidget *click(QWidget *editor, Button button, EditorView &view)
+{
+    const QString why = refusal(button, view);
+    if (!why.isEmpty()) {
+        Msg::show(why, Msg::NoIcon, QString(), Msg::Ok, editor);
+        return nullptr;
+    }
+    return open(editor, button, view);
+}
+
+}  // namespace MemberAccountButtons

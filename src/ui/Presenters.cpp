@@ -1,0 +1,82 @@
+// The UI's side of the engine's seams: message and input boxes, the desktop's
+// programs and file dialogs. Installed when the UI library loads, so a program
+// or test that links the UI gets real boxes unless a test scripts them.
+
+#include "core/InputBox.h"
+#include "core/Msg.h"
+#include "io/Shell.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
+int showMessageBox(const Msg::Shown &shown, QWidget *parent)
+{
+    using namespace Msg;
+    QMessageBox box(parent);
+    box.setWindowTitle(titleOr(shown.title));
+    box.setText(shown.text);
+    switch (shown.icon) {
+    case Information: box.setIcon(QMessageBox::Information); break;
+    case Warning: box.setIcon(QMessageBox::Warning); break;
+    case Critical: box.setIcon(QMessageBox::Critical); break;
+    case Question: box.setIcon(QMessageBox::Question); break;
+    default: break;
+    }
+    struct B { QMessageBox::StandardButton b; int answer; };
+    QList<B> list;
+    switch (shown.buttons) {
+    case Ok: list = {{QMessageBox::Ok, AnsOk}}; break;
+    case OkCancel: list = {{QMessageBox::Ok, AnsOk}, {QMessageBox::Cancel, AnsCancel}}; break;
+    case YesNo: list = {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}}; break;
+    case YesNoCancel:
+        list = {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}, {QMessageBox::Cancel, AnsCancel}};
+        break;
+    case RetryCancel: list = {{QMessageBox::Retry, AnsRetry}, {QMessageBox::Cancel, AnsCancel}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const B &b : list)
+        all |= b.b;
+    box.setStandardButtons(all);
+    box.setDefaultButton(list.first().b);
+    const int clicked = box.exec();
+    for (const B &b : list)
+        if (clicked == b.b)
+            return b.answer;
+    return list.size() > 1 ? list.last().answer : AnsOk;
+}
+
+std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, titleOr(asked.title), asked.prompt, QLineEdit::Normal,
+                                               asked.defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+const bool installed = [] {
+    Msg::setPresenter(showMessageBox);
+    InputBox::setPresenter(showInputBox);
+    Shell::setDesktop({[](const QString &url) { return QDesktopServices::openUrl(QUrl(url)); },
+                       [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
+                           return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+                       },
+                       [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
+                           return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+                       }});
+    return true;
+}();
+
+}  // namespace
