@@ -5,7 +5,8 @@
 namespace {
 
 // Rental lines: the live table and its history share one layout. Line amounts
-// may carry the two decimals of the fee rules; member balances are whole.
+// are money columns (the two decimals of the fee rules, kept in hundredths);
+// member balances are whole.
 TableDef rentalLines(const QString &name)
 {
     TableDef t{name};

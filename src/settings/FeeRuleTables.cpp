@@ -6,7 +6,7 @@ namespace {
 
 const SchemaRegistration registration([] {
     // One row per fee rule: rents, overdue and damage fees of a book in each of
-    // its ages (amounts may carry two decimals), the days that make a book new,
+    // its ages (money columns: amounts with two decimals, kept in hundredths), the days that make a book new,
     // next-new or old, due days of new books, and the monthly book allowance.
     TableDef fees{QStringLiteral("租書設定")};
     fees.text(QStringLiteral("會員類別")).text(QStringLiteral("書籍類別"))
