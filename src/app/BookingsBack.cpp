@@ -8,8 +8,7 @@ namespace BookingsBack {
 namespace {
 QString conditions()
 {
-    return QStringLiteral("%1 >= ? AND 書籍預約.數量 = ? AND 書籍預約.次數 = ?")
-        .arg(shopDb().dialect().dateText(QStringLiteral("書籍預約.預約期限")));
+    return QStringLiteral("書籍預約.預約期限 >= ? AND 書籍預約.數量 = ? AND 書籍預約.次數 = ?");
 }
 }  // namespace
 

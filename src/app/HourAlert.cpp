@@ -1,20 +1,10 @@
 #include "app/HourAlert.h"
 
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 
 namespace HourAlert {
-
-QDateTime parseSessionTime(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const QString &format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("MM-dd-yyyy HH:mm:ss")}) {
-        const QDateTime d = QDateTime::fromString(t, format);
-        if (d.isValid())
-            return d;
-    }
-    return {};
-}
 
 int expiredPackages(const QDateTime &now)
 {
@@ -24,7 +14,7 @@ int expiredPackages(const QDateTime &now)
         return -1;
     int expired = 0;
     for (const QVariantList &row : rs.rows()) {
-        const QDateTime end = parseSessionTime(row.value(0).toString());
+        const QDateTime end = StoredDate::dateTime(row.value(0));
         if (end.isValid() && end < now)
             ++expired;
     }

@@ -7,12 +7,8 @@
 
 namespace HourAlert {
 
-// Session times are stored as "MM-dd-yyyy HH:mm:ss" or "yyyy-MM-dd HH:mm:ss";
-// both are read. Anything else is an invalid time.
-QDateTime parseSessionTime(const QString &text);
-
-// Packages in use whose 結束 lies strictly before now; -1 when the tokens
-// cannot be read.
+// Packages in use whose 結束 (a stored date-time) lies strictly before now;
+// -1 when the tokens cannot be read.
 int expiredPackages(const QDateTime &now);
 
 // HourAlertMode from the first row of 包時提示設定; unchanged when there is

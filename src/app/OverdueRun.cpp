@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Money.h"
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -15,16 +16,6 @@ namespace {
 const QStringList kRentalTables{QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")};
 const QString kOut = QStringLiteral("已租");
 const QString kAutoRenewal = QStringLiteral("自動續租");
-
-QDate dateOf(const QVariant &v)
-{
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
-QString dueDay()
-{
-    return shopDb().dialect().dateText(QStringLiteral("限還日期"));
-}
 
 // An open line of one of the rental tables, read for the run.
 struct Line {
@@ -46,8 +37,8 @@ QList<Line> openOverdueLines(const QString &card, const QDate &today, QString *e
     for (const QString &table : kRentalTables) {
         const Recordset rs = MSSQLMod::OpenSqlRs(
             QStringLiteral("SELECT rid, 國際書碼, 書名, 集數, 動作, 日期, 限還日期, 限還書箱, 限還, 限箱, 租金, 續租, "
-                           "次數, 停租 FROM %1 WHERE 卡號 = ? AND 租況 = ? AND 限還日期 IS NOT NULL AND %2 < ?")
-                .arg(table, dueDay()),
+                           "次數, 停租 FROM %1 WHERE 卡號 = ? AND 租況 = ? AND 限還日期 IS NOT NULL AND 限還日期 < ?")
+                .arg(table),
             {card, kOut, Clock::dateText(today)});
         if (!rs.ok()) {
             *error = rs.error();
@@ -63,9 +54,9 @@ QList<Line> openOverdueLines(const QString &card, const QDate &today, QString *e
             l.title = at("書名").toString();
             l.volume = at("集數").toString();
             l.dueText = at("限還日期");
-            l.rentedOn = dateOf(at("日期"));
-            l.due = dateOf(l.dueText);
-            l.boxDue = dateOf(at("限還書箱"));
+            l.rentedOn = StoredDate::date(at("日期"));
+            l.due = StoredDate::date(l.dueText);
+            l.boxDue = StoredDate::date(at("限還書箱"));
             l.recordedDays = at("限還");
             l.recordedBoxDays = at("限箱");
             l.rent = Money::fromColumn(at("租金"));
@@ -86,10 +77,7 @@ QStringList overdueCards(const QDate &today, QString *error)
 {
     QSet<QString> cards;
     for (const QString &table : kRentalTables) {
-        const Recordset rs = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT DISTINCT 卡號 FROM %1 WHERE 租況 = ? AND 限還日期 IS NOT NULL AND %2 < ?")
-                .arg(table, dueDay()),
-            {kOut, Clock::dateText(today)});
+        const Recordset rs = MSSQLMod::OpenSqlRs(overdueCardsQuery(table), {kOut, Clock::dateText(today)});
         if (!rs.ok()) {
             *error = rs.error();
             return {};
@@ -271,6 +259,12 @@ struct MemberRun {
     }
 };
 }  // namespace
+
+QString overdueCardsQuery(const QString &table)
+{
+    return QStringLiteral("SELECT DISTINCT 卡號 FROM %1 WHERE 租況 = ? AND 限還日期 IS NOT NULL AND 限還日期 < ?")
+        .arg(table);
+}
 
 int daysFirstLent(const QVariant &recorded, const QDate &rentedOn, const QDate &due)
 {

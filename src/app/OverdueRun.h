@@ -37,4 +37,9 @@ Result run(const QDate &today, const QString &staffName);
 // above 0, otherwise the days from 日期 to 限還日期.
 int daysFirstLent(const QVariant &recorded, const QDate &rentedOn, const QDate &due);
 
+// The query of the cards with an open rental in one rental table due before a
+// day (bound: 租況 "已租", the day). It runs at every login, so it must find
+// the lines through the index on 限還日期, never by reading the whole table.
+QString overdueCardsQuery(const QString &table);
+
 }  // namespace OverdueRun

@@ -8,13 +8,6 @@
 
 namespace StartOfDay {
 
-namespace {
-QString dayOf(const QString &column)
-{
-    return shopDb().dialect().dateText(column);
-}
-}  // namespace
-
 QList<Cleanup> cleanupStatements(const QDate &today)
 {
     const QString day = Clock::dateText(today);
@@ -29,13 +22,12 @@ QList<Cleanup> cleanupStatements(const QDate &today)
     add(rentals, QStringLiteral("DELETE FROM 外租內閱 WHERE 限還日期 IS NULL"));
     add(QStringLiteral("點數會員"), QStringLiteral("DELETE FROM 點數會員 WHERE 卡號 IS NULL OR 卡號 = ?"),
         {QStringLiteral("")});
-    // The day records hold today only.
+    // The day records hold today only (租還會員記錄.日期 is a date-time: today
+    // is the range from today to tomorrow).
     add(QStringLiteral("租還會員記錄"),
-        QStringLiteral("DELETE FROM 租還會員記錄 WHERE 日期 IS NULL OR %1 <> ?").arg(dayOf(QStringLiteral("日期"))),
-        {day});
-    add(QStringLiteral("租書保留"),
-        QStringLiteral("DELETE FROM 租書保留 WHERE 日期 IS NULL OR %1 <> ?").arg(dayOf(QStringLiteral("日期"))),
-        {day});
+        QStringLiteral("DELETE FROM 租還會員記錄 WHERE 日期 IS NULL OR 日期 < ? OR 日期 >= ?"),
+        {day, Clock::dateText(today.addDays(1))});
+    add(QStringLiteral("租書保留"), QStringLiteral("DELETE FROM 租書保留 WHERE 日期 IS NULL OR 日期 <> ?"), {day});
     add(QStringLiteral("客戶資料"), QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = -租欠金額 WHERE 租欠金額 < ?"), {0});
     add(QStringLiteral("租書折扣"), QStringLiteral("UPDATE 租書折扣 SET 書況 = ? WHERE 書況 IS NULL"),
         {QStringLiteral("0")});
@@ -104,8 +96,7 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
         return result;
 
     QString sql = QStringLiteral("SELECT rid, 卡號, 回饋金 FROM 外租內閱 WHERE 回饋 = ? AND 生效日期 IS NOT NULL "
-                                 "AND %1 <= ?")
-                      .arg(dayOf(QStringLiteral("生效日期")));
+                                 "AND 生效日期 <= ?");
     QVariantList params{QStringLiteral("N"), Clock::dateText(today)};
     if (!allCards) {
         sql += QStringLiteral(" AND 卡號 = ?");

@@ -14,6 +14,18 @@
 #include <QFile>
 #include <QProcess>
 
+namespace {
+// Which server, port and settings files the station tried, so the owner knows
+// what to correct.
+QString triedText(const DbConfig &config)
+{
+    return QStringLiteral("\n\n已嘗試: %1 連接埠 %2 (資料庫 %3)\n設定檔: %4, %5")
+        .arg(config.host)
+        .arg(config.port)
+        .arg(config.database, ShopFolder::file(QStringLiteral("SERVER.INI")), ShopFolder::file(DbSettings::kFileName));
+}
+}  // namespace
+
 bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error)
 {
     QString why;
@@ -23,7 +35,12 @@ bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error
             *error = why;
         return false;
     }
-    return shopDb().open(config, error) && shopDb().ensureSchema(error);
+    if (!shopDb().open(config, error)) {
+        if (error && config.backend == Backend::PostgreSQL)
+            *error += triedText(config);
+        return false;
+    }
+    return shopDb().ensureSchema(error);
 }
 
 namespace Startup {
@@ -109,7 +126,7 @@ bool checkDatabaseHost(int timeoutMs)
     if (modPing::TcpConnects(config.host, quint16(config.port), timeoutMs))
         return true;
     Msg::show(QStringLiteral("主機IP:") + ServerSettings.NETIP
-                  + QStringLiteral("\n偵測不存在,無法正常運作;請檢查 SERVER.INI 設定值!"),
+                  + QStringLiteral("\n偵測不存在,無法正常運作;請檢查 SERVER.INI 設定值!") + triedText(config),
               Msg::NoIcon, QStringLiteral("網路主機"));
     return false;
 }
@@ -121,7 +138,7 @@ QDate futureRentalDate()
                                        + shopDb().dialect().limit(1));
     if (rs.isEOF())
         return {};
-    const QDate newest = QDate::fromString(rs.text(QStringLiteral("日期")).left(10), Qt::ISODate);
+    const QDate newest = rs.date(QStringLiteral("日期"));
     return newest.isValid() && newest > Clock::today() ? newest : QDate();
 }
 

@@ -1,6 +1,7 @@
 #include "books/BookFields.h"
 
 #include "core/Clock.h"
+#include "core/StoredDate.h"
 #include "db/Recordset.h"
 #include "core/Records.h"
 
@@ -245,10 +246,11 @@ void BookBoxes::fill(const Recordset &row)
         const QVariant v = row.value(columns[size_t(i)]);
         QString text = v.isNull() ? QString() : v.toString();
         if (i == 0 && !text.isEmpty()) {
-            const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+            const QDate d = StoredDate::day(v);
             if (d.isValid())
                 text = Clock::dateText(d);
         } else if (i == 14 && !text.isEmpty()) {
+            // 時間 keeps the text typed into its box, so it reads loosely.
             QTime t = QTime::fromString(text.trimmed(), QStringLiteral("H:m:s"));
             if (!t.isValid())
                 t = QTime::fromString(text.trimmed(), QStringLiteral("H:m"));

@@ -8,7 +8,7 @@ namespace {
 const SchemaRegistration registration([] {
     TableDef tokens{QStringLiteral("計時動作")};
     tokens.integer(QStringLiteral("牌號")).integer(QStringLiteral("動作"), 0).text(QStringLiteral("類別"))
-        .text(QStringLiteral("開始")).text(QStringLiteral("結束")).text(QStringLiteral("抵押"))
+        .dateTime(QStringLiteral("開始")).dateTime(QStringLiteral("結束")).text(QStringLiteral("抵押"))
         .text(QStringLiteral("備註")).text(QStringLiteral("卡號"));
     tokens.index({QStringLiteral("牌號")}).index({QStringLiteral("類別"), QStringLiteral("動作")});
     // Tokens 1 to 108 exist from the start, all free.

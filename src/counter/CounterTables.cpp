@@ -27,7 +27,10 @@ TableDef rentalLines(const QString &name)
     t.index({QStringLiteral("卡號"), QStringLiteral("租況")})
         .index({QStringLiteral("國際書碼"), QStringLiteral("租況")})
         .index({QStringLiteral("日期")})
-        .index({QStringLiteral("限還日期")});
+        .index({QStringLiteral("限還日期")})
+        // The overdue run at each login: open lines due before today, without
+        // reading the settled lines of the history.
+        .index({QStringLiteral("租況"), QStringLiteral("限還日期")});
     return t;
 }
 

@@ -281,16 +281,6 @@ QString Dialect::columnDdl(const Column &c) const
     return ddl;
 }
 
-QString Dialect::dateText112(const QString &expr) const
-{
-    return QStringLiteral("REPLACE(SUBSTR(%1, 1, 10), '-', '')").arg(expr);
-}
-
-QString Dialect::dateText(const QString &expr) const
-{
-    return QStringLiteral("SUBSTR(%1, 1, 10)").arg(expr);
-}
-
 QString Dialect::upsert(const QString &table, const QStringList &keys,
                         const QStringList &columns) const
 {

@@ -39,10 +39,6 @@ public:
     // neighbour (Money::divide's rule, in SQL).
     QString hundredthsOf(const QString &expr) const;
 
-    // T-SQL style 112: the date of a date or date-time text as "yyyyMMdd".
-    QString dateText112(const QString &expr) const;
-    // T-SQL style 120 cut to the day: "yyyy-MM-dd".
-    QString dateText(const QString &expr) const;
     // ISNUMERIC(expr) = 1 for whole numbers, as the program uses it.
     virtual QString isNumeric(const QString &expr) const = 0;
     // CAST(expr AS integer) that reads a non-number as 0 on both backends.

@@ -46,7 +46,7 @@ Recordset Recordset::open(const QString &sql, const QVariantList &params)
         ok = runQuery(q, sql, params);
     }
     if (!ok) {
-        rs.m_error = q.lastError().text();
+        rs.m_error = db.failureText(q);
         db.noteError(sql, rs.m_error);
         return rs;
     }
@@ -180,12 +180,26 @@ SqlResult Recordset::fail(const QString &error) const
     return r;
 }
 
+QString Recordset::refusalOfChanges() const
+{
+    const TableDef *def = Schema::table(m_table);
+    if (!def)
+        return {};
+    for (int i : m_changed)
+        if (const Column *c = def->find(m_names.at(i)))
+            if (const QString why = valueRefusal(*c, m_buffer.at(i)); !why.isEmpty())
+                return why;
+    return {};
+}
+
 SqlResult Recordset::Update()
 {
     if (!ok())
         return fail(m_error.isEmpty() ? QStringLiteral("recordset is not open") : m_error);
     if (m_table.isEmpty())
         return fail(QStringLiteral("this recordset reads more than one table and cannot be changed"));
+    if (const QString why = refusalOfChanges(); !why.isEmpty())
+        return fail(why);
     ShopDb &db = shopDb();
 
     if (m_adding) {

@@ -13,6 +13,7 @@
 // empty, so a caller that only reads sees no rows.
 
 #include "core/Money.h"
+#include "core/StoredDate.h"
 #include "db/ShopDb.h"
 
 #include <QAbstractTableModel>
@@ -73,8 +74,13 @@ public:
     bool isNull(const QString &name) const { return value(name).isNull(); }
     // A money column (whole hundredths); null reads 0.
     Money money(const QString &name) const { return Money::fromColumn(value(name)); }
+    // A stored date or date-time (core/StoredDate); invalid when it is none.
+    QDate date(const QString &name) const { return StoredDate::date(value(name)); }
+    QDateTime dateTime(const QString &name) const { return StoredDate::dateTime(value(name)); }
 
-    // Editing: set fields, then Update() saves them.
+    // Editing: set fields, then Update() saves them. Update refuses the whole
+    // row, writing nothing, when a date or date-time column of the table is
+    // set to a text that is none (Schema's valueRefusal).
     bool setValue(const QString &name, const QVariant &v);
     bool setValue(int i, const QVariant &v);
     bool setValue(const QString &name, Money m) { return setValue(name, m.toColumn()); }
@@ -91,6 +97,7 @@ public:
 private:
     void cancelPending();
     SqlResult fail(const QString &error) const;
+    QString refusalOfChanges() const;
 
     bool m_open = false;
     QString m_error;

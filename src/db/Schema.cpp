@@ -1,5 +1,7 @@
 #include "db/Schema.h"
 
+#include "core/StoredDate.h"
+
 TableDef &TableDef::col(const QString &n, ColType t, QVariant def, int w)
 {
     columns.append(Column{n, t, std::move(def), w});
@@ -12,6 +14,17 @@ const Column *TableDef::find(const QString &column) const
         if (c.name.compare(column, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
+}
+
+QString valueRefusal(const Column &column, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (column.type == ColType::Date && !StoredDate::isDate(value))
+        return QStringLiteral("%1: \"%2\" is no date (yyyy-MM-dd)").arg(column.name, value.toString());
+    if (column.type == ColType::DateTime && !StoredDate::isDateTime(value))
+        return QStringLiteral("%1: \"%2\" is no date-time (yyyy-MM-dd HH:mm:ss)").arg(column.name, value.toString());
+    return {};
 }
 
 namespace Schema {

@@ -56,6 +56,10 @@ struct TableDef {
     const Column *find(const QString &column) const;
 };
 
+// Why a value cannot go into the column: a date or date-time column takes only
+// the text StoredDate reads (or null). Empty when the value fits.
+QString valueRefusal(const Column &column, const QVariant &value);
+
 namespace Schema {
 
 // The station suffixes of the per-station scratch tables and printer columns:

@@ -60,12 +60,16 @@ bool ShopDb::connect(QString *error)
     QSqlDatabase db = addConnection(m_config, m_connectionName);
     if (!db.open()) {
         // The driver's text never holds the password.
-        const QString e = db.lastError().text();
+        QString e = db.lastError().text().trimmed();
+        if (e.isEmpty())
+            e = QStringLiteral("the database did not answer");
+        m_connectError = e;
         noteError(QStringLiteral("connect"), e);
         if (error)
             *error = e;
         return false;
     }
+    m_connectError.clear();
     if (m_config.backend == Backend::PostgreSQL) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO warning"));
@@ -113,6 +117,17 @@ QSqlDatabase ShopDb::connection()
     return db;
 }
 
+QString ShopDb::failureText(const QSqlQuery &q) const
+{
+    const QString driver = q.lastError().text().trimmed();
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen()) {
+        const QString why = !m_connectError.isEmpty() ? m_connectError : driver;
+        return QStringLiteral("無法連接商店資料庫: ") + (why.isEmpty() ? QStringLiteral("連線已中斷") : why);
+    }
+    return driver.isEmpty() ? QStringLiteral("資料庫未說明原因的錯誤") : driver;
+}
+
 void ShopDb::noteError(const QString &where, const QString &error)
 {
     m_lastError = error;
@@ -137,7 +152,7 @@ SqlResult ShopDb::exec(const QString &sql, const QVariantList &params)
             r.rowsAffected = q.numRowsAffected();
             return r;
         }
-        r.error = q.lastError().text();
+        r.error = failureText(q);
         if (attempt == 0 && reviveIfDropped())
             continue;
         break;
@@ -162,9 +177,10 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
         ok = runQuery(q, sql, params);
     }
     if (!ok) {
-        noteError(sql, q.lastError().text());
+        const QString why = failureText(q);
+        noteError(sql, why);
         if (error)
-            *error = q.lastError().text();
+            *error = why;
         return {};
     }
     if (error)

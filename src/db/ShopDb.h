@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <memory>
 
+class QSqlQuery;
+
 struct DbConfig {
     Backend backend = Backend::SQLite;
     QString sqliteFile;      // SQLite: the database file
@@ -70,6 +72,11 @@ public:
     bool reviveIfDropped();
 
     QString lastError() const { return m_lastError; }
+    // Why a statement on q failed. When the connection itself is gone the
+    // driver says nothing useful (often nothing at all): the reason the
+    // reconnect failed is given instead, so no failure reaches a caller
+    // without its reason.
+    QString failureText(const QSqlQuery &q) const;
     void noteError(const QString &where, const QString &error);
 
 private:
@@ -83,11 +90,11 @@ private:
     int m_txDepth = 0;
     bool m_txFailed = false;
     QString m_lastError;
+    QString m_connectError;   // why the last connect failed; empty once connected
 };
 
 inline ShopDb &shopDb() { return ShopDb::instance(); }
 
-class QSqlQuery;
 // Runs sql on q: prepared with bound values when there are parameters, as a
 // plain statement otherwise (PostgreSQL prepares no DDL).
 bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params);

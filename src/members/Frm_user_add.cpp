@@ -9,6 +9,7 @@
 #include "core/Msg.h"
 #include "io/CardReader.h"
 #include "core/Records.h"
+#include "core/RocDate.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "core/IdNumber.h"
@@ -977,7 +978,7 @@ void Frm_user_add::ReadIcCard()
     setText(5, card.name);
     setText(8, card.idNumber);
     setText(6, card.sex == QLatin1String("M") ? QStringLiteral("男") : QStringLiteral("女"));
-    setText(7, rocBirthdayToAd(card.birthRoc));
+    setText(7, RocDate::adText(RocDate::fromRoc(card.birthRoc)));
 }
 
 // ---- record buttons ------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "members/MemberBirthdays.h"
 
-#include "members/MemberRecords.h"
+#include "core/RocDate.h"
 
 namespace MemberBirthdays {
 
@@ -25,9 +25,11 @@ QString rocBirthdaySql(const Dialect &sql, const QString &column)
 {
     const QString t = QStringLiteral("TRIM(%1)").arg(column);
     const QString n = sql.castInt(t);
-    return QStringLiteral("(LENGTH(%1) IN (6, 7) AND %2 AND (%3 / 100) % 100 BETWEEN 1 AND 12 "
-                          "AND %3 % 100 BETWEEN 1 AND 31)")
-        .arg(t, sql.isNumeric(t), n);
+    return QStringLiteral("(LENGTH(%1) BETWEEN %4 AND %5 AND %2 AND %3 >= 10000 "
+                          "AND (%3 / 100) % 100 BETWEEN 1 AND 12 AND %3 % 100 BETWEEN 1 AND 31)")
+        .arg(t, sql.isNumeric(t), n)
+        .arg(RocDate::kShortestDigits)
+        .arg(RocDate::kLongestDigits);
 }
 
 QString rocBirthdayNumberSql(const Dialect &sql, const QString &column)
@@ -47,14 +49,6 @@ QString rocBirthdayCompareSql(const Dialect &sql, const QString &column, const Q
     if (!isComparison(op))
         return {};
     return QStringLiteral("(%1 AND %2 %3 ?)").arg(rocBirthdaySql(sql, column), rocBirthdayNumberSql(sql, column), op);
-}
-
-QDate typedRocBirthday(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.size() < 6 || t.size() > 7 || !allDigits(t))
-        return {};
-    return MemberRecords::rocBirthdayDate(t);
 }
 
 QDate adultBound(const QDate &today) { return today.addYears(-18); }
@@ -83,7 +77,8 @@ QString convertedBirthday(const QVariant &stored, const QDate &today)
     const QString t = stored.isNull() ? QString() : stored.toString().trimmed();
     if (t.isEmpty())
         return fillerBirthday(today);
-    return MemberRecords::adBirthdayToRoc(t);
+    const QDate ad = RocDate::fromAd(t);
+    return ad.isValid() ? RocDate::rocText(ad) : t;
 }
 
 }  // namespace MemberBirthdays

@@ -1,10 +1,9 @@
 #pragma once
 // Birthdays as the member tools judge and rewrite them. 客戶資料.生日 holds
-// ROC digits, yymmdd, or yyymmdd from ROC year 100 on; birthdays are compared
-// as dates, never as texts, so "1001122" (2011) comes after "921122" (2003).
-// The conversion between ROC digits and dates is MemberRecords::rocBirthdayDate
-// and adBirthdayToRoc; this file holds what the filters, the 18禁 setting and
-// the two birthday tools add to it.
+// ROC digits, or the AD form of the IC-card read (core/RocDate reads both);
+// birthdays are compared as dates, never as texts, so "1001122" (2011) comes
+// after "921122" (2003). This file holds what the filters, the 18禁 setting
+// and the two birthday tools add to RocDate.
 
 #include "db/Dialect.h"
 
@@ -17,8 +16,8 @@ namespace MemberBirthdays {
 // A date as the number yyyymmdd, the form the database compares birthdays in.
 qint64 dateNumber(const QDate &d);
 
-// SQL: true when the column holds a ROC birthday of six or seven digits (blanks
-// around allowed) with a month 1-12 and a day 1-31.
+// SQL: true when the column holds ROC digits as RocDate reads them (blanks
+// around allowed), with a month 1-12 and a day 1-31.
 QString rocBirthdaySql(const Dialect &sql, const QString &column);
 // SQL: the column's ROC birthday as the number yyyymmdd (meaningful only where
 // rocBirthdaySql holds).
@@ -27,9 +26,6 @@ QString rocBirthdayNumberSql(const Dialect &sql, const QString &column);
 // date number ("?") by op, one of > < = <>. An unknown op gives "".
 QString rocBirthdayCompareSql(const Dialect &sql, const QString &column, const QString &op);
 bool isComparison(const QString &op);
-
-// A typed ROC birthday (six or seven digits) as a date; a null date otherwise.
-QDate typedRocBirthday(const QString &text);
 
 // Members born after this day are under 18 on today.
 QDate adultBound(const QDate &today);
@@ -46,8 +42,8 @@ QString fillerBirthday(const QDate &today);
 // symbol and otherwise as it is.
 QString formattedBirthday(const QVariant &stored, const QString &symbol, const QDate &today);
 // 西轉民: the stored birthday trimmed; empty or null gives the filler birthday;
-// an AD date of eight characters or more, year first, becomes ROC digits
-// ("1989/08/15" -> "780815"); anything else comes back trimmed.
+// an AD birthday (RocDate::fromAd) becomes ROC digits ("1989/08/15" ->
+// "780815"); anything else comes back trimmed.
 QString convertedBirthday(const QVariant &stored, const QDate &today);
 
 }  // namespace MemberBirthdays

@@ -1,6 +1,7 @@
 #include "members/MemberBulkTools.h"
 
 #include "core/Clock.h"
+#include "core/RocDate.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 #include "members/MemberBirthdays.h"
@@ -119,9 +120,9 @@ SqlResult apply(const AllMembersSetting &setting)
 
 QString adultConditionRefusal(const QString &typedBirthday)
 {
-    // Too short, or no ROC date: a text comparison would have judged it, a
-    // date comparison cannot.
-    if (typedBirthday.size() < 6 || !MemberBirthdays::typedRocBirthday(typedBirthday).isValid())
+    // No ROC date: a text comparison would have judged it, a date comparison
+    // cannot.
+    if (!RocDate::fromRoc(typedBirthday).isValid())
         return QStringLiteral("生日格式必須正確(民國年月日) 921122");
     return {};
 }
@@ -133,7 +134,7 @@ QString adultConditionQuestion(const QString &op, const QString &typedBirthday)
 
 SqlResult setAdultByBirthday(const QString &op, const QString &typedBirthday, bool unlocked)
 {
-    const QDate birthday = MemberBirthdays::typedRocBirthday(typedBirthday);
+    const QDate birthday = RocDate::fromRoc(typedBirthday);
     const QString condition = MemberBirthdays::rocBirthdayCompareSql(shopDb().dialect(), QStringLiteral("生日"), op);
     if (!birthday.isValid() || condition.isEmpty())
         return failed(QStringLiteral("生日格式必須正確(民國年月日) 921122"));

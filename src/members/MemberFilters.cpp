@@ -79,7 +79,7 @@ QList<Filter> filters()
         {QStringLiteral("租書逾期會員"),
          QStringLiteral("SELECT DISTINCT %1 FROM (%2) r LEFT JOIN 客戶資料 c ON c.卡號 = r.卡號 ORDER BY c.類別, c.卡號")
              .arg(kJoinedColumns,
-                  rentalCards(QStringLiteral("租況 = '已租' AND %1 < ?").arg(d.dateText(QStringLiteral("限還日期"))))),
+                  rentalCards(QStringLiteral("租況 = '已租' AND 限還日期 < ?"))),
          {Value::Today, Value::Today}},
         plain("顯示備註有資料", QStringLiteral("備註 <> ''")),
         plain("顯示回饋金", QStringLiteral("回饋金 > 0")),
@@ -89,7 +89,7 @@ QList<Filter> filters()
 
     // The five plan kinds, each plain, unlimited, limited and running, limited and ended.
     const char *plans[] = {"純收會費", "單本折扣", "免費書數", "一律N金點", "一律N折扣"};
-    const QString expiry = d.dateText(QStringLiteral("m.期限"));
+    const QString expiry = QStringLiteral("m.期限");
     for (int plan = 0; plan < 5; ++plan) {
         const QString name = QStringLiteral("方案-") + QString::fromUtf8(plans[plan]);
         const QString kind = QStringLiteral("m.方案 = %1").arg(plan);

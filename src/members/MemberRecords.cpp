@@ -7,7 +7,6 @@
 #include "db/NextFreeCode.h"
 #include "staff/StaffPassword.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace MemberRecords {
@@ -40,69 +39,23 @@ qint64 boxNumber(const QString &text)
 
 QString todayBoxText() { return Clock::today().toString(QStringLiteral("MM-dd-yyyy")); }
 
-QString storedDate(const QString &boxText)
+std::optional<QVariant> storedDate(const QString &boxText)
 {
     const QString t = boxText.trimmed();
+    if (t.isEmpty())
+        return QVariant();
     for (const char *format : {"MM-dd-yyyy", "M-d-yyyy", "yyyy-MM-dd", "yyyy/MM/dd", "yyyy/M/d", "yyyy-M-d"}) {
         const QDate d = QDate::fromString(t.left(10), QString::fromLatin1(format));
         if (d.isValid())
             return Clock::dateText(d);
     }
-    return boxText;
+    return std::nullopt;
 }
 
 QString nextMemberCard()
 {
     return Codes::nextFreeCode(QStringLiteral("客戶資料"), QStringLiteral("卡號"), ShopSettings.VipCodePrefix,
                                    ShopSettings.VipCodeLen);
-}
-
-// ---- birthdays ---------------------------------------------------------------
-
-namespace {
-bool allDigits(const QString &t)
-{
-    if (t.isEmpty())
-        return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-}  // namespace
-
-QDate rocBirthdayDate(const QString &roc)
-{
-    const QString t = roc.trimmed();
-    if (!allDigits(t) || t.size() < 5 || t.size() > 7)
-        return {};
-    const int year = t.left(t.size() - 4).toInt() + 1911;
-    return QDate(year, t.mid(t.size() - 4, 2).toInt(), t.right(2).toInt());
-}
-
-QString rocBirthdayToAd(const QString &roc)
-{
-    const QString t = roc.trimmed();
-    if (!allDigits(t) || t.size() < 5)
-        return {};
-    const int year = t.left(t.size() - 4).toInt() + 1911;
-    return QString::number(year) + QLatin1Char('/') + t.mid(t.size() - 4, 2) + QLatin1Char('/') + t.right(2);
-}
-
-QString adBirthdayToRoc(const QString &ad)
-{
-    const QString t = ad.trimmed();
-    if (t.size() < 8)
-        return t;
-    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})$"));
-    const QRegularExpressionMatch m = yearFirst.match(t);
-    if (!m.hasMatch())
-        return t;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid() || d.year() <= 1911)
-        return t;
-    const qint64 digits = qint64(d.year() - 1911) * 10000 + d.month() * 100 + d.day();
-    return QStringLiteral("%1").arg(digits, 6, 10, QLatin1Char('0'));
 }
 
 // ---- secrets -----------------------------------------------------------------
@@ -138,6 +91,7 @@ bool memberNetPasswordMatches(const QString &card, const QString &typed)
 
 namespace {
 const QString kCardEmpty = QStringLiteral("會員卡號不可空白!!");
+const QString kNoDate = QStringLiteral("〔日期〕不是正確的日期(月-日-西元年),無法儲存!!");
 
 Outcome refused(const QString &message) { return {Outcome::Refused, message}; }
 Outcome failed(const QString &what, const QString &error)
@@ -145,11 +99,12 @@ Outcome failed(const QString &what, const QString &error)
     return {Outcome::Failed, what + QStringLiteral("\n") + error};
 }
 
-// The columns the add and the change both write, with their values.
-QList<QPair<QString, QVariant>> editedColumns(const MemberForm &f)
+// The columns the add and the change both write, with their values; day is
+// the date box as stored.
+QList<QPair<QString, QVariant>> editedColumns(const MemberForm &f, const QVariant &day)
 {
     return {
-        {QStringLiteral("日期"), storedDate(f.date)},
+        {QStringLiteral("日期"), day},
         {QStringLiteral("類別"), f.kind},
         {QStringLiteral("卡號"), f.card},
         {QStringLiteral("保密"), f.protect == QLatin1String("Y") ? 1 : 0},
@@ -181,6 +136,9 @@ Outcome addMember(const MemberForm &f)
 {
     if (f.card.isEmpty())
         return refused(kCardEmpty);
+    const std::optional<QVariant> day = storedDate(f.date);
+    if (!day)
+        return refused(kNoDate);
 
     // Members kept before the ID check often have no ID number: an empty one
     // is no duplicate. Cards and IDs compare without regard to case.
@@ -196,7 +154,7 @@ Outcome addMember(const MemberForm &f)
     if (!error.isEmpty() || found.toLongLong() > 0)
         return refused(QStringLiteral("〔客戶：卡號 or 身份證〕已重複,無法〔新增〕!!\n請使用〔修改〕功能"));
 
-    QList<QPair<QString, QVariant>> columns = editedColumns(f);
+    QList<QPair<QString, QVariant>> columns = editedColumns(f, *day);
     columns << qMakePair(QStringLiteral("密碼"), QVariant(hashSecret(f.password)))
             << qMakePair(QStringLiteral("網碼"), QVariant(hashSecret(f.netPassword)))
             << qMakePair(QStringLiteral("租書次數"), QVariant(0))
@@ -225,6 +183,9 @@ Outcome updateMember(const QString &selCard, const MemberForm &f)
         return refused(kCardEmpty);
     if (selCard.isEmpty())
         return refused(QStringLiteral("請先指定(選取)要修改的資料項!!"));
+    const std::optional<QVariant> day = storedDate(f.date);
+    if (!day)
+        return refused(kNoDate);
 
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT * FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId), {selCard});
@@ -234,7 +195,7 @@ Outcome updateMember(const QString &selCard, const MemberForm &f)
         return {};  // deleted at another station meanwhile: nothing to write
     const qint64 rowId = rs.rowId();
 
-    QList<QPair<QString, QVariant>> columns = editedColumns(f);
+    QList<QPair<QString, QVariant>> columns = editedColumns(f, *day);
     // A secret box is empty while a stored member is shown (the hash is never
     // shown); only what the operator typed replaces the stored secret.
     if (!f.password.isEmpty())

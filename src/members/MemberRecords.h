@@ -1,7 +1,7 @@
 #pragma once
 // The member record as the member editor keeps it: the values of its boxes,
 // the add, change and delete of 客戶資料 with their refusals, the automatic
-// card number, the member's secrets, birthday forms, and everything the detail
+// card number, the member's secrets and everything the detail
 // panel shows of one member. The editor window (Frm_user_add) only moves
 // these values in and out of its boxes.
 
@@ -57,25 +57,13 @@ qint64 boxNumber(const QString &text);
 
 // Today as the editor's date box shows it: "MM-dd-yyyy".
 QString todayBoxText();
-// A date box's text as the date column stores it ("yyyy-MM-dd"); a text that
-// reads as no date comes back unchanged.
-QString storedDate(const QString &boxText);
+// A date box's text as the date column stores it ("yyyy-MM-dd"); an empty box
+// stores null; nullopt when the text reads as no date (nothing is stored).
+std::optional<QVariant> storedDate(const QString &boxText);
 
 // The card the cleared editor proposes: the next card of the shop's series
 // (ShopSettings.VipCodePrefix, VipCodeLen) that is not stored yet.
 QString nextMemberCard();
-
-// Birthdays. ROC digits are yymmdd, or yyymmdd from ROC year 100 on.
-// "721122" -> 1983-11-22; an invalid or non-ROC text -> a null date.
-QDate rocBirthdayDate(const QString &roc);
-// ROC digits -> the AD form "yyyy/MM/dd" the IC card read writes
-// ("721122" -> "1983/11/22", "1001122" -> "2011/11/22"); "" when they are
-// no ROC birthday.
-QString rocBirthdayToAd(const QString &roc);
-// An AD birthday, year first with "/" or "-" ("1989/08/15"), of eight
-// characters or more -> ROC digits, at least six ("780815"); any other text
-// comes back trimmed and unchanged.
-QString adBirthdayToRoc(const QString &ad);
 
 // The member's secrets (密碼, 網碼) are stored as salted hashes; an empty
 // secret stays empty.

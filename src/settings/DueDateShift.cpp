@@ -1,6 +1,7 @@
 #include "settings/DueDateShift.h"
 
 #include "core/Clock.h"
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "core/NumberText.h"
 #include "db/Transaction.h"
@@ -16,13 +17,6 @@ constexpr qint64 kMostDays = 99999;
 
 const QString kOut = QStringLiteral("已租");
 const QString kTakeOut = QStringLiteral("外租");
-
-QDate storedDate(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
 
 bool inRange(const QDate &d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
 
@@ -53,7 +47,7 @@ SqlResult shift(const QDate &day, qint64 days)
         for (int i = 0; i < rs.rows().size(); ++i) {
             const QVariant storedBox = rs.rows().at(i).value(0);
             // A book-box date that is missing or unreadable stays as it is.
-            const QDate box = storedDate(storedBox);
+            const QDate box = StoredDate::date(storedBox);
             const QDate boxMoved = box.isValid() ? box.addDays(days) : QDate();
             if (box.isValid() && !inRange(boxMoved))
                 return SqlResult{false, QStringLiteral("調整後的日期超出範圍"), 0, {}};

@@ -1,5 +1,6 @@
 #include "settings/NewToOldReport.h"
 
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
@@ -19,7 +20,7 @@ QString rule() { return QString(69, QLatin1Char('-')); }
 
 QString bookLine(const QVariantList &b)
 {
-    const QDate created = QDate::fromString(b.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate created = StoredDate::date(b.value(0));
     return QStringLiteral("建檔日期:") + (created.isValid() ? shortDate(created) : fieldText(b.value(0)))
         + QStringLiteral(" 類別:") + fieldText(b.value(1)) + QStringLiteral(" 櫃位:") + fieldText(b.value(2))
         + QStringLiteral(" 國際書碼:") + fieldText(b.value(3)) + QStringLiteral(" 書名:") + fieldText(b.value(4))
@@ -89,7 +90,6 @@ bool lines(Kind kind, const QDate &from, const QDate &to, QStringList *out, QStr
     QStringList text{(kind == Kind::New ? QStringLiteral("『新轉舊書』") : QStringLiteral("『次新轉舊書』"))
                          + QStringLiteral("舊書日期範圍：") + shortDate(from) + QStringLiteral("～") + shortDate(to),
                      rule(), QString()};
-    const QString created = shopDb().dialect().dateText(QStringLiteral("建檔日期"));
     for (const Group &g : list) {
         text << QStringLiteral("【") + g.category + QStringLiteral("】");
         // A book turns old on 建檔日期 + days: the range moved back by the days.
@@ -97,8 +97,8 @@ bool lines(Kind kind, const QDate &from, const QDate &to, QStringList *out, QStr
         const QDate first = from.addDays(-days), last = to.addDays(-days);
         if (!first.isValid() || !last.isValid() || first > last)
             continue;
-        QString sql = QStringLiteral("SELECT 建檔日期, 類別, 櫃位, 國際書碼, 書名, 集數, 書況 FROM 店內書籍 WHERE %1 >= ? AND %1 <= ?")
-                          .arg(created);
+        QString sql = QStringLiteral(
+            "SELECT 建檔日期, 類別, 櫃位, 國際書碼, 書名, 集數, 書況 FROM 店內書籍 WHERE 建檔日期 >= ? AND 建檔日期 <= ?");
         QVariantList params{first.toString(QStringLiteral("yyyy-MM-dd")), last.toString(QStringLiteral("yyyy-MM-dd"))};
         // A 全部 rule serves every category, so it lists the books of all of them.
         if (g.category != kEveryCategory) {

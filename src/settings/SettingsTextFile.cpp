@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
+#include "core/StoredDate.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
@@ -31,8 +32,8 @@ QVariant fieldValue(FieldKind kind, const QString &text, bool *ok)
             return v->toColumn();
         break;
     case FieldKind::Date:
-        if (const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd")); d.isValid())
-            return d.toString(QStringLiteral("yyyy-MM-dd"));
+        if (StoredDate::isDate(t))
+            return t;
         break;
     case FieldKind::Time:
         for (const QString &form : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")})

@@ -139,7 +139,7 @@ bool loadShopSettings(ShopSettingsLoad which)
         row.writeDefault(QStringLiteral("PRINTDAY"), Clock::todayText());
         s.PRINTDAY = Clock::today();
     } else {
-        const QDate day = QDate::fromString(rs.text(QStringLiteral("PRINTDAY")).left(10), Qt::ISODate);
+        const QDate day = rs.date(QStringLiteral("PRINTDAY"));
         if (day.isValid())
             s.PRINTDAY = day;
     }

@@ -112,8 +112,13 @@ private slots:
         QVERIFY(!Startup::checkDatabaseHost(500));
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(Msg::history().first().title, QStringLiteral("網路主機"));
+        // The refusal names the server and port it tried and the settings files.
         QCOMPARE(Msg::history().first().text,
-                 QStringLiteral("主機IP:127.0.0.1,%1\n偵測不存在,無法正常運作;請檢查 SERVER.INI 設定值!").arg(port));
+                 QStringLiteral("主機IP:127.0.0.1,%1\n偵測不存在,無法正常運作;請檢查 SERVER.INI 設定值!"
+                                "\n\n已嘗試: 127.0.0.1 連接埠 %1 (資料庫 %2)\n設定檔: %3, %4")
+                     .arg(port)
+                     .arg(ServerSettings.NETDB, ShopFolder::file(QStringLiteral("SERVER.INI")),
+                          ShopFolder::file(QStringLiteral("database.ini"))));
 
         // A listening server passes.
         QTcpServer server;

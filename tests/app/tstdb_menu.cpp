@@ -5,6 +5,7 @@
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -310,7 +311,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("time");
         QTest::newRow("year first") << "2024-06-10 09:59:00" << QDateTime(kToday, QTime(9, 59));
-        QTest::newRow("month first") << "06-10-2024 10:00:01" << QDateTime(kToday, QTime(10, 0, 1));
+        QTest::newRow("month first is no stored time") << "06-10-2024 10:00:01" << QDateTime();
         QTest::newRow("empty") << "" << QDateTime();
         QTest::newRow("no time") << "2024-06-10" << QDateTime();
     }
@@ -318,13 +319,13 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QDateTime, time);
-        QCOMPARE(HourAlert::parseSessionTime(text), time);
+        QCOMPARE(StoredDate::dateTime(text), time);
     }
 
     void readingPackageAlert()
     {
         Clock::set(QDateTime(kToday, QTime(10, 0)));
-        QVERIFY(ExecSql(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '包時', 結束 = '06-10-2024 10:00:01' "
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '包時', 結束 = '2024-06-10 10:00:01' "
                                        "WHERE 牌號 = 1")));
         QVERIFY(ExecSql(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '計時', 結束 = '2024-06-10 09:00:00' "
                                        "WHERE 牌號 = 2")));

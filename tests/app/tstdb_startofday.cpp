@@ -75,8 +75,9 @@ private slots:
             << QStringLiteral("SELECT 卡號, 點數 FROM 點數會員") << QStringLiteral("PC1,3");
         QTest::newRow("members served on other days go")
             << QStringList{QStringLiteral("INSERT INTO 租還會員記錄 (卡號, 日期) VALUES ('V1', '2024-06-09 18:00:00'), "
-                                          "('V2', '2024-06-10 08:00:00'), ('V3', NULL), ('V4', '2024-06-11 00:00:00')")}
-            << QStringLiteral("SELECT 卡號 FROM 租還會員記錄") << QStringLiteral("V2");
+                                          "('V2', '2024-06-10 08:00:00'), ('V3', NULL), ('V4', '2024-06-11 00:00:00'), "
+                                          "('V5', '2024-06-10 23:59:59'), ('V6', '2024-06-10 00:00:00')")}
+            << QStringLiteral("SELECT 卡號 FROM 租還會員記錄 ORDER BY 卡號") << QStringLiteral("V2;V5;V6");
         QTest::newRow("carts held on other days go")
             << QStringList{QStringLiteral("INSERT INTO 租書保留 (卡號, 日期) VALUES ('H1', '2024-06-09'), ('H2', "
                                           "'2024-06-10'), ('H3', NULL)")}

@@ -7,6 +7,8 @@
 #include "db/ShopDb.h"
 #include "db/NextFreeCode.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QThread>
@@ -138,6 +140,45 @@ private slots:
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("station-2b"));
+    }
+
+    // The server gone and the reconnect refused: every way of reaching the
+    // database fails with the reason, never with an empty text a caller could
+    // take for success, and never as an empty result.
+    void aLostDatabaseAlwaysSaysWhy()
+    {
+        if (TestShop::backend() != Backend::SQLite)
+            QSKIP("the lost database is staged with the SQLite file");
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號) VALUES ('C1')")));
+        const QFileInfo file(shopDb().config().sqliteFile);
+        const QString moved = file.absolutePath() + QStringLiteral("-gone");
+        QSqlDatabase::database(QStringLiteral("shop"), false).close();
+        QVERIFY(QDir().rename(file.absolutePath(), moved));
+
+        const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 客戶資料 SET 姓名 = 'x'"));
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith(QStringLiteral("無法連接商店資料庫: ")), qPrintable(r.error));
+        QVERIFY(r.error.size() > QStringLiteral("無法連接商店資料庫: ").size());
+
+        QString error;
+        QVERIFY(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"), {}, &error).isNull());
+        QVERIFY2(error.startsWith(QStringLiteral("無法連接商店資料庫: ")), qPrintable(error));
+
+        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料"));
+        QVERIFY(!rs.ok());
+        QVERIFY2(rs.error().startsWith(QStringLiteral("無法連接商店資料庫: ")), qPrintable(rs.error()));
+
+        // An AddNew must not report a row it never wrote.
+        Recordset add = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 WHERE 1 = 0"));
+        add.AddNew();
+        add.setValue(QStringLiteral("卡號"), QStringLiteral("C2"));
+        const SqlResult added = add.Update();
+        QVERIFY(!added.ok);
+        QVERIFY(!added.error.isEmpty());
+
+        // The server back: the next statement reconnects and works.
+        QVERIFY(QDir().rename(moved, file.absolutePath()));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(), 1);
     }
 };
 

@@ -261,19 +261,76 @@ private slots:
         const Dialect &d = shopDb().dialect();
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 書籍預約 (卡號, 國際書碼, 預約日期) VALUES (?, ?, ?)"),
                         {QStringLiteral("123"), QStringLiteral("12a"), QStringLiteral("2026-12-16 10:20:30")}));
-        Recordset rs = OpenSqlRs(QStringLiteral("SELECT %1 AS d112, %2 AS num, %3 AS notnum, %4 AS i, %5 AS bad, %6 AS day FROM 書籍預約")
-                                     .arg(d.dateText112(QStringLiteral("預約日期")), d.isNumeric(QStringLiteral("卡號")),
-                                          d.isNumeric(QStringLiteral("國際書碼")), d.castInt(QStringLiteral("卡號")),
-                                          d.castInt(QStringLiteral("國際書碼")), d.dateText(QStringLiteral("預約日期"))));
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT %1 AS num, %2 AS notnum, %3 AS i, %4 AS bad FROM 書籍預約")
+                                     .arg(d.isNumeric(QStringLiteral("卡號")), d.isNumeric(QStringLiteral("國際書碼")),
+                                          d.castInt(QStringLiteral("卡號")), d.castInt(QStringLiteral("國際書碼"))));
         QVERIFY2(rs.ok(), qPrintable(rs.error()));
-        QCOMPARE(rs.text(QStringLiteral("d112")), QStringLiteral("20261216"));
         QVERIFY(rs.value(QStringLiteral("num")).toBool());
         QVERIFY(!rs.value(QStringLiteral("notnum")).toBool());
         QCOMPARE(rs.integer(QStringLiteral("i")), 123);
-        QCOMPARE(rs.text(QStringLiteral("day")), QStringLiteral("2026-12-16"));
+        // A date-time column compares with a day as the range from that day to the next.
+        const QString onDay = QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 預約日期 >= ? AND 預約日期 < ?");
+        QCOMPARE(shopDb().scalar(onDay, {QStringLiteral("2026-12-16"), QStringLiteral("2026-12-17")}).toLongLong(), 1);
+        QCOMPARE(shopDb().scalar(onDay, {QStringLiteral("2026-12-17"), QStringLiteral("2026-12-18")}).toLongLong(), 0);
+        QCOMPARE(shopDb().scalar(onDay, {QStringLiteral("2026-12-15"), QStringLiteral("2026-12-16")}).toLongLong(), 0);
         Recordset top = OpenSqlRs(QStringLiteral("SELECT 牌號 FROM 計時動作 ORDER BY 牌號 DESC") + d.limit(1));
         QCOMPARE(top.RecordCount(), 1);
         QCOMPARE(top.integer(QStringLiteral("牌號")), 108);
+    }
+
+    void dateColumnsTakeOnlyStoredDates_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("stored");
+        // 預約期限 is a date column, 預約日期 a date-time column.
+        QTest::newRow("date") << "預約期限" << QVariant("2026-12-16") << true;
+        QTest::newRow("no date: null") << "預約期限" << QVariant() << true;
+        QTest::newRow("date: a word") << "預約期限" << QVariant("soon") << false;
+        QTest::newRow("date: empty text") << "預約期限" << QVariant("") << false;
+        QTest::newRow("date: slashes") << "預約期限" << QVariant("2026/12/16") << false;
+        QTest::newRow("date: one-digit month") << "預約期限" << QVariant("2026-1-16") << false;
+        QTest::newRow("date: no such day") << "預約期限" << QVariant("2026-02-30") << false;
+        QTest::newRow("date: a date-time") << "預約期限" << QVariant("2026-12-16 10:20:30") << false;
+        QTest::newRow("date-time") << "預約日期" << QVariant("2026-12-16 10:20:30") << true;
+        QTest::newRow("date-time: a date alone") << "預約日期" << QVariant("2026-12-16") << false;
+        QTest::newRow("date-time: month first") << "預約日期" << QVariant("12-16-2026 10:20:30") << false;
+        QTest::newRow("date-time: hour 24") << "預約日期" << QVariant("2026-12-16 24:00:00") << false;
+    }
+    void dateColumnsTakeOnlyStoredDates()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, stored);
+        const QString kept = column == QStringLiteral("預約期限") ? QStringLiteral("2026-01-02")
+                                                                 : QStringLiteral("2026-01-02 03:04:05");
+        // A new row: refused, nothing is inserted.
+        {
+            Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約"));
+            rs.AddNew();
+            rs.setValue(QStringLiteral("卡號"), QStringLiteral("NEW"));
+            rs.setValue(column, value);
+            const SqlResult r = rs.Update();
+            QCOMPARE(r.ok, stored);
+            if (!stored)
+                QVERIFY2(r.error.contains(column), qPrintable(r.error));
+        }
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 卡號 = 'NEW'")).toLongLong(),
+                 stored ? 1 : 0);
+        // A change: refused whole, the other field set with it stays too.
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 書籍預約 (卡號, 數量, %1) VALUES ('OLD', 0, ?)").arg(column), {kept}));
+        {
+            Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約 WHERE 卡號 = 'OLD'"));
+            rs.setValue(QStringLiteral("數量"), 5);
+            rs.setValue(column, value);
+            QCOMPARE(rs.Update().ok, stored);
+        }
+        Recordset back = OpenSqlRs(QStringLiteral("SELECT 數量, %1 FROM 書籍預約 WHERE 卡號 = 'OLD'").arg(column));
+        QCOMPARE(back.integer(QStringLiteral("數量")), stored ? 5 : 0);
+        if (stored && value.isNull())
+            QVERIFY(back.isNull(column));
+        else
+            QCOMPARE(back.text(column), stored ? value.toString() : kept);
     }
 
     void aDroppedServerConnectionIsReopened()

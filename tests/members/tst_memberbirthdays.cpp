@@ -1,6 +1,7 @@
 // The member tools' rules that need no database: the filler birthday, the
 // two birthday rewrites, the typed birthday of the 18禁 condition, the
 // all-member settings and the text export's lines.
+#include "core/RocDate.h"
 #include "ui/FlexGrid.h"
 #include "members/MemberBirthdays.h"
 #include "members/MemberBulkTools.h"
@@ -89,7 +90,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, refused);
-        QTEST(typedRocBirthday(typed), "date");
+        QTEST(RocDate::fromRoc(typed), "date");
         QCOMPARE(MemberBulkTools::adultConditionRefusal(typed).isEmpty(), !refused);
         if (refused)
             QCOMPARE(MemberBulkTools::adultConditionRefusal(typed), QStringLiteral("生日格式必須正確(民國年月日) 921122"));

@@ -2,6 +2,8 @@
 // birthday forms, box numbers and dates, and the buttons staff rights open.
 #include "core/Records.h"
 #include "core/Codes.h"
+#include "core/RocDate.h"
+#include "members/MemberBirthdays.h"
 #include "members/MemberRecords.h"
 
 #include <QtTest>
@@ -47,7 +49,8 @@ private slots:
     void rocToAd()
     {
         QFETCH(QString, roc);
-        QTEST(rocBirthdayToAd(roc), "ad");
+        // As the IC-card read fills the birthday box.
+        QTEST(RocDate::adText(RocDate::fromRoc(roc)), "ad");
     }
 
     void adToRoc_data()
@@ -66,16 +69,17 @@ private slots:
     void adToRoc()
     {
         QFETCH(QString, ad);
-        QTEST(adBirthdayToRoc(ad), "roc");
+        QTEST(MemberBirthdays::convertedBirthday(ad, QDate(2007, 8, 15)), "roc");
     }
 
     void rocDateRoundTrip()
     {
-        QCOMPARE(rocBirthdayDate(QStringLiteral("721122")), QDate(1983, 11, 22));
-        QCOMPARE(rocBirthdayDate(QStringLiteral("1001122")), QDate(2011, 11, 22));
-        QVERIFY(!rocBirthdayDate(QStringLiteral("720230")).isValid());
-        QVERIFY(!rocBirthdayDate(QStringLiteral("1983/11/22")).isValid());
-        QCOMPARE(adBirthdayToRoc(rocBirthdayToAd(QStringLiteral("1001122"))), QStringLiteral("1001122"));
+        QCOMPARE(RocDate::fromRoc(QStringLiteral("721122")), QDate(1983, 11, 22));
+        QCOMPARE(RocDate::fromRoc(QStringLiteral("1001122")), QDate(2011, 11, 22));
+        QVERIFY(!RocDate::fromRoc(QStringLiteral("720230")).isValid());
+        QVERIFY(!RocDate::fromRoc(QStringLiteral("1983/11/22")).isValid());
+        const QString ad = RocDate::adText(RocDate::fromRoc(QStringLiteral("1001122")));
+        QCOMPARE(RocDate::rocText(RocDate::fromAd(ad)), QStringLiteral("1001122"));
     }
 
     void boxNumbers_data()
@@ -98,10 +102,13 @@ private slots:
 
     void dateBoxes()
     {
-        QCOMPARE(storedDate(QStringLiteral("03-14-2026")), QStringLiteral("2026-03-14"));
-        QCOMPARE(storedDate(QStringLiteral("2026-03-14")), QStringLiteral("2026-03-14"));
-        QCOMPARE(storedDate(QStringLiteral("2026/3/4")), QStringLiteral("2026-03-04"));
-        QCOMPARE(storedDate(QStringLiteral("soon")), QStringLiteral("soon"));
+        QCOMPARE(storedDate(QStringLiteral("03-14-2026")), QVariant(QStringLiteral("2026-03-14")));
+        QCOMPARE(storedDate(QStringLiteral("2026-03-14")), QVariant(QStringLiteral("2026-03-14")));
+        QCOMPARE(storedDate(QStringLiteral("2026/3/4")), QVariant(QStringLiteral("2026-03-04")));
+        // An empty box stores no date; a text that is none is refused.
+        QVERIFY(storedDate(QStringLiteral(" ")).has_value() && storedDate(QStringLiteral(" "))->isNull());
+        QVERIFY(!storedDate(QStringLiteral("soon")).has_value());
+        QVERIFY(!storedDate(QStringLiteral("2026-02-30")).has_value());
     }
 
     void gates_data()

@@ -133,6 +133,40 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), before + (message.isEmpty() ? 1 : 0));
     }
 
+    void dateBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QVariant>("stored");  // null: refused, nothing written
+        QTest::newRow("as the box shows it") << "03-14-2026" << QVariant("2026-03-14");
+        QTest::newRow("year first with slashes") << "2026/3/4" << QVariant("2026-03-04");
+        QTest::newRow("a word") << "soon" << QVariant();
+        QTest::newRow("no such day") << "02-30-2026" << QVariant();
+    }
+    void dateBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(QVariant, stored);
+        const QString refusal = QStringLiteral("〔日期〕不是正確的日期(月-日-西元年),無法儲存!!");
+        MemberForm f = newMember(QStringLiteral("V000000001"));
+        f.date = box;
+        const Outcome added = addMember(f);
+        QCOMPARE(added.message, stored.isNull() ? refusal : QString());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), stored.isNull() ? 0 : 1);
+        if (!stored.isNull())
+            QCOMPARE(column(f.card, QStringLiteral("日期")), stored);
+
+        // A change with the box: refused whole, the name typed with it stays unwritten.
+        MemberForm kept = newMember(QStringLiteral("V000000002"));
+        kept.date = QStringLiteral("01-02-2026");
+        QVERIFY(addMember(kept).done());
+        kept.date = box;
+        kept.name = QStringLiteral("改名");
+        const Outcome changed = updateMember(kept.card, kept);
+        QCOMPARE(changed.message, stored.isNull() ? refusal : QString());
+        QCOMPARE(column(kept.card, QStringLiteral("日期")), stored.isNull() ? QVariant("2026-01-02") : stored);
+        QCOMPARE(column(kept.card, QStringLiteral("姓名")).toString() == kept.name, !stored.isNull());
+    }
+
     void changeKeepsCountersAndUntypedSecrets()
     {
         const QString card = QStringLiteral("V000000001");

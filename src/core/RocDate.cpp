@@ -1,0 +1,49 @@
+#include "core/RocDate.h"
+
+#include <QRegularExpression>
+
+namespace RocDate {
+
+namespace {
+constexpr int kRocYearZero = 1911;
+}
+
+QDate fromRoc(const QString &digits)
+{
+    static const QRegularExpression shape(QStringLiteral("^(\\d{1,3})(\\d{2})(\\d{2})$"));
+    const QRegularExpressionMatch m = shape.match(digits.trimmed());
+    if (!m.hasMatch())
+        return {};
+    const int rocYear = m.captured(1).toInt();
+    if (rocYear < 1)
+        return {};
+    return QDate(rocYear + kRocYearZero, m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QDate fromAd(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})$"));
+    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    if (!m.hasMatch())
+        return {};
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return d.isValid() && d.year() > kRocYearZero ? d : QDate();
+}
+
+QDate birthday(const QString &stored)
+{
+    const QDate roc = fromRoc(stored);
+    return roc.isValid() ? roc : fromAd(stored);
+}
+
+QString rocText(const QDate &d)
+{
+    if (!d.isValid())
+        return {};
+    const qint64 digits = qint64(d.year() - kRocYearZero) * 10000 + d.month() * 100 + d.day();
+    return QStringLiteral("%1").arg(digits, 6, 10, QLatin1Char('0'));
+}
+
+QString adText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString(); }
+
+}  // namespace RocDate

@@ -1,0 +1,66 @@
+#include "core/StoredDate.h"
+
+#include <QRegularExpression>
+
+namespace StoredDate {
+
+namespace {
+// The digits are checked first: Qt's parser also takes one-digit fields.
+bool shaped(const QString &text, const QRegularExpression &shape) { return shape.match(text).hasMatch(); }
+
+const QRegularExpression &dateShape()
+{
+    static const QRegularExpression s(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return s;
+}
+const QRegularExpression &dateTimeShape()
+{
+    static const QRegularExpression s(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    return s;
+}
+const QRegularExpression &timeShape()
+{
+    static const QRegularExpression s(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
+    return s;
+}
+}  // namespace
+
+QDate date(const QVariant &stored)
+{
+    const QString t = stored.toString();
+    if (stored.isNull() || !shaped(t, dateShape()))
+        return {};
+    return QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateTime dateTime(const QVariant &stored)
+{
+    const QString t = stored.toString();
+    if (stored.isNull() || !shaped(t, dateTimeShape()))
+        return {};
+    const QDate d = date(t.left(10));
+    const QTime tm = time(t.mid(11));
+    if (!d.isValid() || !tm.isValid())
+        return {};
+    return QDateTime(d, tm);
+}
+
+QTime time(const QVariant &stored)
+{
+    const QString t = stored.toString();
+    if (stored.isNull() || !shaped(t, timeShape()))
+        return {};
+    return QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+}
+
+QDate day(const QVariant &stored)
+{
+    const QDate d = date(stored);
+    return d.isValid() ? d : dateTime(stored).date();
+}
+
+bool isDate(const QVariant &stored) { return date(stored).isValid(); }
+
+bool isDateTime(const QVariant &stored) { return dateTime(stored).isValid(); }
+
+}  // namespace StoredDate

@@ -1,0 +1,26 @@
+#pragma once
+// The one reader of the date texts the shop database stores: dates
+// "yyyy-MM-dd", date-times "yyyy-MM-dd HH:mm:ss", times "HH:mm:ss" (24-hour).
+// Only these exact shapes read; anything else (blanks, slashes, one-digit
+// months, a date-time where a date belongs, 2024-02-30) reads as invalid, so no
+// caller guesses at what a stored text meant. Clock writes the same texts.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+namespace StoredDate {
+
+QDate date(const QVariant &stored);
+QDateTime dateTime(const QVariant &stored);
+QTime time(const QVariant &stored);
+// The day of a date or a date-time text: a column named 日期 is a date in some
+// tables and a date-time in others.
+QDate day(const QVariant &stored);
+
+bool isDate(const QVariant &stored);
+bool isDateTime(const QVariant &stored);
+
+}  // namespace StoredDate
