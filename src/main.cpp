@@ -5,6 +5,7 @@
 #include "ui/WindowRegistry.h"
 #include "app/Session.h"
 #include "app/SingleInstance.h"
+#include "app/Registrations.h"
 #include "app/TamrelMDI.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ int main(int argc, char **argv)
     // The main window has no close command; only the login window's 結束 ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    if (!Registrations::check())
+        return 1;
     QString error;
     if (!ShopFolder::init(QApplication::arguments(), &error)) {
         Msg::show(error, Msg::Critical, QStringLiteral("錯誤"));

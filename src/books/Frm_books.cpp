@@ -110,7 +110,6 @@ Frm_books::Frm_books()
 
 Frm_books::~Frm_books()
 {
-    MSHFGIRDMod::UnhookWheel(this);
 }
 
 // ---- the window ------------------------------------------------------------------
@@ -433,7 +432,6 @@ void Frm_books::load()
     setText(20, QStringLiteral("新臺幣"));
     ResetBkFields();
     DTPa->setDate(Clock::today());
-    MSHFGIRDMod::HookWheel(this);
     // Tab order: the field table's order, 建檔日期 first.
     const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 24, 9, 10, 11, 18, 12, 19, 20, 13, 14, 17, 15, 16, 23, 21, 22};
     for (size_t i = 1; i < std::size(order); ++i)
@@ -783,7 +781,7 @@ void Frm_books::ListBksByClass()
     HFGrid->setDataSource(rs);
     for (int n = 1; n < HFGrid->Rows(); ++n)
         HFGrid->setTextMatrix(n, 0, QString::number(n));
-    MSHFGIRDMod::AutoFitGridDates(HFGrid);
+    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
 }
 
 void Frm_books::HFGrid_MouseUp()

@@ -95,14 +95,12 @@ Frm_tools::Frm_tools(const WordLists::ListSpec &def) : m_list(def)
     resize(def.hasPanel() ? 400 : 396, def.hasPanel() ? 420 : 376);
     DisableClose::RemoveCloseMenu(this);
     publicMod::CenterForm(this, 0, -500);
-    MSHFGIRDMod::HookWheel(this);
     ListWords();
     ClearWordBox();
 }
 
 Frm_tools::~Frm_tools()
 {
-    MSHFGIRDMod::UnhookWheel(this);
 }
 
 void Frm_tools::showEditButtons(bool editing)
@@ -149,7 +147,7 @@ void Frm_tools::ListWords()
     HFGrid->setDataSource(rs);
     for (int n = 1; n < HFGrid->Rows(); ++n)
         HFGrid->setTextMatrix(n, 0, QString::number(n));
-    MSHFGIRDMod::AutoFitGrid(HFGrid);
+    MSHFGIRDMod::fitColumns(HFGrid);
     if (m_list.hasPanel()) {
         const qint64 used = WordLists::catalogueCount(m_list.table);
         if (used >= 0)

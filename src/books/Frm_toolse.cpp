@@ -78,14 +78,12 @@ Frm_toolse::Frm_toolse()
     publicMod::CenterForm(this, 0, -500);
     if (const WordLists::PickTarget *t = WordLists::pickTarget(WordPickTarget))
         Label1[0]->setText(t->caption);
-    MSHFGIRDMod::HookWheel(this);
     LoadPickList();
     Txt->setFocus();
 }
 
 Frm_toolse::~Frm_toolse()
 {
-    MSHFGIRDMod::UnhookWheel(this);
 }
 
 void Frm_toolse::fill(const QString &filter)
@@ -94,7 +92,7 @@ void Frm_toolse::fill(const QString &filter)
     HFGrid->setDataSource(rs);
     for (int n = 1; n < HFGrid->Rows(); ++n)
         HFGrid->setTextMatrix(n, 0, QString::number(n));
-    MSHFGIRDMod::AutoFitGrid(HFGrid);
+    MSHFGIRDMod::fitColumns(HFGrid);
 }
 
 void Frm_toolse::LoadPickList()

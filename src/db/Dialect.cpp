@@ -86,6 +86,10 @@ public:
                     "WHERE %3 = NEW.%3; END")
                     .arg(table, column, kRowId)};
     }
+    QString indexNamesQuery() const override
+    {
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?");
+    }
     QString isNumeric(const QString &e) const override
     {
         return QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(e);
@@ -187,6 +191,10 @@ public:
         return kRowId + QStringLiteral(" BIGSERIAL PRIMARY KEY");
     }
     QStringList identitySupport(const QString &, const QString &) const override { return {}; }
+    QString indexNamesQuery() const override
+    {
+        return QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?");
+    }
     QString isNumeric(const QString &e) const override
     {
         return QStringLiteral("(%1 ~ '^[0-9]+$')").arg(e);

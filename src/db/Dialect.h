@@ -27,6 +27,9 @@ public:
     virtual QString rowIdColumnDdl() const = 0;
     QString columnDdl(const Column &c) const;
     virtual QStringList identitySupport(const QString &table, const QString &column) const = 0;
+    // A query for the names of the indexes on the table bound as its one
+    // parameter (the table's name as the database stores it).
+    virtual QString indexNamesQuery() const = 0;
     QString literal(const QVariant &v) const;
     // Turns the listed columns of a table that still hold numbers with
     // decimals (REAL) into money columns of whole hundredths, each value

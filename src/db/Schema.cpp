@@ -2,6 +2,8 @@
 
 #include "core/StoredDate.h"
 
+#include <QCryptographicHash>
+
 TableDef &TableDef::col(const QString &n, ColType t, QVariant def, int w)
 {
     columns.append(Column{n, t, std::move(def), w});
@@ -35,6 +37,26 @@ static QList<TableDef> &registry()
     return all;
 }
 
+static QStringList &conflictList()
+{
+    static QStringList all;
+    return all;
+}
+
+static QString typeName(ColType t)
+{
+    switch (t) {
+    case ColType::Text: return QStringLiteral("text");
+    case ColType::Int: return QStringLiteral("integer");
+    case ColType::Money: return QStringLiteral("money");
+    case ColType::Date: return QStringLiteral("date");
+    case ColType::DateTime: return QStringLiteral("dateTime");
+    case ColType::Time: return QStringLiteral("time");
+    case ColType::Identity: return QStringLiteral("identity");
+    }
+    return QStringLiteral("?");
+}
+
 const QStringList &stationSuffixes()
 {
     static const QStringList s{QString(), QStringLiteral("A"), QStringLiteral("B"),
@@ -43,6 +65,8 @@ const QStringList &stationSuffixes()
 }
 
 const QList<TableDef> &tables() { return registry(); }
+
+QStringList conflicts() { return conflictList(); }
 
 const TableDef *table(const QString &name)
 {
@@ -59,15 +83,42 @@ void add(TableDef def)
     for (TableDef &t : registry()) {
         if (t.name.compare(def.name, Qt::CaseInsensitive) != 0)
             continue;
-        for (const Column &c : def.columns)
-            if (!t.find(c.name))
+        for (const Column &c : def.columns) {
+            const Column *had = t.find(c.name);
+            if (!had)
                 t.columns.append(c);
+            else if (had->type != c.type)
+                conflictList() << QStringLiteral("%1.%2: %3 and %4")
+                                      .arg(t.name, c.name, typeName(had->type), typeName(c.type));
+        }
         t.indexes.append(def.indexes);
         if (!t.seed)
             t.seed = def.seed;
         return;
     }
     registry().append(std::move(def));
+}
+
+QString indexName(const QString &table, const QStringList &columns)
+{
+    QString name = QStringLiteral("ix_") + table + QLatin1Char('_') + columns.join(QLatin1Char('_'));
+    for (QChar &ch : name) {
+        if (ch.unicode() < 128)
+            ch = ch.toLower();
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char('_'))
+            ch = QLatin1Char('_');
+    }
+    constexpr int kMaxBytes = 63;
+    if (name.toUtf8().size() <= kMaxBytes)
+        return name;
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+    QString cut = name;
+    while (cut.toUtf8().size() + 1 + hash.size() > kMaxBytes)
+        cut.chop(1);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut + QLatin1Char('_') + hash;
 }
 
 void addPerStation(const TableDef &base)

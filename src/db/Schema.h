@@ -70,8 +70,18 @@ const QStringList &stationSuffixes();
 const QList<TableDef> &tables();
 const TableDef *table(const QString &name);
 
-// Adds a table (called by SchemaRegistration before main()).
+// Adds a table (called by SchemaRegistration before main()). A table declared
+// again gains the columns it did not have; a column declared again with
+// another type keeps its first type and is listed by conflicts().
 void add(TableDef def);
+// "table.column: type and type" for each such column (the program refuses to start).
+QStringList conflicts();
+
+// An index's name, made from its table and columns ("ix_<table>_<col1>_<col2>")
+// so an index whose columns change gets a new name: Latin letters in lower
+// case (as PostgreSQL stores them), anything but letters, digits and "_" as
+// "_", and a name past PostgreSQL's 63 bytes cut and ended by a hash of the whole.
+QString indexName(const QString &table, const QStringList &columns);
 
 // Adds one copy of a per-station table for each station suffix
 // (外租內閱暫存, 外租內閱暫存A, ...).

@@ -287,11 +287,34 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
                 return fail(r);
         }
     }
-    int n = 0;
-    for (const QStringList &cols : t.indexes) {
-        const QString name = QStringLiteral("ix_%1_%2").arg(t.name).arg(++n);
+    // An index of ours ("ix_") the table no longer declares, under an old name
+    // or over other columns, goes; the declared ones are made when missing.
+    QStringList wanted;
+    for (const QStringList &cols : t.indexes)
+        wanted << Schema::indexName(t.name, cols);
+    if (exists) {
+        QSqlQuery q(connection());
+        if (!runQuery(q, m_dialect->indexNamesQuery(), {stored})) {
+            SqlResult r;
+            r.error = q.lastError().text();
+            noteError(QStringLiteral("index list"), r.error);
+            return fail(r);
+        }
+        QStringList unwanted;
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            if (name.startsWith(QLatin1String("ix_")) && !wanted.contains(name))
+                unwanted << name;
+        }
+        for (const QString &name : unwanted) {
+            const SqlResult r = exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
+            if (!r)
+                return fail(r);
+        }
+    }
+    for (int i = 0; i < t.indexes.size(); ++i) {
         const SqlResult r = exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                     .arg(name, t.name, cols.join(QStringLiteral(", "))));
+                                     .arg(wanted.at(i), t.name, t.indexes.at(i).join(QStringLiteral(", "))));
         if (!r)
             return fail(r);
     }
@@ -306,24 +329,29 @@ bool ShopDb::ensureSchema(QString *error)
         return false;
     }
     // A database made by an earlier build first gets the changes that adding
-    // what is missing cannot make.
+    // what is missing cannot make, each step in a transaction of its own.
     if (!SchemaUpgrades::upgrade(*this, error))
         return false;
+    // One transaction for every table: a failure leaves the database as it was,
+    // and a new database is made in one write.
+    auto failed = [&](const QString &where) {
+        if (error)
+            *error = where + QStringLiteral(": ") + m_lastError;
+        return false;
+    };
+    if (!begin()) {
+        rollback();
+        return failed(QStringLiteral("begin"));
+    }
     const QStringList existing = connection().tables(QSql::Tables);
     for (const TableDef &t : Schema::tables()) {
-        if (!begin())
-            break;
-        const bool ok = ensureTable(t, existing, error);
-        if (!ok) {
+        if (!ensureTable(t, existing, error)) {
             rollback();
             return false;
         }
-        if (!commit()) {
-            if (error)
-                *error = t.name + QStringLiteral(": ") + m_lastError;
-            return false;
-        }
     }
+    if (!commit())
+        return failed(QStringLiteral("schema"));
     for (const TableDef &t : Schema::tables()) {
         if (!t.seed)
             continue;
@@ -336,15 +364,15 @@ bool ShopDb::ensureSchema(QString *error)
         }
         if (count.toLongLong() > 0)
             continue;
-        begin();
+        if (!begin()) {
+            rollback();
+            return failed(t.name);
+        }
         const bool seeded = t.seed(*this);
         if (!seeded)
             markTransactionFailed();
-        if (!commit()) {
-            if (error)
-                *error = t.name + QStringLiteral(": ") + m_lastError;
-            return false;
-        }
+        if (!commit())
+            return failed(t.name);
     }
     return true;
 }

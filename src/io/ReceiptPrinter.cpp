@@ -58,7 +58,22 @@ QString comDevicePath(int com)
     return set.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(com - 1) : set;
 }
 
-bool PrintListToCom(int com, const QStringList &lines)
+Handshake handshakeFor(ReceiptKind kind, const QString &flowSetting)
+{
+    const QString flow = flowSetting.trimmed();
+    if (flow.compare(QLatin1String("rtscts"), Qt::CaseInsensitive) == 0)
+        return Handshake::RtsCts;
+    if (flow.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return Handshake::None;
+    return kind == ReceiptKind::Booth ? Handshake::RtsCts : Handshake::None;
+}
+
+Handshake serialHandshake(ReceiptKind kind)
+{
+    return handshakeFor(kind, stationValue(QStringLiteral("flow")));
+}
+
+bool PrintListToCom(int com, const QStringList &lines, ReceiptKind kind)
 {
     const QString device = comDevicePath(com);
     if (device.isEmpty())
@@ -67,7 +82,7 @@ bool PrintListToCom(int com, const QStringList &lines)
     port.setPortName(device);
     if (!port.open(QIODevice::ReadWrite))
         return serialFailure(port.errorString() + QLatin1Char(' '), int(port.error()));
-    const bool rtscts = stationValue(QStringLiteral("flow")).compare(QLatin1String("none"), Qt::CaseInsensitive) != 0;
+    const bool rtscts = serialHandshake(kind) == Handshake::RtsCts;
     if (!port.setBaudRate(QSerialPort::Baud19200) || !port.setParity(QSerialPort::NoParity) ||
         !port.setDataBits(QSerialPort::Data8) || !port.setStopBits(QSerialPort::OneStop) ||
         !port.setFlowControl(rtscts ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl))
@@ -85,7 +100,7 @@ bool PrintListToCom(int com, const QStringList &lines)
     return true;
 }
 
-bool printReceipt(const QStringList &lines, const ReceiptStation &station)
+bool printReceipt(const QStringList &lines, const ReceiptStation &station, ReceiptKind kind)
 {
     bool ok = true;
     if (station.PrintYN == 0) {
@@ -99,7 +114,7 @@ bool printReceipt(const QStringList &lines, const ReceiptStation &station)
             ok = printer.print(station.PrintNum, lines) && ok;
     } else if (station.PrintYN == 1) {
         for (int copy = 0; copy < station.PRINTCT; ++copy)
-            if (!PrintListToCom(station.PrintCom, lines))
+            if (!PrintListToCom(station.PrintCom, lines, kind))
                 return false;  // the port's failure was shown; no second box per copy
     }
     return ok;

@@ -10,7 +10,8 @@
 //   [printer]
 //   COM1=/dev/ttyUSB0     ; default /dev/ttyS0 for COM1, /dev/ttyS1 for COM2 ...
 //   encoding=big5         ; the printer's character set: big5 (default) or utf-8
-//   flow=rtscts           ; handshake: rtscts (default) or none
+//   flow=none             ; handshake: rtscts or none; unset, each kind of
+//                         ; receipt has its own (see ReceiptKind)
 
 #include <QByteArray>
 #include <QDate>
@@ -32,6 +33,18 @@ namespace PrinterMod {
 
 inline const QString kStationFile = QStringLiteral("station.ini");
 
+// Which receipt is printed. Rental receipts go out without a handshake, since
+// a printer or cable without the RTS/CTS line would stall each of them; booth
+// receipts keep the RTS/CTS handshake their printers are set up for.
+enum class ReceiptKind { Rental, Booth };
+enum class Handshake { None, RtsCts };
+
+// The handshake of a receipt: station.ini [printer] flow= (rtscts or none)
+// when the shop set it, otherwise the kind's own.
+Handshake handshakeFor(ReceiptKind kind, const QString &flowSetting);
+// The same with this station's setting.
+Handshake serialHandshake(ReceiptKind kind);
+
 // The bytes a serial receipt printer gets for one copy: ESC 07, ESC "@", every
 // line + LF, four lines of one blank + LF, ESC "i" (cut).
 QByteArray receiptBytes(const QStringList &lines, bool utf8 = false);
@@ -40,9 +53,9 @@ QString comDevicePath(int com);
 
 // One copy on the serial printer at "19200,N,8,1"; a failure shows
 // "錯誤:" + the reason + its number and returns false.
-bool PrintListToCom(int com, const QStringList &lines);
+bool PrintListToCom(int com, const QStringList &lines, ReceiptKind kind = ReceiptKind::Rental);
 // PRINTCT copies on this station's printer; false when a copy failed.
-bool printReceipt(const QStringList &lines, const ReceiptStation &station);
+bool printReceipt(const QStringList &lines, const ReceiptStation &station, ReceiptKind kind = ReceiptKind::Rental);
 
 // The system printers live in the UI library (Qt's printing pulls in widgets):
 // ui/SystemPrinter installs them. Without them a receipt for a system printer

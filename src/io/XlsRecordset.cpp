@@ -65,6 +65,21 @@ QVariant numberValue(double d)
     return d;
 }
 
+QString tooLargeSheet(const QString &name)
+{
+    return QStringLiteral("工作表 %1 超過可讀取的大小 (最多 %2 列、%3 欄)").arg(name).arg(kMaxRows).arg(kMaxColumns);
+}
+
+// Puts a value into its row; rows and columns are within the limits.
+void place(Sheet &sheet, int row, int col, const QVariant &v)
+{
+    QVariantList &cells = sheet.rows[row];
+    while (cells.size() <= col)
+        cells << QVariant();
+    cells[col] = v;
+    sheet.width = qMax(sheet.width, col + 1);
+}
+
 // ---- .xls through freexl ----
 
 bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
@@ -106,29 +121,31 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
             *error = QStringLiteral("無法讀取工作表 ") + name;
             return false;
         }
+        if (rows > unsigned(kMaxRows) || columns > kMaxColumns) {
+            *error = tooLargeSheet(name);
+            return false;
+        }
         Sheet sheet;
         sheet.name = name;
         for (unsigned int r = 0; r < rows; ++r) {
-            QVariantList row;
-            row.reserve(columns);
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue cell;
-                if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) {
-                    row << QVariant();
+                if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
                     continue;
-                }
+                QVariant v;
                 switch (cell.type) {
-                case FREEXL_CELL_INT: row << qint64(cell.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: row << numberValue(cell.value.double_value); break;
+                case FREEXL_CELL_INT: v = qint64(cell.value.int_value); break;
+                case FREEXL_CELL_DOUBLE: v = numberValue(cell.value.double_value); break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME: row << QString::fromUtf8(cell.value.text_value); break;
-                default: row << QVariant(); break;
+                case FREEXL_CELL_TIME: v = QString::fromUtf8(cell.value.text_value); break;
+                default: break;
                 }
+                if (!v.isNull())
+                    place(sheet, int(r), c, v);
             }
-            sheet.cells << row;
         }
         sheets->append(sheet);
     }
@@ -260,29 +277,43 @@ QVariant serialDate(double serial, DateKind kind, bool date1904)
     }
 }
 
-// "AB12" -> column 27 (0-based); -1 when the reference has no letters.
-int columnOfReference(const QString &ref)
+// Digits or letters read as a number that stops growing once past limit, so
+// that no reference overflows: anything past the limit reads as limit + 1.
+qint64 capped(qint64 value, int digit, int base, qint64 limit)
 {
-    int col = 0;
-    int letters = 0;
-    for (const QChar c : ref) {
-        const char16_t u = c.toUpper().unicode();
-        if (u < 'A' || u > 'Z')
-            break;
-        col = col * 26 + (u - 'A' + 1);
-        ++letters;
-    }
-    return letters ? col - 1 : -1;
+    return qMin(value * base + digit, limit + 1);
 }
 
-int rowOfReference(const QString &ref)
+// "AB12" -> column 27, row 11 (both from 0); a part that is missing reads -1,
+// a part past the limits reads as kMaxColumns or kMaxRows.
+struct CellRef {
+    int col = -1;
+    int row = -1;
+};
+CellRef parseReference(QStringView ref)
 {
-    int i = 0;
-    while (i < ref.size() && ref.at(i).isLetter())
-        ++i;
-    bool ok = false;
-    const int row = ref.mid(i).toInt(&ok);
-    return ok ? row - 1 : -1;
+    qint64 col = 0, row = 0;
+    int letters = 0, digits = 0, i = 0;
+    for (; i < ref.size(); ++i) {
+        const char16_t u = ref.at(i).toUpper().unicode();
+        if (u < 'A' || u > 'Z')
+            break;
+        col = capped(col, u - 'A' + 1, 26, kMaxColumns);
+        ++letters;
+    }
+    for (; i < ref.size(); ++i) {
+        const char16_t u = ref.at(i).unicode();
+        if (u < '0' || u > '9')
+            break;
+        row = capped(row, u - '0', 10, kMaxRows);
+        ++digits;
+    }
+    CellRef out;
+    if (letters)
+        out.col = int(col) - 1;
+    if (digits && i == ref.size() && row > 0)
+        out.row = int(row) - 1;
+    return out;
 }
 
 struct XlsxContext {
@@ -319,30 +350,31 @@ QVariant xlsxCellValue(const QString &type, const QString &raw, const QString &i
     return numberValue(d);
 }
 
-Sheet xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ctx)
+bool xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ctx, Sheet *out, QString *error)
 {
     Sheet sheet;
     sheet.name = name;
     QXmlStreamReader x(xml);
     int row = -1;
     int col = -1;
-    int width = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement())
             continue;
         if (x.name() == QLatin1String("row")) {
-            const int r = attribute(x, QLatin1StringView("r")).toInt();
-            row = r > 0 ? r - 1 : row + 1;
+            const QString r = attribute(x, QLatin1StringView("r"));
+            const int given = parseReference(QStringLiteral("A") + r).row;
+            row = r.isEmpty() || given < 0 ? row + 1 : given;
             col = -1;
             continue;
         }
         if (x.name() != QLatin1String("c") || row < 0)
             continue;
         const QString ref = attribute(x, QLatin1StringView("r"));
-        const int c = ref.isEmpty() ? col + 1 : columnOfReference(ref);
-        if (!ref.isEmpty() && rowOfReference(ref) >= 0)
-            row = rowOfReference(ref);
+        const CellRef at = parseReference(ref);
+        const int c = ref.isEmpty() ? col + 1 : at.col;
+        if (at.row >= 0)
+            row = at.row;
         col = c;
         const QString type = attribute(x, QLatin1StringView("t"));
         const QString s = attribute(x, QLatin1StringView("s"));
@@ -365,23 +397,21 @@ Sheet xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &c
                 --phonetic;
             }
         }
-        if (c < 0 || c > 16383)
+        if (c < 0)
             continue;
         const QVariant v = xlsxCellValue(type, raw, inlineText, style, ctx);
         if (v.isNull())
             continue;
-        while (sheet.cells.size() <= row)
-            sheet.cells << QVariantList();
-        QVariantList &cells = sheet.cells[row];
-        while (cells.size() <= c)
-            cells << QVariant();
-        cells[c] = v;
-        width = qMax(width, c + 1);
+        // Cells without a value may lie anywhere; a value past the limits
+        // refuses the sheet.
+        if (row >= kMaxRows || c >= kMaxColumns) {
+            *error = tooLargeSheet(name);
+            return false;
+        }
+        place(sheet, row, c, v);
     }
-    for (QVariantList &cells : sheet.cells)
-        while (cells.size() < width)
-            cells << QVariant();
-    return sheet;
+    *out = sheet;
+    return true;
 }
 
 bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
@@ -392,10 +422,14 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
         *error = QStringLiteral("無法讀取活頁簿 (不是 Excel 格式或已損毀)");
         return false;
     }
+    zip.setLimits(kMaxPartBytes, kMaxWorkbookBytes);
+    const QString tooLarge = QStringLiteral("活頁簿解開後超過可讀取的大小 (每部分最多 %1 MB,合計最多 %2 MB)")
+                                 .arg(kMaxPartBytes / (1024 * 1024))
+                                 .arg(kMaxWorkbookBytes / (1024 * 1024));
     bool found = false;
     const QByteArray workbook = zip.read(QStringLiteral("xl/workbook.xml"), &found);
     if (!found) {
-        *error = QStringLiteral("無法讀取活頁簿 (找不到活頁簿內容)");
+        *error = zip.tooLarge() ? tooLarge : QStringLiteral("無法讀取活頁簿 (找不到活頁簿內容)");
         return false;
     }
     XlsxContext ctx;
@@ -420,16 +454,27 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
         }
     }
     QHash<QString, QString> targets;
+    // A part that is missing is read as empty; one past the limits refuses the workbook.
+    auto part = [&](const QString &name, QByteArray *xml) {
+        *xml = zip.read(name);
+        if (zip.tooLarge())
+            *error = tooLarge;
+        return !zip.tooLarge();
+    };
+    QByteArray rels, strings, styles;
+    if (!part(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels) ||
+        !part(QStringLiteral("xl/sharedStrings.xml"), &strings) || !part(QStringLiteral("xl/styles.xml"), &styles))
+        return false;
     {
-        QXmlStreamReader x(zip.read(QStringLiteral("xl/_rels/workbook.xml.rels")));
+        QXmlStreamReader x(rels);
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement() && x.name() == QLatin1String("Relationship"))
                 targets.insert(attribute(x, QLatin1StringView("Id")), attribute(x, QLatin1StringView("Target")));
         }
     }
-    ctx.strings = sharedStrings(zip.read(QStringLiteral("xl/sharedStrings.xml")));
-    ctx.styles = styleDateKinds(zip.read(QStringLiteral("xl/styles.xml")));
+    ctx.strings = sharedStrings(strings);
+    ctx.styles = styleDateKinds(styles);
 
     for (const auto &entry : order) {
         if (!wanted.isEmpty() && !wanted.contains(entry.first, Qt::CaseInsensitive))
@@ -443,10 +488,13 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
             target = QDir::cleanPath(QStringLiteral("xl/") + target);
         const QByteArray xml = zip.read(target, &found);
         if (!found) {
-            *error = QStringLiteral("無法讀取工作表 ") + entry.first;
+            *error = zip.tooLarge() ? tooLarge : QStringLiteral("無法讀取工作表 ") + entry.first;
             return false;
         }
-        sheets->append(xlsxSheet(entry.first, xml, ctx));
+        Sheet sheet;
+        if (!xlsxSheet(entry.first, xml, ctx, &sheet, error))
+            return false;
+        sheets->append(sheet);
     }
     return true;
 }
@@ -490,20 +538,8 @@ QStringList headerNames(const QVariantList &header, int width)
 
 bool loadSheet(QSqlDatabase &db, const Sheet &sheet, QString *error)
 {
-    const QVariantList header = sheet.cells.value(0);
-    int width = 0;
-    for (const QVariantList &row : sheet.cells)
-        width = qMax(width, int(row.size()));
-    // Trailing empty header cells over empty columns add nothing.
-    while (width > 0) {
-        bool used = false;
-        for (const QVariantList &row : sheet.cells)
-            used = used || !row.value(width - 1).isNull();
-        if (used)
-            break;
-        --width;
-    }
-    const QStringList names = headerNames(header, width);
+    const int width = sheet.width;
+    const QStringList names = headerNames(sheet.rows.value(0), width);
     QStringList columns, marks;
     for (const QString &n : names) {
         columns << quoted(n);
@@ -523,11 +559,13 @@ bool loadSheet(QSqlDatabase &db, const Sheet &sheet, QString *error)
         db.rollback();
         return false;
     }
-    for (int r = 1; r < sheet.cells.size(); ++r) {
-        const QVariantList &row = sheet.cells.at(r);
+    for (auto it = sheet.rows.constBegin(); it != sheet.rows.constEnd(); ++it) {
+        if (it.key() == 0)
+            continue;
+        const QVariantList &row = it.value();
         bool any = false;
-        for (int c = 0; c < width && !any; ++c)
-            any = !row.value(c).isNull() && !row.value(c).toString().isEmpty();
+        for (const QVariant &v : row)
+            any = any || (!v.isNull() && !v.toString().isEmpty());
         if (!any)
             continue;
         for (int c = 0; c < width; ++c)
@@ -580,60 +618,80 @@ bool readSheets(const QString &path, const QStringList &names, QList<Sheet> *she
     return ok;
 }
 
-XlsRecordset OpenXlsRs(const QString &path, const QString &query, const QVariantList &params)
+bool XlsWorkbook::open(const QString &path, const QStringList &names)
 {
+    close();
     QList<Sheet> sheets;
-    QString error;
-    if (!readSheets(path, sheetsOfQuery(query), &sheets, &error))
-        return XlsRecordset::failed(error);
-
-    // The sheets become tables of a private in-memory database for the one query.
+    if (!readSheets(path, names, &sheets, &m_error))
+        return false;
     static QAtomicInt serial;
     const QString connection = QStringLiteral("worksheet-%1").arg(serial.fetchAndAddRelaxed(1));
-    XlsRecordset result;
+    bool loaded = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(QStringLiteral(":memory:"));
         if (!db.open()) {
-            result = XlsRecordset::failed(db.lastError().text());
+            m_error = db.lastError().text();
         } else {
-            bool loaded = true;
+            loaded = true;
             for (const Sheet &s : sheets)
-                if (!(loaded = loadSheet(db, s, &error)))
+                if (!(loaded = loadSheet(db, s, &m_error)))
                     break;
-            if (!loaded) {
-                result = XlsRecordset::failed(error);
-            } else {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                bool ran = q.prepare(query);
-                if (ran) {
-                    for (const QVariant &p : params)
-                        q.addBindValue(p);
-                    ran = q.exec();
-                }
-                if (!ran) {
-                    result = XlsRecordset::failed(q.lastError().text());
-                } else {
-                    const QSqlRecord rec = q.record();
-                    QStringList names;
-                    for (int i = 0; i < rec.count(); ++i)
-                        names << rec.fieldName(i);
-                    QList<QVariantList> rows;
-                    while (q.next()) {
-                        QVariantList row;
-                        for (int i = 0; i < rec.count(); ++i)
-                            row << q.value(i);
-                        rows << row;
-                    }
-                    result = XlsRecordset::fromRows(names, rows);
-                }
-            }
-            db.close();
         }
     }
-    QSqlDatabase::removeDatabase(connection);
-    return result;
+    if (!loaded) {
+        QSqlDatabase::removeDatabase(connection);
+        return false;
+    }
+    m_connection = connection;
+    m_error.clear();
+    return true;
+}
+
+void XlsWorkbook::close()
+{
+    if (m_connection.isEmpty())
+        return;
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+    m_connection.clear();
+}
+
+XlsRecordset XlsWorkbook::query(const QString &sql, const QVariantList &params) const
+{
+    if (!isOpen())
+        return XlsRecordset::failed(m_error);
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ran = q.prepare(sql);
+    if (ran) {
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        ran = q.exec();
+    }
+    if (!ran)
+        return XlsRecordset::failed(q.lastError().text());
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        rows << row;
+    }
+    return XlsRecordset::fromRows(names, rows);
+}
+
+XlsRecordset OpenXlsRs(const QString &path, const QString &query, const QVariantList &params)
+{
+    XlsWorkbook book;
+    if (!book.open(path, sheetsOfQuery(query)))
+        return XlsRecordset::failed(book.error());
+    return book.query(query, params);
 }
 
 }  // namespace ExcelMod

@@ -16,6 +16,7 @@
 // LIKE and "?" parameters); LIKE ignores the case of Latin letters.
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -64,20 +65,56 @@ private:
 
 namespace ExcelMod {
 
-// One sheet as read: its name and its cells row by row (row 0 the header),
-// every row as wide as the widest.
+// What the reader takes. A workbook of a few KB can name a cell two billion
+// rows down or unpack to gigabytes; past these it is refused with a message
+// instead of being loaded. Rows and columns count only cells holding a value.
+inline constexpr int kMaxRows = 1048576;  // the most rows an .xlsx sheet has
+inline constexpr int kMaxColumns = 256;   // the width of an .xls sheet (A to IV)
+// The unpacked size of one part of an .xlsx and of all parts a read takes
+// together (a postal-code list of 70,000 rows is some 15 MB).
+inline constexpr qint64 kMaxPartBytes = 64LL * 1024 * 1024;
+inline constexpr qint64 kMaxWorkbookBytes = 96LL * 1024 * 1024;
+
+// One sheet as read: its name and the cells that hold a value. rows maps the
+// index of each row that holds one (row 0 the header) to its cells, from
+// column A up to its last value; width is one past the rightmost value.
 struct Sheet {
     QString name;
-    QList<QVariantList> cells;
+    QMap<int, QVariantList> rows;
+    int width = 0;
 };
 
 // Reads the sheets named (all when names is empty; names compare without
 // regard to case). False with a reason when the file is missing, is no
-// workbook, is protected by a password or lacks a named sheet.
+// workbook, is protected by a password, lacks a named sheet or is past the
+// limits above.
 bool readSheets(const QString &path, const QStringList &names, QList<Sheet> *sheets, QString *error);
 
-// The worksheet pair. A workbook or query that fails gives a recordset that
-// reports it through ok()/error() and reads as empty.
+// A workbook read once for several queries: the sheets named at open become
+// tables of a private in-memory database that lives as long as the object.
+class XlsWorkbook {
+public:
+    XlsWorkbook() = default;
+    ~XlsWorkbook() { close(); }
+    XlsWorkbook(const XlsWorkbook &) = delete;
+    XlsWorkbook &operator=(const XlsWorkbook &) = delete;
+
+    // False with error() when the workbook or a named sheet cannot be read.
+    bool open(const QString &path, const QStringList &sheets);
+    bool isOpen() const { return !m_connection.isEmpty(); }
+    QString error() const { return m_error; }
+    void close();
+    // A query over the loaded sheets ([Sheet1$] is the sheet Sheet1).
+    XlsRecordset query(const QString &sql, const QVariantList &params = {}) const;
+
+private:
+    QString m_connection;
+    QString m_error;
+};
+
+// The worksheet pair: the workbook is read for the one query and closed. A
+// workbook or query that fails gives a recordset that reports it through
+// ok()/error() and reads as empty.
 XlsRecordset OpenXlsRs(const QString &path, const QString &query, const QVariantList &params = {});
 inline void CloseXlsRs(XlsRecordset &rs) { rs.close(); }
 

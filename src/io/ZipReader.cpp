@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 #include <unzip.h>
 
 ZipReader::~ZipReader()
@@ -25,10 +26,17 @@ bool ZipReader::open(const QString &path, QString *error)
     return true;
 }
 
-QByteArray ZipReader::read(QString name, bool *found) const
+void ZipReader::setLimits(qint64 partBytes, qint64 totalBytes)
+{
+    m_partLimit = partBytes;
+    m_totalLimit = totalBytes;
+}
+
+QByteArray ZipReader::read(QString name, bool *found)
 {
     if (found)
         *found = false;
+    m_tooLarge = false;
     if (name.startsWith(QLatin1Char('/')))
         name.remove(0, 1);
     const QByteArray entry = name.toUtf8();
@@ -38,9 +46,12 @@ QByteArray ZipReader::read(QString name, bool *found) const
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return {};
-    // Parts of a workbook are far below this; a larger claim is no workbook.
-    if (info.uncompressed_size > 512u * 1024 * 1024)
+    const qint64 size = qint64(qMin<quint64>(info.uncompressed_size, quint64(std::numeric_limits<qint64>::max())));
+    if (size > m_partLimit || (m_totalLimit >= 0 && size > m_totalLimit - m_total)) {
+        m_tooLarge = true;
         return {};
+    }
+    m_total += size;
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return {};
     QByteArray out(qsizetype(info.uncompressed_size), Qt::Uninitialized);

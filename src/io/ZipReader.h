@@ -13,10 +13,21 @@ public:
     ~ZipReader();
 
     bool open(const QString &path, QString *error);
-    // A part by name (case ignored); found false when it is missing or damaged
-    // (a part whose CRC does not match counts as damaged).
-    QByteArray read(QString name, bool *found = nullptr) const;
+    // The most read() unpacks: one part, and all parts read through this
+    // reader together. A part past either is refused before it is unpacked.
+    void setLimits(qint64 partBytes, qint64 totalBytes);
+    // A part by name (case ignored); found false when it is missing, damaged
+    // (a part whose CRC does not match counts as damaged) or past the limits.
+    // A part is never unpacked past the size the container states for it.
+    QByteArray read(QString name, bool *found = nullptr);
+    // Whether the last read was refused for the limits.
+    bool tooLarge() const { return m_tooLarge; }
 
 private:
     void *m_zip = nullptr;
+    // Parts of a workbook are far below this; a larger claim is no workbook.
+    qint64 m_partLimit = 512LL * 1024 * 1024;
+    qint64 m_totalLimit = -1;
+    qint64 m_total = 0;
+    bool m_tooLarge = false;
 };

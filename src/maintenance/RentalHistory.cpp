@@ -55,8 +55,6 @@ Counts counts()
 }
 
 namespace {
-enum class Attempt { Done, Raced, Failed };
-
 std::function<void(const QString &)> &stepHook()
 {
     static std::function<void(const QString &)> hook;
@@ -68,52 +66,57 @@ void step(const QString &name)
         stepHook()(name);
 }
 
-Attempt tryMove(MoveResult &result)
+// Row ids go into a statement as bound values, so many at a time.
+constexpr int kIdsPerStatement = 500;
+
+bool tryMove(MoveResult &result)
 {
-    const QString where = QStringLiteral(" WHERE ") + settledCondition();
     const QString columns = sharedColumns();
     Transaction tx;
-    // The claim: an update that changes nothing but locks the settled lines
-    // (on PostgreSQL) until the commit, so no other station can change them
-    // between the copy and the delete.
-    const SqlResult claim = MSSQLMod::ExecSql(QStringLiteral("UPDATE 外租內閱 SET 租況 = 租況") + where);
-    if (!claim) {
-        result.error = claim.error;
-        return Attempt::Failed;
+    // The claim: an update that changes nothing, locks the settled lines (on
+    // PostgreSQL; the embedded database locks the file) until the commit and
+    // hands back their row ids. Only these lines move, whatever else other
+    // stations settle or add meanwhile.
+    Recordset claim = MSSQLMod::OpenSqlRs(QStringLiteral("UPDATE 外租內閱 SET 租況 = 租況 WHERE ") + settledCondition() +
+                                          QStringLiteral(" RETURNING rid"));
+    if (!claim.ok()) {
+        result.error = claim.error();
+        return false;
     }
+    QList<qint64> ids;
+    for (; !claim.isEOF(); claim.MoveNext())
+        ids << claim.rowId();
     step(QStringLiteral("claim"));
-    if (claim.rowsAffected == 0) {
-        if (!tx.commit()) {
-            result.error = shopDb().lastError();
-            return Attempt::Failed;
+    for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
+        QVariantList chunk;
+        for (qsizetype i = from; i < qMin(ids.size(), from + kIdsPerStatement); ++i)
+            chunk << ids.at(i);
+        const QString in = QStringLiteral(" WHERE rid IN (%1)").arg(QStringList(chunk.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        const SqlResult copy = MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 外租內閱歷史 (%1) SELECT %1 FROM 外租內閱").arg(columns) + in + QStringLiteral(" ORDER BY rid"),
+            chunk);
+        if (!copy) {
+            result.error = copy.error;
+            return false;
         }
-        result.moved = 0;
-        return Attempt::Done;
-    }
-    const SqlResult copy = MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 外租內閱歷史 (%1) SELECT %1 FROM 外租內閱")
-                                                 .arg(columns)
-                                             + where);
-    if (!copy) {
-        result.error = copy.error;
-        return Attempt::Failed;
-    }
-    step(QStringLiteral("copy"));
-    const SqlResult remove = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 外租內閱") + where);
-    if (!remove) {
-        result.error = remove.error;
-        return Attempt::Failed;
-    }
-    // Claimed lines cannot change, so equal counts mean the same lines.
-    if (copy.rowsAffected != claim.rowsAffected || remove.rowsAffected != claim.rowsAffected) {
-        tx.rollback();
-        return Attempt::Raced;
+        step(QStringLiteral("copy"));
+        const SqlResult remove = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 外租內閱") + in, chunk);
+        if (!remove) {
+            result.error = remove.error;
+            return false;
+        }
+        // Claimed lines stay until the commit; a count that differs is a fault, not a race.
+        if (copy.rowsAffected != chunk.size() || remove.rowsAffected != chunk.size()) {
+            result.error = QStringLiteral("rental lines claimed for the move were not all copied and deleted");
+            return false;
+        }
     }
     if (!tx.commit()) {
         result.error = shopDb().lastError();
-        return Attempt::Failed;
+        return false;
     }
-    result.moved = claim.rowsAffected;
-    return Attempt::Done;
+    result.moved = ids.size();
+    return true;
 }
 }  // namespace
 
@@ -125,18 +128,12 @@ void setStepHook(std::function<void(const QString &)> hook)
 MoveResult moveSettledRentalsToHistory()
 {
     MoveResult result;
+    // A database that fails a try (busy with another station's move) is asked again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         result = MoveResult();
-        switch (tryMove(result)) {
-        case Attempt::Done:
+        if (tryMove(result)) {
             result.ok = true;
             return result;
-        case Attempt::Failed:
-            // A busy database (another station moving at the same time) is tried again.
-            continue;
-        case Attempt::Raced:
-            result.error = QStringLiteral("rental lines changed during the move");
-            continue;
         }
     }
     return result;

@@ -4,11 +4,11 @@
 // (回饋 "Y" with a 生效日期, or 回饋 "N" without one). The exit, the login
 // window's 轉歷史記錄 and the maintenance tools use the one routine.
 //
-// The copy and the delete run in one transaction over exactly the same rows:
-// the rows are claimed first (locked on a database server), then copied and
-// deleted; when the three counts disagree (another station changed a line in
-// between) nothing is kept and the move is tried again. So no line is lost or
-// copied twice, also when two stations move at the same moment.
+// One transaction claims the settled lines and takes their row ids (locking
+// them on a database server), then copies and deletes exactly those ids. Lines
+// other stations settle or add meanwhile stay for the next move, so their
+// work never makes the move start over; no line is lost or copied twice, also
+// when two stations move at the same moment.
 
 #include <QString>
 #include <QtGlobal>
@@ -36,8 +36,8 @@ struct MoveResult {
 };
 MoveResult moveSettledRentalsToHistory();
 
-// Test seam: called inside the move after its claim ("claim") and after its
-// copy ("copy"), so a test can act as another station in between.
+// Test seam: called inside the move once the row ids are taken ("claim") and
+// after each copy ("copy"), so a test can act as another station in between.
 void setStepHook(std::function<void(const QString &step)> hook);
 
 // Minutes of a duration as the move reports them: two decimals, a half to the

@@ -60,12 +60,10 @@ Frm_feedbacklog::Frm_feedbacklog() : ShopWindow(nullptr, Qt::Window)
     // The load.
     resize(900, 600);
     publicMod::CenterForm(this, 0, -500);
-    MSHFGIRDMod::HookWheel(this);
 }
 
 Frm_feedbacklog::~Frm_feedbacklog()
 {
-    MSHFGIRDMod::UnhookWheel(this);
 }
 
 void Frm_feedbacklog::showRows(FlexGrid *grid, const Recordset &rs)
@@ -83,7 +81,7 @@ void Frm_feedbacklog::showRows(FlexGrid *grid, const Recordset &rs)
     grid->setData(rs.fieldNames(), rows, rs.rowIds());
     for (int r = 1; r < grid->Rows(); ++r)
         grid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::AutoFitGridDates(grid);
+    MSHFGIRDMod::fitColumns(grid, MSHFGIRDMod::kMidnightAsDay);
 }
 
 void Frm_feedbacklog::fill(const Recordset &rebates, const Recordset &uses)

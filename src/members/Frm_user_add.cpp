@@ -140,7 +140,6 @@ Frm_user_add::~Frm_user_add()
     // The unload.
     qApp->removeEventFilter(m_keyPreview);
     ActiveWinCode = 0;
-    MSHFGIRDMod::UnhookWheel(this);
 }
 
 void Frm_user_add::buildControls()
@@ -640,7 +639,6 @@ void Frm_user_add::load()
     Cmbday->addItems({QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("="), QStringLiteral("<>")});
     Cmbday->setCurrentIndex(0);
 
-    MSHFGIRDMod::HookWheel(this);
     Cmdb->setEnabled(false);
     showRecordButtons(true);
     read_rs();
@@ -733,7 +731,7 @@ void Frm_user_add::fillMemberGrid(const Recordset &rs)
     HFGrid->setDataSource(rs);
     for (int r = 1; r < HFGrid->Rows(); ++r)
         HFGrid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::AutoFitGridDates(HFGrid);
+    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
 }
 
 void Frm_user_add::read_rs()
@@ -904,7 +902,7 @@ void Frm_user_add::ListSecondaryCards()
     HFGrida->setDataSource(rs);
     for (int r = 1; r < HFGrida->Rows(); ++r)
         HFGrida->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::AutoFitGridDates(HFGrida);
+    MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::kMidnightAsDay);
 }
 
 void Frm_user_add::ShowSecCard(qint64 seq, const QString &secCard)

@@ -182,8 +182,8 @@ void Frm_zipcode::Txt_KeyDown(int KeyCode)
         return;
     if (KeyCode != 13)
         return;
-    const QString path = TxtZip->text();
-    if (const QString refusal = ZipcodeLookup::columnRefusal(path); !refusal.isEmpty()) {
+    const ZipcodeLookup::Workbook &book = workbook();
+    if (const QString refusal = book.columnRefusal(); !refusal.isEmpty()) {
         Msg::show(refusal, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
@@ -191,17 +191,25 @@ void Frm_zipcode::Txt_KeyDown(int KeyCode)
     if (prefix.size() != 3)
         return;
     // A list that finds nothing keeps what it held; the next is still asked.
-    fillList(Cmba, ZipcodeLookup::postalCodes(path, prefix));
-    fillList(Cmbb, ZipcodeLookup::counties(path, prefix));
-    if (fillList(Cmbc, ZipcodeLookup::districts(path, Cmbb->currentText())))
+    fillList(Cmba, book.postalCodes(prefix));
+    fillList(Cmbb, book.counties(prefix));
+    if (fillList(Cmbc, book.districts(Cmbb->currentText())))
         Cmbc_Click();
+}
+
+const ZipcodeLookup::Workbook &Frm_zipcode::workbook()
+{
+    const QString path = TxtZip->text();
+    if (!m_workbook || m_workbook->path() != path || !m_workbook->columnRefusal().isEmpty())
+        m_workbook = std::make_unique<ZipcodeLookup::Workbook>(path);
+    return *m_workbook;
 }
 
 void Frm_zipcode::Cmbc_Click()
 {
     if (!workbookThere())
         return;
-    fillList(Cmbd, ZipcodeLookup::roads(TxtZip->text(), Cmbc->currentText()));
+    fillList(Cmbd, workbook().roads(Cmbc->currentText()));
 }
 
 void Frm_zipcode::ClearFields()

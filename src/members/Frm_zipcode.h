@@ -6,9 +6,11 @@
 // address box (引用). Opened by the editor's 輔助, which disables itself
 // until this window closes.
 
+#include "members/ZipcodeLookup.h"
 #include "ui/ShopWindow.h"
 
 #include <array>
+#include <memory>
 
 class GlossButton;
 class QComboBox;
@@ -46,6 +48,10 @@ protected:
 private:
     // The workbook check: false after the message that there is no workbook.
     bool workbookThere();
+    // The workbook of the path box, read once while the path stays and the
+    // workbook was accepted; the lists are drawn from it.
+    const ZipcodeLookup::Workbook &workbook();
+    std::unique_ptr<ZipcodeLookup::Workbook> m_workbook;
     void closeWindow();
     bool m_closing = false;
 };

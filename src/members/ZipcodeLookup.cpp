@@ -1,27 +1,11 @@
 #include "members/ZipcodeLookup.h"
 
-#include "io/XlsRecordset.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
 
 #include <QFileInfo>
 
 namespace ZipcodeLookup {
-
-namespace {
-
-QStringList firstColumn(const QString &path, const QString &query, const QString &parameter)
-{
-    XlsRecordset rs = ExcelMod::OpenXlsRs(path, query, {parameter});
-    QStringList values;
-    if (!rs.ok())
-        return values;
-    for (const QVariantList &row : rs.rows())
-        values << row.value(0).toString();
-    return values;
-}
-
-}  // namespace
 
 QString settingsFile()
 {
@@ -53,39 +37,55 @@ bool workbookExists(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-QString columnRefusal(const QString &path)
+Workbook::Workbook(const QString &path) : m_path(path)
 {
-    XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT * FROM [Sheet1$]"));
-    if (!rs.ok())
-        return path + QStringLiteral(" <---指定的 Excel 無法讀取,系統無法進行輔助\n錯誤:") + rs.error();
+    if (!m_book.open(path, {QStringLiteral("Sheet1")})) {
+        m_refusal = path + QStringLiteral(" <---指定的 Excel 無法讀取,系統無法進行輔助\n錯誤:") + m_book.error();
+        return;
+    }
+    const XlsRecordset rs = m_book.query(QStringLiteral("SELECT * FROM [Sheet1$] LIMIT 0"));
+    if (!rs.ok()) {
+        m_refusal = path + QStringLiteral(" <---指定的 Excel 無法讀取,系統無法進行輔助\n錯誤:") + rs.error();
+        return;
+    }
     static const QStringList expected{QStringLiteral("ZIPA"), QStringLiteral("ZIPB"), QStringLiteral("ZIPC"),
                                       QStringLiteral("ZIPD")};
     bool right = rs.fieldCount() <= 5;
     for (int i = 0; right && i < rs.fieldCount() - 1; ++i)
         right = rs.fieldName(i) == expected.at(i);
-    return right ? QString() : path + QStringLiteral(" <---指定的 Excel 裡的欄位已被更動,系統無法進行輔助");
+    if (!right)
+        m_refusal = path + QStringLiteral(" <---指定的 Excel 裡的欄位已被更動,系統無法進行輔助");
 }
 
-QStringList postalCodes(const QString &path, const QString &prefix)
+QStringList Workbook::firstColumn(const QString &query, const QString &parameter) const
 {
-    return firstColumn(path, QStringLiteral("SELECT ZIPA FROM [Sheet1$] WHERE ZIPA LIKE ?"),
-                       prefix + QLatin1Char('%'));
+    const XlsRecordset rs = m_book.query(query, {parameter});
+    QStringList values;
+    if (!rs.ok())
+        return values;
+    for (const QVariantList &row : rs.rows())
+        values << row.value(0).toString();
+    return values;
 }
 
-QStringList counties(const QString &path, const QString &prefix)
+QStringList Workbook::postalCodes(const QString &prefix) const
 {
-    return firstColumn(path, QStringLiteral("SELECT DISTINCT ZIPB FROM [Sheet1$] WHERE ZIPA LIKE ?"),
-                       prefix + QLatin1Char('%'));
+    return firstColumn(QStringLiteral("SELECT ZIPA FROM [Sheet1$] WHERE ZIPA LIKE ?"), prefix + QLatin1Char('%'));
 }
 
-QStringList districts(const QString &path, const QString &county)
+QStringList Workbook::counties(const QString &prefix) const
 {
-    return firstColumn(path, QStringLiteral("SELECT DISTINCT ZIPC FROM [Sheet1$] WHERE ZIPB LIKE ?"), county);
+    return firstColumn(QStringLiteral("SELECT DISTINCT ZIPB FROM [Sheet1$] WHERE ZIPA LIKE ?"), prefix + QLatin1Char('%'));
 }
 
-QStringList roads(const QString &path, const QString &district)
+QStringList Workbook::districts(const QString &county) const
 {
-    return firstColumn(path, QStringLiteral("SELECT DISTINCT ZIPD FROM [Sheet1$] WHERE ZIPC LIKE ?"), district);
+    return firstColumn(QStringLiteral("SELECT DISTINCT ZIPC FROM [Sheet1$] WHERE ZIPB LIKE ?"), county);
+}
+
+QStringList Workbook::roads(const QString &district) const
+{
+    return firstColumn(QStringLiteral("SELECT DISTINCT ZIPD FROM [Sheet1$] WHERE ZIPC LIKE ?"), district);
 }
 
 QString composeAddress(const QString &county, const QString &district, const QString &road,

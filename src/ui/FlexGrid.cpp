@@ -5,10 +5,8 @@
 #include "ui/publicMod.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -235,42 +233,7 @@ void FlexGrid::setRow(int row)
         setCurrentCell(r, qMax(0, currentColumn()));
 }
 
-void FlexGrid::wheelEvent(QWheelEvent *event)
-{
-    if (!MSHFGIRDMod::WheelWndProc(this, event))
-        QTableWidget::wheelEvent(event);
-}
-
-// ---- wheel hook --------------------------------------------------------------
-
-namespace MSHFGIRDMod {
-
 namespace {
-class WheelHook : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    // A wheel turn that reaches the hooked window itself (over its background,
-    // or passed up by a control that did not use it).
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Wheel)
-            return WheelWndProc(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(event));
-        return false;
-    }
-};
-
-const char *const kHookProperty = "PrevWndProc";
-
-QWidget *hookedAncestor(QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (isHooked(w))
-            return w;
-    return nullptr;
-}
-
 int mouseKeys(const QWheelEvent *e)
 {
     int keys = 0;
@@ -286,80 +249,24 @@ int mouseKeys(const QWheelEvent *e)
         keys |= 0x10;
     return keys;
 }
-
-// A grid (or list) found from a widget under the pointer: the view itself when
-// the pointer is over its viewport or headers.
-QTableView *tableOf(QWidget *w, QWidget *stop)
-{
-    for (; w && w != stop; w = w->parentWidget())
-        if (auto *view = qobject_cast<QTableView *>(w))
-            return view;
-    return nullptr;
-}
 }  // namespace
 
-void HookWheel(QWidget *window)
+void FlexGrid::wheelEvent(QWheelEvent *event)
 {
-    if (!window || isHooked(window))
+    const int rotation = event->angleDelta().y();
+    if (rotation == 0) {
+        QTableWidget::wheelEvent(event);
         return;
-    auto *hook = new WheelHook(window);
-    hook->setObjectName(QString::fromLatin1(kHookProperty));
-    window->installEventFilter(hook);
-    window->setProperty(kHookProperty, QVariant::fromValue(static_cast<QObject *>(hook)));
-}
-
-void UnhookWheel(QWidget *window)
-{
-    if (!window)
-        return;
-    QObject *hook = window->property(kHookProperty).value<QObject *>();
-    window->setProperty(kHookProperty, QVariant());
-    if (hook) {
-        window->removeEventFilter(hook);
-        delete hook;
     }
-}
-
-bool isHooked(const QWidget *window)
-{
-    return window && window->property(kHookProperty).value<QObject *>() != nullptr;
-}
-
-bool WheelWndProc(QWidget *w, QWheelEvent *event)
-{
-    QWidget *window = hookedAncestor(w);
-    if (!window || event->angleDelta().y() == 0)
-        return false;
-    // A dropped-down list keeps its own wheel.
-    for (QWidget *p = w; p && p != window; p = p->parentWidget())
-        if (auto *combo = qobject_cast<QComboBox *>(p); combo && combo->view() && combo->view()->isVisible())
-            return false;
     const QPoint at = event->globalPosition().toPoint();
-    if (!PtInWindow(window, at.x(), at.y()))
-        return false;
-    const bool called = QMetaObject::invokeMethod(window, "MouseWheel", Qt::DirectConnection,
-                                                  Q_ARG(int, mouseKeys(event)), Q_ARG(int, event->angleDelta().y()),
-                                                  Q_ARG(int, at.x()), Q_ARG(int, at.y()));
-    if (called)
-        event->accept();
-    return called;
+    const int keys = mouseKeys(event);
+    if (m_pagesOnWheel)
+        MSHFGIRDMod::WheelScrollHFGrid(this, keys, rotation, at.x(), at.y());
+    event->accept();
+    emit MouseWheel(keys, rotation, at.x(), at.y());
 }
 
-bool PtInWindow(const QWidget *w, int x, int y)
-{
-    if (!w)
-        return false;
-    const QPoint tl = w->mapToGlobal(QPoint(0, 0));
-    return x >= tl.x() && x <= tl.x() + w->width() && y >= tl.y() && y <= tl.y() + w->height();
-}
-
-QTableView *gridAt(QWidget *window, const QPoint &screenPoint)
-{
-    if (!window)
-        return nullptr;
-    const QPoint local = window->mapFromGlobal(screenPoint);
-    return tableOf(window->childAt(local), window);
-}
+namespace MSHFGIRDMod {
 
 // ---- page scroll -------------------------------------------------------------
 
@@ -491,97 +398,74 @@ void setFittedWidth(FlexGrid *grid, int col, qint64 twips)
     grid->setColWidth(col, qMax<qint64>(twips, pixelsToTwips(1, grid) + 1));
 }
 
-enum class Fit { Dates, Scaled };
+enum class Shown { NoDate, Day, OtherDate };
 
-void fitDates(FlexGrid *grid, Fit kind)
+// Rewrites a date cell as the mode shows it; says how the cell reads.
+Shown showDate(FlexGrid *grid, int r, int c, DateCells mode)
 {
-    const QFont font = parentFont(grid);
-    const ScreenScale scale = screenScale(grid);
-    for (int c = 0; c < grid->Cols(); ++c) {
-        const QString longest = longestText(grid, c);
-        const bool lastIsDate = grid->Rows() > 0 && isDateCell(grid->TextMatrix(grid->Rows() - 1, c));
-        for (int r = 0; r < grid->Rows(); ++r) {
-            const QString t = grid->TextMatrix(r, c);
-            const bool midnight = kind == Fit::Dates ? t.contains(QLatin1String("00:00:00"))
-                                                     : t.trimmed().endsWith(QLatin1String("00:00:00"));
-            QDateTime when;
-            if (midnight && isDateCell(t, &when))
-                grid->setTextMatrix(r, c, when.date().toString(QStringLiteral("yyyy-MM-dd")));
-        }
-        qint64 width = textTwips(grid, font, longest);
-        if (kind == Fit::Scaled)
-            width = qRound64(double(width) * scale.x * scale.y);
-        width += lastIsDate ? (kind == Fit::Scaled ? -900 : -430) : 100;
-        setFittedWidth(grid, c, width);
+    const QString t = grid->TextMatrix(r, c);
+    QDateTime when;
+    if (!isDateCell(t, &when))
+        return Shown::NoDate;
+    const QString day = when.date().toString(QStringLiteral("yyyy-MM-dd"));
+    switch (mode) {
+    case DateCells::AsRead:
+        return Shown::OtherDate;
+    case DateCells::MidnightAsDay:
+    case DateCells::EndingMidnightAsDay: {
+        const bool midnight = mode == DateCells::MidnightAsDay ? t.contains(QLatin1String("00:00:00"))
+                                                               : t.trimmed().endsWith(QLatin1String("00:00:00"));
+        if (!midnight)
+            return Shown::OtherDate;
+        grid->setTextMatrix(r, c, day);
+        return Shown::Day;
     }
+    case DateCells::DayOrTime: {
+        const bool dayOnly = (!t.contains(QLatin1Char(':')) && t.size() <= 10) ||
+                             t.right(8) == QLatin1String("00:00:00");
+        if (dayOnly) {
+            grid->setTextMatrix(r, c, day);
+            return Shown::Day;
+        }
+        if (isTimeOnly(when))
+            grid->setTextMatrix(r, c, when.time().toString(QStringLiteral("HH:mm:ss")));
+        return Shown::OtherDate;
+    }
+    case DateCells::DayOrDateTime: {
+        if (isTimeOnly(when))
+            return Shown::OtherDate;  // a time of day alone keeps its text
+        const bool dayOnly = !t.contains(QLatin1Char(':')) || when.time() == QTime(0, 0);
+        grid->setTextMatrix(r, c, dayOnly ? day : when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return dayOnly ? Shown::Day : Shown::OtherDate;
+    }
+    }
+    return Shown::OtherDate;
 }
 }  // namespace
 
-void AutoFitGrid(FlexGrid *grid)
+void fitColumns(FlexGrid *grid, const ColumnFit &fit)
 {
     if (!grid)
         return;
     const QFont font = parentFont(grid);
-    for (int c = 0; c < grid->Cols(); ++c)
-        setFittedWidth(grid, c, textTwips(grid, font, longestText(grid, c)) + 320);
-}
-
-void AutoFitGridDates(FlexGrid *grid)
-{
-    if (grid)
-        fitDates(grid, Fit::Dates);
-}
-
-void AutoFitGridScaled(FlexGrid *grid)
-{
-    if (grid)
-        fitDates(grid, Fit::Scaled);
-}
-
-void FormatGridDates(FlexGrid *grid)
-{
-    if (!grid)
-        return;
-    const QFont font = parentFont(grid);
+    const ScreenScale scale = screenScale(grid);
+    const int last = grid->Rows() - 1;
     for (int c = 0; c < grid->Cols(); ++c) {
-        const QString longest = longestText(grid, c);
-        const int last = grid->Rows() - 1;
-        enum { NoDate, RewrittenDate, OtherDate } lastKind = NoDate;
+        QString longest = fit.measureShown ? QString() : longestText(grid, c);
+        Shown lastShown = Shown::NoDate;
         for (int r = 0; r <= last; ++r) {
-            const QString t = grid->TextMatrix(r, c);
-            QDateTime when;
-            if (!isDateCell(t, &when))
-                continue;
-            const bool dayOnly = (!t.contains(QLatin1Char(':')) && t.size() <= 10) ||
-                                 t.right(8) == QLatin1String("00:00:00");
-            if (dayOnly)
-                grid->setTextMatrix(r, c, when.date().toString(QStringLiteral("yyyy-MM-dd")));
-            else if (isTimeOnly(when))
-                grid->setTextMatrix(r, c, when.time().toString(QStringLiteral("HH:mm:ss")));
+            const Shown shown = showDate(grid, r, c, fit.dates);
             if (r == last)
-                lastKind = dayOnly ? RewrittenDate : OtherDate;
+                lastShown = shown;
         }
+        if (fit.measureShown)
+            longest = longestText(grid, c);
         qint64 width = textTwips(grid, font, longest);
-        width += lastKind == NoDate ? 100 : lastKind == RewrittenDate ? -430 : 320;
+        if (fit.scaleToScreen)
+            width = qRound64(double(width) * scale.x * scale.y);
+        width += lastShown == Shown::NoDate ? fit.plus : lastShown == Shown::Day ? fit.plusLastDay : fit.plusLastDate;
         setFittedWidth(grid, c, width);
     }
-}
-
-void FormatGridDateTimes(FlexGrid *grid)
-{
-    if (!grid)
-        return;
-    for (int c = 0; c < grid->Cols(); ++c)
-        for (int r = 0; r < grid->Rows(); ++r) {
-            const QString t = grid->TextMatrix(r, c);
-            QDateTime when;
-            if (!isDateCell(t, &when) || isTimeOnly(when))
-                continue;  // a time of day alone keeps its text
-            const bool dayOnly = !t.contains(QLatin1Char(':')) || when.time() == QTime(0, 0);
-            grid->setTextMatrix(r, c, when.toString(dayOnly ? QStringLiteral("yyyy-MM-dd")
-                                                            : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        }
-    AutoFitGrid(grid);
 }
 
 void AutoFitDataGrid(QTableView *grid, QWidget *)

@@ -1,7 +1,7 @@
 #pragma once
 // The grid of the windows (in place of the flex grids) and its helpers: the
-// mouse-wheel hook that hands a wheel turn to the window's MouseWheel member,
-// the page scroll, and the column fitting and date formatting of grid cells.
+// page scroll on the wheel, and the column fitting and date formatting of grid
+// cells.
 //
 // A FlexGrid counts like the grids the windows were written for: row 0 is the
 // header row (the column names when bound to a recordset), column 0 the fixed
@@ -58,53 +58,61 @@ public:
     int Col() const { return currentColumn() < 0 ? -1 : currentColumn() + FixedCols(); }
     void setRow(int row);
 
+    // A wheel turn pages the grid (MSHFGIRDMod::WheelScrollHFGrid) and is told
+    // to whoever listens; a window with its own wheel rule turns paging off.
+    void setPagesOnWheel(bool pages) { m_pagesOnWheel = pages; }
+    bool pagesOnWheel() const { return m_pagesOnWheel; }
+
+signals:
+    // MouseKeys as the wheel handlers count them (1 left, 2 right, 4 Shift,
+    // 8 Ctrl, 16 middle), Rotation 120 per notch, positive away from the user;
+    // Xpos, Ypos the pointer on the screen.
+    void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     int m_fixedRows = 1;
     int m_fixedCols = 1;
+    bool m_pagesOnWheel = true;
     QString m_corner;          // row 0, column 0
     QList<qint64> m_rowIds;    // by data row
 };
 
 namespace MSHFGIRDMod {
 
-// Hooks a window for the wheel: a wheel turn over it or over a grid in it calls
-// the window's public member MouseWheel(MouseKeys, Rotation, Xpos, Ypos) by
-// name (Rotation 120 per notch, positive away from the user; Xpos, Ypos the
-// pointer on the screen). Unhook on unload; unhooking a window not hooked is
-// harmless.
-void HookWheel(QWidget *window);
-void UnhookWheel(QWidget *window);
-bool isHooked(const QWidget *window);
-// Hands a wheel event to the hooked window that holds w; false when none took it.
-bool WheelWndProc(QWidget *w, QWheelEvent *event);
-// True when the screen point lies inside the widget's rectangle, edges included.
-bool PtInWindow(const QWidget *w, int x, int y);
-// The grid of the window under a screen point, or nullptr.
-QTableView *gridAt(QWidget *window, const QPoint &screenPoint);
-
 // One page of whole rows per call: up when Rotation > 0 (not above the first
 // data row), otherwise down (not below the last row); nothing when all rows fit.
 void WheelScrollHFGrid(QTableView *grid, int MouseKeys, int Rotation, int Xpos, int Ypos);
 
-// Column fitting, widths measured in the font of the grid's parent window:
-// every column as wide as its longest text + 320 twips.
-void AutoFitGrid(FlexGrid *grid);
-// Date cells holding "00:00:00" shown as "yyyy-MM-dd"; widths longest text
-// (as read) + 100 twips, - 430 when the column's last cell is a date.
-void AutoFitGridDates(FlexGrid *grid);
-// As AutoFitGridDates for cells ending in "00:00:00", widths scaled to the
-// screen against 1024 x 768: text width x ScaleX x ScaleY + 100, - 900 for a
-// date column.
-void AutoFitGridScaled(FlexGrid *grid);
-// Dates as "yyyy-MM-dd", times of day alone as "HH:mm:ss"; widths + 100 (last
-// cell a number or no date), - 430 (last cell a rewritten date), + 320 otherwise.
-void FormatGridDates(FlexGrid *grid);
-// Dates without a time of day as "yyyy-MM-dd", others "yyyy-MM-dd HH:mm:ss";
-// every column fitted to its longest text + 320 twips.
-void FormatGridDateTimes(FlexGrid *grid);
+// How fitColumns shows the date cells of a grid (cells that read as a date
+// or a time of day and not as a number).
+enum class DateCells {
+    AsRead,              // every text as it is
+    MidnightAsDay,       // a date holding "00:00:00" shows "yyyy-MM-dd"
+    EndingMidnightAsDay, // a date ending in "00:00:00" shows "yyyy-MM-dd"
+    DayOrTime,           // a day alone (no time, or midnight) "yyyy-MM-dd", a time of day alone "HH:mm:ss"
+    DayOrDateTime,       // "yyyy-MM-dd" when there is no time of day, else "yyyy-MM-dd HH:mm:ss"; a time alone as read
+};
+
+// Column fitting: each column as wide as its longest text (most characters),
+// measured in the font of the grid's parent window, plus an addition in twips
+// that depends on the column's last cell.
+struct ColumnFit {
+    DateCells dates = DateCells::AsRead;
+    bool measureShown = false;   // measure the texts as shown, not as read
+    bool scaleToScreen = false;  // text width x ScaleX x ScaleY against 1024 x 768
+    qint64 plus = 320;           // last cell no date
+    qint64 plusLastDay = 320;    // last cell a date shown as a day
+    qint64 plusLastDate = 320;   // last cell another date or a time of day
+};
+void fitColumns(FlexGrid *grid, const ColumnFit &fit = {});
+// The record lists' fit: midnight dates shown as days, widths from the texts as
+// read + 100 twips, a date column - 430.
+inline constexpr ColumnFit kMidnightAsDay{
+    .dates = DateCells::MidnightAsDay, .plus = 100, .plusLastDay = -430, .plusLastDate = -430};
+
 // A table over a model: each column as wide as the largest of text width
 // + 12 twips per character + 220 over its caption and the rows in view,
 // measured in the grid's font.

@@ -122,12 +122,6 @@ void paintWindowBackground(QWidget *w, QPainter &p)
 
 ShopWindow::ShopWindow(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f) {}
 
-void ShopWindow::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos)
-{
-    if (QTableView *grid = MSHFGIRDMod::gridAt(this, QPoint(Xpos, Ypos)))
-        MSHFGIRDMod::WheelScrollHFGrid(grid, MouseKeys, Rotation, Xpos, Ypos);
-}
-
 QWidget *ShopWindow::scrollingContent()
 {
     auto *frame = new QVBoxLayout(this);

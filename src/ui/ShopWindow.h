@@ -31,16 +31,12 @@ void paintWindowBackground(QWidget *w, QPainter &p);
 
 }  // namespace FormRGBMod
 
-// The base of the program's windows: paints the shop's background, and pages
-// the grid under the pointer when the wheel turns over a hooked window
-// (MSHFGIRDMod::HookWheel). A window with another wheel rule overrides
-// MouseWheel.
+// The base of the program's windows: paints the shop's background. (Grids
+// page themselves on the wheel: FlexGrid.)
 class ShopWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ShopWindow(QWidget *parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
-
-    Q_INVOKABLE virtual void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

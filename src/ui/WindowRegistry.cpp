@@ -9,6 +9,7 @@ namespace {
 struct Registry {
     QMap<QString, Factory> factories;
     QHash<QString, QPointer<QWidget>> open;
+    QStringList twice;
 };
 Registry &registry()
 {
@@ -18,6 +19,17 @@ Registry &registry()
 }  // namespace
 
 void add(const QString &name, Factory factory)
+{
+    if (registry().factories.contains(name)) {
+        registry().twice << name;
+        return;
+    }
+    registry().factories.insert(name, std::move(factory));
+}
+
+QStringList conflicts() { return registry().twice; }
+
+void replace(const QString &name, Factory factory)
 {
     registry().factories.insert(name, std::move(factory));
 }

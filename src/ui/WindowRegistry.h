@@ -15,9 +15,14 @@ namespace WindowRegistry {
 
 using Factory = std::function<QWidget *()>;
 
+// A name added twice keeps its first window and is listed by conflicts().
 void add(const QString &name, Factory factory);
 bool has(const QString &name);
 QStringList names();
+// The names registered more than once (the program refuses to start).
+QStringList conflicts();
+// Puts a stand-in under a name, in place of any window registered there (tests).
+void replace(const QString &name, Factory factory);
 
 // The open instance, created when none is (nullptr for an unknown name).
 QWidget *window(const QString &name);
@@ -38,6 +43,14 @@ struct WindowRegistration {
     WindowRegistration(const QString &name, WindowRegistry::Factory f)
     {
         WindowRegistry::add(name, std::move(f));
+    }
+};
+
+// A test's stand-in, put in place before main() like a registration.
+struct WindowStandIn {
+    WindowStandIn(const QString &name, WindowRegistry::Factory f)
+    {
+        WindowRegistry::replace(name, std::move(f));
     }
 };
 

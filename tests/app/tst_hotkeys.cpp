@@ -71,12 +71,12 @@ public:
 };
 
 int desksMade = 0;
-const WindowRegistration registerDesk(QStringLiteral("Frm_user_viptemp"), [] {
+const WindowStandIn registerDesk(QStringLiteral("Frm_user_viptemp"), [] {
     ++desksMade;
     return new QWidget;
 });
 
-const WindowRegistration registerCounter(QStringLiteral("Frm_user_bk"), [] { return new QWidget; });
+const WindowStandIn registerCounter(QStringLiteral("Frm_user_bk"), [] { return new QWidget; });
 
 QStringList flags()
 {

@@ -30,9 +30,9 @@ namespace {
 const QDate kToday(2024, 6, 10);
 
 // Stand-ins for windows of later subsystems.
-const WindowRegistration registerWordList(QStringLiteral("Frm_tools"), [] { return new QWidget; });
-const WindowRegistration registerLibrary(QStringLiteral("Frm_booksall"), [] { return new QWidget; });
-const WindowRegistration registerReminder(QStringLiteral("Frm_hourtalk"), [] { return new QWidget; });
+const WindowStandIn registerWordList(QStringLiteral("Frm_tools"), [] { return new QWidget; });
+const WindowStandIn registerLibrary(QStringLiteral("Frm_booksall"), [] { return new QWidget; });
+const WindowStandIn registerReminder(QStringLiteral("Frm_hourtalk"), [] { return new QWidget; });
 
 QList<BookingsBack::Row> lastNoticeRows;
 int noticesShown = 0;
@@ -47,8 +47,8 @@ public:
         QTimer::singleShot(0, qApp, [w = QPointer<QWidget>(this)] { WindowRegistry::unload(w.data()); });
     }
 };
-const WindowRegistration registerNotice(QStringLiteral("Frm_talkuserbk"),
-                                        [] { return static_cast<QWidget *>(new StandInNotice); });
+const WindowStandIn registerNotice(QStringLiteral("Frm_talkuserbk"),
+                                   [] { return static_cast<QWidget *>(new StandInNotice); });
 
 void staffWith(const QList<int> &rights)
 {

@@ -432,7 +432,7 @@ private slots:
         w->setText(1, QStringLiteral("978"));
         w->CBKSBut_Click();
 
-        WindowRegistry::add(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
+        WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
         auto *counter = dynamic_cast<CounterStandIn *>(WindowRegistry::window(QStringLiteral("Frm_user_bk")));
         QVERIFY(counter);
         w->setText(1, QString());

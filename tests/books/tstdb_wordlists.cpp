@@ -259,7 +259,7 @@ private slots:
 
     void escapeClosesBackToTheMenu()
     {
-        WindowRegistry::add(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
         QWidget *m = WindowRegistry::window(QStringLiteral("Frm_menu"));
         Frm_tools *w = WindowRegistry::window<Frm_tools>(QStringLiteral("Frm_toolsg"));
         publicMod::ShowChildForm(m, w);

@@ -256,6 +256,84 @@ private slots:
         QCOMPARE(rs.integer(QStringLiteral("數量")), 7);
     }
 
+    void indexNamesComeFromTheColumns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Latin letters in lower case") << "外租內閱暫存A" << QStringList{"卡號", "ISBN"}
+                                                     << "ix_外租內閱暫存a_卡號_isbn";
+        QTest::newRow("other signs as _") << "書籍資料" << QStringList{"書名", "a-b c"} << "ix_書籍資料_書名_a_b_c";
+    }
+    void indexNamesComeFromTheColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        QTEST(Schema::indexName(table, columns), "name");
+    }
+
+    void aLongIndexNameFitsTheServersLimit()
+    {
+        const QString a = Schema::indexName(QStringLiteral("外租內閱暫存資料表"),
+                                            {QStringLiteral("國際書碼"), QStringLiteral("集數"), QStringLiteral("租書日期一")});
+        const QString b = Schema::indexName(QStringLiteral("外租內閱暫存資料表"),
+                                            {QStringLiteral("國際書碼"), QStringLiteral("集數"), QStringLiteral("租書日期二")});
+        QVERIFY(a.toUtf8().size() <= 63);
+        QVERIFY(a.startsWith(QStringLiteral("ix_外租內閱暫存資料表_國際書碼")));
+        QVERIFY(a != b);  // the hash of the whole name tells them apart
+        QCOMPARE(a, Schema::indexName(QStringLiteral("外租內閱暫存資料表"),
+                                      {QStringLiteral("國際書碼"), QStringLiteral("集數"), QStringLiteral("租書日期一")}));
+    }
+
+    // An index made by an older program (under a numbered name, or over other
+    // columns) gives way to the declared one when the database is opened.
+    void aChangedIndexReachesAnExistingDatabase_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("oldIndex");  // name and columns of the index the database has
+        QTest::addColumn<QStringList>("declared");
+        QTest::addColumn<QStringList>("kept");  // indexes other than the declared one that stay
+        const QString longColumn = QStringLiteral("很長的欄位名稱用來試索引名稱的長度");
+        QTest::newRow("numbered name") << "索引測試甲" << "ix_索引測試甲_1 (名稱)" << QStringList{"名稱"} << QStringList{};
+        QTest::newRow("columns changed") << "索引測試乙" << "ix_索引測試乙_名稱 (名稱)" << QStringList{"名稱", "數量"}
+                                         << QStringList{};
+        QTest::newRow("unchanged") << "索引測試丙" << "ix_索引測試丙_名稱 (名稱)" << QStringList{"名稱"} << QStringList{};
+        QTest::newRow("not ours") << "索引測試丁" << "索引測試丁_手建 (名稱)" << QStringList{"數量"}
+                                  << QStringList{"索引測試丁_手建"};
+        QTest::newRow("long name") << "索引測試戊" << "ix_索引測試戊_1 (名稱)" << QStringList{"名稱", longColumn}
+                                   << QStringList{};
+    }
+    void aChangedIndexReachesAnExistingDatabase()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, oldIndex);
+        QFETCH(QStringList, declared);
+        QFETCH(QStringList, kept);
+        const QString longColumn = QStringLiteral("很長的欄位名稱用來試索引名稱的長度");
+        QVERIFY(ExecSql(QStringLiteral("CREATE TABLE %1 (%2, 名稱 TEXT, 數量 BIGINT, %3 TEXT)")
+                            .arg(table, shopDb().dialect().rowIdColumnDdl(), longColumn)));
+        QVERIFY(ExecSql(QStringLiteral("CREATE INDEX %1 ON %2 %3")
+                            .arg(oldIndex.section(QLatin1Char(' '), 0, 0), table, oldIndex.section(QLatin1Char(' '), 1))));
+        Schema::add(TableDef(table).text(QStringLiteral("名稱")).integer(QStringLiteral("數量")).text(longColumn).index(declared));
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));  // and again, with nothing to change
+
+        QStringList expected = kept;
+        expected << Schema::indexName(table, declared);
+        expected.sort();
+        QSqlQuery q(shopDb().connection());
+        QVERIFY(q.prepare(shopDb().dialect().indexNamesQuery()));
+        q.addBindValue(table);
+        QVERIFY(q.exec());
+        QStringList found;
+        while (q.next())
+            if (!q.value(0).toString().endsWith(QLatin1String("_pkey")))  // the server's own for the row id
+                found << q.value(0).toString();
+        found.sort();
+        QCOMPARE(found, expected);
+    }
+
     void dialectFunctionsAgreeOnBothBackends()
     {
         const Dialect &d = shopDb().dialect();

@@ -4,6 +4,7 @@
 #include "io/XlsRecordset.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +91,104 @@ private slots:
         QCOMPARE(rs.value(QStringLiteral("價")).toLongLong(), 1234);
         QCOMPARE(rs.value(QStringLiteral("科")).toLongLong(), 12);
         QCOMPARE(rs.text(QStringLiteral("碼")), QStringLiteral("100"));
+    }
+
+    // Workbooks of a few KB that name cells far away or unpack to hundreds of
+    // MB are refused with a message, never loaded.
+    void hostileWorkbooks_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("error");
+        const QByteArray header = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>ZIPA</t></is></c></row>";
+        auto sheet = [&](const QString &name, const QByteArray &cells) {
+            const QString path = dir.filePath(name + QStringLiteral(".xlsx"));
+            return XlsxFixture::writeSheetData(path, header + cells) ? path : QString();
+        };
+        const QString query = QStringLiteral("SELECT * FROM [Sheet1$]");
+        const QString tooLarge = QStringLiteral("工作表 Sheet1 超過可讀取的大小 (最多 1048576 列、256 欄)");
+        QTest::newRow("row two billion")
+            << sheet(QStringLiteral("far"), "<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>")
+            << query << tooLarge;
+        QTest::newRow("last cell of the format")
+            << sheet(QStringLiteral("xfd"), "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>") << query
+            << tooLarge;
+        QTest::newRow("reference of 14 letters")
+            << sheet(QStringLiteral("letters"), "<row r=\"2\"><c r=\"ABCDEFGHIJKLMN2\"><v>1</v></c></row>") << query
+            << tooLarge;
+        QTest::newRow("row number of 30 digits")
+            << sheet(QStringLiteral("digits"), "<row r=\"999999999999999999999999999999\"><c><v>1</v></c></row>")
+            << query << tooLarge;
+        QTest::newRow("row past the last, no reference")
+            << sheet(QStringLiteral("next"), "<row r=\"1048576\"/><row><c><v>1</v></c></row>") << query << tooLarge;
+        QTest::newRow("column past IV, no reference")
+            << sheet(QStringLiteral("wide"), "<row r=\"2\">" + QByteArray("<c><v>1</v></c>").repeated(257) + "</row>")
+            << query << tooLarge;
+
+        // Rows of spaces: 70 MB unpacked in some 70 KB.
+        const QByteArray spaces(1024, ' ');
+        const qint64 count = ExcelMod::kMaxPartBytes / spaces.size() + 1024;
+        const QString bomb = dir.filePath(QStringLiteral("bomb.xlsx"));
+        QVERIFY(XlsxFixture::writeDeflatedSheetData(bomb, header, spaces, count));
+        QVERIFY(QFileInfo(bomb).size() < 512 * 1024);
+        const QString partTooLarge = QStringLiteral("活頁簿解開後超過可讀取的大小");
+        QTest::newRow("part past the limit") << bomb << query << partTooLarge;
+        // A part that states a small size is never unpacked past it.
+        const QString liar = dir.filePath(QStringLiteral("liar.xlsx"));
+        QVERIFY(XlsxFixture::writeDeflatedSheetData(liar, header, spaces, count, 4096));
+        QTest::newRow("part larger than it states") << liar << query << QStringLiteral("無法讀取工作表 Sheet1");
+        // Two sheets, each within the limit of a part, together past the workbook's.
+        const QString pair = dir.filePath(QStringLiteral("pair.xlsx"));
+        QVERIFY(XlsxFixture::writeDeflatedSheetData(pair, header, spaces, ExcelMod::kMaxWorkbookBytes / 2 / spaces.size() + 1024,
+                                                    -1, 2));
+        QTest::newRow("parts together past the limit")
+            << pair << QStringLiteral("SELECT * FROM [Sheet1$], [Sheet2$]") << partTooLarge;
+    }
+    void hostileWorkbooks()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, query);
+        QFETCH(QString, error);
+        QVERIFY(!file.isEmpty());
+        const XlsRecordset rs = ExcelMod::OpenXlsRs(file, query);
+        QVERIFY(!rs.ok());
+        QVERIFY2(rs.error().startsWith(error), qPrintable(rs.error()));
+        QCOMPARE(rs.RecordCount(), 0);
+    }
+
+    // The far corner the reader takes is read, with nothing between filled in;
+    // cells without a value may lie anywhere.
+    void largestSheetTaken()
+    {
+        const QString path = dir.filePath(QStringLiteral("corner.xlsx"));
+        QVERIFY(XlsxFixture::writeSheetData(
+            path, "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>ZIPA</t></is></c><c r=\"XFD1\" s=\"1\"/></row>"
+                  "<row r=\"1048576\"><c r=\"IV1048576\"><v>7</v></c><c r=\"XFD1048576\" s=\"1\"/></row>"));
+        const XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT * FROM [Sheet1$]"));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.fieldCount(), ExcelMod::kMaxColumns);
+        QCOMPARE(rs.fieldName(ExcelMod::kMaxColumns - 1), QStringLiteral("F256"));
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.value(ExcelMod::kMaxColumns - 1).toLongLong(), 7);
+        QVERIFY(rs.value(0).isNull());
+    }
+
+    // One read serves several queries.
+    void workbookReadOnce()
+    {
+        const QString path = dir.filePath(QStringLiteral("once.xlsx"));
+        QVERIFY(XlsxFixture::write(path, {{QStringLiteral("碼")}, {qint64(1)}, {qint64(2)}}));
+        ExcelMod::XlsWorkbook book;
+        QVERIFY2(book.open(path, {QStringLiteral("Sheet1")}), qPrintable(book.error()));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(column(book.query(QStringLiteral("SELECT 碼 FROM [Sheet1$] WHERE 碼 > ?"), {1}), 0),
+                 QStringList{QStringLiteral("2")});
+        QCOMPARE(book.query(QStringLiteral("SELECT * FROM [Sheet1$]")).RecordCount(), 2);
+        QVERIFY(!book.query(QStringLiteral("SELECT * FROM [Sheet2$]")).ok());
+        book.close();
+        QVERIFY(!book.query(QStringLiteral("SELECT * FROM [Sheet1$]")).ok());
+        QVERIFY(!book.open(path, {}));
+        QVERIFY(book.error().startsWith(QStringLiteral("找不到活頁簿")));
     }
 
     void failures_data()

@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(PrinterMod::ReceiptKind)
+Q_DECLARE_METATYPE(PrinterMod::Handshake)
+
 class TestReceipts : public QObject {
     Q_OBJECT
     std::unique_ptr<TestShop> shop;
@@ -96,6 +99,36 @@ private slots:
         setStation(QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(PrinterMod::comDevicePath(2), QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(PrinterMod::comDevicePath(0), QString());
+    }
+
+    // Rental receipts need no handshake line; booth receipts keep RTS/CTS;
+    // station.ini's flow= decides for both when the shop set it.
+    void handshakeOfEachReceipt_data()
+    {
+        QTest::addColumn<PrinterMod::ReceiptKind>("kind");
+        QTest::addColumn<QString>("flow");  // "-": no flow= line
+        QTest::addColumn<PrinterMod::Handshake>("handshake");
+        using K = PrinterMod::ReceiptKind;
+        using H = PrinterMod::Handshake;
+        QTest::newRow("rental, unset") << K::Rental << "-" << H::None;
+        QTest::newRow("booth, unset") << K::Booth << "-" << H::RtsCts;
+        QTest::newRow("rental, rtscts") << K::Rental << "rtscts" << H::RtsCts;
+        QTest::newRow("booth, none") << K::Booth << "none" << H::None;
+        QTest::newRow("rental, RTSCTS with blanks") << K::Rental << " RTSCTS " << H::RtsCts;
+        QTest::newRow("booth, NONE") << K::Booth << "NONE" << H::None;
+        QTest::newRow("rental, empty") << K::Rental << "" << H::None;
+        QTest::newRow("booth, empty") << K::Booth << "" << H::RtsCts;
+        QTest::newRow("rental, unknown word") << K::Rental << "xonxoff" << H::None;
+        QTest::newRow("booth, unknown word") << K::Booth << "xonxoff" << H::RtsCts;
+    }
+    void handshakeOfEachReceipt()
+    {
+        QFETCH(PrinterMod::ReceiptKind, kind);
+        QFETCH(QString, flow);
+        QFETCH(PrinterMod::Handshake, handshake);
+        if (flow != QLatin1String("-"))
+            setStation(QStringLiteral("flow"), flow);
+        QCOMPARE(PrinterMod::serialHandshake(kind), handshake);
     }
 
     void serialPrinterGetsTheStreamOncePerCopy()

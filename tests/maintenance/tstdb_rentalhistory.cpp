@@ -110,27 +110,9 @@ private slots:
         QVERIFY(!codes(QStringLiteral("外租內閱")).contains(QStringLiteral("S1")));
     }
 
-    void aLineChangedDuringTheMoveKeepsEverythingInPlace()
-    {
-        if (shopDb().backend() != Backend::SQLite)
-            QSKIP("the race is staged with an SQLite trigger");
-        addFixture();
-        // Another station settling S5 between the copy and the delete.
-        QVERIFY(ExecSql(QStringLiteral(
-            "CREATE TRIGGER race AFTER INSERT ON 外租內閱歷史 BEGIN "
-            "UPDATE 外租內閱 SET 租況 = '已還' WHERE 國際書碼 = 'S5'; END")));
-        const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
-        QVERIFY(!r.ok);
-        QVERIFY(!r.error.isEmpty());
-        QCOMPARE(codes(QStringLiteral("外租內閱")), moving() + staying());
-        QCOMPARE(codes(QStringLiteral("外租內閱歷史")).size(), 0);
-        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 租況 FROM 外租內閱 WHERE 國際書碼 = 'S5'")).toString(),
-                 QStringLiteral("已租"));
-    }
-
     // Another station at work while this one moves: it cannot change a claimed
-    // line, and a line it settles meanwhile makes this station start over, so
-    // that the line moves once, with the others.
+    // line, and a line it settles or adds meanwhile stays for the next move;
+    // this station moves the lines it took without starting over.
     void anotherStationDuringTheMove()
     {
         addFixture();
@@ -147,6 +129,7 @@ private slots:
 
             bool claimedLineLocked = false;
             bool otherLineSettled = false;
+            bool lineAdded = false;
             int claims = 0;
             RentalHistory::setStepHook([&](const QString &step) {
                 if (step != QStringLiteral("claim") || ++claims > 1)
@@ -154,28 +137,70 @@ private slots:
                 QSqlQuery b(other);
                 claimedLineLocked = !b.exec(QStringLiteral("UPDATE 外租內閱 SET 備註 = 'b' WHERE 國際書碼 = 'M1'"));
                 otherLineSettled = b.exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還' WHERE 國際書碼 = 'S5'"));
+                lineAdded = b.exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 國際書碼, 租況, 回饋) "
+                                                  "VALUES ('2024-03-01', 'C002', 'N1', '已還', 'N')"));
             });
             const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
             RentalHistory::setStepHook({});
             QVERIFY2(r.ok, qPrintable(r.error));
             QVERIFY(claimedLineLocked);
+            // A database server lets the other station work between statements;
+            // the embedded database lets no other writer in during the move.
             QCOMPARE(otherLineSettled, c.backend == Backend::PostgreSQL);
-            QStringList history = codes(QStringLiteral("外租內閱歷史"));
-            if (otherLineSettled) {
-                // A database server lets the other station work between statements.
-                QCOMPARE(claims, 2);
-                QCOMPARE(r.moved, 5);
-                QCOMPARE(history, moving() + QStringList{QStringLiteral("S5")});
-            } else {
-                // The embedded database lets no other writer in during the move.
-                QCOMPARE(r.moved, 4);
-                QCOMPARE(history, moving());
-            }
-            QCOMPARE(history.removeDuplicates(), 0);
+            QCOMPARE(lineAdded, c.backend == Backend::PostgreSQL);
+            QCOMPARE(claims, 1);
+            QCOMPARE(r.moved, 4);
+            QCOMPARE(codes(QStringLiteral("外租內閱歷史")), moving());
             QVERIFY(shopDb().scalar(QStringLiteral("SELECT 備註 FROM 外租內閱歷史 WHERE 國際書碼 = 'M1'")).isNull());
+            if (otherLineSettled)
+                QCOMPARE(codes(QStringLiteral("外租內閱")), QStringList{QStringLiteral("N1")} + staying());
+            else
+                QCOMPARE(codes(QStringLiteral("外租內閱")), staying());
             other.close();
         }
         QSqlDatabase::removeDatabase(name);
+    }
+
+    // Lines settled or added after the move took its row ids, before its copy
+    // or between its copy and its delete, wait for the next move: the move
+    // moves exactly the lines it took, at its first try.
+    void workDuringTheMoveWaitsForTheNext_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("take and copy") << QStringLiteral("claim");
+        QTest::newRow("copy and delete") << QStringLiteral("copy");
+    }
+    void workDuringTheMoveWaitsForTheNext()
+    {
+        QFETCH(QString, between);
+        addFixture();
+        int claims = 0;
+        bool worked = false;
+        RentalHistory::setStepHook([&](const QString &step) {
+            if (step == QStringLiteral("claim"))
+                ++claims;
+            if (step != between || worked)
+                return;
+            worked = true;
+            // On the move's own connection, so both backends let it in.
+            QVERIFY(ExecSql(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還' WHERE 國際書碼 = 'S5'")));
+            addLine(QStringLiteral("N1"), QStringLiteral("已還"), QStringLiteral("N"), QVariant());
+        });
+        const RentalHistory::MoveResult r = RentalHistory::moveSettledRentalsToHistory();
+        RentalHistory::setStepHook({});
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(worked);
+        QCOMPARE(claims, 1);
+        QCOMPARE(r.moved, 4);
+        QCOMPARE(codes(QStringLiteral("外租內閱歷史")), moving());
+        QCOMPARE(codes(QStringLiteral("外租內閱")), QStringList{QStringLiteral("N1")} + staying());
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 租況 FROM 外租內閱 WHERE 國際書碼 = 'S5'")).toString(),
+                 QStringLiteral("已還"));
+
+        const RentalHistory::MoveResult next = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY2(next.ok, qPrintable(next.error));
+        QCOMPARE(next.moved, 2);
+        QCOMPARE(codes(QStringLiteral("外租內閱歷史")), (moving() + QStringList{QStringLiteral("N1"), QStringLiteral("S5")}));
     }
 
     void exitMovesWithItsMessages()

@@ -6,6 +6,7 @@
 #include "members/ZipcodeLookup.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,7 +68,7 @@ private slots:
             row << QStringLiteral("100");
         }
         QVERIFY(XlsxFixture::write(path, {head, row}));
-        const QString refusal = columnRefusal(path);
+        const QString refusal = Workbook(path).columnRefusal();
         QCOMPARE(refusal.isEmpty(), accepted);
         if (!accepted)
             QCOMPARE(refusal, path + QStringLiteral(" <---指定的 Excel 裡的欄位已被更動,系統無法進行輔助"));
@@ -78,13 +79,14 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("notes.xls"));
         QVERIFY(TextFiles::write(path, QStringLiteral("ZIPA,ZIPB\n")));
         QVERIFY(workbookExists(path));
-        QVERIFY(columnRefusal(path).startsWith(path + QStringLiteral(" <---指定的 Excel 無法讀取")));
-        QVERIFY(postalCodes(path, QStringLiteral("100")).isEmpty());
+        const Workbook unreadable(path);
+        QVERIFY(unreadable.columnRefusal().startsWith(path + QStringLiteral(" <---指定的 Excel 無法讀取")));
+        QVERIFY(unreadable.postalCodes(QStringLiteral("100")).isEmpty());
         // A sheet not named Sheet1.
         const QString other = dir.filePath(QStringLiteral("other.xlsx"));
         QVERIFY(XlsxFixture::write(other, {qMakePair(QStringLiteral("郵遞區號"),
                                                      XlsxFixture::Rows{{QStringLiteral("ZIPA")}})}));
-        QVERIFY(!columnRefusal(other).isEmpty());
+        QVERIFY(!Workbook(other).columnRefusal().isEmpty());
         QVERIFY(!workbookExists(QString()));
         QVERIFY(!workbookExists(dir.filePath(QStringLiteral("none.xls"))));
     }
@@ -99,21 +101,39 @@ private slots:
     {
         QFETCH(QString, file);
         QVERIFY(!file.isEmpty());
-        QCOMPARE(columnRefusal(file), QString());
+        const Workbook book(file);
+        QCOMPARE(book.columnRefusal(), QString());
         // Every row of the prefix, a code once per row.
-        QCOMPARE(postalCodes(file, QStringLiteral("10")),
+        QCOMPARE(book.postalCodes(QStringLiteral("10")),
                  (QStringList{QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("103"), QStringLiteral("104"),
                               QStringLiteral("104")}));
-        QCOMPARE(counties(file, QStringLiteral("104")), QStringList{QStringLiteral("台北市")});
+        QCOMPARE(book.counties(QStringLiteral("104")), QStringList{QStringLiteral("台北市")});
         // The districts of the county, whatever the prefix, each once in workbook order.
-        QCOMPARE(districts(file, QStringLiteral("台北市")),
+        QCOMPARE(book.districts(QStringLiteral("台北市")),
                  (QStringList{QStringLiteral("中正區"), QStringLiteral("大同區"), QStringLiteral("中山區")}));
-        QCOMPARE(roads(file, QStringLiteral("中山區")),
+        QCOMPARE(book.roads(QStringLiteral("中山區")),
                  (QStringList{QStringLiteral("中山北路一段"), QStringLiteral("南京東路二段")}));
-        QVERIFY(postalCodes(file, QStringLiteral("999")).isEmpty());
-        QVERIFY(districts(file, QString()).isEmpty());
+        QVERIFY(book.postalCodes(QStringLiteral("999")).isEmpty());
+        QVERIFY(book.districts(QString()).isEmpty());
         // A typed value is a value, never part of the query.
-        QVERIFY(roads(file, QStringLiteral("x' OR '1'='1")).isEmpty());
+        QVERIFY(book.roads(QStringLiteral("x' OR '1'='1")).isEmpty());
+    }
+
+    // The workbook is read once: the lists come from what was read, also
+    // after the file has gone.
+    void listsReadTheWorkbookOnce_data() { cascadingLists_data(); }
+    void listsReadTheWorkbookOnce()
+    {
+        QFETCH(QString, file);
+        const QString path = dir.filePath(QStringLiteral("once.") + QFileInfo(file).suffix());
+        QFile::remove(path);
+        QVERIFY(QFile::copy(file, path));
+        const Workbook book(path);
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(book.columnRefusal(), QString());
+        QCOMPARE(book.counties(QStringLiteral("104")), QStringList{QStringLiteral("台北市")});
+        QCOMPARE(book.roads(QStringLiteral("中山區")),
+                 (QStringList{QStringLiteral("中山北路一段"), QStringLiteral("南京東路二段")}));
     }
 
     void address_data()

@@ -343,7 +343,7 @@ private slots:
 
     void deleteThroughTheWindow()
     {
-        WindowRegistry::add(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
+        WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
         WindowRegistry::window(QStringLiteral("Frm_user_bk"));
         member(QStringLiteral("V000000001"), QStringLiteral("零租"));
         member(QStringLiteral("V000000002"), QStringLiteral("零租"));

@@ -77,7 +77,7 @@ private slots:
     void initTestCase()
     {
         for (const QString &name : standInNames())
-            WindowRegistry::add(name, [] { return static_cast<QWidget *>(new ChildStandIn); });
+            WindowRegistry::replace(name, [] { return static_cast<QWidget *>(new ChildStandIn); });
     }
     void init()
     {

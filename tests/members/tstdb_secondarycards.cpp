@@ -104,8 +104,8 @@ class TestSecondaryCards : public QObject {
 private slots:
     void initTestCase()
     {
-        WindowRegistry::add(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
-        WindowRegistry::add(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+        WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
     }
     void init()
     {

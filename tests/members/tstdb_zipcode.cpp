@@ -160,6 +160,29 @@ private slots:
         QCOMPARE(w->Cmba->count(), 0);
     }
 
+    // The workbook is read once: the prefixes and districts after the first
+    // are answered from it, even when the file has changed since.
+    void workbookReadOnce()
+    {
+        const QString path = placeWorkbook(QFINDTESTDATA("fixtures/zipcode.xlsx"));
+        QVERIFY(!path.isEmpty());
+        Frm_zipcode *w = openTool();
+        typePrefix(w, QStringLiteral("104"));
+        QCOMPARE(w->Cmbb->currentText(), QStringLiteral("台北市"));
+        QFile::remove(path);
+        QFile garbage(path);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("ZIPA,ZIPB\n");
+        garbage.close();
+
+        w->Cmbc->setCurrentIndex(2);
+        emit w->Cmbc->activated(2);
+        QCOMPARE(entries(w->Cmbd), (QStringList{QStringLiteral("中山北路一段"), QStringLiteral("南京東路二段")}));
+        typePrefix(w, QStringLiteral("300"));
+        QCOMPARE(entries(w->Cmbc), (QStringList{QStringLiteral("東區"), QStringLiteral("北區")}));
+        QVERIFY(Msg::history().isEmpty());
+    }
+
     void pathButtonsClearAndLeave()
     {
         const QString fixture = QFINDTESTDATA("fixtures/zipcode.xlsx");

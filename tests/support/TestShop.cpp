@@ -8,6 +8,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,6 +85,32 @@ QString schemaTemplate(const DbConfig &server, QString *error)
     return built;
 }
 
+// The SQLite file of this test program that holds the schema (built on first
+// use in a folder that goes when the program ends).
+QString sqliteTemplate(QString *error)
+{
+    static QTemporaryDir folder;
+    static QString built;
+    if (!built.isEmpty())
+        return built;
+    const QString file = folder.filePath(QStringLiteral("TEMPLATE.db"));
+    DbConfig t;
+    t.backend = Backend::SQLite;
+    t.sqliteFile = file;
+    QString e;
+    if (!folder.isValid())
+        e = QStringLiteral("no temporary folder");
+    else if (!(shopDb().open(t, &e) && shopDb().ensureSchema(&e)) && e.isEmpty())
+        e = QStringLiteral("schema template could not be built");
+    shopDb().close();
+    if (!e.isEmpty()) {
+        *error = QStringLiteral("SQLite: ") + e;
+        return {};
+    }
+    built = file;
+    return built;
+}
+
 Backend TestShop::backend()
 {
     return qEnvironmentVariable("TAMREL_TEST_BACKEND") == QStringLiteral("postgresql")
@@ -98,7 +125,16 @@ DbConfig TestShop::freshConfig(const QString &folder, QString *error, bool *skip
     c.backend = backend();
     const int n = counter.fetchAndAddRelaxed(1);
     if (c.backend == Backend::SQLite) {
+        // A copy of the file built with the schema once per test program.
         c.sqliteFile = folder + QStringLiteral("/TEST%1.db").arg(n);
+        const QString templ = sqliteTemplate(error);
+        if (templ.isEmpty())
+            return c;
+        QFile::remove(c.sqliteFile);
+        if (!QFile::copy(templ, c.sqliteFile))
+            *error = QStringLiteral("SQLite: cannot copy the schema template to ") + c.sqliteFile;
+        else
+            QFile(c.sqliteFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         return c;
     }
     const QString port = qEnvironmentVariable("TAMREL_TEST_PG_PORT");

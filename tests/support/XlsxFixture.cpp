@@ -87,29 +87,75 @@ void put32(QByteArray &b, quint32 v)
     b.append(x, 4);
 }
 
-QByteArray storedZip(const QList<QPair<QString, QByteArray>> &files)
+// A part as it goes into the container: its bytes as stored there, how
+// (0 stored, 8 deflated), its CRC and the size it states unpacked.
+struct Part {
+    QString name;
+    QByteArray packed;
+    quint16 method = 0;
+    quint32 crc = 0;
+    quint32 size = 0;
+};
+
+Part storedPart(const QString &name, const QByteArray &data)
+{
+    return {name, data, 0, quint32(crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))),
+            quint32(data.size())};
+}
+
+// head, filler count times and tail, deflated as they are produced, so a part
+// that unpacks to hundreds of MB is never held whole.
+Part deflatedPart(const QString &name, const QByteArray &head, const QByteArray &filler, qint64 count,
+                  const QByteArray &tail)
+{
+    Part part{name, {}, 8, quint32(crc32(0L, nullptr, 0)), 0};
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    char out[65536];
+    qint64 size = 0;
+    auto feed = [&](const QByteArray &in, int flush) {
+        part.crc = quint32(crc32(part.crc, reinterpret_cast<const Bytef *>(in.constData()), uInt(in.size())));
+        size += in.size();
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        z.avail_in = uInt(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, flush);
+            part.packed.append(out, qsizetype(sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    for (qint64 i = 0; i < count; ++i)
+        feed(filler, Z_NO_FLUSH);
+    feed(tail, Z_FINISH);
+    deflateEnd(&z);
+    part.size = quint32(size);
+    return part;
+}
+
+QByteArray zipOf(const QList<Part> &parts)
 {
     QByteArray out, directory;
-    for (const auto &f : files) {
-        const QByteArray name = f.first.toUtf8();
-        const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef *>(f.second.constData()), uInt(f.second.size())));
+    for (const Part &f : parts) {
+        const QByteArray name = f.name.toUtf8();
         const quint32 offset = quint32(out.size());
         auto common = [&](QByteArray &b) {
             put16(b, 20);      // version needed
             put16(b, 0x0800);  // names in UTF-8
-            put16(b, 0);       // stored
+            put16(b, f.method);
             put16(b, 0);       // time
             put16(b, 0x21);    // 1980-01-01
-            put32(b, crc);
-            put32(b, quint32(f.second.size()));
-            put32(b, quint32(f.second.size()));
+            put32(b, f.crc);
+            put32(b, quint32(f.packed.size()));
+            put32(b, f.size);
             put16(b, quint16(name.size()));
             put16(b, 0);  // extra
         };
         put32(out, 0x04034b50);
         common(out);
         out += name;
-        out += f.second;
+        out += f.packed;
 
         put32(directory, 0x02014b50);
         put16(directory, 20);  // made by
@@ -126,17 +172,16 @@ QByteArray storedZip(const QList<QPair<QString, QByteArray>> &files)
     put32(out, 0x06054b50);
     put16(out, 0);
     put16(out, 0);
-    put16(out, quint16(files.size()));
-    put16(out, quint16(files.size()));
+    put16(out, quint16(parts.size()));
+    put16(out, quint16(parts.size()));
     put32(out, quint32(directory.size()));
     put32(out, start);
     put16(out, 0);
     return out;
 }
 
-}  // namespace
-
-bool write(const QString &path, const QList<QPair<QString, Rows>> &sheets)
+// The workbook's frame around its sheets, each already a part.
+bool writeParts(const QString &path, const QStringList &names, QList<Part> sheetParts)
 {
     QString workbook = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -145,31 +190,69 @@ bool write(const QString &path, const QList<QPair<QString, Rows>> &sheets)
     QString rels = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
-    QList<QPair<QString, QByteArray>> files;
-    files << qMakePair(QStringLiteral("[Content_Types].xml"),
-                       QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
-                                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"));
-    for (int i = 0; i < sheets.size(); ++i) {
-        workbook += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>")
-                        .arg(escaped(sheets.at(i).first))
-                        .arg(i + 1);
+    QList<Part> parts;
+    parts << storedPart(QStringLiteral("[Content_Types].xml"),
+                        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+                                   "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"));
+    for (int i = 0; i < names.size(); ++i) {
+        workbook += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>").arg(escaped(names.at(i))).arg(i + 1);
         rels += QStringLiteral("<Relationship Id=\"rId%1\" "
                                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
                                "Target=\"worksheets/sheet%1.xml\"/>")
                     .arg(i + 1);
-        files << qMakePair(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), sheetXml(sheets.at(i).second));
+        sheetParts[i].name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
+        parts << sheetParts.at(i);
     }
     workbook += QStringLiteral("</sheets></workbook>");
     rels += QStringLiteral("</Relationships>");
-    files << qMakePair(QStringLiteral("xl/workbook.xml"), workbook.toUtf8())
-          << qMakePair(QStringLiteral("xl/_rels/workbook.xml.rels"), rels.toUtf8())
-          << qMakePair(QStringLiteral("xl/styles.xml"), QByteArray(kStyles));
+    parts << storedPart(QStringLiteral("xl/workbook.xml"), workbook.toUtf8())
+          << storedPart(QStringLiteral("xl/_rels/workbook.xml.rels"), rels.toUtf8())
+          << storedPart(QStringLiteral("xl/styles.xml"), QByteArray(kStyles));
 
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray zip = storedZip(files);
+    const QByteArray zip = zipOf(parts);
     return f.write(zip) == zip.size();
+}
+
+const char *const kSheetHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                               "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                               "<sheetData>";
+const char *const kSheetTail = "</sheetData></worksheet>";
+
+}  // namespace
+
+bool write(const QString &path, const QList<QPair<QString, Rows>> &sheets)
+{
+    QStringList names;
+    QList<Part> parts;
+    for (const auto &sheet : sheets) {
+        names << sheet.first;
+        parts << storedPart(QString(), sheetXml(sheet.second));
+    }
+    return writeParts(path, names, parts);
+}
+
+bool writeSheetData(const QString &path, const QByteArray &sheetData)
+{
+    return writeParts(path, {QStringLiteral("Sheet1")},
+                      {storedPart(QString(), QByteArray(kSheetHead) + sheetData + QByteArray(kSheetTail))});
+}
+
+bool writeDeflatedSheetData(const QString &path, const QByteArray &head, const QByteArray &filler, qint64 count,
+                            qint64 statedSize, int sheets)
+{
+    Part part = deflatedPart(QString(), QByteArray(kSheetHead) + head, filler, count, QByteArray(kSheetTail));
+    if (statedSize >= 0)
+        part.size = quint32(statedSize);
+    QStringList names;
+    QList<Part> parts;
+    for (int i = 1; i <= sheets; ++i) {
+        names << QStringLiteral("Sheet%1").arg(i);
+        parts << part;
+    }
+    return writeParts(path, names, parts);
 }
 
 }  // namespace XlsxFixture

@@ -1,6 +1,7 @@
 #pragma once
 // Small .xlsx workbooks for tests, written as the plainest writers make them:
-// a stored (uncompressed) zip, inline strings, one style per number format.
+// a stored (uncompressed) zip, inline strings, one style per number format;
+// and hostile ones: cells anywhere, parts that unpack far past their size.
 //
 // Cells by their QVariant: a QString is an inline string, a whole number a
 // plain number, a double a number shown "#,##0.00", a float a number shown
@@ -21,5 +22,15 @@ inline bool write(const QString &path, const Rows &sheet1)
 {
     return write(path, {qMakePair(QStringLiteral("Sheet1"), sheet1)});
 }
+
+// A workbook whose Sheet1 holds the <sheetData> children given, as they
+// stand (cells anywhere, references of any length).
+bool writeSheetData(const QString &path, const QByteArray &sheetData);
+// The same deflated, its <sheetData> being head and then filler count times:
+// a few hundred KB that unpack to hundreds of MB. statedSize, when not -1, is
+// the unpacked size the container claims instead of the true one; sheets is
+// how many such sheets (Sheet1, Sheet2, ...) it holds.
+bool writeDeflatedSheetData(const QString &path, const QByteArray &head, const QByteArray &filler, qint64 count,
+                            qint64 statedSize = -1, int sheets = 1);
 
 }  // namespace XlsxFixture

@@ -1,6 +1,5 @@
-// The grid of the windows: cells as the flex grids count them, the wheel hook
-// that hands a wheel turn to the window's MouseWheel, the page scroll, and the
-// column-fit and date-format helpers.
+// The grid of the windows: cells as the flex grids count them, the page scroll
+// on the wheel and its signal, and the column fitting and date formats.
 #include "ui/ShopWindow.h"
 #include "ui/FlexGrid.h"
 #include "ui/ProportionalResizer.h"
@@ -14,16 +13,6 @@
 using namespace MSHFGIRDMod;
 
 namespace {
-class WheelWindow : public ShopWindow {
-public:
-    struct Call { int keys, rotation, x, y; };
-    QList<Call> calls;
-    void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos) override
-    {
-        calls << Call{MouseKeys, Rotation, Xpos, Ypos};
-    }
-};
-
 void turnWheel(QWidget *over, int rotation, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     const QPointF local(10, 10);
@@ -79,9 +68,9 @@ private slots:
         QCOMPARE(grid->columnWidth(1), twipsToPixels(1440, grid));
     }
 
-    void wheelOverAGridCallsTheWindowsMouseWheel()
+    void wheelOverAGridTellsTheWindow()
     {
-        WheelWindow w;
+        ShopWindow w;
         w.resize(300, 200);
         auto *grid = new FlexGrid(&w);
         grid->setGeometry(0, 0, 300, 200);
@@ -89,43 +78,33 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-        // Not hooked: the grid scrolls by itself.
-        turnWheel(grid->viewport(), -120);
-        QVERIFY(w.calls.isEmpty());
-
-        HookWheel(&w);
+        QSignalSpy calls(grid, &FlexGrid::MouseWheel);
+        grid->setPagesOnWheel(false);  // a window with its own wheel rule
         grid->setTopRow(1);
         turnWheel(grid->viewport(), -120, Qt::ShiftModifier);
-        QCOMPARE(w.calls.size(), 1);
-        QCOMPARE(w.calls[0].rotation, -120);
-        QCOMPARE(w.calls[0].keys, 0x4);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0][0].toInt(), 0x4);
+        QCOMPARE(calls[0][1].toInt(), -120);
         const QPoint at = grid->viewport()->mapToGlobal(QPoint(10, 10));
-        QCOMPARE(w.calls[0].x, at.x());
-        QCOMPARE(w.calls[0].y, at.y());
+        QCOMPARE(calls[0][2].toInt(), at.x());
+        QCOMPARE(calls[0][3].toInt(), at.y());
         QCOMPARE(grid->TopRow(), 1);  // the window decides; the grid did not scroll itself
 
-        // A turn over the window's own background reaches it too.
-        turnWheel(&w, 120);
-        QCOMPARE(w.calls.size(), 2);
-        QCOMPARE(w.calls[1].rotation, 120);
-
-        UnhookWheel(&w);
-        UnhookWheel(&w);  // harmless twice
-        QVERIFY(!isHooked(&w));
+        grid->setPagesOnWheel(true);
         turnWheel(grid->viewport(), -120);
-        QCOMPARE(w.calls.size(), 2);
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(grid->TopRow() > 1);
     }
 
     void wheelPagesTheGridUnderThePointer()
     {
-        ShopWindow w;  // its MouseWheel pages the grid under the pointer
+        ShopWindow w;  // no hook: the grid pages itself
         w.resize(300, 200);
         auto *grid = new FlexGrid(&w);
         grid->setGeometry(0, 0, 300, 200);
         fill(grid, 60);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        HookWheel(&w);
 
         QCOMPARE(grid->TopRow(), 1);
         int lastInView = 1;
@@ -157,7 +136,7 @@ private slots:
         grid->setData({QStringLiteral("書名"), QStringLiteral("n")},
                       {{QStringLiteral("短"), 1}, {QStringLiteral("很長的書名在這裡"), 22}});
         grid->setTextMatrix(1, 0, QStringLiteral("1"));
-        AutoFitGrid(grid);
+        fitColumns(grid);
         QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, QStringLiteral("很長的書名在這裡")) + 320));
         QCOMPARE(grid->columnWidth(1), px(grid, twipsOf(grid, QStringLiteral("22")) + 320));
         QCOMPARE(grid->verticalHeader()->width(), px(grid, twipsOf(grid, QStringLiteral("1")) + 320));
@@ -170,7 +149,7 @@ private slots:
         grid->setData({QStringLiteral("租書日期"), QStringLiteral("還書時間"), QStringLiteral("碼")},
                       {{QStringLiteral("2026-03-14 00:00:00"), QStringLiteral("2026-03-14 10:30:00"), QStringLiteral("20260314")},
                        {QStringLiteral("2026-03-15 00:00:00"), QStringLiteral("無"), QStringLiteral("9")}});
-        AutoFitGridDates(grid);
+        fitColumns(grid, kMidnightAsDay);
         QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("2026-03-14"));
         QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("2026-03-15"));
         QCOMPARE(grid->TextMatrix(1, 2), QStringLiteral("2026-03-14 10:30:00"));
@@ -187,7 +166,11 @@ private slots:
         auto *grid = new FlexGrid(&w);
         grid->setData({QStringLiteral("限還日期"), QStringLiteral("書名")},
                       {{QStringLiteral("2026-03-14 00:00:00"), QStringLiteral("漫畫")}});
-        AutoFitGridScaled(grid);
+        fitColumns(grid, {.dates = DateCells::EndingMidnightAsDay,
+                          .scaleToScreen = true,
+                          .plus = 100,
+                          .plusLastDay = -900,
+                          .plusLastDate = -900});
         const ScreenScale s = screenScale(grid);
         QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("2026-03-14"));
         QCOMPARE(grid->columnWidth(0),
@@ -215,7 +198,7 @@ private slots:
         QWidget w;
         auto *grid = new FlexGrid(&w);
         grid->setData({QStringLiteral("欄")}, {{cell}});
-        FormatGridDates(grid);
+        fitColumns(grid, {.dates = DateCells::DayOrTime, .plus = 100, .plusLastDay = -430, .plusLastDate = 320});
         QTEST(grid->TextMatrix(1, 1), "shown");
         const QString longest = cell.size() > 1 ? cell : QStringLiteral("欄");
         QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, longest) + extra));
@@ -229,7 +212,7 @@ private slots:
                                                 {QStringLiteral("2026-3-4 9:05:00")},
                                                 {QStringLiteral("2026/03/05")},
                                                 {QStringLiteral("09:05:00")}});
-        FormatGridDateTimes(grid);
+        fitColumns(grid, {.dates = DateCells::DayOrDateTime, .measureShown = true});
         QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("2026-03-14"));
         QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("2026-03-04 09:05:00"));
         QCOMPARE(grid->TextMatrix(3, 1), QStringLiteral("2026-03-05"));
