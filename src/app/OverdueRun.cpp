@@ -1,6 +1,7 @@
 #include "app/OverdueRun.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
@@ -8,7 +9,6 @@
 
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 
 namespace OverdueRun {
 
@@ -25,7 +25,7 @@ struct Line {
     QVariant dueText;  // 限還日期 as stored: the guard of the renewal's update
     QDate rentedOn, due, boxDue;
     QVariant recordedDays, recordedBoxDays;
-    double rent = 0;
+    Money rent;
     bool renews = false;
     qint64 renewalsAllowed = 0;
     qint64 suspendAfter = 0;
@@ -59,7 +59,7 @@ QList<Line> openOverdueLines(const QString &card, const QDate &today, QString *e
             l.boxDue = StoredDate::date(at("限還書箱"));
             l.recordedDays = at("限還");
             l.recordedBoxDays = at("限箱");
-            l.rent = at("租金").toDouble();
+            l.rent = Money::fromColumn(at("租金"));
             l.renews = at("動作").toString() == QStringLiteral("外租") && at("續租").toLongLong() == 1;
             l.renewalsAllowed = at("次數").toLongLong();
             l.suspendAfter = at("停租").toLongLong();
@@ -127,8 +127,8 @@ struct MemberRun {
         if (made >= l.renewalsAllowed)
             return Outcome::Done;
 
-        // Points are whole; a rent with decimals is rounded to the nearest point.
-        const qint64 rent = std::max<qint64>(0, std::llround(l.rent));
+        // Points are whole; a rent with decimals is rounded by the shop's rule.
+        const qint64 rent = std::max<qint64>(0, l.rent.roundedToWhole());
         const SqlResult paid = MSSQLMod::ExecSql(
             QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE rid = ? AND 點數 >= ?"), {rent, pointsRowId, rent});
         if (!paid)
@@ -160,7 +160,7 @@ struct MemberRun {
             QStringLiteral("UPDATE %1 SET 限還日期 = ?, 限還書箱 = ?, 限還 = ?, 限箱 = ?, 租書時間 = ?, 餘點 = ?, 備註 = ? "
                            "WHERE rid = ? AND 租況 = ? AND 限還日期 = ?")
                 .arg(l.table),
-            {newDue, newBoxDue, days, boxDays, Clock::timeText(), after,
+            {newDue, newBoxDue, days, boxDays, Clock::timeText(), Money::whole(after).toColumn(),
              today.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral("-") + kAutoRenewal, l.rowId, kOut,
              l.dueText});
         if (!moved)
@@ -171,8 +171,9 @@ struct MemberRun {
         const SqlResult logged = MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 國際書碼, 書名, 限還日期, 續租日期, 點數, 扣點, "
                            "餘點, 租金, 備註) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {staff, Clock::dateText(today), card, memberClass, l.code, l.title, newDue, Clock::dateText(today), before,
-             rent, after, 0, kAutoRenewal});
+            {staff, Clock::dateText(today), card, memberClass, l.code, l.title, newDue, Clock::dateText(today),
+             Money::whole(before).toColumn(), Money::whole(rent).toColumn(), Money::whole(after).toColumn(),
+             Money().toColumn(), kAutoRenewal});
         if (!logged)
             return fail(logged);
         l.due = today.addDays(days);

@@ -1,11 +1,10 @@
 #include "app/StartOfDay.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
-
-#include <cmath>
 
 namespace StartOfDay {
 
@@ -119,8 +118,9 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
     for (int i = 0; i < due.rows().size(); ++i) {
         const qint64 rowId = due.rowIds().at(i);
         const QString lineCard = due.rows().at(i).at(cardField).toString();
-        // Member rebates are whole amounts; a line amount with decimals is rounded.
-        const qint64 amount = std::llround(due.rows().at(i).at(amountField).toDouble());
+        // Member rebates are whole amounts: a line's rebate is rounded by the
+        // shop's rule, as the rebate log shows it (MemberRebates::totals).
+        const qint64 amount = Money::fromColumn(due.rows().at(i).at(amountField)).roundedToWhole();
 
         Transaction tx;
         const SqlResult mark = MSSQLMod::ExecSql(

@@ -6,10 +6,11 @@
 
 namespace NumberText {
 
-double Val(const QString &text, bool *ok)
+namespace {
+
+// The longest leading run that Val reads (blanks dropped); empty when it holds no digit.
+QString leadingRun(const QString &text)
 {
-    if (ok)
-        *ok = true;
     QString run;
     bool digits = false, point = false, exponent = false, exponentDigits = false;
     for (const QChar c : text) {
@@ -31,10 +32,22 @@ double Val(const QString &text, bool *ok)
         run += c;
     }
     if (!digits)
-        return 0;
+        return {};
     // An exponent mark without digits ("1e", "1e+") ends before the mark.
     if (exponent && !exponentDigits)
         run.truncate(run.indexOf(QRegularExpression(QStringLiteral("[eE]"))));
+    return run;
+}
+
+}  // namespace
+
+double Val(const QString &text, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    const QString run = leadingRun(text);
+    if (run.isEmpty())
+        return 0;
     bool converted = false;
     const double value = run.toDouble(&converted);
     if (!converted || !std::isfinite(value)) {
@@ -45,17 +58,41 @@ double Val(const QString &text, bool *ok)
     return value;
 }
 
-std::optional<double> decimalNumber(const QString &text)
+std::optional<Decimal> leadingDecimal(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
+    const QString run = leadingRun(text);
+    if (run.isEmpty())
+        return Decimal{};
+    static const QRegularExpression parts(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?$"));
+    const QRegularExpressionMatch m = parts.match(run);
+    if (!m.hasMatch())
         return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    QString digits = m.captured(2) + m.captured(3);
+    qint64 scale = m.captured(3).size();
+    if (!m.captured(4).isEmpty()) {
+        bool ok = false;
+        const qint64 e = m.captured(4).toLongLong(&ok);
+        if (!ok || e > 1000 || e < -1000)
+            return std::nullopt;
+        scale -= e;
+    }
+    // Leading zeros carry nothing; trailing ones are taken off the scale.
+    while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
+        digits.remove(0, 1);
+    while (scale > 0 && digits.size() > 1 && digits.back() == QLatin1Char('0')) {
+        digits.chop(1);
+        --scale;
+    }
+    if (digits == QLatin1String("0"))
+        return Decimal{};
+    while (scale < 0) {
+        digits += QLatin1Char('0');
+        ++scale;
+    }
+    if (digits.size() > 18 || scale > 18)
         return std::nullopt;
-    return v;
+    const qint64 n = digits.toLongLong();
+    return Decimal{m.captured(1) == QLatin1String("-") ? -n : n, int(scale)};
 }
 
 std::optional<qint64> wholeNumber(const QString &text)
@@ -86,17 +123,6 @@ QString plainNumber(double value)
     while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
         t.chop(1);
     return t;
-}
-
-double roundHalfEven(double value)
-{
-    const double down = std::floor(value);
-    const double diff = value - down;
-    if (diff < 0.5)
-        return down;
-    if (diff > 0.5)
-        return down + 1;
-    return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
 }  // namespace NumberText

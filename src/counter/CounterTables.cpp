@@ -5,23 +5,24 @@
 namespace {
 
 // Rental lines: the live table and its history share one layout. Line amounts
-// may carry the two decimals of the fee rules; member balances are whole.
+// are money columns (the two decimals of the fee rules, kept in hundredths);
+// member balances are whole.
 TableDef rentalLines(const QString &name)
 {
     TableDef t{name};
     t.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("租況"))
-        .real(QStringLiteral("扣金"), 0).text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"))
+        .money(QStringLiteral("扣金"), 0).text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"))
         .text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
         .integer(QStringLiteral("集數")).integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別"))
-        .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).real(QStringLiteral("租金"), 0)
-        .real(QStringLiteral("逾期金"), 0).real(QStringLiteral("損毀金"), 0).date(QStringLiteral("限還日期"))
+        .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).money(QStringLiteral("租金"), 0)
+        .money(QStringLiteral("逾期金"), 0).money(QStringLiteral("損毀金"), 0).date(QStringLiteral("限還日期"))
         .date(QStringLiteral("限還書箱")).integer(QStringLiteral("續租"), 0).integer(QStringLiteral("停租"), 0)
         .integer(QStringLiteral("次數"), 0).integer(QStringLiteral("逾期停止"), 0).integer(QStringLiteral("新書"), 0)
-        .text(QStringLiteral("方案備註")).text(QStringLiteral("優惠碼")).real(QStringLiteral("回饋金"), 0)
-        .date(QStringLiteral("生效日期")).text(QStringLiteral("回饋")).real(QStringLiteral("折扣金"), 0)
+        .text(QStringLiteral("方案備註")).text(QStringLiteral("優惠碼")).money(QStringLiteral("回饋金"), 0)
+        .date(QStringLiteral("生效日期")).text(QStringLiteral("回饋")).money(QStringLiteral("折扣金"), 0)
         .time(QStringLiteral("租書時間")).integer(QStringLiteral("折數"), 100).text(QStringLiteral("副卡號"))
         .date(QStringLiteral("還書日期")).dateTime(QStringLiteral("還書時間")).text(QStringLiteral("備註"))
-        .real(QStringLiteral("餘點"), 0).integer(QStringLiteral("休息日"), 0).integer(QStringLiteral("限還"))
+        .money(QStringLiteral("餘點"), 0).integer(QStringLiteral("休息日"), 0).integer(QStringLiteral("限還"))
         .integer(QStringLiteral("限箱")).text(QStringLiteral("聯否")).text(QStringLiteral("聯人"));
     t.index({QStringLiteral("卡號"), QStringLiteral("租況")})
         .index({QStringLiteral("國際書碼"), QStringLiteral("租況")})
@@ -45,12 +46,12 @@ const SchemaRegistration registration([] {
     cart.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), 13)
         .text(QStringLiteral("店內書碼")).text(QStringLiteral("書名")).integer(QStringLiteral("集數"))
         .integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別")).text(QStringLiteral("排放櫃位"))
-        .text(QStringLiteral("動作")).real(QStringLiteral("租金"), 0).real(QStringLiteral("逾期金"), 0)
-        .real(QStringLiteral("損毀金"), 0).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
+        .text(QStringLiteral("動作")).money(QStringLiteral("租金"), 0).money(QStringLiteral("逾期金"), 0)
+        .money(QStringLiteral("損毀金"), 0).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
         .dateTime(QStringLiteral("日期")).integer(QStringLiteral("新書"), 0).integer(QStringLiteral("點轉零"), 0)
         .text(QStringLiteral("方案備註")).text(QStringLiteral("優惠碼")).text(QStringLiteral("自還"))
-        .real(QStringLiteral("回饋金"), 0).date(QStringLiteral("生效日期")).text(QStringLiteral("回饋"))
-        .real(QStringLiteral("折扣金"), 0).time(QStringLiteral("租書時間")).real(QStringLiteral("定價"), 0)
+        .money(QStringLiteral("回饋金"), 0).date(QStringLiteral("生效日期")).text(QStringLiteral("回饋"))
+        .money(QStringLiteral("折扣金"), 0).time(QStringLiteral("租書時間")).money(QStringLiteral("定價"), 0)
         .text(QStringLiteral("折扣")).integer(QStringLiteral("折數"), 100).text(QStringLiteral("副卡號"))
         .integer(QStringLiteral("續租"), 0).integer(QStringLiteral("停租"), 0).integer(QStringLiteral("次數"), 0)
         .integer(QStringLiteral("逾期停止"), 0);
@@ -61,9 +62,9 @@ const SchemaRegistration registration([] {
     staging.text(QStringLiteral("租況")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 13)
         .text(QStringLiteral("會員類別")).text(QStringLiteral("書籍類別")).text(QStringLiteral("書名"))
         .integer(QStringLiteral("集數")).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
-        .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).real(QStringLiteral("扣金"), 0)
-        .date(QStringLiteral("日期")).integer(QStringLiteral("新書"), 0).real(QStringLiteral("逾期金"), 0)
-        .integer(QStringLiteral("逾期停止"), 0).real(QStringLiteral("回饋金"), 0)
+        .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).money(QStringLiteral("扣金"), 0)
+        .date(QStringLiteral("日期")).integer(QStringLiteral("新書"), 0).money(QStringLiteral("逾期金"), 0)
+        .integer(QStringLiteral("逾期停止"), 0).money(QStringLiteral("回饋金"), 0)
         .date(QStringLiteral("還書日期")).dateTime(QStringLiteral("還書時間"));
     staging.index({QStringLiteral("國際書碼"), QStringLiteral("租況")}).index({QStringLiteral("卡號")});
     Schema::addPerStation(staging);
@@ -83,8 +84,8 @@ const SchemaRegistration registration([] {
     TableDef renewals{QStringLiteral("續租記錄")};
     renewals.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
         .text(QStringLiteral("類別")).text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("書名"))
-        .date(QStringLiteral("限還日期")).date(QStringLiteral("續租日期")).real(QStringLiteral("點數"), 0)
-        .real(QStringLiteral("扣點"), 0).real(QStringLiteral("餘點"), 0).real(QStringLiteral("租金"), 0)
+        .date(QStringLiteral("限還日期")).date(QStringLiteral("續租日期")).money(QStringLiteral("點數"), 0)
+        .money(QStringLiteral("扣點"), 0).money(QStringLiteral("餘點"), 0).money(QStringLiteral("租金"), 0)
         .text(QStringLiteral("備註"));
     renewals.index({QStringLiteral("卡號")});
     Schema::add(renewals);

@@ -1,8 +1,62 @@
 #include "db/Dialect.h"
 
+#include "core/Money.h"
+#include "db/ShopDb.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
+
+// Reads the rows of a catalogue query; false (noted) when it fails.
+bool readRows(ShopDb &db, const QString &sql, const QVariantList &params, QList<QVariantList> *rows,
+              QString *error)
+{
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    if (!runQuery(q, sql, params)) {
+        *error = q.lastError().text();
+        db.noteError(sql, *error);
+        return false;
+    }
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        *rows << row;
+    }
+    return true;
+}
+
+bool run(ShopDb &db, const QString &sql, QString *error)
+{
+    const SqlResult r = db.exec(sql);
+    if (!r)
+        *error = r.error;
+    return r.ok;
+}
+
+// A column default that is a plain number ("0", "1.5", "(0)", "'2'::double
+// precision") in whole hundredths; anything else is kept as it was.
+std::optional<QString> defaultInHundredths(const QString &dflt)
+{
+    static const QRegularExpression number(QStringLiteral("^\\(*'?([+-]?[0-9]*\\.?[0-9]+)'?\\)*(::.*)?$"));
+    const QRegularExpressionMatch m = number.match(dflt.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const std::optional<Money> v = Money::parse(m.captured(1));
+    if (!v)
+        return std::nullopt;
+    return QString::number(v->hundredths());
+}
+
+bool containsName(const QStringList &names, const QString &name)
+{
+    return names.contains(name, Qt::CaseInsensitive);
+}
 
 class SqliteDialect final : public Dialect {
 public:
@@ -12,8 +66,8 @@ public:
     {
         switch (t) {
         case ColType::Int:
+        case ColType::Money:
         case ColType::Identity: return QStringLiteral("INTEGER");
-        case ColType::Real: return QStringLiteral("REAL");
         default: return QStringLiteral("TEXT");
         }
     }
@@ -44,6 +98,75 @@ public:
     {
         return QStringLiteral("CAST(%1 AS INTEGER)").arg(e);
     }
+    QString truncated(const QString &e) const override
+    {
+        return QStringLiteral("CAST(%1 AS INTEGER)").arg(e);
+    }
+    // SQLite cannot change a column's type: the table is built anew beside the
+    // old one with the same columns, the rows copied with their row ids, the
+    // old table dropped and the new one renamed, then its indexes and triggers
+    // are created again and the row-id counter set back to where it stood.
+    bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns,
+                       QString *error) const override
+    {
+        QList<QVariantList> info;
+        if (!readRows(db, QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?)"), {table},
+                      &info, error))
+            return false;
+        QStringList ddl, names, copied;
+        bool any = false;
+        for (const QVariantList &c : info) {
+            const QString name = c.at(0).toString();
+            const QString type = c.at(1).toString();
+            const bool convert = containsName(columns, name) && !type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
+            names << name;
+            if (c.at(3).toInt() == 1 && name.compare(kRowId, Qt::CaseInsensitive) == 0) {
+                ddl << rowIdColumnDdl();
+                copied << name;
+                continue;
+            }
+            QString d = name + QLatin1Char(' ') + (convert ? QStringLiteral("INTEGER") : type);
+            if (!c.at(2).isNull()) {
+                const std::optional<QString> scaled = convert ? defaultInHundredths(c.at(2).toString()) : std::nullopt;
+                d += QStringLiteral(" DEFAULT ") + (scaled ? *scaled : c.at(2).toString());
+            }
+            ddl << d.trimmed();
+            copied << (convert ? hundredthsOf(name) : name);
+            any = any || convert;
+        }
+        if (!any)
+            return true;
+
+        // The rebuilt table's AUTOINCREMENT makes sure the counter table exists.
+        const QString rebuilt = table + QStringLiteral("_upgrading");
+        QList<QVariantList> extras, sequence;
+        if (!run(db, QStringLiteral("DROP TABLE IF EXISTS ") + rebuilt, error)
+            || !run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(rebuilt, ddl.join(QStringLiteral(", "))), error)
+            || !readRows(db,
+                         QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', "
+                                        "'trigger') AND sql IS NOT NULL ORDER BY type, name"),
+                         {table}, &extras, error)
+            || !readRows(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table}, &sequence,
+                         error)
+            || !run(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                            .arg(rebuilt, names.join(QStringLiteral(", ")), copied.join(QStringLiteral(", ")), table),
+                    error)
+            || !run(db, QStringLiteral("DROP TABLE ") + table, error)
+            || !run(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, table), error))
+            return false;
+        for (const QVariantList &e : extras)
+            if (!run(db, e.at(0).toString(), error))
+                return false;
+        if (!sequence.isEmpty()) {
+            const SqlResult r = db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"),
+                                        {sequence.first().at(0), table});
+            if (!r) {
+                *error = r.error;
+                return false;
+            }
+        }
+        return true;
+    }
     QString likeInsensitive(const QString &e, const QString &p) const override
     {
         return QStringLiteral("%1 LIKE %2").arg(e, p);
@@ -57,9 +180,9 @@ public:
     QString columnType(ColType t) const override
     {
         switch (t) {
-        case ColType::Int: return QStringLiteral("BIGINT");
+        case ColType::Int:
+        case ColType::Money: return QStringLiteral("BIGINT");
         case ColType::Identity: return QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY");
-        case ColType::Real: return QStringLiteral("DOUBLE PRECISION");
         default: return QStringLiteral("TEXT");
         }
     }
@@ -85,6 +208,36 @@ public:
     QString likeInsensitive(const QString &e, const QString &p) const override
     {
         return QStringLiteral("%1 ILIKE %2").arg(e, p);
+    }
+    QString truncated(const QString &e) const override
+    {
+        return QStringLiteral("CAST(TRUNC(%1) AS BIGINT)").arg(e);
+    }
+    // A column's type changes in place; its default is set again in hundredths.
+    bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns,
+                       QString *error) const override
+    {
+        QList<QVariantList> info;
+        if (!readRows(db,
+                      QStringLiteral("SELECT column_name, data_type, column_default FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() AND table_name = LOWER(?)"),
+                      {table}, &info, error))
+            return false;
+        QStringList changes;
+        for (const QVariantList &c : info) {
+            const QString name = c.at(0).toString();
+            const QString type = c.at(1).toString();
+            if (!containsName(columns, name) || type.contains(QLatin1String("int"), Qt::CaseInsensitive))
+                continue;
+            changes << QStringLiteral("ALTER COLUMN %1 DROP DEFAULT").arg(name)
+                    << QStringLiteral("ALTER COLUMN %1 TYPE BIGINT USING %2").arg(name, hundredthsOf(name));
+            if (!c.at(2).isNull())
+                if (const std::optional<QString> scaled = defaultInHundredths(c.at(2).toString()))
+                    changes << QStringLiteral("ALTER COLUMN %1 SET DEFAULT %2").arg(name, *scaled);
+        }
+        if (changes.isEmpty())
+            return true;
+        return run(db, QStringLiteral("ALTER TABLE %1 %2").arg(table, changes.join(QStringLiteral(", "))), error);
     }
 };
 
@@ -116,6 +269,16 @@ QString Dialect::literal(const QVariant &v) const
         return QLatin1Char('\'') + s + QLatin1Char('\'');
     }
     }
+}
+
+QString Dialect::hundredthsOf(const QString &expr) const
+{
+    // t the whole part toward zero, d = v - t the rest, of the sign of v.
+    const QString v = QStringLiteral("(%1 * 100)").arg(expr);
+    const QString t = truncated(v);
+    return QStringLiteral("(CASE WHEN ABS(%1 - %2) > 0.5 OR (ABS(%1 - %2) = 0.5 AND %2 % 2 <> 0) "
+                          "THEN %2 + (CASE WHEN %1 < 0 THEN -1 ELSE 1 END) ELSE %2 END)")
+        .arg(v, t);
 }
 
 QString Dialect::columnDdl(const Column &c) const

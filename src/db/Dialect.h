@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+class ShopDb;
+
 enum class Backend { SQLite, PostgreSQL };
 
 class Dialect {
@@ -29,11 +31,23 @@ public:
     // parameter (the table's name as the database stores it).
     virtual QString indexNamesQuery() const = 0;
     QString literal(const QVariant &v) const;
+    // Turns the listed columns of a table that still hold numbers with
+    // decimals (REAL) into money columns of whole hundredths, each value
+    // rounded by the shop's rule (hundredthsOf); columns already whole or
+    // absent are left alone. Every row keeps its values and row id, the table
+    // its indexes. Runs in the caller's transaction; false with the reason.
+    virtual bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns,
+                               QString *error) const = 0;
+    // A number with decimals as whole hundredths, an exact half to the even
+    // neighbour (Money::divide's rule, in SQL).
+    QString hundredthsOf(const QString &expr) const;
 
     // ISNUMERIC(expr) = 1 for whole numbers, as the program uses it.
     virtual QString isNumeric(const QString &expr) const = 0;
     // CAST(expr AS integer) that reads a non-number as 0 on both backends.
     virtual QString castInt(const QString &expr) const = 0;
+    // The whole part of a number, toward zero, as an integer.
+    virtual QString truncated(const QString &expr) const = 0;
     // TOP n: appended at the end of a SELECT.
     QString limit(qint64 n) const { return QStringLiteral(" LIMIT %1").arg(n); }
     // Case-insensitive LIKE for the program's searches.

@@ -12,6 +12,7 @@
 // A recordset that failed to open reports it through ok()/error() and reads as
 // empty, so a caller that only reads sees no rows.
 
+#include "core/Money.h"
 #include "core/StoredDate.h"
 #include "db/ShopDb.h"
 
@@ -71,6 +72,8 @@ public:
     QString text(const QString &name) const { return value(name).toString(); }
     qint64 integer(const QString &name) const { return value(name).toLongLong(); }
     bool isNull(const QString &name) const { return value(name).isNull(); }
+    // A money column (whole hundredths); null reads 0.
+    Money money(const QString &name) const { return Money::fromColumn(value(name)); }
     // A stored date or date-time (core/StoredDate); invalid when it is none.
     QDate date(const QString &name) const { return StoredDate::date(value(name)); }
     QDateTime dateTime(const QString &name) const { return StoredDate::dateTime(value(name)); }
@@ -80,6 +83,7 @@ public:
     // set to a text that is none (Schema's valueRefusal).
     bool setValue(const QString &name, const QVariant &v);
     bool setValue(int i, const QVariant &v);
+    bool setValue(const QString &name, Money m) { return setValue(name, m.toColumn()); }
     void AddNew();
     SqlResult Update();
     SqlResult Delete();

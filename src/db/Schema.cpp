@@ -1,5 +1,7 @@
 #include "db/Schema.h"
 
+#include "core/Money.h"
+
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
 
@@ -26,9 +28,9 @@ QVariant columnValueFromText(ColType type, const QString &text, bool *ok)
         if (const auto v = NumberText::wholeNumber(t))
             return *v;
         break;
-    case ColType::Real:
-        if (const auto v = NumberText::decimalNumber(t))
-            return *v;
+    case ColType::Money:
+        if (const auto v = Money::parse(t))
+            return v->toColumn();
         break;
     case ColType::Date:
         if (StoredDate::isDate(t))
@@ -87,7 +89,7 @@ static QString typeName(ColType t)
     switch (t) {
     case ColType::Text: return QStringLiteral("text");
     case ColType::Int: return QStringLiteral("integer");
-    case ColType::Real: return QStringLiteral("real");
+    case ColType::Money: return QStringLiteral("money");
     case ColType::Date: return QStringLiteral("date");
     case ColType::DateTime: return QStringLiteral("dateTime");
     case ColType::Time: return QStringLiteral("time");

@@ -15,8 +15,8 @@ class ShopDb;
 
 enum class ColType {
     Text,      // free text
-    Int,       // 64-bit whole number (money, points, counts, flags)
-    Real,      // a number with decimals (the few rule columns that carry two)
+    Int,       // 64-bit whole number (whole balances, counts, flags)
+    Money,     // an amount that may carry two decimals: 64-bit whole hundredths (core/Money)
     Date,      // text "yyyy-MM-dd"
     DateTime,  // text "yyyy-MM-dd HH:mm:ss"
     Time,      // text "hh:mm:ss"
@@ -58,7 +58,8 @@ struct TableDef {
     TableDef &text(const QString &n, int width = 0) { return col(n, ColType::Text, {}, width); }
     TableDef &text(const QString &n, const QString &def) { return col(n, ColType::Text, def); }
     TableDef &integer(const QString &n, QVariant def = {}) { return col(n, ColType::Int, def); }
-    TableDef &real(const QString &n, QVariant def = {}) { return col(n, ColType::Real, def); }
+    // def in whole hundredths (0 for none owed)
+    TableDef &money(const QString &n, QVariant def = {}) { return col(n, ColType::Money, def); }
     TableDef &date(const QString &n) { return col(n, ColType::Date); }
     TableDef &dateTime(const QString &n) { return col(n, ColType::DateTime); }
     TableDef &time(const QString &n) { return col(n, ColType::Time); }

@@ -1,5 +1,7 @@
 #include "db/ShopDb.h"
 
+#include "db/SchemaUpgrades.h"
+
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -330,6 +332,10 @@ bool ShopDb::ensureSchema(QString *error)
             *error = QStringLiteral("shop database is not open");
         return false;
     }
+    // A database made by an earlier build first gets the changes that adding
+    // what is missing cannot make, each step in a transaction of its own.
+    if (!SchemaUpgrades::upgrade(*this, error))
+        return false;
     // One transaction for every table: a failure leaves the database as it was,
     // and a new database is made in one write.
     auto failed = [&](const QString &where) {

@@ -1,6 +1,7 @@
 #include "members/Frm_feedbacklog.h"
 
 #include "controls/GlossButton.h"
+#include "core/Money.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
 #include "ui/FlexGrid.h"
@@ -67,7 +68,17 @@ Frm_feedbacklog::~Frm_feedbacklog()
 
 void Frm_feedbacklog::showRows(FlexGrid *grid, const Recordset &rs)
 {
-    grid->setDataSource(rs);
+    // The amounts as amounts, not as the hundredths the rental lines store.
+    QList<QVariantList> rows = rs.rows();
+    for (const char *name : {"扣金", "租金", "回饋金", "使用回饋金"}) {
+        const int i = rs.fieldIndex(QString::fromUtf8(name));
+        if (i < 0)
+            continue;
+        for (QVariantList &row : rows)
+            if (!row.at(i).isNull())
+                row[i] = Money::fromColumn(row.at(i)).text();
+    }
+    grid->setData(rs.fieldNames(), rows, rs.rowIds());
     for (int r = 1; r < grid->Rows(); ++r)
         grid->setTextMatrix(r, 0, QString::number(r));
     MSHFGIRDMod::fitColumns(grid, MSHFGIRDMod::kMidnightAsDay);

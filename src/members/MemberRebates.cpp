@@ -1,7 +1,7 @@
 #include "members/MemberRebates.h"
 
 #include "db/QueryFacade.h"
-#include "core/NumberText.h"
+#include "core/Money.h"
 
 namespace MemberRebates {
 
@@ -14,9 +14,11 @@ QString bothTables(const QString &select)
            select.arg(QStringLiteral("外租內閱歷史")) + QStringLiteral(" ORDER BY 日期 DESC");
 }
 
+// Each line counts with the whole amount the start of day credits for it
+// (StartOfDay::BalkWriteFeed), so the log's totals match the balance.
 void add(qint64 &sum, const QVariant &amount)
 {
-    sum = qint64(NumberText::roundHalfEven(double(sum) + (amount.isNull() ? 0.0 : amount.toDouble())));
+    sum += Money::fromColumn(amount).roundedToWhole();
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ struct Totals {
 };
 
 // The sums over the two lists; a row whose 回饋否 is neither "Y" nor "N"
-// counts in earned only. Each sum is a whole number: after every addition it
-// is rounded to the nearest, a half to the even neighbour.
+// counts in earned only. Each line counts as a whole amount, rounded by the
+// shop's rule (Money::roundedToWhole), as the start of day credits it.
 Totals totals(const Recordset &rebates, const Recordset &uses);
 
 }  // namespace MemberRebates

@@ -312,7 +312,7 @@ Recordset firstRowOf(const QString &table, const QString &card)
 std::optional<QString> rentalSum(const QString &card, const QString &state)
 {
     QString error;
-    double total = 0;
+    Money total;
     bool any = false;
     for (const char *table : {"外租內閱歷史", "外租內閱"}) {
         const QVariant v = shopDb().scalar(
@@ -322,10 +322,10 @@ std::optional<QString> rentalSum(const QString &card, const QString &state)
             return std::nullopt;
         if (!v.isNull()) {
             any = true;
-            total += v.toDouble();
+            total += Money::fromColumn(v);
         }
     }
-    return any ? shownValue(total) : QString();
+    return any ? total.text() : QString();
 }
 
 const char *const kPlanKinds[] = {"純收會費", "單本折扣", "免費書數", "內閱外租一律N金點", "內閱外租一律N折扣"};

@@ -3,76 +3,56 @@
 #include "core/NumberText.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace FeeCalculator {
 
 namespace {
 
-constexpr double kWholeLimit = 1e9;   // whole inputs up to this are multiplied exactly
-constexpr double kFeeLimit = 9e15;    // fees beyond this are refused
-
-// price × percent / 100 with both whole: num / 100 exactly.
-QString exactFee(qint64 price, qint64 percent, Rounding mode)
-{
-    const qint64 num = price * percent;  // |num| < 1e18
-    qint64 q = num / 100;                // toward zero
-    const qint64 r = num % 100;          // same sign as num
-    const qint64 sign = num < 0 ? -1 : 1;
-    switch (mode) {
-    case Rounding::Truncate:
-        return QString::number(q);
-    case Rounding::HalfEven: {
-        const qint64 twice = 2 * (r < 0 ? -r : r);
-        if (twice > 100 || (twice == 100 && q % 2 != 0))
-            q += sign;
-        return QString::number(q);
-    }
-    case Rounding::TwoDecimals:
-        break;
-    }
-    // Hundredths are exact: num is the fee in hundredths.
-    const qint64 a = num < 0 ? -num : num;
-    QString t = QString::number(a / 100);
-    if (const qint64 cents = a % 100; cents != 0) {
-        t += QLatin1Char('.') + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
-        if (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-    }
-    return num < 0 ? QLatin1Char('-') + t : t;
-}
+constexpr qint64 kFeeLimit = 9'000'000'000'000'000;  // hundredths; fees beyond this are refused
 
 }  // namespace
 
-double price(const QString &text)
+Money price(const QString &text)
 {
-    bool ok = false;
-    const double v = QLocale().toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(v) ? v : 0;
+    // The regional form brought to the plain one Money reads.
+    const QLocale locale;
+    QString t = text.trimmed();
+    t.remove(locale.groupSeparator());
+    t.replace(locale.decimalPoint(), QStringLiteral("."));
+    return Money::parse(t).value_or(Money());
 }
 
-std::optional<QString> fee(double price, const QString &percentText, Rounding mode)
+std::optional<Money> fee(Money price, const QString &percentText, Rounding mode)
 {
-    bool ok = false;
-    const double percent = NumberText::Val(percentText, &ok);
-    if (!ok)
+    const std::optional<NumberText::Decimal> percent = NumberText::leadingDecimal(percentText);
+    if (!percent)
         return std::nullopt;
-    if (price == std::trunc(price) && percent == std::trunc(percent) && std::fabs(price) < kWholeLimit
-        && std::fabs(percent) < kWholeLimit)
-        return exactFee(qint64(price), qint64(percent), mode);
-
-    const double x = (percent / 100) * price;
-    if (!std::isfinite(x) || std::fabs(x) >= kFeeLimit)
+    // fee in hundredths = price in hundredths × digits / (100 × 10^scale)
+    qint64 num = 0;
+    if (__builtin_mul_overflow(price.hundredths(), percent->digits, &num))
         return std::nullopt;
+    qint64 den = 100;
+    for (int i = 0; i < percent->scale; ++i)
+        if (__builtin_mul_overflow(den, qint64(10), &den))
+            return std::nullopt;
+    qint64 hundredths = 0;
     switch (mode) {
-    case Rounding::HalfEven:
-        return QString::number(qint64(NumberText::roundHalfEven(x)));
-    case Rounding::Truncate:
-        return QString::number(qint64(std::trunc(x)));
     case Rounding::TwoDecimals:
+        hundredths = Money::divide(num, den);
+        break;
+    case Rounding::HalfEven:
+    case Rounding::Truncate: {
+        qint64 wholeDen = 0;
+        if (__builtin_mul_overflow(den, qint64(100), &wholeDen))
+            return std::nullopt;
+        const qint64 whole = mode == Rounding::HalfEven ? Money::divide(num, wholeDen) : num / wholeDen;
+        hundredths = whole * 100;  // |whole| <= |num| / 100: no overflow
         break;
     }
-    return NumberText::plainNumber(NumberText::roundHalfEven(x * 100) / 100);
+    }
+    if (hundredths >= kFeeLimit || hundredths <= -kFeeLimit)
+        return std::nullopt;
+    return Money::fromHundredths(hundredths);
 }
 
 }  // namespace FeeCalculator

@@ -6,20 +6,20 @@ namespace {
 
 const SchemaRegistration registration([] {
     // One row per fee rule: rents, overdue and damage fees of a book in each of
-    // its ages (amounts may carry two decimals), the days that make a book new,
+    // its ages (money columns: amounts with two decimals, kept in hundredths), the days that make a book new,
     // next-new or old, due days of new books, and the monthly book allowance.
     TableDef fees{QStringLiteral("租書設定")};
     fees.text(QStringLiteral("會員類別")).text(QStringLiteral("書籍類別"))
-        .real(QStringLiteral("內閱")).real(QStringLiteral("外租"))
+        .money(QStringLiteral("內閱")).money(QStringLiteral("外租"))
         .integer(QStringLiteral("本數")).integer(QStringLiteral("月份"))
-        .real(QStringLiteral("逾期")).real(QStringLiteral("損毀"))
+        .money(QStringLiteral("逾期")).money(QStringLiteral("損毀"))
         .integer(QStringLiteral("新舊")).integer(QStringLiteral("新限還")).integer(QStringLiteral("新數還"))
-        .real(QStringLiteral("舊內閱")).real(QStringLiteral("舊外租"))
-        .real(QStringLiteral("舊逾期")).real(QStringLiteral("舊損毀"))
-        .integer(QStringLiteral("書價")).real(QStringLiteral("書低價")).real(QStringLiteral("書高價"))
+        .money(QStringLiteral("舊內閱")).money(QStringLiteral("舊外租"))
+        .money(QStringLiteral("舊逾期")).money(QStringLiteral("舊損毀"))
+        .integer(QStringLiteral("書價")).money(QStringLiteral("書低價")).money(QStringLiteral("書高價"))
         .integer(QStringLiteral("次新N1")).integer(QStringLiteral("次新N2")).integer(QStringLiteral("次限還"))
-        .real(QStringLiteral("次內閱")).real(QStringLiteral("次外租"))
-        .real(QStringLiteral("次逾期")).real(QStringLiteral("次損毀"))
+        .money(QStringLiteral("次內閱")).money(QStringLiteral("次外租"))
+        .money(QStringLiteral("次逾期")).money(QStringLiteral("次損毀"))
         .integer(QStringLiteral("預繳金額"));
     fees.index({QStringLiteral("會員類別"), QStringLiteral("書籍類別")});
     Schema::add(fees);

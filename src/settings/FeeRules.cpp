@@ -55,7 +55,7 @@ BookAge bookAge(const QDate &created, const QDate &today, qint64 newDays, qint64
     return age <= newDays ? BookAge::New : BookAge::Old;
 }
 
-bool FeeRule::serves(const QString &cls, const QString &bookCategory, double listPrice, qint64 prepaidAmount) const
+bool FeeRule::serves(const QString &cls, const QString &bookCategory, Money listPrice, qint64 prepaidAmount) const
 {
     if (memberClass != cls)
         return false;
@@ -68,7 +68,7 @@ bool FeeRule::serves(const QString &cls, const QString &bookCategory, double lis
 
 FeeRule fromRow(const Recordset &rs)
 {
-    auto money = [&](const char *c) { return rs.value(QString::fromUtf8(c)).toDouble(); };
+    auto money = [&](const char *c) { return rs.money(QString::fromUtf8(c)); };
     auto count = [&](const char *c) { return rs.value(QString::fromUtf8(c)).toLongLong(); };
     FeeRule r;
     r.rowId = rs.rowId();

@@ -34,14 +34,14 @@ struct FeeRule {
     qint64 rowId = -1;
     QString memberClass, category;   // 會員類別, 書籍類別 ("全部": every category)
     // Amounts in 元 (or points for 點數 members); null reads 0.
-    double inShop = 0, takeOut = 0, overdue = 0, damage = 0;                   // new books
-    double nextInShop = 0, nextTakeOut = 0, nextOverdue = 0, nextDamage = 0;   // next-new books
-    double oldInShop = 0, oldTakeOut = 0, oldOverdue = 0, oldDamage = 0;       // old books
+    Money inShop, takeOut, overdue, damage;                  // new books
+    Money nextInShop, nextTakeOut, nextOverdue, nextDamage;  // next-new books
+    Money oldInShop, oldTakeOut, oldOverdue, oldDamage;      // old books
     qint64 monthlyBooks = 0, months = 0;                      // 本數, 月份 of a 包月 rule
     qint64 newDays = 0, nextNewFrom = 0, nextNewTo = 0;       // 新舊, 次新N1, 次新N2
     qint64 newDueDays = 0, newDueDaysTwoOrMore = 0, nextDueDays = 0;  // 新限還, 新數還, 次限還
     bool usesPrice = false;                                   // 書價
-    double priceLow = 0, priceHigh = 0;                       // 書低價, 書高價
+    Money priceLow, priceHigh;                                // 書低價, 書高價
     qint64 prepaid = 0;                                       // 預繳金額
 
     BookAge age(const QDate &created, const QDate &today) const
@@ -51,7 +51,7 @@ struct FeeRule {
     // Whether the rule serves a rental of this member class ("內閱" for a
     // walk-in reader) and book; prepaid is the 點數 member's prepaid amount
     // (0 for other members).
-    bool serves(const QString &memberClass, const QString &bookCategory, double listPrice, qint64 prepaidAmount) const;
+    bool serves(const QString &memberClass, const QString &bookCategory, Money listPrice, qint64 prepaidAmount) const;
 };
 
 FeeRule fromRow(const Recordset &rs);

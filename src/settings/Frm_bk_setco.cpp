@@ -365,8 +365,10 @@ void Frm_bk_setco::LView_ItemClick(QTreeWidgetItem *item)
     }
     Txt[0]->setText(rs.text(QStringLiteral("會員類別")));
     Cmbb->setEditText(rs.text(QStringLiteral("書籍類別")));
-    for (int i = 1; i < 24; ++i)
-        Txt[size_t(i)]->setText(fieldText(rs.value(QString::fromUtf8(kBoxColumns[i]))));
+    for (int i = 1; i < 24; ++i) {
+        const QString column = QString::fromUtf8(kBoxColumns[i]);
+        Txt[size_t(i)]->setText(fieldText(fieldKindOf(FeeRules::table().column(column)->type), rs.value(column)));
+    }
     const QVariant usesPrice = rs.value(QStringLiteral("書價"));
     if (!usesPrice.isNull())
         Chk->setChecked(usesPrice.toLongLong() == 1);
@@ -434,7 +436,7 @@ void Frm_bk_setco::CMDBut_Click(int index)
 
 void Frm_bk_setco::ApplyPrice(QLineEdit *priceBox)
 {
-    const double price = FeeCalculator::price(priceBox->text());
+    const Money price = FeeCalculator::price(priceBox->text());
     Txt[12]->setText(LowPrice->text());
     Txt[13]->setText(HighPrice->text());
     auto mode = FeeCalculator::Rounding::HalfEven;
@@ -447,7 +449,7 @@ void Frm_bk_setco::ApplyPrice(QLineEdit *priceBox)
         for (int c = 0; c < 3; ++c)
             // A fee too large to be one leaves its box as it was.
             if (const auto fee = FeeCalculator::fee(price, Percent[size_t(r)][size_t(c)]->text(), mode))
-                Txt[size_t(boxes[r][c])]->setText(*fee);
+                Txt[size_t(boxes[r][c])]->setText(fee->text());
 }
 
 void Frm_bk_setco::CButa_Click()

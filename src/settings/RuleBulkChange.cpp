@@ -1,6 +1,7 @@
 #include "settings/RuleBulkChange.h"
 
 #include "db/QueryFacade.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 
 #include <cmath>
@@ -42,13 +43,25 @@ Value take(const Entry &e, const QString &text, bool current)
     case Way::LeadingNumber: {
         bool ok = false;
         const double n = NumberText::Val(text, &ok);
-        if (!ok || std::fabs(n) >= 9e15) {
+        const std::optional<NumberText::Decimal> d = NumberText::leadingDecimal(text);
+        if (!ok || !d || std::fabs(n) >= 9e15) {
             v.ok = false;
             v.error = QStringLiteral("數值〔") + text + QStringLiteral("〕過大,資料未變更.");
             return v;
         }
         if (!e.whole) {
-            v.value = n;
+            // A money column holds hundredths: a current value with more
+            // places matches no rule, a new one is rounded by the shop's rule.
+            qint64 scale = 1;
+            for (int i = 2; i < d->scale; ++i)
+                scale *= 10;
+            if (d->scale <= 2) {
+                v.value = Money::fromHundredths(d->digits * (d->scale == 0 ? 100 : d->scale == 1 ? 10 : 1)).toColumn();
+            } else if (current && d->digits % scale != 0) {
+                v.matchesNothing = true;
+            } else {
+                v.value = Money::fromHundredths(Money::divide(d->digits, scale)).toColumn();
+            }
         } else if (current && n != std::trunc(n)) {
             v.matchesNothing = true;
         } else {

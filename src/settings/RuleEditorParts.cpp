@@ -1,5 +1,7 @@
 #include "settings/RuleEditorParts.h"
 
+#include "db/Schema.h"
+
 #include "db/RowIdTable.h"
 
 #include "core/Msg.h"
@@ -42,11 +44,18 @@ void setColumns(QTreeWidget *list, const QList<QPair<QString, int>> &headersTwip
 
 void fill(QTreeWidget *list, const Recordset &rs, const QStringList &columns)
 {
+    // A money column shows its amount, not its hundredths.
+    const TableDef *table = Schema::table(rs.table());
+    QList<FieldKind> kinds;
+    for (const QString &c : columns) {
+        const Column *column = table ? table->find(c) : nullptr;
+        kinds << (column && column->type == ColType::Money ? FieldKind::Money : FieldKind::Text);
+    }
     QList<QTreeWidgetItem *> items;
     for (int r = 0; r < rs.rows().size(); ++r) {
         QStringList cells{QString::number(r + 1)};
-        for (const QString &c : columns)
-            cells << fieldText(rs.rows().at(r).value(rs.fieldIndex(c)));
+        for (int i = 0; i < columns.size(); ++i)
+            cells << fieldText(kinds.at(i), rs.rows().at(r).value(rs.fieldIndex(columns.at(i))));
         auto *item = new QTreeWidgetItem(cells);
         item->setData(0, kRowIdRole, rs.rowIds().at(r));
         items << item;

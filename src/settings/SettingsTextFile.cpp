@@ -2,6 +2,7 @@
 
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
 #include "io/Shell.h"
@@ -17,7 +18,7 @@ QVariant fieldValue(FieldKind kind, const QString &text, bool *ok)
 {
     switch (kind) {
     case FieldKind::Whole: return columnValueFromText(ColType::Int, text, ok);
-    case FieldKind::Amount: return columnValueFromText(ColType::Real, text, ok);
+    case FieldKind::Money: return columnValueFromText(ColType::Money, text, ok);
     case FieldKind::Date: return columnValueFromText(ColType::Date, text, ok);
     case FieldKind::Time: return columnValueFromText(ColType::Time, text, ok);
     case FieldKind::Text: break;
@@ -30,7 +31,7 @@ FieldKind fieldKindOf(ColType type)
     switch (type) {
     case ColType::Int:
     case ColType::Identity: return FieldKind::Whole;
-    case ColType::Real: return FieldKind::Amount;
+    case ColType::Money: return FieldKind::Money;
     case ColType::Date: return FieldKind::Date;
     case ColType::Time: return FieldKind::Time;
     case ColType::Text:
@@ -48,6 +49,13 @@ QString fieldText(const QVariant &value)
     return value.toString();
 }
 
+QString fieldText(FieldKind kind, const QVariant &value)
+{
+    if (kind == FieldKind::Money && !value.isNull())
+        return Money::fromColumn(value).text();
+    return fieldText(value);
+}
+
 namespace SettingsTextFile {
 
 namespace {
@@ -56,7 +64,7 @@ QString kindName(FieldKind kind)
 {
     switch (kind) {
     case FieldKind::Whole: return QStringLiteral("整數");
-    case FieldKind::Amount: return QStringLiteral("數字");
+    case FieldKind::Money: return QStringLiteral("數字");
     case FieldKind::Date: return QStringLiteral("日期(yyyy-MM-dd)");
     case FieldKind::Time: return QStringLiteral("時間(hh:mm:ss)");
     case FieldKind::Text: break;
@@ -100,7 +108,7 @@ bool fileLines(const SettingsFileDef &def, QStringList *lines, QString *error)
         for (int i = 0; i < def.fields.size(); ++i) {
             const SettingsField &f = def.fields.at(i);
             const QVariant v = row.value(i);
-            QString text = v.isNull() ? f.nullText : fieldText(v);
+            QString text = v.isNull() ? f.nullText : fieldText(f.kind, v);
             if (f.toFile && !v.isNull())
                 text = f.toFile(text);
             pieces << text;

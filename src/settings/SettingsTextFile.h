@@ -30,7 +30,7 @@ class QWidget;
 enum class FieldKind {
     Text,    // as written
     Whole,   // a whole number
-    Amount,  // a number that may carry decimals
+    Money,   // an amount with up to two decimals, whole hundredths in its column
     Date,    // "yyyy-MM-dd"
     Time,    // "hh:mm:ss"
 };
@@ -43,6 +43,8 @@ QVariant fieldValue(FieldKind kind, const QString &text, bool *ok);
 QString fieldText(const QVariant &value);
 // The kind of a column of this schema type.
 FieldKind fieldKindOf(ColType type);
+// The same for a column of this kind: a money column's hundredths as an amount ("12.5").
+QString fieldText(FieldKind kind, const QVariant &value);
 
 struct SettingsField {
     QString column;        // the table column the field fills

@@ -254,8 +254,9 @@ private slots:
         TamrelMDI *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
         QVERIFY(ExecSql(QStringLiteral("UPDATE 包時提示設定 SET 方式 = 2")));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 回饋金) VALUES ('M1', 10)")));
+        // A line's rebate of 4 is stored in hundredths.
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 回饋, 回饋金, 生效日期, 限還日期) VALUES "
-                                       "('M1', '已還', 'N', 4, '2024-06-10', '2024-06-09')")));
+                                       "('M1', '已還', 'N', 400, '2024-06-10', '2024-06-09')")));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 租書保留 (卡號, 日期) VALUES ('M1', '2024-06-01')")));
         HourAlertMode = 0;
         staffWith({});

@@ -35,7 +35,7 @@ struct LineSpec {
     QString rentedOn = QStringLiteral("2024-06-01");
     QString due;
     QString boxDue;
-    double rent = 30;
+    Money rent = Money::whole(30);
     int renew = 0;
     int renewals = 0;
     int suspendAfter = 30;
@@ -49,7 +49,7 @@ void addLine(const LineSpec &l)
                                    "動作, 租況) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                         .arg(l.table),
                     {l.card, l.code, QStringLiteral("海賊"), 3, l.rentedOn, l.due,
-                     l.boxDue.isEmpty() ? l.due : l.boxDue, l.rent, l.renew, l.renewals, l.suspendAfter, l.action,
+                     l.boxDue.isEmpty() ? l.due : l.boxDue, l.rent.toColumn(), l.renew, l.renewals, l.suspendAfter, l.action,
                      l.state}));
 }
 
@@ -186,7 +186,7 @@ private slots:
         const Recordset line = OpenSqlRs(QStringLiteral("SELECT * FROM 外租內閱 WHERE 卡號 = 'P1'"));
         QCOMPARE(line.text(QStringLiteral("限還日期")), QStringLiteral("2024-06-17"));
         QCOMPARE(line.text(QStringLiteral("限還書箱")), QStringLiteral("2024-06-18"));
-        QCOMPARE(line.value(QStringLiteral("餘點")).toDouble(), 70.0);
+        QCOMPARE(line.money(QStringLiteral("餘點")), Money::whole(70));
         QCOMPARE(line.text(QStringLiteral("日期")), QStringLiteral("2024-06-01"));
         QCOMPARE(line.text(QStringLiteral("備註")), QStringLiteral("06-10-2024-自動續租"));
         const Recordset log = OpenSqlRs(QStringLiteral("SELECT * FROM 續租記錄 WHERE 卡號 = 'P1'"));
@@ -195,10 +195,10 @@ private slots:
         QCOMPARE(log.text(QStringLiteral("類別")), QStringLiteral("點數"));
         QCOMPARE(log.text(QStringLiteral("限還日期")), QStringLiteral("2024-06-17"));
         QCOMPARE(log.text(QStringLiteral("續租日期")), QStringLiteral("2024-06-10"));
-        QCOMPARE(log.value(QStringLiteral("點數")).toDouble(), 100.0);
-        QCOMPARE(log.value(QStringLiteral("扣點")).toDouble(), 30.0);
-        QCOMPARE(log.value(QStringLiteral("餘點")).toDouble(), 70.0);
-        QCOMPARE(log.value(QStringLiteral("租金")).toDouble(), 0.0);
+        QCOMPARE(log.money(QStringLiteral("點數")), Money::whole(100));
+        QCOMPARE(log.money(QStringLiteral("扣點")), Money::whole(30));
+        QCOMPARE(log.money(QStringLiteral("餘點")), Money::whole(70));
+        QCOMPARE(log.money(QStringLiteral("租金")), Money());
         QCOMPARE(log.text(QStringLiteral("備註")), QStringLiteral("自動續租"));
 
         // A second run the same day changes nothing.
@@ -225,7 +225,7 @@ private slots:
         l.due = QStringLiteral("2024-06-04");  // lent for 3 days
         l.renew = 1;
         l.renewals = 2;
-        l.rent = 10;
+        l.rent = Money::whole(10);
         addLine(l);
 
         QCOMPARE(OverdueRun::run(kToday, kStaff).renewed, 1);
@@ -235,6 +235,36 @@ private slots:
         QCOMPARE(OverdueRun::run(QDate(2024, 6, 18), kStaff).renewed, 0);
         QCOMPARE(points(QStringLiteral("P2")), 80);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄 WHERE 卡號 = 'P2'")), 2);
+    }
+
+    // Points are whole: a rent of 10.5 costs 10 (a half to the even neighbour), 11.5 costs 12.
+    void aRentWithDecimalsCostsWholePoints_data()
+    {
+        QTest::addColumn<QString>("rent");
+        QTest::addColumn<qint64>("cost");
+        QTest::newRow("half to even, down") << "10.5" << qint64(10);
+        QTest::newRow("half to even, up") << "11.5" << qint64(12);
+        QTest::newRow("below the half") << "10.49" << qint64(10);
+        QTest::newRow("above the half") << "10.51" << qint64(11);
+    }
+    void aRentWithDecimalsCostsWholePoints()
+    {
+        QFETCH(QString, rent);
+        QFETCH(qint64, cost);
+        const QString card = QStringLiteral("PR") + rent;
+        addMember(card, QStringLiteral("點數"), 1);
+        addPoints(card, 100);
+        LineSpec l;
+        l.card = card;
+        l.due = QStringLiteral("2024-06-08");
+        l.renew = 1;
+        l.renewals = 1;
+        l.rent = *Money::parse(rent);
+        addLine(l);
+        QCOMPARE(OverdueRun::run(kToday, kStaff).renewed, 1);
+        QCOMPARE(points(card), 100 - cost);
+        const Recordset log = OpenSqlRs(QStringLiteral("SELECT * FROM 續租記錄 WHERE 卡號 = ?"), {card});
+        QCOMPARE(log.money(QStringLiteral("扣點")), Money::whole(cost));
     }
 
     void noRenewal_data()

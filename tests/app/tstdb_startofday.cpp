@@ -158,17 +158,18 @@ private slots:
     void rebatesCreditedOnce()
     {
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 回饋金) VALUES ('F1', 100), ('F2', NULL), ('F3', 0)")));
+        // Line rebates in hundredths; F3's 8.5 is credited as 8 (a half to the even neighbour).
         QVERIFY(ExecSql(QStringLiteral(
             "INSERT INTO 外租內閱 (卡號, 租況, 回饋, 回饋金, 生效日期, 限還日期, 書名) VALUES "
-            "('F1', '已租', 'N', 10, '2024-06-09', '2024-06-12', 'due'), "
-            "('F1', '已還', 'N', 15, '2024-06-10', '2024-06-12', 'due today, returned'), "
-            "('F1', '已租', 'N', 20, '2024-06-11', '2024-06-12', 'future'), "
-            "('F1', '已還', 'Y', 7, '2024-06-01', '2024-06-12', 'paid'), "
+            "('F1', '已租', 'N', 1000, '2024-06-09', '2024-06-12', 'due'), "
+            "('F1', '已還', 'N', 1500, '2024-06-10', '2024-06-12', 'due today, returned'), "
+            "('F1', '已租', 'N', 2000, '2024-06-11', '2024-06-12', 'future'), "
+            "('F1', '已還', 'Y', 700, '2024-06-01', '2024-06-12', 'paid'), "
             "('F1', '已還', 'N', 0, NULL, '2024-06-12', 'no rebate'), "
-            "('F2', '已租', 'N', 5, '2024-06-10', '2024-06-12', 'due'), "
-            "('F3', '已租', 'N', 8, '2024-06-01', '2024-06-12', 'due')")));
+            "('F2', '已租', 'N', 500, '2024-06-10', '2024-06-12', 'due'), "
+            "('F3', '已租', 'N', 850, '2024-06-01', '2024-06-12', 'due')")));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱歷史 (卡號, 租況, 回饋, 回饋金, 生效日期, 限還日期) VALUES "
-                                       "('F1', '已還', 'N', 50, '2024-06-01', '2024-06-05')")));
+                                       "('F1', '已還', 'N', 5000, '2024-06-01', '2024-06-05')")));
 
         // One card: only its lines.
         StartOfDay::FeedResult r = StartOfDay::BalkWriteFeed(QStringLiteral("N"), QStringLiteral("F2"), kToday);

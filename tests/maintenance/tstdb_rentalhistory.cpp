@@ -25,7 +25,7 @@ class TestRentalHistory : public QObject {
     static void addLine(const QString &code, const QString &state, const QVariant &rebate, const QVariant &effective)
     {
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 國際書碼, 書名, 租況, 回饋, 生效日期, 租金) "
-                                       "VALUES ('2024-03-01', 'C001', ?, ?, ?, ?, ?, 12.5)"),
+                                       "VALUES ('2024-03-01', 'C001', ?, ?, ?, ?, ?, 1250)"),
                         {code, QStringLiteral("書") + code, state, rebate, effective}));
     }
     static QStringList codes(const QString &table)
@@ -91,7 +91,7 @@ private slots:
         Recordset m1 = OpenSqlRs(QStringLiteral("SELECT * FROM 外租內閱歷史 WHERE 國際書碼 = 'M1'"));
         QCOMPARE(m1.text(QStringLiteral("租況")), QStringLiteral("已還"));
         QCOMPARE(m1.text(QStringLiteral("書名")), QStringLiteral("書M1"));
-        QCOMPARE(m1.value(QStringLiteral("租金")).toDouble(), 12.5);
+        QCOMPARE(m1.money(QStringLiteral("租金")).text(), QStringLiteral("12.5"));
         QCOMPARE(m1.text(QStringLiteral("生效日期")), QStringLiteral("2024-03-05"));
 
         c = RentalHistory::counts();

@@ -225,12 +225,13 @@ private slots:
         exec(QStringLiteral("UPDATE 客戶資料 SET 保密 = 2, 密碼 = 'HASHED', 網碼 = '', 租扣押 = 1, 年禁 = 1, "
                             "新限本 = 4, 折扣 = 85, 押金 = 300 WHERE 卡號 = ?"),
              {card});
+        // 扣金 in hundredths: 10, 5.5 and 100.
         const QString insert = QStringLiteral("INSERT INTO %1 (卡號, 租況, 動作, 扣金) VALUES (?, ?, ?, ?)");
         exec(insert.arg(QStringLiteral("外租內閱歷史")), {card, QStringLiteral("已租"), QStringLiteral("外租"), 0});
         exec(insert.arg(QStringLiteral("外租內閱")), {card, QStringLiteral("已租"), QStringLiteral("內閱"), 0});
-        exec(insert.arg(QStringLiteral("外租內閱")), {card, QStringLiteral("已還"), QStringLiteral("外租"), 10});
-        exec(insert.arg(QStringLiteral("外租內閱歷史")), {card, QStringLiteral("已還"), QStringLiteral("外租"), 5.5});
-        exec(insert.arg(QStringLiteral("外租內閱")), {card, QStringLiteral("已退"), QStringLiteral("外租"), 100});
+        exec(insert.arg(QStringLiteral("外租內閱")), {card, QStringLiteral("已還"), QStringLiteral("外租"), 1000});
+        exec(insert.arg(QStringLiteral("外租內閱歷史")), {card, QStringLiteral("已還"), QStringLiteral("外租"), 550});
+        exec(insert.arg(QStringLiteral("外租內閱")), {card, QStringLiteral("已退"), QStringLiteral("外租"), 10000});
         exec(QStringLiteral("INSERT INTO 租欠還金 (卡號, 清還) VALUES (?, 30), (?, 20)"), {card, card});
         exec(QStringLiteral("INSERT INTO 停租記錄 (卡號, 限還日期, 備註, 停租日期) VALUES "
                             "(?, '2026-01-02', '海賊 1', '2026-01-10'), (?, '2026-02-02', '海賊 2', '2026-02-10')"),

@@ -4,6 +4,7 @@
 // leaves a negative remainder); the window opened and closed by the editor.
 #include "TestShop.h"
 
+#include "app/StartOfDay.h"
 #include "controls/GlossButton.h"
 #include "ui/FlexGrid.h"
 #include "db/QueryFacade.h"
@@ -27,13 +28,14 @@ void exec(const QString &sql, const QVariantList &params = {})
         qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
 }
 
-void line(const QString &table, const QString &card, const QString &date, const QString &code, double rent,
-          double rebate, const QVariant &matures, const QVariant &credited)
+// rent and rebate as amounts ("20.5"); the rental lines keep them in hundredths.
+void line(const QString &table, const QString &card, const QString &date, const QString &code, const QString &rent,
+          const QString &rebate, const QVariant &matures, const QVariant &credited)
 {
     exec(QStringLiteral("INSERT INTO %1 (員工, 日期, 租況, 卡號, 國際書碼, 書名, 租金, 回饋金, 生效日期, 回饋, 動作) "
                         "VALUES ('店員', ?, '已還', ?, ?, '海賊', ?, ?, ?, ?, '外租')")
              .arg(table),
-         {date, card, code, rent, rebate, matures, credited});
+         {date, card, code, Money::parse(rent)->toColumn(), Money::parse(rebate)->toColumn(), matures, credited});
 }
 
 const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
@@ -62,24 +64,24 @@ private slots:
         TAMREL_OPEN_SHOP(*shop);
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名) VALUES ('R1', '零租', '甲')"));
         const QString live = QStringLiteral("外租內閱"), history = QStringLiteral("外租內閱歷史");
-        line(live, QStringLiteral("R1"), QStringLiteral("2026-06-10"), QStringLiteral("B1"), 20, 10,
+        line(live, QStringLiteral("R1"), QStringLiteral("2026-06-10"), QStringLiteral("B1"), "20", "10",
              QStringLiteral("2026-06-20"), QStringLiteral("N"));
         exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已租'"));  // still out, its rebate shows
-        line(history, QStringLiteral("R1"), QStringLiteral("2026-06-12"), QStringLiteral("B2"), 20, 20.5,
+        line(history, QStringLiteral("R1"), QStringLiteral("2026-06-12"), QStringLiteral("B2"), "20", "20.5",
              QStringLiteral("2026-06-13"), QStringLiteral("Y"));
-        line(history, QStringLiteral("R1"), QStringLiteral("2026-06-01"), QStringLiteral("B3"), 20, 7,
+        line(history, QStringLiteral("R1"), QStringLiteral("2026-06-01"), QStringLiteral("B3"), "20", "7",
              QStringLiteral("2026-06-02"), kNull);
         // Spendings, one in each table.
-        line(live, QStringLiteral("R1"), QStringLiteral("2026-06-11"), QStringLiteral("FEEDBACK"), -30, 0,
+        line(live, QStringLiteral("R1"), QStringLiteral("2026-06-11"), QStringLiteral("FEEDBACK"), "-30", "0",
              QStringLiteral("2026-06-11"), kNull);
-        line(history, QStringLiteral("R1"), QStringLiteral("2026-06-05"), QStringLiteral("FEEDBACK"), -15, 0, kNull,
+        line(history, QStringLiteral("R1"), QStringLiteral("2026-06-05"), QStringLiteral("FEEDBACK"), "-15", "0", kNull,
              kNull);
         // No maturity date: no rebate line. Another member's lines.
-        line(live, QStringLiteral("R1"), QStringLiteral("2026-06-09"), QStringLiteral("B4"), 20, 5, kNull,
+        line(live, QStringLiteral("R1"), QStringLiteral("2026-06-09"), QStringLiteral("B4"), "20", "5", kNull,
              QStringLiteral("N"));
-        line(live, QStringLiteral("R2"), QStringLiteral("2026-06-09"), QStringLiteral("B5"), 20, 99,
+        line(live, QStringLiteral("R2"), QStringLiteral("2026-06-09"), QStringLiteral("B5"), "20", "99",
              QStringLiteral("2026-06-10"), QStringLiteral("Y"));
-        line(live, QStringLiteral("R2"), QStringLiteral("2026-06-09"), QStringLiteral("FEEDBACK"), -99, 0, kNull, kNull);
+        line(live, QStringLiteral("R2"), QStringLiteral("2026-06-09"), QStringLiteral("FEEDBACK"), "-99", "0", kNull, kNull);
     }
     void cleanup()
     {
@@ -97,7 +99,7 @@ private slots:
         QCOMPARE(rebates.RecordCount(), 3);
         QCOMPARE(uses.RecordCount(), 2);
         const MemberRebates::Totals t = MemberRebates::totals(rebates, uses);
-        // 20.5 rounds to 20 (half to even), then + 10 + 7.
+        // Each line as the start of day credits it: 20.5 is 20 (half to even), then + 10 + 7.
         QCOMPARE(t.earned, qint64(37));
         QCOMPARE(t.credited, qint64(20));
         QCOMPARE(t.pending, qint64(10));
@@ -133,6 +135,10 @@ private slots:
         QCOMPARE(log->HFGrida->TextMatrix(1, 2), QStringLiteral("2026-06-12"));
         QCOMPARE(log->HFGrida->TextMatrix(2, 3), QStringLiteral("已租"));
         QCOMPARE(log->HFGrida->TextMatrix(3, 0), QStringLiteral("3"));
+        // Amounts as amounts, not as the hundredths they are kept in.
+        QCOMPARE(log->HFGrida->TextMatrix(0, 14), QStringLiteral("回饋金"));
+        QCOMPARE(log->HFGrida->TextMatrix(1, 14), QStringLiteral("20.5"));
+        QCOMPARE(log->HFGrida->TextMatrix(1, 10), QStringLiteral("20"));
         // Spendings above, as positive amounts.
         QCOMPARE(log->HFGrid->Rows(), 3);
         QCOMPARE(log->HFGrid->TextMatrix(0, 6), QStringLiteral("使用回饋金"));
@@ -144,6 +150,24 @@ private slots:
         QTest::keyClick(log->Txt[0], Qt::Key_Escape);
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_feedbacklog")));
         QVERIFY(w->isEnabled());
+    }
+
+    // Crediting and the log round each line alike: two matured rebates of 0.5
+    // were once credited as 2 while the log showed 0.
+    void theLogShowsWhatTheStartOfDayCredits()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 回饋金) VALUES ('R3', '零租', '乙', 0)"));
+        for (const char *rebate : {"0.5", "0.5", "1.5", "2.5", "0.62"})
+            line(QStringLiteral("外租內閱"), QStringLiteral("R3"), QStringLiteral("2026-06-01"), QStringLiteral("B9"),
+                 "20", QString::fromLatin1(rebate), QStringLiteral("2026-06-02"), QStringLiteral("N"));
+        const StartOfDay::FeedResult feed =
+            StartOfDay::BalkWriteFeed(QStringLiteral("N"), QStringLiteral("R3"), QDate(2026, 6, 10));
+        QVERIFY(feed.errors.isEmpty());
+        QCOMPARE(feed.credited, qint64(5));
+        const MemberRebates::Totals t =
+            MemberRebates::totals(MemberRebates::rebateRows(QStringLiteral("R3")), MemberRebates::useRows(QStringLiteral("R3")));
+        QCOMPARE(t.credited, qint64(0 + 0 + 2 + 2 + 1));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'R3'")).toLongLong(), t.credited);
     }
 
     void aCardOfNobodyOpensAnEmptyLog()

@@ -75,21 +75,21 @@ private slots:
         QTest::addColumn<qint64>("rulePrepaid");
         QTest::addColumn<QString>("memberClass");
         QTest::addColumn<QString>("bookCategory");
-        QTest::addColumn<double>("listPrice");
+        QTest::addColumn<QString>("listPrice");
         QTest::addColumn<qint64>("prepaid");
         QTest::addColumn<bool>("serves");
-        QTest::newRow("own category") << "漫畫" << false << qint64(0) << "點數" << "漫畫" << 90.0 << qint64(0) << true;
-        QTest::newRow("other category") << "漫畫" << false << qint64(0) << "點數" << "小說" << 90.0 << qint64(0)
+        QTest::newRow("own category") << "漫畫" << false << qint64(0) << "點數" << "漫畫" << "90" << qint64(0) << true;
+        QTest::newRow("other category") << "漫畫" << false << qint64(0) << "點數" << "小說" << "90" << qint64(0)
                                         << false;
-        QTest::newRow("全部") << "全部" << false << qint64(0) << "點數" << "小說" << 90.0 << qint64(0) << true;
-        QTest::newRow("other class") << "全部" << false << qint64(0) << "零租" << "小說" << 90.0 << qint64(0) << false;
-        QTest::newRow("band low edge") << "全部" << true << qint64(0) << "點數" << "小說" << 100.0 << qint64(0) << true;
-        QTest::newRow("band high edge") << "全部" << true << qint64(0) << "點數" << "小說" << 200.0 << qint64(0) << true;
-        QTest::newRow("below band") << "全部" << true << qint64(0) << "點數" << "小說" << 99.5 << qint64(0) << false;
-        QTest::newRow("above band") << "全部" << true << qint64(0) << "點數" << "小說" << 200.5 << qint64(0) << false;
-        QTest::newRow("prepaid matches") << "全部" << false << qint64(3000) << "點數" << "小說" << 90.0 << qint64(3000)
+        QTest::newRow("全部") << "全部" << false << qint64(0) << "點數" << "小說" << "90" << qint64(0) << true;
+        QTest::newRow("other class") << "全部" << false << qint64(0) << "零租" << "小說" << "90" << qint64(0) << false;
+        QTest::newRow("band low edge") << "全部" << true << qint64(0) << "點數" << "小說" << "100" << qint64(0) << true;
+        QTest::newRow("band high edge") << "全部" << true << qint64(0) << "點數" << "小說" << "200" << qint64(0) << true;
+        QTest::newRow("below band") << "全部" << true << qint64(0) << "點數" << "小說" << "99.5" << qint64(0) << false;
+        QTest::newRow("above band") << "全部" << true << qint64(0) << "點數" << "小說" << "200.5" << qint64(0) << false;
+        QTest::newRow("prepaid matches") << "全部" << false << qint64(3000) << "點數" << "小說" << "90" << qint64(3000)
                                          << true;
-        QTest::newRow("prepaid differs") << "全部" << false << qint64(3000) << "點數" << "小說" << 90.0 << qint64(1000)
+        QTest::newRow("prepaid differs") << "全部" << false << qint64(3000) << "點數" << "小說" << "90" << qint64(1000)
                                          << false;
     }
     void feeRuleServes()
@@ -99,16 +99,16 @@ private slots:
         QFETCH(qint64, rulePrepaid);
         QFETCH(QString, memberClass);
         QFETCH(QString, bookCategory);
-        QFETCH(double, listPrice);
+        QFETCH(QString, listPrice);
         QFETCH(qint64, prepaid);
         FeeRules::FeeRule r;
         r.memberClass = QStringLiteral("點數");
         r.category = ruleCategory;
         r.usesPrice = usesPrice;
-        r.priceLow = 100;
-        r.priceHigh = 200;
+        r.priceLow = Money::whole(100);
+        r.priceHigh = Money::whole(200);
         r.prepaid = rulePrepaid;
-        QTEST(r.serves(memberClass, bookCategory, listPrice, prepaid), "serves");
+        QTEST(r.serves(memberClass, bookCategory, *Money::parse(listPrice), prepaid), "serves");
     }
 
     void dueDayMatch_data()

@@ -29,8 +29,16 @@ void addCategory(const QString &c)
     QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {c}));
 }
 
+// An amount as a test writes it: 100 or "2.5".
+struct Amount {
+    Amount(int whole) : money(Money::whole(whole)) {}
+    Amount(const char *text) : money(*Money::parse(QString::fromLatin1(text))) {}
+    operator QVariant() const { return money.toColumn(); }
+    Money money;
+};
+
 // A rule with its class, category, low price and overdue fees; the rest 0.
-void addRule(const QString &cls, const QString &category, double low, double overdue = 0, double oldOverdue = 0,
+void addRule(const QString &cls, const QString &category, Amount low, Amount overdue = 0, Amount oldOverdue = 0,
              qint64 newDays = 30)
 {
     QVERIFY(MSSQLMod::ExecSql(
@@ -49,8 +57,12 @@ QStringList rules(const QString &columns)
                                                  .arg(columns));
     for (const QVariantList &row : rs.rows()) {
         QStringList cells;
-        for (const QVariant &v : row)
-            cells << (v.isNull() ? QStringLiteral("<null>") : fieldText(v));
+        for (int i = 0; i < row.size(); ++i) {
+            const Column *c = Schema::table(QStringLiteral("租書設定"))->find(rs.fieldName(i));
+            const QVariant &v = row.at(i);
+            cells << (v.isNull() ? QStringLiteral("<null>")
+                                 : fieldText(c->type == ColType::Money ? FieldKind::Money : FieldKind::Text, v));
+        }
         out << cells.join(QLatin1Char('|'));
     }
     return out;
@@ -290,20 +302,20 @@ private slots:
         addRule(QStringLiteral("點數"), QStringLiteral("漫畫類"), 300);
         Frm_bk_setco *w = editor();
         w->LView_ItemClick(w->LView->topLevelItem(1));
-        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 租書設定 WHERE 書低價 = 200")));
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 租書設定 WHERE 書低價 = ?"), {Money::whole(200).toColumn()}));
         w->CMDBut_Click(1);
         w->Txt[5]->setText(QStringLiteral("9"));
         w->CMDBut_Click(4);
         QVERIFY(lastMessage().contains(QStringLiteral("指定的資料已不存在")));
         w->LView_ItemClick(w->LView->topLevelItem(1));  // the list was reloaded: now 300
-        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 租書設定 WHERE 書低價 = 300")));
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 租書設定 WHERE 書低價 = ?"), {Money::whole(300).toColumn()}));
         w->CMDBut_Click(2);
         QCOMPARE(rules(QStringLiteral("書低價, 逾期")), QStringList{QStringLiteral("100|0")});
     }
 
     void exportAndImportButtonsReloadTheList()
     {
-        addRule(QStringLiteral("點數"), QStringLiteral("漫畫類"), 100, 2.5);
+        addRule(QStringLiteral("點數"), QStringLiteral("漫畫類"), 100, "2.5");
         Frm_bk_setco *w = editor();
         emit w->CBut[0]->Click();
         QCOMPARE(Shell::opened(), QStringList{ShopFolder::file(QStringLiteral("BKSETCO.TXT"))});

@@ -45,22 +45,29 @@ QStringList tableRows(const SettingsFileDef &def)
         QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(cols.join(QStringLiteral(", ")), def.table, def.orderBy));
     for (const QVariantList &row : rs.rows()) {
         QStringList cells;
-        for (const QVariant &v : row)
-            cells << (v.isNull() ? QStringLiteral("<null>") : fieldText(v));
+        for (int i = 0; i < row.size(); ++i)
+            cells << (row.at(i).isNull() ? QStringLiteral("<null>") : fieldText(def.fields.at(i).kind, row.at(i)));
         out << cells.join(QLatin1Char('|'));
     }
     return out;
 }
 
+// An amount written as the file writes it ("12.5") in a money column.
+QVariant amount(const QVariant &text)
+{
+    return text.isNull() ? text : Money::parse(text.toString())->toColumn();
+}
+
+// Amounts below in whole hundredths: 10 is 1000, 2.5 is 250, 0.62 is 62.
 void addFeeRule(const QString &cls, const QString &category, const QVariant &inShop, const QVariant &prepaid,
                 const QVariant &low = 0)
 {
     QVERIFY(MSSQLMod::ExecSql(
         QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 內閱, 外租, 本數, 月份, 逾期, 損毀, 新舊, 新限還, 新數還, "
                        "舊內閱, 舊外租, 舊逾期, 舊損毀, 書價, 書低價, 書高價, 次新N1, 次新N2, 次限還, 次內閱, 次外租, "
-                       "次逾期, 次損毀, 預繳金額) VALUES (?, ?, ?, 10, 0, 0, 2.5, 100, 30, 0, 0, 5, 5, 1, 50, 1, ?, 200, "
-                       "31, 60, 3, 0.62, 7, 1, 80, ?)"),
-        {cls, category, inShop, low, prepaid}));
+                       "次逾期, 次損毀, 預繳金額) VALUES (?, ?, ?, 1000, 0, 0, 250, 10000, 30, 0, 0, 500, 500, 100, 5000, 1, "
+                       "?, 20000, 31, 60, 3, 62, 700, 100, 8000, ?)"),
+        {cls, category, amount(inShop), amount(low), prepaid}));
 }
 
 void addDueRule(const QString &cls, const QString &category, qint64 from, qint64 to, const QVariant &nextNew)
@@ -95,7 +102,7 @@ private slots:
 
     void feeRulesExportInListOrderWithNullsAsEmptyFields()
     {
-        addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 12.5, 3000);
+        addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), "12.5", 3000);
         addFeeRule(QStringLiteral("零租"), QStringLiteral("全部"), QVariant(), QVariant());
         QString path, error;
         QVERIFY2(SettingsTextFile::exportTable(FeeRules::file(), &path, &error), qPrintable(error));
@@ -132,8 +139,8 @@ private slots:
         QFETCH(bool, fees);
         const SettingsFileDef &def = fees ? FeeRules::file() : DueDayRules::file();
         if (fees) {
-            addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 12.5, 3000, 0.5);
-            addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 12.5, 3000, 0.5);  // a duplicate stays one
+            addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), "12.5", 3000, "0.5");
+            addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), "12.5", 3000, "0.5");  // a duplicate stays one
             addFeeRule(QStringLiteral("零租"), QStringLiteral("全部"), QVariant(), QVariant(), QVariant());
             // Every number null.
             QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別) VALUES ('內閱', '')")));

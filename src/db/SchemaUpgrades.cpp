@@ -1,0 +1,169 @@
+#include "db/SchemaUpgrades.h"
+
+#include "db/Schema.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+
+#include <QSqlDatabase>
+
+namespace SchemaUpgrades {
+
+namespace {
+
+const QString kVersionTable = QStringLiteral("資料庫版本");
+const QString kVersion = QStringLiteral("版本");
+
+TableDef versionTable()
+{
+    TableDef t{kVersionTable};
+    t.integer(kVersion);
+    return t;
+}
+
+const SchemaRegistration registration([] { Schema::add(versionTable()); });
+
+bool hasTable(const QStringList &existing, const QString &name)
+{
+    return existing.contains(name, Qt::CaseInsensitive);
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool createVersionTable(ShopDb &db, QString *error)
+{
+    const TableDef t = versionTable();
+    QStringList cols{db.dialect().rowIdColumnDdl()};
+    for (const Column &c : t.columns)
+        cols << db.dialect().columnDdl(c);
+    const SqlResult r = db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                                    .arg(t.name, cols.join(QStringLiteral(", "))));
+    return r ? true : fail(error, t.name + QStringLiteral(": ") + r.error);
+}
+
+// Writes the version inside the caller's transaction.
+bool setVersion(ShopDb &db, int version, QString *error)
+{
+    SqlResult r = db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(kVersionTable, kVersion), {version});
+    if (r && r.rowsAffected == 0)
+        r = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(kVersionTable, kVersion), {version});
+    return r ? true : fail(error, kVersionTable + QStringLiteral(": ") + r.error);
+}
+
+}  // namespace
+
+QList<QPair<QString, QStringList>> moneyColumnsOfVersion0()
+{
+    auto list = [](std::initializer_list<const char *> names) {
+        QStringList out;
+        for (const char *n : names)
+            out << QString::fromUtf8(n);
+        return out;
+    };
+    const QStringList rentalLines = list({"扣金", "租金", "逾期金", "損毀金", "回饋金", "折扣金", "餘點"});
+    QList<QPair<QString, QStringList>> out{
+        {QStringLiteral("租書設定"),
+         list({"內閱", "外租", "逾期", "損毀", "舊內閱", "舊外租", "舊逾期", "舊損毀", "書低價", "書高價", "次內閱",
+               "次外租", "次逾期", "次損毀"})},
+        {QStringLiteral("外租內閱"), rentalLines},
+        {QStringLiteral("外租內閱歷史"), rentalLines},
+        {QStringLiteral("續租記錄"), list({"點數", "扣點", "餘點", "租金"})},
+    };
+    for (const QString &suffix : Schema::stationSuffixes()) {
+        out.append({QStringLiteral("外租內閱暫存") + suffix, list({"租金", "逾期金", "損毀金", "回饋金", "折扣金", "定價"})});
+        out.append({QStringLiteral("刷書預表") + suffix, list({"扣金", "逾期金", "回饋金"})});
+    }
+    return out;
+}
+
+bool moneyInHundredths(ShopDb &db, QString *error)
+{
+    const QStringList existing = db.connection().tables(QSql::Tables);
+    for (const auto &[table, columns] : moneyColumnsOfVersion0()) {
+        // A table the database lacks is created later with money columns.
+        if (!hasTable(existing, table))
+            continue;
+        QString e;
+        if (!db.dialect().changeToMoney(db, table, columns, &e))
+            return fail(error, table + QStringLiteral(": ") + e);
+    }
+    return true;
+}
+
+const QList<Step> &steps()
+{
+    static const QList<Step> all{
+        {1, QStringLiteral("金額欄改存整數(分)"), moneyInHundredths},
+    };
+    return all;
+}
+
+int latestVersion()
+{
+    return steps().isEmpty() ? 0 : steps().last().version;
+}
+
+int storedVersion(ShopDb &db, bool *fresh, QString *error)
+{
+    const QStringList existing = db.connection().tables(QSql::Tables);
+    *fresh = false;
+    if (!hasTable(existing, kVersionTable)) {
+        *fresh = true;
+        for (const TableDef &t : Schema::tables())
+            if (t.name != kVersionTable && hasTable(existing, t.name))
+                *fresh = false;
+        return 0;
+    }
+    QString e;
+    const QVariant v = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(kVersion, kVersionTable), {}, &e);
+    if (!e.isEmpty()) {
+        fail(error, kVersionTable + QStringLiteral(": ") + e);
+        return -1;
+    }
+    return int(v.toLongLong());
+}
+
+bool upgrade(ShopDb &db, QString *error)
+{
+    return upgrade(db, steps(), error);
+}
+
+bool upgrade(ShopDb &db, const QList<Step> &list, QString *error)
+{
+    bool fresh = false;
+    int version = storedVersion(db, &fresh, error);
+    if (version < 0)
+        return false;
+    const int latest = list.isEmpty() ? 0 : list.last().version;
+    if (fresh) {
+        Transaction tx;
+        if (!createVersionTable(db, error) || !setVersion(db, latest, error))
+            return false;
+        return tx.commit() ? true : fail(error, kVersionTable + QStringLiteral(": ") + db.lastError());
+    }
+    for (const Step &step : list) {
+        if (step.version <= version)
+            continue;
+        auto failed = [&](const QString &why) {
+            return fail(error, QStringLiteral("資料庫升級到第%1版(%2)失敗: ").arg(step.version).arg(step.what) + why);
+        };
+        Transaction tx;
+        QString why;
+        if (!createVersionTable(db, &why))
+            return failed(why);
+        if (!step.upgrade(db, &why))
+            return failed(why);
+        if (!setVersion(db, step.version, &why))
+            return failed(why);
+        if (!tx.commit())
+            return failed(db.lastError());
+        version = step.version;
+    }
+    return true;
+}
+
+}  // namespace SchemaUpgrades

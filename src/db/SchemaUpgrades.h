@@ -1,0 +1,49 @@
+#pragma once
+// The version of the shop database's layout, kept in the database itself
+// (table 資料庫版本, one row), and the numbered steps that bring a database
+// made by an earlier build up to this build's version. ShopDb::ensureSchema
+// runs them before it creates what is missing; a new database starts at the
+// latest version. Each step runs in one transaction with the raise of the
+// version number, so a failed step leaves the database as it was.
+//
+// A step changes what ensureSchema cannot: the type of an existing column,
+// data that must be converted. Adding tables, columns and indexes needs no
+// step. A new step gets the next number and is appended to steps().
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ShopDb;
+
+namespace SchemaUpgrades {
+
+struct Step {
+    int version = 0;   // the version the database has after this step
+    QString what;      // for the report of a failure
+    std::function<bool(ShopDb &, QString *error)> upgrade;
+};
+
+// Every step, in version order.
+const QList<Step> &steps();
+int latestVersion();
+
+// The version stored in the database: 0 for a database of the shop's tables
+// that has none yet (made before versions were kept), -1 when it could not be
+// read; *fresh is set for a database without any of the shop's tables.
+int storedVersion(ShopDb &db, bool *fresh, QString *error);
+
+// Brings the database to the last of these steps' versions; a new database is
+// only marked with it. A failure names the step and its reason; the steps
+// before it stay done.
+bool upgrade(ShopDb &db, QString *error);
+bool upgrade(ShopDb &db, const QList<Step> &steps, QString *error);
+
+// Step 1: the money, fee, rent, rebate, discount and points columns that
+// held numbers with decimals (REAL) become whole hundredths.
+bool moneyInHundredths(ShopDb &db, QString *error);
+// The columns step 1 converts, by table (per-station tables once per station).
+QList<QPair<QString, QStringList>> moneyColumnsOfVersion0();
+
+}  // namespace SchemaUpgrades
