@@ -84,16 +84,6 @@ void CloseChildFormLater(const QString &openerName, QWidget *child)
     });
 }
 
-bool RequirePick(bool picked, PickFor action, QWidget *parent)
-{
-    if (picked)
-        return true;
-    Msg::show(action == PickFor::Modify ? QStringLiteral("請先指定(選取)要修改的資料項!!")
-                                        : QStringLiteral("請先指定(選取)要刪除的資料項!!"),
-              Msg::NoIcon, QString(), Msg::Ok, parent);
-    return false;
-}
-
 QWidget *ShowChildForm(QWidget *opener, const QString &childName)
 {
     if (!WindowRegistry::has(childName)) {

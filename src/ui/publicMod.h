@@ -23,21 +23,6 @@ void CloseChildForm(QWidget *opener, QWidget *child);
 // itself from its own button or key. The opener is found by name (may be gone).
 void CloseChildFormLater(const QString &openerName, QWidget *child);
 
-// The maintenance windows' refusal when no row is picked: "請先指定(選取)要修改
-// 的資料項!!" or "...要刪除的資料項!!". True when a row is picked.
-enum class PickFor { Modify, Delete };
-bool RequirePick(bool picked, PickFor action, QWidget *parent = nullptr);
-
-// Their button row 新增, 修改, 刪除, Esc 離開, 儲存, 取消 (indices 0 to 5): while
-// editing, 儲存 and 取消 show in the places of the other four.
-template <class Buttons> void ShowEditButtons(Buttons &buttons, bool editing)
-{
-    for (size_t i = 0; i < 4; ++i)
-        buttons[i]->setVisible(!editing);
-    buttons[4]->setVisible(editing);
-    buttons[5]->setVisible(editing);
-}
-
 // The same by window name; a window not in this build answers with a message.
 QWidget *ShowChildForm(QWidget *opener, const QString &childName);
 
