@@ -6,6 +6,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "io/ShopFolder.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "app/HourAlert.h"
@@ -174,6 +175,8 @@ Frm_menu::Frm_menu()
     Timer1->setInterval(10000);
     connect(Timer1, &QTimer::timeout, this, &Frm_menu::tick);
 
+    // The strip's area is kept free: other windows open above it.
+    WindowPlacement::setMenu(this);
     placeOnScreen();
     load();
 }
@@ -199,7 +202,8 @@ void Frm_menu::buildPages()
     constexpr int columns = 8;
     std::array<int, 2> placed{};
     auto place = [&](GlossButton *b, int page) {
-        b->setFixedSize(96, 30);
+        // Eight to a row, and the strip still fits a screen 1024 wide.
+        b->setFixedSize(84, 30);
         const int n = placed[size_t(page)]++;
         grids[size_t(page)]->addWidget(b, n / columns, n % columns);
     };
@@ -269,12 +273,15 @@ void Frm_menu::buildPages()
     }
 }
 
-void Frm_menu::placeOnScreen()
+void Frm_menu::placeOnScreen(QScreen *screen)
 {
     // Designed for 1024 x 768: the strip takes the bottom of the screen.
-    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int height = std::max(180, area.height() * 200 / 768);
+    // As tall as its buttons need, no taller on a larger screen: the rest is
+    // the windows' free area.
+    const int height = std::max(200, minimumSizeHint().height());
     setGeometry(area.x(), area.bottom() + 1 - height, area.width(), height);
 }
 

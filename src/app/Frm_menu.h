@@ -14,6 +14,7 @@
 
 class GlossButton;
 class QCheckBox;
+class QScreen;
 class QSoundEffect;
 class QTabWidget;
 class QTimer;
@@ -84,6 +85,10 @@ public:
     void clickButton(int index);
     void clickDeveloper(int index);
 
+    // The strip across the bottom of the screen's available area (the
+    // primary screen when none is given); other windows open above it.
+    void placeOnScreen(QScreen *screen = nullptr);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -91,7 +96,6 @@ private:
     void buildPages();
     void applyRights();
     void writeLog(const QString &msg, int colour);
-    void placeOnScreen();
     void runStartOfDay();
     QSoundEffect *m_sound = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "core/Version.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "app/BookingsBack.h"
@@ -48,6 +49,8 @@ TamrelMDI::TamrelMDI()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     setCentralWidget(new QWidget(this));
     resize(1024, 768);
+    // The backdrop: the windows opened later stay above it.
+    WindowPlacement::setMainWindow(this);
 
     for (int i = 1; i <= 5; ++i) {
         Panel[size_t(i)] = new QLabel(this);

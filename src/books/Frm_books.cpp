@@ -117,7 +117,8 @@ Frm_books::~Frm_books()
 
 void Frm_books::build()
 {
-    auto *outer = new QVBoxLayout(this);
+    // Taller than the free area of a 1024 x 768 screen: the window scrolls there.
+    auto *outer = new QVBoxLayout(scrollingContent());
     auto *columns = new QHBoxLayout;
     outer->addLayout(columns, 1);
 
@@ -398,7 +399,7 @@ void Frm_books::build()
             HFGrid_KeyDown(code);
         return false;
     });
-    resize(1000, 740);
+    resizeWithinScreen(QSize(1000, 740));
 }
 
 void Frm_books::load()

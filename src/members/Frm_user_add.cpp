@@ -1025,7 +1025,8 @@ bool Frm_user_add::boxKey(int index, int key, const QString &typed)
         {6, {QStringLiteral("男"), QStringLiteral("女")}},
         {18, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}}};
     const auto choice = choices.constFind(index);
-    if (choice != choices.constEnd()) {
+    // Tab and Shift+Tab move on from them like from any box.
+    if (choice != choices.constEnd() && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
         const int n = typed.size() == 1 ? typed.at(0).unicode() - '1' : -1;
         if (n >= 0 && n < choice->size())
             setText(index, choice->at(n));

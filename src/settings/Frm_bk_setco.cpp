@@ -82,7 +82,8 @@ Frm_bk_setco::Frm_bk_setco()
     setWindowTitle(QStringLiteral("租費設定"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     DisableClose::RemoveCloseMenu(this);
-    auto *outer = new QVBoxLayout(this);
+    // Taller than the free area of a 1024 x 768 screen: the window scrolls there.
+    auto *outer = new QVBoxLayout(scrollingContent());
 
     LView = RuleEditorParts::makeRuleList(this);
     LView->setMinimumHeight(200);
@@ -197,7 +198,7 @@ Frm_bk_setco::Frm_bk_setco()
     connect(Cmbc, &QComboBox::activated, this, &Frm_bk_setco::Filter_Click);
     connect(Cmbd, &QComboBox::activated, this, &Frm_bk_setco::Filter_Click);
 
-    resize(1000, 720);
+    resizeWithinScreen(QSize(1000, 720));
     publicMod::CenterForm(this, 0, -1200);
 }
 

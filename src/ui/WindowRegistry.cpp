@@ -1,5 +1,7 @@
 #include "ui/WindowRegistry.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QHash>
 #include <QMap>
 
@@ -59,6 +61,7 @@ QWidget *window(const QString &name)
     if (w->objectName().isEmpty())
         w->setObjectName(name);
     registry().open.insert(name, w);
+    WindowPlacement::adopt(w);
     return w;
 }
 

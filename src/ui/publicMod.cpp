@@ -1,6 +1,7 @@
 #include "ui/publicMod.h"
 
 #include "core/Msg.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 
 #include <QGuiApplication>
@@ -31,18 +32,11 @@ qint64 pixelsToTwips(int pixels, const QWidget *w)
 
 namespace publicMod {
 
-void CenterForm(QWidget *w, qint64 dx, qint64 dy)
+void CenterForm(QWidget *w, qint64, qint64)
 {
-    if (!w)
-        return;
-    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize size = w->frameGeometry().size();
-    const int left = area.x() + (area.width() - size.width()) / 2 + twipsToPixels(dx, w);
-    const int top = area.y() + (area.height() - size.height()) / 2 + twipsToPixels(dy, w);
-    w->move(left, top);
+    // The shifts of the first layout lifted windows above the menu strip; the
+    // free area now leaves the strip out, so the window is simply centred in it.
+    WindowPlacement::place(w);
 }
 
 namespace {

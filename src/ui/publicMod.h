@@ -12,7 +12,8 @@ qint64 pixelsToTwips(int pixels, const QWidget *w = nullptr);
 
 namespace publicMod {
 
-// Centres the window on its screen, moved by dx and dy twips.
+// Centres the window in its screen's free area (ui/WindowPlacement); the
+// shifts in twips of the first layout are no longer applied.
 void CenterForm(QWidget *w, qint64 dx = 0, qint64 dy = 0);
 
 // The pseudo-modal hand-over: the opener and the counter are disabled while the

@@ -1,0 +1,148 @@
+#include "ui/WindowPlacement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <array>
+
+namespace WindowPlacement {
+
+namespace {
+const char *const kOwnPlace = "tamrelOwnPlace";
+
+QPointer<QWidget> &mainWindowRef()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+QPointer<QWidget> &menuRef()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// The window system's frame around the window. Before the window is first
+// mapped some window systems do not know it yet: the main window's frame (the
+// same decoration) stands in.
+QMargins frameMargins(const QWidget *w)
+{
+    auto of = [](const QWidget *x) {
+        const QRect f = x->frameGeometry(), g = x->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    const QMargins own = of(w);
+    if (!own.isNull() || w->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return own;
+    if (const QWidget *main = mainWindowRef().data(); main && main != w && main->isVisible())
+        return of(main);
+    return own;
+}
+
+class PlaceOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A show the program asked for; not the window system's return from
+        // minimised, which keeps the place the operator left.
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow() && !w->property(kOwnPlace).toBool())
+                place(w);
+        }
+        return false;
+    }
+};
+}  // namespace
+
+QRect centred(const QSize &frame, const QRect &area)
+{
+    const QSize size = frame.boundedTo(area.size());
+    return QRect(QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2),
+                 size);
+}
+
+QRect freeArea(const QScreen *screen)
+{
+    if (!screen)
+        return QRect(0, 0, 1024, 768);
+    const QRect area = screen->availableGeometry();
+    const QWidget *menu = menuRef().data();
+    if (!menu || !menu->isVisible() || !menu->frameGeometry().intersects(area))
+        return area;
+    const QRect m = menu->frameGeometry() & area;
+    const std::array<QRect, 4> parts{
+        QRect(QPoint(area.left(), area.top()), QPoint(area.right(), m.top() - 1)),      // above
+        QRect(QPoint(area.left(), m.bottom() + 1), QPoint(area.right(), area.bottom())),  // below
+        QRect(QPoint(area.left(), area.top()), QPoint(m.left() - 1, area.bottom())),     // left
+        QRect(QPoint(m.right() + 1, area.top()), QPoint(area.right(), area.bottom())),   // right
+    };
+    QRect best;
+    for (const QRect &r : parts)
+        if (r.isValid() && qint64(r.width()) * r.height() > qint64(best.width()) * best.height())
+            best = r;
+    return best.isValid() ? best : area;
+}
+
+void place(QWidget *w, const QRect &area)
+{
+    if (!w || !w->isWindow() || area.isEmpty())
+        return;
+    const QMargins m = frameMargins(w);
+    const QSize room = area.size().shrunkBy(m);
+    if (w->width() > room.width() || w->height() > room.height())
+        w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize()));
+    QRect frame = centred(w->size().grownBy(m), area);
+    // Larger than the area even at its minimum: the title bar stays on screen.
+    frame.moveTopLeft(QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
+    w->move(frame.topLeft());
+}
+
+void place(QWidget *w)
+{
+    if (!w)
+        return;
+    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    place(w, freeArea(screen));
+}
+
+void adopt(QWidget *w)
+{
+    if (!w || !w->isWindow())
+        return;
+    static PlaceOnShow *filter = new PlaceOnShow(qApp);
+    w->installEventFilter(filter);
+    QWidget *main = mainWindowRef().data();
+    if (main && main != w && !w->parentWidget()) {
+        // A window with a parent window stays above it and goes with it when
+        // it is minimised; its own flags are kept.
+        const Qt::WindowFlags flags = w->windowFlags();
+        w->setParent(main, flags | Qt::Window);
+    }
+}
+
+void keepOwnPlace(QWidget *w)
+{
+    if (w)
+        w->setProperty(kOwnPlace, true);
+}
+
+void setMainWindow(QWidget *w)
+{
+    mainWindowRef() = w;
+    keepOwnPlace(w);
+}
+
+void setMenu(QWidget *w)
+{
+    menuRef() = w;
+    keepOwnPlace(w);
+}
+
+QWidget *mainWindow() { return mainWindowRef().data(); }
+
+}  // namespace WindowPlacement

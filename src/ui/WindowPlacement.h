@@ -1,0 +1,40 @@
+#pragma once
+// Where windows open: every registered window, each time it is shown, opens
+// centred in its screen's free area (the available area less the menu strip)
+// and no larger than that area. The main window (the backdrop) and the menu
+// (the strip at the bottom) keep places of their own. Opened windows stay
+// above the main window: they are its transient windows.
+
+#include <QMargins>
+#include <QRect>
+
+class QScreen;
+class QWidget;
+
+namespace WindowPlacement {
+
+// The frame of a window wanting `frame` in `area`: no larger than the area,
+// centred in it.
+QRect centred(const QSize &frame, const QRect &area);
+
+// The screen's available area less the open menu strip: the largest part of
+// it beside, above or below the menu.
+QRect freeArea(const QScreen *screen);
+
+// Sizes and moves the window so that its frame lies in the area (a window
+// whose minimum size is larger keeps its top-left corner in the area).
+void place(QWidget *w, const QRect &area);
+// The same in the free area of the window's screen.
+void place(QWidget *w);
+
+// The registry's hand-over of each window it creates: placed on every show,
+// and made a transient window of the main window once that is open.
+void adopt(QWidget *w);
+// The main window and the menu place themselves: adopt() leaves their place.
+void keepOwnPlace(QWidget *w);
+// The main window the others stay above, and the menu whose area is kept free.
+void setMainWindow(QWidget *w);
+void setMenu(QWidget *w);
+QWidget *mainWindow();
+
+}  // namespace WindowPlacement
