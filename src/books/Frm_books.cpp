@@ -438,10 +438,12 @@ void Frm_books::load()
     setText(20, QStringLiteral("新臺幣"));
     ResetBkFields();
     DTPa->setDate(Clock::today());
-    // Tab order: the field table's order, 建檔日期 first.
-    const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 24, 9, 10, 11, 18, 12, 19, 20, 13, 14, 17, 15, 16, 23, 21, 22};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(Txt[size_t(order[i - 1])], Txt[size_t(order[i])]);
+    // Tab order: the field table's order, 建檔日期 first, each check box in its
+    // row; then the bulk change's rows, field before value.
+    publicMod::setTabOrder({Txt[0], Txt[1], Check1, Txt[2], Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], Txt[24],
+                            Txt[9], Txt[10], Txt[11], Txt[18], Txt[12], Txt[19], Txt[20], Txt[13], Txt[14], Chky,
+                            Chkend, Txt[17], Txt[15], Txt[16], Txt[23], Txt[21], Txt[22], ChkDisc});
+    publicMod::setTabOrder({Cmba, TxtU[0], Cmbb, TxtU[1], Cmbd, TxtU[2]});
     Txt[0]->setFocus();
     PurgeBlankIsbn();
 }

@@ -360,6 +360,10 @@ void Frm_user_add::buildControls()
     for (int i = 0; i <= 32; ++i)
         if (i < 20 || i > 26)
             Txt[size_t(i)]->setMinimumWidth(i == 0 || i == 2 ? 110 : 80);
+    // Tab follows the rows, left box before right box (the boxes were made by number).
+    publicMod::setTabOrder({Txt[0], Txt[1], Txt[2], Txt[3], Txt[4], Txt[17], Txt[5], Txt[6], Txt[7], Txt[8], Txt[9],
+                            Txt[10], Txt[11], Txt[31], Txt[12], Txt[29], Txt[13], Txt[14], Txt[15], Txt[16], Txt[18],
+                            Txt[19], Txt[32], Chk, Chk18, Txt[28], Txt[30], Txt[27]});
     for (QPushButton *b : {Cmdvip[0], Cmdvip[1], Cmdvip[2], Cmdpw[0], Cmdpw[1], Cmdsex[0], Cmdsex[1], Cmdbkp[0],
                            Cmdbkp[1], Cmdbkp[2], Cmdbkyn[0], Cmdbkyn[1], Cmdcoyn[0], Cmdcoyn[1], Cmdtools[0],
                            Cmdtools[1], Cmdshared[0], Cmdshared[1], Command2, Command5, Cmdfeedlog})

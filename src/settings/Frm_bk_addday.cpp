@@ -122,6 +122,9 @@ Frm_bk_addday::Frm_bk_addday()
     Label1[1]->setWordWrap(true);
     form->addWidget(Label1[1]);
 
+    // Tab follows the rows (the boxes were made by number).
+    publicMod::setTabOrder({Cmba, List1, Txt[0], Txt[5], Chk[0], Chk[1], Txt[1], Txt[2], Chk[2], Txt[3], Txt[4]});
+
     Text1 = new QPlainTextEdit(helpText(), this);
     Text1->setReadOnly(true);
     top->addWidget(Text1, 2);

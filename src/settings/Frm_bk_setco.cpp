@@ -178,6 +178,12 @@ Frm_bk_setco::Frm_bk_setco()
 
     connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
 
+    // Tab follows the rule's rows, the fee table row by row (the boxes were
+    // made by number), then the tools beside them.
+    publicMod::setTabOrder({Txt[0], Opta[0], Opta[1], Opta[2], Opta[3], Command1, Cmbb, Chk, Txt[12], Txt[13],
+                            Txt[14], Txt[15], Txt[22], Txt[23], Txt[7], Txt[16], Txt[17], Txt[1], Txt[18], Txt[8],
+                            Txt[2], Txt[19], Txt[9], Txt[3], Txt[4], Txt[5], Txt[20], Txt[10], Txt[6], Txt[21],
+                            Txt[11], CMDBut[4], CMDBut[5], CMDBut[0], CMDBut[1], CMDBut[2], CMDBut[3], SSTab1});
     // The load: the calculator's rounding, the bulk change's lists, the filter's
     // classes, the first tab, then categories, list and cleared fields.
     Optb[0]->setChecked(true);

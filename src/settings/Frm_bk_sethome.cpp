@@ -185,6 +185,9 @@ Frm_bk_sethome::Frm_bk_sethome()
 
     connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
 
+    // Tab follows the rule's rows, then the tools beside them.
+    publicMod::setTabOrder({Txt[0], Opta[0], Opta[1], Opta[2], Opta[3], Chkb, Cmbb, Txt[1], Txt[2], Txt[3], Txt[4],
+                            Txt[5], Chka, Txt[6], Check1, Cmbc, Cmbd, Cmba, Txta[0], Txta[1]});
     // The load: the bulk change's columns, the filter's classes, the first
     // tab, then categories, the list and the cleared inputs.
     for (const RuleBulkChange::Entry &e : RuleBulkChange::dueDayEntries())

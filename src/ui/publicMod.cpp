@@ -90,6 +90,16 @@ QWidget *ShowChildForm(QWidget *opener, const QString &childName)
     return child;
 }
 
+void setTabOrder(std::initializer_list<QWidget *> boxes)
+{
+    const QWidget *previous = nullptr;
+    for (QWidget *box : boxes) {
+        if (previous)
+            QWidget::setTabOrder(const_cast<QWidget *>(previous), box);
+        previous = box;
+    }
+}
+
 // ---- key filters ---------------------------------------------------------
 
 void UpperKeyAscii(int &keyAscii)

@@ -2,6 +2,7 @@
 // Helpers every window uses.
 
 #include <QString>
+#include <initializer_list>
 
 class QWidget;
 
@@ -26,6 +27,10 @@ void CloseChildFormLater(const QString &openerName, QWidget *child);
 
 // The same by window name; a window not in this build answers with a message.
 QWidget *ShowChildForm(QWidget *opener, const QString &childName);
+
+// Tab runs through the boxes in the order given (reading order), from each to
+// the next; the window's other controls keep their places around them.
+void setTabOrder(std::initializer_list<QWidget *> boxes);
 
 // Key filter of the code and key boxes: a typed a..z becomes A..Z in place.
 void UpperKeyAscii(int &keyAscii);
