@@ -11,6 +11,7 @@
 #include "ui/MaintenanceBar.h"
 #include "ui/FlexGrid.h"
 #include "ui/MemoBox.h"
+#include "ui/NumberBoxes.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
@@ -637,8 +638,28 @@ void Frm_books::reportSaveFailure(const QString &action, const QString &error)
               QStringLiteral("錯誤"), Msg::Ok, this);
 }
 
+bool Frm_books::numberBoxesHold()
+{
+    using NumberBox::Kind;
+    const struct {
+        int box;
+        const char *caption;
+        Kind kind;
+    } numbers[] = {{10, "集數", Kind::Amount},     {11, "定價", Kind::Amount},     {18, "進價折數", Kind::Amount},
+                   {12, "庫存量", Kind::Whole},    {19, "進價金額", Kind::Amount}, {13, "當日借出", Kind::Whole},
+                   {17, "套書編號", Kind::Whole},  {15, "書況", Kind::Whole},      {23, "租金對象", Kind::Whole},
+                   {21, "外借租金", Kind::Amount}, {22, "內閱租金", Kind::Amount}};
+    QList<NumberBoxes::Field> fields;
+    for (const auto &n : numbers)
+        fields << NumberBoxes::Field{static_cast<QLineEdit *>(Txt[size_t(n.box)]), QString::fromUtf8(n.caption), n.kind,
+                                     false};
+    return NumberBoxes::hold(fields, this);
+}
+
 void Frm_books::InsertBk()
 {
+    if (!numberBoxesHold())
+        return;
     BookBoxes b = boxes();
     const PostingResult r = BookPostings::insertBook(b, Chktoinbks->isChecked());
     if (r.refused()) {
@@ -658,6 +679,8 @@ void Frm_books::InsertBk()
 
 void Frm_books::UpdateBk()
 {
+    if (!numberBoxesHold())
+        return;
     BookBoxes b = boxes();
     const PostingResult r = BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked());
     if (r.refused()) {

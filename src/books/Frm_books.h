@@ -128,4 +128,5 @@ private:
     void afterBarClick(MaintenanceBar::Button b);
     void fillFrom(const Recordset &row);
     void reportSaveFailure(const QString &action, const QString &error);
+    bool numberBoxesHold();  // checked before an add or a change writes anything
 };

@@ -6,6 +6,7 @@
 #include "ui/DisableClose.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
+#include "ui/NumberBoxes.h"
 #include "core/Msg.h"
 #include "io/CardReader.h"
 #include "core/Records.h"
@@ -939,8 +940,20 @@ void Frm_user_add::afterBarClick(MaintenanceBar::Button b)
     Txt[0]->setFocus();
 }
 
+bool Frm_user_add::numberBoxesHold()
+{
+    // The typed number boxes; 押金 and 租權 are set by their buttons.
+    QList<NumberBoxes::Field> fields;
+    for (const auto &[box, caption] : {std::pair{16, "租書折數"}, std::pair{19, "限租本數"}, std::pair{32, "新書限本"}})
+        fields << NumberBoxes::Field{static_cast<QLineEdit *>(Txt[size_t(box)]), QString::fromUtf8(caption),
+                                     NumberBox::Kind::Whole, false};
+    return NumberBoxes::hold(fields, this);
+}
+
 void Frm_user_add::AddMember()
 {
+    if (!numberBoxesHold())
+        return;
     const PostingResult o = addMember(form());
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
@@ -952,6 +965,8 @@ void Frm_user_add::AddMember()
 
 void Frm_user_add::UpdateMember()
 {
+    if (!numberBoxesHold())
+        return;
     const PostingResult o = updateMember(SelCard, form());
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);

@@ -159,6 +159,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool numberBoxesHold();  // checked before an add or a change writes anything
     bool previewKey(QWidget *widget, QKeyEvent *key);
     void buildControls();
     void load();

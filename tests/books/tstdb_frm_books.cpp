@@ -182,6 +182,49 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("國際書碼不可空白!!"));
     }
 
+    void numberBoxesWithoutANumberAreRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("定價 letters around digits") << 11 << "abc12x" << "定價必須是數字!!";
+        QTest::newRow("定價 trailing letters") << 11 << "12x" << "定價必須是數字!!";
+        QTest::newRow("集數 empty") << 10 << "" << "集數必須是數字!!";
+        QTest::newRow("庫存量 fraction") << 12 << "1.5" << "庫存量必須是整數!!";
+        QTest::newRow("內閱租金 letters") << 22 << "五元" << "內閱租金必須是數字!!";
+    }
+    void numberBoxesWithoutANumberAreRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        addBook(QStringLiteral("9789570009"), QStringLiteral("航海"));
+        openEditor();
+        for (const bool adding : {true, false}) {
+            Msg::history().clear();
+            if (adding) {
+                emit w->CMDBut[0]->Click();
+                w->setText(1, QStringLiteral("9789570001"));
+                w->setText(2, QStringLiteral("漫畫"));
+                w->setText(5, QStringLiteral("海賊"));
+            } else {
+                w->setText(1, QStringLiteral("9789570009"));
+                emit w->Cmdfind[0]->clicked();
+                QCOMPARE(w->SelBkIsbn, QStringLiteral("9789570009"));
+                emit w->CMDBut[1]->Click();
+                w->setText(5, QStringLiteral("海賊"));
+            }
+            w->setText(box, typed);
+            emit w->CMDBut[4]->Click();
+            QTEST(lastMessage(), "message");
+            QCOMPARE(Msg::history().size(), 1);
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")).toLongLong(), 1);
+            QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), QStringLiteral("航海"));
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 進書")).toLongLong(), 0);
+            QCOMPARE(w->text(box), typed);  // kept for the correction
+            emit w->CMDBut[5]->Click();
+        }
+    }
+
     void findChangeAndCancel()
     {
         addBook(QStringLiteral("A1"), QStringLiteral("甲"));

@@ -342,6 +342,42 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("請先指定(選取)要修改的資料項!!"));
     }
 
+    void numberBoxesWithoutANumberAreRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("限租本數 letters") << 19 << "abc" << "限租本數必須是整數!!";
+        QTest::newRow("新書限本 empty") << 32 << "" << "新書限本必須是整數!!";
+        QTest::newRow("租書折數 trailing letters") << 16 << "90x" << "租書折數必須是整數!!";
+    }
+    void numberBoxesWithoutANumberAreRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        member(QStringLiteral("V000000001"), QStringLiteral("零租"), QStringLiteral("林一"));
+        Frm_user_add *w = open();
+        for (const bool adding : {true, false}) {
+            Msg::history().clear();
+            if (adding) {
+                w->CMDBut[0]->Click();
+                w->setText(5, QStringLiteral("林二"));
+            } else {
+                w->ShowVipDetails(QStringLiteral("V000000001"));
+                w->CMDBut[1]->Click();
+                w->setText(5, QStringLiteral("林三"));
+            }
+            w->setText(box, typed);
+            w->CMDBut[4]->Click();
+            QTEST(lastMessage(), "message");
+            QCOMPARE(Msg::history().size(), 1);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 姓名 = '林一'")), 1);
+            QCOMPARE(w->text(box), typed);  // kept for the correction
+            w->CMDBut[5]->Click();
+        }
+    }
+
     void deleteThroughTheWindow()
     {
         WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
