@@ -744,7 +744,13 @@ void Frm_user_add::find_rs()
         return;
     }
     const QString value = Txtfind->text();
-    const std::optional<QString> card = findCard(field, value);
+    QString error;
+    const std::optional<QString> card = findCard(field, value, &error);
+    // A search that failed is never "not found": the member may well be stored.
+    if (!error.isEmpty()) {
+        Msg::show(QStringLiteral("系統無法找尋客戶資料!!\n") + error, Msg::Warning, QString(), Msg::Ok, this);
+        return;
+    }
     if (!card) {
         Msg::show(QStringLiteral("系統無法找到指定〔") + field + QStringLiteral("=") + value + QStringLiteral("〕的客戶資料"),
                   Msg::NoIcon, QString(), Msg::Ok, this);
@@ -767,6 +773,11 @@ void Frm_user_add::ShowVipDetails(const QString &card)
 {
     SelCard = card;
     const VipDetails d = vipDetails(card);
+    if (!d.error.isEmpty()) {
+        Msg::show(QStringLiteral("系統無法讀取〔客戶卡號：") + card + QStringLiteral("〕詳細資料!!\n") + d.error,
+                  Msg::Warning, QString(), Msg::Ok, this);
+        return;
+    }
     if (!d.found) {
         // The fields keep the member shown before; nothing else of an unknown
         // card is worth showing.
@@ -783,7 +794,7 @@ void Frm_user_add::applyDetails(const VipDetails &d)
     auto v = [&m](const char *column) { return shownValue(m.value(QString::fromUtf8(column))); };
 
     lockCardBox(true);
-    setText(0, v("日期"));
+    setText(0, dateBoxText(m.value(QStringLiteral("日期"))));
     setText(1, v("類別"));
     setText(2, v("卡號"));
     setText(3, m.value(QStringLiteral("保密")).toLongLong() == 1 && !m.value(QStringLiteral("保密")).isNull()
@@ -841,6 +852,7 @@ void Frm_user_add::applyDetails(const VipDetails &d)
         if (d.plan[size_t(i)])
             Txtpjt[size_t(i)]->setText(*d.plan[size_t(i)]);
     ListSecondaryCards();
+    ShownForm = form();
 }
 
 void Frm_user_add::ListSecondaryCards()
@@ -886,6 +898,7 @@ void Frm_user_add::ClearMemberFields()
     Cmdb->setEnabled(false);
 
     SelCard.clear();
+    ShownForm.reset();
     setText(26, QString());
 }
 
@@ -954,7 +967,13 @@ void Frm_user_add::AddMember()
 {
     if (!numberBoxesHold())
         return;
-    const PostingResult o = addMember(form());
+    const MemberForm f = form();
+    const PostingResult o = addMember(f, [this, &f](const QStringList &tables) {
+        return Msg::show(reuseCardQuestion(f.card, tables), Msg::Question, QStringLiteral("新增會員"), Msg::YesNo,
+                         this) == Msg::AnsYes;
+    });
+    if (o.refused() && o.reason == int(AddRefusal::CardKept))
+        return;
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
@@ -967,7 +986,7 @@ void Frm_user_add::UpdateMember()
 {
     if (!numberBoxesHold())
         return;
-    const PostingResult o = updateMember(SelCard, form());
+    const PostingResult o = updateMember(SelCard, form(), ShownForm);
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
@@ -984,8 +1003,14 @@ void Frm_user_add::DeleteMember()
         Msg::show(refusal, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
-    if (Msg::show(QStringLiteral("確定要刪除卡號:") + card + QStringLiteral(" ?"), Msg::NoIcon,
-                  QStringLiteral("指定刪除會員"), Msg::YesNo, this)
+    QString error;
+    const std::optional<QStringList> balances = prepaidBalances(card, &error);
+    if (!balances) {
+        Msg::show(QStringLiteral("卡號:") + card + QStringLiteral(" , 無法確認預付餘額;無法刪除!\n") + error,
+                  Msg::Warning, QString(), Msg::Ok, this);
+        return;
+    }
+    if (Msg::show(deleteQuestion(card, *balances), Msg::NoIcon, QStringLiteral("指定刪除會員"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
     const PostingResult o = deleteMember(card);
