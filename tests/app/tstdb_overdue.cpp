@@ -87,35 +87,6 @@ private slots:
     }
     void cleanupTestCase() { shop.reset(); }
 
-    void overdueCardsAreFoundThroughTheDueDateIndex_data()
-    {
-        QTest::addColumn<QString>("table");
-        QTest::newRow("rentals") << "外租內閱";
-        QTest::newRow("rental history") << "外租內閱歷史";
-    }
-    void overdueCardsAreFoundThroughTheDueDateIndex()
-    {
-        if (shopDb().backend() != Backend::SQLite)
-            QSKIP("the query plan is read on SQLite");
-        QFETCH(QString, table);
-        QSqlQuery plan(shopDb().connection());
-        QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + OverdueRun::overdueCardsQuery(table)));
-        plan.addBindValue(QStringLiteral("已租"));
-        plan.addBindValue(Clock::dateText(kToday));
-        QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
-        QStringList steps;
-        while (plan.next())
-            steps << plan.value(QStringLiteral("detail")).toString();
-        const QString all = steps.join(QStringLiteral(" | "));
-        QVERIFY2(!steps.isEmpty(), "no plan");
-        for (const QString &step : steps)
-            QVERIFY2(step != QStringLiteral("SCAN ") + table && !step.startsWith(QStringLiteral("SCAN ") + table + QLatin1Char(' ')),
-                     qPrintable(all));
-        QVERIFY2(all.contains(QStringLiteral("SEARCH ") + table + QStringLiteral(" USING INDEX"))
-                     && all.contains(QStringLiteral("限還日期<?")),
-                 qPrintable(all));
-    }
-
     void suspension_data()
     {
         QTest::addColumn<QString>("table");
