@@ -503,6 +503,7 @@ void Frm_books::fillFrom(const Recordset &row)
     BookBoxes b;
     b.fill(row);
     showBoxes(b);
+    Loaded = b;
 }
 
 void Frm_books::focusBox(int i)
@@ -682,7 +683,8 @@ void Frm_books::UpdateBk()
     if (!numberBoxesHold())
         return;
     BookBoxes b = boxes();
-    const PostingResult r = BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked());
+    const PostingResult r =
+        BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked(), SelBkIsbn.isEmpty() ? nullptr : &Loaded);
     if (r.refused()) {
         Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
         return;
@@ -691,10 +693,15 @@ void Frm_books::UpdateBk()
         reportSaveFailure(QStringLiteral("修改-儲存"), r.message);
         return;
     }
-    // The book now goes by the code it was saved under.
+    // The book now goes by the code it was saved under, and shows what is
+    // stored: these changes with any another station made meanwhile.
     SelBkIsbn = b.code();
     setText(18, b.Txt[18]);
     setText(19, b.Txt[19]);
+    if (Recordset rs = BookPostings::findBook(0, SelBkIsbn); rs.ok() && !rs.isEOF())
+        fillFrom(rs);
+    else
+        Loaded = boxes();
     Label2->setText(text(5) + QStringLiteral(" 第") + text(10) + QStringLiteral("集〔修改-儲存〕成功!!"));
     if (text(2).trimmed().isEmpty())
         Msg::show(QStringLiteral("提示:書類=空值,請調整!!"), Msg::NoIcon, {}, Msg::Ok, this);
@@ -719,9 +726,14 @@ void Frm_books::DeleteBk()
                   this);
         return;
     }
+    const QString title = text(5), volume = text(10);
     for (int i = 1; i <= 9; ++i)
         setText(i, QString());
     ResetBkFields();
+    Label2->setText(title + QStringLiteral(" 第") + volume + QStringLiteral("集〔刪除〕成功!!"));
+    // A list on show loses the deleted book (and picks up other stations' changes).
+    if (HFGrid->Cols() > 4)
+        ListBksByClass();
 }
 
 // ---- finding -----------------------------------------------------------------------------
@@ -768,8 +780,13 @@ void Frm_books::ListBksByClass()
     SelBkIsbn.clear();
     Recordset rs = BookPostings::listBooks();
     HFGrid->setDataSource(rs);
-    for (int n = 1; n < HFGrid->Rows(); ++n)
+    // 集數 (grid column 3) is stored in hundredths.
+    const int volume = rs.fieldIndex(QStringLiteral("集數"));
+    for (int n = 1; n < HFGrid->Rows(); ++n) {
         HFGrid->setTextMatrix(n, 0, QString::number(n));
+        const QVariant v = rs.rows().value(n - 1).value(volume);
+        HFGrid->setTextMatrix(n, volume + 1, v.isNull() ? QString() : Money::fromColumn(v).text());
+    }
     MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
 }
 

@@ -48,7 +48,7 @@ void addLine(const LineSpec &l)
     QVERIFY(ExecSql(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 集數, 日期, 限還日期, 限還書箱, 租金, 續租, 次數, 停租, "
                                    "動作, 租況) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                         .arg(l.table),
-                    {l.card, l.code, QStringLiteral("海賊"), 3, l.rentedOn, l.due,
+                    {l.card, l.code, QStringLiteral("海賊"), Money::whole(3).toColumn(), l.rentedOn, l.due,
                      l.boxDue.isEmpty() ? l.due : l.boxDue, l.rent.toColumn(), l.renew, l.renewals, l.suspendAfter, l.action,
                      l.state}));
 }
