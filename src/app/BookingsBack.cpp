@@ -1,6 +1,7 @@
 #include "app/BookingsBack.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "db/QueryFacade.h"
 
 namespace BookingsBack {
@@ -31,7 +32,8 @@ QList<Row> list(const QDate &today)
     QList<Row> rows;
     for (const QVariantList &r : rs.rows())
         rows.append(Row{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
-                        r.value(4).toString(), r.value(5).toString(), r.value(6).toString()});
+                        r.value(4).toString(), r.value(5).toString(),
+                        r.value(6).isNull() ? QString() : Money::fromColumn(r.value(6)).text()});
     return rows;
 }
 

@@ -52,7 +52,7 @@ QList<Line> openOverdueLines(const QString &card, const QDate &today, QString *e
             l.rowId = rs.rowIds().at(i);
             l.code = at("國際書碼").toString();
             l.title = at("書名").toString();
-            l.volume = at("集數").toString();
+            l.volume = at("集數").isNull() ? QString() : Money::fromColumn(at("集數")).text();
             l.dueText = at("限還日期");
             l.rentedOn = StoredDate::date(at("日期"));
             l.due = StoredDate::date(l.dueText);

@@ -102,8 +102,14 @@ bool exitWork()
     WindowRegistry::unload(QStringLiteral("Frm_user_csbkdir"));
     BkReturnNotify = 0;
     bool landed = true;
-    const qint64 settled = RentalHistory::settledCount();
-    if (settled > 0) {
+    QString why;
+    const qint64 settled = RentalHistory::settledCount(&why);
+    if (settled < 0) {
+        // The exit goes on, but never silently past rentals it could not move.
+        Msg::show(QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n") + why, Msg::Critical,
+                  QStringLiteral("錯誤"));
+        landed = false;
+    } else if (settled > 0) {
         Msg::show(QStringLiteral("租書已還記錄:") + QString::number(settled)
                       + QStringLiteral("筆,將自動轉入歷史!!\n轉入歷史租書記錄完成後,將自動結束!!"));
         QElapsedTimer took;

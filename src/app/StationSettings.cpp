@@ -56,6 +56,11 @@ StationSettings StationSettings::load()
         put("online", "maker_host", QString());
         put("backup", "command", QString());
         put("booths", "count", QString::number(d.boothCount));
+        // The receipt printer's settings as the receipt routine reads them:
+        // COM1 the first serial port, Big5 text, the handshake by receipt kind.
+        put("printer", "COM1", QStringLiteral("/dev/ttyS0"));
+        put("printer", "encoding", QStringLiteral("big5"));
+        put("printer", "flow", QString());
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 

@@ -106,6 +106,17 @@ qint64 whole(const QString &text)
     return d.negative ? -value : value;
 }
 
+Money amount(const QString &text)
+{
+    if (const std::optional<Money> whole = Money::parse(text))
+        return *whole;
+    const Decimal d = leadingDecimal(text);
+    if (!d.any())
+        return {};
+    const QString digits = (d.negative ? QStringLiteral("-") : QString()) + d.whole + QLatin1Char('.') + d.fraction;
+    return Money::parse(digits).value_or(Money());
+}
+
 bool isNumber(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
@@ -167,12 +178,13 @@ const std::array<QString, 26> &forBox()
 }  // namespace BookColumns
 
 namespace {
-enum class Stored { Date, Trimmed, Number, Text, Staff };
+enum class Stored { Date, Trimmed, Number, Amount, Text, Staff };
 
 Stored storedAs(int box)
 {
     switch (box) {
     case 0: return Stored::Date;
+    case 10: case 11: return Stored::Amount;
     case 14: case 16: case 20: case 24: return Stored::Text;
     case 25: return Stored::Staff;
     default: return box <= 9 ? Stored::Trimmed : Stored::Number;
@@ -203,6 +215,7 @@ QList<QPair<QString, QVariant>> BookBoxes::bookColumns() const
         case Stored::Date: v = dateOrToday(text); break;
         case Stored::Trimmed: v = text.trimmed(); break;
         case Stored::Number: v = BookNumbers::whole(text); break;
+        case Stored::Amount: v = BookNumbers::amount(text).toColumn(); break;
         case Stored::Text: v = text; break;
         case Stored::Staff: v = StaffSession.StaffName; break;
         }
@@ -211,6 +224,24 @@ QList<QPair<QString, QVariant>> BookBoxes::bookColumns() const
     out.append({QStringLiteral("年禁"), qint64(Chky ? 1 : 0)});
     out.append({QStringLiteral("完篇"), qint64(Chkend ? 1 : 0)});
     out.append({QStringLiteral("折扣"), qint64(ChkDisc ? 1 : 0)});
+    return out;
+}
+
+QList<QPair<QString, QVariant>> BookBoxes::changedBookColumns(const BookBoxes &loaded) const
+{
+    const QString staff = BookColumns::forBox()[25];
+    const auto before = loaded.bookColumns();
+    QList<QPair<QString, QVariant>> out;
+    QVariant staffValue;
+    const auto now = bookColumns();
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (now[i].first == staff)
+            staffValue = now[i].second;
+        else if (now[i].second != before[i].second)
+            out.append(now[i]);
+    }
+    if (!out.isEmpty())
+        out.append({staff, staffValue});
     return out;
 }
 
@@ -228,8 +259,8 @@ bool BookBoxes::stockRecord(QList<QPair<QString, QVariant>> *columns) const
         {QStringLiteral("國際書碼"), trimmed(1)},
         {QStringLiteral("店內書碼"), trimmed(4)},
         {QStringLiteral("書名"), trimmed(5)},
-        {QStringLiteral("集數"), BookNumbers::whole(Txt[10])},
-        {QStringLiteral("定價"), BookNumbers::whole(Txt[11])},
+        {QStringLiteral("集數"), BookNumbers::amount(Txt[10]).toColumn()},
+        {QStringLiteral("定價"), BookNumbers::amount(Txt[11]).toColumn()},
         {QStringLiteral("數量"), copies},
         {QStringLiteral("折數"), BookNumbers::whole(Txt[18])},
         {QStringLiteral("單價"), price},
@@ -245,7 +276,9 @@ void BookBoxes::fill(const Recordset &row)
     for (int i = 0; i < 26; ++i) {
         const QVariant v = row.value(columns[size_t(i)]);
         QString text = v.isNull() ? QString() : v.toString();
-        if (i == 0 && !text.isEmpty()) {
+        if ((i == 10 || i == 11) && !v.isNull()) {
+            text = Money::fromColumn(v).text();
+        } else if (i == 0 && !text.isEmpty()) {
             const QDate d = StoredDate::day(v);
             if (d.isValid())
                 text = Clock::dateText(d);

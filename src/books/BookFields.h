@@ -2,6 +2,8 @@
 // The book editor's values as its boxes hold them, and the rules that turn box
 // texts into what 店內書籍 and the stock-in and return records store.
 
+#include "core/Money.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -18,6 +20,9 @@ double leading(const QString &text);
 // The same as a whole number, exact halves to the even neighbour: what the
 // count, amount and code columns store.
 qint64 whole(const QString &text);
+// The amount a text holds, for 集數 and 定價 (money columns): the whole text
+// when it is one (Money::parse), else the number it begins with, else 0.
+Money amount(const QString &text);
 // True when the whole text, blanks around it aside, is one decimal number.
 bool isNumber(const QString &text);
 // 加1集: the leading number + 1 as text ("3" 4, "" 1, "2.5" 3.5, "12abc" 13).
@@ -48,6 +53,10 @@ struct BookBoxes {
 
     // The 店內書籍 columns the add and the change write, with their values.
     QList<QPair<QString, QVariant>> bookColumns() const;
+    // The same, only those whose value differs from the boxes as they were
+    // loaded (with 異動 when any does): what a change writes, so a column
+    // another station changed meanwhile keeps its value.
+    QList<QPair<QString, QVariant>> changedBookColumns(const BookBoxes &loaded) const;
     // The stock-in (進書) or return (退書) row of the book as the boxes show it:
     // copies 庫存, price 進價金額, total copies x price, 備註 "無". False when
     // the total does not fit.

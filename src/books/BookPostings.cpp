@@ -132,7 +132,8 @@ PostingResult insertBook(BookBoxes &boxes, bool stockIn)
     if (present > 0)
         return PostingResult::refusal(
             QStringLiteral("〔國際書碼〕 已重複,無法〔新增〕!!\n若要增加〔書籍庫存量〕請使用〔修改〕功能"), Duplicate);
-    // The row takes the price the box shows; the stock-in record computes it again.
+    if (stockIn)
+        BookNumbers::calcBkCost(boxes.Txt[11], boxes.Txt[18], boxes.Txt[19]);
     const SqlResult added = insertRow(QStringLiteral("店內書籍"), boxes.bookColumns());
     if (!added)
         return failed(added.error);
@@ -146,7 +147,7 @@ PostingResult insertBook(BookBoxes &boxes, bool stockIn)
     return done();
 }
 
-PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn)
+PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn, const BookBoxes *loaded)
 {
     const QString code = boxes.code();
     if (code.isEmpty())
@@ -167,12 +168,16 @@ PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn
             return PostingResult::refusal(
                 QStringLiteral("〔國際書碼〕 ") + code + QStringLiteral(" 已重複,無法〔修改〕!!"), Duplicate);
     }
+    if (stockIn)
+        BookNumbers::calcBkCost(boxes.Txt[11], boxes.Txt[18], boxes.Txt[19]);
     // The renter columns stay as the counter stored them.
-    for (const auto &c : boxes.bookColumns())
+    for (const auto &c : loaded ? boxes.changedBookColumns(*loaded) : boxes.bookColumns())
         rs.setValue(c.first, c.second);
-    const SqlResult saved = rs.Update();
-    if (!saved)
-        return failed(saved.error);
+    if (rs.editing()) {
+        const SqlResult saved = rs.Update();
+        if (!saved)
+            return failed(saved.error);
+    }
     if (stockIn) {
         const SqlResult in = writeStockIn(boxes);
         if (!in)

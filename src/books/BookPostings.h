@@ -48,12 +48,17 @@ Recordset listBooks();
 // replaced by one. Runs inside the caller's transaction.
 SqlResult writeStockIn(BookBoxes &boxes);
 
-// Adds the book of the boxes, with its stock-in record when stockIn.
+// Adds the book of the boxes, with its stock-in record when stockIn. With
+// stockIn the purchase price is computed into the boxes first, so the book
+// row and the stock-in row hold the price the editor then shows.
 PostingResult insertBook(BookBoxes &boxes, bool stockIn);
 // Changes the book selected (with none selected, the book of the typed code)
-// to the boxes, with its stock-in record when stockIn. A new 國際書碼 that
-// another book carries is refused.
-PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn);
+// to the boxes, with its stock-in record when stockIn. With loaded (the boxes
+// as the book was shown) only the columns the operator changed are written,
+// so another station's change to the others stays; without, every column.
+// A new 國際書碼 that another book carries is refused.
+PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn,
+                         const BookBoxes *loaded = nullptr);
 // Deletes the book selected and leaves one 退書 row for it, carrying its stock
 // and purchase price as the boxes show them.
 PostingResult deleteBook(const QString &selected, const BookBoxes &boxes);

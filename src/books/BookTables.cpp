@@ -10,7 +10,7 @@ TableDef stockRecord(const QString &name)
     TableDef t{name};
     t.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("書商代碼"))
         .text(QStringLiteral("國際書碼")).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
-        .integer(QStringLiteral("集數"), 0).integer(QStringLiteral("定價"), 0).integer(QStringLiteral("數量"), 0)
+        .money(QStringLiteral("集數"), 0).money(QStringLiteral("定價"), 0).integer(QStringLiteral("數量"), 0)
         .integer(QStringLiteral("折數"), 100).integer(QStringLiteral("單價"), 0).integer(QStringLiteral("合計"), 0)
         .text(QStringLiteral("備註"));
     t.index({QStringLiteral("國際書碼")});
@@ -26,7 +26,9 @@ const SchemaRegistration registration([] {
         .text(QStringLiteral("書名")).text(QStringLiteral("系列")).text(QStringLiteral("作者"))
         .text(QStringLiteral("出版社")).text(QStringLiteral("系列代碼")).text(QStringLiteral("異動"))
         .text(QStringLiteral("書商代碼"))
-        .integer(QStringLiteral("集數"), 0).integer(QStringLiteral("定價"), 0)
+        // 集數 and 定價 may carry a fraction (volume 2.5, price 99.5): money
+        // columns keep it exact and still compare and sort as numbers.
+        .money(QStringLiteral("集數"), 0).money(QStringLiteral("定價"), 0)
         .integer(QStringLiteral("進價折數"), 100).integer(QStringLiteral("庫存"), 0)
         .integer(QStringLiteral("進價金額"), 0).text(QStringLiteral("單位"), 10)
         .integer(QStringLiteral("借出"), -1).time(QStringLiteral("時間"))
@@ -50,7 +52,7 @@ const SchemaRegistration registration([] {
     TableDef booking{QStringLiteral("書籍預約")};
     booking.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"))
         .text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
-        .integer(QStringLiteral("集數")).text(QStringLiteral("書籍類別")).text(QStringLiteral("排放櫃位"))
+        .money(QStringLiteral("集數")).text(QStringLiteral("書籍類別")).text(QStringLiteral("排放櫃位"))
         .integer(QStringLiteral("數量"), 0).integer(QStringLiteral("次數"), 0)
         .dateTime(QStringLiteral("預約日期")).date(QStringLiteral("預約期限")).date(QStringLiteral("借書日期"));
     booking.index({QStringLiteral("卡號"), QStringLiteral("國際書碼")})

@@ -11,6 +11,7 @@
 #include "ui/MaintenanceBar.h"
 #include "ui/FlexGrid.h"
 #include "ui/MemoBox.h"
+#include "ui/NumberBoxes.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
@@ -505,6 +506,7 @@ void Frm_books::fillFrom(const Recordset &row)
     BookBoxes b;
     b.fill(row);
     showBoxes(b);
+    Loaded = b;
 }
 
 void Frm_books::focusBox(int i)
@@ -640,8 +642,28 @@ void Frm_books::reportSaveFailure(const QString &action, const QString &error)
               QStringLiteral("錯誤"), Msg::Ok, this);
 }
 
+bool Frm_books::numberBoxesHold()
+{
+    using NumberBox::Kind;
+    const struct {
+        int box;
+        const char *caption;
+        Kind kind;
+    } numbers[] = {{10, "集數", Kind::Amount},     {11, "定價", Kind::Amount},     {18, "進價折數", Kind::Amount},
+                   {12, "庫存量", Kind::Whole},    {19, "進價金額", Kind::Amount}, {13, "當日借出", Kind::Whole},
+                   {17, "套書編號", Kind::Whole},  {15, "書況", Kind::Whole},      {23, "租金對象", Kind::Whole},
+                   {21, "外借租金", Kind::Amount}, {22, "內閱租金", Kind::Amount}};
+    QList<NumberBoxes::Field> fields;
+    for (const auto &n : numbers)
+        fields << NumberBoxes::Field{static_cast<QLineEdit *>(Txt[size_t(n.box)]), QString::fromUtf8(n.caption), n.kind,
+                                     false};
+    return NumberBoxes::hold(fields, this);
+}
+
 void Frm_books::InsertBk()
 {
+    if (!numberBoxesHold())
+        return;
     BookBoxes b = boxes();
     const PostingResult r = BookPostings::insertBook(b, Chktoinbks->isChecked());
     if (r.refused()) {
@@ -661,8 +683,11 @@ void Frm_books::InsertBk()
 
 void Frm_books::UpdateBk()
 {
+    if (!numberBoxesHold())
+        return;
     BookBoxes b = boxes();
-    const PostingResult r = BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked());
+    const PostingResult r =
+        BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked(), SelBkIsbn.isEmpty() ? nullptr : &Loaded);
     if (r.refused()) {
         Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
         return;
@@ -671,10 +696,15 @@ void Frm_books::UpdateBk()
         reportSaveFailure(QStringLiteral("修改-儲存"), r.message);
         return;
     }
-    // The book now goes by the code it was saved under.
+    // The book now goes by the code it was saved under, and shows what is
+    // stored: these changes with any another station made meanwhile.
     SelBkIsbn = b.code();
     setText(18, b.Txt[18]);
     setText(19, b.Txt[19]);
+    if (Recordset rs = BookPostings::findBook(0, SelBkIsbn); rs.ok() && !rs.isEOF())
+        fillFrom(rs);
+    else
+        Loaded = boxes();
     Label2->setText(text(5) + QStringLiteral(" 第") + text(10) + QStringLiteral("集〔修改-儲存〕成功!!"));
     if (text(2).trimmed().isEmpty())
         Msg::show(QStringLiteral("提示:書類=空值,請調整!!"), Msg::NoIcon, {}, Msg::Ok, this);
@@ -699,9 +729,14 @@ void Frm_books::DeleteBk()
                   this);
         return;
     }
+    const QString title = text(5), volume = text(10);
     for (int i = 1; i <= 9; ++i)
         setText(i, QString());
     ResetBkFields();
+    Label2->setText(title + QStringLiteral(" 第") + volume + QStringLiteral("集〔刪除〕成功!!"));
+    // A list on show loses the deleted book (and picks up other stations' changes).
+    if (HFGrid->Cols() > 4)
+        ListBksByClass();
 }
 
 // ---- finding -----------------------------------------------------------------------------
@@ -748,8 +783,13 @@ void Frm_books::ListBksByClass()
     SelBkIsbn.clear();
     Recordset rs = BookPostings::listBooks();
     HFGrid->setDataSource(rs);
-    for (int n = 1; n < HFGrid->Rows(); ++n)
+    // 集數 (grid column 3) is stored in hundredths.
+    const int volume = rs.fieldIndex(QStringLiteral("集數"));
+    for (int n = 1; n < HFGrid->Rows(); ++n) {
         HFGrid->setTextMatrix(n, 0, QString::number(n));
+        const QVariant v = rs.rows().value(n - 1).value(volume);
+        HFGrid->setTextMatrix(n, volume + 1, v.isNull() ? QString() : Money::fromColumn(v).text());
+    }
     MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
 }
 

@@ -40,6 +40,9 @@ public:
     // The 國際書碼 of the book shown: set by a find or a grid pick that shows a
     // book, empty otherwise. Saves in modify mode and deletes act on it.
     QString SelBkIsbn;
+    // The boxes as the book shown was loaded (or last saved): a change writes
+    // only what differs from them.
+    BookBoxes Loaded;
 
     // The editor. Txt[16] (備註) is a MemoBox, the others are QLineEdits; read
     // and write them through text() and setText().
@@ -128,4 +131,5 @@ private:
     void afterBarClick(MaintenanceBar::Button b);
     void fillFrom(const Recordset &row);
     void reportSaveFailure(const QString &action, const QString &error);
+    bool numberBoxesHold();  // checked before an add or a change writes anything
 };

@@ -6,14 +6,15 @@ namespace {
 
 // Rental lines: the live table and its history share one layout. Line amounts
 // are money columns (the two decimals of the fee rules, kept in hundredths);
-// member balances are whole.
+// member balances are whole. 集數 is copied from the book, a money column
+// there too so volume 2.5 stays 2.5.
 TableDef rentalLines(const QString &name)
 {
     TableDef t{name};
     t.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("租況"))
         .money(QStringLiteral("扣金"), 0).text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"))
         .text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
-        .integer(QStringLiteral("集數")).integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別"))
+        .money(QStringLiteral("集數")).integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別"))
         .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).money(QStringLiteral("租金"), 0)
         .money(QStringLiteral("逾期金"), 0).money(QStringLiteral("損毀金"), 0).date(QStringLiteral("限還日期"))
         .date(QStringLiteral("限還書箱")).integer(QStringLiteral("續租"), 0).integer(QStringLiteral("停租"), 0)
@@ -44,7 +45,7 @@ const SchemaRegistration registration([] {
 
     TableDef cart{QStringLiteral("外租內閱暫存")};
     cart.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), 13)
-        .text(QStringLiteral("店內書碼")).text(QStringLiteral("書名")).integer(QStringLiteral("集數"))
+        .text(QStringLiteral("店內書碼")).text(QStringLiteral("書名")).money(QStringLiteral("集數"))
         .integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別")).text(QStringLiteral("排放櫃位"))
         .text(QStringLiteral("動作")).money(QStringLiteral("租金"), 0).money(QStringLiteral("逾期金"), 0)
         .money(QStringLiteral("損毀金"), 0).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
@@ -61,7 +62,7 @@ const SchemaRegistration registration([] {
     TableDef staging{QStringLiteral("刷書預表")};
     staging.text(QStringLiteral("租況")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 13)
         .text(QStringLiteral("會員類別")).text(QStringLiteral("書籍類別")).text(QStringLiteral("書名"))
-        .integer(QStringLiteral("集數")).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
+        .money(QStringLiteral("集數")).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
         .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).money(QStringLiteral("扣金"), 0)
         .date(QStringLiteral("日期")).integer(QStringLiteral("新書"), 0).money(QStringLiteral("逾期金"), 0)
         .integer(QStringLiteral("逾期停止"), 0).money(QStringLiteral("回饋金"), 0)

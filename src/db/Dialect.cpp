@@ -106,7 +106,7 @@ public:
     // old one with the same columns, the rows copied with their row ids, the
     // old table dropped and the new one renamed, then its indexes and triggers
     // are created again and the row-id counter set back to where it stood.
-    bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns,
+    bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns, MoneyFrom from,
                        QString *error) const override
     {
         QList<QVariantList> info;
@@ -118,7 +118,8 @@ public:
         for (const QVariantList &c : info) {
             const QString name = c.at(0).toString();
             const QString type = c.at(1).toString();
-            const bool convert = containsName(columns, name) && !type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
+            const bool whole = type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
+            const bool convert = containsName(columns, name) && (from == MoneyFrom::AnyNumber || !whole);
             names << name;
             if (c.at(3).toInt() == 1 && name.compare(kRowId, Qt::CaseInsensitive) == 0) {
                 ddl << rowIdColumnDdl();
@@ -214,7 +215,7 @@ public:
         return QStringLiteral("CAST(TRUNC(%1) AS BIGINT)").arg(e);
     }
     // A column's type changes in place; its default is set again in hundredths.
-    bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns,
+    bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns, MoneyFrom from,
                        QString *error) const override
     {
         QList<QVariantList> info;
@@ -227,7 +228,8 @@ public:
         for (const QVariantList &c : info) {
             const QString name = c.at(0).toString();
             const QString type = c.at(1).toString();
-            if (!containsName(columns, name) || type.contains(QLatin1String("int"), Qt::CaseInsensitive))
+            const bool whole = type.contains(QLatin1String("int"), Qt::CaseInsensitive);
+            if (!containsName(columns, name) || (from == MoneyFrom::Decimals && whole))
                 continue;
             changes << QStringLiteral("ALTER COLUMN %1 DROP DEFAULT").arg(name)
                     << QStringLiteral("ALTER COLUMN %1 TYPE BIGINT USING %2").arg(name, hundredthsOf(name));

@@ -31,12 +31,16 @@ public:
     // parameter (the table's name as the database stores it).
     virtual QString indexNamesQuery() const = 0;
     QString literal(const QVariant &v) const;
-    // Turns the listed columns of a table that still hold numbers with
-    // decimals (REAL) into money columns of whole hundredths, each value
-    // rounded by the shop's rule (hundredthsOf); columns already whole or
-    // absent are left alone. Every row keeps its values and row id, the table
-    // its indexes. Runs in the caller's transaction; false with the reason.
-    virtual bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns,
+    // Which columns a change to money converts: those holding numbers with
+    // decimals (REAL) only, whole ones taken as converted already; or any
+    // number, a whole column holding whole units (元, volumes) as well.
+    enum class MoneyFrom { Decimals, AnyNumber };
+    // Turns the listed columns of a table into money columns of whole
+    // hundredths, each value rounded by the shop's rule (hundredthsOf);
+    // columns absent, or whole under MoneyFrom::Decimals, are left alone.
+    // Every row keeps its values and row id, the table its indexes. Runs in
+    // the caller's transaction; false with the reason.
+    virtual bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns, MoneyFrom from,
                                QString *error) const = 0;
     // A number with decimals as whole hundredths, an exact half to the even
     // neighbour (Money::divide's rule, in SQL).

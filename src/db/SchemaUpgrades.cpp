@@ -1,5 +1,6 @@
 #include "db/SchemaUpgrades.h"
 
+#include "db/Dialect.h"
 #include "db/Schema.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -80,24 +81,60 @@ QList<QPair<QString, QStringList>> moneyColumnsOfVersion0()
     return out;
 }
 
-bool moneyInHundredths(ShopDb &db, QString *error)
+namespace {
+
+bool changeToMoney(ShopDb &db, const QList<QPair<QString, QStringList>> &tables, Dialect::MoneyFrom from,
+                   QString *error)
 {
     const QStringList existing = db.connection().tables(QSql::Tables);
-    for (const auto &[table, columns] : moneyColumnsOfVersion0()) {
+    for (const auto &[table, columns] : tables) {
         // A table the database lacks is created later with money columns.
         if (!hasTable(existing, table))
             continue;
         QString e;
-        if (!db.dialect().changeToMoney(db, table, columns, &e))
+        if (!db.dialect().changeToMoney(db, table, columns, from, &e))
             return fail(error, table + QStringLiteral(": ") + e);
     }
     return true;
+}
+
+}  // namespace
+
+bool moneyInHundredths(ShopDb &db, QString *error)
+{
+    return changeToMoney(db, moneyColumnsOfVersion0(), Dialect::MoneyFrom::Decimals, error);
+}
+
+QList<QPair<QString, QStringList>> wholeColumnsOfVersion1()
+{
+    const QStringList volumeAndPrice{QStringLiteral("集數"), QStringLiteral("定價")};
+    const QStringList volume{QStringLiteral("集數")};
+    QList<QPair<QString, QStringList>> out{
+        {QStringLiteral("店內書籍"), volumeAndPrice},
+        {QStringLiteral("進書"), volumeAndPrice},
+        {QStringLiteral("退書"), volumeAndPrice},
+        // The rows that copy a book's volume.
+        {QStringLiteral("外租內閱"), volume},
+        {QStringLiteral("外租內閱歷史"), volume},
+        {QStringLiteral("書籍預約"), volume},
+    };
+    for (const QString &suffix : Schema::stationSuffixes()) {
+        out.append({QStringLiteral("外租內閱暫存") + suffix, volume});
+        out.append({QStringLiteral("刷書預表") + suffix, volume});
+    }
+    return out;
+}
+
+bool volumesAndPricesInHundredths(ShopDb &db, QString *error)
+{
+    return changeToMoney(db, wholeColumnsOfVersion1(), Dialect::MoneyFrom::AnyNumber, error);
 }
 
 const QList<Step> &steps()
 {
     static const QList<Step> all{
         {1, QStringLiteral("金額欄改存整數(分)"), moneyInHundredths},
+        {2, QStringLiteral("集數與定價保留小數"), volumesAndPricesInHundredths},
     };
     return all;
 }

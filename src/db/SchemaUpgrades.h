@@ -46,4 +46,12 @@ bool moneyInHundredths(ShopDb &db, QString *error);
 // The columns step 1 converts, by table (per-station tables once per station).
 QList<QPair<QString, QStringList>> moneyColumnsOfVersion0();
 
+// Step 2: the volumes and list prices of books and their stock-in and return
+// records (集數, 定價), and the volumes the rental lines, carts, return
+// staging and bookings copy from them, stored as whole numbers, become whole
+// hundredths so "2.5" and "99.5" keep their fractions.
+bool volumesAndPricesInHundredths(ShopDb &db, QString *error);
+// The columns step 2 converts, by table.
+QList<QPair<QString, QStringList>> wholeColumnsOfVersion1();
+
 }  // namespace SchemaUpgrades

@@ -71,10 +71,14 @@ Frm_db_clear::Frm_db_clear()
 void Frm_db_clear::ShowCounts()
 {
     const RentalHistory::Counts c = RentalHistory::counts();
-    Txt[0]->setText(QString::number(c.liveSettled));
-    Txt[1]->setText(QString::number(c.liveOut));
-    Txt[2]->setText(QString::number(c.historyBack));
-    Txt[3]->setText(QString::number(c.historyOut));
+    // A count that could not be read shows empty, with the reason, not as a number.
+    auto shown = [](qint64 n) { return n < 0 ? QString() : QString::number(n); };
+    Txt[0]->setText(shown(c.liveSettled));
+    Txt[1]->setText(shown(c.liveOut));
+    Txt[2]->setText(shown(c.historyBack));
+    Txt[3]->setText(shown(c.historyOut));
+    if (!c.error.isEmpty())
+        Msg::show(c.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
 }
 
 void Frm_db_clear::MoveToHistory()

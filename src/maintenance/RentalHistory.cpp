@@ -13,9 +13,15 @@ namespace {
 const QString kLive = QStringLiteral("外租內閱");
 const QString kHistory = QStringLiteral("外租內閱歷史");
 
-qint64 count(const QString &sql)
+// A count that cannot be read is -1 with its reason, never 0.
+qint64 count(const QString &sql, QString *error)
 {
     Recordset rs = MSSQLMod::OpenSqlRs(sql);
+    if (!rs.ok()) {
+        if (error && error->isEmpty())
+            *error = rs.error();
+        return -1;
+    }
     return rs.isEOF() ? 0 : rs.integer(QStringLiteral("suma"));
 }
 
@@ -39,18 +45,19 @@ QString settledCondition()
                           "(回饋='N' and 生效日期 is null ))");
 }
 
-qint64 settledCount()
+qint64 settledCount(QString *error)
 {
-    return count(QStringLiteral("select count(0) as suma from 外租內閱 where ") + settledCondition());
+    return count(QStringLiteral("select count(0) as suma from 外租內閱 where ") + settledCondition(), error);
 }
 
 Counts counts()
 {
     Counts c;
-    c.liveSettled = settledCount();
-    c.liveOut = count(QStringLiteral("select count(0) as suma from 外租內閱 where 租況='已租'"));
-    c.historyBack = count(QStringLiteral("select count(0) as suma from 外租內閱歷史 where (租況='已還' or 租況='已退')"));
-    c.historyOut = count(QStringLiteral("select count(0) as suma from 外租內閱歷史 where 租況='已租'"));
+    c.liveSettled = settledCount(&c.error);
+    c.liveOut = count(QStringLiteral("select count(0) as suma from 外租內閱 where 租況='已租'"), &c.error);
+    c.historyBack = count(QStringLiteral("select count(0) as suma from 外租內閱歷史 where (租況='已還' or 租況='已退')"),
+                          &c.error);
+    c.historyOut = count(QStringLiteral("select count(0) as suma from 外租內閱歷史 where 租況='已租'"), &c.error);
     return c;
 }
 

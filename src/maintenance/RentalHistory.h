@@ -26,10 +26,11 @@ struct Counts {
     qint64 liveOut = 0;       // 外租內閱 租況 已租
     qint64 historyBack = 0;   // 外租內閱歷史 已還 or 已退
     qint64 historyOut = 0;    // 外租內閱歷史 已租
+    QString error;            // why a count could not be read (that count is -1)
 };
-// A count that cannot be read is 0.
 Counts counts();
-qint64 settledCount();
+// The settled lines of 外租內閱; -1 with the reason when they cannot be counted.
+qint64 settledCount(QString *error = nullptr);
 
 // count: the lines moved.
 PostingResult moveSettledRentalsToHistory();

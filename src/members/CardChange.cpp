@@ -122,6 +122,18 @@ bool memberExists(const QString &card, QString *error = nullptr)
     return n.value_or(0) > 0;
 }
 
+// Whether a member holds the card, compared as the member add compares cards
+// (without regard to case), so "case2" never stands beside "CASE2".
+bool cardTaken(const QString &card, QString *error = nullptr)
+{
+    QString why;
+    const QVariant n = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE UPPER(卡號) = UPPER(?)"),
+                                       {card}, &why);
+    if (!why.isEmpty() && error)
+        *error = why;
+    return n.toLongLong() > 0;
+}
+
 }  // namespace
 
 const QList<CardTables> &cardTables()
@@ -144,7 +156,7 @@ QString entryRefusal(const QString &oldCard, const QString &newCard)
 {
     if (!memberExists(oldCard))
         return QStringLiteral("舊卡號:") + oldCard + QStringLiteral(" 不存在,無法轉卡");
-    if (memberExists(newCard))
+    if (cardTaken(newCard))
         return QStringLiteral("新卡號:") + newCard + QStringLiteral(" 已存在,無法轉卡");
     return {};
 }
@@ -187,7 +199,7 @@ Result change(const QString &oldCard, const QString &newCard)
             return fail(QStringLiteral("基本資料"), error.isEmpty()
                                                    ? QStringLiteral("舊卡號:") + oldCard + QStringLiteral(" 不存在,無法轉卡")
                                                    : error);
-        if (memberExists(newCard, &error) || !error.isEmpty())
+        if (cardTaken(newCard, &error) || !error.isEmpty())
             return fail(QStringLiteral("基本資料"), error.isEmpty()
                                                    ? QStringLiteral("新卡號:") + newCard + QStringLiteral(" 已存在,無法轉卡")
                                                    : error);

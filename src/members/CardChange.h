@@ -41,7 +41,8 @@ int changeStep(int checkLine);
 QString cleanedCard(const QString &typed);
 
 // The checks of the common entry after the boxes: the old card must be a
-// member's, the new one no member's. "" when both hold.
+// member's, the new one no member's (compared as the member add compares
+// cards, without regard to case). "" when both hold.
 QString entryRefusal(const QString &oldCard, const QString &newCard);
 
 // 卡號核對: the count lines, joined by CR LF (a count that cannot be read is 0).

@@ -68,9 +68,9 @@ Frm_feedbacklog::~Frm_feedbacklog()
 
 void Frm_feedbacklog::showRows(FlexGrid *grid, const Recordset &rs)
 {
-    // The amounts as amounts, not as the hundredths the rental lines store.
+    // The amounts (and volumes) as such, not as the hundredths the rental lines store.
     QList<QVariantList> rows = rs.rows();
-    for (const char *name : {"扣金", "租金", "回饋金", "使用回饋金"}) {
+    for (const char *name : {"扣金", "集數", "租金", "回饋金", "使用回饋金"}) {
         const int i = rs.fieldIndex(QString::fromUtf8(name));
         if (i < 0)
             continue;

@@ -6,6 +6,7 @@
 #include "ui/DisableClose.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
+#include "ui/NumberBoxes.h"
 #include "core/Msg.h"
 #include "io/CardReader.h"
 #include "core/Records.h"
@@ -747,7 +748,13 @@ void Frm_user_add::find_rs()
         return;
     }
     const QString value = Txtfind->text();
-    const std::optional<QString> card = findCard(field, value);
+    QString error;
+    const std::optional<QString> card = findCard(field, value, &error);
+    // A search that failed is never "not found": the member may well be stored.
+    if (!error.isEmpty()) {
+        Msg::show(QStringLiteral("系統無法找尋客戶資料!!\n") + error, Msg::Warning, QString(), Msg::Ok, this);
+        return;
+    }
     if (!card) {
         Msg::show(QStringLiteral("系統無法找到指定〔") + field + QStringLiteral("=") + value + QStringLiteral("〕的客戶資料"),
                   Msg::NoIcon, QString(), Msg::Ok, this);
@@ -770,6 +777,11 @@ void Frm_user_add::ShowVipDetails(const QString &card)
 {
     SelCard = card;
     const VipDetails d = vipDetails(card);
+    if (!d.error.isEmpty()) {
+        Msg::show(QStringLiteral("系統無法讀取〔客戶卡號：") + card + QStringLiteral("〕詳細資料!!\n") + d.error,
+                  Msg::Warning, QString(), Msg::Ok, this);
+        return;
+    }
     if (!d.found) {
         // The fields keep the member shown before; nothing else of an unknown
         // card is worth showing.
@@ -786,7 +798,7 @@ void Frm_user_add::applyDetails(const VipDetails &d)
     auto v = [&m](const char *column) { return shownValue(m.value(QString::fromUtf8(column))); };
 
     lockCardBox(true);
-    setText(0, v("日期"));
+    setText(0, dateBoxText(m.value(QStringLiteral("日期"))));
     setText(1, v("類別"));
     setText(2, v("卡號"));
     setText(3, m.value(QStringLiteral("保密")).toLongLong() == 1 && !m.value(QStringLiteral("保密")).isNull()
@@ -844,6 +856,7 @@ void Frm_user_add::applyDetails(const VipDetails &d)
         if (d.plan[size_t(i)])
             Txtpjt[size_t(i)]->setText(*d.plan[size_t(i)]);
     ListSecondaryCards();
+    ShownForm = form();
 }
 
 void Frm_user_add::ListSecondaryCards()
@@ -889,6 +902,7 @@ void Frm_user_add::ClearMemberFields()
     Cmdb->setEnabled(false);
 
     SelCard.clear();
+    ShownForm.reset();
     setText(26, QString());
 }
 
@@ -943,9 +957,27 @@ void Frm_user_add::afterBarClick(MaintenanceBar::Button b)
     Txt[0]->setFocus();
 }
 
+bool Frm_user_add::numberBoxesHold()
+{
+    // The typed number boxes; 押金 and 租權 are set by their buttons.
+    QList<NumberBoxes::Field> fields;
+    for (const auto &[box, caption] : {std::pair{16, "租書折數"}, std::pair{19, "限租本數"}, std::pair{32, "新書限本"}})
+        fields << NumberBoxes::Field{static_cast<QLineEdit *>(Txt[size_t(box)]), QString::fromUtf8(caption),
+                                     NumberBox::Kind::Whole, false};
+    return NumberBoxes::hold(fields, this);
+}
+
 void Frm_user_add::AddMember()
 {
-    const PostingResult o = addMember(form());
+    if (!numberBoxesHold())
+        return;
+    const MemberForm f = form();
+    const PostingResult o = addMember(f, [this, &f](const QStringList &tables) {
+        return Msg::show(reuseCardQuestion(f.card, tables), Msg::Question, QStringLiteral("新增會員"), Msg::YesNo,
+                         this) == Msg::AnsYes;
+    });
+    if (o.refused() && o.reason == int(AddRefusal::CardKept))
+        return;
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
@@ -956,7 +988,9 @@ void Frm_user_add::AddMember()
 
 void Frm_user_add::UpdateMember()
 {
-    const PostingResult o = updateMember(SelCard, form());
+    if (!numberBoxesHold())
+        return;
+    const PostingResult o = updateMember(SelCard, form(), ShownForm);
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
@@ -973,8 +1007,14 @@ void Frm_user_add::DeleteMember()
         Msg::show(refusal, Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
-    if (Msg::show(QStringLiteral("確定要刪除卡號:") + card + QStringLiteral(" ?"), Msg::NoIcon,
-                  QStringLiteral("指定刪除會員"), Msg::YesNo, this)
+    QString error;
+    const std::optional<QStringList> balances = prepaidBalances(card, &error);
+    if (!balances) {
+        Msg::show(QStringLiteral("卡號:") + card + QStringLiteral(" , 無法確認預付餘額;無法刪除!\n") + error,
+                  Msg::Warning, QString(), Msg::Ok, this);
+        return;
+    }
+    if (Msg::show(deleteQuestion(card, *balances), Msg::NoIcon, QStringLiteral("指定刪除會員"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
     const PostingResult o = deleteMember(card);

@@ -41,6 +41,9 @@ public:
 
     // The card of the member whose details the window shows; "" none.
     QString SelCard;
+    // The boxes as the shown member filled them: a change writes only what
+    // differs from these. Empty while no member is shown.
+    std::optional<MemberRecords::MemberForm> ShownForm;
     MaintenanceBar *Bar = nullptr;  // 新增 .. 取消 (CMDBut 0 to 5) and the edit mode
 
     // ---- controls ----
@@ -159,6 +162,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool numberBoxesHold();  // checked before an add or a change writes anything
     bool previewKey(QWidget *widget, QKeyEvent *key);
     void buildControls();
     void load();

@@ -25,6 +25,17 @@ QString rocBirthdayNumberSql(const Dialect &sql, const QString &column);
 // SQL condition: the column is a ROC birthday and compares with the bound
 // date number ("?") by op, one of > < = <>. An unknown op gives "".
 QString rocBirthdayCompareSql(const Dialect &sql, const QString &column, const QString &op);
+// SQL: true when the column holds the AD form as RocDate::fromAd reads it
+// ("1976/03/12", "1989-8-5"), with a month 1-12, a day 1-31 and a year after
+// ROC year 0.
+QString adBirthdaySql(const Dialect &sql, const QString &column);
+// SQL: the column's AD birthday as the number yyyymmdd (meaningful only where
+// adBirthdaySql holds).
+QString adBirthdayNumberSql(const Dialect &sql, const QString &column);
+// SQL condition: the column holds a birthday in either form and it compares
+// with the bound date number ("?") by op, one of > < = <>. An unknown op
+// gives "". What the filters and the 18禁 setting judge birthdays by.
+QString birthdayCompareSql(const Dialect &sql, const QString &column, const QString &op);
 bool isComparison(const QString &op);
 
 // Members born after this day are under 18 on today.

@@ -134,7 +134,7 @@ QString adultConditionQuestion(const QString &op, const QString &typedBirthday)
 SqlResult setAdultByBirthday(const QString &op, const QString &typedBirthday, bool unlocked)
 {
     const QDate birthday = RocDate::fromRoc(typedBirthday);
-    const QString condition = MemberBirthdays::rocBirthdayCompareSql(shopDb().dialect(), QStringLiteral("生日"), op);
+    const QString condition = MemberBirthdays::birthdayCompareSql(shopDb().dialect(), QStringLiteral("生日"), op);
     if (!birthday.isValid() || condition.isEmpty())
         return failed(QStringLiteral("生日格式必須正確(民國年月日) 921122"));
     return MSSQLMod::ExecSql(QStringLiteral("UPDATE 客戶資料 SET 年禁 = ? WHERE ") + condition,

@@ -71,7 +71,7 @@ QList<Filter> filters()
         // Trailing blanks are not counted; a null birthday is not listed.
         plain("生日格式不符", QStringLiteral("LENGTH(RTRIM(生日)) <> 6")),
         // Born after the day 18 years ago, judged on the whole date.
-        plain("顯示未滿18歲", MemberBirthdays::rocBirthdayCompareSql(d, QStringLiteral("生日"), QStringLiteral(">")),
+        plain("顯示未滿18歲", MemberBirthdays::birthdayCompareSql(d, QStringLiteral("生日"), QStringLiteral(">")),
               QStringLiteral("卡號"), {Value::AdultBound}),
         plain("已租書會員",
               QStringLiteral("卡號 <> '' AND 卡號 IN (%1)").arg(rentalCards(QStringLiteral("租況 = '已租'"))), byClass),

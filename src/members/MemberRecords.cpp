@@ -1,6 +1,9 @@
 #include "members/MemberRecords.h"
 
 #include "core/Clock.h"
+#include "core/Codes.h"
+#include "core/StoredDate.h"
+#include "members/CardChange.h"
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/Transaction.h"
@@ -39,6 +42,12 @@ qint64 boxNumber(const QString &text)
 
 QString todayBoxText() { return Clock::today().toString(QStringLiteral("MM-dd-yyyy")); }
 
+QString dateBoxText(const QVariant &stored)
+{
+    const QDate d = StoredDate::date(stored);
+    return d.isValid() ? d.toString(QStringLiteral("MM-dd-yyyy")) : shownValue(stored);
+}
+
 std::optional<QVariant> storedDate(const QString &boxText)
 {
     const QString t = boxText.trimmed();
@@ -52,10 +61,102 @@ std::optional<QVariant> storedDate(const QString &boxText)
     return std::nullopt;
 }
 
+namespace {
+// Every card-keyed table, 客戶資料 first.
+QStringList cardKeyedTables()
+{
+    QStringList tables{QStringLiteral("客戶資料")};
+    for (const CardChange::CardTables &g : CardChange::cardTables())
+        tables << g.tables;
+    return tables;
+}
+}  // namespace
+
 QString nextMemberCard()
 {
-    return Codes::nextFreeCode(QStringLiteral("客戶資料"), QStringLiteral("卡號"), ShopSettings.VipCodePrefix,
-                                   ShopSettings.VipCodeLen);
+    const QString first = Codes::nextFreeCode(QStringLiteral("客戶資料"), QStringLiteral("卡號"),
+                                              ShopSettings.VipCodePrefix, ShopSettings.VipCodeLen);
+    // A card another table still holds (a deleted member's points, rentals,
+    // suspensions) would hand that member's rows to the new one. The proposal
+    // is generated, so its stored forms are known: the comparison by value
+    // keeps each table's card index in use.
+    const QStringList tables = cardKeyedTables();
+    auto held = [&tables](const QString &code) {
+        for (const QString &t : tables) {
+            QString error;
+            const QVariant n = shopDb().scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 卡號 IN (?, ?, ?)").arg(t),
+                {code, code.toUpper(), code.toLower()}, &error);
+            // A table that cannot be read may hold it: not proposed.
+            if (!error.isEmpty() || n.toLongLong() > 0)
+                return true;
+        }
+        return false;
+    };
+    if (first.isEmpty() || !held(first))
+        return first;
+    return Codes::nextFreeCode(first, ShopSettings.VipCodePrefix, ShopSettings.VipCodeLen, held);
+}
+
+std::optional<QStringList> tablesHoldingCard(const QString &card, QString *error)
+{
+    QStringList holding;
+    for (const QString &t : cardKeyedTables()) {
+        QString why;
+        const QVariant n = shopDb().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UPPER(卡號) = UPPER(?)").arg(t), {card}, &why);
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return std::nullopt;
+        }
+        if (n.toLongLong() > 0)
+            holding << t;
+    }
+    return holding;
+}
+
+std::optional<QStringList> prepaidBalances(const QString &card, QString *error)
+{
+    QStringList lines;
+    QString why;
+    auto rows = [&](const QString &sql) {
+        Recordset rs = MSSQLMod::OpenSqlRs(sql, {card});
+        if (!rs.ok() && why.isEmpty())
+            why = rs.error();
+        return rs;
+    };
+    auto positive = [](const QVariant &v) { return !v.isNull() && v.toDouble() > 0; };
+    for (Recordset rs = rows(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
+         rs.ok() && !rs.isEOF(); rs.MoveNext())
+        if (positive(rs.value(0)))
+            lines << QStringLiteral("點數:") + shownValue(rs.value(0)) + QStringLiteral("點");
+    for (Recordset rs = rows(QStringLiteral("SELECT 書數, 期限 FROM 包月會員 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
+         rs.ok() && !rs.isEOF(); rs.MoveNext())
+        if (positive(rs.value(0)))
+            lines << QStringLiteral("包月:") + shownValue(rs.value(0)) + QStringLiteral("本 期限:") +
+                         shownValue(rs.value(1)).left(10);
+    for (Recordset rs = rows(QStringLiteral("SELECT 方案, 期限 FROM 會員入方案 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
+         rs.ok() && !rs.isEOF(); rs.MoveNext()) {
+        const qint64 kind = rs.value(0).toLongLong();
+        const char *const kinds[] = {"純收會費", "單本折扣", "免費書數", "內閱外租一律N金點", "內閱外租一律N折扣"};
+        lines << QStringLiteral("方案:") +
+                     (kind >= 0 && kind <= 4 ? QString::fromUtf8(kinds[kind]) : shownValue(rs.value(0))) +
+                     (rs.value(1).isNull() ? QString() : QStringLiteral(" 期限:") + shownValue(rs.value(1)).left(10));
+    }
+    for (Recordset rs = rows(QStringLiteral("SELECT 押金, 租欠金額 FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
+         rs.ok() && !rs.isEOF(); rs.MoveNext()) {
+        if (positive(rs.value(0)))
+            lines << QStringLiteral("押金:") + shownValue(rs.value(0)) + QStringLiteral("元");
+        if (positive(rs.value(1)))
+            lines << QStringLiteral("租欠:") + shownValue(rs.value(1)) + QStringLiteral("元");
+    }
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    }
+    return lines;
 }
 
 // ---- secrets -----------------------------------------------------------------
@@ -132,7 +233,7 @@ QList<QPair<QString, QVariant>> editedColumns(const MemberForm &f, const QVarian
 }
 }  // namespace
 
-PostingResult addMember(const MemberForm &f)
+PostingResult addMember(const MemberForm &f, const std::function<bool(const QStringList &)> &reuseCard)
 {
     if (f.card.isEmpty())
         return refused(kCardEmpty);
@@ -150,9 +251,18 @@ PostingResult addMember(const MemberForm &f)
     }
     QString error;
     const QVariant found = shopDb().scalar(sql, params, &error);
-    // A lookup that cannot be made counts as a duplicate: nothing is written.
-    if (!error.isEmpty() || found.toLongLong() > 0)
+    // A lookup that cannot be made writes nothing, and says why.
+    if (!error.isEmpty())
+        return failed(QStringLiteral("會員資料無法新增!!"), error);
+    if (found.toLongLong() > 0)
         return refused(QStringLiteral("〔客戶：卡號 or 身份證〕已重複,無法〔新增〕!!\n請使用〔修改〕功能"));
+    if (reuseCard) {
+        const std::optional<QStringList> holding = tablesHoldingCard(f.card, &error);
+        if (!holding)
+            return failed(QStringLiteral("會員資料無法新增!!"), error);
+        if (!holding->isEmpty() && !reuseCard(*holding))
+            return PostingResult::refusal(QString(), int(AddRefusal::CardKept));
+    }
 
     QList<QPair<QString, QVariant>> columns = editedColumns(f, *day);
     columns << qMakePair(QStringLiteral("密碼"), QVariant(hashSecret(f.password)))
@@ -177,7 +287,7 @@ PostingResult addMember(const MemberForm &f)
     return {};
 }
 
-PostingResult updateMember(const QString &selCard, const MemberForm &f)
+PostingResult updateMember(const QString &selCard, const MemberForm &f, const std::optional<MemberForm> &shown)
 {
     if (f.card.isEmpty())
         return refused(kCardEmpty);
@@ -196,12 +306,26 @@ PostingResult updateMember(const QString &selCard, const MemberForm &f)
     const qint64 rowId = rs.rowId();
 
     QList<QPair<QString, QVariant>> columns = editedColumns(f, *day);
+    // Only what the operator changed is written: another station's save of
+    // the other columns since the member was shown stays.
+    if (shown) {
+        const std::optional<QVariant> shownDay = storedDate(shown->date);
+        const QList<QPair<QString, QVariant>> before = editedColumns(*shown, shownDay.value_or(QVariant()));
+        QList<QPair<QString, QVariant>> changed;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).second != before.at(i).second ||
+                columns.at(i).second.isNull() != before.at(i).second.isNull())
+                changed << columns.at(i);
+        columns = changed;
+    }
     // A secret box is empty while a stored member is shown (the hash is never
     // shown); only what the operator typed replaces the stored secret.
     if (!f.password.isEmpty())
         columns << qMakePair(QStringLiteral("密碼"), QVariant(hashSecret(f.password)));
     if (!f.netPassword.isEmpty())
         columns << qMakePair(QStringLiteral("網碼"), QVariant(hashSecret(f.netPassword)));
+    if (columns.isEmpty())
+        return {};
     QStringList sets;
     QVariantList values;
     for (const auto &c : columns) {
@@ -250,19 +374,32 @@ QString deleteRefusal(const QString &card, const QString &counterCard)
 PostingResult deleteMember(const QString &card)
 {
     Transaction tx;
-    // The member's own secondary cards hang on its 編號; secondary cards of
-    // other members stay, whatever their number.
-    bool ok = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 會員副卡 WHERE 序號 IN "
-                                               "(SELECT 編號 FROM 客戶資料 WHERE 卡號 = ?)"),
-                                {card})
-                  .ok;
-    // The class rows go with the member: a later member given the same card
-    // number must not inherit them.
-    for (const char *table : {"客戶資料", "點數會員", "包月會員", "折數會員", "會員入方案"})
-        ok = ok && MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE 卡號 = ?").arg(QString::fromUtf8(table)), {card}).ok;
-    if (!ok || !tx.commit())
+    // The member row and the secondary cards numbered as this card. Prepaid
+    // points, monthly books, plans and the logs stay (the question named
+    // them); the card proposal skips a card they still hold.
+    SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 客戶資料 WHERE 卡號 = ?"), {card});
+    if (r)
+        r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 會員副卡 WHERE 副卡號 = ?"), {card});
+    if (!r)
+        return failed(QStringLiteral("會員資料無法刪除!!"), r.error);
+    if (!tx.commit())
         return failed(QStringLiteral("會員資料無法刪除!!"), shopDb().lastError());
     return {};
+}
+
+QString deleteQuestion(const QString &card, const QStringList &balances)
+{
+    QString question;
+    if (!balances.isEmpty())
+        question = QStringLiteral("此會員尚有預付餘額(刪除後仍保留於資料庫):\n") + balances.join(QLatin1Char('\n')) +
+                   QStringLiteral("\n");
+    return question + QStringLiteral("確定要刪除卡號:") + card + QStringLiteral(" ?");
+}
+
+QString reuseCardQuestion(const QString &card, const QStringList &tables)
+{
+    return QStringLiteral("卡號:") + card + QStringLiteral(" 仍有舊記錄在:") + tables.join(QStringLiteral("、")) +
+           QStringLiteral("\n若是同一位會員重新加入,請選〔是〕;否則請改用其他卡號。\n確定以此卡號新增?");
 }
 
 // ---- rights ------------------------------------------------------------------
@@ -336,7 +473,11 @@ VipDetails vipDetails(const QString &card)
     VipDetails d;
     {
         Recordset rs = firstRowOf(QStringLiteral("客戶資料"), card);
-        if (!rs.ok() || rs.isEOF())
+        if (!rs.ok()) {
+            d.error = rs.error();
+            return d;
+        }
+        if (rs.isEOF())
             return d;
         d.found = true;
         for (int i = 0; i < rs.fieldCount(); ++i)
@@ -448,13 +589,15 @@ const QStringList &searchFields()
     return f;
 }
 
-std::optional<QString> findCard(const QString &field, const QString &value)
+std::optional<QString> findCard(const QString &field, const QString &value, QString *error)
 {
     // The field is one of the names above, never free text.
     if (!searchFields().contains(field))
         return std::nullopt;
     const Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 卡號 FROM 客戶資料 WHERE %1 = ? ORDER BY %2").arg(field, kRowId), {value});
+    if (!rs.ok() && error)
+        *error = rs.error();
     if (!rs.ok() || rs.isEOF())
         return std::nullopt;
     return rs.text(QStringLiteral("卡號"));

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 #include <optional>
 
 struct StaffSessionRecord;
@@ -54,13 +55,25 @@ qint64 boxNumber(const QString &text);
 
 // Today as the editor's date box shows it: "MM-dd-yyyy".
 QString todayBoxText();
+// A stored date as the date box shows it, the same form as todayBoxText
+// ("MM-dd-yyyy"); a text that is no date as it stands.
+QString dateBoxText(const QVariant &stored);
 // A date box's text as the date column stores it ("yyyy-MM-dd"); an empty box
 // stores null; nullopt when the text reads as no date (nothing is stored).
 std::optional<QVariant> storedDate(const QString &boxText);
 
 // The card the cleared editor proposes: the next card of the shop's series
-// (ShopSettings.VipCodePrefix, VipCodeLen) that is not stored yet.
+// (ShopSettings.VipCodePrefix, VipCodeLen) that no card-keyed table holds
+// (客戶資料 nor a deleted member's rows left in the others).
 QString nextMemberCard();
+// The card-keyed tables (客戶資料 first, then those of CardChange) holding
+// rows of this card, compared as the add compares cards (without regard to
+// case); nullopt, with the reason in error, when one cannot be read.
+std::optional<QStringList> tablesHoldingCard(const QString &card, QString *error = nullptr);
+// The prepaid balances the member of this card still holds, one line each
+// ("點數:120點", "包月:5本 期限:2027-01-31", "方案:單本折扣 期限:…",
+// "押金:500元", "租欠:30元"); nullopt, with the reason, when unreadable.
+std::optional<QStringList> prepaidBalances(const QString &card, QString *error = nullptr);
 
 // The member's secrets (密碼, 網碼) are stored as salted hashes; an empty
 // secret stays empty.
@@ -70,22 +83,36 @@ QString hashSecret(const QString &secret);
 bool memberPasswordMatches(const QString &card, const QString &typed);
 bool memberNetPasswordMatches(const QString &card, const QString &typed);
 
+// Why an add was refused, where its caller tells them apart (reason).
+enum class AddRefusal { Other, CardKept };
 // AddMember: refuses an empty card and a card or (non-empty) ID number that a
-// stored member already has.
-PostingResult addMember(const MemberForm &form);
+// stored member already has (cards and IDs compared without regard to case).
+// When other card-keyed tables still hold the card, reuseCard is asked with
+// their names; false refuses (reason CardKept, no message). A lookup that
+// fails is a failure with its reason, never a duplicate.
+PostingResult addMember(const MemberForm &form, const std::function<bool(const QStringList &)> &reuseCard = {});
+// The question before an add under a card other tables still hold.
+QString reuseCardQuestion(const QString &card, const QStringList &tables);
 // UpdateMember: the row of selCard takes the boxes (the counters, 租況, 押金,
-// 租欠金額, 回饋金 and 編號 stay). Done also when the member has gone meanwhile:
-// nothing is written then.
-PostingResult updateMember(const QString &selCard, const MemberForm &form);
+// 租欠金額, 回饋金 and 編號 stay). With shown (the boxes as the member was
+// shown) only the columns whose box the operator changed are written, so
+// another station's save of other columns stays. Done also when the member
+// has gone meanwhile: nothing is written then.
+PostingResult updateMember(const QString &selCard, const MemberForm &form,
+                           const std::optional<MemberForm> &shown = std::nullopt);
 // Why the member of this card may not be deleted ("" when nothing stands in
 // the way): books still out in the rentals or their history, reservations,
 // books in this station's cart, or the member signed in at this station's
 // counter (counterCard, the card of the counter's member panel).
 QString deleteRefusal(const QString &card, const QString &counterCard);
-// Deletes the member with its own secondary cards and its 點數會員, 包月會員,
-// 折數會員 and 會員入方案 rows, in one transaction. Rentals, history and logs
-// stay.
+// Deletes the member row of the card and the secondary cards (會員副卡) whose
+// 副卡號 is the card, in one transaction. Everything else stays: the class
+// rows (點數會員, 包月會員, 折數會員, 會員入方案), rentals, logs and the
+// secondary cards hung on the member's 編號.
 PostingResult deleteMember(const QString &card);
+// The delete's question, naming the prepaid balances the member still holds
+// (prepaidBalances) before "確定要刪除卡號:<card> ?".
+QString deleteQuestion(const QString &card, const QStringList &balances);
 
 // The five buttons of the editor that staff rights open.
 struct EditorGates {
@@ -101,6 +128,7 @@ EditorGates editorGates(const StaffSessionRecord &staff);
 // Everything the detail panel shows of one member.
 struct VipDetails {
     bool found = false;
+    QString error;       // why the member could not be read ("" when it was, or is not stored)
     QVariantMap member;  // the 客戶資料 row by column name (nulls stay null)
 
     // The member-class line (Label1(24)) and discount end (Label1(32)); an
@@ -129,8 +157,9 @@ QString shownValue(const QVariant &v);
 // The fields the editor's find (Cmbdir) offers, in the order of CounterVip.Keys.
 const QStringList &searchFields();
 // The card of the first member, in stored order, whose field (one of
-// searchFields) holds exactly value; empty when none (or field is another).
-std::optional<QString> findCard(const QString &field, const QString &value);
+// searchFields) holds exactly value; empty when none (or field is another),
+// and then error holds why when the search itself failed.
+std::optional<QString> findCard(const QString &field, const QString &value, QString *error = nullptr);
 
 // The member list: 類別, 卡號, 姓名, 租況, 生日, 租權 of every member by class
 // and card, and what its count labels tell of those rows.

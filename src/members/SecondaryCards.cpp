@@ -58,7 +58,7 @@ PostingResult add(qint64 seq, const CardFields &f)
     Transaction tx;
     {
         Recordset held = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT 副卡號, 姓名 FROM 會員副卡 WHERE 副卡號 = ? ORDER BY %1").arg(kRowId), {f.card});
+            QStringLiteral("SELECT 副卡號, 姓名 FROM 會員副卡 WHERE UPPER(副卡號) = UPPER(?) ORDER BY %1").arg(kRowId), {f.card});
         if (!held.ok())
             return failed(QStringLiteral("副卡新增失敗!!"), held.error());
         if (!held.isEOF())

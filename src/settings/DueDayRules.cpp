@@ -23,7 +23,10 @@ const SettingsFileDef &file()
                                    {"停租", "超過N天未還停租"}, {"次新", "是否次新書"}};
         for (const auto &f : fields) {
             const QString column = QString::fromUtf8(f[0]);
-            d.fields << SettingsField{column, QString::fromUtf8(f[1]), fieldKindOf(table().column(column)->type), {}, {}, {}};
+            // An empty 次新 reads 0, as the start of day sets it: a null one would never match.
+            const QVariant empty = column == QStringLiteral("次新") ? QVariant(qint64(0)) : QVariant();
+            d.fields << SettingsField{column, QString::fromUtf8(f[1]), fieldKindOf(table().column(column)->type), {}, {}, {},
+                                      false, empty};
         }
         d.dashes = 137;
         d.questionTitle = QStringLiteral("將天數設定匯入系統資料庫");

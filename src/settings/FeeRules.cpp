@@ -28,7 +28,10 @@ const SettingsFileDef &file()
             {"次外租", "次外租"}, {"次逾期", "次逾期"}, {"次損毀", "次損毀"}, {"預繳金額", "預繳金額"}};
         for (const auto &f : fields) {
             const QString column = QString::fromUtf8(f[0]);
-            d.fields << SettingsField{column, QString::fromUtf8(f[1]), fieldKindOf(table().column(column)->type), {}, {}, {}};
+            const FieldKind kind = fieldKindOf(table().column(column)->type);
+            // An empty fee would price rentals at nothing: a file that leaves one out is refused.
+            const bool fee = kind == FieldKind::Money;
+            d.fields << SettingsField{column, QString::fromUtf8(f[1]), kind, {}, {}, {}, fee, {}};
         }
         d.dashes = 137;
         d.questionTitle = QStringLiteral("將租書設定匯入系統資料庫");

@@ -4,13 +4,14 @@
 #include "controls/GradPanel.h"
 #include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/NumberBoxes.h"
 #include "core/Msg.h"
 #include "core/NumberText.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "settings/CumulativeRules.h"
 #include "settings/RuleEditorParts.h"
-#include "settings/SettingsTextFile.h"
+#include "settings/SettingsTextFileUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,13 +28,13 @@ REGISTER_WINDOW(Frm_bk_addday);
 
 namespace {
 
-struct NumberBox {
+struct WholeBox {
     size_t index;
     const char *column;
     const char *label;  // named in the message when the box holds no whole number
 };
 // In the order the boxes stand on the window.
-const NumberBox kNumberBoxes[] = {{0, "書數", "累加書數"}, {5, "書止", "書數止"},  {1, "限還", "限還天數"},
+const WholeBox kNumberBoxes[] = {{0, "書數", "累加書數"}, {5, "書止", "書數止"},  {1, "限還", "限還天數"},
                                   {2, "書箱", "限還書箱"}, {3, "次數", "續租次數"}, {4, "停租", "逾期超過天數"}};
 const char *const kFlagColumns[3] = {"新書", "舊書", "續租"};
 
@@ -221,7 +222,7 @@ void Frm_bk_addday::LView_ItemClick(QTreeWidgetItem *item)
         return;
     }
     Cmba->setCurrentText(rs.text(QStringLiteral("會員類別")));
-    for (const NumberBox &b : kNumberBoxes)
+    for (const WholeBox &b : kNumberBoxes)
         Txt[b.index]->setText(fieldText(rs.value(QString::fromUtf8(b.column))));
     for (size_t i = 0; i < Chk.size(); ++i) {
         const QVariant v = rs.value(QString::fromUtf8(kFlagColumns[i]));
@@ -245,16 +246,14 @@ bool Frm_bk_addday::writeRule(qint64 rowId)
         say(QStringLiteral("請先指定(選取)要累加的書籍類別"), this);
         return false;
     }
+    QList<NumberBoxes::Field> numbers;
+    for (const WholeBox &b : kNumberBoxes)
+        numbers << NumberBoxes::Field{Txt[b.index], QString::fromUtf8(b.label), NumberBox::Kind::Whole, false};
+    if (!NumberBoxes::hold(numbers, this))
+        return false;
     QHash<QString, QString> texts;
-    for (const NumberBox &b : kNumberBoxes) {
-        const QString typed = Txt[b.index]->text().trimmed();
-        if (!NumberText::wholeNumber(typed)) {
-            say(QStringLiteral("〔%1〕請輸入整數!!").arg(QString::fromUtf8(b.label)), this);
-            Txt[b.index]->setFocus();
-            return false;
-        }
-        texts.insert(QString::fromUtf8(b.column), typed);
-    }
+    for (const WholeBox &b : kNumberBoxes)
+        texts.insert(QString::fromUtf8(b.column), Txt[b.index]->text().trimmed());
     texts.insert(QStringLiteral("會員類別"), Cmba->currentText());
     texts.insert(QStringLiteral("書籍類別"), categories);
     for (size_t i = 0; i < Chk.size(); ++i)

@@ -4,6 +4,7 @@
 #include "controls/GradPanel.h"
 #include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/NumberBoxes.h"
 #include "core/Msg.h"
 #include "core/NumberText.h"
 #include "ui/WindowRegistry.h"
@@ -12,7 +13,7 @@
 #include "settings/FeeRules.h"
 #include "settings/RuleBulkChange.h"
 #include "settings/RuleEditorParts.h"
-#include "settings/SettingsTextFile.h"
+#include "settings/SettingsTextFileUi.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -394,6 +395,24 @@ void Frm_bk_setco::ClearRuleFields()
     Chk->setChecked(true);
 }
 
+bool Frm_bk_setco::numberBoxesHold()
+{
+    // Each box captioned by its list header; a money column takes an amount.
+    QList<NumberBoxes::Field> fields;
+    for (int i = 1; i < 24; ++i) {
+        const QString column = QString::fromUtf8(kBoxColumns[i]);
+        QString caption = column;
+        for (const ListColumn &c : kListColumns)
+            if (column == QString::fromUtf8(c.column))
+                caption = QString::fromUtf8(c.header);
+        const bool money = FeeRules::table().column(column)->type == ColType::Money;
+        // 預繳金額 stays empty for a rule of no prepaid amount.
+        fields << NumberBoxes::Field{Txt[size_t(i)], caption, money ? NumberBox::Kind::Amount : NumberBox::Kind::Whole,
+                                     i == 23};
+    }
+    return NumberBoxes::hold(fields, this);
+}
+
 bool Frm_bk_setco::nextNewDaysValid()
 {
     const auto from = NumberText::wholeNumber(Txt[16]->text());
@@ -418,14 +437,14 @@ bool Frm_bk_setco::saveRule(qint64 rowId)
 
 void Frm_bk_setco::AddRule()
 {
-    if (!nextNewDaysValid())
+    if (!numberBoxesHold() || !nextNewDaysValid())
         return;
     saveRule(-1);
 }
 
 void Frm_bk_setco::ModifyRule()
 {
-    if (!nextNewDaysValid())
+    if (!numberBoxesHold() || !nextNewDaysValid())
         return;
     saveRule(Bar->pickedRowId());
 }

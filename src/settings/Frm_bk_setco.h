@@ -83,6 +83,7 @@ public:
 private:
     void buildCalculator(QWidget *page);
     void buildRuleTools(QWidget *page);
+    bool numberBoxesHold();  // every number box holds a number, or the first that does not is refused
     bool nextNewDaysValid();
     bool saveRule(qint64 rowId);
 };

@@ -3,13 +3,14 @@
 #include "controls/GlossButton.h"
 #include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/NumberBoxes.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "settings/DueDayRules.h"
 #include "settings/RuleBulkChange.h"
 #include "settings/RuleEditorParts.h"
-#include "settings/SettingsTextFile.h"
+#include "settings/SettingsTextFileUi.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -289,6 +290,11 @@ void Frm_bk_sethome::ClearRuleInputs()
 
 bool Frm_bk_sethome::saveRule(qint64 rowId)
 {
+    QList<NumberBoxes::Field> numbers;
+    for (size_t i = 1; i < Txt.size(); ++i)
+        numbers << NumberBoxes::Field{Txt[i], QString::fromUtf8(kBoxColumns[i]), NumberBox::Kind::Whole, false};
+    if (!NumberBoxes::hold(numbers, this))
+        return false;
     QHash<QString, QString> texts;
     for (size_t i = 0; i < Txt.size(); ++i)
         texts.insert(QString::fromUtf8(kBoxColumns[i]), Txt[i]->text());

@@ -1,5 +1,6 @@
 #include "settings/NewToOldReport.h"
 
+#include "core/Money.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "io/ShopFolder.h"
@@ -24,7 +25,8 @@ QString bookLine(const QVariantList &b)
     return QStringLiteral("建檔日期:") + (created.isValid() ? shortDate(created) : fieldText(b.value(0)))
         + QStringLiteral(" 類別:") + fieldText(b.value(1)) + QStringLiteral(" 櫃位:") + fieldText(b.value(2))
         + QStringLiteral(" 國際書碼:") + fieldText(b.value(3)) + QStringLiteral(" 書名:") + fieldText(b.value(4))
-        + QStringLiteral(" 集數:") + fieldText(b.value(5)) + statusText(b.value(6));
+        + QStringLiteral(" 集數:") + (b.value(5).isNull() ? fieldText(b.value(5)) : Money::fromColumn(b.value(5)).text())
+        + statusText(b.value(6));
 }
 
 }  // namespace

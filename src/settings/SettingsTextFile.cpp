@@ -1,7 +1,6 @@
 #include "settings/SettingsTextFile.h"
 
 #include "db/QueryFacade.h"
-#include "core/Msg.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
@@ -11,6 +10,7 @@
 #include "db/Transaction.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QTime>
 
@@ -158,8 +158,15 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
             }
             if (field.fromFile)
                 piece = field.fromFile(piece);
+            const bool empty = field.kind != FieldKind::Text && piece.trimmed().isEmpty();
+            if (empty && !field.required && !field.emptyValue.isNull()) {
+                row << field.emptyValue;
+                continue;
+            }
             bool ok = false;
             const QVariant v = fieldValue(field.kind, piece, &ok);
+            if (empty && field.required)
+                ok = false;
             if (!ok)
                 return fault(QStringLiteral("第%1個欄位〔%2〕應為%3,卻是「%4」")
                                  .arg(f + 1)
@@ -167,6 +174,10 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
             row << v;
         }
         p.rows << row;
+    }
+    if (p.rows.isEmpty()) {
+        p.error = QStringLiteral("檔案中沒有任何設定資料(只有備註行或空白行).");
+        return p;
     }
     p.ok = true;
     return p;
@@ -217,43 +228,26 @@ bool importFile(const SettingsFileDef &def, const QString &path, qint64 *rows, Q
     return true;
 }
 
-bool runExport(const SettingsFileDef &def, QWidget *parent)
+PostingResult exportAndOpen(const SettingsFileDef &def)
 {
     QString path, error;
-    if (!exportTable(def, &path, &error)) {
-        Msg::show(def.fileName + QStringLiteral(" 匯出失敗:") + error, Msg::NoIcon, {}, Msg::Ok, parent);
-        return false;
-    }
-    if (!Shell::openInTextEditor(path)) {
-        Msg::show(QStringLiteral("已匯出 ") + path + QStringLiteral(",但無法開啟文字編輯器."), Msg::NoIcon, {}, Msg::Ok,
-                  parent);
-        return false;
-    }
-    return true;
+    if (!exportTable(def, &path, &error))
+        return PostingResult::failure(def.fileName + QStringLiteral(" 匯出失敗:") + error);
+    if (!Shell::openInTextEditor(path))
+        return PostingResult::failure(QStringLiteral("已匯出 ") + path + QStringLiteral(",但無法開啟文字編輯器."));
+    return PostingResult::success();
 }
 
-bool runImport(const SettingsFileDef &def, QWidget *parent, const std::function<void()> &reload)
+PostingResult importChosen(const SettingsFileDef &def, const QString &path)
 {
-    if (Msg::show(def.questionLines.join(QLatin1Char('\n')), Msg::NoIcon, def.questionTitle, Msg::YesNo, parent)
-        != Msg::AnsYes)
-        return false;
-    const QString path = Shell::getOpenFileName(parent, def.questionTitle, ShopFolder::path(), def.dialogFilter);
-    if (path.isEmpty())
-        return false;
-    if (!nameMatches(def, path)) {
-        Msg::show(def.wrongFileMessage, Msg::NoIcon, {}, Msg::Ok, parent);
-        return false;
-    }
+    const QString chosen = QDir::toNativeSeparators(path);
+    if (!nameMatches(def, path))
+        return PostingResult::refusal(def.wrongFileMessage + QLatin1Char('\n') + chosen);
+    qint64 rows = 0;
     QString error;
-    if (!importFile(def, path, nullptr, &error)) {
-        Msg::show(def.fileName + QStringLiteral(" 無法匯入,原本設定未變更.\n") + error, Msg::NoIcon, {}, Msg::Ok,
-                  parent);
-        return false;
-    }
-    Msg::show(def.successMessage, Msg::NoIcon, {}, Msg::Ok, parent);
-    if (reload)
-        reload();
-    return true;
+    if (!importFile(def, path, &rows, &error))
+        return PostingResult::failure(chosen + QStringLiteral(" 無法匯入,原本設定未變更.\n") + error);
+    return PostingResult::success(def.successMessage + QLatin1Char('\n') + chosen, rows);
 }
 
 }  // namespace SettingsTextFile

@@ -13,8 +13,13 @@
 //
 // The import reads and checks the whole file first and reports the first bad
 // line with its number; only then are all rows replaced in one transaction,
-// so a bad file leaves the table as it was.
+// so a bad file leaves the table as it was. A file without a single rule line
+// is refused: an empty table is never what the shop meant to load.
+//
+// The engine half here shows nothing; the window's buttons run
+// SettingsTextFileUi.
 
+#include "db/PostingResult.h"
 #include "db/Schema.h"
 #include "db/ShopDb.h"
 
@@ -23,8 +28,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-
-class QWidget;
 
 // What a column holds, and so how its text is read.
 enum class FieldKind {
@@ -54,6 +57,10 @@ struct SettingsField {
     // Rewrites the value on the way out and back (a list that holds commas).
     std::function<QString(const QString &)> toFile;
     std::function<QString(const QString &)> fromFile;
+    // An empty number field: refused like any other text that is no number
+    // (a fee), or read as emptyValue (null unless set).
+    bool required = false;
+    QVariant emptyValue;
 };
 
 struct SettingsFileDef {
@@ -96,16 +103,18 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines);
 bool nameMatches(const SettingsFileDef &def, const QString &path);
 
 // Reads, checks and loads a file: the rows replace the table in one
-// transaction, or nothing changes. error tells the line and the fault.
+// transaction, or nothing changes. error tells the line and the fault, or
+// that the file holds no rule line.
 bool importFile(const SettingsFileDef &def, const QString &path, qint64 *rows, QString *error);
 // Replaces every row of the table by these (values in field order), in one transaction.
 SqlResult replaceRows(const SettingsFileDef &def, const QList<QVariantList> &rows);
 
-// The two buttons of a settings window. Export writes the file and opens it in
-// the text editor; a failure is shown instead. Import asks the question, lets
-// the user choose the file and loads it; reload runs after a successful
-// import. Both return true when they did their work.
-bool runExport(const SettingsFileDef &def, QWidget *parent = nullptr);
-bool runImport(const SettingsFileDef &def, QWidget *parent = nullptr, const std::function<void()> &reload = {});
+// The two buttons' work. Export writes the file and opens it in the text
+// editor: done, or failed with the message to show. Import loads a chosen
+// file: refused with the window's wrongFileMessage when its name is not the
+// file's, failed with the line and fault, done with the window's
+// successMessage; every message names the chosen file.
+PostingResult exportAndOpen(const SettingsFileDef &def);
+PostingResult importChosen(const SettingsFileDef &def, const QString &path);
 
 }  // namespace SettingsTextFile

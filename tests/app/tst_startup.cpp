@@ -3,6 +3,7 @@
 #include "TestShop.h"
 
 #include "io/Cini.h"
+#include "io/ReceiptPrinter.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "io/ShopFolder.h"
@@ -147,6 +148,16 @@ private slots:
 
         Cini ini;
         ini.FileName = path;
+        // The receipt printer's section is written with its defaults, as the
+        // README lists it, and the receipt routine reads it so.
+        ini.ApplicationKey = QStringLiteral("printer");
+        QCOMPARE(ini.GetValue(QStringLiteral("COM1")), QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(ini.GetValue(QStringLiteral("encoding")), QStringLiteral("big5"));
+        QVERIFY(ini.hasValue(QStringLiteral("flow")));
+        QCOMPARE(PrinterMod::comDevicePath(1), QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(PrinterMod::serialHandshake(PrinterMod::ReceiptKind::Rental), PrinterMod::Handshake::None);
+        QCOMPARE(PrinterMod::serialHandshake(PrinterMod::ReceiptKind::Booth), PrinterMod::Handshake::RtsCts);
+
         ini.ApplicationKey = QStringLiteral("accounts");
         QVERIFY(ini.SetValue(QStringLiteral("developer"), QStringLiteral("0")));
         QVERIFY(ini.SetValue(QStringLiteral("demo_password"), QStringLiteral("OTHER1")));

@@ -362,11 +362,11 @@ private slots:
                                        "('B1', '李小華', NULL)")));
         QVERIFY(ExecSql(QStringLiteral(
             "INSERT INTO 書籍預約 (卡號, 會員類別, 書名, 集數, 數量, 次數, 預約日期, 預約期限) VALUES "
-            "('B2', '點數', '海賊', 5, 1, 1, '2024-06-01 10:00:00', '2024-06-10'), "
-            "('B1', '零租', '火影', 2, 1, 1, '2024-06-02 11:00:00', '2024-06-12'), "
-            "('B1', '零租', '過期', 1, 1, 1, '2024-05-01 11:00:00', '2024-06-09'), "
-            "('B1', '零租', '未回', 1, 0, 1, '2024-06-01 11:00:00', '2024-06-12'), "
-            "('B1', '零租', '已通知', 1, 1, 0, '2024-06-01 11:00:00', '2024-06-12')")));
+            "('B2', '點數', '海賊', 500, 1, 1, '2024-06-01 10:00:00', '2024-06-10'), "
+            "('B1', '零租', '火影', 250, 1, 1, '2024-06-02 11:00:00', '2024-06-12'), "
+            "('B1', '零租', '過期', 100, 1, 1, '2024-05-01 11:00:00', '2024-06-09'), "
+            "('B1', '零租', '未回', 100, 0, 1, '2024-06-01 11:00:00', '2024-06-12'), "
+            "('B1', '零租', '已通知', 100, 1, 0, '2024-06-01 11:00:00', '2024-06-12')")));
         QCOMPARE(BookingsBack::count(kToday), 2);
         const QList<BookingsBack::Row> rows = BookingsBack::list(kToday);
         QCOMPARE(rows.size(), 2);
@@ -374,6 +374,7 @@ private slots:
         QCOMPARE(rows.at(0).name, QStringLiteral("李小華"));
         QCOMPARE(rows.at(0).sex, QString());
         QCOMPARE(rows.at(0).title, QStringLiteral("火影"));
+        QCOMPARE(rows.at(0).volume, QStringLiteral("2.5"));  // 集數 in hundredths
         QCOMPARE(rows.at(1).volume, QStringLiteral("5"));
 
         TamrelMDI *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));

@@ -48,7 +48,7 @@ void addLine(const LineSpec &l)
     QVERIFY(ExecSql(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 集數, 日期, 限還日期, 限還書箱, 租金, 續租, 次數, 停租, "
                                    "動作, 租況) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                         .arg(l.table),
-                    {l.card, l.code, QStringLiteral("海賊"), 3, l.rentedOn, l.due,
+                    {l.card, l.code, QStringLiteral("海賊"), Money::whole(3).toColumn(), l.rentedOn, l.due,
                      l.boxDue.isEmpty() ? l.due : l.boxDue, l.rent.toColumn(), l.renew, l.renewals, l.suspendAfter, l.action,
                      l.state}));
 }
@@ -86,35 +86,6 @@ private slots:
         Clock::set(QDateTime(kToday, QTime(9, 0)));
     }
     void cleanupTestCase() { shop.reset(); }
-
-    void overdueCardsAreFoundThroughTheDueDateIndex_data()
-    {
-        QTest::addColumn<QString>("table");
-        QTest::newRow("rentals") << "外租內閱";
-        QTest::newRow("rental history") << "外租內閱歷史";
-    }
-    void overdueCardsAreFoundThroughTheDueDateIndex()
-    {
-        if (shopDb().backend() != Backend::SQLite)
-            QSKIP("the query plan is read on SQLite");
-        QFETCH(QString, table);
-        QSqlQuery plan(shopDb().connection());
-        QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + OverdueRun::overdueCardsQuery(table)));
-        plan.addBindValue(QStringLiteral("已租"));
-        plan.addBindValue(Clock::dateText(kToday));
-        QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
-        QStringList steps;
-        while (plan.next())
-            steps << plan.value(QStringLiteral("detail")).toString();
-        const QString all = steps.join(QStringLiteral(" | "));
-        QVERIFY2(!steps.isEmpty(), "no plan");
-        for (const QString &step : steps)
-            QVERIFY2(step != QStringLiteral("SCAN ") + table && !step.startsWith(QStringLiteral("SCAN ") + table + QLatin1Char(' ')),
-                     qPrintable(all));
-        QVERIFY2(all.contains(QStringLiteral("SEARCH ") + table + QStringLiteral(" USING INDEX"))
-                     && all.contains(QStringLiteral("限還日期<?")),
-                 qPrintable(all));
-    }
 
     void suspension_data()
     {

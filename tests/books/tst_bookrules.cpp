@@ -101,6 +101,64 @@ private slots:
         QTEST(cost, "costAfter");
     }
 
+    // 集數 and 定價 are stored as money (hundredths), fractions kept.
+    void volumeAndPriceKeepFractions_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << "7" << qint64(700) << "7";
+        QTest::newRow("half volume") << "2.5" << qint64(250) << "2.5";
+        QTest::newRow("price with cents") << "99.5" << qint64(9950) << "99.5";
+        QTest::newRow("blanks around") << " 12.25 " << qint64(1225) << "12.25";
+        QTest::newRow("past the hundredths, to even") << "0.625" << qint64(62) << "0.62";
+        QTest::newRow("empty") << "" << qint64(0) << "0";
+        QTest::newRow("leading number of a text") << "12.5x" << qint64(1250) << "12.5";
+        QTest::newRow("no number") << "abc" << qint64(0) << "0";
+    }
+    void volumeAndPriceKeepFractions()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        BookBoxes b;
+        b.Txt[10] = typed;
+        b.Txt[11] = typed;
+        b.Txt[12] = QStringLiteral("2");
+        b.Txt[19] = QStringLiteral("80");
+        const auto cols = b.bookColumns();
+        QCOMPARE(column(cols, QStringLiteral("集數")), QVariant(stored));
+        QCOMPARE(column(cols, QStringLiteral("定價")), QVariant(stored));
+        QList<QPair<QString, QVariant>> stock;
+        QVERIFY(b.stockRecord(&stock));
+        QCOMPARE(column(stock, QStringLiteral("集數")), QVariant(stored));
+        QCOMPARE(column(stock, QStringLiteral("定價")), QVariant(stored));
+        QCOMPARE(column(stock, QStringLiteral("合計")), QVariant(qint64(160)));
+        QTEST(Money::fromColumn(stored).text(), "shown");
+    }
+
+    // What a change writes: the columns that differ from the boxes as loaded,
+    // with 異動 when any does.
+    void changedColumns()
+    {
+        StaffSession.StaffName = QStringLiteral("小明");
+        BookBoxes loaded;
+        loaded.Txt[0] = QStringLiteral("2025-01-02");
+        loaded.Txt[5] = QStringLiteral("書");
+        loaded.Txt[10] = QStringLiteral("2.5");
+        BookBoxes now = loaded;
+        QVERIFY(now.changedBookColumns(loaded).isEmpty());
+        now.Txt[10] = QStringLiteral("2.50");  // the same volume
+        QVERIFY(now.changedBookColumns(loaded).isEmpty());
+        now.Txt[5] = QStringLiteral("書二");
+        now.Chkend = true;
+        const auto cols = now.changedBookColumns(loaded);
+        QCOMPARE(cols.size(), 3);
+        QCOMPARE(column(cols, QStringLiteral("書名")), QVariant(QStringLiteral("書二")));
+        QCOMPARE(column(cols, QStringLiteral("完篇")), QVariant(qint64(1)));
+        QCOMPARE(column(cols, QStringLiteral("異動")), QVariant(QStringLiteral("小明")));
+        StaffSession.clear();
+    }
+
     void saveColumns()
     {
         Clock::set(QDateTime(QDate(2025, 3, 4), QTime(10, 0)));
@@ -119,7 +177,7 @@ private slots:
         QCOMPARE(column(cols, QStringLiteral("建檔日期")), QVariant(QStringLiteral("2025-03-04")));
         QCOMPARE(column(cols, QStringLiteral("國際書碼")), QVariant(QStringLiteral("978X")));
         QCOMPARE(column(cols, QStringLiteral("書名")), QVariant(QStringLiteral("書")));
-        QCOMPARE(column(cols, QStringLiteral("集數")), QVariant(qint64(12)));
+        QCOMPARE(column(cols, QStringLiteral("集數")), QVariant(qint64(1200)));  // hundredths
         QCOMPARE(column(cols, QStringLiteral("借出")), QVariant(qint64(-1)));
         QCOMPARE(column(cols, QStringLiteral("時間")), QVariant(QStringLiteral(" 22:00:00")));
         QCOMPARE(column(cols, QStringLiteral("備註")), QVariant(QStringLiteral(" 備 ")));

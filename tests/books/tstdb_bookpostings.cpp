@@ -104,8 +104,8 @@ private slots:
         QVERIFY(insertBook(b, true).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = '9789570001'")), 1);
         QCOMPARE(value(QStringLiteral("SELECT 異動 FROM 店內書籍")).toString(), QStringLiteral("店員甲"));
-        // The book row keeps the price the box showed; the stock-in row computes it.
-        QCOMPARE(value(QStringLiteral("SELECT 進價金額 FROM 店內書籍")).toLongLong(), 0);
+        // The price is computed first: the book row holds what the stock-in row holds.
+        QCOMPARE(value(QStringLiteral("SELECT 進價金額 FROM 店內書籍")).toLongLong(), 120);
         Recordset in = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 進書"));
         QCOMPARE(in.RecordCount(), 1);
         QCOMPARE(in.text(QStringLiteral("國際書碼")), QStringLiteral("9789570001"));
@@ -179,6 +179,35 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 0);
         BookBoxes empty = book(QStringLiteral(" "));
         QCOMPARE(updateBook(QStringLiteral("A1"), empty, true).reason, int(EmptyCode));
+    }
+
+    // A change with the boxes as loaded writes only what the operator changed.
+    void changeWritesOnlyTheChangedColumns()
+    {
+        BookBoxes a = book(QStringLiteral("A1"), QStringLiteral("甲"));
+        QVERIFY(insertBook(a, false).done());
+        const BookBoxes loaded = a;
+        StaffSession.StaffName = QStringLiteral("店員乙");
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("UPDATE 店內書籍 SET 定價 = 25050, 庫存 = 7, 異動 = '別站' WHERE 國際書碼 = 'A1'")));
+
+        BookBoxes changed = loaded;
+        changed.Txt[5] = QStringLiteral("甲改");
+        QVERIFY(updateBook(QStringLiteral("A1"), changed, false, &loaded).done());
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), QStringLiteral("甲改"));
+        QCOMPARE(value(QStringLiteral("SELECT 定價 FROM 店內書籍")).toLongLong(), 25050);
+        QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 店內書籍")).toLongLong(), 7);
+        QCOMPARE(value(QStringLiteral("SELECT 異動 FROM 店內書籍")).toString(), QStringLiteral("店員乙"));
+
+        // Nothing changed: the row stays as it is.
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("UPDATE 店內書籍 SET 異動 = '別站'")));
+        BookBoxes same = changed;
+        QVERIFY(updateBook(QStringLiteral("A1"), same, false, &changed).done());
+        QCOMPARE(value(QStringLiteral("SELECT 異動 FROM 店內書籍")).toString(), QStringLiteral("別站"));
+        // The stock-in record computes the price: a change the row takes too.
+        QVERIFY(updateBook(QStringLiteral("A1"), same, true, &changed).done());
+        QCOMPARE(value(QStringLiteral("SELECT 進價金額 FROM 店內書籍")).toLongLong(), 120);
+        QCOMPARE(value(QStringLiteral("SELECT 定價 FROM 店內書籍")).toLongLong(), 25050);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 1);
     }
 
     void changedCodeMovesTheBookUnlessTaken()

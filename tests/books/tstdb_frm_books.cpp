@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -77,7 +80,7 @@ class TestFrmBooks : public QObject {
     {
         QVERIFY(MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 集數, 庫存, 進價金額, 年禁, 時間) "
-                           "VALUES ('2025-01-01', ?, ?, ?, 1, 1, 50, 1, '9:05:00')"),
+                           "VALUES ('2025-01-01', ?, ?, ?, 100, 1, 50, 1, '9:05:00')"),
             {code, category, title}));
     }
 
@@ -175,11 +178,54 @@ private slots:
         w->setText(2, QString());
         emit w->CMDBut[4]->Click();
         QCOMPARE(lastMessage(), QStringLiteral("提示:書類=空值,請調整!!"));
-        QCOMPARE(value(QStringLiteral("SELECT 集數 FROM 店內書籍 WHERE 國際書碼 = '9789570002'")).toLongLong(), 8);
+        QCOMPARE(value(QStringLiteral("SELECT 集數 FROM 店內書籍 WHERE 國際書碼 = '9789570002'")).toLongLong(), 800);
 
         w->setText(1, QStringLiteral("   "));
         emit w->CMDBut[4]->Click();
         QCOMPARE(lastMessage(), QStringLiteral("國際書碼不可空白!!"));
+    }
+
+    void numberBoxesWithoutANumberAreRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("定價 letters around digits") << 11 << "abc12x" << "定價必須是數字!!";
+        QTest::newRow("定價 trailing letters") << 11 << "12x" << "定價必須是數字!!";
+        QTest::newRow("集數 empty") << 10 << "" << "集數必須是數字!!";
+        QTest::newRow("庫存量 fraction") << 12 << "1.5" << "庫存量必須是整數!!";
+        QTest::newRow("內閱租金 letters") << 22 << "五元" << "內閱租金必須是數字!!";
+    }
+    void numberBoxesWithoutANumberAreRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        addBook(QStringLiteral("9789570009"), QStringLiteral("航海"));
+        openEditor();
+        for (const bool adding : {true, false}) {
+            Msg::history().clear();
+            if (adding) {
+                emit w->CMDBut[0]->Click();
+                w->setText(1, QStringLiteral("9789570001"));
+                w->setText(2, QStringLiteral("漫畫"));
+                w->setText(5, QStringLiteral("海賊"));
+            } else {
+                w->setText(1, QStringLiteral("9789570009"));
+                emit w->Cmdfind[0]->clicked();
+                QCOMPARE(w->SelBkIsbn, QStringLiteral("9789570009"));
+                emit w->CMDBut[1]->Click();
+                w->setText(5, QStringLiteral("海賊"));
+            }
+            w->setText(box, typed);
+            emit w->CMDBut[4]->Click();
+            QTEST(lastMessage(), "message");
+            QCOMPARE(Msg::history().size(), 1);
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")).toLongLong(), 1);
+            QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), QStringLiteral("航海"));
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 進書")).toLongLong(), 0);
+            QCOMPARE(w->text(box), typed);  // kept for the correction
+            emit w->CMDBut[5]->Click();
+        }
     }
 
     void findChangeAndCancel()
@@ -296,6 +342,119 @@ private slots:
         QCOMPARE(w->text(4), QStringLiteral("AB000000001"));
         QCOMPARE(w->SelBkIsbn, QString());
         QCOMPARE(visibleButtons(), QStringLiteral("0,1,2,3,6"));
+    }
+
+    // Station B changes the book while station A has it open: A's save writes
+    // only the boxes A changed, so B's change stays.
+    void aSaveKeepsAnotherStationsChange()
+    {
+        addBook(QStringLiteral("A1"), QStringLiteral("甲"));
+        openEditor();
+        w->setText(1, QStringLiteral("A1"));
+        w->Cmdfind_Click(0);
+        w->CMDBut_Click(1);
+        w->Chktoinbks->setChecked(false);
+        {
+            QSqlDatabase other = ShopDb::addConnection(shopDb().config(), QStringLiteral("station-2"));
+            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            QSqlQuery q(other);
+            QVERIFY(q.prepare(QStringLiteral("UPDATE 店內書籍 SET 作者 = ?, 櫃位 = ? WHERE 國際書碼 = ?")));
+            q.addBindValue(QStringLiteral("乙作者"));
+            q.addBindValue(QStringLiteral("B9"));
+            q.addBindValue(QStringLiteral("A1"));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            q.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
+        w->setText(5, QStringLiteral("甲改"));
+        w->CMDBut_Click(4);
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toString(), QStringLiteral("甲改"));
+        QCOMPARE(value(QStringLiteral("SELECT 作者 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toString(), QStringLiteral("乙作者"));
+        QCOMPARE(value(QStringLiteral("SELECT 櫃位 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toString(), QStringLiteral("B9"));
+        QCOMPARE(value(QStringLiteral("SELECT 異動 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toString(), QStringLiteral("店員甲"));
+        // The editor shows the book as stored, and a second save keeps both changes.
+        QCOMPARE(w->text(7), QStringLiteral("乙作者"));
+        w->setText(3, QStringLiteral("C3"));
+        w->CMDBut_Click(4);
+        QCOMPARE(value(QStringLiteral("SELECT 櫃位 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toString(), QStringLiteral("C3"));
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toString(), QStringLiteral("甲改"));
+    }
+
+    // The purchase price the editor shows after a save with a stock-in record
+    // is the one the book row holds, and a reload shows it again.
+    void theShownPurchasePriceIsStored()
+    {
+        addBook(QStringLiteral("A1"), QStringLiteral("甲"));
+        openEditor();
+        w->setText(1, QStringLiteral("A1"));
+        w->Cmdfind_Click(0);
+        w->CMDBut_Click(1);
+        w->setText(11, QStringLiteral("200"));
+        w->setText(18, QStringLiteral("100"));
+        w->setText(18, QStringLiteral("60"));
+        w->setText(19, QStringLiteral("0"));  // typed over: the save computes it again
+        w->CMDBut_Click(4);
+        QCOMPARE(w->text(19), QStringLiteral("120"));
+        QCOMPARE(value(QStringLiteral("SELECT 進價金額 FROM 店內書籍 WHERE 國際書碼 = 'A1'")).toLongLong(), 120);
+        QCOMPARE(value(QStringLiteral("SELECT 單價 FROM 進書 WHERE 國際書碼 = 'A1'")).toLongLong(), 120);
+        w->setText(19, QString());
+        w->Cmdfind_Click(0);
+        QCOMPARE(w->text(19), QStringLiteral("120"));
+    }
+
+    // 集數 2.5 and 定價 99.5 are stored with their fractions and shown again.
+    void fractionsAreKept()
+    {
+        openEditor();
+        w->CMDBut_Click(0);
+        w->setText(1, QStringLiteral("978"));
+        w->setText(5, QStringLiteral("外傳"));
+        w->setText(10, QStringLiteral("2.5"));
+        w->setText(11, QStringLiteral("99.5"));
+        w->setText(18, QStringLiteral("80"));
+        w->CMDBut_Click(4);
+        QCOMPARE(w->Label2->text(), QStringLiteral("外傳 第2.5集〔新增-儲存〕成功!!"));
+        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = '978'"));
+        QCOMPARE(rs.money(QStringLiteral("集數")).text(), QStringLiteral("2.5"));
+        QCOMPARE(rs.money(QStringLiteral("定價")).text(), QStringLiteral("99.5"));
+        QCOMPARE(rs.integer(QStringLiteral("進價金額")), 80);  // 79.6 to the nearest
+        Recordset in = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 進書 WHERE 國際書碼 = '978'"));
+        QCOMPARE(in.money(QStringLiteral("集數")).text(), QStringLiteral("2.5"));
+        QCOMPARE(in.money(QStringLiteral("定價")).text(), QStringLiteral("99.5"));
+
+        w->setText(10, QString());
+        w->setText(11, QString());
+        w->Cmdfind_Click(0);
+        QCOMPARE(w->text(10), QStringLiteral("2.5"));
+        QCOMPARE(w->text(11), QStringLiteral("99.5"));
+        w->ListBksByClass();
+        QCOMPARE(w->HFGrid->TextMatrix(1, 3), QStringLiteral("2.5"));
+        // 加1集 goes on from the fraction.
+        emit w->CBKBut->Click();
+        QCOMPARE(w->text(10), QStringLiteral("3.5"));
+    }
+
+    // After a delete the list on show loses the book and the status says so.
+    void aDeleteRefreshesTheListAndStatus()
+    {
+        addBook(QStringLiteral("A1"), QStringLiteral("甲"));
+        addBook(QStringLiteral("B1"), QStringLiteral("乙"));
+        openEditor();
+        w->ListBksByClass();
+        QCOMPARE(w->HFGrid->Rows(), 3);
+        w->setText(1, QStringLiteral("B1"));
+        w->Cmdfind_Click(0);
+        w->CMDBut_Click(1);
+        w->CMDBut_Click(4);
+        QCOMPARE(w->Label2->text(), QStringLiteral("乙 第1集〔修改-儲存〕成功!!"));
+        w->CMDBut_Click(5);
+        answerAll(Msg::AnsYes);
+        w->CMDBut_Click(2);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")).toLongLong(), 1);
+        QCOMPARE(w->Label2->text(), QStringLiteral("乙 第1集〔刪除〕成功!!"));
+        QCOMPARE(w->HFGrid->Rows(), 2);
+        QCOMPARE(w->HFGrid->TextMatrix(1, 4), QStringLiteral("A1"));
     }
 
     void clearFieldsKeepsTheLendingFields()

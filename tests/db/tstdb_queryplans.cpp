@@ -2,6 +2,7 @@
 // SQLite's query plan, no step reads a rental table or the catalogue whole.
 #include "TestShop.h"
 
+#include "app/OverdueRun.h"
 #include "app/StartOfDay.h"
 #include "books/BookPostings.h"
 #include "db/Schema.h"
@@ -50,6 +51,12 @@ private slots:
         const QString credit = Schema::indexName(QStringLiteral("外租內閱"), {QStringLiteral("回饋"), QStringLiteral("生效日期")});
         QTest::newRow("matured rebates, every card") << StartOfDay::maturedRebatesQuery(true) << 2 << QStringList{credit};
         QTest::newRow("matured rebates, one card") << StartOfDay::maturedRebatesQuery(false) << 3 << QStringList{};
+        // The overdue run at each login: open lines due before today, without
+        // reading the settled lines of the history.
+        for (const QString &table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")})
+            QTest::addRow("overdue cards in %s", qPrintable(table))
+                << OverdueRun::overdueCardsQuery(table) << 2
+                << QStringList{Schema::indexName(table, {QStringLiteral("租況"), QStringLiteral("限還日期")})};
     }
     void noFullScan()
     {

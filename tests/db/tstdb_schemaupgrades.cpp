@@ -29,20 +29,34 @@ void exec(const QString &sql, const QVariantList &params = {})
         qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
 }
 
-// The tables as the build before versions created them: amounts as REAL
-// (DOUBLE PRECISION on PostgreSQL) with their defaults in 元, the indexes
-// named ix_<table>_<n>, no version table.
-void createPreviousSchema()
+bool wholeUpToVersion1(const QString &table, const QString &column)
+{
+    for (const auto &[t, columns] : SchemaUpgrades::wholeColumnsOfVersion1())
+        if (t == table && columns.contains(column))
+            return true;
+    return false;
+}
+
+// The tables as an earlier build created them, the indexes named
+// ix_<table>_<n>. Version 0, the build before versions: amounts as REAL
+// (DOUBLE PRECISION on PostgreSQL) with their defaults in 元, no version
+// table. Up to version 1: the books' 集數 and 定價 whole numbers.
+void createPreviousSchema(int version = 0)
 {
     const Dialect &d = shopDb().dialect();
     const QString real = TestShop::backend() == Backend::SQLite ? QStringLiteral("REAL")
                                                                 : QStringLiteral("DOUBLE PRECISION");
     for (const TableDef &t : Schema::tables()) {
-        if (t.name == QStringLiteral("資料庫版本"))
+        if (t.name == QStringLiteral("資料庫版本") && version == 0)
             continue;
         QStringList cols{d.rowIdColumnDdl()};
         for (const Column &c : t.columns) {
-            if (c.type != ColType::Money) {
+            if (wholeUpToVersion1(t.name, c.name)) {
+                cols << c.name + QLatin1Char(' ') + d.columnType(ColType::Int) + QStringLiteral(" DEFAULT ")
+                        + QString::number(c.defaultValue.toLongLong() / 100);
+                continue;
+            }
+            if (c.type != ColType::Money || version > 0) {
                 cols << d.columnDdl(c);
                 continue;
             }
@@ -64,6 +78,8 @@ void createPreviousSchema()
                          .arg(++n)
                          .arg(ix.columns.join(QStringLiteral(", "))));
     }
+    if (version > 0)
+        exec(QStringLiteral("INSERT INTO 資料庫版本 (版本) VALUES (?)"), {version});
 }
 
 qint64 indexCount(const QString &table)
@@ -91,8 +107,7 @@ class TestSchemaUpgrades : public QObject {
     std::unique_ptr<TestShop> shop;
     DbConfig config;
 
-    // A database of the previous build holding the amounts 12.5, 0.62 and 3.3.
-    void openPreviousBuildsDatabase()
+    void openBareDatabase()
     {
         QString why;
         bool skip = false;
@@ -107,7 +122,17 @@ class TestSchemaUpgrades : public QObject {
         for (const QString &t : shopDb().connection().tables(QSql::Tables))
             if (!t.startsWith(QStringLiteral("sqlite_")))
                 exec(QStringLiteral("DROP TABLE ") + t);
+    }
+
+    // A database of the build before versions holding the amounts 12.5, 0.62
+    // and 3.3, and a book of volume 3 at 120.
+    void openPreviousBuildsDatabase()
+    {
+        openBareDatabase();
+        if (QTest::currentTestFailed())
+            return;
         createPreviousSchema();
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 集數, 定價) VALUES ('978', 3, 120)"));
 
         exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 內閱, 外租, 逾期, 書低價, 本數) "
                             "VALUES ('點數', '漫畫', 12.5, 0.62, 3.3, NULL, 5)"));
@@ -160,6 +185,8 @@ private slots:
         QCOMPARE(column(QStringLiteral("續租記錄"), QStringLiteral("餘點")), QStringList({"8750"}));
         QCOMPARE(column(QStringLiteral("外租內閱暫存B"), QStringLiteral("定價")), QStringList({"330"}));
         QCOMPARE(column(QStringLiteral("刷書預表"), QStringLiteral("逾期金")), QStringList({"-330"}));
+        QCOMPARE(column(QStringLiteral("店內書籍"), QStringLiteral("集數")), QStringList({"300"}));
+        QCOMPARE(column(QStringLiteral("店內書籍"), QStringLiteral("定價")), QStringList({"12000"}));
         // Read as amounts.
         Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 租書設定"));
         QCOMPARE(rs.money(QStringLiteral("外租")).text(), QStringLiteral("0.62"));
@@ -183,6 +210,52 @@ private slots:
         QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
         QCOMPARE(scalar(QStringLiteral("SELECT 內閱 FROM 租書設定")).toLongLong(), 1250);
         QCOMPARE(column(QStringLiteral("外租內閱"), QStringLiteral("租金")), QStringList({"1250", "1250", "0", "1"}));
+    }
+
+    // A database of version 1: the books' volumes and list prices were whole
+    // numbers and become hundredths, so a fraction typed later is kept.
+    void volumesAndPricesOfVersion1BecomeHundredths()
+    {
+        openBareDatabase();
+        if (QTest::currentTestFailed())
+            return;
+        createPreviousSchema(1);
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 集數, 定價, 進價金額, 庫存) VALUES ('978', 3, 120, 72, 2), "
+                            "('979', NULL, NULL, 0, 1)"));
+        for (const char *table : {"進書", "退書"})
+            exec(QStringLiteral("INSERT INTO %1 (國際書碼, 集數, 定價, 數量, 單價, 合計) VALUES ('978', 3, 120, 2, 72, 144)")
+                     .arg(QString::fromUtf8(table)));
+        // Money columns of version 1 are left alone.
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 租況, 租金) VALUES ('C1', '978', '已租', 1250)"));
+        const qint64 indexes = indexCount(QStringLiteral("店內書籍"));
+
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        bool fresh = true;
+        QCOMPARE(SchemaUpgrades::storedVersion(shopDb(), &fresh, &error), SchemaUpgrades::latestVersion());
+        QCOMPARE(column(QStringLiteral("店內書籍"), QStringLiteral("集數")), QStringList({"300", "null"}));
+        QCOMPARE(column(QStringLiteral("店內書籍"), QStringLiteral("定價")), QStringList({"12000", "null"}));
+        QCOMPARE(column(QStringLiteral("店內書籍"), QStringLiteral("進價金額")), QStringList({"72", "0"}));
+        QCOMPARE(column(QStringLiteral("店內書籍"), QStringLiteral("庫存")), QStringList({"2", "1"}));
+        QCOMPARE(indexCount(QStringLiteral("店內書籍")), indexes);
+        for (const char *table : {"進書", "退書"}) {
+            const QString t = QString::fromUtf8(table);
+            QCOMPARE(column(t, QStringLiteral("集數")), QStringList({"300"}));
+            QCOMPARE(column(t, QStringLiteral("定價")), QStringList({"12000"}));
+            QCOMPARE(column(t, QStringLiteral("合計")), QStringList({"144"}));
+        }
+        QCOMPARE(column(QStringLiteral("外租內閱"), QStringLiteral("租金")), QStringList({"1250"}));
+
+        // A new book defaults to 0 and keeps a half volume.
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼) VALUES ('980')"));
+        exec(QStringLiteral("UPDATE 店內書籍 SET 定價 = ? WHERE 國際書碼 = '979'"), {Money::fromHundredths(9950).toColumn()});
+        QCOMPARE(column(QStringLiteral("店內書籍"), QStringLiteral("集數")), QStringList({"300", "null", "0"}));
+        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = '979'"));
+        QCOMPARE(rs.money(QStringLiteral("定價")).text(), QStringLiteral("99.5"));
+        // Sorted as numbers.
+        QCOMPARE(scalar(QStringLiteral("SELECT 國際書碼 FROM 店內書籍 ORDER BY 定價 DESC") + shopDb().dialect().limit(1))
+                     .toString(),
+                 QStringLiteral("978"));
     }
 
     void aFailedStepLeavesTheDatabaseAsItWas()

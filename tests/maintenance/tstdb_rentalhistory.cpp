@@ -10,6 +10,8 @@
 #include "maintenance/Frm_db_clear.h"
 #include "maintenance/RentalHistory.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -222,6 +224,28 @@ private slots:
         QVERIFY(Session::exitWork());
         QVERIFY(Msg::history().isEmpty());
         QCOMPARE(ExitAllowed, 1);
+    }
+
+    // The database gone at the exit: the clerk is told the rentals stay where
+    // they are and why, instead of an exit that says nothing.
+    void exitWithTheDatabaseGoneSaysWhy()
+    {
+        if (TestShop::backend() != Backend::SQLite)
+            QSKIP("the lost database is staged with the SQLite file");
+        addFixture();
+        const QFileInfo file(shopDb().config().sqliteFile);
+        const QString moved = file.absolutePath() + QStringLiteral("-gone");
+        QSqlDatabase::database(QStringLiteral("shop"), false).close();
+        QVERIFY(QDir().rename(file.absolutePath(), moved));
+        ExitAllowed = 0;
+        QVERIFY(!Session::exitWork());
+        QCOMPARE(ExitAllowed, 1);
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY2(Msg::history().at(0).text.startsWith(
+                     QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n無法連接商店資料庫: ")),
+                 qPrintable(Msg::history().at(0).text));
+        QVERIFY(QDir().rename(moved, file.absolutePath()));
+        QCOMPARE(codes(QStringLiteral("外租內閱")).size(), moving().size() + staying().size());
     }
 
     void moveWindow()

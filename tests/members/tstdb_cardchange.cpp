@@ -184,6 +184,28 @@ private slots:
                  QStringLiteral("舊卡號:OLD001 不存在,無法轉卡"));
     }
 
+    // The new card compares with the stored members as the member add does:
+    // "case2" is taken when "CASE2" is stored, by the check and by the change.
+    void newCardComparesWithoutCase_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("lower typed") << "CASE2" << "case2";
+        QTest::newRow("upper typed") << "case2" << "CASE2";
+        QTest::newRow("mixed") << "Case2" << "cASE2";
+    }
+    void newCardComparesWithoutCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        member(kOld, QStringLiteral("舊卡會員"));
+        member(stored, QStringLiteral("已有"));
+        QCOMPARE(CardChange::entryRefusal(kOld, typed), QStringLiteral("新卡號:") + typed + QStringLiteral(" 已存在,無法轉卡"));
+        const CardChange::Result r = CardChange::change(kOld, typed);
+        QVERIFY(r.failed());
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 = ?"), {kOld}).toLongLong(), 1);
+    }
+
     // A statement that fails at any step, the removal of the old rows and
     // the steps after it included, leaves every table as it was.
     void failureLeavesEverything_data()

@@ -15,6 +15,8 @@
 #include "members/Frm_user_add.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,7 +255,8 @@ private slots:
         QCOMPARE(w->Txtpjt[2]->text(), QStringLiteral("2026-12-31"));
         QCOMPARE(w->Txtpjt[3]->text(), QStringLiteral("80"));
         QCOMPARE(w->text(3), QStringLiteral("N"));
-        QCOMPARE(w->text(0), QStringLiteral("2026-01-05"));
+        // The stored date shows as the cleared editor shows today.
+        QCOMPARE(w->text(0), QStringLiteral("01-05-2026"));
         QCOMPARE(w->text(18), QStringLiteral("1"));
         QVERIFY(w->Chk->isChecked());
         QVERIFY(w->Chk18->isChecked());
@@ -342,6 +345,42 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("請先指定(選取)要修改的資料項!!"));
     }
 
+    void numberBoxesWithoutANumberAreRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("限租本數 letters") << 19 << "abc" << "限租本數必須是整數!!";
+        QTest::newRow("新書限本 empty") << 32 << "" << "新書限本必須是整數!!";
+        QTest::newRow("租書折數 trailing letters") << 16 << "90x" << "租書折數必須是整數!!";
+    }
+    void numberBoxesWithoutANumberAreRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        member(QStringLiteral("V000000001"), QStringLiteral("零租"), QStringLiteral("林一"));
+        Frm_user_add *w = open();
+        for (const bool adding : {true, false}) {
+            Msg::history().clear();
+            if (adding) {
+                w->CMDBut[0]->Click();
+                w->setText(5, QStringLiteral("林二"));
+            } else {
+                w->ShowVipDetails(QStringLiteral("V000000001"));
+                w->CMDBut[1]->Click();
+                w->setText(5, QStringLiteral("林三"));
+            }
+            w->setText(box, typed);
+            w->CMDBut[4]->Click();
+            QTEST(lastMessage(), "message");
+            QCOMPARE(Msg::history().size(), 1);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 姓名 = '林一'")), 1);
+            QCOMPARE(w->text(box), typed);  // kept for the correction
+            w->CMDBut[5]->Click();
+        }
+    }
+
     void deleteThroughTheWindow()
     {
         WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
@@ -371,6 +410,83 @@ private slots:
         QCOMPARE(w->HFGrid->Rows(), 2);
         QVERIFY(w->SelCard.isEmpty());
         QCOMPARE(w->text(2), QStringLiteral("V000000003"));
+    }
+
+    // The delete names what the member has prepaid; the card it leaves in
+    // other tables is not proposed again, and an add under it asks first.
+    void deleteNamesBalancesAndReuseAsks()
+    {
+        member(QStringLiteral("V000000001"), QStringLiteral("點數"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V000000001', 50)"));
+        Frm_user_add *w = open();
+        w->ShowVipDetails(QStringLiteral("V000000001"));
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        w->CMDBut[2]->Click();
+        QCOMPARE(Msg::history().last().title, QStringLiteral("指定刪除會員"));
+        QVERIFY2(lastMessage().contains(QStringLiteral("點數:50點")), qPrintable(lastMessage()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點數會員")), 1);
+        QCOMPARE(w->text(2), QStringLiteral("V000000002"));
+
+        // The operator types the old card back: asked, and No writes nothing.
+        Msg::history().clear();
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsNo); });
+        w->CMDBut[0]->Click();
+        w->setText(2, QStringLiteral("v000000001"));
+        w->CMDBut[4]->Click();
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY2(lastMessage().contains(QStringLiteral("點數會員")), qPrintable(lastMessage()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 0);
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        w->CMDBut[4]->Click();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 = 'v000000001'")), 1);
+    }
+
+    // The row changed underneath the open editor (another station's save of
+    // the phone): the change writes the name typed and keeps that phone.
+    void changeKeepsAnotherStationsEdit()
+    {
+        member(QStringLiteral("V000000001"), QStringLiteral("零租"), QStringLiteral("林一"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 電話 = '02-1111'"));
+        Frm_user_add *w = open();
+        w->ShowVipDetails(QStringLiteral("V000000001"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 電話 = '02-2222'"));
+        w->CMDBut[1]->Click();  // 修改
+        w->setText(5, QStringLiteral("林二"));
+        w->CMDBut[4]->Click();  // 儲存
+        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 姓名 = '林二' AND 電話 = '02-2222'")), 1);
+    }
+
+    // With the database gone a search never says "not found" and a save says
+    // why it failed.
+    void lostDatabaseIsNeverNotFound()
+    {
+        if (TestShop::backend() != Backend::SQLite)
+            QSKIP("the lost database is staged with the SQLite file");
+        member(QStringLiteral("V000000001"), QStringLiteral("零租"));
+        Frm_user_add *w = open();
+        const QFileInfo file(shopDb().config().sqliteFile);
+        const QString moved = file.absolutePath() + QStringLiteral("-gone");
+        QSqlDatabase::database(QStringLiteral("shop"), false).close();
+        QVERIFY(QDir().rename(file.absolutePath(), moved));
+
+        w->Cmbdir->setCurrentIndex(1);  // 卡號
+        w->Txtfind->setText(QStringLiteral("V000000001"));
+        w->find_rs();
+        QVERIFY2(!lastMessage().contains(QStringLiteral("系統無法找到")), qPrintable(lastMessage()));
+        QVERIFY2(lastMessage().contains(QStringLiteral("無法連接商店資料庫: ")), qPrintable(lastMessage()));
+        w->ShowVipDetails(QStringLiteral("V000000001"));
+        QVERIFY2(lastMessage().contains(QStringLiteral("無法連接商店資料庫: ")), qPrintable(lastMessage()));
+
+        w->CMDBut[0]->Click();  // 新增
+        w->setText(2, QStringLiteral("V000000009"));
+        w->CMDBut[4]->Click();
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("會員資料無法新增!!\n無法連接商店資料庫: ")),
+                 qPrintable(lastMessage()));
+
+        QVERIFY(QDir().rename(moved, file.absolutePath()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
     }
 
     void icCardRead()

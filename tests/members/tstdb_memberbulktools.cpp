@@ -172,14 +172,15 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<int>("button");
         QTest::addColumn<QStringList>("flags");  // 年禁 of V1..V6 by card
-        // V1 780815, V2 921122, V3 1001122, V4 null, V5 "", V6 1989/08/15 (not ROC digits)
-        QTest::newRow("< 921122: a date before, not the day, not ROC year 100")
-            << "<" << 0 << QStringList{"1", "0", "0", "0", "0", "0"};
+        // V1 780815, V2 921122, V3 1001122, V4 null, V5 "", V6 1989/08/15 (the
+        // AD form of the IC-card read: judged as 780815)
+        QTest::newRow("< 921122: a date before in either form, not the day, not ROC year 100")
+            << "<" << 0 << QStringList{"1", "0", "0", "0", "0", "1"};
         QTest::newRow("> 921122: ROC year 100 comes after") << ">" << 0 << QStringList{"0", "0", "1", "0", "0", "0"};
         QTest::newRow("= 921122") << "=" << 0 << QStringList{"0", "1", "0", "0", "0", "0"};
         QTest::newRow("<> 921122: no birthday is never judged")
-            << "<>" << 0 << QStringList{"1", "0", "1", "0", "0", "0"};
-        QTest::newRow("不勾選 clears") << "<>" << 1 << QStringList{"0", "1", "0", "1", "1", "1"};
+            << "<>" << 0 << QStringList{"1", "0", "1", "0", "0", "1"};
+        QTest::newRow("不勾選 clears") << "<>" << 1 << QStringList{"0", "1", "0", "1", "1", "0"};
     }
     void adultByBirthday()
     {

@@ -194,6 +194,38 @@ private slots:
         QCOMPARE(got, cards);
     }
 
+    // The AD form the IC-card read stores is judged by the 18禁 filter as
+    // ROC digits are (18 on 2026-06-15: born on or before 2008-06-15).
+    void underEighteenReadsTheAdForm_data()
+    {
+        QTest::addColumn<QString>("birthday");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("one day short, slashes") << "2008/06/16" << true;
+        QTest::newRow("one day short, hyphens and one-digit parts") << "2008-6-16" << true;
+        QTest::newRow("one-digit day") << "2010/12/5" << true;
+        QTest::newRow("blanks around") << " 2010/01/01 " << true;
+        QTest::newRow("18 today") << "2008/06/15" << false;
+        QTest::newRow("grown up") << "1989/08/15" << false;
+        QTest::newRow("no month") << "2010//01" << false;
+        QTest::newRow("month 13") << "2010/13/01" << false;
+        QTest::newRow("letters") << "2010/1a/01" << false;
+        QTest::newRow("eight bare digits") << "20100101" << false;
+    }
+    void underEighteenReadsTheAdForm()
+    {
+        QFETCH(QString, birthday);
+        member(QStringLiteral("B01"), QStringLiteral("零租"), {{QStringLiteral("生日"), birthday}});
+        Recordset rs = MemberFilters::run(*MemberFilters::find(QStringLiteral("顯示未滿18歲")), Clock::today());
+        exec(QStringLiteral("DELETE FROM 客戶資料 WHERE 卡號 = 'B01'"));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QStringList got;
+        for (const QVariantList &row : rs.rows())
+            got << row.value(1).toString();
+        QFETCH(bool, listed);
+        QCOMPARE(got.contains(QStringLiteral("B01")), listed);
+        QVERIFY(got.contains(QStringLiteral("A02")));
+    }
+
     void ordersByCard()
     {
         Recordset rs = MemberFilters::run(*MemberFilters::find(QStringLiteral("顯示零租")), Clock::today());

@@ -9,6 +9,10 @@
 #include "core/Records.h"
 #include "members/MemberRecords.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace MemberRecords;
@@ -243,7 +247,10 @@ private slots:
         QTEST(deleteRefusal(card, counterCard), "refusal");
     }
 
-    void deleteRemovesTheMembersRows()
+    // The delete removes the member row and the secondary cards numbered as
+    // the card; prepaid rows, history and the member's own secondary cards
+    // stay, and their card is never proposed again.
+    void deleteRemovesTheMemberRowOnly()
     {
         const QString card = QStringLiteral("V000000003");
         for (const char *c : {"V000000001", "V000000002", "V000000003"})
@@ -253,7 +260,7 @@ private slots:
         for (const char *table : {"點數會員", "包月會員", "折數會員", "會員入方案"})
             exec(QStringLiteral("INSERT INTO %1 (卡號) VALUES (?)").arg(QString::fromUtf8(table)), {card});
         exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號) VALUES (?, 'S1')"), {number});
-        // Another member's secondary card that happens to carry this number.
+        // Another member's secondary card that carries this number.
         exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號) VALUES (?, ?)"), {otherNumber, card});
         rental("外租內閱歷史", card, QStringLiteral("已還"));
 
@@ -261,16 +268,150 @@ private slots:
         QVERIFY(deleteMember(card).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 = ?"), {card}), 0);
         for (const char *table : {"點數會員", "包月會員", "折數會員", "會員入方案"})
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 卡號 = ?").arg(QString::fromUtf8(table)), {card}), 0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 會員副卡 WHERE 序號 = ?"), {number}), 0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 會員副卡 WHERE 副卡號 = ?"), {card}), 1);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 卡號 = ?").arg(QString::fromUtf8(table)), {card}), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 會員副卡 WHERE 序號 = ?"), {number}), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 會員副卡 WHERE 副卡號 = ?"), {card}), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱歷史 WHERE 卡號 = ?"), {card}), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 2);
 
-        // The newest card is proposed again, and a member given it starts clean.
-        QCOMPARE(nextMemberCard(), card);
+        // The card the old rows still hold is not proposed again.
+        QCOMPARE(nextMemberCard(), QStringLiteral("V000000004"));
+        QCOMPARE(tablesHoldingCard(card),
+                 std::optional<QStringList>(QStringList{QStringLiteral("點數會員"), QStringLiteral("包月會員"),
+                                                        QStringLiteral("外租內閱歷史"), QStringLiteral("折數會員"),
+                                                        QStringLiteral("會員入方案")}));
+    }
+
+    // A card that only a deleted member's rows hold: skipped by the proposal,
+    // in any table that keys rows by card, and in any case.
+    void proposalSkipsCardsOtherTablesHold_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("points") << "點數會員" << "V000000001";
+        QTest::newRow("history") << "外租內閱歷史" << "V000000001";
+        QTest::newRow("suspensions") << "停租記錄" << "V000000001";
+        QTest::newRow("lower case") << "停租記錄" << "v000000001";
+        QTest::newRow("a station's cart") << "外租內閱暫存" << "V000000001";
+    }
+    void proposalSkipsCardsOtherTablesHold()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, stored);
+        exec(QStringLiteral("INSERT INTO %1 (卡號) VALUES (?)").arg(table), {stored});
+        QCOMPARE(nextMemberCard(), QStringLiteral("V000000002"));
+        QCOMPARE(tablesHoldingCard(QStringLiteral("V000000001")), std::optional<QStringList>(QStringList{table}));
+    }
+
+    // Adding under a card other tables hold asks first, naming them.
+    void addUnderAHeldCardAsks()
+    {
+        const QString card = QStringLiteral("V000000001");
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 120)"), {card});
+        exec(QStringLiteral("INSERT INTO 停租記錄 (卡號) VALUES (?)"), {card});
+        QStringList asked;
+        const PostingResult no = addMember(newMember(card), [&](const QStringList &tables) {
+            asked = tables;
+            return false;
+        });
+        QVERIFY(no.refused());
+        QCOMPARE(no.reason, int(AddRefusal::CardKept));
+        QCOMPARE(asked, QStringList({QStringLiteral("點數會員"), QStringLiteral("停租記錄")}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 0);
+        QVERIFY(reuseCardQuestion(card, asked).contains(QStringLiteral("點數會員、停租記錄")));
+
+        QVERIFY(addMember(newMember(card), [](const QStringList &) { return true; }).done());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
+        // A card nothing holds is not asked about.
+        bool askedAgain = false;
+        QVERIFY(addMember(newMember(QStringLiteral("V000000002")), [&](const QStringList &) {
+                    askedAgain = true;
+                    return false;
+                }).done());
+        QVERIFY(!askedAgain);
+    }
+
+    void deleteQuestionNamesPrepaidBalances()
+    {
+        const QString card = QStringLiteral("V000000001");
         QVERIFY(addMember(newMember(card)).done());
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點數會員 WHERE 卡號 = ?"), {card}), 0);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 30 WHERE 卡號 = ?"), {card});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 120)"), {card});
+        exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES (?, 5, '2027-01-31')"), {card});
+        exec(QStringLiteral("INSERT INTO 會員入方案 (卡號, 方案, 期限) VALUES (?, 1, '2027-02-28')"), {card});
+        const std::optional<QStringList> balances = prepaidBalances(card);
+        QCOMPARE(balances, std::optional<QStringList>(QStringList{
+                               QStringLiteral("點數:120點"), QStringLiteral("包月:5本 期限:2027-01-31"),
+                               QStringLiteral("方案:單本折扣 期限:2027-02-28"), QStringLiteral("押金:500元"),
+                               QStringLiteral("租欠:30元")}));
+        const QString question = deleteQuestion(card, *balances);
+        QVERIFY(question.contains(QStringLiteral("點數:120點\n")));
+        QVERIFY(question.endsWith(QStringLiteral("確定要刪除卡號:V000000001 ?")));
+        // Nothing prepaid: the plain question.
+        QCOMPARE(prepaidBalances(QStringLiteral("V000000009")), std::optional<QStringList>(QStringList{}));
+        QCOMPARE(deleteQuestion(card, {}), QStringLiteral("確定要刪除卡號:V000000001 ?"));
+    }
+
+    // Station A saves a new phone while station B has the member open; B's
+    // save of a new name keeps A's phone.
+    void changeWritesOnlyWhatWasChanged()
+    {
+        const QString card = QStringLiteral("V000000001");
+        MemberForm stored = newMember(card);
+        stored.phone = QStringLiteral("02-1111");
+        QVERIFY(addMember(stored).done());
+        {
+            QSqlDatabase a = ShopDb::addConnection(shopDb().config(), QStringLiteral("station-a"));
+            QVERIFY2(a.open(), qPrintable(a.lastError().text()));
+            QSqlQuery q(a);
+            q.prepare(QStringLiteral("UPDATE 客戶資料 SET 電話 = ? WHERE 卡號 = ?"));
+            q.addBindValue(QStringLiteral("02-2222"));
+            q.addBindValue(card);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            q = QSqlQuery();
+            a.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("station-a"));
+
+        MemberForm edited = stored;
+        edited.name = QStringLiteral("王大明");
+        QVERIFY(updateMember(card, edited, stored).done());
+        QCOMPARE(column(card, QStringLiteral("姓名")).toString(), QStringLiteral("王大明"));
+        QCOMPARE(column(card, QStringLiteral("電話")).toString(), QStringLiteral("02-2222"));
+        // A box put back to what was shown is no change either; one changed to
+        // another station's value is written as typed.
+        edited = stored;
+        edited.phone = QStringLiteral("02-3333");
+        QVERIFY(updateMember(card, edited, stored).done());
+        QCOMPARE(column(card, QStringLiteral("電話")).toString(), QStringLiteral("02-3333"));
+        QCOMPARE(column(card, QStringLiteral("姓名")).toString(), QStringLiteral("王大明"));
+    }
+
+    // A database that cannot be reached is never a duplicate nor "not found":
+    // each says why.
+    void lostDatabaseSaysWhy()
+    {
+        if (TestShop::backend() != Backend::SQLite)
+            QSKIP("the lost database is staged with the SQLite file");
+        QVERIFY(addMember(newMember(QStringLiteral("V000000001"))).done());
+        const QFileInfo file(shopDb().config().sqliteFile);
+        const QString moved = file.absolutePath() + QStringLiteral("-gone");
+        QSqlDatabase::database(QStringLiteral("shop"), false).close();
+        QVERIFY(QDir().rename(file.absolutePath(), moved));
+
+        const PostingResult added = addMember(newMember(QStringLiteral("V000000002")));
+        QVERIFY(added.failed());
+        QVERIFY2(added.message.startsWith(QStringLiteral("會員資料無法新增!!\n無法連接商店資料庫: ")), qPrintable(added.message));
+        QString error;
+        QCOMPARE(findCard(QStringLiteral("卡號"), QStringLiteral("V000000001"), &error), std::nullopt);
+        QVERIFY2(error.startsWith(QStringLiteral("無法連接商店資料庫: ")), qPrintable(error));
+        QVERIFY(vipDetails(QStringLiteral("V000000001")).error.startsWith(QStringLiteral("無法連接商店資料庫: ")));
+        QVERIFY(deleteRefusal(QStringLiteral("V000000001"), QString()).contains(QStringLiteral("無法連接商店資料庫: ")));
+        QVERIFY(!prepaidBalances(QStringLiteral("V000000001")));
+        QVERIFY(!tablesHoldingCard(QStringLiteral("V000000001")));
+
+        QVERIFY(QDir().rename(moved, file.absolutePath()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
     }
 
     void cardProposals()

@@ -212,6 +212,10 @@ private slots:
         w->setText(20, QStringLiteral("S02"));
         w->CaBut[0]->Click();
         QCOMPARE(lastMessage(), QStringLiteral("重覆 {副卡號:S02 , 姓名:王'小} 已使用! 請更換"));
+        // Cards compare as the member add compares them: without regard to case.
+        w->setText(20, QStringLiteral("s02"));
+        w->CaBut[0]->Click();
+        QCOMPARE(lastMessage(), QStringLiteral("重覆 {副卡號:S02 , 姓名:王'小} 已使用! 請更換"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 會員副卡")), 2);
 
         // Modify: another member's number, or a number this member lacks,

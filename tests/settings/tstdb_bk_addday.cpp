@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -164,9 +165,9 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters") << 1 << "七" << "〔限還天數〕請輸入整數!!";
-        QTest::newRow("empty") << 5 << "" << "〔書數止〕請輸入整數!!";
-        QTest::newRow("fraction") << 4 << "1.5" << "〔逾期超過天數〕請輸入整數!!";
+        QTest::newRow("letters") << 1 << "七" << "限還天數必須是整數!!";
+        QTest::newRow("empty") << 5 << "" << "書數止必須是整數!!";
+        QTest::newRow("fraction") << 4 << "1.5" << "逾期超過天數必須是整數!!";
     }
     void numberBoxesTakeWholeNumbersOnly()
     {
@@ -294,7 +295,7 @@ private slots:
         Shell::setScript([&](const QString &) { return path; });
         w->CBut_Click(1);
         QCOMPARE(Msg::history().first().title, QStringLiteral("將累加設定匯入系統資料庫"));
-        QCOMPARE(lastMessage(), QStringLiteral("系統已成功匯入累加設定!"));
+        QCOMPARE(lastMessage(), QStringLiteral("系統已成功匯入累加設定!\n") + QDir::toNativeSeparators(path));
         QCOMPARE(rules(), (QStringList{"零租|雜誌類|2|9|1|0|3|1|0|0|30", "點數|A,B|1|2|1|0|5|1|0|0|30",
                                        "點數|小說類,漫畫類|1|5|1|0|5|1|0|0|30"}));
         QCOMPARE(w->Bar->pickedPosition(), 0);

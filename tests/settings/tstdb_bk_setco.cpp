@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -151,12 +152,18 @@ private slots:
         w->Opta[1]->click();
         w->Cmbb->setEditText(QStringLiteral("漫畫類"));
         w->Txt[1]->setText(QStringLiteral("12.5"));
-        w->Txt[2]->setText(QStringLiteral("abc"));  // a text the column cannot take: null
+        w->Txt[2]->setText(QStringLiteral("abc"));  // no number: refused, nothing written
         w->CMDBut_Click(4);
-        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(lastMessage(), QStringLiteral("外租必須是數字!!"));
+        QCOMPARE(rules(QStringLiteral("外租")), QStringList());
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("abc"));  // kept for the correction
+        Msg::history().clear();
+        w->Txt[2]->setText(QStringLiteral("3"));
+        w->CMDBut_Click(4);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
         // Right after opening the prepaid amount is empty: written as null.
         QCOMPARE(rules(QStringLiteral("會員類別, 書籍類別, 內閱, 外租, 書價, 預繳金額")),
-                 QStringList{QStringLiteral("點數|漫畫類|12.5|<null>|1|<null>")});
+                 QStringList{QStringLiteral("點數|漫畫類|12.5|3|1|<null>")});
         QCOMPARE(w->LView->topLevelItem(0)->text(26), QString());
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("0"));  // cleared
         QVERIFY(!w->CMDBut[4]->isHidden());
@@ -164,7 +171,7 @@ private slots:
         // A second save appends the cleared values with the same class and category.
         w->CMDBut_Click(4);
         QCOMPARE(rules(QStringLiteral("會員類別, 書籍類別, 內閱, 外租")),
-                 (QStringList{QStringLiteral("點數|漫畫類|12.5|<null>"), QStringLiteral("點數|漫畫類|0|0")}));
+                 (QStringList{QStringLiteral("點數|漫畫類|12.5|3"), QStringLiteral("點數|漫畫類|0|0")}));
         w->CMDBut_Click(5);
         QVERIFY(!w->CMDBut[0]->isHidden());
         QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
@@ -200,7 +207,12 @@ private slots:
         addRule(QStringLiteral("點數"), QStringLiteral("漫畫類"), 150);
         w->CMDBut_Click(1);
         w->Txt[5]->setText(QStringLiteral("9"));
-        w->Txt[6]->setText(QString());  // empty: keeps its value
+        w->Txt[6]->setText(QString());  // empty: refused, the rule untouched
+        w->CMDBut_Click(4);
+        QCOMPARE(lastMessage(), QStringLiteral("損毀必須是數字!!"));
+        QCOMPARE(rules(QStringLiteral("書低價, 逾期")).at(2), QStringLiteral("200|0"));
+        Msg::history().clear();
+        w->Txt[6]->setText(QStringLiteral("0"));
         w->CMDBut_Click(4);
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
         QCOMPARE(rules(QStringLiteral("書低價, 逾期, 損毀")),
@@ -246,17 +258,20 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("0 to 0") << "0" << "0" << true;
-        QTest::newRow("31 to 60") << "31" << "60" << true;
-        QTest::newRow("0 to 30") << "0" << "30" << false;
-        QTest::newRow("empty start") << "" << "0" << false;
-        QTest::newRow("letters") << "31" << "六十" << false;
+        QTest::addColumn<QString>("message");
+        const QString wrongDays = QStringLiteral("次新天數設定錯誤!! 起值=0,迄值不可大於零(>0)");
+        QTest::newRow("0 to 0") << "0" << "0" << true << QString();
+        QTest::newRow("31 to 60") << "31" << "60" << true << QString();
+        QTest::newRow("0 to 30") << "0" << "30" << false << wrongDays;
+        QTest::newRow("empty start") << "" << "0" << false << "次新N1必須是整數!!";
+        QTest::newRow("letters") << "31" << "六十" << false << "次新N2必須是整數!!";
     }
     void nextNewDaysAreChecked()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(bool, saved);
+        QFETCH(QString, message);
         for (int mode : {1, 2}) {
             QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 租書設定")));
             addRule(QStringLiteral("點數"), QStringLiteral("漫畫類"), 100);
@@ -272,7 +287,7 @@ private slots:
             if (saved) {
                 QVERIFY(Msg::history().isEmpty());
             } else {
-                QCOMPARE(lastMessage(), QStringLiteral("次新天數設定錯誤!! 起值=0,迄值不可大於零(>0)"));
+                QCOMPARE(lastMessage(), message);
                 QCOMPARE(w->Txt[17]->text(), to);  // the fields keep their text
             }
             WindowRegistry::unload(QStringLiteral("Frm_bk_setco"));
@@ -325,7 +340,8 @@ private slots:
         Shell::setScript([](const QString &) { return ShopFolder::file(QStringLiteral("BKSETCO.TXT")); });
         Msg::setScript([](const Msg::Shown &s) { return s.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk); });
         emit w->CBut[1]->Click();
-        QCOMPARE(lastMessage(), QStringLiteral("系統已成功匯入租書設定!"));
+        QCOMPARE(lastMessage(), QStringLiteral("系統已成功匯入租書設定!\n")
+                                    + QDir::toNativeSeparators(ShopFolder::file(QStringLiteral("BKSETCO.TXT"))));
         QCOMPARE(w->LView->topLevelItemCount(), 1);
         QCOMPARE(w->LView->topLevelItem(0)->text(7), QStringLiteral("2.5"));
     }

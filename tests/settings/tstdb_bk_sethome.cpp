@@ -110,13 +110,19 @@ private slots:
         w->Cmbb->setEditText(QStringLiteral("小說類"));
         w->Txt[1]->setText(QStringLiteral("5"));
         w->Txt[2]->setText(QStringLiteral("3"));  // a reversed band is stored as typed
-        w->Txt[3]->setText(QStringLiteral("十"));  // not a number: null
+        w->Txt[3]->setText(QStringLiteral("十"));  // not a number: refused, nothing written
         w->Txt[5]->setText(QStringLiteral("45"));
         w->Chka->setChecked(true);
         w->Chkb->setChecked(true);
         w->CMDBut_Click(4);
-        QVERIFY(Msg::history().isEmpty());
-        QCOMPARE(rules(), (QStringList{"點數|小說類|1|1|2|0|0|0|30|0", "點數|小說類|5|3|<null>|0|1|0|45|1",
+        QCOMPARE(lastMessage(), QStringLiteral("限天必須是整數!!"));
+        QCOMPARE(rules().size(), 2);
+        QCOMPARE(w->Txt[3]->text(), QStringLiteral("十"));
+        Msg::history().clear();
+        w->Txt[3]->setText(QStringLiteral("7"));
+        w->CMDBut_Click(4);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(rules(), (QStringList{"點數|小說類|1|1|2|0|0|0|30|0", "點數|小說類|5|3|7|0|1|0|45|1",
                                        "點數|小說類|8|30|15|0|0|0|30|0"}));
         QCOMPARE(w->LView->topLevelItem(1)->text(3), QStringLiteral("5"));
         QCOMPARE(w->LView->topLevelItem(2)->text(0), QStringLiteral("3"));
@@ -146,7 +152,12 @@ private slots:
         addRule(QStringLiteral("點數"), QStringLiteral("小說類"), 0, 0, 1);
         w->CMDBut_Click(1);
         w->Txt[3]->setText(QStringLiteral("3"));
-        w->Txt[4]->setText(QString());  // empty: keeps its value
+        w->Txt[4]->setText(QString());  // empty: refused, the rule untouched
+        w->CMDBut_Click(4);
+        QCOMPARE(lastMessage(), QStringLiteral("書箱必須是整數!!"));
+        QCOMPARE(rules().at(2), QStringLiteral("點數|小說類|1|1|2|0|0|0|30|<null>"));
+        Msg::history().clear();
+        w->Txt[4]->setText(QStringLiteral("0"));
         w->CMDBut_Click(4);
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
         QCOMPARE(rules(), (QStringList{"零租|小說類|1|30|7|0|0|0|30|0", "點數|小說類|0|0|1|0|0|0|30|0",

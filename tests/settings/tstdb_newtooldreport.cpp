@@ -31,7 +31,7 @@ void addBook(const QVariant &created, const QString &category, const QString &co
              qint64 condition = 0)
 {
     QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 類別, 櫃位, 國際書碼, 書名, 集數, 書況) "
-                                             "VALUES (?, ?, 'A1', ?, ?, 3, ?)"),
+                                             "VALUES (?, ?, 'A1', ?, ?, 300, ?)"),
                               {created, category, code, title, condition}));
 }
 

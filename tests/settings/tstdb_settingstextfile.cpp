@@ -9,8 +9,10 @@
 #include "io/TextFiles.h"
 #include "settings/DueDayRules.h"
 #include "settings/FeeRules.h"
-#include "settings/SettingsTextFile.h"
+#include "settings/SettingsTextFileUi.h"
+#include "ui/ShopWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -141,12 +143,10 @@ private slots:
         if (fees) {
             addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), "12.5", 3000, "0.5");
             addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), "12.5", 3000, "0.5");  // a duplicate stays one
-            addFeeRule(QStringLiteral("零租"), QStringLiteral("全部"), QVariant(), QVariant(), QVariant());
-            // Every number null.
-            QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別) VALUES ('內閱', '')")));
+            addFeeRule(QStringLiteral("零租"), QStringLiteral("全部"), "0", QVariant(), "0");  // no prepaid amount
         } else {
             addDueRule(QStringLiteral("點數"), QStringLiteral("小說"), 8, 30, 0);
-            addDueRule(QStringLiteral("點數"), QStringLiteral("累加"), 1, 7, QVariant());
+            addDueRule(QStringLiteral("點數"), QStringLiteral("累加"), 1, 7, 0);
             addDueRule(QStringLiteral("零租"), QStringLiteral("全部"), 1, 30, 1);
         }
         const QStringList before = tableRows(def);
@@ -220,15 +220,84 @@ private slots:
                  QStringList{QStringLiteral("點數|武俠類|10|20|0|0|5|100|30|0|0|5|10|3|50|0|0|0|0|0|0|0|0|0|0|0")});
     }
 
-    void emptyFileEmptiesTheTable()
+    void fileWithoutRuleLinesIsRefused_data()
     {
+        QTest::addColumn<bool>("fees");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray feeHeader = crlf(SettingsTextFile::headerLines(FeeRules::file()));
+        const QByteArray dueHeader = crlf(SettingsTextFile::headerLines(DueDayRules::file()));
+        QTest::newRow("empty fee file") << true << QByteArray();
+        QTest::newRow("fee file of its three header lines") << true << feeHeader;
+        QTest::newRow("empty due-day file") << false << QByteArray();
+        QTest::newRow("due-day header, blank lines, comments") << false << dueHeader + "\r\n   \r\n//點數,小說,1,1,2,0,0,0,30,0\r\n";
+    }
+    void fileWithoutRuleLinesIsRefused()
+    {
+        QFETCH(bool, fees);
+        QFETCH(QByteArray, bytes);
+        const SettingsFileDef &def = fees ? FeeRules::file() : DueDayRules::file();
+        if (fees)
+            addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 10, 0);
+        else
+            addDueRule(QStringLiteral("點數"), QStringLiteral("小說"), 1, 7, 0);
+        const QStringList before = tableRows(def);
+        const QString path = shop->folder() + QStringLiteral("/2026 ") + def.fileName;
+        QVERIFY(writeBytes(path, bytes));
+
+        const PostingResult r = SettingsTextFile::importChosen(def, path);
+        QVERIFY(r.failed());
+        QCOMPARE(r.message, QDir::toNativeSeparators(path) + QStringLiteral(" 無法匯入,原本設定未變更.\n")
+                                + QStringLiteral("檔案中沒有任何設定資料(只有備註行或空白行)."));
+        QCOMPARE(tableRows(def), before);
+    }
+
+    void emptyFeeIsRefusedLikeAnyBadNumber_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("empty 內閱") << "點數,漫畫,,10,0,0,5,100,30,0,0,5,10,3,50,0,0,0,0,0,0,0,0,0,0,0"
+                                    << "第4行:第3個欄位〔內閱〕應為數字,卻是「」";
+        QTest::newRow("blank 次損毀") << "點數,漫畫,1,10,0,0,5,100,30,0,0,5,10,3,50,0,0,0,0,0,0,0,0,0, ,0"
+                                      << "第4行:第25個欄位〔次損毀〕應為數字,卻是「 」";
+        QTest::newRow("letters for 外租") << "點數,漫畫,1,abc,0,0,5,100,30,0,0,5,10,3,50,0,0,0,0,0,0,0,0,0,0,0"
+                                          << "第4行:第4個欄位〔外租〕應為數字,卻是「abc」";
+    }
+    void emptyFeeIsRefusedLikeAnyBadNumber()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, fault);
         addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 10, 0);
+        const QStringList before = tableRows(FeeRules::file());
+        const QString path = shop->folder() + QStringLiteral("/BKSETCO.TXT");
+        QVERIFY(writeBytes(path, crlf(SettingsTextFile::headerLines(FeeRules::file()) << line)));
+        QString error;
+        QVERIFY(!SettingsTextFile::importFile(FeeRules::file(), path, nullptr, &error));
+        QCOMPARE(error, fault);
+        QCOMPARE(tableRows(FeeRules::file()), before);
+    }
+
+    void aRuleWithAnEmptyFeeDoesNotComeBackThroughItsFile()
+    {
+        // A rule saved with an empty fee before the editors refused one.
+        addFeeRule(QStringLiteral("零租"), QStringLiteral("全部"), QVariant(), QVariant());
         QString path, error;
-        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 租書設定")));
         QVERIFY(SettingsTextFile::exportTable(FeeRules::file(), &path, &error));
-        addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 10, 0);
-        QVERIFY(SettingsTextFile::importFile(FeeRules::file(), path, nullptr, &error));
-        QCOMPARE(tableRows(FeeRules::file()), QStringList());
+        QVERIFY(!SettingsTextFile::importFile(FeeRules::file(), path, nullptr, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("第4行:第3個欄位〔內閱〕")), qPrintable(error));
+    }
+
+    void emptyNextNewReadsZeroAndMatches()
+    {
+        const QString path = shop->folder() + QStringLiteral("/BKSETHOME.TXT");
+        QVERIFY(writeBytes(path, crlf(SettingsTextFile::headerLines(DueDayRules::file())
+                                      << QStringLiteral("點數,小說,1,5,7,0,0,0,30,"))));
+        QString error;
+        QVERIFY2(SettingsTextFile::importFile(DueDayRules::file(), path, nullptr, &error), qPrintable(error));
+        QCOMPARE(tableRows(DueDayRules::file()), QStringList{QStringLiteral("點數|小說|1|5|7|0|0|0|30|0")});
+        const DueDayRules::Match m = DueDayRules::match(DueDayRules::rulesFor(QStringLiteral("點數")),
+                                                        QStringLiteral("點數"), QStringLiteral("小說"), false, 1, 1);
+        QVERIFY(m.found());
+        QCOMPARE(m.rule.dueDays, qint64(7));
     }
 
     void chosenFileName_data()
@@ -253,7 +322,8 @@ private slots:
 
     void exportOpensTheTextEditor()
     {
-        QVERIFY(SettingsTextFile::runExport(DueDayRules::file()));
+        ShopWindow window;
+        QVERIFY(SettingsTextFile::runExport(DueDayRules::file(), &window));
         QCOMPARE(Shell::opened(), QStringList{ShopFolder::file(QStringLiteral("BKSETHOME.TXT"))});
         QVERIFY(Msg::history().isEmpty());
     }
@@ -293,11 +363,11 @@ private slots:
         QCOMPARE(dialogs, 1);
         QCOMPARE(Msg::history().size(), 1);
 
-        // A file of another name is refused.
+        // A file of another name is refused, naming it.
         chosen = wrong;
         Msg::history().clear();
         QVERIFY(!SettingsTextFile::runImport(DueDayRules::file(), nullptr, reload));
-        QCOMPARE(shownTexts().last(), QStringLiteral("天數設定檔指定錯誤."));
+        QCOMPARE(shownTexts().last(), QStringLiteral("天數設定檔指定錯誤.\n") + QDir::toNativeSeparators(wrong));
         QCOMPARE(tableRows(DueDayRules::file()), before);
         QCOMPARE(reloads, 0);
 
@@ -305,16 +375,18 @@ private slots:
         chosen = good;
         Msg::history().clear();
         QVERIFY(SettingsTextFile::runImport(DueDayRules::file(), nullptr, reload));
-        QCOMPARE(shownTexts().last(), QStringLiteral("系統已成功匯入天數設定!"));
+        QCOMPARE(shownTexts().last(), QStringLiteral("系統已成功匯入天數設定!\n") + QDir::toNativeSeparators(good));
         QCOMPARE(reloads, 1);
         QCOMPARE(tableRows(DueDayRules::file()), QStringList{QStringLiteral("點數|小說|8|30|15|0|0|0|30|0")});
 
-        // A bad file is reported with its line, without the success message.
-        QVERIFY(writeBytes(good, crlf({QStringLiteral("點數,小說,8,30,15,0,0,0,30")})));
+        // A bad file is reported with the chosen file and its line, without the success message.
+        chosen = shop->folder() + QStringLiteral("/old BKSETHOME.TXT");
+        QVERIFY(writeBytes(chosen, crlf({QStringLiteral("點數,小說,8,30,15,0,0,0,30")})));
         Msg::history().clear();
         QVERIFY(!SettingsTextFile::runImport(DueDayRules::file(), nullptr, reload));
+        QVERIFY(shownTexts().last().startsWith(QDir::toNativeSeparators(chosen) + QStringLiteral(" 無法匯入")));
         QVERIFY(shownTexts().last().contains(QStringLiteral("第1行")));
-        QVERIFY(!shownTexts().contains(QStringLiteral("系統已成功匯入天數設定!")));
+        QCOMPARE(Msg::history().size(), 2);  // the question and the refusal
         QCOMPARE(reloads, 1);
         QCOMPARE(tableRows(DueDayRules::file()), QStringList{QStringLiteral("點數|小說|8|30|15|0|0|0|30|0")});
     }
