@@ -503,6 +503,8 @@ void Frm_user_add::buildControls()
     }
     // The plan of the shown member stands under the member grid.
     left->insertWidget(left->indexOf(HFGrid) + 1, GradPanel6);
+    // Tab goes down the left side: the finds, the plan under the grid, the tools.
+    publicMod::setTabOrder({Cmbdir, Txtfind, TxtSearch, Cmba, Txtpjt[2], Cdmsave, Cmbcp, Cmbday, Txtbday, Text1});
 
     // ---- box properties ----
     auto line = [this](int i) { return static_cast<QLineEdit *>(Txt[size_t(i)]); };

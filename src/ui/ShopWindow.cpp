@@ -1,6 +1,7 @@
 #include "ui/ShopWindow.h"
 
 #include "ui/FlexGrid.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -136,13 +137,15 @@ QWidget *ShopWindow::scrollingContent()
     content->setAutoFillBackground(false);
     scroll->setWidget(content);
     frame->addWidget(scroll);
+    m_content = content;
     return content;
 }
 
 void ShopWindow::resizeWithinScreen(const QSize &wanted)
 {
+    const QSize size = m_content ? wanted.expandedTo(m_content->minimumSizeHint()) : wanted;
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    resize(s ? wanted.boundedTo(s->availableGeometry().size()) : wanted);
+    resize(s ? size.boundedTo(WindowPlacement::freeArea(s).size()) : size);
 }
 
 void ShopWindow::paintEvent(QPaintEvent *)

@@ -44,6 +44,11 @@ protected:
     // widget, which scrolls (over the shop's background) when the window is
     // smaller than they need. Call once, before laying out the controls.
     QWidget *scrollingContent();
-    // Resizes to the wanted size, or to the screen's free area when smaller.
+    // Resizes to the wanted size (at least what the scrolling controls need,
+    // so a screen with room shows them whole), or to the screen's free area
+    // when smaller.
     void resizeWithinScreen(const QSize &wanted);
+
+private:
+    QWidget *m_content = nullptr;
 };
