@@ -143,6 +143,4 @@ void setMenu(QWidget *w)
     keepOwnPlace(w);
 }
 
-QWidget *mainWindow() { return mainWindowRef().data(); }
-
 }  // namespace WindowPlacement

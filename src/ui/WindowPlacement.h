@@ -35,6 +35,5 @@ void keepOwnPlace(QWidget *w);
 // The main window the others stay above, and the menu whose area is kept free.
 void setMainWindow(QWidget *w);
 void setMenu(QWidget *w);
-QWidget *mainWindow();
 
 }  // namespace WindowPlacement
