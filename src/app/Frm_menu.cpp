@@ -6,6 +6,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "io/ShopFolder.h"
+#include "ui/EventHook.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QSoundEffect>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -178,6 +180,13 @@ Frm_menu::Frm_menu()
     // The strip's area is kept free: other windows open above it.
     WindowPlacement::setMenu(this);
     placeOnScreen();
+    // The strip follows the main window's status line when it shows or moves.
+    if (auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI")))
+        for (const QEvent::Type type : {QEvent::Show, QEvent::Move, QEvent::Resize})
+            EventHook::on(mdi->statusBar(), type, [this](QEvent *) {
+                QTimer::singleShot(0, this, [this] { placeOnScreen(screen()); });
+                return false;
+            });
     load();
 }
 
@@ -282,7 +291,16 @@ void Frm_menu::placeOnScreen(QScreen *screen)
     // As tall as its buttons need, no taller on a larger screen: the rest is
     // the windows' free area.
     const int height = std::max(200, minimumSizeHint().height());
-    setGeometry(area.x(), area.bottom() + 1 - height, area.width(), height);
+    // The main window's status line (date, time, staff) stays in sight below
+    // the strip.
+    int bottom = area.bottom();
+    if (auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"))) {
+        const QStatusBar *line = mdi->statusBar();
+        const int top = line->isVisible() ? line->mapToGlobal(QPoint(0, 0)).y() : area.bottom() + 1 - line->sizeHint().height();
+        if (top > area.top() + height && top <= area.bottom() + 1)
+            bottom = top - 1;
+    }
+    setGeometry(area.x(), bottom + 1 - height, area.width(), height);
 }
 
 void Frm_menu::applyRights()

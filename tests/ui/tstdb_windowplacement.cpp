@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -120,11 +121,21 @@ private slots:
         QScreen *s = screenNamed(screen);
         Frm_menu *menu = menuOn(s);
         QVERIFY(QTest::qWaitForWindowExposed(menu));
+        auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QVERIFY(mdi);
+        // The strip follows the main window's status line once it is laid out.
+        QTRY_COMPARE(menu->frameGeometry().bottom(),
+                     mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
         const QRect area = s->availableGeometry();
         QVERIFY2(area.contains(menu->frameGeometry()),
                  qPrintable(describe(menu->frameGeometry()) + QStringLiteral(" outside ") + describe(area)));
         QCOMPARE(menu->frameGeometry().width(), area.width());
-        QCOMPARE(menu->frameGeometry().bottom(), area.bottom());
+        // Right above the main window's status line, which stays in sight.
+        QVERIFY(mdi->statusBar()->isVisible());
+        const QRect statusLine(mdi->statusBar()->mapToGlobal(QPoint(0, 0)), mdi->statusBar()->size());
+        QVERIFY2(!menu->frameGeometry().intersects(statusLine),
+                 qPrintable(describe(menu->frameGeometry()) + QStringLiteral(" covers ") + describe(statusLine)));
+        QCOMPARE(menu->frameGeometry().bottom(), statusLine.top() - 1);
         // The rest of the screen is left to the windows.
         QCOMPARE(WindowPlacement::freeArea(s), QRect(area.topLeft(), QPoint(area.right(), menu->frameGeometry().top() - 1)));
     }
