@@ -182,6 +182,12 @@ bool upgrade(ShopDb &db, const QList<Step> &list, QString *error)
             return false;
         return tx.commit() ? true : fail(error, kVersionTable + QStringLiteral(": ") + db.lastError());
     }
+    // A database a newer build has upgraded holds data this build would
+    // misread (amounts in another unit, say): refuse it rather than write.
+    if (version > latest)
+        return fail(error, QStringLiteral("資料庫為較新版本(第%1版),本程式只能使用到第%2版;請先更新程式!!")
+                               .arg(version)
+                               .arg(latest));
     for (const Step &step : list) {
         if (step.version <= version)
             continue;

@@ -36,7 +36,8 @@ int storedVersion(ShopDb &db, bool *fresh, QString *error);
 
 // Brings the database to the last of these steps' versions; a new database is
 // only marked with it. A failure names the step and its reason; the steps
-// before it stay done.
+// before it stay done. A database of a later version than the last step is
+// refused and left as it is.
 bool upgrade(ShopDb &db, QString *error);
 bool upgrade(ShopDb &db, const QList<Step> &steps, QString *error);
 

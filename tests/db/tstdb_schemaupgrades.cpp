@@ -300,6 +300,24 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 資料庫版本")).toLongLong(), 1);
     }
 
+    // A database a newer build has upgraded is refused, not written with this
+    // build's reading of its columns.
+    void aNewerDatabaseIsRefused()
+    {
+        TAMREL_OPEN_SHOP(*shop);
+        const int newer = SchemaUpgrades::latestVersion() + 1;
+        exec(QStringLiteral("UPDATE 資料庫版本 SET 版本 = ?"), {newer});
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 租況, 租金) VALUES ('C1', 'B1', '已租', 1250)"));
+        QString error;
+        QVERIFY(!shopDb().ensureSchema(&error));
+        QCOMPARE(error, QStringLiteral("資料庫為較新版本(第%1版),本程式只能使用到第%2版;請先更新程式!!")
+                            .arg(newer)
+                            .arg(SchemaUpgrades::latestVersion()));
+        bool fresh = true;
+        QCOMPARE(SchemaUpgrades::storedVersion(shopDb(), &fresh, &error), newer);
+        QCOMPARE(scalar(QStringLiteral("SELECT 租金 FROM 外租內閱")).toLongLong(), 1250);
+    }
+
     // Exact halves of a hundredth go to the even hundredth on both backends.
     void halvesOfAHundredthGoToTheEvenOne()
     {
