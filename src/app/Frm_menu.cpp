@@ -163,7 +163,8 @@ Frm_menu::Frm_menu()
     LView->setHeaderLabels({QStringLiteral("時間"), QStringLiteral("動作訊息")});
     LView->setRootIsDecorated(false);
     LView->setUniformRowHeights(true);
-    LView->header()->resizeSection(0, 150);
+    // The time column as wide as a time; the rest is the message's.
+    LView->header()->resizeSection(0, LView->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16);
     // Light line colours need a dark ground.
     QPalette logPalette = LView->palette();
     logPalette.setColor(QPalette::Base, Qt::black);
@@ -235,18 +236,21 @@ void Frm_menu::buildPages()
     for (int p = 0; p < 2; ++p) {
         QWidget *page = Pages->widget(p);
         QVBoxLayout *side = sides[size_t(p)];
-        auto *images = new QHBoxLayout;
+        // Three to a row: the strip's width goes to the buttons and the log.
+        auto *images = new QGridLayout;
+        int imageCount = 0;
+        auto addImage = [&](QWidget *w) { images->addWidget(w, imageCount / 3, imageCount % 3); ++imageCount; };
         Imgoffday[size_t(p)] = image(QStyle::SP_DialogNoButton, QStringLiteral("每月休息日"), page);
         Imgvip[size_t(p)] = image(QStyle::SP_FileDialogInfoView, QStringLiteral("會員閱讀"), page);
-        images->addWidget(Imgoffday[size_t(p)]);
-        images->addWidget(Imgvip[size_t(p)]);
+        addImage(Imgoffday[size_t(p)]);
+        addImage(Imgvip[size_t(p)]);
         if (p == 0) {
             Imgmonth = image(QStyle::SP_FileDialogDetailedView, QStringLiteral("行事曆"), page);
             Imgbkfastdir = image(QStyle::SP_FileDialogContentsView, QStringLiteral("快速查詢"), page);
             ImgRSS = image(QStyle::SP_BrowserReload, QStringLiteral("RSS閱讀器"), page);
-            images->addWidget(Imgmonth);
-            images->addWidget(Imgbkfastdir);
-            images->addWidget(ImgRSS);
+            addImage(Imgmonth);
+            addImage(Imgbkfastdir);
+            addImage(ImgRSS);
         }
         side->addLayout(images);
         Chksfvip[size_t(p)] = new QCheckBox(QStringLiteral("隱私"), page);
