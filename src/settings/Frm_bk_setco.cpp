@@ -157,16 +157,10 @@ Frm_bk_setco::Frm_bk_setco()
     form->addWidget(label("當次新31至60天時,新書1-30天,舊書61天起", edit));
 
     CMDBut = MaintenanceBar::makeButtons(edit);
-    for (GlossButton *b : CMDBut)
-        b->setMinimumSize(90, 32);
     Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"),
                              {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }, {}, {}, {}});
     Bar->setButtons(CMDBut);
-    auto *bar = new QHBoxLayout;
-    for (size_t i : {4, 5, 0, 1, 2, 3})
-        bar->addWidget(CMDBut[i]);
-    bar->addStretch();
-    form->addLayout(bar);
+    form->addLayout(MaintenanceBar::buttonRow(CMDBut));
 
     SSTab1 = new QTabWidget(this);
     auto *page1 = new QWidget;

@@ -121,16 +121,10 @@ Frm_bk_sethome::Frm_bk_sethome()
     form->addLayout(row({Chka, Txt[6]}));
 
     CMDBut = MaintenanceBar::makeButtons(edit);
-    for (GlossButton *b : CMDBut)
-        b->setMinimumSize(90, 32);
     Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"),
                              {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }, {}, {}, {}});
     Bar->setButtons(CMDBut);
-    auto *bar = new QHBoxLayout;
-    for (size_t i : {4, 5, 0, 1, 2, 3})
-        bar->addWidget(CMDBut[i]);
-    bar->addStretch();
-    form->addLayout(bar);
+    form->addLayout(MaintenanceBar::buttonRow(CMDBut));
     form->addStretch();
 
     SSTab1 = new QTabWidget(this);

@@ -3,6 +3,8 @@
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
 #include "ui/KeyPreview.h"
+
+#include <QHBoxLayout>
 #include "ui/publicMod.h"
 
 #include <QKeyEvent>
@@ -26,6 +28,17 @@ std::array<GlossButton *, 6> MaintenanceBar::makeButtons(QWidget *parent)
     for (size_t i = 0; i < buttons.size(); ++i)
         buttons[i] = new GlossButton(QString::fromUtf8(captions[i]), parent);
     return buttons;
+}
+
+QHBoxLayout *MaintenanceBar::buttonRow(const std::array<GlossButton *, 6> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (size_t i : {4, 5, 0, 1, 2, 3}) {
+        buttons[i]->setMinimumSize(90, 32);
+        row->addWidget(buttons[i]);
+    }
+    row->addStretch();
+    return row;
 }
 
 void MaintenanceBar::setButtons(const std::array<GlossButton *, 6> &buttons)

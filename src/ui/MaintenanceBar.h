@@ -15,6 +15,7 @@
 #include <functional>
 
 class GlossButton;
+class QHBoxLayout;
 class QWidget;
 
 class MaintenanceBar : public QObject {
@@ -44,6 +45,9 @@ public:
 
     // Six new buttons with the captions, in Button order (no layout).
     static std::array<GlossButton *, 6> makeButtons(QWidget *parent);
+    // The buttons in one row, 儲存 and 取消 where the other four stand while
+    // editing, at least 90 x 32 each, then a stretch.
+    static QHBoxLayout *buttonRow(const std::array<GlossButton *, 6> &buttons);
     // The buttons the bar drives and shows; nullptr for a button the window lacks.
     void setButtons(const std::array<GlossButton *, 6> &buttons);
     void setButton(Button which, GlossButton *button);
