@@ -9,6 +9,7 @@
 #include "app/TamrelMDI.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
@@ -38,6 +39,10 @@ int main(int argc, char **argv)
             WindowRegistry::unload(name);
         return 1;
     }
+    // The whole free screen first, so the backdrop covers it even where no
+    // window manager maximises windows (the menu strip sits on its status line).
+    if (const QScreen *screen = mdi->screen())
+        mdi->setGeometry(screen->availableGeometry());
     mdi->showMaximized();
     Session::showLogin();
     return QApplication::exec();
