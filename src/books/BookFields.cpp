@@ -125,7 +125,8 @@ bool isNumber(const QString &text)
 
 QString plusOne(const QString &text)
 {
-    return QString::number(leading(text) + 1, 'g', 15);
+    // A volume is a money column: the next one is counted as it is stored.
+    return (amount(text) + Money::whole(1)).text();
 }
 
 bool purchaseAmount(const QString &listPrice, const QString &rate, qint64 *amount)
@@ -194,13 +195,8 @@ Stored storedAs(int box)
 // The date typed; today when the text is no valid date (2024-02-30 is none).
 QString dateOrToday(const QString &text)
 {
-    const QString t = text.trimmed();
-    for (const char *format : {"yyyy-M-d", "yyyy/M/d"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(format));
-        if (d.isValid())
-            return Clock::dateText(d);
-    }
-    return Clock::todayText();
+    const QDate d = StoredDate::typed(text);
+    return d.isValid() ? Clock::dateText(d) : Clock::todayText();
 }
 }  // namespace
 

@@ -63,4 +63,15 @@ bool isDate(const QVariant &stored) { return date(stored).isValid(); }
 
 bool isDateTime(const QVariant &stored) { return dateTime(stored).isValid(); }
 
+QDate typed(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *format : {"yyyy-M-d", "yyyy/M/d", "M-d-yyyy"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(format));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
 }  // namespace StoredDate

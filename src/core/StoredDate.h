@@ -23,4 +23,10 @@ QDate day(const QVariant &stored);
 bool isDate(const QVariant &stored);
 bool isDateTime(const QVariant &stored);
 
+// A date as an operator types it into a box (not as stored): year first with
+// "-" or "/" and a month and day of one or two digits, or month first with "-"
+// (the member editor shows dates as MM-dd-yyyy). Anything else, and a day
+// that does not exist, is invalid.
+QDate typed(const QString &text);
+
 }  // namespace StoredDate

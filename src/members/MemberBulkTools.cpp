@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/RocDate.h"
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 #include "members/MemberBirthdays.h"
@@ -49,18 +50,6 @@ SqlResult rewriteBirthdays(const std::function<QString(const QVariant &)> &rewri
     if (!tx.commit())
         return failed(shopDb().lastError());
     return SqlResult{true, {}, changed, {}};
-}
-
-// The date texts 期限 is typed in; the whole text must be one of them.
-QDate typedDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const char *format : {"yyyy-MM-dd", "yyyy/MM/dd", "yyyy-M-d", "yyyy/M/d"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(format));
-        if (d.isValid())
-            return d;
-    }
-    return {};
 }
 
 }  // namespace
@@ -181,7 +170,7 @@ PostingResult savePlanExpiry(const QString &card, const QString &expiryText)
         return PostingResult::failure(QStringLiteral("有效期限無法異動!!\n") + rs.error());
     if (rs.isEOF())
         return PostingResult::refusal(QStringLiteral("此會員並未加入{純收會費且是有限}的方案,無法調整有效期限!!"));
-    const QDate expiry = typedDate(expiryText);
+    const QDate expiry = StoredDate::typed(expiryText);
     if (!expiry.isValid())
         return PostingResult::refusal(QStringLiteral("期限:") + expiryText + QStringLiteral("並非是日期格式,儲存失敗!!"));
     const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 會員入方案 SET 期限 = ? WHERE %1 = ?").arg(kRowId),

@@ -53,11 +53,10 @@ std::optional<QVariant> storedDate(const QString &boxText)
     const QString t = boxText.trimmed();
     if (t.isEmpty())
         return QVariant();
-    for (const char *format : {"MM-dd-yyyy", "M-d-yyyy", "yyyy-MM-dd", "yyyy/MM/dd", "yyyy/M/d", "yyyy-M-d"}) {
-        const QDate d = QDate::fromString(t.left(10), QString::fromLatin1(format));
-        if (d.isValid())
-            return Clock::dateText(d);
-    }
+    // A date-time shown as stored keeps its day.
+    const QDate d = StoredDate::typed(t.left(10));
+    if (d.isValid())
+        return Clock::dateText(d);
     return std::nullopt;
 }
 
@@ -126,7 +125,7 @@ std::optional<QStringList> prepaidBalances(const QString &card, QString *error)
             why = rs.error();
         return rs;
     };
-    auto positive = [](const QVariant &v) { return !v.isNull() && v.toDouble() > 0; };
+    auto positive = [](const QVariant &v) { return !v.isNull() && v.toLongLong() > 0; };
     for (Recordset rs = rows(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
          rs.ok() && !rs.isEOF(); rs.MoveNext())
         if (positive(rs.value(0)))

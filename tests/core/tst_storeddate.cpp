@@ -87,6 +87,28 @@ private slots:
         QTEST(StoredDate::time(stored), "time");
     }
 
+    // What an operator types into a date box: one reader for every editor.
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("stored form") << "2024-06-10" << QDate(2024, 6, 10);
+        QTest::newRow("slashes") << "2024/6/1" << QDate(2024, 6, 1);
+        QTest::newRow("one-digit parts") << "2024-6-1" << QDate(2024, 6, 1);
+        QTest::newRow("month first") << "06-10-2024" << QDate(2024, 6, 10);
+        QTest::newRow("blanks around") << " 2024-06-10 " << QDate(2024, 6, 10);
+        QTest::newRow("no such day") << "2024-02-30" << QDate();
+        QTest::newRow("month first, no such day") << "02-30-2024" << QDate();
+        QTest::newRow("two-digit year") << "24-06-10" << QDate();
+        QTest::newRow("text after") << "2024-06-10x" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void typedDates()
+    {
+        QFETCH(QString, typed);
+        QTEST(StoredDate::typed(typed), "day");
+    }
+
     void daysOfDatesAndDateTimes_data()
     {
         QTest::addColumn<QVariant>("stored");
