@@ -15,6 +15,7 @@
 #include "ui/publicMod.h"
 #include "core/IdNumber.h"
 #include "members/MemberFilters.h"
+#include "members/SecondaryCards.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -866,7 +867,10 @@ void Frm_user_add::ListSecondaryCards()
     for (int i = 20; i <= 25; ++i)
         setText(i, QString());
     // No main card shown: an empty list under the headings.
-    Recordset rs = secondaryCardList(text(26));
+    // A 序號 box that holds no number lists no card.
+    bool isNumber = false;
+    const qint64 seq = text(26).trimmed().toLongLong(&isNumber);
+    Recordset rs = SecondaryCards::listOf(isNumber ? seq : -1);
     if (!rs.ok())
         return;
     HFGrida->setDataSource(rs);
@@ -877,12 +881,12 @@ void Frm_user_add::ListSecondaryCards()
 
 void Frm_user_add::ShowSecCard(qint64 seq, const QString &secCard)
 {
-    const Recordset rs = secondaryCard(seq, secCard);
-    if (!rs.ok() || rs.isEOF())
+    const std::optional<SecondaryCards::CardFields> f = SecondaryCards::find(seq, secCard);
+    if (!f)
         return;
-    const char *columns[] = {"副卡號", "姓名", "性別", "生日", "正副關係", "備註"};
+    const QString shown[] = {f->card, f->name, f->sex, f->birthday, f->relation, f->remark};
     for (int i = 0; i < 6; ++i)
-        setText(20 + i, shownValue(rs.value(QString::fromUtf8(columns[i]))));
+        setText(20 + i, shown[i]);
 }
 
 // ---- fields, defaults, card number -------------------------------------------

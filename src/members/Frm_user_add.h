@@ -119,8 +119,6 @@ public:
     void AddSecVip();
     void ModifySecVip();
     void DeleteSecVip();
-    void OpenCardChange();   // CBut(3) 舊卡轉換新卡
-    void OpenAddressTool();  // Command2 輔助
     void ClearMemberFields();
     void AddMember();
     void UpdateMember();

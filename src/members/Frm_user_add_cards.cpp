@@ -78,13 +78,3 @@ void Frm_user_add::DeleteSecVip()
     ListSecondaryCards();
 }
 
-void Frm_user_add::OpenCardChange()
-{
-    // The counter is not touched: only this window waits for the change.
-    OpenAccountWindow(MemberAccountButtons::Button::CardMove);
-}
-
-void Frm_user_add::OpenAddressTool()
-{
-    OpenAccountWindow(MemberAccountButtons::Button::Address);
-}

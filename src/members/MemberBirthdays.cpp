@@ -44,13 +44,6 @@ bool isComparison(const QString &op)
            op == QLatin1String("<>");
 }
 
-QString rocBirthdayCompareSql(const Dialect &sql, const QString &column, const QString &op)
-{
-    if (!isComparison(op))
-        return {};
-    return QStringLiteral("(%1 AND %2 %3 ?)").arg(rocBirthdaySql(sql, column), rocBirthdayNumberSql(sql, column), op);
-}
-
 namespace {
 // The AD form with "-" read as "/", and the part after the year ("3/12",
 // "08/5"); the month ends at the first "/" of that part.

@@ -22,9 +22,6 @@ QString rocBirthdaySql(const Dialect &sql, const QString &column);
 // SQL: the column's ROC birthday as the number yyyymmdd (meaningful only where
 // rocBirthdaySql holds).
 QString rocBirthdayNumberSql(const Dialect &sql, const QString &column);
-// SQL condition: the column is a ROC birthday and compares with the bound
-// date number ("?") by op, one of > < = <>. An unknown op gives "".
-QString rocBirthdayCompareSql(const Dialect &sql, const QString &column, const QString &op);
 // SQL: true when the column holds the AD form as RocDate::fromAd reads it
 // ("1976/03/12", "1989-8-5"), with a month 1-12, a day 1-31 and a year after
 // ROC year 0.

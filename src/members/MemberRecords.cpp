@@ -635,22 +635,6 @@ Recordset membersNamed(const QString &name)
         {QStringLiteral("%") + text + QStringLiteral("%")});
 }
 
-Recordset secondaryCardList(const QString &seqText)
-{
-    bool isNumber = false;
-    const qint64 seq = seqText.trimmed().toLongLong(&isNumber);
-    return MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 序號, 副卡號, 姓名, 日期 AS 最後登入時間, 正卡點數 AS 當時正卡點數 FROM 會員副卡 "
-                       "WHERE 序號 = ? ORDER BY 副卡號"),
-        {isNumber ? QVariant(seq) : QVariant(qint64(-1))});
-}
-
-Recordset secondaryCard(qint64 seq, const QString &secCard)
-{
-    return MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT * FROM 會員副卡 WHERE 副卡號 = ? AND 序號 = ? ORDER BY %1").arg(kRowId), {secCard, seq});
-}
-
 MemberForm newMemberForm()
 {
     MemberForm f;

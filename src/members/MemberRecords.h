@@ -173,11 +173,6 @@ MemberList memberList();
 // characters that would act as wildcards or quotes are dropped from name.
 Recordset membersNamed(const QString &name);
 
-// The secondary cards listed under a main card's 編號 (seqText as the box
-// shows it; no number lists none), and one of them.
-Recordset secondaryCardList(const QString &seqText);
-Recordset secondaryCard(qint64 seq, const QString &secCard);
-
 // What the cleared editor shows for a new member: today, class 零租, the
 // shop's network password, the next free card and the usual defaults.
 MemberForm newMemberForm();
