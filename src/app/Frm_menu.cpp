@@ -184,10 +184,13 @@ Frm_menu::Frm_menu()
     // The strip follows the main window's status line when it shows or moves.
     if (auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI")))
         for (const QEvent::Type type : {QEvent::Show, QEvent::Move, QEvent::Resize})
-            EventHook::on(mdi->statusBar(), type, [this](QEvent *) {
-                QTimer::singleShot(0, this, [this] { placeOnScreen(screen()); });
-                return false;
-            });
+            EventHook::on(
+                mdi->statusBar(), type,
+                [this](QEvent *) {
+                    QTimer::singleShot(0, this, [this] { placeOnScreen(screen()); });
+                    return false;
+                },
+                this);
     load();
 }
 

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-struct PostingResult {
+struct [[nodiscard]] PostingResult {
     enum Kind { Done, Refused, Failed };
     Kind kind = Done;
     QString message;   // a refusal's message, a failure's error; on Done a confirmation or empty

@@ -2,34 +2,42 @@
 
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 
 namespace EventHook {
 
 namespace {
 class Hook : public QObject {
 public:
-    Hook(QObject *object, QEvent::Type type, std::function<bool(QEvent *)> handler)
-        : QObject(object), m_type(type), m_handler(std::move(handler))
+    Hook(QObject *object, QEvent::Type type, std::function<bool(QEvent *)> handler, QObject *owner)
+        : QObject(object), m_type(type), m_handler(std::move(handler)), m_owner(owner), m_owned(owner != nullptr)
     {
         object->installEventFilter(this);
+        if (owner)
+            connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        // A hook whose owner has gone does nothing until it is deleted.
+        if (m_owned && !m_owner)
+            return false;
         return event->type() == m_type && m_handler(event);
     }
 
 private:
     QEvent::Type m_type;
     std::function<bool(QEvent *)> m_handler;
+    QPointer<QObject> m_owner;
+    bool m_owned;
 };
 }  // namespace
 
-void on(QObject *object, QEvent::Type type, std::function<bool(QEvent *)> handler)
+void on(QObject *object, QEvent::Type type, std::function<bool(QEvent *)> handler, QObject *owner)
 {
     if (object)
-        new Hook(object, type, std::move(handler));
+        new Hook(object, type, std::move(handler), owner);
 }
 
 int keyCode(const QKeyEvent *key)

@@ -12,7 +12,9 @@ class QKeyEvent;
 
 namespace EventHook {
 
-void on(QObject *object, QEvent::Type type, std::function<bool(QEvent *)> handler);
+// owner: where the handler's captures live when that is not the object itself
+// (a window hooking another window's widget); the hook goes with the owner.
+void on(QObject *object, QEvent::Type type, std::function<bool(QEvent *)> handler, QObject *owner = nullptr);
 
 // The key codes the windows compare with: 13 Enter, 27 Esc, 37 to 40 the
 // arrows (left, up, right, down); other keys give Qt's key number.

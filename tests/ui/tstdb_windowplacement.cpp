@@ -140,6 +140,23 @@ private slots:
         QCOMPARE(WindowPlacement::freeArea(s), QRect(area.topLeft(), QPoint(area.right(), menu->frameGeometry().top() - 1)));
     }
 
+    // A menu unloaded at a logout leaves nothing behind on the main window: the
+    // next menu follows the status line, and the old one's hook does nothing.
+    void aMenuAfterALogoutFollowsTheStatusLine()
+    {
+        QScreen *s = screenNamed(QStringLiteral("small"));
+        menuOn(s);
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QVERIFY(mdi);
+        Frm_menu *menu = menuOn(s);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        mdi->setGeometry(s->availableGeometry().adjusted(0, 0, 0, -40));
+        QTRY_COMPARE(menu->frameGeometry().bottom(), mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
+        mdi->setGeometry(s->availableGeometry());
+        QTRY_COMPARE(menu->frameGeometry().bottom(), mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
+    }
+
     void everyWindowOpensInTheFreeArea_data()
     {
         QTest::addColumn<QString>("name");
