@@ -22,7 +22,7 @@ function(tamrel_file_is_ui path out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-function(tamrel_is_ui_source_list sources engine_out ui_out)
+function(tamrel_split_sources sources engine_out ui_out)
   set(engine)
   set(ui)
   foreach(src ${${sources}})

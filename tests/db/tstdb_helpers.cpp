@@ -150,10 +150,8 @@ private slots:
         if (TestShop::backend() != Backend::SQLite)
             QSKIP("the lost database is staged with the SQLite file");
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號) VALUES ('C1')")));
-        const QFileInfo file(shopDb().config().sqliteFile);
-        const QString moved = file.absolutePath() + QStringLiteral("-gone");
-        QSqlDatabase::database(QStringLiteral("shop"), false).close();
-        QVERIFY(QDir().rename(file.absolutePath(), moved));
+        LostDatabase lost;
+        QVERIFY(lost.staged());
 
         const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 客戶資料 SET 姓名 = 'x'"));
         QVERIFY(!r.ok);
@@ -177,7 +175,7 @@ private slots:
         QVERIFY(!added.error.isEmpty());
 
         // The server back: the next statement reconnects and works.
-        QVERIFY(QDir().rename(moved, file.absolutePath()));
+        QVERIFY(lost.restore());
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(), 1);
     }
 };

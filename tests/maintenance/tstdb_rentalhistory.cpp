@@ -233,10 +233,8 @@ private slots:
         if (TestShop::backend() != Backend::SQLite)
             QSKIP("the lost database is staged with the SQLite file");
         addFixture();
-        const QFileInfo file(shopDb().config().sqliteFile);
-        const QString moved = file.absolutePath() + QStringLiteral("-gone");
-        QSqlDatabase::database(QStringLiteral("shop"), false).close();
-        QVERIFY(QDir().rename(file.absolutePath(), moved));
+        LostDatabase lost;
+        QVERIFY(lost.staged());
         ExitAllowed = 0;
         QVERIFY(!Session::exitWork());
         QCOMPARE(ExitAllowed, 1);
@@ -244,7 +242,7 @@ private slots:
         QVERIFY2(Msg::history().at(0).text.startsWith(
                      QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n無法連接商店資料庫: ")),
                  qPrintable(Msg::history().at(0).text));
-        QVERIFY(QDir().rename(moved, file.absolutePath()));
+        QVERIFY(lost.restore());
         QCOMPARE(codes(QStringLiteral("外租內閱")).size(), moving().size() + staying().size());
     }
 

@@ -466,10 +466,8 @@ private slots:
             QSKIP("the lost database is staged with the SQLite file");
         member(QStringLiteral("V000000001"), QStringLiteral("零租"));
         Frm_user_add *w = open();
-        const QFileInfo file(shopDb().config().sqliteFile);
-        const QString moved = file.absolutePath() + QStringLiteral("-gone");
-        QSqlDatabase::database(QStringLiteral("shop"), false).close();
-        QVERIFY(QDir().rename(file.absolutePath(), moved));
+        LostDatabase lost;
+        QVERIFY(lost.staged());
 
         w->Cmbdir->setCurrentIndex(1);  // 卡號
         w->Txtfind->setText(QStringLiteral("V000000001"));
@@ -485,7 +483,7 @@ private slots:
         QVERIFY2(lastMessage().startsWith(QStringLiteral("會員資料無法新增!!\n無法連接商店資料庫: ")),
                  qPrintable(lastMessage()));
 
-        QVERIFY(QDir().rename(moved, file.absolutePath()));
+        QVERIFY(lost.restore());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
     }
 

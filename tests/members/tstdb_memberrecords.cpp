@@ -394,10 +394,8 @@ private slots:
         if (TestShop::backend() != Backend::SQLite)
             QSKIP("the lost database is staged with the SQLite file");
         QVERIFY(addMember(newMember(QStringLiteral("V000000001"))).done());
-        const QFileInfo file(shopDb().config().sqliteFile);
-        const QString moved = file.absolutePath() + QStringLiteral("-gone");
-        QSqlDatabase::database(QStringLiteral("shop"), false).close();
-        QVERIFY(QDir().rename(file.absolutePath(), moved));
+        LostDatabase lost;
+        QVERIFY(lost.staged());
 
         const PostingResult added = addMember(newMember(QStringLiteral("V000000002")));
         QVERIFY(added.failed());
@@ -410,7 +408,7 @@ private slots:
         QVERIFY(!prepaidBalances(QStringLiteral("V000000001")));
         QVERIFY(!tablesHoldingCard(QStringLiteral("V000000001")));
 
-        QVERIFY(QDir().rename(moved, file.absolutePath()));
+        QVERIFY(lost.restore());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
     }
 

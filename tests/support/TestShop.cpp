@@ -9,6 +9,8 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -192,4 +194,24 @@ void TestShop::closeDb()
         shopDb().close();
     dropDatabase(m_config);
     m_config = DbConfig();
+}
+
+LostDatabase::LostDatabase()
+{
+    if (TestShop::backend() != Backend::SQLite)
+        return;
+    m_folder = QFileInfo(shopDb().config().sqliteFile).absolutePath();
+    m_moved = m_folder + QStringLiteral("-gone");
+    QSqlDatabase::database(QStringLiteral("shop"), false).close();
+    m_staged = QDir().rename(m_folder, m_moved);
+}
+
+LostDatabase::~LostDatabase() { restore(); }
+
+bool LostDatabase::restore()
+{
+    if (!m_staged)
+        return false;
+    m_staged = !QDir().rename(m_moved, m_folder);
+    return !m_staged;
 }

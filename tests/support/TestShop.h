@@ -43,3 +43,19 @@ private:
             QFAIL(qPrintable(why_));                                    \
         }                                                               \
     } while (0)
+
+// A shop database that cannot be reached, as with the server down: the
+// station's connection closed and (SQLite) the database's folder moved away,
+// so the reconnect fails too. restore() (or the destructor) puts it back.
+class LostDatabase {
+public:
+    LostDatabase();
+    ~LostDatabase();
+    bool staged() const { return m_staged; }
+    bool restore();
+
+private:
+    QString m_folder;
+    QString m_moved;
+    bool m_staged = false;
+};
