@@ -22,6 +22,10 @@ public:
     // no exponent. Digits past the hundredths are rounded by the shop's rule
     // ("0.625" is 0.62). Nothing for any other text or an amount too large.
     static std::optional<Money> parse(const QString &text);
+    // The leading-number reading of a box the counter fills or the operator
+    // types into ("30", "12.5元"; anything else 0), to the hundredth by the
+    // shop's rule.
+    static Money leading(const QString &text);
 
     // The amount as a box, a receipt, a report and the settings files show it:
     // no grouping, no trailing zeros, no point for a whole amount

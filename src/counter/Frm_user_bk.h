@@ -10,8 +10,10 @@
 //   Frm_user_bk_modes.cpp    the mode buttons, the scan box, holding a cart
 //   Frm_user_bk_panel.cpp    the member panel, its timers and buttons
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
+//   Frm_user_bk_cart.cpp     the book scan into the cart, the cart grid and totals
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts) and in the one CounterState.
+// CounterCart, CounterButtons, PanelAlerts; for the scan BookScan, FeeQuote,
+// CartLine, DueDates, CartTotals) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/CounterMemberPanel.h"
@@ -118,7 +120,13 @@ public:
     void ShowDepositEstimate();  // after each change of the cart
 
     // ---- routines of the later counter work ----------------------------------
+    // The book scan (Frm_user_bk_cart.cpp): a code in the cart is taken out,
+    // any other added; the grid and totals follow every change of the cart.
     void NewBkBarCode(const QString &code);
+    void AddBkToCart(const QString &code);
+    void RemoveBkFromCart(const QString &code);
+    void ReloadCart();
+    void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     void ReturnBk();
     void CancelBk();
     void Order_BK();

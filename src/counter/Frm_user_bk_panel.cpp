@@ -37,13 +37,7 @@ QString colourSheet(unsigned rgb)
 
 Money leadingMoney(const QString &text)
 {
-    const std::optional<NumberText::Decimal> d = NumberText::leadingDecimal(text);
-    if (!d)
-        return Money();
-    qint64 den = 1;
-    for (int i = 0; i < d->scale; ++i)
-        den *= 10;
-    return Money::fromHundredths(Money::divide(d->digits * 100, den));
+    return Money::leading(text);
 }
 }  // namespace
 
