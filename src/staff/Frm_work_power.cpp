@@ -43,7 +43,7 @@ Frm_work_power::Frm_work_power()
     Label1[0] = new QLabel(QStringLiteral("已增加的登入帳號列表"), this);
     outer->addWidget(Label1[0]);
     List1 = new QListWidget(this);
-    List1->setMinimumHeight(110);
+    List1->setMinimumHeight(70);
     outer->addWidget(List1, 1);
 
     auto *entry = new QGridLayout;
@@ -73,7 +73,7 @@ Frm_work_power::Frm_work_power()
     LView = new QTreeWidget(this);
     LView->setRootIsDecorated(false);
     LView->setUniformRowHeights(true);
-    LView->setMinimumHeight(200);
+    LView->setMinimumHeight(140);
     outer->addWidget(LView, 3);
 
     CMDBut = MaintenanceBar::makeButtons(this);

@@ -38,19 +38,18 @@ Range monthRange(const QDate &day)
 
 std::optional<QList<Entry>> dayEntries(const QDate &day, QString *error)
 {
-    const Recordset rs =
-        entriesBetween(day, day, QStringLiteral("%1, 員工, 日期, 項目, 金額, 內容").arg(kRowId));
+    Recordset rs = entriesBetween(day, day, QStringLiteral("%1, 員工, 日期, 項目, 金額, 內容").arg(kRowId));
     if (!rs.ok()) {
         if (error)
             *error = rs.error();
         return std::nullopt;
     }
     QList<Entry> out;
-    for (const QVariantList &row : rs.rows()) {
-        Entry e{row.at(0).toLongLong(), row.at(1).toString(), StoredDate::dateTime(row.at(2)), row.at(3).toString(),
-                std::nullopt, row.at(5).toString()};
-        if (!row.at(4).isNull())
-            e.amount = Money::fromColumn(row.at(4));
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        Entry e{rs.rowId(), rs.text(QStringLiteral("員工")), rs.dateTime(QStringLiteral("日期")),
+                rs.text(QStringLiteral("項目")), std::nullopt, rs.text(QStringLiteral("內容"))};
+        if (!rs.isNull(QStringLiteral("金額")))
+            e.amount = rs.money(QStringLiteral("金額"));
         out.append(e);
     }
     return out;
@@ -68,17 +67,17 @@ std::optional<QList<DayTotal>> dailyTotals(const QDate &first, const QDate &last
 {
     if (first > last)
         return QList<DayTotal>{};
-    const Recordset rs = entriesBetween(first, last, QStringLiteral("日期, 金額"));
+    Recordset rs = entriesBetween(first, last, QStringLiteral("日期, 金額"));
     if (!rs.ok()) {
         if (error)
             *error = rs.error();
         return std::nullopt;
     }
     QMap<QDate, Money> byDay;
-    for (const QVariantList &row : rs.rows()) {
-        const QDate day = StoredDate::day(row.at(0));
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QDate day = StoredDate::day(rs.value(QStringLiteral("日期")));
         if (day.isValid())
-            byDay[day] += Money::fromColumn(row.at(1));
+            byDay[day] += rs.money(QStringLiteral("金額"));
     }
     QList<DayTotal> out;
     for (auto it = byDay.constEnd(); it != byDay.constBegin();) {

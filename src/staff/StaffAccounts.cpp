@@ -55,15 +55,15 @@ PostingResult idTakenRefusal(const QString &id)
 
 std::optional<QList<Entry>> list(QString *error)
 {
-    const Recordset rs = OpenSqlRs(QStringLiteral("SELECT %1, 姓名 FROM 員工權限 ORDER BY 姓名, %1").arg(kRowId));
+    Recordset rs = OpenSqlRs(QStringLiteral("SELECT %1, 姓名 FROM 員工權限 ORDER BY 姓名, %1").arg(kRowId));
     if (!rs.ok()) {
         if (error)
             *error = rs.error();
         return std::nullopt;
     }
     QList<Entry> out;
-    for (const QVariantList &row : rs.rows())
-        out.append({row.at(0).toLongLong(), row.at(1).toString()});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out.append({rs.rowId(), rs.text(QStringLiteral("姓名"))});
     return out;
 }
 

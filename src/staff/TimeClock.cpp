@@ -27,7 +27,7 @@ QString dayHeading(const QDate &today)
 std::optional<QList<Record>> monthRecords(const QString &name, const QDate &inMonth, QString *error)
 {
     const Month m = monthOf(inMonth);
-    const Recordset rs = OpenSqlRs(QStringLiteral("SELECT %1, 上班, 下班, 上班日, 記錄 FROM 上下班 "
+    Recordset rs = OpenSqlRs(QStringLiteral("SELECT %1, 上班, 下班, 上班日, 記錄 FROM 上下班 "
                                                   "WHERE 姓名 = ? AND 上班日 >= ? AND 上班日 <= ? "
                                                   "ORDER BY 上班日 DESC, %1 DESC")
                                        .arg(kRowId),
@@ -38,9 +38,9 @@ std::optional<QList<Record>> monthRecords(const QString &name, const QDate &inMo
         return std::nullopt;
     }
     QList<Record> out;
-    for (const QVariantList &row : rs.rows())
-        out.append({row.at(0).toLongLong(), StoredDate::dateTime(row.at(1)), StoredDate::dateTime(row.at(2)),
-                    StoredDate::date(row.at(3)), row.at(4).toLongLong() == 1});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out.append({rs.rowId(), rs.dateTime(QStringLiteral("上班")), rs.dateTime(QStringLiteral("下班")),
+                    rs.date(QStringLiteral("上班日")), rs.integer(QStringLiteral("記錄")) == 1});
     return out;
 }
 
