@@ -72,8 +72,8 @@ HtmlReport page(const QString &name, const QDate &inMonth, const QList<Line> &li
                     QStringLiteral("分鐘"), QStringLiteral("計")});
     for (const Line &l : lines)
         page.row({QString::number(l.number), l.in, l.out, QString::number(l.minutes), hoursAndMinutes(l.minutes)});
-    page.row({QStringLiteral("%1年%2月 上班計：%3天").arg(m.first.year()).arg(m.first.month()).arg(lines.size())});
     page.endTable();
+    page.paragraph(QStringLiteral("%1年%2月 上班計：%3天").arg(m.first.year()).arg(m.first.month()).arg(lines.size()));
     return page;
 }
 

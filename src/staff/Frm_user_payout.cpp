@@ -53,9 +53,10 @@ Frm_user_payout::Frm_user_payout()
     DisableClose::RemoveCloseMenu(this);
     auto *outer = new QVBoxLayout(this);
 
-    GradPanel1 = new GradPanel(this);
+    GradPanel1 = new GradPanel(QString(), this);
     outer->addWidget(GradPanel1, 2);
     auto *upper = new QVBoxLayout(GradPanel1);
+    upper->setContentsMargins(6, 24, 6, 6);  // under the panel's header
     auto *range = new QHBoxLayout;
     upper->addLayout(range);
     Opta[0] = new QRadioButton(QStringLiteral("單月"), GradPanel1);
@@ -83,7 +84,7 @@ Frm_user_payout::Frm_user_payout()
     HFGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     upper->addWidget(HFGrid, 1);
 
-    GradPanel2 = new GradPanel(this);
+    GradPanel2 = new GradPanel(QString(), this);
     outer->addWidget(GradPanel2, 3);
     auto *lower = new QVBoxLayout(GradPanel2);
     lower->setContentsMargins(6, 28, 6, 6);  // under the panel's caption
