@@ -332,7 +332,8 @@ QWidget *Frm_mybk::buildPrintTab()
     cols->addLayout(left);
 
     for (int i = 6; i <= 34; ++i)
-        Txt[size_t(i)]->setParent(p);
+        if (i == 6 || i == 7 || i == 8 || i == 9 || i == 10 || i >= 14)  // the boxes of this tab
+            Txt[size_t(i)]->setParent(p);
     Cmbprint = new QComboBox(p);
     Cmbprint->setEditable(true);
     Cmbprint->setFixedWidth(200);

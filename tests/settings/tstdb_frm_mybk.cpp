@@ -355,6 +355,26 @@ private slots:
         QCOMPARE(receiptLines(editor()->ListPrint).at(2), QStringLiteral("店名：晴天書坊"));
     }
 
+    void boxesLieOnTheirTabs()
+    {
+        Frm_mybk *w = editor();
+        auto tabOf = [w](QWidget *box) {
+            for (int t = 0; t < w->SSTab1->count(); ++t)
+                if (w->SSTab1->widget(t)->isAncestorOf(box))
+                    return t;
+            return -1;
+        };
+        for (int i = 0; i < 35; ++i) {
+            const int expected = (i <= 4 || i == 11 || i == 12) ? 0 : i == 13 ? 1 : i == 5 ? 2 : 3;
+            QVERIFY2(tabOf(w->Txt[size_t(i)]) == expected, qPrintable(QStringLiteral("Txt(%1)").arg(i)));
+        }
+        for (QWidget *box : {static_cast<QWidget *>(w->Txtvol[0]), static_cast<QWidget *>(w->List1),
+                             static_cast<QWidget *>(w->Txtdsc)})
+            QCOMPARE(tabOf(box), 1);
+        QCOMPARE(tabOf(w->TxtRGB[5]), 2);
+        QCOMPARE(tabOf(w->Txtsp), 3);
+    }
+
     void escCloses()
     {
         Frm_mybk *w = editor();
@@ -364,7 +384,8 @@ private slots:
     }
 
     // On the free area of a 1024 x 768 screen (its menu strip is 200 high)
-    // every control of every tab lies wholly inside the window and its parents.
+    // every control of every tab lies wholly inside the window and its
+    // parents, and apart from the others.
     void noControlIsCutOn1024x768()
     {
         Frm_mybk *w = editor();
@@ -374,6 +395,7 @@ private slots:
         for (int tab = 0; tab < w->SSTab1->count(); ++tab) {
             w->SSTab1->setCurrentIndex(tab);
             QApplication::processEvents();
+            QList<QWidget *> shown;
             for (QWidget *c : w->findChildren<QWidget *>()) {
                 if (!c->isVisible() || !(qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) ||
                                          qobject_cast<QAbstractButton *>(c) || qobject_cast<QLabel *>(c) ||
@@ -383,6 +405,20 @@ private slots:
                 if (qobject_cast<QScrollBar *>(c) && !w->HSc.empty() &&
                     std::find(w->HSc.begin(), w->HSc.end(), c) == w->HSc.end())
                     continue;  // a list's own scroll bar
+                // Nor does it lie over another control of the tab.
+                for (QWidget *o : shown) {
+                    if (o->isAncestorOf(c) || c->isAncestorOf(o))
+                        continue;
+                    const QRect a(c->mapTo(w, QPoint(0, 0)), c->size()), b(o->mapTo(w, QPoint(0, 0)), o->size());
+                    QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("tab %1: %2 \"%3\" over %4 \"%5\" %6")
+                                                              .arg(tab)
+                                                              .arg(QString::fromLatin1(c->metaObject()->className()))
+                                                              .arg(c->property("text").toString())
+                                                              .arg(QString::fromLatin1(o->metaObject()->className()))
+                                                              .arg(o->property("text").toString())
+                                                              .arg(QStringLiteral("%1,%2").arg(a.x()).arg(a.y()))));
+                }
+                shown << c;
                 for (QWidget *p = c->parentWidget(); p; p = p->parentWidget()) {
                     const QRect inP(c->mapTo(p, QPoint(0, 0)), c->size());
                     QVERIFY2(p->rect().contains(inP),
