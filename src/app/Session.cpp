@@ -77,9 +77,9 @@ void continueToWork()
 {
     if (TamrelMDI *mdi = mainWindow())
         mdi->show();
-    // The counter's load opens the menu first; until the counter is part of
-    // the program the menu opens alone. The menu's load names the staff
-    // member in the status bar and runs the start-of-day jobs.
+    // The counter's load opens the menu, whose load names the staff member in
+    // the status bar and runs the start-of-day jobs; a build without the
+    // counter opens the menu alone.
     if (WindowRegistry::has(QStringLiteral("Frm_user_bk")))
         openByName(QStringLiteral("Frm_user_bk"));
     else

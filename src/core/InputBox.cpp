@@ -17,17 +17,28 @@ Script &script()
 }
 }  // namespace
 
-std::optional<QString> ask(const QString &prompt, const QString &title, const QString &defaultText, QWidget *parent)
+namespace {
+std::optional<QString> present(const Asked &asked, QWidget *parent)
 {
-    const Asked asked{prompt, title, defaultText};
     Script &s = script();
     if (s.on) {
         s.history << asked;
-        return s.answer ? s.answer(asked) : std::optional<QString>(defaultText);
+        return s.answer ? s.answer(asked) : std::optional<QString>(asked.defaultText);
     }
     if (s.presenter)
         return s.presenter(asked, parent);
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<QString> ask(const QString &prompt, const QString &title, const QString &defaultText, QWidget *parent)
+{
+    return present(Asked{prompt, title, defaultText}, parent);
+}
+
+std::optional<QString> askSecret(const QString &prompt, const QString &title, QWidget *parent)
+{
+    return present(Asked{prompt, title, QString(), true}, parent);
 }
 
 void setPresenter(Presenter presenter) { script().presenter = std::move(presenter); }

@@ -15,11 +15,14 @@ struct Asked {
     QString prompt;
     QString title;
     QString defaultText;
+    bool secret = false;  // what is typed shows as "*"
 };
 
 // The text the operator confirmed; no value when the box was cancelled.
 std::optional<QString> ask(const QString &prompt, const QString &title, const QString &defaultText = {},
                            QWidget *parent = nullptr);
+// The same for a password: the typed text is masked, the box starts empty.
+std::optional<QString> askSecret(const QString &prompt, const QString &title, QWidget *parent = nullptr);
 
 // Test seam: while a script is set no box appears; the script gives the
 // answer (nullptr: every box is confirmed with its default). Every box is recorded.

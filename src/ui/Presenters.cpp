@@ -59,7 +59,8 @@ int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, titleOr(asked.title), asked.prompt, QLineEdit::Normal,
+    const QString text = QInputDialog::getText(parent, titleOr(asked.title), asked.prompt,
+                                               asked.secret ? QLineEdit::Password : QLineEdit::Normal,
                                                asked.defaultText, &ok);
     if (!ok)
         return std::nullopt;

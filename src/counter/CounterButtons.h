@@ -1,0 +1,61 @@
+#pragma once
+// The counter's buttons that open neighbouring windows: the toolbar
+// CnewBut(0..12) beside the cart and the member-area buttons beside the member
+// panel. Each is described once here (caption, the window, what it is handed,
+// whether the counter and the menu wait for it, the staff right its window
+// asks for); the window only carries the description out. Windows not in this
+// build answer "not available yet" when opened by name.
+
+#include "core/Records.h"
+
+#include <QList>
+#include <QString>
+
+namespace CounterButtons {
+
+// What the opener hands over before the window loads.
+enum class Handover {
+    None,
+    PointsTopUp,    // TopUpModes.PointsOpener 2, the others 0; the prompt's card box gets Txt(1)
+    MonthTopUp,     // MonthOpener 2
+    DiscountTopUp,  // DiscOpener 2
+    CardBox,        // the window's Txt(0) gets Txt(1)
+    KeyKinds,       // the window takes the counter's key kind (Optuser)
+    ArrearsEditor,  // HandoverCard, opener tag "2", Txt(0) the card
+    ReservationPanel,  // toolbar 3: shows or hides the member-reservation panel, opens nothing
+};
+
+struct Button {
+    int index = 0;
+    QString caption;
+    QString window;            // empty: opens no window
+    Handover handover = Handover::None;
+    bool disablesCounter = true;   // the counter and the menu wait until the window closes
+    int right = 0;                 // staff right the window asks for (0: none)
+};
+
+// CnewBut(0) .. CnewBut(12), in index order.
+const QList<Button> &toolbar();
+const Button *toolbarButton(int index);
+
+// Whether the staff member may use a button (its window's right).
+bool allowed(const Button &b, const StaffSessionRecord &staff);
+
+// The member-area buttons.
+Button homeButton();       // CandButHome: the day member desk, beside the counter
+Button preOrderButton();   // Cmdshop 代購
+Button preOrderListButton();  // Cmdshoplog 購錄
+Button arrearsButton();    // Cmdvipco 租欠金
+Button secondaryCardButton();  // CsecvipBut 副卡登入
+
+QString walkInHomeRefusal();  // Home while an anonymous reader is served
+bool isWalkInReader(const QString &memberClass, const QString &card);
+
+// Whether a card is a member's, for the buttons that need one.
+enum class CardCheck { Found, NotFound, Failed };
+CardCheck checkCard(const QString &card, QString *error = nullptr);
+QString preOrderNeedsMember();
+QString preOrderCardNotFound(const QString &card);
+QString arrearsCardNotFound(const QString &card);
+
+}  // namespace CounterButtons

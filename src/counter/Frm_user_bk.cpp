@@ -1,0 +1,293 @@
+#include "counter/Frm_user_bk.h"
+
+#include "controls/GlossButton.h"
+#include "core/Records.h"
+#include "ui/FlexGrid.h"
+#include "ui/KeyPreview.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+REGISTER_WINDOW(Frm_user_bk);
+
+namespace {
+const QString kMenu = QStringLiteral("Frm_menu");
+
+double twoDecimals(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+QTimer *makeTimer(QObject *parent, int ms, bool running)
+{
+    auto *t = new QTimer(parent);
+    t->setInterval(ms);
+    if (running)
+        t->start();
+    return t;
+}
+}  // namespace
+
+Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("租書系統"));
+    // The counter fills the free area itself, each time it is shown.
+    WindowPlacement::keepOwnPlace(this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(3);
+    outer->addWidget(buildMemberPanel());
+    outer->addWidget(buildToolbar());
+    BKTab = new QTabWidget(this);
+    BKTab->addTab(buildCartPage(), QStringLiteral("租書系統"));
+    buildSidePages();
+    outer->addWidget(BKTab, 1);
+    connect(BKTab, &QTabWidget::currentChanged, this, [this](int page) { BKTab_Click(page); });
+
+    Timer1 = makeTimer(this, 400, false);
+    Timer2 = makeTimer(this, 300, false);
+    Timer3 = makeTimer(this, 500, true);
+    Timer4 = makeTimer(this, 750, true);
+    Timer5 = makeTimer(this, 300, false);
+    connect(Timer1, &QTimer::timeout, this, &Frm_user_bk::Timer1_Timer);
+    connect(Timer3, &QTimer::timeout, this, &Frm_user_bk::Timer3_Timer);
+    connect(Timer4, &QTimer::timeout, this, &Frm_user_bk::Timer4_Timer);
+
+    // The counter sees each key first: Esc closes the set-book panel, then
+    // goes on to the box that has the focus.
+    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && GroupFrame1)
+            GroupFrame1->hide();
+        return false;
+    });
+
+    ModeView = CounterModes::designView();
+    applyModeView();
+    Form_Load();
+}
+
+Frm_user_bk::~Frm_user_bk()
+{
+    Form_Unload();
+}
+
+void Frm_user_bk::Form_Load()
+{
+    // The design is 1024 x 768; the layouts stretch the controls, the cart's
+    // fonts follow the width.
+    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    State.ScaleX = twoDecimals(screen.width() / 1024.0);
+    State.ScaleY = twoDecimals(screen.height() / 768.0);
+    QFont gridFont = HFGrid->font();
+    gridFont.setPointSizeF(gridFont.pointSizeF() * State.ScaleX);
+    HFGrid->setFont(gridFont);
+
+    State.ScanMode = 0;
+    publicMod::ImeOff(TxtBar);
+    WindowRegistry::unload(QStringLiteral("Frm_login"));
+    // The menu's load runs the start-of-day jobs before the counter goes on.
+    if (QWidget *menu = WindowRegistry::window(kMenu))
+        menu->show();
+    KeyFieldOption = 1;
+    Combvip->setCurrentText(QStringLiteral("姓名"));
+    Cmbdirbk->setCurrentText(QStringLiteral("書名"));
+    State.SetRentOn = 0;
+    for (int i : {29, 30}) {
+        Label1[size_t(i + 2)]->hide();
+        Txt[size_t(i)]->hide();
+        Txt[size_t(i)]->setText(QStringLiteral("0"));
+    }
+    Txt[28]->setText(QStringLiteral("0"));
+    State.DepositPct = ShopSettings.DepositRate;
+    BkReturnNotify = 1;
+    ChkBE->setChecked(true);
+    BKTab->setCurrentIndex(0);
+    Timer1->stop();
+    setKeyBoxesLocked(false);
+    Optuser[0]->setChecked(true);
+    CmbES->setCurrentIndex(1);
+    State.HotKeyOk = HotKeyMod::RegisterHotKeys(this, this);
+    // 累加天數 is ticked while there are cumulative rules.
+    ChkStartAdd->setChecked(false);
+    VipMaskOn = ShopSettings.vipmask == 1 ? QStringLiteral("1") : QString();
+    if (VipMaskOn == QStringLiteral("1"))
+        Txt[12]->setEchoMode(QLineEdit::Password);
+    Combo1->setCurrentText(QString());
+    CsecvipBut->setEnabled(false);
+}
+
+void Frm_user_bk::Form_Activate()
+{
+    ActiveWinCode = 0;
+}
+
+void Frm_user_bk::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    HotKeyMod::UnregisterHotKeys();
+    State.HotKeyOk.fill(false);
+}
+
+void Frm_user_bk::showEvent(QShowEvent *event)
+{
+    ShopWindow::showEvent(event);
+    fillFreeArea();
+}
+
+void Frm_user_bk::fillFreeArea()
+{
+    const QRect area = WindowPlacement::freeArea(screen() ? screen() : QGuiApplication::primaryScreen());
+    setGeometry(QRect(area.topLeft(), area.size().expandedTo(minimumSizeHint()).boundedTo(area.size())));
+}
+
+void Frm_user_bk::changeEvent(QEvent *event)
+{
+    ShopWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void Frm_user_bk::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void Frm_user_bk::BKTab_Click(int page)
+{
+    switch (page) {
+    case 0:
+        State.BookingLookup = 0;
+        break;
+    case 1:
+        State.BookingLookup = -1;
+        Timer1->start();
+        Label3[4]->setText(QStringLiteral("預約書籍量：0本"));
+        break;
+    case 2: {
+        static const std::array<const char *, 11> bare{"",         "卡號：",     "姓名：", "租書次數：",
+                                                        "消費金額：", "逾期次數：", "租欠金額：", "抵押：",
+                                                        "租況：",     "租書折數：", "租書押金："};
+        for (int i = 1; i <= 10; ++i)
+            Label6[size_t(i)]->setText(QString::fromUtf8(bare[size_t(i)]));
+        break;
+    }
+    case 3:
+        Text2->setFocus();
+        break;
+    default:
+        break;
+    }
+    // The recommendation bar comes back on page 0 only when a sign-in filled it.
+    if (page == 0) {
+        if (slidebar1->property("Tag").toString() == QStringLiteral("1"))
+            slidebar1->show();
+    } else {
+        slidebar1->hide();
+    }
+}
+
+// ---- the hot keys' view of the counter ------------------------------------------
+
+bool Frm_user_bk::counterEnabled() const
+{
+    return isEnabled();
+}
+
+void Frm_user_bk::showPage(int page)
+{
+    BKTab->setCurrentIndex(page);
+}
+
+QString Frm_user_bk::memberClassText() const
+{
+    return Txt[0]->text();
+}
+
+QString Frm_user_bk::cardText() const
+{
+    return Txt[1]->text();
+}
+
+bool Frm_user_bk::feederRunning() const
+{
+    return Timer2->isActive();
+}
+
+void Frm_user_bk::focusDepositBox()
+{
+    Txt[28]->setFocus();
+}
+
+void Frm_user_bk::focusCardBox()
+{
+    Txt[1]->setFocus();
+}
+
+void Frm_user_bk::focusScanBox()
+{
+    TxtBar->setFocus();
+    publicMod::ImeOff(TxtBar);
+}
+
+int Frm_user_bk::pledgeCount() const
+{
+    return Combo1->count();
+}
+
+void Frm_user_bk::focusPledgeList()
+{
+    Combo1->setFocus();
+}
+
+// ---- what other windows ask of the counter -----------------------------------------
+
+void Frm_user_bk::setTxtBarText(const QString &code)
+{
+    TxtBar->setText(code);
+}
+
+QString Frm_user_bk::memberPanelText(int index) const
+{
+    return index >= 0 && index < int(Txt.size()) ? Txt[size_t(index)]->text() : QString();
+}
+
+void Frm_user_bk::setMemberPanelText(int index, const QString &text)
+{
+    if (index >= 0 && index < int(Txt.size()))
+        Txt[size_t(index)]->setText(text);
+}
+
+QString Frm_user_bk::TxtvipBText(int index) const
+{
+    return index >= 0 && index < 3 ? TxtvipB[size_t(index)]->text() : QString();
+}
+
+void Frm_user_bk::setTxtvipBText(int index, const QString &text)
+{
+    if (index >= 0 && index < 3)
+        TxtvipB[size_t(index)]->setText(text);
+}
+
+QString Frm_user_bk::signedInCard() const
+{
+    return Txt[1]->text();
+}

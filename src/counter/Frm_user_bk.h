@@ -1,0 +1,171 @@
+#pragma once
+// 租書系統: the rental counter, the window the staff work in all day. It lies
+// over the main window above the menu strip from login to logout and holds
+// the member panel, the toolbar, and six pages: the cart with the mode
+// buttons and the scan box, reservations, rented-out tracking, the shared
+// book library, reports and the booth tiles.
+//
+// The class is split over files by concern:
+//   Frm_user_bk.cpp          load, pages, timers, hot keys, unload, hand-overs
+//   Frm_user_bk_modes.cpp    the mode buttons, the scan box, holding a cart
+//   Frm_user_bk_panel.cpp    the member panel, its timers and buttons
+//   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
+// What it decides lives in the engines beside it (CounterModes, ScanDispatch,
+// CounterCart, CounterButtons, PanelAlerts) and in the one CounterState.
+
+#include "app/HotKeyMod.h"
+#include "counter/CounterMemberPanel.h"
+#include "counter/CounterModes.h"
+#include "counter/CounterScanBox.h"
+#include "counter/CounterSecondaryCard.h"
+#include "counter/CounterState.h"
+#include "ui/ShopWindow.h"
+
+#include <array>
+
+class FlexGrid;
+class GlossButton;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+class QWidget;
+namespace CounterButtons { struct Button; }
+
+class Frm_user_bk : public ShopWindow,
+                    public HotKeyCounter,
+                    public CounterScanBox,
+                    public CounterSecondaryCard,
+                    public CounterMemberPanel {
+    Q_OBJECT
+public:
+    Frm_user_bk();
+    ~Frm_user_bk() override;
+
+    CounterState State;            // the window's fields (ScanMode, BkLimit, ...)
+    CounterModes::ModeView ModeView;
+
+    // ---- the member panel -------------------------------------------------
+    std::array<QLineEdit *, 37> Txt{};       // Txt(0) .. Txt(36)
+    std::array<QLineEdit *, 9> Txtv{};       // the joined fee plan
+    std::array<QLineEdit *, 3> TxtvipB{};    // the secondary card in use (hidden)
+    std::array<QRadioButton *, 6> Optuser{}; // key kinds: 0 卡號 1 證號 2 生日 3 電話 4 手機 5 姓名
+    std::array<QLabel *, 50> Label1{};
+    QComboBox *Combo1 = nullptr;             // F8押物
+    QWidget *GradPanel5 = nullptr;
+    GlossButton *CandButHome = nullptr, *Cmdshop = nullptr, *Cmdshoplog = nullptr, *Cmdvipco = nullptr,
+                *CsecvipBut = nullptr, *Cmdfeed = nullptr;
+
+    // ---- page 0: the cart ---------------------------------------------------
+    QTabWidget *BKTab = nullptr;
+    std::array<GlossButton *, CounterModes::kButtons> CMDBut{};
+    std::array<QRadioButton *, 2> Optbkio{};
+    QLineEdit *TxtBar = nullptr;
+    FlexGrid *HFGrid = nullptr;
+    GlossButton *Cmdbklog = nullptr;
+    QLabel *Cmdtodaybks = nullptr, *LabCo = nullptr, *LabCoB = nullptr;
+    QCheckBox *ChkStartAdd = nullptr, *Chkonebk = nullptr, *ChkBE = nullptr;
+    QWidget *PicVipBKS = nullptr, *GroupFrame1 = nullptr, *slidebar1 = nullptr;
+    FlexGrid *HFGrida = nullptr;
+
+    // ---- the toolbar and the side pages ------------------------------------
+    std::array<GlossButton *, 13> CnewBut{};
+    std::array<QLabel *, 5> Label3{};        // page 1 counters
+    std::array<QLabel *, 11> Label6{};       // page 2 member captions
+    QComboBox *Cmbdirbk = nullptr, *CmbES = nullptr, *Combvip = nullptr;
+    QLineEdit *Text2 = nullptr;
+    std::array<QLineEdit *, 10> Txtchs{};
+
+    QTimer *Timer1 = nullptr, *Timer2 = nullptr, *Timer3 = nullptr, *Timer4 = nullptr, *Timer5 = nullptr;
+
+    // ---- life cycle and pages (Frm_user_bk.cpp) -----------------------------
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void BKTab_Click(int page);
+
+    // ---- modes, scans, held carts (Frm_user_bk_modes.cpp) -------------------
+    void CMDBut_Click(int Index);
+    void Optbkio_Click(int Index);
+    void ClearCart();
+    void TxtBar_KeyDown(int KeyCode, int Shift) override;
+    void HoldCart();
+
+    // ---- member panel (Frm_user_bk_panel.cpp) --------------------------------
+    void Timer1_Timer();
+    void Timer3_Timer();
+    void Timer4_Timer();
+    void Txt_GotFocus(int Index);
+    void Txt_LostFocus(int Index);
+    void Txt_Change(int Index);
+    void Combo1_Click();
+    void CandButHome_Click();
+    void Cmdshop_Click();
+    void Cmdshoplog_Click();
+    void Cmdvipco_Click();
+    void CsecvipBut_Click();
+    int keyKind() const;  // the ticked Optuser
+
+    // ---- toolbar (Frm_user_bk_toolbar.cpp) -----------------------------------
+    void CnewBut_Click(int Index);
+    void Cmdfeed_Click();
+    void LabCo_DblClick();
+    void LabCoB_Click();
+    void ShowDepositEstimate();  // after each change of the cart
+
+    // ---- routines of the later counter work ----------------------------------
+    void NewBkBarCode(const QString &code);
+    void ReturnBk();
+    void CancelBk();
+    void Order_BK();
+    void FillReturnStaging();
+    void LoadPledgeList();
+
+    // HotKeyCounter
+    bool counterEnabled() const override;
+    void showPage(int page) override;
+    void clickMode(int index) override { CMDBut_Click(index); }
+    QString memberClassText() const override;
+    QString cardText() const override;
+    bool feederRunning() const override;
+    void focusDepositBox() override;
+    void focusCardBox() override;
+    void focusScanBox() override;
+    int pledgeCount() const override;
+    void focusPledgeList() override;
+
+    // CounterScanBox
+    void setTxtBarText(const QString &code) override;
+    // CounterSecondaryCard
+    QString memberPanelText(int index) const override;
+    void setMemberPanelText(int index, const QString &text) override;
+    QString TxtvipBText(int index) const override;
+    void setTxtvipBText(int index, const QString &text) override;
+    void focusTxtBar() override { focusScanBox(); }
+    // CounterMemberPanel
+    QString signedInCard() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildMemberPanel();
+    QWidget *buildToolbar();
+    QWidget *buildCartPage();
+    void buildSidePages();
+    void applyModeView();
+    void clearMemberPanel();
+    void walkInReader();
+    void paintAlerts(int timer);
+    void setKeyBoxesLocked(bool locked);
+    void openFromCounter(const CounterButtons::Button &b);
+    void fillFreeArea();
+
+    bool m_unloaded = false;
+};

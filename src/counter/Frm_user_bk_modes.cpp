@@ -1,0 +1,341 @@
+// The counter's page 0: the mode buttons, the scan box and its dispatch, the
+// cart grid with its totals, and holding a cart for later.
+
+#include "counter/Frm_user_bk.h"
+
+#include "controls/GlossButton.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/CounterCart.h"
+#include "counter/ScanDispatch.h"
+#include "ui/EventHook.h"
+#include "ui/FlexGrid.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kMenu = QStringLiteral("Frm_menu");
+
+void notAvailable(const QString &what)
+{
+    Msg::show(what + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information, QStringLiteral("訊息"));
+}
+}  // namespace
+
+QWidget *Frm_user_bk::buildCartPage()
+{
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(3, 3, 3, 3);
+
+    // The mode buttons, in the order the keys run.
+    auto *modes = new QVBoxLayout;
+    modes->setSpacing(2);
+    for (int index : {0, 1, 6, 7, 9, 2, 3, 16, 17}) {
+        auto *b = new GlossButton(CounterModes::caption(index), page);
+        b->setMinimumSize(104, 28);
+        CMDBut[size_t(index)] = b;
+        modes->addWidget(b);
+        connect(b, &GlossButton::Click, this, [this, index] { CMDBut_Click(index); });
+    }
+    modes->addStretch(1);
+    row->addLayout(modes);
+
+    auto *middle = new QVBoxLayout;
+    auto *scanRow = new QHBoxLayout;
+    scanRow->addWidget(new QLabel(QStringLiteral("  F11 書碼"), page));
+    TxtBar = new QLineEdit(page);
+    TxtBar->setMaxLength(13);
+    TxtBar->setMinimumWidth(150);
+    publicMod::MakeCodeBox(TxtBar);
+    scanRow->addWidget(TxtBar);
+    for (int i = 0; i < 2; ++i) {
+        Optbkio[size_t(i)] = new QRadioButton(i == 0 ? QStringLiteral("會員外租") : QStringLiteral("會員內閱"), page);
+        scanRow->addWidget(Optbkio[size_t(i)]);
+        connect(Optbkio[size_t(i)], &QRadioButton::clicked, this, [this, i] { Optbkio_Click(i); });
+    }
+    Cmdbklog = new GlossButton(QStringLiteral("租書保留"), page);
+    Cmdbklog->setMinimumSize(80, 26);
+    connect(Cmdbklog, &GlossButton::Click, this, &Frm_user_bk::HoldCart);
+    scanRow->addWidget(Cmdbklog);
+    Cmdtodaybks = new QLabel(QStringLiteral("今租0本"), page);
+    scanRow->addWidget(Cmdtodaybks);
+    ChkStartAdd = new QCheckBox(QStringLiteral("累加天數"), page);
+    scanRow->addWidget(ChkStartAdd);
+    Chkonebk = new QCheckBox(QStringLiteral("套裝 OFF"), page);
+    connect(Chkonebk, &QCheckBox::clicked, this, [this](bool on) {
+        State.SetRentOn = on ? -1 : 0;
+        Chkonebk->setText(on ? QStringLiteral("套裝 ON") : QStringLiteral("套裝 OFF"));
+    });
+    scanRow->addWidget(Chkonebk);
+    scanRow->addStretch(1);
+    middle->addLayout(scanRow);
+
+    HFGrid = new FlexGrid(page);
+    HFGrid->setRows(2);
+    HFGrid->setCols(2);
+    middle->addWidget(HFGrid, 1);
+
+    // The totals beside the cart.
+    auto *totals = new QHBoxLayout;
+    auto total = [&](int label, const char *caption, int box) {
+        Label1[size_t(label)] = new QLabel(QString::fromUtf8(caption), page);
+        auto *b = new QLineEdit(QStringLiteral("0"), page);
+        b->setReadOnly(true);
+        b->setMaximumWidth(72);
+        Txt[size_t(box)] = b;
+        totals->addWidget(Label1[size_t(label)]);
+        totals->addWidget(b);
+    };
+    total(26, "書數：", 22);
+    total(27, "租金：", 23);
+    total(29, "已租：", 24);
+    total(30, "扣金：", 25);
+    total(31, "押金：", 29);
+    total(32, "點數：", 30);
+    total(45, "折金：", 34);
+    LabCo = new QLabel(QStringLiteral("預算押金"), page);
+    LabCo->setToolTip(QStringLiteral("雙擊設定預算押金的折數"));
+    LabCoB = new QLabel(QStringLiteral("0"), page);
+    LabCoB->setMinimumWidth(48);
+    LabCoB->setToolTip(QStringLiteral("點一下填入或清除 F9押金"));
+    LabCoB->setCursor(Qt::PointingHandCursor);
+    EventHook::on(LabCo, QEvent::MouseButtonDblClick, [this](QEvent *) { LabCo_DblClick(); return true; }, this);
+    EventHook::on(LabCoB, QEvent::MouseButtonRelease, [this](QEvent *) { LabCoB_Click(); return true; }, this);
+    totals->addWidget(LabCo);
+    totals->addWidget(LabCoB);
+    totals->addStretch(1);
+    middle->addLayout(totals);
+    row->addLayout(middle, 1);
+
+    // The member-reservation panel (toolbar 顯預約表) and the set-book panel.
+    PicVipBKS = new QWidget(page);
+    auto *side = new QVBoxLayout(PicVipBKS);
+    side->setContentsMargins(0, 0, 0, 0);
+    HFGrida = new FlexGrid(PicVipBKS);
+    side->addWidget(HFGrida);
+    PicVipBKS->setMinimumWidth(240);
+    PicVipBKS->hide();
+    row->addWidget(PicVipBKS);
+    GroupFrame1 = new QWidget(page);
+    GroupFrame1->hide();
+    slidebar1 = new QWidget(page);
+    slidebar1->setProperty("Tag", QStringLiteral("0"));
+    slidebar1->hide();
+
+    ChkBE = new QCheckBox(QStringLiteral("當書籍回庫,視窗提示"), page);
+    connect(ChkBE, &QCheckBox::clicked, this, [](bool on) { BkReturnNotify = on ? 1 : 0; });
+    modes->addWidget(ChkBE);
+
+    // The scan box: Enter scans; yellow while it has the focus, blue when it
+    // has not; the picked-list feeder runs only while it has the focus.
+    EventHook::on(TxtBar, QEvent::KeyPress, [this](QEvent *e) {
+        const int code = EventHook::keyCode(static_cast<QKeyEvent *>(e));
+        if (code != 13 || static_cast<QKeyEvent *>(e)->modifiers() & Qt::ShiftModifier)
+            return false;
+        TxtBar_KeyDown(13, 0);
+        return true;
+    }, this);
+    EventHook::on(TxtBar, QEvent::FocusIn, [this](QEvent *) {
+        publicMod::ImeOff(TxtBar);
+        TxtBar->setStyleSheet(QStringLiteral("background-color: #ffff00;"));
+        Timer2->start();
+        return false;
+    }, this);
+    EventHook::on(TxtBar, QEvent::FocusOut, [this](QEvent *) {
+        TxtBar->setStyleSheet(QStringLiteral("background-color: #0000ff; color: #ffffff;"));
+        Timer2->stop();
+        return false;
+    }, this);
+    return page;
+}
+
+void Frm_user_bk::applyModeView()
+{
+    const CounterModes::ModeView &v = ModeView;
+    for (int i = 0; i < CounterModes::kButtons; ++i)
+        if (CMDBut[size_t(i)])
+            CMDBut[size_t(i)]->setEnabled(v.enabled[size_t(i)]);
+    BKTab->setTabText(0, v.pageCaption);
+    Label1[29]->setText(v.label29);
+    Label1[30]->setText(v.label30);
+    Optbkio[0]->setText(v.optbkioCaption);
+    Optbkio[0]->setEnabled(v.optbkioEnabled);
+    Optbkio[1]->setEnabled(v.optbkioEnabled);
+    // Both cleared (cancel) needs the group's exclusivity off for a moment.
+    Optbkio[0]->setAutoExclusive(false);
+    Optbkio[1]->setAutoExclusive(false);
+    Optbkio[0]->setChecked(v.optbkio0Checked);
+    if (!v.optbkio0Checked)
+        Optbkio[1]->setChecked(false);
+    Optbkio[0]->setAutoExclusive(true);
+    Optbkio[1]->setAutoExclusive(true);
+    Cmdbklog->setEnabled(v.holdEnabled);
+    Cmdtodaybks->setText(v.todayBks);
+    for (int i = 0; i <= 12; ++i)
+        Txt[size_t(i)]->setEnabled(v.memberBoxesEnabled);
+}
+
+void Frm_user_bk::CMDBut_Click(int Index)
+{
+    using Timer = CounterModes::ModeEffects::Timer;
+    const CounterModes::ModeEffects e = CounterModes::click(Index, State, ModeView);
+    if (!e.known)
+        return;
+    if (!e.openWindow.isEmpty()) {
+        publicMod::ShowChildForm(WindowRegistry::find(kMenu), e.openWindow);
+        return;
+    }
+    if (e.hideRecommendations) {
+        slidebar1->setProperty("Tag", QStringLiteral("0"));
+        slidebar1->hide();
+    }
+    if (e.walkInReader)
+        walkInReader();
+    if (e.clearPanel)
+        clearMemberPanel();
+    if (e.timer1 == Timer::Start)
+        Timer1->start();
+    else if (e.timer1 == Timer::Stop)
+        Timer1->stop();
+    if (e.clearCart)
+        ClearCart();
+    if (e.timer2 == Timer::Start)
+        Timer2->start();
+    else if (e.timer2 == Timer::Stop)
+        Timer2->stop();
+    if (e.loadPledgeList) {
+        Combo1->setEnabled(true);
+        LoadPledgeList();
+    }
+    if (e.fillReturnStaging)
+        FillReturnStaging();
+    if (e.depositEstimateZero)
+        LabCoB->setText(QStringLiteral("0"));
+    if (e.runCheckout) {
+        Order_BK();
+        CounterModes::afterConfirm(ModeView);
+    }
+    if (e.hideSetBookPanel)
+        GroupFrame1->hide();
+    applyModeView();
+    if (e.focusScanBox)
+        TxtBar->setFocus();
+}
+
+void Frm_user_bk::Optbkio_Click(int Index)
+{
+    CounterModes::chooseLineKind(Index, State);
+    TxtBar->setFocus();
+}
+
+void Frm_user_bk::ClearCart()
+{
+    HFGrid->Clear();
+    HFGrid->setRows(2);
+    HFGrid->setCols(2);
+    // When the database is out of reach the rows stay; the next clear takes them.
+    (void)CounterCart::clear();
+}
+
+void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)
+{
+    if (KeyCode != 13)
+        return;
+    QCoreApplication::processEvents();
+    const QString code = TxtBar->text();
+    const ScanDispatch::Decision d = ScanDispatch::decide(State.ScanMode, Txt[1]->text(), code, PickedBks.Ready);
+    if (d.route == ScanDispatch::Route::CardTooLong) {
+        Msg::show(ScanDispatch::cardTooLongMessage(Txt[1]->text()));
+        Txt[1]->setStyleSheet(QStringLiteral("background-color: #ff0000;"));
+        return;
+    }
+    Txt[1]->setStyleSheet(QString());
+    if (d.route == ScanDispatch::Route::Nothing)
+        return;
+    if (d.enterDirectReturn) {
+        State.ScanMode = 2;
+        CMDBut_Click(CounterModes::DirectReturn);
+    }
+    // The mode as it stands now: a routine that changes it is seen by the next test.
+    switch (ScanDispatch::routeOf(State.ScanMode)) {
+    case ScanDispatch::Route::Cart: NewBkBarCode(code.toUpper()); break;
+    case ScanDispatch::Route::Return: ReturnBk(); break;
+    case ScanDispatch::Route::TempReturn: CancelBk(); break;
+    default: break;
+    }
+    TxtBar->clear();
+}
+
+void Frm_user_bk::HoldCart()
+{
+    const QString card = Txt[1]->text();
+    if (const QString refusal = CounterCart::holdRefusal(card); !refusal.isEmpty()) {
+        Msg::show(refusal);
+        TxtBar->setFocus();
+        return;
+    }
+    QString error;
+    const std::optional<qint64> lines = CounterCart::heldLineCount(&error);
+    if (!lines) {
+        Msg::show(QStringLiteral("租書保留失敗!!\n") + error, Msg::Critical, QStringLiteral("租書保留"));
+        TxtBar->setFocus();
+        return;
+    }
+    if (*lines == 0) {
+        Msg::show(QStringLiteral("尚未刷入任何書籍,不需保留租書記錄!!"));
+        TxtBar->setFocus();
+        return;
+    }
+    if (Msg::show(CounterCart::holdQuestion(card, *lines), Msg::Question, QStringLiteral("租書保留"), Msg::YesNo)
+        != Msg::AnsYes) {
+        TxtBar->setFocus();
+        return;
+    }
+    const PostingResult held = CounterCart::hold(card);
+    if (!held) {
+        // The cart stays as it was, for another try.
+        Msg::show(held.message, Msg::Critical, QStringLiteral("租書保留"));
+        TxtBar->setFocus();
+        return;
+    }
+    Msg::show(held.message);
+    CMDBut_Click(CounterModes::Cancel);
+}
+
+// ---- the routines the later counter work fills ------------------------------------------
+
+void Frm_user_bk::NewBkBarCode(const QString &)
+{
+    notAvailable(QStringLiteral("刷書租借"));
+}
+
+void Frm_user_bk::ReturnBk()
+{
+    notAvailable(QStringLiteral("還書"));
+}
+
+void Frm_user_bk::CancelBk()
+{
+    notAvailable(QStringLiteral("臨時退書"));
+}
+
+void Frm_user_bk::Order_BK()
+{
+    notAvailable(QStringLiteral("租書結帳"));
+}
+
+void Frm_user_bk::FillReturnStaging() {}

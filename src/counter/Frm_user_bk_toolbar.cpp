@@ -1,0 +1,251 @@
+// The counter's toolbar CnewBut(0..12), the rebate button, the deposit
+// estimate, the side pages, and the opening of neighbouring windows.
+
+#include "counter/Frm_user_bk.h"
+
+#include "controls/GlossButton.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
+#include "core/NumberText.h"
+#include "core/Records.h"
+#include "counter/CounterButtons.h"
+#include "counter/CounterCart.h"
+#include "members/MemberEditorChild.h"
+#include "members/SecondaryCards.h"
+#include "ui/FlexGrid.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kMenu = QStringLiteral("Frm_menu");
+}  // namespace
+
+QWidget *Frm_user_bk::buildToolbar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    for (const CounterButtons::Button &def : CounterButtons::toolbar()) {
+        auto *b = new GlossButton(def.caption, bar);
+        b->setMinimumSize(68, 26);
+        b->setEnabled(CounterButtons::allowed(def, StaffSession));
+        CnewBut[size_t(def.index)] = b;
+        row->addWidget(b, 1);
+        const int index = def.index;
+        connect(b, &GlossButton::Click, this, [this, index] { CnewBut_Click(index); });
+    }
+    return bar;
+}
+
+void Frm_user_bk::buildSidePages()
+{
+    // Page 1: reservations and the local book search.
+    auto *bookings = new QWidget;
+    auto *b = new QGridLayout(bookings);
+    Cmbdirbk = new QComboBox(bookings);
+    Cmbdirbk->addItems({QStringLiteral("國際書碼"), QStringLiteral("出版社"), QStringLiteral("系列"), QStringLiteral("書名"),
+                        QStringLiteral("類別"), QStringLiteral("作者"), QStringLiteral("櫃位")});
+    CmbES = new QComboBox(bookings);
+    for (int d = 1; d <= 60; ++d)
+        CmbES->addItem(QString::number(d) + QStringLiteral(" 天"));
+    Label3[3] = new QLabel(QStringLiteral("找到書籍量：0本"), bookings);
+    Label3[4] = new QLabel(QStringLiteral("預約書籍量：0本"), bookings);
+    b->addWidget(new QLabel(QStringLiteral("查詢欄位"), bookings), 0, 0);
+    b->addWidget(Cmbdirbk, 0, 1);
+    b->addWidget(new QLabel(QStringLiteral("預約期限"), bookings), 0, 2);
+    b->addWidget(CmbES, 0, 3);
+    b->addWidget(Label3[3], 1, 0, 1, 2);
+    b->addWidget(Label3[4], 1, 2, 1, 2);
+    b->setRowStretch(2, 1);
+    b->setColumnStretch(4, 1);
+    BKTab->addTab(bookings, QStringLiteral("預約書籍"));
+
+    // Page 2: rented-out tracking, with the looked-up member's captions.
+    auto *tracking = new QWidget;
+    auto *t = new QGridLayout(tracking);
+    for (int i = 1; i <= 10; ++i) {
+        Label6[size_t(i)] = new QLabel(tracking);
+        t->addWidget(Label6[size_t(i)], (i - 1) / 5, (i - 1) % 5);
+    }
+    t->setRowStretch(2, 1);
+    BKTab->addTab(tracking, QStringLiteral("已租未還追蹤"));
+
+    // Page 3: the shared book library.
+    auto *library = new QWidget;
+    auto *l = new QHBoxLayout(library);
+    Text2 = new QLineEdit(library);
+    publicMod::MakeCodeBox(Text2);
+    l->addWidget(new QLabel(QStringLiteral("國際書碼"), library));
+    l->addWidget(Text2);
+    l->addStretch(1);
+    l->setAlignment(Qt::AlignTop);
+    BKTab->addTab(library, QStringLiteral("新書上下傳"));
+
+    // Page 4: the counter reports.
+    auto *reports = new QWidget;
+    auto *r = new QHBoxLayout(reports);
+    Combvip = new QComboBox(reports);
+    Combvip->addItems({QStringLiteral("姓名"), QStringLiteral("卡號"), QStringLiteral("電話"), QStringLiteral("手機"),
+                       QStringLiteral("生日"), QStringLiteral("身份證")});
+    r->addWidget(new QLabel(QStringLiteral("會員欄位"), reports));
+    r->addWidget(Combvip);
+    r->addStretch(1);
+    r->setAlignment(Qt::AlignTop);
+    BKTab->addTab(reports, QStringLiteral("綜合報表"));
+
+    // Page 5: the booth tiles and their counts.
+    auto *booths = new QWidget;
+    auto *c = new QGridLayout(booths);
+    for (int i = 0; i < 10; ++i) {
+        Txtchs[size_t(i)] = new QLineEdit(QStringLiteral("0"), booths);
+        Txtchs[size_t(i)]->setReadOnly(true);
+        Txtchs[size_t(i)]->setMaximumWidth(48);
+        c->addWidget(Txtchs[size_t(i)], 0, i);
+    }
+    c->setRowStretch(1, 1);
+    c->setColumnStretch(10, 1);
+    BKTab->addTab(booths, QStringLiteral("★F6.品餐計時"));
+}
+
+void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)
+{
+    using CounterButtons::Handover;
+    const QString card = Txt[1]->text();
+    // The hand-over records first: the windows read them while they load.
+    switch (b.handover) {
+    case Handover::PointsTopUp:
+        TopUpModes.PointsOpener = 2;
+        TopUpModes.MonthOpener = TopUpModes.DiscOpener = 0;
+        break;
+    case Handover::MonthTopUp:
+        TopUpModes.MonthOpener = 2;
+        TopUpModes.PointsOpener = TopUpModes.DiscOpener = 0;
+        break;
+    case Handover::DiscountTopUp:
+        TopUpModes.DiscOpener = 2;
+        TopUpModes.PointsOpener = TopUpModes.MonthOpener = 0;
+        break;
+    case Handover::ArrearsEditor: HandoverCard = card; break;
+    default: break;
+    }
+    if (b.window == QStringLiteral("Frm_bk_secvip")) {
+        SecondaryCards::openPicker();
+        return;
+    }
+    if (!WindowRegistry::has(b.window)) {
+        publicMod::ShowChildForm(nullptr, b.window);  // its notice: not in this build
+        return;
+    }
+    if (b.window == QStringLiteral("Frm_user_viptemp")) {
+        // Every Home opens a fresh desk beside the counter, which stays usable.
+        QCoreApplication::processEvents();
+        WindowRegistry::unload(b.window);
+        QCoreApplication::processEvents();
+    }
+    QWidget *child = WindowRegistry::window(b.window);
+    if (!child)
+        return;
+    if (auto *taker = dynamic_cast<MemberEditorChild *>(child)) {
+        switch (b.handover) {
+        case Handover::PointsTopUp:
+        case Handover::MonthTopUp:
+        case Handover::DiscountTopUp:
+        case Handover::CardBox: taker->setBoxText(0, card); break;
+        case Handover::ArrearsEditor:
+            taker->setOpenerTag(QStringLiteral("2"));
+            taker->setBoxText(0, card);
+            break;
+        default: break;
+        }
+    }
+    if (b.disablesCounter) {
+        publicMod::ShowChildForm(WindowRegistry::find(kMenu), child);
+    } else {
+        child->showNormal();
+        child->raise();
+        child->activateWindow();
+    }
+}
+
+void Frm_user_bk::CnewBut_Click(int Index)
+{
+    const CounterButtons::Button *b = CounterButtons::toolbarButton(Index);
+    if (!b || !CounterButtons::allowed(*b, StaffSession))
+        return;
+    if (b->handover == CounterButtons::Handover::ReservationPanel) {
+        if (PicVipBKS->isVisible()) {
+            PicVipBKS->hide();
+            CnewBut[3]->setCaption(QStringLiteral("顯預約表"));
+            CnewBut[3]->setForeColor(Qt::black);
+        } else {
+            PicVipBKS->show();
+            CnewBut[3]->setCaption(QStringLiteral("隱預約表"));
+            CnewBut[3]->setForeColor(Qt::blue);
+        }
+        TxtBar->setFocus();
+        return;
+    }
+    openFromCounter(*b);
+}
+
+void Frm_user_bk::Cmdfeed_Click()
+{
+    if (NumberText::Val(Txt[33]->text()) == 0)
+        Cmdfeed->setEnabled(false);
+    Money paid = CounterCart::rebateInCart();
+    if (paid < Money())
+        paid = -paid;
+    const Money held = Money::parse(Txt[33]->text()).value_or(Money());
+    if (!WindowRegistry::has(QStringLiteral("Frm_feedbackuse"))) {
+        publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_feedbackuse"));
+        return;
+    }
+    QWidget *w = WindowRegistry::window(QStringLiteral("Frm_feedbackuse"));
+    if (auto *taker = dynamic_cast<MemberEditorChild *>(w)) {
+        taker->setBoxText(0, Txt[33]->text());
+        taker->setBoxText(1, Txt[33]->text());
+        taker->setBoxText(2, paid.text());
+        taker->setBoxText(3, (held - paid).text());
+    }
+    publicMod::ShowChildForm(WindowRegistry::find(kMenu), w);
+}
+
+void Frm_user_bk::LabCo_DblClick()
+{
+    const std::optional<QString> typed = InputBox::ask(CounterCart::depositPctPrompt(), CounterCart::depositPctTitle(),
+                                                       QString::number(State.DepositPct), this);
+    if (!typed)
+        return;
+    const CounterCart::PctAnswer a = CounterCart::readDepositPct(*typed);
+    if (a.kind == CounterCart::PctAnswer::Set)
+        State.DepositPct = a.pct;
+    if (!a.message.isEmpty())
+        Msg::show(a.message);
+}
+
+void Frm_user_bk::LabCoB_Click()
+{
+    if (Txt[1]->text().isEmpty() || State.ScanMode != 1) {
+        Msg::show(QStringLiteral("目前非租書模式,無法填入押金!"), Msg::Information, QStringLiteral("提示"));
+        return;
+    }
+    if (NumberText::Val(Txt[28]->text()) != 0)
+        Txt[28]->setText(QStringLiteral("0"));
+    else
+        Txt[28]->setText(LabCoB->text());
+}
+
+void Frm_user_bk::ShowDepositEstimate()
+{
+    LabCoB->setText(QString::number(CounterCart::depositEstimate(CounterCart::listPriceTotal(), State.DepositPct)));
+}

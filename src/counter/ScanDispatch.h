@@ -1,0 +1,35 @@
+#pragma once
+// Where a code scanned at the counter goes (Enter in the scan box TxtBar):
+// into the cart while renting, to the return of one book in direct and
+// book-box return, to the temporary return in temporary-return mode. A scan
+// on an idle counter first switches it to direct return.
+
+#include <QString>
+
+namespace ScanDispatch {
+
+// Card numbers have at most 20 characters; a longer card in the card box
+// refuses every scan until it is corrected.
+inline constexpr int kMaxCardLength = 20;
+
+enum class Route {
+    Nothing,      // empty box, or a picked list is being fed: the box keeps its text
+    CardTooLong,  // refused; the card box turns red, the box keeps its text
+    Cart,         // NewBkBarCode
+    Return,       // ReturnBk (direct or book-box)
+    TempReturn,   // CancelBk
+};
+
+struct Decision {
+    Route route = Route::Nothing;
+    bool enterDirectReturn = false;  // idle: CMDBut.Click(6) first
+};
+
+// scanMode: the counter's ScanMode; pickedReady: PickedBks.Ready.
+Decision decide(int scanMode, const QString &card, const QString &code, int pickedReady);
+// The route of a mode (after a switch from idle).
+Route routeOf(int scanMode);
+bool cardTooLong(const QString &card);
+QString cardTooLongMessage(const QString &card);
+
+}  // namespace ScanDispatch
