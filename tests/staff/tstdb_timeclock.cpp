@@ -130,7 +130,7 @@ private slots:
                         {kName, Clock::nowText(), Clock::todayText()}));
     }
 
-    void anOldDatabaseKeepsOneOpenRecordPerName()
+    void anOldDatabaseKeepsOneOpenRecordPerNameAndExpensesInHundredths()
     {
         // As a database of the old program left them: two open records of one name.
         QVERIFY(ExecSql(QStringLiteral("DROP INDEX %1").arg(Schema::indexName(QStringLiteral("上下班"),
@@ -141,8 +141,11 @@ private slots:
                             {kName, QString::fromLatin1(moment), QString::fromLatin1(moment).left(10)}));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 上下班 (姓名, 上班, 上班日, 記錄) VALUES (?, ?, ?, 1)"),
                         {QStringLiteral("李四"), QStringLiteral("2024-05-01 09:00:00"), QStringLiteral("2024-05-01")}));
+        // The old program kept expenses in whole 元.
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額) VALUES ('店員', '2024-05-01 10:00:00', '文具', 12)")));
         QString error;
         QVERIFY2(SchemaUpgrades::staffClockAndExpenses(shopDb(), &error), qPrintable(error));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 金額 FROM 店內支出記錄")).toLongLong(), 1200);
         QCOMPARE(openRecords(kName), 1);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 上班 FROM 上下班 WHERE 姓名 = ? AND 記錄 = 1"), {kName}).toString(),
                  QStringLiteral("2024-05-02 08:00:00"));
