@@ -249,8 +249,8 @@ Outcome post(const Panel &p, bool printReceipt)
     QStringList bookText;
     QString lastCard, lastClass;
     Money rebate;
-    struct Out { QString code, title, card; QVariant due; QDate day; };
-    QList<Out> leaving;
+    struct Leaving { QString code, title, card; QVariant due; QDate day; };  // a copy that leaves the shop
+    QList<Leaving> leaving;
     const bool wrap = ShopSettings.BkNameWrap == QLatin1String("Y");
     for (lines.MoveFirst(); !lines.isEOF() && steps.ok(); lines.MoveNext()) {
         const QString code = lines.text(QStringLiteral("國際書碼"));
@@ -289,7 +289,7 @@ Outcome post(const Panel &p, bool printReceipt)
 
     // Stock: the check and the decrement are one statement, so a copy another
     // station lent meanwhile is not lent twice.
-    for (const Out &book : leaving) {
+    for (const Leaving &book : leaving) {
         if (!steps.ok())
             break;
         const SqlResult r = steps.exec(
