@@ -22,9 +22,9 @@ public:
     // no exponent. Digits past the hundredths are rounded by the shop's rule
     // ("0.625" is 0.62). Nothing for any other text or an amount too large.
     static std::optional<Money> parse(const QString &text);
-    // The leading-number reading of a box the counter fills or the operator
-    // types into ("30", "12.5元"; anything else 0), to the hundredth by the
-    // shop's rule.
+    // The value of a panel box: the number its text begins with
+    // (NumberText::leadingDecimal), 0 when it begins with none; places past
+    // the hundredths are rounded by the shop's rule.
     static Money leading(const QString &text);
 
     // The amount as a box, a receipt, a report and the settings files show it:
