@@ -91,6 +91,15 @@ const SchemaRegistration registration([] {
     renewals.index({QStringLiteral("卡號")});
     Schema::add(renewals);
 
+    // What the sign-in reads of the points purchases (the newest one's points)
+    // and of the member pre-orders (the deposits of those not picked up).
+    TableDef bought{QStringLiteral("購點記錄")};
+    bought.date(QStringLiteral("日期")).time(QStringLiteral("時間")).integer(QStringLiteral("配發點數"), 0);
+    Schema::add(bought);
+    TableDef preOrders{QStringLiteral("預購記錄")};
+    preOrders.integer(QStringLiteral("訂金"), 0).text(QStringLiteral("取書"), QStringLiteral("N"));
+    Schema::add(preOrders);
+
     // The member discount given at a checkout (書況 "1": a line taken back).
     TableDef discounts{QStringLiteral("租書折扣")};
     discounts.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
