@@ -217,9 +217,10 @@ PostingResult logVisit(const Member &m, const QString &kind)
         return PostingResult::failure(updated.error);
     if (updated.rowsAffected > 0)
         return PostingResult::success({}, updated.rowsAffected);
-    return PostingResult::of(MSSQLMod::ExecSql(
+    const SqlResult inserted = MSSQLMod::ExecSql(
         QStringLiteral("INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {Clock::nowText(), state, keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]}));
+        {Clock::nowText(), state, keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]});
+    return inserted ? PostingResult::success() : PostingResult::failure(inserted.error);
 }
 
 QString preOrderDeposits(const QString &card)
