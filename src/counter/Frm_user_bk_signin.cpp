@@ -78,6 +78,8 @@ void Frm_user_bk::buildSignInControls()
     row->addStretch(1);
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
         outer->insertWidget(1, strip);
+    // The strip reads right after the plan boxes, the last row of the panel.
+    publicMod::setTabOrder({Txtv[8], Chkvipbkfree, ChkVipNsum, Chklasthmbk, Chkpush, Optpush[0], Optpush[1]});
 
     TmpHFGrid = new FlexGrid(this);
     TmpHFGrid->hide();
