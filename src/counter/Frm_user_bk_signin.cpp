@@ -354,7 +354,7 @@ bool Frm_user_bk::applyChecks(const Member &m)
     if (c.feederOff)
         Timer2->stop();
     if (c.openPointsPurchase) {
-        HandoverCard = Txt[1]->text();
+        HandoverCard = m.card;
         TopUpModes.PointsOpener = 3;
         // The purchase window works beside the rest of the sign-in.
         publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_vipadd"));
@@ -474,15 +474,13 @@ void Frm_user_bk::FindVipByField(int Index)
             }
             Combo1->setEnabled(true);
             LoadPledgeList();
-            if (m.kind == QStringLiteral("點數") || m.kind == QStringLiteral("包月")) {
-                // Only the balances; nothing is refused on this page.
-                const MemberSignIn::Checks c =
-                    MemberSignIn::check(m, QString(), Txt[1]->text(), ShopSettings.bkco, Clock::today());
-                if (c.points)
-                    Txt[19]->setText(*c.points);
-                if (c.monthBooks) {
-                    Txt[20]->setText(*c.monthBooks);
-                    Txt[21]->setText(*c.monthEnd);
+            if (m.kind == QStringLiteral("點數")) {
+                if (const auto points = MemberSignIn::pointsBalance(m.card))
+                    Txt[19]->setText(QString::number(*points));
+            } else if (m.kind == QStringLiteral("包月")) {
+                if (const auto month = MemberSignIn::monthlyAllowance(m.card)) {
+                    Txt[20]->setText(QString::number(month->books));
+                    Txt[21]->setText(month->endText);
                 }
             }
         }

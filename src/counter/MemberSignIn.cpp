@@ -265,6 +265,26 @@ QString planModeName(const QString &stored)
     return stored;
 }
 
+std::optional<qint64> pointsBalance(const QString &card)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.integer(QStringLiteral("點數"));
+}
+
+std::optional<MonthlyAllowance> monthlyAllowance(const QString &card)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 書數, 期限 FROM 包月會員 WHERE 卡號 = ?"), {card});
+    if (rs.isEOF())
+        return std::nullopt;
+    MonthlyAllowance a;
+    a.books = rs.integer(QStringLiteral("書數"));
+    a.end = StoredDate::date(rs.value(QStringLiteral("期限")));
+    a.endText = dayText(rs.value(QStringLiteral("期限")));
+    return a;
+}
+
 Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today)
 {
     Checks c;
@@ -290,11 +310,11 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
     }
 
     if (m.kind == QStringLiteral("點數")) {
-        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {m.card});
-        if (rs.isEOF())
+        const std::optional<qint64> balance = pointsBalance(m.card);
+        if (!balance)
             return refuse(Refusal::PointsNotOpened,
                           QStringLiteral("〔點數會員〕卡號:%1尚未開通,無法進行〔租書〕動作").arg(shownCard));
-        const qint64 points = rs.integer(QStringLiteral("點數"));
+        const qint64 points = *balance;
         c.points = QString::number(points);
         Recordset bought = MSSQLMod::OpenSqlRs(
             QStringLiteral("SELECT 配發點數 FROM 購點記錄 WHERE 卡號 = ? ORDER BY 日期 DESC, 時間 DESC")
@@ -315,15 +335,13 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
     }
 
     if (m.kind == QStringLiteral("包月")) {
-        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 書數, 期限 FROM 包月會員 WHERE 卡號 = ?"), {m.card});
-        if (rs.isEOF())
+        const std::optional<MonthlyAllowance> month = monthlyAllowance(m.card);
+        if (!month)
             return refuse(Refusal::MonthlyNotOpened, QStringLiteral("〔包月會員〕卡號尚未開通,無法進行〔租書〕動作"));
-        const qint64 books = rs.integer(QStringLiteral("書數"));
-        const QDate end = StoredDate::date(rs.value(QStringLiteral("期限")));
-        c.monthBooks = QString::number(books);
-        c.monthEnd = dayText(rs.value(QStringLiteral("期限")));
+        c.monthBooks = QString::number(month->books);
+        c.monthEnd = month->endText;
         // The term is good on its last day; a term without a valid end is not.
-        if (books <= 0 || !end.isValid() || end < today)
+        if (month->books <= 0 || !month->end.isValid() || month->end < today)
             return refuse(Refusal::MonthlyUsedUp, QStringLiteral("〔包月會員〕書數：0　或　期限已截止,無法進行〔租書〕動作"));
         c.feederOn = true;
     }

@@ -104,6 +104,15 @@ QString preOrderDeposits(const QString &card);
 
 // ---- the checks --------------------------------------------------------------------
 
+// A points member's balance and a monthly member's allowance; nullopt without a row.
+std::optional<qint64> pointsBalance(const QString &card);
+struct MonthlyAllowance {
+    qint64 books = 0;
+    QString endText;  // 期限 as the panel shows it
+    QDate end;        // invalid when 期限 is empty or no date
+};
+std::optional<MonthlyAllowance> monthlyAllowance(const QString &card);
+
 enum class Refusal { None, Barred, Suspended, PointsNotOpened, MonthlyNotOpened, MonthlyUsedUp, PlanExpired };
 
 // What the checks loaded and decided. A refusal other than MonthlyNotOpened

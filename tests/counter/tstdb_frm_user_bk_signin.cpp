@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -192,6 +193,41 @@ private slots:
             QVERIFY(w->Timer1->isActive());
             QCOMPARE(w->Txt[24]->text(), QStringLiteral("0"));
         }
+    }
+
+    void pointsUsedUpHandsTheStoredCardToThePurchase()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 保密) VALUES ('P 1', '點數', 0)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本, 免類) VALUES ('P 1', 0, 2, '漫畫')"));
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        signIn(1, QStringLiteral("P 1"));
+        QCOMPARE(HandoverCard, QStringLiteral("P 1"));
+        QCOMPARE(TopUpModes.PointsOpener, 3);
+        QCOMPARE(w->State.UseFreeBks, QStringLiteral("Y"));
+        QCOMPARE(w->State.FreeBksLeft, 2);
+        QCOMPARE(Msg::history().first().text, QStringLiteral("提示:\r\n免費優惠書類:漫畫 尚有:2本,是否本次使用?"));
+        QCOMPARE(w->Txt[19]->text(), QStringLiteral("0"));
+        QVERIFY(w->Txt[30]->isVisibleTo(w));
+        QCOMPARE(w->Label1[27]->text(), QStringLiteral("扣點："));
+        // The rest of the sign-in ran behind the purchase window.
+        QCOMPARE(w->State.ScanMode, 1);
+        QCOMPARE(w->Txt[24]->text(), QStringLiteral("0"));
+    }
+
+    void reservationPageLooksUpFirst()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('V1', '王明', '零租', 0)"));
+        w->BKTab->setCurrentIndex(1);
+        QCOMPARE(w->State.BookingLookup, -1);
+        signIn(1, QStringLiteral("V9"));
+        QCOMPARE(messages(), (QStringList{QStringLiteral("〔客戶資料〕查無　卡號：V9"),
+                                          QStringLiteral("〔客戶資料〕查無　卡號：V9\r\n請輸入正確的會員資料!!")}));
+        Msg::history().clear();
+        signIn(1, QStringLiteral("V1"));
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("王明"));
+        // On the reservation page the key boxes stay open.
+        QVERIFY(!w->Txt[2]->isReadOnly());
     }
 
     void passCodeComesBeforeTheMember()
