@@ -57,6 +57,7 @@ Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindo
     BKTab = new QTabWidget(this);
     BKTab->addTab(buildCartPage(), QStringLiteral("租書系統"));
     buildSidePages();
+    buildSignInControls();
     outer->addWidget(BKTab, 1);
     connect(BKTab, &QTabWidget::currentChanged, this, [this](int page) { BKTab_Click(page); });
 
@@ -289,5 +290,6 @@ void Frm_user_bk::setTxtvipBText(int index, const QString &text)
 
 QString Frm_user_bk::signedInCard() const
 {
-    return Txt[1]->text();
+    // The card as stored, so a card with inner blanks still finds its rows.
+    return State.StoredCard.isEmpty() ? Txt[1]->text() : State.StoredCard;
 }

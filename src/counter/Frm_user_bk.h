@@ -9,12 +9,14 @@
 //   Frm_user_bk.cpp          load, pages, timers, hot keys, unload, hand-overs
 //   Frm_user_bk_modes.cpp    the mode buttons, the scan box, holding a cart
 //   Frm_user_bk_panel.cpp    the member panel, its timers and buttons
+//   Frm_user_bk_signin.cpp   the member sign-in (engine: MemberSignIn)
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
 //   Frm_user_bk_checkout.cpp the confirm: posting, receipt, status window, reset
 //   Frm_user_bk_cart.cpp     the book scan into the cart, the cart grid and totals
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts, Checkout; for the scan BookScan,
-// FeeQuote, CartLine, DueDates, CartTotals) and in the one CounterState.
+// CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
+// scan BookScan, FeeQuote, CartLine, DueDates, CartTotals) and in the one
+// CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/Checkout.h"
@@ -34,11 +36,14 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QTreeWidget;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
 class QWidget;
 namespace CounterButtons { struct Button; }
+namespace MemberSignIn { struct Member; }
 
 class Frm_user_bk : public ShopWindow,
                     public HotKeyCounter,
@@ -114,6 +119,26 @@ public:
     void CsecvipBut_Click();
     int keyKind() const;  // the ticked Optuser
 
+    // ---- sign-in (Frm_user_bk_signin.cpp) -------------------------------------------
+    QCheckBox *Chkvipbkfree = nullptr;  // 書類贈送: offer a points member's free books
+    QCheckBox *ChkVipNsum = nullptr;    // 清除逾期金點: the past overdue fees shown as 0
+    QCheckBox *Chklasthmbk = nullptr;   // 租書,顯近30次還書: the last-returns note
+    QCheckBox *Chkpush = nullptr;       // 租書,推薦客戶書籍: the recommendation bar
+    std::array<QRadioButton *, 2> Optpush{};  // 依作者推薦, 依系列推薦
+    FlexGrid *TmpHFGrid = nullptr;      // the member's returned books (hidden)
+    QLabel *Labpush = nullptr;
+    QLineEdit *Txtpush = nullptr;
+    QListWidget *List1 = nullptr;
+    QTreeWidget *LViewpush = nullptr;
+    // Enter in a key box signs a member in; other windows write a key into a
+    // key box and call this with that box, 13, 0.
+    void Txt_KeyDown(int Index, int KeyCode, int Shift);
+    void FindVipByField(int Index);  // the reservation page's plain look-up
+    void OpenRkeyChooser(int Index);
+    void read_vip_shopamt();
+    qint64 DaysSinceLastRental(const QString &card) const;
+    void viptoremvip();  // signs in the card in HandoverCard
+
     // ---- toolbar (Frm_user_bk_toolbar.cpp) -----------------------------------
     void CnewBut_Click(int Index);
     void Cmdfeed_Click();
@@ -181,6 +206,13 @@ private:
     void setKeyBoxesLocked(bool locked);
     void openFromCounter(const CounterButtons::Button &b);
     void fillFreeArea();
+    void buildSignInControls();
+    void resetBeforeLookup();
+    void signInMember(const MemberSignIn::Member &m);
+    bool applyChecks(const MemberSignIn::Member &m);
+    void showRentalContext(const MemberSignIn::Member &m);
+    void showRecommendations(const QString &card);
+    void closeSignIn(const MemberSignIn::Member &m);
 
     bool m_unloaded = false;
 };

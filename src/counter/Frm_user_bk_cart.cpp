@@ -85,7 +85,9 @@ void Frm_user_bk::AddBkToCart(const QString &code)
         }
     }
     if (memberClass != QStringLiteral("內閱") && State.RepeatWarn == QStringLiteral("Y") && State.RepeatAllowAll == 0) {
-        if (const std::optional<RentedBefore> before = rentedBefore(card, code)) {
+        // The card as the member record stores it, when the sign-in found one.
+        const QString storedCard = State.StoredCard.isEmpty() ? card : State.StoredCard;
+        if (const std::optional<RentedBefore> before = rentedBefore(storedCard, code)) {
             const int answer = Msg::show(repeatQuestion(code, *before), Msg::NoIcon, repeatTitle(), Msg::YesNoCancel);
             if (answer == Msg::AnsNo)
                 return;
@@ -185,7 +187,7 @@ void Frm_user_bk::ReloadCart()
 
     CartTotals::Terms terms;
     terms.memberClass = Txt[0]->text();
-    terms.card = Txt[1]->text();
+    terms.card = State.StoredCard.isEmpty() ? Txt[1]->text() : State.StoredCard;
     terms.discount = Money::leading(Txt[34]->text());
     terms.depositToCash = State.DepositToCash != 0;
     terms.deposit = Money::leading(Txt[29]->text());
