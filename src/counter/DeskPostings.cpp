@@ -185,7 +185,7 @@ PostingResult findSwapBook(const QString &code, SwapBook *book)
         onShelf = true;
         if (rs.integer(QStringLiteral("書況")) != 0)
             continue;
-        book->rid = rs.integer(QStringLiteral("rid"));
+        book->rid = rs.rowId();
         book->code = rs.text(QStringLiteral("國際書碼"));
         book->name = rs.text(QStringLiteral("書名"));
         book->kind = rs.text(QStringLiteral("類別"));
