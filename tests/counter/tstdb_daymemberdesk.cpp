@@ -119,9 +119,9 @@ private slots:
     void init()
     {
         resetRecords();
-        Clock::set(QDateTime(kToday, QTime(14, 30, 5)));
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(kToday, QTime(14, 30, 5)));
     }
     void cleanup()
     {
