@@ -33,6 +33,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 REGISTER_WINDOW(Frm_user_viptemp);
 
 namespace {
@@ -149,7 +151,7 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
     Frame2->hide();
     for (GlossButton *b : CdBut)
         b->setEnabled(false);
-    disableRenewal();
+    setRenewalEnabled(false);
     CmdNotHome->setEnabled(false);
     Cmdbklog->setEnabled(false);
     Timer1->start();
@@ -197,7 +199,7 @@ QWidget *Frm_user_viptemp::buildBookPanel()
             Txtk[0]->setText(QStringLiteral("0"));
             Txtk[9]->setText(QStringLiteral("0"));
             if (HFGrida->Row() >= 1)
-                disableRenewal();
+                setRenewalEnabled(false);
         }
         return false;
     });
@@ -237,7 +239,9 @@ QWidget *Frm_user_viptemp::buildBookPanel()
         for (int i = 0; i < 2; ++i) {
             pair[size_t(i)]->setMinimumSize(22, 22);
             renewal->addWidget(pair[size_t(i)]);
-            connect(pair[size_t(i)], &GlossButton::Click, this, [this, box, i] { stepDays(box, i == 0 ? 1 : -1); });
+            connect(pair[size_t(i)], &GlossButton::Click, this, [this, box, i] {
+                box == 1 ? UpDowna_Click(i == 0 ? 1 : -1) : UpDownb_Click(i == 0 ? 1 : -1);
+            });
         }
     };
     box(0, QStringLiteral("租金{點}"), true);
@@ -494,7 +498,7 @@ void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
         Txtk[7]->clear();
         Labk[1]->setText(QStringLiteral("金點"));
     }
-    disableRenewal();
+    setRenewalEnabled(false);
     for (int i : {0, 1, 2})
         Txtk[size_t(i)]->setText(QStringLiteral("0"));
     Txtk[3]->clear();
@@ -589,10 +593,10 @@ void Frm_user_viptemp::CbBut_Click()
 
 // ---- book lists --------------------------------------------------------------------
 
-void Frm_user_viptemp::disableRenewal()
+void Frm_user_viptemp::setRenewalEnabled(bool on)
 {
     for (GlossButton *b : {Cmdk, Cmdchgbk, UpDowna[0], UpDowna[1], UpDownb[0], UpDownb[1]})
-        b->setEnabled(false);
+        b->setEnabled(on);
 }
 
 void Frm_user_viptemp::setBookBoxesFromRow(int row)
@@ -612,7 +616,7 @@ void Frm_user_viptemp::CdBut_Click(int Index)
 {
     if (Index < 0 || Index > 5)
         return;
-    disableRenewal();
+    setRenewalEnabled(false);
     CmdNotHome->setEnabled(Index == MemberBookLists::Returned);
     for (int i : {0, 1, 2})
         Txtk[size_t(i)]->setText(QStringLiteral("0"));
@@ -622,6 +626,17 @@ void Frm_user_viptemp::CdBut_Click(int Index)
     BookListKind = Index;
     m_list = MemberBookLists::load(Index, card(), Clock::today());
     Frame2->setTitle(m_list.caption.isEmpty() ? MemberBookLists::caption(Index) : m_list.caption);
+    showBookList();
+    if (HFGrida->Rows() > 1 && Index != MemberBookLists::Discounts) {
+        setBookBoxesFromRow(1);
+        HFGrida->setRow(1);
+    }
+    MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::kMidnightAsDay);
+    reportListError();
+}
+
+void Frm_user_viptemp::showBookList()
+{
     QList<QVariantList> rows;
     for (const QStringList &r : m_list.rows) {
         QVariantList cells;
@@ -632,11 +647,10 @@ void Frm_user_viptemp::CdBut_Click(int Index)
     HFGrida->setData(m_list.headers, rows);
     for (int r = 1; r < HFGrida->Rows(); ++r)
         HFGrida->setTextMatrix(r, 0, QString::number(r));
-    if (HFGrida->Rows() > 1 && Index != MemberBookLists::Discounts) {
-        setBookBoxesFromRow(1);
-        HFGrida->setRow(1);
-    }
-    MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::kMidnightAsDay);
+}
+
+void Frm_user_viptemp::reportListError()
+{
     if (!m_list.error.isEmpty())
         Msg::show(QStringLiteral("讀取書籍記錄失敗!!\n") + m_list.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok,
                   this);
@@ -657,7 +671,7 @@ void Frm_user_viptemp::FillBookPanel()
     const int row = HFGrida->Row();
     if (row < 1)
         return;
-    disableRenewal();
+    setRenewalEnabled(false);
     setBookBoxesFromRow(row);
     if (BookListKind == MemberBookLists::Reserved)
         return;
@@ -672,8 +686,7 @@ void Frm_user_viptemp::FillBookPanel()
     const MemberBookLists::Proposal p = MemberBookLists::propose(currentLine(), Clock::today());
     if (!p.ok)
         return;
-    for (GlossButton *b : {Cmdk, Cmdchgbk, UpDowna[0], UpDowna[1], UpDownb[0], UpDownb[1]})
-        b->setEnabled(true);
+    setRenewalEnabled(true);
     Txtk[0]->setText(p.rent.text());
     Txtk[1]->setText(QString::number(p.dueDays));
     Txtk[2]->setText(QString::number(p.boxDays));
@@ -689,25 +702,14 @@ void Frm_user_viptemp::Cmdfind_Click()
         return;
     m_list = MemberBookLists::search(BookListKind, card(), text, Clock::today());
     Frame2->setTitle(MemberBookLists::caption(BookListKind));
-    QList<QVariantList> rows;
-    for (const QStringList &r : m_list.rows) {
-        QVariantList cells;
-        for (const QString &c : r)
-            cells << c;
-        rows << cells;
-    }
-    HFGrida->setData(m_list.headers, rows);
-    for (int r = 1; r < HFGrida->Rows(); ++r)
-        HFGrida->setTextMatrix(r, 0, QString::number(r));
+    showBookList();
     if (HFGrida->Rows() > 1) {
         const bool reserved = BookListKind == MemberBookLists::Reserved;
         Txt[9]->setText(HFGrida->TextMatrix(1, reserved ? 3 : 5));
         Txt[10]->setText(HFGrida->TextMatrix(1, reserved ? 7 : 13));
     }
     MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::kMidnightAsDay);
-    if (!m_list.error.isEmpty())
-        Msg::show(QStringLiteral("讀取書籍記錄失敗!!\n") + m_list.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok,
-                  this);
+    reportListError();
 }
 
 void Frm_user_viptemp::CeBut_Click()

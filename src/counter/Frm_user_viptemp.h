@@ -98,7 +98,9 @@ private:
     QWidget *buildSummary();
     QWidget *buildMemberBand();
     void setBookBoxesFromRow(int row);
-    void disableRenewal();
+    void showBookList();     // m_list into HFGrida, rows numbered
+    void reportListError();
+    void setRenewalEnabled(bool on);  // Cmdk, Cmdchgbk and the arrows together
     void stepDays(int box, int step);
     void copyKeysToCounter(class CounterDeskLink *counter);
     bool askBeforeEmptyingCart();

@@ -348,6 +348,13 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'V1'")), 7);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱")).toString(), day(9));
         QVERIFY(!d->Cmdk->isEnabled());  // the list again, nothing selected
+
+        // An arrow counts the date from today: 12 book-box days from the rental, one less.
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        d->UpDownb_Click(-1);
+        QCOMPARE(d->Txtk[2]->text(), QStringLiteral("11"));
+        QCOMPARE(d->Txtk[4]->text(), day(11));
     }
 
     void monthlyMemberSeesButCannotRenew()
