@@ -53,7 +53,7 @@ QLineEdit *readOnlyBox(QWidget *parent, int width = 0)
 GlossButton *button(const QString &caption, QWidget *parent)
 {
     auto *b = new GlossButton(caption, parent);
-    b->setMinimumSize(60, 26);
+    b->setMinimumSize(b->fontMetrics().horizontalAdvance(caption) + 24, 26);
     return b;
 }
 
@@ -227,7 +227,9 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     auto *renewal = new QHBoxLayout;
     auto box = [&](int i, const QString &caption, bool typed) {
         Txtk[size_t(i)] = typed ? new QLineEdit(Frame2) : readOnlyBox(Frame2);
-        Txtk[size_t(i)]->setMaximumWidth(90);
+        const bool date = i == 3 || i == 4;
+        Txtk[size_t(i)]->setMinimumWidth(date ? 90 : 40);
+        Txtk[size_t(i)]->setMaximumWidth(date ? 110 : 60);
         if (typed)
             Txtk[size_t(i)]->setStyleSheet(QStringLiteral("color: red"));
         renewal->addWidget(new QLabel(caption, Frame2));
@@ -391,7 +393,8 @@ void Frm_user_viptemp::LoadDayMemberList()
     HFGrid->setData(list.headers, list.rows);
     for (int r = 1; r < HFGrid->Rows(); ++r)
         HFGrid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    // The visit keeps its time of day.
+    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::AsRead});
     HFGrid->setColWidth(3, 1300);
     if (!list.error.isEmpty())
         Msg::show(QStringLiteral("讀取本日會員失敗!!\n") + list.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
@@ -631,7 +634,7 @@ void Frm_user_viptemp::CdBut_Click(int Index)
         setBookBoxesFromRow(1);
         HFGrida->setRow(1);
     }
-    MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::kMidnightAsDay);
+    MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::DayOrTime});
     reportListError();
 }
 
@@ -708,7 +711,7 @@ void Frm_user_viptemp::Cmdfind_Click()
         Txt[9]->setText(HFGrida->TextMatrix(1, reserved ? 3 : 5));
         Txt[10]->setText(HFGrida->TextMatrix(1, reserved ? 7 : 13));
     }
-    MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::kMidnightAsDay);
+    MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::DayOrTime});
     reportListError();
 }
 
