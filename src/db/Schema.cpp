@@ -140,7 +140,7 @@ void add(TableDef def)
     registry().append(std::move(def));
 }
 
-QString indexName(const QString &table, const QStringList &columns, const QString &where)
+QString indexName(const QString &table, const QStringList &columns, const QString &where, bool unique)
 {
     QString name = QStringLiteral("ix_") + table + QLatin1Char('_') + columns.join(QLatin1Char('_'));
     // A partial index is named by its condition too, so a changed condition
@@ -150,6 +150,8 @@ QString indexName(const QString &table, const QStringList &columns, const QStrin
                                                                                      QCryptographicHash::Md5)
                                                                 .toHex()
                                                                 .left(8));
+    if (unique)
+        name += QStringLiteral("_u");
     for (QChar &ch : name) {
         if (ch.unicode() < 128)
             ch = ch.toLower();

@@ -36,12 +36,14 @@ struct Column {
     int width = 0;           // informational text width; both backends store unbounded text
 };
 
-// One (non-unique) index: its columns, and for a partial index the condition
-// of the rows it holds (SQL over the table's own columns, no parameters); a
-// query uses it when its WHERE holds the same condition.
+// One index: its columns, and for a partial index the condition of the rows it
+// holds (SQL over the table's own columns, no parameters); a query uses it when
+// its WHERE holds the same condition. A unique index refuses a second row with
+// the same values (among the rows of its condition).
 struct IndexDef {
     QStringList columns;
     QString where;
+    bool unique = false;
 };
 
 struct TableDef {
@@ -66,7 +68,12 @@ struct TableDef {
     TableDef &identity(const QString &n) { return col(n, ColType::Identity); }
     TableDef &index(const QStringList &cols, const QString &where = {})
     {
-        indexes.append({cols, where});
+        indexes.append({cols, where, false});
+        return *this;
+    }
+    TableDef &uniqueIndex(const QStringList &cols, const QString &where = {})
+    {
+        indexes.append({cols, where, true});
         return *this;
     }
     TableDef &seeded(std::function<bool(ShopDb &)> s) { seed = std::move(s); return *this; }
@@ -99,7 +106,8 @@ QStringList conflicts();
 // so an index whose columns change gets a new name: Latin letters in lower
 // case (as PostgreSQL stores them), anything but letters, digits and "_" as
 // "_", and a name past PostgreSQL's 63 bytes cut and ended by a hash of the whole.
-QString indexName(const QString &table, const QStringList &columns, const QString &where = {});
+// A unique index ends in "_u", so a change of uniqueness reaches it too.
+QString indexName(const QString &table, const QStringList &columns, const QString &where = {}, bool unique = false);
 
 // Adds one copy of a per-station table for each station suffix
 // (外租內閱暫存, 外租內閱暫存A, ...).

@@ -135,6 +135,7 @@ const QList<Step> &steps()
     static const QList<Step> all{
         {1, QStringLiteral("金額欄改存整數(分)"), moneyInHundredths},
         {2, QStringLiteral("集數與定價保留小數"), volumesAndPricesInHundredths},
+        {3, QStringLiteral("打卡記錄與店內支出"), staffClockAndExpenses},
     };
     return all;
 }
@@ -207,6 +208,22 @@ bool upgrade(ShopDb &db, const QList<Step> &list, QString *error)
         version = step.version;
     }
     return true;
+}
+
+bool staffClockAndExpenses(ShopDb &db, QString *error)
+{
+    const QStringList existing = db.connection().tables(QSql::Tables);
+    if (hasTable(existing, QStringLiteral("上下班"))) {
+        // Only the newest open record of a name stays open; the others were
+        // left by two stations clocking in at once and never had a clock-out.
+        const SqlResult r = db.exec(QStringLiteral(
+            "UPDATE 上下班 SET 記錄 = 0 WHERE 記錄 = 1 AND %1 < "
+            "(SELECT MAX(o.%1) FROM 上下班 o WHERE o.姓名 = 上下班.姓名 AND o.記錄 = 1)").arg(kRowId));
+        if (!r)
+            return fail(error, QStringLiteral("上下班: ") + r.error);
+    }
+    return changeToMoney(db, {{QStringLiteral("店內支出記錄"), {QStringLiteral("金額")}}},
+                         Dialect::MoneyFrom::AnyNumber, error);
 }
 
 }  // namespace SchemaUpgrades

@@ -55,4 +55,8 @@ bool volumesAndPricesInHundredths(ShopDb &db, QString *error);
 // The columns step 2 converts, by table.
 QList<QPair<QString, QStringList>> wholeColumnsOfVersion1();
 
+// Step 3: a name keeps at most one open clock record (the newest), and the
+// amounts of the shop expense journal, kept in whole 元, become hundredths.
+bool staffClockAndExpenses(ShopDb &db, QString *error);
+
 }  // namespace SchemaUpgrades

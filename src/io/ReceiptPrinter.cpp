@@ -122,6 +122,12 @@ bool printReceipt(const QStringList &lines, const ReceiptStation &station, Recei
 
 void setSystemPrinter(SystemPrinter printer) { systemPrinter() = std::move(printer); }
 
+bool systemPrinterAvailable()
+{
+    const SystemPrinter &printer = systemPrinter();
+    return printer.print && printer.available && printer.available();
+}
+
 }  // namespace PrinterMod
 
 namespace ReceiptSerial {

@@ -65,6 +65,8 @@ struct SystemPrinter {
     std::function<bool(int index, const QStringList &lines)> print;  // one copy
 };
 void setSystemPrinter(SystemPrinter printer);
+// Whether any system printer (or the test's PDF output) is there to print on.
+bool systemPrinterAvailable();
 
 }  // namespace PrinterMod
 

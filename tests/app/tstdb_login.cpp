@@ -17,6 +17,7 @@
 #include "app/Session.h"
 #include "app/StationSettings.h"
 #include "app/TamrelMDI.h"
+#include "staff/Frm_work_go.h"
 #include "staff/StaffLogin.h"
 
 #include <QLabel>
@@ -117,9 +118,16 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U1) VALUES ('打卡員', 'K1', 'P', 1)")));
         typeAndLogin(QStringLiteral("K1"), QStringLiteral("P"));
         QCOMPARE(StaffSession.StaffName, QStringLiteral("打卡員"));
-        QCOMPARE(Msg::history().size(), 1);
-        QVERIFY(Msg::history().at(0).text.startsWith(QStringLiteral("Frm_work_go")));
-        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
+        QVERIFY(Msg::history().isEmpty());
+        // The time clock stands before the work windows; clocking in opens them.
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_work_go")));
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
+        auto *clock = WindowRegistry::find<Frm_work_go>(QStringLiteral("Frm_work_go"));
+        QVERIFY(clock);
+        clock->CMDBut_Click(0);
+        QTRY_VERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_work_go")));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 上下班 WHERE 姓名 = '打卡員' AND 記錄 = 1")).toLongLong(), 1);
     }
 
     void switchedOffBuiltInAccountIsRefused()
