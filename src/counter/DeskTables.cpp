@@ -1,6 +1,5 @@
-// The columns the day member desk writes into the book-condition log (a copy
-// swap and an undone return, as member events the ledger lists) and reads
-// from the spend-discount log.
+// The columns the day member desk writes into the book-condition log: a copy
+// swap and an undone return, as member events the ledger lists.
 #include "db/Schema.h"
 
 namespace {
@@ -12,11 +11,6 @@ const SchemaRegistration registration([] {
         .money(QStringLiteral("集數")).integer(QStringLiteral("書況"), 0).text(QStringLiteral("備註"))
         .integer(QStringLiteral("收入"), 0).money(QStringLiteral("金額"), 0);
     Schema::add(events);
-
-    TableDef discounts{QStringLiteral("滿額折扣記錄")};
-    discounts.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .money(QStringLiteral("原租金"), 0).money(QStringLiteral("折扣金"), 0).money(QStringLiteral("實際租金"), 0);
-    Schema::add(discounts);
 });
 
 }  // namespace

@@ -262,6 +262,23 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 限還 IS NOT NULL OR 限箱 IS NOT NULL")), 0);
     }
 
+    void spendDiscountsCarryTheirRunningTotal()
+    {
+        for (qint64 hundredths : {300, 250})
+            exec(QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) VALUES ('小王', ?, 'V1', 2000, ?, 1700)"),
+                 {day(0) + QStringLiteral(" 10:00:00"), hundredths});
+        exec(QStringLiteral("INSERT INTO 滿額折扣記錄 (卡號, 折扣金) VALUES ('V2', 900)"));
+        const MemberBookLists::List list = MemberBookLists::load(MemberBookLists::Discounts, QStringLiteral("V1"), kToday);
+        QVERIFY2(list.error.isEmpty(), qPrintable(list.error));
+        QCOMPARE(list.headers, (QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"),
+                                            QStringLiteral("原租金"), QStringLiteral("折扣金"), QStringLiteral("實際租金"),
+                                            QStringLiteral("累計折扣金")}));
+        QCOMPARE(list.rows.size(), 2);
+        QCOMPARE(list.rows.at(1).at(4), QStringLiteral("2.5"));
+        QCOMPARE(list.rows.at(0).at(6), QStringLiteral("5.5"));
+        QCOMPARE(list.rows.at(1).at(6), QStringLiteral("5.5"));
+    }
+
     void searchNarrowsByNameOrCode()
     {
         const QString c = QStringLiteral("V1");
