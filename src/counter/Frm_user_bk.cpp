@@ -69,6 +69,8 @@ Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindo
     connect(Timer1, &QTimer::timeout, this, &Frm_user_bk::Timer1_Timer);
     connect(Timer3, &QTimer::timeout, this, &Frm_user_bk::Timer3_Timer);
     connect(Timer4, &QTimer::timeout, this, &Frm_user_bk::Timer4_Timer);
+    connect(Timer2, &QTimer::timeout, this, &Frm_user_bk::Timer2_Timer);
+    connect(Timer5, &QTimer::timeout, this, &Frm_user_bk::Timer5_Timer);
 
     // The counter sees each key first: Esc closes the set-book panel, then
     // goes on to the box that has the focus.
