@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -288,6 +289,36 @@ private slots:
         QCOMPARE(w->HFGrid->TextMatrix(1, 2), QStringLiteral("書B1★"));
         QCOMPARE(w->Label1[27]->text(), QStringLiteral("扣點："));
         QCOMPARE(w->Txt[30]->text(), QStringLiteral("85"));
+    }
+
+    // The feeders scan a picked list once each; the held rows of the day
+    // member desk go only once their books are in the cart.
+    void heldListIsFedOnce()
+    {
+        book("B1");
+        for (const char *code : {"B0", "B1", "NOPE"})
+            exec(QStringLiteral("INSERT INTO 租書保留 (日期, 卡號, 國際書碼) VALUES (?, 'V1', ?)"),
+                 {Clock::todayText(), QString::fromLatin1(code)});
+        PickedBks.clearCodes();
+        PickedBks.Codes[1] = QStringLiteral("B0");
+        PickedBks.Codes[2] = QStringLiteral("NOPE");
+        PickedBks.Codes[3] = QStringLiteral("B1");
+        PickedBks.Ready = -1;
+        w->TxtBar->clear();
+        w->startHeldFeed(QStringLiteral("V1"));
+        QVERIFY(w->Timer5->isActive());
+        w->Timer5_Timer();
+        QCOMPARE(cart(), QStringLiteral("B0:3:10 B1:3:10"));
+        QCOMPARE(PickedBks.Ready, 0);
+        QVERIFY(!w->Timer5->isActive());
+        QCOMPARE(lastMessage(), QStringLiteral("〔國際書碼〕：NOPE　尚未建檔.\n請先建立書籍資料!"));
+        Recordset held = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM 租書保留"));
+        QCOMPARE(held.text(QStringLiteral("國際書碼")), QStringLiteral("NOPE"));
+        held.MoveNext();
+        QVERIFY(held.isEOF());
+        // A second tick finds nothing to feed.
+        w->Timer2_Timer();
+        QCOMPARE(cart(), QStringLiteral("B0:3:10 B1:3:10"));
     }
 };
 
