@@ -152,8 +152,10 @@ Totals compute(const QList<Line> &lines, const Terms &t)
         rent = Money::fromHundredths(hundredths / 100 * 100) + undiscounted;
     }
     out.rent = rent;
-    if (out.points)
+    if (out.points) {
         out.pointsAfter = t.pointsLeft - rent;
+        out.onCredit = rent > Money() && out.pointsAfter < Money();
+    }
     return out;
 }
 

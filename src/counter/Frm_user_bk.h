@@ -20,6 +20,7 @@
 // CounterState.
 
 #include "app/HotKeyMod.h"
+#include "counter/CartPricing.h"
 #include "counter/Checkout.h"
 #include "counter/CounterDeskLink.h"
 #include "counter/CounterMemberPanel.h"
@@ -156,6 +157,14 @@ public:
     void AddBkToCart(const QString &code);
     void RemoveBkFromCart(const QString &code);
     void ReloadCart();
+    // The scan's pricing stages, in their order; the engines are CartPricing's.
+    // The removal of a book runs ApplySpendDiscount again.
+    void ApplyPlanPricing(const QString &code, bool takeOut, Money ruleRent);
+    void ApplyDiscountDays(const QString &scannedCategory);
+    // false: the operator called the scan off and the cart is as it was.
+    bool CheckDepositOverrun(const QString &code, const CartPricing::Snapshot &before, const QString &freeBooksBefore);
+    void ApplyFreeCategory();
+    void ApplySpendDiscount();
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     void ReturnBk();
     void CancelBk();

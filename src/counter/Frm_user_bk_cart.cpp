@@ -9,9 +9,13 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "app/Frm_menu.h"
 #include "counter/BookScan.h"
+#include "counter/CartPricing.h"
 #include "counter/CartLine.h"
 #include "counter/CartTotals.h"
+#include "counter/CounterCart.h"
+#include "db/QueryFacade.h"
 #include "settings/CumulativeRules.h"
 #include "ui/FlexGrid.h"
 
@@ -147,6 +151,12 @@ void Frm_user_bk::AddBkToCart(const QString &code)
                                   CartLine::action(Optbkio[0]->isChecked(), Optbkio[0]->text()),
                                   State.ReadInReturnNow != 0};
     const bool cumulative = ChkStartAdd->isChecked() && State.AddRulesOn != 0;
+    // While the deposit pays the rent the operator may still call the scan
+    // off: the cart as it stood is kept to put back.
+    const bool depositAsks =
+        Txt[29]->isVisibleTo(this) && State.DepositToCash == 0 && State.DepositToDebt == 0;
+    const CartPricing::Snapshot before = depositAsks ? CartPricing::snapshot() : CartPricing::Snapshot{};
+    const QString freeBooksBefore = Txtv[4]->text();
     const PostingResult added = CartLine::addToCart(*book, quote, member, now, cumulative);
     if (added.refused()) {
         Msg::show(added.message);
@@ -156,7 +166,90 @@ void Frm_user_bk::AddBkToCart(const QString &code)
         Msg::show(QStringLiteral("刷書失敗,書籍未加入!!\n") + added.message, Msg::Critical, kScanTitle);
         return;
     }
+    ApplyPlanPricing(code, member.action == QStringLiteral("外租"), CartLine::rentOf(quote, member));
+    ApplyDiscountDays(book->category);
+    if (depositAsks && !CheckDepositOverrun(code, before, freeBooksBefore))
+        return;
+    ApplyFreeCategory();
+    ApplySpendDiscount();
     ReloadCart();
+}
+
+void Frm_user_bk::ApplyPlanPricing(const QString &code, bool takeOut, Money ruleRent)
+{
+    const QString memberClass = Txt[0]->text();
+    if ((memberClass != QStringLiteral("零租") && memberClass != QStringLiteral("點數")) || State.PlanJoined == 0
+        || State.PlanExpired != 0)
+        return;
+    const CartPricing::PlanFields plan{Txtv[0]->text(), Txtv[3]->text(), Txtv[4]->text(), Txtv[5]->text(),
+                                       Txtv[6]->text(), Txtv[7]->text(), Txtv[8]->text()};
+    const std::optional<CartPricing::PlanPrice> price = CartPricing::planPrice(plan, takeOut, ruleRent);
+    // The free book is counted off only once the line holds it.
+    if (price && CartPricing::storePlanPrice(code, *price) && price->free)
+        Txtv[4]->setText(price->freeBooksAfter);
+}
+
+void Frm_user_bk::ApplyDiscountDays(const QString &scannedCategory)
+{
+    const CartPricing::DiscountDayTerms days{Txt[0]->text(),       Optbkio[0]->isChecked(), Optbkio[1]->isChecked(),
+                                             Txt[6]->text(),       State.CouponAToday != 0, scannedCategory,
+                                             Clock::today()};
+    if (CartPricing::applyDiscountDays(days) > 0 && State.DiscountNoticeShown == 0) {
+        State.DiscountNoticeShown = -1;
+        Msg::show(CartPricing::discountDayNotice(), Msg::NoIcon, QString());
+    }
+}
+
+bool Frm_user_bk::CheckDepositOverrun(const QString &code, const CartPricing::Snapshot &before,
+                                      const QString &freeBooksBefore)
+{
+    // The book's own rent after the plan and the discount days decides.
+    const std::optional<CartPricing::LineRent> line = CartPricing::lineRent(code);
+    const Money rent = line ? line->rent : Money();
+    if (Money::leading(Txt[29]->text()) >= Money::leading(Txt[23]->text()) + rent)
+        return true;
+    const int answer = Msg::show(QStringLiteral("租金〔已大於〕押金,進入機制尋問:\n[是:押金抵至0,並轉付現金]\n"
+                                                "[否:押金抵至0,並轉租欠金額]\n[取消:補足金額後,才能續租]"),
+                                 Msg::NoIcon, QStringLiteral("〔零租〕採〔租書由押金扣除〕"), Msg::YesNoCancel);
+    if (answer == Msg::AnsYes) {
+        State.DepositToCash = -1;
+        State.DepositToDebt = 0;
+        Txt[29]->setVisible(false);
+        Label1[31]->setVisible(false);
+        return true;
+    }
+    if (answer == Msg::AnsNo) {
+        State.DepositToDebt = -1;
+        State.DepositToCash = 0;
+        return true;
+    }
+    // Cancel: the cart goes back to what it was, the plan's free book with it.
+    if (!CartPricing::restore(before))
+        (void)MSSQLMod::ExecSql(QStringLiteral("DELETE FROM ") + CounterCart::table()
+                                    + QStringLiteral(" WHERE 國際書碼 = ?"),
+                                {code});
+    if (!CartPricing::lineRent(code))
+        Txtv[4]->setText(freeBooksBefore);
+    return false;
+}
+
+void Frm_user_bk::ApplyFreeCategory()
+{
+    if (Txt[0]->text() != QStringLiteral("點數") || Txt[1]->text().isEmpty() || State.FreeBksLeft <= 0
+        || State.UseFreeBks != QStringLiteral("Y"))
+        return;
+    State.FreeBksLeft -= CartPricing::applyFreeCategory(State.FreeCats, State.FreeBksLeft);
+}
+
+void Frm_user_bk::ApplySpendDiscount()
+{
+    QString error;
+    const std::optional<CartPricing::SpendDiscount> d = CartPricing::applySpendDiscount(Txt[0]->text(), &error);
+    if (!d)
+        return;
+    if (d->reached)
+        Frm_menu::WriteLviewMsg(d->logLine(), 2);
+    Txt[34]->setText(QString::number(d->total));
 }
 
 void Frm_user_bk::ReloadCart()
@@ -204,6 +297,7 @@ void Frm_user_bk::ReloadCart()
         State.RentBeforeDisc = *totals.rentBeforeRate;
     if (totals.points)
         Txt[30]->setText(totals.pointsAfter.text());
+    State.PointsOnCredit = totals.onCredit ? -1 : 0;
     ShowDepositEstimate();
 }
 

@@ -19,6 +19,24 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("n2")).integer(QStringLiteral("點數金")).integer(QStringLiteral("零租金"))
         .integer(QStringLiteral("生效天數")).time(QStringLiteral("時間")).integer(QStringLiteral("倍數"));
     Schema::add(rebates);
+
+    // A discount once the cart's rent reaches 滿金額: the percentage of the
+    // rent each class pays then (100 gives that class nothing).
+    TableDef spend{QStringLiteral("租滿額折扣")};
+    spend.integer(QStringLiteral("滿金額")).integer(QStringLiteral("點數折扣")).integer(QStringLiteral("零租折扣"));
+    Schema::add(spend);
+
+    // Monthly discount days: whom and which books a rule serves, the window of
+    // cart positions it reprices, its rent or percentage, and one flag per day
+    // of the month.
+    TableDef days{QStringLiteral("優惠日設定")};
+    days.integer(QStringLiteral("對象")).text(QStringLiteral("類別")).integer(QStringLiteral("新書"))
+        .integer(QStringLiteral("舊書")).integer(QStringLiteral("執行")).integer(QStringLiteral("限本"))
+        .integer(QStringLiteral("本起")).integer(QStringLiteral("本止")).money(QStringLiteral("租金"))
+        .integer(QStringLiteral("折數")).integer(QStringLiteral("金折"));
+    for (int d = 1; d <= 31; ++d)
+        days.integer(QStringLiteral("a") + QString::number(d));
+    Schema::add(days);
 });
 
 }  // namespace

@@ -95,6 +95,29 @@ private slots:
         QCOMPARE(CartTotals::compute({line("30"), line("30")}, t).rent, Money::whole(20));
     }
 
+    void pointsOnCredit_data()
+    {
+        QTest::addColumn<qint64>("balance");
+        QTest::addColumn<QString>("rent");
+        QTest::addColumn<bool>("onCredit");
+        QTest::newRow("cart takes the balance below zero") << qint64(10) << "25" << true;
+        QTest::newRow("cart uses the balance up exactly") << qint64(10) << "10" << false;
+        QTest::newRow("already below zero, more taken") << qint64(-5) << "5" << true;
+        QTest::newRow("already below zero, nothing taken") << qint64(-5) << "0" << false;
+    }
+    void pointsOnCredit()
+    {
+        QFETCH(qint64, balance);
+        QFETCH(QString, rent);
+        CartTotals::Terms t;
+        t.memberClass = QStringLiteral("點數");
+        t.pointsLeft = Money::whole(balance);
+        const QByteArray r = rent.toUtf8();
+        QTEST(CartTotals::compute({line(r.constData())}, t).onCredit, "onCredit");
+        t.memberClass = QStringLiteral("零租");
+        QVERIFY(!CartTotals::compute({line(r.constData())}, t).onCredit);
+    }
+
     void marks_data()
     {
         QTest::addColumn<QString>("offer");
