@@ -272,6 +272,66 @@ private slots:
         QCOMPARE(cart(), QStringLiteral("0/C 5/B"));
     }
 
+    void planPrice_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("takeOut");
+        QTest::addColumn<qint64>("ruleRent");
+        QTest::addColumn<QString>("expected");  // rent|remark|free books after, or "-" for no change
+        QTest::newRow("single discount") << "單本折扣" << true << qint64(20) << "16|單本折扣 原:20 折:80 計:16|";
+        QTest::newRow("single discount, small rent") << "單本折扣" << true << qint64(5) << "4|單本折扣 原:5 折:80 計:4|";
+        QTest::newRow("free book") << "免費書數" << true << qint64(20) << "0|免費書數 原:20 免費本數:2 餘:1|1";
+        QTest::newRow("fixed take-out") << "內閱外租一律N金點" << true << qint64(20) << "5|內閱外租一律N金點 原:20 外一律:5|";
+        QTest::newRow("fixed in-shop") << "內閱外租一律N金點" << false << qint64(20) << "3|內閱外租一律N金點 原:20 內一律:3|";
+        QTest::newRow("percent take-out")
+            << "內閱外租一律N折扣" << true << qint64(15) << "14|內閱外租一律N折扣 原:15 折:90 外計:14|";
+        QTest::newRow("percent in-shop")
+            << "內閱外租一律N折扣" << false << qint64(15) << "8|內閱外租一律N折扣 原:15 折:50 內計:8|";
+        QTest::newRow("pure fee") << "純收會費" << true << qint64(20) << "-";
+    }
+    void planPrice()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, takeOut);
+        QFETCH(qint64, ruleRent);
+        const CartPricing::PlanFields plan{kind, QStringLiteral("80"), QStringLiteral("2"), QStringLiteral("90"),
+                                           QStringLiteral("50"), QStringLiteral("5"), QStringLiteral("3")};
+        const std::optional<CartPricing::PlanPrice> p = CartPricing::planPrice(plan, takeOut, Money::whole(ruleRent));
+        QTEST(p ? p->rent.text() + QLatin1Char('|') + p->remark + QLatin1Char('|') + p->freeBooksAfter : QStringLiteral("-"),
+              "expected");
+    }
+
+    void planLeavesTheRentWithoutFreeBooksOrFixedRent()
+    {
+        CartPricing::PlanFields plan{QStringLiteral("免費書數"), {}, QStringLiteral("0"), {}, {}, {}, {}};
+        QVERIFY(!CartPricing::planPrice(plan, true, Money::whole(20)));
+        plan.kind = QStringLiteral("內閱外租一律N金點");
+        QVERIFY(!CartPricing::planPrice(plan, true, Money::whole(20)));
+    }
+
+    void freeCategoryWhileFreeBooksLast()
+    {
+        line(QStringLiteral("B1"), 20, "小說");
+        line(QStringLiteral("B2"), 0, "漫畫");  // already free: uses none up
+        line(QStringLiteral("B3"), 15, "漫畫");
+        line(QStringLiteral("B4"), 12, "漫畫");
+        line(QStringLiteral("B5"), 12, "漫畫");
+        QCOMPARE(CartPricing::applyFreeCategory(QStringLiteral("漫畫"), 2), 2);
+        QCOMPARE(cart(), QStringLiteral("20 0 0 0 12"));
+        QCOMPARE(CartPricing::applyFreeCategory(QStringLiteral("漫畫"), 0), 0);
+    }
+
+    void snapshotPutsTheCartBack()
+    {
+        line(QStringLiteral("B1"), 20);
+        line(QStringLiteral("B2"), 15);
+        const CartPricing::Snapshot before = CartPricing::snapshot();
+        line(QStringLiteral("B3"), 10);
+        exec(QStringLiteral("UPDATE ") + CounterCart::table() + QStringLiteral(" SET 租金 = 5, 優惠碼 = 'B'"));
+        QVERIFY(CartPricing::restore(before));
+        QCOMPARE(cart(), QStringLiteral("20 15"));
+    }
+
     void percentageRounding_data()
     {
         QTest::addColumn<qint64>("rent");

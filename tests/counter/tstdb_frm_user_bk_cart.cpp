@@ -142,6 +142,75 @@ private slots:
         Clock::reset();
     }
 
+    void spendDiscountAfterEachScan()
+    {
+        exec(QStringLiteral("INSERT INTO 租滿額折扣 (滿金額, 點數折扣, 零租折扣) VALUES (30, 100, 90), (40, 100, 80)"));
+        exec(QStringLiteral("DELETE FROM 租書設定 WHERE 會員類別 = '零租'"));
+        feeRule("零租", "15");
+        book("B2");
+        scan("B0");
+        scan("B1");
+        QCOMPARE(w->Txt[34]->text(), QStringLiteral("3"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("27"));
+        scan("B2");
+        QCOMPARE(w->Txt[34]->text(), QStringLiteral("9"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("36"));
+    }
+
+    // Deposit 25 and rents of 10: the third book passes the deposit.
+    void depositQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("cartAfter");
+        QTest::addColumn<int>("toCash");
+        QTest::addColumn<int>("toDebt");
+        QTest::addColumn<bool>("depositShown");
+        QTest::newRow("Yes: cash") << int(Msg::AnsYes) << "B0:3:10 B1:3:10 B2:3:10" << -1 << 0 << false;
+        QTest::newRow("No: debt") << int(Msg::AnsNo) << "B0:3:10 B1:3:10 B2:3:10" << 0 << -1 << true;
+        QTest::newRow("Cancel: the cart as before") << int(Msg::AnsCancel) << "B0:3:10 B1:3:10" << 0 << 0 << true;
+    }
+    void depositQuestion()
+    {
+        QFETCH(int, answer);
+        book("B2");
+        book("B3");
+        w->Label1[31]->setVisible(true);
+        w->Txt[29]->setVisible(true);
+        w->Txt[29]->setText(QStringLiteral("25"));
+        Msg::setScript([answer](const Msg::Shown &) { return answer; });
+        scan("B0");
+        scan("B1");
+        QVERIFY(Msg::history().isEmpty());
+        scan("B2");
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().last().title, QStringLiteral("〔零租〕採〔租書由押金扣除〕"));
+        QCOMPARE(Msg::history().last().text, QStringLiteral("租金〔已大於〕押金,進入機制尋問:\n[是:押金抵至0,並轉付現金]\n"
+                                                            "[否:押金抵至0,並轉租欠金額]\n[取消:補足金額後,才能續租]"));
+        QTEST(cart(), "cartAfter");
+        QTEST(w->State.DepositToCash, "toCash");
+        QTEST(w->State.DepositToDebt, "toDebt");
+        QTEST(w->Txt[29]->isVisibleTo(w), "depositShown");
+        // Asked again only while no choice was made.
+        scan("B3");
+        QCOMPARE(Msg::history().size(), answer == Msg::AnsCancel ? 2 : 1);
+    }
+
+    // A book the member's free-books plan pays for costs nothing, so it never
+    // passes the deposit by the rule's rent.
+    void freeBookWithinTheDeposit()
+    {
+        w->State.PlanJoined = -1;
+        w->Txtv[0]->setText(QStringLiteral("免費書數"));
+        w->Txtv[4]->setText(QStringLiteral("1"));
+        w->Label1[31]->setVisible(true);
+        w->Txt[29]->setVisible(true);
+        w->Txt[29]->setText(QStringLiteral("5"));
+        scan("B0");
+        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(cart(), QStringLiteral("B0:3:0"));
+        QCOMPARE(w->Txtv[4]->text(), QStringLiteral("0"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<Setup>("setup");
