@@ -1,5 +1,6 @@
 #include "counter/CartPricing.h"
 
+#include "core/Clock.h"
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
@@ -335,6 +336,67 @@ qint64 applyFreeCategory(const QString &category, qint64 freeLeft)
                               {kFreeCategoryRemark, rs.rowId()}))
             ++made;
     return made;
+}
+
+// ---- rebates -----------------------------------------------------------------------
+
+QStringList applyRebates(const QString &memberClass, const QString &category, qint64 scannedNewMark,
+                         const QDate &today)
+{
+    if (!spendDiscountApplies(memberClass))
+        return {};
+    Recordset rules = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 回饋優惠 WHERE 啟動 = 1 AND 類別 = ? AND 條件 = 0 "
+                                                         "ORDER BY rid"),
+                                          {category});
+    // 1 new and old books, 2 new books only (a new book scanned), 3 old books only.
+    int kind = 0;
+    for (; rules.ok() && !rules.isEOF() && kind == 0; rules.MoveNext()) {
+        const qint64 n = rules.integer(QStringLiteral("新書")), o = rules.integer(QStringLiteral("舊書"));
+        if (n == 1 && o == 1)
+            kind = 1;
+        else if (n == 1 && o == 0 && scannedNewMark == 1)
+            kind = 2;
+        else if (n == 0 && o == 1 && scannedNewMark == 0)
+            kind = 3;
+    }
+    if (kind == 0)
+        return {};
+    const auto fits = [kind](qint64 newMark) { return kind == 1 || (kind == 2 ? newMark == 1 : newMark == 0); };
+    Recordset cart = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid, 國際書碼, 新書, 方案備註 FROM ") + CounterCart::table()
+                                             + QStringLiteral(" WHERE 書籍類別 = ? ORDER BY rid"),
+                                         {category});
+    if (!cart.ok())
+        return {};
+    struct Fitting {
+        qint64 rowId;
+        QString code, remark;
+    };
+    QList<Fitting> lines;
+    for (; !cart.isEOF(); cart.MoveNext())
+        if (fits(cart.integer(QStringLiteral("新書"))))
+            lines << Fitting{cart.rowId(), cart.text(QStringLiteral("國際書碼")), cart.text(QStringLiteral("方案備註"))};
+    const qint64 count = lines.size();
+    const qint64 wantNew = kind == 3 ? 0 : 1, wantOld = kind == 2 ? 0 : 1;
+    const QString amountColumn = memberClass == kPoints ? QStringLiteral("點數金") : QStringLiteral("零租金");
+
+    QStringList log;
+    for (rules.MoveFirst(); !rules.isEOF(); rules.MoveNext()) {
+        if (rules.integer(QStringLiteral("新書")) != wantNew || rules.integer(QStringLiteral("舊書")) != wantOld
+            || count < rules.integer(QStringLiteral("n1")) || count > rules.integer(QStringLiteral("n2")))
+            continue;
+        const qint64 amount = rules.integer(amountColumn);
+        const QDate from = today.addDays(rules.integer(QStringLiteral("生效天數")));
+        for (const Fitting &l : lines) {
+            log << kRebateRemark + QStringLiteral("國際書碼:") + l.code + QStringLiteral(" 回饋金=") + QString::number(amount)
+                       + QStringLiteral(" 生效日期=") + Clock::dateText(from);
+            const QString remark = l.remark == kFreeCategoryRemark ? l.remark : kRebateRemark;
+            (void)MSSQLMod::ExecSql(QStringLiteral("UPDATE ") + CounterCart::table()
+                                        + QStringLiteral(" SET 方案備註 = ?, 生效日期 = ?, 回饋金 = ?, 回饋 = 'N' WHERE rid = ?"),
+                                    {remark, Clock::dateText(from), Money::whole(amount).toColumn(),
+                                     l.rowId});
+        }
+    }
+    return log;
 }
 
 // ---- snapshot -------------------------------------------------------------------

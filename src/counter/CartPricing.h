@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -81,6 +82,15 @@ inline const QString kFreeCategoryRemark = QStringLiteral("免費優惠書類,0�
 // freeLeft lasts; returns how many lines were stored free, so the count
 // goes down only for those.
 qint64 applyFreeCategory(const QString &category, qint64 freeLeft);
+
+// ---- rental rebates (回饋優惠 rules on renting) ---------------------------------
+inline const QString kRebateRemark = QStringLiteral("【租書回饋】");
+// Marks the cart lines of the scanned book's category with the rebate the
+// category's count earns them (點數 and 零租 members only); returns the
+// activity-log lines, one per line marked. A free-category line keeps its
+// remark, so it is still known as free when it is taken out again.
+QStringList applyRebates(const QString &memberClass, const QString &category, qint64 scannedNewMark,
+                         const QDate &today);
 
 // ---- the cart as it stood before a scan -------------------------------------
 // What a scan may change in the lines already there (prices, marks, dates),

@@ -172,6 +172,8 @@ void Frm_user_bk::AddBkToCart(const QString &code)
         return;
     ApplyFreeCategory();
     ApplySpendDiscount();
+    for (const QString &l : CartPricing::applyRebates(Txt[0]->text(), book->category, quote.newMark(), Clock::today()))
+        Frm_menu::WriteLviewMsg(l, 0);
     ReloadCart();
 }
 
