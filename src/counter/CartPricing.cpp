@@ -399,6 +399,59 @@ QStringList applyRebates(const QString &memberClass, const QString &category, qi
     return log;
 }
 
+// ---- coupon --------------------------------------------------------------------------
+
+CouponScan couponScan(const CouponTerms &t, const QString &memberClass, const QString &code, bool usedInPeriod)
+{
+    QString couponClass;
+    if (t.classes == 1)
+        couponClass = kZeroRent;
+    else if (t.classes == 2)
+        couponClass = kPoints;
+    else if (t.classes == 0 && memberClass != kReader && memberClass != QStringLiteral("包月"))
+        couponClass = memberClass;
+    if (couponClass.isEmpty() || couponClass != memberClass || t.on != 1)
+        return CouponScan::NotCoupon;
+    if (code.toUpper() != t.number.toUpper())
+        return CouponScan::NotCoupon;
+    if (!usedInPeriod)
+        return CouponScan::Accepted;
+    return t.period >= 0 && t.period <= 2 ? CouponScan::UsedInPeriod : CouponScan::NotCoupon;
+}
+
+QString couponUsedMessage(int period)
+{
+    static const QStringList when{QStringLiteral("本日"), QStringLiteral("本月"), QStringLiteral("本年")};
+    return QLatin1Char('{') + when.value(period) + QStringLiteral("}已使用過{憑卷租書},不可再使用!!");
+}
+
+QString couponUsedTitle(const CouponTerms &t)
+{
+    return QStringLiteral("刷入憑卷號碼:") + t.number.toUpper();
+}
+
+QString couponAcceptedMessage(const CouponTerms &t)
+{
+    return QStringLiteral("刷入憑卷號碼:") + t.number.toUpper() + QStringLiteral("{確認},請刷入書碼進行優惠!!\n優惠書類:")
+           + t.categories + QStringLiteral("\n新書一律:") + QString::number(t.newRent) + QStringLiteral(" 元/點\n舊書一律:")
+           + QString::number(t.oldRent) + QStringLiteral(" 元/點\n\n當標示-1:表示依原租金");
+}
+
+void applyCouponRents(const CouponTerms &t)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid, 書籍類別, 新書 FROM ") + CounterCart::table()
+                                       + QStringLiteral(" ORDER BY rid"));
+    for (; rs.ok() && !rs.isEOF(); rs.MoveNext()) {
+        const QString category = rs.text(QStringLiteral("書籍類別"));
+        const qint64 rent = rs.integer(QStringLiteral("新書")) > 0 ? t.newRent : t.oldRent;
+        if (rent < 0 || category.isEmpty() || !t.categories.contains(category))
+            continue;
+        (void)MSSQLMod::ExecSql(QStringLiteral("UPDATE ") + CounterCart::table()
+                                    + QStringLiteral(" SET 租金 = ?, 折扣金 = 0, 折數 = 100, 方案備註 = ? WHERE rid = ?"),
+                                {Money::whole(rent).toColumn(), kCouponRemark, rs.rowId()});
+    }
+}
+
 // ---- snapshot -------------------------------------------------------------------
 
 namespace {

@@ -92,6 +92,27 @@ inline const QString kRebateRemark = QStringLiteral("【租書回饋】");
 QStringList applyRebates(const QString &memberClass, const QString &category, qint64 scannedNewMark,
                          const QDate &today);
 
+// ---- coupon rental (憑卷租書) --------------------------------------------------
+inline const QString kCouponRemark = QStringLiteral("憑卷租書");
+struct CouponTerms {
+    int on = 0;           // startvol: 1 on
+    int period = 0;       // volumepk: 0 day, 1 month, 2 year
+    QString number;       // volumeid
+    qint64 newRent = -1, oldRent = -1;  // volumeco, volumecop; -1 the book keeps its fee
+    int classes = 0;      // volvip: 0 零租 and 點數, 1 零租, 2 點數
+    QString categories;   // volbk
+};
+enum class CouponScan { NotCoupon, UsedInPeriod, Accepted };
+// Whether a scanned code is the coupon number for this member; a used
+// coupon of an unknown period passes on as a book code.
+CouponScan couponScan(const CouponTerms &terms, const QString &memberClass, const QString &code, bool usedInPeriod);
+QString couponUsedMessage(int period);
+QString couponUsedTitle(const CouponTerms &terms);
+QString couponAcceptedMessage(const CouponTerms &terms);
+// Gives every cart line of the coupon categories (a category contained in
+// the list's text) the coupon rent of its age, after all other pricing.
+void applyCouponRents(const CouponTerms &terms);
+
 // ---- the cart as it stood before a scan -------------------------------------
 // What a scan may change in the lines already there (prices, marks, dates),
 // so a scan the operator cancels half way leaves the cart as it was.

@@ -165,6 +165,8 @@ public:
     bool CheckDepositOverrun(const QString &code, const CartPricing::Snapshot &before, const QString &freeBooksBefore);
     void ApplyFreeCategory();
     void ApplySpendDiscount();
+    CartPricing::CouponTerms couponTerms() const;
+    bool couponInForce() const;  // the coupon was accepted for this rental and not used in the period
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     void ReturnBk();
     void CancelBk();

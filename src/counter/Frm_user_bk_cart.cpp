@@ -60,6 +60,18 @@ void Frm_user_bk::AddBkToCart(const QString &code)
     Timer2->stop();
     const QString memberClass = Txt[0]->text(), card = Txt[1]->text(), name = Txt[2]->text();
     const QDateTime now = Clock::now();
+    const CartPricing::CouponTerms coupon = couponTerms();
+    switch (CartPricing::couponScan(coupon, memberClass, code, State.VoucherUsed != 0)) {
+    case CartPricing::CouponScan::UsedInPeriod:
+        Msg::show(CartPricing::couponUsedMessage(coupon.period), Msg::Critical, CartPricing::couponUsedTitle(coupon));
+        return;
+    case CartPricing::CouponScan::Accepted:
+        State.VoucherScanned = -1;
+        Msg::show(CartPricing::couponAcceptedMessage(coupon), Msg::Information, QStringLiteral("憑卷租書"));
+        return;
+    case CartPricing::CouponScan::NotCoupon:
+        break;
+    }
 
     const DepositGate gate{State.DepositWarn,
                            memberClass,
@@ -174,7 +186,20 @@ void Frm_user_bk::AddBkToCart(const QString &code)
     ApplySpendDiscount();
     for (const QString &l : CartPricing::applyRebates(Txt[0]->text(), book->category, quote.newMark(), Clock::today()))
         Frm_menu::WriteLviewMsg(l, 0);
+    if (couponInForce())
+        CartPricing::applyCouponRents(couponTerms());
     ReloadCart();
+}
+
+CartPricing::CouponTerms Frm_user_bk::couponTerms() const
+{
+    return {ShopSettings.startvol, ShopSettings.volumepk, ShopSettings.volumeid, ShopSettings.volumeco,
+            ShopSettings.volumecop, ShopSettings.volvip, ShopSettings.volbk};
+}
+
+bool Frm_user_bk::couponInForce() const
+{
+    return ShopSettings.startvol == 1 && State.VoucherUsed == 0 && State.VoucherScanned != 0;
 }
 
 void Frm_user_bk::ApplyPlanPricing(const QString &code, bool takeOut, Money ruleRent)
@@ -287,7 +312,7 @@ void Frm_user_bk::ReloadCart()
     terms.depositToCash = State.DepositToCash != 0;
     terms.deposit = Money::leading(Txt[29]->text());
     terms.rateText = Txt[27]->text();
-    terms.couponInForce = ShopSettings.startvol == 1 && State.VoucherUsed == 0 && State.VoucherScanned != 0;
+    terms.couponInForce = couponInForce();
     terms.pointsLeft = Money::leading(Txt[19]->text());
     CartTotals::readPointsTerms(terms);
     const CartTotals::Totals totals = CartTotals::compute(lines, terms);

@@ -332,6 +332,123 @@ private slots:
         QCOMPARE(cart(), QStringLiteral("20 15"));
     }
 
+    void rebatesByCount_data()
+    {
+        QTest::addColumn<qint64>("newBooks");
+        QTest::addColumn<qint64>("oldBooks");
+        QTest::addColumn<QList<int>>("marks");     // log lines at each of four scans
+        QTest::addColumn<QString>("rebates");      // 回饋金 of the lines after the fourth
+        QTest::newRow("new and old books, 2 to 3") << qint64(1) << qint64(1) << QList<int>{0, 2, 3, 0} << "5 5 5 0";
+        QTest::newRow("new books only, old scanned") << qint64(1) << qint64(0) << QList<int>{0, 0, 0, 0} << "0 0 0 0";
+    }
+    void rebatesByCount()
+    {
+        QFETCH(qint64, newBooks);
+        QFETCH(qint64, oldBooks);
+        QFETCH(QList<int>, marks);
+        exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 生效天數) "
+                            "VALUES (1, '漫畫', ?, ?, 0, 2, 3, 9, 5, 7)"),
+             {newBooks, oldBooks});
+        exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 生效天數) "
+                            "VALUES (0, '漫畫', 1, 1, 0, 1, 9, 1, 1, 0), (1, '漫畫', 1, 1, 1, 1, 9, 1, 1, 0)"));
+        for (int i = 0; i < marks.size(); ++i) {
+            line(QStringLiteral("B%1").arg(i), 10);
+            const QStringList log = CartPricing::applyRebates(QStringLiteral("零租"), QStringLiteral("漫畫"), 0, kToday);
+            QCOMPARE(log.size(), marks.at(i));
+        }
+        QTEST(cart(QStringLiteral("回饋金")), "rebates");
+    }
+
+    void rebateLineAndFreeRemark()
+    {
+        exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 生效天數) "
+                            "VALUES (1, '漫畫', 1, 1, 0, 1, 3, 9, 5, 7)"));
+        line(QStringLiteral("B1"), 0);
+        exec(QStringLiteral("UPDATE ") + CounterCart::table() + QStringLiteral(" SET 方案備註 = ?"),
+             {CartPricing::kFreeCategoryRemark});
+        line(QStringLiteral("B2"), 10);
+        QCOMPARE(CartPricing::applyRebates(QStringLiteral("點數"), QStringLiteral("漫畫"), 0, kToday),
+                 (QStringList{"【租書回饋】國際書碼:B1 回饋金=9 生效日期=2026-11-29",
+                              "【租書回饋】國際書碼:B2 回饋金=9 生效日期=2026-11-29"}));
+        QCOMPARE(cart(QStringLiteral("回饋金")), QStringLiteral("9 9"));
+        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 方案備註, 回饋 FROM ") + CounterCart::table()
+                                           + QStringLiteral(" ORDER BY rid"));
+        QCOMPARE(rs.text(QStringLiteral("方案備註")), CartPricing::kFreeCategoryRemark);
+        rs.MoveNext();
+        QCOMPARE(rs.text(QStringLiteral("方案備註")), QStringLiteral("【租書回饋】"));
+        QCOMPARE(rs.text(QStringLiteral("回饋")), QStringLiteral("N"));
+        QVERIFY(CartPricing::applyRebates(QStringLiteral("包月"), QStringLiteral("漫畫"), 0, kToday).isEmpty());
+    }
+
+    void couponScan_data()
+    {
+        QTest::addColumn<int>("classes");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<int>("result");  // 0 not the coupon, 1 used, 2 accepted
+        QTest::newRow("small letters") << 0 << 0 << "點數" << "vol-a1" << false << 2;
+        QTest::newRow("used today") << 0 << 0 << "零租" << "VOL-A1" << true << 1;
+        QTest::newRow("used this year") << 0 << 2 << "零租" << "VOL-A1" << true << 1;
+        QTest::newRow("used, unknown period: a book code") << 0 << 5 << "零租" << "VOL-A1" << true << 0;
+        QTest::newRow("monthly member: a book code") << 0 << 0 << "包月" << "VOL-A1" << false << 0;
+        QTest::newRow("walk-in reader: a book code") << 0 << 0 << "內閱" << "VOL-A1" << false << 0;
+        QTest::newRow("zero-rent only, points member") << 1 << 0 << "點數" << "VOL-A1" << false << 0;
+        QTest::newRow("points only") << 2 << 0 << "點數" << "VOL-A1" << false << 2;
+        QTest::newRow("another code") << 0 << 0 << "點數" << "B1" << false << 0;
+    }
+    void couponScan()
+    {
+        QFETCH(int, classes);
+        QFETCH(int, period);
+        QFETCH(QString, cls);
+        QFETCH(QString, code);
+        QFETCH(bool, used);
+        CartPricing::CouponTerms t{1, period, QStringLiteral("Vol-A1"), 8, 10, classes, QStringLiteral("漫畫,小說")};
+        QTEST(int(CartPricing::couponScan(t, cls, code, used)), "result");
+        t.on = 0;
+        QCOMPARE(CartPricing::couponScan(t, cls, code, used), CartPricing::CouponScan::NotCoupon);
+    }
+
+    void couponMessages()
+    {
+        const CartPricing::CouponTerms t{1, 1, QStringLiteral("Vol-A1"), -1, 10, 0, QStringLiteral("漫畫,小說")};
+        QCOMPARE(CartPricing::couponUsedMessage(1), QStringLiteral("{本月}已使用過{憑卷租書},不可再使用!!"));
+        QCOMPARE(CartPricing::couponUsedTitle(t), QStringLiteral("刷入憑卷號碼:VOL-A1"));
+        QCOMPARE(CartPricing::couponAcceptedMessage(t),
+                 QStringLiteral("刷入憑卷號碼:VOL-A1{確認},請刷入書碼進行優惠!!\n優惠書類:漫畫,小說\n新書一律:-1 元/點\n"
+                                "舊書一律:10 元/點\n\n當標示-1:表示依原租金"));
+    }
+
+    void couponRents_data()
+    {
+        QTest::addColumn<qint64>("newRent");
+        QTest::addColumn<qint64>("oldRent");
+        QTest::addColumn<QString>("rents");  // 漫畫 old, 漫畫 new, 雜誌 old, 小 old (part of 小說)
+        QTest::newRow("old books only") << qint64(-1) << qint64(10) << "10 20 20 10";
+        QTest::newRow("both") << qint64(8) << qint64(10) << "10 8 20 10";
+        QTest::newRow("neither") << qint64(-1) << qint64(-1) << "20 20 20 20";
+    }
+    void couponRents()
+    {
+        QFETCH(qint64, newRent);
+        QFETCH(qint64, oldRent);
+        line(QStringLiteral("B1"), 20, "漫畫");
+        line(QStringLiteral("B2"), 20, "漫畫", "外租", 1);
+        line(QStringLiteral("B3"), 20, "雜誌");
+        line(QStringLiteral("B4"), 20, "小");
+        exec(QStringLiteral("UPDATE ") + CounterCart::table() + QStringLiteral(" SET 折扣金 = 300, 折數 = 80"));
+        CartPricing::applyCouponRents({1, 0, QStringLiteral("V"), newRent, oldRent, 0, QStringLiteral("漫畫,小說")});
+        QTEST(cart(), "rents");
+        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM ") + CounterCart::table()
+                                           + QStringLiteral(" WHERE 國際書碼 = 'B1'"));
+        const bool priced = oldRent >= 0;
+        QCOMPARE(rs.text(QStringLiteral("方案備註")), priced ? QStringLiteral("憑卷租書") : QString());
+        QCOMPARE(rs.money(QStringLiteral("折扣金")).text(), priced ? QStringLiteral("0") : QStringLiteral("3"));
+        QCOMPARE(rs.integer(QStringLiteral("折數")), priced ? 100 : 80);
+    }
+
     void percentageRounding_data()
     {
         QTest::addColumn<qint64>("rent");
