@@ -35,6 +35,7 @@ struct CounterState {
     int PlanJoined = 0, PlanExpired = 0;
     int CouponAToday = 0, VoucherUsed = 0, AddRulesOn = 0;  // CouponAToday: a birthday rental of today is confirmed
     int DiscountNoticeShown = 0;         // the discount-day notice was shown since the sign-in
+    int TopUpAsked = 0;                  // the points top-up was offered (or is not to be) this visit
     int DupPending = 0;                  // a look-up waits on the duplicate chooser
     QString SearchField, SearchValue;    // the key column and the key text of the last look-up
     QString StoredCard;                  // 卡號 as 客戶資料 stores it: the visit's statements key on it

@@ -165,6 +165,8 @@ public:
     bool CheckDepositOverrun(const QString &code, const CartPricing::Snapshot &before, const QString &freeBooksBefore);
     void ApplyFreeCategory();
     void ApplySpendDiscount();
+    // The follow-ups of a scan: points top-up, monthly stops, another member's reservation.
+    void AfterScanPrompts(const QString &code);
     CartPricing::CouponTerms couponTerms() const;
     bool couponInForce() const;  // the coupon was accepted for this rental and not used in the period
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules

@@ -10,6 +10,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "app/Frm_menu.h"
+#include "counter/AfterScan.h"
 #include "counter/BookScan.h"
 #include "counter/CartPricing.h"
 #include "counter/CartLine.h"
@@ -18,6 +19,8 @@
 #include "db/QueryFacade.h"
 #include "settings/CumulativeRules.h"
 #include "ui/FlexGrid.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -27,6 +30,7 @@
 #include <QRadioButton>
 #include <QTableWidgetItem>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 const QString kScanTitle = QStringLiteral("刷入國際書碼");
@@ -189,6 +193,37 @@ void Frm_user_bk::AddBkToCart(const QString &code)
     if (couponInForce())
         CartPricing::applyCouponRents(couponTerms());
     ReloadCart();
+    AfterScanPrompts(code);
+}
+
+void Frm_user_bk::AfterScanPrompts(const QString &code)
+{
+    const QString memberClass = Txt[0]->text();
+    if (memberClass == QStringLiteral("點數")) {
+        const AfterScan::TopUp t = AfterScan::pointsTopUp(Money::leading(Txt[19]->text()),
+                                                          Money::leading(Txt[23]->text()), State.TopUpAsked != 0);
+        State.TopUpAsked = t.asked ? -1 : 0;
+        if (t.open) {
+            Timer2->stop();
+            HandoverCard = Txt[1]->text();
+            TopUpModes.PointsOpener = 3;
+            publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), QStringLiteral("Frm_user_vipadd"));
+        }
+    } else if (memberClass == QStringLiteral("包月")) {
+        const QStringList stops = AfterScan::monthlyStops(Money::leading(Txt[20]->text()).roundedToWhole(),
+                                                          Money::leading(Txt[22]->text()).roundedToWhole(),
+                                                          Txt[21]->text(), Clock::today());
+        // One stop cancels the rental; nothing after it runs on the cleared counter.
+        if (!stops.isEmpty()) {
+            Msg::show(stops.first(), Msg::NoIcon, QString());
+            CMDBut_Click(CounterModes::Cancel);
+            return;
+        }
+    }
+    if (const std::optional<AfterScan::OtherReservation> r = AfterScan::reservedByOther(code, Txt[1]->text())) {
+        Frm_menu::WriteLviewMsg(r->logLine, 255);
+        QToolTip::showText(TxtBar->mapToGlobal(QPoint(0, 0)), r->tipTitle + QStringLiteral("\n") + r->tipText, TxtBar);
+    }
 }
 
 CartPricing::CouponTerms Frm_user_bk::couponTerms() const

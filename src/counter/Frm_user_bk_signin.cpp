@@ -380,6 +380,7 @@ void Frm_user_bk::showRentalContext(const Member &m)
     State.CouponAToday = rc.couponAToday;
     State.VoucherUsed = rc.voucherUsed;
     State.DiscountNoticeShown = 0;
+    State.TopUpAsked = 0;
 
     QList<QVariantList> rows;
     for (const MemberSignIn::OpenLine &line : rc.lines)
