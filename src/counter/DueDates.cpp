@@ -1,5 +1,6 @@
 #include "counter/DueDates.h"
 
+#include "core/Clock.h"
 #include "core/Records.h"
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
@@ -191,6 +192,19 @@ PostingResult applyCumulative(const QDate &today)
     if (!tx.commit())
         return PostingResult::failure(shopDb().lastError());
     return PostingResult::success({}, written);
+}
+
+std::optional<SqlResult> moveLine(const QString &code, qint64 days)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 限還日期, 限還書箱 FROM ") + CounterCart::table()
+                                           + QStringLiteral(" WHERE 國際書碼 = ? ORDER BY rid"),
+                                       {code});
+    if (!rs.ok() || rs.isEOF())
+        return std::nullopt;
+    const QDate due = rs.date(QStringLiteral("限還日期")), box = rs.date(QStringLiteral("限還書箱"));
+    return MSSQLMod::ExecSql(QStringLiteral("UPDATE ") + CounterCart::table()
+                                 + QStringLiteral(" SET 限還日期 = ?, 限還書箱 = ? WHERE rid = ?"),
+                             {Clock::dateText(due.addDays(days)), Clock::dateText(box.addDays(days)), rs.rowId()});
 }
 
 }  // namespace DueDates

@@ -9,6 +9,8 @@
 #include "db/PostingResult.h"
 #include "settings/FeeRules.h"
 
+#include <optional>
+
 #include <QDate>
 #include <QString>
 
@@ -40,5 +42,9 @@ PostingResult dateGroup(const Scanned &book, const QDate &today);
 // so where two cover a line the later one stands. Lines no rule covers keep
 // their dates. Goes through the scratch table.
 PostingResult applyCumulative(const QDate &today);
+
+// Moves the due date and the book-box date of the cart line with the code by
+// days (either way, any number of times); nothing when no line has the code.
+std::optional<SqlResult> moveLine(const QString &code, qint64 days);
 
 }  // namespace DueDates

@@ -100,6 +100,7 @@ void Frm_user_bk::Form_Load()
     QFont gridFont = HFGrid->font();
     gridFont.setPointSizeF(gridFont.pointSizeF() * State.ScaleX);
     HFGrid->setFont(gridFont);
+    hookCartGridKeys();
 
     State.ScanMode = 0;
     publicMod::ImeOff(TxtBar);

@@ -169,7 +169,8 @@ public:
     void AfterScanPrompts(const QString &code);
     CartPricing::CouponTerms couponTerms() const;
     bool couponInForce() const;  // the coupon was accepted for this rental and not used in the period
-    void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
+    void SetAddDaysCheck();
+    void hookCartGridKeys();  // Left and Right move the current line's due dates  // 累加天數 ticked while there are cumulative rules
     void ReturnBk();
     void CancelBk();
     void FillReturnStaging();

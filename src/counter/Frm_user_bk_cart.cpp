@@ -16,8 +16,10 @@
 #include "counter/CartLine.h"
 #include "counter/CartTotals.h"
 #include "counter/CounterCart.h"
+#include "counter/DueDates.h"
 #include "db/QueryFacade.h"
 #include "settings/CumulativeRules.h"
+#include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidgetItem>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QToolTip>
 
@@ -361,6 +364,24 @@ void Frm_user_bk::ReloadCart()
         Txt[30]->setText(totals.pointsAfter.text());
     State.PointsOnCredit = totals.onCredit ? -1 : 0;
     ShowDepositEstimate();
+}
+
+void Frm_user_bk::hookCartGridKeys()
+{
+    // Left makes the current line a day later, Right a day earlier; the key
+    // still moves the grid's selection afterwards.
+    EventHook::on(HFGrid, QEvent::KeyPress, [this](QEvent *e) {
+        if (State.ScanMode != 1)
+            return false;
+        const int key = EventHook::keyCode(static_cast<QKeyEvent *>(e));
+        const QString code = HFGrid->Row() < 1 ? QString() : HFGrid->TextMatrix(HFGrid->Row(), 1);
+        if (code.isEmpty())
+            return false;
+        const qint64 days = key == 37 ? 1 : key == 39 ? -1 : 0;
+        if (DueDates::moveLine(code, days))
+            ReloadCart();
+        return false;
+    }, this);
 }
 
 void Frm_user_bk::SetAddDaysCheck()
