@@ -315,6 +315,32 @@ private slots:
         QCOMPARE(rs.text(QStringLiteral("副卡號")), QStringLiteral("V1-2"));
         QCOMPARE(rs.date(QStringLiteral("限還日期")), kToday.addDays(2));
     }
+
+    void moveLine_data()
+    {
+        QTest::addColumn<QDate>("due");
+        QTest::addColumn<qint64>("days");
+        QTest::addColumn<QDate>("moved");
+        QTest::newRow("later across a month") << QDate(2027, 1, 31) << qint64(1) << QDate(2027, 2, 1);
+        QTest::newRow("earlier into a leap February") << QDate(2028, 3, 1) << qint64(-1) << QDate(2028, 2, 29);
+        QTest::newRow("earlier across a year") << QDate(2027, 1, 1) << qint64(-1) << QDate(2026, 12, 31);
+        QTest::newRow("no change") << QDate(2027, 1, 1) << qint64(0) << QDate(2027, 1, 1);
+    }
+    void moveLine()
+    {
+        QFETCH(QDate, due);
+        QFETCH(qint64, days);
+        QFETCH(QDate, moved);
+        line(QStringLiteral("B1"), "漫畫");
+        exec(QStringLiteral("UPDATE ") + CounterCart::table() + QStringLiteral(" SET 限還日期 = ?, 限還書箱 = ?"),
+             {Clock::dateText(due), Clock::dateText(due.addDays(2))});
+        const std::optional<SqlResult> r = DueDates::moveLine(QStringLiteral("B1"), days);
+        QVERIFY(r && *r);
+        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM ") + CounterCart::table());
+        QCOMPARE(rs.date(QStringLiteral("限還日期")), moved);
+        QCOMPARE(rs.date(QStringLiteral("限還書箱")), moved.addDays(2));
+        QVERIFY(!DueDates::moveLine(QStringLiteral("NOPE"), 1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDueDates)

@@ -211,6 +211,26 @@ private slots:
         QCOMPARE(w->Txtv[4]->text(), QStringLiteral("0"));
     }
 
+    void gridKeysMoveTheCurrentLine()
+    {
+        scan("B0");
+        scan("B1");
+        // The latest scan first: row 1 is B1.
+        w->HFGrid->setFocus();
+        w->HFGrid->setCurrentCell(0, 1);
+        QTest::keyClick(w->HFGrid, Qt::Key_Left);
+        QCOMPARE(cart(), QStringLiteral("B0:3:10 B1:4:10"));
+        for (int i = 0; i < 2; ++i) {
+            w->HFGrid->setCurrentCell(1, 1);
+            QTest::keyClick(w->HFGrid, Qt::Key_Right);
+        }
+        QCOMPARE(cart(), QStringLiteral("B0:1:10 B1:4:10"));
+        w->State.ScanMode = 2;  // returning: the keys only move the selection
+        w->HFGrid->setCurrentCell(1, 1);
+        QTest::keyClick(w->HFGrid, Qt::Key_Left);
+        QCOMPARE(cart(), QStringLiteral("B0:1:10 B1:4:10"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<Setup>("setup");
