@@ -80,6 +80,7 @@ public:
     QLineEdit *TxtBar = nullptr;
     FlexGrid *HFGrid = nullptr;
     GlossButton *Cmdbklog = nullptr;
+    GlossButton *CmdBk = nullptr;  // 累加變價: the cart adjuster for the cart being built
     QLabel *Cmdtodaybks = nullptr, *LabCo = nullptr, *LabCoB = nullptr;
     QCheckBox *ChkStartAdd = nullptr, *Chkonebk = nullptr, *ChkBE = nullptr;
     QWidget *PicVipBKS = nullptr, *GroupFrame1 = nullptr, *slidebar1 = nullptr;
@@ -170,7 +171,8 @@ public:
     CartPricing::CouponTerms couponTerms() const;
     bool couponInForce() const;  // the coupon was accepted for this rental and not used in the period
     void SetAddDaysCheck();
-    void hookCartGridKeys();  // Left and Right move the current line's due dates  // 累加天數 ticked while there are cumulative rules
+    void hookCartGridKeys();
+    void CmdBk_Click();  // Left and Right move the current line's due dates  // 累加天數 ticked while there are cumulative rules
     void ReturnBk();
     void CancelBk();
     void FillReturnStaging();

@@ -3,6 +3,7 @@
 // grows, the grid and the totals strip after a scan.
 #include "TestShop.h"
 
+#include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -229,6 +230,20 @@ private slots:
         w->HFGrid->setCurrentCell(1, 1);
         QTest::keyClick(w->HFGrid, Qt::Key_Left);
         QCOMPARE(cart(), QStringLiteral("B0:1:10 B1:4:10"));
+    }
+
+    void adjusterButton()
+    {
+        scan("B0");
+        scan("B1");
+        emit w->CmdBk->Click();
+        QCOMPARE(w->State.OrigRentTotal, Money::whole(20));
+        QCOMPARE(w->State.AdjustBooks, QStringLiteral("2"));
+        QCOMPARE(w->State.AdjustRent, QStringLiteral("20"));
+        Msg::history().clear();
+        CounterMode.ModeRentOut = CounterMode.ModeReadIn = 0;
+        emit w->CmdBk->Click();
+        QCOMPARE(lastMessage(), QStringLiteral("非租書狀態(F1),無法直行書籍累加的動作!!"));
     }
 
     void refusals_data()
