@@ -196,7 +196,7 @@ PostingResult applyCumulative(const QDate &today)
 
 std::optional<SqlResult> moveLine(const QString &code, qint64 days)
 {
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 限還日期, 限還書箱 FROM ") + CounterCart::table()
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid, 限還日期, 限還書箱 FROM ") + CounterCart::table()
                                            + QStringLiteral(" WHERE 國際書碼 = ? ORDER BY rid"),
                                        {code});
     if (!rs.ok() || rs.isEOF())

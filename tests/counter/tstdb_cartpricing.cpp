@@ -136,7 +136,7 @@ private slots:
     {
         threshold(1, 50, 50);
         line(QStringLiteral("B1"), 20);
-        exec(QStringLiteral("UPDATE ") + CounterCart::table() + QStringLiteral(" SET 折扣金 = 7"));
+        exec(QStringLiteral("UPDATE ") + CounterCart::table() + QStringLiteral(" SET 折扣金 = 700"));
         QVERIFY(!CartPricing::applySpendDiscount(QStringLiteral("包月")));
         QVERIFY(!CartPricing::applySpendDiscount(QStringLiteral("內閱")));
         QCOMPARE(cart(QStringLiteral("折扣金")), QStringLiteral("7"));
