@@ -10,8 +10,11 @@
 //   Frm_user_bk_modes.cpp    the mode buttons, the scan box, holding a cart
 //   Frm_user_bk_panel.cpp    the member panel, its timers and buttons
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
+//   Frm_user_bk_bookings.cpp pages 1 and 2 (reservations, the local book
+//                            search, rented-out tracking), the reservation panel
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts) and in the one CounterState.
+// CounterCart, CounterButtons, PanelAlerts, Bookings, LocalBookSearch,
+// RentedOutTracking, HolderCard) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/CounterMemberPanel.h"
@@ -27,12 +30,15 @@ class FlexGrid;
 class GlossButton;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 namespace CounterButtons { struct Button; }
 
@@ -75,7 +81,7 @@ public:
     // ---- the toolbar and the side pages ------------------------------------
     std::array<GlossButton *, 13> CnewBut{};
     std::array<QLabel *, 5> Label3{};        // page 1 counters
-    std::array<QLabel *, 11> Label6{};       // page 2 member captions
+    std::array<QLabel *, 15> Label6{};       // page 2 member captions (1 to 10, 14)
     QComboBox *Cmbdirbk = nullptr, *CmbES = nullptr, *Combvip = nullptr;
     QLineEdit *Text2 = nullptr;
     std::array<QLineEdit *, 10> Txtchs{};
@@ -116,6 +122,57 @@ public:
     void LabCo_DblClick();
     void LabCoB_Click();
     void ShowDepositEstimate();  // after each change of the cart
+
+    // ---- side panels: reservations and tracking (Frm_user_bk_bookings.cpp) ----
+    // Page 1: the local book search, its result list, the reserve frame and
+    // the reservation list.
+    QLineEdit *Txtfbk = nullptr;
+    std::array<QRadioButton *, 2> Optfbk{};  // 0 關鍵, 1 完全(可書碼)
+    QCheckBox *Chkfbk = nullptr;             // 限顯示500本
+    GlossButton *CMDButton1 = nullptr, *CMDButton2 = nullptr;
+    QWidget *Frame4 = nullptr;               // the reserve frame
+    QDateEdit *DTPES = nullptr;
+    std::array<GlossButton *, 7> CMDButbk{};
+    QTreeWidget *LView2 = nullptr, *LView3 = nullptr;
+    QLabel *Label5 = nullptr;
+    GlossButton *CButBE = nullptr, *Command5 = nullptr;
+    std::array<GlossButton *, 2> CButBEa{};
+    QComboBox *Combo2 = nullptr;
+    std::array<QLineEdit *, 2> Txtpa{};      // the clicked reservation's card and book code
+    // Page 2: rented-out tracking and the holder's card.
+    std::array<GlossButton *, 9> CMDdBut{};
+    QDateEdit *DTPicker3 = nullptr;
+    QLineEdit *TxtFvip = nullptr, *Txtqvip = nullptr, *Text1 = nullptr, *Text3 = nullptr, *Text4 = nullptr;
+    QComboBox *Combo3 = nullptr;
+    QTreeWidget *LView4 = nullptr;
+    // Page 0's reservation panel PicVipBKS around HFGrida.
+    QLineEdit *TxtrecallBK = nullptr, *TxtrecallName = nullptr;
+    GlossButton *CBKSBut = nullptr, *GlossButclear = nullptr;
+    int RecallGridKind = 0;  // what HFGrida holds: 0 the shop-wide list, 1 one member's
+
+    void SetupBookingLists();
+    void ListBookings(int kind);  // 1 valid, 2 expired, 3 the signed-in member's valid ones
+    void DeleteExpiredBookings();
+    void ListRecallBks();
+    void ShowVipBookings();
+    void SetupTrackLists();
+    void SetupDueTrackList();
+    void ListOutBks(int kind);
+    void FindTrackRow(const QString &text, QTreeWidget *list, const QString &fieldName);
+    void CMDButbk_Click(int Index);
+    void CButBE_Click();
+    void CButBEa_Click(int Index);
+    void Command5_Click();
+    void GlossButclear_Click();
+    void CBKSBut_Click();
+    void CMDButton1_Click();
+    void CMDButton2_Click();
+    void Cmbdirbk_Click();
+    void CMDdBut_Click(int Index);
+    void LView2_ItemCheck();
+    void LView3_ItemClick(QTreeWidgetItem *item);
+    void LView4_ItemClick(QTreeWidgetItem *item);
+    void HFGrida_Pick();  // the grid's MouseUp and arrow KeyDown
 
     // ---- routines of the later counter work ----------------------------------
     void NewBkBarCode(const QString &code);
@@ -159,6 +216,8 @@ private:
     QWidget *buildToolbar();
     QWidget *buildCartPage();
     void buildSidePages();
+    void buildBookingPages();
+    void buildBookingPanel();
     void applyModeView();
     void clearMemberPanel();
     void walkInReader();
@@ -168,4 +227,5 @@ private:
     void fillFreeArea();
 
     bool m_unloaded = false;
+    int m_bookingSortColumn = 0;  // LView3's last sort column (編號 until one is chosen)
 };

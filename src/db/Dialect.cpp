@@ -283,6 +283,18 @@ QString Dialect::hundredthsOf(const QString &expr) const
         .arg(v, t);
 }
 
+QString Dialect::containsPattern(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
 QString Dialect::columnDdl(const Column &c) const
 {
     QString ddl = c.name + QLatin1Char(' ') + columnType(c.type);
