@@ -192,7 +192,7 @@ void Frm_user_bk::buildBookingPages()
     listRow->addStretch(1);
     right->addLayout(listRow);
     auto *deleteRow = new QHBoxLayout;
-    CButBE = button("預約列表 - 刪除勾選", bookings, 130);
+    CButBE = button("預約列表 - 刪除勾選", bookings, 150);
     CButBEa[0] = button("全選", bookings, 44);
     CButBEa[1] = button("全否", bookings, 44);
     Combo2 = new QComboBox(bookings);
@@ -218,7 +218,7 @@ void Frm_user_bk::buildBookingPages()
     const char *trackCaptions[] = {"全部統計", "找尋", "新書統計", "逾期統計", "內閱統計",
                                    "清除",     "會員內閱", "會員外借", "今日限還"};
     for (int i = 0; i < 9; ++i)
-        CMDdBut[size_t(i)] = button(trackCaptions[i], tracking, 60);
+        CMDdBut[size_t(i)] = button(trackCaptions[i], tracking, 72);
     for (int i : {0, 2, 3, 4, 6, 7, 8})
         kindRow->addWidget(CMDdBut[size_t(i)]);
     DTPicker3 = datePicker(tracking);
@@ -319,6 +319,11 @@ void Frm_user_bk::buildBookingPanel()
     TxtrecallName = new QLineEdit(PicVipBKS);
     TxtrecallBK->setReadOnly(true);
     TxtrecallName->setReadOnly(true);
+    TxtrecallBK->setMinimumWidth(60);
+    TxtrecallName->setMinimumWidth(60);
+    // The panel keeps its width beside the cart, whatever the grid holds, so
+    // the counter still fits a 1024 wide screen with the panel shown.
+    PicVipBKS->setFixedWidth(176);
     CBKSBut = button("帶入", PicVipBKS, 48);
     GlossButclear = button("個人預約表清除", PicVipBKS, 100);
     GlossButclear->setEnabled(false);

@@ -464,6 +464,8 @@ private slots:
 
     void searchOnALostDatabaseSaysWhy()
     {
+        if (TestShop::backend() != Backend::SQLite)
+            QSKIP("the lost database is staged with the SQLite file");
         LostDatabase lost;
         QVERIFY(lost.staged());
         const LocalBookSearch::Result r = LocalBookSearch::search({QStringLiteral("書名"), QStringLiteral("王"), true, true});
