@@ -282,7 +282,8 @@ PostingResult settleOnCheckout(const QString &card, const QString &code, const Q
     if (!own)
         return PostingResult::failure(own.error);
     const SqlResult others = MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE 書籍預約 SET 借書日期 = ?, 數量 = ? WHERE 國際書碼 = ?"), {Clock::dateText(due), 0, code});
+        QStringLiteral("UPDATE 書籍預約 SET 借書日期 = ?, 數量 = ? WHERE 國際書碼 = ?"),
+        {due.isValid() ? QVariant(Clock::dateText(due)) : QVariant(), 0, code});
     if (!others)
         return PostingResult::failure(others.error);
     if (!tx.commit())

@@ -105,7 +105,8 @@ Pick pick(qint64 rowId);
 // ---- what checkout, returns, the notice and logout do to reservations --------
 
 // A book rented out to `card`: the member's own reservation of it is gone,
-// every other one waits until the new due date (借書日期 = due, 數量 0).
+// every other one waits until the new due date (借書日期 = due, or empty
+// when the line has none; 數量 0). Joins the caller's Transaction.
 PostingResult settleOnCheckout(const QString &card, const QString &code, const QDate &due);
 // A copy returned (direct or book-box return): every reservation of the
 // book is back with its notice pending (數量 1, 次數 1, 借書日期 = the day).
