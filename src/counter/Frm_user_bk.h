@@ -9,16 +9,19 @@
 //   Frm_user_bk.cpp          load, pages, timers, hot keys, unload, hand-overs
 //   Frm_user_bk_modes.cpp    the mode buttons, the scan box, holding a cart
 //   Frm_user_bk_panel.cpp    the member panel, its timers and buttons
+//   Frm_user_bk_signin.cpp   the member sign-in (engine: MemberSignIn)
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
+//   Frm_user_bk_feeders.cpp  the feeders of picked book codes
 //   Frm_user_bk_checkout.cpp the confirm: posting, receipt, status window, reset
 //   Frm_user_bk_bookings.cpp pages 1 and 2 (reservations, the local book
 //                            search, rented-out tracking), the reservation panel
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts, Checkout, Bookings,
+// CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout, Bookings,
 // LocalBookSearch, RentedOutTracking, HolderCard) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/Checkout.h"
+#include "counter/CounterDeskLink.h"
 #include "counter/CounterMemberPanel.h"
 #include "counter/CounterModes.h"
 #include "counter/CounterScanBox.h"
@@ -36,19 +39,22 @@ class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QTreeWidget;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 namespace CounterButtons { struct Button; }
+namespace MemberSignIn { struct Member; }
 
 class Frm_user_bk : public ShopWindow,
                     public HotKeyCounter,
                     public CounterScanBox,
                     public CounterSecondaryCard,
-                    public CounterMemberPanel {
+                    public CounterMemberPanel,
+                    public CounterDeskLink {
     Q_OBJECT
 public:
     Frm_user_bk();
@@ -97,7 +103,7 @@ public:
     void BKTab_Click(int page);
 
     // ---- modes, scans, held carts (Frm_user_bk_modes.cpp) -------------------
-    void CMDBut_Click(int Index);
+    void CMDBut_Click(int Index) override;
     void Optbkio_Click(int Index);
     void ClearCart();
     void TxtBar_KeyDown(int KeyCode, int Shift) override;
@@ -117,6 +123,26 @@ public:
     void Cmdvipco_Click();
     void CsecvipBut_Click();
     int keyKind() const;  // the ticked Optuser
+
+    // ---- sign-in (Frm_user_bk_signin.cpp) -------------------------------------------
+    QCheckBox *Chkvipbkfree = nullptr;  // 書類贈送: offer a points member's free books
+    QCheckBox *ChkVipNsum = nullptr;    // 清除逾期金點: the past overdue fees shown as 0
+    QCheckBox *Chklasthmbk = nullptr;   // 租書,顯近30次還書: the last-returns note
+    QCheckBox *Chkpush = nullptr;       // 租書,推薦客戶書籍: the recommendation bar
+    std::array<QRadioButton *, 2> Optpush{};  // 依作者推薦, 依系列推薦
+    FlexGrid *TmpHFGrid = nullptr;      // the member's returned books (hidden)
+    QLabel *Labpush = nullptr;
+    QLineEdit *Txtpush = nullptr;
+    QListWidget *List1 = nullptr;
+    QTreeWidget *LViewpush = nullptr;
+    // Enter in a key box signs a member in; other windows write a key into a
+    // key box and call this with that box, 13, 0.
+    void Txt_KeyDown(int Index, int KeyCode, int Shift) override;
+    void FindVipByField(int Index);  // the reservation page's plain look-up
+    void OpenRkeyChooser(int Index);
+    void read_vip_shopamt();
+    qint64 DaysSinceLastRental(const QString &card) const;
+    void viptoremvip();  // signs in the card in HandoverCard
 
     // ---- toolbar (Frm_user_bk_toolbar.cpp) -----------------------------------
     void CnewBut_Click(int Index);
@@ -183,6 +209,16 @@ public:
     void FillReturnStaging();
     void LoadPledgeList();
 
+    // ---- the picked-list feeders (Frm_user_bk_feeders.cpp) --------------------
+    // Timer2 (while the scan box has the focus) and Timer5 (started by the
+    // window that left the list) scan PickedBks into the cart one by one.
+    void Timer2_Timer();
+    void Timer5_Timer();
+    void FeedPickedBks();
+    // CounterDeskLink: the day member desk's held books.
+    void setRentalOff() override;
+    void startHeldFeed(const QString &card) override;
+
     // ---- checkout (Frm_user_bk_checkout.cpp) -----------------------------------
     // The confirm button: posts the cart (Checkout), prints the receipt, hands
     // the figures to the status window and resets the counter.
@@ -232,7 +268,16 @@ private:
     void setKeyBoxesLocked(bool locked);
     void openFromCounter(const CounterButtons::Button &b);
     void fillFreeArea();
+    void buildSignInControls();
+    void resetBeforeLookup();
+    void signInMember(const MemberSignIn::Member &m);
+    bool applyChecks(const MemberSignIn::Member &m);
+    void showRentalContext(const MemberSignIn::Member &m);
+    void showRecommendations(const QString &card);
+    void closeSignIn(const MemberSignIn::Member &m);
 
     bool m_unloaded = false;
+    bool m_feeding = false;      // a feeder is running through PickedBks
+    QString m_heldFeedCard;      // the held cart being fed, until its rows are dropped
     int m_bookingSortColumn = 0;  // LView3's last sort column (編號 until one is chosen)
 };

@@ -38,8 +38,11 @@ Result search(const Query &query)
         return result;
     }
     const Dialect &d = shopDb().dialect();
-    const QString where = query.keyword ? d.likeEscaped(query.field) : query.field + QStringLiteral(" = ?");
-    const QString pattern = query.keyword ? Dialect::containsPattern(query.text) : query.text;
+    const QString where = query.keyword ? d.likeInsensitiveEscaped(query.field, QStringLiteral("?"))
+                                        : query.field + QStringLiteral(" = ?");
+    const QString pattern = query.keyword
+        ? QLatin1Char('%') + Dialect::likeLiteral(query.text) + QLatin1Char('%')
+        : query.text;
     const Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT rid, 國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存 FROM 店內書籍 WHERE ") + where
             + QStringLiteral(" ORDER BY rid") + (query.capped ? d.limit(kCap) : QString()),

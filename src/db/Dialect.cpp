@@ -283,18 +283,6 @@ QString Dialect::hundredthsOf(const QString &expr) const
         .arg(v, t);
 }
 
-QString Dialect::containsPattern(const QString &text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 QString Dialect::columnDdl(const Column &c) const
 {
     QString ddl = c.name + QLatin1Char(' ') + columnType(c.type);
@@ -318,4 +306,16 @@ QString Dialect::upsert(const QString &table, const QStringList &keys,
     sql += sets.isEmpty() ? QStringLiteral("DO NOTHING")
                           : QStringLiteral("DO UPDATE SET ") + sets.join(QStringLiteral(", "));
     return sql;
+}
+
+QString Dialect::likeLiteral(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
 }

@@ -56,14 +56,13 @@ public:
     QString limit(qint64 n) const { return QStringLiteral(" LIMIT %1").arg(n); }
     // Case-insensitive LIKE for the program's searches.
     virtual QString likeInsensitive(const QString &expr, const QString &pattern) const = 0;
-    // A case-insensitive LIKE on one bound parameter with the backslash as its escape,
-    // for a typed text found literally: bind containsPattern(text).
-    QString likeEscaped(const QString &expr) const
+    // The same with a backslash as the escape character, for a pattern built with
+    // likeLiteral, so a "%" or "_" a user typed matches only itself.
+    QString likeInsensitiveEscaped(const QString &expr, const QString &pattern) const
     {
-        return likeInsensitive(expr, QStringLiteral("?")) + QStringLiteral(" ESCAPE '\\'");
+        return likeInsensitive(expr, pattern) + QStringLiteral(" ESCAPE '\\'");
     }
-    // "%text%" with the text's "%", "_" and backslash matching only themselves.
-    static QString containsPattern(const QString &text);
+    static QString likeLiteral(const QString &text);
     // INSERT ... ON CONFLICT (keys) DO UPDATE: needs a unique index on keys.
     QString upsert(const QString &table, const QStringList &keys, const QStringList &columns) const;
 };
