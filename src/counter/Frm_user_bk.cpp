@@ -138,7 +138,7 @@ void Frm_user_bk::Form_Load()
     State.HotKeyOk = HotKeyMod::RegisterHotKeys(this, this);
     ListRecallBks();
     // 累加天數 is ticked while there are cumulative rules.
-    ChkStartAdd->setChecked(false);
+    SetAddDaysCheck();
     VipMaskOn = ShopSettings.vipmask == 1 ? QStringLiteral("1") : QString();
     if (VipMaskOn == QStringLiteral("1"))
         Txt[12]->setEchoMode(QLineEdit::Password);
