@@ -10,8 +10,11 @@
 //   Frm_user_bk_modes.cpp    the mode buttons, the scan box, holding a cart
 //   Frm_user_bk_panel.cpp    the member panel, its timers and buttons
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
+//   Frm_user_bk_library.cpp  the library page, the recommendation bar, the
+//                            set-book panel, the booth page
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts) and in the one CounterState.
+// CounterCart, CounterButtons, PanelAlerts, BookLibrary, Recommendations,
+// BookHistory) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/CounterMemberPanel.h"
@@ -27,6 +30,12 @@ class FlexGrid;
 class GlossButton;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QFrame;
+class QListWidget;
+class QScrollBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -117,6 +126,61 @@ public:
     void LabCoB_Click();
     void ShowDepositEstimate();  // after each change of the cart
 
+    // ---- side panels: library, recommendations, set books, booths (Frm_user_bk_library.cpp)
+    // Page 3, the shared book library on the library server.
+    GlossButton *Command1 = nullptr, *Command2 = nullptr;
+    QDateEdit *DTPicker1 = nullptr;
+    QRadioButton *Option1 = nullptr;
+    std::array<QLabel *, 14> Label7{};
+    std::array<QLineEdit *, 9> TxtP{};
+    FlexGrid *DHFGrid = nullptr;
+    void Command1_Click();
+    void Command2_Click();
+    void Text2_KeyDown(int KeyCode);
+    void DHFGrid_RowPicked();
+    // The recommendation bar slidebar1 and its switches on page 0.
+    QCheckBox *Chkpush = nullptr;
+    std::array<QRadioButton *, 2> Optpush{}, Optp{};
+    QLabel *Labpush = nullptr;
+    QListWidget *List1 = nullptr;
+    QTreeWidget *LViewpush = nullptr;
+    QLineEdit *Txtpush = nullptr;
+    GlossButton *Cmdpush = nullptr, *Cmdrepush = nullptr;
+    std::array<GlossButton *, 2> Cmdmn{};
+    void SetupPushList();
+    // The sign-in calls this once the member panel is filled.
+    void RecommendAtSignIn();
+    void Cmdrepush_Click();
+    void Cmdmn_Click(int Index);
+    void Cmdpush_Click();
+    void List1_Click();
+    void LViewpush_ItemClick(QTreeWidgetItem *item);
+    // The set-book panel GroupFrame1 with one book's history.
+    QCheckBox *ChkDispInBK = nullptr;
+    QLabel *LabBKNAME = nullptr, *Labbaz = nullptr;
+    std::array<QLabel *, 2> Labvipk{};
+    QListWidget *List3 = nullptr, *List4 = nullptr;
+    std::array<QLineEdit *, 4> gfFTxt{};
+    FlexGrid *HFGridb = nullptr;
+    GlossButton *gfFcmd = nullptr, *gfFBut = nullptr;
+    int SetBksFeeding = 0;  // -1 while the take-over feeds the scan box
+    // The scan calls this after a book went into the cart or out of it.
+    void ShowSetBks(const QString &card, const QString &code);
+    void ReadBkHistory(const QString &code);
+    void List3_MouseUp(int Button);
+    void List4_MouseUp(int Button);
+    void gfFcmd_Click();
+    void gfFBut_Click();
+    void OpenSeriesPick();
+    // Page 5, the booths.
+    std::array<GlossButton *, 2> Cmdchs{};
+    std::array<QLabel *, 10> Label13{};
+    QWidget *PicMain = nullptr, *PicCHS = nullptr;
+    std::array<QFrame *, 27> UserCHS1{};
+    QScrollBar *VScroll1 = nullptr;
+    void Cmdchs_Click(int Index);
+    void VScroll1_Change();
+
     // ---- routines of the later counter work ----------------------------------
     void NewBkBarCode(const QString &code);
     void ReturnBk();
@@ -166,6 +230,13 @@ private:
     void setKeyBoxesLocked(bool locked);
     void openFromCounter(const CounterButtons::Button &b);
     void fillFreeArea();
+    // side panels (Frm_user_bk_library.cpp)
+    QWidget *buildLibraryPage();
+    QWidget *buildBoothPage();
+    QWidget *buildSidePanelSwitches(QWidget *page);
+    void buildRecommendationBar();
+    void buildSetBookPanel();
+    void loadSidePanels();
 
     bool m_unloaded = false;
 };

@@ -79,6 +79,9 @@ QWidget *Frm_user_bk::buildCartPage()
     connect(Chkonebk, &QCheckBox::clicked, this, [this](bool on) {
         State.SetRentOn = on ? -1 : 0;
         Chkonebk->setText(on ? QStringLiteral("套裝 ON") : QStringLiteral("套裝 OFF"));
+        TxtBar->setFocus();
+        if (on)
+            OpenSeriesPick();
     });
     scanRow->addWidget(Chkonebk);
     scanRow->addStretch(1);
@@ -121,7 +124,7 @@ QWidget *Frm_user_bk::buildCartPage()
     middle->addLayout(totals);
     row->addLayout(middle, 1);
 
-    // The member-reservation panel (toolbar 顯預約表) and the set-book panel.
+    // The member-reservation panel (toolbar 顯預約表).
     PicVipBKS = new QWidget(page);
     auto *side = new QVBoxLayout(PicVipBKS);
     side->setContentsMargins(0, 0, 0, 0);
@@ -130,15 +133,12 @@ QWidget *Frm_user_bk::buildCartPage()
     PicVipBKS->setMinimumWidth(240);
     PicVipBKS->hide();
     row->addWidget(PicVipBKS);
-    GroupFrame1 = new QWidget(page);
-    GroupFrame1->hide();
-    slidebar1 = new QWidget(page);
-    slidebar1->setProperty("Tag", QStringLiteral("0"));
-    slidebar1->hide();
 
     ChkBE = new QCheckBox(QStringLiteral("當書籍回庫,視窗提示"), page);
     connect(ChkBE, &QCheckBox::clicked, this, [](bool on) { BkReturnNotify = on ? 1 : 0; });
     modes->addWidget(ChkBE);
+    // The set-book panel and the recommendation bar float over the page.
+    modes->addWidget(buildSidePanelSwitches(page));
 
     // The scan box: Enter scans; yellow while it has the focus, blue when it
     // has not; the picked-list feeder runs only while it has the focus.
