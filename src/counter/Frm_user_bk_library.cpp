@@ -140,6 +140,7 @@ QWidget *Frm_user_bk::buildLibraryPage()
     auto *top = new QHBoxLayout;
     Command1 = new GlossButton(QStringLiteral("顯示書數 | 最新日期"), page);
     Command1->setMinimumSize(150, 28);
+    Command1->setMaximumHeight(32);
     Label7[0] = new QLabel(QStringLiteral("書庫總數：0本"), page);
     Label7[1] = new QLabel(QStringLiteral("最新日期："), page);
     top->addWidget(Command1);
@@ -171,8 +172,7 @@ QWidget *Frm_user_bk::buildLibraryPage()
     v->addLayout(top);
 
     DHFGrid = new FlexGrid(page);
-    DHFGrid->setRows(2);
-    DHFGrid->setCols(10);
+    DHFGrid->setData(BookLibrary::kFieldNames, {});
     DHFGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DHFGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->addWidget(DHFGrid, 1);
@@ -187,7 +187,8 @@ QWidget *Frm_user_bk::buildLibraryPage()
         boxes->addWidget(Label7[size_t(4 + i)], 0, i);
         boxes->addWidget(TxtP[size_t(i)], 1, i);
     }
-    boxes->setColumnStretch(3, 3);
+    for (int i = 0; i < 9; ++i)
+        boxes->setColumnStretch(i, i == 3 ? 3 : 1);
     v->addLayout(boxes);
 
     connect(Command1, &GlossButton::Click, this, &Frm_user_bk::Command1_Click);
@@ -271,9 +272,8 @@ void Frm_user_bk::DHFGrid_RowPicked()
 QWidget *Frm_user_bk::buildSidePanelSwitches(QWidget *page)
 {
     auto *box = new QWidget(page);
-    auto *v = new QVBoxLayout(box);
+    auto *v = new QHBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(1);
     ChkDispInBK = new QCheckBox(QStringLiteral("刷書資訊"), box);
     ChkDispInBK->setToolTip(QStringLiteral("刷書時顯示套書的已租與未租集數"));
     Chkpush = new QCheckBox(QStringLiteral("租書,推薦客戶書籍"), box);
@@ -283,6 +283,7 @@ QWidget *Frm_user_bk::buildSidePanelSwitches(QWidget *page)
     for (QWidget *w : {static_cast<QWidget *>(ChkDispInBK), static_cast<QWidget *>(Chkpush),
                        static_cast<QWidget *>(Optpush[0]), static_cast<QWidget *>(Optpush[1])})
         v->addWidget(w);
+    v->addStretch(1);
     buildRecommendationBar();
     buildSetBookPanel();
     return box;
@@ -302,7 +303,7 @@ void Frm_user_bk::buildRecommendationBar()
         Cmdmn[size_t(i)] = new GlossButton(i == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), bar);
         Cmdmn[size_t(i)]->setToolTip(i == 0 ? QStringLiteral("展開") : QStringLiteral("縮小"));
         Cmdmn[size_t(i)]->setFixedSize(20, 20);
-        head->addWidget(Cmdmn[size_t(i)]);
+        head->addWidget(Cmdmn[size_t(i)], 0, Qt::AlignTop);
         connect(Cmdmn[size_t(i)], &GlossButton::Click, this, [this, i] { Cmdmn_Click(i); });
     }
     auto *body = new QWidget(bar);
@@ -638,8 +639,12 @@ QWidget *Frm_user_bk::buildBoothPage()
     v->addLayout(counts);
 
     // The tile area is taller than its frame; the bar beside it moves it.
+    // The frame keeps its design size where the screen has room and gives
+    // way on a small one; the bar follows its right edge.
     PicMain = new QWidget(page);
-    PicMain->setFixedSize(px(14895), px(5715));
+    PicMain->setMaximumSize(px(14895), px(5715));
+    PicMain->setMinimumSize(px(4815), px(1200));
+    PicMain->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     PicCHS = new QWidget(PicMain);
     PicCHS->setGeometry(0, 0, px(14565), px(21160));
     for (int n = 0; n < int(UserCHS1.size()); ++n) {
@@ -654,12 +659,16 @@ QWidget *Frm_user_bk::buildBoothPage()
     }
     VScroll1 = new QScrollBar(Qt::Vertical, PicMain);
     VScroll1->setGeometry(px(14580), 0, px(255), px(5655));
+    EventHook::on(PicMain, QEvent::Resize, [this](QEvent *) {
+        const int width = px(255);
+        VScroll1->setGeometry(qMin(px(14580), PicMain->width() - width), 0, width, PicMain->height());
+        return false;
+    }, this);
     VScroll1->setRange(0, 21160);
     VScroll1->setSingleStep(2340);   // one tile row
     VScroll1->setPageStep(5655);     // one frame
     connect(VScroll1, &QScrollBar::valueChanged, this, &Frm_user_bk::VScroll1_Change);
-    v->addWidget(PicMain);
-    v->addStretch(1);
+    v->addWidget(PicMain, 1);
     return page;
 }
 

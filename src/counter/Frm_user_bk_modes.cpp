@@ -122,6 +122,9 @@ QWidget *Frm_user_bk::buildCartPage()
     totals->addWidget(LabCoB);
     totals->addStretch(1);
     middle->addLayout(totals);
+    // The switches of the set-book panel and the recommendation bar, which
+    // float over the page.
+    middle->addWidget(buildSidePanelSwitches(page));
     row->addLayout(middle, 1);
 
     // The member-reservation panel (toolbar 顯預約表).
@@ -137,8 +140,6 @@ QWidget *Frm_user_bk::buildCartPage()
     ChkBE = new QCheckBox(QStringLiteral("當書籍回庫,視窗提示"), page);
     connect(ChkBE, &QCheckBox::clicked, this, [](bool on) { BkReturnNotify = on ? 1 : 0; });
     modes->addWidget(ChkBE);
-    // The set-book panel and the recommendation bar float over the page.
-    modes->addWidget(buildSidePanelSwitches(page));
 
     // The scan box: Enter scans; yellow while it has the focus, blue when it
     // has not; the picked-list feeder runs only while it has the focus.
