@@ -6,7 +6,7 @@ PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialpo
  libsodium-dev libcurl4-openssl-dev libpcsclite-dev libxlsxwriter-dev libfreexl-dev
  libminizip-dev zlib1g-dev fonts-noto-cjk qt6-translations-l10n"
 if [ "$1" = "--with-postgresql" ]; then
-  PACKAGES="$PACKAGES postgresql socat"
+  PACKAGES="$PACKAGES postgresql socat poppler-utils"
 fi
 missing=""
 for p in $PACKAGES; do

@@ -61,10 +61,12 @@ StationSettings StationSettings::load()
         put("library", "user", d.libraryUser);
         put("library", "password", QString());
         // The receipt printer's settings as the receipt routine reads them:
-        // COM1 the first serial port, Big5 text, the handshake by receipt kind.
+        // COM1 the first serial port, Big5 text, the handshake by receipt kind,
+        // and receipts kept as PDF files while the station has no printer.
         put("printer", "COM1", QStringLiteral("/dev/ttyS0"));
         put("printer", "encoding", QStringLiteral("big5"));
         put("printer", "flow", QString());
+        put("printer", "pdf", QStringLiteral("receipts"));
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 

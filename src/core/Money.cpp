@@ -1,5 +1,7 @@
 #include "core/Money.h"
 
+#include "core/NumberText.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -86,4 +88,15 @@ Money Money::fromColumn(const QVariant &v)
         return Money();
     // Half to even, as divide() rounds.
     return Money(qint64(std::nearbyint(d)));
+}
+
+Money Money::leading(const QString &text)
+{
+    const std::optional<NumberText::Decimal> d = NumberText::leadingDecimal(text);
+    if (!d)
+        return Money();
+    qint64 den = 1;
+    for (int i = 0; i < d->scale; ++i)
+        den *= 10;
+    return Money(divide(d->digits * 100, den));
 }

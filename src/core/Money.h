@@ -22,6 +22,10 @@ public:
     // no exponent. Digits past the hundredths are rounded by the shop's rule
     // ("0.625" is 0.62). Nothing for any other text or an amount too large.
     static std::optional<Money> parse(const QString &text);
+    // The value of a panel box: the number its text begins with
+    // (NumberText::leadingDecimal), 0 when it begins with none; places past
+    // the hundredths are rounded by the shop's rule.
+    static Money leading(const QString &text);
 
     // The amount as a box, a receipt, a report and the settings files show it:
     // no grouping, no trailing zeros, no point for a whole amount

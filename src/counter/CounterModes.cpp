@@ -126,6 +126,7 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         v.pageCaption = QStringLiteral("★F1 外租計本");
         v.todayBks = QStringLiteral("今租0本");
         s.VoucherScanned = 0;
+        s.clearCartAnswers();
         clearVipRates();
         break;
 
@@ -151,6 +152,7 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         v.pageCaption = QStringLiteral("★F2 內閱計本");
         v.todayBks = QStringLiteral("今租0本");
         s.VoucherScanned = 0;
+        s.clearCartAnswers();
         clearVipRates();
         break;
 
@@ -178,6 +180,7 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         e.hideSetBookPanel = true;
         s.clearMemberFields();
         s.VoucherScanned = 0;
+        s.clearCartAnswers();
         clearVipRates();
         break;
 

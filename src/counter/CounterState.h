@@ -48,4 +48,14 @@ struct CounterState {
         FreeBksLeft = 0;
         UseFreeBks = RepeatWarn = DepositWarn = QStringLiteral("N");
     }
+
+    // ---- the checkout's ----------------------------------------------------
+    // One cart's answers: the counter's reset and every new rental clear
+    // them, so no later member's checkout reads them.
+    void clearCartAnswers()
+    {
+        PointsOnCredit = 0;
+        RentBeforeDisc = Money();
+        DepositToCash = DepositToDebt = 0;
+    }
 };

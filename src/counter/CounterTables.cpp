@@ -91,22 +91,37 @@ const SchemaRegistration registration([] {
     renewals.index({QStringLiteral("卡號")});
     Schema::add(renewals);
 
-    // The member discount given at a checkout (書況 "1": a line taken back).
+    // The money logs of a checkout, only ever appended to. Rents and discounts
+    // are in the member's unit (元, or points), money columns like the rental
+    // lines they come from; deposits are whole 元 like 客戶資料.押金.
+    // 租書折扣: the member discount given (書況 "1": a line taken back).
     TableDef discounts{QStringLiteral("租書折扣")};
     discounts.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .text(QStringLiteral("類別")).text(QStringLiteral("書況"), QStringLiteral("0"));
-    discounts.index({QStringLiteral("卡號")});
+        .text(QStringLiteral("類別")).money(QStringLiteral("原租金"), 0).integer(QStringLiteral("折數"), 100)
+        .money(QStringLiteral("折租金"), 0).text(QStringLiteral("書況"), QStringLiteral("0"));
+    discounts.index({QStringLiteral("卡號")}).index({QStringLiteral("日期")});
     Schema::add(discounts);
 
-    // The deposit, rent-from-deposit and spend-discount logs of the checkout,
-    // as far as the card number change moves their rows; the checkout adds
-    // their columns.
-    for (const char *log : {"押金記錄", "零租扣押金記錄", "滿額折扣記錄"}) {
-        TableDef t{QString::fromUtf8(log)};
-        t.text(QStringLiteral("卡號"), 20);
-        t.index({QStringLiteral("卡號")});
-        Schema::add(t);
-    }
+    TableDef deposits{QStringLiteral("押金記錄")};
+    deposits.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
+        .text(QStringLiteral("類別")).integer(QStringLiteral("押金"), 0);
+    deposits.index({QStringLiteral("卡號")}).index({QStringLiteral("日期")});
+    Schema::add(deposits);
+
+    // The rent a deposit payer's deposit paid, and where the rest went (備註).
+    TableDef fromDeposit{QStringLiteral("零租扣押金記錄")};
+    fromDeposit.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
+        .text(QStringLiteral("類別")).money(QStringLiteral("租金"), 0).money(QStringLiteral("原押金"), 0)
+        .money(QStringLiteral("餘押金"), 0).text(QStringLiteral("備註"));
+    fromDeposit.index({QStringLiteral("卡號")}).index({QStringLiteral("日期")});
+    Schema::add(fromDeposit);
+
+    // The spend-threshold discount given; readers join 客戶資料 for the class.
+    TableDef spend{QStringLiteral("滿額折扣記錄")};
+    spend.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
+        .money(QStringLiteral("原租金"), 0).money(QStringLiteral("折扣金"), 0).money(QStringLiteral("實際租金"), 0);
+    spend.index({QStringLiteral("卡號")}).index({QStringLiteral("日期")});
+    Schema::add(spend);
 });
 
 }  // namespace

@@ -10,13 +10,15 @@
 //   Frm_user_bk_modes.cpp    the mode buttons, the scan box, holding a cart
 //   Frm_user_bk_panel.cpp    the member panel, its timers and buttons
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
+//   Frm_user_bk_checkout.cpp the confirm: posting, receipt, status window, reset
 //   Frm_user_bk_library.cpp  the library page, the recommendation bar, the
 //                            set-book panel, the booth page
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts, BookLibrary, Recommendations,
-// BookHistory) and in the one CounterState.
+// CounterCart, CounterButtons, PanelAlerts, Checkout, BookLibrary,
+// Recommendations, BookHistory) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
+#include "counter/Checkout.h"
 #include "counter/CounterMemberPanel.h"
 #include "counter/CounterModes.h"
 #include "counter/CounterScanBox.h"
@@ -185,9 +187,14 @@ public:
     void NewBkBarCode(const QString &code);
     void ReturnBk();
     void CancelBk();
-    void Order_BK();
     void FillReturnStaging();
     void LoadPledgeList();
+
+    // ---- checkout (Frm_user_bk_checkout.cpp) -----------------------------------
+    // The confirm button: posts the cart (Checkout), prints the receipt, hands
+    // the figures to the status window and resets the counter.
+    void Order_BK();
+    Checkout::Panel checkoutPanel() const;
 
     // HotKeyCounter
     bool counterEnabled() const override;

@@ -334,9 +334,4 @@ void Frm_user_bk::CancelBk()
     notAvailable(QStringLiteral("臨時退書"));
 }
 
-void Frm_user_bk::Order_BK()
-{
-    notAvailable(QStringLiteral("租書結帳"));
-}
-
 void Frm_user_bk::FillReturnStaging() {}

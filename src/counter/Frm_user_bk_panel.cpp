@@ -8,7 +8,6 @@
 #include "controls/GlossButton.h"
 #include "core/InputBox.h"
 #include "core/Msg.h"
-#include "core/NumberText.h"
 #include "core/Records.h"
 #include "counter/CounterButtons.h"
 #include "counter/PanelAlerts.h"
@@ -33,17 +32,6 @@ constexpr std::array<int, 5> kMaskedBoxes{6, 7, 8, 9, 11};
 QString colourSheet(unsigned rgb)
 {
     return QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0'));
-}
-
-Money leadingMoney(const QString &text)
-{
-    const std::optional<NumberText::Decimal> d = NumberText::leadingDecimal(text);
-    if (!d)
-        return Money();
-    qint64 den = 1;
-    for (int i = 0; i < d->scale; ++i)
-        den *= 10;
-    return Money::fromHundredths(Money::divide(d->digits * 100, den));
 }
 }  // namespace
 
@@ -309,10 +297,10 @@ void Frm_user_bk::Txt_Change(int Index)
     // A deposit payer's balance: what is held plus what is typed now (a minus
     // sign typed still adds).
     if (Index == 28 && Txt[29]->isVisibleTo(this)) {
-        Money typed = leadingMoney(Txt[28]->text());
+        Money typed = Money::leading(Txt[28]->text());
         if (typed < Money())
             typed = -typed;
-        Txt[29]->setText((leadingMoney(Txt[26]->text()) + typed).text());
+        Txt[29]->setText((Money::leading(Txt[26]->text()) + typed).text());
     }
 }
 

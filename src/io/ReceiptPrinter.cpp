@@ -7,6 +7,7 @@
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
 
+#include <QDir>
 #include <QSerialPort>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,6 +49,12 @@ QByteArray receiptBytes(const QStringList &lines, bool utf8)
         out += " \n";
     out += "\x1bi";     // ESC "i": cut
     return out;
+}
+
+QString pdfFolder()
+{
+    const QString set = stationValue(QStringLiteral("pdf"));
+    return set.isEmpty() ? QString() : QDir(ShopFolder::path()).absoluteFilePath(set);
 }
 
 QString comDevicePath(int com)

@@ -12,6 +12,8 @@
 //   encoding=big5         ; the printer's character set: big5 (default) or utf-8
 //   flow=none             ; handshake: rtscts or none; unset, each kind of
 //                         ; receipt has its own (see ReceiptKind)
+//   pdf=receipts          ; a station with no system printer writes its
+//                         ; system-printer receipts as PDF files here
 
 #include <QByteArray>
 #include <QDate>
@@ -50,6 +52,9 @@ Handshake serialHandshake(ReceiptKind kind);
 QByteArray receiptBytes(const QStringList &lines, bool utf8 = false);
 // The device of COM n on this station.
 QString comDevicePath(int com);
+// The folder of station.ini's pdf= (within the shop folder when relative);
+// empty when the station names none.
+QString pdfFolder();
 
 // One copy on the serial printer at "19200,N,8,1"; a failure shows
 // "錯誤:" + the reason + its number and returns false.

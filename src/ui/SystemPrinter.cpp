@@ -1,9 +1,11 @@
 #include "ui/SystemPrinter.h"
 
+#include "core/Clock.h"
 #include "core/Msg.h"
 #include "io/ReceiptPrinter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -41,23 +43,39 @@ bool printPages(QPrinter &printer, const QStringList &lines)
     }
     return p.end();
 }
+
+bool printToPdf(const QString &path, const QStringList &lines)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return printPages(printer, lines);
+}
 }  // namespace
 
 bool PrintListToPrinter(int index, const QStringList &lines)
 {
     if (!pdfDir().isEmpty()) {
         static int job = 0;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir(pdfDir()).filePath(QStringLiteral("receipt-%1.pdf").arg(++job)));
-        return printPages(printer, lines);
+        return printToPdf(QDir(pdfDir()).filePath(QStringLiteral("receipt-%1.pdf").arg(++job)), lines);
     }
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (index < 0 || index >= printers.size()) {
+    if (printers.isEmpty()) {
+        // A station without a printer that names a receipt folder keeps its receipts there.
+        const QString folder = pdfFolder();
+        if (!folder.isEmpty() && QDir().mkpath(folder)) {
+            const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            QString path = QDir(folder).filePath(QStringLiteral("receipt-%1.pdf").arg(stamp));
+            for (int n = 2; QFile::exists(path); ++n)
+                path = QDir(folder).filePath(QStringLiteral("receipt-%1-%2.pdf").arg(stamp).arg(n));
+            return printToPdf(path, lines);
+        }
         Msg::show(QStringLiteral("列印收據失敗!! 原因：印表機無法偵測."));
         return false;
     }
-    QPrinter printer(printers.at(index), QPrinter::HighResolution);
+    // A place that names no printer (one removed since) leaves the default printer in use.
+    QPrinter printer(index >= 0 && index < printers.size() ? printers.at(index) : QPrinterInfo::defaultPrinter(),
+                     QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("收據"));
     return printPages(printer, lines);
 }
@@ -66,7 +84,10 @@ void setPdfOutput(const QString &dir) { pdfDir() = dir; }
 
 namespace {
 const bool installed = [] {
-    setSystemPrinter({[] { return !pdfDir().isEmpty() || !QPrinterInfo::availablePrinters().isEmpty(); },
+    setSystemPrinter({[] {
+                           return !pdfDir().isEmpty() || !QPrinterInfo::availablePrinters().isEmpty()
+                                  || !pdfFolder().isEmpty();
+                       },
                       PrintListToPrinter});
     return true;
 }();

@@ -154,6 +154,7 @@ private slots:
         QCOMPARE(ini.GetValue(QStringLiteral("COM1")), QStringLiteral("/dev/ttyS0"));
         QCOMPARE(ini.GetValue(QStringLiteral("encoding")), QStringLiteral("big5"));
         QVERIFY(ini.hasValue(QStringLiteral("flow")));
+        QCOMPARE(ini.GetValue(QStringLiteral("pdf")), QStringLiteral("receipts"));
         QCOMPARE(PrinterMod::comDevicePath(1), QStringLiteral("/dev/ttyS0"));
         QCOMPARE(PrinterMod::serialHandshake(PrinterMod::ReceiptKind::Rental), PrinterMod::Handshake::None);
         QCOMPARE(PrinterMod::serialHandshake(PrinterMod::ReceiptKind::Booth), PrinterMod::Handshake::RtsCts);

@@ -1,8 +1,10 @@
 // The counter's decisions without a screen: the modes, where a scan goes, the
-// deposit estimate and its percentage, the warning colours.
+// deposit estimate and its percentage, the warning colours, the receipt
+// lines and the status figures of a checkout.
 #include "core/InputBox.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "counter/Checkout.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterModes.h"
 #include "counter/PanelAlerts.h"
@@ -273,6 +275,78 @@ private slots:
         QFETCH(QString, text);
         QTEST(uint(PanelAlerts::colour(box, text, 3)), "tick3");
         QTEST(uint(PanelAlerts::colour(box, text, 4)), "tick4");
+    }
+    // ---- the checkout's receipt lines and status figures ----
+
+    void receiptCardMask_data()
+    {
+        QTest::addColumn<int>("hidden");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << 0 << "Q8806427";
+        QTest::newRow("negative") << -2 << "Q8806427";
+        QTest::newRow("four") << 4 << "****6427";
+        QTest::newRow("all but one") << 7 << "*******7";
+        QTest::newRow("as long as the card") << 8 << "Q8806427";
+        QTest::newRow("longer") << 12 << "Q8806427";
+    }
+    void receiptCardMask()
+    {
+        QFETCH(int, hidden);
+        QTEST(Checkout::maskedCard(QStringLiteral("Q8806427"), hidden), "shown");
+    }
+
+    // A book line is split only when wrapping is on and it passes 30 characters.
+    void receiptBookLine_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("points");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<QStringList>("lines");
+        const QString due = QStringLiteral(" 限還:2026-03-13");
+        // "書名 1集 -- 10元" is 12 characters; the due date adds 14.
+        QTest::newRow("26, wrapping") << "書名" << false << true << QStringList{QStringLiteral("書名 1集 -- 10元") + due};
+        QTest::newRow("30, wrapping") << "書名ABCD" << false << true << QStringList{QStringLiteral("書名ABCD 1集 -- 10元") + due};
+        QTest::newRow("31, wrapping") << "書名ABCDE" << true << true
+                                      << QStringList{QStringLiteral("書名ABCDE 1集 -- 10點"), QStringLiteral("限還:2026-03-13")};
+        QTest::newRow("31, not wrapping") << "書名ABCDE" << false << false
+                                          << QStringList{QStringLiteral("書名ABCDE 1集 -- 10元") + due};
+        QTest::newRow("blanks around the title") << "  書名 " << false << true
+                                                 << QStringList{QStringLiteral("書名 1集 -- 10元") + due};
+    }
+    void receiptBookLine()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, points);
+        QFETCH(bool, wrap);
+        QTEST(Checkout::bookLines(title, Money::whole(1), Money::whole(10), points, QDate(2026, 3, 13), wrap), "lines");
+    }
+
+    void statusFiguresKeepPointsApartFromMoney()
+    {
+        Checkout::Panel p;
+        p.memberClass = QStringLiteral("點數");
+        p.card = QStringLiteral("P1");
+        p.books = QStringLiteral("2");
+        p.rent = QStringLiteral("30");
+        p.depositTyped = QStringLiteral("100");
+        p.depositHeld = QStringLiteral("0");
+        p.debt = QStringLiteral("20");
+        p.spendDiscount = QStringLiteral("5");
+        Checkout::StatusFigures f = Checkout::statusFigures(p);
+        QCOMPARE(f.due, QStringLiteral("120"));
+        QCOMPARE(f.Labbks[1], QStringLiteral("應扣點數：30"));
+        QCOMPARE(f.Labbks[4], QStringLiteral("應收金額：120"));
+        QCOMPARE(f.Labbks[8], QStringLiteral("租滿折點：5"));
+        QCOMPARE(f.Labbks[0], QStringLiteral("本次書數：2"));
+        QCOMPARE(f.Labbks[7], QStringLiteral("租欠金額：20"));
+        // A zero-rent member's rent is money and is due with the rest.
+        p.memberClass = QStringLiteral("零租");
+        f = Checkout::statusFigures(p);
+        QCOMPARE(f.due, QStringLiteral("150"));
+        QCOMPARE(f.Labbks[1], QStringLiteral("本次租金：30"));
+        QCOMPARE(f.Labbks[8], QStringLiteral("租滿折金：5"));
+        p.rent = QStringLiteral("0");
+        QCOMPARE(Checkout::statusFigures(p).Labbks[1], QStringLiteral("本次金點：0"));
     }
 };
 

@@ -202,6 +202,25 @@ private slots:
         QCOMPARE(Msg::history().first().text, QStringLiteral("列印收據失敗!! 原因：印表機無法偵測."));
     }
 
+    void stationWithoutPrinterKeepsReceiptsAsPdf()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("this machine has a printer");
+        setStation(QStringLiteral("pdf"), QStringLiteral("receipts"));
+        QCOMPARE(PrinterMod::pdfFolder(), QDir(shop->folder()).filePath(QStringLiteral("receipts")));
+        ReceiptStation station;
+        station.PrintYN = 0;
+        station.PRINTCT = 2;
+        QVERIFY(PrinterMod::printReceipt(lines, station));
+        const QDir folder(PrinterMod::pdfFolder());
+        const QStringList pdfs = folder.entryList({QStringLiteral("receipt-*.pdf")}, QDir::Files);
+        QCOMPARE(pdfs.size(), 2);  // each copy its own file
+        QFile f(folder.filePath(pdfs.first()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        QVERIFY(Msg::history().isEmpty());
+    }
+
     void otherPrinterKindPrintsNothing()
     {
         ReceiptStation station;

@@ -1,0 +1,425 @@
+#include "counter/Checkout.h"
+
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "core/StoredDate.h"
+#include "counter/CounterCart.h"
+#include "db/QueryFacade.h"
+#include "db/Transaction.h"
+#include "io/ReceiptPrinter.h"
+
+namespace Checkout {
+
+namespace {
+const QString kWalkIn = QStringLiteral("內閱");
+const QString kZeroRent = QStringLiteral("零租");
+const QString kPoints = QStringLiteral("點數");
+const QString kMonthly = QStringLiteral("包月");
+const QString kSeparator = QStringLiteral("＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿");
+const QString kBlank = QStringLiteral("　");
+
+// The cart columns a rental row copies, in the rental table's order.
+const QStringList kCopied{
+    QStringLiteral("卡號"), QStringLiteral("會員類別"), QStringLiteral("國際書碼"), QStringLiteral("店內書碼"),
+    QStringLiteral("書名"), QStringLiteral("集數"), QStringLiteral("數量"), QStringLiteral("書籍類別"),
+    QStringLiteral("排放櫃位"), QStringLiteral("動作"), QStringLiteral("租金"), QStringLiteral("逾期金"),
+    QStringLiteral("損毀金"), QStringLiteral("限還日期"), QStringLiteral("限還書箱"), QStringLiteral("續租"),
+    QStringLiteral("停租"), QStringLiteral("次數"), QStringLiteral("逾期停止"), QStringLiteral("新書"),
+    QStringLiteral("方案備註"), QStringLiteral("優惠碼"), QStringLiteral("回饋金"), QStringLiteral("生效日期"),
+    QStringLiteral("回饋"), QStringLiteral("折扣金"), QStringLiteral("租書時間"), QStringLiteral("折數"),
+    QStringLiteral("副卡號")};
+
+QString insertRentalRow()
+{
+    QStringList columns{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("租況"), QStringLiteral("扣金")};
+    columns += kCopied;
+    columns += {QStringLiteral("還書日期"), QStringLiteral("還書時間"), QStringLiteral("備註"), QStringLiteral("餘點")};
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO 外租內閱 (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+           + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// What a deposit payer's rent takes from the deposit, and where the rest goes.
+struct DepositUse {
+    Money typed;       // |Txt(28)|
+    Money taken;       // out of the deposit for this cart's rent
+    Money shortfall;   // added to the debt (the debt choice)
+    bool cash = false; // the rest paid in cash: the member stops paying from the deposit
+    QString note;      // 零租扣押金記錄.備註
+    bool logged = false;
+};
+
+DepositUse depositUse(const Panel &p)
+{
+    DepositUse u;
+    const Money typed = Money::leading(p.depositTyped);
+    u.typed = typed < Money() ? -typed : typed;
+    // Only a zero-rent member pays rent from the deposit; a choice left over
+    // from another member means nothing here.
+    if (p.memberClass != kZeroRent)
+        return u;
+    const Money available = Money::leading(p.depositHeld) + u.typed;
+    const Money rent = Money::leading(p.rent);
+    if (p.DepositToCash == -1) {
+        u.cash = true;
+        u.taken = available;
+        u.note = QStringLiteral("轉一般零租付現,並取消自動扣押金");
+        u.logged = true;
+    } else if (p.deductionShown) {
+        u.logged = true;
+        if (p.DepositToDebt == -1 && rent > available) {
+            u.taken = available;
+            u.shortfall = rent - available;
+            u.note = QStringLiteral("轉租欠金額");
+        } else {
+            u.taken = rent;
+        }
+    }
+    return u;
+}
+
+// Runs the statements of one posting; the first failure is kept and the
+// rest are skipped, so the transaction rolls back with its reason.
+class Steps {
+public:
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    SqlResult exec(const QString &sql, const QVariantList &params = {})
+    {
+        if (!ok())
+            return {};
+        SqlResult r = MSSQLMod::ExecSql(sql, params);
+        if (!r)
+            m_error = r.error;
+        return r;
+    }
+    void run(const QString &sql, const QVariantList &params = {}) { (void)exec(sql, params); }
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        if (!ok())
+            return {};
+        QString why;
+        const QVariant v = shopDb().scalar(sql, params, &why);
+        if (!why.isEmpty())
+            m_error = why;
+        return v;
+    }
+    void fail(const QString &error) { m_error = error; }
+
+private:
+    QString m_error;
+};
+
+QString failedMessage(const QString &error)
+{
+    return QStringLiteral("租書確定失敗!! 本次租書沒有寫入任何資料,刷入的書籍仍在,可再按確定租書.\n原因：") + error;
+}
+
+QVariant whole(Money m) { return m.roundedToWhole(); }
+}  // namespace
+
+PostingResult check(const Panel &p)
+{
+    // Empty or not a number at all is refused like a negative deposit.
+    const std::optional<Money> typed = Money::parse(p.depositTyped);
+    if (!typed || p.depositTyped.trimmed().isEmpty() || *typed < Money())
+        return PostingResult::refusal(QStringLiteral("租書押金不得小於 0 "), DepositNotNumber);
+
+    if (p.DepositWarn == QLatin1String("Y") && ShopSettings.bkco == 1 && ShopSettings.bkcoinfb == 1
+        && p.memberClass != kWalkIn) {
+        const bool pledgedMoney = p.pledgeChoice == QStringLiteral("押金");
+        const bool noDeposit = Money::leading(p.depositHeld) <= Money() && *typed <= Money();
+        bool demanded = false;
+        if (p.memberClass == kZeroRent || p.memberClass == kMonthly)
+            demanded = pledgedMoney && noDeposit;
+        else if (p.memberClass == kPoints)
+            demanded = Money::leading(p.points) <= Money() && pledgedMoney && noDeposit;
+        if (demanded)
+            return PostingResult::refusal(QStringLiteral("請先輸入本次押金後,再確定租書!!\r\n或將{F8押物設定:無}"),
+                                          DepositDemanded);
+    }
+    if (p.card.size() > 20)
+        return PostingResult::refusal(
+            QStringLiteral("卡號->長度超過20字串,系統無法使用;請修正{卡號}後,並重新刷書!!"), CardTooLong);
+    return PostingResult::success();
+}
+
+std::optional<qint64> cartLineCount(QString *error)
+{
+    QString why;
+    const QVariant n = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + CounterCart::table(), {}, &why);
+    if (error)
+        *error = why;
+    if (!why.isEmpty())
+        return std::nullopt;
+    return n.toLongLong();
+}
+
+QString maskedCard(const QString &card, int hidden)
+{
+    if (hidden <= 0 || hidden >= card.size())
+        return card;
+    return QString(hidden, QLatin1Char('*')) + card.mid(hidden);
+}
+
+QStringList bookLines(const QString &title, Money volume, Money rent, bool points, const QDate &due, bool wrap)
+{
+    const QString unit = points ? QStringLiteral("點") : QStringLiteral("元");
+    const QString priced = title.trimmed() + QLatin1Char(' ') + volume.text() + QStringLiteral("集 -- ") + rent.text() + unit;
+    const QString dueText = QStringLiteral("限還:") + (due.isValid() ? Clock::dateText(due) : QString());
+    const QString full = priced + QLatin1Char(' ') + dueText;
+    if (wrap && full.size() > 30)
+        return {priced, dueText};
+    return {full};
+}
+
+StatusFigures statusFigures(const Panel &p)
+{
+    StatusFigures f;
+    const bool points = p.memberClass == kPoints;
+    const Money rent = Money::leading(p.rent);
+    const Money typed = Money::leading(p.depositTyped);
+    const Money debt = Money::leading(p.debt);
+    // The money due: rent, deposit and debt; a points member's rent is points
+    // and stays out of it.
+    const Money due = (points ? Money() : rent) + typed + debt;
+    f.Labbks[8] = (points ? QStringLiteral("租滿折點：") : QStringLiteral("租滿折金：")) + p.spendDiscount;
+    f.Labbks[0] = QStringLiteral("本次書數：") + p.books;
+    f.Labbks[1] = QStringLiteral("本次金點：0");
+    f.Labbks[2] = QStringLiteral("本次押金：") + p.depositTyped;
+    f.Labbks[3] = QStringLiteral("上結押金：") + p.depositHeld;
+    f.Labbks[4] = QStringLiteral("應收金額：") + due.text();
+    f.Labbks[5] = QStringLiteral("實收金額");
+    f.Labbks[7] = QStringLiteral("租欠金額：") + debt.text();
+    f.due = due.text();
+    if (points)
+        f.Labbks[1] = QStringLiteral("應扣點數：") + p.rent;
+    else if (rent > Money())
+        f.Labbks[1] = QStringLiteral("本次租金：") + p.rent;
+    f.Txtaco = {p.rent, p.depositTyped, p.debt};
+    f.card = p.card;
+    return f;
+}
+
+Outcome post(const Panel &p, bool printReceipt)
+{
+    Outcome out;
+    const bool walkIn = p.memberClass == kWalkIn;
+    const QString cart = CounterCart::table();
+    const QString staff = StaffSession.StaffName;
+    const QString today = Clock::todayText();
+    const QString now = Clock::nowText();
+    const Money rent = Money::leading(p.rent);
+    const Money points = Money::leading(p.points);
+    Steps steps;
+
+    Transaction tx;
+    // A points member's line paid in cash is still the points member's line.
+    steps.run(QStringLiteral("UPDATE ") + cart + QStringLiteral(" SET 會員類別 = ? WHERE 點轉零 = 1"), {kPoints});
+    Recordset lines = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM ") + cart + QStringLiteral(" ORDER BY rid"));
+    if (steps.ok() && !lines.ok())
+        steps.fail(lines.error());
+    if (!steps.ok()) {
+        out.result = PostingResult::failure(failedMessage(steps.error()));
+        return out;
+    }
+    if (lines.RecordCount() == 0) {
+        out.result = PostingResult::refusal(QStringLiteral("尚未租借書籍,不需〔確定租書〕"), EmptyCart);
+        return out;
+    }
+
+    if (printReceipt) {
+        QString why;
+        out.serial = ReceiptSerial::next(Clock::today(), &why);
+        if (!why.isEmpty())
+            steps.fail(why);
+        else if (!out.serial)
+            out.serial = ShopSettings.PRINTOUTX;  // no parameter row: the number held
+    }
+
+    if (!p.secondarySerial.isEmpty() && !p.secondaryCard.isEmpty())
+        steps.run(QStringLiteral("UPDATE 會員副卡 SET 日期 = ?, 正卡點數 = ? WHERE 序號 = ? AND 副卡號 = ?"),
+                  {now, p.memberClass == kPoints ? whole(points) : QVariant(0), p.secondarySerial.toLongLong(),
+                   p.secondaryCard});
+
+    // The rental rows, the reservations and the books' renters.
+    const QString insert = insertRentalRow();
+    QStringList bookText;
+    QString lastCard, lastClass;
+    Money rebate;
+    struct Leaving { QString code, title, card; QVariant due; QDate day; };  // a copy that leaves the shop
+    QList<Leaving> leaving;
+    const bool wrap = ShopSettings.BkNameWrap == QLatin1String("Y");
+    for (lines.MoveFirst(); !lines.isEOF() && steps.ok(); lines.MoveNext()) {
+        const QString code = lines.text(QStringLiteral("國際書碼"));
+        const QString action = lines.text(QStringLiteral("動作"));
+        const QString lineClass = lines.text(QStringLiteral("會員類別"));
+        const bool returnedNow = action == kWalkIn && lines.text(QStringLiteral("自還")) == QLatin1String("Y");
+        const bool rebateLine = action == QStringLiteral("回饋");
+        QVariantList values{staff, today, returnedNow || rebateLine ? QStringLiteral("已還") : QStringLiteral("已租"),
+                            Money().toColumn()};
+        for (const QString &column : kCopied)
+            values << lines.value(column);
+        if (returnedNow || rebateLine)
+            values << today << now
+                   << (returnedNow ? QStringLiteral("內閱-租書自動還書機制") : QStringLiteral("使用回饋金支付租金點"));
+        else
+            values << QVariant() << QVariant() << QVariant();
+        values << (lineClass == kPoints ? (points - rent).toColumn() : Money().toColumn());
+        steps.run(insert, values);
+        if (rebateLine)
+            rebate += lines.money(QStringLiteral("租金"));
+        if (returnedNow)
+            steps.run(QStringLiteral("UPDATE 店內書籍 SET 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' WHERE 國際書碼 = ?"),
+                      {code});
+        else if (!rebateLine)
+            leaving.append({code, lines.text(QStringLiteral("書名")), lines.text(QStringLiteral("卡號")),
+                            lines.value(QStringLiteral("限還日期")), StoredDate::day(lines.value(QStringLiteral("日期")))});
+        bookText += bookLines(lines.text(QStringLiteral("書名")), lines.money(QStringLiteral("集數")),
+                              lines.money(QStringLiteral("租金")), lineClass == kPoints,
+                              lines.date(QStringLiteral("限還日期")), wrap);
+        steps.run(QStringLiteral("DELETE FROM 書籍預約 WHERE 國際書碼 = ? AND 卡號 = ?"), {code, p.card});
+        steps.run(QStringLiteral("UPDATE 書籍預約 SET 借書日期 = ?, 數量 = 0 WHERE 國際書碼 = ?"),
+                  {lines.value(QStringLiteral("限還日期")), code});
+        lastCard = lines.text(QStringLiteral("卡號"));
+        lastClass = lineClass;
+    }
+
+    // Stock: the check and the decrement are one statement, so a copy another
+    // station lent meanwhile is not lent twice.
+    for (const Leaving &book : leaving) {
+        if (!steps.ok())
+            break;
+        const SqlResult r = steps.exec(
+            QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1, 租書日期 = ?, 限還日期 = ?, 卡號 = ? "
+                           "WHERE 國際書碼 = ? AND 庫存 > 0"),
+            {book.day.isValid() ? QVariant(Clock::dateText(book.day)) : QVariant(), book.due, book.card, book.code});
+        if (!r || r.rowsAffected > 0)
+            continue;
+        const QVariant known = steps.scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?"), {book.code});
+        if (steps.ok() && known.toLongLong() > 0) {
+            out.result = PostingResult::refusal(
+                QStringLiteral("書籍〔") + book.title.trimmed() + QStringLiteral("〕") + book.code
+                    + QStringLiteral(" 已無庫存,可能剛被其他櫃台租出.\n本次租書沒有寫入任何資料;請將此書移出後,再按確定租書."),
+                CopyGone);
+            out.serial.reset();
+            return out;
+        }
+    }
+
+    // The member's balances, each by what this rental changes.
+    const DepositUse deposit = depositUse(p);
+    Money pointsBefore;
+    if (!walkIn) {
+        QStringList sets{QStringLiteral("租書次數 = 租書次數 + 1"), QStringLiteral("抵押 = ?")};
+        QVariantList values{p.pledge};
+        if (p.remark) {
+            sets << QStringLiteral("備註 = ?");
+            values << *p.remark;
+        }
+        if (p.memberClass == kZeroRent) {
+            sets << QStringLiteral("消費金額 = 消費金額 + ?");
+            values << whole(rent);
+        }
+        if (const Money change = deposit.typed - deposit.taken; !change.isZero()) {
+            sets << QStringLiteral("押金 = 押金 + ?");
+            values << whole(change);
+        }
+        if (!rebate.isZero()) {
+            sets << QStringLiteral("回饋金 = 回饋金 + ?");
+            values << whole(rebate);
+        }
+        if (deposit.cash)
+            sets << QStringLiteral("租扣押 = 0");
+        if (!deposit.shortfall.isZero()) {
+            sets << QStringLiteral("租欠金額 = 租欠金額 + ?");
+            values << whole(deposit.shortfall);
+        }
+        values << p.card;
+        steps.run(QStringLiteral("UPDATE 客戶資料 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 卡號 = ?"),
+                  values);
+    }
+    if (p.memberClass == kPoints) {
+        QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
+        QVariantList values{whole(rent)};
+        if (p.UseFreeBks == QLatin1String("Y")) {
+            sql += QStringLiteral(", 免本 = ?");
+            values << p.FreeBksLeft;
+        }
+        values << p.card;
+        const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
+        if (!after.isNull())
+            pointsBefore = Money::whole(after.toLongLong() + rent.roundedToWhole());
+    } else if (p.memberClass == kMonthly) {
+        steps.run(QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 - ? WHERE 卡號 = ?"),
+                  {whole(Money::leading(p.books)), p.card});
+    }
+
+    // The money logs.
+    const qint64 pct = Money::leading(p.discountPct).roundedToWhole();
+    if (pct < 100)
+        steps.run(QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, '0')"),
+                  {staff, today, p.card, p.memberClass, p.RentBeforeDisc.toColumn(), pct, rent.toColumn()});
+    if (Money::leading(p.depositTyped) > Money())
+        steps.run(QStringLiteral("INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES (?, ?, ?, ?, ?)"),
+                  {staff, today, p.card, p.memberClass, whole(deposit.typed)});
+    if (deposit.logged) {
+        const Money box = Money::leading(p.deduction);
+        steps.run(QStringLiteral("INSERT INTO 零租扣押金記錄 (員工, 日期, 卡號, 類別, 租金, 原押金, 餘押金, 備註) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {staff, today, p.card, p.memberClass, deposit.taken.toColumn(), box.toColumn(),
+                   (box - deposit.taken).toColumn(), deposit.note.isEmpty() ? QVariant() : QVariant(deposit.note)});
+    }
+    if ((p.memberClass == kPoints || p.memberClass == kZeroRent) && p.planName == QStringLiteral("免費書數"))
+        steps.run(QStringLiteral("UPDATE 會員入方案 SET 免書數 = ? WHERE 卡號 = ?"),
+                  {Money::leading(p.planFreeLeft).roundedToWhole(), p.card});
+    const Money spend = Money::leading(p.spendDiscount);
+    if ((p.memberClass == kZeroRent || p.memberClass == kPoints) && spend > Money())
+        steps.run(QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {staff, now, p.card, (spend + rent).toColumn(), spend.toColumn(), rent.toColumn()});
+
+    if (!steps.ok() || !tx.commit()) {
+        out.serial.reset();
+        out.result = PostingResult::failure(failedMessage(steps.ok() ? shopDb().lastError() : steps.error()));
+        return out;
+    }
+    out.result = PostingResult::success({}, lines.RecordCount());
+    if (!printReceipt)
+        return out;
+    ShopSettings.PRINTOUTX = *out.serial;
+
+    // The receipt, top to bottom.
+    const QDateTime at = Clock::now();
+    QStringList &r = out.receipt;
+    r << ReceiptSerial::text(*out.serial)
+      << QStringLiteral("日期：") + at.toString(QStringLiteral("MM-dd-yyyy")) + kBlank + at.toString(QStringLiteral("HH:mm:ss"))
+      << QStringLiteral("店名：") + ShopSettings.ShopName << QStringLiteral("電話：") + ShopSettings.ShopTel
+      << QStringLiteral("地址：") + ShopSettings.ShopAddr << QStringLiteral("開單：") + staff
+      << QStringLiteral("會員：") + maskedCard(lastCard, ShopSettings.vipcardlen) + QStringLiteral(" - ") + lastClass
+      << kBlank << QStringLiteral("租書折數：") + p.discountPct + QStringLiteral("%")
+      << QStringLiteral("　　押金：") + (Money::leading(p.depositHeld) + Money::leading(p.depositTyped)).text()
+      << QStringLiteral("抵押物品：") + p.pledge << kBlank;
+    r += bookText;
+    if (walkIn)
+        return out;
+    const bool pointsMember = p.memberClass == kPoints;
+    r << kSeparator << QStringLiteral("總計：") + p.rent + (pointsMember ? QStringLiteral(" 點") : QStringLiteral(" 元"));
+    if (p.deductionShown)
+        r << QStringLiteral("〔零租-租書由押金扣除〕") << QStringLiteral("原押金：") + p.deduction + QStringLiteral(" 元")
+          << QStringLiteral("餘押金：") + (Money::leading(p.deduction) - rent).text() + QStringLiteral(" 元");
+    if (pointsMember) {
+        r << kSeparator << QStringLiteral("原點數：") + pointsBefore.text() + QStringLiteral(" 點")
+          << QStringLiteral("總計扣：") + p.rent + QStringLiteral(" 點")
+          << QStringLiteral("總餘點：") + (pointsBefore - rent).text() + QStringLiteral(" 點");
+        if (p.PointsOnCredit == -1)
+            r << QStringLiteral("負點數：") + p.pointsAfter + QStringLiteral(" (賒點)");
+    } else if (p.memberClass == kMonthly) {
+        r << kSeparator << QStringLiteral("總計扣：") + p.books + QStringLiteral(" 本書數");
+    }
+    return out;
+}
+
+}  // namespace Checkout
