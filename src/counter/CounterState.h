@@ -35,6 +35,9 @@ struct CounterState {
     int PlanJoined = 0, PlanExpired = 0;
     int CouponAToday = 0, VoucherUsed = 0, AddRulesOn = 0;
     int DupPending = 0;                  // a look-up waits on the duplicate chooser
+    QString SearchField, SearchValue;    // the key column and the key text of the last look-up
+    QString StoredCard;                  // 卡號 as 客戶資料 stores it: the visit's statements key on it
+    qint64 MemberNumber = 0;             // 編號, the secondary cards hang on it
 
     // The cart's answers, kept by the scan and read by the checkout.
     int PointsOnCredit = 0;
@@ -44,6 +47,8 @@ struct CounterState {
     // The member fields the cancel puts back (the rest wait for the next sign-in).
     void clearMemberFields()
     {
+        StoredCard.clear();
+        MemberNumber = 0;
         FreeCats.clear();
         FreeBksLeft = 0;
         UseFreeBks = RepeatWarn = DepositWarn = QStringLiteral("N");

@@ -91,6 +91,15 @@ const SchemaRegistration registration([] {
     renewals.index({QStringLiteral("卡號")});
     Schema::add(renewals);
 
+    // What the sign-in reads of the points purchases (the newest one's points)
+    // and of the member pre-orders (the deposits of those not picked up).
+    TableDef bought{QStringLiteral("購點記錄")};
+    bought.date(QStringLiteral("日期")).time(QStringLiteral("時間")).integer(QStringLiteral("配發點數"), 0);
+    Schema::add(bought);
+    TableDef preOrders{QStringLiteral("預購記錄")};
+    preOrders.integer(QStringLiteral("訂金"), 0).text(QStringLiteral("取書"), QStringLiteral("N"));
+    Schema::add(preOrders);
+
     // The money logs of a checkout, only ever appended to. Rents and discounts
     // are in the member's unit (元, or points), money columns like the rental
     // lines they come from; deposits are whole 元 like 客戶資料.押金.

@@ -57,6 +57,7 @@ Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindo
     BKTab = new QTabWidget(this);
     BKTab->addTab(buildCartPage(), QStringLiteral("租書系統"));
     buildSidePages();
+    buildSignInControls();
     outer->addWidget(BKTab, 1);
     connect(BKTab, &QTabWidget::currentChanged, this, [this](int page) { BKTab_Click(page); });
 
@@ -68,6 +69,8 @@ Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindo
     connect(Timer1, &QTimer::timeout, this, &Frm_user_bk::Timer1_Timer);
     connect(Timer3, &QTimer::timeout, this, &Frm_user_bk::Timer3_Timer);
     connect(Timer4, &QTimer::timeout, this, &Frm_user_bk::Timer4_Timer);
+    connect(Timer2, &QTimer::timeout, this, &Frm_user_bk::Timer2_Timer);
+    connect(Timer5, &QTimer::timeout, this, &Frm_user_bk::Timer5_Timer);
 
     // The counter sees each key first: Esc closes the set-book panel, then
     // goes on to the box that has the focus.
@@ -290,5 +293,6 @@ void Frm_user_bk::setTxtvipBText(int index, const QString &text)
 
 QString Frm_user_bk::signedInCard() const
 {
-    return Txt[1]->text();
+    // The card as stored, so a card with inner blanks still finds its rows.
+    return State.StoredCard.isEmpty() ? Txt[1]->text() : State.StoredCard;
 }

@@ -9,16 +9,19 @@
 //   Frm_user_bk.cpp          load, pages, timers, hot keys, unload, hand-overs
 //   Frm_user_bk_modes.cpp    the mode buttons, the scan box, holding a cart
 //   Frm_user_bk_panel.cpp    the member panel, its timers and buttons
+//   Frm_user_bk_signin.cpp   the member sign-in (engine: MemberSignIn)
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
+//   Frm_user_bk_feeders.cpp  the feeders of picked book codes
 //   Frm_user_bk_checkout.cpp the confirm: posting, receipt, status window, reset
 //   Frm_user_bk_library.cpp  the library page, the recommendation bar, the
 //                            set-book panel, the booth page
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts, Checkout, BookLibrary,
-// Recommendations, BookHistory) and in the one CounterState.
+// CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout,
+// BookLibrary, Recommendations, BookHistory) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/Checkout.h"
+#include "counter/CounterDeskLink.h"
 #include "counter/CounterMemberPanel.h"
 #include "counter/CounterModes.h"
 #include "counter/CounterScanBox.h"
@@ -41,17 +44,21 @@ class QTreeWidgetItem;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QTreeWidget;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
 class QWidget;
 namespace CounterButtons { struct Button; }
+namespace MemberSignIn { struct Member; }
 
 class Frm_user_bk : public ShopWindow,
                     public HotKeyCounter,
                     public CounterScanBox,
                     public CounterSecondaryCard,
-                    public CounterMemberPanel {
+                    public CounterMemberPanel,
+                    public CounterDeskLink {
     Q_OBJECT
 public:
     Frm_user_bk();
@@ -100,7 +107,7 @@ public:
     void BKTab_Click(int page);
 
     // ---- modes, scans, held carts (Frm_user_bk_modes.cpp) -------------------
-    void CMDBut_Click(int Index);
+    void CMDBut_Click(int Index) override;
     void Optbkio_Click(int Index);
     void ClearCart();
     void TxtBar_KeyDown(int KeyCode, int Shift) override;
@@ -121,6 +128,26 @@ public:
     void CsecvipBut_Click();
     int keyKind() const;  // the ticked Optuser
 
+    // ---- sign-in (Frm_user_bk_signin.cpp) -------------------------------------------
+    QCheckBox *Chkvipbkfree = nullptr;  // 書類贈送: offer a points member's free books
+    QCheckBox *ChkVipNsum = nullptr;    // 清除逾期金點: the past overdue fees shown as 0
+    QCheckBox *Chklasthmbk = nullptr;   // 租書,顯近30次還書: the last-returns note
+    QCheckBox *Chkpush = nullptr;       // 租書,推薦客戶書籍: the recommendation bar
+    std::array<QRadioButton *, 2> Optpush{};  // 依作者推薦, 依系列推薦
+    FlexGrid *TmpHFGrid = nullptr;      // the member's returned books (hidden)
+    QLabel *Labpush = nullptr;
+    QLineEdit *Txtpush = nullptr;
+    QListWidget *List1 = nullptr;
+    QTreeWidget *LViewpush = nullptr;
+    // Enter in a key box signs a member in; other windows write a key into a
+    // key box and call this with that box, 13, 0.
+    void Txt_KeyDown(int Index, int KeyCode, int Shift) override;
+    void FindVipByField(int Index);  // the reservation page's plain look-up
+    void OpenRkeyChooser(int Index);
+    void read_vip_shopamt();
+    qint64 DaysSinceLastRental(const QString &card) const;
+    void viptoremvip();  // signs in the card in HandoverCard
+
     // ---- toolbar (Frm_user_bk_toolbar.cpp) -----------------------------------
     void CnewBut_Click(int Index);
     void Cmdfeed_Click();
@@ -140,18 +167,12 @@ public:
     void Command2_Click();
     void Text2_KeyDown(int KeyCode);
     void DHFGrid_RowPicked();
-    // The recommendation bar slidebar1 and its switches on page 0.
-    QCheckBox *Chkpush = nullptr;
-    std::array<QRadioButton *, 2> Optpush{}, Optp{};
-    QLabel *Labpush = nullptr;
-    QListWidget *List1 = nullptr;
-    QTreeWidget *LViewpush = nullptr;
-    QLineEdit *Txtpush = nullptr;
+    // The recommendation bar slidebar1 (its switches Chkpush and Optpush, and
+    // Labpush, Txtpush, List1, LViewpush, are declared with the sign-in, which fills it).
+    std::array<QRadioButton *, 2> Optp{};  // 依書名, 依集數
     GlossButton *Cmdpush = nullptr, *Cmdrepush = nullptr;
     std::array<GlossButton *, 2> Cmdmn{};
     void SetupPushList();
-    // The sign-in calls this once the member panel is filled.
-    void RecommendAtSignIn();
     void Cmdrepush_Click();
     void Cmdmn_Click(int Index);
     void Cmdpush_Click();
@@ -189,6 +210,16 @@ public:
     void CancelBk();
     void FillReturnStaging();
     void LoadPledgeList();
+
+    // ---- the picked-list feeders (Frm_user_bk_feeders.cpp) --------------------
+    // Timer2 (while the scan box has the focus) and Timer5 (started by the
+    // window that left the list) scan PickedBks into the cart one by one.
+    void Timer2_Timer();
+    void Timer5_Timer();
+    void FeedPickedBks();
+    // CounterDeskLink: the day member desk's held books.
+    void setRentalOff() override;
+    void startHeldFeed(const QString &card) override;
 
     // ---- checkout (Frm_user_bk_checkout.cpp) -----------------------------------
     // The confirm button: posts the cart (Checkout), prints the receipt, hands
@@ -237,6 +268,13 @@ private:
     void setKeyBoxesLocked(bool locked);
     void openFromCounter(const CounterButtons::Button &b);
     void fillFreeArea();
+    void buildSignInControls();
+    void resetBeforeLookup();
+    void signInMember(const MemberSignIn::Member &m);
+    bool applyChecks(const MemberSignIn::Member &m);
+    void showRentalContext(const MemberSignIn::Member &m);
+    void showRecommendations(const QString &card);
+    void closeSignIn(const MemberSignIn::Member &m);
     // side panels (Frm_user_bk_library.cpp)
     QWidget *buildLibraryPage();
     QWidget *buildBoothPage();
@@ -246,4 +284,6 @@ private:
     void loadSidePanels();
 
     bool m_unloaded = false;
+    bool m_feeding = false;      // a feeder is running through PickedBks
+    QString m_heldFeedCard;      // the held cart being fed, until its rows are dropped
 };

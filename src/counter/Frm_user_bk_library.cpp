@@ -276,13 +276,7 @@ QWidget *Frm_user_bk::buildSidePanelSwitches(QWidget *page)
     v->setContentsMargins(0, 0, 0, 0);
     ChkDispInBK = new QCheckBox(QStringLiteral("刷書資訊"), box);
     ChkDispInBK->setToolTip(QStringLiteral("刷書時顯示套書的已租與未租集數"));
-    Chkpush = new QCheckBox(QStringLiteral("租書,推薦客戶書籍"), box);
-    Optpush[0] = new QRadioButton(QStringLiteral("依作者推薦"), box);
-    Optpush[1] = new QRadioButton(QStringLiteral("依系列推薦"), box);
-    Optpush[0]->setChecked(true);
-    for (QWidget *w : {static_cast<QWidget *>(ChkDispInBK), static_cast<QWidget *>(Chkpush),
-                       static_cast<QWidget *>(Optpush[0]), static_cast<QWidget *>(Optpush[1])})
-        v->addWidget(w);
+    v->addWidget(ChkDispInBK);
     v->addStretch(1);
     buildRecommendationBar();
     buildSetBookPanel();
@@ -358,14 +352,6 @@ void Frm_user_bk::SetupPushList()
     const std::array<int, 5> widths{700, 4000, 1200, 1200, 1600};
     for (int i = 0; i < 5; ++i)
         LViewpush->setColumnWidth(i, px(widths[size_t(i)]));
-}
-
-void Frm_user_bk::RecommendAtSignIn()
-{
-    if (!Chkpush->isChecked())
-        return;
-    Optp[0]->setChecked(true);
-    recommend(*this, Recommendations::kPerNameAtSignIn, kExpandPlace);
 }
 
 void Frm_user_bk::Cmdrepush_Click()

@@ -140,8 +140,8 @@ QWidget *Frm_user_bk::buildCartPage()
     ChkBE = new QCheckBox(QStringLiteral("當書籍回庫,視窗提示"), page);
     connect(ChkBE, &QCheckBox::clicked, this, [](bool on) { BkReturnNotify = on ? 1 : 0; });
     modes->addWidget(ChkBE);
-    // Built before it, the switch row under the cart still comes after it.
-    publicMod::setTabOrder({ChkBE, ChkDispInBK, Chkpush, Optpush[0], Optpush[1]});
+    // Built before it, the switch under the cart still comes after it.
+    publicMod::setTabOrder({ChkBE, ChkDispInBK});
 
     // The scan box: Enter scans; yellow while it has the focus, blue when it
     // has not; the picked-list feeder runs only while it has the focus.

@@ -307,3 +307,15 @@ QString Dialect::upsert(const QString &table, const QStringList &keys,
                           : QStringLiteral("DO UPDATE SET ") + sets.join(QStringLiteral(", "));
     return sql;
 }
+
+QString Dialect::likeLiteral(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}

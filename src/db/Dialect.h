@@ -56,6 +56,13 @@ public:
     QString limit(qint64 n) const { return QStringLiteral(" LIMIT %1").arg(n); }
     // Case-insensitive LIKE for the program's searches.
     virtual QString likeInsensitive(const QString &expr, const QString &pattern) const = 0;
+    // The same with a backslash as the escape character, for a pattern built with
+    // likeLiteral, so a "%" or "_" a user typed matches only itself.
+    QString likeInsensitiveEscaped(const QString &expr, const QString &pattern) const
+    {
+        return likeInsensitive(expr, pattern) + QStringLiteral(" ESCAPE '\\'");
+    }
+    static QString likeLiteral(const QString &text);
     // INSERT ... ON CONFLICT (keys) DO UPDATE: needs a unique index on keys.
     QString upsert(const QString &table, const QStringList &keys, const QStringList &columns) const;
 };

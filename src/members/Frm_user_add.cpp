@@ -743,6 +743,12 @@ void Frm_user_add::read_rs()
     Label1[38]->setText(rightCountsText(list.may, list.never, list.always));
 }
 
+void Frm_user_add::takeMemberKey(const QString &key)
+{
+    Txtfind->setText(key);
+    find_rs();
+}
+
 void Frm_user_add::find_rs()
 {
     const QString field = Cmbdir->currentText();

@@ -9,6 +9,7 @@
 // between them and the boxes.
 
 #include "books/WordLists.h"
+#include "counter/CounterDeskLink.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/ShopWindow.h"
 #include "members/MemberAccountButtons.h"
@@ -33,7 +34,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-class Frm_user_add : public ShopWindow, public WordPickReceiver {
+class Frm_user_add : public ShopWindow, public WordPickReceiver, public DeskMemberTarget {
     Q_OBJECT
 public:
     Frm_user_add();
@@ -134,6 +135,8 @@ public:
     void showForm(const MemberRecords::MemberForm &f);  // the boxes from a form (the inverse of form())
 
     void receivePickedWord(int code, const QString &text) override;
+    // The day member desk's bring-in: the key into Txtfind, then the search.
+    void takeMemberKey(const QString &key) override;
 
     // ---- filters, bulk tools, account windows, rebates, exports ----
     // (Frm_user_add_tools.cpp; their rules live in MemberFilters,

@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(w->slidebar1->property("Tag").toString(), QStringLiteral("0"));
 
         w->Chkpush->setChecked(true);
-        w->RecommendAtSignIn();
+        w->Cmdrepush->Click();
         QVERIFY(w->slidebar1->isVisible());
         QCOMPARE(w->slidebar1->property("Tag").toString(), QStringLiteral("1"));
         QCOMPARE(w->List1->count(), 2);

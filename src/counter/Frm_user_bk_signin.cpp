@@ -1,0 +1,495 @@
+// The member sign-in: Enter in a key box of the member panel looks the member
+// up, fills the panel, refuses who may not rent and prepares the counter for
+// the scans. What it asks and decides is MemberSignIn; this file moves the
+// answers into the boxes and opens the prompts.
+
+#include "counter/Frm_user_bk.h"
+
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/CounterPrompts.h"
+#include "counter/MemberSignIn.h"
+#include "ui/EventHook.h"
+#include "ui/FlexGrid.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using MemberSignIn::Member;
+
+namespace {
+const QString kMenu = QStringLiteral("Frm_menu");
+constexpr std::array<int, 6> kKeyBoxes{1, 2, 6, 7, 8, 9};
+
+QWidget *menu()
+{
+    return WindowRegistry::find(kMenu);
+}
+
+// A later window that implements one of the counter's prompt interfaces, shown
+// as a child of the menu; nullptr while it is not in the build.
+template <class Prompt> Prompt *promptWindow(const QString &name)
+{
+    if (!WindowRegistry::has(name))
+        return nullptr;
+    auto *prompt = dynamic_cast<Prompt *>(WindowRegistry::window(name));
+    if (prompt)
+        publicMod::ShowChildForm(menu(), WindowRegistry::window(name));
+    return prompt;
+}
+
+QString sheet(const char *rgb)
+{
+    return QStringLiteral("background-color: #%1;").arg(QLatin1String(rgb));
+}
+}  // namespace
+
+void Frm_user_bk::buildSignInControls()
+{
+    auto *strip = new QWidget(this);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    Chkvipbkfree = new QCheckBox(QStringLiteral("書類贈送"), strip);
+    Chkvipbkfree->setChecked(true);
+    ChkVipNsum = new QCheckBox(QStringLiteral("清除逾期金點"), strip);
+    Chklasthmbk = new QCheckBox(QStringLiteral("租書,顯近30次還書"), strip);
+    Chkpush = new QCheckBox(QStringLiteral("租書,推薦客戶書籍"), strip);
+    Optpush[0] = new QRadioButton(QStringLiteral("依作者推薦"), strip);
+    Optpush[1] = new QRadioButton(QStringLiteral("依系列推薦"), strip);
+    Optpush[0]->setChecked(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{Chkvipbkfree, ChkVipNsum, Chklasthmbk, Chkpush, Optpush[0],
+                                                       Optpush[1]})
+        row->addWidget(w);
+    row->addStretch(1);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(1, strip);
+    // The strip reads right after the plan boxes, the last row of the panel.
+    publicMod::setTabOrder({Txtv[8], Chkvipbkfree, ChkVipNsum, Chklasthmbk, Chkpush, Optpush[0], Optpush[1]});
+
+    TmpHFGrid = new FlexGrid(this);
+    TmpHFGrid->hide();
+
+    // The recommendation bar itself is built with the side panels.
+
+    // Any key typed into a key box of an idle counter starts a take-out rental;
+    // Enter in a key box, the remarks or the F9 deposit goes to Txt_KeyDown.
+    for (int i : {1, 2, 6, 7, 8, 9, 12, 28}) {
+        EventHook::on(Txt[size_t(i)], QEvent::KeyPress, [this, i](QEvent *e) {
+            auto *key = static_cast<QKeyEvent *>(e);
+            const int code = EventHook::keyCode(key);
+            if (code == 13 && !(key->modifiers() & Qt::ShiftModifier)) {
+                Txt_KeyDown(i, 13, 0);
+                return true;
+            }
+            if (code != 13 && !key->text().isEmpty() && CounterMode.RentKind == 0
+                && std::find(kKeyBoxes.begin(), kKeyBoxes.end(), i) != kKeyBoxes.end())
+                CMDBut_Click(CounterModes::RentOut);
+            return false;
+        }, this);
+    }
+}
+
+void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
+{
+    if (KeyCode != 13)
+        return;
+    if (Index == 12)
+        return;
+    if (Index == 28) {
+        TxtBar->setFocus();
+        return;
+    }
+    const MemberSignIn::KeyKind *kind = MemberSignIn::kindOfBox(Index);
+    // No other box of the panel starts a sign-in.
+    if (!kind)
+        return;
+    QLineEdit *box = Txt[size_t(Index)];
+    if (MemberSignIn::keyIsEmpty(box->text())) {
+        Msg::show(kind->emptyMessage, Msg::Critical, MemberSignIn::kEmptyTitle);
+        WindowRegistry::unload(QStringLiteral("Frm_user_viptemp"));
+        return;
+    }
+    if (State.BookingLookup == -1)
+        FindVipByField(Index);
+    if (CounterMode.RentKind == 0)
+        CMDBut_Click(CounterModes::RentOut);
+    QCoreApplication::processEvents();
+    if (CounterMode.RentKind != 1)
+        return;
+
+    resetBeforeLookup();
+    const QString typed = box->text();
+    box->setReadOnly(true);
+    State.SearchField = kind->column;
+    State.SearchValue = typed;
+    Timer1->stop();
+    Recordset found = MemberSignIn::matchingMembers(*kind, typed);
+    State.DupPending = 0;
+    if (!found.ok()) {
+        // Out of reach is not "not found".
+        Msg::show(found.error(), Msg::Critical, MemberSignIn::kNotFoundTitle);
+        Timer1->start();
+        return;
+    }
+    if (found.RecordCount() >= 2) {
+        found.close();
+        State.DupPending = -1;
+        OpenRkeyChooser(Index);
+        return;
+    }
+    if (found.isEOF()) {
+        Msg::show(MemberSignIn::notFoundMessage(*kind, typed), Msg::Critical, MemberSignIn::kNotFoundTitle);
+        Timer1->start();
+        return;
+    }
+    const Member m = MemberSignIn::readMember(found);
+    found.close();
+    if (!m.hasPassCode) {
+        signInMember(m);
+        return;
+    }
+    // Nothing of the member is shown before the pass code is answered right.
+    Timer2->stop();
+    CounterPassCodePrompt *prompt = promptWindow<CounterPassCodePrompt>(QStringLiteral("Frm_user_pw"));
+    if (!prompt)
+        prompt = &CounterPrompts::passCodeByInputBox();
+    QPointer<Frm_user_bk> self(this);
+    prompt->askPassCode(m.card, [self, m](bool right) {
+        if (!self)
+            return;
+        if (right)
+            self->signInMember(m);
+        else
+            self->CMDBut_Click(CounterModes::Cancel);
+    });
+}
+
+void Frm_user_bk::resetBeforeLookup()
+{
+    State.BksOut = State.NewBksOut = State.AgeBarred = 0;
+    State.DepositToCash = State.DepositToDebt = 0;
+    State.PointsOnCredit = 0;
+    State.StoredCard.clear();
+    State.MemberNumber = 0;
+    CsecvipBut->setEnabled(false);
+    for (QLineEdit *b : TxtvipB)
+        b->clear();
+}
+
+void Frm_user_bk::OpenRkeyChooser(int Index)
+{
+    if (State.DupPending != -1)
+        return;
+    CounterMemberChooser *chooser = promptWindow<CounterMemberChooser>(QStringLiteral("Frm_user_rkey"));
+    if (!chooser)
+        chooser = &CounterPrompts::chooserByInputBox();
+    State.DupPending = 0;
+    QPointer<Frm_user_bk> self(this);
+    chooser->chooseMember(State.SearchField, State.SearchValue, Index, [self](const QString &card) {
+        if (!self)
+            return;
+        self->Optuser[0]->setChecked(true);
+        self->Txt[1]->setText(card);
+        self->Txt_KeyDown(1, 13, 0);
+    });
+}
+
+void Frm_user_bk::signInMember(const Member &m)
+{
+    // The panel.
+    State.StoredCard = m.card;
+    State.MemberNumber = m.number;
+    for (auto it = m.boxes.begin(); it != m.boxes.end(); ++it)
+        Txt[size_t(it.key())]->setText(it.value());
+    State.BkLimit = m.bkLimit;
+    State.NewBkLimit = m.newBkLimit;
+    State.AgeBarred = m.ageBarred;
+    State.RepeatWarn = m.repeatWarn;
+    State.DepositWarn = m.depositWarn;
+    Cmdfeed->setEnabled(m.rebate);
+    if (State.BookingLookup != -1) {
+        Timer1->stop();
+        setKeyBoxesLocked(true);
+    }
+    CounterVip.Keys = m.keys;
+
+    // A deposit payer's balance box.
+    Label1[31]->setVisible(m.depositPayer);
+    Txt[29]->setVisible(m.depositPayer);
+    if (m.depositPayer)
+        Txt[29]->setText(m.deposit);
+
+    // A points member's terms.
+    State.FreeCats.clear();
+    State.FreeBksLeft = 0;
+    State.UseFreeBks = QStringLiteral("N");
+    CounterVip.NewRate = CounterVip.NextRate = CounterVip.OldRate = 0;
+    CounterVip.PrepaidAmt = 0;
+    if (Txt[0]->text() == QStringLiteral("點數")) {
+        const MemberSignIn::PointsTerms t = MemberSignIn::pointsTerms(m.card);
+        if (t.found) {
+            Txt[27]->setText(t.discount);
+            State.FreeCats = t.freeCats;
+            State.FreeBksLeft = t.freeLeft;
+            CounterVip.NewRate = t.newRate;
+            CounterVip.NextRate = t.nextRate;
+            CounterVip.OldRate = t.oldRate;
+            CounterVip.PrepaidAmt = t.prepaid;
+        }
+        if (Chkvipbkfree->isChecked() && State.FreeBksLeft > 0)
+            State.UseFreeBks = Msg::show(MemberSignIn::freeBooksQuestion(State.FreeCats, State.FreeBksLeft), Msg::NoIcon,
+                                         MemberSignIn::kFreeBooksTitle, Msg::YesNo)
+                                       == Msg::AnsYes
+                                   ? QStringLiteral("Y")
+                                   : QStringLiteral("N");
+    }
+
+    // The past overdue totals and the visit log.
+    Txt[31]->setText(QStringLiteral("0"));
+    Txt[32]->setText(QStringLiteral("0"));
+    if (Txt[0]->text() != CounterModes::kWalkInClass) {
+        if (const auto past = MemberSignIn::pastOverdue(m.card)) {
+            Txt[31]->setText(past->books);
+            Txt[32]->setText(ChkVipNsum->isChecked() ? QStringLiteral("0") : past->fees);
+        }
+    }
+    if (const PostingResult logged = MemberSignIn::logVisit(m, Txt[0]->text()); !logged)
+        Msg::show(QStringLiteral("租還會員記錄寫入失敗!!\n") + logged.message, Msg::Critical, QStringLiteral("錯誤"));
+    read_vip_shopamt();
+
+    if (!applyChecks(m))
+        return;
+    showRentalContext(m);
+
+    // The returned books for the repeat check, and the remark box for a note of the day.
+    if (Txt[0]->text() != CounterModes::kWalkInClass) {
+        Recordset returned = MemberSignIn::returnedBooks(m.card);
+        if (returned.ok())
+            TmpHFGrid->setDataSource(returned);
+        Txt[12]->setStyleSheet(sheet("ffffc0"));
+        Txt[12]->setReadOnly(false);
+        Txt[12]->setToolTip(QStringLiteral("租書狀態-可輸入即時備註"));
+    }
+    // The last-returns note: the window lists the member's last return days itself.
+    if (Chklasthmbk->isChecked()
+        && (Txt[0]->text() == QStringLiteral("零租") || Txt[0]->text() == QStringLiteral("點數"))
+        && MemberSignIn::lastReturnDay(m.card).isValid()) {
+        Timer2->stop();
+        publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_tellbk"));
+    }
+    showRecommendations(m.card);
+    closeSignIn(m);
+}
+
+bool Frm_user_bk::applyChecks(const Member &m)
+{
+    using MemberSignIn::Refusal;
+    const MemberSignIn::Checks c =
+        MemberSignIn::check(m, Txt[18]->text(), Txt[1]->text(), ShopSettings.bkco, Clock::today());
+    if (!c.pledges.isEmpty()) {
+        Combo1->setEnabled(true);
+        Combo1->clear();
+        Combo1->addItems(c.pledges);
+        Combo1->setCurrentText(c.pledgeText);
+    }
+    if (c.points) {
+        Txt[19]->setText(*c.points);
+        Label1[32]->show();
+        Txt[30]->show();
+        Txt[30]->setText(*c.points);
+    }
+    if (c.lastPurchasePoints)
+        Txt[36]->setText(*c.lastPurchasePoints);
+    if (c.monthBooks) {
+        Txt[20]->setText(*c.monthBooks);
+        Txt[21]->setText(*c.monthEnd);
+    }
+    if (c.refusal == Refusal::None || c.refusal == Refusal::PlanExpired)
+        for (size_t i = 0; i < Txtv.size(); ++i)
+            Txtv[i]->setText(c.plan[i]);
+    State.PlanJoined = c.planJoined;
+    State.PlanExpired = c.planExpired;
+
+    if (c.refusal != Refusal::None) {
+        Msg::show(c.message);
+        // A monthly member not yet opened stays in the panel, the keeper back on.
+        if (c.refusal == Refusal::MonthlyNotOpened)
+            Timer1->start();
+        else
+            CMDBut_Click(CounterModes::Cancel);
+        return false;
+    }
+    if (c.feederOn)
+        Timer2->start();
+    if (c.feederOff)
+        Timer2->stop();
+    if (c.openPointsPurchase) {
+        HandoverCard = m.card;
+        TopUpModes.PointsOpener = 3;
+        // The purchase window works beside the rest of the sign-in.
+        publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_vipadd"));
+    }
+    return true;
+}
+
+void Frm_user_bk::showRentalContext(const Member &m)
+{
+    TxtBar->setFocus();
+    const bool points = Txt[0]->text() == QStringLiteral("點數");
+    Label1[26]->setText(QStringLiteral("書數："));
+    Label1[27]->setText(points ? QStringLiteral("扣點：") : QStringLiteral("租金："));
+    Label1[45]->setText(points ? QStringLiteral("折點：") : QStringLiteral("折金："));
+
+    const MemberSignIn::RentalContext rc =
+        MemberSignIn::rentalContext(m.card, Txt[0]->text() == CounterModes::kWalkInClass, ShopSettings.startvol,
+                                    ShopSettings.volumepk, Clock::today());
+    State.AddRulesOn = rc.addRulesOn;
+    State.NewBksOut = rc.newBksOut;
+    State.BksOut = rc.bksOut;
+    State.CouponAToday = rc.couponAToday;
+    State.VoucherUsed = rc.voucherUsed;
+
+    QList<QVariantList> rows;
+    for (const MemberSignIn::OpenLine &line : rc.lines)
+        rows << line.cells;
+    HFGrid->setData(MemberSignIn::openLineHeaders(), rows);
+    for (int i = 1; i <= int(rc.lines.size()); ++i) {
+        const MemberSignIn::OpenLine &line = rc.lines.at(i - 1);
+        HFGrid->setTextMatrix(i, 0, QString::number(i));
+        if (line.codeMark)
+            HFGrid->cell(i, 2)->setBackground(QColor(0xC0, 0xFF, 0xFF));
+        if (line.newMark)
+            HFGrid->cell(i, 2)->setBackground(QColor(0xFF, 0xC0, 0xC0));
+        if (line.overdue) {
+            HFGrid->cell(i, 7)->setForeground(QColor(0xFF, 0, 0));
+            HFGrid->cell(i, 7)->setBackground(QColor(0xFF, 0xFF, 0));
+        }
+    }
+    for (int c = 11; c <= 14; ++c)
+        HFGrid->setColWidth(c, 0);
+    ModeView.todayBks = QStringLiteral("今租%1本").arg(rc.todayOut);
+    Cmdtodaybks->setText(ModeView.todayBks);
+    Txt[24]->setText(QString::number(rc.books));
+    Txt[25]->setText(rc.overdueTotal.text());
+    ModeView.label30 = points ? QStringLiteral("扣點：") : QStringLiteral("扣金：");
+    Label1[30]->setText(ModeView.label30);
+}
+
+void Frm_user_bk::showRecommendations(const QString &card)
+{
+    if (!Chkpush->isChecked()) {
+        slidebar1->hide();
+        slidebar1->setProperty("Tag", QStringLiteral("0"));
+        return;
+    }
+    Optp[0]->setChecked(true);
+    Txtpush->setText(QStringLiteral("系統篩選中,請稍後..."));
+    Cmdmn_Click(0);  // the expanded bar's place
+    slidebar1->show();
+    slidebar1->setProperty("Tag", QStringLiteral("1"));
+    List1->clear();
+    LViewpush->clear();
+    QCoreApplication::processEvents();
+    const bool bySeries = Optpush[1]->isChecked();
+    Labpush->setText(bySeries ? QStringLiteral("依系列推薦書籍") : QStringLiteral("依作者推薦書籍"));
+    const MemberSignIn::Recommendations r = MemberSignIn::recommend(card, bySeries);
+    List1->addItems(r.names);
+    for (const QStringList &row : r.rows)
+        LViewpush->addTopLevelItem(new QTreeWidgetItem(row));
+    Txtpush->clear();
+}
+
+void Frm_user_bk::closeSignIn(const Member &m)
+{
+    const QDate today = Clock::today();
+    if (ShopSettings.viplkbk > 0) {
+        if (const auto alert = MemberSignIn::absenceAlert(ShopSettings.viplkbk, DaysSinceLastRental(m.card)))
+            Msg::show(*alert, Msg::Information, QStringLiteral("提示"));
+    }
+    if (Txt[6]->text().size() > 4 && MemberSignIn::birthdayToday(Txt[6]->text(), today))
+        Msg::show(MemberSignIn::memberBirthdayGreeting(Txt[1]->text(), Txt[2]->text(), Txt[6]->text()));
+    const MemberSignIn::SecondaryCards cards = MemberSignIn::secondaryCards(m.number, today);
+    CsecvipBut->setEnabled(cards.any);
+    if (!cards.any)
+        for (QLineEdit *b : TxtvipB)
+            b->clear();
+    if (!cards.greeting.isEmpty())
+        Msg::show(cards.greeting);
+    TxtBar->setFocus();
+    TxtBar->setStyleSheet(sheet("ffff00"));
+}
+
+void Frm_user_bk::FindVipByField(int Index)
+{
+    const MemberSignIn::KeyKind *kind = MemberSignIn::kindOfBox(Index);
+    if (kind) {
+        QLineEdit *box = Txt[size_t(Index)];
+        const QString typed = box->text();
+        box->setReadOnly(true);
+        Timer1->stop();
+        Recordset rs = MemberSignIn::exactMembers(*kind, typed);
+        if (rs.isEOF()) {
+            Msg::show(kind->notFoundText + typed);
+            Timer1->start();
+        } else {
+            const Member m = MemberSignIn::readMember(rs);
+            rs.close();
+            for (int i : {0, 1, 2, 9, 11, 12, 3, 4, 5, 10, 6, 7, 8, 13, 14, 15, 16, 17, 18})
+                Txt[size_t(i)]->setText(m.boxes.value(i));
+            Txt[31]->setText(QStringLiteral("0"));
+            Txt[32]->setText(QStringLiteral("0"));
+            if (m.kind != CounterModes::kWalkInClass) {
+                if (const auto past = MemberSignIn::pastOverdue(m.card)) {
+                    Txt[31]->setText(past->books);
+                    Txt[32]->setText(past->fees);
+                }
+            }
+            Combo1->setEnabled(true);
+            LoadPledgeList();
+            if (m.kind == QStringLiteral("點數")) {
+                if (const auto points = MemberSignIn::pointsBalance(m.card))
+                    Txt[19]->setText(QString::number(*points));
+            } else if (m.kind == QStringLiteral("包月")) {
+                if (const auto month = MemberSignIn::monthlyAllowance(m.card)) {
+                    Txt[20]->setText(QString::number(month->books));
+                    Txt[21]->setText(month->endText);
+                }
+            }
+        }
+    }
+    const bool points = Txt[0]->text() == QStringLiteral("點數");
+    Label1[26]->setText(QStringLiteral("書數："));
+    Label1[27]->setText(points ? QStringLiteral("扣點：") : QStringLiteral("租金："));
+    Label1[45]->setText(points ? QStringLiteral("折點：") : QStringLiteral("折金："));
+}
+
+void Frm_user_bk::read_vip_shopamt()
+{
+    Txt[35]->setText(MemberSignIn::preOrderDeposits(signedInCard()));
+}
+
+qint64 Frm_user_bk::DaysSinceLastRental(const QString &card) const
+{
+    return MemberSignIn::daysSinceLastRental(card, Clock::today());
+}
+
+void Frm_user_bk::viptoremvip()
+{
+    Txt[1]->setText(HandoverCard);
+    Txt_KeyDown(1, 13, 0);
+}

@@ -1,0 +1,912 @@
+#include "counter/Frm_user_viptemp.h"
+
+#include "app/StartOfDay.h"
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/CounterDeskLink.h"
+#include "counter/CounterMemberPanel.h"
+#include "counter/CounterScanBox.h"
+#include "counter/DayMembers.h"
+#include "counter/DeskPostings.h"
+#include "ui/EventHook.h"
+#include "ui/FlexGrid.h"
+#include "ui/KeyPreview.h"
+#include "ui/TopMost.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+REGISTER_WINDOW(Frm_user_viptemp);
+
+namespace {
+
+const QString kTitle = QStringLiteral("本日租書-還書-{會員資料}暫存區");
+
+QLineEdit *readOnlyBox(QWidget *parent, int width = 0)
+{
+    auto *box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    if (width > 0)
+        box->setMaximumWidth(width);
+    return box;
+}
+
+GlossButton *button(const QString &caption, QWidget *parent)
+{
+    auto *b = new GlossButton(caption, parent);
+    b->setMinimumSize(b->fontMetrics().horizontalAdvance(caption) + 24, 26);
+    return b;
+}
+
+bool isArrow(int keyCode)
+{
+    return keyCode >= 37 && keyCode <= 40;
+}
+
+}  // namespace
+
+Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
+{
+    setWindowTitle(kTitle);
+    auto *outer = new QVBoxLayout(this);
+    buildTop(this, outer);
+
+    HFGrid = new FlexGrid(this);
+    HFGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    HFGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    outer->addWidget(HFGrid, 3);
+    EventHook::on(HFGrid->viewport(), QEvent::MouseButtonRelease, [this](QEvent *) {
+        PickMember(HFGrid->Row());
+        return false;
+    });
+    EventHook::on(HFGrid, QEvent::KeyPress, [this](QEvent *e) {
+        if (isArrow(EventHook::keyCode(static_cast<QKeyEvent *>(e))))
+            PickMember(HFGrid->Row());  // the row current when the key goes down
+        return false;
+    });
+
+    outer->addWidget(buildBookPanel(), 3);
+    ProBar = new QProgressBar(this);
+    ProBar->setRange(0, 100);
+    ProBar->setValue(0);
+    ProBar->setMaximumHeight(10);
+    ProBar->setTextVisible(false);
+    outer->addWidget(ProBar);
+
+    auto *lower = new QHBoxLayout;
+    Frame3 = new QGroupBox(QStringLiteral("{續租統計} 限：零租.點數") + QString(40, QLatin1Char(' ')) +
+                               QStringLiteral("{允許逾期書籍}"),
+                           this);
+    auto *f3 = new QGridLayout(Frame3);
+    LView = new QTreeWidget(Frame3);
+    LView->setRootIsDecorated(false);
+    LView->setHeaderLabels({QStringLiteral("編號"), QStringLiteral("國際書碼"), QStringLiteral("書名"),
+                            QStringLiteral("租金(點)"), QStringLiteral("限還日期"), QStringLiteral("限還書箱")});
+    const int widths[] = {600, 1200, 2000, 1000, 1000, 1000};
+    for (int i = 0; i < 6; ++i)
+        LView->setColumnWidth(i, twipsToPixels(widths[i], LView));
+    f3->addWidget(LView, 0, 0, 1, 8);
+    Txtk[7] = readOnlyBox(Frame3, 60);
+    Txtk[8] = readOnlyBox(Frame3);
+    Labk[0] = new QLabel(QStringLiteral("書數"), Frame3);
+    Txtk[5] = readOnlyBox(Frame3, 50);
+    Labk[1] = new QLabel(QStringLiteral("金點"), Frame3);
+    Txtk[6] = readOnlyBox(Frame3, 60);
+    Txtk[5]->setText(QStringLiteral("0"));
+    Txtk[6]->setText(QStringLiteral("0"));
+    f3->addWidget(Txtk[7], 1, 0);
+    f3->addWidget(Txtk[8], 1, 1, 1, 3);
+    f3->addWidget(Labk[0], 1, 4);
+    f3->addWidget(Txtk[5], 1, 5);
+    f3->addWidget(Labk[1], 1, 6);
+    f3->addWidget(Txtk[6], 1, 7);
+    lower->addWidget(Frame3, 3);
+    lower->addWidget(buildSummary(), 2);
+    outer->addLayout(lower, 2);
+    outer->addWidget(buildMemberBand());
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &Frm_user_viptemp::Timer1_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(600);
+    Timer2->setSingleShot(true);
+    connect(Timer2, &QTimer::timeout, this, &Frm_user_viptemp::LoadDayMemberList);
+
+    // Enter anywhere brings the member in, Esc anywhere closes: the remark box too.
+    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
+        const int code = EventHook::keyCode(key);
+        if (code == 27) {
+            CaBut_Click();
+            return true;
+        }
+        if (code == 13) {
+            CbBut_Click();
+            return true;
+        }
+        return false;
+    });
+
+    publicMod::setTabOrder({HFGrid, CbBut, Cmdbklog, CaBut, TxtUser, Cmduser});
+    resizeWithinScreen(QSize(900, 640));
+    Frame2->hide();
+    for (GlossButton *b : CdBut)
+        b->setEnabled(false);
+    setRenewalEnabled(false);
+    CmdNotHome->setEnabled(false);
+    Cmdbklog->setEnabled(false);
+    Timer1->start();
+    Timer1_Timer();
+}
+
+Frm_user_viptemp::~Frm_user_viptemp() = default;
+
+void Frm_user_viptemp::buildTop(QWidget *parent, QVBoxLayout *outer)
+{
+    auto *top = new QHBoxLayout;
+    CbBut = button(QStringLiteral("Enter 會員帶入"), parent);
+    Cmdbklog = button(QStringLiteral("租書保留帶入"), parent);
+    CaBut = button(QStringLiteral("Esc 離開"), parent);
+    connect(CbBut, &GlossButton::Click, this, &Frm_user_viptemp::CbBut_Click);
+    connect(Cmdbklog, &GlossButton::Click, this, &Frm_user_viptemp::Cmdbklog_Click);
+    connect(CaBut, &GlossButton::Click, this, &Frm_user_viptemp::CaBut_Click);
+    LabHeader = new QLabel(DayMembers::keyFieldCaption(KeyFieldOption), parent);
+    Chk = new QCheckBox(QStringLiteral("點選會員,執行各項統計"), parent);
+    Chk->setChecked(true);
+    TxtShow = readOnlyBox(parent);
+    TxtShow->setAlignment(Qt::AlignRight);
+    for (QWidget *w : std::initializer_list<QWidget *>{CbBut, Cmdbklog, CaBut, LabHeader, Chk})
+        top->addWidget(w);
+    top->addWidget(TxtShow, 1);
+    outer->addLayout(top);
+}
+
+QWidget *Frm_user_viptemp::buildBookPanel()
+{
+    Frame2 = new QGroupBox(this);
+    auto *g = new QGridLayout(Frame2);
+    HFGrida = new FlexGrid(Frame2);
+    HFGrida->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    HFGrida->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->addWidget(HFGrida, 0, 0, 1, 12);
+    EventHook::on(HFGrida->viewport(), QEvent::MouseButtonRelease, [this](QEvent *) {
+        FillBookPanel();
+        return false;
+    });
+    EventHook::on(HFGrida, QEvent::KeyPress, [this](QEvent *e) {
+        if (isArrow(EventHook::keyCode(static_cast<QKeyEvent *>(e)))) {
+            FillBookPanel();
+        } else if (BookListKind != MemberBookLists::Discounts) {
+            Txtk[0]->setText(QStringLiteral("0"));
+            Txtk[9]->setText(QStringLiteral("0"));
+            if (HFGrida->Row() >= 1)
+                setRenewalEnabled(false);
+        }
+        return false;
+    });
+
+    auto labelled = [&](int row, int col, const QString &caption, QLineEdit *box) {
+        g->addWidget(new QLabel(caption, Frame2), row, col);
+        g->addWidget(box, row, col + 1);
+    };
+    Txt[9] = new QLineEdit(Frame2);
+    Txt[9]->setStyleSheet(QStringLiteral("background: #ffffc0"));
+    Txt[16] = readOnlyBox(Frame2, 110);
+    Txt[10] = readOnlyBox(Frame2, 130);
+    labelled(1, 0, QStringLiteral("書名{書碼}"), Txt[9]);
+    Cmdfind = button(QStringLiteral("找尋"), Frame2);
+    g->addWidget(Cmdfind, 1, 2);
+    labelled(1, 3, QStringLiteral("日期"), Txt[16]);
+    labelled(1, 5, QStringLiteral("書碼"), Txt[10]);
+    Labtmp22 = new QLabel(QStringLiteral("備註："), Frame2);
+    Labtmp23 = new QLabel(QStringLiteral("方案："), Frame2);
+    g->addWidget(Labtmp22, 1, 7, 1, 2);
+    g->addWidget(Labtmp23, 1, 9, 1, 2);
+    CeBut = button(QStringLiteral("關閉"), Frame2);
+    g->addWidget(CeBut, 1, 11);
+
+    auto *renewal = new QHBoxLayout;
+    auto box = [&](int i, const QString &caption, bool typed) {
+        Txtk[size_t(i)] = typed ? new QLineEdit(Frame2) : readOnlyBox(Frame2);
+        const bool date = i == 3 || i == 4;
+        Txtk[size_t(i)]->setMinimumWidth(date ? 90 : 40);
+        Txtk[size_t(i)]->setMaximumWidth(date ? 110 : 60);
+        if (typed)
+            Txtk[size_t(i)]->setStyleSheet(QStringLiteral("color: red"));
+        renewal->addWidget(new QLabel(caption, Frame2));
+        renewal->addWidget(Txtk[size_t(i)]);
+    };
+    auto arrows = [&](std::array<GlossButton *, 2> &pair, int box) {
+        pair[0] = button(QStringLiteral("▲"), Frame2);
+        pair[1] = button(QStringLiteral("▼"), Frame2);
+        for (int i = 0; i < 2; ++i) {
+            pair[size_t(i)]->setMinimumSize(22, 22);
+            renewal->addWidget(pair[size_t(i)]);
+            connect(pair[size_t(i)], &GlossButton::Click, this, [this, box, i] {
+                box == 1 ? UpDowna_Click(i == 0 ? 1 : -1) : UpDownb_Click(i == 0 ? 1 : -1);
+            });
+        }
+    };
+    box(0, QStringLiteral("租金{點}"), true);
+    box(1, QStringLiteral("限還天數"), false);
+    arrows(UpDowna, 1);
+    box(2, QStringLiteral("限箱天數"), false);
+    arrows(UpDownb, 2);
+    box(3, QStringLiteral("限還"), false);
+    box(4, QStringLiteral("箱還"), false);
+    box(9, QStringLiteral("扣金"), true);
+    Cmdk = button(QStringLiteral("手動續租"), Frame2);
+    Cmdchgbk = button(QStringLiteral("手動換書"), Frame2);
+    CmdNotHome = button(QStringLiteral("調整 {未還} 狀態"), Frame2);
+    CBKSBut = button(QStringLiteral("帶入"), Frame2);
+    renewal->addWidget(Cmdk);
+    renewal->addWidget(Cmdchgbk);
+    renewal->addWidget(new QLabel(QStringLiteral("更正"), Frame2));
+    renewal->addWidget(CmdNotHome);
+    renewal->addWidget(CBKSBut);
+    renewal->addStretch();
+    g->addLayout(renewal, 2, 0, 1, 12);
+    for (int i : {0, 1, 2, 9})
+        Txtk[size_t(i)]->setText(QStringLiteral("0"));
+
+    connect(Cmdfind, &GlossButton::Click, this, &Frm_user_viptemp::Cmdfind_Click);
+    connect(CeBut, &GlossButton::Click, this, &Frm_user_viptemp::CeBut_Click);
+    connect(Cmdk, &GlossButton::Click, this, &Frm_user_viptemp::Cmdk_Click);
+    connect(Cmdchgbk, &GlossButton::Click, this, &Frm_user_viptemp::Cmdchgbk_Click);
+    connect(CmdNotHome, &GlossButton::Click, this, &Frm_user_viptemp::CmdNotHome_Click);
+    connect(CBKSBut, &GlossButton::Click, this, &Frm_user_viptemp::CBKSBut_Click);
+    return Frame2;
+}
+
+QWidget *Frm_user_viptemp::buildSummary()
+{
+    auto *panel = new QWidget(this);
+    auto *g = new QGridLayout(panel);
+    struct Count { int box; const char *caption; const char *colour; int view; };
+    const Count counts[] = {{6, "已租", "green", 0},  {7, "已還", "blue", 1},  {8, "逾期", "red", 2},
+                            {11, "預約", "black", 3}, {17, "回饋", "black", 4}, {18, "折扣", "purple", 5},
+                            {12, "租欠", "red", -1},  {13, "點數", "blue", -1}};
+    int row = 0;
+    for (const Count &c : counts) {
+        Txt[size_t(c.box)] = readOnlyBox(panel, 80);
+        Txt[size_t(c.box)]->setText(QStringLiteral("0"));
+        Txt[size_t(c.box)]->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromUtf8(c.colour)));
+        g->addWidget(new QLabel(QString::fromUtf8(c.caption), panel), row, 0);
+        g->addWidget(Txt[size_t(c.box)], row, 1);
+        if (c.view >= 0) {
+            const int index = c.view;
+            CdBut[size_t(index)] = button(QStringLiteral("閱"), panel);
+            CdBut[size_t(index)]->setMinimumSize(30, 22);
+            connect(CdBut[size_t(index)], &GlossButton::Click, this, [this, index] { CdBut_Click(index); });
+            g->addWidget(CdBut[size_t(index)], row, 2);
+        }
+        ++row;
+    }
+    return panel;
+}
+
+QWidget *Frm_user_viptemp::buildMemberBand()
+{
+    auto *band = new QWidget(this);
+    auto *h = new QHBoxLayout(band);
+    auto *frame1 = new QGroupBox(band);
+    auto *options = new QGridLayout(frame1);
+    for (int i = 0; i < 6; ++i) {
+        Opta[size_t(i)] = new QRadioButton(DayMembers::keyFieldName(i), frame1);
+        Opta[size_t(i)]->setToolTip(i == 1 ? QStringLiteral("引用會員卡號") : QStringLiteral("引用") + DayMembers::keyFieldName(i));
+        options->addWidget(Opta[size_t(i)], i % 3, i / 3);
+        connect(Opta[size_t(i)], &QRadioButton::clicked, this, [this, i] { Opta_Click(i); });
+    }
+    h->addWidget(frame1);
+
+    auto *g = new QGridLayout;
+    for (int i = 0; i < 6; ++i) {
+        Txt[size_t(i)] = readOnlyBox(band);
+        g->addWidget(new QLabel(DayMembers::keyFieldName(i), band), i % 3, (i / 3) * 2);
+        g->addWidget(Txt[size_t(i)], i % 3, (i / 3) * 2 + 1);
+    }
+    TxtUser = new QLineEdit(band);
+    TxtUser->setStyleSheet(QStringLiteral("background: #ffffc0"));
+    Cmduser = button(QStringLiteral("儲存"), band);
+    connect(Cmduser, &GlossButton::Click, this, &Frm_user_viptemp::Cmduser_Click);
+    g->addWidget(new QLabel(QStringLiteral("備註"), band), 0, 4);
+    g->addWidget(TxtUser, 0, 5, 1, 3);
+    g->addWidget(Cmduser, 0, 8);
+    const std::pair<int, const char *> more[] = {{20, "租書密碼"}, {21, "押物"}, {22, "押金"}, {19, "刷書本數"}};
+    int col = 4;
+    for (const auto &[box, caption] : more) {
+        Txt[size_t(box)] = readOnlyBox(band, 90);
+        g->addWidget(new QLabel(QString::fromUtf8(caption), band), 1, col);
+        g->addWidget(Txt[size_t(box)], 1, col + 1);
+        col += 2;
+    }
+    Txt[19]->setText(QStringLiteral("0"));
+    Labtmp33 = new QLabel(QStringLiteral("固定租金："), band);
+    Labtmp33->setStyleSheet(QStringLiteral("color: red"));
+    Txt[14] = readOnlyBox(band, 60);
+    Txt[15] = readOnlyBox(band, 100);
+    Txt[14]->setText(QStringLiteral("0"));
+    g->addWidget(Labtmp33, 2, 4, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("書數"), band), 2, 7);
+    g->addWidget(Txt[14], 2, 8);
+    g->addWidget(new QLabel(QStringLiteral("期限"), band), 2, 9);
+    g->addWidget(Txt[15], 2, 10);
+    h->addLayout(g, 1);
+    return band;
+}
+
+// ---- the desk and today's members -------------------------------------------------
+
+void Frm_user_viptemp::showEvent(QShowEvent *event)
+{
+    ShopWindow::showEvent(event);
+    // The list follows the window by a moment, so the desk shows at once.
+    if (!m_topMost && !Timer2->isActive() && HFGrid->rowCount() == 0)
+        Timer2->start();
+}
+
+void Frm_user_viptemp::closeEvent(QCloseEvent *event)
+{
+    if (m_topMost)
+        hourMod::SetTopMost(this, false);
+    m_topMost = false;
+    ShopWindow::closeEvent(event);
+}
+
+QString Frm_user_viptemp::card() const
+{
+    return Txt[1]->text();
+}
+
+void Frm_user_viptemp::LoadDayMemberList()
+{
+    Timer2->stop();
+    hourMod::SetTopMost(this, true);
+    m_topMost = true;
+    if (KeyFieldOption >= 0 && KeyFieldOption < 6)
+        Opta[size_t(KeyFieldOption)]->setChecked(true);
+    LabHeader->setText(DayMembers::keyFieldCaption(KeyFieldOption));
+    Chk->setChecked(true);
+    Frame2->hide();
+    Timer1_Timer();
+
+    const DayMembers::Rows list = DayMembers::todaysMembers();
+    HFGrid->setData(list.headers, list.rows);
+    for (int r = 1; r < HFGrid->Rows(); ++r)
+        HFGrid->setTextMatrix(r, 0, QString::number(r));
+    // The visit keeps its time of day.
+    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::AsRead});
+    HFGrid->setColWidth(3, 1300);
+    if (!list.error.isEmpty())
+        Msg::show(QStringLiteral("讀取本日會員失敗!!\n") + list.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+    if (HFGrid->Rows() > 1) {
+        for (int i = 0; i < 6; ++i)
+            Txt[size_t(i)]->setText(HFGrid->TextMatrix(1, 3 + i));
+        Txt[19]->setText(HFGrid->TextMatrix(1, 9));
+    }
+    Cmdbklog->setEnabled(DayMembers::leadingNumber(Txt[19]->text()) > 0);
+    ShowMemberMemo(card());
+    HFGrid->setFocus();
+    if (HFGrid->Rows() > 1)
+        HFGrid->setRow(1);
+}
+
+void Frm_user_viptemp::PickMember(int row)
+{
+    if (row < 1 || row >= HFGrid->Rows())
+        return;
+    for (int i = 0; i < 6; ++i)
+        Txt[size_t(i)]->setText(HFGrid->TextMatrix(row, 3 + i));
+    Txt[19]->setText(HFGrid->TextMatrix(row, 9));
+    Cmdbklog->setEnabled(DayMembers::leadingNumber(Txt[19]->text()) > 0);
+    ShowMemberMemo(card());
+    if (Chk->isChecked())
+        ShowMemberSummary(HFGrid->TextMatrix(row, 4));
+}
+
+void Frm_user_viptemp::Opta_Click(int Index)
+{
+    if (Index < 0 || Index > 5)
+        return;
+    KeyFieldOption = Index;
+    LabHeader->setText(DayMembers::keyFieldCaption(Index));
+}
+
+void Frm_user_viptemp::Timer1_Timer()
+{
+    if (const std::optional<QString> text = DayMembers::banner(ActiveWinCode))
+        TxtShow->setText(*text);
+}
+
+void Frm_user_viptemp::CaBut_Click()
+{
+    if (m_topMost)
+        hourMod::SetTopMost(this, false);
+    m_topMost = false;
+    if (ActiveWinCode == 0)
+        if (CounterDeskLink *counter = CounterDeskLink::find())
+            counter->focusScanBox();
+    // Unloaded once the click or key that closed it has finished.
+    QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+}
+
+// ---- the summary and the remark ------------------------------------------------
+
+void Frm_user_viptemp::ShowMemberMemo(const QString &card)
+{
+    const DayMembers::MemberRecord m = DayMembers::memberRecord(card);
+    if (!m.error.isEmpty())
+        return;  // the boxes keep what they showed
+    if (!m.found) {
+        TxtUser->clear();
+        TxtUser->setEnabled(false);
+        return;
+    }
+    TxtUser->setText(m.remark);
+    TxtUser->setEnabled(true);
+    Txt[20]->setText(DayMembers::passCodeShown(m.hasPassCode));
+    Txt[21]->setText(m.pledge);
+    Txt[22]->setText(m.deposit);
+}
+
+void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
+{
+    Frame2->hide();
+    QCoreApplication::processEvents();
+    const QString c = QString(memberCard).remove(QLatin1Char('\''));
+    if (!c.isEmpty()) {
+        const DayMembers::Summary s = DayMembers::summary(c, Clock::today());
+        const std::pair<int, qint64> counts[] = {{6, s.out},       {7, s.returned}, {8, s.overdue},
+                                                 {11, s.bookings}, {17, s.rebates}, {18, s.discounts}};
+        const int views[] = {0, 1, 2, 3, 4, 5};
+        for (size_t i = 0; i < 6; ++i) {
+            Txt[size_t(counts[i].first)]->setText(QString::number(counts[i].second));
+            CdBut[size_t(views[i])]->setEnabled(counts[i].second > 0);
+        }
+        Txt[12]->setText(QString::number(s.debt));
+        Txt[13]->setText(QString::number(s.points));
+        Labtmp33->setText(s.fixedRent);
+        Txt[14]->setText(QString::number(s.monthBooks));
+        Txt[15]->setText(s.monthEnd);
+        ProBar->setValue(100);
+        RenewAllowed = s.renewAllowed ? -1 : 0;
+        Txtk[7]->setText(s.renewAllowed ? s.memberClass : QString());
+        Labk[1]->setText(s.memberClass == QStringLiteral("點數")   ? QStringLiteral("點數")
+                         : s.memberClass == QStringLiteral("零租") ? QStringLiteral("租金")
+                                                                   : QStringLiteral("金點"));
+        if (!s.errors.isEmpty())
+            Msg::show(QStringLiteral("會員統計讀取失敗!!\n") + s.errors.join(QLatin1Char('\n')), Msg::Critical,
+                      QStringLiteral("錯誤"), Msg::Ok, this);
+    } else {
+        RenewAllowed = 0;
+        Txtk[7]->clear();
+        Labk[1]->setText(QStringLiteral("金點"));
+    }
+    setRenewalEnabled(false);
+    for (int i : {0, 1, 2})
+        Txtk[size_t(i)]->setText(QStringLiteral("0"));
+    Txtk[3]->clear();
+    Txtk[4]->clear();
+    Txtk[5]->setText(QStringLiteral("0"));
+    Txtk[6]->setText(QStringLiteral("0"));
+    LView->clear();
+    Labtmp22->setText(QStringLiteral("備註："));
+    Labtmp23->setText(QStringLiteral("方案："));
+    // The member's matured rebates, through the one crediting that marks each line once.
+    const StartOfDay::FeedResult fed = StartOfDay::BalkWriteFeed(QStringLiteral("N"), c, Clock::today());
+    if (!fed.errors.isEmpty())
+        Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical,
+                  QStringLiteral("錯誤"), Msg::Ok, this);
+}
+
+void Frm_user_viptemp::Cmduser_Click()
+{
+    if (Msg::show(DayMembers::remarkQuestion(Txt[0]->text()), Msg::NoIcon, QStringLiteral("修改備註"), Msg::YesNo, this)
+        != Msg::AnsYes)
+        return;
+    const PostingResult saved = DayMembers::saveRemark(card(), TxtUser->text());
+    if (!saved)
+        Msg::show(QStringLiteral("備註儲存失敗!!\n") + saved.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+}
+
+// ---- the bring-in ---------------------------------------------------------------
+
+void Frm_user_viptemp::copyKeysToCounter(CounterDeskLink *counter)
+{
+    for (int i = 0; i < 6; ++i)
+        counter->setMemberPanelText(DayMembers::counterKeyBox(i), Txt[size_t(i)]->text());
+}
+
+bool Frm_user_viptemp::askBeforeEmptyingCart()
+{
+    const DayMembers::CartInUse cart = DayMembers::cartInUse();
+    if (!cart.error.isEmpty()) {
+        Msg::show(QStringLiteral("讀取租書畫面的刷書記錄失敗!!\n") + cart.error, Msg::Critical, QStringLiteral("錯誤"),
+                  Msg::Ok, this);
+        return false;
+    }
+    if (!DayMembers::cartBelongsToAnother(cart, card()))
+        return true;
+    return Msg::show(DayMembers::replaceCartQuestion(cart, card()), Msg::Question, QStringLiteral("會員帶入"), Msg::YesNo,
+                     this) == Msg::AnsYes;
+}
+
+void Frm_user_viptemp::CbBut_Click()
+{
+    const DayMembers::BringInTarget target = DayMembers::bringInTarget(ActiveWinCode);
+    switch (target.kind) {
+    case DayMembers::BringInTarget::Counter: {
+        CounterDeskLink *counter = CounterDeskLink::find();
+        if (!counter) {
+            publicMod::ShowChildForm(nullptr, target.window);
+            return;
+        }
+        if (DayMembers::isWalkInReader(counter->memberPanelText(0), counter->memberPanelText(1))) {
+            Msg::show(DayMembers::walkInRefusal(), Msg::NoIcon, {}, Msg::Ok, this);
+            return;
+        }
+        if (!askBeforeEmptyingCart())
+            return;
+        counter->CMDBut_Click(2);
+        counter->CMDBut_Click(0);
+        copyKeysToCounter(counter);
+        counter->Txt_KeyDown(1, 13, 0);
+        break;
+    }
+    case DayMembers::BringInTarget::Window: {
+        if (!WindowRegistry::has(target.window)) {
+            publicMod::ShowChildForm(nullptr, target.window);  // its notice: not in this build
+            return;
+        }
+        auto *taker = dynamic_cast<DeskMemberTarget *>(WindowRegistry::find(target.window));
+        if (!taker) {
+            Msg::show(DayMembers::unknownWindowMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+            break;
+        }
+        const int option = KeyFieldOption >= 0 && KeyFieldOption < 6 ? KeyFieldOption : 1;
+        taker->takeMemberKey(Txt[size_t(option)]->text());
+        break;
+    }
+    case DayMembers::BringInTarget::Nothing: break;
+    case DayMembers::BringInTarget::Unknown:
+        Msg::show(DayMembers::unknownWindowMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+        break;
+    }
+    CaBut_Click();
+}
+
+// ---- book lists --------------------------------------------------------------------
+
+void Frm_user_viptemp::setRenewalEnabled(bool on)
+{
+    for (GlossButton *b : {Cmdk, Cmdchgbk, UpDowna[0], UpDowna[1], UpDownb[0], UpDownb[1]})
+        b->setEnabled(on);
+}
+
+void Frm_user_viptemp::setBookBoxesFromRow(int row)
+{
+    if (BookListKind == MemberBookLists::Reserved) {
+        Txt[16]->setText(HFGrida->TextMatrix(row, 1));
+        Txt[9]->setText(HFGrida->TextMatrix(row, 3));
+        Txt[10]->setText(HFGrida->TextMatrix(row, 7));
+    } else {
+        Txt[16]->setText(HFGrida->TextMatrix(row, 1));
+        Txt[9]->setText(HFGrida->TextMatrix(row, 5));
+        Txt[10]->setText(HFGrida->TextMatrix(row, 13));
+    }
+}
+
+void Frm_user_viptemp::CdBut_Click(int Index)
+{
+    if (Index < 0 || Index > 5)
+        return;
+    setRenewalEnabled(false);
+    CmdNotHome->setEnabled(Index == MemberBookLists::Returned);
+    for (int i : {0, 1, 2})
+        Txtk[size_t(i)]->setText(QStringLiteral("0"));
+    Txtk[3]->clear();
+    Txtk[4]->clear();
+    Frame2->show();
+    BookListKind = Index;
+    m_list = MemberBookLists::load(Index, card(), Clock::today());
+    Frame2->setTitle(m_list.caption.isEmpty() ? MemberBookLists::caption(Index) : m_list.caption);
+    showBookList();
+    if (HFGrida->Rows() > 1 && Index != MemberBookLists::Discounts) {
+        setBookBoxesFromRow(1);
+        HFGrida->setRow(1);
+    }
+    MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::DayOrTime});
+    reportListError();
+}
+
+void Frm_user_viptemp::showBookList()
+{
+    QList<QVariantList> rows;
+    for (const QStringList &r : m_list.rows) {
+        QVariantList cells;
+        for (const QString &c : r)
+            cells << c;
+        rows << cells;
+    }
+    HFGrida->setData(m_list.headers, rows);
+    for (int r = 1; r < HFGrida->Rows(); ++r)
+        HFGrida->setTextMatrix(r, 0, QString::number(r));
+}
+
+void Frm_user_viptemp::reportListError()
+{
+    if (!m_list.error.isEmpty())
+        Msg::show(QStringLiteral("讀取書籍記錄失敗!!\n") + m_list.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok,
+                  this);
+}
+
+MemberBookLists::LineRef Frm_user_viptemp::currentLine() const
+{
+    const int row = HFGrida->Row();
+    return row >= 1 && row - 1 < m_list.lines.size() ? m_list.lines.at(row - 1) : MemberBookLists::LineRef{};
+}
+
+void Frm_user_viptemp::FillBookPanel()
+{
+    if (BookListKind == MemberBookLists::Discounts)
+        return;
+    Txtk[0]->setText(QStringLiteral("0"));
+    Txtk[9]->setText(QStringLiteral("0"));
+    const int row = HFGrida->Row();
+    if (row < 1)
+        return;
+    setRenewalEnabled(false);
+    setBookBoxesFromRow(row);
+    if (BookListKind == MemberBookLists::Reserved)
+        return;
+    if (m_list.headers.size() > 14) {
+        Labtmp22->setText(QStringLiteral("備註：") + HFGrida->TextMatrix(row, 14));
+        Labtmp23->setText(QStringLiteral("方案：") + HFGrida->TextMatrix(row, 15));
+    }
+    Txtk[8]->setText(HFGrida->TextMatrix(row, 5));
+    if (BookListKind != MemberBookLists::Rented || RenewAllowed == 0)
+        return;
+    // What a renewal would give, computed from the line and shown; nothing is stored.
+    const MemberBookLists::Proposal p = MemberBookLists::propose(currentLine(), Clock::today());
+    if (!p.ok)
+        return;
+    setRenewalEnabled(true);
+    Txtk[0]->setText(p.rent.text());
+    Txtk[1]->setText(QString::number(p.dueDays));
+    Txtk[2]->setText(QString::number(p.boxDays));
+    Txtk[3]->setText(p.newDue.toString(Qt::ISODate));
+    Txtk[4]->setText(p.newBox.toString(Qt::ISODate));
+    Txtk[9]->setText(p.fee.text());
+}
+
+void Frm_user_viptemp::Cmdfind_Click()
+{
+    const QString text = MemberBookLists::searchText(Txt[9]->text());
+    if (text.isEmpty() || !MemberBookLists::searchable(BookListKind))
+        return;
+    m_list = MemberBookLists::search(BookListKind, card(), text, Clock::today());
+    Frame2->setTitle(MemberBookLists::caption(BookListKind));
+    showBookList();
+    if (HFGrida->Rows() > 1) {
+        const bool reserved = BookListKind == MemberBookLists::Reserved;
+        Txt[9]->setText(HFGrida->TextMatrix(1, reserved ? 3 : 5));
+        Txt[10]->setText(HFGrida->TextMatrix(1, reserved ? 7 : 13));
+    }
+    MSHFGIRDMod::fitColumns(HFGrida, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::DayOrTime});
+    reportListError();
+}
+
+void Frm_user_viptemp::CeBut_Click()
+{
+    Frame2->hide();
+}
+
+// ---- book actions ------------------------------------------------------------------
+
+void Frm_user_viptemp::stepDays(int box, int step)
+{
+    const qint64 days = std::clamp<qint64>(DayMembers::leadingNumber(Txtk[size_t(box)]->text()) + step, 0, 20);
+    Txtk[size_t(box)]->setText(QString::number(days));
+    // Once an arrow is used, the date counts from today.
+    Txtk[size_t(box + 2)]->setText(Clock::today().addDays(days).toString(Qt::ISODate));
+}
+
+void Frm_user_viptemp::UpDowna_Click(int step)
+{
+    stepDays(1, step);
+}
+
+void Frm_user_viptemp::UpDownb_Click(int step)
+{
+    stepDays(2, step);
+}
+
+void Frm_user_viptemp::Cmdk_Click()
+{
+    const PostingResult boxes = DeskPostings::checkRenewalBoxes(Txtk[0]->text(), Txtk[9]->text());
+    if (!boxes) {
+        Msg::show(boxes.message, Msg::NoIcon, {}, Msg::Ok, this);
+        Txtk[boxes.reason == DeskPostings::RentNotNumber ? 0 : 9]->setFocus();
+        return;
+    }
+    const QString klass = Txtk[7]->text();
+    if (klass != QStringLiteral("零租") && klass != QStringLiteral("點數")) {
+        CdBut_Click(0);
+        return;
+    }
+    if (Msg::show(DeskPostings::renewQuestion(Txt[9]->text()), Msg::NoIcon, QStringLiteral("手動續租"), Msg::YesNo, this)
+        != Msg::AnsYes)
+        return;
+    DeskPostings::Renewal r;
+    r.card = card();
+    r.memberClass = klass;
+    r.line = currentLine();
+    r.bookCode = Txt[10]->text();
+    r.bookName = Txtk[8]->text();
+    r.rentText = Txtk[0]->text();
+    r.feeText = Txtk[9]->text();
+    r.newDue = QDate::fromString(Txtk[3]->text(), Qt::ISODate);
+    r.newBox = QDate::fromString(Txtk[4]->text(), Qt::ISODate);
+    r.staff = StaffSession.StaffName;
+    if (klass == QStringLiteral("零租"))
+        r.toDebt = Msg::show(DeskPostings::debtQuestion(), Msg::NoIcon, QStringLiteral("續租金額"), Msg::YesNo, this) ==
+                   Msg::AnsYes;
+    const PostingResult posted = DeskPostings::renew(r, Clock::today(), Clock::timeText());
+    if (posted.refused()) {
+        Msg::show(posted.message, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    if (posted.failed()) {
+        Msg::show(posted.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+        return;
+    }
+    if (klass == QStringLiteral("點數"))
+        Txt[13]->setText(QString::number(posted.count));
+    else if (r.toDebt)
+        Msg::show(DeskPostings::debtMessage(Money::whole(posted.count)), Msg::Information, QStringLiteral("提示"), Msg::Ok,
+                  this);
+    const int n = LView->topLevelItemCount() + 1;
+    LView->addTopLevelItem(new QTreeWidgetItem(
+        {QString::number(n), Txt[10]->text(), Txtk[8]->text(), Txtk[0]->text(), Txtk[3]->text(), Txtk[4]->text()}));
+    Txtk[5]->setText(QString::number(n));
+    const Money total = Money::parse(Txtk[6]->text()).value_or(Money()) + Money::parse(Txtk[0]->text()).value_or(Money());
+    Txtk[6]->setText(total.text());
+    CdBut_Click(0);
+}
+
+void Frm_user_viptemp::Cmdchgbk_Click()
+{
+    const int row = HFGrida->Row();
+    const MemberBookLists::LineRef line = currentLine();
+    const QString oldCode = row >= 1 ? HFGrida->TextMatrix(row, 13) : QString();
+    const QString volume = row >= 1 ? HFGrida->TextMatrix(row, 6) : QString();
+    const QString title = Txt[9]->text();
+    if (Msg::show(DeskPostings::swapQuestion(oldCode, title, volume), Msg::NoIcon, QStringLiteral("手動換書"), Msg::YesNo,
+                  this)
+        != Msg::AnsYes)
+        return;
+    const QString answer =
+        InputBox::ask(DeskPostings::swapPrompt(), DeskPostings::swapPromptTitle(oldCode, title, volume)).value_or(QString());
+    if (answer.trimmed().isEmpty()) {
+        Msg::show(DeskPostings::swapNoCodeMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    DeskPostings::SwapBook book;
+    const PostingResult found = DeskPostings::findSwapBook(answer, &book);
+    if (!found) {
+        Msg::show(found.message, found.failed() ? Msg::Critical : Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    if (Msg::show(DeskPostings::swapConfirmQuestion(book), Msg::NoIcon, QStringLiteral("手動換書"), Msg::YesNo, this)
+        != Msg::AnsYes)
+        return;
+    const PostingResult swapped = DeskPostings::swapCopy(card(), line, book, StaffSession.StaffName, Clock::today());
+    if (!swapped) {
+        Msg::show(swapped.message, swapped.failed() ? Msg::Critical : Msg::NoIcon, QStringLiteral("手動換書"), Msg::Ok,
+                  this);
+        return;
+    }
+    Msg::show(swapped.message, Msg::NoIcon, {}, Msg::Ok, this);
+    CdBut_Click(0);
+}
+
+void Frm_user_viptemp::CmdNotHome_Click()
+{
+    const QString title = Txt[9]->text();
+    const QString code = Txt[10]->text();
+    if (Msg::show(DeskPostings::undoQuestion(title, code, Txt[16]->text()), Msg::NoIcon, QStringLiteral("調整租況"),
+                  Msg::YesNo, this)
+        != Msg::AnsYes)
+        return;
+    const MemberBookLists::LineRef line = currentLine();
+    if (code.isEmpty() || !line.isValid() || BookListKind != MemberBookLists::Returned) {
+        Msg::show(DeskPostings::undoNoBookMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    const PostingResult undone = DeskPostings::undoReturn(card(), line, StaffSession.StaffName, Clock::today());
+    if (!undone) {
+        Msg::show(undone.message, undone.failed() ? Msg::Critical : Msg::NoIcon, QStringLiteral("調整租況"), Msg::Ok,
+                  this);
+        return;
+    }
+    ShowMemberMemo(card());
+    if (Chk->isChecked())
+        ShowMemberSummary(card());
+    CdBut_Click(1);
+}
+
+void Frm_user_viptemp::Cmdbklog_Click()
+{
+    if (ActiveWinCode != 0) {
+        Msg::show(HeldBooks::notAtCounterMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    if (DayMembers::leadingNumber(Txt[19]->text()) == 0) {
+        Msg::show(HeldBooks::noHeldMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    if (Msg::show(HeldBooks::bringQuestion(card(), Txt[19]->text()), Msg::NoIcon, QStringLiteral("租書保留記錄帶入"),
+                  Msg::YesNo, this)
+        != Msg::AnsYes)
+        return;
+    CounterDeskLink *counter = CounterDeskLink::find();
+    if (!counter) {
+        Msg::show(HeldBooks::notAtCounterMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    counter->setRentalOff();
+    if (Msg::show(HeldBooks::resetQuestion(), Msg::NoIcon, QStringLiteral("提示"), Msg::YesNo, this) == Msg::AnsYes) {
+        if (!askBeforeEmptyingCart())
+            return;
+        counter->CMDBut_Click(2);
+        counter->CMDBut_Click(0);
+    }
+    copyKeysToCounter(counter);
+    counter->Txt_KeyDown(1, 13, 0);
+    // A member the counter refused keeps the held rows for a later try.
+    if (CounterLink::signedInCard() != card()) {
+        Msg::show(HeldBooks::signInRefusedMessage(), Msg::Warning, QStringLiteral("租書保留記錄帶入"), Msg::Ok, this);
+        return;
+    }
+    QString error;
+    const QStringList codes = HeldBooks::heldCodes(card(), &error);
+    if (!error.isEmpty()) {
+        Msg::show(QStringLiteral("讀取租書保留記錄失敗!!\n") + error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+        return;
+    }
+    if (HeldBooks::queueForCounter(codes))
+        counter->startHeldFeed(card());
+    CaBut_Click();
+}
+
+void Frm_user_viptemp::CBKSBut_Click()
+{
+    const QString code = Txt[10]->text();
+    if (code.isEmpty()) {
+        Msg::show(HeldBooks::noBookCodeMessage(), Msg::Critical, HeldBooks::bookBringInTitle(), Msg::Ok, this);
+        return;
+    }
+    if (CounterScanBox *scan = CounterScanBox::find()) {
+        scan->setTxtBarText(code);
+        scan->TxtBar_KeyDown(13, 0);
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+// 本日租書-還書-{會員資料}暫存區: the day member desk beside the counter. It
+// lists the members served today, keeps one picked, shows its summary and
+// book lists, renews, swaps and un-returns a book by hand, and hands the
+// member, one book or the member's held cart to the counter (or the member
+// to whichever member window is in front, by ActiveWinCode). It disables
+// nothing and stays above the other windows while its list is loaded.
+//
+// What it decides lives in DayMembers, MemberBookLists, DeskPostings and
+// HeldBooks; the counter is reached through CounterDeskLink.
+
+#include "counter/MemberBookLists.h"
+#include "ui/ShopWindow.h"
+
+#include <array>
+
+class FlexGrid;
+class GlossButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QTimer;
+class QTreeWidget;
+class QWidget;
+
+class Frm_user_viptemp : public ShopWindow {
+    Q_OBJECT
+public:
+    Frm_user_viptemp();
+    ~Frm_user_viptemp() override;
+
+    // Txt(0..5) the picked member's keys, (6..8, 11..15, 17, 18) the summary,
+    // (9, 10, 16) the selected book, (19) held books, (20) pass code shown as
+    // set or not, (21) pledge, (22) deposit.
+    std::array<QLineEdit *, 23> Txt{};
+    std::array<QLineEdit *, 10> Txtk{};  // the renewal row (0..4, 9) and its tally (5..8)
+    QLineEdit *TxtUser = nullptr, *TxtShow = nullptr;
+    QLabel *LabHeader = nullptr;         // "引用:" + the key field
+    std::array<QLabel *, 2> Labk{};
+    QLabel *Labtmp22 = nullptr, *Labtmp23 = nullptr, *Labtmp33 = nullptr;
+    QCheckBox *Chk = nullptr;
+    std::array<QRadioButton *, 6> Opta{};
+    FlexGrid *HFGrid = nullptr, *HFGrida = nullptr;
+    QGroupBox *Frame2 = nullptr, *Frame3 = nullptr;
+    QTreeWidget *LView = nullptr;
+    QProgressBar *ProBar = nullptr;
+    GlossButton *CbBut = nullptr, *CaBut = nullptr, *Cmdbklog = nullptr, *Cmduser = nullptr, *Cmdfind = nullptr,
+                *CeBut = nullptr, *Cmdk = nullptr, *Cmdchgbk = nullptr, *CmdNotHome = nullptr, *CBKSBut = nullptr;
+    std::array<GlossButton *, 6> CdBut{};
+    std::array<GlossButton *, 2> UpDowna{}, UpDownb{};  // up, down
+    QTimer *Timer1 = nullptr, *Timer2 = nullptr;
+
+    int BookListKind = 0;
+    int RenewAllowed = 0;  // -1 for a 點數 or 零租 member, set by the summary
+
+    // ---- the desk and today's members -----------------------------------------
+    void LoadDayMemberList();
+    void PickMember(int row);  // a click or an arrow in HFGrid
+    void Opta_Click(int Index);
+    void Timer1_Timer();
+    void CaBut_Click();
+
+    // ---- the summary and the remark -------------------------------------------
+    void ShowMemberMemo(const QString &card);
+    void ShowMemberSummary(const QString &card);
+    void Cmduser_Click();
+
+    // ---- the bring-in ----------------------------------------------------------
+    void CbBut_Click();
+
+    // ---- book lists -------------------------------------------------------------
+    void CdBut_Click(int Index);
+    void FillBookPanel();
+    void Cmdfind_Click();
+    void CeBut_Click();
+    // The line of the grid's current row (invalid outside the rental lists).
+    MemberBookLists::LineRef currentLine() const;
+
+    // ---- book actions -----------------------------------------------------------
+    void Cmdk_Click();
+    void UpDowna_Click(int step);
+    void UpDownb_Click(int step);
+    void Cmdchgbk_Click();
+    void CmdNotHome_Click();
+    void Cmdbklog_Click();
+    void CBKSBut_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildTop(QWidget *parent, class QVBoxLayout *outer);
+    QWidget *buildBookPanel();
+    QWidget *buildSummary();
+    QWidget *buildMemberBand();
+    void setBookBoxesFromRow(int row);
+    void showBookList();     // m_list into HFGrida, rows numbered
+    void reportListError();
+    void setRenewalEnabled(bool on);  // Cmdk, Cmdchgbk and the arrows together
+    void stepDays(int box, int step);
+    void copyKeysToCounter(class CounterDeskLink *counter);
+    bool askBeforeEmptyingCart();
+    QString card() const;
+
+    MemberBookLists::List m_list;
+    bool m_topMost = false;
+};

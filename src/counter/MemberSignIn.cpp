@@ -1,0 +1,609 @@
+#include "counter/MemberSignIn.h"
+
+#include "core/Clock.h"
+#include "core/RocDate.h"
+#include "core/StoredDate.h"
+#include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+
+namespace MemberSignIn {
+
+namespace {
+const QString kRentalTables[2] = {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")};
+
+QString withoutBlanks(const QString &s)
+{
+    QString out = s;
+    return out.remove(QLatin1Char(' '));
+}
+
+QString withoutApostrophes(const QString &s)
+{
+    QString out = s;
+    return out.remove(QLatin1Char('\''));
+}
+
+// A column as the panel shows it: a null column an empty box, a money column
+// its plain decimal text.
+QString shown(const Recordset &rs, const QString &column)
+{
+    const QVariant v = rs.value(column);
+    if (v.isNull())
+        return QString();
+    return v.toString();
+}
+
+// The same select over both rental tables, joined by UNION ALL; %1 is the table.
+QString overBoth(const QString &select)
+{
+    return select.arg(kRentalTables[0]) + QStringLiteral(" UNION ALL ") + select.arg(kRentalTables[1]);
+}
+
+qint64 countOverBoth(const QString &where, const QVariantList &oneSideParams, bool *ok)
+{
+    const QString one = QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE ") + where;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT SUM(n) AS n FROM (") + overBoth(one)
+                                           + QStringLiteral(") t"),
+                                       oneSideParams + oneSideParams);
+    *ok = rs.ok();
+    return rs.isEOF() ? 0 : rs.integer(QStringLiteral("n"));
+}
+
+QString dayText(const QVariant &stored)
+{
+    const QDate d = StoredDate::date(stored);
+    return d.isValid() ? Clock::dateText(d) : stored.toString();
+}
+}  // namespace
+
+// ---- the key look-up ----------------------------------------------------------
+
+namespace {
+const QList<KeyKind> &kinds()
+{
+    static const QList<KeyKind> all{
+        {0, 1, QStringLiteral("卡號"), QStringLiteral("卡號是空白,請重新輸入."), QStringLiteral("〔客戶資料〕查無　卡號：")},
+        {1, 9, QStringLiteral("身份證"), QStringLiteral("身份證字號是空白,請重新輸入."),
+         QStringLiteral("〔客戶資料〕查無　身份證號：")},
+        {2, 6, QStringLiteral("生日"), QStringLiteral("生日是空白,請重新輸入."), QStringLiteral("〔客戶資料〕查無　生日：")},
+        {3, 7, QStringLiteral("電話"), QStringLiteral("電話是空白,請重新輸入."), QStringLiteral("〔客戶資料〕查無　電話：")},
+        {4, 8, QStringLiteral("手機"), QStringLiteral("手機是空白,請重新輸入."), QStringLiteral("〔客戶資料〕查無　手機：")},
+        {5, 2, QStringLiteral("姓名"), QStringLiteral("姓名是空白,請重新輸入."), QStringLiteral("〔客戶資料〕查無　姓名：")},
+    };
+    return all;
+}
+}  // namespace
+
+const KeyKind *kindOfBox(int box)
+{
+    for (const KeyKind &k : kinds())
+        if (k.box == box)
+            return &k;
+    return nullptr;
+}
+
+const KeyKind &kindOfOption(int option)
+{
+    return kinds().at(option >= 0 && option < 6 ? option : 0);
+}
+
+bool keyIsEmpty(const QString &typed)
+{
+    return withoutApostrophes(typed).trimmed().isEmpty();
+}
+
+QString notFoundMessage(const KeyKind &k, const QString &typed)
+{
+    return k.notFoundText + typed + QStringLiteral("\r\n請輸入正確的會員資料!!");
+}
+
+Recordset matchingMembers(const KeyKind &k, const QString &typed)
+{
+    const Dialect &d = shopDb().dialect();
+    if (k.column == QStringLiteral("姓名"))
+        return MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT * FROM 客戶資料 WHERE %1").arg(d.likeInsensitiveEscaped(k.column, QStringLiteral("?"))),
+            {QStringLiteral("%") + Dialect::likeLiteral(typed) + QStringLiteral("%")});
+    // A phone or mobile key of four characters also finds the numbers ending in it.
+    if ((k.column == QStringLiteral("電話") || k.column == QStringLiteral("手機")) && typed.size() == 4)
+        return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 WHERE %1 = ? OR %1 LIKE ? ESCAPE '\\'")
+                                       .arg(k.column),
+                                   {typed, QStringLiteral("%") + Dialect::likeLiteral(typed)});
+    return exactMembers(k, typed);
+}
+
+Recordset exactMembers(const KeyKind &k, const QString &typed)
+{
+    return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 WHERE %1 = ?").arg(k.column), {typed});
+}
+
+// ---- the member panel -----------------------------------------------------------
+
+Member readMember(const Recordset &rs)
+{
+    Member m;
+    m.number = rs.integer(QStringLiteral("編號"));
+    m.kind = shown(rs, QStringLiteral("類別"));
+    m.card = shown(rs, QStringLiteral("卡號"));
+    m.right = rs.integer(QStringLiteral("租權"));
+    m.hasPassCode = rs.isNull(QStringLiteral("保密")) || rs.integer(QStringLiteral("保密")) != 0;
+    m.depositPayer = rs.integer(QStringLiteral("租扣押")) == 1 && m.kind == QStringLiteral("零租");
+    m.deposit = shown(rs, QStringLiteral("押金"));
+    m.bkLimit = rs.integer(QStringLiteral("限本"));
+    m.newBkLimit = rs.integer(QStringLiteral("新限本"));
+    m.ageBarred = rs.integer(QStringLiteral("年禁"));
+    m.repeatWarn = shown(rs, QStringLiteral("重複提示"));
+    m.depositWarn = shown(rs, QStringLiteral("押金提示"));
+    m.rebate = rs.integer(QStringLiteral("回饋金")) > 0;
+    int i = 0;
+    for (const char *column : {"姓名", "卡號", "電話", "手機", "生日", "身份證"})
+        m.keys[size_t(i++)] = withoutApostrophes(shown(rs, QString::fromUtf8(column)));
+
+    auto &b = m.boxes;
+    b[0] = m.kind;
+    b[1] = withoutBlanks(m.card);
+    b[2] = withoutBlanks(shown(rs, QStringLiteral("姓名")));
+    b[9] = withoutBlanks(shown(rs, QStringLiteral("身份證")));
+    b[11] = shown(rs, QStringLiteral("地址"));
+    b[12] = shown(rs, QStringLiteral("備註"));
+    b[3] = m.hasPassCode ? QStringLiteral("Y") : QStringLiteral("N");
+    // The stored code is a hash and stays in the database; the box only tells
+    // that a code is kept.
+    b[4] = rs.isNull(QStringLiteral("密碼")) ? QString() : kPassCodePlaceholder;
+    b[5] = shown(rs, QStringLiteral("性別"));
+    b[10] = shown(rs, QStringLiteral("信箱"));
+    b[6] = withoutBlanks(shown(rs, QStringLiteral("生日")));
+    b[7] = withoutBlanks(shown(rs, QStringLiteral("電話")));
+    b[8] = withoutBlanks(shown(rs, QStringLiteral("手機")));
+    int box = 13;
+    for (const char *column : {"租書次數", "消費金額", "逾期次數", "租欠金額", "抵押", "租況"})
+        b[box++] = shown(rs, QString::fromUtf8(column));
+    b[26] = shown(rs, QStringLiteral("押金"));
+    b[27] = shown(rs, QStringLiteral("折扣"));
+    b[33] = shown(rs, QStringLiteral("回饋金"));
+    b[36] = QString();
+    return m;
+}
+
+// ---- points terms, overdue totals, visit log, pre-orders ---------------------------
+
+PointsTerms pointsTerms(const QString &card)
+{
+    PointsTerms t;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 點數會員 WHERE 卡號 = ?"), {card});
+    if (rs.isEOF())
+        return t;
+    t.found = true;
+    t.discount = shown(rs, QStringLiteral("折數"));
+    t.freeCats = shown(rs, QStringLiteral("免類"));
+    t.freeLeft = rs.integer(QStringLiteral("免本"));
+    t.newRate = int(rs.integer(QStringLiteral("新金")));
+    t.nextRate = int(rs.integer(QStringLiteral("次金")));
+    t.oldRate = int(rs.integer(QStringLiteral("舊金")));
+    t.prepaid = rs.integer(QStringLiteral("預繳金額"));
+    return t;
+}
+
+QString freeBooksQuestion(const QString &cats, qint64 left)
+{
+    return QStringLiteral("提示:\r\n免費優惠書類:%1 尚有:%2本,是否本次使用?").arg(cats).arg(left);
+}
+
+std::optional<PastOverdue> pastOverdue(const QString &card)
+{
+    const QString one = QStringLiteral(
+        "SELECT SUM(數量) AS 書數, SUM(扣金) AS 金點 FROM %1 WHERE 租況 = '已還' AND 扣金 > 0 AND 卡號 = ?");
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT SUM(書數) AS 逾期書數, SUM(金點) AS 逾期金點 FROM (") + overBoth(one) + QStringLiteral(") t"),
+        {card, card});
+    if (!rs.ok())
+        return std::nullopt;
+    PastOverdue p;
+    if (!rs.isEOF() && !rs.isNull(QStringLiteral("逾期書數"))) {
+        p.books = QString::number(rs.integer(QStringLiteral("逾期書數")));
+        p.fees = rs.money(QStringLiteral("逾期金點")).text();
+    }
+    return p;
+}
+
+PostingResult logVisit(const Member &m, const QString &kind)
+{
+    std::array<QString, 6> keys = m.keys;
+    keys[1] = m.card;
+    const QString state = QStringLiteral("租書-") + kind;
+    const SqlResult updated = MSSQLMod::ExecSql(QStringLiteral("UPDATE 租還會員記錄 SET 日期 = ?, 租況 = ? WHERE 卡號 = ?"),
+                                                {Clock::nowText(), state, keys[1]});
+    if (!updated)
+        return PostingResult::failure(updated.error);
+    if (updated.rowsAffected > 0)
+        return PostingResult::success({}, updated.rowsAffected);
+    const SqlResult inserted = MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Clock::nowText(), state, keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]});
+    return inserted ? PostingResult::success() : PostingResult::failure(inserted.error);
+}
+
+QString preOrderDeposits(const QString &card)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT SUM(訂金) AS 訂金 FROM 預購記錄 WHERE 卡號 = ? AND 取書 = 'N'"), {card});
+    if (rs.isEOF() || rs.isNull(QStringLiteral("訂金")))
+        return QStringLiteral("0");
+    return QString::number(rs.integer(QStringLiteral("訂金")));
+}
+
+// ---- the checks --------------------------------------------------------------------
+
+QStringList pledgeEntries()
+{
+    QStringList out;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT DISTINCT 抵押物品 FROM 抵押物品 ORDER BY 抵押物品"));
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QString item = rs.text(QStringLiteral("抵押物品"));
+        if (item.trimmed().isEmpty() || item.contains(QStringLiteral("無")) || item.contains(QStringLiteral("押金")))
+            continue;
+        out << item;
+    }
+    return out;
+}
+
+QString planName(const QString &stored)
+{
+    static const QStringList names{QStringLiteral("純收會費"), QStringLiteral("單本折扣"), QStringLiteral("免費書數"),
+                                   QStringLiteral("內閱外租一律N金點"), QStringLiteral("內閱外租一律N折扣")};
+    bool ok = false;
+    const int n = stored.toInt(&ok);
+    return ok && n >= 0 && n < names.size() ? names.at(n) : stored;
+}
+
+QString planModeName(const QString &stored)
+{
+    if (stored == QStringLiteral("0"))
+        return QStringLiteral("有限");
+    if (stored == QStringLiteral("1"))
+        return QStringLiteral("無限");
+    return stored;
+}
+
+std::optional<qint64> pointsBalance(const QString &card)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.integer(QStringLiteral("點數"));
+}
+
+std::optional<MonthlyAllowance> monthlyAllowance(const QString &card)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 書數, 期限 FROM 包月會員 WHERE 卡號 = ?"), {card});
+    if (rs.isEOF())
+        return std::nullopt;
+    MonthlyAllowance a;
+    a.books = rs.integer(QStringLiteral("書數"));
+    a.end = StoredDate::date(rs.value(QStringLiteral("期限")));
+    a.endText = dayText(rs.value(QStringLiteral("期限")));
+    return a;
+}
+
+Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today)
+{
+    Checks c;
+    auto refuse = [&](Refusal r, const QString &message) {
+        c.refusal = r;
+        c.message = message;
+        return c;
+    };
+    if (m.right == 3)
+        return refuse(Refusal::Barred, QStringLiteral("會員卡號：%1　〔租書權限〕被設定〔永停租〕,無法再租閱任何書籍.").arg(shownCard));
+    if (memberState == QStringLiteral("停租"))
+        return refuse(Refusal::Suspended, QStringLiteral("會員卡號：%1　已被設定〔停租〕,無法再租閱任何書籍.").arg(shownCard));
+    if (m.kind == QStringLiteral("零租"))
+        c.feederOn = true;
+
+    c.pledges = pledgeEntries();
+    c.pledges << QStringLiteral("無");
+    if (bkco != 0) {
+        c.pledges << QStringLiteral("押金");
+        c.pledgeText = m.depositWarn == QStringLiteral("N") ? QStringLiteral("無") : QStringLiteral("押金");
+    } else {
+        c.pledgeText = QStringLiteral("無");
+    }
+
+    if (m.kind == QStringLiteral("點數")) {
+        const std::optional<qint64> balance = pointsBalance(m.card);
+        if (!balance)
+            return refuse(Refusal::PointsNotOpened,
+                          QStringLiteral("〔點數會員〕卡號:%1尚未開通,無法進行〔租書〕動作").arg(shownCard));
+        const qint64 points = *balance;
+        c.points = QString::number(points);
+        Recordset bought = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 配發點數 FROM 購點記錄 WHERE 卡號 = ? ORDER BY 日期 DESC, 時間 DESC")
+                + shopDb().dialect().limit(1),
+            {m.card});
+        if (!bought.isEOF())
+            c.lastPurchasePoints = shown(bought, QStringLiteral("配發點數"));
+        if (points > 0) {
+            c.feederOn = true;
+            if (bkco == 1)
+                c.pledgeText = QStringLiteral("無");
+        } else {
+            c.feederOff = true;
+            c.openPointsPurchase = true;
+            if (m.depositWarn == QStringLiteral("N") && bkco == 1)
+                c.pledgeText = QStringLiteral("無");
+        }
+    }
+
+    if (m.kind == QStringLiteral("包月")) {
+        const std::optional<MonthlyAllowance> month = monthlyAllowance(m.card);
+        if (!month)
+            return refuse(Refusal::MonthlyNotOpened, QStringLiteral("〔包月會員〕卡號尚未開通,無法進行〔租書〕動作"));
+        c.monthBooks = QString::number(month->books);
+        c.monthEnd = month->endText;
+        // The term is good on its last day; a term without a valid end is not.
+        if (month->books <= 0 || !month->end.isValid() || month->end < today)
+            return refuse(Refusal::MonthlyUsedUp, QStringLiteral("〔包月會員〕書數：0　或　期限已截止,無法進行〔租書〕動作"));
+        c.feederOn = true;
+    }
+
+    if (m.kind == QStringLiteral("零租") || m.kind == QStringLiteral("點數") || m.kind == QStringLiteral("包月")) {
+        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 會員入方案 WHERE 卡號 = ?")
+                                               + shopDb().dialect().limit(1),
+                                           {m.card});
+        if (!rs.isEOF()) {
+            c.planJoined = -1;
+            int i = 0;
+            for (const char *column : {"方案", "模式", "期限", "單折扣", "免書數", "外折扣", "內折扣", "外金點", "內金點"})
+                c.plan[size_t(i++)] = shown(rs, QString::fromUtf8(column));
+            c.plan[2] = rs.isNull(QStringLiteral("期限")) ? QString() : dayText(rs.value(QStringLiteral("期限")));
+            c.plan[0] = planName(c.plan[0]);
+            c.plan[1] = planModeName(c.plan[1]);
+            const QDate end = StoredDate::date(rs.value(QStringLiteral("期限")));
+            if (c.plan[1] == QStringLiteral("有限") && (!end.isValid() || end < today)) {
+                c.planExpired = -1;
+                return refuse(Refusal::PlanExpired,
+                              QStringLiteral("系統提示：〔%1會員〕卡號：%2 , {方案} 期限已過期 ; 無法再租閱任何書籍.\r\n"
+                                             "所加入的｛方案｝相關優惠措施,已失去!! 請至 {新增客戶｝執行｛續方案｝來復原優惠措施!!\r\n\r\n")
+                                  .arg(m.kind, shownCard));
+            }
+        }
+    }
+    return c;
+}
+
+// ---- the rental context -------------------------------------------------------------
+
+Money overdueEstimate(Money perDay, const QDate &due, const QDate &today)
+{
+    if (!due.isValid() || !today.isValid() || today <= due)
+        return Money();
+    const Money daily = perDay < Money() ? -perDay : perDay;
+    return daily * due.daysTo(today);
+}
+
+const QStringList &openLineHeaders()
+{
+    static const QStringList headers{
+        QStringLiteral("國際書碼"), QStringLiteral("書名"),     QStringLiteral("集數"),   QStringLiteral("書籍類別"),
+        QStringLiteral("排放櫃位"), QStringLiteral("動作"),     QStringLiteral("扣金"),   QStringLiteral("租書日期"),
+        QStringLiteral("限還日期"), QStringLiteral("限還書箱"), QStringLiteral("逾期金"), QStringLiteral("數量"),
+        QStringLiteral("新書"),     QStringLiteral("優惠碼"),   QStringLiteral("餘點")};
+    return headers;
+}
+
+std::optional<std::pair<QDate, QDate>> couponPeriod(int volumepk, const QDate &today)
+{
+    switch (volumepk) {
+    case 0: return std::pair{today, today.addDays(1)};
+    case 1: {
+        const QDate first(today.year(), today.month(), 1);
+        return std::pair{first, first.addMonths(1)};
+    }
+    case 2: {
+        const QDate first(today.year(), 1, 1);
+        return std::pair{first, first.addYears(1)};
+    }
+    default: return std::nullopt;
+    }
+}
+
+RentalContext rentalContext(const QString &card, bool walkIn, int startvol, int volumepk, const QDate &today)
+{
+    RentalContext r;
+    bool ok = false;
+    r.addRulesOn = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 累加設定")).toLongLong() > 0 ? -1 : 0;
+
+    const QString open = QStringLiteral("租況 = '已租' AND 卡號 = ?");
+    Recordset news = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT SUM(n) AS n FROM (")
+            + overBoth(QStringLiteral("SELECT SUM(新書) AS n FROM %1 WHERE 新書 = 1 AND ") + open) + QStringLiteral(") t"),
+        {card, card});
+    r.newBksOut = news.isEOF() ? 0 : news.integer(QStringLiteral("n"));
+
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, "
+                                "限還書箱, 逾期金, 數量, 新書, 優惠碼, 餘點 FROM %1 WHERE ")
+                 + open),
+        {card, card});
+    r.bksOut = rs.RecordCount();
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        OpenLine line;
+        QString title = rs.text(QStringLiteral("書名"));
+        const QString code = rs.text(QStringLiteral("優惠碼"));
+        const QDate rented = StoredDate::date(rs.value(QStringLiteral("租書日期")));
+        const QDate due = StoredDate::date(rs.value(QStringLiteral("限還日期")));
+        if (rented == today && rs.text(QStringLiteral("動作")) == QStringLiteral("外租"))
+            ++r.todayOut;
+        if (code == QStringLiteral("A") || code == QStringLiteral("B")) {
+            title = (code == QStringLiteral("A") ? QStringLiteral("◆") : QStringLiteral("▲")) + title;
+            line.codeMark = true;
+        }
+        if (rs.integer(QStringLiteral("新書")) >= 1) {
+            title = QStringLiteral("★") + title;
+            line.newMark = true;
+        }
+        Money fee = rs.money(QStringLiteral("扣金"));
+        if (due.isValid() && today > due) {
+            fee = overdueEstimate(rs.money(QStringLiteral("逾期金")), due, today);
+            title = QStringLiteral("■") + title;
+            line.overdue = true;
+            r.overdueTotal += fee;
+        }
+        r.books += rs.integer(QStringLiteral("數量"));
+        line.cells = {rs.text(QStringLiteral("國際書碼")),
+                      title,
+                      rs.money(QStringLiteral("集數")).text(),
+                      rs.text(QStringLiteral("書籍類別")),
+                      rs.text(QStringLiteral("排放櫃位")),
+                      rs.text(QStringLiteral("動作")),
+                      fee.text(),
+                      dayText(rs.value(QStringLiteral("租書日期"))),
+                      dayText(rs.value(QStringLiteral("限還日期"))),
+                      dayText(rs.value(QStringLiteral("限還書箱"))),
+                      rs.money(QStringLiteral("逾期金")).text(),
+                      rs.text(QStringLiteral("數量")),
+                      rs.text(QStringLiteral("新書")),
+                      code,
+                      rs.money(QStringLiteral("餘點")).text()};
+        r.lines << line;
+    }
+    if (walkIn)
+        return r;
+
+    const qint64 codeA =
+        countOverBoth(QStringLiteral("卡號 = ? AND 日期 = ? AND 優惠碼 = 'A'"), {card, Clock::dateText(today)}, &ok);
+    r.couponAToday = ok && codeA != 0 ? -1 : 0;
+
+    if (startvol == 1) {
+        if (const auto period = couponPeriod(volumepk, today)) {
+            const qint64 used = countOverBoth(QStringLiteral("卡號 = ? AND 方案備註 = '憑卷租書' AND 日期 >= ? AND 日期 < ?"),
+                                              {card, Clock::dateText(period->first), Clock::dateText(period->second)},
+                                              &ok);
+            r.voucherUsed = ok && used != 0 ? -1 : 0;
+        }
+    }
+    return r;
+}
+
+// ---- returned books, last returns, recommendations ------------------------------------
+
+Recordset returnedBooks(const QString &card)
+{
+    return MSSQLMod::OpenSqlRs(
+        overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數 FROM %1 WHERE 租況 = '已還' AND 卡號 = ?")), {card, card});
+}
+
+QDate lastReturnDay(const QString &card)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT MAX(d) AS d FROM (")
+            + overBoth(QStringLiteral("SELECT MAX(還書日期) AS d FROM %1 WHERE 租況 = '已還' AND 卡號 = ?"))
+            + QStringLiteral(") t"),
+        {card, card});
+    return rs.isEOF() ? QDate() : StoredDate::date(rs.value(QStringLiteral("d")));
+}
+
+Recordset lastReturnBooks(const QString &card, const QDate &day)
+{
+    return MSSQLMod::OpenSqlRs(
+        overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 租金, 扣金, 日期 AS 租書日期, 還書日期, "
+                                "限還日期, 限還書箱 FROM %1 WHERE 租況 = '已還' AND 卡號 = ? AND 還書日期 = ?")),
+        {card, Clock::dateText(day), card, Clock::dateText(day)});
+}
+
+LastReturnLabels lastReturnLabels(const QString &kind, qint64 count, Money rent, Money fees)
+{
+    LastReturnLabels l;
+    l.books = QStringLiteral("書數計：%1 本").arg(count);
+    if (kind == QStringLiteral("點數")) {
+        l.rent = QStringLiteral("租點計：%1 點").arg(rent.text());
+        l.fees = QStringLiteral("扣點計：%1 點").arg(fees.text());
+    } else {
+        l.rent = QStringLiteral("租金計：%1 元").arg(rent.text());
+        l.fees = QStringLiteral("扣金計：%1 元").arg(fees.text());
+    }
+    return l;
+}
+
+Recommendations recommend(const QString &card, bool bySeries)
+{
+    Recommendations out;
+    const QString basis = bySeries ? QStringLiteral("系列") : QStringLiteral("作者");
+    // By author a rental whose book left the catalogue still counts (under no
+    // author); by series only catalogued books count.
+    const QString join = bySeries ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN");
+    const QString one = QStringLiteral("SELECT b.%2 AS 依據, SUM(r.數量) AS n FROM %1 r %3 店內書籍 b "
+                                       "ON b.國際書碼 = r.國際書碼 WHERE r.卡號 = ? GROUP BY b.%2")
+                            .arg(QStringLiteral("%1"), basis, join);
+    Recordset ranked = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 依據, SUM(n) AS 合計 FROM (") + overBoth(one)
+                                               + QStringLiteral(") t GROUP BY 依據 ORDER BY 合計 DESC")
+                                               + shopDb().dialect().limit(10),
+                                           {card, card});
+    for (; !ranked.isEOF(); ranked.MoveNext()) {
+        const QString name = ranked.text(QStringLiteral("依據"));
+        if (!name.trimmed().isEmpty())
+            out.names << withoutApostrophes(name);
+    }
+    if (out.names.size() < 2)
+        return out;
+    int number = 0;
+    for (const QString &name : out.names) {
+        Recordset rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT DISTINCT 書名, 類別, 櫃位, %1 FROM 店內書籍 WHERE %1 = ? AND 庫存 = 1 AND 書名 NOT IN ("
+                           "SELECT 書名 FROM 外租內閱歷史 WHERE 卡號 = ? AND 書名 IS NOT NULL UNION "
+                           "SELECT 書名 FROM 外租內閱 WHERE 卡號 = ? AND 書名 IS NOT NULL)")
+                    .arg(basis)
+                + shopDb().dialect().limit(3),
+            {name, card, card});
+        for (; !rs.isEOF(); rs.MoveNext())
+            out.rows << QStringList{QString::number(++number), rs.text(QStringLiteral("書名")),
+                                    rs.text(QStringLiteral("類別")), rs.text(QStringLiteral("櫃位")), rs.text(basis)};
+    }
+    return out;
+}
+
+// ---- closing steps ---------------------------------------------------------------------
+
+qint64 daysSinceLastRental(const QString &card, const QDate &today)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT MAX(d) AS d FROM (") + overBoth(QStringLiteral("SELECT MAX(日期) AS d FROM %1 WHERE 卡號 = ?"))
+            + QStringLiteral(") t"),
+        {card, card});
+    const QDate last = rs.isEOF() ? QDate() : StoredDate::date(rs.value(QStringLiteral("d")));
+    return last.isValid() ? qAbs(last.daysTo(today)) : 0;
+}
+
+std::optional<QString> absenceAlert(qint64 limit, qint64 days)
+{
+    if (limit <= 0 || days <= limit)
+        return std::nullopt;
+    return QStringLiteral("目前登入的會員距離上次租書時間\r\n已超過 %1 天未再租書!!").arg(days);
+}
+
+bool birthdayToday(const QString &stored, const QDate &today)
+{
+    const QDate born = RocDate::birthday(stored);
+    return born.isValid() && born.month() == today.month() && born.day() == today.day();
+}
+
+QString memberBirthdayGreeting(const QString &card, const QString &name, const QString &birthday)
+{
+    return QStringLiteral("卡號:%1 姓名:%2\r\n 今天生日:%3").arg(card, name, birthday);
+}
+
+SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today)
+{
+    SecondaryCards s;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 會員副卡 WHERE 序號 = ?"), {memberNumber});
+    s.any = !rs.isEOF();
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QString born = rs.text(QStringLiteral("生日"));
+        if (birthdayToday(born, today))
+            s.greeting += QStringLiteral("副卡:%1  %2 今天生日:%3\r\n")
+                              .arg(rs.text(QStringLiteral("副卡號")), rs.text(QStringLiteral("姓名")), born);
+    }
+    return s;
+}
+
+}  // namespace MemberSignIn

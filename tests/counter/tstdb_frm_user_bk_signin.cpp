@@ -1,0 +1,348 @@
+// The member sign-in at the counter window: Enter in a key box, the
+// refusals and the state each leaves, the pass code asked before anything of
+// the member shows, the duplicate chooser, the reset only before a look-up,
+// the stored card kept for the visit, and the remarks unmasked by the staff
+// password.
+#include "TestShop.h"
+
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/Frm_user_bk.h"
+#include "db/QueryFacade.h"
+#include "members/MemberRecords.h"
+#include "staff/StaffPassword.h"
+#include "ui/FlexGrid.h"
+#include "ui/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QDate kToday(2026, 3, 12);
+
+void exec(const QString &sql, const QVariantList &params = {})
+{
+    const SqlResult r = MSSQLMod::ExecSql(sql, params);
+    if (!r)
+        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
+}
+
+qint64 count(const QString &sql, const QVariantList &params = {})
+{
+    return shopDb().scalar(sql, params).toLongLong();
+}
+
+QStringList messages()
+{
+    QStringList out;
+    for (const auto &m : Msg::history())
+        out << m.text;
+    return out;
+}
+}  // namespace
+
+class TestFrmUserBkSignIn : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    Frm_user_bk *w = nullptr;
+
+    void signIn(int box, const QString &key)
+    {
+        w->Txt[size_t(box)]->setText(key);
+        w->Txt_KeyDown(box, 13, 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.account = StaffSessionRecord::Account::Demo;
+        StaffSession.U.fill(-1);
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(kToday, QTime(10, 0)));
+        Msg::setScript(nullptr);
+        Msg::history().clear();
+        InputBox::setScript(nullptr);
+        InputBox::history().clear();
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->show();
+    }
+    void cleanup()
+    {
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        w = nullptr;
+        shop.reset();
+        Clock::reset();
+    }
+
+    void enterInAnIdleCounterSignsTheMemberIn()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 限本, 租扣押, 押金, 生日) "
+                            "VALUES ('V 7', '王明', '零租', 0, 4, 1, 300, '650312')"));
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 日期, 限還日期, 逾期金, 動作, 書名, 數量, 新書) "
+                            "VALUES ('V 7', '已租', '2026-03-01', '2026-03-09', 500, '外租', '海賊王', 1, 1)"));
+        exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號, 姓名, 生日) SELECT 編號, 'S1', '王一', '700101' FROM 客戶資料"));
+        w->State.BksOut = 9;
+        signIn(1, QStringLiteral("V 7"));
+        QCOMPARE(CounterMode.RentKind, 1);
+        QCOMPARE(w->State.ScanMode, 1);
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("V7"));
+        QCOMPARE(w->State.StoredCard, QStringLiteral("V 7"));
+        QCOMPARE(w->signedInCard(), QStringLiteral("V 7"));
+        QCOMPARE(CounterVip.Keys[1], QStringLiteral("V 7"));
+        QCOMPARE(w->State.BkLimit, 4);
+        QCOMPARE(w->State.BksOut, 1);
+        QCOMPARE(w->State.NewBksOut, 1);
+        QVERIFY(w->Txt[29]->isVisibleTo(w));
+        QCOMPARE(w->Txt[29]->text(), QStringLiteral("300"));
+        QCOMPARE(w->Txt[24]->text(), QStringLiteral("1"));
+        QCOMPARE(w->Txt[25]->text(), QStringLiteral("15"));
+        QCOMPARE(w->HFGrid->TextMatrix(1, 2), QStringLiteral("■★海賊王"));
+        QCOMPARE(w->Txt[35]->text(), QStringLiteral("0"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("無"));
+        QVERIFY(w->Timer2->isActive());
+        QVERIFY(w->CsecvipBut->isEnabled());
+        QVERIFY(w->Txt[1]->isReadOnly());
+        QVERIFY(!w->Txt[12]->isReadOnly());
+        // Birthday today: the member's greeting; the visit is logged under the stored card.
+        QCOMPARE(messages(), QStringList{QStringLiteral("卡號:V7 姓名:王明\r\n 今天生日:650312")});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄 WHERE 卡號 = 'V 7' AND 租況 = '租書-零租'")), 1);
+    }
+
+    void emptyAndUnknownKeys_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty card") << 0 << " '' " << "卡號是空白,請重新輸入." << "輸入會員資料";
+        QTest::newRow("empty name") << 5 << "" << "姓名是空白,請重新輸入." << "輸入會員資料";
+        QTest::newRow("unknown phone") << 3 << "5555"
+                                       << "〔客戶資料〕查無　電話：5555\r\n請輸入正確的會員資料!!" << "核對會員";
+    }
+    void emptyAndUnknownKeys()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        const int box = std::array{1, 9, 6, 7, 8, 2}[size_t(option)];
+        w->Optuser[size_t(option)]->setChecked(true);
+        signIn(box, key);
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(Msg::history().last().title, title);
+        QCOMPARE(Msg::history().last().icon, Msg::Critical);
+        QVERIFY(w->Txt[0]->text().isEmpty());
+    }
+
+    void refusalsLeaveTheCounter_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("barred") << "零租" << 3 << "停租" << "" << true;
+        QTest::newRow("suspended") << "零租" << 1 << "停租" << "" << true;
+        QTest::newRow("points without a row") << "點數" << 1 << "普通" << "" << true;
+        QTest::newRow("monthly without a row stays") << "包月" << 1 << "普通" << "" << false;
+        QTest::newRow("monthly used up") << "包月" << 1 << "普通"
+                                         << "INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES ('V1', 0, '2026-12-31')" << true;
+        QTest::newRow("limited plan expired")
+            << "零租" << 1 << "普通"
+            << "INSERT INTO 會員入方案 (卡號, 模式, 期限) VALUES ('V1', 0, '2026-03-11')" << true;
+    }
+    void refusalsLeaveTheCounter()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, right);
+        QFETCH(QString, state);
+        QFETCH(QString, setup);
+        QFETCH(bool, cancelled);
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 租權, 租況, 保密) VALUES ('V1', ?, ?, ?, 0)"),
+             {kind, right, state});
+        if (!setup.isEmpty())
+            exec(setup);
+        signIn(1, QStringLiteral("V1"));
+        QCOMPARE(Msg::history().size(), 1);
+        // Refused members are still logged as served today.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄 WHERE 卡號 = 'V1'")), 1);
+        if (cancelled) {
+            QCOMPARE(w->State.ScanMode, 0);
+            QCOMPARE(CounterMode.RentKind, 0);
+            QVERIFY(w->Txt[1]->text().isEmpty());
+            QVERIFY(!w->Timer2->isActive());
+        } else {
+            QCOMPARE(w->State.ScanMode, 1);
+            QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));
+            QVERIFY(w->Timer1->isActive());
+            QCOMPARE(w->Txt[24]->text(), QStringLiteral("0"));
+        }
+    }
+
+    void pointsUsedUpHandsTheStoredCardToThePurchase()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 保密) VALUES ('P 1', '點數', 0)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本, 免類) VALUES ('P 1', 0, 2, '漫畫')"));
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        signIn(1, QStringLiteral("P 1"));
+        QCOMPARE(HandoverCard, QStringLiteral("P 1"));
+        QCOMPARE(TopUpModes.PointsOpener, 3);
+        QCOMPARE(w->State.UseFreeBks, QStringLiteral("Y"));
+        QCOMPARE(w->State.FreeBksLeft, 2);
+        QCOMPARE(Msg::history().first().text, QStringLiteral("提示:\r\n免費優惠書類:漫畫 尚有:2本,是否本次使用?"));
+        QCOMPARE(w->Txt[19]->text(), QStringLiteral("0"));
+        QVERIFY(w->Txt[30]->isVisibleTo(w));
+        QCOMPARE(w->Label1[27]->text(), QStringLiteral("扣點："));
+        // The rest of the sign-in ran behind the purchase window.
+        QCOMPARE(w->State.ScanMode, 1);
+        QCOMPARE(w->Txt[24]->text(), QStringLiteral("0"));
+    }
+
+    void reservationPageLooksUpFirst()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('V1', '王明', '零租', 0)"));
+        w->BKTab->setCurrentIndex(1);
+        QCOMPARE(w->State.BookingLookup, -1);
+        signIn(1, QStringLiteral("V9"));
+        QCOMPARE(messages(), (QStringList{QStringLiteral("〔客戶資料〕查無　卡號：V9"),
+                                          QStringLiteral("〔客戶資料〕查無　卡號：V9\r\n請輸入正確的會員資料!!")}));
+        Msg::history().clear();
+        signIn(1, QStringLiteral("V1"));
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("王明"));
+        // On the reservation page the key boxes stay open.
+        QVERIFY(!w->Txt[2]->isReadOnly());
+    }
+
+    void passCodeComesBeforeTheMember()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 密碼) VALUES ('V1', '王明', '零租', 1, ?)"),
+             {MemberRecords::hashSecret(QStringLiteral("2468"))});
+        QStringList shownWhileAsked;
+        QStringList answers{QStringLiteral("1111"), QStringLiteral("2468")};
+        InputBox::setScript([&](const InputBox::Asked &a) -> std::optional<QString> {
+            shownWhileAsked << w->Txt[2]->text() + QLatin1Char('|') + w->Txt[4]->text();
+            if (!a.secret || answers.isEmpty())
+                return std::nullopt;
+            return answers.takeFirst();
+        });
+        signIn(1, QStringLiteral("V1"));
+        QCOMPARE(shownWhileAsked, (QStringList{QStringLiteral("|"), QStringLiteral("|")}));
+        QCOMPARE(messages(), QStringList{QStringLiteral("密碼輸入錯誤!!")});
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("王明"));
+        QVERIFY(w->Txt[4]->text() != QStringLiteral("2468"));
+        QCOMPARE(w->Txt[3]->text(), QStringLiteral("Y"));
+        QCOMPARE(w->State.ScanMode, 1);
+    }
+
+    void passCodeCancelledClearsTheCounter()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 密碼) VALUES ('V1', '王明', '零租', 1, ?)"),
+             {MemberRecords::hashSecret(QStringLiteral("2468"))});
+        InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(); });
+        signIn(1, QStringLiteral("V1"));
+        QCOMPARE(w->State.ScanMode, 0);
+        QVERIFY(w->Txt[2]->text().isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄")), 0);
+    }
+
+    void severalMatchesGoToTheChooser()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 類別, 保密) VALUES "
+                            "('V1', '王明', '0221234', '零租', 0), ('V2', '林美', '0331234', '零租', 0)"));
+        QString prompt;
+        InputBox::setScript([&](const InputBox::Asked &a) -> std::optional<QString> {
+            prompt = a.prompt;
+            return QStringLiteral("V2");
+        });
+        w->Optuser[3]->setChecked(true);
+        signIn(7, QStringLiteral("1234"));
+        QVERIFY(prompt.contains(QStringLiteral("V1  王明")));
+        // The chooser was given the key kind and the key as typed.
+        QVERIFY(prompt.startsWith(QStringLiteral("電話「1234」有 2 位會員")));
+        QCOMPARE(w->State.DupPending, 0);
+        QVERIFY(w->Optuser[0]->isChecked());
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("林美"));
+        QCOMPARE(w->signedInCard(), QStringLiteral("V2"));
+    }
+
+    void otherKeysKeepTheMembersState()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 保密) VALUES ('V1', '零租', 0)"));
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 日期, 限還日期, 數量) VALUES ('V1', '已租', '2026-03-12', '2026-03-19', 1)"));
+        exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號, 姓名) SELECT 編號, 'S1', '王一' FROM 客戶資料"));
+        signIn(1, QStringLiteral("V1"));
+        QCOMPARE(w->State.BksOut, 1);
+        w->TxtvipB[1]->setText(QStringLiteral("S1"));
+        w->State.DepositToCash = -1;
+        w->Txt[12]->setFocus();
+        QTest::keyClicks(w->Txt[12], QStringLiteral("abc"));
+        QTest::keyClick(w->Txt[12], Qt::Key_Return);
+        QTest::keyClicks(w->Txt[28], QStringLiteral("5"));
+        QTest::keyClick(w->Txt[28], Qt::Key_Return);
+        QCOMPARE(w->State.BksOut, 1);
+        QCOMPARE(w->State.DepositToCash, -1);
+        QCOMPARE(w->TxtvipB[1]->text(), QStringLiteral("S1"));
+        QVERIFY(w->CsecvipBut->isEnabled());
+    }
+
+    void typingIntoAnIdleCounterStartsARental()
+    {
+        QCOMPARE(CounterMode.RentKind, 0);
+        w->Txt[1]->setFocus();
+        QTest::keyClick(w->Txt[1], Qt::Key_V);
+        QCOMPARE(CounterMode.RentKind, 1);
+        QCOMPARE(w->Txt[1]->text().toUpper(), QStringLiteral("V"));
+    }
+
+    void walkInReaderSignsNobodyIn()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 保密) VALUES ('V1', '零租', 0)"));
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsNo); });
+        w->CMDBut_Click(1);
+        Msg::history().clear();
+        signIn(1, QStringLiteral("V1"));
+        QCOMPARE(w->Txt[0]->text(), QStringLiteral("內閱"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄")), 0);
+    }
+
+    void remarksUnmaskWithTheStaffPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("the staff password") << "s3cret" << true;
+        QTest::newRow("another text") << "S3CRET" << false;
+    }
+    void remarksUnmaskWithTheStaffPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, clear);
+        StaffSession.pW = StaffPassword::hash(QStringLiteral("s3cret"));
+        VipMaskOn = QStringLiteral("1");
+        w->Txt[12]->setEchoMode(QLineEdit::Password);
+        InputBox::setScript([&](const InputBox::Asked &) { return std::optional<QString>(typed); });
+        w->Txt_GotFocus(12);
+        QCOMPARE(w->Txt[12]->echoMode() == QLineEdit::Normal, clear);
+        // The stored hash is what is compared, never the typed text against itself.
+        QVERIFY(StaffSession.pW != typed);
+    }
+};
+
+QTEST_MAIN(TestFrmUserBkSignIn)
+#include "tstdb_frm_user_bk_signin.moc"

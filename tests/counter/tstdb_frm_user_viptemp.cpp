@@ -1,0 +1,461 @@
+// The day member desk driven through its buttons with a stand-in counter:
+// the bring-in to the counter and to the other member windows, the held cart
+// handed back, a renewal, a swap and an undo from the book panel.
+#include "TestShop.h"
+
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/CounterCart.h"
+#include "counter/CounterDeskLink.h"
+#include "counter/CounterMemberPanel.h"
+#include "counter/CounterScanBox.h"
+#include "counter/DeskPostings.h"
+#include "counter/Frm_user_viptemp.h"
+#include "db/QueryFacade.h"
+#include "ui/FlexGrid.h"
+#include "ui/WindowRegistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+const QString kDesk = QStringLiteral("Frm_user_viptemp");
+
+void exec(const QString &sql, const QVariantList &params = {})
+{
+    const SqlResult r = MSSQLMod::ExecSql(sql, params);
+    if (!r)
+        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
+}
+
+qint64 count(const QString &sql, const QVariantList &params = {})
+{
+    return shopDb().scalar(sql, params).toLongLong();
+}
+
+QString day(int offset)
+{
+    return kToday.addDays(offset).toString(Qt::ISODate);
+}
+
+QStringList messages()
+{
+    QStringList out;
+    for (const Msg::Shown &s : Msg::history())
+        out << s.text;
+    return out;
+}
+
+// This station's counter as far as the desk uses it. Its sign-in takes the
+// card in Txt(1) unless told to refuse (then it cancels itself); its feeder
+// scans each picked code into the cart, refusing the codes in refusedCodes.
+class CounterStandIn : public QWidget, public CounterDeskLink, public CounterMemberPanel, public CounterScanBox {
+public:
+    static inline std::array<QString, 37> panel;
+    static inline QStringList calls;
+    static inline bool refuseSignIn = false;
+    static inline QStringList refusedCodes;
+    static inline QString scanBox;
+
+    QString memberPanelText(int index) const override { return panel[size_t(index)]; }
+    void setMemberPanelText(int index, const QString &text) override { panel[size_t(index)] = text; }
+    void CMDBut_Click(int Index) override
+    {
+        calls << QStringLiteral("CMDBut %1").arg(Index);
+        if (Index == 2) {
+            panel.fill(QString());
+            exec(QStringLiteral("DELETE FROM %1").arg(CounterCart::table()));
+        }
+    }
+    void Txt_KeyDown(int Index, int KeyCode, int Shift) override
+    {
+        calls << QStringLiteral("Txt_KeyDown %1 %2 %3").arg(Index).arg(KeyCode).arg(Shift);
+        if (refuseSignIn)
+            panel.fill(QString());
+    }
+    void setRentalOff() override { calls << QStringLiteral("setRentalOff"); }
+    void startHeldFeed(const QString &card) override
+    {
+        calls << QStringLiteral("feed ") + card;
+        for (int i = 1; i <= PickedBksRecord::kMax && !PickedBks.Codes[size_t(i)].isEmpty(); ++i)
+            if (!refusedCodes.contains(PickedBks.Codes[size_t(i)]))
+                exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼) VALUES (?, ?)").arg(CounterCart::table()),
+                     {card, PickedBks.Codes[size_t(i)]});
+        PickedBks.Ready = 0;
+        QVERIFY(HeldBooks::dropScannedRows(card).done());
+    }
+    void focusScanBox() override { calls << QStringLiteral("focusScanBox"); }
+    QString signedInCard() const override { return panel[1]; }
+    void setTxtBarText(const QString &code) override { scanBox = code; }
+    void TxtBar_KeyDown(int KeyCode, int) override { calls << QStringLiteral("scan %1 %2").arg(scanBox).arg(KeyCode); }
+};
+
+class MemberFormStandIn : public QWidget, public DeskMemberTarget {
+public:
+    static inline QString taken;
+    void takeMemberKey(const QString &key) override { taken = key; }
+};
+
+}  // namespace
+
+class TestFrmUserViptemp : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+    // Two members served today: 乙 (V2) the latest; V1 a points member with
+    // two held books.
+    void serveMembers()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 卡號, 類別, 姓名, 電話, 手機, 生日, 身份證, 密碼, 備註) "
+                            "VALUES ('2026-01-05', 'V1', '點數', '甲', '02-1', '0911', '721122', 'A123', 'hash$x', '常客')"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 卡號, 類別, 姓名) VALUES ('2026-01-05', 'V2', '包月', '乙')"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 10)"));
+        exec(QStringLiteral("INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) "
+                            "VALUES (?, '外租 點數', '甲', 'V1', '02-1', '0911', '721122', 'A123')"),
+             {day(0) + QStringLiteral(" 11:00:00")});
+        exec(QStringLiteral("INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號) VALUES (?, '外租 包月', '乙', 'V2')"),
+             {day(0) + QStringLiteral(" 09:00:00")});
+        for (const char *code : {"B1", "B2"})
+            exec(QStringLiteral("INSERT INTO 租書保留 (日期, 卡號, 國際書碼) VALUES (?, 'V1', ?)"), {day(-1), QString::fromUtf8(code)});
+    }
+
+    Frm_user_viptemp *desk()
+    {
+        WindowRegistry::window(QStringLiteral("Frm_user_bk"));
+        auto *d = WindowRegistry::window<Frm_user_viptemp>(kDesk);
+        d->LoadDayMemberList();
+        Msg::history().clear();
+        CounterStandIn::calls.clear();
+        return d;
+    }
+
+    static bool deskClosed()
+    {
+        return QTest::qWaitFor([] { return !WindowRegistry::isLoaded(kDesk); }, 2000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
+        WindowRegistry::replace(QStringLiteral("Frm_user_add"), [] { return static_cast<QWidget *>(new MemberFormStandIn); });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.StaffName = QStringLiteral("小王");
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(kToday, QTime(14, 30, 5)));
+        Msg::setScript(nullptr);  // every question answered Yes
+        Msg::history().clear();
+        CounterStandIn::panel.fill(QString());
+        CounterStandIn::calls.clear();
+        CounterStandIn::refuseSignIn = false;
+        CounterStandIn::refusedCodes.clear();
+        CounterStandIn::scanBox.clear();
+        MemberFormStandIn::taken.clear();
+        ActiveWinCode = 0;
+        KeyFieldOption = 1;
+        serveMembers();
+    }
+    void cleanup()
+    {
+        for (const QString &w : {kDesk, QStringLiteral("Frm_user_bk"), QStringLiteral("Frm_user_add")})
+            WindowRegistry::unload(w);
+        InputBox::setScript(nullptr);
+        shop.reset();
+        Clock::reset();
+    }
+
+    void listPicksTheLatestMemberAndHidesThePassCode()
+    {
+        Frm_user_viptemp *d = desk();
+        QCOMPARE(d->HFGrid->Rows(), 3);
+        QCOMPARE(d->HFGrid->TextMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(d->Txt[1]->text(), QStringLiteral("V1"));
+        QCOMPARE(d->Txt[19]->text(), QStringLiteral("2"));
+        QVERIFY(d->Cmdbklog->isEnabled());
+        QCOMPARE(d->TxtUser->text(), QStringLiteral("常客"));
+        QVERIFY(!d->Txt[20]->text().isEmpty());
+        QVERIFY(!d->Txt[20]->text().contains(QStringLiteral("hash")));
+        QCOMPARE(d->TxtShow->text(), QStringLiteral("■租書視窗■"));
+        d->PickMember(2);
+        QCOMPARE(d->Txt[1]->text(), QStringLiteral("V2"));
+        QVERIFY(!d->Cmdbklog->isEnabled());
+        QVERIFY(d->Txt[20]->text().isEmpty());
+    }
+
+    void bringInSignsTheMemberInAtTheCounter()
+    {
+        KeyFieldOption = 0;  // the counter takes all keys whatever the choice
+        Frm_user_viptemp *d = desk();
+        d->CbBut_Click();
+        QCOMPARE(CounterStandIn::calls.mid(0, 3), (QStringList{QStringLiteral("CMDBut 2"), QStringLiteral("CMDBut 0"),
+                                                              QStringLiteral("Txt_KeyDown 1 13 0")}));
+        const auto &p = CounterStandIn::panel;
+        QCOMPARE((QStringList{p[2], p[1], p[7], p[8], p[6], p[9]}),
+                 (QStringList{QStringLiteral("甲"), QStringLiteral("V1"), QStringLiteral("02-1"), QStringLiteral("0911"),
+                              QStringLiteral("721122"), QStringLiteral("A123")}));
+        QVERIFY(messages().isEmpty());
+        QVERIFY(deskClosed());
+    }
+
+    void walkInReaderIsNotReplaced()
+    {
+        Frm_user_viptemp *d = desk();
+        CounterStandIn::panel[0] = QStringLiteral("內閱");
+        CounterStandIn::panel[1] = QStringLiteral("NOVIPCARD");
+        d->CbBut_Click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("當租書狀態是〔內閱〕,無法帶入〔租書視窗〕")});
+        QVERIFY(CounterStandIn::calls.isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(WindowRegistry::isLoaded(kDesk));
+    }
+
+    void anotherMembersCartIsEmptiedOnlyAfterAsking_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<qint64>("linesLeft");
+        QTest::newRow("No keeps the cart") << int(Msg::AnsNo) << qint64(1);
+        QTest::newRow("Yes empties it") << int(Msg::AnsYes) << qint64(0);
+    }
+    void anotherMembersCartIsEmptiedOnlyAfterAsking()
+    {
+        QFETCH(int, answer);
+        QFETCH(qint64, linesLeft);
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼) VALUES ('V9', 'B7')").arg(CounterCart::table()));
+        Frm_user_viptemp *d = desk();
+        Msg::setScript([answer](const Msg::Shown &) { return answer; });
+        d->CbBut_Click();
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(Msg::history().first().text.contains(QStringLiteral("V9")));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(CounterCart::table())), linesLeft);
+        QCOMPARE(CounterStandIn::calls.contains(QStringLiteral("CMDBut 2")), answer == Msg::AnsYes);
+    }
+
+    void bringInToOtherWindows()
+    {
+        // The member form in front takes the chosen key, here the mobile.
+        WindowRegistry::window(QStringLiteral("Frm_user_add"));
+        ActiveWinCode = 1;
+        Frm_user_viptemp *d = desk();
+        QCOMPARE(d->TxtShow->text(), QStringLiteral("■新增客戶視窗■"));
+        d->Opta_Click(3);
+        QCOMPARE(d->LabHeader->text(), QStringLiteral("引用:手機"));
+        d->CbBut_Click();
+        QCOMPARE(MemberFormStandIn::taken, QStringLiteral("0911"));
+        QVERIFY(CounterStandIn::calls.isEmpty());
+        QVERIFY(deskClosed());
+
+        // The due-date editor takes nothing; the desk just closes.
+        ActiveWinCode = 9;
+        desk()->CbBut_Click();
+        QVERIFY(messages().isEmpty());
+        QVERIFY(deskClosed());
+
+        // A code no window uses.
+        ActiveWinCode = 42;
+        desk()->CbBut_Click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("目前所在視窗,無法帶入{會員資料}")});
+        QVERIFY(deskClosed());
+
+        // A window not in this build answers with its notice; nothing is brought in.
+        if (!WindowRegistry::has(QStringLiteral("Frm_user_Hco"))) {
+            ActiveWinCode = 3;
+            desk()->CbBut_Click();
+            QCOMPARE(messages().size(), 1);
+            QVERIFY(messages().first().contains(QStringLiteral("not available yet")));
+        }
+    }
+
+    void heldBooksComeBackAndGoOnlyWhenScanned()
+    {
+        Frm_user_viptemp *d = desk();
+        CounterStandIn::refusedCodes = {QStringLiteral("B2")};
+        d->Cmdbklog_Click();
+        QCOMPARE(CounterStandIn::calls,
+                 (QStringList{QStringLiteral("setRentalOff"), QStringLiteral("CMDBut 2"), QStringLiteral("CMDBut 0"),
+                              QStringLiteral("Txt_KeyDown 1 13 0"), QStringLiteral("feed V1"),
+                              QStringLiteral("focusScanBox")}));
+        QCOMPARE(PickedBks.Codes[1], QStringLiteral("B1"));
+        QCOMPARE(PickedBks.Codes[2], QStringLiteral("B2"));
+        QVERIFY(PickedBks.Codes[3].isEmpty());
+        // B1 is in the cart and its held row is gone; B2 was refused and stays held.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留 WHERE 卡號 = 'V1'")), 1);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 國際書碼 FROM 租書保留")).toString(), QStringLiteral("B2"));
+        QVERIFY(deskClosed());
+    }
+
+    void heldBooksStayWhenTheSignInIsRefused()
+    {
+        Frm_user_viptemp *d = desk();
+        CounterStandIn::refuseSignIn = true;
+        d->Cmdbklog_Click();
+        QVERIFY(!CounterStandIn::calls.contains(QStringLiteral("feed V1")));
+        QCOMPARE(messages().last(), HeldBooks::signInRefusedMessage());
+        QCOMPARE(PickedBks.Ready, 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留 WHERE 卡號 = 'V1'")), 2);
+    }
+
+    void heldBooksRefusals()
+    {
+        ActiveWinCode = 3;
+        Frm_user_viptemp *d = desk();
+        d->Cmdbklog_Click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("必須是在租書畫面,才能帶入")});
+        ActiveWinCode = 0;
+        d->PickMember(2);
+        Msg::history().clear();
+        d->Cmdbklog_Click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("無租書保留記錄,無法帶入!!")});
+        QVERIFY(CounterStandIn::calls.isEmpty());
+    }
+
+    void selectionProposesWithoutWritingAndRenewalPosts()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 限還日期, 限還書箱) "
+                            "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?)"),
+             {day(-7), Money::whole(3).toColumn(), day(1), day(-1)});
+        Frm_user_viptemp *d = desk();
+        d->PickMember(1);  // the summary: a points member may renew
+        QCOMPARE(d->RenewAllowed, -1);
+        QCOMPARE(d->Txt[6]->text(), QStringLiteral("1"));
+        d->CdBut_Click(0);
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        QCOMPARE(d->Txtk[0]->text(), QStringLiteral("3"));
+        QCOMPARE(d->Txtk[1]->text(), QStringLiteral("8"));
+        QCOMPARE(d->Txtk[2]->text(), QStringLiteral("6"));
+        QCOMPARE(d->Txtk[3]->text(), day(9));
+        QCOMPARE(d->Txtk[4]->text(), day(5));
+        QVERIFY(d->Cmdk->isEnabled());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 限還 IS NULL")), 1);
+
+        d->Cmdk_Click();
+        QVERIFY2(messages().size() == 1, qPrintable(messages().join(QLatin1Char('|'))));  // the question alone
+        QCOMPARE(d->Txt[13]->text(), QStringLiteral("7"));
+        QCOMPARE(d->LView->topLevelItemCount(), 1);
+        QCOMPARE(d->Txtk[5]->text(), QStringLiteral("1"));
+        QCOMPARE(d->Txtk[6]->text(), QStringLiteral("3"));
+        QCOMPARE(count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'V1'")), 7);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱")).toString(), day(9));
+        QVERIFY(!d->Cmdk->isEnabled());  // the list again, nothing selected
+
+        // An arrow counts the date from today: 12 book-box days from the rental, one less.
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        d->UpDownb_Click(-1);
+        QCOMPARE(d->Txtk[2]->text(), QStringLiteral("11"));
+        QCOMPARE(d->Txtk[4]->text(), day(11));
+    }
+
+    void monthlyMemberSeesButCannotRenew()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 限還日期) VALUES (?, '已租', 'V2', 'B5', ?)"),
+             {day(-7), day(1)});
+        Frm_user_viptemp *d = desk();
+        d->PickMember(2);
+        d->CdBut_Click(0);
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        QCOMPARE(d->Txtk[0]->text(), QStringLiteral("0"));
+        QVERIFY(!d->Cmdk->isEnabled());
+        QVERIFY(!d->Cmdchgbk->isEnabled());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 限還 IS NULL AND 限箱 IS NULL")), 1);
+    }
+
+    void summaryCreditsMaturedRebatesOnce()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 回饋金, 生效日期, 回饋) VALUES (?, '已還', 'V1', 'B5', ?, ?, 'N')"),
+             {day(-3), Money::whole(5).toColumn(), day(-1)});
+        Frm_user_viptemp *d = desk();
+        d->PickMember(1);
+        d->PickMember(1);
+        QCOMPARE(count(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V1'")), 5);
+        QCOMPARE(d->Txt[17]->text(), QStringLiteral("1"));
+    }
+
+    void swapFromTheBookPanel()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存, 書況) VALUES ('OLD', '舊', 0, 0), ('NEW', '新', 1, 0)"));
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 集數, 限還日期) VALUES (?, '已租', 'V1', 'OLD', '舊', ?, ?)"),
+             {day(-1), Money::whole(2).toColumn(), day(3)});
+        InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(QStringLiteral("NEW")); });
+        Frm_user_viptemp *d = desk();
+        d->PickMember(1);
+        d->CdBut_Click(0);
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        QVERIFY(d->Cmdchgbk->isEnabled());
+        Msg::history().clear();
+        d->Cmdchgbk_Click();
+        QCOMPARE(messages().last(), QStringLiteral("已更換成功!!"));
+        QCOMPARE(InputBox::history().last().title, QStringLiteral("原租：OLD/舊/2"));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 國際書碼 FROM 外租內閱")).toString(), QStringLiteral("NEW"));
+
+        // An empty answer changes nothing.
+        InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(); });
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        d->Cmdchgbk_Click();
+        QCOMPARE(messages().last(), QStringLiteral("請重新操作,必須刷入書碼!!"));
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'NEW'")), 0);
+    }
+
+    void undoFromTheReturnedList()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES ('B5', '火影', 1)"));
+        exec(QStringLiteral("INSERT INTO 外租內閱歷史 (日期, 租況, 卡號, 國際書碼, 書名, 扣金, 還書日期) VALUES (?, '已還', 'V1', 'B5', '火影', ?, ?)"),
+             {day(-5), Money::whole(4).toColumn(), day(-1)});
+        Frm_user_viptemp *d = desk();
+        d->CdBut_Click(1);
+        QVERIFY(d->CmdNotHome->isEnabled());
+        QCOMPARE(d->Txt[10]->text(), QStringLiteral("B5"));
+        d->CmdNotHome_Click();
+        QVERIFY(messages().first().startsWith(QStringLiteral("確定要更正 {書名:火影 / B5 / ")));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 租況 FROM 外租內閱歷史")).toString(), QStringLiteral("已租"));
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍")), 0);
+        QCOMPARE(d->HFGrida->Rows(), 1);  // the returned list without it
+    }
+
+    void bookBringInFeedsTheScanBox()
+    {
+        Frm_user_viptemp *d = desk();
+        d->Txt[10]->clear();
+        d->CBKSBut_Click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("無書碼,無法帶入")});
+        QCOMPARE(Msg::history().first().title, QStringLiteral("帶入書碼取代刷書"));
+        QVERIFY(CounterStandIn::calls.isEmpty());
+        d->Txt[10]->setText(QStringLiteral("B5"));
+        d->CBKSBut_Click();
+        QCOMPARE(CounterStandIn::calls, QStringList{QStringLiteral("scan B5 13")});
+        QCoreApplication::processEvents();
+        QVERIFY(WindowRegistry::isLoaded(kDesk));
+    }
+
+    void escAndEnterActAnywhere()
+    {
+        Frm_user_viptemp *d = desk();
+        d->show();
+        d->TxtUser->setFocus();
+        QTest::keyClick(d->TxtUser, Qt::Key_Return);
+        QVERIFY(CounterStandIn::calls.contains(QStringLiteral("Txt_KeyDown 1 13 0")));
+        QVERIFY(deskClosed());
+        Frm_user_viptemp *again = desk();
+        again->show();
+        QTest::keyClick(again->HFGrid, Qt::Key_Escape);
+        QVERIFY(CounterStandIn::calls.isEmpty() || CounterStandIn::calls == QStringList{QStringLiteral("focusScanBox")});
+        QVERIFY(deskClosed());
+    }
+};
+
+QTEST_MAIN(TestFrmUserViptemp)
+#include "tstdb_frm_user_viptemp.moc"
