@@ -127,7 +127,7 @@ void Frm_user_bk::Form_Load()
     CmbES->setCurrentIndex(1);
     State.HotKeyOk = HotKeyMod::RegisterHotKeys(this, this);
     // 累加天數 is ticked while there are cumulative rules.
-    ChkStartAdd->setChecked(false);
+    SetAddDaysCheck();
     VipMaskOn = ShopSettings.vipmask == 1 ? QStringLiteral("1") : QString();
     if (VipMaskOn == QStringLiteral("1"))
         Txt[12]->setEchoMode(QLineEdit::Password);

@@ -13,10 +13,12 @@
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
 //   Frm_user_bk_feeders.cpp  the feeders of picked book codes
 //   Frm_user_bk_checkout.cpp the confirm: posting, receipt, status window, reset
+//   Frm_user_bk_cart.cpp     the book scan into the cart, the cart grid and totals
 //   Frm_user_bk_library.cpp  the library page, the recommendation bar, the
 //                            set-book panel, the booth page
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout,
+// CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
+// scan BookScan, FeeQuote, CartLine, DueDates, CartTotals; for the side panels
 // BookLibrary, Recommendations, BookHistory) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
@@ -205,7 +207,13 @@ public:
     void VScroll1_Change();
 
     // ---- routines of the later counter work ----------------------------------
+    // The book scan (Frm_user_bk_cart.cpp): a code in the cart is taken out,
+    // any other added; the grid and totals follow every change of the cart.
     void NewBkBarCode(const QString &code);
+    void AddBkToCart(const QString &code);
+    void RemoveBkFromCart(const QString &code);
+    void ReloadCart();
+    void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     void ReturnBk();
     void CancelBk();
     void FillReturnStaging();
