@@ -80,8 +80,10 @@ QWidget *Frm_user_viptemp::buildQuickButtons()
     auto *column = new QWidget(this);
     auto *v = new QVBoxLayout(column);
     v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);  // nine in a column, no taller than the summary beside them
     for (const DeskQuickActions::Button &b : DeskQuickActions::buttons()) {
         CfBut[size_t(b.index)] = panelButton(b.caption, column);
+        CfBut[size_t(b.index)]->setMinimumHeight(22);
         const int index = b.index;
         connect(CfBut[size_t(index)], &GlossButton::Click, this, [this, index] { CfBut_Click(index); });
     }
