@@ -223,7 +223,9 @@ void Frm_user_bk::AfterScanPrompts(const QString &code)
             return;
         }
     }
-    if (const std::optional<AfterScan::OtherReservation> r = AfterScan::reservedByOther(code, Txt[1]->text())) {
+    const std::optional<AfterScan::OtherReservation> r = AfterScan::reservedByOther(code, Txt[1]->text());
+    ShowSetBks(Txt[1]->text(), code);
+    if (r) {
         Frm_menu::WriteLviewMsg(r->logLine, 255);
         QToolTip::showText(TxtBar->mapToGlobal(QPoint(0, 0)), r->tipTitle + QStringLiteral("\n") + r->tipText, TxtBar);
     }
@@ -339,7 +341,9 @@ void Frm_user_bk::ReloadCart()
         if (const unsigned bg = CartTotals::titleBackground(lines.at(i)))
             HFGrid->cell(row, 2)->setBackground(QColor::fromRgb(bg));
     }
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    // The dates are whole days; every cell is measured as shown, so a due date
+    // is read in full.
+    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::DayOrTime, .measureShown = true});
     for (int col = CartTotals::kFirstHiddenColumn; col < HFGrid->Cols(); ++col)
         HFGrid->setColWidth(col, 0);
 
