@@ -1,8 +1,8 @@
 // The counter's book scan: a code scanned while renting goes through the
 // checks, is priced and dated into this station's cart, and the cart grid
 // and totals are shown afresh. The decisions are the engines' (BookScan,
-// FeeQuote, CartLine, DueDates, CartTotals); this file moves values between
-// them and the window.
+// FeeQuote, CartLine, DueDates, CartPricing, CartTotals, AfterScan); this
+// file moves values between them and the window.
 
 #include "counter/Frm_user_bk.h"
 
