@@ -12,11 +12,14 @@
 //   Frm_user_bk_signin.cpp   the member sign-in (engine: MemberSignIn)
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
 //   Frm_user_bk_checkout.cpp the confirm: posting, receipt, status window, reset
+//   Frm_user_bk_returns.cpp  the direct and book-box returns (engine: BookReturn)
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout) and in the
+// CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout,
+// BookReturn) and in the
 // one CounterState.
 
 #include "app/HotKeyMod.h"
+#include "counter/BookReturn.h"
 #include "counter/Checkout.h"
 #include "counter/CounterMemberPanel.h"
 #include "counter/CounterModes.h"
@@ -146,9 +149,7 @@ public:
 
     // ---- routines of the later counter work ----------------------------------
     void NewBkBarCode(const QString &code);
-    void ReturnBk();
     void CancelBk();
-    void FillReturnStaging();
     void LoadPledgeList();
 
     // ---- checkout (Frm_user_bk_checkout.cpp) -----------------------------------
@@ -156,6 +157,12 @@ public:
     // the figures to the status window and resets the counter.
     void Order_BK();
     Checkout::Panel checkoutPanel() const;
+
+    // ---- returns (Frm_user_bk_returns.cpp) -------------------------------------
+    // Entering direct or book-box return takes this station's snapshot of the
+    // open lines; Enter in the scan box in those modes returns the book in it.
+    void FillReturnStaging();
+    void ReturnBk();
 
     // HotKeyCounter
     bool counterEnabled() const override;
@@ -205,6 +212,10 @@ private:
     void showRentalContext(const MemberSignIn::Member &m);
     void showRecommendations(const QString &card);
     void closeSignIn(const MemberSignIn::Member &m);
+    bool loadReturningMember(const QString &card);
+    void returnScannedBook(const QString &card, const QString &code, BookReturn::Mode mode);
+    void refreshMemberBalances(const QString &card);
+    void closeReturn(const QString &card);
 
     bool m_unloaded = false;
 };

@@ -323,14 +323,7 @@ void Frm_user_bk::NewBkBarCode(const QString &)
     notAvailable(QStringLiteral("刷書租借"));
 }
 
-void Frm_user_bk::ReturnBk()
-{
-    notAvailable(QStringLiteral("還書"));
-}
-
 void Frm_user_bk::CancelBk()
 {
     notAvailable(QStringLiteral("臨時退書"));
 }
-
-void Frm_user_bk::FillReturnStaging() {}
