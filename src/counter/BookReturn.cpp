@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "core/StoredDate.h"
+#include "counter/Bookings.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -247,18 +248,18 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
                 out.result = PostingResult::failure(twin.error);
                 return out;
             }
-            const SqlResult steps[] = {
-                MSSQLMod::ExecSql(QStringLiteral("UPDATE 書籍預約 SET 數量 = 1, 次數 = 1, 借書日期 = ? WHERE 國際書碼 = ?"),
-                                  {day, line.code}),
-                MSSQLMod::ExecSql(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 租書日期 = NULL, 限還日期 = NULL, "
-                                                 "卡號 = '' WHERE 國際書碼 = ?"),
-                                  {line.code}),
-            };
-            for (const SqlResult &s : steps)
-                if (!s) {
-                    out.result = PostingResult::failure(s.error);
-                    return out;
-                }
+            if (const PostingResult back = Bookings::flagOnReturn(line.code, today); !back) {
+                out.result = back;
+                return out;
+            }
+            const SqlResult restocked = MSSQLMod::ExecSql(
+                QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' "
+                               "WHERE 國際書碼 = ?"),
+                {line.code});
+            if (!restocked) {
+                out.result = PostingResult::failure(restocked.error);
+                return out;
+            }
             // Debt and points are whole; the line keeps its exact fee.
             const qint64 whole = out.fee.amount.roundedToWhole();
             if (out.fee.amount > Money() && line.card != kWalkInCard) {

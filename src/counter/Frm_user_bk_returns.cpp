@@ -227,6 +227,8 @@ void Frm_user_bk::closeReturn(const QString &card)
     Recordset grid = BookReturn::returnGrid(Txt[1]->text());
     if (grid.ok())
         HFGrid->setDataSource(grid);
+    // A book back today shows its reservations as borrowable at once.
+    ListRecallBks();
     const StartOfDay::FeedResult fed = StartOfDay::BalkWriteFeed(QStringLiteral("N"), card, Clock::today());
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical, kReturnTitle);
