@@ -163,6 +163,17 @@ QString memberNotFoundMessage(const QString &card)
     return QStringLiteral("在〔客戶資料〕中未找到卡號：") + card + QStringLiteral(" 的會員,請先確認後;再執行〔還書動作〕");
 }
 
+QString feeAdjustRefusal(const QString &feeText, const QString &pageCaption, const QString &card)
+{
+    if (Money::leading(feeText).isZero())
+        return QStringLiteral("沒有逾期金,無法調整!");
+    if (pageCaption != QStringLiteral("★F3 直接還書") && pageCaption != QStringLiteral("★F4 書箱還書"))
+        return QStringLiteral("非還書狀態,無法調整!");
+    if (card.isEmpty())
+        return QStringLiteral("沒有會員還書,無法調整!");
+    return {};
+}
+
 // ---- the overdue fee ---------------------------------------------------------------
 
 QString capRemark(qint64 stop)

@@ -58,6 +58,11 @@ QString holderChoicePrompt(const QString &code, const QList<Holder> &list);
 std::optional<int> chosenHolder(const QString &answer, int count);
 QString memberNotFoundMessage(const QString &card);
 
+// The 調逾金 button: why the fee of this return cannot be adjusted (fee box,
+// the rental page's caption, the card box), or empty when it can.
+QString feeAdjustRefusal(const QString &feeText, const QString &pageCaption, const QString &card);
+inline const QString kFeeAdjustTitle = QStringLiteral("提示");
+
 // ---- the overdue fee ---------------------------------------------------------------
 
 struct Fee {

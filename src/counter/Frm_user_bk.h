@@ -239,6 +239,8 @@ public:
     // open lines; Enter in the scan box in those modes returns the book in it.
     void FillReturnStaging();
     void ReturnBk();
+    GlossButton *Command8 = nullptr;  // 調逾金: lower the fee of this return
+    void Command8_Click();
 
     // HotKeyCounter
     bool counterEnabled() const override;

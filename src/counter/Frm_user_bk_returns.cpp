@@ -17,6 +17,7 @@
 #include "counter/MemberSignIn.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -232,4 +233,16 @@ void Frm_user_bk::closeReturn(const QString &card)
     const StartOfDay::FeedResult fed = StartOfDay::BalkWriteFeed(QStringLiteral("N"), card, Clock::today());
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical, kReturnTitle);
+}
+
+void Frm_user_bk::Command8_Click()
+{
+    const QString refusal = BookReturn::feeAdjustRefusal(Txt[25]->text(), BKTab->tabText(0), Txt[1]->text());
+    if (!refusal.isEmpty()) {
+        Msg::show(refusal, Msg::Information, BookReturn::kFeeAdjustTitle);
+        return;
+    }
+    // The adjustment window takes the class, the card and the fee total from
+    // the counter's boxes and writes the new total back into Txt(25).
+    publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), QStringLiteral("Frm_user_vipco"));
 }

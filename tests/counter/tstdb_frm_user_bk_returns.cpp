@@ -212,6 +212,35 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("〔國際書碼/店內書碼〕：") + kA + QStringLiteral("　未被借出."));
     }
 
+    void feeAdjustRefusals_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no fee") << 6 << "0" << kAnn << "沒有逾期金,無法調整!";
+        QTest::newRow("empty fee box") << 7 << "" << kAnn << "沒有逾期金,無法調整!";
+        QTest::newRow("renting, a fee left from a return") << 0 << "30" << kAnn << "非還書狀態,無法調整!";
+        QTest::newRow("temporary return") << 9 << "30" << kAnn << "非還書狀態,無法調整!";
+        QTest::newRow("no member") << 6 << "30" << "" << "沒有會員還書,無法調整!";
+    }
+    void feeAdjustRefusals()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, fee);
+        QFETCH(QString, card);
+        QFETCH(QString, message);
+        w->CMDBut_Click(mode);
+        w->Txt[25]->setText(fee);
+        w->Txt[1]->setText(card);
+        Msg::history().clear();
+        w->Command8_Click();
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(Msg::history().last().title, QStringLiteral("提示"));
+        QVERIFY(w->isEnabled());
+    }
+
     // A snapshot that could not be taken is said so, and no scan reads "not lent out".
     void failedSnapshotIsReported()
     {
