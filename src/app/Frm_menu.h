@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include "app/MenuBoxes.h"
 #include "ui/ShopWindow.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 
-class Frm_menu : public ShopWindow {
+class Frm_menu : public ShopWindow, public MenuBoxes {
     Q_OBJECT
 public:
     // How a button opens its window.
@@ -74,8 +75,8 @@ public:
     static constexpr int kLogLimit = 30001;
 
     // What the counter reads of the two boxes (index 0).
-    bool privacyOn() const;
-    bool askAllReturns() const;
+    bool privacyOn() const override;
+    bool askAllReturns() const override;
 
     // One tick of the 10 s timer.
     void tick();

@@ -88,4 +88,44 @@ PostingResult addToCart(const BookScan::Book &book, const FeeQuote::Quote &quote
     return PostingResult::success();
 }
 
+PostingResult removeFromCart(const QString &code, const QString &memberClass, const QDate &today,
+                             bool cumulativeDates, Removed *removed)
+{
+    Transaction tx;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 書籍類別, 新書, 動作, 優惠碼, 方案備註 FROM ")
+                                           + CounterCart::table() + QStringLiteral(" WHERE 國際書碼 = ? ORDER BY rid"),
+                                       {code});
+    if (!rs.ok())
+        return PostingResult::failure(rs.error());
+    if (rs.isEOF())
+        return PostingResult::success({}, 0);
+    const QString category = rs.text(QStringLiteral("書籍類別"));
+    const qint64 newMark = rs.integer(QStringLiteral("新書"));
+    const QString action = rs.text(QStringLiteral("動作"));
+    if (removed) {
+        removed->planFree = rs.text(QStringLiteral("優惠碼")) == QStringLiteral("C");
+        removed->categoryFree = rs.text(QStringLiteral("方案備註")) == kCategoryFreeNote;
+    }
+    rs.close();
+    const SqlResult gone =
+        MSSQLMod::ExecSql(QStringLiteral("DELETE FROM ") + CounterCart::table() + QStringLiteral(" WHERE 國際書碼 = ?"),
+                          {code});
+    if (!gone)
+        return PostingResult::failure(gone.error);
+    // A new book's group runs on its own days, which a removal does not change.
+    if (newMark != 1) {
+        const DueDates::Scanned group{memberClass, action, category,
+                                      newMark == 2 ? FeeRules::BookAge::NextNew : FeeRules::BookAge::Old,
+                                      0, 0, int(newMark)};
+        if (PostingResult dated = DueDates::dateGroup(group, today); dated.failed())
+            return dated;
+    }
+    if (cumulativeDates)
+        if (PostingResult r = DueDates::applyCumulative(today); r.failed())
+            return r;
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, gone.rowsAffected);
+}
+
 }  // namespace CartLine

@@ -52,4 +52,18 @@ SqlResult insert(const BookScan::Book &book, const FeeQuote::Quote &quote, const
 PostingResult addToCart(const BookScan::Book &book, const FeeQuote::Quote &quote, const Member &member,
                         const QDateTime &now, bool cumulativeDates);
 
+// What a removed line gives back to the visit's allowances.
+struct Removed {
+    bool planFree = false;      // priced by the member's fee plan (優惠碼 C)
+    bool categoryFree = false;  // made free under the points card's free category
+};
+inline const QString kCategoryFreeNote = QStringLiteral("免費優惠書類,0元");
+
+// Takes the code's line out of the cart and dates the lines it leaves behind
+// with the same dating as a scan: its old (or next-new) group by the due-day
+// rules, then, while the counter works them out, the cumulative rules. A
+// group left with no rule for its new count keeps its dates. One transaction.
+PostingResult removeFromCart(const QString &code, const QString &memberClass, const QDate &today,
+                             bool cumulativeDates, Removed *removed);
+
 }  // namespace CartLine

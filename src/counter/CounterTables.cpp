@@ -73,7 +73,10 @@ const SchemaRegistration registration([] {
         .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).money(QStringLiteral("扣金"), 0)
         .date(QStringLiteral("日期")).integer(QStringLiteral("新書"), 0).money(QStringLiteral("逾期金"), 0)
         .integer(QStringLiteral("逾期停止"), 0).money(QStringLiteral("回饋金"), 0)
-        .date(QStringLiteral("還書日期")).dateTime(QStringLiteral("還書時間"));
+        .date(QStringLiteral("還書日期")).dateTime(QStringLiteral("還書時間"))
+        // The rental row a line was copied from: a return closes that row
+        // alone, and only while it is still open.
+        .text(QStringLiteral("來源表")).integer(QStringLiteral("來源列"), 0);
     staging.index({QStringLiteral("國際書碼"), QStringLiteral("租況")}).index({QStringLiteral("卡號")});
     Schema::addPerStation(staging);
 

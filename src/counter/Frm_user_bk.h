@@ -18,13 +18,16 @@
 //                            search, rented-out tracking), the reservation panel
 //   Frm_user_bk_library.cpp  the library page, the recommendation bar, the
 //                            set-book panel, the booth page
+//   Frm_user_bk_returns.cpp  the direct and book-box returns (engine: BookReturn)
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
 // CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
 // scan BookScan, FeeQuote, CartLine, DueDates, CartTotals; for the side
 // panels Bookings, LocalBookSearch, RentedOutTracking, HolderCard,
-// BookLibrary, Recommendations, BookHistory) and in the one CounterState.
+// BookLibrary, Recommendations, BookHistory; for the returns BookReturn) and
+// in the one CounterState.
 
 #include "app/HotKeyMod.h"
+#include "counter/BookReturn.h"
 #include "counter/CartPricing.h"
 #include "counter/Checkout.h"
 #include "counter/CounterDeskLink.h"
@@ -279,12 +282,10 @@ public:
     void AfterScanPrompts(const QString &code);
     CartPricing::CouponTerms couponTerms() const;
     bool couponInForce() const;  // the coupon was accepted for this rental and not used in the period
-    void SetAddDaysCheck();
-    void hookCartGridKeys();
-    void CmdBk_Click();  // Left and Right move the current line's due dates  // 累加天數 ticked while there are cumulative rules
-    void ReturnBk();
+    void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
+    void hookCartGridKeys();  // Left and Right move the current line's due dates
+    void CmdBk_Click();
     void CancelBk();
-    void FillReturnStaging();
     void LoadPledgeList();
 
     // ---- the picked-list feeders (Frm_user_bk_feeders.cpp) --------------------
@@ -302,6 +303,14 @@ public:
     // the figures to the status window and resets the counter.
     void Order_BK();
     Checkout::Panel checkoutPanel() const;
+
+    // ---- returns (Frm_user_bk_returns.cpp) -------------------------------------
+    // Entering direct or book-box return takes this station's snapshot of the
+    // open lines; Enter in the scan box in those modes returns the book in it.
+    void FillReturnStaging();
+    void ReturnBk();
+    GlossButton *Command8 = nullptr;  // 調逾金: lower the fee of this return
+    void Command8_Click();
 
     // HotKeyCounter
     bool counterEnabled() const override;
@@ -353,6 +362,10 @@ private:
     void showRentalContext(const MemberSignIn::Member &m);
     void showRecommendations(const QString &card);
     void closeSignIn(const MemberSignIn::Member &m);
+    bool loadReturningMember(const QString &card);
+    void returnScannedBook(const QString &card, const QString &code, BookReturn::Mode mode);
+    void refreshMemberBalances(const QString &card);
+    void closeReturn(const QString &card);
     // side panels (Frm_user_bk_library.cpp)
     QWidget *buildLibraryPage();
     QWidget *buildBoothPage();

@@ -56,9 +56,23 @@ void Frm_user_bk::NewBkBarCode(const QString &code)
     TxtBar->clear();
 }
 
-void Frm_user_bk::RemoveBkFromCart(const QString &)
+void Frm_user_bk::RemoveBkFromCart(const QString &code)
 {
-    Msg::show(QStringLiteral("退出刷書: 此功能尚未提供 (not available yet)"), Msg::Information, QStringLiteral("訊息"));
+    CartLine::Removed removed;
+    const bool cumulative = ChkStartAdd->isChecked() && State.AddRulesOn != 0;
+    const PostingResult taken =
+        CartLine::removeFromCart(code, Txt[0]->text(), Clock::today(), cumulative, &removed);
+    if (taken.failed()) {
+        Msg::show(QStringLiteral("退出刷書失敗,書籍仍在清單中!!\n") + taken.message, Msg::Critical, kScanTitle);
+        return;
+    }
+    // A free book goes back to the visit's allowance.
+    if (removed.planFree && Txtv[0]->text() == QStringLiteral("免費書數"))
+        Txtv[4]->setText(QString::number(Money::leading(Txtv[4]->text()).roundedToWhole() + 1));
+    if (removed.categoryFree)
+        ++State.FreeBksLeft;
+    // The same grid and totals as after an add.
+    ReloadCart();
 }
 
 void Frm_user_bk::AddBkToCart(const QString &code)

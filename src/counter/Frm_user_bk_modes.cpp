@@ -111,6 +111,9 @@ QWidget *Frm_user_bk::buildCartPage()
     total(27, "租金：", 23);
     total(29, "已租：", 24);
     total(30, "扣金：", 25);
+    Command8 = new GlossButton(QStringLiteral("調逾金"), page);
+    connect(Command8, &GlossButton::Click, this, &Frm_user_bk::Command8_Click);
+    totals->addWidget(Command8);
     total(31, "押金：", 29);
     total(32, "點數：", 30);
     total(45, "折金：", 34);
@@ -325,14 +328,7 @@ void Frm_user_bk::HoldCart()
 
 // ---- the routines the later counter work fills ------------------------------------------
 
-void Frm_user_bk::ReturnBk()
-{
-    notAvailable(QStringLiteral("還書"));
-}
-
 void Frm_user_bk::CancelBk()
 {
     notAvailable(QStringLiteral("臨時退書"));
 }
-
-void Frm_user_bk::FillReturnStaging() {}

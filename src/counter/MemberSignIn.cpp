@@ -206,11 +206,11 @@ std::optional<PastOverdue> pastOverdue(const QString &card)
     return p;
 }
 
-PostingResult logVisit(const Member &m, const QString &kind)
+PostingResult logVisit(const Member &m, const QString &kind, const QString &visit)
 {
     std::array<QString, 6> keys = m.keys;
     keys[1] = m.card;
-    const QString state = QStringLiteral("租書-") + kind;
+    const QString state = visit + kind;
     const SqlResult updated = MSSQLMod::ExecSql(QStringLiteral("UPDATE 租還會員記錄 SET 日期 = ?, 租況 = ? WHERE 卡號 = ?"),
                                                 {Clock::nowText(), state, keys[1]});
     if (!updated)
@@ -273,6 +273,17 @@ std::optional<qint64> pointsBalance(const QString &card)
     return rs.integer(QStringLiteral("點數"));
 }
 
+std::optional<QString> lastPurchasePoints(const QString &card)
+{
+    Recordset bought = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 配發點數 FROM 購點記錄 WHERE 卡號 = ? ORDER BY 日期 DESC, 時間 DESC")
+            + shopDb().dialect().limit(1),
+        {card});
+    if (bought.isEOF())
+        return std::nullopt;
+    return shown(bought, QStringLiteral("配發點數"));
+}
+
 std::optional<MonthlyAllowance> monthlyAllowance(const QString &card)
 {
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 書數, 期限 FROM 包月會員 WHERE 卡號 = ?"), {card});
@@ -316,12 +327,7 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
                           QStringLiteral("〔點數會員〕卡號:%1尚未開通,無法進行〔租書〕動作").arg(shownCard));
         const qint64 points = *balance;
         c.points = QString::number(points);
-        Recordset bought = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT 配發點數 FROM 購點記錄 WHERE 卡號 = ? ORDER BY 日期 DESC, 時間 DESC")
-                + shopDb().dialect().limit(1),
-            {m.card});
-        if (!bought.isEOF())
-            c.lastPurchasePoints = shown(bought, QStringLiteral("配發點數"));
+        c.lastPurchasePoints = lastPurchasePoints(m.card);
         if (points > 0) {
             c.feederOn = true;
             if (bkco == 1)

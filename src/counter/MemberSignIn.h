@@ -96,8 +96,11 @@ std::optional<PastOverdue> pastOverdue(const QString &card);
 
 // The visit in 租還會員記錄 under the stored card: the card's rows refreshed
 // (count = rows updated), or one row inserted (count 0) on the first visit of
-// the day. kind is the class the panel shows.
-PostingResult logVisit(const Member &m, const QString &kind);
+// the day. kind is the class the panel shows; visit says what the member came
+// for: "租書-" at a sign-in, "還書-" at a return.
+inline const QString kRentVisit = QStringLiteral("租書-");
+inline const QString kReturnVisit = QStringLiteral("還書-");
+PostingResult logVisit(const Member &m, const QString &kind, const QString &visit = kRentVisit);
 
 // The deposits of the card's open pre-orders, "0" without any.
 QString preOrderDeposits(const QString &card);
@@ -106,6 +109,8 @@ QString preOrderDeposits(const QString &card);
 
 // A points member's balance and a monthly member's allowance; nullopt without a row.
 std::optional<qint64> pointsBalance(const QString &card);
+// 配發點數 of the card's newest points purchase; nullopt without one.
+std::optional<QString> lastPurchasePoints(const QString &card);
 struct MonthlyAllowance {
     qint64 books = 0;
     QString endText;  // 期限 as the panel shows it

@@ -396,6 +396,58 @@ private slots:
         QVERIFY(w->HFGrid->ColWidth(10) > 0);
     }
 
+    // A re-scan takes the book out: the cart, the grid and the totals are as
+    // before it was scanned.
+    void addThenRemoveRestoresTheCart()
+    {
+        exec(QStringLiteral("DELETE FROM 租書設定"));
+        feeRule("零租", "25");
+        setBook("B0", QStringLiteral("租金 = 30, 折扣 = 1, 定價 = ?"), {hundredths("180")});
+        setBook("B1", QStringLiteral("定價 = ?"), {hundredths("200")});
+        w->Txt[27]->setText(QStringLiteral("90"));
+        scan("B0");
+        const QStringList before{cart(), w->Txt[22]->text(), w->Txt[23]->text(), w->LabCoB->text(),
+                                 w->State.RentBeforeDisc.text(), QString::number(w->HFGrid->Rows())};
+        Clock::advance(5);
+        scan("B1");
+        QCOMPARE(w->Txt[22]->text(), QStringLiteral("2"));
+        scan("B1");
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        const QStringList after{cart(), w->Txt[22]->text(), w->Txt[23]->text(), w->LabCoB->text(),
+                                w->State.RentBeforeDisc.text(), QString::number(w->HFGrid->Rows())};
+        QCOMPARE(after, before);
+        QCOMPARE(w->HFGrid->TextMatrix(1, 1), QStringLiteral("B0"));
+
+        // The last line out: an empty cart and nothing to pay.
+        scan("B0");
+        QCOMPARE(cart(), QString());
+        QCOMPARE(w->Txt[22]->text(), QStringLiteral("0"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("0"));
+        QCOMPARE(w->LabCoB->text(), QStringLiteral("0"));
+    }
+
+    // The books left behind fall back under the rule for their new count.
+    void aGroupIsReDatedAsItShrinks()
+    {
+        exec(QStringLiteral("DELETE FROM 還書設定"));
+        dueRule("零租", "漫畫", 1, 2, 3);
+        dueRule("零租", "漫畫", 3, 30, 5);
+        book("B2");
+        scan("B0");
+        scan("B1");
+        scan("B2");
+        QCOMPARE(cart(), QStringLiteral("B0:5:10 B1:5:10 B2:5:10"));
+        scan("B1");
+        QCOMPARE(cart(), QStringLiteral("B0:3:10 B2:3:10"));
+        QCOMPARE(w->HFGrid->TextMatrix(1, 9), Clock::dateText(kNow.date().addDays(3)));
+        // A group left without a rule for its count keeps its dates.
+        exec(QStringLiteral("DELETE FROM 還書設定 WHERE 書數N1 = 1"));
+        dueRule("零租", "漫畫", 2, 2, 4);
+        scan("B0");
+        QCOMPARE(cart(), QStringLiteral("B2:3:10"));
+        QVERIFY(Msg::history().isEmpty());
+    }
+
     void newBooksAreMarked()
     {
         setBook("B1", QStringLiteral("建檔日期 = ?"), {Clock::dateText(kNow.date())});

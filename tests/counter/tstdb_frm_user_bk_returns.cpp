@@ -1,0 +1,260 @@
+// The counter's direct and book-box returns through the scan box: the holder
+// into the member panel, the running totals, the holder choice, the exact
+// messages, a line another station returned first, and a snapshot that could
+// not be taken.
+#include "TestShop.h"
+
+#include "core/Clock.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/BookReturn.h"
+#include "counter/Frm_user_bk.h"
+#include "db/QueryFacade.h"
+#include "ui/FlexGrid.h"
+#include "ui/WindowRegistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+const QString kAnn = QStringLiteral("R0001"), kBen = QStringLiteral("R0002");
+const QString kA = QStringLiteral("9789860000011"), kB = QStringLiteral("9789860000028");
+const QDate kToday(2026, 5, 20);
+
+void exec(const QString &sql, const QVariantList &params = {})
+{
+    const SqlResult r = MSSQLMod::ExecSql(sql, params);
+    if (!r)
+        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
+}
+
+QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
+
+void member(const QString &card, const QString &name, const QString &kind = QStringLiteral("零租"))
+{
+    exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 租欠金額, 逾期次數, 保密) VALUES (?, ?, ?, 0, 0, 0)"),
+         {card, kind, name});
+}
+
+// An open take-out line due daysLate days ago at 10 a day.
+void rent(const QString &card, const QString &code, int daysLate)
+{
+    exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 數量, 限還日期, 限還書箱, 逾期金, 動作) "
+                        "VALUES (?, '已租', ?, '零租', ?, ?, 1, ?, ?, ?, '外租')"),
+         {Clock::dateText(kToday.addDays(-7)), card, code, QStringLiteral("書") + code.right(2),
+          Clock::dateText(kToday.addDays(-daysLate)), Clock::dateText(kToday.addDays(-daysLate)),
+          Money::whole(10).toColumn()});
+}
+
+qint64 stock(const QString &code)
+{
+    return value(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = ?"), {code}).toLongLong();
+}
+
+QString lastMessage() { return Msg::history().isEmpty() ? QString() : Msg::history().last().text; }
+}  // namespace
+
+class TestFrmUserBkReturns : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    Frm_user_bk *w = nullptr;
+
+    void scan(const QString &code)
+    {
+        w->TxtBar->setText(code);
+        QTest::keyClick(w->TxtBar, Qt::Key_Return);
+    }
+    QString totals() const { return w->Txt[24]->text() + QLatin1Char('|') + w->Txt[25]->text(); }
+
+private slots:
+    void initTestCase()
+    {
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.account = StaffSessionRecord::Account::Demo;
+        StaffSession.U.fill(-1);
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(kToday, QTime(11, 0)));
+        Msg::setScript(nullptr);
+        Msg::history().clear();
+        InputBox::setScript(nullptr);
+        member(kAnn, QStringLiteral("安"));
+        member(kBen, QStringLiteral("班"));
+        for (const QString &code : {kA, kB})
+            exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES (?, ?, 0)"), {code, code});
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->show();
+    }
+    void cleanup()
+    {
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        w = nullptr;
+        Clock::reset();
+        shop.reset();
+    }
+
+    // A scan on an idle counter enters direct return and takes the book back.
+    void scanOnIdleCounterReturnsTheBook()
+    {
+        rent(kAnn, kA, 3);
+        rent(kAnn, kB, 0);
+        scan(kA);
+        QCOMPARE(w->State.ScanMode, 2);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(w->Txt[1]->text(), kAnn);
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("安"));
+        QCOMPARE(w->Txt[0]->text(), QStringLiteral("零租"));
+        QCOMPARE(totals(), QStringLiteral("1|30"));
+        QCOMPARE(w->Txt[15]->text(), QStringLiteral("1"));
+        QCOMPARE(w->Txt[16]->text(), QStringLiteral("30"));
+        QCOMPARE(w->Label1[30]->text(), QStringLiteral("扣金："));
+        QVERIFY(w->TxtBar->text().isEmpty());
+        QCOMPARE(stock(kA), qint64(1));
+        QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 租還會員記錄 WHERE 卡號 = ?"), {kAnn}).toString(),
+                 QStringLiteral("還書-零租"));
+        // The grid: the open line first, then the one just returned.
+        QCOMPARE(w->HFGrid->Rows() - w->HFGrid->FixedRows(), 2);
+
+        // The same member's next book keeps the running totals.
+        scan(kB);
+        QCOMPARE(totals(), QStringLiteral("2|30"));
+        QCOMPARE(w->Txt[31]->text(), QStringLiteral("1"));
+        QCOMPARE(w->Txt[32]->text(), QStringLiteral("30"));
+    }
+
+    void anotherMemberStartsTheTotalsAgain()
+    {
+        rent(kAnn, kA, 3);
+        rent(kBen, kB, 1);
+        w->CMDBut_Click(7);
+        QCOMPARE(w->State.ScanMode, 3);
+        scan(kA);
+        QCOMPARE(totals(), QStringLiteral("1|30"));
+        scan(kB);
+        QCOMPARE(w->Txt[1]->text(), kBen);
+        QCOMPARE(totals(), QStringLiteral("1|10"));
+    }
+
+    void bookNotLentOut()
+    {
+        w->CMDBut_Click(6);
+        scan(kA);
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(lastMessage(), QStringLiteral("〔國際書碼/店內書碼〕：") + kA + QStringLiteral("　未被借出."));
+        QVERIFY(w->Txt[1]->text().isEmpty());
+    }
+
+    void choosingAmongHolders_data()
+    {
+        QTest::addColumn<QString>("answer");  // "cancel" cancels the box
+        QTest::addColumn<QString>("returned");  // the card whose copy came back, empty for none
+        QTest::newRow("the second") << "2" << kBen;
+        QTest::newRow("the first") << "1" << kAnn;
+        QTest::newRow("0") << "0" << "";
+        QTest::newRow("3") << "3" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("cancel") << "cancel" << "";
+    }
+    void choosingAmongHolders()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, returned);
+        rent(kAnn, kA, 0);
+        rent(kBen, kA, 0);
+        InputBox::setScript([answer](const InputBox::Asked &) {
+            return answer == QStringLiteral("cancel") ? std::optional<QString>() : std::optional<QString>(answer);
+        });
+        w->CMDBut_Click(6);
+        scan(kA);
+        QCOMPARE(InputBox::history().size(), 1);
+        QCOMPARE(InputBox::history().last().title, QStringLiteral("同本書籍被1人以上借閱"));
+        QCOMPARE(InputBox::history().last().defaultText, QStringLiteral("1"));
+        QCOMPARE(InputBox::history().last().prompt,
+                 QStringLiteral("國際書碼：") + kA + QStringLiteral("　同時被\n〔 1.R0001 〕{零租}\n〔 2.R0002 〕{零租}\n"
+                                                                   " 借閱,必須選擇一位歸還書籍"));
+        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(value(QStringLiteral("SELECT 卡號 FROM 外租內閱 WHERE 租況 = '已還'")).toString(), returned);
+        QCOMPARE(w->Txt[1]->text(), returned);
+    }
+
+    void memberMissing()
+    {
+        rent(QStringLiteral("GONE1"), kA, 0);
+        w->CMDBut_Click(6);
+        scan(kA);
+        QCOMPARE(lastMessage(),
+                 QStringLiteral("在〔客戶資料〕中未找到卡號：GONE1 的會員,請先確認後;再執行〔還書動作〕"));
+        QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 外租內閱")).toString(), QStringLiteral("已租"));
+    }
+
+    // Another station returned the book after this station entered the mode.
+    void returnedAtAnotherStationFirst()
+    {
+        rent(kAnn, kA, 3);
+        w->CMDBut_Click(6);
+        exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還', 扣金 = 3000"));
+        exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 1"));
+        scan(kA);
+        QCOMPARE(lastMessage(), BookReturn::closedElsewhereMessage(kA));
+        QCOMPARE(totals(), QStringLiteral("0|0"));
+        QCOMPARE(stock(kA), qint64(1));
+        QCOMPARE(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}).toLongLong(), qint64(0));
+        Msg::history().clear();
+        scan(kA);
+        QCOMPARE(lastMessage(), QStringLiteral("〔國際書碼/店內書碼〕：") + kA + QStringLiteral("　未被借出."));
+    }
+
+    void feeAdjustRefusals_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no fee") << 6 << "0" << kAnn << "沒有逾期金,無法調整!";
+        QTest::newRow("empty fee box") << 7 << "" << kAnn << "沒有逾期金,無法調整!";
+        QTest::newRow("renting, a fee left from a return") << 0 << "30" << kAnn << "非還書狀態,無法調整!";
+        QTest::newRow("temporary return") << 9 << "30" << kAnn << "非還書狀態,無法調整!";
+        QTest::newRow("no member") << 6 << "30" << "" << "沒有會員還書,無法調整!";
+    }
+    void feeAdjustRefusals()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, fee);
+        QFETCH(QString, card);
+        QFETCH(QString, message);
+        w->CMDBut_Click(mode);
+        w->Txt[25]->setText(fee);
+        w->Txt[1]->setText(card);
+        Msg::history().clear();
+        w->Command8_Click();
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(Msg::history().last().title, QStringLiteral("提示"));
+        QVERIFY(w->isEnabled());
+    }
+
+    // A snapshot that could not be taken is said so, and no scan reads "not lent out".
+    void failedSnapshotIsReported()
+    {
+        rent(kAnn, kA, 0);
+        exec(QStringLiteral("DROP TABLE 外租內閱歷史"));
+        w->CMDBut_Click(6);
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(lastMessage().startsWith(QStringLiteral("還書預表更新失敗,無法查出書籍的借閱會員;請重新進入還書模式!!\n")));
+        QCOMPARE(Msg::history().last().icon, Msg::Critical);
+        scan(kA);
+        QCOMPARE(lastMessage(), QStringLiteral("還書預表未能更新,請重新進入還書模式後再刷書!!"));
+        QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 外租內閱")).toString(), QStringLiteral("已租"));
+    }
+};
+
+QTEST_MAIN(TestFrmUserBkReturns)
+#include "tstdb_frm_user_bk_returns.moc"
