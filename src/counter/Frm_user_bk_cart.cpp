@@ -71,6 +71,8 @@ void Frm_user_bk::RemoveBkFromCart(const QString &code)
         Txtv[4]->setText(QString::number(Money::leading(Txtv[4]->text()).roundedToWhole() + 1));
     if (removed.categoryFree)
         ++State.FreeBksLeft;
+    // The threshold follows the smaller cart.
+    ApplySpendDiscount();
     // The same grid and totals as after an add.
     ReloadCart();
 }
