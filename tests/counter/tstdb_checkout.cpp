@@ -365,6 +365,10 @@ private slots:
         }
         Msg::history().clear();
         confirm();
+        // The status window's summary of a zero-rent member is its own box, not the checkout's.
+        Msg::history().removeIf([](const Msg::Shown &m) {
+            return m.title == QStringLiteral("提示") && m.text.startsWith(QStringLiteral("類別："));
+        });
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
 
         // Rental rows, one per line.
