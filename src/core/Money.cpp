@@ -95,8 +95,11 @@ Money Money::leading(const QString &text)
     const std::optional<NumberText::Decimal> d = NumberText::leadingDecimal(text);
     if (!d)
         return Money();
+    qint64 num = 0;
+    if (__builtin_mul_overflow(d->digits, qint64(100), &num))
+        return Money();
     qint64 den = 1;
     for (int i = 0; i < d->scale; ++i)
         den *= 10;
-    return Money(divide(d->digits * 100, den));
+    return Money(divide(num, den));
 }

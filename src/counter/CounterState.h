@@ -43,6 +43,7 @@ struct CounterState {
     int PointsOnCredit = 0;
     Money RentBeforeDisc;
     int DepositToCash = 0, DepositToDebt = 0;  // never both -1
+    int RepeatAllowAll = 0;  // -1: the rented-before question is not asked again this visit
 
     // The member fields the cancel puts back (the rest wait for the next sign-in).
     void clearMemberFields()

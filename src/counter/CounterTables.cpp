@@ -59,6 +59,13 @@ const SchemaRegistration registration([] {
     cart.index({QStringLiteral("國際書碼")});
     Schema::addPerStation(cart);
 
+    // The cumulative due dates of a cart, worked out per station before they
+    // are copied into its lines; a code may stand once per rule that dates it.
+    TableDef cumulative{QStringLiteral("累加暫存")};
+    cumulative.text(QStringLiteral("國際書碼"), 13).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
+        .integer(QStringLiteral("續租"), 0).integer(QStringLiteral("停租"), 0).integer(QStringLiteral("次數"), 0);
+    Schema::addPerStation(cumulative);
+
     TableDef staging{QStringLiteral("刷書預表")};
     staging.text(QStringLiteral("租況")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 13)
         .text(QStringLiteral("會員類別")).text(QStringLiteral("書籍類別")).text(QStringLiteral("書名"))

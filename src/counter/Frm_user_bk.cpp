@@ -69,6 +69,8 @@ Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindo
     connect(Timer1, &QTimer::timeout, this, &Frm_user_bk::Timer1_Timer);
     connect(Timer3, &QTimer::timeout, this, &Frm_user_bk::Timer3_Timer);
     connect(Timer4, &QTimer::timeout, this, &Frm_user_bk::Timer4_Timer);
+    connect(Timer2, &QTimer::timeout, this, &Frm_user_bk::Timer2_Timer);
+    connect(Timer5, &QTimer::timeout, this, &Frm_user_bk::Timer5_Timer);
 
     // The counter sees each key first: Esc closes the set-book panel, then
     // goes on to the box that has the focus.
@@ -125,7 +127,7 @@ void Frm_user_bk::Form_Load()
     CmbES->setCurrentIndex(1);
     State.HotKeyOk = HotKeyMod::RegisterHotKeys(this, this);
     // 累加天數 is ticked while there are cumulative rules.
-    ChkStartAdd->setChecked(false);
+    SetAddDaysCheck();
     VipMaskOn = ShopSettings.vipmask == 1 ? QStringLiteral("1") : QString();
     if (VipMaskOn == QStringLiteral("1"))
         Txt[12]->setEchoMode(QLineEdit::Password);

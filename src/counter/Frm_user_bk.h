@@ -11,13 +11,17 @@
 //   Frm_user_bk_panel.cpp    the member panel, its timers and buttons
 //   Frm_user_bk_signin.cpp   the member sign-in (engine: MemberSignIn)
 //   Frm_user_bk_toolbar.cpp  the toolbar, the rebate button, the deposit estimate
+//   Frm_user_bk_feeders.cpp  the feeders of picked book codes
 //   Frm_user_bk_checkout.cpp the confirm: posting, receipt, status window, reset
+//   Frm_user_bk_cart.cpp     the book scan into the cart, the cart grid and totals
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
-// CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout) and in the
-// one CounterState.
+// CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
+// scan BookScan, FeeQuote, CartLine, DueDates, CartTotals) and in the one
+// CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/Checkout.h"
+#include "counter/CounterDeskLink.h"
 #include "counter/CounterMemberPanel.h"
 #include "counter/CounterModes.h"
 #include "counter/CounterScanBox.h"
@@ -47,7 +51,8 @@ class Frm_user_bk : public ShopWindow,
                     public HotKeyCounter,
                     public CounterScanBox,
                     public CounterSecondaryCard,
-                    public CounterMemberPanel {
+                    public CounterMemberPanel,
+                    public CounterDeskLink {
     Q_OBJECT
 public:
     Frm_user_bk();
@@ -96,7 +101,7 @@ public:
     void BKTab_Click(int page);
 
     // ---- modes, scans, held carts (Frm_user_bk_modes.cpp) -------------------
-    void CMDBut_Click(int Index);
+    void CMDBut_Click(int Index) override;
     void Optbkio_Click(int Index);
     void ClearCart();
     void TxtBar_KeyDown(int KeyCode, int Shift) override;
@@ -130,7 +135,7 @@ public:
     QTreeWidget *LViewpush = nullptr;
     // Enter in a key box signs a member in; other windows write a key into a
     // key box and call this with that box, 13, 0.
-    void Txt_KeyDown(int Index, int KeyCode, int Shift);
+    void Txt_KeyDown(int Index, int KeyCode, int Shift) override;
     void FindVipByField(int Index);  // the reservation page's plain look-up
     void OpenRkeyChooser(int Index);
     void read_vip_shopamt();
@@ -145,11 +150,27 @@ public:
     void ShowDepositEstimate();  // after each change of the cart
 
     // ---- routines of the later counter work ----------------------------------
+    // The book scan (Frm_user_bk_cart.cpp): a code in the cart is taken out,
+    // any other added; the grid and totals follow every change of the cart.
     void NewBkBarCode(const QString &code);
+    void AddBkToCart(const QString &code);
+    void RemoveBkFromCart(const QString &code);
+    void ReloadCart();
+    void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     void ReturnBk();
     void CancelBk();
     void FillReturnStaging();
     void LoadPledgeList();
+
+    // ---- the picked-list feeders (Frm_user_bk_feeders.cpp) --------------------
+    // Timer2 (while the scan box has the focus) and Timer5 (started by the
+    // window that left the list) scan PickedBks into the cart one by one.
+    void Timer2_Timer();
+    void Timer5_Timer();
+    void FeedPickedBks();
+    // CounterDeskLink: the day member desk's held books.
+    void setRentalOff() override;
+    void startHeldFeed(const QString &card) override;
 
     // ---- checkout (Frm_user_bk_checkout.cpp) -----------------------------------
     // The confirm button: posts the cart (Checkout), prints the receipt, hands
@@ -207,4 +228,6 @@ private:
     void closeSignIn(const MemberSignIn::Member &m);
 
     bool m_unloaded = false;
+    bool m_feeding = false;      // a feeder is running through PickedBks
+    QString m_heldFeedCard;      // the held cart being fed, until its rows are dropped
 };

@@ -318,11 +318,6 @@ void Frm_user_bk::HoldCart()
 
 // ---- the routines the later counter work fills ------------------------------------------
 
-void Frm_user_bk::NewBkBarCode(const QString &)
-{
-    notAvailable(QStringLiteral("刷書租借"));
-}
-
 void Frm_user_bk::ReturnBk()
 {
     notAvailable(QStringLiteral("還書"));

@@ -119,8 +119,10 @@ QWidget *Frm_user_bk::buildMemberPanel()
             grid->addWidget(box, r, c * 2 + 1, 1, s.span == 2 ? 3 : 1);
         }
     }
+    // Card, phone, mobile and ID numbers need the wider boxes.
+    static constexpr std::array<int, 8> kStretch{2, 3, 2, 2, 3, 3, 3, 2};
     for (int c = 0; c < 8; ++c)
-        grid->setColumnStretch(c * 2 + 1, c == 1 || c == 3 ? 3 : 2);
+        grid->setColumnStretch(c * 2 + 1, kStretch[size_t(c)]);
     outer->addLayout(grid);
 
     // The joined fee plan, and the secondary card in use (kept, not shown).
@@ -150,7 +152,12 @@ QWidget *Frm_user_bk::buildMemberPanel()
             continue;
         EventHook::on(box, QEvent::FocusIn, [this, i](QEvent *) { Txt_GotFocus(i); return false; }, this);
         EventHook::on(box, QEvent::FocusOut, [this, i](QEvent *) { Txt_LostFocus(i); return false; }, this);
-        connect(box, &QLineEdit::textChanged, this, [this, i] { Txt_Change(i); });
+        connect(box, &QLineEdit::textChanged, this, [this, box, i] {
+            // A value written into a box shows from its first character.
+            if (!box->hasFocus())
+                box->setCursorPosition(0);
+            Txt_Change(i);
+        });
     }
     for (int box : kKeyBox)
         publicMod::MakeCodeBox(Txt[size_t(box)]);

@@ -201,6 +201,7 @@ void Frm_user_bk::resetBeforeLookup()
     State.BksOut = State.NewBksOut = State.AgeBarred = 0;
     State.DepositToCash = State.DepositToDebt = 0;
     State.PointsOnCredit = 0;
+    State.RepeatAllowAll = 0;
     State.StoredCard.clear();
     State.MemberNumber = 0;
     CsecvipBut->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "settings/CumulativeRules.h"
 
+#include "db/QueryFacade.h"
+
 namespace CumulativeRules {
 
 const RowIdTable &table()
@@ -50,6 +52,49 @@ QStringList splitCategories(const QString &stored)
     if (stored.isEmpty())
         return {};
     return stored.split(QLatin1Char(','));
+}
+
+bool listsCategory(const QString &stored, const QString &category)
+{
+    for (const QString &name : splitCategories(stored))
+        if (name.trimmed() == category)
+            return true;
+    return false;
+}
+
+CumulativeRule fromRow(const Recordset &rs)
+{
+    auto count = [&](const char *c) { return rs.integer(QString::fromUtf8(c)); };
+    CumulativeRule r;
+    r.rowId = rs.rowId();
+    r.memberClass = rs.text(QStringLiteral("會員類別"));
+    for (const QString &name : splitCategories(rs.text(QStringLiteral("書籍類別"))))
+        r.categories << name.trimmed();
+    r.booksFrom = count("書數");
+    r.booksTo = count("書止");
+    r.newBooks = count("新書") >= 1;
+    r.oldBooks = count("舊書") == 1;
+    r.dueDays = count("限還");
+    r.boxDays = count("書箱");
+    r.renew = count("續租");
+    r.renewals = count("次數");
+    r.suspendDays = count("停租");
+    return r;
+}
+
+QList<CumulativeRule> rulesByRowId()
+{
+    QList<CumulativeRule> out;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 累加設定 ORDER BY ") + kRowId);
+    for (; !rs.isEOF(); rs.MoveNext())
+        out << fromRow(rs);
+    return out;
+}
+
+bool any()
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT COUNT(*) AS n FROM 累加設定"));
+    return rs.integer(QStringLiteral("n")) > 0;
 }
 
 }  // namespace CumulativeRules

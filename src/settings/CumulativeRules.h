@@ -5,6 +5,7 @@
 #include "db/RowIdTable.h"
 #include "settings/SettingsTextFile.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,5 +27,27 @@ QString joinCategories(const QStringList &picked);
 // The categories of a stored 書籍類別, in their stored order; empty for an
 // empty text.
 QStringList splitCategories(const QString &stored);
+// Whether a stored list names this category: whole names only, so "漫畫"
+// is not in "少女漫畫,雜誌".
+bool listsCategory(const QString &stored, const QString &category);
+
+struct CumulativeRule {
+    qint64 rowId = -1;
+    QString memberClass;
+    QStringList categories;       // 書籍類別, split
+    qint64 booksFrom = 0, booksTo = 0;  // 書數..書止, both included
+    bool newBooks = false;        // 新書 1 or more: dates new and next-new lines
+    bool oldBooks = false;        // 舊書 1: dates old lines
+    qint64 dueDays = 0, boxDays = 0;    // 限還, 書箱: both counted from the rental day
+    qint64 renew = 0, renewals = 0, suspendDays = 0;  // 續租, 次數, 停租
+
+    bool covers(const QString &category) const { return categories.contains(category); }
+};
+
+CumulativeRule fromRow(const Recordset &rs);
+// Every rule, read afresh, by row id (the order the counter applies them in).
+QList<CumulativeRule> rulesByRowId();
+// Whether the table holds any rule (the counter's box 累加天數 follows it).
+bool any();
 
 }  // namespace CumulativeRules

@@ -43,12 +43,8 @@ const SettingsFileDef &file()
 Match match(const QList<DueDayRule> &rules, const QString &memberClass, const QString &bookCategory,
             bool nextNewBook, qint64 categoryBooks, qint64 takeOutBooks)
 {
-    const qint64 wanted = nextNewBook ? 1 : 0;
-    auto firstOf = [&](const QString &category, qint64 books) -> std::optional<DueDayRule> {
-        for (const DueDayRule &r : rules)
-            if (r.memberClass == memberClass && r.category == category && r.nextNew == wanted && r.bandHolds(books))
-                return r;
-        return std::nullopt;
+    auto firstOf = [&](const QString &category, qint64 books) {
+        return first(rules, memberClass, category, nextNewBook, books);
     };
     if (const auto r = firstOf(allCategories(), categoryBooks))
         return {Level::All, *r};
@@ -57,6 +53,16 @@ Match match(const QList<DueDayRule> &rules, const QString &memberClass, const QS
     if (const auto r = firstOf(bookCategory, categoryBooks))
         return {Level::Category, *r};
     return {};
+}
+
+std::optional<DueDayRule> first(const QList<DueDayRule> &rules, const QString &memberClass, const QString &category,
+                                bool nextNewBook, qint64 books)
+{
+    const qint64 wanted = nextNewBook ? 1 : 0;
+    for (const DueDayRule &r : rules)
+        if (r.memberClass == memberClass && r.category == category && r.nextNew == wanted && r.bandHolds(books))
+            return r;
+    return std::nullopt;
 }
 
 DueDayRule fromRow(const Recordset &rs)
@@ -83,15 +89,26 @@ DueDayRule fromRow(const Recordset &rs)
     return r;
 }
 
-QList<DueDayRule> rulesFor(const QString &memberClass)
+namespace {
+QList<DueDayRule> rulesOrderedBy(const QString &memberClass, const QString &orderBy)
 {
     QList<DueDayRule> out;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 還書設定 WHERE 會員類別 = ? ORDER BY ")
-                                           + table().orderBy + QStringLiteral(", ") + kRowId,
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 還書設定 WHERE 會員類別 = ? ORDER BY ") + orderBy,
                                        {memberClass});
     for (; !rs.isEOF(); rs.MoveNext())
         out << fromRow(rs);
     return out;
+}
+}  // namespace
+
+QList<DueDayRule> rulesFor(const QString &memberClass)
+{
+    return rulesOrderedBy(memberClass, table().orderBy + QStringLiteral(", ") + kRowId);
+}
+
+QList<DueDayRule> rulesByRowId(const QString &memberClass)
+{
+    return rulesOrderedBy(memberClass, kRowId);
 }
 
 }  // namespace DueDayRules

@@ -58,10 +58,16 @@ struct Match {
 // Every level needs 次新 to match the book (1 next-new, 0 otherwise).
 Match match(const QList<DueDayRule> &rules, const QString &memberClass, const QString &bookCategory,
             bool nextNewBook, qint64 categoryBooks, qint64 takeOutBooks);
+// The first rule of the list for this class, 書籍類別 (a category, 全部 or
+// 累加), age group and count; what match tries at each level.
+std::optional<DueDayRule> first(const QList<DueDayRule> &rules, const QString &memberClass, const QString &category,
+                                bool nextNewBook, qint64 books);
 
 DueDayRule fromRow(const Recordset &rs);
 // The rules of one member class, read afresh, in the list order. An empty list
 // means the class cannot rent: the counter sets no due date for it.
 QList<DueDayRule> rulesFor(const QString &memberClass);
+// The same rules by row id, the order the counter takes them in.
+QList<DueDayRule> rulesByRowId(const QString &memberClass);
 
 }  // namespace DueDayRules

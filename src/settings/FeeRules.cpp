@@ -104,15 +104,26 @@ FeeRule fromRow(const Recordset &rs)
     return r;
 }
 
-QList<FeeRule> rulesFor(const QString &memberClass)
+namespace {
+QList<FeeRule> rulesOrderedBy(const QString &memberClass, const QString &orderBy)
 {
     QList<FeeRule> out;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 租書設定 WHERE 會員類別 = ? ORDER BY ")
-                                           + table().orderBy + QStringLiteral(", ") + kRowId,
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 租書設定 WHERE 會員類別 = ? ORDER BY ") + orderBy,
                                        {memberClass});
     for (; !rs.isEOF(); rs.MoveNext())
         out << fromRow(rs);
     return out;
+}
+}  // namespace
+
+QList<FeeRule> rulesFor(const QString &memberClass)
+{
+    return rulesOrderedBy(memberClass, table().orderBy + QStringLiteral(", ") + kRowId);
+}
+
+QList<FeeRule> rulesByRowId(const QString &memberClass)
+{
+    return rulesOrderedBy(memberClass, kRowId);
 }
 
 }  // namespace FeeRules

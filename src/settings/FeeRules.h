@@ -57,5 +57,8 @@ struct FeeRule {
 FeeRule fromRow(const Recordset &rs);
 // The rules of one member class, read afresh, in the list order.
 QList<FeeRule> rulesFor(const QString &memberClass);
+// The same rules by row id: the order the counter takes them in, so that of
+// two rules that both fit, the one entered first decides on either backend.
+QList<FeeRule> rulesByRowId(const QString &memberClass);
 
 }  // namespace FeeRules

@@ -1,0 +1,91 @@
+#include "counter/CartLine.h"
+
+#include "counter/CounterCart.h"
+#include "counter/DueDates.h"
+#include "db/QueryFacade.h"
+#include "db/Transaction.h"
+
+namespace CartLine {
+
+std::optional<bool> inCart(const QString &code)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT COUNT(*) AS n FROM ") + CounterCart::table()
+                                           + QStringLiteral(" WHERE 國際書碼 = ?"),
+                                       {code});
+    if (!rs.ok())
+        return std::nullopt;
+    return rs.integer(QStringLiteral("n")) > 0;
+}
+
+QString duplicateMessage(const QString &code)
+{
+    return QStringLiteral("〔國際書碼〕 ：") + code + QStringLiteral("　, 系統不允許重覆刷同一本書籍.");
+}
+
+namespace {
+qint64 countWhere(const QString &condition)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT COUNT(*) AS n FROM ") + CounterCart::table() + condition);
+    return rs.integer(QStringLiteral("n"));
+}
+}  // namespace
+
+qint64 lineCount()
+{
+    return countWhere({});
+}
+
+qint64 newLineCount()
+{
+    return countWhere(QStringLiteral(" WHERE 新書 = 1"));
+}
+
+QString action(bool takeOutChosen, const QString &takeOutCaption)
+{
+    return takeOutChosen && takeOutCaption == QStringLiteral("會員外租") ? QStringLiteral("外租") : QStringLiteral("內閱");
+}
+
+Money rentOf(const FeeQuote::Quote &quote, const Member &member)
+{
+    if (member.memberClass == QStringLiteral("包月"))
+        return Money();
+    return member.action == QStringLiteral("外租") ? quote.takeOut : quote.inShop;
+}
+
+SqlResult insert(const BookScan::Book &book, const FeeQuote::Quote &quote, const Member &member, const QDateTime &now)
+{
+    const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const qint64 rate = book.noDiscount == QStringLiteral("1") ? 100 : Money::leading(member.rateText).roundedToWhole();
+    return MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO ") + CounterCart::table()
+            + QStringLiteral(" (卡號, 會員類別, 國際書碼, 店內書碼, 書名, 集數, 數量, 書籍類別, 排放櫃位, 動作, 租金, "
+                             "逾期金, 損毀金, 限還日期, 限還書箱, 日期, 新書, 點轉零, 方案備註, 優惠碼, 自還, 回饋金, "
+                             "生效日期, 回饋, 折扣金, 租書時間, 定價, 折扣, 折數, 副卡號) "
+                             "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', '', ?, 0, NULL, 'N', 0, "
+                             "?, ?, ?, ?, ?)"),
+        {member.card, member.memberClass, book.code, book.shopCode, book.title, book.volume.toColumn(), book.category,
+         book.shelf, member.action, rentOf(quote, member).toColumn(), quote.overdue.toColumn(), quote.damage.toColumn(),
+         today, today, today + QStringLiteral(" 00:00:00"), quote.newMark(),
+         member.returnAtCheckout ? QStringLiteral("Y") : QStringLiteral("N"), now.time().toString(QStringLiteral("HH:mm:ss")),
+         book.listPrice.toColumn(), book.noDiscount, rate, member.secondaryCard});
+}
+
+PostingResult addToCart(const BookScan::Book &book, const FeeQuote::Quote &quote, const Member &member,
+                        const QDateTime &now, bool cumulativeDates)
+{
+    Transaction tx;
+    if (const SqlResult r = insert(book, quote, member, now); !r)
+        return PostingResult::failure(r.error);
+    const DueDates::Scanned scanned{member.memberClass, member.action, book.category, quote.age,
+                                    quote.dueDays, quote.severalNewDays, quote.newMark()};
+    if (PostingResult dated = DueDates::dateGroup(scanned, now.date()); !dated)
+        return dated;
+    if (cumulativeDates)
+        if (PostingResult r = DueDates::applyCumulative(now.date()); !r)
+            return r;
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success();
+}
+
+}  // namespace CartLine

@@ -1,0 +1,70 @@
+// The counter's feeders of picked book codes (PickedBks): the multi-book pick,
+// the day member desk and the reading-profile strip leave a list, and the
+// feeders scan it into the cart one code at a time, as if each were scanned.
+
+#include "counter/Frm_user_bk.h"
+
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/DeskPostings.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
+
+void Frm_user_bk::Timer2_Timer()
+{
+    FeedPickedBks();
+}
+
+void Frm_user_bk::Timer5_Timer()
+{
+    FeedPickedBks();
+    if (PickedBks.Ready == 0)
+        Timer5->stop();
+}
+
+void Frm_user_bk::FeedPickedBks()
+{
+    // A scan can open a question box whose event loop fires the timers again:
+    // the list is fed once, by the feeder that started it.
+    if (m_feeding || PickedBks.Ready != -1 || !TxtBar->text().isEmpty())
+        return;
+    m_feeding = true;
+    for (int i = 1; i <= PickedBksRecord::kMax; ++i) {
+        const QString code = PickedBks.Codes[size_t(i)];
+        if (code.isEmpty())
+            break;
+        TxtBar->setText(code);
+        NewBkBarCode(code);
+        TxtBar->clear();
+        // A refusal that cancelled the counter ends the list.
+        if (State.ScanMode != 1)
+            break;
+    }
+    PickedBks.Ready = 0;
+    m_feeding = false;
+    TxtBar->setFocus();
+    if (!m_heldFeedCard.isEmpty()) {
+        const QString card = m_heldFeedCard;
+        m_heldFeedCard.clear();
+        // A held book stays held until it is in the cart.
+        const PostingResult dropped = HeldBooks::dropScannedRows(card);
+        if (dropped.failed())
+            Msg::show(dropped.message, Msg::Critical, QStringLiteral("租書保留"));
+    }
+}
+
+void Frm_user_bk::setRentalOff()
+{
+    Chkonebk->setChecked(false);
+    Chkonebk->setText(QStringLiteral("套裝 OFF"));
+    State.SetRentOn = 0;
+    BkPickMode = 0;
+}
+
+void Frm_user_bk::startHeldFeed(const QString &card)
+{
+    m_heldFeedCard = card;
+    Timer5->start();
+}

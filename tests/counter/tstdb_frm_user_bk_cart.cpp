@@ -1,0 +1,326 @@
+// The counter's book scan through its scan box: each refusal with its exact
+// message and the cart left as it was, the group of a category re-dated as it
+// grows, the grid and the totals strip after a scan.
+#include "TestShop.h"
+
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/CounterCart.h"
+#include "counter/Frm_user_bk.h"
+#include "db/QueryFacade.h"
+#include "ui/FlexGrid.h"
+#include "ui/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using Setup = std::function<void(Frm_user_bk *)>;
+Q_DECLARE_METATYPE(Setup)
+
+namespace {
+const QDateTime kNow(QDate(2026, 5, 20), QTime(10, 0));
+
+void exec(const QString &sql, const QVariantList &params = {})
+{
+    const SqlResult r = MSSQLMod::ExecSql(sql, params);
+    if (!r)
+        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
+}
+
+qint64 hundredths(const char *amount)
+{
+    return Money::parse(QString::fromLatin1(amount))->hundredths();
+}
+
+void book(const char *code, const char *category = "漫畫", const char *price = "180", const char *fixed = "0")
+{
+    exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存, 建檔日期, 定價, 折扣, 書況, "
+                        "借出, 年禁) VALUES (?, ?, ?, 100, ?, 'A1', 1, ?, ?, ?, 0, -1, 0)"),
+         {QString::fromLatin1(code), QString::fromLatin1(code), QStringLiteral("書") + QString::fromLatin1(code),
+          QString::fromUtf8(category), Clock::dateText(kNow.date().addDays(-400)), hundredths(price),
+          QString::fromLatin1(fixed).toLongLong()});
+}
+
+void setBook(const char *code, const QString &assignments, const QVariantList &params = {})
+{
+    exec(QStringLiteral("UPDATE 店內書籍 SET ") + assignments + QStringLiteral(" WHERE 國際書碼 = '")
+             + QString::fromLatin1(code) + QStringLiteral("'"),
+         params);
+}
+
+// A flat 全部 rule; old take-out rent `rent`, new books new for newDays
+// with due days newDue (rent `newRent`).
+void feeRule(const char *cls, const char *rent, qint64 newDays = 0, qint64 newDue = 0, const char *newRent = "0")
+{
+    exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
+                        "VALUES (?, '全部', 0, 0, ?, ?, ?, ?, ?, ?)"),
+         {QString::fromUtf8(cls), newDays, newDue, hundredths(newRent), hundredths(newRent), hundredths(rent),
+          hundredths(rent)});
+}
+
+void dueRule(const char *cls, const char *category, qint64 from, qint64 to, qint64 days)
+{
+    exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
+                        "VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0)"),
+         {QString::fromUtf8(cls), QString::fromUtf8(category), from, to, days});
+}
+
+// The cart as "code:due-in-days:rent" lines, oldest first.
+QString cart()
+{
+    QStringList out;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM ") + CounterCart::table()
+                                       + QStringLiteral(" ORDER BY rid"));
+    for (; !rs.isEOF(); rs.MoveNext())
+        out << QStringLiteral("%1:%2:%3")
+                   .arg(rs.text(QStringLiteral("國際書碼")))
+                   .arg(kNow.date().daysTo(rs.date(QStringLiteral("限還日期"))))
+                   .arg(rs.money(QStringLiteral("租金")).text());
+    return out.join(QLatin1Char(' '));
+}
+
+QString lastMessage() { return Msg::history().isEmpty() ? QString() : Msg::history().last().text; }
+}  // namespace
+
+class TestFrmUserBkCart : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    Frm_user_bk *w = nullptr;
+
+    void scan(const char *code)
+    {
+        w->TxtBar->setText(QString::fromLatin1(code));
+        QTest::keyClick(w->TxtBar, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.account = StaffSessionRecord::Account::Demo;
+        StaffSession.U.fill(-1);
+        ShopSettings.DepositRate = 100;
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(kNow);
+        Msg::setScript(nullptr);
+        Msg::history().clear();
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->show();
+        QTest::keyClick(w->TxtBar, Qt::Key_F1);
+        QCOMPARE(w->State.ScanMode, 1);
+        // The member as the sign-in leaves the panel.
+        w->Txt[0]->setText(QStringLiteral("零租"));
+        w->Txt[1]->setText(QStringLiteral("V1"));
+        w->Txt[2]->setText(QStringLiteral("王大"));
+        w->Txt[6]->setText(QStringLiteral("0850312"));
+        w->Txt[27]->setText(QStringLiteral("100"));
+        feeRule("零租", "10");
+        feeRule("點數", "10");
+        dueRule("零租", "全部", 1, 30, 3);
+        book("B0");
+        book("B1");
+        Msg::history().clear();
+    }
+    void cleanup()
+    {
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        w = nullptr;
+        shop.reset();
+        Clock::reset();
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not catalogued") << Setup([](Frm_user_bk *) {}) << "NOPE"
+                                        << "〔國際書碼〕：NOPE　尚未建檔.\n請先建立書籍資料!";
+        QTest::newRow("out of stock") << Setup([](Frm_user_bk *) { setBook("B1", QStringLiteral("庫存 = 0")); }) << "B1"
+                                      << "國際書碼：B1　庫存量<=0\n書　　名：書B1　集數：1\n書籍已借出!";
+        QTest::newRow("damaged") << Setup([](Frm_user_bk *) { setBook("B1", QStringLiteral("書況 = 2")); }) << "B1"
+                                 << "書碼：B1\n書名：書B1\n書況：損毀 〔無法被租閱〕\n書況只有是{正常}，才能出租!";
+        QTest::newRow("book limit") << Setup([](Frm_user_bk *w) {
+            w->State.BkLimit = 3;
+            w->State.BksOut = 2;
+        }) << "B1" << "會員〔V1 - 王大〕限制租出書數：3\n已租數：2　　現租書：1\n已超過限制書數,不得再租出書籍";
+        QTest::newRow("new-book limit") << Setup([](Frm_user_bk *w) {
+            w->State.NewBkLimit = 1;
+            w->State.NewBksOut = 1;
+        }) << "B1" << "會員〔V1 - 王大〕限制新書租出書數：1\n已租數：1　　現租書：1\n已超過限制書數,不得再租出新書籍";
+        QTest::newRow("rented before, No") << Setup([](Frm_user_bk *w) {
+            w->State.RepeatWarn = QStringLiteral("Y");
+            exec(QStringLiteral("INSERT INTO 外租內閱歷史 (卡號, 租況, 國際書碼, 書名, 集數) VALUES ('V1', '已還', 'X9', '書B1', 100)"));
+            Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsNo); });
+        }) << "B1"
+           << "書碼：B1\n書名： 書B1\n集數：1\n 已〔租閱過〕,是否要重覆租借?\n" + QString(42, QLatin1Char('_'))
+                  + "\n\n[Y]是,要租!!\n[N]否,離開!!\n[取消],都要租!!";
+        QTest::newRow("18+ under age by the day") << Setup([](Frm_user_bk *w) {
+            setBook("B1", QStringLiteral("年禁 = 1"));
+            w->Txt[6]->setText(QStringLiteral("0970521"));
+        }) << "B1" << "王大 未滿18歲,禁止-租閱〔書B1〕本書被列為18禁.";
+        QTest::newRow("kept in the shop while new") << Setup([](Frm_user_bk *) {
+            setBook("B1", QStringLiteral("借出 = 3, 建檔日期 = ?"), {Clock::dateText(kNow.date().addDays(-1))});
+        }) << "B1" << "書名〔書B1〕被限制〔內閱〕無法外租\n建檔日期:2026-05-19   系統限制第:3天 後,才能外借!!";
+        QTest::newRow("no fee rule") << Setup([](Frm_user_bk *w) { w->Txt[0]->setText(QStringLiteral("包月")); })
+                                     << "B1" << "在〔租書收費設定〕中,尚未設定〔會員類別 =包月,書籍類別 =漫畫〕收費方式.";
+        QTest::newRow("no due-day rule") << Setup([](Frm_user_bk *w) { w->Txt[0]->setText(QStringLiteral("點數")); })
+                                         << "B1"
+                                         << "在〔書籍歸還設定〕中,無〔會員類別=點數〕的歸還設定,系統無法設定〔還書日期〕.";
+        QTest::newRow("no deposit") << Setup([](Frm_user_bk *w) {
+            w->State.DepositWarn = QStringLiteral("Y");
+            ShopSettings.bkco = 1;
+            w->Combo1->addItem(QStringLiteral("押金"));
+            w->Combo1->setCurrentText(QStringLiteral("押金"));
+        }) << "B1" << "請先輸入本次押金後,再刷書碼!!\n或將{F8押物設定:無}";
+    }
+    void refusals()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        setBook("B0", QStringLiteral("建檔日期 = ?"), {Clock::dateText(kNow.date())});
+        exec(QStringLiteral("DELETE FROM 租書設定 WHERE 會員類別 = '零租'"));
+        feeRule("零租", "10", 30, 2, "15");  // B0 is a new book, due in 2 days
+        scan("B0");
+        QCOMPARE(lastMessage(), QString());
+        const QString before = cart();
+        QCOMPARE(before, QStringLiteral("B0:2:15"));
+        QCOMPARE(w->Txt[22]->text(), QStringLiteral("1"));
+        setup(w);
+        scan(code.toLatin1().constData());
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(cart(), before);
+        QCOMPARE(w->Txt[22]->text(), QStringLiteral("1"));
+        QCOMPARE(w->TxtBar->text(), QString());
+    }
+
+    void aGroupIsReDatedAsItGrows()
+    {
+        exec(QStringLiteral("DELETE FROM 還書設定"));
+        dueRule("零租", "漫畫", 1, 2, 3);
+        dueRule("零租", "漫畫", 3, 30, 5);
+        book("B2");
+        scan("B0");
+        scan("B1");
+        QCOMPARE(cart(), QStringLiteral("B0:3:10 B1:3:10"));
+        scan("B2");
+        QCOMPARE(cart(), QStringLiteral("B0:5:10 B1:5:10 B2:5:10"));
+        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(w->HFGrid->Rows(), 4);
+        const QString due = Clock::dateText(kNow.date().addDays(5));
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(w->HFGrid->TextMatrix(row, 9), due);
+    }
+
+    void answeringCancelStopsTheQuestion()
+    {
+        w->State.RepeatWarn = QStringLiteral("Y");
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 國際書碼, 書名, 集數) VALUES ('V1', '已還', 'B0', 'x', 100)"));
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 國際書碼, 書名, 集數) VALUES ('V1', '已還', 'B1', 'y', 100)"));
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsCancel); });
+        scan("B0");
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().last().title, QStringLiteral("重覆租閱"));
+        QCOMPARE(w->State.RepeatAllowAll, -1);
+        scan("B1");
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(cart(), QStringLiteral("B0:3:10 B1:3:10"));
+    }
+
+    void underAgeLiftedIsToldAndScanned()
+    {
+        setBook("B1", QStringLiteral("年禁 = 1"));
+        w->Txt[6]->setText(QStringLiteral("1000101"));
+        w->State.AgeBarred = 1;
+        scan("B1");
+        QCOMPARE(lastMessage(), QStringLiteral("王大 未滿18歲,開放-租閱〔書B1〕本書被列為18禁."));
+        QCOMPARE(cart(), QStringLiteral("B1:3:10"));
+    }
+
+    void gridAndTotals()
+    {
+        // Rent 30 on a book without member discount, 25 on another, rate 90.
+        exec(QStringLiteral("DELETE FROM 租書設定"));
+        feeRule("零租", "25");
+        setBook("B0", QStringLiteral("租金 = 30, 折扣 = 1, 定價 = ?"), {hundredths("180")});
+        setBook("B1", QStringLiteral("定價 = ?"), {hundredths("200")});
+        w->Txt[27]->setText(QStringLiteral("90"));
+        scan("B0");
+        w->Txt[1]->setText(QStringLiteral("V1"));
+        Clock::advance(5);
+        scan("B1");
+        QCOMPARE(w->Txt[22]->text(), QStringLiteral("2"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("52"));
+        QCOMPARE(w->State.RentBeforeDisc, Money::whole(55));
+        QCOMPARE(w->LabCoB->text(), QStringLiteral("380"));
+        QCOMPARE(w->Label1[27]->text(), QStringLiteral("租金："));
+        // The latest scan first, numbered, with the hidden columns at width 0.
+        QCOMPARE(w->HFGrid->TextMatrix(1, 1), QStringLiteral("B1"));
+        QCOMPARE(w->HFGrid->TextMatrix(2, 1), QStringLiteral("B0"));
+        QCOMPARE(w->HFGrid->TextMatrix(2, 0), QStringLiteral("2"));
+        QCOMPARE(w->HFGrid->TextMatrix(2, 7), QStringLiteral("30"));
+        QCOMPARE(w->HFGrid->ColWidth(11), qint64(0));
+        QVERIFY(w->HFGrid->ColWidth(10) > 0);
+    }
+
+    void newBooksAreMarked()
+    {
+        setBook("B1", QStringLiteral("建檔日期 = ?"), {Clock::dateText(kNow.date())});
+        exec(QStringLiteral("DELETE FROM 租書設定 WHERE 會員類別 = '點數'"));
+        feeRule("點數", "10", 30, 2, "15");
+        w->Txt[0]->setText(QStringLiteral("點數"));
+        w->Txt[19]->setText(QStringLiteral("100"));
+        dueRule("點數", "全部", 0, 30, 3);
+        scan("B1");
+        QCOMPARE(w->HFGrid->TextMatrix(1, 2), QStringLiteral("書B1★"));
+        QCOMPARE(w->Label1[27]->text(), QStringLiteral("扣點："));
+        QCOMPARE(w->Txt[30]->text(), QStringLiteral("85"));
+    }
+
+    // The feeders scan a picked list once each; the held rows of the day
+    // member desk go only once their books are in the cart.
+    void heldListIsFedOnce()
+    {
+        book("B1");
+        for (const char *code : {"B0", "B1", "NOPE"})
+            exec(QStringLiteral("INSERT INTO 租書保留 (日期, 卡號, 國際書碼) VALUES (?, 'V1', ?)"),
+                 {Clock::todayText(), QString::fromLatin1(code)});
+        PickedBks.clearCodes();
+        PickedBks.Codes[1] = QStringLiteral("B0");
+        PickedBks.Codes[2] = QStringLiteral("NOPE");
+        PickedBks.Codes[3] = QStringLiteral("B1");
+        PickedBks.Ready = -1;
+        w->TxtBar->clear();
+        w->startHeldFeed(QStringLiteral("V1"));
+        QVERIFY(w->Timer5->isActive());
+        w->Timer5_Timer();
+        QCOMPARE(cart(), QStringLiteral("B0:3:10 B1:3:10"));
+        QCOMPARE(PickedBks.Ready, 0);
+        QVERIFY(!w->Timer5->isActive());
+        QCOMPARE(lastMessage(), QStringLiteral("〔國際書碼〕：NOPE　尚未建檔.\n請先建立書籍資料!"));
+        Recordset held = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM 租書保留"));
+        QCOMPARE(held.text(QStringLiteral("國際書碼")), QStringLiteral("NOPE"));
+        held.MoveNext();
+        QVERIFY(held.isEOF());
+        // A second tick finds nothing to feed.
+        w->Timer2_Timer();
+        QCOMPARE(cart(), QStringLiteral("B0:3:10 B1:3:10"));
+    }
+};
+
+QTEST_MAIN(TestFrmUserBkCart)
+#include "tstdb_frm_user_bk_cart.moc"
