@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "counter/CounterCart.h"
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_pw.h"
 #include "counter/Frm_user_rkey.h"
@@ -17,6 +18,9 @@
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include "ui/FlexGrid.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -128,6 +132,33 @@ private slots:
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_viptellme")));
         QVERIFY(!w->isEnabled());
         QVERIFY(passCode() && passCode()->isVisible());
+    }
+
+    void statusWindowKeepsTheCartItWasGiven()
+    {
+        exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = '包月' WHERE 卡號 = 'V2'"));
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 書籍類別, 租金, 日期, 限還日期, 限還書箱) "
+                            "VALUES ('V2', 'B1', '海賊王', '漫畫', ?, '2026-03-12 10:00:00', '2026-03-15', '2026-03-15')")
+                 .arg(CounterCart::table()),
+             {Money::whole(12).toColumn()});
+        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        Checkout::StatusFigures f;
+        f.card = QStringLiteral("V2");
+        f.due = QStringLiteral("12");
+        f.Txtaco = {QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("0")};
+        status->showRentalStatus(f);
+        QVERIFY(status->VipFound);
+        QCOMPARE(status->HFGrid->Rows(), 2);
+        QCOMPARE(status->HFGrid->TextMatrix(1, 1), QStringLiteral("星期日"));
+        QCOMPARE(status->Label1->text(), QStringLiteral("【提示】本次租書 原租金計:12"));
+        QCOMPARE(status->ListBK->count(), 1);
+        // The next member's cart at the counter does not show here.
+        exec(QStringLiteral("DELETE FROM %1").arg(CounterCart::table()));
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 租金) VALUES ('V1', 'B9', '別人的書', 0)").arg(CounterCart::table()));
+        status->refreshMember();
+        QCOMPARE(status->HFGrid->Rows(), 2);
+        QCOMPARE(status->HFGrid->TextMatrix(1, 3), QStringLiteral("海賊王"));
+        QCOMPARE(status->Labme[1]->text(), QStringLiteral("姓名：林美"));
     }
 
     void chooserPicks_data()
