@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Money.h"
+#include "counter/Bookings.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -145,7 +146,7 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
 
 bool ResetBookingNotices()
 {
-    return MSSQLMod::ExecSql(QStringLiteral("UPDATE 書籍預約 SET 次數 = ? WHERE 次數 = ?"), {0, 1}).ok;
+    return Bookings::clearNotices().done();
 }
 
 }  // namespace StartOfDay

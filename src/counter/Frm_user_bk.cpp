@@ -1,7 +1,10 @@
 #include "counter/Frm_user_bk.h"
 
 #include "controls/GlossButton.h"
+#include "core/Clock.h"
 #include "core/Records.h"
+#include "counter/HolderCard.h"
+#include "counter/LocalBookSearch.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowPlacement.h"
@@ -12,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +24,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -103,11 +108,13 @@ void Frm_user_bk::Form_Load()
 
     State.ScanMode = 0;
     publicMod::ImeOff(TxtBar);
+    DTPicker3->setDate(Clock::today());
     WindowRegistry::unload(QStringLiteral("Frm_login"));
     // The menu's load runs the start-of-day jobs before the counter goes on.
     if (QWidget *menu = WindowRegistry::window(kMenu))
         menu->show();
     KeyFieldOption = 1;
+    Combo3->setCurrentIndex(0);
     Combvip->setCurrentText(QStringLiteral("姓名"));
     Cmbdirbk->setCurrentText(QStringLiteral("書名"));
     State.SetRentOn = 0;
@@ -121,11 +128,15 @@ void Frm_user_bk::Form_Load()
     BkReturnNotify = 1;
     ChkBE->setChecked(true);
     BKTab->setCurrentIndex(0);
+    SetupBookingLists();
     Timer1->stop();
     setKeyBoxesLocked(false);
     Optuser[0]->setChecked(true);
     CmbES->setCurrentIndex(1);
+    DTPES->setDate(Clock::today());
+    SetupTrackLists();
     State.HotKeyOk = HotKeyMod::RegisterHotKeys(this, this);
+    ListRecallBks();
     // 累加天數 is ticked while there are cumulative rules.
     SetAddDaysCheck();
     VipMaskOn = ShopSettings.vipmask == 1 ? QStringLiteral("1") : QString();
@@ -138,6 +149,8 @@ void Frm_user_bk::Form_Load()
 void Frm_user_bk::Form_Activate()
 {
     ActiveWinCode = 0;
+    // The reservation notice, closing, leaves its "繼續提示" box in BkReturnNotify.
+    ChkBE->setChecked(BkReturnNotify == 1);
 }
 
 void Frm_user_bk::Form_Unload()
@@ -179,18 +192,22 @@ void Frm_user_bk::BKTab_Click(int page)
     switch (page) {
     case 0:
         State.BookingLookup = 0;
+        ListRecallBks();
         break;
     case 1:
         State.BookingLookup = -1;
         Timer1->start();
-        Label3[4]->setText(QStringLiteral("預約書籍量：0本"));
+        LView2->clear();
+        Frame4->setEnabled(false);
+        Label3[4]->setText(LocalBookSearch::tickedCaption(0));
+        ListBookings(1);
         break;
     case 2: {
-        static const std::array<const char *, 11> bare{"",         "卡號：",     "姓名：", "租書次數：",
-                                                        "消費金額：", "逾期次數：", "租欠金額：", "抵押：",
-                                                        "租況：",     "租書折數：", "租書押金："};
+        for (QLineEdit *box : {Text4, Text1, Text3, TxtFvip})
+            box->clear();
+        const QStringList bare = HolderCard::bareTrackingLabels();
         for (int i = 1; i <= 10; ++i)
-            Label6[size_t(i)]->setText(QString::fromUtf8(bare[size_t(i)]));
+            Label6[size_t(i)]->setText(bare.at(i - 1));
         break;
     }
     case 3:

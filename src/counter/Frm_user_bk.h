@@ -14,10 +14,13 @@
 //   Frm_user_bk_feeders.cpp  the feeders of picked book codes
 //   Frm_user_bk_checkout.cpp the confirm: posting, receipt, status window, reset
 //   Frm_user_bk_cart.cpp     the book scan into the cart, the cart grid and totals
+//   Frm_user_bk_bookings.cpp pages 1 and 2 (reservations, the local book
+//                            search, rented-out tracking), the reservation panel
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
 // CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
-// scan BookScan, FeeQuote, CartLine, DueDates, CartTotals) and in the one
-// CounterState.
+// scan BookScan, FeeQuote, CartLine, DueDates, CartTotals; for the side
+// panels Bookings, LocalBookSearch, RentedOutTracking, HolderCard) and in the
+// one CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/Checkout.h"
@@ -35,6 +38,7 @@ class FlexGrid;
 class GlossButton;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -43,6 +47,7 @@ class QTreeWidget;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
+class QTreeWidgetItem;
 class QWidget;
 namespace CounterButtons { struct Button; }
 namespace MemberSignIn { struct Member; }
@@ -87,7 +92,7 @@ public:
     // ---- the toolbar and the side pages ------------------------------------
     std::array<GlossButton *, 13> CnewBut{};
     std::array<QLabel *, 5> Label3{};        // page 1 counters
-    std::array<QLabel *, 11> Label6{};       // page 2 member captions
+    std::array<QLabel *, 15> Label6{};       // page 2 member captions (1 to 10, 14)
     QComboBox *Cmbdirbk = nullptr, *CmbES = nullptr, *Combvip = nullptr;
     QLineEdit *Text2 = nullptr;
     std::array<QLineEdit *, 10> Txtchs{};
@@ -148,6 +153,57 @@ public:
     void LabCo_DblClick();
     void LabCoB_Click();
     void ShowDepositEstimate();  // after each change of the cart
+
+    // ---- side panels: reservations and tracking (Frm_user_bk_bookings.cpp) ----
+    // Page 1: the local book search, its result list, the reserve frame and
+    // the reservation list.
+    QLineEdit *Txtfbk = nullptr;
+    std::array<QRadioButton *, 2> Optfbk{};  // 0 關鍵, 1 完全(可書碼)
+    QCheckBox *Chkfbk = nullptr;             // 限顯示500本
+    GlossButton *CMDButton1 = nullptr, *CMDButton2 = nullptr;
+    QWidget *Frame4 = nullptr;               // the reserve frame
+    QDateEdit *DTPES = nullptr;
+    std::array<GlossButton *, 7> CMDButbk{};
+    QTreeWidget *LView2 = nullptr, *LView3 = nullptr;
+    QLabel *Label5 = nullptr;
+    GlossButton *CButBE = nullptr, *Command5 = nullptr;
+    std::array<GlossButton *, 2> CButBEa{};
+    QComboBox *Combo2 = nullptr;
+    std::array<QLineEdit *, 2> Txtpa{};      // the clicked reservation's card and book code
+    // Page 2: rented-out tracking and the holder's card.
+    std::array<GlossButton *, 9> CMDdBut{};
+    QDateEdit *DTPicker3 = nullptr;
+    QLineEdit *TxtFvip = nullptr, *Txtqvip = nullptr, *Text1 = nullptr, *Text3 = nullptr, *Text4 = nullptr;
+    QComboBox *Combo3 = nullptr;
+    QTreeWidget *LView4 = nullptr;
+    // Page 0's reservation panel PicVipBKS around HFGrida.
+    QLineEdit *TxtrecallBK = nullptr, *TxtrecallName = nullptr;
+    GlossButton *CBKSBut = nullptr, *GlossButclear = nullptr;
+    int RecallGridKind = 0;  // what HFGrida holds: 0 the shop-wide list, 1 one member's
+
+    void SetupBookingLists();
+    void ListBookings(int kind);  // 1 valid, 2 expired, 3 the signed-in member's valid ones
+    void DeleteExpiredBookings();
+    void ListRecallBks();
+    void ShowVipBookings();
+    void SetupTrackLists();
+    void SetupDueTrackList();
+    void ListOutBks(int kind);
+    void FindTrackRow(const QString &text, QTreeWidget *list, const QString &fieldName);
+    void CMDButbk_Click(int Index);
+    void CButBE_Click();
+    void CButBEa_Click(int Index);
+    void Command5_Click();
+    void GlossButclear_Click();
+    void CBKSBut_Click();
+    void CMDButton1_Click();
+    void CMDButton2_Click();
+    void Cmbdirbk_Click();
+    void CMDdBut_Click(int Index);
+    void LView2_ItemCheck();
+    void LView3_ItemClick(QTreeWidgetItem *item);
+    void LView4_ItemClick(QTreeWidgetItem *item);
+    void HFGrida_Pick();  // the grid's MouseUp and arrow KeyDown
 
     // ---- routines of the later counter work ----------------------------------
     // The book scan (Frm_user_bk_cart.cpp): a code in the cart is taken out,
@@ -212,6 +268,8 @@ private:
     QWidget *buildToolbar();
     QWidget *buildCartPage();
     void buildSidePages();
+    void buildBookingPages();
+    void buildBookingPanel();
     void applyModeView();
     void clearMemberPanel();
     void walkInReader();
@@ -230,4 +288,5 @@ private:
     bool m_unloaded = false;
     bool m_feeding = false;      // a feeder is running through PickedBks
     QString m_heldFeedCard;      // the held cart being fed, until its rows are dropped
+    int m_bookingSortColumn = 0;  // LView3's last sort column (編號 until one is chosen)
 };

@@ -181,7 +181,9 @@ void Frm_user_bk::ReloadCart()
         if (const unsigned bg = CartTotals::titleBackground(lines.at(i)))
             HFGrid->cell(row, 2)->setBackground(QColor::fromRgb(bg));
     }
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    // The dates are whole days; every cell is measured as shown, so a due date
+    // is read in full.
+    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::DayOrTime, .measureShown = true});
     for (int col = CartTotals::kFirstHiddenColumn; col < HFGrid->Cols(); ++col)
         HFGrid->setColWidth(col, 0);
 

@@ -1,5 +1,5 @@
 // The counter's toolbar CnewBut(0..12), the rebate button, the deposit
-// estimate, the side pages, and the opening of neighbouring windows.
+// estimate, the side pages 3 to 5, and the opening of neighbouring windows.
 
 #include "counter/Frm_user_bk.h"
 
@@ -49,36 +49,8 @@ QWidget *Frm_user_bk::buildToolbar()
 
 void Frm_user_bk::buildSidePages()
 {
-    // Page 1: reservations and the local book search.
-    auto *bookings = new QWidget;
-    auto *b = new QGridLayout(bookings);
-    Cmbdirbk = new QComboBox(bookings);
-    Cmbdirbk->addItems({QStringLiteral("國際書碼"), QStringLiteral("出版社"), QStringLiteral("系列"), QStringLiteral("書名"),
-                        QStringLiteral("類別"), QStringLiteral("作者"), QStringLiteral("櫃位")});
-    CmbES = new QComboBox(bookings);
-    for (int d = 1; d <= 60; ++d)
-        CmbES->addItem(QString::number(d) + QStringLiteral(" 天"));
-    Label3[3] = new QLabel(QStringLiteral("找到書籍量：0本"), bookings);
-    Label3[4] = new QLabel(QStringLiteral("預約書籍量：0本"), bookings);
-    b->addWidget(new QLabel(QStringLiteral("查詢欄位"), bookings), 0, 0);
-    b->addWidget(Cmbdirbk, 0, 1);
-    b->addWidget(new QLabel(QStringLiteral("預約期限"), bookings), 0, 2);
-    b->addWidget(CmbES, 0, 3);
-    b->addWidget(Label3[3], 1, 0, 1, 2);
-    b->addWidget(Label3[4], 1, 2, 1, 2);
-    b->setRowStretch(2, 1);
-    b->setColumnStretch(4, 1);
-    BKTab->addTab(bookings, QStringLiteral("預約書籍"));
-
-    // Page 2: rented-out tracking, with the looked-up member's captions.
-    auto *tracking = new QWidget;
-    auto *t = new QGridLayout(tracking);
-    for (int i = 1; i <= 10; ++i) {
-        Label6[size_t(i)] = new QLabel(tracking);
-        t->addWidget(Label6[size_t(i)], (i - 1) / 5, (i - 1) % 5);
-    }
-    t->setRowStretch(2, 1);
-    BKTab->addTab(tracking, QStringLiteral("已租未還追蹤"));
+    // Pages 1 and 2: reservations and the local book search, rented-out tracking.
+    buildBookingPages();
 
     // Page 3: the shared book library.
     auto *library = new QWidget;
@@ -188,6 +160,10 @@ void Frm_user_bk::CnewBut_Click(int Index)
             CnewBut[3]->setCaption(QStringLiteral("顯預約表"));
             CnewBut[3]->setForeColor(Qt::black);
         } else {
+            if (Txt[1]->text().trimmed().isEmpty())
+                ListRecallBks();
+            else
+                ShowVipBookings();
             PicVipBKS->show();
             CnewBut[3]->setCaption(QStringLiteral("隱預約表"));
             CnewBut[3]->setForeColor(Qt::blue);

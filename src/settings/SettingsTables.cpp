@@ -33,12 +33,13 @@ const SchemaRegistration registration([] {
         // are stored hashed in 客戶資料.網碼).
         .text(QStringLiteral("網碼預設"), QStringLiteral("9517"));
     // The one row every station reads; the start-up and start-of-day jobs fill
-    // the remaining defaults into its nulls.
+    // the remaining defaults into its nulls. A new shop prints its rental
+    // receipts (to PDF files until a printer is set).
     shop.seeded([](ShopDb &db) {
         return db.exec(QStringLiteral(
                    "INSERT INTO 店內參數設定 (書籍長度, 會員長度, MAILSSL, SysColor, PRINTOK, PRINTCT, "
-                   "printa_yn, 書名斷行, PRINTOUTX, BKASKHOME, 押金折數, hourMod, SALES) "
-                   "VALUES (9, 9, '0', 0, 1, 1, 0, 'Y', 0, 0, 100, 1, 0)"))
+                   "PRINTA, printa_yn, 書名斷行, PRINTOUTX, BKASKHOME, 押金折數, hourMod, SALES) "
+                   "VALUES (9, 9, '0', 0, 1, 1, 1, 0, 'Y', 0, 0, 100, 1, 0)"))
             .ok;
     });
     Schema::add(shop);
