@@ -9,6 +9,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/CounterCart.h"
+#include "counter/Frm_user_addday.h"
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_pw.h"
 #include "counter/Frm_user_rkey.h"
@@ -71,7 +72,7 @@ private slots:
     }
     void cleanup()
     {
-        for (const char *name : {"Frm_user_pw", "Frm_user_rkey", "Frm_user_viptellme", "Frm_user_bk", "Frm_menu"})
+        for (const char *name : {"Frm_user_addday", "Frm_user_pw", "Frm_user_rkey", "Frm_user_viptellme", "Frm_user_bk", "Frm_menu"})
             WindowRegistry::unload(QString::fromLatin1(name));
         QCoreApplication::processEvents();
         w = nullptr;
@@ -159,6 +160,46 @@ private slots:
         QCOMPARE(status->HFGrid->Rows(), 2);
         QCOMPARE(status->HFGrid->TextMatrix(1, 3), QStringLiteral("海賊王"));
         QCOMPARE(status->Labme[1]->text(), QStringLiteral("姓名：林美"));
+    }
+
+    void cartAdjusterRentsOfTickedLines()
+    {
+        CounterMode.ModeRentOut = 0;
+        CounterMode.ModeReadIn = 0;
+        Frm_user_addday::openFromCounter(w);
+        QCOMPARE(Msg::history().last().text, QStringLiteral("非租書狀態(F1),無法直行書籍累加的動作!!"));
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_addday")));
+
+        const QString cart = CounterCart::table();
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 動作, 租金, 新書, 日期) VALUES "
+                            "('V2', 'OLD', '舊書', '外租', ?, 0, '2026-03-12 09:00:00'), "
+                            "('V2', 'NEW', '新書', '外租', ?, 1, '2026-03-12 09:01:00'), "
+                            "('V2', 'FEEDBACK', '使用回饋金支付', '回饋', ?, 0, '2026-03-12 09:02:00')")
+                 .arg(cart),
+             {Money::whole(20).toColumn(), Money::whole(30).toColumn(), Money::whole(-5).toColumn()});
+        w->Txt[0]->setText(QStringLiteral("零租"));
+        CounterMode.ModeRentOut = 1;
+        Frm_user_addday::openFromCounter(w);
+        auto *adj = WindowRegistry::find<Frm_user_addday>(QStringLiteral("Frm_user_addday"));
+        QVERIFY(adj);
+        QVERIFY(!w->isEnabled());
+        QCOMPARE(adj->LView->topLevelItemCount(), 3);
+        QCOMPARE(adj->Txt[4]->text(), QStringLiteral("45"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("45"));
+        QCOMPARE(adj->Labnew->text(), QStringLiteral("新書：1本"));
+        adj->Optb[1]->setChecked(true);
+        adj->Txt[3]->setText(QStringLiteral("50"));
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        adj->ChangeRentOfTicked();
+        // Only the old book was ticked: new books and the rebate line are not.
+        QCOMPARE(adj->Txt[4]->text(), QStringLiteral("35"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("35"));
+        QCOMPARE(Money::fromColumn(shopDb().scalar(QStringLiteral("SELECT 租金 FROM %1 WHERE 國際書碼 = 'FEEDBACK'").arg(cart))),
+                 Money::whole(-5));
+        QTest::keyClick(adj->LView, Qt::Key_Escape);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_addday")));
+        QVERIFY(w->isEnabled());
+        Msg::setScript(nullptr);
     }
 
     void chooserPicks_data()
