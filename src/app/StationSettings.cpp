@@ -56,6 +56,10 @@ StationSettings StationSettings::load()
         put("online", "maker_host", QString());
         put("backup", "command", QString());
         put("booths", "count", QString::number(d.boothCount));
+        put("library", "port", QString::number(d.libraryPort));
+        put("library", "database", d.libraryDatabase);
+        put("library", "user", d.libraryUser);
+        put("library", "password", QString());
         // The receipt printer's settings as the receipt routine reads them:
         // COM1 the first serial port, Big5 text, the handshake by receipt kind,
         // and receipts kept as PDF files while the station has no printer.
@@ -79,6 +83,11 @@ StationSettings StationSettings::load()
     bool ok = false;
     const int booths = read(path, "booths", "count", {}).trimmed().toInt(&ok);
     s.boothCount = ok && booths >= 0 ? qMin(booths, 27) : d.boothCount;
+    const int port = read(path, "library", "port", {}).trimmed().toInt(&ok);
+    s.libraryPort = ok && port > 0 && port < 65536 ? port : d.libraryPort;
+    s.libraryDatabase = read(path, "library", "database", d.libraryDatabase).trimmed();
+    s.libraryUser = read(path, "library", "user", d.libraryUser).trimmed();
+    s.libraryPassword = read(path, "library", "password", {});
     return s;
 }
 

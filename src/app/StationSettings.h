@@ -17,6 +17,11 @@
 //   command=                   ; run at start-up when SERVER.INI has SQLBK=Y
 //   [booths]
 //   count=2                    ; booths in use, at most 27
+//   [library]                  ; the shared book library server (a PostgreSQL at DBIP)
+//   port=5432
+//   database=FREEBKS
+//   user=tamrel
+//   password=                  ; the library login's own password, never the shop's
 //
 // An empty address switches its check off: the station reaches no outside
 // host until the owner names one.
@@ -36,6 +41,10 @@ struct StationSettings {
     QString makerHost;
     QString backupCommand;
     int boothCount = 2;
+    int libraryPort = 5432;
+    QString libraryDatabase = QStringLiteral("FREEBKS");
+    QString libraryUser = QStringLiteral("tamrel");
+    QString libraryPassword;
 
     static inline const QString kFileName = QStringLiteral("station.ini");
 

@@ -40,4 +40,30 @@ SqlResult EnsureBoothRows()
     return outcome(true);
 }
 
+std::array<qint64, 10> CountBoothStates(int boothCount)
+{
+    std::array<qint64, 10> counts{};
+    counts[0] = boothCount;
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 狀態, 方式, 卡號 FROM 包廂設定 WHERE 序號 < ?"), {boothCount});
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QString state = rs.text(QStringLiteral("狀態")).trimmed();
+        const int s = state.size() == 1 ? state.at(0).digitValue() : -1;
+        if (s >= 0 && s <= 4)
+            ++counts[size_t(1 + s)];
+        if (s != 1)
+            continue;
+        const QString way = rs.text(QStringLiteral("方式")).trimmed();
+        if (way == QStringLiteral("0"))
+            ++counts[6];
+        else if (way == QStringLiteral("1"))
+            ++counts[7];
+        else if (way == QStringLiteral("2"))
+            ++counts[8];
+        if (!rs.text(QStringLiteral("卡號")).trimmed().isEmpty())
+            ++counts[9];
+    }
+    return counts;
+}
+
 }  // namespace UserCHSMod

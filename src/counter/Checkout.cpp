@@ -1,5 +1,7 @@
 #include "counter/Checkout.h"
 
+#include "counter/Bookings.h"
+
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "core/StoredDate.h"
@@ -280,9 +282,11 @@ Outcome post(const Panel &p, bool printReceipt)
         bookText += bookLines(lines.text(QStringLiteral("書名")), lines.money(QStringLiteral("集數")),
                               lines.money(QStringLiteral("租金")), lineClass == kPoints,
                               lines.date(QStringLiteral("限還日期")), wrap);
-        steps.run(QStringLiteral("DELETE FROM 書籍預約 WHERE 國際書碼 = ? AND 卡號 = ?"), {code, p.card});
-        steps.run(QStringLiteral("UPDATE 書籍預約 SET 借書日期 = ?, 數量 = 0 WHERE 國際書碼 = ?"),
-                  {lines.value(QStringLiteral("限還日期")), code});
+        // This member's reservation of the book is settled; the others wait
+        // until the new due date.
+        if (const PostingResult settled = Bookings::settleOnCheckout(p.card, code, lines.date(QStringLiteral("限還日期")));
+            !settled)
+            steps.fail(settled.message);
         lastCard = lines.text(QStringLiteral("卡號"));
         lastClass = lineClass;
     }

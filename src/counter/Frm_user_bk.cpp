@@ -80,8 +80,8 @@ Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindo
     // The counter sees each key first: Esc closes the set-book panel, then
     // goes on to the box that has the focus.
     KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && GroupFrame1)
-            GroupFrame1->hide();
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && gfFBut)
+            gfFBut_Click();
         return false;
     });
 
@@ -144,6 +144,7 @@ void Frm_user_bk::Form_Load()
         Txt[12]->setEchoMode(QLineEdit::Password);
     Combo1->setCurrentText(QString());
     CsecvipBut->setEnabled(false);
+    loadSidePanels();
 }
 
 void Frm_user_bk::Form_Activate()

@@ -16,11 +16,13 @@
 //   Frm_user_bk_cart.cpp     the book scan into the cart, the cart grid and totals
 //   Frm_user_bk_bookings.cpp pages 1 and 2 (reservations, the local book
 //                            search, rented-out tracking), the reservation panel
+//   Frm_user_bk_library.cpp  the library page, the recommendation bar, the
+//                            set-book panel, the booth page
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
 // CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
 // scan BookScan, FeeQuote, CartLine, DueDates, CartTotals; for the side
-// panels Bookings, LocalBookSearch, RentedOutTracking, HolderCard) and in the
-// one CounterState.
+// panels Bookings, LocalBookSearch, RentedOutTracking, HolderCard,
+// BookLibrary, Recommendations, BookHistory) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/Checkout.h"
@@ -39,14 +41,16 @@ class GlossButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QTreeWidget;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 class QTimer;
+class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 namespace CounterButtons { struct Button; }
@@ -205,6 +209,55 @@ public:
     void LView4_ItemClick(QTreeWidgetItem *item);
     void HFGrida_Pick();  // the grid's MouseUp and arrow KeyDown
 
+    // ---- side panels: library, recommendations, set books, booths (Frm_user_bk_library.cpp)
+    // Page 3, the shared book library on the library server.
+    GlossButton *Command1 = nullptr, *Command2 = nullptr;
+    QDateEdit *DTPicker1 = nullptr;
+    QRadioButton *Option1 = nullptr;
+    std::array<QLabel *, 14> Label7{};
+    std::array<QLineEdit *, 9> TxtP{};
+    FlexGrid *DHFGrid = nullptr;
+    void Command1_Click();
+    void Command2_Click();
+    void Text2_KeyDown(int KeyCode);
+    void DHFGrid_RowPicked();
+    // The recommendation bar slidebar1 (its switches Chkpush and Optpush, and
+    // Labpush, Txtpush, List1, LViewpush, are declared with the sign-in, which fills it).
+    std::array<QRadioButton *, 2> Optp{};  // 依書名, 依集數
+    GlossButton *Cmdpush = nullptr, *Cmdrepush = nullptr;
+    std::array<GlossButton *, 2> Cmdmn{};
+    void SetupPushList();
+    void Cmdrepush_Click();
+    void Cmdmn_Click(int Index);
+    void Cmdpush_Click();
+    void List1_Click();
+    void LViewpush_ItemClick(QTreeWidgetItem *item);
+    // The set-book panel GroupFrame1 with one book's history.
+    QCheckBox *ChkDispInBK = nullptr;
+    QLabel *LabBKNAME = nullptr, *Labbaz = nullptr;
+    std::array<QLabel *, 2> Labvipk{};
+    QListWidget *List3 = nullptr, *List4 = nullptr;
+    std::array<QLineEdit *, 4> gfFTxt{};
+    FlexGrid *HFGridb = nullptr;
+    GlossButton *gfFcmd = nullptr, *gfFBut = nullptr;
+    int SetBksFeeding = 0;  // -1 while the take-over feeds the scan box
+    // The scan calls this after a book went into the cart or out of it.
+    void ShowSetBks(const QString &card, const QString &code);
+    void ReadBkHistory(const QString &code);
+    void List3_MouseUp(int Button);
+    void List4_MouseUp(int Button);
+    void gfFcmd_Click();
+    void gfFBut_Click();
+    void OpenSeriesPick();
+    // Page 5, the booths.
+    std::array<GlossButton *, 2> Cmdchs{};
+    std::array<QLabel *, 10> Label13{};
+    QWidget *PicMain = nullptr, *PicCHS = nullptr;
+    std::array<QFrame *, 27> UserCHS1{};
+    QScrollBar *VScroll1 = nullptr;
+    void Cmdchs_Click(int Index);
+    void VScroll1_Change();
+
     // ---- routines of the later counter work ----------------------------------
     // The book scan (Frm_user_bk_cart.cpp): a code in the cart is taken out,
     // any other added; the grid and totals follow every change of the cart.
@@ -284,6 +337,13 @@ private:
     void showRentalContext(const MemberSignIn::Member &m);
     void showRecommendations(const QString &card);
     void closeSignIn(const MemberSignIn::Member &m);
+    // side panels (Frm_user_bk_library.cpp)
+    QWidget *buildLibraryPage();
+    QWidget *buildBoothPage();
+    QWidget *buildSidePanelSwitches(QWidget *page);
+    void buildRecommendationBar();
+    void buildSetBookPanel();
+    void loadSidePanels();
 
     bool m_unloaded = false;
     bool m_feeding = false;      // a feeder is running through PickedBks

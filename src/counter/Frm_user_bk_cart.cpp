@@ -157,6 +157,7 @@ void Frm_user_bk::AddBkToCart(const QString &code)
         return;
     }
     ReloadCart();
+    ShowSetBks(card, code);
 }
 
 void Frm_user_bk::ReloadCart()

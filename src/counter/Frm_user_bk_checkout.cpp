@@ -110,6 +110,8 @@ void Frm_user_bk::Order_BK()
     if (!out.receipt.isEmpty())
         (void)PrinterMod::printReceipt(out.receipt, currentReceiptStation(), PrinterMod::ReceiptKind::Rental);
 
+    // Reservations changed with the posting.
+    ListRecallBks();
     if (RentalStatusWindow *status = RentalStatusWindow::open())
         status->showRentalStatus(Checkout::statusFigures(panel));
     QCoreApplication::processEvents();

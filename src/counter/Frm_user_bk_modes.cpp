@@ -79,6 +79,9 @@ QWidget *Frm_user_bk::buildCartPage()
     connect(Chkonebk, &QCheckBox::clicked, this, [this](bool on) {
         State.SetRentOn = on ? -1 : 0;
         Chkonebk->setText(on ? QStringLiteral("套裝 ON") : QStringLiteral("套裝 OFF"));
+        TxtBar->setFocus();
+        if (on)
+            OpenSeriesPick();
     });
     scanRow->addWidget(Chkonebk);
     scanRow->addStretch(1);
@@ -119,9 +122,12 @@ QWidget *Frm_user_bk::buildCartPage()
     totals->addWidget(LabCoB);
     totals->addStretch(1);
     middle->addLayout(totals);
+    // The switches of the set-book panel and the recommendation bar, which
+    // float over the page.
+    middle->addWidget(buildSidePanelSwitches(page));
     row->addLayout(middle, 1);
 
-    // The member-reservation panel (toolbar 顯預約表) and the set-book panel.
+    // The member-reservation panel (toolbar 顯預約表).
     PicVipBKS = new QWidget(page);
     auto *side = new QVBoxLayout(PicVipBKS);
     side->setContentsMargins(0, 0, 0, 0);
@@ -130,15 +136,12 @@ QWidget *Frm_user_bk::buildCartPage()
     PicVipBKS->setMinimumWidth(240);
     PicVipBKS->hide();
     row->addWidget(PicVipBKS);
-    GroupFrame1 = new QWidget(page);
-    GroupFrame1->hide();
-    slidebar1 = new QWidget(page);
-    slidebar1->setProperty("Tag", QStringLiteral("0"));
-    slidebar1->hide();
 
     ChkBE = new QCheckBox(QStringLiteral("當書籍回庫,視窗提示"), page);
     connect(ChkBE, &QCheckBox::clicked, this, [](bool on) { BkReturnNotify = on ? 1 : 0; });
     modes->addWidget(ChkBE);
+    // Built before it, the switch under the cart still comes after it.
+    publicMod::setTabOrder({ChkBE, ChkDispInBK});
 
     // The scan box: Enter scans; yellow while it has the focus, blue when it
     // has not; the picked-list feeder runs only while it has the focus.

@@ -84,22 +84,7 @@ void Frm_user_bk::buildSignInControls()
     TmpHFGrid = new FlexGrid(this);
     TmpHFGrid->hide();
 
-    // The recommendation bar.
-    auto *bar = new QVBoxLayout(slidebar1);
-    Labpush = new QLabel(QStringLiteral("依作者推薦書籍"), slidebar1);
-    Txtpush = new QLineEdit(slidebar1);
-    Txtpush->setReadOnly(true);
-    List1 = new QListWidget(slidebar1);
-    LViewpush = new QTreeWidget(slidebar1);
-    LViewpush->setHeaderLabels({QStringLiteral("編號"), QStringLiteral("書名<<整套或單本>>"), QStringLiteral("類別"),
-                                QStringLiteral("櫃位"), QStringLiteral("依據")});
-    LViewpush->setRootIsDecorated(false);
-    bar->addWidget(Labpush);
-    bar->addWidget(Txtpush);
-    auto *lists = new QHBoxLayout;
-    lists->addWidget(List1, 1);
-    lists->addWidget(LViewpush, 3);
-    bar->addLayout(lists);
+    // The recommendation bar itself is built with the side panels.
 
     // Any key typed into a key box of an idle counter starts a take-out rental;
     // Enter in a key box, the remarks or the F9 deposit goes to Txt_KeyDown.
@@ -416,7 +401,9 @@ void Frm_user_bk::showRecommendations(const QString &card)
         slidebar1->setProperty("Tag", QStringLiteral("0"));
         return;
     }
+    Optp[0]->setChecked(true);
     Txtpush->setText(QStringLiteral("系統篩選中,請稍後..."));
+    Cmdmn_Click(0);  // the expanded bar's place
     slidebar1->show();
     slidebar1->setProperty("Tag", QStringLiteral("1"));
     List1->clear();

@@ -52,16 +52,8 @@ void Frm_user_bk::buildSidePages()
     // Pages 1 and 2: reservations and the local book search, rented-out tracking.
     buildBookingPages();
 
-    // Page 3: the shared book library.
-    auto *library = new QWidget;
-    auto *l = new QHBoxLayout(library);
-    Text2 = new QLineEdit(library);
-    publicMod::MakeCodeBox(Text2);
-    l->addWidget(new QLabel(QStringLiteral("國際書碼"), library));
-    l->addWidget(Text2);
-    l->addStretch(1);
-    l->setAlignment(Qt::AlignTop);
-    BKTab->addTab(library, QStringLiteral("新書上下傳"));
+    // Page 3: the shared book library (Frm_user_bk_library.cpp).
+    BKTab->addTab(buildLibraryPage(), QStringLiteral("新書上下傳"));
 
     // Page 4: the counter reports.
     auto *reports = new QWidget;
@@ -75,18 +67,8 @@ void Frm_user_bk::buildSidePages()
     r->setAlignment(Qt::AlignTop);
     BKTab->addTab(reports, QStringLiteral("綜合報表"));
 
-    // Page 5: the booth tiles and their counts.
-    auto *booths = new QWidget;
-    auto *c = new QGridLayout(booths);
-    for (int i = 0; i < 10; ++i) {
-        Txtchs[size_t(i)] = new QLineEdit(QStringLiteral("0"), booths);
-        Txtchs[size_t(i)]->setReadOnly(true);
-        Txtchs[size_t(i)]->setMaximumWidth(48);
-        c->addWidget(Txtchs[size_t(i)], 0, i);
-    }
-    c->setRowStretch(1, 1);
-    c->setColumnStretch(10, 1);
-    BKTab->addTab(booths, QStringLiteral("★F6.品餐計時"));
+    // Page 5: the booth tiles and their counts (Frm_user_bk_library.cpp).
+    BKTab->addTab(buildBoothPage(), QStringLiteral("★F6.品餐計時"));
 }
 
 void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)

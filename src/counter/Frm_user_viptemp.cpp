@@ -11,6 +11,8 @@
 #include "counter/CounterScanBox.h"
 #include "counter/DayMembers.h"
 #include "counter/DeskPostings.h"
+#include "counter/DeskQuickActions.h"
+#include "counter/PointsTrace.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
@@ -19,6 +21,7 @@
 #include "ui/publicMod.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,6 +124,7 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
     f3->addWidget(Txtk[6], 1, 7);
     lower->addWidget(Frame3, 3);
     lower->addWidget(buildSummary(), 2);
+    lower->addWidget(buildQuickButtons());
     outer->addLayout(lower, 2);
     outer->addWidget(buildMemberBand());
 
@@ -146,6 +150,8 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
         return false;
     });
 
+    buildTracePanel();
+    buildLedgerPanel();
     publicMod::setTabOrder({HFGrid, CbBut, Cmdbklog, CaBut, TxtUser, Cmduser});
     resizeWithinScreen(QSize(900, 640));
     Frame2->hide();
@@ -387,6 +393,10 @@ void Frm_user_viptemp::LoadDayMemberList()
     LabHeader->setText(DayMembers::keyFieldCaption(KeyFieldOption));
     Chk->setChecked(true);
     Frame2->hide();
+    HideLedgerPanel();
+    Cmba->clear();
+    Cmba->addItems(PointsTrace::conditionFields());
+    Cmba->setCurrentIndex(0);
     Timer1_Timer();
 
     const DayMembers::Rows list = DayMembers::todaysMembers();
@@ -439,6 +449,9 @@ void Frm_user_viptemp::Timer1_Timer()
 
 void Frm_user_viptemp::CaBut_Click()
 {
+    if (m_closing)
+        return;  // a quick button's bring-in has closed it already
+    m_closing = true;
     if (m_topMost)
         hourMod::SetTopMost(this, false);
     m_topMost = false;
@@ -482,6 +495,9 @@ void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
             Txt[size_t(counts[i].first)]->setText(QString::number(counts[i].second));
             CdBut[size_t(views[i])]->setEnabled(counts[i].second > 0);
         }
+        CfBut[5]->setEnabled(DeskQuickActions::dueDatesEnabled(s.out));
+        CfBut[7]->setEnabled(DeskQuickActions::ledgerEnabled(s.out, s.returned));
+        Txts[2]->setText(s.memberClass);
         Txt[12]->setText(QString::number(s.debt));
         Txt[13]->setText(QString::number(s.points));
         Labtmp33->setText(s.fixedRent);

@@ -7,16 +7,24 @@
 // nothing and stays above the other windows while its list is loaded.
 //
 // What it decides lives in DayMembers, MemberBookLists, DeskPostings and
-// HeldBooks; the counter is reached through CounterDeskLink.
+// HeldBooks; its quick buttons, points trace, period ledger and record logs
+// (Frm_user_viptemp_logs.cpp) in DeskQuickActions, PointsTrace, MemberLedger
+// and MemberRecordLogs; the counter is reached through CounterDeskLink.
 
 #include "counter/MemberBookLists.h"
 #include "ui/ShopWindow.h"
 
+#include <QMap>
 #include <array>
 
 class FlexGrid;
 class GlossButton;
 class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QPlainTextEdit;
+class QTabWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -88,8 +96,40 @@ public:
     void Cmdbklog_Click();
     void CBKSBut_Click();
 
+    // ---- quick buttons, points trace, period ledger, record logs -----------------
+    std::array<GlossButton *, 9> CfBut{};
+    QFrame *GroupFrame1 = nullptr;  // the points trace panel
+    QPlainTextEdit *TxtMsg = nullptr;
+    QComboBox *Cmba = nullptr;
+    QLineEdit *TxtIn = nullptr;
+    std::array<GlossButton *, 2> CyBut{};
+    QFrame *GroupFrame2 = nullptr;  // the period ledger panel
+    QLabel *Labvip = nullptr;
+    std::array<QLineEdit *, 3> Txts{};  // name, card, member class
+    std::array<QDateEdit *, 2> DTPs{};
+    QTreeWidget *LView1 = nullptr;
+    QProgressBar *LedgerBar = nullptr;
+    std::array<GlossButton *, 4> Cmds{};
+    QFrame *GradPanel2 = nullptr;  // the record logs, inside the ledger panel
+    QLabel *Labtabname = nullptr;
+    QTabWidget *SSTab1 = nullptr, *SSTab2 = nullptr, *SSTab3 = nullptr;
+    QMap<QString, FlexGrid *> HFGridLog;  // by grid name: HFGridLog_a ... HFGridLog_s
+
+    void CfBut_Click(int Index);
+    void TracePointsByCard(const QString &card);
+    void TracePointsByCondition();
+    void HideTracePanel();
+    void CyBut_Click(int Index);
+    void SetUpLedgerPanel();
+    void HideLedgerPanel();
+    void BuildMemberDailyLedger();
+    void Cmds_Click(int Index);
+    void LoadMemberRecordLogs();
+    void SSTab1_Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -105,7 +145,14 @@ private:
     void copyKeysToCounter(class CounterDeskLink *counter);
     bool askBeforeEmptyingCart();
     QString card() const;
+    QWidget *buildQuickButtons();
+    void buildTracePanel();
+    void buildLedgerPanel();
+    QWidget *buildRecordLogs(QWidget *parent);
+    void placePanels();
+    void openMemberWindow(int index);
 
     MemberBookLists::List m_list;
     bool m_topMost = false;
+    bool m_closing = false;
 };

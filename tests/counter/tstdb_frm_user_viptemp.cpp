@@ -18,8 +18,12 @@
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -454,6 +458,101 @@ private slots:
         QTest::keyClick(again->HFGrid, Qt::Key_Escape);
         QVERIFY(CounterStandIn::calls.isEmpty() || CounterStandIn::calls == QStringList{QStringLiteral("focusScanBox")});
         QVERIFY(deskClosed());
+    }
+
+    // ---- quick buttons, trace, ledger and logs ------------------------------------
+
+    void pledgeButtonRefusesAMemberWithADepositAndLeavesTheDeskOpen()
+    {
+        Frm_user_viptemp *d = desk();
+        d->Txt[22]->setText(QStringLiteral("100"));
+        d->Txt[21]->setText(QStringLiteral("無"));
+        d->CfBut_Click(8);
+        QCOMPARE(messages(), QStringList{QStringLiteral("會員已有抵押物品.押金,無法再執行! (執行條件->押物=無{或空白},押金=0)\n請使用{退押金物}")});
+        QCOMPARE(Msg::history().last().title, QStringLiteral("提示"));
+        QVERIFY(!deskClosed());
+    }
+
+    void memberWindowsNotBuiltAnswerWithoutHandingOver()
+    {
+        Frm_user_viptemp *d = desk();
+        ActiveWinCode = 0;
+        d->CfBut_Click(5);
+        QCOMPARE(ActiveWinCode, 0);  // no code 9 left waiting for an editor that never opens
+        QVERIFY(messages().last().contains(QStringLiteral("Frm_user_bkedit")));
+        d->CfBut_Click(0);
+        QVERIFY(messages().last().contains(QStringLiteral("Frm_user_input")));
+        QVERIFY(!deskClosed());
+    }
+
+    void summaryEnablesDueDatesAndLedgerButtons()
+    {
+        Frm_user_viptemp *d = desk();
+        d->PickMember(1);
+        QVERIFY(!d->CfBut[5]->isEnabled());
+        QVERIFY(!d->CfBut[7]->isEnabled());
+        QCOMPARE(d->Txts[2]->text(), QStringLiteral("點數"));
+        exec(QStringLiteral("INSERT INTO 外租內閱歷史 (卡號, 國際書碼, 租況, 日期) VALUES ('V1', 'B9', '已還', ?)"), {day(-1)});
+        d->PickMember(1);
+        QVERIFY(!d->CfBut[5]->isEnabled());
+        QVERIFY(d->CfBut[7]->isEnabled());
+    }
+
+    void ledgerPanelBuildsTheRangeAndShowsTheLogs()
+    {
+        Frm_user_viptemp *d = desk();
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 租況, 日期, 租金) VALUES ('V1', 'B9', '已租', ?, ?)"),
+             {day(-1), Money::whole(12).toColumn()});
+        d->CfBut_Click(7);
+        QVERIFY(!d->GroupFrame2->isHidden());
+        QVERIFY(d->GradPanel2->isHidden());
+        QCOMPARE(d->Txts[1]->text(), QStringLiteral("V1"));
+        d->DTPs[0]->setDate(kToday.addDays(-2));
+        d->Cmds_Click(0);
+        QCOMPARE(d->LView1->topLevelItemCount(), 4);
+        QCOMPARE(d->LView1->topLevelItem(1)->text(8), QStringLiteral("12"));
+        QCOMPARE(d->LView1->topLevelItem(3)->text(1), QStringLiteral("統計"));
+        QCOMPARE(d->LView1->topLevelItem(1)->foreground(8).color(), QColor(0, 0, 255));
+        d->Cmds_Click(2);
+        QVERIFY(!d->GradPanel2->isHidden());
+        QCOMPARE(d->Labtabname->text(), QStringLiteral("所在頁籤名稱:租書記錄"));
+        FlexGrid *rentals = d->HFGridLog.value(QStringLiteral("HFGridLog_a"));
+        QCOMPARE(rentals->Rows(), 2);
+        QCOMPARE(rentals->TextMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(rentals->cell(1, 4)->background().color(), QColor(255, 255, 192));  // 租況 已租
+        d->Cmds_Click(2);
+        QCOMPARE(rentals->Rows(), 2);  // a second press, the same rows
+        QCOMPARE(d->HFGridLog.size(), 19);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void ledgerRefusesWithoutAMember()
+    {
+        Frm_user_viptemp *d = desk();
+        d->Txt[0]->clear();
+        d->CfBut_Click(7);
+        QCOMPARE(messages(), QStringList{QStringLiteral("請先點選會員,再執行!! 會員{姓名}{卡號}不可空值!")});
+        QVERIFY(d->GroupFrame2->isHidden());
+    }
+
+    void traceRefusesACardThatIsNoPointsMember()
+    {
+        Frm_user_viptemp *d = desk();
+        d->PickMember(2);  // V2, 包月
+        Msg::history().clear();
+        d->CfBut_Click(6);  // answered Yes
+        QCOMPARE(messages().last(), QStringLiteral("所追蹤的卡號：V2 不是｛點數會員｝"));
+        QVERIFY(d->GroupFrame1->isHidden());
+        QVERIFY(d->TxtMsg->toPlainText().isEmpty());
+        d->PickMember(1);
+        d->CfBut_Click(6);
+        QVERIFY(!d->GroupFrame1->isHidden());
+        QVERIFY(d->TxtMsg->toPlainText().startsWith(QStringLiteral("卡號：V1【點數】")));
+        d->Cmba->setEditText(QStringLiteral("地址"));
+        d->CyBut_Click(1);
+        QCOMPARE(messages().last(), QStringLiteral("條件選項請勿輸入其它文字"));
+        d->CyBut_Click(0);
+        QVERIFY(d->GroupFrame1->isHidden());
     }
 };
 

@@ -35,9 +35,7 @@ TestShop::~TestShop()
     Clock::reset();
 }
 
-namespace {
-// Runs statements on the server's maintenance database; returns the first error.
-QString adminExec(const DbConfig &c, const QStringList &statements)
+QString TestShop::adminExec(const DbConfig &c, const QStringList &statements)
 {
     const QString admin = QStringLiteral("tamrel-test-admin");
     QString error;
@@ -60,7 +58,25 @@ QString adminExec(const DbConfig &c, const QStringList &statements)
     QSqlDatabase::removeDatabase(admin);
     return error;
 }
-}  // namespace
+
+bool TestShop::pgServer(DbConfig *server, QString *error, bool *skip)
+{
+    const QString port = qEnvironmentVariable("TAMREL_TEST_PG_PORT");
+    if (port.isEmpty()) {
+        *skip = qEnvironmentVariable("TAMREL_TEST_REQUIRE_PG") != QStringLiteral("1");
+        *error = QStringLiteral("PostgreSQL not available (run ./test.sh)");
+        return false;
+    }
+    *skip = false;
+    server->backend = Backend::PostgreSQL;
+    server->host = qEnvironmentVariableIsSet("TAMREL_TEST_PG_HOST") ? qEnvironmentVariable("TAMREL_TEST_PG_HOST")
+                                                                    : QStringLiteral("127.0.0.1");
+    server->port = port.toInt();
+    server->user = qEnvironmentVariableIsSet("TAMREL_TEST_PG_USER") ? qEnvironmentVariable("TAMREL_TEST_PG_USER")
+                                                                    : QStringLiteral("tamrel");
+    server->database = QStringLiteral("postgres");
+    return true;
+}
 
 // The schema-holding template database of this test program (built on first
 // use; dropped when the program ends).
@@ -72,7 +88,7 @@ QString schemaTemplate(const DbConfig &server, QString *error)
         return built;
     DbConfig t = server;
     t.database = QStringLiteral("tamrel_tpl%1").arg(QCoreApplication::applicationPid());
-    QString e = adminExec(t, {QStringLiteral("DROP DATABASE IF EXISTS ") + t.database,
+    QString e = TestShop::adminExec(t, {QStringLiteral("DROP DATABASE IF EXISTS ") + t.database,
                               QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(t.database)});
     if (e.isEmpty() && !(shopDb().open(t, &e) && shopDb().ensureSchema(&e)) && e.isEmpty())
         e = QStringLiteral("schema template could not be built");
@@ -83,7 +99,7 @@ QString schemaTemplate(const DbConfig &server, QString *error)
     }
     built = t.database;
     dropAtExit = t;
-    std::atexit([] { adminExec(dropAtExit, {QStringLiteral("DROP DATABASE IF EXISTS ") + dropAtExit.database}); });
+    std::atexit([] { TestShop::adminExec(dropAtExit, {QStringLiteral("DROP DATABASE IF EXISTS ") + dropAtExit.database}); });
     return built;
 }
 
@@ -139,17 +155,8 @@ DbConfig TestShop::freshConfig(const QString &folder, QString *error, bool *skip
             QFile(c.sqliteFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         return c;
     }
-    const QString port = qEnvironmentVariable("TAMREL_TEST_PG_PORT");
-    if (port.isEmpty()) {
-        *skip = qEnvironmentVariable("TAMREL_TEST_REQUIRE_PG") != QStringLiteral("1");
-        *error = QStringLiteral("PostgreSQL not available (run ./test.sh)");
+    if (!pgServer(&c, error, skip))
         return {};
-    }
-    c.host = qEnvironmentVariableIsSet("TAMREL_TEST_PG_HOST") ? qEnvironmentVariable("TAMREL_TEST_PG_HOST")
-                                                              : QStringLiteral("127.0.0.1");
-    c.port = port.toInt();
-    c.user = qEnvironmentVariableIsSet("TAMREL_TEST_PG_USER") ? qEnvironmentVariable("TAMREL_TEST_PG_USER")
-                                                              : QStringLiteral("tamrel");
     c.database = QStringLiteral("tamrel_t%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
 
     // Each fresh database is a copy of one built with the schema once per test

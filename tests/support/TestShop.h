@@ -26,6 +26,11 @@ public:
     static Backend backend();
     static DbConfig freshConfig(const QString &folder, QString *error, bool *skip);
     static void dropDatabase(const DbConfig &config);
+    // The throwaway PostgreSQL server of ./test.sh (its maintenance database),
+    // or false with the reason; skip tells whether that reason is a skip.
+    static bool pgServer(DbConfig *server, QString *error, bool *skip);
+    // Runs statements on the server's maintenance database; the first error.
+    static QString adminExec(const DbConfig &server, const QStringList &statements);
 
 private:
     QTemporaryDir m_dir;

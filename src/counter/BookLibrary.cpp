@@ -1,0 +1,218 @@
+#include "counter/BookLibrary.h"
+
+#include "app/StationSettings.h"
+#include "core/Records.h"
+#include "io/modPing.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace BookLibrary {
+
+namespace {
+
+// The nine columns under the names the page shows.
+const QString kSelectNine = QStringLiteral(
+    "SELECT CRDATE AS \"建檔日期\", INTERBKBAR AS \"國際書碼\", CLASSES AS \"類別\", BKNAME AS \"書名\", "
+    "ASERIES AS \"系列\", PENSTER AS \"作者\", BKCONCERN AS \"出版社\", PORGY AS \"集數\", "
+    "MARKSPRICE AS \"定價\" FROM STOREBKS");
+
+QString failedMessage(const QString &why)
+{
+    // The driver's reason names the server and the user at most, never the password.
+    return QStringLiteral("遠端書庫無法讀取,請檢查書庫伺服器的設定.\n") + why;
+}
+
+// A field as the page shows it: a day as yyyy-MM-dd, a number without
+// trailing zeros (volume 3, not 3.00), a null as the empty text.
+QString fieldText(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString t = v.toString();
+    bool number = false;
+    t.toDouble(&number);
+    if (number && t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t;
+}
+
+// One connection for one look-up, closed again at the end like every store
+// access of the program.
+class Connection {
+public:
+    explicit Connection(const Login &login)
+    {
+        static QAtomicInt serial;
+        m_name = QStringLiteral("library%1").arg(serial.fetchAndAddRelaxed(1));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db.setHostName(login.host);
+        db.setPort(login.port);
+        db.setDatabaseName(login.database);
+        db.setUserName(login.user);
+        db.setPassword(login.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, (login.probeMs + 999) / 1000)));
+        if (!db.open())
+            m_error = db.lastError().text();
+    }
+    ~Connection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QString error() const { return m_error; }
+
+    // Runs the query; its rows as texts, or false with the reason.
+    bool rows(const QString &sql, const QVariantList &params, QList<QStringList> *out, QString *why)
+    {
+        if (!m_error.isEmpty()) {
+            *why = m_error;
+            return false;
+        }
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        q.setForwardOnly(true);
+        bool ok = q.prepare(sql);
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        ok = ok && q.exec();
+        if (!ok) {
+            *why = q.lastError().text();
+            return false;
+        }
+        const int n = q.record().count();
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < n; ++i)
+                row << fieldText(q.value(i));
+            out->append(row);
+        }
+        return true;
+    }
+
+private:
+    QString m_name;
+    QString m_error;
+};
+
+Records look(const Login &login, const QString &sql, const QVariantList &params, const QString &notFound)
+{
+    Records r;
+    if (!reachable(login)) {
+        r.status = Status::Unreachable;
+        r.message = kUnreachable;
+        return r;
+    }
+    Connection c(login);
+    QString why;
+    if (!c.rows(sql, params, &r.rows, &why)) {
+        r.status = Status::Failed;
+        r.message = failedMessage(why);
+        r.rows.clear();
+        return r;
+    }
+    r.status = Status::Ok;
+    if (r.rows.isEmpty())
+        r.message = notFound;
+    return r;
+}
+
+}  // namespace
+
+Login stationLogin()
+{
+    const StationSettings &s = currentStation();
+    Login l;
+    l.host = ServerSettings.DBIP;
+    l.port = s.libraryPort;
+    l.database = s.libraryDatabase;
+    l.user = s.libraryUser;
+    l.password = s.libraryPassword;
+    return l;
+}
+
+bool reachable(const Login &login)
+{
+    // An empty DBIP (no maker's host, or its look-up failed at start-up) is
+    // out of reach without trying.
+    if (login.host.trimmed().isEmpty())
+        return false;
+    const QString address = modPing::HostToIP(login.host);
+    if (address.isEmpty())
+        return false;
+    return modPing::TestTcpConnect(address, QString::number(login.port), login.probeMs);
+}
+
+Records byCode(const Login &login, const QString &code)
+{
+    return look(login, kSelectNine + QStringLiteral(" WHERE INTERBKBAR = ?"), {code}, notFoundCode(code));
+}
+
+Records byDay(const Login &login, const QDate &day)
+{
+    return look(login, kSelectNine + QStringLiteral(" WHERE CRDATE = CAST(? AS date)"),
+                {day.toString(QStringLiteral("yyyy-MM-dd"))}, notFoundDay(day));
+}
+
+Summary summary(const Login &login)
+{
+    Summary s;
+    if (!reachable(login)) {
+        s.status = Status::Unreachable;
+        s.message = kUnreachable;
+        return s;
+    }
+    Connection c(login);
+    QList<QStringList> rows;
+    QString why;
+    if (!c.rows(QStringLiteral("SELECT COUNT(*) FROM STOREBKS"), {}, &rows, &why)) {
+        s.status = Status::Failed;
+        s.message = failedMessage(why);
+        return s;
+    }
+    s.count = rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+    rows.clear();
+    if (!c.rows(QStringLiteral("SELECT CRDATE FROM STOREBKS ORDER BY CRDATE DESC NULLS LAST LIMIT 1"), {}, &rows,
+                &why)) {
+        s.status = Status::Failed;
+        s.message = failedMessage(why);
+        return s;
+    }
+    s.newest = rows.isEmpty() ? QString() : rows.first().value(0);
+    s.status = Status::Ok;
+    return s;
+}
+
+QString cleanCode(const QString &typed)
+{
+    QString t = typed;
+    for (QChar c : {QLatin1Char('"'), QLatin1Char('\''), QLatin1Char('`'), QLatin1Char(';'), QLatin1Char(':')})
+        t.remove(c);
+    return t;
+}
+
+QString notFoundCode(const QString &code)
+{
+    return QStringLiteral("總書庫找不到國際書碼〔") + code + QStringLiteral("〕的相關書籍資料");
+}
+
+QString notFoundDay(const QDate &day)
+{
+    return QStringLiteral("總書庫找不到指定建檔日期〔") + day.toString(QStringLiteral("yyyy-MM-dd"))
+        + QStringLiteral("〕的相關書籍資料");
+}
+
+}  // namespace BookLibrary
