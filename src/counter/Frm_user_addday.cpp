@@ -149,6 +149,7 @@ Frm_user_addday::Frm_user_addday() : ShopWindow(nullptr, Qt::Window)
         }
         return false;
     });
+    publicMod::setTabOrder({Txt[0], Txt[1], DTPaday, DTPbday, Txt[2], Txt[3], Txt[4], Txtdsc[0], Txtdsc[1], Txtdsc[2]});
     resizeWithinScreen(QSize(980, 560));
     publicMod::CenterForm(this, 0, -1000);
 }
