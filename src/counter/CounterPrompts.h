@@ -1,9 +1,8 @@
 #pragma once
 // The prompts a member sign-in opens at the counter, as the counter sees
 // them: the member's rental pass code (Frm_user_pw) and the chooser among
-// several members matching one key (Frm_user_rkey). Those windows implement
-// these interfaces; until a window is in the build the counter uses the
-// stand-ins below, which ask through InputBox.
+// several members matching one key (Frm_user_rkey). Both keep the counter and
+// the menu disabled until they are answered.
 
 #include <QString>
 #include <functional>
@@ -21,10 +20,11 @@ class CounterMemberChooser {
 public:
     virtual ~CounterMemberChooser() = default;
     // Lists the members whose column (卡號, 姓名, 生日, 電話, 手機, 身份證)
-    // matches value by the counter's rule and calls signIn with the chosen
-    // member's card; nothing when the operator cancels.
+    // matches value by the counter's rule and calls signIn with the key box
+    // and key to sign the chosen member in by (box 1 and the card, or keyBox
+    // and the member's own value of column); nothing when the operator cancels.
     virtual void chooseMember(const QString &column, const QString &value, int keyBox,
-                              std::function<void(const QString &card)> signIn) = 0;
+                              std::function<void(int box, const QString &key)> signIn) = 0;
 };
 
 namespace CounterPrompts {
@@ -32,8 +32,4 @@ inline const QString kPassCodeTitle = QStringLiteral("租書通關密碼");
 inline const QString kWrongPassCode = QStringLiteral("密碼輸入錯誤!!");
 inline const QString kChooserTitle = QStringLiteral("會員重複");
 
-// The stand-ins: a masked input box asked until the code matches or is
-// cancelled; a list of the matches in an input box that takes a card.
-CounterPassCodePrompt &passCodeByInputBox();
-CounterMemberChooser &chooserByInputBox();
 }  // namespace CounterPrompts

@@ -83,7 +83,7 @@ public:
     QComboBox *Combo1 = nullptr;             // F8押物
     QWidget *GradPanel5 = nullptr;
     GlossButton *CandButHome = nullptr, *Cmdshop = nullptr, *Cmdshoplog = nullptr, *Cmdvipco = nullptr,
-                *CsecvipBut = nullptr, *Cmdfeed = nullptr;
+                *CsecvipBut = nullptr, *Cmdfeed = nullptr, *CmdBk = nullptr;
 
     // ---- page 0: the cart ---------------------------------------------------
     QTabWidget *BKTab = nullptr;

@@ -4,6 +4,8 @@
 
 #include "counter/Frm_user_bk.h"
 
+#include "counter/Frm_user_addday.h"
+
 #include "books/WordLists.h"
 #include "controls/GlossButton.h"
 #include "core/InputBox.h"
@@ -74,6 +76,9 @@ QWidget *Frm_user_bk::buildMemberPanel()
     connect(Cmdvipco, &GlossButton::Click, this, &Frm_user_bk::Cmdvipco_Click);
     connect(CsecvipBut, &GlossButton::Click, this, &Frm_user_bk::CsecvipBut_Click);
     connect(Cmdfeed, &GlossButton::Click, this, &Frm_user_bk::Cmdfeed_Click);
+    CmdBk = new GlossButton(QStringLiteral("累加變價"), panel);
+    CmdBk->setMinimumSize(88, 24);
+    connect(CmdBk, &GlossButton::Click, this, [this] { Frm_user_addday::openFromCounter(this); });
     Cmdfeed->setEnabled(false);
     // The arrears editor is for staff allowed to change arrears.
     Cmdvipco->setEnabled(CounterButtons::allowed(CounterButtons::arrearsButton(), StaffSession));
@@ -135,6 +140,7 @@ QWidget *Frm_user_bk::buildMemberPanel()
         plan->addWidget(Txtv[i]);
     }
     plan->addStretch(1);
+    plan->addWidget(CmdBk);
     plan->addWidget(Cmdfeed);
     outer->addLayout(plan);
     for (auto &b : TxtvipB) {

@@ -166,8 +166,10 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
     // Nothing of the member is shown before the pass code is answered right.
     Timer2->stop();
     CounterPassCodePrompt *prompt = promptWindow<CounterPassCodePrompt>(QStringLiteral("Frm_user_pw"));
-    if (!prompt)
-        prompt = &CounterPrompts::passCodeByInputBox();
+    if (!prompt) {
+        CMDBut_Click(CounterModes::Cancel);
+        return;
+    }
     QPointer<Frm_user_bk> self(this);
     prompt->askPassCode(m.card, [self, m](bool right) {
         if (!self)
@@ -197,16 +199,17 @@ void Frm_user_bk::OpenRkeyChooser(int Index)
     if (State.DupPending != -1)
         return;
     CounterMemberChooser *chooser = promptWindow<CounterMemberChooser>(QStringLiteral("Frm_user_rkey"));
-    if (!chooser)
-        chooser = &CounterPrompts::chooserByInputBox();
     State.DupPending = 0;
+    if (!chooser)
+        return;
     QPointer<Frm_user_bk> self(this);
-    chooser->chooseMember(State.SearchField, State.SearchValue, Index, [self](const QString &card) {
+    chooser->chooseMember(State.SearchField, State.SearchValue, Index, [self](int box, const QString &key) {
         if (!self)
             return;
-        self->Optuser[0]->setChecked(true);
-        self->Txt[1]->setText(card);
-        self->Txt_KeyDown(1, 13, 0);
+        if (box == 1)
+            self->Optuser[0]->setChecked(true);
+        self->Txt[size_t(box)]->setText(key);
+        self->Txt_KeyDown(box, 13, 0);
     });
 }
 

@@ -151,6 +151,15 @@ class TestCheckout : public QObject {
         return r.value(0);
     }
     QString lastMessage() { return Msg::history().isEmpty() ? QString() : Msg::history().last().text; }
+    // The checkout's own messages: the status window's summary of a zero-rent
+    // member is that window's box.
+    bool noCheckoutMessage()
+    {
+        Msg::history().removeIf([](const Msg::Shown &m) {
+            return m.title == QStringLiteral("提示") && m.text.startsWith(QStringLiteral("類別："));
+        });
+        return Msg::history().isEmpty();
+    }
 
     QStringList pdfText(int job)
     {
@@ -365,7 +374,7 @@ private slots:
         }
         Msg::history().clear();
         confirm();
-        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
 
         // Rental rows, one per line.
         const bool walkIn = c.cls == QStringLiteral("內閱");
@@ -521,7 +530,7 @@ private slots:
         w->State.DepositWarn = QStringLiteral("Y");
         confirm();
         if (message.isEmpty()) {
-            QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+            QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(1));
             return;
         }
@@ -556,6 +565,7 @@ private slots:
         rentOut({.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10}},
                  .rent = QStringLiteral("10")});
         confirm();
+        noCheckoutMessage();
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(lastMessage(), QStringLiteral("是否列印租書收據?"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(1));
@@ -626,7 +636,7 @@ private slots:
         w->Txt[23]->setText(QStringLiteral("10"));
         Msg::history().clear();
         confirm();
-        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
         QCOMPARE(rows(QStringLiteral("外租內閱"), {QStringLiteral("國際書碼")}), QStringList{QStringLiteral("B1")});
         QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toLongLong(), qint64(1));
     }
@@ -698,7 +708,7 @@ private slots:
                  .rent = QStringLiteral("15"), .pledge = QStringLiteral("機車駕照")});
         exec(QStringLiteral("UPDATE 外租內閱暫存 SET 書名 = '  一本名字很長很長很長的漫畫書  '"));
         confirm();
-        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
         const QStringList lines{
             QStringLiteral("流水：00042"), QStringLiteral("日期：03-10-2026　14:05:09"), QStringLiteral("店名：漫畫小站"),
             QStringLiteral("電話：02-1234"), QStringLiteral("地址：台北市"), QStringLiteral("開單：店員甲"),

@@ -11,6 +11,8 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/Frm_user_bk.h"
+#include "counter/Frm_user_pw.h"
+#include "counter/Frm_user_rkey.h"
 #include "db/QueryFacade.h"
 #include "members/MemberRecords.h"
 #include "staff/StaffPassword.h"
@@ -18,11 +20,13 @@
 #include "ui/WindowRegistry.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -234,17 +238,19 @@ private slots:
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 密碼) VALUES ('V1', '王明', '零租', 1, ?)"),
              {MemberRecords::hashSecret(QStringLiteral("2468"))});
-        QStringList shownWhileAsked;
-        QStringList answers{QStringLiteral("1111"), QStringLiteral("2468")};
-        InputBox::setScript([&](const InputBox::Asked &a) -> std::optional<QString> {
-            shownWhileAsked << w->Txt[2]->text() + QLatin1Char('|') + w->Txt[4]->text();
-            if (!a.secret || answers.isEmpty())
-                return std::nullopt;
-            return answers.takeFirst();
-        });
         signIn(1, QStringLiteral("V1"));
-        QCOMPARE(shownWhileAsked, (QStringList{QStringLiteral("|"), QStringLiteral("|")}));
+        auto *pw = WindowRegistry::find<Frm_user_pw>(QStringLiteral("Frm_user_pw"));
+        QVERIFY(pw && pw->isVisible());
+        QVERIFY(!w->isEnabled());
+        QVERIFY(w->Txt[2]->text().isEmpty());
+        pw->Txt0->setText(QStringLiteral("1111"));
+        pw->CMDBut_Click(1);
         QCOMPARE(messages(), QStringList{QStringLiteral("密碼輸入錯誤!!")});
+        QVERIFY(w->Txt[2]->text().isEmpty());
+        pw->Txt0->setText(QStringLiteral("2468"));
+        pw->CMDBut_Click(1);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_pw")));
+        QVERIFY(w->isEnabled());
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("王明"));
         QVERIFY(w->Txt[4]->text() != QStringLiteral("2468"));
         QCOMPARE(w->Txt[3]->text(), QStringLiteral("Y"));
@@ -255,8 +261,12 @@ private slots:
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 密碼) VALUES ('V1', '王明', '零租', 1, ?)"),
              {MemberRecords::hashSecret(QStringLiteral("2468"))});
-        InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(); });
         signIn(1, QStringLiteral("V1"));
+        auto *pw = WindowRegistry::find<Frm_user_pw>(QStringLiteral("Frm_user_pw"));
+        QVERIFY(pw);
+        pw->CMDBut_Click(0);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_pw")));
+        QVERIFY(w->isEnabled());
         QCOMPARE(w->State.ScanMode, 0);
         QVERIFY(w->Txt[2]->text().isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄")), 0);
@@ -266,20 +276,26 @@ private slots:
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 類別, 保密) VALUES "
                             "('V1', '王明', '0221234', '零租', 0), ('V2', '林美', '0331234', '零租', 0)"));
-        QString prompt;
-        InputBox::setScript([&](const InputBox::Asked &a) -> std::optional<QString> {
-            prompt = a.prompt;
-            return QStringLiteral("V2");
-        });
         w->Optuser[3]->setChecked(true);
         signIn(7, QStringLiteral("1234"));
-        QVERIFY(prompt.contains(QStringLiteral("V1  王明")));
+        auto *chooser = WindowRegistry::find<Frm_user_rkey>(QStringLiteral("Frm_user_rkey"));
+        QVERIFY(chooser && chooser->isVisible());
+        QVERIFY(!w->isEnabled());
         // The chooser was given the key kind and the key as typed.
-        QVERIFY(prompt.startsWith(QStringLiteral("電話「1234」有 2 位會員")));
+        QCOMPARE(chooser->Txt[0]->text(), QStringLiteral("電話"));
+        QCOMPARE(chooser->Txt[1]->text(), QStringLiteral("1234"));
+        QCOMPARE(chooser->LView->topLevelItemCount(), 2);
+        QTreeWidgetItem *second = chooser->LView->topLevelItem(0)->text(3) == QStringLiteral("V2")
+                                      ? chooser->LView->topLevelItem(0)
+                                      : chooser->LView->topLevelItem(1);
+        chooser->LView->setCurrentItem(second);
+        chooser->CaBut_Click(1);
+        QTRY_COMPARE(w->signedInCard(), QStringLiteral("V2"));
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_rkey")));
+        QVERIFY(w->isEnabled());
         QCOMPARE(w->State.DupPending, 0);
         QVERIFY(w->Optuser[0]->isChecked());
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("林美"));
-        QCOMPARE(w->signedInCard(), QStringLiteral("V2"));
     }
 
     void otherKeysKeepTheMembersState()

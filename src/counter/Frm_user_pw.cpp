@@ -1,0 +1,114 @@
+#include "counter/Frm_user_pw.h"
+
+#include "controls/GlossButton.h"
+#include "core/Msg.h"
+#include "members/MemberRecords.h"
+#include "ui/EventHook.h"
+#include "ui/KeyPreview.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+REGISTER_WINDOW(Frm_user_pw);
+
+Frm_user_pw::Frm_user_pw() : ShopWindow(nullptr, Qt::Window)
+{
+    setWindowTitle(CounterPrompts::kPassCodeTitle);
+    auto *outer = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("租書密碼"), this);
+    Txt0 = new QLineEdit(this);
+    Txt0->setEchoMode(QLineEdit::Password);
+    row->addWidget(Label1);
+    row->addWidget(Txt0, 1);
+    outer->addLayout(row);
+    auto *buttons = new QHBoxLayout;
+    CMDBut[0] = new GlossButton(QStringLiteral("ESC 取消"), this);
+    CMDBut[1] = new GlossButton(QStringLiteral("Enter 確定"), this);
+    for (int i = 0; i < 2; ++i) {
+        CMDBut[size_t(i)]->setMinimumSize(100, 30);
+        buttons->addWidget(CMDBut[size_t(i)]);
+        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
+    }
+    outer->addLayout(buttons);
+    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
+        const int code = EventHook::keyCode(key);
+        if (code == 27 || code == 13) {
+            CMDBut_Click(code == 13 ? 1 : 0);
+            return true;
+        }
+        return false;
+    });
+    resize(300, 110);
+    publicMod::CenterForm(this, 0, -500);
+}
+
+void Frm_user_pw::askPassCode(const QString &card, std::function<void(bool)> answered)
+{
+    m_card = card;
+    m_answered = std::move(answered);
+    m_wrong = 0;
+    m_done = false;
+    Txt0->clear();
+    show();
+    raise();
+    activateWindow();
+    Txt0->setFocus();
+}
+
+void Frm_user_pw::CMDBut_Click(int Index)
+{
+    if (m_done)
+        return;
+    if (Index == 0) {
+        finish(false);
+        return;
+    }
+    if (Index != 1)
+        return;
+    // Compared with the stored hash; the code itself never leaves the database.
+    if (MemberRecords::memberPasswordMatches(m_card, Txt0->text())) {
+        finish(true);
+        return;
+    }
+    ++m_wrong;
+    Msg::show(CounterPrompts::kWrongPassCode, Msg::NoIcon, CounterPrompts::kPassCodeTitle, Msg::Ok, this);
+    Txt0->clear();
+    Txt0->setFocus();
+    // Guessing at the counter ends with the sign-in given up.
+    if (m_wrong >= kMaxTries)
+        finish(false);
+}
+
+void Frm_user_pw::finish(bool right)
+{
+    m_done = true;
+    std::function<void(bool)> answered = std::move(m_answered);
+    m_answered = nullptr;
+    hide();
+    // The counter and the menu come back only now, with the answer.
+    QPointer<Frm_user_pw> self(this);
+    QTimer::singleShot(0, qApp, [self, answered, right] {
+        if (self)
+            publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), self);
+        if (answered)
+            answered(right);
+    });
+}
+
+void Frm_user_pw::closeEvent(QCloseEvent *event)
+{
+    // Closing the window unanswered gives the sign-in up like Esc.
+    if (!m_done)
+        finish(false);
+    ShopWindow::closeEvent(event);
+}

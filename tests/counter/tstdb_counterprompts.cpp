@@ -1,0 +1,251 @@
+// The prompts a sign-in opens at the counter: the pass code (right, wrong,
+// given up by Esc, by closing the window or by too many tries) keeps the
+// counter locked until it is answered; the duplicate chooser signs in the
+// member picked, by card or by the picked member's own key, and cancelling
+// signs no one in.
+#include "TestShop.h"
+
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/CounterCart.h"
+#include "counter/Frm_user_addday.h"
+#include "counter/Frm_user_bk.h"
+#include "counter/Frm_user_pw.h"
+#include "counter/Frm_user_rkey.h"
+#include "counter/Frm_user_viptellme.h"
+#include "db/QueryFacade.h"
+#include "members/MemberRecords.h"
+#include "ui/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include "ui/FlexGrid.h"
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+void exec(const QString &sql, const QVariantList &params = {})
+{
+    const SqlResult r = MSSQLMod::ExecSql(sql, params);
+    if (!r)
+        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
+}
+}  // namespace
+
+class TestCounterPrompts : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    Frm_user_bk *w = nullptr;
+
+    void signIn(int box, const QString &key)
+    {
+        w->Txt[size_t(box)]->setText(key);
+        w->Txt_KeyDown(box, 13, 0);
+    }
+    Frm_user_pw *passCode() { return WindowRegistry::find<Frm_user_pw>(QStringLiteral("Frm_user_pw")); }
+
+private slots:
+    void initTestCase()
+    {
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.account = StaffSessionRecord::Account::Demo;
+        StaffSession.U.fill(-1);
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
+        Msg::setScript(nullptr);
+        Msg::history().clear();
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->show();
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 類別, 保密, 密碼) VALUES "
+                            "('V1', '王明', '0221234', '零租', 1, ?), ('V2', '林美', '0331234', '零租', 0, NULL)"),
+             {MemberRecords::hashSecret(QStringLiteral("Ab12"))});
+    }
+    void cleanup()
+    {
+        for (const char *name : {"Frm_user_addday", "Frm_user_pw", "Frm_user_rkey", "Frm_user_viptellme", "Frm_user_bk", "Frm_menu"})
+            WindowRegistry::unload(QString::fromLatin1(name));
+        QCoreApplication::processEvents();
+        w = nullptr;
+        shop.reset();
+        Clock::reset();
+    }
+
+    void passCodeAnswers_data()
+    {
+        QTest::addColumn<QStringList>("typed");  // "<esc>" presses Esc, "<close>" closes the window
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("wrongMessages");
+        QTest::newRow("right") << QStringList{QStringLiteral("Ab12")} << true << 0;
+        QTest::newRow("other case, then right")
+            << QStringList{QStringLiteral("ab12"), QStringLiteral("Ab12 "), QStringLiteral("Ab12")} << true << 2;
+        QTest::newRow("Esc") << QStringList{QStringLiteral("<esc>")} << false << 0;
+        QTest::newRow("window closed") << QStringList{QStringLiteral("1"), QStringLiteral("<close>")} << false << 1;
+        QStringList guesses;
+        for (int i = 0; i < Frm_user_pw::kMaxTries; ++i)
+            guesses << QString::number(i);
+        QTest::newRow("too many tries") << guesses << false << Frm_user_pw::kMaxTries;
+    }
+    void passCodeAnswers()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, signedIn);
+        QFETCH(int, wrongMessages);
+        signIn(1, QStringLiteral("V1"));
+        Frm_user_pw *pw = passCode();
+        QVERIFY(pw && pw->isVisible());
+        for (const QString &t : typed) {
+            // Locked while the code is unanswered.
+            QVERIFY(!w->isEnabled());
+            QVERIFY(w->Txt[2]->text().isEmpty());
+            if (t == QStringLiteral("<esc>")) {
+                QTest::keyClick(pw->Txt0, Qt::Key_Escape);
+            } else if (t == QStringLiteral("<close>")) {
+                pw->close();
+            } else {
+                pw->Txt0->setText(t);
+                QTest::keyClick(pw->Txt0, Qt::Key_Return);
+            }
+        }
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_pw")));
+        QVERIFY(w->isEnabled());
+        QCOMPARE(int(Msg::history().size()), wrongMessages);
+        QCOMPARE(w->Txt[2]->text(), signedIn ? QStringLiteral("王明") : QString());
+        QCOMPARE(w->State.ScanMode, signedIn ? 1 : 0);
+    }
+
+    void closingTheStatusWindowKeepsThePassCodeLock()
+    {
+        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        status->show();
+        signIn(1, QStringLiteral("V1"));
+        QVERIFY(!w->isEnabled());
+        status->CaBut_Click();
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_viptellme")));
+        QVERIFY(!w->isEnabled());
+        QVERIFY(passCode() && passCode()->isVisible());
+    }
+
+    void statusWindowKeepsTheCartItWasGiven()
+    {
+        exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = '包月' WHERE 卡號 = 'V2'"));
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 書籍類別, 租金, 日期, 限還日期, 限還書箱) "
+                            "VALUES ('V2', 'B1', '海賊王', '漫畫', ?, '2026-03-12 10:00:00', '2026-03-15', '2026-03-15')")
+                 .arg(CounterCart::table()),
+             {Money::whole(12).toColumn()});
+        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        Checkout::StatusFigures f;
+        f.card = QStringLiteral("V2");
+        f.due = QStringLiteral("12");
+        f.Txtaco = {QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("0")};
+        status->showRentalStatus(f);
+        QVERIFY(status->VipFound);
+        QCOMPARE(status->HFGrid->Rows(), 2);
+        QCOMPARE(status->HFGrid->TextMatrix(1, 1), QStringLiteral("星期日"));
+        QCOMPARE(status->Label1->text(), QStringLiteral("【提示】本次租書 原租金計:12"));
+        QCOMPARE(status->ListBK->count(), 1);
+        // The next member's cart at the counter does not show here.
+        exec(QStringLiteral("DELETE FROM %1").arg(CounterCart::table()));
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 租金) VALUES ('V1', 'B9', '別人的書', 0)").arg(CounterCart::table()));
+        status->refreshMember();
+        QCOMPARE(status->HFGrid->Rows(), 2);
+        QCOMPARE(status->HFGrid->TextMatrix(1, 3), QStringLiteral("海賊王"));
+        QCOMPARE(status->Labme[1]->text(), QStringLiteral("姓名：林美"));
+    }
+
+    void cartAdjusterRentsOfTickedLines()
+    {
+        CounterMode.ModeRentOut = 0;
+        CounterMode.ModeReadIn = 0;
+        Frm_user_addday::openFromCounter(w);
+        QCOMPARE(Msg::history().last().text, QStringLiteral("非租書狀態(F1),無法直行書籍累加的動作!!"));
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_addday")));
+
+        const QString cart = CounterCart::table();
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 動作, 租金, 新書, 日期) VALUES "
+                            "('V2', 'OLD', '舊書', '外租', ?, 0, '2026-03-12 09:00:00'), "
+                            "('V2', 'NEW', '新書', '外租', ?, 1, '2026-03-12 09:01:00'), "
+                            "('V2', 'FEEDBACK', '使用回饋金支付', '回饋', ?, 0, '2026-03-12 09:02:00')")
+                 .arg(cart),
+             {Money::whole(20).toColumn(), Money::whole(30).toColumn(), Money::whole(-5).toColumn()});
+        w->Txt[0]->setText(QStringLiteral("零租"));
+        CounterMode.ModeRentOut = 1;
+        Frm_user_addday::openFromCounter(w);
+        auto *adj = WindowRegistry::find<Frm_user_addday>(QStringLiteral("Frm_user_addday"));
+        QVERIFY(adj);
+        QVERIFY(!w->isEnabled());
+        QCOMPARE(adj->LView->topLevelItemCount(), 3);
+        QCOMPARE(adj->Txt[4]->text(), QStringLiteral("45"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("45"));
+        QCOMPARE(adj->Labnew->text(), QStringLiteral("新書：1本"));
+        adj->Optb[1]->setChecked(true);
+        adj->Txt[3]->setText(QStringLiteral("50"));
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        adj->ChangeRentOfTicked();
+        // Only the old book was ticked: new books and the rebate line are not.
+        QCOMPARE(adj->Txt[4]->text(), QStringLiteral("35"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("35"));
+        QCOMPARE(Money::fromColumn(shopDb().scalar(QStringLiteral("SELECT 租金 FROM %1 WHERE 國際書碼 = 'FEEDBACK'").arg(cart))),
+                 Money::whole(-5));
+        QTest::keyClick(adj->LView, Qt::Key_Escape);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_addday")));
+        QVERIFY(w->isEnabled());
+        Msg::setScript(nullptr);
+    }
+
+    void chooserPicks_data()
+    {
+        QTest::addColumn<bool>("byCard");
+        QTest::newRow("by card") << true;
+        QTest::newRow("by the picked phone") << false;
+    }
+    void chooserPicks()
+    {
+        QFETCH(bool, byCard);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 保密 = 0"));
+        w->Optuser[3]->setChecked(true);
+        signIn(7, QStringLiteral("1234"));
+        auto *chooser = WindowRegistry::find<Frm_user_rkey>(QStringLiteral("Frm_user_rkey"));
+        QVERIFY(chooser);
+        QVERIFY(!w->isEnabled());
+        QCOMPARE(chooser->LView->topLevelItemCount(), 2);
+        // The first listed is picked until another is.
+        QCOMPARE(chooser->Txt[4]->text(), chooser->LView->topLevelItem(0)->text(3));
+        QTreeWidgetItem *lin = chooser->LView->findItems(QStringLiteral("V2"), Qt::MatchExactly, 3).value(0);
+        QVERIFY(lin);
+        QCOMPARE(lin->text(2), QStringLiteral("0331234"));
+        chooser->LView->setCurrentItem(lin);
+        chooser->Chkvip->setChecked(byCard);
+        QTest::keyClick(chooser->LView, Qt::Key_Return);
+        QTRY_COMPARE(w->Txt[2]->text(), QStringLiteral("林美"));
+        QVERIFY(w->isEnabled());
+        QCOMPARE(w->Optuser[0]->isChecked(), byCard);
+        QCOMPARE(w->signedInCard(), QStringLiteral("V2"));
+    }
+
+    void chooserCancelledSignsNoOneIn()
+    {
+        exec(QStringLiteral("UPDATE 客戶資料 SET 保密 = 0"));
+        w->Optuser[3]->setChecked(true);
+        signIn(7, QStringLiteral("1234"));
+        auto *chooser = WindowRegistry::find<Frm_user_rkey>(QStringLiteral("Frm_user_rkey"));
+        QVERIFY(chooser);
+        QTest::keyClick(chooser->LView, Qt::Key_Escape);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_rkey")));
+        QVERIFY(w->isEnabled());
+        QVERIFY(w->Txt[2]->text().isEmpty());
+        QCOMPARE(w->Txt[7]->text(), QStringLiteral("1234"));
+    }
+};
+
+QTEST_MAIN(TestCounterPrompts)
+#include "tstdb_counterprompts.moc"
