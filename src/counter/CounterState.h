@@ -45,8 +45,6 @@ struct CounterState {
     // The cart's answers, kept by the scan and read by the checkout.
     int PointsOnCredit = 0;
     Money RentBeforeDisc;
-    Money OrigRentTotal;  // the rent total when the cart adjuster opened
-    QString AdjustBooks, AdjustRent;  // the adjuster's allowance: the totals strip's 書數 and 租金 as shown
     int DepositToCash = 0, DepositToDebt = 0;  // never both -1
     int RepeatAllowAll = 0;  // -1: the rented-before question is not asked again this visit
 

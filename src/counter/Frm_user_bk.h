@@ -92,7 +92,6 @@ public:
     QLineEdit *TxtBar = nullptr;
     FlexGrid *HFGrid = nullptr;
     GlossButton *Cmdbklog = nullptr;
-    GlossButton *CmdBk = nullptr;  // 累加變價: the cart adjuster for the cart being built
     QLabel *Cmdtodaybks = nullptr, *LabCo = nullptr, *LabCoB = nullptr;
     QCheckBox *ChkStartAdd = nullptr, *Chkonebk = nullptr, *ChkBE = nullptr;
     QWidget *PicVipBKS = nullptr, *GroupFrame1 = nullptr, *slidebar1 = nullptr;
@@ -284,7 +283,6 @@ public:
     bool couponInForce() const;  // the coupon was accepted for this rental and not used in the period
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     void hookCartGridKeys();  // Left and Right move the current line's due dates
-    void CmdBk_Click();
     void CancelBk();
     void LoadPledgeList();
 

@@ -7,8 +7,6 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/DeskPostings.h"
-#include "ui/WindowRegistry.h"
-#include "ui/publicMod.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -55,20 +53,6 @@ void Frm_user_bk::FeedPickedBks()
         if (dropped.failed())
             Msg::show(dropped.message, Msg::Critical, QStringLiteral("租書保留"));
     }
-}
-
-void Frm_user_bk::CmdBk_Click()
-{
-    if (CounterMode.ModeRentOut == 0 && CounterMode.ModeReadIn == 0) {
-        Msg::show(QStringLiteral("非租書狀態(F1),無法直行書籍累加的動作!!"));
-        return;
-    }
-    Timer2->stop();
-    State.OrigRentTotal = Money::leading(Txt[23]->text());
-    State.AdjustBooks = Txt[22]->text();
-    State.AdjustRent = Txt[23]->text();
-    // The adjuster reads its allowance from the counter; it enables the counter again when it closes.
-    publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), QStringLiteral("Frm_user_addday"));
 }
 
 void Frm_user_bk::setRentalOff()

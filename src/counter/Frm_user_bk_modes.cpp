@@ -71,10 +71,6 @@ QWidget *Frm_user_bk::buildCartPage()
     Cmdbklog->setMinimumSize(80, 26);
     connect(Cmdbklog, &GlossButton::Click, this, &Frm_user_bk::HoldCart);
     scanRow->addWidget(Cmdbklog);
-    CmdBk = new GlossButton(QStringLiteral("累加變價"), page);
-    CmdBk->setMinimumSize(80, 26);
-    connect(CmdBk, &GlossButton::Click, this, &Frm_user_bk::CmdBk_Click);
-    scanRow->addWidget(CmdBk);
     Cmdtodaybks = new QLabel(QStringLiteral("今租0本"), page);
     scanRow->addWidget(Cmdtodaybks);
     ChkStartAdd = new QCheckBox(QStringLiteral("累加天數"), page);

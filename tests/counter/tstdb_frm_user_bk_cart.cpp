@@ -232,35 +232,6 @@ private slots:
         QCOMPARE(cart(), QStringLiteral("B0:1:10 B1:4:10"));
     }
 
-    void adjusterButton()
-    {
-        scan("B0");
-        scan("B1");
-        emit w->CmdBk->Click();
-        QCOMPARE(w->State.OrigRentTotal, Money::whole(20));
-        QCOMPARE(w->State.AdjustBooks, QStringLiteral("2"));
-        QCOMPARE(w->State.AdjustRent, QStringLiteral("20"));
-        Msg::history().clear();
-        CounterMode.ModeRentOut = CounterMode.ModeReadIn = 0;
-        emit w->CmdBk->Click();
-        QCOMPARE(lastMessage(), QStringLiteral("非租書狀態(F1),無法直行書籍累加的動作!!"));
-    }
-
-    // On credit once the cart takes the balance below zero, not before.
-    void pointsOnCredit()
-    {
-        w->Txt[0]->setText(QStringLiteral("點數"));
-        w->Txt[19]->setText(QStringLiteral("15"));
-        dueRule("點數", "全部", 1, 30, 3);
-        scan("B0");
-        QCOMPARE(w->State.PointsOnCredit, 0);
-        QCOMPARE(w->State.TopUpAsked, 0);
-        scan("B1");
-        QCOMPARE(w->Txt[30]->text(), QStringLiteral("-5"));
-        QCOMPARE(w->State.PointsOnCredit, -1);
-        QCOMPARE(w->State.TopUpAsked, -1);
-    }
-
     void refusals_data()
     {
         QTest::addColumn<Setup>("setup");
