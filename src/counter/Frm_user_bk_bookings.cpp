@@ -576,7 +576,9 @@ void Frm_user_bk::ShowVipBookings()
     TxtrecallBK->clear();
     TxtrecallName->clear();
     RecallGridKind = 1;
-    const Bookings::GridRows rows = Bookings::memberList(Txt[1]->text()).value_or(Bookings::GridRows{});
+    // The card as the member file stores it (a card may hold inner blanks).
+    const QString card = State.StoredCard.isEmpty() ? Txt[1]->text() : State.StoredCard;
+    const Bookings::GridRows rows = Bookings::memberList(card).value_or(Bookings::GridRows{});
     fillRecallGrid(HFGrida, rows);
     if (rows.rows.isEmpty())
         return;

@@ -436,6 +436,9 @@ void Frm_user_bk::closeSignIn(const Member &m)
             b->clear();
     if (!cards.greeting.isEmpty())
         Msg::show(cards.greeting);
+    ShowVipBookings();
+    // The reading-profile strip comes with its own window; until then there is
+    // nothing to fill.
     TxtBar->setFocus();
     TxtBar->setStyleSheet(sheet("ffff00"));
 }
