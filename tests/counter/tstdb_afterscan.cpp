@@ -2,6 +2,7 @@
 // never to a balance already spent, the monthly member's stops, and the
 // first reservation of the book by another card.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Records.h"
 #include "counter/AfterScan.h"
@@ -9,13 +10,9 @@
 
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 }  // namespace
 
 class TestAfterScan : public QObject {

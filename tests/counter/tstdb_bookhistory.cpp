@@ -1,6 +1,7 @@
 // One book's rental record (label, totals, lines of both rental tables) and
 // the volumes of its set, split into those a member has rented and those not.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Money.h"
 #include "counter/BookHistory.h"
@@ -8,13 +9,9 @@
 
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 void book(const QString &code, const QString &title, int volume, int set = 0, int stock = 1)
 {

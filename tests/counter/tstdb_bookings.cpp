@@ -4,6 +4,7 @@
 // literal keywords and the cap, runs of one card and kind 8's counts against
 // the rental tables.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "app/BookingsBack.h"
 #include "core/Clock.h"
@@ -18,21 +19,13 @@
 
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
 
 const QDate kToday(2026, 3, 14);
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
-qint64 count(const QString &sql, const QVariantList &params = {})
-{
-    return shopDb().scalar(sql, params).toLongLong();
-}
 
 QString day(int offset)
 {

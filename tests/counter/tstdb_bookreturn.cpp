@@ -4,6 +4,7 @@
 // card, a line left open in both rental tables, and a snapshot that could
 // not be taken.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -12,18 +13,14 @@
 
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
 const QString kCard = QStringLiteral("R0001");
 const QString kOther = QStringLiteral("R0002");
 const QString kCode = QStringLiteral("9789860000011");
 const QDate kToday(2026, 5, 20);
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
 

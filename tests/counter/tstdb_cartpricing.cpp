@@ -2,6 +2,7 @@
 // over the lines, and the monthly discount days (which rule a scan picks, whom
 // it serves, the positions it reprices, the birthday percentage taken once).
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -11,15 +12,11 @@
 
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
 const QDate kToday(2026, 11, 22);
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 void line(const QString &code, qint64 rent, const char *category = "漫畫", const char *action = "外租",
           int newMark = 0, const char *mark = "")
@@ -245,8 +242,8 @@ private slots:
         QFETCH(QString, cls);
         QFETCH(bool, out);
         QFETCH(QString, birthday);
-        for (const QString &spec : rules.split(QLatin1Char(','))) {
-            const QStringList p = spec.split(QLatin1Char(':'));
+        for (const QString &rule : rules.split(QLatin1Char(','))) {
+            const QStringList p = rule.split(QLatin1Char(':'));
             const QByteArray category = p.at(0).toUtf8();
             Rule r;
             r.category = category.constData();

@@ -3,6 +3,7 @@
 // status figures; the refusals; a failure midway; the last copy taken by a
 // second station.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -29,16 +30,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
 const QString kCard = QStringLiteral("Q8806427");
 const QString kOther = QStringLiteral("Q0000002");
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
 
@@ -150,8 +147,7 @@ class TestCheckout : public QObject {
                                    QStringLiteral("卡號 = '") + card + QLatin1Char('\''));
         return r.value(0);
     }
-    QString lastMessage() { return Msg::history().isEmpty() ? QString() : Msg::history().last().text; }
-    // The checkout's own messages: the status window's summary of a zero-rent
+        // The checkout's own messages: the status window's summary of a zero-rent
     // member is that window's box.
     bool noCheckoutMessage()
     {

@@ -4,6 +4,7 @@
 // member picked, by card or by the picked member's own key, and cancelling
 // signs no one in.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Msg.h"
@@ -27,13 +28,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 }  // namespace
 
 class TestCounterPrompts : public QObject {

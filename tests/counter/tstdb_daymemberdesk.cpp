@@ -2,6 +2,7 @@
 // the summary's counts, the book lists and what a selection proposes, the
 // manual renewal, the copy swap, the undo of a return and the held cart.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -15,27 +16,18 @@
 
 using MemberBookLists::LineRef;
 
+using namespace ShopRows;
+
 namespace {
 
 const QDate kToday(2026, 3, 10);
 const QString kLive = QStringLiteral("外租內閱");
 const QString kHistory = QStringLiteral("外租內閱歷史");
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 QVariant scalar(const QString &sql, const QVariantList &params = {})
 {
     return shopDb().scalar(sql, params);
-}
-
-qint64 count(const QString &sql, const QVariantList &params = {})
-{
-    return scalar(sql, params).toLongLong();
 }
 
 QString day(int offset)

@@ -3,6 +3,7 @@
 // renewal values, new books' own days, the refusals; the cumulative pass over
 // the cart; a scan's writes as one transaction.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -15,15 +16,11 @@
 
 using FeeRules::BookAge;
 
+using namespace ShopRows;
+
 namespace {
 const QDate kToday(2026, 5, 20);
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 struct Days {
     qint64 due = 0, box = 0, renew = 0, suspend = 0, renewals = 0;

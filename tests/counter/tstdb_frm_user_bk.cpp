@@ -1,6 +1,7 @@
 // The counter window: its modes through the buttons and the hot keys, the
 // scan box, holding a cart, the deposit estimate and the member-area buttons.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "app/HotKeyMod.h"
 #include "controls/GlossButton.h"
@@ -19,18 +20,10 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
+using namespace ShopRows;
 
-qint64 count(const QString &sql, const QVariantList &params = {})
-{
-    return shopDb().scalar(sql, params).toLongLong();
-}
+namespace {
+
 
 void cartLine(const QString &code, const QString &selfReturn, int toCash = 0, qint64 priceHundredths = 0)
 {
@@ -38,7 +31,6 @@ void cartLine(const QString &code, const QString &selfReturn, int toCash = 0, qi
          {code, code, selfReturn, toCash, priceHundredths});
 }
 
-QString lastMessage() { return Msg::history().isEmpty() ? QString() : Msg::history().last().text; }
 
 QString modeFlags()
 {

@@ -4,6 +4,7 @@
 // while another station works, sorting, the panel on the rental page with its
 // pick and clear, the tracking kinds with the find and the holder's card.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -25,21 +26,13 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
 
 const QDate kToday(2026, 3, 14);
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
-qint64 count(const QString &sql, const QVariantList &params = {})
-{
-    return shopDb().scalar(sql, params).toLongLong();
-}
 
 QString day(int offset)
 {
@@ -52,11 +45,6 @@ void addBooking(const QString &card, const QString &code, const QString &title, 
     exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 會員類別, 國際書碼, 書名, 集數, 數量, 預約日期, 預約期限) "
                         "VALUES (?, '點數', ?, ?, 300, ?, ?, ?)"),
          {card, code, title, back, day(bookedOffset) + QStringLiteral(" 08:00:00"), day(untilOffset)});
-}
-
-QString lastMessage()
-{
-    return Msg::history().isEmpty() ? QString() : Msg::history().last().text;
 }
 
 QStringList column(const QTreeWidget *list, int c)

@@ -2,6 +2,7 @@
 // message and the cart left as it was, the group of a category re-dated as it
 // grows, the grid and the totals strip after a scan.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -24,15 +25,11 @@
 using Setup = std::function<void(Frm_user_bk *)>;
 Q_DECLARE_METATYPE(Setup)
 
+using namespace ShopRows;
+
 namespace {
 const QDateTime kNow(QDate(2026, 5, 20), QTime(10, 0));
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 qint64 hundredths(const char *amount)
 {
@@ -86,7 +83,6 @@ QString cart()
     return out.join(QLatin1Char(' '));
 }
 
-QString lastMessage() { return Msg::history().isEmpty() ? QString() : Msg::history().last().text; }
 }  // namespace
 
 class TestFrmUserBkCart : public QObject {

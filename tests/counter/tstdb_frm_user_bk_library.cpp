@@ -2,6 +2,7 @@
 // with its server out of reach, the recommendation bar, the set-book panel
 // with its take-over into the scan box, and the booth page.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "booths/UserCHSMod.h"
 #include "controls/GlossButton.h"
@@ -26,13 +27,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 void book(const QString &code, const QString &title, int volume, const QString &author, int stock = 1)
 {
@@ -54,7 +51,6 @@ QStringList texts(const QListWidget *list)
     return out;
 }
 
-QString lastMessage() { return Msg::history().isEmpty() ? QString() : Msg::history().last().text; }
 }  // namespace
 
 class TestFrmUserBkLibrary : public QObject {

@@ -3,6 +3,7 @@
 // messages, a line another station returned first, and a snapshot that could
 // not be taken.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/InputBox.h"
@@ -18,17 +19,13 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
 const QString kAnn = QStringLiteral("R0001"), kBen = QStringLiteral("R0002");
 const QString kA = QStringLiteral("9789860000011"), kB = QStringLiteral("9789860000028");
 const QDate kToday(2026, 5, 20);
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
 
@@ -53,7 +50,6 @@ qint64 stock(const QString &code)
     return value(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = ?"), {code}).toLongLong();
 }
 
-QString lastMessage() { return Msg::history().isEmpty() ? QString() : Msg::history().last().text; }
 }  // namespace
 
 class TestFrmUserBkReturns : public QObject {

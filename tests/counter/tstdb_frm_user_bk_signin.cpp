@@ -4,6 +4,7 @@
 // the stored card kept for the visit, and the remarks unmasked by the staff
 // password.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -29,20 +30,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
 const QDate kToday(2026, 3, 12);
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
-qint64 count(const QString &sql, const QVariantList &params = {})
-{
-    return shopDb().scalar(sql, params).toLongLong();
-}
 
 QStringList messages()
 {

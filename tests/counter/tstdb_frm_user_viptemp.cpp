@@ -2,6 +2,7 @@
 // the bring-in to the counter and to the other member windows, the held cart
 // handed back, a renewal, a swap and an undo from the book panel.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -27,22 +28,14 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
 
 const QDate kToday(2026, 3, 10);
 const QString kDesk = QStringLiteral("Frm_user_viptemp");
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
-qint64 count(const QString &sql, const QVariantList &params = {})
-{
-    return shopDb().scalar(sql, params).toLongLong();
-}
 
 QString day(int offset)
 {

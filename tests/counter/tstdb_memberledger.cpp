@@ -2,6 +2,7 @@
 // attribution and totals, the record logs' range tests, marks and code texts,
 // the points trace, and the quick buttons' pledge check.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Money.h"
@@ -14,16 +15,12 @@
 
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
 
 const QDate kToday(2026, 3, 10);
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 QString day(int offset)
 {

@@ -3,6 +3,7 @@
 // past overdue totals, the open rentals and their overdue estimate, the coupon
 // period, the greetings and the absence alert.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -15,20 +16,12 @@
 
 using namespace MemberSignIn;
 
+using namespace ShopRows;
+
 namespace {
 const QDate kToday(2026, 3, 12);
 
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
-qint64 count(const QString &sql, const QVariantList &params = {})
-{
-    return shopDb().scalar(sql, params).toLongLong();
-}
 
 void member(const QString &card, const QString &name, const QString &birthday, const QString &phone,
             const QString &mobile, const QString &id, const QString &kind = QStringLiteral("零租"))

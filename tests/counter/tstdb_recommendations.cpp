@@ -2,6 +2,7 @@
 // names over both rental tables, the offer of books with exactly one copy the
 // member has not rented (by title or by volume), and a name's whole list.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Money.h"
 #include "counter/Recommendations.h"
@@ -11,13 +12,9 @@
 
 using namespace Recommendations;
 
+using namespace ShopRows;
+
 namespace {
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 void book(const QString &code, const QString &title, int volume, const QVariant &author, const QVariant &series,
           int stock)

@@ -2,6 +2,7 @@
 // rest days (once), a debt written for this rental, and a zero-rent member's
 // cash settled against the debt, with their log rows.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -13,13 +14,9 @@
 
 #include <QtTest>
 
+using namespace ShopRows;
+
 namespace {
-void exec(const QString &sql, const QVariantList &params = {})
-{
-    const SqlResult r = MSSQLMod::ExecSql(sql, params);
-    if (!r)
-        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
-}
 
 QVariant scalar(const QString &sql, const QVariantList &params = {})
 {
