@@ -3,11 +3,19 @@
 #include "db/SchemaUpgrades.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params)
+namespace {
+StatementObserver &statementObserver()
+{
+    static StatementObserver observer;
+    return observer;
+}
+
+bool runStatement(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     if (params.isEmpty())
         return q.exec(sql);
@@ -16,6 +24,20 @@ bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params)
     for (const QVariant &p : params)
         q.addBindValue(p);
     return q.exec();
+}
+}  // namespace
+
+void setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
+
+bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    if (!statementObserver())
+        return runStatement(q, sql, params);
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = runStatement(q, sql, params);
+    statementObserver()(sql, params, clock.nsecsElapsed());
+    return ok;
 }
 
 ShopDb &ShopDb::instance()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -98,3 +99,9 @@ inline ShopDb &shopDb() { return ShopDb::instance(); }
 // Runs sql on q: prepared with bound values when there are parameters, as a
 // plain statement otherwise (PostgreSQL prepares no DDL).
 bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params);
+
+// Hears every statement runQuery runs, with its bound values and the time it
+// took; the benchmark finds the slow statements of an engine call with it.
+// An empty function (the default) turns it off.
+using StatementObserver = std::function<void(const QString &sql, const QVariantList &params, qint64 nanoseconds)>;
+void setStatementObserver(StatementObserver observer);

@@ -1,0 +1,645 @@
+// tamrel-bench: how long the counter's database work takes in a shop of a
+// tenth and of the full size (100,000 books, 20,000 members, 1,000,000
+// rental lines), on SQLite and on PostgreSQL. It builds each shop with the
+// seeded generator, times each engine call the counter makes (the median of
+// several runs, after one untimed run), prints a table and, for an action
+// over its target, the slowest statements with the database's query plan.
+//
+//   build/tamrel-bench [--sizes small,large] [--backends sqlite,postgresql]
+//                      [--runs 7] [--seed 1] [--keep DIR] [--plans]
+//
+// PostgreSQL: the server of TAMREL_BENCH_PG_HOST/_PORT/_USER, else a
+// throwaway cluster on loopback (as ./test.sh starts one). --keep DIR keeps
+// the shops (SQLite files in DIR, PostgreSQL databases tamrel_bench_*) and
+// reuses them on the next run; the schema is brought up to date on opening.
+#include "app/OverdueRun.h"
+#include "app/StartOfDay.h"
+#include "booths/UserCHSMod.h"
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "core/Records.h"
+#include "counter/BookReturn.h"
+#include "counter/BookScan.h"
+#include "counter/CartLine.h"
+#include "counter/Checkout.h"
+#include "counter/CounterCart.h"
+#include "counter/FeeQuote.h"
+#include "counter/MemberSignIn.h"
+#include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "maintenance/RentalHistory.h"
+#include "members/MemberFilters.h"
+#include "scale/ShopGenerator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+QTextStream out(stdout);
+
+const QDate kToday(2026, 3, 10);
+const QString kStaff = QStringLiteral("店員");
+
+// ---- the PostgreSQL server ----------------------------------------------------------
+
+class PgCluster {
+public:
+    ~PgCluster() { stop(); }
+
+    bool start(DbConfig *server, QString *error)
+    {
+        if (qEnvironmentVariableIsSet("TAMREL_BENCH_PG_PORT")) {
+            server->backend = Backend::PostgreSQL;
+            server->host = qEnvironmentVariable("TAMREL_BENCH_PG_HOST", QStringLiteral("127.0.0.1"));
+            server->port = qEnvironmentVariableIntValue("TAMREL_BENCH_PG_PORT");
+            server->user = qEnvironmentVariable("TAMREL_BENCH_PG_USER", QStringLiteral("tamrel"));
+            return true;
+        }
+        QStringList bins = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(bins.begin(), bins.end(), [](const QString &a, const QString &b) { return a.toDouble() < b.toDouble(); });
+        if (bins.isEmpty()) {
+            *error = QStringLiteral("no PostgreSQL under /usr/lib/postgresql (scripts/deps.sh --with-postgresql)");
+            return false;
+        }
+        m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(bins.last());
+        m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/tamrel-bench-pg.XXXXXX"));
+        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+        probe.close();
+        if (m_root)
+            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), m_dir->path()});
+        const QString data = m_dir->filePath(QStringLiteral("data"));
+        if (!run(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tamrel"),
+                                            QStringLiteral("--auth=trust"), QStringLiteral("--encoding=UTF8"),
+                                            QStringLiteral("--locale=C")},
+                 error)
+            || !run(QStringLiteral("pg_ctl"),
+                    {QStringLiteral("-D"), data, QStringLiteral("-l"), m_dir->filePath(QStringLiteral("server.log")),
+                     QStringLiteral("-w"), QStringLiteral("-o"),
+                     QStringLiteral("-h 127.0.0.1 -p %1 -k %2 -c fsync=off -c full_page_writes=off").arg(m_port).arg(m_dir->path()),
+                     QStringLiteral("start")},
+                    error))
+            return false;
+        m_started = true;
+        server->backend = Backend::PostgreSQL;
+        server->host = QStringLiteral("127.0.0.1");
+        server->port = m_port;
+        server->user = QStringLiteral("tamrel");
+        return true;
+    }
+
+    void stop()
+    {
+        if (!m_started)
+            return;
+        QString ignored;
+        run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir->filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                                       QStringLiteral("immediate"), QStringLiteral("stop")},
+            &ignored);
+        m_started = false;
+    }
+
+private:
+    bool run(const QString &tool, QStringList args, QString *error)
+    {
+        QString program = m_bin + tool;
+        if (m_root) {
+            args.prepend(program);
+            args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + args;
+            program = QStringLiteral("runuser");
+        }
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+            *error = tool + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
+            return false;
+        }
+        return true;
+    }
+
+    QString m_bin;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_port = 0;
+    bool m_started = false;
+    bool m_root = getuid() == 0;
+};
+
+QString adminExec(const DbConfig &server, const QString &sql)
+{
+    const QString name = QStringLiteral("bench-admin");
+    QString error;
+    {
+        QSqlDatabase db = ShopDb::addConnection(server, name);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (!db.open())
+            error = db.lastError().text();
+        else if (QSqlQuery q(db); !q.exec(sql))
+            error = q.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+// ---- timing ---------------------------------------------------------------------------
+
+struct Statement {
+    QString sql;
+    QVariantList params;
+    qint64 ns = 0;
+};
+
+QList<Statement> heard;
+
+struct Measure {
+    double medianMs = 0;
+    QList<Statement> statements;  // of the median run, slowest first
+};
+
+// setup runs untimed before each run; op is timed. One untimed run first.
+Measure measure(int runs, const std::function<void(int)> &setup, const std::function<void(int)> &op)
+{
+    struct Run {
+        double ms;
+        QList<Statement> statements;
+    };
+    QList<Run> done;
+    for (int i = 0; i <= runs; ++i) {
+        if (setup)
+            setup(i);
+        heard.clear();
+        setStatementObserver([](const QString &sql, const QVariantList &params, qint64 ns) { heard.append({sql, params, ns}); });
+        QElapsedTimer clock;
+        clock.start();
+        op(i);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        setStatementObserver({});
+        if (i > 0)
+            done.append({ms, heard});
+    }
+    std::sort(done.begin(), done.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
+    Measure m;
+    m.medianMs = done[done.size() / 2].ms;
+    m.statements = done[done.size() / 2].statements;
+    std::sort(m.statements.begin(), m.statements.end(), [](const Statement &a, const Statement &b) { return a.ns > b.ns; });
+    return m;
+}
+
+QString literal(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::QString)
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return v.toString();
+}
+
+// The plan of a statement with its values: EXPLAIN QUERY PLAN on SQLite;
+// EXPLAIN on PostgreSQL, with the values written in (it prepares no EXPLAIN).
+QStringList plan(const Statement &s)
+{
+    QSqlQuery q(shopDb().connection());
+    bool ok;
+    if (shopDb().backend() == Backend::SQLite) {
+        ok = runQuery(q, QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
+    } else {
+        QString sql = s.sql;
+        for (const QVariant &v : s.params)
+            if (const qsizetype at = sql.indexOf(QLatin1Char('?')); at >= 0)
+                sql.replace(at, 1, literal(v));
+        ok = q.exec(QStringLiteral("EXPLAIN ") + sql);
+    }
+    if (!ok)
+        return {QStringLiteral("(no plan: ") + shopDb().failureText(q) + QLatin1Char(')')};
+    QStringList lines;
+    while (q.next())
+        lines << q.value(q.record().count() - 1).toString();
+    return lines;
+}
+
+// ---- the shop -----------------------------------------------------------------------------
+
+struct Shop {
+    ShopGenerator::Size size;
+    QString label;
+    QList<QString> zeroRentCards;
+    QList<QString> stockedBooks;
+    QList<std::pair<QString, QString>> overdueLines;  // card, code
+};
+
+QStringList column(const QString &sql, const QVariantList &params = {})
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(sql, params);
+    QStringList v;
+    for (; !rs.isEOF(); rs.MoveNext())
+        v << rs.text(rs.fieldName(0));
+    return v;
+}
+
+// ---- the counter's calls --------------------------------------------------------------
+
+// A sign-in as Frm_user_bk_signin runs it, from the key to the closing steps.
+void signIn(int option, const QString &key)
+{
+    const MemberSignIn::KeyKind &kind = MemberSignIn::kindOfOption(option);
+    Recordset found = MemberSignIn::matchingMembers(kind, key);
+    if (found.isEOF())
+        qFatal("sign-in: no member for %s", qPrintable(key));
+    const MemberSignIn::Member m = MemberSignIn::readMember(found);
+    if (m.kind == QStringLiteral("點數"))
+        (void)MemberSignIn::pointsTerms(m.card);
+    (void)MemberSignIn::pastOverdue(m.card);
+    (void)MemberSignIn::logVisit(m, m.kind);
+    (void)MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday);
+    (void)MemberSignIn::rentalContext(m.card, false, ShopSettings.startvol, ShopSettings.volumepk, kToday);
+    (void)MemberSignIn::returnedBooks(m.card);
+    (void)MemberSignIn::lastReturnDay(m.card);
+    (void)MemberSignIn::daysSinceLastRental(m.card, kToday);
+    (void)MemberSignIn::secondaryCards(m.number, kToday);
+}
+
+CartLine::Member cartMember(const QString &card)
+{
+    CartLine::Member m;
+    m.card = card;
+    m.memberClass = QStringLiteral("零租");
+    m.rateText = QStringLiteral("100");
+    m.action = QStringLiteral("外租");
+    return m;
+}
+
+// A scan's checks, fee rule and line, as NewBkBarCode's stages run them.
+void scan(const QString &card, const QString &code)
+{
+    const auto book = BookScan::readBook(code);
+    if (!book)
+        qFatal("scan: no book %s", qPrintable(code));
+    (void)CartLine::inCart(code);
+    (void)CartLine::lineCount();
+    (void)CartLine::newLineCount();
+    (void)BookScan::rentedBefore(card, code);
+    FeeQuote::Quote q = FeeQuote::lookUp(QStringLiteral("零租"), book->terms(), 0, Clock::today());
+    FeeQuote::applyOverrides(q, QStringLiteral("零租"), book->terms(), {});
+    const PostingResult r = CartLine::addToCart(*book, q, cartMember(card), Clock::now(), false);
+    if (!r)
+        qFatal("scan: %s", qPrintable(r.message));
+}
+
+void clearCart()
+{
+    if (!CounterCart::clear())
+        qFatal("cart: %s", qPrintable(shopDb().lastError()));
+}
+
+void exec(const QString &sql, const QVariantList &params = {})
+{
+    if (const SqlResult r = MSSQLMod::ExecSql(sql, params); !r)
+        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
+}
+
+// ---- the table ------------------------------------------------------------------------------
+
+struct Row {
+    QString operation;
+    bool counterAction = false;  // held to the counter's targets
+    bool startOfDay = false;     // the repeat login's one second
+    std::map<QString, Measure> at;  // "sqlite/small" ...
+};
+
+QList<Row> rows;
+
+Row &row(const QString &op, bool counter, bool startOfDay = false)
+{
+    for (Row &r : rows)
+        if (r.operation == op)
+            return r;
+    rows.append(Row{op, counter, startOfDay, {}});
+    return rows.last();
+}
+
+struct Options {
+    QStringList sizes{QStringLiteral("small"), QStringLiteral("large")};
+    QStringList backends{QStringLiteral("sqlite"), QStringLiteral("postgresql")};
+    int runs = 7;
+    quint64 seed = 1;
+    QString keep;
+    bool allPlans = false;
+};
+
+double targetMs(const QString &backend) { return backend == QStringLiteral("sqlite") ? 10.0 : 20.0; }
+
+void printPlans(const QString &backend, const Row &r, const Measure &m)
+{
+    out << "\n-- " << r.operation << " (" << backend << ", large): " << QString::number(m.medianMs, 'f', 2)
+        << " ms over " << m.statements.size() << " statements; the slowest:\n";
+    for (int i = 0; i < std::min<qsizetype>(3, m.statements.size()); ++i) {
+        const Statement &s = m.statements[i];
+        out << "   " << QString::number(double(s.ns) / 1e6, 'f', 2) << " ms  " << s.sql.simplified().left(300) << "\n";
+        for (const QString &line : plan(s))
+            out << "        " << line << "\n";
+    }
+    out.flush();
+}
+
+// Every timed call on the open shop.
+void benchShop(const Options &o, const QString &backend, Shop &shop)
+{
+    const QString key = backend + QLatin1Char('/') + shop.label;
+    const int runs = o.runs;
+    Clock::set(QDateTime(kToday, QTime(14, 0)));
+    StaffSession.StaffName = kStaff;
+
+    shop.zeroRentCards = column(QStringLiteral("SELECT 卡號 FROM 客戶資料 WHERE 類別 = '零租' AND 租扣押 = 0 ORDER BY 編號"));
+    shop.stockedBooks = column(QStringLiteral("SELECT 國際書碼 FROM 店內書籍 WHERE 庫存 > 1 ORDER BY rid"));
+    {
+        Recordset rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 卡號, 國際書碼 FROM 外租內閱 WHERE 租況 = '已租' AND 限還日期 < ? ORDER BY rid"),
+            {kToday.toString(Qt::ISODate)});
+        for (; !rs.isEOF(); rs.MoveNext())
+            shop.overdueLines.append({rs.text(QStringLiteral("卡號")), rs.text(QStringLiteral("國際書碼"))});
+    }
+    if (shop.zeroRentCards.size() < 20 || shop.stockedBooks.size() < 200 || shop.overdueLines.size() < runs + 1)
+        qFatal("the shop is too small for the benchmark");
+    auto card = [&](int i) { return shop.zeroRentCards[(i * 37 + 5) % shop.zeroRentCards.size()]; };
+    int nextBook = 0;
+    auto freshBook = [&]() { return shop.stockedBooks[(nextBook++ * 101) % shop.stockedBooks.size()]; };
+
+    auto record = [&](const QString &op, bool counter, const Measure &m, bool sod = false) {
+        row(op, counter, sod).at[key] = m;
+        out << "  " << op << ": " << QString::number(m.medianMs, 'f', 2) << " ms\n";
+        out.flush();
+    };
+
+    const qint64 members = shop.size.members;
+    record(QStringLiteral("sign-in by card"), true,
+           measure(runs, {}, [&](int i) { signIn(0, ShopGenerator::memberCard((i * 7919 + 11) % members)); }));
+    record(QStringLiteral("sign-in by the phone's last four"), true, measure(runs, {}, [&](int i) {
+               signIn(3, ShopGenerator::memberPhone((i * 7919 + 11) % members).right(4));
+           }));
+    record(QStringLiteral("recommendations at sign-in"), true, measure(runs, {}, [&](int i) {
+               (void)MemberSignIn::recommend(ShopGenerator::memberCard((i * 7919 + 11) % members), i % 2 == 1);
+           }));
+
+    record(QStringLiteral("scan to a cart line"), true, measure(runs, [&](int) { clearCart(); }, [&](int i) {
+               scan(card(i), freshBook());
+           }));
+
+    Checkout::Panel panel;
+    record(QStringLiteral("checkout of ten books"), true, measure(runs, [&](int i) {
+               clearCart();
+               for (int b = 0; b < 10; ++b)
+                   scan(card(i + 100), freshBook());
+               panel = Checkout::Panel{};
+               panel.memberClass = QStringLiteral("零租");
+               panel.card = card(i + 100);
+               panel.debt = panel.points = panel.depositHeld = panel.depositTyped = panel.pointsAfter = QStringLiteral("0");
+               panel.spendDiscount = panel.deduction = QStringLiteral("0");
+               panel.pledge = panel.pledgeChoice = QStringLiteral("無");
+               panel.books = QStringLiteral("10");
+               panel.rent = QStringLiteral("150");
+               panel.discountPct = QStringLiteral("100");
+           }, [&](int) {
+               if (const PostingResult c = Checkout::check(panel); !c)
+                   qFatal("checkout refused: %s", qPrintable(c.message));
+               const Checkout::Outcome posted = Checkout::post(panel, false);
+               if (!posted.result)
+                   qFatal("checkout: %s", qPrintable(posted.result.message));
+           }));
+    clearCart();
+
+    record(QStringLiteral("return mode entry (snapshot of open lines)"), true, measure(runs, {}, [&](int) {
+               if (const PostingResult r = BookReturn::fillStaging(); !r)
+                   qFatal("staging: %s", qPrintable(r.message));
+           }));
+    record(QStringLiteral("return with an overdue fee"), true, measure(runs, {}, [&](int i) {
+               const auto &[lineCard, code] = shop.overdueLines[i];
+               const auto held = BookReturn::holders(code);
+               const auto open = BookReturn::openLines(lineCard, code);
+               if (!held || !open || open->isEmpty())
+                   qFatal("return: %s %s not open", qPrintable(lineCard), qPrintable(code));
+               const BookReturn::Returned r =
+                   BookReturn::returnLine(open->first(), QStringLiteral("零租"), BookReturn::DirectReturn, Clock::now());
+               if (!r.result || r.fee.amount <= Money())
+                   qFatal("return: %s", qPrintable(r.result.message));
+               (void)BookReturn::returnGrid(lineCard);
+           }));
+    // The temporary return's engine is not on this branch yet: its row waits here.
+    row(QStringLiteral("temporary return (engine not built yet)"), true);
+
+    record(QStringLiteral("exit move of a day's 200 settled lines"), true, measure(runs, [&](int) {
+               exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 國際書碼, 書名, 回饋, 還書日期) "
+                                   "SELECT 員工, 日期, '已還', 卡號, 國際書碼, 書名, 'N', 還書日期 FROM 外租內閱歷史 "
+                                   "WHERE rid IN (SELECT rid FROM 外租內閱歷史 ORDER BY rid LIMIT 200)"));
+           }, [&](int) {
+               const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
+               if (!r)
+                   qFatal("exit move: %s", qPrintable(r.message));
+           }));
+
+    auto startOfDay = [&](const QDate &day) {
+        Clock::set(QDateTime(day, QTime(9, 0)));
+        (void)StartOfDay::runCleanups(day);
+        (void)UserCHSMod::EnsureBoothRows();
+        (void)StartOfDay::BalkWriteFeed(QStringLiteral("Y"), QString(), day);
+        const OverdueRun::Result r = OverdueRun::run(day, kStaff);
+        if (!r.errors.isEmpty())
+            qFatal("overdue run: %s", qPrintable(r.errors.first()));
+    };
+    // Each first login is on a day of its own; the repeat login follows it.
+    record(QStringLiteral("start of day, first login"), false,
+           measure(runs, {}, [&](int i) { startOfDay(kToday.addDays(1 + i)); }), true);
+    record(QStringLiteral("start of day, repeat login"), false,
+           measure(runs, [&](int) { startOfDay(kToday.addDays(runs + 1)); },
+                   [&](int) { startOfDay(kToday.addDays(runs + 1)); }),
+           true);
+    Clock::set(QDateTime(kToday, QTime(14, 0)));
+
+    // The member filters: the slowest one and all of them in a row.
+    const QList<MemberFilters::Filter> filters = MemberFilters::filters();
+    Measure slowest;
+    QString slowestName;
+    for (const MemberFilters::Filter &f : filters) {
+        const Measure m = measure(std::max(3, runs / 2), {}, [&](int) {
+            if (!MemberFilters::run(f, kToday).ok())
+                qFatal("filter %s failed", qPrintable(f.entry));
+        });
+        if (m.medianMs > slowest.medianMs)
+            slowest = m, slowestName = f.entry;
+    }
+    record(QStringLiteral("member filter, the slowest"), false, slowest);
+    out << "    (" << slowestName << ")\n";
+    record(QStringLiteral("member filters, all ") + QString::number(filters.size()), false,
+           measure(3, {}, [&](int) {
+               for (const MemberFilters::Filter &f : filters)
+                   (void)MemberFilters::run(f, kToday);
+           }));
+
+    // Plans of the slow ones, while the large shop is open.
+    if (shop.label != QStringLiteral("large"))
+        return;
+    for (const Row &r : std::as_const(rows)) {
+        const auto large = r.at.find(key);
+        if (large == r.at.end())
+            continue;
+        const auto small = r.at.find(backend + QStringLiteral("/small"));
+        const double ratio = small == r.at.end() || small->second.medianMs <= 0 ? 0
+                                                                                  : large->second.medianMs / small->second.medianMs;
+        const bool slow = (r.counterAction && (large->second.medianMs > targetMs(backend) || ratio >= 2))
+                          || (r.startOfDay && large->second.medianMs > 1000) || large->second.medianMs > 100;
+        if (slow || o.allPlans)
+            printPlans(backend, r, large->second);
+    }
+}
+
+bool openShop(const Options &o, const QString &backend, const DbConfig &server, const QString &folder, Shop &shop)
+{
+    DbConfig c;
+    bool reuse = false;
+    if (backend == QStringLiteral("sqlite")) {
+        c.backend = Backend::SQLite;
+        c.sqliteFile = QDir(folder).filePath(QStringLiteral("bench-%1.db").arg(shop.label));
+        reuse = !o.keep.isEmpty() && QFile::exists(c.sqliteFile);
+        if (!reuse)
+            QFile::remove(c.sqliteFile);
+    } else {
+        c = server;
+        c.database = QStringLiteral("tamrel_bench_") + shop.label;
+        const QString created = adminExec(server, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database));
+        reuse = !created.isEmpty() && !o.keep.isEmpty();
+        if (!created.isEmpty() && !reuse) {
+            adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS ") + c.database);
+            if (const QString e = adminExec(server, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database));
+                !e.isEmpty())
+                qFatal("%s", qPrintable(e));
+        }
+    }
+    QString why;
+    QElapsedTimer clock;
+    clock.start();
+    if (!shopDb().open(c, &why) || !shopDb().ensureSchema(&why))
+        qFatal("%s: %s", qPrintable(backend), qPrintable(why));
+    if (reuse) {
+        out << backend << " " << shop.label << ": reusing the kept shop (schema brought up to date in "
+            << clock.elapsed() / 1000.0 << " s)\n";
+        return true;
+    }
+    clock.restart();
+    const PostingResult r = ShopGenerator::generate(shop.size, o.seed, kToday, nullptr, [](const QString &line) {
+        out << "    " << line << "\n";
+        out.flush();
+    });
+    if (!r)
+        qFatal("generator: %s", qPrintable(r.message));
+    // The planner's statistics, as a shop's database has them after a day's work.
+    exec(QStringLiteral("ANALYZE"));
+    out << backend << " " << shop.label << ": generated " << r.count << " rows in "
+        << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s\n";
+    out.flush();
+    return true;
+}
+
+Options parse(const QStringList &args)
+{
+    Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args[i];
+        const QString next = i + 1 < args.size() ? args[i + 1] : QString();
+        if (a == QStringLiteral("--sizes"))
+            o.sizes = next.split(QLatin1Char(','), Qt::SkipEmptyParts), ++i;
+        else if (a == QStringLiteral("--backends"))
+            o.backends = next.split(QLatin1Char(','), Qt::SkipEmptyParts), ++i;
+        else if (a == QStringLiteral("--runs"))
+            o.runs = std::max(1, next.toInt()), ++i;
+        else if (a == QStringLiteral("--seed"))
+            o.seed = next.toULongLong(), ++i;
+        else if (a == QStringLiteral("--keep"))
+            o.keep = next, ++i;
+        else if (a == QStringLiteral("--plans"))
+            o.allPlans = true;
+        else {
+            out << "usage: tamrel-bench [--sizes small,large] [--backends sqlite,postgresql] [--runs 7] [--seed 1] "
+                   "[--keep DIR] [--plans]\n";
+            out.flush();
+            std::exit(a == QStringLiteral("--help") ? 0 : 2);
+        }
+    }
+    return o;
+}
+
+QString cell(const Row &r, const QString &key)
+{
+    const auto m = r.at.find(key);
+    return m == r.at.end() ? QStringLiteral("–") : QString::number(m->second.medianMs, 'f', 2);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const Options o = parse(app.arguments());
+    QTemporaryDir scratch;
+    const QString folder = o.keep.isEmpty() ? scratch.path() : o.keep;
+    QDir().mkpath(folder);
+    PgCluster cluster;
+    DbConfig server;
+
+    for (const QString &backend : o.backends) {
+        if (backend == QStringLiteral("postgresql")) {
+            QString why;
+            if (!cluster.start(&server, &why))
+                qFatal("PostgreSQL: %s", qPrintable(why));
+        }
+        for (const QString &size : o.sizes) {
+            Shop shop;
+            shop.label = size;
+            shop.size = size == QStringLiteral("large") ? ShopGenerator::shopScale() : ShopGenerator::tenthScale();
+            openShop(o, backend, server, folder, shop);
+            benchShop(o, backend, shop);
+            shopDb().close();
+            if (backend == QStringLiteral("postgresql") && o.keep.isEmpty())
+                adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS tamrel_bench_") + size);
+        }
+    }
+
+    out << "\nMedian of " << o.runs << " runs in ms (database work only; small: "
+        << ShopGenerator::tenthScale().rentals << " rental lines, large: " << ShopGenerator::shopScale().rentals << ")\n\n";
+    QStringList header{QStringLiteral("operation")};
+    for (const QString &b : o.backends)
+        header << b + QStringLiteral(" small") << b + QStringLiteral(" large") << QStringLiteral("÷");
+    out << "| " << header.join(QStringLiteral(" | ")) << " |\n|" << QStringList(header.size(), QStringLiteral("---")).join(QLatin1Char('|'))
+        << "|\n";
+    for (const Row &r : std::as_const(rows)) {
+        QStringList cells{r.operation};
+        for (const QString &b : o.backends) {
+            const auto s = r.at.find(b + QStringLiteral("/small"));
+            const auto l = r.at.find(b + QStringLiteral("/large"));
+            cells << cell(r, b + QStringLiteral("/small")) << cell(r, b + QStringLiteral("/large"));
+            cells << (s != r.at.end() && l != r.at.end() && s->second.medianMs > 0
+                          ? QString::number(l->second.medianMs / s->second.medianMs, 'f', 2)
+                          : QStringLiteral("–"));
+        }
+        out << "| " << cells.join(QStringLiteral(" | ")) << " |\n";
+    }
+    out << "\nTargets: a counter action under 10 ms (SQLite) / 20 ms (PostgreSQL) at the large size and under 2× the "
+           "small; a repeat start of day under 1 s.\n";
+    out.flush();
+    return 0;
+}
