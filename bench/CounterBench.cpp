@@ -347,8 +347,12 @@ double targetMs(const QString &backend) { return backend == QStringLiteral("sqli
 
 void printPlans(const QString &backend, const Row &r, const Measure &m)
 {
-    out << "\n-- " << r.operation << " (" << backend << ", large): " << QString::number(m.medianMs, 'f', 2)
-        << " ms over " << m.statements.size() << " statements; the slowest:\n";
+    qint64 inStatements = 0;
+    for (const Statement &s : m.statements)
+        inStatements += s.ns;
+    out << "\n-- " << r.operation << " (" << backend << "): " << QString::number(m.medianMs, 'f', 2) << " ms, "
+        << QString::number(double(inStatements) / 1e6, 'f', 2) << " ms in " << m.statements.size()
+        << " statements (the rest: commits, reading rows); the slowest:\n";
     for (int i = 0; i < std::min<qsizetype>(3, m.statements.size()); ++i) {
         const Statement &s = m.statements[i];
         out << "   " << QString::number(double(s.ns) / 1e6, 'f', 2) << " ms  " << s.sql.simplified().left(300) << "\n";
@@ -492,10 +496,10 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
            }));
 
     // Plans of the slow ones, while the large shop is open.
-    if (shop.label != QStringLiteral("large"))
+    if (shop.label != QStringLiteral("large") && !o.allPlans)
         return;
     for (const Row &r : std::as_const(rows)) {
-        const auto large = r.at.find(key);
+        const auto large = r.at.find(key);  // the shop just measured
         if (large == r.at.end())
             continue;
         const auto small = r.at.find(backend + QStringLiteral("/small"));
@@ -547,8 +551,10 @@ bool openShop(const Options &o, const QString &backend, const DbConfig &server, 
     });
     if (!r)
         qFatal("generator: %s", qPrintable(r.message));
-    // The planner's statistics, as a shop's database has them after a day's work.
-    exec(QStringLiteral("ANALYZE"));
+    // PostgreSQL gathers the planner's statistics by itself soon after a bulk
+    // load; the program never asks SQLite to, so its shop has none.
+    if (backend == QStringLiteral("postgresql"))
+        exec(QStringLiteral("ANALYZE"));
     out << backend << " " << shop.label << ": generated " << r.count << " rows in "
         << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s\n";
     out.flush();

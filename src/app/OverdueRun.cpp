@@ -262,7 +262,13 @@ struct MemberRun {
 
 QString overdueCardsQuery(const QString &table)
 {
-    return QStringLiteral("SELECT DISTINCT 卡號 FROM %1 WHERE 租況 = ? AND 限還日期 IS NOT NULL AND 限還日期 < ?")
+    // Only lines the run can act on: one that renews (外租 with 續租 1), or one
+    // that can suspend (停租 above 0) a member who may still be suspended. A
+    // member with neither is left as it is anyway, and a shop has thousands
+    // of them at every login.
+    return QStringLiteral("SELECT DISTINCT r.卡號 FROM %1 r WHERE r.租況 = ? AND r.限還日期 IS NOT NULL AND r.限還日期 < ? "
+                          "AND ((r.續租 = 1 AND r.動作 = '外租') OR (r.停租 > 0 AND EXISTS (SELECT 1 FROM 客戶資料 m "
+                          "WHERE m.卡號 = r.卡號 AND m.租權 = 1 AND (m.租況 IS NULL OR m.租況 <> '停租'))))")
         .arg(table);
 }
 

@@ -39,7 +39,10 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("折扣"), 0)
         // The current renter, written by the counter.
         .date(QStringLiteral("租書日期")).date(QStringLiteral("限還日期")).text(QStringLiteral("卡號"), 20);
-    books.index({QStringLiteral("國際書碼")}).index({QStringLiteral("店內書碼")}).index({QStringLiteral("書名")});
+    books.index({QStringLiteral("國際書碼")}).index({QStringLiteral("店內書碼")}).index({QStringLiteral("書名")})
+        // The sign-in's recommendations: single copies in stock of a series or an author.
+        .index({QStringLiteral("系列"), QStringLiteral("庫存")})
+        .index({QStringLiteral("作者"), QStringLiteral("庫存")});
     Schema::add(books);
 
     Schema::add(stockRecord(QStringLiteral("進書")));

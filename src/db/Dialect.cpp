@@ -62,6 +62,13 @@ class SqliteDialect final : public Dialect {
 public:
     Backend backend() const override { return Backend::SQLite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    // A write-ahead log: a commit syncs one file once instead of a journal
+    // and the database several times, and the stations' reads go on while
+    // one of them writes. Every commit is still on disk when it returns.
+    QStringList sessionStatements() const override
+    {
+        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")};
+    }
     QString columnType(ColType t) const override
     {
         switch (t) {
@@ -178,6 +185,7 @@ class PostgresDialect final : public Dialect {
 public:
     Backend backend() const override { return Backend::PostgreSQL; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
+    QStringList sessionStatements() const override { return {QStringLiteral("SET client_min_messages TO warning")}; }
     QString columnType(ColType t) const override
     {
         switch (t) {

@@ -21,6 +21,8 @@ public:
 
     virtual Backend backend() const = 0;
     virtual QString driverName() const = 0;
+    // Statements run on every new connection before anything else.
+    virtual QStringList sessionStatements() const = 0;
 
     // DDL
     virtual QString columnType(ColType type) const = 0;

@@ -92,10 +92,9 @@ bool ShopDb::connect(QString *error)
         return false;
     }
     m_connectError.clear();
-    if (m_config.backend == Backend::PostgreSQL) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_min_messages TO warning"));
-    }
+    QSqlQuery q(db);
+    for (const QString &sql : m_dialect->sessionStatements())
+        q.exec(sql);
     return true;
 }
 

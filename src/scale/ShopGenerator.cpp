@@ -203,13 +203,14 @@ PostingResult generate(const Size &size, quint64 seed, const QDate &today, Shop 
     }
 
     // ---- rental lines: decided first, so the books' stock follows them ----
-    // About one line in twenty is still out, a quarter of those overdue; a
-    // line in a hundred carries a rebate, a third of those still pending.
+    // About one line in twenty is still out, a good part of those overdue;
+    // one or two in a hundred carry a rebate, the recent ones still pending.
     struct Line {
         qint64 member, book;
         QDate rented, due, returned;
         bool open, rebate, rebateDone, live;
         QDate rebateDay;
+        qint64 renewals, suspendAfter;
     };
     std::vector<Line> lines;
     lines.reserve(size_t(size.rentals));
@@ -222,6 +223,10 @@ PostingResult generate(const Size &size, quint64 seed, const QDate &today, Shop 
         l.rented = today.addDays(-(recent ? dice.range(0, 20) : dice.range(21, days)));
         l.due = l.rented.addDays(dice.range(2, 7));
         l.open = recent && dice.chance(60);
+        // Some lines renew themselves when overdue (points members), some
+        // suspend the member two weeks past due.
+        l.renewals = members[size_t(l.member)].cls == MemberClass::Points && dice.chance(20) ? 2 : 0;
+        l.suspendAfter = dice.chance(10) ? 14 : 0;
         if (l.open) {
             // Taken out only while a copy is in: else the nearest book with one.
             qint64 b = l.book;
@@ -234,7 +239,8 @@ PostingResult generate(const Size &size, quint64 seed, const QDate &today, Shop 
         }
         if (!l.open)
             l.returned = std::min(today, l.rented.addDays(dice.range(0, 9)));
-        l.rebate = !l.open && dice.chance(1);
+        // Rebates mature within a month: recent lines carry more, so some are pending.
+        l.rebate = !l.open && dice.chance(recent ? 10 : 1);
         if (l.rebate) {
             l.rebateDay = l.returned.addDays(dice.range(1, 30));
             l.rebateDone = l.rebateDay < today.addDays(-3) || dice.chance(20);
@@ -383,7 +389,8 @@ PostingResult generate(const Size &size, quint64 seed, const QDate &today, Shop 
         QStringLiteral("動作"), QStringLiteral("租金"), QStringLiteral("逾期金"), QStringLiteral("損毀金"),
         QStringLiteral("限還日期"), QStringLiteral("限還書箱"), QStringLiteral("回饋金"), QStringLiteral("生效日期"),
         QStringLiteral("回饋"), QStringLiteral("租書時間"), QStringLiteral("還書日期"), QStringLiteral("還書時間"),
-        QStringLiteral("扣金"), QStringLiteral("新書")};
+        QStringLiteral("扣金"), QStringLiteral("新書"), QStringLiteral("續租"), QStringLiteral("次數"),
+        QStringLiteral("停租")};
     auto writeLines = [&](const QString &name, bool live) {
         return table(name, lineColumns, [&](BulkInsert &out) {
             for (const Line &l : lines) {
@@ -400,7 +407,7 @@ PostingResult generate(const Size &size, quint64 seed, const QDate &today, Shop 
                               l.rebateDone ? QStringLiteral("Y") : QStringLiteral("N"), QStringLiteral("14:30:00"),
                               l.open ? QVariant() : QVariant(day(l.returned)),
                               l.open ? QVariant() : QVariant(day(l.returned) + QStringLiteral(" 15:00:00")),
-                              money(overdueDays * 10), 0}))
+                              money(overdueDays * 10), 0, l.renewals > 0 ? 1 : 0, l.renewals, l.suspendAfter}))
                     return;
             }
         }, progress);

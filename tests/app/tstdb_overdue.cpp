@@ -87,6 +87,56 @@ private slots:
     }
     void cleanupTestCase() { shop.reset(); }
 
+    // The cards the run visits: only those with a line it can act on, in
+    // either rental table; the others would come to nothing.
+    void visitedCards_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("rentRight");
+        QTest::addColumn<QString>("memberState");
+        QTest::addColumn<int>("renew");
+        QTest::addColumn<int>("suspendAfter");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("visited");
+        for (const char *t : {"外租內閱", "外租內閱歷史"}) {
+            const QString table = QString::fromUtf8(t);
+            auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", t, name) << table; };
+            row("neither renews nor suspends") << 1 << "普通" << 0 << 0 << "外租" << false;
+            row("may suspend") << 1 << "普通" << 0 << 30 << "外租" << true;
+            row("already suspended") << 1 << "停租" << 0 << 30 << "外租" << false;
+            row("租權 2 is never suspended") << 2 << "普通" << 0 << 30 << "外租" << false;
+            row("renews") << 1 << "停租" << 1 << 0 << "外租" << true;
+            row("an in-shop line never renews") << 1 << "普通" << 1 << 0 << "內閱" << false;
+        }
+    }
+    void visitedCards()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, rentRight);
+        QFETCH(QString, memberState);
+        QFETCH(int, renew);
+        QFETCH(int, suspendAfter);
+        QFETCH(QString, action);
+        QFETCH(bool, visited);
+        const QString card = QStringLiteral("VISIT1");
+        addMember(card, QStringLiteral("點數"), rentRight, memberState);
+        LineSpec l;
+        l.table = table;
+        l.card = card;
+        l.due = QStringLiteral("2024-06-05");
+        l.renew = renew;
+        l.renewals = renew ? 2 : 0;
+        l.suspendAfter = suspendAfter;
+        l.action = action;
+        addLine(l);
+        const Recordset rs = MSSQLMod::OpenSqlRs(OverdueRun::overdueCardsQuery(table),
+                                                 {QStringLiteral("已租"), Clock::dateText(kToday)});
+        QVERIFY(rs.ok());
+        QCOMPARE(rs.rows().size(), visited ? 1 : 0);
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM %1").arg(table)));
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM 客戶資料")));
+    }
+
     void suspension_data()
     {
         QTest::addColumn<QString>("table");
