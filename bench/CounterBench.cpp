@@ -25,6 +25,7 @@
 #include "counter/CounterCart.h"
 #include "counter/FeeQuote.h"
 #include "counter/MemberSignIn.h"
+#include "counter/Recommendations.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "maintenance/RentalHistory.h"
@@ -398,7 +399,10 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                signIn(3, ShopGenerator::memberPhone((i * 7919 + 11) % members).right(4));
            }));
     record(QStringLiteral("recommendations at sign-in"), true, measure(runs, {}, [&](int i) {
-               (void)MemberSignIn::recommend(ShopGenerator::memberCard((i * 7919 + 11) % members), i % 2 == 1);
+               using namespace Recommendations;
+               const Basis basis = i % 2 == 1 ? Basis::Series : Basis::Author;
+               const QString card = ShopGenerator::memberCard((i * 7919 + 11) % members);
+               (void)offers(card, rankedNames(card, basis), basis, Grain::Title, kPerNameAtSignIn);
            }));
 
     record(QStringLiteral("scan to a cart line"), true, measure(runs, [&](int) { clearCart(); }, [&](int i) {
