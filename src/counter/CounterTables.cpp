@@ -25,7 +25,10 @@ TableDef rentalLines(const QString &name)
         .date(QStringLiteral("還書日期")).dateTime(QStringLiteral("還書時間")).text(QStringLiteral("備註"))
         .money(QStringLiteral("餘點"), 0).integer(QStringLiteral("休息日"), 0).integer(QStringLiteral("限還"))
         .integer(QStringLiteral("限箱")).text(QStringLiteral("聯否")).text(QStringLiteral("聯人"));
-    t.index({QStringLiteral("卡號"), QStringLiteral("租況")})
+    // A member's lines by state and, for the overdue run's look at each
+    // member, by due date: without 限還日期 here the planner reads every
+    // overdue line of the shop through the index below for each member.
+    t.index({QStringLiteral("卡號"), QStringLiteral("租況"), QStringLiteral("限還日期")})
         .index({QStringLiteral("國際書碼"), QStringLiteral("租況")})
         .index({QStringLiteral("日期")})
         .index({QStringLiteral("限還日期")})
