@@ -44,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <unistd.h>
@@ -141,6 +142,16 @@ private:
     bool m_started = false;
     bool m_root = getuid() == 0;
 };
+
+// The cluster of this run, stopped also when the run is interrupted (Ctrl+C).
+PgCluster *runningCluster = nullptr;
+
+void stopOnSignal(int)
+{
+    if (runningCluster)
+        runningCluster->stop();
+    std::_Exit(130);
+}
 
 QString adminExec(const DbConfig &server, const QString &sql)
 {
@@ -609,6 +620,9 @@ int main(int argc, char **argv)
     const QString folder = o.keep.isEmpty() ? scratch.path() : o.keep;
     QDir().mkpath(folder);
     PgCluster cluster;
+    runningCluster = &cluster;
+    std::signal(SIGINT, stopOnSignal);
+    std::signal(SIGTERM, stopOnSignal);
     DbConfig server;
 
     for (const QString &backend : o.backends) {
