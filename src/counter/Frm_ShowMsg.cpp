@@ -3,7 +3,6 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "core/Clock.h"
-#include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -12,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTreeWidget>
 
 REGISTER_WINDOW(Frm_ShowMsg);
@@ -22,6 +21,8 @@ namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kDarkRed(192, 0, 0);
+// The list's columns as laid out, in twips.
+constexpr std::array<int, 9> kColumnTwips{800, 1000, 2400, 700, 1500, 1000, 1200, 1200, 1200};
 
 QFont boldFont(qreal points)
 {
@@ -94,9 +95,8 @@ Frm_ShowMsg::Frm_ShowMsg() : ShopWindow(nullptr, Qt::Dialog | Qt::CustomizeWindo
     LView->setHeaderLabels({QStringLiteral("編號"), QStringLiteral("書類"), QStringLiteral("書名"), QStringLiteral("集數"),
                             QStringLiteral("限還日期"), QStringLiteral("國際書碼"), QStringLiteral("逾期天數"),
                             QStringLiteral("停止逾金"), QStringLiteral("截今逾金")});
-    const std::array<int, 9> twips{800, 1000, 2400, 700, 1500, 1000, 1200, 1200, 1200};
-    for (int c = 0; c < int(twips.size()); ++c)
-        LView->setColumnWidth(c, twipsToPixels(twips[size_t(c)], this));
+    for (int c = 0; c < int(kColumnTwips.size()); ++c)
+        LView->setColumnWidth(c, twipsToPixels(kColumnTwips[size_t(c)], this));
     place(LView, 90, 450, 11385, 5385);
     connect(LView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
         if (column == Number)
@@ -130,12 +130,10 @@ void Frm_ShowMsg::setRows(const QList<ReturnNotice::Row> &rows, const QString &c
 void Frm_ShowMsg::showEvent(QShowEvent *event)
 {
     ShopWindow::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // Centred in the free area like every window, then 500 twips higher.
-    const QRect free = WindowPlacement::freeArea(screen());
-    move(x(), std::max(free.top(), y() - twipsToPixels(500, this)));
-    Form_Activate();
+    // Placed like every window: centred in the free area, which keeps it
+    // above the menu strip (publicMod::CenterForm no longer shifts windows).
+    if (!event->spontaneous())
+        Form_Activate();
 }
 
 void Frm_ShowMsg::Form_Activate()
@@ -170,7 +168,46 @@ void Frm_ShowMsg::Form_Activate()
     }
     Label1->setText(ReturnNotice::countLabel(m_rows.size()));
     Labdisco->setText(ReturnNotice::feesLabel(m_rows, today));
+    fitLabels();
+    fitColumns();
     TmpTxtBar->setFocus();
+}
+
+void Frm_ShowMsg::fitLabels()
+{
+    // Large sums outgrow the designed width: the label grows to the left,
+    // ending where it was laid out to end, before the 〔否〕 button.
+    for (QLabel *label : {Label1, Labdisco}) {
+        const QRect r = label->geometry();
+        const int width = std::max(r.width(), label->sizeHint().width());
+        label->setGeometry(label == Labdisco ? r.right() + 1 - width : r.left(), r.top(), width, r.height());
+    }
+}
+
+void Frm_ShowMsg::fitColumns()
+{
+    // The designed widths, widened where a code or a number would be cut;
+    // the title column gives the room back as far as its own texts allow.
+    const QFontMetrics fm(LView->font());
+    const int pad = fm.horizontalAdvance(QLatin1Char('M'));
+    const int columns = LView->columnCount();
+    QList<int> need(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        need[c] = fm.horizontalAdvance(LView->headerItem()->text(c)) + pad;
+        for (int i = 0; i < LView->topLevelItemCount(); ++i)
+            need[c] = std::max(need[c], fm.horizontalAdvance(LView->topLevelItem(i)->text(c)) + pad);
+    }
+    // Room for the tick box in the first column.
+    need[Number] += LView->style()->pixelMetric(QStyle::PM_IndicatorWidth) + pad;
+    int excess = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int designed = twipsToPixels(kColumnTwips[size_t(c)], this);
+        const int width = c == Title ? designed : std::max(designed, need[c]);
+        excess += width - designed;
+        LView->setColumnWidth(c, width);
+    }
+    if (excess > 0)
+        LView->setColumnWidth(Title, std::max(need[Title], LView->columnWidth(Title) - excess));
 }
 
 void Frm_ShowMsg::LView_ItemCheck()

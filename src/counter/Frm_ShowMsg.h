@@ -48,5 +48,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void fitLabels();
+    void fitColumns();
+
     QList<ReturnNotice::Row> m_rows;
 };

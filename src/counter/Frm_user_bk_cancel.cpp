@@ -169,11 +169,10 @@ void Frm_user_bk::showTakenBack(const QList<TemporaryReturn::Line> &lines)
     HFGrid->setData(TemporaryReturn::gridHeaders(), TemporaryReturn::gridRows(lines));
     for (int i = 1; i <= int(lines.size()); ++i)
         HFGrid->setTextMatrix(i, 0, QString::number(i));
-    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::EndingMidnightAsDay,
-                                     .scaleToScreen = true,
-                                     .plus = 100,
-                                     .plusLastDay = -900,
-                                     .plusLastDate = -900});
+    // Dates shown as days; each column as wide as its texts in the grid's own
+    // font, so no code or date is cut.
+    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::DayOrTime, .measureShown = true});
+    HFGrid->resizeColumnsToContents();
     for (int column : TemporaryReturn::kHiddenGridColumns)
         HFGrid->setColWidth(column, 0);
 }
