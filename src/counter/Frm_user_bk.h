@@ -24,8 +24,8 @@
 // CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
 // scan BookScan, FeeQuote, CartLine, DueDates, CartTotals; for the side
 // panels Bookings, LocalBookSearch, RentedOutTracking, HolderCard,
-// BookLibrary, Recommendations, BookHistory; for the returns BookReturn) and
-// in the one CounterState.
+// BookLibrary, Recommendations, BookHistory; for the returns BookReturn,
+// ReturnNotice and TemporaryReturn) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/BookReturn.h"
