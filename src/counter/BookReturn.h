@@ -1,8 +1,9 @@
 #pragma once
 // The direct and book-box returns of the counter: this station's return
 // staging table (a snapshot of every open rental line, refilled when a return
-// mode is entered), who holds a scanned book, the overdue fee of a line and
-// the return of one line with its posting. The window
+// mode is entered), who holds a scanned book, the overdue fee of a line, the
+// return of one line with its posting and its return rebate, and the lines of
+// the return grid with their marks. The window
 // (Frm_user_bk_returns.cpp) asks the operator and moves the answers into the
 // member panel; nothing here opens a window.
 //

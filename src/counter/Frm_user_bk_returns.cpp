@@ -1,8 +1,9 @@
 // The direct and book-box returns: refilling this station's staging table
 // when a return mode is entered, and Enter in the scan box in those modes:
 // who holds the book, that member into the panel, the unreturned-books
-// question, the return of the line and the panel's running totals. What it
-// asks and decides is BookReturn (and MemberSignIn for the member panel).
+// question, the return of the line, the panel's running totals, the rebate
+// log lines and the coloured return grid. What it asks and decides is
+// BookReturn (and MemberSignIn for the member panel).
 
 #include "counter/Frm_user_bk.h"
 
