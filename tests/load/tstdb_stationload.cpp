@@ -1,8 +1,8 @@
 // Stations posting at once and stations killed mid-posting: the counter's
 // checkouts and returns run through the headless station (tamrel-station),
 // and afterwards every book's stock, every member's balances, the receipt
-// serials and the returned lines agree with the rental lines. The checker is
-// first shown to catch each kind of damage.
+// serials and the returned lines agree with the rental lines (the checker's
+// own test is tstdb_loadcheck).
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -93,67 +93,6 @@ private slots:
         QVERIFY(LoadSeed::seed().refused());
     }
 
-    // Each kind of damage a broken posting would leave is reported.
-    void theCheckerFindsDamage_data()
-    {
-        QTest::addColumn<QString>("damage");    // a statement run after the cycles; empty: none
-        QTest::addColumn<QString>("repeated");  // the journal's first line of this kind given again
-        QTest::addColumn<QString>("reported");  // part of the fault; empty: none
-        QTest::newRow("clean run") << "" << "" << "";
-        QTest::newRow("a copy lent without its line")
-            << "UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE 國際書碼 = 'LB00002'" << "" << "book LB00002";
-        QTest::newRow("stock below zero")
-            << "UPDATE 店內書籍 SET 庫存 = -1 WHERE 國際書碼 = 'LB00004'" << "" << "below zero";
-        QTest::newRow("a copy restocked twice")
-            << "UPDATE 店內書籍 SET 庫存 = 庫存 + 1 WHERE 國際書碼 = 'LB00003'" << "" << "book LB00003";
-        QTest::newRow("debt without a fee on a line")
-            << "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + 5 WHERE 卡號 = 'LM0001'" << "" << "LM0001: 租欠金額";
-        QTest::newRow("a fee on a line never charged")
-            << "UPDATE 外租內閱 SET 扣金 = 扣金 + 500 WHERE rid = (SELECT MIN(rid) FROM 外租內閱 WHERE 租況 = '已還' "
-               "AND 會員類別 = '零租')"
-            << "" << ": 租欠金額";
-        QTest::newRow("points taken twice")
-            << "UPDATE 點數會員 SET 點數 = 點數 - 2 WHERE 卡號 = 'LM0003'" << "" << "LM0003: 點數";
-        QTest::newRow("a checkout not counted")
-            << "UPDATE 客戶資料 SET 租書次數 = 租書次數 - 1 WHERE 卡號 = (SELECT MIN(卡號) FROM 外租內閱)" << ""
-            << ": 租書次數";
-        QTest::newRow("rental lines without their serial")
-            << "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX - 1" << "" << "receipt serial";
-        QTest::newRow("a serial given twice") << "" << "C" << "serial 1 of 2026-03-02 given twice";
-        QTest::newRow("a line returned twice") << "" << "R" << "returned twice";
-    }
-    void theCheckerFindsDamage()
-    {
-        QFETCH(QString, damage);
-        QFETCH(QString, repeated);
-        QFETCH(QString, reported);
-        QStringList lines;
-        StationRun::Options o;
-        o.cycles = 40;
-        o.journal = [&lines](const QString &line) { lines << line; };
-        const StationRun::Totals t = StationRun::run(o);
-        QVERIFY2(t.errors.isEmpty(), qPrintable(t.errors.join(QLatin1Char('\n'))));
-        QVERIFY(t.checkouts > 0 && t.returns > 0);
-        QVERIFY(t.fees > Money());   // some came back late
-        if (!damage.isEmpty())
-            exec(damage);
-        if (!repeated.isEmpty())
-            for (const QString &line : QStringList(lines))
-                if (line.startsWith(repeated + QLatin1Char(' '))) {
-                    lines << line;
-                    break;
-                }
-        const LoadCheck::Report r = LoadCheck::check(baseline, lines);
-        if (reported.isEmpty()) {
-            QVERIFY2(r.ok(), qPrintable(faultsOf(r)));
-            QCOMPARE(r.checkouts, t.checkouts);
-            QCOMPARE(r.serials, t.checkouts);
-            return;
-        }
-        const QString all = r.faults.join(QLatin1Char('\n'));
-        QVERIFY2(all.contains(reported), qPrintable(all));
-    }
-
     // The same seed gives the same postings.
     void cyclesRepeatPerSeed()
     {
@@ -207,6 +146,9 @@ private slots:
     {
         const QString journal = shop->folder() + QStringLiteral("/journal-01");
         QRandomGenerator moments(20260302);
+        // On SQLite a kill inside a write transaction leaves its rollback journal.
+        const QString hotJournal = shopDb().config().sqliteFile + QStringLiteral("-journal");
+        int midTransaction = 0;
         for (int kill = 0; kill < 20; ++kill) {
             std::unique_ptr<QProcess> p = startStation(QStringLiteral("01"), 100000, 3, journal);
             QVERIFY2(waitReady(*p), qPrintable(QString::fromUtf8(p->readAllStandardError())));
@@ -214,9 +156,13 @@ private slots:
             QCOMPARE(p->state(), QProcess::Running);
             p->kill();   // SIGKILL: no clean-up of any kind
             QVERIFY(p->waitForFinished(30000));
+            if (!shopDb().config().sqliteFile.isEmpty() && QFile::exists(hotJournal))
+                ++midTransaction;
             const LoadCheck::Report r = LoadCheck::check(baseline, readLines(journal));
             QVERIFY2(r.ok(), qPrintable(QStringLiteral("after kill %1:\n").arg(kill + 1) + faultsOf(r)));
         }
+        if (!shopDb().config().sqliteFile.isEmpty())
+            qInfo("%d of 20 kills fell inside a write transaction", midTransaction);
         // The next start picks up where the killed one stopped and finishes cleanly.
         std::unique_ptr<QProcess> last = startStation(QStringLiteral("01"), 10, 3, journal);
         QVERIFY(last->waitForFinished(120000));
