@@ -9,6 +9,8 @@ namespace LoadSeed {
 
 namespace {
 const QStringList kClasses{QStringLiteral("零租"), QStringLiteral("點數")};
+// The walk-in reader's class has rules but no members.
+const QStringList kRuled{QStringLiteral("零租"), QStringLiteral("點數"), QStringLiteral("內閱")};
 const QStringList kCategories{QStringLiteral("漫畫"), QStringLiteral("小說")};
 
 // A whole amount as a money column.
@@ -30,7 +32,7 @@ PostingResult seed(const Size &size)
     QString error;
     // Old books only (made years ago): whole rents and a whole overdue fee per
     // day, so every balance moves by whole amounts.
-    for (const QString &cls : kClasses) {
+    for (const QString &cls : kRuled) {
         const bool points = cls == QStringLiteral("點數");
         error = run(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 書低價, 書高價, 預繳金額, 新舊, "
                                    "舊外租, 舊內閱, 舊逾期, 舊損毀) VALUES (?, '全部', 0, 0, 0, 0, 0, ?, ?, ?, 0)"),

@@ -21,7 +21,7 @@ struct Size {
 inline const QString kMemberPrefix = QStringLiteral("LM");
 inline const QString kBookPrefix = QStringLiteral("LB");
 
-// Writes the members, books and rules in one transaction. Refused when the
+// Writes the members, books and rules (the walk-in reader 內閱 has rules too) in one transaction. Refused when the
 // shop already holds seeded members (a second seed would change the start).
 PostingResult seed(const Size &size = {});
 

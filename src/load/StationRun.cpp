@@ -72,8 +72,18 @@ public:
     {
         const QString card = shop.members.at(int(rng.bounded(quint32(shop.members.size()))));
         Clock::set(checkoutAt);
-        if (!signIn(card))
-            return;
+        // One cycle in eight serves the walk-in reader, whose books are read in
+        // the shop and often entered as returned with the checkout.
+        if (rng.bounded(8u) == 0) {
+            member.card = BookReturn::kWalkInCard;
+            member.kind = BookReturn::kWalkInClass;
+            action = QStringLiteral("內閱");
+            returnAtCheckout = rng.bounded(2u) == 0;
+        } else {
+            if (!signIn(card))
+                return;
+            action = rng.bounded(5u) == 0 ? QStringLiteral("內閱") : QStringLiteral("外租");
+        }
         scan();
         checkout();
         returnSome();
@@ -121,8 +131,8 @@ private:
                 fail(QStringLiteral("scan ") + code, FeeQuote::noRuleMessage(member.kind, book->category));
                 continue;
             }
-            const CartLine::Member line{member.card, member.kind, QStringLiteral("100"), QString(),
-                                        QStringLiteral("外租"), false};
+            const CartLine::Member line{member.card, member.kind, QStringLiteral("100"), QString(), action,
+                                        returnAtCheckout};
             if (const PostingResult added = CartLine::addToCart(*book, quote, line, checkoutAt, false); !added)
                 fail(QStringLiteral("scan ") + code, added.message);
         }
@@ -194,7 +204,8 @@ private:
         for (const BookReturn::StagedLine &line : *open) {
             if (rng.bounded(4u) == 0)
                 continue;   // kept a while longer
-            const BookReturn::Returned r = BookReturn::returnLine(line, member.kind, BookReturn::DirectReturn, at);
+            const BookReturn::Mode mode = rng.bounded(4u) == 0 ? BookReturn::BoxReturn : BookReturn::DirectReturn;
+            const BookReturn::Returned r = BookReturn::returnLine(line, member.kind, mode, at);
             if (r.result.refused()) {
                 ++totals.closedElsewhere;
             } else if (!r.result) {
@@ -214,6 +225,8 @@ private:
     QRandomGenerator64 rng;
     QDateTime checkoutAt;
     MemberSignIn::Member member;
+    QString action;                 // 外租 or 內閱, the line kind chosen at the counter
+    bool returnAtCheckout = false;  // 自還: the walk-in reader's books entered as returned
     Money debt, points;
 };
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // One counter station driven without a screen, as the load and fault runs use
-// it: each cycle signs a member in, scans one to four books into the
-// station's cart, checks them out with a receipt, and returns some of the
-// member's open books, a few of them late (the clock is moved), so overdue
-// fees post. Everything goes through the counter's own engines. The cycles
+// it: each cycle signs a member in (or serves the walk-in reader), scans one
+// to four books into the station's cart, to take out or read in the shop,
+// checks them out with a receipt, and returns some of the member's open
+// books at the desk or from the book box, a few of them late (the clock is
+// moved), so overdue fees post. Everything goes through the counter's own engines. The cycles
 // are deterministic per seed, station and cycle number.
 
 #include "core/Money.h"
