@@ -6,13 +6,18 @@
 #
 #   scripts/load-test.sh [CYCLES] [KILLS]     (defaults 400 and 20)
 #
-# Builds first. Exits non-zero when a station reports a failed posting or an
+# Builds the station program first. Exits non-zero when a station reports a failed posting or an
 # invariant does not hold.
 set -e
 cd "$(dirname "$0")/.."
 CYCLES=${1:-400}
 KILLS=${2:-20}
-scripts/build.sh >/dev/null
+# Only the station program is needed; an existing build keeps its configuration.
+if [ -f build/CMakeCache.txt ]; then
+  cmake --build build -j "$(nproc)" --target tamrel-station >/dev/null
+else
+  scripts/build.sh >/dev/null
+fi
 STATION=$PWD/build/tamrel-station
 
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
