@@ -231,6 +231,7 @@ void Frm_user_bk::signInMember(const Member &m)
         setKeyBoxesLocked(true);
     }
     CounterVip.Keys = m.keys;
+    MaskVipFields();
 
     // A deposit payer's balance box.
     Label1[31]->setVisible(m.depositPayer);
