@@ -1,11 +1,13 @@
 // The direct and book-box returns: refilling this station's staging table
 // when a return mode is entered, and Enter in the scan box in those modes:
 // who holds the book, that member into the panel, the unreturned-books
-// question, the return of the line and the panel's running totals. What it
-// asks and decides is BookReturn (and MemberSignIn for the member panel).
+// question, the return of the line, the panel's running totals, the rebate
+// log lines and the coloured return grid. What it asks and decides is
+// BookReturn (and MemberSignIn for the member panel).
 
 #include "counter/Frm_user_bk.h"
 
+#include "app/Frm_menu.h"
 #include "app/MenuBoxes.h"
 #include "app/StartOfDay.h"
 #include "controls/GlossButton.h"
@@ -15,10 +17,12 @@
 #include "core/Records.h"
 #include "counter/BookReturn.h"
 #include "counter/MemberSignIn.h"
+#include "counter/ReturnNotice.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -26,12 +30,6 @@
 namespace {
 const QString kReturnTitle = QStringLiteral("還書");
 const QString kPoints = QStringLiteral("點數");
-
-bool menuAsksAllReturns()
-{
-    const auto *menu = dynamic_cast<const MenuBoxes *>(WindowRegistry::find(QStringLiteral("Frm_menu")));
-    return menu && menu->askAllReturns();
-}
 }  // namespace
 
 void Frm_user_bk::FillReturnStaging()
@@ -103,16 +101,17 @@ void Frm_user_bk::ReturnBk()
             open = lines ? lines->size() : 0;
             RetAllPrompt.Card = holder.card;
             if (open > 1) {
-                // The answer is 0 (the scanned book alone) unless the
-                // unreturned-books notice was just answered 〔是〕; that notice
-                // is not in the build yet, so for now it is always 0.
-                RetAllPrompt.Answer = 0;
-                RetAllPrompt.ScanCode = code;
-                if (RetAllPrompt.Answer != 0)
-                    TxtBar->clear();
-                else
-                    TxtBar->setText(RetAllPrompt.ScanCode);
-                if (RetAllPrompt.Answer != 6)
+                // Not asked again for the member who last kept the others out.
+                if (ReturnNotice::shouldShow(open, State.ReturnAskDone, holder.card)) {
+                    ReturnNotice::ask(ReturnNotice::rowsOf(*lines, code), ReturnNotice::kReturnCaption, holder.card);
+                    if (RetAllPrompt.Answer != 0)
+                        TxtBar->clear();
+                    else
+                        TxtBar->setText(RetAllPrompt.ScanCode);
+                } else {
+                    RetAllPrompt.Answer = 0;
+                }
+                if (RetAllPrompt.Answer != ReturnNotice::kAnswerTicked)
                     State.ReturnAskDone = -1;
             }
         }
@@ -128,6 +127,7 @@ void Frm_user_bk::ReturnBk()
             BookReturn::returnTicked(holder.card, Txt[0]->text(), codes, mode, Clock::now());
         Txt[24]->setText(QString::number(t.count));
         Txt[25]->setText(t.fees.text());
+        logRebates(t.log);
         if (!t.error.isEmpty())
             Msg::show(QStringLiteral("還書失敗!!\n") + t.error, Msg::Critical, kReturnTitle);
         else if (!t.closedElsewhere.isEmpty())
@@ -138,7 +138,13 @@ void Frm_user_bk::ReturnBk()
     closeReturn(holder.card);
 }
 
-bool Frm_user_bk::loadReturningMember(const QString &card)
+bool Frm_user_bk::menuAsksAllReturns() const
+{
+    const auto *menu = dynamic_cast<const MenuBoxes *>(WindowRegistry::find(QStringLiteral("Frm_menu")));
+    return menu && menu->askAllReturns();
+}
+
+bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
 {
     Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), card);
     if (!rs.ok()) {
@@ -170,6 +176,8 @@ bool Frm_user_bk::loadReturningMember(const QString &card)
             Txt[21]->setText(month->endText);
         }
     }
+    if (!logVisit)
+        return true;
     if (const PostingResult logged = MemberSignIn::logVisit(m, m.kind, MemberSignIn::kReturnVisit); !logged)
         Msg::show(QStringLiteral("租還會員記錄寫入失敗!!\n") + logged.message, Msg::Critical, QStringLiteral("錯誤"));
     return true;
@@ -195,6 +203,7 @@ void Frm_user_bk::returnScannedBook(const QString &card, const QString &code, Bo
         Msg::show(r.result.message);
         return;
     }
+    logRebates(r.log);
     Txt[24]->setText(QString::number(Money::leading(Txt[24]->text()).roundedToWhole() + 1));
     Txt[25]->setText((Money::leading(Txt[25]->text()) + r.fee.amount).text());
     if (r.fee.amount > Money())
@@ -226,14 +235,52 @@ void Frm_user_bk::closeReturn(const QString &card)
             Txt[32]->setText(past->fees);
         }
     }
-    Recordset grid = BookReturn::returnGrid(Txt[1]->text());
-    if (grid.ok())
-        HFGrid->setDataSource(grid);
+    ShowReturnGrid();
     // A book back today shows its reservations as borrowable at once.
     ListRecallBks();
     const StartOfDay::FeedResult fed = StartOfDay::BalkWriteFeed(QStringLiteral("N"), card, Clock::today());
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical, kReturnTitle);
+}
+
+void Frm_user_bk::logRebates(const QStringList &lines)
+{
+    for (const QString &l : lines)
+        Frm_menu::WriteLviewMsg(l, 0);
+}
+
+void Frm_user_bk::ShowReturnGrid()
+{
+    const BookReturn::ReturnGrid grid = BookReturn::returnGrid(Txt[1]->text(), Clock::today());
+    if (!grid.error.isEmpty()) {
+        HFGrid->setData(BookReturn::returnGridHeaders(), {});
+        Msg::show(QStringLiteral("還書清單讀取失敗!!\n") + grid.error, Msg::Critical, kReturnTitle);
+        return;
+    }
+    QList<QVariantList> rows;
+    for (const BookReturn::GridLine &l : grid.lines)
+        rows << l.cells;
+    HFGrid->setData(BookReturn::returnGridHeaders(), rows);
+    for (int i = 0; i < grid.lines.size(); ++i) {
+        const BookReturn::GridLine &l = grid.lines.at(i);
+        const int row = i + 1;
+        HFGrid->setTextMatrix(row, 0, QString::number(row));
+        if (l.open)
+            HFGrid->cell(row, BookReturn::kGridCountColumn)->setBackground(QColor(192, 255, 192));
+        if (l.overdue) {
+            QTableWidgetItem *due = HFGrid->cell(row, BookReturn::kGridDueColumn);
+            due->setBackground(QColor(255, 0, 0));
+            due->setForeground(QColor(255, 255, 255));
+        }
+        if (l.charged) {
+            QTableWidgetItem *fee = HFGrid->cell(row, BookReturn::kGridFeeColumn);
+            fee->setBackground(QColor(255, 255, 0));
+            fee->setForeground(QColor(255, 0, 0));
+        }
+    }
+    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::DayOrDateTime, .measureShown = true});
+    for (int col = BookReturn::kGridFirstHiddenColumn; col < HFGrid->Cols(); ++col)
+        HFGrid->setColWidth(col, 0);
 }
 
 void Frm_user_bk::Command8_Click()
