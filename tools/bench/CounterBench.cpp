@@ -457,7 +457,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    BookReturn::returnLine(open->first(), QStringLiteral("零租"), BookReturn::DirectReturn, Clock::now());
                if (!r.result || r.fee.amount <= Money())
                    qFatal("return: %s", qPrintable(r.result.message));
-               (void)BookReturn::returnGrid(lineCard);
+               (void)BookReturn::returnGrid(lineCard, Clock::today());
            }));
     // The temporary return's engine is not on this branch yet: its row waits here.
     row(QStringLiteral("temporary return (engine not built yet)"), true);
