@@ -22,6 +22,7 @@
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include "ui/FlexGrid.h"
