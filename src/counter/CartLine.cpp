@@ -105,6 +105,8 @@ PostingResult removeFromCart(const QString &code, const QString &memberClass, co
     if (removed) {
         removed->planFree = rs.text(QStringLiteral("優惠碼")) == QStringLiteral("C");
         removed->categoryFree = rs.text(QStringLiteral("方案備註")) == kCategoryFreeNote;
+        removed->category = category;
+        removed->newMark = newMark;
     }
     rs.close();
     const SqlResult gone =
@@ -112,6 +114,12 @@ PostingResult removeFromCart(const QString &code, const QString &memberClass, co
                           {code});
     if (!gone)
         return PostingResult::failure(gone.error);
+    const SqlResult cleared = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE ") + CounterCart::table()
+            + QStringLiteral(" SET 生效日期 = NULL, 回饋金 = 0, 回饋 = 'N' WHERE COALESCE(書籍類別, '') = ?"),
+        {category});
+    if (!cleared)
+        return PostingResult::failure(cleared.error);
     // A new book's group runs on its own days, which a removal does not change.
     if (newMark != 1) {
         const DueDates::Scanned group{memberClass, action, category,

@@ -56,13 +56,17 @@ PostingResult addToCart(const BookScan::Book &book, const FeeQuote::Quote &quote
 struct Removed {
     bool planFree = false;      // priced by the member's fee plan (優惠碼 C)
     bool categoryFree = false;  // made free under the points card's free category
+    QString category;           // its 書籍類別, whose rent rebates are worked out again
+    qint64 newMark = 0;         // its 新書
 };
 inline const QString kCategoryFreeNote = QStringLiteral("免費優惠書類,0元");
 
 // Takes the code's line out of the cart and dates the lines it leaves behind
 // with the same dating as a scan: its old (or next-new) group by the due-day
 // rules, then, while the counter works them out, the cumulative rules. A
-// group left with no rule for its new count keeps its dates. One transaction.
+// group left with no rule for its new count keeps its dates. The rent rebates
+// of its category are cleared, for the caller to work out again for the
+// smaller count. One transaction.
 PostingResult removeFromCart(const QString &code, const QString &memberClass, const QDate &today,
                              bool cumulativeDates, Removed *removed);
 

@@ -1,5 +1,7 @@
 #include "counter/Checkout.h"
 
+#include "counter/CartPricing.h"
+
 #include "counter/Bookings.h"
 
 #include "core/Clock.h"
@@ -251,6 +253,7 @@ Outcome post(const Panel &p, bool printReceipt)
     QStringList bookText;
     QString lastCard, lastClass;
     Money rebate;
+    qint64 freeCategoryLines = 0, planFreeLines = 0;  // the free books this cart uses up
     struct Leaving { QString code, title, card; QVariant due; QDate day; };  // a copy that leaves the shop
     QList<Leaving> leaving;
     const bool wrap = ShopSettings.BkNameWrap == QLatin1String("Y");
@@ -273,6 +276,10 @@ Outcome post(const Panel &p, bool printReceipt)
         steps.run(insert, values);
         if (rebateLine)
             rebate += lines.money(QStringLiteral("租金"));
+        if (lines.text(QStringLiteral("方案備註")) == CartPricing::kFreeCategoryRemark)
+            ++freeCategoryLines;
+        if (lines.text(QStringLiteral("優惠碼")) == QLatin1String("C"))
+            ++planFreeLines;
         if (returnedNow)
             steps.run(QStringLiteral("UPDATE 店內書籍 SET 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' WHERE 國際書碼 = ?"),
                       {code});
@@ -348,9 +355,9 @@ Outcome post(const Panel &p, bool printReceipt)
     if (p.memberClass == kPoints) {
         QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
         QVariantList values{whole(rent)};
-        if (p.UseFreeBks == QLatin1String("Y")) {
-            sql += QStringLiteral(", 免本 = ?");
-            values << p.FreeBksLeft;
+        if (p.UseFreeBks == QLatin1String("Y") && freeCategoryLines > 0) {
+            sql += QStringLiteral(", 免本 = 免本 - ?");
+            values << freeCategoryLines;
         }
         values << p.card;
         const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
@@ -377,9 +384,23 @@ Outcome post(const Panel &p, bool printReceipt)
                   {staff, today, p.card, p.memberClass, deposit.taken.toColumn(), box.toColumn(),
                    (box - deposit.taken).toColumn(), deposit.note.isEmpty() ? QVariant() : QVariant(deposit.note)});
     }
-    if ((p.memberClass == kPoints || p.memberClass == kZeroRent) && p.planName == QStringLiteral("免費書數"))
-        steps.run(QStringLiteral("UPDATE 會員入方案 SET 免書數 = ? WHERE 卡號 = ?"),
-                  {Money::leading(p.planFreeLeft).roundedToWhole(), p.card});
+    if ((p.memberClass == kPoints || p.memberClass == kZeroRent) && p.planName == QStringLiteral("免費書數")
+        && planFreeLines > 0)
+        steps.run(QStringLiteral("UPDATE 會員入方案 SET 免書數 = 免書數 - ? WHERE 卡號 = ?"), {planFreeLines, p.card});
+    // Free books another station used meanwhile are not given twice.
+    if (steps.ok() && (freeCategoryLines > 0 || planFreeLines > 0)) {
+        const QVariant below = steps.scalar(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM 點數會員 WHERE 卡號 = ? AND 免本 < 0) + "
+                           "(SELECT COUNT(*) FROM 會員入方案 WHERE 卡號 = ? AND 免書數 < 0)"),
+            {p.card, p.card});
+        if (steps.ok() && below.toLongLong() > 0) {
+            out.result = PostingResult::refusal(
+                QStringLiteral("會員的免費書數已不足,可能剛在其他櫃台使用.\n本次租書沒有寫入任何資料;請重新登入會員後再刷書."),
+                FreeBooksGone);
+            out.serial.reset();
+            return out;
+        }
+    }
     const Money spend = Money::leading(p.spendDiscount);
     if ((p.memberClass == kZeroRent || p.memberClass == kPoints) && spend > Money())
         steps.run(QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) VALUES (?, ?, ?, ?, ?, ?)"),

@@ -37,11 +37,9 @@ struct Panel {
     QString pointsAfter;     // Txt(30)
     QString spendDiscount;   // Txt(34): the spend-threshold discount of the cart
     QString planName;        // Txtv(0): the joined fee plan
-    QString planFreeLeft;    // Txtv(4): its free books left after this cart
     QString secondarySerial, secondaryCard;  // TxtvipB(0), TxtvipB(1)
     std::optional<QString> remark;  // Txt(12), only when the operator changed it
     QString DepositWarn = QStringLiteral("N");
-    qint64 FreeBksLeft = 0;
     QString UseFreeBks = QStringLiteral("N");
     int PointsOnCredit = 0;
     Money RentBeforeDisc;
@@ -49,7 +47,7 @@ struct Panel {
 };
 
 // Which refusal: the window moves the focus for some.
-enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone };
+enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone, FreeBooksGone };
 
 // The refusals before anything is read: the typed deposit, the deposit
 // demand, the card's length. Done when the checkout may go on.
@@ -69,7 +67,7 @@ struct StatusFigures {
 StatusFigures statusFigures(const Panel &p);
 
 struct Outcome {
-    PostingResult result;            // refused (EmptyCart, CopyGone) or failed: nothing written
+    PostingResult result;            // refused (EmptyCart, CopyGone, FreeBooksGone) or failed: nothing written
     std::optional<qint64> serial;    // the receipt serial drawn, when a receipt prints
     QStringList receipt;             // the receipt's lines; empty when none prints
 };

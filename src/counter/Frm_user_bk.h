@@ -349,6 +349,7 @@ private:
     void applyModeView();
     void clearMemberPanel();
     void walkInReader();
+    void MaskVipFields();
     void paintAlerts(int timer);
     void setKeyBoxesLocked(bool locked);
     void openFromCounter(const CounterButtons::Button &b);

@@ -71,10 +71,14 @@ void Frm_user_bk::RemoveBkFromCart(const QString &code)
         Txtv[4]->setText(QString::number(Money::leading(Txtv[4]->text()).roundedToWhole() + 1));
     if (removed.categoryFree)
         ++State.FreeBksLeft;
-    // The threshold follows the smaller cart.
+    // The threshold and the category's rebates follow the smaller cart, by the
+    // same rules as an add.
     ApplySpendDiscount();
+    for (const QString &l : CartPricing::applyRebates(Txt[0]->text(), removed.category, removed.newMark, Clock::today()))
+        Frm_menu::WriteLviewMsg(l, 0);
     // The same grid and totals as after an add.
     ReloadCart();
+    ShowSetBks(Txt[1]->text(), code);
 }
 
 void Frm_user_bk::AddBkToCart(const QString &code)

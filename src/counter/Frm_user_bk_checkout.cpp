@@ -48,14 +48,12 @@ Checkout::Panel Frm_user_bk::checkoutPanel() const
     p.pointsAfter = Txt[30]->text();
     p.spendDiscount = Txt[34]->text();
     p.planName = Txtv[0]->text();
-    p.planFreeLeft = Txtv[4]->text();
     p.secondarySerial = TxtvipB[0]->text();
     p.secondaryCard = TxtvipB[1]->text();
     // The remark as the operator left it; untouched, another station's change stays.
     if (Txt[12]->isModified())
         p.remark = Txt[12]->text();
     p.DepositWarn = State.DepositWarn;
-    p.FreeBksLeft = State.FreeBksLeft;
     p.UseFreeBks = State.UseFreeBks;
     p.PointsOnCredit = State.PointsOnCredit;
     p.RentBeforeDisc = State.RentBeforeDisc;

@@ -108,8 +108,8 @@ void placeBar(Frm_user_bk &w, const BarPlace &p)
     w.slidebar1->raise();
 }
 
-// Fills the bar for the member in the card box: names first, then the offer.
-void recommend(Frm_user_bk &w, int perName, const BarPlace &place)
+// Fills the bar for the member: names first, then the offer.
+void recommend(Frm_user_bk &w, const QString &card, int perName, const BarPlace &place)
 {
     using namespace Recommendations;
     w.Txtpush->setText(QStringLiteral("系統篩選中,請稍後..."));
@@ -121,7 +121,6 @@ void recommend(Frm_user_bk &w, int perName, const BarPlace &place)
     QCoreApplication::processEvents();  // paints the progress text before the queries
     const Basis basis = basisOf(w);
     w.Labpush->setText(caption(basis));
-    const QString card = w.Txt[1]->text();
     const QStringList names = rankedNames(card, basis);
     w.List1->addItems(names);
     const Grain grain = w.Optp[1]->isChecked() ? Grain::Volume : Grain::Title;
@@ -354,6 +353,18 @@ void Frm_user_bk::SetupPushList()
         LViewpush->setColumnWidth(i, px(widths[size_t(i)]));
 }
 
+// The bar at sign-in: three titles per name, the bar expanded.
+void Frm_user_bk::showRecommendations(const QString &card)
+{
+    if (!Chkpush->isChecked()) {
+        slidebar1->hide();
+        slidebar1->setProperty("Tag", QStringLiteral("0"));
+        return;
+    }
+    Optp[0]->setChecked(true);
+    recommend(*this, card, Recommendations::kPerNameAtSignIn, kExpandPlace);
+}
+
 void Frm_user_bk::Cmdrepush_Click()
 {
     if (!Chkpush->isChecked()) {
@@ -361,7 +372,7 @@ void Frm_user_bk::Cmdrepush_Click()
         slidebar1->setProperty("Tag", QStringLiteral("0"));
         return;
     }
-    recommend(*this, Recommendations::kPerNameRefilter, kSelectPlace);
+    recommend(*this, Txt[1]->text(), Recommendations::kPerNameRefilter, kSelectPlace);
 }
 
 void Frm_user_bk::Cmdmn_Click(int Index)

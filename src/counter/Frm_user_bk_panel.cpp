@@ -6,6 +6,7 @@
 
 #include "counter/Frm_user_addday.h"
 
+#include "app/MenuBoxes.h"
 #include "books/WordLists.h"
 #include "controls/GlossButton.h"
 #include "core/InputBox.h"
@@ -224,6 +225,18 @@ void Frm_user_bk::clearMemberPanel()
     // The privacy masks go with the member.
     for (int i : kMaskedBoxes)
         Txt[size_t(i)]->setEchoMode(QLineEdit::Normal);
+}
+
+// With the menu's 隱私 box ticked the member's birthday, phones, ID number
+// and address show as "*" until the panel is cleared for the next member.
+void Frm_user_bk::MaskVipFields()
+{
+    const auto *menu = dynamic_cast<const MenuBoxes *>(WindowRegistry::find(QStringLiteral("Frm_menu")));
+    if (!menu || !menu->privacyOn())
+        return;
+    for (int i : kMaskedBoxes)
+        Txt[size_t(i)]->setEchoMode(QLineEdit::Password);
+    TxtBar->setFocus();
 }
 
 void Frm_user_bk::walkInReader()

@@ -158,6 +158,7 @@ bool Frm_user_bk::loadReturningMember(const QString &card)
     for (int i : {19, 20, 21, 36})
         Txt[size_t(i)]->clear();
     CounterVip.Keys = m.keys;
+    MaskVipFields();
     if (m.kind == kPoints) {
         if (const auto points = MemberSignIn::pointsBalance(m.card))
             Txt[19]->setText(QString::number(*points));

@@ -231,6 +231,7 @@ void Frm_user_bk::signInMember(const Member &m)
         setKeyBoxesLocked(true);
     }
     CounterVip.Keys = m.keys;
+    MaskVipFields();
 
     // A deposit payer's balance box.
     Label1[31]->setVisible(m.depositPayer);
@@ -394,30 +395,6 @@ void Frm_user_bk::showRentalContext(const Member &m)
     Txt[25]->setText(rc.overdueTotal.text());
     ModeView.label30 = points ? QStringLiteral("扣點：") : QStringLiteral("扣金：");
     Label1[30]->setText(ModeView.label30);
-}
-
-void Frm_user_bk::showRecommendations(const QString &card)
-{
-    if (!Chkpush->isChecked()) {
-        slidebar1->hide();
-        slidebar1->setProperty("Tag", QStringLiteral("0"));
-        return;
-    }
-    Optp[0]->setChecked(true);
-    Txtpush->setText(QStringLiteral("系統篩選中,請稍後..."));
-    Cmdmn_Click(0);  // the expanded bar's place
-    slidebar1->show();
-    slidebar1->setProperty("Tag", QStringLiteral("1"));
-    List1->clear();
-    LViewpush->clear();
-    QCoreApplication::processEvents();
-    const bool bySeries = Optpush[1]->isChecked();
-    Labpush->setText(bySeries ? QStringLiteral("依系列推薦書籍") : QStringLiteral("依作者推薦書籍"));
-    const MemberSignIn::Recommendations r = MemberSignIn::recommend(card, bySeries);
-    List1->addItems(r.names);
-    for (const QStringList &row : r.rows)
-        LViewpush->addTopLevelItem(new QTreeWidgetItem(row));
-    Txtpush->clear();
 }
 
 void Frm_user_bk::closeSignIn(const Member &m)

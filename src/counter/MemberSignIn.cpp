@@ -491,7 +491,7 @@ RentalContext rentalContext(const QString &card, bool walkIn, int startvol, int 
     return r;
 }
 
-// ---- returned books, last returns, recommendations ------------------------------------
+// ---- returned books, last returns ------------------------------------
 
 Recordset returnedBooks(const QString &card)
 {
@@ -529,43 +529,6 @@ LastReturnLabels lastReturnLabels(const QString &kind, qint64 count, Money rent,
         l.fees = QStringLiteral("扣金計：%1 元").arg(fees.text());
     }
     return l;
-}
-
-Recommendations recommend(const QString &card, bool bySeries)
-{
-    Recommendations out;
-    const QString basis = bySeries ? QStringLiteral("系列") : QStringLiteral("作者");
-    // By author a rental whose book left the catalogue still counts (under no
-    // author); by series only catalogued books count.
-    const QString join = bySeries ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN");
-    const QString one = QStringLiteral("SELECT b.%2 AS 依據, SUM(r.數量) AS n FROM %1 r %3 店內書籍 b "
-                                       "ON b.國際書碼 = r.國際書碼 WHERE r.卡號 = ? GROUP BY b.%2")
-                            .arg(QStringLiteral("%1"), basis, join);
-    Recordset ranked = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 依據, SUM(n) AS 合計 FROM (") + overBoth(one)
-                                               + QStringLiteral(") t GROUP BY 依據 ORDER BY 合計 DESC")
-                                               + shopDb().dialect().limit(10),
-                                           {card, card});
-    for (; !ranked.isEOF(); ranked.MoveNext()) {
-        const QString name = ranked.text(QStringLiteral("依據"));
-        if (!name.trimmed().isEmpty())
-            out.names << withoutApostrophes(name);
-    }
-    if (out.names.size() < 2)
-        return out;
-    int number = 0;
-    for (const QString &name : out.names) {
-        Recordset rs = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT DISTINCT 書名, 類別, 櫃位, %1 FROM 店內書籍 WHERE %1 = ? AND 庫存 = 1 AND 書名 NOT IN ("
-                           "SELECT 書名 FROM 外租內閱歷史 WHERE 卡號 = ? AND 書名 IS NOT NULL UNION "
-                           "SELECT 書名 FROM 外租內閱 WHERE 卡號 = ? AND 書名 IS NOT NULL)")
-                    .arg(basis)
-                + shopDb().dialect().limit(3),
-            {name, card, card});
-        for (; !rs.isEOF(); rs.MoveNext())
-            out.rows << QStringList{QString::number(++number), rs.text(QStringLiteral("書名")),
-                                    rs.text(QStringLiteral("類別")), rs.text(QStringLiteral("櫃位")), rs.text(basis)};
-    }
-    return out;
 }
 
 // ---- closing steps ---------------------------------------------------------------------

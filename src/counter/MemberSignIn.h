@@ -3,8 +3,8 @@
 // the look-up by one of the six key kinds, the values of the member panel, a
 // points member's terms, the past overdue totals and the visit log, the checks
 // that refuse a member, the open rentals with their overdue estimate, the
-// returned books, the last-returns note, the recommendations and the closing
-// greetings. The window (Frm_user_bk_signin.cpp) only moves these into boxes.
+// returned books, the last-returns note and the closing greetings (the
+// recommendation bar it fills is Recommendations'). The window (Frm_user_bk_signin.cpp) only moves these into boxes.
 //
 // Every later statement of a sign-in keys on the card as stored (Member::card),
 // not on the panel's copy with its blanks removed.
@@ -173,7 +173,7 @@ RentalContext rentalContext(const QString &card, bool walkIn, int startvol, int 
 // The coupon period holding today, [from, to): a day, a calendar month or year.
 std::optional<std::pair<QDate, QDate>> couponPeriod(int volumepk, const QDate &today);
 
-// ---- returned books, last returns, recommendations ------------------------------------
+// ---- returned books, last returns ------------------------------------
 
 Recordset returnedBooks(const QString &card);
 QDate lastReturnDay(const QString &card);
@@ -183,11 +183,6 @@ struct LastReturnLabels {
 };
 LastReturnLabels lastReturnLabels(const QString &kind, qint64 count, Money rent, Money fees);
 
-struct Recommendations {
-    QStringList names;              // List1
-    QList<QStringList> rows;        // LViewpush: number, 書名, 類別, 櫃位, 依據
-};
-Recommendations recommend(const QString &card, bool bySeries);
 
 // ---- closing steps ---------------------------------------------------------------------
 

@@ -14,6 +14,7 @@ enum class Basis { Author, Series };    // Optpush(0) 依作者推薦, Optpush(1
 enum class Grain { Title, Volume };      // Optp(0) 依書名, Optp(1) 依集數
 
 inline constexpr int kRankedNames = 10;
+inline constexpr int kPerNameAtSignIn = 3;
 inline constexpr int kPerNameRefilter = 20;  // 重新推薦篩選書籍
 
 struct Offer {

@@ -133,9 +133,10 @@ class TestCheckout : public QObject {
         const QString lineClass = c.cls;
         for (const Line &l : c.lines)
             exec(QStringLiteral("INSERT INTO 外租內閱暫存 (卡號, 會員類別, 國際書碼, 書名, 集數, 動作, 租金, 限還日期, 日期, 自還, "
-                                "點轉零, 回饋) VALUES (?, ?, ?, ?, ?, ?, ?, '2026-03-13', '2026-03-10 14:00:00', ?, ?, 'N')"),
+                                "點轉零, 回饋, 優惠碼) VALUES (?, ?, ?, ?, ?, ?, ?, '2026-03-13', '2026-03-10 14:00:00', ?, ?, 'N', ?)"),
                  {c.card, lineClass, l.code, QStringLiteral("書") + l.code, Money::whole(2).toColumn(), l.action,
-                  Money::whole(l.rent).toColumn(), l.selfReturn, l.toCash});
+                  Money::whole(l.rent).toColumn(), l.selfReturn, l.toCash,
+                  c.plan == QStringLiteral("免費書數") ? QStringLiteral("C") : QString()});
     }
     void confirm() { w->CMDBut_Click(3); }
     qint64 cartLines() { return value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存")).toLongLong(); }
@@ -635,6 +636,31 @@ private slots:
         QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
         QCOMPARE(rows(QStringLiteral("外租內閱"), {QStringLiteral("國際書碼")}), QStringList{QStringLiteral("B1")});
         QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toLongLong(), qint64(1));
+    }
+
+    // Free books are taken from what is stored now, not written back from what
+    // the sign-in read: one used at another station meanwhile is not given twice.
+    void freeBooksCountDownFromTheStoredCount()
+    {
+        exec(QStringLiteral("INSERT INTO 會員入方案 (卡號, 方案, 免書數) VALUES (?, 2, 3)"), {kCard});
+        const Case plan{.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 0}},
+                        .rent = QStringLiteral("0"), .plan = QStringLiteral("免費書數"), .planFree = QStringLiteral("2")};
+        rentOut(plan);
+        exec(QStringLiteral("UPDATE 會員入方案 SET 免書數 = 免書數 - 1 WHERE 卡號 = ?"), {kCard});  // another station
+        confirm();
+        QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
+        QCOMPARE(rows(QStringLiteral("會員入方案"), {QStringLiteral("免書數")}), QStringList{QStringLiteral("1")});
+
+        // The last one gone meanwhile: nothing is written.
+        exec(QStringLiteral("UPDATE 會員入方案 SET 免書數 = 0 WHERE 卡號 = ?"), {kCard});
+        exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 2 WHERE 國際書碼 = 'B1'"));
+        rentOut(plan);
+        Msg::history().clear();
+        confirm();
+        QCOMPARE(lastMessage(), QStringLiteral("會員的免費書數已不足,可能剛在其他櫃台使用.\n"
+                                               "本次租書沒有寫入任何資料;請重新登入會員後再刷書."));
+        QCOMPARE(rows(QStringLiteral("會員入方案"), {QStringLiteral("免書數")}), QStringList{QStringLiteral("0")});
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(1));
     }
 
     void remarkWrittenOnlyWhenChanged()

@@ -415,6 +415,34 @@ private slots:
         QVERIFY(Msg::history().isEmpty());
     }
 
+    // A removal works the category's rent rebates out again for the smaller
+    // count: three books still earn them, two no longer.
+    void rebatesFollowTheShrinkingCount()
+    {
+        exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 生效天數) "
+                            "VALUES (1, '小說', 1, 1, 0, 3, 5, 4, 5, 7)"));
+        for (const char *code : {"N1", "N2", "N3", "N4"})
+            book(code, "小說");
+        for (const char *code : {"N1", "N2", "N3", "N4"})
+            scan(code);
+        const auto rebates = [] {
+            QStringList out;
+            Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼, 回饋金, 生效日期 FROM ") + CounterCart::table()
+                                               + QStringLiteral(" ORDER BY rid"));
+            for (; !rs.isEOF(); rs.MoveNext())
+                out << rs.text(QStringLiteral("國際書碼")) + QLatin1Char(':') + rs.money(QStringLiteral("回饋金")).text()
+                           + QLatin1Char(':') + rs.text(QStringLiteral("生效日期")).left(10);
+            return out.join(QLatin1Char(' '));
+        };
+        const QString due = Clock::dateText(kNow.date().addDays(7));
+        QCOMPARE(rebates(), QStringLiteral("N1:5:%1 N2:5:%1 N3:5:%1 N4:5:%1").arg(due));
+        scan("N2");
+        QCOMPARE(rebates(), QStringLiteral("N1:5:%1 N3:5:%1 N4:5:%1").arg(due));
+        scan("N3");
+        QCOMPARE(rebates(), QStringLiteral("N1:0: N4:0:"));
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+    }
+
     void newBooksAreMarked()
     {
         setBook("B1", QStringLiteral("建檔日期 = ?"), {Clock::dateText(kNow.date())});

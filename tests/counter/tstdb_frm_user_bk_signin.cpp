@@ -6,6 +6,7 @@
 #include "TestShop.h"
 #include "ShopRows.h"
 
+#include "app/MenuBoxes.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/InputBox.h"
@@ -35,7 +36,13 @@ using namespace ShopRows;
 namespace {
 const QDate kToday(2026, 3, 12);
 
-
+// The main menu as the counter sees it: its 隱私 box.
+class FakeMenu : public QWidget, public MenuBoxes {
+public:
+    static inline bool privacy = false;
+    bool privacyOn() const override { return privacy; }
+    bool askAllReturns() const override { return false; }
+};
 
 QStringList messages()
 {
@@ -60,10 +67,11 @@ class TestFrmUserBkSignIn : public QObject {
 private slots:
     void initTestCase()
     {
-        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new FakeMenu; });
     }
     void init()
     {
+        FakeMenu::privacy = false;
         resetRecords();
         StaffSession.account = StaffSessionRecord::Account::Demo;
         StaffSession.U.fill(-1);
@@ -119,6 +127,26 @@ private slots:
         // Birthday today: the member's greeting; the visit is logged under the stored card.
         QCOMPARE(messages(), QStringList{QStringLiteral("卡號:V7 姓名:王明\r\n 今天生日:650312")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄 WHERE 卡號 = 'V 7' AND 租況 = '租書-零租'")), 1);
+    }
+
+    // With the menu's 隱私 box ticked the private boxes show "*"; the mask goes
+    // with the member, so the next one, signed in with the box unticked, shows.
+    void privacyMasksGoWithTheMember()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 電話, 地址) VALUES "
+                            "('V1', '王明', '零租', 0, '0222', '台北'), ('V2', '李華', '零租', 0, '0333', '台中')"));
+        FakeMenu::privacy = true;
+        signIn(1, QStringLiteral("V1"));
+        QCOMPARE(w->Txt[7]->text(), QStringLiteral("0222"));
+        for (int i : {6, 7, 8, 9, 11})
+            QCOMPARE(w->Txt[size_t(i)]->echoMode(), QLineEdit::Password);
+        QCOMPARE(w->Txt[2]->echoMode(), QLineEdit::Normal);
+        QTest::keyClick(w->TxtBar, Qt::Key_Escape, Qt::ShiftModifier);
+        FakeMenu::privacy = false;
+        signIn(1, QStringLiteral("V2"));
+        QCOMPARE(w->Txt[7]->text(), QStringLiteral("0333"));
+        for (int i : {6, 7, 8, 9, 11})
+            QCOMPARE(w->Txt[size_t(i)]->echoMode(), QLineEdit::Normal);
     }
 
     void emptyAndUnknownKeys_data()

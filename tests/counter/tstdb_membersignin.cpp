@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "counter/MemberSignIn.h"
+#include "counter/Recommendations.h"
 #include "db/QueryFacade.h"
 #include "members/MemberRecords.h"
 
@@ -578,15 +579,20 @@ private slots:
                  {QString::fromUtf8(code)});
         // A volume of 甲二 still out: its title is read.
         exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 國際書碼, 書名, 數量) VALUES ('V1', '已租', 'X9', '甲二', 1)"));
-        const Recommendations r = recommend(QStringLiteral("V1"), false);
-        QCOMPARE(r.names.first(), QStringLiteral("甲"));
-        QVERIFY(r.names.contains(QStringLiteral("乙")));
-        QCOMPARE(r.rows, (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("乙二"), QStringLiteral("漫畫"),
-                                              QStringLiteral("A1"), QStringLiteral("乙")}}));
-        // By series only catalogued books count: X9 is not in the catalogue.
-        const Recommendations s = recommend(QStringLiteral("V1"), true);
-        QCOMPARE(s.names, (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
-        QCOMPARE(recommend(QStringLiteral("V9"), false).names, QStringList());
+        // The bar a sign-in fills: three titles per name.
+        using namespace Recommendations;
+        const QStringList names = rankedNames(QStringLiteral("V1"), Basis::Author);
+        QCOMPARE(names.first(), QStringLiteral("甲"));
+        QVERIFY(names.contains(QStringLiteral("乙")));
+        const QList<Offer> offered = offers(QStringLiteral("V1"), names, Basis::Author, Grain::Title, kPerNameAtSignIn);
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE((QStringList{QString::number(offered[0].number), offered[0].title, offered[0].category,
+                              offered[0].shelf, offered[0].name}),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("乙二"), QStringLiteral("漫畫"), QStringLiteral("A1"),
+                              QStringLiteral("乙")}));
+        // X9 is not in the catalogue: it counts for no series.
+        QCOMPARE(rankedNames(QStringLiteral("V1"), Basis::Series), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+        QCOMPARE(rankedNames(QStringLiteral("V9"), Basis::Author), QStringList());
     }
 };
 
