@@ -1,6 +1,7 @@
 #include "counter/Frm_user_rkey.h"
 
 #include "controls/GlossButton.h"
+#include "core/Msg.h"
 #include "counter/MemberSignIn.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
@@ -25,6 +26,7 @@ REGISTER_WINDOW(Frm_user_rkey);
 
 namespace {
 enum Column { Number, Name, Item, Card, IdNumber, Kind };
+const QString kBusy = QStringLiteral("〔會員重複〕視窗使用中,請先完成或取消");
 }
 
 Frm_user_rkey::Frm_user_rkey() : ShopWindow(nullptr, Qt::Window)
@@ -103,6 +105,12 @@ void Frm_user_rkey::chooseMember(const QString &column, const QString &value, in
 void Frm_user_rkey::chooseAmong(const QString &column, const QString &value, const QList<Candidate> &members,
                                 std::function<void(std::optional<qint64>)> chosen)
 {
+    // Still choosing for the counter's sign-in: that choice is not taken away.
+    if (!m_done) {
+        Msg::show(kBusy, Msg::NoIcon, CounterPrompts::kChooserTitle, Msg::Ok, this);
+        chosen(std::nullopt);
+        return;
+    }
     Txt[0]->setText(column);
     Txt[1]->setText(value);
     m_keyBox = 0;

@@ -22,10 +22,12 @@ MemberLookupPrompt::MemberLookupPrompt(int activeWinCode) : ShopWindow(nullptr, 
 {
     setWindowTitle(QStringLiteral("會員卡號"));
     auto *outer = new QVBoxLayout(this);
+    outer->addStretch(1);
     auto *row = new QHBoxLayout;
     Cmba = new QComboBox(this);
     Cmba->setEditable(true);
     Cmba->setInsertPolicy(QComboBox::NoInsert);
+    Cmba->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Cmba->addItems(MemberLookup::keyFields());
     Cmba->setCurrentIndex(1);  // 卡號
     Txt = new QLineEdit(this);
@@ -38,13 +40,15 @@ MemberLookupPrompt::MemberLookupPrompt(int activeWinCode) : ShopWindow(nullptr, 
     CMDBut[0] = new GlossButton(QStringLiteral("ESC 取消"), this);
     CMDBut[1] = new GlossButton(QStringLiteral("Enter 確定"), this);
     for (int i = 0; i < 2; ++i) {
-        CMDBut[size_t(i)]->setMinimumSize(110, 32);
+        CMDBut[size_t(i)]->setMinimumWidth(110);
+        CMDBut[size_t(i)]->setFixedHeight(32);
         connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
     }
     buttons->addWidget(CMDBut[0]);
     buttons->addStretch(1);
     buttons->addWidget(CMDBut[1]);
     outer->addLayout(buttons);
+    outer->addStretch(1);
     publicMod::setTabOrder({Txt, Cmba});
     KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
         if (key->key() == Qt::Key_F12) {
@@ -60,7 +64,7 @@ MemberLookupPrompt::MemberLookupPrompt(int activeWinCode) : ShopWindow(nullptr, 
     });
     // No close box: the prompt ends through its buttons, Enter, Esc or a search.
     DisableClose::RemoveCloseMenu(this);
-    resize(380, 110);
+    resize(380, 96);
     publicMod::CenterForm(this, 0, -500);
     ActiveWinCode = activeWinCode;
 }

@@ -13,6 +13,7 @@
 #include "counter/Frm_user_addday.h"
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_input.h"
+#include "counter/Frm_user_inputa.h"
 #include "counter/Frm_user_pw.h"
 #include "counter/Frm_user_rkey.h"
 #include "counter/Frm_user_viptellme.h"
@@ -84,7 +85,7 @@ private slots:
     }
     void cleanup()
     {
-        for (const char *name : {"Frm_user_input", "Frm_user_discadd", "Frm_user_vipadd", "Frm_user_addday", "Frm_user_pw", "Frm_user_rkey", "Frm_user_viptellme", "Frm_user_bk", "Frm_menu"})
+        for (const char *name : {"Frm_user_input", "Frm_user_inputa", "Frm_user_discadd", "Frm_user_vipadd", "Frm_user_addday", "Frm_user_pw", "Frm_user_rkey", "Frm_user_viptellme", "Frm_user_bk", "Frm_menu"})
             WindowRegistry::unload(QString::fromLatin1(name));
         QCoreApplication::processEvents();
         w = nullptr;
@@ -278,6 +279,32 @@ private slots:
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_input")));
         QVERIFY(w->isEnabled());
         QCOMPARE(TopUpModes.PointsOpener, 0);
+    }
+
+    void chooserBusyWithTheCounterKeepsItsChoice()
+    {
+        exec(QStringLiteral("UPDATE 客戶資料 SET 保密 = 0"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 類別) VALUES ('V3', '林三', '0331234', '點數')"));
+        w->Optuser[3]->setChecked(true);
+        signIn(7, QStringLiteral("1234"));
+        auto *chooser = WindowRegistry::find<Frm_user_rkey>(QStringLiteral("Frm_user_rkey"));
+        QVERIFY(chooser);
+        QCOMPARE(chooser->LView->topLevelItemCount(), 3);
+        // The timed-reading prompt finds two members on a phone meanwhile.
+        auto *reading = WindowRegistry::window<Frm_user_inputa>(QStringLiteral("Frm_user_inputa"));
+        reading->show();
+        reading->Cmba->setCurrentText(QStringLiteral("電話"));
+        reading->Txt->setText(QStringLiteral("0331234"));
+        reading->Form_KeyPress(13);
+        QCOMPARE(lastMessage(), QStringLiteral("〔會員重複〕視窗使用中,請先完成或取消"));
+        QVERIFY(reading->isEnabled());
+        QCOMPARE(chooser->LView->topLevelItemCount(), 3);
+        QTreeWidgetItem *lin = chooser->LView->findItems(QStringLiteral("V2"), Qt::MatchExactly, 3).value(0);
+        QVERIFY(lin);
+        chooser->LView->setCurrentItem(lin);
+        QTest::keyClick(chooser->LView, Qt::Key_Return);
+        QTRY_COMPARE(w->Txt[2]->text(), QStringLiteral("林美"));
+        QVERIFY(w->isEnabled());
     }
 
     void chooserCancelledSignsNoOneIn()
