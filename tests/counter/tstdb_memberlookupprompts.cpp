@@ -268,6 +268,20 @@ private slots:
         }
     }
 
+    void aFailedConversionOpensNothing()
+    {
+        exec(QStringLiteral("DROP TABLE 點數會員"));
+        answers = {int(Msg::AnsYes)};
+        Frm_user_input *p = openTopUp(2, 0, 0, QStringLiteral("Z1"));
+        p->Form_KeyPress(13);
+        QCOMPARE(Msg::history().size(), 2);
+        QVERIFY(lastMessage().startsWith(QStringLiteral("零租轉點數失敗：")));
+        QCOMPARE(memberClass(QStringLiteral("Z1")), QStringLiteral("零租"));
+        QVERIFY(!purchase(QStringLiteral("Frm_user_vipadd")));
+        QCoreApplication::processEvents();
+        QVERIFY(p->isVisible());
+    }
+
     void sharedKeyGoesToTheChooser_data()
     {
         QTest::addColumn<bool>("confirm");
