@@ -121,18 +121,22 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
         const QString lineCard = due.rows().at(i).at(cardField).toString();
         // Member rebates are whole amounts: a line's rebate is rounded by the
         // shop's rule, as the rebate log shows it (MemberRebates::totals).
-        const qint64 amount = Money::fromColumn(due.rows().at(i).at(amountField)).roundedToWhole();
+        const Money read = Money::fromColumn(due.rows().at(i).at(amountField));
+        const qint64 amount = read.roundedToWhole();
 
         Transaction tx;
+        // Only the line as it was read: a return that added its rebate to the
+        // line (and moved its day) meanwhile is credited whole at its own day.
         const SqlResult mark = MSSQLMod::ExecSql(
-            QStringLiteral("UPDATE 外租內閱 SET 回饋 = ? WHERE rid = ? AND 回饋 = ?"),
-            {QStringLiteral("Y"), rowId, QStringLiteral("N")});
+            QStringLiteral("UPDATE 外租內閱 SET 回饋 = ? WHERE rid = ? AND 回饋 = ? AND COALESCE(回饋金, 0) = ? "
+                           "AND 生效日期 <= ?"),
+            {QStringLiteral("Y"), rowId, QStringLiteral("N"), read.toColumn(), Clock::dateText(today)});
         if (!mark) {
             result.errors << mark.error;
             continue;
         }
         if (mark.rowsAffected != 1)
-            continue;  // credited meanwhile by another station
+            continue;  // credited or changed meanwhile by another station
         const SqlResult credit = MSSQLMod::ExecSql(
             QStringLiteral("UPDATE 客戶資料 SET 回饋金 = COALESCE(回饋金, 0) + ? WHERE 卡號 = ?"), {amount, lineCard});
         if (!credit || !tx.commit()) {

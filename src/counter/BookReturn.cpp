@@ -8,12 +8,15 @@
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
+
 namespace BookReturn {
 
 namespace {
 const QString kLive = QStringLiteral("外租內閱");
 const QString kHistory = QStringLiteral("外租內閱歷史");
 const QString kPointsClass = QStringLiteral("點數");
+const QString kZeroRentClass = QStringLiteral("零租");
 
 QString staging()
 {
@@ -44,6 +47,7 @@ StagedLine readLine(const Recordset &rs)
     l.category = rs.text(QStringLiteral("書籍類別"));
     l.title = rs.text(QStringLiteral("書名"));
     l.volume = rs.money(QStringLiteral("集數"));
+    l.rented = StoredDate::date(rs.value(QStringLiteral("日期")));
     l.due = StoredDate::date(rs.value(QStringLiteral("限還日期")));
     l.boxDue = StoredDate::date(rs.value(QStringLiteral("限還書箱")));
     l.rate = rs.money(QStringLiteral("逾期金"));
@@ -80,6 +84,56 @@ void showClosedLine(const StagedLine &line)
         QStringLiteral("UPDATE %1 SET 租況 = ?, 扣金 = ?, 還書日期 = ?, 還書時間 = ? WHERE rid = ?").arg(staging()),
         {rs.value(QStringLiteral("租況")), rs.value(QStringLiteral("扣金")), rs.value(QStringLiteral("還書日期")),
          rs.value(QStringLiteral("還書時間")), line.rid});
+}
+
+QString dayText(const QDate &d)
+{
+    return d.isValid() ? Clock::dateText(d) : QString();
+}
+
+// Puts the return rebate (the last applied rule's) onto the returned line of
+// 外租內閱 and its snapshot row, inside the return's transaction, and gives
+// the log lines. A rent rebate still pending is added, not replaced: the
+// member was promised it, and neither is paid before its day.
+std::optional<QStringList> putRebateOnLine(const StagedLine &line, const QList<Rebate> &rebates, Money *onLine,
+                                           QString *error)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 回饋, 生效日期, 回饋金 FROM 外租內閱 WHERE rid = ?"),
+                                       {line.sourceRid});
+    if (!rs.ok()) {
+        *error = rs.error();
+        return std::nullopt;
+    }
+    Rebate pending;
+    if (!rs.isEOF() && rs.text(QStringLiteral("回饋")) == QStringLiteral("N") && rs.money(QStringLiteral("回饋金")) > Money()
+        && rs.date(QStringLiteral("生效日期")).isValid())
+        pending = {rs.money(QStringLiteral("回饋金")), rs.date(QStringLiteral("生效日期"))};
+
+    QStringList log;
+    Rebate total;
+    for (const Rebate &r : rebates) {
+        total = r;
+        if (pending.effective.isValid()) {
+            total.amount = r.amount + pending.amount;
+            total.effective = std::max(r.effective, pending.effective);
+        }
+        log << rebateLogLine(line.card, line.code, r, pending, total);
+    }
+    const SqlResult put = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE 外租內閱 SET 方案備註 = ?, 生效日期 = ?, 回饋金 = ?, 回饋 = 'N' WHERE rid = ?"),
+        {kReturnRebateRemark, Clock::dateText(total.effective), total.amount.toColumn(), line.sourceRid});
+    if (!put) {
+        *error = put.error;
+        return std::nullopt;
+    }
+    const SqlResult staged = MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET 回饋金 = ? WHERE rid = ?").arg(staging()),
+                                               {total.amount.toColumn(), line.rid});
+    if (!staged) {
+        *error = staged.error;
+        return std::nullopt;
+    }
+    *onLine = total.amount;
+    return log;
 }
 }  // namespace
 
@@ -214,6 +268,66 @@ std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *e
         {card}, error);
 }
 
+// ---- return rebates -----------------------------------------------------------------
+
+std::optional<QList<Rebate>> returnRebates(const StagedLine &line, const QString &memberClass, const QDateTime &now,
+                                           QString *error)
+{
+    const QDate today = now.date();
+    if (memberClass != kPointsClass && memberClass != kZeroRentClass)
+        return QList<Rebate>{};
+    if (!line.due.isValid() || line.due < today || !line.rented.isValid() || line.rented > today)
+        return QList<Rebate>{};
+    Recordset rules = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT * FROM 回饋優惠 WHERE 啟動 = 1 AND 類別 = ? AND 條件 = 1 ORDER BY rid"), {line.category});
+    if (!rules.ok()) {
+        if (error)
+            *error = rules.error();
+        return std::nullopt;
+    }
+    // 1 all books, 2 new books only (a new line), 3 old books only (an old line).
+    int kind = 0;
+    for (; !rules.isEOF() && kind == 0; rules.MoveNext()) {
+        const qint64 n = rules.integer(QStringLiteral("新書")), o = rules.integer(QStringLiteral("舊書"));
+        if (n == 1 && o == 1)
+            kind = 1;
+        else if (n == 1 && o == 0 && line.age == 1)
+            kind = 2;
+        else if (n == 0 && o == 1 && line.age == 0)
+            kind = 3;
+    }
+    if (kind == 0)
+        return QList<Rebate>{};
+    const qint64 wantNew = kind == 3 ? 0 : 1, wantOld = kind == 2 ? 0 : 1;
+    const qint64 kept = line.rented.daysTo(today);
+    const QString amountColumn = memberClass == kPointsClass ? QStringLiteral("點數金") : QStringLiteral("零租金");
+    QList<Rebate> out;
+    for (rules.MoveFirst(); !rules.isEOF(); rules.MoveNext()) {
+        if (rules.integer(QStringLiteral("新書")) != wantNew || rules.integer(QStringLiteral("舊書")) != wantOld
+            || kept < rules.integer(QStringLiteral("n1")) || kept > rules.integer(QStringLiteral("n2")))
+            continue;
+        // Back before the rule's time of day pays its multiple; a rule without a time never does.
+        const QTime until = StoredDate::time(rules.value(QStringLiteral("時間")));
+        const qint64 multiplier = until.isValid() && now.time() < until ? rules.integer(QStringLiteral("倍數")) : 1;
+        out << Rebate{Money::whole(rules.integer(amountColumn) * multiplier),
+                      today.addDays(rules.integer(QStringLiteral("生效天數")))};
+    }
+    return out;
+}
+
+QString rebateLogLine(const QString &card, const QString &code, const Rebate &rebate, const Rebate &pending,
+                      const Rebate &total)
+{
+    QString text = kReturnRebateRemark + QStringLiteral("卡號:") + card + QStringLiteral(" 國際書碼:") + code
+                   + QStringLiteral(" 回饋金=") + rebate.amount.text() + QStringLiteral(" 生效日期=")
+                   + dayText(rebate.effective);
+    if (pending.effective.isValid())
+        text += QStringLiteral(" 另租書回饋金=") + pending.amount.text() + QStringLiteral(" 生效日期=")
+                + dayText(pending.effective) + QStringLiteral(" 合計=") + total.amount.text()
+                + QStringLiteral(" 入帳日期=") + dayText(total.effective);
+    return text;
+}
+
 // ---- the return of one line -----------------------------------------------------------
 
 QString closedElsewhereMessage(const QString &code)
@@ -258,6 +372,22 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
             if (!twin) {
                 out.result = PostingResult::failure(twin.error);
                 return out;
+            }
+            // Only a line of the live table earns a return rebate. Its log
+            // lines are handed out only once the return has landed.
+            Money rebate;
+            QStringList rebateLog;
+            if (line.sourceTable == kLive) {
+                QString error;
+                const std::optional<QList<Rebate>> rebates = returnRebates(line, memberClass, now, &error);
+                std::optional<QStringList> log = QStringList{};
+                if (rebates && !rebates->isEmpty())
+                    log = putRebateOnLine(line, *rebates, &rebate, &error);
+                if (!rebates || !log) {
+                    out.result = PostingResult::failure(error);
+                    return out;
+                }
+                rebateLog = *log;
             }
             if (const PostingResult back = Bookings::flagOnReturn(line.code, today); !back) {
                 out.result = back;
@@ -304,6 +434,8 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
                 return out;
             }
             out.result = PostingResult::success({}, 1);
+            out.rebate = rebate;
+            out.log = rebateLog;
             return out;
         }
     }
@@ -340,18 +472,73 @@ TickedOutcome returnTicked(const QString &card, const QString &memberClass, cons
             }
             ++out.count;
             out.fees += r.fee.amount;
+            out.log += r.log;
         }
     }
     return out;
 }
 
-Recordset returnGrid(const QString &card)
+// ---- the return grid ----------------------------------------------------------------
+
+QStringList returnGridHeaders()
 {
-    return MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 租況, 國際書碼, 書名, 集數, 扣金, 限還日期, 還書時間, 日期 AS 租書日期, 書籍類別, 排放櫃位, 動作, "
-                       "新書, 回饋金 FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, rid")
+    return {QStringLiteral("計本"),     QStringLiteral("租況"),     QStringLiteral("國際書碼"), QStringLiteral("書名"),
+            QStringLiteral("集數"),     QStringLiteral("扣金"),     QStringLiteral("限還日期"), QStringLiteral("還書時間"),
+            QStringLiteral("租書日期"), QStringLiteral("書籍類別"), QStringLiteral("排放櫃位"), QStringLiteral("動作"),
+            QStringLiteral("新書"),     QStringLiteral("回饋金")};
+}
+
+QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate)
+{
+    QString t = title;
+    if (age >= 1)
+        t += QStringLiteral("★");
+    if (fee > Money())
+        t += QStringLiteral("■");
+    if (rebate > Money())
+        t += QStringLiteral("㊣");
+    return t;
+}
+
+ReturnGrid returnGrid(const QString &card, const QDate &today)
+{
+    ReturnGrid out;
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 租況, 國際書碼, 書名, 集數, 扣金, 限還日期, 還書時間, 日期, 書籍類別, 排放櫃位, 動作, 新書, 回饋金 "
+                       "FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, rid")
             .arg(staging()),
         {card});
+    if (!rs.ok()) {
+        out.error = rs.error();
+        return out;
+    }
+    qint64 open = 0, returned = 0;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        GridLine l;
+        l.open = rs.text(QStringLiteral("租況")) != QStringLiteral("已還");
+        const QDate due = rs.date(QStringLiteral("限還日期"));
+        l.overdue = l.open && due.isValid() && today > due;
+        const Money fee = rs.money(QStringLiteral("扣金")), rebate = rs.money(QStringLiteral("回饋金"));
+        l.charged = fee > Money();
+        const qint64 age = rs.integer(QStringLiteral("新書"));
+        const QDateTime back = rs.dateTime(QStringLiteral("還書時間"));
+        l.cells = {l.open ? ++open : ++returned,
+                   rs.text(QStringLiteral("租況")),
+                   rs.text(QStringLiteral("國際書碼")),
+                   markedTitle(rs.text(QStringLiteral("書名")), age, fee, rebate),
+                   rs.isNull(QStringLiteral("集數")) ? QString() : rs.money(QStringLiteral("集數")).text(),
+                   fee.text(),
+                   dayText(due),
+                   back.isValid() ? back.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(),
+                   dayText(rs.date(QStringLiteral("日期"))),
+                   rs.text(QStringLiteral("書籍類別")),
+                   rs.text(QStringLiteral("排放櫃位")),
+                   rs.text(QStringLiteral("動作")),
+                   age,
+                   rebate.text()};
+        out.lines << l;
+    }
+    return out;
 }
 
 }  // namespace BookReturn

@@ -1,8 +1,9 @@
 #pragma once
 // The direct and book-box returns of the counter: this station's return
 // staging table (a snapshot of every open rental line, refilled when a return
-// mode is entered), who holds a scanned book, the overdue fee of a line and
-// the return of one line with its posting. The window
+// mode is entered), who holds a scanned book, the overdue fee of a line, the
+// return of one line with its posting and its return rebate, and the lines of
+// the return grid with their marks. The window
 // (Frm_user_bk_returns.cpp) asks the operator and moves the answers into the
 // member panel; nothing here opens a window.
 //
@@ -21,6 +22,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace BookReturn {
@@ -84,6 +86,7 @@ struct StagedLine {
     qint64 sourceRid = 0;    // the rental row the snapshot was taken from
     QString card, memberClass, code, category, title;
     Money volume;
+    QDate rented;            // 日期
     QDate due, boxDue;
     Money rate;              // 逾期金
     qint64 stop = 0;         // 逾期停止
@@ -95,6 +98,30 @@ std::optional<QList<StagedLine>> openLines(const QString &card, const QString &c
 // All the card's open lines, by due date, title and volume (the notice's list).
 std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error = nullptr);
 
+// ---- return rebates -----------------------------------------------------------------
+
+// What one return rule pays for a line, and the day it may be credited.
+struct Rebate {
+    Money amount;
+    QDate effective;
+};
+// The return rules (回饋優惠, 條件 1) that pay for a line a points or
+// zero-rent member brings back at now, in row-id order. The first active rule
+// of the line's category that fits the line's age decides the kind (all
+// books; new books only, for a new line; old books only, for an old one); each
+// rule of that kind whose days kept (rental day to today, both counted from
+// 0) lie within n1..n2 pays 點數金 or 零租金 times its 倍數 when the book is
+// back before its 時間, else once. Nothing for an overdue line (by 限還日期,
+// in the book-box mode too) or another class. nullopt (with the error) when
+// the rules could not be read.
+std::optional<QList<Rebate>> returnRebates(const StagedLine &line, const QString &memberClass, const QDateTime &now,
+                                           QString *error = nullptr);
+inline const QString kReturnRebateRemark = QStringLiteral("【還書回饋】");
+// The activity log line of one applied rule; pending is the rent rebate the
+// line still waits for (zero: none), paid together with it from total's day.
+QString rebateLogLine(const QString &card, const QString &code, const Rebate &rebate, const Rebate &pending = {},
+                      const Rebate &total = {});
+
 // ---- the return of one line -----------------------------------------------------------
 
 enum Reason { NoReason, ClosedElsewhere };
@@ -105,6 +132,8 @@ struct Returned {
     // snapshot row now shows the row as it is. Failed: nothing changed.
     PostingResult result;
     Fee fee;
+    Money rebate;      // the line's 回饋金 after the return, when a return rule paid
+    QStringList log;   // activity log lines of the rebate, for after the commit
 };
 QString closedElsewhereMessage(const QString &code);
 
@@ -112,9 +141,15 @@ QString closedElsewhereMessage(const QString &code);
 // table, if any) gets the fee, "已還" and the return stamps; then the
 // reservations of the book are told a copy is back, the copy goes back into
 // stock and a fee is booked against the member (debt, or points for a points
-// member; the walk-in reader never); the snapshot row is marked last. One
-// transaction. memberClass is the member's class now (the panel's): "點數"
-// takes the fee from the points, any other class owes it as debt.
+// member; the walk-in reader never); a return rebate (returnRebates: the last
+// applied rule stands) goes onto a line of 外租內閱; the snapshot row is
+// marked last. One transaction. memberClass is the member's class now (the
+// panel's): "點數" takes the fee from the points, any other class owes it as
+// debt.
+//
+// A rent rebate the line still waits for is kept: the line then carries both,
+// credited from the later of their two days. One credited already stays
+// credited and the line carries the return rebate alone.
 Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now);
 
 // The ticked books of the unreturned-books notice: every open line of each
@@ -125,12 +160,36 @@ struct TickedOutcome {
     Money fees;
     QStringList closedElsewhere;  // codes a line of which another station returned first
     QString error;                // the first failure; the lines after it were not tried
+    QStringList log;              // the returned lines' rebate log lines
 };
 TickedOutcome returnTicked(const QString &card, const QString &memberClass, const QStringList &codes, Mode mode,
                            const QDateTime &now);
 
-// The card's lines of the snapshot for the return grid: the open lines
-// first, then the returned ones, latest return first.
-Recordset returnGrid(const QString &card);
+// ---- the return grid ----------------------------------------------------------------
+
+// One line of the card's return grid: the cells from 計本 on, as shown, and
+// what the window colours.
+struct GridLine {
+    bool open = false;     // not yet returned: 計本 light green
+    bool overdue = false;  // open and due before today: 限還日期 red with white text
+    bool charged = false;  // a fee was charged: 扣金 red on yellow
+    QVariantList cells;
+};
+struct ReturnGrid {
+    QList<GridLine> lines;
+    QString error;  // the snapshot could not be read; no lines
+};
+// The card's lines of the snapshot: the open lines first, then the returned
+// ones, latest return first. 計本 numbers the open and the returned lines
+// apart, each from 1; the title takes ★ (new or next-new), ■ (a fee) and ㊣
+// (a rebate).
+ReturnGrid returnGrid(const QString &card, const QDate &today);
+QStringList returnGridHeaders();
+QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate);
+// Data columns of the grid (column 1 is 計本).
+inline constexpr int kGridCountColumn = 1;
+inline constexpr int kGridFeeColumn = 6;
+inline constexpr int kGridDueColumn = 7;
+inline constexpr int kGridFirstHiddenColumn = 13;  // 新書 and 回饋金 steer the marks only
 
 }  // namespace BookReturn

@@ -365,6 +365,10 @@ private:
     void returnScannedBook(const QString &card, const QString &code, BookReturn::Mode mode);
     void refreshMemberBalances(const QString &card);
     void closeReturn(const QString &card);
+    // The card's lines of this return mode on the counter's grid, marked and coloured.
+    void ShowReturnGrid();
+    // The return rebates of the lines just returned, into the menu's activity log.
+    static void logRebates(const QStringList &lines);
     // side panels (Frm_user_bk_library.cpp)
     QWidget *buildLibraryPage();
     QWidget *buildBoothPage();

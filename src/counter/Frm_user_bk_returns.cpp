@@ -1,11 +1,13 @@
 // The direct and book-box returns: refilling this station's staging table
 // when a return mode is entered, and Enter in the scan box in those modes:
 // who holds the book, that member into the panel, the unreturned-books
-// question, the return of the line and the panel's running totals. What it
-// asks and decides is BookReturn (and MemberSignIn for the member panel).
+// question, the return of the line, the panel's running totals, the rebate
+// log lines and the coloured return grid. What it asks and decides is
+// BookReturn (and MemberSignIn for the member panel).
 
 #include "counter/Frm_user_bk.h"
 
+#include "app/Frm_menu.h"
 #include "app/MenuBoxes.h"
 #include "app/StartOfDay.h"
 #include "controls/GlossButton.h"
@@ -19,6 +21,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -128,6 +131,7 @@ void Frm_user_bk::ReturnBk()
             BookReturn::returnTicked(holder.card, Txt[0]->text(), codes, mode, Clock::now());
         Txt[24]->setText(QString::number(t.count));
         Txt[25]->setText(t.fees.text());
+        logRebates(t.log);
         if (!t.error.isEmpty())
             Msg::show(QStringLiteral("還書失敗!!\n") + t.error, Msg::Critical, kReturnTitle);
         else if (!t.closedElsewhere.isEmpty())
@@ -195,6 +199,7 @@ void Frm_user_bk::returnScannedBook(const QString &card, const QString &code, Bo
         Msg::show(r.result.message);
         return;
     }
+    logRebates(r.log);
     Txt[24]->setText(QString::number(Money::leading(Txt[24]->text()).roundedToWhole() + 1));
     Txt[25]->setText((Money::leading(Txt[25]->text()) + r.fee.amount).text());
     if (r.fee.amount > Money())
@@ -226,14 +231,52 @@ void Frm_user_bk::closeReturn(const QString &card)
             Txt[32]->setText(past->fees);
         }
     }
-    Recordset grid = BookReturn::returnGrid(Txt[1]->text());
-    if (grid.ok())
-        HFGrid->setDataSource(grid);
+    ShowReturnGrid();
     // A book back today shows its reservations as borrowable at once.
     ListRecallBks();
     const StartOfDay::FeedResult fed = StartOfDay::BalkWriteFeed(QStringLiteral("N"), card, Clock::today());
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical, kReturnTitle);
+}
+
+void Frm_user_bk::logRebates(const QStringList &lines)
+{
+    for (const QString &l : lines)
+        Frm_menu::WriteLviewMsg(l, 0);
+}
+
+void Frm_user_bk::ShowReturnGrid()
+{
+    const BookReturn::ReturnGrid grid = BookReturn::returnGrid(Txt[1]->text(), Clock::today());
+    if (!grid.error.isEmpty()) {
+        HFGrid->setData(BookReturn::returnGridHeaders(), {});
+        Msg::show(QStringLiteral("還書清單讀取失敗!!\n") + grid.error, Msg::Critical, kReturnTitle);
+        return;
+    }
+    QList<QVariantList> rows;
+    for (const BookReturn::GridLine &l : grid.lines)
+        rows << l.cells;
+    HFGrid->setData(BookReturn::returnGridHeaders(), rows);
+    for (int i = 0; i < grid.lines.size(); ++i) {
+        const BookReturn::GridLine &l = grid.lines.at(i);
+        const int row = i + 1;
+        HFGrid->setTextMatrix(row, 0, QString::number(row));
+        if (l.open)
+            HFGrid->cell(row, BookReturn::kGridCountColumn)->setBackground(QColor(192, 255, 192));
+        if (l.overdue) {
+            QTableWidgetItem *due = HFGrid->cell(row, BookReturn::kGridDueColumn);
+            due->setBackground(QColor(255, 0, 0));
+            due->setForeground(QColor(255, 255, 255));
+        }
+        if (l.charged) {
+            QTableWidgetItem *fee = HFGrid->cell(row, BookReturn::kGridFeeColumn);
+            fee->setBackground(QColor(255, 255, 0));
+            fee->setForeground(QColor(255, 0, 0));
+        }
+    }
+    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::DayOrDateTime, .measureShown = true});
+    for (int col = BookReturn::kGridFirstHiddenColumn; col < HFGrid->Cols(); ++col)
+        HFGrid->setColWidth(col, 0);
 }
 
 void Frm_user_bk::Command8_Click()

@@ -1,8 +1,8 @@
 // The return engine on a real database: the snapshot of open lines, who holds
 // a book, the overdue fee as the line, the member and the stock receive it, a
 // line returned first at another station, two open copies of one code on one
-// card, a line left open in both rental tables, and a snapshot that could
-// not be taken.
+// card, a line left open in both rental tables, a snapshot that could not be
+// taken, the return rebates a line earns and the return grid's marks.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -47,15 +47,18 @@ struct Rental {
     QString table = QStringLiteral("外租內閱");
     QDate rented = kToday.addDays(-3);
     QString time = QStringLiteral("10:00:00");
+    QString category = QStringLiteral("漫畫");
+    qint64 age = 0;  // 新書
 };
 
 void rent(const Rental &r)
 {
     exec(QStringLiteral("INSERT INTO %1 (日期, 租書時間, 租況, 卡號, 會員類別, 國際書碼, 書名, 數量, 限還日期, 限還書箱, "
-                        "逾期金, 逾期停止, 動作, 備註) VALUES (?, ?, '已租', ?, ?, ?, ?, 1, ?, ?, ?, ?, '外租', '舊備註')")
+                        "逾期金, 逾期停止, 動作, 備註, 書籍類別, 新書) "
+                        "VALUES (?, ?, '已租', ?, ?, ?, ?, 1, ?, ?, ?, ?, '外租', '舊備註', ?, ?)")
              .arg(r.table),
          {Clock::dateText(r.rented), r.time, r.card, r.cls, r.code, QStringLiteral("書"), Clock::dateText(r.due),
-          Clock::dateText(r.boxDue), Money::parse(r.rate)->toColumn(), r.stop});
+          Clock::dateText(r.boxDue), Money::parse(r.rate)->toColumn(), r.stop, r.category, r.age});
 }
 
 QStringList lines(const QString &table)
@@ -85,6 +88,30 @@ BookReturn::StagedLine firstOpen(const QString &card = kCard, const QString &cod
 }
 
 QDateTime at(const QDate &day) { return QDateTime(day, QTime(15, 30, 5)); }
+
+// A return rule of 回饋優惠 written as "新書舊書 n1 n2 點數金 零租金 倍數 時間 生效天數",
+// e.g. "11 0 3 5 7 2 12:00:00 0" (時間 "-": none); an optional tenth word is
+// the category, and "off" as the last word leaves the rule inactive.
+void rule(const QString &words)
+{
+    const QStringList w = words.split(QLatin1Char(' '));
+    const QString category = w.size() > 8 && w.at(8) != QStringLiteral("off") ? w.at(8) : QStringLiteral("漫畫");
+    const qint64 active = w.last() == QStringLiteral("off") ? 0 : 1;
+    exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 倍數, 時間, 生效天數) "
+                        "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
+         {active, category, w.at(0).left(1).toLongLong(), w.at(0).mid(1).toLongLong(), w.at(1).toLongLong(),
+          w.at(2).toLongLong(), w.at(3).toLongLong(), w.at(4).toLongLong(), w.at(5).toLongLong(),
+          w.at(6) == QStringLiteral("-") ? QVariant() : QVariant(w.at(6)), w.at(7).toLongLong()});
+}
+
+// The rebate columns of the one 外租內閱 line: 回饋金|生效日期|回饋|方案備註.
+QString rebateOnLine()
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 回饋金, 生效日期, 回饋, 方案備註 FROM 外租內閱"));
+    return QStringList{rs.money(QStringLiteral("回饋金")).text(), rs.text(QStringLiteral("生效日期")),
+                       rs.text(QStringLiteral("回饋")), rs.text(QStringLiteral("方案備註"))}
+        .join(QLatin1Char('|'));
+}
 }  // namespace
 
 class TestBookReturn : public QObject {
@@ -355,6 +382,240 @@ private slots:
         QString error;
         QVERIFY(!BookReturn::holders(kCode, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // Which lines a return rule pays, and how much: one line returned on
+    // kToday at the given time, after the rules were written in row-id order.
+    void returnRebate_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<qint64>("age");
+        QTest::addColumn<int>("kept");      // days from the rental day to today
+        QTest::addColumn<int>("dueIn");     // 限還日期 - today
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("time");  // of the return
+        QTest::addColumn<QStringList>("rules");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("rebate");  // the line's 回饋金, empty: none
+        QTest::addColumn<int>("effectiveIn");
+        QTest::addColumn<int>("logLines");
+        using BookReturn::BoxReturn;
+        using BookReturn::DirectReturn;
+        const QString live = QStringLiteral("外租內閱"), history = QStringLiteral("外租內閱歷史");
+        const QStringList doubled{"11 0 3 5 7 2 12:00:00 0"};
+        const auto row = [&](const char *name, const char *cls, qint64 age, int kept, int dueIn, int mode,
+                             const char *time, const QStringList &rules, const QString &table, const char *rebate,
+                             int effectiveIn, int logs) {
+            QTest::newRow(name) << QString::fromUtf8(cls) << age << kept << dueIn << mode << QString::fromUtf8(time)
+                                << rules << table << QString::fromUtf8(rebate) << effectiveIn << logs;
+        };
+        row("points, back before 12:00: doubled", "點數", 0, 2, 1, DirectReturn, "11:00:00", doubled, live, "10", 0, 1);
+        row("points, back at 12:00:00: once", "點數", 0, 2, 1, DirectReturn, "12:00:00", doubled, live, "5", 0, 1);
+        row("points, back in the afternoon: once", "點數", 0, 2, 1, DirectReturn, "15:30:05", doubled, live, "5", 0, 1);
+        row("a rule without a time: once", "點數", 0, 2, 1, DirectReturn, "11:00:00", {"11 0 3 5 7 2 - 0"}, live, "5", 0,
+            1);
+        row("back on the due day itself", "點數", 0, 2, 0, DirectReturn, "11:00:00", doubled, live, "10", 0, 1);
+        row("a day overdue: none", "點數", 0, 2, -1, DirectReturn, "11:00:00", doubled, live, "", 0, 0);
+        row("book box after the due day, before the box's: none", "點數", 0, 2, -1, BoxReturn, "11:00:00", doubled, live,
+            "", 0, 0);
+        row("book box on the due day", "點數", 0, 2, 0, BoxReturn, "11:00:00", doubled, live, "10", 0, 1);
+        row("range 0..0, back on the rental day", "點數", 0, 0, 1, DirectReturn, "11:00:00", {"11 0 0 5 7 2 12:00:00 0"},
+            live, "10", 0, 1);
+        row("range 0..0, kept a day: none", "點數", 0, 1, 1, DirectReturn, "11:00:00", {"11 0 0 5 7 2 12:00:00 0"}, live,
+            "", 0, 0);
+        row("kept longer than the range: none", "點數", 0, 4, 1, DirectReturn, "11:00:00", doubled, live, "", 0, 0);
+        row("zero-rent member: 零租金", "零租", 0, 2, 1, DirectReturn, "11:00:00", doubled, live, "14", 0, 1);
+        row("monthly member: none", "包月", 0, 2, 1, DirectReturn, "11:00:00", doubled, live, "", 0, 0);
+        row("walk-in reader: none", "內閱", 0, 2, 1, DirectReturn, "11:00:00", doubled, live, "", 0, 0);
+        row("effective three days on", "點數", 0, 2, 1, DirectReturn, "11:00:00", {"11 0 3 5 7 1 12:00:00 3"}, live, "5",
+            3, 1);
+        row("next-new with new-only and old-only rules: none", "點數", 2, 2, 1, DirectReturn, "11:00:00",
+            {"10 0 3 5 7 1 12:00:00 0", "01 0 3 5 7 1 12:00:00 0"}, live, "", 0, 0);
+        row("next-new with an all-books rule", "點數", 2, 2, 1, DirectReturn, "11:00:00",
+            {"10 0 3 9 9 1 12:00:00 0", "11 0 3 5 7 1 12:00:00 0"}, live, "5", 0, 1);
+        row("old line: an old-only rule after a new-only one", "點數", 0, 2, 1, DirectReturn, "11:00:00",
+            {"10 0 3 9 9 1 12:00:00 0", "01 0 3 5 7 1 12:00:00 0"}, live, "5", 0, 1);
+        row("new line: the first fitting rule fixes the kind", "點數", 1, 2, 1, DirectReturn, "11:00:00",
+            {"11 5 9 5 7 1 12:00:00 0", "10 0 3 9 9 1 12:00:00 0"}, live, "", 0, 0);
+        row("two all-books rules: the last stands", "點數", 0, 2, 1, DirectReturn, "11:00:00",
+            {"11 0 3 5 7 2 12:00:00 0", "11 1 5 8 9 1 12:00:00 3"}, live, "8", 3, 2);
+        row("rules of another category, inactive or neither kind: none", "點數", 0, 2, 1, DirectReturn, "11:00:00",
+            {"11 0 3 5 7 1 12:00:00 0 小說", "11 0 3 5 7 1 12:00:00 0 off", "00 0 3 5 7 1 12:00:00 0"}, live, "", 0,
+            0);
+        row("a line of the history: none", "點數", 0, 2, 1, DirectReturn, "11:00:00", doubled, history, "", 0, 0);
+    }
+    void returnRebate()
+    {
+        QFETCH(QString, cls);
+        QFETCH(qint64, age);
+        QFETCH(int, kept);
+        QFETCH(int, dueIn);
+        QFETCH(int, mode);
+        QFETCH(QString, time);
+        QFETCH(QStringList, rules);
+        QFETCH(QString, table);
+        QFETCH(QString, rebate);
+        QFETCH(int, effectiveIn);
+        QFETCH(int, logLines);
+        for (const QString &r : rules)
+            rule(r);
+        const QString card = cls == BookReturn::kWalkInClass ? BookReturn::kWalkInCard : kCard;
+        member(card, cls);
+        book(kCode);
+        Rental r;
+        r.card = card;
+        r.cls = cls;
+        r.age = age;
+        r.rented = kToday.addDays(-kept);
+        r.due = kToday.addDays(dueIn);
+        r.boxDue = kToday.addDays(2);
+        r.table = table;
+        rent(r);
+        QVERIFY(BookReturn::fillStaging());
+
+        const BookReturn::Returned done = BookReturn::returnLine(
+            firstOpen(card), cls, BookReturn::Mode(mode), QDateTime(kToday, QTime::fromString(time, "HH:mm:ss")));
+        QVERIFY2(done.result.done(), qPrintable(done.result.message));
+        QCOMPARE(done.log.size(), logLines);
+        QCOMPARE(value(QStringLiteral("SELECT 回饋金 FROM 刷書預表")).toLongLong(), done.rebate.hundredths());
+        if (rebate.isEmpty()) {
+            QVERIFY(done.rebate.isZero());
+            if (table == QStringLiteral("外租內閱"))
+                QCOMPARE(rebateOnLine(), QStringLiteral("0|||"));
+            return;
+        }
+        const QString effective = Clock::dateText(kToday.addDays(effectiveIn));
+        QCOMPARE(done.rebate.text(), rebate);
+        QCOMPARE(rebateOnLine(), rebate + "|" + effective + "|N|【還書回饋】");
+        QCOMPARE(done.log.last(), QStringLiteral("【還書回饋】卡號:") + card + QStringLiteral(" 國際書碼:") + kCode
+                                      + QStringLiteral(" 回饋金=") + rebate + QStringLiteral(" 生效日期=") + effective);
+    }
+
+    // A rent rebate the line still waits for is paid as well, from the later
+    // day; one credited already stays credited and is not paid again.
+    void returnRebateWithRentRebate_data()
+    {
+        QTest::addColumn<QString>("paid");  // 回饋 of the rent rebate
+        QTest::addColumn<int>("rentIn");    // its 生效日期 - today
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QString>("line");  // 回饋金|生效日期 offset|回饋|方案備註
+        QTest::addColumn<QString>("log");   // the end of the log line
+        QTest::newRow("pending, later than the return rebate")
+            << "N" << 5 << "11 0 3 5 7 2 12:00:00 0" << "13|5|N|【還書回饋】"
+            << " 回饋金=10 生效日期=2026-05-20 另租書回饋金=3 生效日期=2026-05-25 合計=13 入帳日期=2026-05-25";
+        QTest::newRow("pending, earlier than the return rebate")
+            << "N" << 1 << "11 0 3 5 7 2 12:00:00 4" << "13|4|N|【還書回饋】"
+            << " 回饋金=10 生效日期=2026-05-24 另租書回饋金=3 生效日期=2026-05-21 合計=13 入帳日期=2026-05-24";
+        QTest::newRow("credited: the return rebate alone") << "Y" << -2 << "11 0 3 5 7 2 12:00:00 0"
+                                                         << "10|0|N|【還書回饋】"
+                                                         << " 回饋金=10 生效日期=2026-05-20";
+        QTest::newRow("no return rule: the rent rebate stays") << "N" << 5 << "11 5 9 5 7 2 12:00:00 0"
+                                                               << "3|5|N|租書回饋" << "";
+    }
+    void returnRebateWithRentRebate()
+    {
+        QFETCH(QString, paid);
+        QFETCH(int, rentIn);
+        QFETCH(QString, rules);
+        QFETCH(QString, line);
+        QFETCH(QString, log);
+        rule(rules);
+        member(kCard, QStringLiteral("點數"));
+        book(kCode);
+        Rental r;
+        r.cls = QStringLiteral("點數");
+        r.rented = kToday.addDays(-2);
+        r.due = kToday.addDays(1);
+        rent(r);
+        exec(QStringLiteral("UPDATE 外租內閱 SET 回饋金 = ?, 生效日期 = ?, 回饋 = ?, 方案備註 = '租書回饋'"),
+             {Money::whole(3).toColumn(), Clock::dateText(kToday.addDays(rentIn)), paid});
+        QVERIFY(BookReturn::fillStaging());
+
+        const BookReturn::Returned done = BookReturn::returnLine(firstOpen(), QStringLiteral("點數"),
+                                                                 BookReturn::DirectReturn, QDateTime(kToday, QTime(11, 0)));
+        QVERIFY2(done.result.done(), qPrintable(done.result.message));
+        const QStringList want = line.split(QLatin1Char('|'));
+        QCOMPARE(rebateOnLine(), QStringList({want.at(0), Clock::dateText(kToday.addDays(want.at(1).toInt())), want.at(2),
+                                              want.at(3)})
+                                     .join(QLatin1Char('|')));
+        if (log.isEmpty()) {
+            QVERIFY(done.log.isEmpty());
+        } else {
+            QCOMPARE(done.log.size(), 1);
+            QCOMPARE(done.log.first(), QStringLiteral("【還書回饋】卡號:") + kCard + QStringLiteral(" 國際書碼:") + kCode + log);
+        }
+    }
+
+    // A return that fails after its rebate was worked out leaves the line
+    // open, without the rebate, and gives no log line to write.
+    void failedReturnLogsNoRebate()
+    {
+        rule(QStringLiteral("11 0 3 5 7 2 12:00:00 0"));
+        member(kCard, QStringLiteral("點數"));
+        book(kCode);
+        Rental r;
+        r.due = kToday.addDays(1);
+        rent(r);
+        QVERIFY(BookReturn::fillStaging());
+        exec(QStringLiteral("DROP TABLE 書籍預約"));
+        const BookReturn::Returned failed = BookReturn::returnLine(firstOpen(), QStringLiteral("點數"),
+                                                                   BookReturn::DirectReturn, QDateTime(kToday, QTime(11, 0)));
+        QVERIFY(failed.result.failed());
+        QVERIFY(failed.log.isEmpty());
+        QVERIFY(failed.rebate.isZero());
+        QCOMPARE(rebateOnLine(), QStringLiteral("0|||"));
+        QCOMPARE(lines(QStringLiteral("外租內閱")), QStringList{"已租|0|舊備註|"});
+        QCOMPARE(value(QStringLiteral("SELECT 回饋金 FROM 刷書預表")).toLongLong(), qint64(0));
+    }
+
+    // The grid after two of four books came back: the open lines first and
+    // numbered apart from the returned ones, latest return first, with marks.
+    void returnGridAfterTwoOfFour()
+    {
+        rule(QStringLiteral("11 0 9 5 7 1 12:00:00 3"));
+        member(kCard, QStringLiteral("零租"));
+        const QStringList codes{kCode, QStringLiteral("9789860000028"), QStringLiteral("9789860000035"),
+                                QStringLiteral("9789860000042")};
+        const QList<int> dueIn{-2, 1, -1, 3};  // the first and the third come back late
+        for (int i = 0; i < codes.size(); ++i) {
+            book(codes.at(i));
+            Rental r;
+            r.code = codes.at(i);
+            r.due = kToday.addDays(dueIn.at(i));
+            r.age = i == 0 ? 1 : 0;
+            rent(r);
+        }
+        rent(Rental{.card = kOther, .code = codes.at(1)});
+        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::returnLine(firstOpen(kCard, codes.at(0)), QStringLiteral("零租"), BookReturn::DirectReturn,
+                                       QDateTime(kToday, QTime(10, 0)))
+                    .result.done());
+        QVERIFY(BookReturn::returnLine(firstOpen(kCard, codes.at(1)), QStringLiteral("零租"), BookReturn::DirectReturn,
+                                       QDateTime(kToday, QTime(11, 0)))
+                    .result.done());
+
+        const BookReturn::ReturnGrid grid = BookReturn::returnGrid(kCard, kToday);
+        QVERIFY(grid.error.isEmpty());
+        QStringList got;
+        for (const BookReturn::GridLine &l : grid.lines) {
+            QStringList cells;
+            for (const QVariant &c : l.cells)
+                cells << c.toString();
+            got << cells.mid(0, 9).join(QLatin1Char('|')) + QStringLiteral(" open=%1 overdue=%2 charged=%3")
+                                                                 .arg(l.open)
+                                                                 .arg(l.overdue)
+                                                                 .arg(l.charged);
+        }
+        QCOMPARE(got, (QStringList{
+                          "1|已租|9789860000035|書||0|2026-05-19||2026-05-17 open=1 overdue=1 charged=0",
+                          "2|已租|9789860000042|書||0|2026-05-23||2026-05-17 open=1 overdue=0 charged=0",
+                          "1|已還|9789860000028|書㊣||0|2026-05-21|2026-05-20 11:00:00|2026-05-17 open=0 overdue=0 "
+                          "charged=0",
+                          "2|已還|9789860000011|書★■||20|2026-05-18|2026-05-20 10:00:00|2026-05-17 open=0 overdue=0 "
+                          "charged=1",
+                      }));
+        QCOMPARE(BookReturn::returnGridHeaders().size(), grid.lines.first().cells.size());
+        QCOMPARE(BookReturn::returnGridHeaders().at(BookReturn::kGridFirstHiddenColumn - 1), QStringLiteral("新書"));
     }
 
     void chosenHolder_data()

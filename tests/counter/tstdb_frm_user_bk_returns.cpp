@@ -1,7 +1,8 @@
 // The counter's direct and book-box returns through the scan box: the holder
 // into the member panel, the running totals, the holder choice, the exact
-// messages, a line another station returned first, and a snapshot that could
-// not be taken.
+// messages, a line another station returned first, a snapshot that could
+// not be taken, a points member's fee, the return grid's marks and colours
+// and a return rebate credited before the next scan.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -24,6 +25,7 @@ using namespace ShopRows;
 namespace {
 const QString kAnn = QStringLiteral("R0001"), kBen = QStringLiteral("R0002");
 const QString kA = QStringLiteral("9789860000011"), kB = QStringLiteral("9789860000028");
+const QString kC = QStringLiteral("9789860000035"), kD = QStringLiteral("9789860000042");
 const QDate kToday(2026, 5, 20);
 
 
@@ -235,6 +237,91 @@ private slots:
         QCOMPARE(lastMessage(), message);
         QCOMPARE(Msg::history().last().title, QStringLiteral("提示"));
         QVERIFY(w->isEnabled());
+    }
+
+    // A points member pays the fee from the points at once and owes nothing.
+    void pointsMemberPaysTheFeeInPoints()
+    {
+        exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = '點數' WHERE 卡號 = ?"), {kAnn});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 10)"), {kAnn});
+        rent(kAnn, kA, 3);
+        rent(kAnn, kB, 0);
+        scan(kA);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(w->Label1[30]->text(), QStringLiteral("扣點："));
+        QCOMPARE(totals(), QStringLiteral("1|30"));
+        QCOMPARE(w->Txt[19]->text(), QStringLiteral("-20"));
+        QCOMPARE(w->Txt[15]->text(), QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}).toLongLong(), qint64(0));
+        QCOMPARE(w->Txt[31]->text(), QStringLiteral("1"));
+        QCOMPARE(w->Txt[32]->text(), QStringLiteral("30"));
+    }
+
+    // A member without an overdue return in either table: both boxes empty.
+    void noPastOverdueLeavesTheBoxesEmpty()
+    {
+        rent(kAnn, kA, 0);
+        rent(kAnn, kB, 0);
+        scan(kA);
+        QCOMPARE(totals(), QStringLiteral("1|0"));
+        QCOMPARE(w->Txt[31]->text(), QString());
+        QCOMPARE(w->Txt[32]->text(), QString());
+    }
+
+    // Two of four books back: the open lines first, 計本 green and numbered
+    // apart from the returned ones; an overdue due date red; a fee yellow.
+    void returnGridAfterTwoOfFour()
+    {
+        for (const QString &code : {kC, kD})
+            exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES (?, ?, 0)"), {code, code});
+        rent(kAnn, kA, 3);
+        rent(kAnn, kB, 0);
+        rent(kAnn, kC, 1);
+        rent(kAnn, kD, -2);
+        scan(kA);
+        Clock::set(QDateTime(kToday, QTime(11, 5)));
+        scan(kB);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        FlexGrid *g = w->HFGrid;
+        QCOMPARE(g->Rows() - g->FixedRows(), 4);
+        QStringList got;
+        for (int row = 1; row <= 4; ++row)
+            got << QStringList{g->TextMatrix(row, 0), g->TextMatrix(row, 1), g->TextMatrix(row, 2), g->TextMatrix(row, 4),
+                               g->TextMatrix(row, 6), g->TextMatrix(row, 8)}
+                       .join(QLatin1Char('|'));
+        QCOMPARE(got, (QStringList{"1|1|已租|書35|0|", "2|2|已租|書42|0|", "3|1|已還|書28|0|2026-05-20 11:05:00",
+                                   "4|2|已還|書11■|30|2026-05-20 11:00:00"}));
+        const QColor green(192, 255, 192), red(255, 0, 0), white(255, 255, 255), yellow(255, 255, 0);
+        QCOMPARE(g->cell(1, 1)->background().color(), green);
+        QCOMPARE(g->cell(2, 1)->background().color(), green);
+        QCOMPARE(g->cell(3, 1)->background().style(), Qt::NoBrush);
+        QCOMPARE(g->cell(1, 7)->background().color(), red);
+        QCOMPARE(g->cell(1, 7)->foreground().color(), white);
+        QCOMPARE(g->cell(2, 7)->background().style(), Qt::NoBrush);
+        QCOMPARE(g->cell(4, 6)->background().color(), yellow);
+        QCOMPARE(g->cell(4, 6)->foreground().color(), red);
+        QCOMPARE(g->cell(3, 6)->background().style(), Qt::NoBrush);
+        QVERIFY(g->ColWidth(4) > 0);
+        QCOMPARE(g->ColWidth(13), qint64(0));
+        QCOMPARE(g->ColWidth(14), qint64(0));
+    }
+
+    // A return rebate effective today reaches the member's balance at the end
+    // of the same return.
+    void rebateOfTodayCreditedAtOnce()
+    {
+        exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 倍數, 時間, 生效天數) "
+                            "VALUES (1, '漫畫', 1, 1, 1, 0, 9, 5, 7, 2, '12:00:00', 0)"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 回饋金 = 4 WHERE 卡號 = ?"), {kAnn});
+        rent(kAnn, kA, 0);
+        rent(kAnn, kB, 0);
+        exec(QStringLiteral("UPDATE 外租內閱 SET 書籍類別 = '漫畫'"));
+        scan(kA);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(value(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}).toLongLong(), qint64(18));
+        QCOMPARE(value(QStringLiteral("SELECT 回饋 FROM 外租內閱 WHERE 國際書碼 = ?"), {kA}).toString(), QStringLiteral("Y"));
+        QCOMPARE(value(QStringLiteral("SELECT 回饋 FROM 外租內閱 WHERE 國際書碼 = ?"), {kB}).toString(), QString());
+        QCOMPARE(w->HFGrid->TextMatrix(2, 4), QStringLiteral("書11㊣"));
     }
 
     // A snapshot that could not be taken is said so, and no scan reads "not lent out".
