@@ -1,0 +1,85 @@
+#!/bin/sh
+# The long load run: five stations (01-05) posting checkouts and returns at
+# once on a throwaway PostgreSQL cluster on loopback, then the invariant
+# check; then a station killed (SIGKILL) at random moments KILLS times on
+# PostgreSQL and on an SQLite shop file, checked after every kill.
+#
+#   scripts/load-test.sh [CYCLES] [KILLS]     (defaults 400 and 20)
+#
+# Builds the station program first. Exits non-zero when a station reports a failed posting or an
+# invariant does not hold.
+set -e
+cd "$(dirname "$0")/.."
+CYCLES=${1:-400}
+KILLS=${2:-20}
+# Only the station program is needed; an existing build keeps its configuration.
+if [ -f build/CMakeCache.txt ]; then
+  cmake --build build -j "$(nproc)" --target tamrel-station >/dev/null
+else
+  scripts/build.sh >/dev/null
+fi
+STATION=$PWD/build/tamrel-station
+
+PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+WORK=$(mktemp -d /tmp/tamrel-load.XXXXXX)
+chmod 755 "$WORK"
+AS=""
+if [ "$(id -u)" -eq 0 ]; then
+  chown postgres "$WORK"
+  AS="runuser -u postgres --"
+fi
+PGPORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null || echo 55433)
+stop_all() {
+  $AS "$PGBIN/pg_ctl" -D "$WORK/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+trap stop_all EXIT INT TERM
+$AS "$PGBIN/initdb" -D "$WORK/data" -U tamrel --auth=trust --encoding=UTF8 --locale=C >"$WORK/initdb.log" 2>&1 \
+  || { cat "$WORK/initdb.log"; exit 1; }
+$AS "$PGBIN/pg_ctl" -D "$WORK/data" -l "$WORK/server.log" -w -o "-h 127.0.0.1 -p $PGPORT -k $WORK" start >/dev/null \
+  || { cat "$WORK/server.log"; exit 1; }
+$AS "$PGBIN/psql" -h 127.0.0.1 -p "$PGPORT" -U tamrel -d postgres -qc "CREATE DATABASE tamrel_load" \
+  && $AS "$PGBIN/psql" -h 127.0.0.1 -p "$PGPORT" -U tamrel -d postgres -qc "CREATE DATABASE tamrel_kill"
+echo "PostgreSQL $($AS "$PGBIN/postgres" --version | awk '{print $3}'), $(nproc) cores"
+
+LOGS=$(mktemp -d /tmp/tamrel-load-logs.XXXXXX)
+PG="--pg 127.0.0.1:$PGPORT/tamrel_load@tamrel"
+"$STATION" $PG seed "$LOGS/baseline.json"
+START=$(date +%s)
+PIDS=""
+for n in 01 02 03 04 05; do
+  "$STATION" $PG --station $n --cycles "$CYCLES" --seed 1 --journal "$LOGS/journal-$n" run \
+    >"$LOGS/station-$n.out" 2>"$LOGS/station-$n.err" &
+  PIDS="$PIDS $!"
+done
+FAILED=0
+for pid in $PIDS; do wait "$pid" || FAILED=1; done
+END=$(date +%s)
+grep -h "^station" "$LOGS"/station-*.out
+cat "$LOGS"/station-*.err
+echo "five stations, $CYCLES cycles each: $((END - START)) s"
+"$STATION" $PG check "$LOGS/baseline.json" "$LOGS"/journal-0* || FAILED=1
+
+# kill_run NAME DATABASE-ARGS: one station killed KILLS times, checked after each.
+kill_run() {
+  name=$1
+  shift
+  "$STATION" "$@" seed "$LOGS/$name-baseline.json"
+  i=0
+  while [ "$i" -lt "$KILLS" ]; do
+    "$STATION" "$@" --station 01 --cycles 100000 --seed 3 --journal "$LOGS/$name-journal" run >"$LOGS/$name.out" 2>&1 &
+    pid=$!
+    sleep "0.$(shuf -i 200-900 -n 1)"
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    "$STATION" "$@" check "$LOGS/$name-baseline.json" "$LOGS/$name-journal" >"$LOGS/$name-check" \
+      || { echo "$name: after kill $((i + 1)):"; cat "$LOGS/$name-check"; FAILED=1; }
+    i=$((i + 1))
+  done
+  "$STATION" "$@" --station 01 --cycles 20 --seed 3 --journal "$LOGS/$name-journal" run || FAILED=1
+  echo "$name, $KILLS kills: $("$STATION" "$@" check "$LOGS/$name-baseline.json" "$LOGS/$name-journal" | tail -n 1)"
+}
+kill_run postgresql --pg "127.0.0.1:$PGPORT/tamrel_kill@tamrel"
+kill_run sqlite --sqlite "$LOGS/shop.db"
+if [ "$FAILED" -eq 0 ]; then rm -rf "$LOGS"; else echo "logs kept in $LOGS"; fi
+exit $FAILED

@@ -1,0 +1,50 @@
+#pragma once
+// What must hold after any number of stations posted checkouts and returns,
+// however they interleaved or were cut off: each posting landed whole or not
+// at all. The checker compares the shop with a baseline taken before the run
+// (kept as a JSON file between processes):
+//   - each book's stock is its start less its open rental lines, never below 0;
+//   - each member's balances moved exactly by what the rental lines record:
+//     debt by the whole overdue fees of returned lines (not 點數), the overdue
+//     count by the lines with a fee, spending (零租) by the rents, the rental
+//     count by the checkouts, points (點數) by the rents and the whole fees;
+//   - the receipt serial of the checkout day advanced once per checkout;
+//   - the journals of the stations name no receipt serial and no returned line twice.
+// A rental line is the only record of these changes: no other log row is written.
+
+#include <QDate>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace LoadCheck {
+
+// The figures of the shop the invariants are made of, per book and per member.
+struct Figures {
+    QMap<QString, qint64> stockPlusOpen;            // book: 庫存 + its open lines
+    QMap<QString, QMap<QString, qint64>> drift;     // card: balance name -> balance less what the lines record
+    QDate serialDay;                                // PRINTDAY
+    qint64 serial = 0;                              // PRINTOUTX
+    QMap<QString, qint64> checkoutsPerDay;          // day: checkouts on it
+    QStringList faults;                             // seen while reading (negative stock, ...)
+};
+
+// Reads the figures, nullopt-like: error set when the shop could not be read.
+Figures measure(QString *error);
+
+QJsonObject toJson(const Figures &f);
+Figures fromJson(const QJsonObject &o);
+
+struct Report {
+    QStringList faults;
+    qint64 books = 0, members = 0, checkouts = 0, serials = 0, returnsJournalled = 0;
+    bool ok() const { return faults.isEmpty(); }
+    QString summary() const;
+};
+
+// Compares the shop now with the baseline; journal lines are those the
+// stations wrote (StationRun's "C ..." and "R ..." lines).
+Report check(const Figures &baseline, const QStringList &journal);
+
+}  // namespace LoadCheck

@@ -1,0 +1,71 @@
+#include "load/LoadSeed.h"
+
+#include "core/Money.h"
+#include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+
+namespace LoadSeed {
+
+namespace {
+const QStringList kClasses{QStringLiteral("零租"), QStringLiteral("點數")};
+// The walk-in reader's class has rules but no members.
+const QStringList kRuled{QStringLiteral("零租"), QStringLiteral("點數"), QStringLiteral("內閱")};
+const QStringList kCategories{QStringLiteral("漫畫"), QStringLiteral("小說")};
+
+// A whole amount as a money column.
+QVariant amount(qint64 whole) { return Money::whole(whole).toColumn(); }
+}  // namespace
+
+PostingResult seed(const Size &size)
+{
+    const QVariant seeded = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 LIKE ?"),
+                                            {kMemberPrefix + QStringLiteral("%")});
+    if (seeded.toLongLong() > 0)
+        return PostingResult::refusal(QStringLiteral("the shop already holds the load members"));
+
+    Transaction tx;
+    auto run = [](const QString &sql, const QVariantList &params) {
+        const SqlResult r = MSSQLMod::ExecSql(sql, params);
+        return r.ok ? QString() : r.error;
+    };
+    QString error;
+    // Old books only (made years ago): whole rents and a whole overdue fee per
+    // day, so every balance moves by whole amounts.
+    for (const QString &cls : kRuled) {
+        const bool points = cls == QStringLiteral("點數");
+        error = run(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 書低價, 書高價, 預繳金額, 新舊, "
+                                   "舊外租, 舊內閱, 舊逾期, 舊損毀) VALUES (?, '全部', 0, 0, 0, 0, 0, ?, ?, ?, 0)"),
+                    {cls, amount(points ? 2 : 10), amount(points ? 1 : 5), amount(points ? 1 : 5)});
+        if (error.isEmpty())
+            error = run(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, "
+                                       "停租, 次新) VALUES (?, '全部', 1, 99, 3, 3, 0, 0, 0, 0)"),
+                        {cls});
+        if (!error.isEmpty())
+            return PostingResult::failure(error);
+    }
+    for (int i = 1; i <= size.members && error.isEmpty(); ++i) {
+        const QString card = kMemberPrefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString cls = kClasses.at(i % 3 == 0 ? 1 : 0);
+        error = run(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租書次數, 逾期次數, "
+                                   "租扣押, 回饋金) VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
+                    {card, QStringLiteral("會員%1").arg(i), cls});
+        if (error.isEmpty() && cls == QStringLiteral("點數"))
+            error = run(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 1000)"), {card});
+    }
+    for (int i = 1; i <= size.books && error.isEmpty(); ++i) {
+        const QString code = kBookPrefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        const qint64 copies = size.singleCopyEvery > 0 && i % size.singleCopyEvery == 0 ? 1 : 2 + i % 2;
+        error = run(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存, 建檔日期, 定價, "
+                                   "借出, 年禁, 書況, 卡號) VALUES (?, ?, ?, ?, ?, 'A1', ?, '2020-01-01', ?, -1, 0, 0, '')"),
+                    {code, code, QStringLiteral("書%1").arg(i / 10 + 1), amount(i % 10 + 1),
+                     kCategories.at(i % kCategories.size()), copies, amount(100)});
+    }
+    if (!error.isEmpty())
+        return PostingResult::failure(error);
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, size.members + size.books);
+}
+
+}  // namespace LoadSeed

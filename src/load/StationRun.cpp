@@ -1,0 +1,275 @@
+#include "load/StationRun.h"
+
+#include "app/Startup.h"
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "counter/BookReturn.h"
+#include "counter/BookScan.h"
+#include "counter/CartLine.h"
+#include "counter/Checkout.h"
+#include "counter/CounterCart.h"
+#include "counter/FeeQuote.h"
+#include "counter/MemberSignIn.h"
+#include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+
+#include <QRandomGenerator>
+
+namespace StationRun {
+
+namespace {
+const QTime kOpening(8, 0);
+const QString kPoints = QStringLiteral("點數");
+
+struct Shop {
+    QStringList members;
+    QStringList books, singles;   // every book; those with one copy
+};
+
+bool readShop(Shop *shop, QString *error)
+{
+    Recordset members = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 卡號 FROM 客戶資料 WHERE 類別 IN ('零租', '點數') ORDER BY 卡號"));
+    Recordset books = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼, 庫存 FROM 店內書籍 ORDER BY 國際書碼"));
+    if (!members.ok() || !books.ok()) {
+        *error = members.ok() ? books.error() : members.error();
+        return false;
+    }
+    for (; !members.isEOF(); members.MoveNext())
+        shop->members << members.text(QStringLiteral("卡號"));
+    for (; !books.isEOF(); books.MoveNext()) {
+        shop->books << books.text(QStringLiteral("國際書碼"));
+        if (books.integer(QStringLiteral("庫存")) == 1)
+            shop->singles << shop->books.last();
+    }
+    if (shop->members.isEmpty() || shop->books.isEmpty()) {
+        *error = QStringLiteral("the shop has no members or no books to serve");
+        return false;
+    }
+    return true;
+}
+
+// The first cycle of this start: one past the latest checkout the station
+// posted on the checkout day (each cycle checks out at its own second).
+int firstCycle(const Options &o)
+{
+    const QVariant latest = shopDb().scalar(QStringLiteral("SELECT MAX(租書時間) FROM 外租內閱 WHERE 員工 = ? AND 日期 = ?"),
+                                            {staffOf(o.cashId), Clock::dateText(o.checkoutDay)});
+    const QTime t = QTime::fromString(latest.toString(), QStringLiteral("HH:mm:ss"));
+    return t.isValid() ? kOpening.secsTo(t) + 1 : 0;
+}
+
+class Cycle {
+public:
+    Cycle(const Options &o, const Shop &shop, int number, Totals &totals)
+        : o(o), shop(shop), totals(totals),
+          rng(o.seed * 1000003ULL + o.cashId.toULongLong() * 7919ULL + quint64(number))
+    {
+        checkoutAt = QDateTime(o.checkoutDay, kOpening.addSecs(number));
+    }
+
+    void run()
+    {
+        const QString card = shop.members.at(int(rng.bounded(quint32(shop.members.size()))));
+        Clock::set(checkoutAt);
+        // One cycle in eight serves the walk-in reader, whose books are read in
+        // the shop and often entered as returned with the checkout.
+        if (rng.bounded(8u) == 0) {
+            member.card = BookReturn::kWalkInCard;
+            member.kind = BookReturn::kWalkInClass;
+            action = QStringLiteral("內閱");
+            returnAtCheckout = rng.bounded(2u) == 0;
+        } else {
+            if (!signIn(card))
+                return;
+            action = rng.bounded(5u) == 0 ? QStringLiteral("內閱") : QStringLiteral("外租");
+        }
+        scan();
+        checkout();
+        returnSome();
+    }
+
+private:
+    bool fail(const QString &what, const QString &why)
+    {
+        totals.errors << QStringLiteral("%1 %2: %3").arg(checkoutAt.time().toString(), what, why);
+        return false;
+    }
+
+    bool signIn(const QString &card)
+    {
+        Recordset rs = MemberSignIn::matchingMembers(MemberSignIn::kindOfOption(0), card);
+        if (!rs.ok() || rs.isEOF())
+            return fail(QStringLiteral("sign-in"), rs.ok() ? QStringLiteral("no member ") + card : rs.error());
+        member = MemberSignIn::readMember(rs);
+        debt = Money::whole(rs.integer(QStringLiteral("租欠金額")));
+        if (const PostingResult visit = MemberSignIn::logVisit(member, member.kind); visit.failed())
+            return fail(QStringLiteral("visit"), visit.message);
+        if (member.kind == kPoints)
+            points = Money::whole(MemberSignIn::pointsBalance(card).value_or(0));
+        return true;
+    }
+
+    void scan()
+    {
+        const int wanted = 1 + int(rng.bounded(4u));
+        for (int i = 0; i < wanted; ++i) {
+            // One pick in three goes for a single copy, which the stations fight over.
+            const QStringList &from = !shop.singles.isEmpty() && rng.bounded(3u) == 0 ? shop.singles : shop.books;
+            const QString code = from.at(int(rng.bounded(quint32(from.size()))));
+            QString error;
+            const std::optional<BookScan::Book> book = BookScan::readBook(code, &error);
+            if (!book) {
+                fail(QStringLiteral("scan ") + code, error.isEmpty() ? QStringLiteral("not catalogued") : error);
+                continue;
+            }
+            if (book->stock <= 0 || CartLine::inCart(code).value_or(true))
+                continue;
+            FeeQuote::Quote quote = FeeQuote::lookUp(member.kind, book->terms(), 0, checkoutAt.date());
+            FeeQuote::applyOverrides(quote, member.kind, book->terms(), {2, 2, 2, 0});
+            if (!quote.found) {
+                fail(QStringLiteral("scan ") + code, FeeQuote::noRuleMessage(member.kind, book->category));
+                continue;
+            }
+            const CartLine::Member line{member.card, member.kind, QStringLiteral("100"), QString(), action,
+                                        returnAtCheckout};
+            if (const PostingResult added = CartLine::addToCart(*book, quote, line, checkoutAt, false); !added)
+                fail(QStringLiteral("scan ") + code, added.message);
+        }
+    }
+
+    void checkout()
+    {
+        Recordset cart = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT COUNT(*) AS n, SUM(租金) AS rent FROM ")
+                                             + CounterCart::table());
+        if (!cart.ok()) {
+            fail(QStringLiteral("cart"), cart.error());
+            return;
+        }
+        const qint64 lines = cart.integer(QStringLiteral("n"));
+        if (lines == 0)
+            return;
+        Checkout::Panel p;
+        p.memberClass = member.kind;
+        p.card = member.card;
+        p.debt = debt.text();
+        p.pledgeChoice = QStringLiteral("無");
+        p.points = points.text();
+        p.books = QString::number(lines);
+        p.rent = cart.money(QStringLiteral("rent")).text();
+        p.depositHeld = QStringLiteral("0");
+        p.discountPct = QStringLiteral("100");
+        p.depositTyped = QStringLiteral("0");
+        p.spendDiscount = QStringLiteral("0");
+        if (const PostingResult checked = Checkout::check(p); !checked) {
+            fail(QStringLiteral("checkout check"), checked.message);
+            (void)CounterCart::clear();
+            return;
+        }
+        const Checkout::Outcome out = Checkout::post(p, true);
+        if (out.result.refused() && out.result.reason == Checkout::CopyGone)
+            ++totals.copyGone;
+        else if (!out.result)
+            fail(QStringLiteral("checkout"), out.result.message);
+        else {
+            ++totals.checkouts;
+            totals.lines += lines;
+            if (o.journal)
+                o.journal(QStringLiteral("C %1 %2 %3 %4")
+                              .arg(Clock::todayText())
+                              .arg(out.serial.value_or(-1))
+                              .arg(member.card)
+                              .arg(lines));
+        }
+        // As the counter does after the confirm (or the operator after a refusal).
+        if (const SqlResult cleared = CounterCart::clear(); !cleared)
+            fail(QStringLiteral("clear cart"), cleared.error);
+    }
+
+    void returnSome()
+    {
+        // Some come back on time, some days late.
+        const QDateTime at(o.checkoutDay.addDays(rng.bounded(8u)), kOpening.addSecs(int(rng.bounded(36000u))));
+        Clock::set(at);
+        if (const PostingResult filled = BookReturn::fillStaging(); !filled) {
+            fail(QStringLiteral("return staging"), filled.message);
+            return;
+        }
+        QString error;
+        const std::optional<QList<BookReturn::StagedLine>> open = BookReturn::openLinesOfCard(member.card, &error);
+        if (!open) {
+            fail(QStringLiteral("open lines"), error);
+            return;
+        }
+        for (const BookReturn::StagedLine &line : *open) {
+            if (rng.bounded(4u) == 0)
+                continue;   // kept a while longer
+            const BookReturn::Mode mode = rng.bounded(4u) == 0 ? BookReturn::BoxReturn : BookReturn::DirectReturn;
+            const BookReturn::Returned r = BookReturn::returnLine(line, member.kind, mode, at);
+            if (r.result.refused()) {
+                ++totals.closedElsewhere;
+            } else if (!r.result) {
+                fail(QStringLiteral("return ") + line.code, r.result.message);
+            } else {
+                ++totals.returns;
+                totals.fees += r.fee.amount;
+                if (o.journal)
+                    o.journal(QStringLiteral("R %1 %2 %3").arg(line.sourceTable).arg(line.sourceRid).arg(r.fee.amount.text()));
+            }
+        }
+    }
+
+    const Options &o;
+    const Shop &shop;
+    Totals &totals;
+    QRandomGenerator64 rng;
+    QDateTime checkoutAt;
+    MemberSignIn::Member member;
+    QString action;                 // 外租 or 內閱, the line kind chosen at the counter
+    bool returnAtCheckout = false;  // 自還: the walk-in reader's books entered as returned
+    Money debt, points;
+};
+}  // namespace
+
+QString Totals::summary() const
+{
+    return QStringLiteral("cycles %1, checkouts %2 (%3 books), copy gone %4, returns %5 (fees %6), "
+                          "returned elsewhere first %7, errors %8")
+        .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
+        .arg(errors.size());
+}
+
+QString staffOf(const QString &cashId) { return QStringLiteral("load") + cashId; }
+
+Totals run(const Options &o)
+{
+    Totals totals;
+    QString suffix;
+    if (!Startup::stationSuffixFor(o.cashId, &suffix)) {
+        totals.errors << QStringLiteral("no station %1 (01 to 05)").arg(o.cashId);
+        return totals;
+    }
+    ServerSettings.CASHID = o.cashId;
+    ServerSettings.StationSuffix = suffix;
+    StaffSession.StaffName = staffOf(o.cashId);
+    Shop shop;
+    QString error;
+    if (!readShop(&shop, &error)) {
+        totals.errors << error;
+        return totals;
+    }
+    // A station that stopped mid-scan left its cart; entering the rental mode empties it.
+    if (const SqlResult cleared = CounterCart::clear(); !cleared) {
+        totals.errors << cleared.error;
+        return totals;
+    }
+    const int first = firstCycle(o);
+    for (int n = first; n < first + o.cycles; ++n) {
+        Cycle(o, shop, n, totals).run();
+        ++totals.cycles;
+    }
+    Clock::reset();
+    return totals;
+}
+
+}  // namespace StationRun

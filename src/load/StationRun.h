@@ -1,0 +1,45 @@
+#pragma once
+// One counter station driven without a screen, as the load and fault runs use
+// it: each cycle signs a member in (or serves the walk-in reader), scans one
+// to four books into the station's cart, to take out or read in the shop,
+// checks them out with a receipt, and returns some of the member's open
+// books at the desk or from the book box, a few of them late (the clock is
+// moved), so overdue fees post. Everything goes through the counter's own engines. The cycles
+// are deterministic per seed, station and cycle number.
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace StationRun {
+
+struct Options {
+    QString cashId = QStringLiteral("01");  // 01 to 05: picks the station's cart and staging tables
+    int cycles = 10;
+    quint64 seed = 1;
+    // Every checkout is on this day, so the receipt serials form one sequence.
+    QDate checkoutDay = QDate(2026, 3, 2);
+    // Told each posting as it lands ("C day serial card lines", "R table rid fee"),
+    // for the serial and double-return checks.
+    std::function<void(const QString &)> journal;
+};
+
+struct Totals {
+    qint64 cycles = 0, checkouts = 0, lines = 0, copyGone = 0, returns = 0, closedElsewhere = 0;
+    Money fees;
+    QStringList errors;   // failed postings, each with its reason
+    QString summary() const;
+};
+
+// The staff name a station posts under, "load01" .. "load05".
+QString staffOf(const QString &cashId);
+
+// Sets up the station (suffix, staff, empty cart) and runs the cycles. A
+// station started again goes on after its last posted checkout. Stops early
+// (with the error) only when the station cannot be set up.
+Totals run(const Options &options);
+
+}  // namespace StationRun

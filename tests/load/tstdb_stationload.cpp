@@ -1,0 +1,179 @@
+// Stations posting at once and stations killed mid-posting: the counter's
+// checkouts and returns run through the headless station (tamrel-station),
+// and afterwards every book's stock, every member's balances, the receipt
+// serials and the returned lines agree with the rental lines (the checker's
+// own test is tstdb_loadcheck).
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "core/Records.h"
+#include "counter/CounterCart.h"
+#include "load/LoadCheck.h"
+#include "load/LoadSeed.h"
+#include "load/StationRun.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+QString stationProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../tamrel-station");
+}
+
+// The station's command-line name of the test's shop database.
+QStringList databaseArgs()
+{
+    const DbConfig &c = shopDb().config();
+    if (c.backend == Backend::SQLite)
+        return {QStringLiteral("--sqlite"), c.sqliteFile};
+    return {QStringLiteral("--pg"), QStringLiteral("%1:%2/%3@%4").arg(c.host).arg(c.port).arg(c.database, c.user)};
+}
+
+QStringList readLines(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString faultsOf(const LoadCheck::Report &r) { return r.faults.mid(0, 5).join(QLatin1Char('\n')); }
+}  // namespace
+
+class TestStationLoad : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    LoadCheck::Figures baseline;
+
+    // Starts a station process on the test's shop; it says "ready" once set up.
+    std::unique_ptr<QProcess> startStation(const QString &cashId, int cycles, quint64 seed, const QString &journal)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->start(stationProgram(), databaseArgs()
+                                       << QStringLiteral("--station") << cashId << QStringLiteral("--cycles")
+                                       << QString::number(cycles) << QStringLiteral("--seed") << QString::number(seed)
+                                       << QStringLiteral("--journal") << journal << QStringLiteral("run"));
+        return p;
+    }
+
+    bool waitReady(QProcess &p)
+    {
+        while (p.state() != QProcess::NotRunning) {
+            if (p.canReadLine() && p.readLine().startsWith("ready"))
+                return true;
+            p.waitForReadyRead(1000);
+        }
+        return false;
+    }
+
+private slots:
+    void init()
+    {
+        resetRecords();
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        LoadSeed::Size size;
+        size.members = 40;
+        size.books = 60;
+        QVERIFY(LoadSeed::seed(size).done());
+        QString error;
+        baseline = LoadCheck::measure(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    void cleanup() { shop.reset(); }
+
+    void aSecondSeedIsRefused()
+    {
+        QVERIFY(LoadSeed::seed().refused());
+    }
+
+    // The same seed gives the same postings.
+    void cyclesRepeatPerSeed()
+    {
+        QStringList first;
+        StationRun::Options o;
+        o.cycles = 15;
+        o.seed = 7;
+        o.journal = [&first](const QString &line) { first << line; };
+        QVERIFY(StationRun::run(o).errors.isEmpty());
+        const QString card = first.value(0).section(QLatin1Char(' '), 3, 3);
+        QVERIFY(!card.isEmpty());
+
+        // A fresh shop, the same seed: the same first checkout.
+        init();
+        QStringList second;
+        o.journal = [&second](const QString &line) { second << line; };
+        QVERIFY(StationRun::run(o).errors.isEmpty());
+        QCOMPARE(second.value(0), first.value(0));
+        QCOMPARE(second.size(), first.size());
+    }
+
+    // Stations at once on one shop: three on PostgreSQL, the one-PC SQLite shop one.
+    void stationsAtOnce()
+    {
+        const bool server = shopDb().backend() == Backend::PostgreSQL;
+        const QStringList stations = server ? QStringList{"01", "03", "05"} : QStringList{"01"};
+        std::vector<std::unique_ptr<QProcess>> running;
+        QStringList journals;
+        for (const QString &id : stations) {
+            journals << shop->folder() + QStringLiteral("/journal-") + id;
+            running.push_back(startStation(id, 30, 11, journals.last()));
+        }
+        for (size_t i = 0; i < running.size(); ++i) {
+            QProcess &p = *running[i];
+            QVERIFY2(p.waitForFinished(300000), qPrintable(p.errorString()));
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        }
+        QStringList journal;
+        for (const QString &j : journals)
+            journal += readLines(j);
+        const LoadCheck::Report r = LoadCheck::check(baseline, journal);
+        QVERIFY2(r.ok(), qPrintable(faultsOf(r)));
+        QVERIFY(r.checkouts > 0);
+        QCOMPARE(r.serials, r.checkouts);
+    }
+
+    // A station killed at random moments, over and over: after each kill every
+    // posting is whole or absent, and the station starts again and works.
+    void killedStations()
+    {
+        const QString journal = shop->folder() + QStringLiteral("/journal-01");
+        QRandomGenerator moments(20260302);
+        // On SQLite a kill inside a write transaction leaves its rollback journal.
+        const QString hotJournal = shopDb().config().sqliteFile + QStringLiteral("-journal");
+        int midTransaction = 0;
+        for (int kill = 0; kill < 20; ++kill) {
+            std::unique_ptr<QProcess> p = startStation(QStringLiteral("01"), 100000, 3, journal);
+            QVERIFY2(waitReady(*p), qPrintable(QString::fromUtf8(p->readAllStandardError())));
+            QThread::msleep(20 + moments.bounded(300));
+            QCOMPARE(p->state(), QProcess::Running);
+            p->kill();   // SIGKILL: no clean-up of any kind
+            QVERIFY(p->waitForFinished(30000));
+            if (!shopDb().config().sqliteFile.isEmpty() && QFile::exists(hotJournal))
+                ++midTransaction;
+            const LoadCheck::Report r = LoadCheck::check(baseline, readLines(journal));
+            QVERIFY2(r.ok(), qPrintable(QStringLiteral("after kill %1:\n").arg(kill + 1) + faultsOf(r)));
+        }
+        if (!shopDb().config().sqliteFile.isEmpty())
+            qInfo("%d of 20 kills fell inside a write transaction", midTransaction);
+        // The next start picks up where the killed one stopped and finishes cleanly.
+        std::unique_ptr<QProcess> last = startStation(QStringLiteral("01"), 10, 3, journal);
+        QVERIFY(last->waitForFinished(120000));
+        QVERIFY2(last->exitCode() == 0, qPrintable(QString::fromUtf8(last->readAllStandardError())));
+        const LoadCheck::Report r = LoadCheck::check(baseline, readLines(journal));
+        QVERIFY2(r.ok(), qPrintable(faultsOf(r)));
+        QVERIFY(r.checkouts > 0);
+        ServerSettings.StationSuffix.clear();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ") + CounterCart::table()), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStationLoad)
+#include "tstdb_stationload.moc"

@@ -1,0 +1,179 @@
+// tamrel-station: a counter station without a screen, for load and fault runs
+// against a shop database (see scripts/load-test.sh).
+//
+//   tamrel-station (--sqlite FILE | --pg HOST:PORT/DATABASE[@USER] | --shop FOLDER) COMMAND
+//     seed BASELINE            writes the small load shop and its baseline
+//     baseline BASELINE        takes the baseline of the shop as it is
+//     run [--station NN] [--cycles N] [--seed S] [--journal FILE]
+//                              runs the cycles as station NN (default: SERVER.INI's CASHID, else 01)
+//     check BASELINE [JOURNAL...]
+//                              checks the invariants; exit 0 when they hold
+//
+// run prints "ready" once the station is set up, then one summary line; its
+// exit status is 1 when a posting failed.
+
+#include "app/Startup.h"
+#include "core/Records.h"
+#include "db/ShopDb.h"
+#include "io/ShopFolder.h"
+#include "load/LoadCheck.h"
+#include "load/LoadSeed.h"
+#include "load/StationRun.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTextStream>
+
+namespace {
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+bool openDb(const QCommandLineParser &args, QString *error)
+{
+    if (args.isSet(QStringLiteral("shop"))) {
+        ShopFolder::setPath(args.value(QStringLiteral("shop")));
+        Startup::readServerSettings();
+        return openShopDatabase(ServerSettings.NETIP, ServerSettings.NETDB, error);
+    }
+    DbConfig c;
+    if (args.isSet(QStringLiteral("sqlite"))) {
+        c.backend = Backend::SQLite;
+        c.sqliteFile = args.value(QStringLiteral("sqlite"));
+    } else if (args.isSet(QStringLiteral("pg"))) {
+        // HOST:PORT/DATABASE[@USER]
+        QString spec = args.value(QStringLiteral("pg"));
+        c.backend = Backend::PostgreSQL;
+        if (const qsizetype at = spec.indexOf(QLatin1Char('@')); at >= 0) {
+            c.user = spec.mid(at + 1);
+            spec.truncate(at);
+        }
+        const QStringList parts = spec.split(QLatin1Char('/'));
+        const QStringList hostPort = parts.value(0).split(QLatin1Char(':'));
+        c.host = hostPort.value(0);
+        c.port = hostPort.value(1, QStringLiteral("5432")).toInt();
+        c.database = parts.value(1);
+    } else {
+        *error = QStringLiteral("name the shop database: --sqlite, --pg or --shop");
+        return false;
+    }
+    return shopDb().open(c, error) && shopDb().ensureSchema(error);
+}
+
+bool writeBaseline(const QString &file)
+{
+    QString error;
+    const LoadCheck::Figures f = LoadCheck::measure(&error);
+    QFile baseline(file);
+    if (error.isEmpty() && !baseline.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        error = baseline.errorString();
+    if (!error.isEmpty()) {
+        err() << "baseline: " << error << Qt::endl;
+        return false;
+    }
+    baseline.write(QJsonDocument(LoadCheck::toJson(f)).toJson(QJsonDocument::Compact));
+    return true;
+}
+
+int check(const QStringList &files)
+{
+    QFile baseline(files.value(0));
+    if (!baseline.open(QIODevice::ReadOnly)) {
+        err() << "baseline " << files.value(0) << ": " << baseline.errorString() << Qt::endl;
+        return 2;
+    }
+    const LoadCheck::Figures start = LoadCheck::fromJson(QJsonDocument::fromJson(baseline.readAll()).object());
+    QStringList journal;
+    for (const QString &name : files.mid(1)) {
+        QFile f(name);
+        if (f.open(QIODevice::ReadOnly))
+            journal += QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    const LoadCheck::Report report = LoadCheck::check(start, journal);
+    for (const QString &fault : report.faults)
+        out() << "FAULT " << fault << '\n';
+    out() << report.summary() << Qt::endl;
+    return report.ok() ? 0 : 1;
+}
+
+int run(const QCommandLineParser &args)
+{
+    StationRun::Options o;
+    o.cashId = args.isSet(QStringLiteral("station")) ? args.value(QStringLiteral("station"))
+               : ServerSettings.CASHID.isEmpty()        ? QStringLiteral("01")
+                                                        : ServerSettings.CASHID;
+    o.cycles = args.value(QStringLiteral("cycles")).toInt();
+    o.seed = args.value(QStringLiteral("seed")).toULongLong();
+    QFile journal(args.value(QStringLiteral("journal")));
+    if (args.isSet(QStringLiteral("journal"))) {
+        if (!journal.open(QIODevice::Append)) {
+            err() << "journal: " << journal.errorString() << Qt::endl;
+            return 2;
+        }
+        // Written straight through: a station killed right after a posting keeps its line.
+        o.journal = [&journal](const QString &line) {
+            journal.write((line + QLatin1Char('\n')).toUtf8());
+            journal.flush();
+        };
+    }
+    out() << "ready" << Qt::endl;
+    const StationRun::Totals t = StationRun::run(o);
+    for (const QString &e : t.errors)
+        err() << "station " << o.cashId << ": " << e << '\n';
+    out() << "station " << o.cashId << ": " << t.summary() << Qt::endl;
+    return t.errors.isEmpty() ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser args;
+    args.addOptions({{QStringLiteral("sqlite"), QStringLiteral("SQLite shop database file"), QStringLiteral("file")},
+                     {QStringLiteral("pg"), QStringLiteral("PostgreSQL HOST:PORT/DATABASE[@USER]"), QStringLiteral("spec")},
+                     {QStringLiteral("shop"), QStringLiteral("shop folder (SERVER.INI, database.ini)"), QStringLiteral("folder")},
+                     {QStringLiteral("station"), QStringLiteral("station number 01-05"), QStringLiteral("NN")},
+                     {QStringLiteral("cycles"), QStringLiteral("cycles to run"), QStringLiteral("n"), QStringLiteral("10")},
+                     {QStringLiteral("seed"), QStringLiteral("seed of the cycles"), QStringLiteral("s"), QStringLiteral("1")},
+                     {QStringLiteral("journal"), QStringLiteral("file the postings are appended to"), QStringLiteral("file")},
+                     {QStringLiteral("members"), QStringLiteral("members to seed"), QStringLiteral("n"), QStringLiteral("200")},
+                     {QStringLiteral("books"), QStringLiteral("books to seed"), QStringLiteral("n"), QStringLiteral("300")}});
+    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("seed, baseline, run or check"));
+    args.addHelpOption();
+    args.process(app);
+    const QStringList pos = args.positionalArguments();
+    const QString command = pos.value(0);
+
+    QString error;
+    if (!openDb(args, &error)) {
+        err() << "shop database: " << error << Qt::endl;
+        return 2;
+    }
+    if (command == QStringLiteral("seed")) {
+        LoadSeed::Size size;
+        size.members = args.value(QStringLiteral("members")).toInt();
+        size.books = args.value(QStringLiteral("books")).toInt();
+        if (const PostingResult r = LoadSeed::seed(size); !r) {
+            err() << "seed: " << r.message << Qt::endl;
+            return 1;
+        }
+        return writeBaseline(pos.value(1)) ? 0 : 1;
+    }
+    if (command == QStringLiteral("baseline"))
+        return writeBaseline(pos.value(1)) ? 0 : 1;
+    if (command == QStringLiteral("run"))
+        return run(args);
+    if (command == QStringLiteral("check"))
+        return check(pos.mid(1));
+    err() << "unknown command: " << command << Qt::endl;
+    return 2;
+}
