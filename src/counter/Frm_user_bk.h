@@ -19,15 +19,17 @@
 //   Frm_user_bk_library.cpp  the library page, the recommendation bar, the
 //                            set-book panel, the booth page
 //   Frm_user_bk_returns.cpp  the direct and book-box returns (engine: BookReturn)
+//   Frm_user_bk_cancel.cpp   the temporary return (engine: TemporaryReturn)
 // What it decides lives in the engines beside it (CounterModes, ScanDispatch,
 // CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
 // scan BookScan, FeeQuote, CartLine, DueDates, CartTotals; for the side
 // panels Bookings, LocalBookSearch, RentedOutTracking, HolderCard,
-// BookLibrary, Recommendations, BookHistory; for the returns BookReturn) and
-// in the one CounterState.
+// BookLibrary, Recommendations, BookHistory; for the returns BookReturn,
+// ReturnNotice and TemporaryReturn) and in the one CounterState.
 
 #include "app/HotKeyMod.h"
 #include "counter/BookReturn.h"
+#include "counter/TemporaryReturn.h"
 #include "counter/CartPricing.h"
 #include "counter/Checkout.h"
 #include "counter/CounterDeskLink.h"
@@ -283,7 +285,6 @@ public:
     bool couponInForce() const;  // the coupon was accepted for this rental and not used in the period
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     void hookCartGridKeys();  // Left and Right move the current line's due dates
-    void CancelBk();
     void LoadPledgeList();
 
     // ---- the picked-list feeders (Frm_user_bk_feeders.cpp) --------------------
@@ -309,6 +310,11 @@ public:
     void ReturnBk();
     GlossButton *Command8 = nullptr;  // 調逾金: lower the fee of this return
     void Command8_Click();
+
+    // ---- the temporary return (Frm_user_bk_cancel.cpp) ---------------------------
+    // Enter in the scan box in F5: the book goes back on the day it was
+    // rented and the rent back to the member (engine: TemporaryReturn).
+    void CancelBk();
 
     // HotKeyCounter
     bool counterEnabled() const override;
@@ -361,7 +367,13 @@ private:
     void showRentalContext(const MemberSignIn::Member &m);
     void showRecommendations(const QString &card);
     void closeSignIn(const MemberSignIn::Member &m);
-    bool loadReturningMember(const QString &card);
+    // The holder into the member panel; logVisit: the visit log notes a return.
+    bool loadReturningMember(const QString &card, bool logVisit = true);
+    bool menuAsksAllReturns() const;  // the menu's 詢全還書 box
+    void takeBackScanned(const QString &card);
+    void takeBackTicked(const QString &card);
+    void showTakenBack(const QList<TemporaryReturn::Line> &lines);
+    void refreshRefundFields(const QString &card, bool withLastPurchase);
     void returnScannedBook(const QString &card, const QString &code, BookReturn::Mode mode);
     void refreshMemberBalances(const QString &card);
     void closeReturn(const QString &card);

@@ -28,11 +28,6 @@
 
 namespace {
 const QString kMenu = QStringLiteral("Frm_menu");
-
-void notAvailable(const QString &what)
-{
-    Msg::show(what + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information, QStringLiteral("訊息"));
-}
 }  // namespace
 
 QWidget *Frm_user_bk::buildCartPage()
@@ -320,11 +315,4 @@ void Frm_user_bk::HoldCart()
     }
     Msg::show(held.message);
     CMDBut_Click(CounterModes::Cancel);
-}
-
-// ---- the routines the later counter work fills ------------------------------------------
-
-void Frm_user_bk::CancelBk()
-{
-    notAvailable(QStringLiteral("臨時退書"));
 }

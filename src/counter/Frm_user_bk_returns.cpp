@@ -17,6 +17,7 @@
 #include "core/Records.h"
 #include "counter/BookReturn.h"
 #include "counter/MemberSignIn.h"
+#include "counter/ReturnNotice.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -29,12 +30,6 @@
 namespace {
 const QString kReturnTitle = QStringLiteral("還書");
 const QString kPoints = QStringLiteral("點數");
-
-bool menuAsksAllReturns()
-{
-    const auto *menu = dynamic_cast<const MenuBoxes *>(WindowRegistry::find(QStringLiteral("Frm_menu")));
-    return menu && menu->askAllReturns();
-}
 }  // namespace
 
 void Frm_user_bk::FillReturnStaging()
@@ -106,16 +101,17 @@ void Frm_user_bk::ReturnBk()
             open = lines ? lines->size() : 0;
             RetAllPrompt.Card = holder.card;
             if (open > 1) {
-                // The answer is 0 (the scanned book alone) unless the
-                // unreturned-books notice was just answered 〔是〕; that notice
-                // is not in the build yet, so for now it is always 0.
-                RetAllPrompt.Answer = 0;
-                RetAllPrompt.ScanCode = code;
-                if (RetAllPrompt.Answer != 0)
-                    TxtBar->clear();
-                else
-                    TxtBar->setText(RetAllPrompt.ScanCode);
-                if (RetAllPrompt.Answer != 6)
+                // Not asked again for the member who last kept the others out.
+                if (ReturnNotice::shouldShow(open, State.ReturnAskDone, holder.card)) {
+                    ReturnNotice::ask(ReturnNotice::rowsOf(*lines, code), ReturnNotice::kReturnCaption, holder.card);
+                    if (RetAllPrompt.Answer != 0)
+                        TxtBar->clear();
+                    else
+                        TxtBar->setText(RetAllPrompt.ScanCode);
+                } else {
+                    RetAllPrompt.Answer = 0;
+                }
+                if (RetAllPrompt.Answer != ReturnNotice::kAnswerTicked)
                     State.ReturnAskDone = -1;
             }
         }
@@ -142,7 +138,13 @@ void Frm_user_bk::ReturnBk()
     closeReturn(holder.card);
 }
 
-bool Frm_user_bk::loadReturningMember(const QString &card)
+bool Frm_user_bk::menuAsksAllReturns() const
+{
+    const auto *menu = dynamic_cast<const MenuBoxes *>(WindowRegistry::find(QStringLiteral("Frm_menu")));
+    return menu && menu->askAllReturns();
+}
+
+bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
 {
     Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), card);
     if (!rs.ok()) {
@@ -174,6 +176,8 @@ bool Frm_user_bk::loadReturningMember(const QString &card)
             Txt[21]->setText(month->endText);
         }
     }
+    if (!logVisit)
+        return true;
     if (const PostingResult logged = MemberSignIn::logVisit(m, m.kind, MemberSignIn::kReturnVisit); !logged)
         Msg::show(QStringLiteral("租還會員記錄寫入失敗!!\n") + logged.message, Msg::Critical, QStringLiteral("錯誤"));
     return true;

@@ -1,0 +1,311 @@
+#include "counter/TemporaryReturn.h"
+
+#include "core/Clock.h"
+#include "core/StoredDate.h"
+#include "counter/BookReturn.h"
+#include "counter/Bookings.h"
+#include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+
+namespace TemporaryReturn {
+
+namespace {
+const QString kLive = QStringLiteral("外租內閱");
+const QString kHistory = QStringLiteral("外租內閱歷史");
+const QString kTakeOut = QStringLiteral("外租");
+
+const QString kColumns = QStringLiteral(
+    "rid, 日期, 卡號, 會員類別, 國際書碼, 店內書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 租金, 租況, 還書日期, 數量, "
+    "方案備註, 折數, 限還日期, 逾期金, 逾期停止");
+
+// A live row with the same card, code and rental day and time as an open
+// history row is the same line, left behind by the history move.
+const QString kTwinInHistory = QStringLiteral(
+    "EXISTS (SELECT 1 FROM 外租內閱歷史 h WHERE h.租況 = '已租' AND h.卡號 = l.卡號 AND h.國際書碼 = l.國際書碼 "
+    "AND COALESCE(h.日期, '') = COALESCE(l.日期, '') AND COALESCE(h.租書時間, '') = COALESCE(l.租書時間, ''))");
+
+Line readLine(const Recordset &rs)
+{
+    Line l;
+    l.table = rs.integer(QStringLiteral("來源序")) == 0 ? kHistory : kLive;
+    l.rid = rs.rowId();
+    l.card = rs.text(QStringLiteral("卡號"));
+    l.memberClass = rs.text(QStringLiteral("會員類別"));
+    l.code = rs.text(QStringLiteral("國際書碼"));
+    l.shopCode = rs.text(QStringLiteral("店內書碼"));
+    l.title = rs.text(QStringLiteral("書名"));
+    l.category = rs.text(QStringLiteral("書籍類別"));
+    l.shelf = rs.text(QStringLiteral("排放櫃位"));
+    l.action = rs.text(QStringLiteral("動作"));
+    l.planNote = rs.text(QStringLiteral("方案備註"));
+    l.state = rs.text(QStringLiteral("租況"));
+    l.volume = rs.money(QStringLiteral("集數"));
+    l.rent = rs.money(QStringLiteral("租金"));
+    l.count = rs.integer(QStringLiteral("數量"));
+    if (!rs.value(QStringLiteral("折數")).isNull())
+        l.discountPct = rs.integer(QStringLiteral("折數"));
+    l.rentedOn = StoredDate::date(rs.value(QStringLiteral("日期")));
+    l.due = StoredDate::date(rs.value(QStringLiteral("限還日期")));
+    l.returnedOn = StoredDate::date(rs.value(QStringLiteral("還書日期")));
+    l.rate = rs.money(QStringLiteral("逾期金"));
+    l.stop = rs.integer(QStringLiteral("逾期停止"));
+    return l;
+}
+
+std::optional<QList<Line>> openLines(const QString &column, const QString &value, QString *error)
+{
+    const QString sql = QStringLiteral("SELECT 0 AS 來源序, %1 FROM 外租內閱歷史 WHERE %2 = ? AND 租況 = '已租' "
+                                       "UNION ALL "
+                                       "SELECT 1 AS 來源序, %1 FROM 外租內閱 l WHERE l.%2 = ? AND l.租況 = '已租' "
+                                       "AND NOT %3 ORDER BY 來源序, rid")
+                            .arg(kColumns, column, kTwinInHistory);
+    Recordset rs = MSSQLMod::OpenSqlRs(sql, {value, value});
+    if (!rs.ok()) {
+        if (error)
+            *error = rs.error();
+        return std::nullopt;
+    }
+    QList<Line> out;
+    for (; !rs.isEOF(); rs.MoveNext())
+        out << readLine(rs);
+    return out;
+}
+
+PostingResult failed(const SqlResult &r) { return PostingResult::failure(r.error); }
+}  // namespace
+
+std::optional<QList<Line>> openLinesOfCode(const QString &code, QString *error)
+{
+    return openLines(QStringLiteral("國際書碼"), code, error);
+}
+
+std::optional<QList<Line>> openLinesOfCard(const QString &card, QString *error)
+{
+    return openLines(QStringLiteral("卡號"), card, error);
+}
+
+QString notLentMessage(const QString &code)
+{
+    return BookReturn::notLentMessage(code);
+}
+
+QString tooLateMessage(const QString &code, const QDate &rentedOn)
+{
+    return QStringLiteral("〔國際書碼/店內書碼〕：") + code + QStringLiteral("　於：") + rentedOn.toString(QStringLiteral("yyyy/M/d"))
+         + QStringLiteral("　借閱,已超過退書時間.");
+}
+
+bool takesBack(const Line &line, const QDate &today)
+{
+    return !line.rentedOn.isValid() || today <= line.rentedOn;
+}
+
+qint64 refundRate(const Line &line)
+{
+    if (!line.discountPct || *line.discountPct == 100 || line.action != kTakeOut)
+        return 100;
+    return *line.discountPct;
+}
+
+Money refund(Money rent, qint64 rate)
+{
+    // Cut down, not rounded: the member gets back no more than the whole
+    // 元 or points the rate leaves (integer division truncates toward zero).
+    return Money::whole(rent.hundredths() * rate / 10000);
+}
+
+QString closedElsewhereMessage(const QString &code)
+{
+    return QStringLiteral("〔國際書碼/店內書碼〕：") + code + QStringLiteral("　已在其他櫃台退還,本次不再退費.");
+}
+
+TakenBack takeBack(const Line &line, const QString &memberClass, const QString &staff, const QDateTime &now)
+{
+    TakenBack out;
+    if ((line.table != kLive && line.table != kHistory) || line.rid <= 0) {
+        out.result = PostingResult::failure(QStringLiteral("退書資料不完整"));
+        return out;
+    }
+    const QString day = Clock::dateText(now.date());
+    const QString stamp = Clock::dateTimeText(now);
+    const qint64 rate = refundRate(line);
+    const Money back = refund(line.rent, rate);
+    const QString other = line.table == kLive ? kHistory : kLive;
+    // A rent rebate not credited yet goes with the rental; a credited one stays.
+    const QString close = QStringLiteral(
+        "SET 租況 = '已退', 還書日期 = ?, 還書時間 = ?, "
+        "回饋金 = CASE WHEN COALESCE(回饋, '') = 'Y' THEN 回饋金 ELSE 0 END, "
+        "生效日期 = CASE WHEN COALESCE(回饋, '') = 'Y' THEN 生效日期 ELSE NULL END");
+
+    Transaction tx;
+    const SqlResult closed = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE %1 %2 WHERE rid = ? AND 租況 = '已租'").arg(line.table, close), {day, stamp, line.rid});
+    if (!closed) {
+        out.result = failed(closed);
+        return out;
+    }
+    if (closed.rowsAffected != 1) {
+        out.result = PostingResult::refusal(closedElsewhereMessage(line.code), ClosedElsewhere);
+        return out;
+    }
+    const SqlResult twin = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE %1 %2 WHERE rid = (SELECT o.rid FROM %1 o, %3 s WHERE s.rid = ? AND o.租況 = '已租' "
+                       "AND o.卡號 = s.卡號 AND o.國際書碼 = s.國際書碼 AND COALESCE(o.日期, '') = COALESCE(s.日期, '') "
+                       "AND COALESCE(o.租書時間, '') = COALESCE(s.租書時間, '') ORDER BY o.rid%4)")
+            .arg(other, close, line.table, shopDb().dialect().limit(1)),
+        {day, stamp, line.rid});
+    if (!twin) {
+        out.result = failed(twin);
+        return out;
+    }
+    if (rate != 100) {
+        const SqlResult logged = MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, '1')"),
+            {staff, day, line.card, memberClass, line.rent.toColumn(), rate, back.toColumn()});
+        if (!logged) {
+            out.result = failed(logged);
+            return out;
+        }
+    }
+    if (const PostingResult flagged = Bookings::flagOnTemporaryReturn(line.code); !flagged) {
+        out.result = flagged;
+        return out;
+    }
+    const SqlResult restocked = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' WHERE 國際書碼 = ?"),
+        {line.code});
+    if (!restocked) {
+        out.result = failed(restocked);
+        return out;
+    }
+    // The member's first row of the class table; none: the refund is skipped.
+    const QString first = QStringLiteral("rid = (SELECT rid FROM %1 WHERE 卡號 = ? ORDER BY rid%2)");
+    const QString limit = shopDb().dialect().limit(1);
+    const qint64 whole = back.roundedToWhole();
+    SqlResult refunded{true, {}, 0, {}};  // a class without a table: nothing to give back
+    if (memberClass == kPointsClass) {
+        refunded = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 + ?, 免本 = 免本 + ? WHERE ")
+                + first.arg(QStringLiteral("點數會員"), limit),
+            {whole, line.planNote == kFreeBookNote ? 1 : 0, line.card});
+    } else if (memberClass == kMonthlyClass) {
+        refunded = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 + ? WHERE ") + first.arg(QStringLiteral("包月會員"), limit),
+            {line.count, line.card});
+    } else if (memberClass == kZeroRentClass) {
+        refunded = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 客戶資料 SET 消費金額 = 消費金額 - ? WHERE ") + first.arg(QStringLiteral("客戶資料"), limit),
+            {whole, line.card});
+    }
+    if (!refunded) {
+        out.result = failed(refunded);
+        return out;
+    }
+    if (!tx.commit()) {
+        out.result = PostingResult::failure(shopDb().lastError());
+        return out;
+    }
+    out.result = PostingResult::success({}, 1);
+    out.refund = back;
+    out.books = line.count;
+    return out;
+}
+
+Batch takeBackTicked(const QString &card, const QString &memberClass, const QStringList &codes,
+                     const QString &staff, const QDateTime &now)
+{
+    Batch out;
+    QStringList ticked;
+    for (const QString &code : codes) {
+        if (code.isEmpty())
+            break;
+        ticked << code;
+    }
+    QString error;
+    const std::optional<QList<Line>> open = openLinesOfCard(card, &error);
+    if (!open) {
+        out.error = error;
+        return out;
+    }
+    for (Line line : *open) {
+        if (!ticked.contains(line.code))
+            continue;
+        if (!takesBack(line, now.date())) {
+            out.earlier << line;
+            out.lines << line;
+            continue;
+        }
+        const TakenBack t = takeBack(line, memberClass, staff, now);
+        if (t.result.failed()) {
+            out.error = t.result.message;
+            return out;
+        }
+        if (t.result.refused()) {
+            if (!out.closedElsewhere.contains(line.code))
+                out.closedElsewhere << line.code;
+            continue;
+        }
+        line.state = QStringLiteral("已退");
+        line.returnedOn = now.date();
+        out.lines << line;
+        out.books += t.books;
+        out.refunds += t.refund;
+    }
+    return out;
+}
+
+QString earlierDayMessage(const QList<Line> &earlier)
+{
+    if (earlier.isEmpty())
+        return {};
+    QString text = QStringLiteral("下列書籍非今日借閱,已超過退書時間,未退還:");
+    for (const Line &l : earlier)
+        text += QStringLiteral("\n〔") + l.code + QStringLiteral("〕") + l.title + QStringLiteral(" / 第")
+              + l.volume.text() + QStringLiteral("集　於：") + l.rentedOn.toString(QStringLiteral("yyyy/M/d"))
+              + QStringLiteral("　借閱");
+    return text;
+}
+
+QList<ReturnNotice::Row> noticeRows(const QList<Line> &lines, const QString &scannedCode)
+{
+    QList<ReturnNotice::Row> rows;
+    for (const Line &l : lines) {
+        ReturnNotice::Row r;
+        r.card = l.card;
+        r.memberClass = l.memberClass;
+        r.category = l.category;
+        r.title = l.title;
+        r.volume = l.volume;
+        r.due = l.due;
+        r.state = l.state;
+        r.code = l.code;
+        r.rentedOn = l.rentedOn;
+        r.rate = l.rate;
+        r.stop = l.stop;
+        rows << r;
+    }
+    ReturnNotice::numberRows(rows, scannedCode);
+    return rows;
+}
+
+QStringList gridHeaders()
+{
+    return {QStringLiteral("國際書碼"), QStringLiteral("書名"), QStringLiteral("集數"), QStringLiteral("書籍類別"),
+            QStringLiteral("排放櫃位"), QStringLiteral("動作"), QStringLiteral("租金"), QStringLiteral("租況"),
+            QStringLiteral("還書日期"), QStringLiteral("店內書碼"), QStringLiteral("數量"), QStringLiteral("方案備註"),
+            QStringLiteral("折數")};
+}
+
+QList<QVariantList> gridRows(const QList<Line> &lines)
+{
+    QList<QVariantList> rows;
+    for (const Line &l : lines)
+        rows << QVariantList{l.code, l.title, l.volume.text(), l.category, l.shelf, l.action, l.rent.text(), l.state,
+                             l.returnedOn.isValid() ? Clock::dateText(l.returnedOn) : QString(), l.shopCode, l.count,
+                             l.planNote, l.discountPct ? QVariant(*l.discountPct) : QVariant(QString())};
+    return rows;
+}
+
+}  // namespace TemporaryReturn
