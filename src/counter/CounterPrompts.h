@@ -4,8 +4,10 @@
 // several members matching one key (Frm_user_rkey). Both keep the counter and
 // the menu disabled until they are answered.
 
+#include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class CounterPassCodePrompt {
 public:
@@ -25,6 +27,27 @@ public:
     // and the member's own value of column); nothing when the operator cancels.
     virtual void chooseMember(const QString &column, const QString &value, int keyBox,
                               std::function<void(int box, const QString &key)> signIn) = 0;
+
+    // One member of a list another window found (the look-up prompts).
+    struct Candidate {
+        qint64 rowId = -1;
+        QString name, key, card, idNumber, memberClass;
+    };
+    // Lists exactly these members (found by column = value) and calls chosen
+    // with the row id of the one picked, or nullopt when the operator cancels.
+    // Only the chooser itself opens and closes: the asking window keeps its
+    // own pseudo-modal state.
+    virtual void chooseAmong(const QString &column, const QString &value, const QList<Candidate> &members,
+                             std::function<void(std::optional<qint64> rowId)> chosen) = 0;
+};
+
+// A member look-up prompt (Frm_user_input, Frm_user_inputa) as the windows
+// that hand it a key see it: they write the key (MemberEditorChild box 0) and
+// press its keys, 13 to search at once, 27 to cancel.
+class MemberKeyPrompt {
+public:
+    virtual ~MemberKeyPrompt() = default;
+    virtual void Form_KeyPress(int KeyAscii) = 0;
 };
 
 namespace CounterPrompts {

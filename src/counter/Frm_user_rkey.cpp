@@ -1,6 +1,7 @@
 #include "counter/Frm_user_rkey.h"
 
 #include "controls/GlossButton.h"
+#include "core/Msg.h"
 #include "counter/MemberSignIn.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
@@ -25,6 +26,7 @@ REGISTER_WINDOW(Frm_user_rkey);
 
 namespace {
 enum Column { Number, Name, Item, Card, IdNumber, Kind };
+const QString kBusy = QStringLiteral("〔會員重複〕視窗使用中,請先完成或取消");
 }
 
 Frm_user_rkey::Frm_user_rkey() : ShopWindow(nullptr, Qt::Window)
@@ -94,12 +96,57 @@ void Frm_user_rkey::chooseMember(const QString &column, const QString &value, in
     Txt[1]->setText(value);
     m_keyBox = keyBox;
     m_signIn = std::move(signIn);
-    m_done = false;
+    m_chosen = nullptr;
+    Chkvip->show();
     ListDuplicateMembers();
+    open();
+}
+
+void Frm_user_rkey::chooseAmong(const QString &column, const QString &value, const QList<Candidate> &members,
+                                std::function<void(std::optional<qint64>)> chosen)
+{
+    // Still choosing for the counter's sign-in: that choice is not taken away.
+    if (!m_done) {
+        Msg::show(kBusy, Msg::NoIcon, CounterPrompts::kChooserTitle, Msg::Ok, this);
+        chosen(std::nullopt);
+        return;
+    }
+    Txt[0]->setText(column);
+    Txt[1]->setText(value);
+    m_keyBox = 0;
+    m_signIn = nullptr;
+    m_chosen = std::move(chosen);
+    // The member is handed back as the row picked, so card or key makes no difference.
+    Chkvip->hide();
+    LView->clear();
+    for (int i = 2; i < 6; ++i)
+        Txt[size_t(i)]->clear();
+    for (int n = 0; n < members.size(); ++n)
+        addRow(n + 1, members.at(n));
+    if (LView->topLevelItemCount() > 0)
+        LView->setCurrentItem(LView->topLevelItem(0));
+    open();
+}
+
+void Frm_user_rkey::open()
+{
+    m_done = false;
     show();
     raise();
     activateWindow();
     LView->setFocus();
+}
+
+void Frm_user_rkey::addRow(int number, const Candidate &member)
+{
+    auto *item = new QTreeWidgetItem(LView);
+    item->setText(Number, QString::number(number));
+    item->setText(Name, member.name);
+    item->setText(Item, member.key);
+    item->setText(Card, member.card);
+    item->setText(IdNumber, member.idNumber);
+    item->setText(Kind, member.memberClass);
+    item->setData(Number, Qt::UserRole, member.rowId);
 }
 
 void Frm_user_rkey::ListDuplicateMembers()
@@ -112,15 +159,9 @@ void Frm_user_rkey::ListDuplicateMembers()
         return;
     // The same rule the counter matched by, so the list holds exactly those members.
     Recordset rs = MemberSignIn::matchingMembers(*kind, Txt[1]->text());
-    for (int n = 1; !rs.isEOF(); rs.MoveNext(), ++n) {
-        auto *item = new QTreeWidgetItem(LView);
-        item->setText(Number, QString::number(n));
-        item->setText(Name, rs.text(QStringLiteral("姓名")));
-        item->setText(Item, rs.text(kind->column));
-        item->setText(Card, rs.text(QStringLiteral("卡號")));
-        item->setText(IdNumber, rs.text(QStringLiteral("身份證")));
-        item->setText(Kind, rs.text(QStringLiteral("類別")));
-    }
+    for (int n = 1; !rs.isEOF(); rs.MoveNext(), ++n)
+        addRow(n, {rs.rowId(), rs.text(QStringLiteral("姓名")), rs.text(kind->column), rs.text(QStringLiteral("卡號")),
+                   rs.text(QStringLiteral("身份證")), rs.text(QStringLiteral("類別"))});
     if (LView->topLevelItemCount() > 0)
         LView->setCurrentItem(LView->topLevelItem(0));
 }
@@ -145,6 +186,22 @@ void Frm_user_rkey::CaBut_Click(int Index)
 void Frm_user_rkey::finish(bool confirmed)
 {
     m_done = true;
+    QPointer<Frm_user_rkey> self(this);
+    if (m_chosen) {
+        auto chosen = std::move(m_chosen);
+        m_chosen = nullptr;
+        std::optional<qint64> rowId;
+        if (confirmed && LView->currentItem())
+            rowId = LView->currentItem()->data(Number, Qt::UserRole).toLongLong();
+        hide();
+        // The prompt that asked keeps the counter and the menu as they are.
+        QTimer::singleShot(0, qApp, [self, chosen, rowId] {
+            if (self)
+                WindowRegistry::unload(self);
+            chosen(rowId);
+        });
+        return;
+    }
     auto signIn = std::move(m_signIn);
     m_signIn = nullptr;
     const bool byCard = Chkvip->isChecked();
@@ -153,7 +210,6 @@ void Frm_user_rkey::finish(bool confirmed)
     hide();
     // This chooser is gone before the counter signs in again, so a sign-in that
     // finds several members once more opens a fresh chooser that stays.
-    QPointer<Frm_user_rkey> self(this);
     QTimer::singleShot(0, qApp, [self, signIn, confirmed, box, key] {
         if (self)
             publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), self);

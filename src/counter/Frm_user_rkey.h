@@ -2,7 +2,8 @@
 // 會員重複: several members match the key typed at the counter; the operator
 // picks one and the counter signs that one in (by card, or by the picked
 // member's own value of the searched key). Nothing is decided for the
-// operator: cancelling signs no one in.
+// operator: cancelling signs no one in. The look-up prompts hand it their own
+// list of members (chooseAmong) and take back the row picked.
 
 #include "counter/CounterPrompts.h"
 #include "ui/ShopWindow.h"
@@ -29,6 +30,8 @@ public:
 
     void chooseMember(const QString &column, const QString &value, int keyBox,
                       std::function<void(int box, const QString &key)> signIn) override;
+    void chooseAmong(const QString &column, const QString &value, const QList<Candidate> &members,
+                     std::function<void(std::optional<qint64>)> chosen) override;
     void ListDuplicateMembers();
     void LView_ItemClick(QTreeWidgetItem *item);
     void CaBut_Click(int Index);
@@ -38,8 +41,11 @@ protected:
 
 private:
     void finish(bool confirmed);
+    void addRow(int number, const Candidate &member);
+    void open();
 
     int m_keyBox = 0;
     std::function<void(int, const QString &)> m_signIn;
+    std::function<void(std::optional<qint64>)> m_chosen;  // set: a look-up prompt asked
     bool m_done = true;
 };

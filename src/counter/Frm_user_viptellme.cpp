@@ -8,6 +8,7 @@
 #include "core/Records.h"
 #include "core/StoredDate.h"
 #include "counter/CounterCart.h"
+#include "counter/CounterPrompts.h"
 #include "counter/Frm_user_bk.h"
 #include "counter/RentalStatus.h"
 #include "db/QueryFacade.h"
@@ -394,9 +395,13 @@ void Frm_user_viptellme::CanBut_Click()
     TopUpModes.DiscOpener = 0;
     const QString card = Txtvip->text();
     if (QWidget *prompt = publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")),
-                                                   QStringLiteral("Frm_user_input")))
+                                                   QStringLiteral("Frm_user_input"))) {
         if (auto *child = dynamic_cast<MemberEditorChild *>(prompt))
             child->setBoxText(0, card);
+        // The member is known: the search runs at once.
+        if (auto *lookup = dynamic_cast<MemberKeyPrompt *>(prompt))
+            lookup->Form_KeyPress(13);
+    }
     closeLater();
 }
 

@@ -127,7 +127,7 @@ void ImeOff(QWidget *box)
 namespace {
 class CodeBoxFilter : public QObject {
 public:
-    using QObject::QObject;
+    CodeBoxFilter(QWidget *box, bool imeOff) : QObject(box), m_imeOff(imeOff) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -135,7 +135,7 @@ protected:
         auto *box = qobject_cast<QWidget *>(watched);
         if (!box)
             return false;
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::Show) {
+        if (m_imeOff && (event->type() == QEvent::FocusIn || event->type() == QEvent::Show)) {
             ImeOff(box);  // a box may turn it on again when made editable
             return false;
         }
@@ -154,6 +154,9 @@ protected:
         QCoreApplication::sendEvent(box, &upper);
         return true;
     }
+
+private:
+    bool m_imeOff = true;
 };
 }  // namespace
 
@@ -161,8 +164,14 @@ void MakeCodeBox(QWidget *box)
 {
     if (!box)
         return;
-    box->installEventFilter(new CodeBoxFilter(box));
+    box->installEventFilter(new CodeBoxFilter(box, true));
     ImeOff(box);
+}
+
+void MakeUpperCaseBox(QWidget *box)
+{
+    if (box)
+        box->installEventFilter(new CodeBoxFilter(box, false));
 }
 
 }  // namespace publicMod

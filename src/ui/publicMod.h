@@ -40,5 +40,8 @@ void ImeOff(QWidget *box);
 // Makes a line or text box a code box: letters upper-cased as typed, input
 // method off.
 void MakeCodeBox(QWidget *box);
+// Letters upper-cased as typed, the input method left on: a box that takes
+// codes and names alike (the member look-up prompts).
+void MakeUpperCaseBox(QWidget *box);
 
 }  // namespace publicMod

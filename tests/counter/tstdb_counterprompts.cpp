@@ -12,14 +12,18 @@
 #include "counter/CounterCart.h"
 #include "counter/Frm_user_addday.h"
 #include "counter/Frm_user_bk.h"
+#include "counter/Frm_user_input.h"
+#include "counter/Frm_user_inputa.h"
 #include "counter/Frm_user_pw.h"
 #include "counter/Frm_user_rkey.h"
 #include "counter/Frm_user_viptellme.h"
 #include "db/QueryFacade.h"
+#include "members/MemberEditorChild.h"
 #include "members/MemberRecords.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include "ui/FlexGrid.h"
@@ -31,6 +35,16 @@
 using namespace ShopRows;
 
 namespace {
+// The discount-card purchase window, as far as the top-up prompt reaches it.
+class DiscountPurchaseStandIn : public QWidget, public MemberEditorChild {
+public:
+    QString card;
+    void setBoxText(int index, const QString &text) override
+    {
+        if (index == 0)
+            card = text;
+    }
+};
 }  // namespace
 
 class TestCounterPrompts : public QObject {
@@ -49,6 +63,8 @@ private slots:
     void initTestCase()
     {
         WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+        WindowRegistry::replace(QStringLiteral("Frm_user_discadd"),
+                                [] { return static_cast<QWidget *>(new DiscountPurchaseStandIn); });
     }
     void init()
     {
@@ -69,7 +85,7 @@ private slots:
     }
     void cleanup()
     {
-        for (const char *name : {"Frm_user_addday", "Frm_user_pw", "Frm_user_rkey", "Frm_user_viptellme", "Frm_user_bk", "Frm_menu"})
+        for (const char *name : {"Frm_user_input", "Frm_user_inputa", "Frm_user_discadd", "Frm_user_vipadd", "Frm_user_addday", "Frm_user_pw", "Frm_user_rkey", "Frm_user_viptellme", "Frm_user_bk", "Frm_menu"})
             WindowRegistry::unload(QString::fromLatin1(name));
         QCoreApplication::processEvents();
         w = nullptr;
@@ -227,6 +243,68 @@ private slots:
         QVERIFY(w->isEnabled());
         QCOMPARE(w->Optuser[0]->isChecked(), byCard);
         QCOMPARE(w->signedInCard(), QStringLiteral("V2"));
+    }
+
+    void toolbarTopUpServesTheSignedInMember()
+    {
+        signIn(1, QStringLiteral("V2"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("林美"));
+        w->CnewBut_Click(2);  // 零租續折
+        auto *prompt = WindowRegistry::find<Frm_user_input>(QStringLiteral("Frm_user_input"));
+        QVERIFY(prompt && prompt->isVisible());
+        QCOMPARE(prompt->Txt->text(), QStringLiteral("V2"));
+        QCOMPARE(prompt->Cmba->currentText(), QStringLiteral("卡號"));
+        QVERIFY(!w->isEnabled());
+        QTest::keyClick(prompt->Txt, Qt::Key_Return);
+        auto *purchase =
+            dynamic_cast<DiscountPurchaseStandIn *>(WindowRegistry::find(QStringLiteral("Frm_user_discadd")));
+        QVERIFY(purchase);
+        QCOMPARE(purchase->card, QStringLiteral("V2"));
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_input")));
+        QVERIFY(!w->isEnabled());  // until the purchase window closes
+    }
+
+    void topUpForAPurchaseWindowNotBuiltGivesTheCounterBack()
+    {
+        if (WindowRegistry::has(QStringLiteral("Frm_user_vipadd")))
+            QSKIP("the points purchase window is built");
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('P3', '點點', '點數', 0)"));
+        w->CnewBut_Click(0);  // 點數續點
+        auto *prompt = WindowRegistry::find<Frm_user_input>(QStringLiteral("Frm_user_input"));
+        QVERIFY(prompt);
+        prompt->Txt->setText(QStringLiteral("P3"));
+        prompt->Form_KeyPress(13);
+        QCOMPARE(lastMessage(), QStringLiteral("Frm_user_vipadd: 此功能尚未提供 (not available yet)"));
+        QCOMPARE(HandoverCard, QStringLiteral("P3"));
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_input")));
+        QVERIFY(w->isEnabled());
+        QCOMPARE(TopUpModes.PointsOpener, 0);
+    }
+
+    void chooserBusyWithTheCounterKeepsItsChoice()
+    {
+        exec(QStringLiteral("UPDATE 客戶資料 SET 保密 = 0"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 類別) VALUES ('V3', '林三', '0331234', '點數')"));
+        w->Optuser[3]->setChecked(true);
+        signIn(7, QStringLiteral("1234"));
+        auto *chooser = WindowRegistry::find<Frm_user_rkey>(QStringLiteral("Frm_user_rkey"));
+        QVERIFY(chooser);
+        QCOMPARE(chooser->LView->topLevelItemCount(), 3);
+        // The timed-reading prompt finds two members on a phone meanwhile.
+        auto *reading = WindowRegistry::window<Frm_user_inputa>(QStringLiteral("Frm_user_inputa"));
+        reading->show();
+        reading->Cmba->setCurrentText(QStringLiteral("電話"));
+        reading->Txt->setText(QStringLiteral("0331234"));
+        reading->Form_KeyPress(13);
+        QCOMPARE(lastMessage(), QStringLiteral("〔會員重複〕視窗使用中,請先完成或取消"));
+        QVERIFY(reading->isEnabled());
+        QCOMPARE(chooser->LView->topLevelItemCount(), 3);
+        QTreeWidgetItem *lin = chooser->LView->findItems(QStringLiteral("V2"), Qt::MatchExactly, 3).value(0);
+        QVERIFY(lin);
+        chooser->LView->setCurrentItem(lin);
+        QTest::keyClick(chooser->LView, Qt::Key_Return);
+        QTRY_COMPARE(w->Txt[2]->text(), QStringLiteral("林美"));
+        QVERIFY(w->isEnabled());
     }
 
     void chooserCancelledSignsNoOneIn()

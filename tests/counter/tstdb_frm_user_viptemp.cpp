@@ -14,6 +14,8 @@
 #include "counter/CounterMemberPanel.h"
 #include "counter/CounterScanBox.h"
 #include "counter/DeskPostings.h"
+#include "counter/DeskQuickActions.h"
+#include "counter/Frm_user_input.h"
 #include "counter/Frm_user_viptemp.h"
 #include "db/QueryFacade.h"
 #include "ui/FlexGrid.h"
@@ -165,7 +167,7 @@ private slots:
     }
     void cleanup()
     {
-        for (const QString &w : {kDesk, QStringLiteral("Frm_user_bk"), QStringLiteral("Frm_user_add")})
+        for (const QString &w : {kDesk, QStringLiteral("Frm_user_input"), QStringLiteral("Frm_user_bk"), QStringLiteral("Frm_user_add")})
             WindowRegistry::unload(w);
         InputBox::setScript(nullptr);
         shop.reset();
@@ -473,9 +475,42 @@ private slots:
         d->CfBut_Click(5);
         QCOMPARE(ActiveWinCode, 0);  // no code 9 left waiting for an editor that never opens
         QVERIFY(messages().last().contains(QStringLiteral("Frm_user_bkedit")));
-        d->CfBut_Click(0);
-        QVERIFY(messages().last().contains(QStringLiteral("Frm_user_input")));
-        QVERIFY(!deskClosed());
+        // A second window not in this build (the top-up prompt is built).
+        for (int index : {3, 4}) {
+            const QString window = DeskQuickActions::buttons().at(index).window;
+            if (WindowRegistry::has(window))
+                continue;
+            d->CfBut_Click(index);
+            QVERIFY(messages().last().contains(window));
+            QVERIFY(!deskClosed());
+            break;
+        }
+    }
+
+    void topUpButtonsOpenThePromptWithTheMembersKey_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("points") << 0;
+        QTest::newRow("monthly") << 1;
+        QTest::newRow("discount card") << 2;
+    }
+    void topUpButtonsOpenThePromptWithTheMembersKey()
+    {
+        QFETCH(int, index);
+        TopUpModes.PointsOpener = TopUpModes.MonthOpener = TopUpModes.DiscOpener = 1;
+        Frm_user_viptemp *d = desk();
+        d->Opta_Click(2);  // the phone
+        d->CfBut_Click(index);
+        auto *prompt = WindowRegistry::find<Frm_user_input>(QStringLiteral("Frm_user_input"));
+        QVERIFY(prompt && prompt->isVisible());
+        QCOMPARE(prompt->Txt->text(), QStringLiteral("02-1"));
+        QCOMPARE(prompt->Cmba->currentText(), QStringLiteral("卡號"));  // the desk leaves the field list alone
+        QCOMPARE((QList<int>{TopUpModes.PointsOpener, TopUpModes.MonthOpener, TopUpModes.DiscOpener}),
+                 (QList<int>{index == 0 ? 2 : 0, index == 1 ? 2 : 0, index == 2 ? 2 : 0}));
+        QCOMPARE(ActiveWinCode, 2);
+        QVERIFY(!WindowRegistry::find(QStringLiteral("Frm_user_bk"))->isEnabled());
+        QVERIFY(messages().isEmpty());
+        QVERIFY(deskClosed());
     }
 
     void summaryEnablesDueDatesAndLedgerButtons()

@@ -1,0 +1,78 @@
+#include "counter/Frm_user_input.h"
+
+#include "core/Msg.h"
+#include "members/MemberEditorChild.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QLineEdit>
+
+REGISTER_WINDOW(Frm_user_input);
+
+namespace {
+const QString kMenu = QStringLiteral("Frm_menu");
+}
+
+Frm_user_input::Frm_user_input() : MemberLookupPrompt(2)
+{
+}
+
+void Frm_user_input::cancel()
+{
+    MemberLookup::clearTopUpOpeners();
+    hide();
+    publicMod::CloseChildFormLater(kMenu, this);
+}
+
+void Frm_user_input::FindMemberForTopUp()
+{
+    const int field = selectedField();
+    if (field < 0) {
+        showMessage(MemberLookup::kPickAField);
+        return;
+    }
+    const MemberLookup::TopUp kind = MemberLookup::topUpAsked();
+    if (kind == MemberLookup::TopUp::None)
+        return;
+    const QString value = Txt->text();
+    const MemberLookup::TopUpSearch found = MemberLookup::searchTopUp(kind, field, value);
+    if (!found.result) {
+        showMessage(found.result.message);
+        return;
+    }
+    const bool convert = found.needsConversion;
+    choose(found.members, [this, kind, convert](const MemberLookup::Member &m) { serve(kind, m, convert); });
+}
+
+void Frm_user_input::serve(MemberLookup::TopUp kind, const MemberLookup::Member &m, bool convert)
+{
+    if (convert) {
+        if (Msg::show(MemberLookup::conversionQuestion(selectedField(), Txt->text()), Msg::NoIcon,
+                      MemberLookup::kConversionTitle, Msg::YesNo, this)
+            != Msg::AnsYes)
+            return;
+        const PostingResult converted = MemberLookup::convertToPoints(m);
+        if (!converted) {
+            showMessage(converted.message);
+            return;
+        }
+    }
+    openPurchase(kind, m.card);
+}
+
+void Frm_user_input::openPurchase(MemberLookup::TopUp kind, const QString &card)
+{
+    // The card goes into its record first: the purchase window reads it while it loads.
+    const QString name = MemberLookup::handOver(kind, card);
+    if (!WindowRegistry::has(name)) {
+        publicMod::ShowChildForm(nullptr, name);  // its notice: not in this build
+        cancel();
+        return;
+    }
+    QWidget *purchase = WindowRegistry::window(name);
+    if (auto *taker = dynamic_cast<MemberEditorChild *>(purchase))
+        taker->setBoxText(0, card);
+    // The counter and the menu stay disabled: the purchase window enables them when it closes.
+    publicMod::ShowChildForm(WindowRegistry::find(kMenu), purchase);
+    unloadLater();
+}

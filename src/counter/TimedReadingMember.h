@@ -1,0 +1,19 @@
+#pragma once
+// A timed-reading window (Frm_user_hour, the start; Frm_user_hourend, the
+// checkout) takes the member its look-up prompt (Frm_user_inputa) found: the
+// card, the member class and a points member's balance ("0" for any other
+// class) go into the boxes MemberLookup::readingBoxes names for its
+// HourInputMode. The prompt finds the window by MemberLookup::readingWindow.
+//
+// Opening the prompt: set HourInputMode, disable the window, show
+// Frm_user_inputa; the prompt enables the window again when it closes. The
+// checkout's token line writes the card through MemberEditorChild box 0 and
+// calls MemberKeyPrompt::Form_KeyPress(13) without showing the prompt.
+
+#include <QString>
+
+class TimedReadingMember {
+public:
+    virtual ~TimedReadingMember() = default;
+    virtual void takeReadingMember(const QString &card, const QString &memberClass, const QString &points) = 0;
+};
