@@ -26,6 +26,7 @@
 #include "counter/FeeQuote.h"
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
+#include "counter/TemporaryReturn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "maintenance/RentalHistory.h"
@@ -459,8 +460,36 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    qFatal("return: %s", qPrintable(r.result.message));
                (void)BookReturn::returnGrid(lineCard, Clock::today());
            }));
-    // The temporary return's engine is not on this branch yet: its row waits here.
-    row(QStringLiteral("temporary return (engine not built yet)"), true);
+    // F5 on a book rented today, as the counter runs it: the code's lines, the
+    // card's lines for the unreturned-books notice, the code's again, the line
+    // taken back. The checkout above left ten such lines per run.
+    QList<std::pair<QString, QString>> rentedToday;  // card, code
+    {
+        Recordset rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 卡號, 國際書碼 FROM 外租內閱 WHERE 租況 = '已租' AND 日期 = ? ORDER BY rid DESC"),
+            {kToday.toString(Qt::ISODate)});
+        for (; !rs.isEOF(); rs.MoveNext())
+            rentedToday.append({rs.text(QStringLiteral("卡號")), rs.text(QStringLiteral("國際書碼"))});
+    }
+    if (rentedToday.size() < runs + 1)
+        qFatal("temporary return: too few lines rented today");
+    record(QStringLiteral("temporary return of a line rented today"), true, measure(runs, {}, [&](int i) {
+               const auto &[lineCard, code] = rentedToday[i];
+               QString error;
+               const auto ofCode = TemporaryReturn::openLinesOfCode(code, &error);
+               const auto ofCard = TemporaryReturn::openLinesOfCard(lineCard, &error);
+               const auto again = TemporaryReturn::openLinesOfCode(code, &error);
+               if (!ofCode || !ofCard || !again)
+                   qFatal("temporary return: %s", qPrintable(error));
+               const auto line = std::find_if(again->begin(), again->end(),
+                                              [&](const TemporaryReturn::Line &l) { return l.card == lineCard; });
+               if (line == again->end() || !TemporaryReturn::takesBack(*line, kToday))
+                   qFatal("temporary return: %s %s not open today", qPrintable(lineCard), qPrintable(code));
+               const TemporaryReturn::TakenBack t =
+                   TemporaryReturn::takeBack(*line, QStringLiteral("零租"), kStaff, Clock::now());
+               if (!t.result)
+                   qFatal("temporary return: %s", qPrintable(t.result.message));
+           }));
 
     record(QStringLiteral("exit move of a day's 200 settled lines"), true, measure(runs, [&](int) {
                exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 國際書碼, 書名, 回饋, 還書日期) "
