@@ -30,6 +30,9 @@ TableDef rentalLines(const QString &name)
     // overdue line of the shop through the index below for each member.
     t.index({QStringLiteral("卡號"), QStringLiteral("租況"), QStringLiteral("限還日期")})
         .index({QStringLiteral("國際書碼"), QStringLiteral("租況")})
+        // A member's lines of a day or a period (the sign-in's coupon and
+        // voucher counts): without it SQLite reads the whole day of the shop.
+        .index({QStringLiteral("卡號"), QStringLiteral("日期")})
         .index({QStringLiteral("日期")})
         .index({QStringLiteral("限還日期")})
         // The overdue run at each login: open lines due before today, without
