@@ -5,6 +5,7 @@
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "members/MemberRecords.h"
 
 namespace MemberSignIn {
 
@@ -104,12 +105,27 @@ Recordset matchingMembers(const KeyKind &k, const QString &typed)
         return MSSQLMod::OpenSqlRs(
             QStringLiteral("SELECT * FROM 客戶資料 WHERE %1").arg(d.likeInsensitiveEscaped(k.column, QStringLiteral("?"))),
             {QStringLiteral("%") + Dialect::likeLiteral(typed) + QStringLiteral("%")});
-    // A phone or mobile key of four characters also finds the numbers ending in it.
-    if ((k.column == QStringLiteral("電話") || k.column == QStringLiteral("手機")) && typed.size() == 4)
+    // A phone or mobile key of four characters also finds the numbers ending
+    // in it (a number equal to the key ends in it too), through the index on
+    // the numbers' last characters; the comparison folds letters as LIKE did,
+    // and the members come in the order of the table as a full read gave them.
+    // A key of four UTF-16 units that is fewer characters keeps the LIKE.
+    if ((k.column == QStringLiteral("電話") || k.column == QStringLiteral("手機"))
+        && typed.size() == MemberRecords::kPhoneTailLength) {
+        if (typed.toUcs4().size() == MemberRecords::kPhoneTailLength)
+            return MSSQLMod::OpenSqlRs(phoneTailQuery(k.column), {typed});
         return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 WHERE %1 = ? OR %1 LIKE ? ESCAPE '\\'")
                                        .arg(k.column),
                                    {typed, QStringLiteral("%") + Dialect::likeLiteral(typed)});
+    }
     return exactMembers(k, typed);
+}
+
+QString phoneTailQuery(const QString &column)
+{
+    const Dialect &d = shopDb().dialect();
+    return QStringLiteral("SELECT * FROM 客戶資料 WHERE %1 = %2 ORDER BY rid")
+        .arg(d.likeSuffix(column, MemberRecords::kPhoneTailLength), d.likeFolded(QStringLiteral("?")));
 }
 
 Recordset exactMembers(const KeyKind &k, const QString &typed)

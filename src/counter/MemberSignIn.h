@@ -48,6 +48,10 @@ QString notFoundMessage(const KeyKind &k, const QString &typed);
 // equal; phone and mobile equal or ending in the key; the name containing it
 // (a typed "%" or "_" is itself, not a wildcard). The key is taken as typed.
 Recordset matchingMembers(const KeyKind &k, const QString &typed);
+// The members whose 電話 or 手機 (column) ends in the one bound key of
+// MemberRecords::kPhoneTailLength characters, letters compared as LIKE
+// compares them; served by the index on the numbers' last characters.
+QString phoneTailQuery(const QString &column);
 // The reservation page's plain look-up: the column equal to the key.
 Recordset exactMembers(const KeyKind &k, const QString &typed);
 

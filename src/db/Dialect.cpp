@@ -179,6 +179,12 @@ public:
     {
         return QStringLiteral("%1 LIKE %2").arg(e, p);
     }
+    // SQLite's LIKE and lower() both fold ASCII letters only.
+    QString likeFolded(const QString &e) const override { return QStringLiteral("lower(%1)").arg(e); }
+    QString lastCharacters(const QString &e, int n) const override
+    {
+        return QStringLiteral("substr(%1, -%2)").arg(e).arg(n);
+    }
 };
 
 class PostgresDialect final : public Dialect {
@@ -217,6 +223,11 @@ public:
     QString likeInsensitive(const QString &e, const QString &p) const override
     {
         return QStringLiteral("%1 ILIKE %2").arg(e, p);
+    }
+    QString likeFolded(const QString &e) const override { return e; }
+    QString lastCharacters(const QString &e, int n) const override
+    {
+        return QStringLiteral("right(%1, %2)").arg(e).arg(n);
     }
     QString truncated(const QString &e) const override
     {

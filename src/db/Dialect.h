@@ -65,6 +65,13 @@ public:
         return likeInsensitive(expr, pattern) + QStringLiteral(" ESCAPE '\\'");
     }
     static QString likeLiteral(const QString &text);
+    // The last n characters of a text, letters folded as the backend's plain
+    // LIKE folds them (SQLite: ASCII letters to lower case; PostgreSQL: none):
+    // `x LIKE '%' || k` with k of n characters reads as
+    // `likeSuffix(x, n) = likeFolded(k)`, which an index on likeSuffix(x, n) serves.
+    virtual QString likeFolded(const QString &expr) const = 0;
+    virtual QString lastCharacters(const QString &expr, int n) const = 0;
+    QString likeSuffix(const QString &expr, int n) const { return likeFolded(lastCharacters(expr, n)); }
     // INSERT ... ON CONFLICT (keys) DO UPDATE: needs a unique index on keys.
     QString upsert(const QString &table, const QStringList &keys, const QStringList &columns) const;
 };

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 
+class Dialect;
 class ShopDb;
 
 enum class ColType {
@@ -39,11 +40,17 @@ struct Column {
 // One index: its columns, and for a partial index the condition of the rows it
 // holds (SQL over the table's own columns, no parameters); a query uses it when
 // its WHERE holds the same condition. A unique index refuses a second row with
-// the same values (among the rows of its condition).
+// the same values (among the rows of its condition). An expression index holds
+// one expression instead of columns, written by the backend's dialect; a query
+// uses it when it compares the same expression.
 struct IndexDef {
     QStringList columns;
     QString where;
     bool unique = false;
+    std::function<QString(const Dialect &)> expression;
+
+    // What the index holds on this backend: the expression, or the columns.
+    QStringList keys(const Dialect &d) const { return expression ? QStringList{expression(d)} : columns; }
 };
 
 struct TableDef {
@@ -68,12 +75,17 @@ struct TableDef {
     TableDef &identity(const QString &n) { return col(n, ColType::Identity); }
     TableDef &index(const QStringList &cols, const QString &where = {})
     {
-        indexes.append({cols, where, false});
+        indexes.append({cols, where, false, {}});
         return *this;
     }
     TableDef &uniqueIndex(const QStringList &cols, const QString &where = {})
     {
-        indexes.append({cols, where, true});
+        indexes.append({cols, where, true, {}});
+        return *this;
+    }
+    TableDef &expressionIndex(std::function<QString(const Dialect &)> expression)
+    {
+        indexes.append({{}, {}, false, std::move(expression)});
         return *this;
     }
     TableDef &seeded(std::function<bool(ShopDb &)> s) { seed = std::move(s); return *this; }
@@ -106,7 +118,8 @@ QStringList conflicts();
 // so an index whose columns change gets a new name: Latin letters in lower
 // case (as PostgreSQL stores them), anything but letters, digits and "_" as
 // "_", and a name past PostgreSQL's 63 bytes cut and ended by a hash of the whole.
-// A unique index ends in "_u", so a change of uniqueness reaches it too.
+// A unique index ends in "_u", so a change of uniqueness reaches it too. An
+// expression index is named by its expression the same way.
 QString indexName(const QString &table, const QStringList &columns, const QString &where = {}, bool unique = false);
 
 // Adds one copy of a per-station table for each station suffix

@@ -312,7 +312,7 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
     // or over other columns, goes; the declared ones are made when missing.
     QStringList wanted;
     for (const IndexDef &ix : t.indexes)
-        wanted << Schema::indexName(t.name, ix.columns, ix.where, ix.unique);
+        wanted << Schema::indexName(t.name, ix.keys(*m_dialect), ix.where, ix.unique);
     if (exists) {
         QSqlQuery q(connection());
         if (!runQuery(q, m_dialect->indexNamesQuery(), {stored})) {
@@ -337,7 +337,7 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
         const IndexDef &ix = t.indexes.at(i);
         QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                           .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), wanted.at(i), t.name,
-                               ix.columns.join(QStringLiteral(", ")));
+                               ix.keys(*m_dialect).join(QStringLiteral(", ")));
         if (!ix.where.isEmpty())
             sql += QStringLiteral(" WHERE ") + ix.where;
         const SqlResult r = exec(sql);

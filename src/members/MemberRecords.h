@@ -21,6 +21,10 @@ struct StaffSessionRecord;
 
 namespace MemberRecords {
 
+// A phone or mobile key of this many characters also finds the numbers ending
+// in it; 客戶資料 keeps an index on each number's last characters for it.
+inline constexpr int kPhoneTailLength = 4;
+
 // The editor's boxes, as the add and the change write them into 客戶資料.
 struct MemberForm {
     QString date;           // Txt(0) 日期: "MM-dd-yyyy" after a clear, as stored once shown

@@ -1,6 +1,8 @@
 // The member file, the member class tables, the member-keyed logs the member
 // editor reads, and the shop parameter of the member editor.
+#include "db/Dialect.h"
 #include "db/Schema.h"
+#include "members/MemberRecords.h"
 
 namespace {
 
@@ -21,6 +23,11 @@ const SchemaRegistration registration([] {
     members.index({QStringLiteral("卡號")}).index({QStringLiteral("身份證")})
         .index({QStringLiteral("電話")}).index({QStringLiteral("手機")}).index({QStringLiteral("姓名")})
         .index({QStringLiteral("編號")});
+    // The sign-in by a number's last characters: a suffix match cannot seek
+    // the number's own index.
+    for (const QString &phone : {QStringLiteral("電話"), QStringLiteral("手機")})
+        members.expressionIndex(
+            [phone](const Dialect &d) { return d.likeSuffix(phone, MemberRecords::kPhoneTailLength); });
     Schema::add(members);
 
     TableDef points{QStringLiteral("點數會員")};

@@ -10,6 +10,7 @@
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
 #include "members/MemberRecords.h"
 
 #include <QtTest>
@@ -122,6 +123,86 @@ private slots:
         Recordset rs = matchingMembers(kindOfOption(option), key);
         QVERIFY(rs.ok());
         QCOMPARE(cardsOf(std::move(rs)), cards);
+    }
+
+    // A phone or mobile key of four characters finds through the index on the
+    // numbers' last characters exactly the members the suffix LIKE found:
+    // numbers shorter than the key or equal to it, letters (SQLite's LIKE
+    // folds ASCII letters only, PostgreSQL's none), a typed % or _ as itself,
+    // a key of four UTF-16 units that is three characters.
+    void phoneTail_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("onSqlite");
+        QTest::addColumn<QString>("onPostgres");
+        QTest::newRow("digits, longer and equal") << 3 << "1234" << "T01,T02" << "T01,T02";
+        QTest::newRow("upper-case letters") << 3 << "12AB" << "T04,T05" << "T04";
+        QTest::newRow("lower-case letters") << 3 << "12ab" << "T04,T05" << "T05";
+        QTest::newRow("% typed") << 3 << "%234" << "T06" << "T06";
+        QTest::newRow("_ typed") << 3 << "1_34" << "" << "";
+        QTest::newRow("a trailing blank is a character") << 3 << "234 " << "T09" << "T09";
+        QTest::newRow("three characters in four units") << 3 << "😀" "12" << "T10" << "T10";
+        QTest::newRow("mobile equal, phone shorter") << 4 << "1234" << "T03" << "T03";
+        QTest::newRow("mobile _ typed") << 4 << "1_34" << "T06" << "T06";
+        QTest::newRow("mobile % typed") << 4 << "12%4" << "T07" << "T07";
+        QTest::newRow("mobile letters") << 4 << "12ab" << "T05" << "";
+        QTest::newRow("non-ASCII letters are not folded") << 4 << "ÄBCD" << "T08" << "T08";
+        QTest::newRow("non-ASCII lower case") << 4 << "äbcd" << "T09" << "T09";
+    }
+    void phoneTail()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, key);
+        QFETCH(QString, onSqlite);
+        QFETCH(QString, onPostgres);
+        const std::array<std::array<QVariant, 3>, 10> members{{
+            {QStringLiteral("T01"), QStringLiteral("0223451234"), QStringLiteral("0912345678")},
+            {QStringLiteral("T02"), QStringLiteral("1234"), QVariant()},
+            {QStringLiteral("T03"), QStringLiteral("234"), QStringLiteral("1234")},
+            {QStringLiteral("T04"), QStringLiteral("02-12AB"), QString()},
+            {QStringLiteral("T05"), QStringLiteral("0212ab"), QStringLiteral("0912Ab")},
+            {QStringLiteral("T06"), QStringLiteral("50%234"), QStringLiteral("991_34")},
+            {QStringLiteral("T07"), QVariant(), QStringLiteral("12%4")},
+            {QStringLiteral("T08"), QString(), QStringLiteral("ÄBCD")},
+            {QStringLiteral("T09"), QStringLiteral("1234 "), QStringLiteral("äbcd")},
+            {QStringLiteral("T10"), QStringLiteral("99😀" "12"), QStringLiteral("x😀" "1")},
+        }};
+        for (const auto &m : members)
+            exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 電話, 手機) VALUES (?, ?, ?)"), {m[0], m[1], m[2]});
+        const KeyKind &kind = kindOfOption(option);
+        const QString expected = TestShop::backend() == Backend::SQLite ? onSqlite : onPostgres;
+        QCOMPARE(cardsOf(matchingMembers(kind, key)), expected);
+        // The statement the sign-in ran before the index, on the same rows.
+        QCOMPARE(cardsOf(MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 WHERE %1 = ? OR %1 LIKE ? ESCAPE '\\'")
+                                                 .arg(kind.column),
+                                             {key, QStringLiteral("%") + Dialect::likeLiteral(key)})),
+                 expected);
+    }
+
+    // A shop made before the index gets it when the program next opens it.
+    void phoneTailIndexReachesAnExistingShop()
+    {
+        const Dialect &d = shopDb().dialect();
+        const auto indexes = [&] {
+            QStringList names;
+            Recordset rs = MSSQLMod::OpenSqlRs(d.indexNamesQuery(), {QStringLiteral("客戶資料")});
+            for (; !rs.isEOF(); rs.MoveNext())
+                names << rs.text(rs.fieldName(0));
+            return names;
+        };
+        for (const QString &column : {QStringLiteral("電話"), QStringLiteral("手機")}) {
+            const QString name = Schema::indexName(QStringLiteral("客戶資料"),
+                                                   {d.likeSuffix(column, MemberRecords::kPhoneTailLength)});
+            QVERIFY2(indexes().contains(name), qPrintable(name));
+            exec(QStringLiteral("DROP INDEX ") + name);
+            QVERIFY(!indexes().contains(name));
+        }
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        for (const QString &column : {QStringLiteral("電話"), QStringLiteral("手機")})
+            QVERIFY(indexes().contains(Schema::indexName(QStringLiteral("客戶資料"),
+                                                         {d.likeSuffix(column, MemberRecords::kPhoneTailLength)})));
     }
 
     void keyKindsAndTheirTexts()

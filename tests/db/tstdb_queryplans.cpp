@@ -5,9 +5,11 @@
 #include "app/OverdueRun.h"
 #include "app/StartOfDay.h"
 #include "books/BookPostings.h"
+#include "counter/MemberSignIn.h"
 #include "db/Schema.h"
 #include "db/ShopDb.h"
 #include "members/MemberFilters.h"
+#include "members/MemberRecords.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,6 +60,30 @@ private slots:
                 << OverdueRun::overdueCardsQuery(table) << 2
                 << QStringList{Schema::indexName(table, {QStringLiteral("租況"), QStringLiteral("限還日期")})};
     }
+    // The sign-in by a number's last characters seeks the index on them
+    // instead of reading every member.
+    void phoneTailSeeks_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("phone") << QStringLiteral("電話");
+        QTest::newRow("mobile") << QStringLiteral("手機");
+    }
+    void phoneTailSeeks()
+    {
+        QFETCH(QString, column);
+        QSqlQuery plan(shopDb().connection());
+        QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + MemberSignIn::phoneTailQuery(column)));
+        plan.addBindValue(QStringLiteral("1234"));
+        QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(QStringLiteral("detail")).toString();
+        const QString index = Schema::indexName(
+            QStringLiteral("客戶資料"), {shopDb().dialect().likeSuffix(column, MemberRecords::kPhoneTailLength)});
+        QVERIFY2(steps.join(QLatin1Char(' ')).contains(QStringLiteral("SEARCH 客戶資料 USING INDEX ") + index),
+                 qPrintable(steps.join(QStringLiteral(" | "))));
+    }
+
     void noFullScan()
     {
         QFETCH(QString, sql);

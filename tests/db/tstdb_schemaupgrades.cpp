@@ -72,7 +72,7 @@ void createPreviousSchema(int version = 0)
                     exec(stmt);
         int n = 0;
         for (const IndexDef &ix : t.indexes)
-            if (ix.where.isEmpty())  // the previous build had no partial indexes
+            if (ix.where.isEmpty() && !ix.expression)  // the previous build had no partial or expression indexes
                 exec(QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%3)")
                          .arg(t.name)
                          .arg(++n)
@@ -197,7 +197,7 @@ private slots:
         // (The indexes the previous build lacked are made besides.)
         qint64 added = 0;
         for (const IndexDef &ix : Schema::table(QStringLiteral("外租內閱"))->indexes)
-            added += ix.where.isEmpty() ? 0 : 1;
+            added += ix.where.isEmpty() && !ix.expression ? 0 : 1;
         QCOMPARE(indexCount(QStringLiteral("外租內閱")), indexes + added);
         exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 租況) VALUES ('C1', 'B6', '已租')"));
         QCOMPARE(scalar(QStringLiteral("SELECT rid FROM 外租內閱 WHERE 國際書碼 = 'B6'")).toLongLong(), 6);
