@@ -77,7 +77,8 @@ QStringList overdueCards(const QDate &today, QString *error)
 {
     QSet<QString> cards;
     for (const QString &table : kRentalTables) {
-        const Recordset rs = MSSQLMod::OpenSqlRs(overdueCardsQuery(table), {kOut, Clock::dateText(today)});
+        const Recordset rs =
+            MSSQLMod::OpenSqlRs(overdueCardsQuery(table), {kOut, Clock::dateText(today), Clock::dateText(today)});
         if (!rs.ok()) {
             *error = rs.error();
             return {};
@@ -262,14 +263,23 @@ struct MemberRun {
 
 QString overdueCardsQuery(const QString &table)
 {
-    // Only lines the run can act on: one that renews (外租 with 續租 1), or one
-    // that can suspend (停租 above 0) a member who may still be suspended. A
-    // member with neither is left as it is anyway, and a shop has thousands
-    // of them at every login.
-    return QStringLiteral("SELECT DISTINCT r.卡號 FROM %1 r WHERE r.租況 = ? AND r.限還日期 IS NOT NULL AND r.限還日期 < ? "
-                          "AND ((r.續租 = 1 AND r.動作 = '外租') OR (r.停租 > 0 AND EXISTS (SELECT 1 FROM 客戶資料 m "
-                          "WHERE m.卡號 = r.卡號 AND m.租權 = 1 AND (m.租況 IS NULL OR m.租況 <> '停租'))))")
-        .arg(table);
+    // Only lines the run will act on: one that renews (外租 with 續租 1 of a
+    // points member with a points row, renewals left by the count of its
+    // automatic renewals since it was rented), or one past its 停租 days of a
+    // member who may still be suspended. A shop has thousands of other overdue
+    // members at every login. The member's own checks are taken as the run
+    // takes them, from any of its rows: the run still decides line by line.
+    const QString overdueDays = shopDb().dialect().daysBetween(QStringLiteral("r.限還日期"), QStringLiteral("?"));
+    return QStringLiteral(
+               "SELECT DISTINCT r.卡號 FROM %1 r WHERE r.租況 = ? AND r.限還日期 IS NOT NULL AND r.限還日期 < ? AND ("
+               "(r.續租 = 1 AND r.動作 = '外租' "
+               "AND EXISTS (SELECT 1 FROM 客戶資料 m WHERE m.卡號 = r.卡號 AND m.類別 = '點數') "
+               "AND EXISTS (SELECT 1 FROM 點數會員 p WHERE p.卡號 = r.卡號) "
+               "AND r.次數 > (SELECT COUNT(*) FROM 續租記錄 k WHERE k.卡號 = r.卡號 AND k.國際書碼 = r.國際書碼 "
+               "AND k.備註 = '%2' AND k.續租日期 >= r.日期)) "
+               "OR (r.停租 > 0 AND %3 > r.停租 AND EXISTS (SELECT 1 FROM 客戶資料 m "
+               "WHERE m.卡號 = r.卡號 AND m.租權 = 1 AND (m.租況 IS NULL OR m.租況 <> '停租'))))")
+        .arg(table, kAutoRenewal, overdueDays);
 }
 
 int daysFirstLent(const QVariant &recorded, const QDate &rentedOn, const QDate &due)

@@ -38,9 +38,9 @@ Result run(const QDate &today, const QString &staffName);
 int daysFirstLent(const QVariant &recorded, const QDate &rentedOn, const QDate &due);
 
 // The query of the cards with an open rental in one rental table due before a
-// day (bound: 租況 "已租", the day) that could renew or suspend. It runs at
-// every login, so it must find the lines through the index on 限還日期,
-// never by reading the whole table.
+// day (bound: 租況 "已租", the day, the day again) that the run will renew or
+// that will suspend its member. It runs at every login, so it must find the
+// lines through the index on 限還日期, never by reading the whole table.
 QString overdueCardsQuery(const QString &table);
 
 }  // namespace OverdueRun

@@ -179,6 +179,10 @@ public:
     {
         return QStringLiteral("%1 LIKE %2").arg(e, p);
     }
+    QString daysBetween(const QString &from, const QString &to) const override
+    {
+        return QStringLiteral("CAST(julianday(%2) - julianday(%1) AS INTEGER)").arg(from, to);
+    }
     // SQLite's LIKE and lower() both fold ASCII letters only.
     QString likeFolded(const QString &e) const override { return QStringLiteral("lower(%1)").arg(e); }
     QString lastCharacters(const QString &e, int n) const override
@@ -223,6 +227,10 @@ public:
     QString likeInsensitive(const QString &e, const QString &p) const override
     {
         return QStringLiteral("%1 ILIKE %2").arg(e, p);
+    }
+    QString daysBetween(const QString &from, const QString &to) const override
+    {
+        return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(from, to);
     }
     QString likeFolded(const QString &e) const override { return e; }
     QString lastCharacters(const QString &e, int n) const override

@@ -87,54 +87,117 @@ private slots:
     }
     void cleanupTestCase() { shop.reset(); }
 
-    // The cards the run visits: only those with a line it can act on, in
+    // The cards the run visits: only those with a line it will act on, in
     // either rental table; the others would come to nothing.
     void visitedCards_data()
     {
         QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("rentRight");
         QTest::addColumn<QString>("memberState");
+        QTest::addColumn<bool>("pointsRow");
         QTest::addColumn<int>("renew");
+        QTest::addColumn<int>("renewals");
+        QTest::addColumn<QStringList>("renewedOn");  // automatic renewals logged for the line, by day
         QTest::addColumn<int>("suspendAfter");
+        QTest::addColumn<QString>("due");
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("visited");
+        const QString points = QStringLiteral("點數");
+        const QString zeroRent = QStringLiteral("零租");
+        const QString plain = QStringLiteral("普通");
+        const QString suspended = QStringLiteral("停租");
+        const QString out = QStringLiteral("外租");
+        // The lines are rented on 2024-06-01; today is 2024-06-10.
+        const QString fiveDaysLate = QStringLiteral("2024-06-05");
+        const QString thirtyDaysLate = QStringLiteral("2024-05-11");
+        const QString thirtyOneDaysLate = QStringLiteral("2024-05-10");
         for (const char *t : {"外租內閱", "外租內閱歷史"}) {
             const QString table = QString::fromUtf8(t);
             auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", t, name) << table; };
-            row("neither renews nor suspends") << 1 << "普通" << 0 << 0 << "外租" << false;
-            row("may suspend") << 1 << "普通" << 0 << 30 << "外租" << true;
-            row("already suspended") << 1 << "停租" << 0 << 30 << "外租" << false;
-            row("租權 2 is never suspended") << 2 << "普通" << 0 << 30 << "外租" << false;
-            row("renews") << 1 << "停租" << 1 << 0 << "外租" << true;
-            row("an in-shop line never renews") << 1 << "普通" << 1 << 0 << "內閱" << false;
+            row("neither renews nor suspends")
+                << points << 1 << plain << true << 0 << 0 << QStringList() << 0 << thirtyOneDaysLate << out << false;
+            row("overdue, not past its 停租 days")
+                << points << 1 << plain << true << 0 << 0 << QStringList() << 30 << fiveDaysLate << out << false;
+            row("exactly its 停租 days late")
+                << points << 1 << plain << true << 0 << 0 << QStringList() << 30 << thirtyDaysLate << out << false;
+            row("a day past its 停租 days")
+                << points << 1 << plain << true << 0 << 0 << QStringList() << 30 << thirtyOneDaysLate << out << true;
+            row("1 day late, 停租 0 days never suspends")
+                << zeroRent << 1 << plain << false << 0 << 0 << QStringList() << 0 << fiveDaysLate << out << false;
+            row("already suspended")
+                << points << 1 << suspended << true << 0 << 0 << QStringList() << 30 << thirtyOneDaysLate << out << false;
+            row("租權 2 is never suspended")
+                << points << 2 << plain << true << 0 << 0 << QStringList() << 30 << thirtyOneDaysLate << out << false;
+            row("renews") << points << 1 << suspended << true << 1 << 2 << QStringList() << 0 << fiveDaysLate << out
+                          << true;
+            row("renews, one renewal left")
+                << points << 1 << suspended << true << 1 << 2 << QStringList{"2024-06-03"} << 0 << fiveDaysLate << out
+                << true;
+            row("renewals used up")
+                << points << 1 << suspended << true << 1 << 2 << QStringList{"2024-06-03", "2024-06-04"} << 0
+                << fiveDaysLate << out << false;
+            row("a renewal on the day it was rented counts")
+                << points << 1 << suspended << true << 1 << 1 << QStringList{"2024-06-01"} << 0 << fiveDaysLate << out
+                << false;
+            row("renewals of an earlier rental of the book do not count")
+                << points << 1 << suspended << true << 1 << 1 << QStringList{"2024-05-31"} << 0 << fiveDaysLate << out
+                << true;
+            row("renews no more, but past its 停租 days")
+                << points << 1 << plain << true << 1 << 1 << QStringList{"2024-06-02"} << 30 << thirtyOneDaysLate << out
+                << true;
+            row("renews without a points row")
+                << points << 1 << suspended << false << 1 << 2 << QStringList() << 0 << fiveDaysLate << out << false;
+            row("not a points member never renews")
+                << zeroRent << 1 << suspended << true << 1 << 2 << QStringList() << 0 << fiveDaysLate << out << false;
+            row("an in-shop line never renews")
+                << points << 1 << plain << true << 1 << 2 << QStringList() << 0 << fiveDaysLate << "內閱" << false;
         }
     }
     void visitedCards()
     {
         QFETCH(QString, table);
+        QFETCH(QString, kind);
         QFETCH(int, rentRight);
         QFETCH(QString, memberState);
+        QFETCH(bool, pointsRow);
         QFETCH(int, renew);
+        QFETCH(int, renewals);
+        QFETCH(QStringList, renewedOn);
         QFETCH(int, suspendAfter);
+        QFETCH(QString, due);
         QFETCH(QString, action);
         QFETCH(bool, visited);
         const QString card = QStringLiteral("VISIT1");
-        addMember(card, QStringLiteral("點數"), rentRight, memberState);
         LineSpec l;
         l.table = table;
         l.card = card;
-        l.due = QStringLiteral("2024-06-05");
+        l.due = due;
         l.renew = renew;
-        l.renewals = renew ? 2 : 0;
+        l.renewals = renewals;
         l.suspendAfter = suspendAfter;
         l.action = action;
+        addMember(card, kind, rentRight, memberState);
+        if (pointsRow)
+            addPoints(card, 1000);
         addLine(l);
+        for (const QString &day : renewedOn)
+            QVERIFY(ExecSql(QStringLiteral("INSERT INTO 續租記錄 (卡號, 國際書碼, 備註, 續租日期) VALUES (?, ?, ?, ?)"),
+                            {card, l.code, QStringLiteral("自動續租"), day}));
+        // A renewal at the counter is not the run's: it never uses up the line's count.
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 續租記錄 (卡號, 國際書碼, 備註, 續租日期) VALUES (?, ?, ?, ?)"),
+                        {card, l.code, QStringLiteral("櫃台續租"), QStringLiteral("2024-06-02")}));
         const Recordset rs = MSSQLMod::OpenSqlRs(OverdueRun::overdueCardsQuery(table),
-                                                 {QStringLiteral("已租"), Clock::dateText(kToday)});
+                                                 {QStringLiteral("已租"), Clock::dateText(kToday), Clock::dateText(kToday)});
         QVERIFY(rs.ok());
         QCOMPARE(rs.rows().size(), visited ? 1 : 0);
-        QVERIFY(ExecSql(QStringLiteral("DELETE FROM %1").arg(table)));
-        QVERIFY(ExecSql(QStringLiteral("DELETE FROM 客戶資料")));
+
+        // A card left out is one the run would not have changed.
+        const OverdueRun::Result r = OverdueRun::run(kToday, kStaff);
+        QVERIFY(r.errors.isEmpty());
+        QCOMPARE(r.renewed + r.shortOfPoints + r.suspended > 0, visited);
+        for (const char *t : {"續租記錄", "點數會員", "客戶資料", "停租記錄", "外租內閱", "外租內閱歷史"})
+            QVERIFY(ExecSql(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t)));
     }
 
     void suspension_data()

@@ -57,7 +57,7 @@ private slots:
         // reading the settled lines of the history.
         for (const QString &table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")})
             QTest::addRow("overdue cards in %s", qPrintable(table))
-                << OverdueRun::overdueCardsQuery(table) << 2
+                << OverdueRun::overdueCardsQuery(table) << 3
                 << QStringList{Schema::indexName(table, {QStringLiteral("租況"), QStringLiteral("限還日期")})};
     }
     // The sign-in by a number's last characters seeks the index on them
