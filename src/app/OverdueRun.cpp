@@ -75,6 +75,11 @@ QList<Line> openOverdueLines(const QString &card, const QDate &today, QString *e
 
 QStringList overdueCards(const QDate &today, QString *error)
 {
+    // The query asks the backend's dialect for its day count.
+    if (!shopDb().isOpen()) {
+        *error = QStringLiteral("shop database is not open");
+        return {};
+    }
     QSet<QString> cards;
     for (const QString &table : kRentalTables) {
         const Recordset rs =
