@@ -195,7 +195,14 @@ class PostgresDialect final : public Dialect {
 public:
     Backend backend() const override { return Backend::PostgreSQL; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
-    QStringList sessionStatements() const override { return {QStringLiteral("SET client_min_messages TO warning")}; }
+    // No compiled queries: the shop's queries run in milliseconds, and the
+    // compiler took a second over the login's overdue query alone (its cost
+    // estimate counts a subquery per line). A server without the setting
+    // refuses it and the connection goes on.
+    QStringList sessionStatements() const override
+    {
+        return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit = off")};
+    }
     QString columnType(ColType t) const override
     {
         switch (t) {
