@@ -29,7 +29,6 @@
 
 #include "app/HotKeyMod.h"
 #include "counter/BookReturn.h"
-#include "counter/TemporaryReturn.h"
 #include "counter/CartPricing.h"
 #include "counter/Checkout.h"
 #include "counter/CounterDeskLink.h"
@@ -38,6 +37,8 @@
 #include "counter/CounterScanBox.h"
 #include "counter/CounterSecondaryCard.h"
 #include "counter/CounterState.h"
+#include "counter/ReturnNotice.h"
+#include "counter/TemporaryReturn.h"
 #include "ui/ShopWindow.h"
 
 #include <array>
@@ -370,6 +371,7 @@ private:
     // The holder into the member panel; logVisit: the visit log notes a return.
     bool loadReturningMember(const QString &card, bool logVisit = true);
     bool menuAsksAllReturns() const;  // the menu's 詢全還書 box
+    bool AskAllBack(qint64 open, const QList<ReturnNotice::Row> &rows, const QString &caption, const QString &card);
     void takeBackScanned(const QString &card);
     void takeBackTicked(const QString &card);
     void showTakenBack(const QList<TemporaryReturn::Line> &lines);

@@ -80,20 +80,8 @@ void Frm_user_bk::CancelBk()
         }
         open = lines->size();
         RetAllPrompt.Card = card;
-        if (open > 1) {
-            if (ReturnNotice::shouldShow(open, State.ReturnAskDone, card)) {
-                ReturnNotice::ask(TemporaryReturn::noticeRows(*lines, code), ReturnNotice::kTakeBackCaption, card);
-                if (RetAllPrompt.Answer != 0)
-                    TxtBar->clear();
-                else
-                    TxtBar->setText(RetAllPrompt.ScanCode);
-            } else {
-                RetAllPrompt.Answer = 0;
-            }
-            ticked = RetAllPrompt.Answer == ReturnNotice::kAnswerTicked;
-            if (!ticked)
-                State.ReturnAskDone = -1;
-        }
+        if (open > 1)
+            ticked = AskAllBack(open, TemporaryReturn::noticeRows(*lines, code), ReturnNotice::kTakeBackCaption, card);
     }
     if (ticked)
         takeBackTicked(card);

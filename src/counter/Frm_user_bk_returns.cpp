@@ -100,20 +100,8 @@ void Frm_user_bk::ReturnBk()
                 Msg::show(QStringLiteral("還書預表讀取失敗!!\n") + error, Msg::Critical, kReturnTitle);
             open = lines ? lines->size() : 0;
             RetAllPrompt.Card = holder.card;
-            if (open > 1) {
-                // Not asked again for the member who last kept the others out.
-                if (ReturnNotice::shouldShow(open, State.ReturnAskDone, holder.card)) {
-                    ReturnNotice::ask(ReturnNotice::rowsOf(*lines, code), ReturnNotice::kReturnCaption, holder.card);
-                    if (RetAllPrompt.Answer != 0)
-                        TxtBar->clear();
-                    else
-                        TxtBar->setText(RetAllPrompt.ScanCode);
-                } else {
-                    RetAllPrompt.Answer = 0;
-                }
-                if (RetAllPrompt.Answer != ReturnNotice::kAnswerTicked)
-                    State.ReturnAskDone = -1;
-            }
+            if (open > 1)
+                (void)AskAllBack(open, ReturnNotice::rowsOf(*lines, code), ReturnNotice::kReturnCaption, holder.card);
         }
     }
 
@@ -142,6 +130,28 @@ bool Frm_user_bk::menuAsksAllReturns() const
 {
     const auto *menu = dynamic_cast<const MenuBoxes *>(WindowRegistry::find(QStringLiteral("Frm_menu")));
     return menu && menu->askAllReturns();
+}
+
+// The unreturned-books notice for a holder with several open lines, unless it
+// is settled for this stay in the mode or the holder last kept the others out.
+// The scan box takes the answer's code (none after 〔是〕); any answer but 〔是〕
+// settles the question until the mode is chosen again. True: take the ticked.
+bool Frm_user_bk::AskAllBack(qint64 open, const QList<ReturnNotice::Row> &rows, const QString &caption,
+                             const QString &card)
+{
+    if (ReturnNotice::shouldShow(open, State.ReturnAskDone, card)) {
+        ReturnNotice::ask(rows, caption, card);
+        if (RetAllPrompt.Answer != 0)
+            TxtBar->clear();
+        else
+            TxtBar->setText(RetAllPrompt.ScanCode);
+    } else {
+        RetAllPrompt.Answer = 0;
+    }
+    const bool ticked = RetAllPrompt.Answer == ReturnNotice::kAnswerTicked;
+    if (!ticked)
+        State.ReturnAskDone = -1;
+    return ticked;
 }
 
 bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)

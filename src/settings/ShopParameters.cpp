@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 #include "io/ReceiptPrinter.h"
 #include "io/ShopFolder.h"
+#include "settings/MailPassword.h"
 #include "settings/ShopSettings.h"
 
 #include <QDir>
@@ -247,8 +248,12 @@ PostingResult save(ShopParameterForm &form, const QStringList &categories)
     text("smtp", form.smtp);
     text("MAIL", form.mail);
     text("MAILID", form.mailId);
-    if (!form.mailPassword.isEmpty())
-        text("MAILPW", form.mailPassword);
+    if (!form.mailPassword.isEmpty()) {
+        const std::optional<QString> sealed = MailPassword::seal(form.mailPassword);
+        if (!sealed)
+            return PostingResult::failure(kNotSaved + QStringLiteral("郵件密碼無法加密保存 (station.ini 無法寫入)."));
+        text("MAILPW", *sealed);
+    }
     text("MAILSSL", form.mailSsl == 0 ? QStringLiteral("0") : QStringLiteral("1"));
     put(QStringLiteral("SysColor"), form.background == 0 ? 1 : 2);
     text("filegif", form.picture);

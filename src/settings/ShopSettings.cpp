@@ -7,6 +7,7 @@
 #include "core/Records.h"
 #include "db/Schema.h"
 #include "io/ShopFolder.h"
+#include "settings/MailPassword.h"
 
 #include <QDir>
 
@@ -66,6 +67,10 @@ private:
 
 bool loadShopSettings(ShopSettingsLoad which)
 {
+    // A password an older version stored in the clear is sealed at the first
+    // login; if that fails it is still read, and sealed at the next save.
+    if (which == ShopSettingsLoad::Login)
+        (void)MailPassword::sealStoredClearText();
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內參數設定 ORDER BY %1").arg(kRowId));
     if (!rs.ok() || rs.isEOF())
         return false;
@@ -90,7 +95,10 @@ bool loadShopSettings(ShopSettingsLoad which)
     row.text("MAIL", s.MAIL);
     if (which == ShopSettingsLoad::Login) {
         row.text("MAILID", s.MAILID);
-        row.text("MAILPW", s.MAILPW);
+        QString stored;
+        row.text("MAILPW", stored);
+        // Kept sealed in the row; a seal this station cannot open sends no mail.
+        s.MAILPW = MailPassword::open(stored).value_or(QString());
         row.text("MAILSSL", s.MAILSSL);
     }
     row.number("SysColor", s.SysColor);

@@ -22,7 +22,6 @@ const QString kCode = QStringLiteral("9789860000011");
 const QDate kToday(2026, 5, 20);
 
 
-QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
 
 void member(const QString &card, const QString &kind, qint64 debt = 0)
 {

@@ -37,7 +37,6 @@ const QString kCard = QStringLiteral("Q8806427");
 const QString kOther = QStringLiteral("Q0000002");
 
 
-QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
 
 // Rows as "a|b|c" lines; a column written "$名" is a money column.
 QStringList rows(const QString &table, const QStringList &columns, const QString &where = {})

@@ -4,9 +4,9 @@
 // day late by the direct return (F3). Afterwards every balance, log and stock
 // count agrees with what was done.
 #include "TestShop.h"
+#include "CounterDesk.h"
 #include "ShopRows.h"
 
-#include "app/MenuBoxes.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -24,13 +24,7 @@ namespace {
 const QDate kRentDay(2026, 5, 20);
 const QString kCard = QStringLiteral("P1");
 
-class MenuStandIn : public QWidget, public MenuBoxes {
-public:
-    bool privacyOn() const override { return false; }
-    bool askAllReturns() const override { return true; }
-};
 
-QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
 
 qint64 points() { return value(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {kCard}).toLongLong(); }
 qint64 stock(const char *code)
@@ -55,11 +49,7 @@ class TestCounterDay : public QObject {
     std::unique_ptr<TestShop> shop;
     Frm_user_bk *w = nullptr;
 
-    void scan(const char *code)
-    {
-        w->TxtBar->setText(QString::fromLatin1(code));
-        QTest::keyClick(w->TxtBar, Qt::Key_Return);
-    }
+    void scan(const char *code) { CounterDesk::scan(w, QString::fromLatin1(code)); }
     void station(const QString &suffix)
     {
         WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
@@ -73,10 +63,12 @@ class TestCounterDay : public QObject {
 private slots:
     void initTestCase()
     {
-        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new MenuStandIn; });
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new CounterDesk::MenuStandIn; });
     }
     void init()
     {
+        CounterDesk::MenuStandIn::privacy = false;
+        CounterDesk::MenuStandIn::askAll = true;
         resetRecords();
         StaffSession.account = StaffSessionRecord::Account::Demo;
         StaffSession.U.fill(-1);

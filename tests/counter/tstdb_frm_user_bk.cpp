@@ -1,6 +1,7 @@
 // The counter window: its modes through the buttons and the hot keys, the
 // scan box, holding a cart, the deposit estimate and the member-area buttons.
 #include "TestShop.h"
+#include "CounterDesk.h"
 #include "ShopRows.h"
 
 #include "app/HotKeyMod.h"
@@ -49,11 +50,7 @@ class TestFrmUserBk : public QObject {
     Frm_user_bk *w = nullptr;
 
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w->TxtBar, k, m); }
-    void scan(const QString &code)
-    {
-        w->TxtBar->setText(code);
-        key(Qt::Key_Return);
-    }
+    void scan(const QString &code) { CounterDesk::scan(w, code); }
 
 private slots:
     void initTestCase()

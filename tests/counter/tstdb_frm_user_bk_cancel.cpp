@@ -4,9 +4,9 @@
 // stay in the mode), 〔是〕 with a ticked line of an earlier day, closed
 // without a button, the walk-in reader, and the menu's 詢全還書 box off.
 #include "TestShop.h"
+#include "CounterDesk.h"
 #include "ShopRows.h"
 
-#include "app/MenuBoxes.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -29,15 +29,7 @@ const QString kA = QStringLiteral("9789860000011"), kB = QStringLiteral("9789860
               kC = QStringLiteral("9789860000035"), kD = QStringLiteral("9789860000066");
 const QDate kToday(2026, 5, 20);
 
-bool askAll = true;
 
-class MenuStandIn : public QWidget, public MenuBoxes {
-public:
-    bool privacyOn() const override { return false; }
-    bool askAllReturns() const override { return askAll; }
-};
-
-QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
 
 void member(const QString &card, const QString &kind)
 {
@@ -73,22 +65,19 @@ class TestFrmUserBkCancel : public QObject {
     std::unique_ptr<TestShop> shop;
     Frm_user_bk *w = nullptr;
 
-    void scan(const QString &code)
-    {
-        w->TxtBar->setText(code);
-        QTest::keyClick(w->TxtBar, Qt::Key_Return);
-    }
-    QString totals() const { return w->Txt[24]->text() + QLatin1Char('|') + w->Txt[25]->text(); }
+    void scan(const QString &code) { CounterDesk::scan(w, code); }
+    QString totals() const { return CounterDesk::totals(w); }
 
 private slots:
     void initTestCase()
     {
-        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new MenuStandIn; });
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new CounterDesk::MenuStandIn; });
     }
     void init()
     {
         resetRecords();
-        askAll = true;
+        CounterDesk::MenuStandIn::privacy = false;
+        CounterDesk::MenuStandIn::askAll = true;
         StaffSession.account = StaffSessionRecord::Account::Demo;
         StaffSession.U.fill(-1);
         StaffSession.StaffName = QStringLiteral("小美");
@@ -166,7 +155,7 @@ private slots:
     // shows the line taken back, the visit log is not written.
     void booksOfOneMember()
     {
-        askAll = false;
+        CounterDesk::MenuStandIn::askAll = false;
         rent(kAnn, kA);
         rent(kAnn, kB, 0, 100);
         scan(kA);

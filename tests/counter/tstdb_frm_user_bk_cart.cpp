@@ -2,6 +2,7 @@
 // message and the cart left as it was, the group of a category re-dated as it
 // grows, the grid and the totals strip after a scan.
 #include "TestShop.h"
+#include "CounterDesk.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -90,11 +91,7 @@ class TestFrmUserBkCart : public QObject {
     std::unique_ptr<TestShop> shop;
     Frm_user_bk *w = nullptr;
 
-    void scan(const char *code)
-    {
-        w->TxtBar->setText(QString::fromLatin1(code));
-        QTest::keyClick(w->TxtBar, Qt::Key_Return);
-    }
+    void scan(const char *code) { CounterDesk::scan(w, QString::fromLatin1(code)); }
 
 private slots:
     void initTestCase()

@@ -4,6 +4,7 @@
 // not be taken, a points member's fee, the return grid's marks and colours
 // and a return rebate credited before the next scan.
 #include "TestShop.h"
+#include "CounterDesk.h"
 #include "ShopRows.h"
 
 #include "core/Clock.h"
@@ -29,7 +30,6 @@ const QString kC = QStringLiteral("9789860000035"), kD = QStringLiteral("9789860
 const QDate kToday(2026, 5, 20);
 
 
-QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
 
 void member(const QString &card, const QString &name, const QString &kind = QStringLiteral("零租"))
 {
@@ -59,12 +59,8 @@ class TestFrmUserBkReturns : public QObject {
     std::unique_ptr<TestShop> shop;
     Frm_user_bk *w = nullptr;
 
-    void scan(const QString &code)
-    {
-        w->TxtBar->setText(code);
-        QTest::keyClick(w->TxtBar, Qt::Key_Return);
-    }
-    QString totals() const { return w->Txt[24]->text() + QLatin1Char('|') + w->Txt[25]->text(); }
+    void scan(const QString &code) { CounterDesk::scan(w, code); }
+    QString totals() const { return CounterDesk::totals(w); }
 
 private slots:
     void initTestCase()

@@ -3,9 +3,9 @@
 // ticked books with their fees, 〔否〕 the scanned book alone and no notice
 // follows in the mode, and a member with one open book is not asked.
 #include "TestShop.h"
+#include "CounterDesk.h"
 #include "ShopRows.h"
 
-#include "app/MenuBoxes.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -24,11 +24,6 @@ const QString kA = QStringLiteral("9789860000011"), kB = QStringLiteral("9789860
               kC = QStringLiteral("9789860000035");
 const QDate kToday(2026, 5, 20);
 
-class MenuStandIn : public QWidget, public MenuBoxes {
-public:
-    bool privacyOn() const override { return false; }
-    bool askAllReturns() const override { return true; }
-};
 
 void member(const QString &card)
 {
@@ -56,20 +51,18 @@ class TestFrmUserBkReturnsAsk : public QObject {
     std::unique_ptr<TestShop> shop;
     Frm_user_bk *w = nullptr;
 
-    void scan(const QString &code)
-    {
-        w->TxtBar->setText(code);
-        QTest::keyClick(w->TxtBar, Qt::Key_Return);
-    }
-    QString totals() const { return w->Txt[24]->text() + QLatin1Char('|') + w->Txt[25]->text(); }
+    void scan(const QString &code) { CounterDesk::scan(w, code); }
+    QString totals() const { return CounterDesk::totals(w); }
 
 private slots:
     void initTestCase()
     {
-        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new MenuStandIn; });
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new CounterDesk::MenuStandIn; });
     }
     void init()
     {
+        CounterDesk::MenuStandIn::privacy = false;
+        CounterDesk::MenuStandIn::askAll = true;
         resetRecords();
         StaffSession.account = StaffSessionRecord::Account::Demo;
         StaffSession.U.fill(-1);

@@ -4,9 +4,9 @@
 // the stored card kept for the visit, and the remarks unmasked by the staff
 // password.
 #include "TestShop.h"
+#include "CounterDesk.h"
 #include "ShopRows.h"
 
-#include "app/MenuBoxes.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/InputBox.h"
@@ -36,13 +36,6 @@ using namespace ShopRows;
 namespace {
 const QDate kToday(2026, 3, 12);
 
-// The main menu as the counter sees it: its 隱私 box.
-class FakeMenu : public QWidget, public MenuBoxes {
-public:
-    static inline bool privacy = false;
-    bool privacyOn() const override { return privacy; }
-    bool askAllReturns() const override { return false; }
-};
 
 QStringList messages()
 {
@@ -67,11 +60,12 @@ class TestFrmUserBkSignIn : public QObject {
 private slots:
     void initTestCase()
     {
-        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new FakeMenu; });
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new CounterDesk::MenuStandIn; });
     }
     void init()
     {
-        FakeMenu::privacy = false;
+        CounterDesk::MenuStandIn::privacy = false;
+        CounterDesk::MenuStandIn::askAll = false;
         resetRecords();
         StaffSession.account = StaffSessionRecord::Account::Demo;
         StaffSession.U.fill(-1);
@@ -135,14 +129,14 @@ private slots:
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 電話, 地址) VALUES "
                             "('V1', '王明', '零租', 0, '0222', '台北'), ('V2', '李華', '零租', 0, '0333', '台中')"));
-        FakeMenu::privacy = true;
+        CounterDesk::MenuStandIn::privacy = true;
         signIn(1, QStringLiteral("V1"));
         QCOMPARE(w->Txt[7]->text(), QStringLiteral("0222"));
         for (int i : {6, 7, 8, 9, 11})
             QCOMPARE(w->Txt[size_t(i)]->echoMode(), QLineEdit::Password);
         QCOMPARE(w->Txt[2]->echoMode(), QLineEdit::Normal);
         QTest::keyClick(w->TxtBar, Qt::Key_Escape, Qt::ShiftModifier);
-        FakeMenu::privacy = false;
+        CounterDesk::MenuStandIn::privacy = false;
         signIn(1, QStringLiteral("V2"));
         QCOMPARE(w->Txt[7]->text(), QStringLiteral("0333"));
         for (int i : {6, 7, 8, 9, 11})

@@ -24,7 +24,6 @@ const QString kA = QStringLiteral("9789860000011"), kB = QStringLiteral("9789860
 const QDate kToday(2026, 5, 20);
 const QString kStaff = QStringLiteral("小美");
 
-QVariant value(const QString &sql, const QVariantList &params = {}) { return shopDb().scalar(sql, params); }
 
 void member(const QString &card, const QString &kind)
 {

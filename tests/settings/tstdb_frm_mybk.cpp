@@ -14,6 +14,7 @@
 #include "io/ReceiptPrinter.h"
 #include "io/ShopFolder.h"
 #include "settings/Frm_mybk.h"
+#include "settings/MailPassword.h"
 #include "settings/ShopSettings.h"
 #include "ui/SystemPrinter.h"
 #include "ui/WindowRegistry.h"
@@ -182,7 +183,11 @@ private slots:
         QCOMPARE(column(QStringLiteral("店名")).toString(), QStringLiteral("晴天書坊"));
         QCOMPARE(column(QStringLiteral("書碼代碼")).toString(), QStringLiteral("B"));
         QCOMPARE(column(QStringLiteral("volbk")).toString(), QStringLiteral("小說類,雜誌類"));
-        QCOMPARE(column(QStringLiteral("MAILPW")).toString(), QStringLiteral("mail-pass"));
+        // Kept sealed, never in the clear.
+        const QString storedPassword = column(QStringLiteral("MAILPW")).toString();
+        QVERIFY(storedPassword.startsWith(MailPassword::kPrefix));
+        QVERIFY(!storedPassword.contains(QStringLiteral("mail-pass")));
+        QCOMPARE(MailPassword::open(storedPassword), std::optional<QString>(QStringLiteral("mail-pass")));
         QCOMPARE(ShopSettings.ShopName, QStringLiteral("晴天書坊"));
         QCOMPARE(ShopSettings.BkCodeLen, 6);
         QVERIFY(WindowRegistry::loaded().contains(QStringLiteral("Frm_mybk")));  // the window stays open

@@ -7,6 +7,7 @@
 #include "core/Records.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "settings/MailPassword.h"
 #include "settings/ShopParameters.h"
 
 #include <QtTest>
@@ -312,7 +313,7 @@ private slots:
         // A typed password replaces the stored one.
         f.mailPassword = QStringLiteral("new-pass");
         QVERIFY(ShopParameters::save(f, kCategories));
-        QCOMPARE(column(QStringLiteral("MAILPW")).toString(), QStringLiteral("new-pass"));
+        QCOMPARE(MailPassword::open(column(QStringLiteral("MAILPW")).toString()), std::optional<QString>(QStringLiteral("new-pass")));
         QCOMPARE(ShopSettings.MAILPW, QString());
     }
 

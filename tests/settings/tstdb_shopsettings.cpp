@@ -6,7 +6,9 @@
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/ShopDb.h"
+#include "io/Cini.h"
 #include "io/ShopFolder.h"
+#include "settings/MailPassword.h"
 #include "settings/ShopSettings.h"
 
 #include <QDir>
@@ -150,6 +152,37 @@ private slots:
         QCOMPARE(ShopSettings.MAILPW, QStringLiteral("pw"));
         QCOMPARE(ShopSettings.MAILSSL, QStringLiteral("1"));
         QCOMPARE(ShopSettings.VipCodeLen, 6);  // only the main window's load reads it
+    }
+
+    // The e-mail password is kept sealed under the station's key: a clear one
+    // left by an older version is sealed at the login, and a seal made with
+    // another key opens to nothing rather than to garbage.
+    void mailPasswordIsKeptSealed()
+    {
+        set(QStringLiteral("MAILPW = ?"), {QStringLiteral("old clear")});
+        QVERIFY(loadShopSettings(ShopSettingsLoad::Login));
+        QCOMPARE(ShopSettings.MAILPW, QStringLiteral("old clear"));
+        const QString stored = column(QStringLiteral("MAILPW")).toString();
+        QVERIFY(stored.startsWith(MailPassword::kPrefix));
+        QVERIFY(!stored.contains(QStringLiteral("old clear")));
+        QVERIFY(loadShopSettings(ShopSettingsLoad::Login));
+        QCOMPARE(column(QStringLiteral("MAILPW")).toString(), stored);  // sealed once
+        QCOMPARE(ShopSettings.MAILPW, QStringLiteral("old clear"));
+
+        const std::optional<QString> twice = MailPassword::seal(QStringLiteral("old clear"));
+        QVERIFY(twice && *twice != stored);  // a fresh nonce each time
+        QCOMPARE(MailPassword::seal(QString()), std::optional<QString>(QString()));
+        QCOMPARE(MailPassword::open(QString()), std::optional<QString>(QString()));
+
+        // Another station's key.
+        Cini ini;
+        ini.FileName = ShopFolder::file(QStringLiteral("station.ini"));
+        ini.ApplicationKey = QStringLiteral("mail");
+        QVERIFY(ini.SetValue(QStringLiteral("key"), QString(64, QLatin1Char('7'))));
+        QCOMPARE(MailPassword::open(stored), std::nullopt);
+        QVERIFY(loadShopSettings(ShopSettingsLoad::Login));
+        QCOMPARE(ShopSettings.MAILPW, QString());
+        QCOMPARE(MailPassword::open(MailPassword::kPrefix + QStringLiteral("bm90IGEgYm94")), std::nullopt);
     }
 
     void noRowLeavesTheRecordAlone()

@@ -1,6 +1,7 @@
 #pragma once
 // The few calls the database tests make to set up and read back rows: a
-// statement that must succeed, a count, and the last message box shown.
+// statement that must succeed, a count or one value, and the last message box
+// shown.
 
 #include "core/Msg.h"
 #include "db/QueryFacade.h"
@@ -23,6 +24,11 @@ inline void exec(const QString &sql, const QVariantList &params = {})
 inline qint64 count(const QString &sql, const QVariantList &params = {})
 {
     return shopDb().scalar(sql, params).toLongLong();
+}
+
+inline QVariant value(const QString &sql, const QVariantList &params = {})
+{
+    return shopDb().scalar(sql, params);
 }
 
 inline QString lastMessage()
