@@ -235,9 +235,13 @@ public:
     {
         return QStringLiteral("%1 ILIKE %2").arg(e, p);
     }
+    // A stored text that is no date reads null, as on SQLite, rather than
+    // failing the statement (`to` is taken as a date).
     QString daysBetween(const QString &from, const QString &to) const override
     {
-        return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(from, to);
+        return QStringLiteral("(CAST(%2 AS date) - (CASE WHEN %1 ~ '^[0-9]{4}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])$' "
+                              "THEN CAST(%1 AS date) END))")
+            .arg(from, to);
     }
     QString likeFolded(const QString &e) const override { return e; }
     QString lastCharacters(const QString &e, int n) const override

@@ -55,8 +55,8 @@ public:
     // The whole part of a number, toward zero, as an integer.
     virtual QString truncated(const QString &expr) const = 0;
     // The whole days from one stored date ("yyyy-MM-dd") to another, as an
-    // integer (negative when `to` is earlier); null on SQLite for a text that
-    // is no date.
+    // integer (negative when `to` is earlier); null when `from` is a text
+    // that is no date.
     virtual QString daysBetween(const QString &from, const QString &to) const = 0;
     // TOP n: appended at the end of a SELECT.
     QString limit(qint64 n) const { return QStringLiteral(" LIMIT %1").arg(n); }

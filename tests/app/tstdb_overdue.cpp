@@ -123,7 +123,9 @@ private slots:
                 << points << 1 << plain << true << 0 << 0 << QStringList() << 30 << thirtyDaysLate << out << false;
             row("a day past its 停租 days")
                 << points << 1 << plain << true << 0 << 0 << QStringList() << 30 << thirtyOneDaysLate << out << true;
-            row("1 day late, 停租 0 days never suspends")
+            row("a due that is no date")
+                << points << 1 << plain << true << 0 << 0 << QStringList() << 30 << "" << out << false;
+            row("停租 0 never suspends")
                 << zeroRent << 1 << plain << false << 0 << 0 << QStringList() << 0 << fiveDaysLate << out << false;
             row("already suspended")
                 << points << 1 << suspended << true << 0 << 0 << QStringList() << 30 << thirtyOneDaysLate << out << false;
