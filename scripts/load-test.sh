@@ -20,24 +20,10 @@ else
 fi
 STATION=$PWD/build/tamrel-station
 
-PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+. scripts/throwaway-pg.sh
 WORK=$(mktemp -d /tmp/tamrel-load.XXXXXX)
-chmod 755 "$WORK"
-AS=""
-if [ "$(id -u)" -eq 0 ]; then
-  chown postgres "$WORK"
-  AS="runuser -u postgres --"
-fi
-PGPORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null || echo 55433)
-stop_all() {
-  $AS "$PGBIN/pg_ctl" -D "$WORK/data" -m immediate stop >/dev/null 2>&1 || true
-  rm -rf "$WORK"
-}
-trap stop_all EXIT INT TERM
-$AS "$PGBIN/initdb" -D "$WORK/data" -U tamrel --auth=trust --encoding=UTF8 --locale=C >"$WORK/initdb.log" 2>&1 \
-  || { cat "$WORK/initdb.log"; exit 1; }
-$AS "$PGBIN/pg_ctl" -D "$WORK/data" -l "$WORK/server.log" -w -o "-h 127.0.0.1 -p $PGPORT -k $WORK" start >/dev/null \
-  || { cat "$WORK/server.log"; exit 1; }
+trap 'pg_stop "$WORK"' EXIT INT TERM
+pg_start "$WORK"
 $AS "$PGBIN/psql" -h 127.0.0.1 -p "$PGPORT" -U tamrel -d postgres -qc "CREATE DATABASE tamrel_load" \
   && $AS "$PGBIN/psql" -h 127.0.0.1 -p "$PGPORT" -U tamrel -d postgres -qc "CREATE DATABASE tamrel_kill"
 echo "PostgreSQL $($AS "$PGBIN/postgres" --version | awk '{print $3}'), $(nproc) cores"

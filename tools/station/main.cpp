@@ -51,13 +51,13 @@ bool openDb(const QCommandLineParser &args, QString *error)
         c.sqliteFile = args.value(QStringLiteral("sqlite"));
     } else if (args.isSet(QStringLiteral("pg"))) {
         // HOST:PORT/DATABASE[@USER]
-        QString spec = args.value(QStringLiteral("pg"));
+        QString target = args.value(QStringLiteral("pg"));
         c.backend = Backend::PostgreSQL;
-        if (const qsizetype at = spec.indexOf(QLatin1Char('@')); at >= 0) {
-            c.user = spec.mid(at + 1);
-            spec.truncate(at);
+        if (const qsizetype at = target.indexOf(QLatin1Char('@')); at >= 0) {
+            c.user = target.mid(at + 1);
+            target.truncate(at);
         }
-        const QStringList parts = spec.split(QLatin1Char('/'));
+        const QStringList parts = target.split(QLatin1Char('/'));
         const QStringList hostPort = parts.value(0).split(QLatin1Char(':'));
         c.host = hostPort.value(0);
         c.port = hostPort.value(1, QStringLiteral("5432")).toInt();
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser args;
     args.addOptions({{QStringLiteral("sqlite"), QStringLiteral("SQLite shop database file"), QStringLiteral("file")},
-                     {QStringLiteral("pg"), QStringLiteral("PostgreSQL HOST:PORT/DATABASE[@USER]"), QStringLiteral("spec")},
+                     {QStringLiteral("pg"), QStringLiteral("PostgreSQL HOST:PORT/DATABASE[@USER]"), QStringLiteral("server")},
                      {QStringLiteral("shop"), QStringLiteral("shop folder (SERVER.INI, database.ini)"), QStringLiteral("folder")},
                      {QStringLiteral("station"), QStringLiteral("station number 01-05"), QStringLiteral("NN")},
                      {QStringLiteral("cycles"), QStringLiteral("cycles to run"), QStringLiteral("n"), QStringLiteral("10")},
