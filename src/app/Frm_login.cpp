@@ -6,7 +6,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "app/Session.h"
-#include "app/StationSettings.h"
+#include "io/StationSettings.h"
 #include "io/cInetTime.h"
 #include "io/modPing.h"
 #include "settings/ShopSettings.h"

@@ -1,6 +1,7 @@
 #include "app/Frm_menu.h"
 
 #include "booths/UserCHSMod.h"
+#include "core/ActivityLog.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
@@ -14,6 +15,7 @@
 #include "app/OverdueRun.h"
 #include "app/Session.h"
 #include "app/StartOfDay.h"
+#include "members/RebateCrediting.h"
 #include "app/TamrelMDI.h"
 
 #include <QApplication>
@@ -372,9 +374,17 @@ void Frm_menu::WriteLviewMsg(const QString &msg, int colour)
         menu->writeLog(msg, colour);
 }
 
+// The engines' activity-log lines come here once the UI library is loaded.
+namespace {
+const bool activityLogInstalled = [] {
+    ActivityLog::setWriter(&Frm_menu::WriteLviewMsg);
+    return true;
+}();
+}  // namespace
+
 void Frm_menu::BalkWriteFeed(const QString &mode, const QString &card)
 {
-    const StartOfDay::FeedResult r = StartOfDay::BalkWriteFeed(mode, card, Clock::today());
+    const RebateCrediting::FeedResult r = RebateCrediting::BalkWriteFeed(mode, card, Clock::today());
     for (const QString &e : r.errors)
         WriteLviewMsg(QStringLiteral("【回饋金】入帳失敗 ") + e, 255);
 }

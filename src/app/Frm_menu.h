@@ -7,7 +7,7 @@
 
 #include <QList>
 #include <QString>
-#include "app/MenuBoxes.h"
+#include "ui/MenuBoxes.h"
 #include "ui/ShopWindow.h"
 
 #include <QWidget>

@@ -3,6 +3,7 @@
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "ui/SessionRoads.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "app/Frm_menu.h"
@@ -85,6 +86,12 @@ void continueToWork()
     else
         openByName(QStringLiteral("Frm_menu"));
 }
+
+// The time clock (staff/Frm_work_go) takes these roads through ui/SessionRoads.
+const bool roadsInstalled = [] {
+    SessionRoads::install(&continueToWork, &showLogin);
+    return true;
+}();
 
 void logout()
 {

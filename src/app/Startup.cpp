@@ -2,13 +2,14 @@
 
 #include "core/Clock.h"
 #include "io/Cini.h"
-#include "db/DbSettings.h"
+#include "io/DbSettings.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "core/StationNumber.h"
 #include "db/ShopDb.h"
 #include "io/ShopFolder.h"
-#include "app/StationSettings.h"
+#include "io/StationSettings.h"
 #include "io/modPing.h"
 
 #include <QFile>
@@ -78,23 +79,10 @@ void writeDbIp(const QString &address)
     ServerSettings.DBIP = address;
 }
 
-bool stationSuffixFor(const QString &cashId, QString *suffix)
-{
-    static const QStringList ids{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
-                                 QStringLiteral("04"), QStringLiteral("05")};
-    static const QStringList suffixes{QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                      QStringLiteral("D")};
-    const int at = int(ids.indexOf(cashId));
-    if (at < 0)
-        return false;
-    *suffix = suffixes.at(at);
-    return true;
-}
-
 bool checkStation()
 {
     QString suffix;
-    if (!stationSuffixFor(ServerSettings.CASHID, &suffix)) {
+    if (!StationNumber::suffixFor(ServerSettings.CASHID, &suffix)) {
         Msg::show(QStringLiteral("機台代號設定不符合,無法正常運作!!\n請重新設定正確後,再執行!!"), Msg::NoIcon,
                   QStringLiteral("提示"));
         return false;

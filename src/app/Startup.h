@@ -24,9 +24,6 @@ void readServerSettings();
 // host (empty when there is none).
 void writeDbIp(const QString &address);
 
-// "01" to "05" give "", "A", "B", "C", "D"; false for any other value.
-bool stationSuffixFor(const QString &cashId, QString *suffix);
-
 // Sets ServerSettings.StationSuffix from CASHID; refuses any other station
 // number with its message (the program then ends).
 bool checkStation();

@@ -9,9 +9,9 @@
 #include "ui/publicMod.h"
 #include "app/BookingsBack.h"
 #include "app/Frm_plswait.h"
-#include "app/HotKeyMod.h"
+#include "ui/HotKeyMod.h"
 #include "app/Session.h"
-#include "app/StationSettings.h"
+#include "io/StationSettings.h"
 #include "app/Startup.h"
 #include "settings/ShopSettings.h"
 

@@ -3,7 +3,7 @@
 #include "books/BookPostings.h"
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "counter/CounterScanBox.h"
+#include "ui/CounterScanBox.h"
 #include "core/Clock.h"
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"

@@ -1,6 +1,6 @@
 #include "core/Records.h"
 
-#include "staff/StaffPassword.h"
+#include "core/StaffPassword.h"
 
 ServerSettingsRecord ServerSettings;
 StaffSessionRecord StaffSession;

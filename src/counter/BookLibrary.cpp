@@ -1,6 +1,6 @@
 #include "counter/BookLibrary.h"
 
-#include "app/StationSettings.h"
+#include "io/StationSettings.h"
 #include "core/Records.h"
 #include "io/modPing.h"
 

@@ -10,7 +10,7 @@
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
-#include "io/ReceiptPrinter.h"
+#include "db/ReceiptSerial.h"
 
 namespace Checkout {
 

@@ -27,15 +27,15 @@
 // BookLibrary, Recommendations, BookHistory; for the returns BookReturn,
 // ReturnNotice and TemporaryReturn) and in the one CounterState.
 
-#include "app/HotKeyMod.h"
+#include "ui/HotKeyMod.h"
 #include "counter/BookReturn.h"
 #include "counter/CartPricing.h"
 #include "counter/Checkout.h"
-#include "counter/CounterDeskLink.h"
-#include "counter/CounterMemberPanel.h"
+#include "ui/CounterDeskLink.h"
+#include "ui/CounterMemberPanel.h"
 #include "counter/CounterModes.h"
-#include "counter/CounterScanBox.h"
-#include "counter/CounterSecondaryCard.h"
+#include "ui/CounterScanBox.h"
+#include "ui/CounterSecondaryCard.h"
 #include "counter/CounterState.h"
 #include "counter/ReturnNotice.h"
 #include "counter/TemporaryReturn.h"

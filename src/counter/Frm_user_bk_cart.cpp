@@ -6,10 +6,10 @@
 
 #include "counter/Frm_user_bk.h"
 
+#include "core/ActivityLog.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "app/Frm_menu.h"
 #include "counter/AfterScan.h"
 #include "counter/BookScan.h"
 #include "counter/CartPricing.h"
@@ -75,7 +75,7 @@ void Frm_user_bk::RemoveBkFromCart(const QString &code)
     // same rules as an add.
     ApplySpendDiscount();
     for (const QString &l : CartPricing::applyRebates(Txt[0]->text(), removed.category, removed.newMark, Clock::today()))
-        Frm_menu::WriteLviewMsg(l, 0);
+        ActivityLog::write(l, 0);
     // The same grid and totals as after an add.
     ReloadCart();
     ShowSetBks(Txt[1]->text(), code);
@@ -212,7 +212,7 @@ void Frm_user_bk::AddBkToCart(const QString &code)
     ApplyFreeCategory();
     ApplySpendDiscount();
     for (const QString &l : CartPricing::applyRebates(Txt[0]->text(), book->category, quote.newMark(), Clock::today()))
-        Frm_menu::WriteLviewMsg(l, 0);
+        ActivityLog::write(l, 0);
     if (couponInForce())
         CartPricing::applyCouponRents(couponTerms());
     ReloadCart();
@@ -246,7 +246,7 @@ void Frm_user_bk::AfterScanPrompts(const QString &code)
     const std::optional<AfterScan::OtherReservation> r = AfterScan::reservedByOther(code, Txt[1]->text());
     ShowSetBks(Txt[1]->text(), code);
     if (r) {
-        Frm_menu::WriteLviewMsg(r->logLine, 255);
+        ActivityLog::write(r->logLine, 255);
         QToolTip::showText(TxtBar->mapToGlobal(QPoint(0, 0)), r->tipTitle + QStringLiteral("\n") + r->tipText, TxtBar);
     }
 }
@@ -335,7 +335,7 @@ void Frm_user_bk::ApplySpendDiscount()
     if (!d)
         return;
     if (d->reached)
-        Frm_menu::WriteLviewMsg(d->logLine(), 2);
+        ActivityLog::write(d->logLine(), 2);
     Txt[34]->setText(QString::number(d->total));
 }
 

@@ -6,7 +6,7 @@
 
 #include "counter/Frm_user_addday.h"
 
-#include "app/MenuBoxes.h"
+#include "ui/MenuBoxes.h"
 #include "books/WordLists.h"
 #include "controls/GlossButton.h"
 #include "core/InputBox.h"

@@ -7,10 +7,10 @@
 
 #include "counter/Frm_user_bk.h"
 
-#include "app/Frm_menu.h"
-#include "app/MenuBoxes.h"
-#include "app/StartOfDay.h"
+#include "ui/MenuBoxes.h"
+#include "members/RebateCrediting.h"
 #include "controls/GlossButton.h"
+#include "core/ActivityLog.h"
 #include "core/Clock.h"
 #include "core/InputBox.h"
 #include "core/Msg.h"
@@ -248,7 +248,7 @@ void Frm_user_bk::closeReturn(const QString &card)
     ShowReturnGrid();
     // A book back today shows its reservations as borrowable at once.
     ListRecallBks();
-    const StartOfDay::FeedResult fed = StartOfDay::BalkWriteFeed(QStringLiteral("N"), card, Clock::today());
+    const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), card, Clock::today());
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical, kReturnTitle);
 }
@@ -256,7 +256,7 @@ void Frm_user_bk::closeReturn(const QString &card)
 void Frm_user_bk::logRebates(const QStringList &lines)
 {
     for (const QString &l : lines)
-        Frm_menu::WriteLviewMsg(l, 0);
+        ActivityLog::write(l, 0);
 }
 
 void Frm_user_bk::ShowReturnGrid()

@@ -1,6 +1,6 @@
 #include "counter/Frm_user_viptellme.h"
 
-#include "app/StartOfDay.h"
+#include "members/RebateCrediting.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Money.h"
@@ -170,7 +170,7 @@ void Frm_user_viptellme::showRentalStatus(const Checkout::StatusFigures &f)
         // The cart is read now, while it still holds this rental: the counter
         // empties it for the next member right after.
         fillCart();
-        StartOfDay::BalkWriteFeed(QStringLiteral("N"), Txtvip->text(), Clock::today());
+        RebateCrediting::BalkWriteFeed(QStringLiteral("N"), Txtvip->text(), Clock::today());
     }
     show();
     raise();

@@ -1,14 +1,14 @@
 #include "counter/Frm_user_viptemp.h"
 
-#include "app/StartOfDay.h"
+#include "members/RebateCrediting.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/InputBox.h"
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "counter/CounterDeskLink.h"
-#include "counter/CounterMemberPanel.h"
-#include "counter/CounterScanBox.h"
+#include "ui/CounterDeskLink.h"
+#include "ui/CounterMemberPanel.h"
+#include "ui/CounterScanBox.h"
 #include "counter/DayMembers.h"
 #include "counter/DeskPostings.h"
 #include "counter/DeskQuickActions.h"
@@ -528,7 +528,7 @@ void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
     Labtmp22->setText(QStringLiteral("備註："));
     Labtmp23->setText(QStringLiteral("方案："));
     // The member's matured rebates, through the one crediting that marks each line once.
-    const StartOfDay::FeedResult fed = StartOfDay::BalkWriteFeed(QStringLiteral("N"), c, Clock::today());
+    const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), c, Clock::today());
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical,
                   QStringLiteral("錯誤"), Msg::Ok, this);

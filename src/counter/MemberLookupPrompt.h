@@ -6,7 +6,7 @@
 // key handed in by another window, and the duplicate chooser when a key finds
 // several members. What each search decides is MemberLookup.
 
-#include "counter/CounterDeskLink.h"
+#include "ui/CounterDeskLink.h"
 #include "counter/CounterPrompts.h"
 #include "counter/MemberLookup.h"
 #include "members/MemberEditorChild.h"

@@ -1,8 +1,8 @@
 #include "load/StationRun.h"
 
-#include "app/Startup.h"
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "core/StationNumber.h"
 #include "counter/BookReturn.h"
 #include "counter/BookScan.h"
 #include "counter/CartLine.h"
@@ -245,7 +245,7 @@ Totals run(const Options &o)
 {
     Totals totals;
     QString suffix;
-    if (!Startup::stationSuffixFor(o.cashId, &suffix)) {
+    if (!StationNumber::suffixFor(o.cashId, &suffix)) {
         totals.errors << QStringLiteral("no station %1 (01 to 05)").arg(o.cashId);
         return totals;
     }

@@ -1,7 +1,7 @@
 #include "members/Frm_bk_secvip.h"
 
 #include "controls/GlossButton.h"
-#include "counter/CounterSecondaryCard.h"
+#include "ui/CounterSecondaryCard.h"
 #include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/MemoBox.h"

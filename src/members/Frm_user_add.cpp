@@ -2,7 +2,7 @@
 
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "counter/CounterMemberPanel.h"
+#include "ui/CounterMemberPanel.h"
 #include "ui/DisableClose.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"

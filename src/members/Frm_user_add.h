@@ -9,7 +9,7 @@
 // between them and the boxes.
 
 #include "books/WordLists.h"
-#include "counter/CounterDeskLink.h"
+#include "ui/CounterDeskLink.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/ShopWindow.h"
 #include "members/MemberAccountButtons.h"

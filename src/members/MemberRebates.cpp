@@ -15,7 +15,7 @@ QString bothTables(const QString &select)
 }
 
 // Each line counts with the whole amount the start of day credits for it
-// (StartOfDay::BalkWriteFeed), so the log's totals match the balance.
+// (RebateCrediting::BalkWriteFeed), so the log's totals match the balance.
 void add(qint64 &sum, const QVariant &amount)
 {
     sum += Money::fromColumn(amount).roundedToWhole();

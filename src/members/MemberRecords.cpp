@@ -8,7 +8,7 @@
 #include "core/Records.h"
 #include "db/Transaction.h"
 #include "db/NextFreeCode.h"
-#include "staff/StaffPassword.h"
+#include "core/StaffPassword.h"
 
 #include <cmath>
 

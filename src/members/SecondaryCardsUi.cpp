@@ -2,7 +2,7 @@
 
 #include "members/SecondaryCards.h"
 
-#include "counter/CounterSecondaryCard.h"
+#include "ui/CounterSecondaryCard.h"
 #include "members/Frm_bk_secvip.h"
 #include "ui/WindowRegistry.h"
 

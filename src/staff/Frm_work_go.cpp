@@ -1,6 +1,6 @@
 #include "staff/Frm_work_go.h"
 
-#include "app/Session.h"
+#include "ui/SessionRoads.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
@@ -162,7 +162,7 @@ void Frm_work_go::goOnToWork()
     hide();
     QTimer::singleShot(0, qApp, [] {
         WindowRegistry::unload(QStringLiteral("Frm_work_go"));
-        Session::continueToWork();
+        SessionRoads::continueToWork();
     });
 }
 
@@ -171,7 +171,7 @@ void Frm_work_go::backToLogin()
     hide();
     // Back to the login only: none of the logout's other steps.
     QTimer::singleShot(0, qApp, [] {
-        Session::showLogin();
+        SessionRoads::showLogin();
         for (const QString &name : {kMenu, kCounter, QStringLiteral("Frm_work_go")})
             WindowRegistry::unload(name);
     });

@@ -3,7 +3,7 @@
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
-#include "staff/StaffPassword.h"
+#include "core/StaffPassword.h"
 
 using namespace MSSQLMod;
 

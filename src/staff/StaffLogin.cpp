@@ -3,7 +3,7 @@
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/Schema.h"
-#include "staff/StaffPassword.h"
+#include "core/StaffPassword.h"
 
 namespace StaffLogin {
 

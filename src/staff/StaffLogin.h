@@ -2,14 +2,9 @@
 // The staff login: the typed ID and password against 員工權限 first, then the
 // two built-in accounts, each of which the station can switch off.
 
-#include <QString>
+#include "io/StationSettings.h"
 
-struct BuiltInAccounts {
-    bool demoEnabled = true;
-    QString demoPassword;       // the password, or its hash
-    bool developerEnabled = true;
-    QString developerPassword;
-};
+#include <QString>
 
 namespace StaffLogin {
 

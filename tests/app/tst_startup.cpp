@@ -8,7 +8,7 @@
 #include "core/Records.h"
 #include "io/ShopFolder.h"
 #include "app/SingleInstance.h"
-#include "app/StationSettings.h"
+#include "io/StationSettings.h"
 #include "app/Startup.h"
 
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "app/Frm_login.h"
 #include "app/Frm_menu.h"
 #include "app/Session.h"
-#include "app/StationSettings.h"
+#include "io/StationSettings.h"
 #include "app/TamrelMDI.h"
 #include "staff/Frm_work_go.h"
 #include "staff/StaffLogin.h"

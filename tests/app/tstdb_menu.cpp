@@ -4,6 +4,7 @@
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
+#include "core/ActivityLog.h"
 #include "core/Clock.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
@@ -236,6 +237,11 @@ private slots:
         QCOMPARE(menu->LView->topLevelItem(2)->foreground(1).color(), QColor(Qt::white));
         QCOMPARE(menu->LView->headerItem()->text(0), QStringLiteral("時間"));
         QCOMPARE(menu->LView->headerItem()->text(1), QStringLiteral("動作訊息"));
+
+        // Engines below the menu write through the seam the menu installs.
+        ActivityLog::write(QStringLiteral("from the counter"), 255);
+        QCOMPARE(menu->LView->topLevelItem(0)->text(1), QStringLiteral("from the counter"));
+        QCOMPARE(menu->LView->topLevelItem(0)->foreground(1).color(), QColor(Qt::red));
 
         // Cleared by the 10 s timer once it reaches 30001 lines.
         QList<QTreeWidgetItem *> lines;

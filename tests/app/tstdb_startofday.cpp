@@ -7,6 +7,7 @@
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "app/StartOfDay.h"
+#include "members/RebateCrediting.h"
 
 #include <QtTest>
 
@@ -172,17 +173,17 @@ private slots:
                                        "('F1', '已還', 'N', 5000, '2024-06-01', '2024-06-05')")));
 
         // One card: only its lines.
-        StartOfDay::FeedResult r = StartOfDay::BalkWriteFeed(QStringLiteral("N"), QStringLiteral("F2"), kToday);
+        RebateCrediting::FeedResult r = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), QStringLiteral("F2"), kToday);
         QCOMPARE(r.credited, 1);
         QVERIFY(r.errors.isEmpty());
         QCOMPARE(rowsText(QStringLiteral("SELECT 卡號, 回饋金 FROM 客戶資料 WHERE 卡號 LIKE 'F%' ORDER BY 卡號")),
                  QStringLiteral("F1,100;F2,5;F3,0"));
         // Another mode with no card credits nothing.
-        QCOMPARE(StartOfDay::BalkWriteFeed(QStringLiteral("N"), QString(), kToday).credited, 0);
+        QCOMPARE(RebateCrediting::BalkWriteFeed(QStringLiteral("N"), QString(), kToday).credited, 0);
 
         // Every card; twice, and the second run pays nothing more.
         for (int run = 0; run < 2; ++run) {
-            r = StartOfDay::BalkWriteFeed(QStringLiteral("Y"), QString(), kToday);
+            r = RebateCrediting::BalkWriteFeed(QStringLiteral("Y"), QString(), kToday);
             QCOMPARE(r.credited, run == 0 ? 3 : 0);
             QCOMPARE(rowsText(QStringLiteral("SELECT 卡號, 回饋金 FROM 客戶資料 WHERE 卡號 LIKE 'F%' ORDER BY 卡號")),
                      QStringLiteral("F1,125;F2,5;F3,8"));

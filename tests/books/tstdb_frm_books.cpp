@@ -7,7 +7,7 @@
 #include "books/Frm_books.h"
 #include "books/Frm_toolse.h"
 #include "controls/GlossButton.h"
-#include "counter/CounterScanBox.h"
+#include "ui/CounterScanBox.h"
 #include "core/Clock.h"
 #include "ui/FlexGrid.h"
 #include "db/QueryFacade.h"

@@ -4,7 +4,7 @@
 
 #include "io/Cini.h"
 #include "core/Clock.h"
-#include "db/DbSettings.h"
+#include "io/DbSettings.h"
 #include "core/Msg.h"
 #include "io/ShopFolder.h"
 #include "ui/WindowRegistry.h"

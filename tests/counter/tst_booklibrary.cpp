@@ -3,7 +3,7 @@
 // server is a throwaway database on the test cluster holding the library table.
 #include "TestShop.h"
 
-#include "app/StationSettings.h"
+#include "io/StationSettings.h"
 #include "core/Records.h"
 #include "counter/BookLibrary.h"
 #include "io/Cini.h"

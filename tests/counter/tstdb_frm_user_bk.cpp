@@ -4,7 +4,7 @@
 #include "CounterDesk.h"
 #include "ShopRows.h"
 
-#include "app/HotKeyMod.h"
+#include "ui/HotKeyMod.h"
 #include "controls/GlossButton.h"
 #include "core/InputBox.h"
 #include "core/Msg.h"

@@ -17,7 +17,7 @@
 #include "counter/Frm_user_rkey.h"
 #include "db/QueryFacade.h"
 #include "members/MemberRecords.h"
-#include "staff/StaffPassword.h"
+#include "core/StaffPassword.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 

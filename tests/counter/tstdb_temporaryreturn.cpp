@@ -6,7 +6,7 @@
 #include "TestShop.h"
 #include "ShopRows.h"
 
-#include "app/StartOfDay.h"
+#include "members/RebateCrediting.h"
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "counter/TemporaryReturn.h"
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(line.money(QStringLiteral("回饋金")).text(), amount);
         QCOMPARE(!line.value(QStringLiteral("生效日期")).isNull(), dayKept);
         QCOMPARE(line.text(QStringLiteral("回饋")), flag);
-        const StartOfDay::FeedResult fed = StartOfDay::BalkWriteFeed(QStringLiteral("Y"), QString(), kToday.addDays(5));
+        const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("Y"), QString(), kToday.addDays(5));
         QVERIFY(fed.errors.isEmpty());
         QCOMPARE(value(QStringLiteral("SELECT 回饋金 FROM 客戶資料")).toLongLong(), qint64(0));
     }

@@ -3,7 +3,7 @@
 #include "TestShop.h"
 
 #include "db/QueryFacade.h"
-#include "io/ReceiptPrinter.h"
+#include "db/ReceiptSerial.h"
 #include "db/ShopDb.h"
 #include "db/NextFreeCode.h"
 

@@ -3,7 +3,7 @@
 #include "TestShop.h"
 
 #include "app/OverdueRun.h"
-#include "app/StartOfDay.h"
+#include "members/RebateCrediting.h"
 #include "books/BookPostings.h"
 #include "counter/MemberSignIn.h"
 #include "db/Schema.h"
@@ -51,8 +51,8 @@ private slots:
             << BookPostings::findBookQuery(2) << 1
             << QStringList{Schema::indexName(QStringLiteral("店內書籍"), {QStringLiteral("書名")})};
         const QString credit = Schema::indexName(QStringLiteral("外租內閱"), {QStringLiteral("回饋"), QStringLiteral("生效日期")});
-        QTest::newRow("matured rebates, every card") << StartOfDay::maturedRebatesQuery(true) << 2 << QStringList{credit};
-        QTest::newRow("matured rebates, one card") << StartOfDay::maturedRebatesQuery(false) << 3 << QStringList{};
+        QTest::newRow("matured rebates, every card") << RebateCrediting::maturedRebatesQuery(true) << 2 << QStringList{credit};
+        QTest::newRow("matured rebates, one card") << RebateCrediting::maturedRebatesQuery(false) << 3 << QStringList{};
         // The overdue run at each login: open lines due before today, without
         // reading the settled lines of the history.
         for (const QString &table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")})

@@ -4,7 +4,7 @@
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
-#include "counter/CounterMemberPanel.h"
+#include "ui/CounterMemberPanel.h"
 #include "ui/FlexGrid.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"

@@ -4,7 +4,7 @@
 // leaves a negative remainder); the window opened and closed by the editor.
 #include "TestShop.h"
 
-#include "app/StartOfDay.h"
+#include "members/RebateCrediting.h"
 #include "controls/GlossButton.h"
 #include "ui/FlexGrid.h"
 #include "db/QueryFacade.h"
@@ -160,8 +160,8 @@ private slots:
         for (const char *rebate : {"0.5", "0.5", "1.5", "2.5", "0.62"})
             line(QStringLiteral("外租內閱"), QStringLiteral("R3"), QStringLiteral("2026-06-01"), QStringLiteral("B9"),
                  "20", QString::fromLatin1(rebate), QStringLiteral("2026-06-02"), QStringLiteral("N"));
-        const StartOfDay::FeedResult feed =
-            StartOfDay::BalkWriteFeed(QStringLiteral("N"), QStringLiteral("R3"), QDate(2026, 6, 10));
+        const RebateCrediting::FeedResult feed =
+            RebateCrediting::BalkWriteFeed(QStringLiteral("N"), QStringLiteral("R3"), QDate(2026, 6, 10));
         QVERIFY(feed.errors.isEmpty());
         QCOMPARE(feed.credited, qint64(5));
         const MemberRebates::Totals t =

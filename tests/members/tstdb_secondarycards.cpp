@@ -4,7 +4,7 @@
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
-#include "counter/CounterSecondaryCard.h"
+#include "ui/CounterSecondaryCard.h"
 #include "ui/FlexGrid.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"

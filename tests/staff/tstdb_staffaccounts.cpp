@@ -7,7 +7,7 @@
 #include "db/ShopDb.h"
 #include "staff/StaffAccounts.h"
 #include "staff/StaffLogin.h"
-#include "staff/StaffPassword.h"
+#include "core/StaffPassword.h"
 #include "staff/StaffRights.h"
 
 #include <QtTest>

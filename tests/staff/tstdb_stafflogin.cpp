@@ -5,7 +5,7 @@
 #include "core/Records.h"
 #include "db/ShopDb.h"
 #include "staff/StaffLogin.h"
-#include "staff/StaffPassword.h"
+#include "core/StaffPassword.h"
 
 #include <QtTest>
 

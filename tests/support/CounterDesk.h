@@ -3,7 +3,7 @@
 // (its 隱私 and 詢全還書 boxes, set by the test), a scan through the scan box,
 // and the panel's two running totals.
 
-#include "app/MenuBoxes.h"
+#include "ui/MenuBoxes.h"
 #include "counter/Frm_user_bk.h"
 
 #include <QLineEdit>

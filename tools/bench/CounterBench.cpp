@@ -14,6 +14,7 @@
 // reuses them on the next run; the schema is brought up to date on opening.
 #include "app/OverdueRun.h"
 #include "app/StartOfDay.h"
+#include "members/RebateCrediting.h"
 #include "booths/UserCHSMod.h"
 #include "core/Clock.h"
 #include "core/Money.h"
@@ -505,7 +506,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         Clock::set(QDateTime(day, QTime(9, 0)));
         (void)StartOfDay::runCleanups(day);
         (void)UserCHSMod::EnsureBoothRows();
-        (void)StartOfDay::BalkWriteFeed(QStringLiteral("Y"), QString(), day);
+        (void)RebateCrediting::BalkWriteFeed(QStringLiteral("Y"), QString(), day);
         const OverdueRun::Result r = OverdueRun::run(day, kStaff);
         if (!r.errors.isEmpty())
             qFatal("overdue run: %s", qPrintable(r.errors.first()));

@@ -1,4 +1,4 @@
-#include "app/HotKeyMod.h"
+#include "ui/HotKeyMod.h"
 
 #include "core/Msg.h"
 #include "core/Records.h"

@@ -1,4 +1,4 @@
-#include "counter/CounterMemberPanel.h"
+#include "ui/CounterMemberPanel.h"
 
 #include "ui/WindowRegistry.h"
 

@@ -5,7 +5,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
-#include "app/HotKeyMod.h"
+#include "ui/HotKeyMod.h"
 #include "app/TamrelMDI.h"
 
 #include <QLineEdit>

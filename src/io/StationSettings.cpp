@@ -1,4 +1,4 @@
-#include "app/StationSettings.h"
+#include "io/StationSettings.h"
 
 #include "io/Cini.h"
 #include "io/ShopFolder.h"

@@ -1,4 +1,4 @@
-#include "db/DbSettings.h"
+#include "io/DbSettings.h"
 
 #include "io/ShopFolder.h"
 

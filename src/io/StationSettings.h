@@ -26,9 +26,15 @@
 // An empty address switches its check off: the station reaches no outside
 // host until the owner names one.
 
-#include "staff/StaffLogin.h"
-
 #include <QString>
+
+// The two built-in accounts as the station has them (staff/StaffLogin).
+struct BuiltInAccounts {
+    bool demoEnabled = true;
+    QString demoPassword;       // the password, or its hash
+    bool developerEnabled = true;
+    QString developerPassword;
+};
 
 struct StationSettings {
     bool demoEnabled = true;

@@ -1,4 +1,4 @@
-#include "staff/StaffPassword.h"
+#include "core/StaffPassword.h"
 
 #include <QByteArray>
 #include <sodium.h>

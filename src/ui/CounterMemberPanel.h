@@ -13,7 +13,7 @@ public:
     virtual QString signedInCard() const = 0;
 };
 
-// Found through the window registry: in the UI library (CounterMemberPanelUi.cpp).
+// Found through the window registry (CounterMemberPanel.cpp).
 namespace CounterLink {
 
 // The open counter window of this station, or nullptr when it is not open.
