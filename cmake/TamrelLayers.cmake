@@ -40,3 +40,62 @@ function(tamrel_split_sources sources engine_out ui_out)
   set(${engine_out} ${engine} PARENT_SCOPE)
   set(${ui_out} ${ui} PARENT_SCOPE)
 endfunction()
+
+# The layers, from the bottom up: core/ → db/ → io/ → ui/, controls/ → the
+# subsystems (every other folder) → app/. A file may include headers of its
+# own layer and of the layers below, never of one above; among the subsystems
+# the counter does not include the day member desk (desk/ reaches the counter,
+# the counter reaches the desk only through interfaces in ui/). Only includes
+# of the program's own folders count (<minizip/unzip.h> is none).
+function(tamrel_layer_rank folder out)
+  if(folder STREQUAL "core")
+    set(rank 0)
+  elseif(folder STREQUAL "db")
+    set(rank 1)
+  elseif(folder STREQUAL "io")
+    set(rank 2)
+  elseif(folder STREQUAL "ui" OR folder STREQUAL "controls")
+    set(rank 3)
+  elseif(folder STREQUAL "app")
+    set(rank 5)
+  else()
+    set(rank 4)
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+set(TAMREL_FORBIDDEN_INCLUDES "counter:desk")
+
+# Stops with a message naming every file and include that reaches upward.
+function(tamrel_check_layers src_dir)
+  file(GLOB_RECURSE files ${src_dir}/*.cpp ${src_dir}/*.h)
+  set(violations)
+  foreach(f ${files})
+    file(RELATIVE_PATH rel ${src_dir} ${f})
+    if(NOT rel MATCHES "^([^/]+)/")
+      continue()  # src/main.cpp stands above everything
+    endif()
+    set(folder ${CMAKE_MATCH_1})
+    tamrel_layer_rank(${folder} rank)
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][A-Za-z_]+/")
+    foreach(line ${lines})
+      if(NOT line MATCHES "include[ \t]*[\"<]([A-Za-z_]+)/([^\">]*)")
+        continue()
+      endif()
+      set(target ${CMAKE_MATCH_1})
+      set(header "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+      if(NOT IS_DIRECTORY ${src_dir}/${target} OR target STREQUAL folder)
+        continue()
+      endif()
+      tamrel_layer_rank(${target} target_rank)
+      if(target_rank GREATER rank OR "${folder}:${target}" IN_LIST TAMREL_FORBIDDEN_INCLUDES)
+        list(APPEND violations "  src/${rel} includes ${header}")
+      endif()
+    endforeach()
+  endforeach()
+  if(violations)
+    list(JOIN violations "\n" text)
+    message(FATAL_ERROR "A lower layer includes a higher one "
+            "(core → db → io → ui, controls → subsystems → app; counter does not include desk):\n${text}")
+  endif()
+endfunction()
