@@ -296,7 +296,7 @@ public:
     void FeedPickedBks();
     // CounterDeskLink: the day member desk's held books.
     void setRentalOff() override;
-    void startHeldFeed(const QString &card) override;
+    void startHeldFeed(const QString &card, std::function<PostingResult()> afterFeed) override;
 
     // ---- checkout (Frm_user_bk_checkout.cpp) -----------------------------------
     // The confirm button: posts the cart (Checkout), prints the receipt, hands
@@ -393,6 +393,6 @@ private:
 
     bool m_unloaded = false;
     bool m_feeding = false;      // a feeder is running through PickedBks
-    QString m_heldFeedCard;      // the held cart being fed, until its rows are dropped
+    std::function<PostingResult()> m_heldFeedDone;  // the held cart being fed: drops its rows
     int m_bookingSortColumn = 0;  // LView3's last sort column (編號 until one is chosen)
 };

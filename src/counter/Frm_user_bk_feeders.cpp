@@ -6,11 +6,11 @@
 
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "counter/DeskPostings.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <utility>
 
 void Frm_user_bk::Timer2_Timer()
 {
@@ -45,11 +45,10 @@ void Frm_user_bk::FeedPickedBks()
     PickedBks.Ready = 0;
     m_feeding = false;
     TxtBar->setFocus();
-    if (!m_heldFeedCard.isEmpty()) {
-        const QString card = m_heldFeedCard;
-        m_heldFeedCard.clear();
+    if (m_heldFeedDone) {
+        const std::function<PostingResult()> done = std::exchange(m_heldFeedDone, nullptr);
         // A held book stays held until it is in the cart.
-        const PostingResult dropped = HeldBooks::dropScannedRows(card);
+        const PostingResult dropped = done();
         if (dropped.failed())
             Msg::show(dropped.message, Msg::Critical, QStringLiteral("租書保留"));
     }
@@ -63,8 +62,8 @@ void Frm_user_bk::setRentalOff()
     BkPickMode = 0;
 }
 
-void Frm_user_bk::startHeldFeed(const QString &card)
+void Frm_user_bk::startHeldFeed(const QString &, std::function<PostingResult()> afterFeed)
 {
-    m_heldFeedCard = card;
+    m_heldFeedDone = std::move(afterFeed);
     Timer5->start();
 }

@@ -7,9 +7,11 @@
 // CounterScanBox; whether the sign-in took the member, through
 // CounterMemberPanel::signedInCard().
 
+#include "db/PostingResult.h"
 #include "ui/WindowRegistry.h"
 
 #include <QString>
+#include <functional>
 
 class CounterDeskLink {
 public:
@@ -32,9 +34,9 @@ public:
     virtual void setRentalOff() = 0;
     // Start the feeder (Timer5) over PickedBks, which the desk has filled and
     // marked Ready -1. When the feeder has run through the list it must call
-    // HeldBooks::dropScannedRows(card), so a held row goes only once its book
-    // is in the cart.
-    virtual void startHeldFeed(const QString &card) = 0;
+    // afterFeed (the desk's HeldBooks::dropScannedRows(card), so a held row
+    // goes only once its book is in the cart) and show a failure it reports.
+    virtual void startHeldFeed(const QString &card, std::function<PostingResult()> afterFeed) = 0;
 
     virtual void focusScanBox() = 0;
 

@@ -12,6 +12,7 @@
 #include "counter/CounterCart.h"
 #include "counter/Frm_user_bk.h"
 #include "db/QueryFacade.h"
+#include "desk/DeskPostings.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
@@ -468,7 +469,7 @@ private slots:
         PickedBks.Codes[3] = QStringLiteral("B1");
         PickedBks.Ready = -1;
         w->TxtBar->clear();
-        w->startHeldFeed(QStringLiteral("V1"));
+        w->startHeldFeed(QStringLiteral("V1"), [] { return HeldBooks::dropScannedRows(QStringLiteral("V1")); });
         QVERIFY(w->Timer5->isActive());
         w->Timer5_Timer();
         QCOMPARE(cart(), QStringLiteral("B0:3:10 B1:3:10"));

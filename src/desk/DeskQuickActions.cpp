@@ -1,4 +1,4 @@
-#include "counter/DeskQuickActions.h"
+#include "desk/DeskQuickActions.h"
 
 #include "core/Money.h"
 

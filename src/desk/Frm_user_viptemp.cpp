@@ -1,4 +1,4 @@
-#include "counter/Frm_user_viptemp.h"
+#include "desk/Frm_user_viptemp.h"
 
 #include "members/RebateCrediting.h"
 #include "controls/GlossButton.h"
@@ -9,10 +9,10 @@
 #include "ui/CounterDeskLink.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/CounterScanBox.h"
-#include "counter/DayMembers.h"
-#include "counter/DeskPostings.h"
-#include "counter/DeskQuickActions.h"
-#include "counter/PointsTrace.h"
+#include "desk/DayMembers.h"
+#include "desk/DeskPostings.h"
+#include "desk/DeskQuickActions.h"
+#include "desk/PointsTrace.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
@@ -910,7 +910,7 @@ void Frm_user_viptemp::Cmdbklog_Click()
         return;
     }
     if (HeldBooks::queueForCounter(codes))
-        counter->startHeldFeed(card());
+        counter->startHeldFeed(card(), [c = card()] { return HeldBooks::dropScannedRows(c); });
     CaBut_Click();
 }
 

@@ -1,4 +1,4 @@
-#include "counter/PointsTrace.h"
+#include "desk/PointsTrace.h"
 
 #include "core/Money.h"
 #include "core/StoredDate.h"

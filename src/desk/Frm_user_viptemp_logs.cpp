@@ -1,15 +1,15 @@
 // The day member desk's quick buttons, its points trace panel, its member
 // period ledger panel and the record logs inside it.
-#include "counter/Frm_user_viptemp.h"
+#include "desk/Frm_user_viptemp.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "counter/DeskQuickActions.h"
-#include "counter/MemberLedger.h"
-#include "counter/MemberRecordLogs.h"
-#include "counter/PointsTrace.h"
+#include "desk/DeskQuickActions.h"
+#include "desk/MemberLedger.h"
+#include "desk/MemberRecordLogs.h"
+#include "desk/PointsTrace.h"
 #include "members/MemberEditorChild.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"

@@ -1,4 +1,4 @@
-#include "counter/MemberRecordLogs.h"
+#include "desk/MemberRecordLogs.h"
 
 #include "core/Money.h"
 #include "db/QueryFacade.h"

@@ -1,4 +1,4 @@
-#include "counter/MemberLedger.h"
+#include "desk/MemberLedger.h"
 
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"

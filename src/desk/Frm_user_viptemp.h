@@ -11,7 +11,7 @@
 // (Frm_user_viptemp_logs.cpp) in DeskQuickActions, PointsTrace, MemberLedger
 // and MemberRecordLogs; the counter is reached through CounterDeskLink.
 
-#include "counter/MemberBookLists.h"
+#include "desk/MemberBookLists.h"
 #include "ui/ShopWindow.h"
 
 #include <QMap>

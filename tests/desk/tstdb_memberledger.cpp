@@ -7,10 +7,10 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Records.h"
-#include "counter/DeskQuickActions.h"
-#include "counter/MemberLedger.h"
-#include "counter/MemberRecordLogs.h"
-#include "counter/PointsTrace.h"
+#include "desk/DeskQuickActions.h"
+#include "desk/MemberLedger.h"
+#include "desk/MemberRecordLogs.h"
+#include "desk/PointsTrace.h"
 #include "db/QueryFacade.h"
 
 #include <QtTest>

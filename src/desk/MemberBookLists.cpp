@@ -1,4 +1,4 @@
-#include "counter/MemberBookLists.h"
+#include "desk/MemberBookLists.h"
 
 #include "db/QueryFacade.h"
 

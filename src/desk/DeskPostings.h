@@ -6,7 +6,7 @@
 // nothing and says why.
 
 #include "core/Money.h"
-#include "counter/MemberBookLists.h"
+#include "desk/MemberBookLists.h"
 #include "db/PostingResult.h"
 
 #include <QDate>

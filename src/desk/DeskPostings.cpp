@@ -1,4 +1,4 @@
-#include "counter/DeskPostings.h"
+#include "desk/DeskPostings.h"
 
 #include "core/Records.h"
 #include "counter/CounterCart.h"

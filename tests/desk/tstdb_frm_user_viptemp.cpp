@@ -13,10 +13,10 @@
 #include "ui/CounterDeskLink.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/CounterScanBox.h"
-#include "counter/DeskPostings.h"
-#include "counter/DeskQuickActions.h"
+#include "desk/DeskPostings.h"
+#include "desk/DeskQuickActions.h"
 #include "counter/Frm_user_input.h"
-#include "counter/Frm_user_viptemp.h"
+#include "desk/Frm_user_viptemp.h"
 #include "db/QueryFacade.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
@@ -80,7 +80,7 @@ public:
             panel.fill(QString());
     }
     void setRentalOff() override { calls << QStringLiteral("setRentalOff"); }
-    void startHeldFeed(const QString &card) override
+    void startHeldFeed(const QString &card, std::function<PostingResult()> afterFeed) override
     {
         calls << QStringLiteral("feed ") + card;
         for (int i = 1; i <= PickedBksRecord::kMax && !PickedBks.Codes[size_t(i)].isEmpty(); ++i)
@@ -88,7 +88,7 @@ public:
                 exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼) VALUES (?, ?)").arg(CounterCart::table()),
                      {card, PickedBks.Codes[size_t(i)]});
         PickedBks.Ready = 0;
-        QVERIFY(HeldBooks::dropScannedRows(card).done());
+        QVERIFY(afterFeed().done());
     }
     void focusScanBox() override { calls << QStringLiteral("focusScanBox"); }
     QString signedInCard() const override { return panel[1]; }

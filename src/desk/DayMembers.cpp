@@ -1,4 +1,4 @@
-#include "counter/DayMembers.h"
+#include "desk/DayMembers.h"
 
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"

@@ -7,9 +7,9 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "counter/CounterCart.h"
-#include "counter/DayMembers.h"
-#include "counter/DeskPostings.h"
-#include "counter/MemberBookLists.h"
+#include "desk/DayMembers.h"
+#include "desk/DeskPostings.h"
+#include "desk/MemberBookLists.h"
 #include "db/QueryFacade.h"
 
 #include <QtTest>
