@@ -34,7 +34,7 @@ private slots:
     // to fit its box, which stays within the screen; nothing of it is lost.
     void longMessageIsWrapped()
     {
-        Msg::setScript(nullptr);
+        Msg::clearScript();  // the real box
         const QString longLine = QStringLiteral("無法寫入檔案:") + QString(150, QLatin1Char('x')) + QStringLiteral("/") +
                                  QString(30, QChar(0x5B57)) + QStringLiteral(" 請檢查資料夾的權限") + QString(60, QLatin1Char('y'));
         QRect frame;
