@@ -5,10 +5,16 @@
 #include "io/modPing.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <functional>
+#include <memory>
 
 namespace BookLibrary {
 
@@ -63,8 +69,14 @@ public:
         db.setUserName(login.user);
         db.setPassword(login.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, (login.probeMs + 999) / 1000)));
-        if (!db.open())
+        if (!db.open()) {
             m_error = db.lastError().text();
+            return;
+        }
+        // A lock held on the server ends the statement instead of holding the counter.
+        QSqlQuery set(db);
+        if (!set.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(1, login.statementMs))))
+            m_error = set.lastError().text();
     }
     ~Connection()
     {
@@ -75,6 +87,7 @@ public:
         QSqlDatabase::removeDatabase(m_name);
     }
     QString error() const { return m_error; }
+    bool timedOut() const { return m_timedOut; }
 
     // Runs the query; its rows as texts, or false with the reason.
     bool rows(const QString &sql, const QVariantList &params, QList<QStringList> *out, QString *why)
@@ -91,6 +104,7 @@ public:
         ok = ok && q.exec();
         if (!ok) {
             *why = q.lastError().text();
+            m_timedOut = q.lastError().nativeErrorCode() == kQueryCanceled;
             return false;
         }
         const int n = q.record().count();
@@ -104,11 +118,33 @@ public:
     }
 
 private:
+    static inline const QString kQueryCanceled = QStringLiteral("57014");  // the statement time-out's SQLSTATE
     QString m_name;
     QString m_error;
+    bool m_timedOut = false;
 };
 
-Records look(const Login &login, const QString &sql, const QVariantList &params, const QString &notFound)
+// Runs a look-up on a thread of its own (its connection is made and closed
+// there). Asked from the screen's thread, the screen keeps painting and its
+// timers keep running until the answer is back; the operator's keys and
+// clicks wait for it, so no second look-up starts meanwhile.
+template <typename Result>
+Result offTheScreen(const std::function<Result()> &work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return work();
+    Result result;
+    std::unique_ptr<QThread> thread(QThread::create([&result, &work] { result = work(); }));
+    QEventLoop wait;
+    QObject::connect(thread.get(), &QThread::finished, &wait, &QEventLoop::quit);
+    thread->start();
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    return result;
+}
+
+Records lookHere(const Login &login, const QString &sql, const QVariantList &params, const QString &notFound)
 {
     Records r;
     if (!reachable(login)) {
@@ -120,7 +156,8 @@ Records look(const Login &login, const QString &sql, const QVariantList &params,
     QString why;
     if (!c.rows(sql, params, &r.rows, &why)) {
         r.status = Status::Failed;
-        r.message = failedMessage(why);
+        r.timedOut = c.timedOut();
+        r.message = c.timedOut() ? kTimedOut : failedMessage(why);
         r.rows.clear();
         return r;
     }
@@ -128,6 +165,41 @@ Records look(const Login &login, const QString &sql, const QVariantList &params,
     if (r.rows.isEmpty())
         r.message = notFound;
     return r;
+}
+
+Records look(const Login &login, const QString &sql, const QVariantList &params, const QString &notFound)
+{
+    return offTheScreen<Records>([&] { return lookHere(login, sql, params, notFound); });
+}
+
+Summary summaryHere(const Login &login)
+{
+    Summary s;
+    if (!reachable(login)) {
+        s.status = Status::Unreachable;
+        s.message = kUnreachable;
+        return s;
+    }
+    Connection c(login);
+    QList<QStringList> rows;
+    QString why;
+    auto fail = [&] {
+        s.status = Status::Failed;
+        s.timedOut = c.timedOut();
+        s.message = c.timedOut() ? kTimedOut : failedMessage(why);
+        s.count = 0;
+        return s;
+    };
+    if (!c.rows(QStringLiteral("SELECT COUNT(*) FROM STOREBKS"), {}, &rows, &why))
+        return fail();
+    s.count = rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+    rows.clear();
+    if (!c.rows(QStringLiteral("SELECT CRDATE FROM STOREBKS ORDER BY CRDATE DESC NULLS LAST LIMIT 1"), {}, &rows,
+                &why))
+        return fail();
+    s.newest = rows.isEmpty() ? QString() : rows.first().value(0);
+    s.status = Status::Ok;
+    return s;
 }
 
 }  // namespace
@@ -169,31 +241,7 @@ Records byDay(const Login &login, const QDate &day)
 
 Summary summary(const Login &login)
 {
-    Summary s;
-    if (!reachable(login)) {
-        s.status = Status::Unreachable;
-        s.message = kUnreachable;
-        return s;
-    }
-    Connection c(login);
-    QList<QStringList> rows;
-    QString why;
-    if (!c.rows(QStringLiteral("SELECT COUNT(*) FROM STOREBKS"), {}, &rows, &why)) {
-        s.status = Status::Failed;
-        s.message = failedMessage(why);
-        return s;
-    }
-    s.count = rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
-    rows.clear();
-    if (!c.rows(QStringLiteral("SELECT CRDATE FROM STOREBKS ORDER BY CRDATE DESC NULLS LAST LIMIT 1"), {}, &rows,
-                &why)) {
-        s.status = Status::Failed;
-        s.message = failedMessage(why);
-        return s;
-    }
-    s.newest = rows.isEmpty() ? QString() : rows.first().value(0);
-    s.status = Status::Ok;
-    return s;
+    return offTheScreen<Summary>([&] { return summaryHere(login); });
 }
 
 QString cleanCode(const QString &typed)

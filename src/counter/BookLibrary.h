@@ -2,8 +2,12 @@
 // The shared book library on the library server: a PostgreSQL database of its
 // own (table STOREBKS) that the counter's library page reads. Nothing here
 // writes to it. Each look-up first tries a TCP connect with a short time-out,
-// so a server that is off or out of reach gives one message and no wait; the
-// login travels only to the driver, never into a message or a log.
+// so a server that is off or out of reach gives one message and no wait; each
+// statement then runs under a statement time-out, so a server holding a lock
+// gives up with one message too. The look-up runs on a thread of its own with
+// its own connection: asked from the screen's thread, the screen keeps
+// painting and its timers running while it waits. The login travels only to
+// the driver, never into a message or a log.
 
 #include <QDate>
 #include <QList>
@@ -25,6 +29,7 @@ struct Login {
     QString user = QStringLiteral("tamrel");
     QString password;
     int probeMs = 1500;   // how long the TCP probe waits
+    int statementMs = 4000;  // how long one statement may run (statement_timeout)
 };
 
 // The login this station uses now (DBIP and station.ini).
@@ -40,12 +45,14 @@ inline const QStringList kFieldNames{
 
 struct Records {
     Status status = Status::Failed;
+    bool timedOut = false;        // Failed: the statement time-out ended it (message kTimedOut)
     QString message;              // what the counter shows; empty when all went well
     QList<QStringList> rows;      // each row: the nine fields as text, a null as ""
 };
 
 struct Summary {
     Status status = Status::Failed;
+    bool timedOut = false;
     QString message;
     qint64 count = 0;             // 0 when the count could not be read
     QString newest;               // CRDATE of the newest record, "" when none
@@ -67,6 +74,7 @@ QString cleanCode(const QString &typed);
 
 // Messages of the page.
 inline const QString kUnreachable = QStringLiteral("遠端伺服器正在維護中,請稍後再試");
+inline const QString kTimedOut = QStringLiteral("遠端書庫忙碌中,查詢逾時未回應,請稍後再試");
 QString notFoundCode(const QString &code);
 QString notFoundDay(const QDate &day);
 

@@ -119,17 +119,26 @@ PostingResult applyRents(const RentPlan &plan)
     return PostingResult::success({}, plan.lines.size());
 }
 
-std::optional<Discount> discountAfterScan(const QString &baseText, const QString &discountText)
+PostingResult discountAfterScan(const QString &baseText, const QString &discountText, Discount *out)
 {
     const std::optional<Money> discount = Money::parse(discountText);
     if (!discount)
-        return std::nullopt;
+        return PostingResult::refusal(QStringLiteral("折讓金必須是數值"), DiscountNotNumber);
+    if (*discount < Money())
+        return PostingResult::refusal(QStringLiteral("折讓金不可小於零"), DiscountBelowZero);
     const Money base = Money::leading(baseText);
+    if (*discount > base)
+        return PostingResult::refusal(QStringLiteral("折讓金:") + discount->text() + QStringLiteral(" 不可大於原租金:") +
+                                          base.text(),
+                                      DiscountAboveRent);
     Discount d;
+    d.before = base;
     d.newRent = (base - *discount).roundedToWhole();
     if (base.hundredths() != 0)
         d.rate = Money::divide(d.newRent * 100 * 100, base.hundredths());
-    return d;
+    if (out)
+        *out = d;
+    return PostingResult::success();
 }
 
 QString discountQuestion(const QString &baseText, const QString &discountText, const Discount &d)

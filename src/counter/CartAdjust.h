@@ -59,11 +59,16 @@ PostingResult applyRents(const RentPlan &plan);
 // ---- discount after scanning ----------------------------------------------------
 
 struct Discount {
+    Money before;       // the rent the discount is taken from (the 租書折扣 row's 原租金)
     qint64 newRent = 0;
     qint64 rate = 100;  // whole percent of the base rent
 };
-// Nothing when the discount text is not a number; a base of 0 keeps the rate at 100.
-std::optional<Discount> discountAfterScan(const QString &baseText, const QString &discountText);
+enum DiscountRefusal { DiscountNotNumber = 10, DiscountBelowZero, DiscountAboveRent };
+// The discount worked out into *d, or refused: not a number, below zero, or
+// more than the rent (which would credit the member). A base of 0 keeps the
+// rate at 100.
+PostingResult discountAfterScan(const QString &baseText, const QString &discountText, Discount *d);
+inline const QString kDiscountTitle = QStringLiteral("刷書後優惠折讓");
 QString discountQuestion(const QString &baseText, const QString &discountText, const Discount &d);
 
 }  // namespace CartAdjust

@@ -149,6 +149,9 @@ Frm_user_addday::Frm_user_addday() : ShopWindow(nullptr, Qt::Window)
         }
         return false;
     });
+    // A gloss button has no size of its own: each is given room for its caption.
+    for (GlossButton *b : {Cmdall[0], Cmdall[1], CBut[0], CBut[1], CBut[2], CBut[3], CBut[4], Command1})
+        b->setMinimumSize(b->fontMetrics().horizontalAdvance(b->Caption()) + 24, 28);
     publicMod::setTabOrder({Txt[0], Txt[1], DTPaday, DTPbday, Txt[2], Txt[3], Txt[4], Txtdsc[0], Txtdsc[1], Txtdsc[2]});
     resizeWithinScreen(QSize(980, 560));
     publicMod::CenterForm(this, 0, -1000);
@@ -282,18 +285,21 @@ void Frm_user_addday::Cmdall_Click(int Index)
 
 void Frm_user_addday::Command1_Click()
 {
-    const std::optional<CartAdjust::Discount> d = CartAdjust::discountAfterScan(Txtdsc[1]->text(), Txtdsc[2]->text());
-    if (!d) {
-        Msg::show(QStringLiteral("折讓金必須是數值"), Msg::NoIcon, {}, Msg::Ok, this);
+    CartAdjust::Discount d;
+    const PostingResult checked = CartAdjust::discountAfterScan(Txtdsc[1]->text(), Txtdsc[2]->text(), &d);
+    if (!checked) {
+        Msg::show(checked.message, Msg::NoIcon, CartAdjust::kDiscountTitle, Msg::Ok, this);
         Txtdsc[2]->setFocus();
         return;
     }
-    if (Msg::show(CartAdjust::discountQuestion(Txtdsc[1]->text(), Txtdsc[2]->text(), *d), Msg::NoIcon,
-                  QStringLiteral("刷書後優惠折讓"), Msg::YesNo, this) != Msg::AnsYes)
+    if (Msg::show(CartAdjust::discountQuestion(Txtdsc[1]->text(), Txtdsc[2]->text(), d), Msg::NoIcon,
+                  CartAdjust::kDiscountTitle, Msg::YesNo, this) != Msg::AnsYes)
         return;
     if (Frm_user_bk *bk = counter()) {
-        bk->Txt[27]->setText(QString::number(d->rate));
-        bk->Txt[23]->setText(QString::number(d->newRent));
+        bk->Txt[27]->setText(QString::number(d.rate));
+        bk->Txt[23]->setText(QString::number(d.newRent));
+        // The checkout's 租書折扣 row records the rent the discount came off.
+        bk->State.RentBeforeDisc = d.before;
     }
     CloseWindow();
 }

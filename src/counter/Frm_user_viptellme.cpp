@@ -10,6 +10,7 @@
 #include "counter/CounterCart.h"
 #include "counter/CounterPrompts.h"
 #include "counter/Frm_user_bk.h"
+#include "counter/MemberSignIn.h"
 #include "counter/RentalStatus.h"
 #include "db/QueryFacade.h"
 #include "members/MemberEditorChild.h"
@@ -55,24 +56,34 @@ Frm_user_bk *counter() { return WindowRegistry::find<Frm_user_bk>(QStringLiteral
 Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("會員租書後狀態訊息"));
-    auto *outer = new QHBoxLayout(this);
+    // Laid out to fit the free area of a 1024 x 768 screen: the member's
+    // record in two columns, the money in the middle with its two buttons
+    // beside their boxes, the books on the right, the other buttons in a row
+    // along the bottom.
+    auto *outer = new QVBoxLayout(this);
+    auto *columns = new QHBoxLayout;
+    outer->addLayout(columns, 1);
 
     auto *member = new QGridLayout;
-    member->addWidget(new QLabel(QStringLiteral("卡號：    "), this), 0, 0);
+    member->addWidget(new QLabel(QStringLiteral("卡號："), this), 0, 0);
     Txtvip = new QLineEdit(this);
     Txtvip->setReadOnly(true);
     member->addWidget(Txtvip, 0, 1);
+    // 備註 (7) may be long: it takes a row of its own across both columns and wraps.
+    int left = 1, right = 1;
     for (size_t i = 0; i < Labme.size(); ++i) {
         Labme[i] = new QLabel(caption(i), this);
-        member->addWidget(Labme[i], int(i) + 1, 0, 1, 2);
+        if (i == 7)
+            continue;
+        if (i < 10)
+            member->addWidget(Labme[i], left++, 0);
+        else
+            member->addWidget(Labme[i], right++, 1);
     }
-    CanBut = new GlossButton(QStringLiteral("續購點數"), this);
-    CanButa = new GlossButton(QStringLiteral("租欠還金"), this);
-    CaBut = new GlossButton(QStringLiteral("Esc 離開"), this);
-    member->addWidget(CanBut, 21, 0);
-    member->addWidget(CanButa, 21, 1);
-    member->addWidget(CaBut, 22, 0, 1, 2);
-    outer->addLayout(member);
+    Labme[7]->setWordWrap(true);
+    const int below = qMax(left, right);
+    member->addWidget(Labme[7], below, 0, 1, 2);
+    columns->addLayout(member);
 
     auto *money = new QGridLayout;
     static const std::array<const char *, 9> captions{"本次書數：0", "本次金點：0", "本次押金：0", "上結押金：0",
@@ -103,17 +114,19 @@ Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
     money->addWidget(label2, row, 0);
     money->addWidget(TxtCo, row++, 1);
     money->addWidget(Cmdco, row++, 1);
-    for (const char *example : {"租金:12+押金:80+租欠:8=應收:100,實收:100->結帳,自動租欠=0",
-                                "租金:12+押金:80+租欠:8=應收:100,實收:90 ->結帳,自動租欠+2 (10)",
-                                "租金:22+押金:80+租欠:8=應收:110,實收:150->結帳,自動租欠=0,找零:40"})
-        money->addWidget(new QLabel(QString::fromUtf8(example), this), row++, 0, 1, 2);
+    auto *examples = new QLabel(QStringLiteral("租金:12+押金:80+租欠:8=應收:100,實收:100->結帳,自動租欠=0\n"
+                                               "租金:12+押金:80+租欠:8=應收:100,實收:90 ->結帳,自動租欠+2 (10)\n"
+                                               "租金:22+押金:80+租欠:8=應收:110,實收:150->結帳,自動租欠=0,找零:40"),
+                                this);
+    member->addWidget(examples, below + 1, 0, 1, 2);
+    member->setRowStretch(below + 2, 1);
     money->setRowStretch(row, 1);
-    outer->addLayout(money);
+    columns->addLayout(money);
 
     auto *books = new QVBoxLayout;
     books->addWidget(new QLabel(QStringLiteral("< 書類  本數  天數 >"), this));
     ListBK = new QListWidget(this);
-    books->addWidget(ListBK);
+    books->addWidget(ListBK, 1);
     HFGrid = new FlexGrid(this);
     books->addWidget(HFGrid, 2);
     Label1 = new QLabel(QStringLiteral("【提示】本次租書金點計:0"), this);
@@ -132,7 +145,22 @@ Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
     books->addLayout(restRow, 1);
     HFGrida = new FlexGrid(this);
     books->addWidget(HFGrida, 1);
-    outer->addLayout(books, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{ListBK, HFGrid, Txtday, HFGrida})
+        w->setMinimumHeight(50);
+    columns->addLayout(books, 1);
+
+    auto *buttons = new QHBoxLayout;
+    CanBut = new GlossButton(QStringLiteral("續購點數"), this);
+    CanButa = new GlossButton(QStringLiteral("租欠還金"), this);
+    CaBut = new GlossButton(QStringLiteral("Esc 離開"), this);
+    // A gloss button has no size of its own: each is given room for its caption.
+    for (GlossButton *b : {CanBut, CanButa, CaBut, Command1, Cmdco})
+        b->setMinimumSize(b->fontMetrics().horizontalAdvance(b->Caption()) + 24, 28);
+    buttons->addWidget(CanBut);
+    buttons->addWidget(CanButa);
+    buttons->addStretch(1);
+    buttons->addWidget(CaBut);
+    outer->addLayout(buttons);
 
     for (QLineEdit *&box : Txtaco) {
         box = new QLineEdit(QStringLiteral("0"), this);
@@ -149,9 +177,9 @@ Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
     connect(CanButa, &GlossButton::Click, this, &Frm_user_viptellme::CanButa_Click);
     connect(Tco[0], &QLineEdit::textChanged, this, [this] { Tco_Change(0); });
     connect(Tco[1], &QLineEdit::textChanged, this, [this] { Tco_Change(1); });
-    publicMod::setTabOrder({Tco[1], Command1, TxtCo, Cmdco, CaBut});
-    resizeWithinScreen(QSize(1000, 640));
-    publicMod::CenterForm(this, 0, -800);
+    publicMod::setTabOrder({Tco[1], Command1, TxtCo, Cmdco, CanBut, CanButa, CaBut});
+    resizeWithinScreen(QSize(1000, 560));
+    publicMod::CenterForm(this, 0, 0);
 }
 
 void Frm_user_viptellme::showRentalStatus(const Checkout::StatusFigures &f)
@@ -173,6 +201,8 @@ void Frm_user_viptellme::showRentalStatus(const Checkout::StatusFigures &f)
         RebateCrediting::BalkWriteFeed(QStringLiteral("N"), Txtvip->text(), Clock::today());
     }
     show();
+    // Filled, it is placed again: wholly in the free area, title bar in sight.
+    publicMod::CenterForm(this, 0, 0);
     raise();
     Tco[1]->setFocus();
     if (VipFound && m_class == QStringLiteral("零租"))
@@ -212,9 +242,9 @@ void Frm_user_viptellme::refreshMember()
             status = c.text(QStringLiteral("折數")) + QStringLiteral("％ / ") +
                      Clock::dateText(StoredDate::date(c.value(QStringLiteral("日期"))));
     } else if (m_class == kPoints) {
-        const Recordset c = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
-        if (c.ok() && !c.isEOF())
-            status = Money::fromColumn(c.value(QStringLiteral("點數"))).text() + QStringLiteral("點");
+        // The balance as the counter reads it at sign-in.
+        if (const std::optional<qint64> points = MemberSignIn::pointsBalance(card))
+            status = QString::number(*points) + QStringLiteral("點");
     } else if (m_class == QStringLiteral("包月")) {
         const Recordset c = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 書數, 期限 FROM 包月會員 WHERE 卡號 = ?"), {card});
         if (c.ok() && !c.isEOF())

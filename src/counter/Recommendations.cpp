@@ -44,10 +44,11 @@ QStringList rankedNames(const QString &card, Basis basis)
     Recordset rs = MSSQLMod::OpenSqlRs(sql, {card, card});
     QStringList names;
     // An empty name still takes one of the ten places.
+    // Names stay as stored (O'Neil too): the offer binds them as they are.
     for (; !rs.isEOF(); rs.MoveNext()) {
         const QString name = rs.text(QStringLiteral("名稱"));
         if (!name.trimmed().isEmpty())
-            names << QString(name).remove(QLatin1Char('\''));
+            names << name;
     }
     return names;
 }
@@ -58,12 +59,15 @@ QList<Offer> offers(const QString &card, const QStringList &names, Basis basis, 
     if (names.size() < 2)
         return out;
     const QString col = nameColumn(basis);
-    // By title the member's rented titles are excluded; by volume the rented codes.
+    // By title the member's rented titles are excluded; by volume the rented
+    // codes. A rental line keeps its title without apostrophes (the scan
+    // drops them), so titles are compared without them on both sides.
     const QString sql = grain == Grain::Title
         ? QStringLiteral(
               "SELECT DISTINCT 書名, 類別, 櫃位, %1 AS 名稱 FROM 店內書籍 WHERE %1 = ? AND 庫存 = 1"
-              " AND 書名 NOT IN (SELECT 書名 FROM 外租內閱歷史 WHERE 卡號 = ? AND 書名 IS NOT NULL"
-              " UNION SELECT 書名 FROM 外租內閱 WHERE 卡號 = ? AND 書名 IS NOT NULL)"
+              " AND REPLACE(書名, '''', '') NOT IN ("
+              "SELECT REPLACE(書名, '''', '') FROM 外租內閱歷史 WHERE 卡號 = ? AND 書名 IS NOT NULL"
+              " UNION SELECT REPLACE(書名, '''', '') FROM 外租內閱 WHERE 卡號 = ? AND 書名 IS NOT NULL)"
               " ORDER BY 書名, 類別, 櫃位")
               .arg(col)
         : QStringLiteral(

@@ -29,7 +29,7 @@ struct Offer {
 QString caption(Basis basis);
 
 // The member's most rented names, best first: the ten largest sums of 數量
-// over both rental tables, then blank names dropped and apostrophes removed.
+// over both rental tables, then blank names dropped; names as stored.
 QStringList rankedNames(const QString &card, Basis basis);
 
 // The offer for those names; empty unless there are at least two names.

@@ -149,11 +149,12 @@ Summary summary(const QString &card, const QDate &today)
     }
 
     Recordset p = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 點數, 新金, 次金, 舊金, 折數 FROM 點數會員 WHERE 卡號 = ? ORDER BY rid"), {c});
+        QStringLiteral("SELECT rid, 點數, 新金, 次金, 舊金, 折數 FROM 點數會員 WHERE 卡號 = ? ORDER BY rid"), {c});
     if (!p.ok())
         errors->append(p.error());
     else if (!p.isEOF()) {
         s.hasPoints = true;
+        s.pointsRowId = p.rowId();
         s.points = p.integer(QStringLiteral("點數"));
         s.fixedRent = QStringLiteral("固定租金：新=%1,次=%2,舊=%3,折=%4%")
                           .arg(shown(p.value(QStringLiteral("新金"))), shown(p.value(QStringLiteral("次金"))),

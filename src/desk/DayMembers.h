@@ -51,6 +51,7 @@ struct Summary {
     QString memberClass;        // empty: no member record
     bool hasPoints = false;
     qint64 points = 0;
+    qint64 pointsRowId = -1;    // the 點數會員 row shown (the first by row id); renewals charge it
     QString fixedRent = QStringLiteral("固定租金：");
     qint64 monthBooks = 0;
     QString monthEnd;           // "yyyy-MM-dd" or empty

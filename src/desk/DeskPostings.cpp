@@ -95,12 +95,15 @@ PostingResult renew(const Renewal &r, const QDate &today, const QString &timeTex
     Transaction tx;
     qint64 before = 0, after = 0;
     if (points) {
+        // Only the points record the desk shows, by its row id: a card with
+        // two records is charged once.
         const SqlResult taken = MSSQLMod::ExecSql(
-            QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE 卡號 = ? AND 點數 >= ?"), {whole, r.card, whole});
+            QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE rid = ? AND 卡號 = ? AND 點數 >= ?"),
+            {whole, r.pointsRowId, r.card, whole});
         if (!taken)
             return failed(QStringLiteral("續租失敗!!"), taken.error);
         Recordset balance = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ? ORDER BY rid"), {r.card});
+            QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ? AND 卡號 = ?"), {r.pointsRowId, r.card});
         if (!balance.ok())
             return failed(QStringLiteral("續租失敗!!"), balance.error());
         if (balance.isEOF())
@@ -267,6 +270,11 @@ QString undoNoBookMessage()
     return QStringLiteral("必須先選取要{更正的書籍}");
 }
 
+QString undoNoStockMessage(const QString &code)
+{
+    return QStringLiteral("書碼:") + code + QStringLiteral(" ,在書庫中已無庫存(可能已再租出)!! 無法更正為{未歸還}");
+}
+
 PostingResult undoReturn(const QString &card, const LineRef &line, const QString &staff, const QDate &today)
 {
     const QString table = rentalTable(line);
@@ -291,11 +299,16 @@ PostingResult undoReturn(const QString &card, const LineRef &line, const QString
         return failed(QStringLiteral("更正失敗!!"), back.error);
     if (back.rowsAffected != 1)
         return PostingResult::refusal(QStringLiteral("此筆記錄已不是{已還}狀態,未更正"));
+    // The copy goes out again only if one is on the shelf: since the return it
+    // may have been rented to someone else.
     const SqlResult stock = MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE rid = (SELECT MIN(b.rid) FROM 店內書籍 b WHERE b.國際書碼 = ?)"),
+        QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE 庫存 >= 1 AND rid = "
+                       "(SELECT MIN(b.rid) FROM 店內書籍 b WHERE b.國際書碼 = ? AND b.庫存 >= 1)"),
         {code});
     if (!stock)
         return failed(QStringLiteral("更正失敗!!"), stock.error);
+    if (stock.rowsAffected != 1)
+        return PostingResult::refusal(undoNoStockMessage(code), UndoNoStock);
     // The points or debt that the return charged stay: the operator settles
     // them by hand, and the log row keeps the amount cleared.
     const QString remark = charged.isZero()

@@ -20,6 +20,7 @@ using MemberBookLists::LineRef;
 struct Renewal {
     QString card;
     QString memberClass;    // 點數 or 零租 (Txtk(7))
+    qint64 pointsRowId = -1;  // the 點數會員 row the desk shows (DayMembers::Summary)
     LineRef line;
     QString bookCode, bookName;
     QString rentText, feeText;  // Txtk(0), Txtk(9) as typed
@@ -33,10 +34,10 @@ enum RenewalRefusal { NoRefusal, RentNotNumber, FeeNotNumber, NotWhole, ClassNot
 PostingResult checkRenewalBoxes(const QString &rentText, const QString &feeText);
 QString renewQuestion(const QString &bookName);
 QString debtQuestion();
-// The charge (rent + fee) is taken from the stored points, refused when they
-// do not cover it; the line must still be out; the 續租記錄 row carries the
-// stored balance before and after. count: the points balance after (points
-// member), the charge in whole 元 (zero-rent).
+// The charge (rent + fee) is taken from the points record shown (by row id),
+// refused when it does not cover it or is gone; the line must still be out;
+// the 續租記錄 row carries that record's balance before and after. count: the
+// points balance after (points member), the charge in whole 元 (zero-rent).
 PostingResult renew(const Renewal &r, const QDate &today, const QString &timeText);
 QString debtMessage(Money charge);
 QString renewalRemark(const QDate &today);
@@ -64,9 +65,12 @@ QString swapDoneMessage();
 // ---- undo of a return -------------------------------------------------------------
 QString undoQuestion(const QString &title, const QString &code, const QString &rentalDate);
 QString undoNoBookMessage();
-// The returned line goes back to out, 扣金 cleared, its copy off the shelf
-// again; the points or debt the return charged are not given back, and the
-// log row (書況記錄) says what 扣金 was cleared.
+QString undoNoStockMessage(const QString &code);
+enum UndoRefusal { UndoNoStock = 1 };
+// The returned line goes back to out, 扣金 cleared, a copy on the shelf taken
+// off again (refused, changing nothing, when none is left); the points or debt
+// the return charged are not given back, and the log row (書況記錄) says what
+// 扣金 was cleared.
 PostingResult undoReturn(const QString &card, const LineRef &line, const QString &staff, const QDate &today);
 
 }  // namespace DeskPostings

@@ -53,6 +53,13 @@ QLineEdit *readOnlyBox(QWidget *parent, int width = 0)
     return box;
 }
 
+// A box wide enough to show the sample text whole (a date, a phone number).
+void fitBoxTo(QLineEdit *box, const QString &sample)
+{
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 14);
+    box->setMaximumWidth(QWIDGETSIZE_MAX);
+}
+
 GlossButton *button(const QString &caption, QWidget *parent)
 {
     auto *b = new GlossButton(caption, parent);
@@ -70,20 +77,27 @@ bool isArrow(int keyCode)
 Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
 {
     setWindowTitle(kTitle);
-    auto *outer = new QVBoxLayout(this);
+    // Taller than the free area of a 1024 x 768 screen with its book list
+    // open: the controls scroll up and down there, never sideways.
+    auto *outer = new QVBoxLayout(scrollingContent());
     buildTop(this, outer);
 
     HFGrid = new FlexGrid(this);
     HFGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     HFGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Today's members keep a few rows in sight when the book list opens below.
+    HFGrid->setMinimumHeight(HFGrid->horizontalHeader()->sizeHint().height() +
+                             4 * HFGrid->verticalHeader()->defaultSectionSize() + 2 * HFGrid->frameWidth());
     outer->addWidget(HFGrid, 3);
     EventHook::on(HFGrid->viewport(), QEvent::MouseButtonRelease, [this](QEvent *) {
         PickMember(HFGrid->Row());
         return false;
     });
-    EventHook::on(HFGrid, QEvent::KeyPress, [this](QEvent *e) {
+    // An arrow picks the row it moved to: the grid moves on the key going
+    // down, so the pick follows when it comes up.
+    EventHook::on(HFGrid, QEvent::KeyRelease, [this](QEvent *e) {
         if (isArrow(EventHook::keyCode(static_cast<QKeyEvent *>(e))))
-            PickMember(HFGrid->Row());  // the row current when the key goes down
+            PickMember(HFGrid->Row());
         return false;
     });
 
@@ -153,7 +167,7 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
     buildTracePanel();
     buildLedgerPanel();
     publicMod::setTabOrder({HFGrid, CbBut, Cmdbklog, CaBut, TxtUser, Cmduser});
-    resizeWithinScreen(QSize(900, 640));
+    resizeWithinScreen(QSize(1000, 760));
     Frame2->hide();
     for (GlossButton *b : CdBut)
         b->setEnabled(false);
@@ -198,10 +212,14 @@ QWidget *Frm_user_viptemp::buildBookPanel()
         FillBookPanel();
         return false;
     });
-    EventHook::on(HFGrida, QEvent::KeyPress, [this](QEvent *e) {
-        if (isArrow(EventHook::keyCode(static_cast<QKeyEvent *>(e)))) {
+    // As in the member list, the book panel follows the row an arrow moved to.
+    EventHook::on(HFGrida, QEvent::KeyRelease, [this](QEvent *e) {
+        if (isArrow(EventHook::keyCode(static_cast<QKeyEvent *>(e))))
             FillBookPanel();
-        } else if (BookListKind != MemberBookLists::Discounts) {
+        return false;
+    });
+    EventHook::on(HFGrida, QEvent::KeyPress, [this](QEvent *e) {
+        if (!isArrow(EventHook::keyCode(static_cast<QKeyEvent *>(e))) && BookListKind != MemberBookLists::Discounts) {
             Txtk[0]->setText(QStringLiteral("0"));
             Txtk[9]->setText(QStringLiteral("0"));
             if (HFGrida->Row() >= 1)
@@ -218,6 +236,7 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     Txt[9]->setStyleSheet(QStringLiteral("background: #ffffc0"));
     Txt[16] = readOnlyBox(Frame2, 110);
     Txt[10] = readOnlyBox(Frame2, 130);
+    fitBoxTo(Txt[16], QStringLiteral("2024-06-08 15:00:00"));
     labelled(1, 0, QStringLiteral("書名{書碼}"), Txt[9]);
     Cmdfind = button(QStringLiteral("找尋"), Frame2);
     g->addWidget(Cmdfind, 1, 2);
@@ -225,17 +244,28 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     labelled(1, 5, QStringLiteral("書碼"), Txt[10]);
     Labtmp22 = new QLabel(QStringLiteral("備註："), Frame2);
     Labtmp23 = new QLabel(QStringLiteral("方案："), Frame2);
+    // A line's remark may be long: it wraps instead of widening the desk.
+    for (QLabel *l : {Labtmp22, Labtmp23}) {
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("備註：00000000")));
+    }
     g->addWidget(Labtmp22, 1, 7, 1, 2);
     g->addWidget(Labtmp23, 1, 9, 1, 2);
     CeBut = button(QStringLiteral("關閉"), Frame2);
     g->addWidget(CeBut, 1, 11);
 
+    // The renewal's boxes on one row, its buttons on the next: one row of
+    // both is wider than a 1024 screen.
     auto *renewal = new QHBoxLayout;
+    auto *actions = new QHBoxLayout;
     auto box = [&](int i, const QString &caption, bool typed) {
         Txtk[size_t(i)] = typed ? new QLineEdit(Frame2) : readOnlyBox(Frame2);
         const bool date = i == 3 || i == 4;
         Txtk[size_t(i)]->setMinimumWidth(date ? 90 : 40);
         Txtk[size_t(i)]->setMaximumWidth(date ? 110 : 60);
+        if (date)
+            fitBoxTo(Txtk[size_t(i)], QStringLiteral("2027-12-31"));
         if (typed)
             Txtk[size_t(i)]->setStyleSheet(QStringLiteral("color: red"));
         renewal->addWidget(new QLabel(caption, Frame2));
@@ -264,13 +294,15 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     Cmdchgbk = button(QStringLiteral("手動換書"), Frame2);
     CmdNotHome = button(QStringLiteral("調整 {未還} 狀態"), Frame2);
     CBKSBut = button(QStringLiteral("帶入"), Frame2);
-    renewal->addWidget(Cmdk);
-    renewal->addWidget(Cmdchgbk);
-    renewal->addWidget(new QLabel(QStringLiteral("更正"), Frame2));
-    renewal->addWidget(CmdNotHome);
-    renewal->addWidget(CBKSBut);
+    actions->addWidget(Cmdk);
+    actions->addWidget(Cmdchgbk);
+    actions->addWidget(new QLabel(QStringLiteral("更正"), Frame2));
+    actions->addWidget(CmdNotHome);
+    actions->addWidget(CBKSBut);
+    actions->addStretch();
     renewal->addStretch();
     g->addLayout(renewal, 2, 0, 1, 12);
+    g->addLayout(actions, 3, 0, 1, 12);
     for (int i : {0, 1, 2, 9})
         Txtk[size_t(i)]->setText(QStringLiteral("0"));
 
@@ -291,22 +323,25 @@ QWidget *Frm_user_viptemp::buildSummary()
     const Count counts[] = {{6, "已租", "green", 0},  {7, "已還", "blue", 1},  {8, "逾期", "red", 2},
                             {11, "預約", "black", 3}, {17, "回饋", "black", 4}, {18, "折扣", "purple", 5},
                             {12, "租欠", "red", -1},  {13, "點數", "blue", -1}};
-    int row = 0;
+    // Two columns of four, so the list of today's members keeps its rows.
+    int n = 0;
     for (const Count &c : counts) {
+        const int row = n % 4, col = (n / 4) * 3;
+        ++n;
         Txt[size_t(c.box)] = readOnlyBox(panel, 80);
         Txt[size_t(c.box)]->setText(QStringLiteral("0"));
         Txt[size_t(c.box)]->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromUtf8(c.colour)));
-        g->addWidget(new QLabel(QString::fromUtf8(c.caption), panel), row, 0);
-        g->addWidget(Txt[size_t(c.box)], row, 1);
+        g->addWidget(new QLabel(QString::fromUtf8(c.caption), panel), row, col);
+        g->addWidget(Txt[size_t(c.box)], row, col + 1);
         if (c.view >= 0) {
             const int index = c.view;
             CdBut[size_t(index)] = button(QStringLiteral("閱"), panel);
             CdBut[size_t(index)]->setMinimumSize(30, 22);
             connect(CdBut[size_t(index)], &GlossButton::Click, this, [this, index] { CdBut_Click(index); });
-            g->addWidget(CdBut[size_t(index)], row, 2);
+            g->addWidget(CdBut[size_t(index)], row, col + 2);
         }
-        ++row;
     }
+    g->setRowStretch(4, 1);
     return panel;
 }
 
@@ -327,6 +362,9 @@ QWidget *Frm_user_viptemp::buildMemberBand()
     auto *g = new QGridLayout;
     for (int i = 0; i < 6; ++i) {
         Txt[size_t(i)] = readOnlyBox(band);
+        // A card, a phone or mobile number and an ID are shown whole.
+        if (i >= 1)
+            fitBoxTo(Txt[size_t(i)], QStringLiteral("0912-345-678"));
         g->addWidget(new QLabel(DayMembers::keyFieldName(i), band), i % 3, (i / 3) * 2);
         g->addWidget(Txt[size_t(i)], i % 3, (i / 3) * 2 + 1);
     }
@@ -349,7 +387,8 @@ QWidget *Frm_user_viptemp::buildMemberBand()
     Labtmp33 = new QLabel(QStringLiteral("固定租金："), band);
     Labtmp33->setStyleSheet(QStringLiteral("color: red"));
     Txt[14] = readOnlyBox(band, 60);
-    Txt[15] = readOnlyBox(band, 100);
+    Txt[15] = readOnlyBox(band);
+    fitBoxTo(Txt[15], QStringLiteral("2027-12-31"));
     Txt[14]->setText(QStringLiteral("0"));
     g->addWidget(Labtmp33, 2, 4, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("書數"), band), 2, 7);
@@ -505,6 +544,7 @@ void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
         Txt[15]->setText(s.monthEnd);
         ProBar->setValue(100);
         RenewAllowed = s.renewAllowed ? -1 : 0;
+        m_pointsRowId = s.pointsRowId;
         Txtk[7]->setText(s.renewAllowed ? s.memberClass : QString());
         Labk[1]->setText(s.memberClass == QStringLiteral("點數")   ? QStringLiteral("點數")
                          : s.memberClass == QStringLiteral("零租") ? QStringLiteral("租金")
@@ -514,6 +554,7 @@ void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
                       QStringLiteral("錯誤"), Msg::Ok, this);
     } else {
         RenewAllowed = 0;
+        m_pointsRowId = -1;
         Txtk[7]->clear();
         Labk[1]->setText(QStringLiteral("金點"));
     }
@@ -775,6 +816,7 @@ void Frm_user_viptemp::Cmdk_Click()
     DeskPostings::Renewal r;
     r.card = card();
     r.memberClass = klass;
+    r.pointsRowId = m_pointsRowId;
     r.line = currentLine();
     r.bookCode = Txt[10]->text();
     r.bookName = Txtk[8]->text();

@@ -153,6 +153,7 @@ private:
     void openMemberWindow(int index);
 
     MemberBookLists::List m_list;
+    qint64 m_pointsRowId = -1;  // the points record the summary shows
     bool m_topMost = false;
     bool m_closing = false;
 };

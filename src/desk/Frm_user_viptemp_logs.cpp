@@ -78,18 +78,21 @@ const QString kMenu = QStringLiteral("Frm_menu");
 QWidget *Frm_user_viptemp::buildQuickButtons()
 {
     auto *column = new QWidget(this);
-    auto *v = new QVBoxLayout(column);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);  // nine in a column, no taller than the summary beside them
+    auto *g = new QGridLayout(column);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(2);
     for (const DeskQuickActions::Button &b : DeskQuickActions::buttons()) {
         CfBut[size_t(b.index)] = panelButton(b.caption, column);
         CfBut[size_t(b.index)]->setMinimumHeight(22);
         const int index = b.index;
         connect(CfBut[size_t(index)], &GlossButton::Click, this, [this, index] { CfBut_Click(index); });
     }
-    for (int index : DeskQuickActions::indicesInColumnOrder())
-        v->addWidget(CfBut[size_t(index)]);
-    v->addStretch();
+    // Nine in three columns, read down each column: low enough that the list
+    // of today's members keeps its rows on a 1024 x 768 screen.
+    const QList<int> order = DeskQuickActions::indicesInColumnOrder();
+    for (int i = 0; i < order.size(); ++i)
+        g->addWidget(CfBut[size_t(order.at(i))], i % 3, i / 3);
+    g->setRowStretch(3, 1);
     return column;
 }
 

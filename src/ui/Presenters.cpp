@@ -11,7 +11,10 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,12 +23,39 @@ QString titleOr(const QString &title)
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
 
+// A message's lines broken to fit the box: a line wider than `width` (a long
+// code, path or reason without spaces) is cut into pieces that fit, so the
+// box never grows past the screen and no word of it is lost.
+QString wrapped(const QString &text, const QFontMetrics &fm, int width)
+{
+    QStringList out;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QString rest = line;
+        while (fm.horizontalAdvance(rest) > width) {
+            // The longest head that fits, ended at a space where there is one.
+            int n = 1;
+            while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= width)
+                ++n;
+            const int space = rest.lastIndexOf(QLatin1Char(' '), n - 1);
+            if (space > n / 2)
+                n = space + 1;
+            out << rest.left(n).trimmed();
+            rest = rest.mid(n);
+        }
+        out << rest;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 {
     using namespace Msg;
     QMessageBox box(parent);
     box.setWindowTitle(titleOr(shown.title));
-    box.setText(shown.text);
+    // At most two thirds of the screen wide, and never wider than 640 px.
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const int width = std::min(640, screen ? screen->availableGeometry().width() * 2 / 3 : 640);
+    box.setText(wrapped(shown.text, box.fontMetrics(), width));
     switch (shown.icon) {
     case Information: box.setIcon(QMessageBox::Information); break;
     case Warning: box.setIcon(QMessageBox::Warning); break;

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -226,6 +227,51 @@ private slots:
         QVERIFY(r.message.startsWith(QStringLiteral("遠端書庫無法讀取")));
         QVERIFY(!r.message.contains(wrong.password));
         QVERIFY(r.rows.isEmpty());
+    }
+
+    // Another connection holds a lock on the library table: the look-up gives
+    // up after the statement time-out with one clear message, and the
+    // caller's thread keeps running its timers while it waits.
+    void aLockedLibraryTimesOut()
+    {
+        fill({record(QStringLiteral("'2024-01-02'"), QStringLiteral("A1"), QStringLiteral("甲"), QStringLiteral("1"),
+                     QStringLiteral("80"))});
+        const QString name = QStringLiteral("libholder");
+        {
+            QSqlDatabase holder = ShopDb::addConnection(server, name);
+            holder.setDatabaseName(database);
+            QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+            QSqlQuery q(holder);
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY2(q.exec(QStringLiteral("LOCK TABLE STOREBKS IN ACCESS EXCLUSIVE MODE")), qPrintable(q.lastError().text()));
+
+            BookLibrary::Login busy = login;
+            busy.statementMs = 300;
+            int ticks = 0;
+            QTimer clock;
+            clock.setInterval(20);
+            connect(&clock, &QTimer::timeout, this, [&ticks] { ++ticks; });
+            clock.start();
+            const BookLibrary::Records r = BookLibrary::byCode(busy, QStringLiteral("A1"));
+            QCOMPARE(r.status, BookLibrary::Status::Failed);
+            QVERIFY(r.timedOut);
+            QCOMPARE(r.message, BookLibrary::kTimedOut);
+            QVERIFY(r.rows.isEmpty());
+            QVERIFY2(ticks > 0, "the caller's timers stood still during the look-up");
+            const BookLibrary::Summary s = BookLibrary::summary(busy);
+            QCOMPARE(s.status, BookLibrary::Status::Failed);
+            QVERIFY(s.timedOut);
+            QCOMPARE(s.message, BookLibrary::kTimedOut);
+            clock.stop();
+
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            const BookLibrary::Records after = BookLibrary::byCode(busy, QStringLiteral("A1"));
+            QCOMPARE(after.status, BookLibrary::Status::Ok);
+            QVERIFY(!after.timedOut);
+            QCOMPARE(after.rows.size(), 1);
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     void cleanCode_data()

@@ -170,12 +170,43 @@ private slots:
         QFETCH(QString, discount);
         QFETCH(qint64, newRent);
         QFETCH(qint64, rate);
-        const std::optional<CartAdjust::Discount> d = CartAdjust::discountAfterScan(base, discount);
-        QVERIFY(d);
-        QCOMPARE(d->newRent, newRent);
-        QCOMPARE(d->rate, rate);
-        QVERIFY(!CartAdjust::discountAfterScan(QStringLiteral("8"), QStringLiteral("abc")));
-        QVERIFY(!CartAdjust::discountAfterScan(QStringLiteral("8"), QString()));
+        CartAdjust::Discount d;
+        QVERIFY(CartAdjust::discountAfterScan(base, discount, &d).done());
+        QCOMPARE(d.newRent, newRent);
+        QCOMPARE(d.rate, rate);
+        QCOMPARE(d.before, Money::leading(base));
+    }
+
+    // A discount is refused when it is no number, below zero, or more than the
+    // rent: 50 points, rent 10 and a discount of 30 would credit 20 points.
+    void discountRefusals_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << "8" << "abc" << int(CartAdjust::DiscountNotNumber) << "折讓金必須是數值";
+        QTest::newRow("empty") << "8" << "" << int(CartAdjust::DiscountNotNumber) << "折讓金必須是數值";
+        QTest::newRow("below zero") << "8" << "-2" << int(CartAdjust::DiscountBelowZero) << "折讓金不可小於零";
+        QTest::newRow("above the rent") << "10" << "30" << int(CartAdjust::DiscountAboveRent)
+                                        << "折讓金:30 不可大於原租金:10";
+        QTest::newRow("a hundredth above") << "10" << "10.01" << int(CartAdjust::DiscountAboveRent)
+                                           << "折讓金:10.01 不可大於原租金:10";
+        QTest::newRow("no rent") << "0" << "1" << int(CartAdjust::DiscountAboveRent) << "折讓金:1 不可大於原租金:0";
+    }
+    void discountRefusals()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, discount);
+        QFETCH(int, reason);
+        QFETCH(QString, message);
+        CartAdjust::Discount d;
+        d.newRent = -1;
+        const PostingResult r = CartAdjust::discountAfterScan(base, discount, &d);
+        QVERIFY(r.refused());
+        QCOMPARE(r.reason, reason);
+        QCOMPARE(r.message, message);
+        QCOMPARE(d.newRent, qint64(-1));
     }
 };
 

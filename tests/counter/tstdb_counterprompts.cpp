@@ -215,6 +215,48 @@ private slots:
         Msg::setScript(nullptr);
     }
 
+    // The discount after scanning: more than the rent is refused and changes
+    // nothing; a discount taken is posted with the rent it came off as 原租金.
+    void cartAdjusterDiscountIsBoundByTheRentAndLogsItsBase()
+    {
+        signIn(1, QStringLiteral("V2"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("林美"));
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 會員類別, 國際書碼, 書名, 動作, 租金, 新書, 日期, 限還日期, 限還書箱) VALUES "
+                            "('V2', '零租', 'OLD', '舊書', '外租', ?, 0, '2026-03-12 09:00:00', '2026-03-15', '2026-03-15')")
+                 .arg(CounterCart::table()),
+             {Money::whole(10).toColumn()});
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES ('OLD', '舊書', 1)"));
+        w->Txt[22]->setText(QStringLiteral("1"));
+        w->Txt[23]->setText(QStringLiteral("10"));  // as the scan left it
+        Frm_user_addday::openFromCounter(w);
+        auto *adj = WindowRegistry::find<Frm_user_addday>(QStringLiteral("Frm_user_addday"));
+        QVERIFY(adj);
+        QCOMPARE(adj->Txtdsc[1]->text(), QStringLiteral("10"));
+        Msg::history().clear();
+        adj->Txtdsc[2]->setText(QStringLiteral("30"));
+        adj->Command1_Click();
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().last().text, QStringLiteral("折讓金:30 不可大於原租金:10"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("10"));
+        QCOMPARE(w->Txt[27]->text(), QStringLiteral("100"));
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_user_addday")));
+
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        adj->Txtdsc[2]->setText(QStringLiteral("4"));
+        adj->Command1_Click();
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("6"));
+        QCOMPARE(w->Txt[27]->text(), QStringLiteral("60"));
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_addday")));
+        QTRY_VERIFY(w->isEnabled());
+        w->CMDBut_Click(3);
+        const Recordset log = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 原租金, 折數, 折租金 FROM 租書折扣"));
+        QVERIFY2(log.ok() && !log.isEOF(), qPrintable(Msg::history().isEmpty() ? QString() : Msg::history().last().text));
+        QCOMPARE(log.money(QStringLiteral("原租金")), Money::whole(10));
+        QCOMPARE(log.integer(QStringLiteral("折數")), 60);
+        QCOMPARE(log.money(QStringLiteral("折租金")), Money::whole(6));
+        Msg::setScript(nullptr);
+    }
+
     void chooserPicks_data()
     {
         QTest::addColumn<bool>("byCard");

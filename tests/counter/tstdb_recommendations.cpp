@@ -84,8 +84,8 @@ private slots:
         QTest::addColumn<QString>("card");
         QTest::addColumn<int>("basis");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("authors, most rented first, apostrophe removed")
-            << "V1" << int(Basis::Author) << QStringList{"甲", "乙", "ONeil"};
+        QTest::newRow("authors, most rented first, as stored")
+            << "V1" << int(Basis::Author) << QStringList{"甲", "乙", "O'Neil"};
         // The empty series (7 books) ranks first but is not listed.
         QTest::newRow("series, the empty name dropped") << "V1" << int(Basis::Series) << QStringList{"S甲", "S乙"};
         QTest::newRow("one author only") << "V3" << int(Basis::Author) << QStringList{"甲"};
@@ -120,14 +120,15 @@ private slots:
         QTest::addColumn<int>("perName");
         QTest::addColumn<QStringList>("expected");
         // By title 海賊 is out: the member rented the title (volume 1). Stock 2
-        // and stock 0 are never offered; O'Neil's books are stored with the
-        // apostrophe, so the name without it finds none.
-        QTest::newRow("by title") << "V1" << int(Grain::Title) << 20 << QStringList{"1 甲新作 甲", "2 乙後傳 乙"};
+        // and stock 0 are never offered; O'Neil is offered under that name.
+        QTest::newRow("by title") << "V1" << int(Grain::Title) << 20
+                                  << QStringList{"1 甲新作 甲", "2 乙後傳 乙", "3 丙書二 O'Neil"};
         // By volume only the rented code is out, so volume 2 of 海賊 is offered.
         QTest::newRow("by volume") << "V1" << int(Grain::Volume) << 20
-                                   << QStringList{"1 海賊-2集 甲", "2 甲新作-1集 甲", "3 乙後傳-1集 乙"};
+                                   << QStringList{"1 海賊-2集 甲", "2 甲新作-1集 甲", "3 乙後傳-1集 乙",
+                                                  "4 丙書二-2集 O'Neil"};
         QTest::newRow("at most n per name") << "V1" << int(Grain::Volume) << 1
-                                            << QStringList{"1 海賊-2集 甲", "2 乙後傳-1集 乙"};
+                                            << QStringList{"1 海賊-2集 甲", "2 乙後傳-1集 乙", "3 丙書二-2集 O'Neil"};
         QTest::newRow("one name gives no offer") << "V3" << int(Grain::Title) << 20 << QStringList{};
     }
     void offer()
@@ -138,6 +139,25 @@ private slots:
         QFETCH(QStringList, expected);
         const QStringList names = rankedNames(card, Basis::Author);
         QCOMPARE(rows(offers(card, names, Basis::Author, Grain(grain), perName)), expected);
+    }
+
+    // An author with an apostrophe is offered, and a title with one counts as
+    // rented although the rental line keeps it without the apostrophe.
+    void apostrophesInNamesAndTitles()
+    {
+        book(QStringLiteral("D1"), QStringLiteral("Tom's"), 1, QStringLiteral("O'Neil"), {}, 1);
+        line(QStringLiteral("外租內閱歷史"), QStringLiteral("V5"), QStringLiteral("C1"), QStringLiteral("丙書一"), 2);
+        line(QStringLiteral("外租內閱歷史"), QStringLiteral("V5"), QStringLiteral("D1"), QStringLiteral("Toms"), 1);
+        line(QStringLiteral("外租內閱歷史"), QStringLiteral("V5"), QStringLiteral("B1"), QStringLiteral("乙書"), 1);
+        const QStringList names = rankedNames(QStringLiteral("V5"), Basis::Author);
+        QCOMPARE(names, (QStringList{"O'Neil", "乙"}));
+        QCOMPARE(rows(offers(QStringLiteral("V5"), names, Basis::Author, Grain::Title, 20)),
+                 (QStringList{"1 丙書二 O'Neil", "2 乙後傳 乙"}));
+        QStringList titles;
+        for (const Offer &o : booksOfName(QStringLiteral("O'Neil"), Basis::Author))
+            titles << o.title;
+        titles.sort();
+        QCOMPARE(titles, (QStringList{"Tom's", "丙書一", "丙書二"}));
     }
 
     void namesBooks()

@@ -90,6 +90,7 @@ DeskPostings::Renewal renewal(const QString &card, const QString &klass, qint64 
     DeskPostings::Renewal r;
     r.card = card;
     r.memberClass = klass;
+    r.pointsRowId = DayMembers::summary(card, kToday).pointsRowId;  // the record the desk shows
     r.line = {kLive, rid};
     r.bookCode = QStringLiteral("B1");
     r.bookName = QStringLiteral("書B1");
@@ -470,6 +471,43 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(2));
     }
 
+    // A card with two points records: the renewal charges the one the desk
+    // shows, by its row id, and the log carries that record's balance.
+    void renewalChargesOnlyThePointsRecordShown()
+    {
+        member(QStringLiteral("V1"), QStringLiteral("點數"));
+        pointsRow(QStringLiteral("V1"), 20);
+        const qint64 shown = count(QStringLiteral("SELECT MAX(rid) FROM 點數會員"));
+        pointsRow(QStringLiteral("V1"), 20);
+        const qint64 other = count(QStringLiteral("SELECT MAX(rid) FROM 點數會員"));
+        QCOMPARE(DayMembers::summary(QStringLiteral("V1"), kToday).pointsRowId, shown);
+        const qint64 rid = line(kLive, QStringLiteral("V1"), QStringLiteral("B1"), {{QStringLiteral("限還日期"), day(2)}});
+        const PostingResult r = DeskPostings::renew(renewal(QStringLiteral("V1"), QStringLiteral("點數"), rid, QStringLiteral("3"), QStringLiteral("0")),
+                                                    kToday, QStringLiteral("14:30:05"));
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, 17);
+        QCOMPARE(count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {shown}), 17);
+        QCOMPARE(count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {other}), 20);
+        QCOMPARE(Money::fromColumn(scalar(QStringLiteral("SELECT 點數 FROM 續租記錄"))).text(), QStringLiteral("20"));
+        QCOMPARE(Money::fromColumn(scalar(QStringLiteral("SELECT 餘點 FROM 續租記錄"))).text(), QStringLiteral("17"));
+    }
+
+    void renewalWithoutThePointsRecordChargesNothing()
+    {
+        member(QStringLiteral("V1"), QStringLiteral("點數"));
+        pointsRow(QStringLiteral("V1"), 20);
+        const qint64 rid = line(kLive, QStringLiteral("V1"), QStringLiteral("B1"), {{QStringLiteral("限還日期"), day(2)}});
+        DeskPostings::Renewal rq = renewal(QStringLiteral("V1"), QStringLiteral("點數"), rid, QStringLiteral("3"), QStringLiteral("0"));
+        // The record shown was deleted meanwhile.
+        exec(QStringLiteral("DELETE FROM 點數會員 WHERE rid = ?"), {rq.pointsRowId});
+        pointsRow(QStringLiteral("V1"), 20);
+        const PostingResult r = DeskPostings::renew(rq, kToday, QStringLiteral("14:30:05"));
+        QVERIFY(r.refused());
+        QCOMPARE(r.reason, int(DeskPostings::NoPointsRecord));
+        QCOMPARE(points(QStringLiteral("V1")), 20);
+        QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(2));
+    }
+
     void renewalRefusesFractionsOnWholeBalances()
     {
         member(QStringLiteral("V1"), QStringLiteral("點數"));
@@ -574,6 +612,38 @@ private slots:
         QCOMPARE(log.RecordCount(), 1);
         QCOMPARE(log.money(QStringLiteral("金額")).text(), QStringLiteral("6"));
         QVERIFY(log.text(QStringLiteral("備註")).contains(QStringLiteral("未退還")));
+    }
+
+    // The only copy was rented to someone else after the return: undoing the
+    // return would put it out twice.
+    void undoRefusedWhenNoCopyIsOnTheShelf()
+    {
+        member(QStringLiteral("V1"), QStringLiteral("點數"));
+        book(QStringLiteral("B1"), 0);
+        const qint64 rid = line(kLive, QStringLiteral("V1"), QStringLiteral("B1"),
+                                {{QStringLiteral("租況"), QStringLiteral("已還")}, {QStringLiteral("扣金"), 6},
+                                 {QStringLiteral("還書日期"), day(0)}});
+        line(kLive, QStringLiteral("V2"), QStringLiteral("B1"), {{QStringLiteral("限還日期"), day(3)}});
+        const PostingResult r = DeskPostings::undoReturn(QStringLiteral("V1"), {kLive, rid}, QStringLiteral("小王"), kToday);
+        QVERIFY(r.refused());
+        QCOMPARE(r.reason, int(DeskPostings::UndoNoStock));
+        QCOMPARE(r.message, DeskPostings::undoNoStockMessage(QStringLiteral("B1")));
+        QCOMPARE(stock(QStringLiteral("B1")), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT 租況 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), QStringLiteral("已還"));
+        QCOMPARE(Money::fromColumn(scalar(QStringLiteral("SELECT 扣金 FROM 外租內閱 WHERE rid = ?"), {rid})).text(), QStringLiteral("6"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 國際書碼 = 'B1' AND 租況 = '已租'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書況記錄")), 0);
+    }
+
+    // A second copy on the shelf is the one taken off.
+    void undoTakesACopyThatIsOnTheShelf()
+    {
+        book(QStringLiteral("B1"), 0);
+        book(QStringLiteral("B1"), 1);
+        const qint64 rid = line(kLive, QStringLiteral("V1"), QStringLiteral("B1"), {{QStringLiteral("租況"), QStringLiteral("已還")}});
+        QVERIFY(DeskPostings::undoReturn(QStringLiteral("V1"), {kLive, rid}, QStringLiteral("小王"), kToday).done());
+        QCOMPARE(count(QStringLiteral("SELECT SUM(庫存) FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT MIN(庫存) FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 0);
     }
 
     void undoTakesOnlyAReturnedLine_data()

@@ -207,6 +207,54 @@ private slots:
         QVERIFY(deskClosed());
     }
 
+    // Down moves the highlight to the next member; the details and Enter
+    // follow that row, and Up brings the first back.
+    void arrowKeysPickTheRowTheyMoveTo()
+    {
+        Frm_user_viptemp *d = desk();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        d->HFGrid->setFocus();
+        QCOMPARE(d->HFGrid->Row(), 1);
+        QTest::keyClick(d->HFGrid, Qt::Key_Down);
+        QCOMPARE(d->HFGrid->Row(), 2);
+        QCOMPARE(d->Txt[1]->text(), QStringLiteral("V2"));
+        QCOMPARE(d->Txt[0]->text(), QStringLiteral("乙"));
+        QCOMPARE(d->Txts[2]->text(), QStringLiteral("包月"));  // the summary's class
+        QTest::keyClick(d->HFGrid, Qt::Key_Up);
+        QCOMPARE(d->Txt[1]->text(), QStringLiteral("V1"));
+        QTest::keyClick(d->HFGrid, Qt::Key_Down);
+        QTest::keyClick(d->HFGrid, Qt::Key_Return);
+        QCOMPARE(CounterStandIn::panel[1], QStringLiteral("V2"));
+        QCOMPARE(CounterStandIn::panel[2], QStringLiteral("乙"));
+        QVERIFY(deskClosed());
+    }
+
+    // In the book list the renewal proposal follows the row an arrow moved to,
+    // so 手動續租 posts the rent shown for the highlighted line.
+    void arrowKeysInTheBookListProposeForTheHighlightedLine()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 限還日期, 限還書箱) "
+                            "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?), (?, '已租', 'V1', 'B6', '海賊', ?, ?, ?)"),
+             {day(-7), Money::whole(3).toColumn(), day(1), day(-1), day(-6), Money::whole(2).toColumn(), day(2), day(0)});
+        Frm_user_viptemp *d = desk();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        d->PickMember(1);
+        d->CdBut_Click(0);
+        QCOMPARE(d->HFGrida->Rows(), 3);
+        d->HFGrida->setFocus();
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        const QString firstCode = d->Txt[10]->text();
+        QTest::keyClick(d->HFGrida, Qt::Key_Down);
+        QCOMPARE(d->HFGrida->Row(), 2);
+        QVERIFY(d->Txt[10]->text() != firstCode);
+        QCOMPARE(d->Txt[10]->text(), d->HFGrida->TextMatrix(2, 13));
+        QCOMPARE(d->Txtk[0]->text(), d->Txt[10]->text() == QStringLiteral("B6") ? QStringLiteral("2") : QStringLiteral("3"));
+        QVERIFY(d->Cmdk->isEnabled());
+    }
+
     void walkInReaderIsNotReplaced()
     {
         Frm_user_viptemp *d = desk();

@@ -2,6 +2,7 @@
 // always on top, the proportional resizer.
 #include "TestShop.h"
 
+#include "core/Msg.h"
 #include "ui/DisableClose.h"
 #include "ui/ShopWindow.h"
 #include "ui/ProportionalResizer.h"
@@ -12,7 +13,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -24,6 +29,37 @@ class TestWindows : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { WindowBackground::set(WindowBackground()); }
+
+    // A message with a long line (a path or a reason without spaces) is broken
+    // to fit its box, which stays within the screen; nothing of it is lost.
+    void longMessageIsWrapped()
+    {
+        Msg::clearScript();  // the real box
+        const QString longLine = QStringLiteral("無法寫入檔案:") + QString(150, QLatin1Char('x')) + QStringLiteral("/") +
+                                 QString(30, QChar(0x5B57)) + QStringLiteral(" 請檢查資料夾的權限") + QString(60, QLatin1Char('y'));
+        QRect frame;
+        QString shown;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            frame = box->frameGeometry();
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        QCOMPARE(Msg::show(longLine, Msg::Critical, QStringLiteral("錯誤")), int(Msg::AnsOk));
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.count(QLatin1Char('\n')) >= 1, qPrintable(shown));
+        QCOMPARE(QString(shown).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')), QString(longLine).remove(QLatin1Char(' ')));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(frame.width() <= screen.width(), qPrintable(QStringLiteral("%1 px").arg(frame.width())));
+        for (const QString &line : shown.split(QLatin1Char('\n')))
+            QVERIFY2(QFontMetrics(QApplication::font()).horizontalAdvance(line) <= 700, qPrintable(line));
+    }
 
     void gradientRows_data()
     {

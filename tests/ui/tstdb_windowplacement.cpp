@@ -10,8 +10,21 @@
 #include "ui/WindowRegistry.h"
 #include "app/Frm_menu.h"
 #include "app/TamrelMDI.h"
+#include "ShopRows.h"
+#include "controls/GlossButton.h"
+#include "counter/CounterCart.h"
+#include "counter/Frm_user_addday.h"
+#include "counter/Frm_user_viptellme.h"
+#include "desk/Frm_user_viptemp.h"
+#include "ui/FlexGrid.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QScrollArea>
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -42,6 +55,96 @@ QString describe(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
+
+// What a control shows as its text, to name it in a fault.
+QString shownText(const QWidget *c)
+{
+    if (auto *l = qobject_cast<const QLabel *>(c))
+        return l->text();
+    if (auto *b = qobject_cast<const QLineEdit *>(c))
+        return b->text();
+    if (auto *g = qobject_cast<const GlossButton *>(c))
+        return g->Caption();
+    if (auto *r = qobject_cast<const QAbstractButton *>(c))
+        return r->text();
+    return {};
+}
+
+// The controls a window shows that are cut: outside the window or one of the
+// frames holding them, or too narrow for their text.
+QStringList cutControls(QWidget *w)
+{
+    QStringList faults;
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(w) || c->isWindow())
+            continue;
+        const bool label = qobject_cast<QLabel *>(c), box = qobject_cast<QLineEdit *>(c),
+                   gloss = qobject_cast<GlossButton *>(c), button = qobject_cast<QAbstractButton *>(c),
+                   view = qobject_cast<QAbstractItemView *>(c);
+        if (!label && !box && !gloss && !button && !view)
+            continue;
+        bool inView = false;
+        for (QWidget *p = c->parentWidget(); p && p != w; p = p->parentWidget())
+            inView = inView || (qobject_cast<QAbstractScrollArea *>(p) && !qobject_cast<QScrollArea *>(p));
+        if (inView)
+            continue;  // a list's own cells and editors scroll
+        const QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(c->metaObject()->className()), shownText(c));
+        // Inside every frame that holds it, up to the window (or the content
+        // of a window that scrolls up and down).
+        for (QWidget *p = c->parentWidget(); p; p = p->parentWidget()) {
+            if (p->parentWidget() && qobject_cast<QScrollArea *>(p->parentWidget()->parentWidget()))
+                break;
+            const QRect r(c->mapTo(p, QPoint(0, 0)), c->size());
+            if (!p->rect().contains(r)) {
+                faults << name + QStringLiteral(" at ") + describe(r) + QStringLiteral(" outside ") +
+                              QString::fromLatin1(p->metaObject()->className()) + QLatin1Char(' ') + describe(p->rect());
+                break;
+            }
+            if (p == w)
+                break;
+        }
+        const QFontMetrics fm = c->fontMetrics();
+        const QString text = shownText(c);
+        if (text.isEmpty())
+            continue;
+        if (label) {
+            auto *l = static_cast<QLabel *>(c);
+            if (!l->wordWrap() && l->textFormat() != Qt::RichText && c->width() < l->sizeHint().width())
+                faults << name + QStringLiteral(" cut: %1 of %2 px").arg(c->width()).arg(l->sizeHint().width());
+        } else if (box) {
+            if (fm.horizontalAdvance(text) + 8 > c->width())
+                faults << name + QStringLiteral(" cut: %1 px for %2").arg(c->width()).arg(fm.horizontalAdvance(text));
+        } else if (gloss || button) {
+            if (fm.horizontalAdvance(text) + 6 > c->width())
+                faults << name + QStringLiteral(" cut: %1 px for %2").arg(c->width()).arg(fm.horizontalAdvance(text));
+        }
+    }
+    return faults;
+}
+
+// A grid's columns as wide as the texts they show (hidden columns aside).
+QStringList cutColumns(const FlexGrid *g)
+{
+    QStringList faults;
+    const QFontMetrics fm = g->fontMetrics();
+    for (int col = 0; col < g->columnCount(); ++col) {
+        if (g->isColumnHidden(col) || g->columnWidth(col) == 0)
+            continue;
+        for (int row = 0; row < std::min(g->rowCount(), 50); ++row) {
+            const QTableWidgetItem *item = g->item(row, col);
+            const QString text = item ? item->text() : QString();
+            if (!text.isEmpty() && fm.horizontalAdvance(text) + 4 > g->columnWidth(col)) {
+                faults << QStringLiteral("column %1 \"%2\" cut: %3 px for %4")
+                              .arg(col)
+                              .arg(text)
+                              .arg(g->columnWidth(col))
+                              .arg(fm.horizontalAdvance(text));
+                break;
+            }
+        }
+    }
+    return faults;
+}
 }  // namespace
 
 class TestWindowPlacement : public QObject {
@@ -49,6 +152,34 @@ class TestWindowPlacement : public QObject {
     std::unique_ptr<TestShop> shop;
 
     // The program on one screen: the main window and the menu strip.
+    // A points member served today, as a checkout leaves it: 470 points, a
+    // monthly end date, a book out with a long remark, the cart of the rental.
+    void memberOfTheDay()
+    {
+        for (const char *table : {"客戶資料", "點數會員", "包月會員", "租還會員記錄", "外租內閱", "租書保留"})
+            ShopRows::exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
+        ShopRows::exec(QStringLiteral("DELETE FROM ") + CounterCart::table());
+        ShopRows::exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 卡號, 類別, 姓名, 性別, 電話, 手機, 生日, 身份證, 備註) VALUES "
+                                      "('2024-01-05', 'V1', '點數', '王大明', '男', '02-27654321', '0912345678', "
+                                      "'0721122', 'A123456789', '常客')"));
+        ShopRows::exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 470)"));
+        ShopRows::exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES ('V1', 12, '2027-01-15')"));
+        ShopRows::exec(QStringLiteral("INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) VALUES "
+                                      "('2024-06-10 09:30:00', '外租 點數', '王大明', 'V1', '02-27654321', '0912345678', "
+                                      "'0721122', 'A123456789'), "
+                                      "('2024-06-10 09:10:00', '外租 點數', '林美', 'V2', '03-3331234', '0922333444', "
+                                      "'0800101', 'B223456789')"));
+        ShopRows::exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 集數, 租金, 限還日期, 限還書箱, 備註) "
+                                      "VALUES ('2024-06-08 15:00:00', '已租', 'V1', '9789570000001', '海港物語 新版', ?, ?, "
+                                      "'2024-06-12', '2024-06-12', '06-10-2024-手動續租,租金與逾期金另計')"),
+                       {Money::whole(12).toColumn(), Money::whole(5).toColumn()});
+        ShopRows::exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 書籍類別, 集數, 動作, 租金, 日期, 限還日期, 限還書箱) "
+                                      "VALUES ('V1', '9789570000002', '海賊王', '漫畫', ?, '外租', ?, '2024-06-10 10:00:00', "
+                                      "'2024-06-13', '2024-06-13')")
+                           .arg(CounterCart::table()),
+                       {Money::whole(3).toColumn(), Money::whole(12).toColumn()});
+    }
+
     Frm_menu *menuOn(QScreen *screen)
     {
         QWidget *mdi = WindowRegistry::window(QStringLiteral("TamrelMDI"));
@@ -189,6 +320,94 @@ private slots:
         QVERIFY(!frame.intersects(menu->frameGeometry()));
         QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1,
                  qPrintable(describe(frame) + QStringLiteral(" not centred in ") + describe(area)));
+    }
+
+    // ---- windows opened from the counter and the desk, after their own resizes ----
+
+    void counterAndDeskWindowsFitAfterTheirOwnResizes_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("screen");
+        for (const char *scene : {"status after a checkout", "desk with its book list", "cart adjuster"})
+            for (const char *screen : {"small", "large"})
+                QTest::newRow(qPrintable(QString::fromUtf8(scene) + QLatin1Char(' ') + QLatin1String(screen)))
+                    << QString::fromUtf8(scene) << QString::fromLatin1(screen);
+    }
+    void counterAndDeskWindowsFitAfterTheirOwnResizes()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, screen);
+        QScreen *s = screenNamed(screen);
+        Frm_menu *menu = menuOn(s);
+        memberOfTheDay();
+        QWidget *w = nullptr;
+        auto onScreen = [s](QWidget *window) {
+            window->winId();
+            window->windowHandle()->setScreen(s);
+            window->show();
+            return QTest::qWaitForWindowExposed(window);
+        };
+        if (scene == QStringLiteral("status after a checkout")) {
+            auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+            QVERIFY(onScreen(status));
+            Checkout::StatusFigures f;
+            f.card = QStringLiteral("V1");
+            f.due = QStringLiteral("12");
+            f.Txtaco = {QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("0")};
+            status->showRentalStatus(f);
+            QCOMPARE(status->Labme[16]->text(), QStringLiteral("狀態：470點"));
+            for (QWidget *b : std::initializer_list<QWidget *>{status->Command1, status->Cmdco, status->CanBut,
+                                                               status->CanButa, status->CaBut})
+                QVERIFY(b->isVisible());
+            w = status;
+        } else if (scene == QStringLiteral("desk with its book list")) {
+            auto *desk = WindowRegistry::window<Frm_user_viptemp>(QStringLiteral("Frm_user_viptemp"));
+            QVERIFY(onScreen(desk));
+            desk->LoadDayMemberList();
+            desk->PickMember(1);
+            desk->CdBut_Click(0);
+            desk->HFGrida->setRow(1);
+            desk->FillBookPanel();
+            QCoreApplication::processEvents();
+            QCOMPARE(desk->Txt[15]->text(), QStringLiteral("2027-01-15"));
+            // The list of today's members shows more than one row.
+            QVERIFY2(desk->HFGrid->viewport()->height() >= 3 * desk->HFGrid->rowHeight(0),
+                     qPrintable(QStringLiteral("%1 px").arg(desk->HFGrid->viewport()->height())));
+            for (const FlexGrid *g : {desk->HFGrid, desk->HFGrida}) {
+                const QStringList cut = cutColumns(g);
+                QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+            }
+            w = desk;
+        } else {
+            auto *adjuster = WindowRegistry::window<Frm_user_addday>(QStringLiteral("Frm_user_addday"));
+            QVERIFY(onScreen(adjuster));
+            adjuster->LoadCartForAdjust();
+            w = adjuster;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(w->screen(), s);
+        const QRect frame = w->frameGeometry();
+        const QRect area = WindowPlacement::freeArea(s);
+        QVERIFY2(area.contains(frame), qPrintable(describe(frame) + QStringLiteral(" outside ") + describe(area) +
+                                                  QStringLiteral(", needs ") + describe(QRect(QPoint(), w->minimumSizeHint()))));
+        QVERIFY(!frame.intersects(menu->frameGeometry()));
+        if (!qEnvironmentVariableIsEmpty("TAMREL_SHOTS"))
+            w->grab().save(QDir(qEnvironmentVariable("TAMREL_SHOTS"))
+                               .filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                                         QStringLiteral(".png")));
+        const QStringList cut = cutControls(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        // A window whose controls scroll does so up and down only, and not at
+        // all where the screen has room.
+        if (auto *scroll = w->findChild<QScrollArea *>(); scroll && scroll->widget()) {
+            const QSize need = scroll->widget()->minimumSizeHint();
+            const QSize room = scroll->viewport()->size();
+            QVERIFY2(need.width() <= room.width(),
+                     qPrintable(QStringLiteral("needs %1 px wide, has %2").arg(need.width()).arg(room.width())));
+            if (screen == QStringLiteral("large"))
+                QVERIFY2(need.height() <= room.height(),
+                         qPrintable(QStringLiteral("needs %1 px high, has %2").arg(need.height()).arg(room.height())));
+        }
     }
 
     void windowsStayAboveTheMainWindow()
