@@ -554,8 +554,17 @@ void Frm_user_add::buildControls()
         ClearMemberFields();
         Txt[2]->setFocus();
     });
-    for (int i = 0; i < 4; ++i)
-        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaButClick(i); });
+    // The secondary cards' 新增, 修改 and 刪除 act at once on the panel's boxes
+    // (the card is the 副卡號 typed there); Esc stays the editor's.
+    MaintenanceBar::Handlers cards{[this] { CaButClick(0); }, [this] { CaButClick(1); }, [this] { CaButClick(2); },
+                                   {}, {}, [] { return true; }};
+    cards.editState = false;
+    cards.escapeLeaves = false;
+    CardBar = new MaintenanceBar(this, {}, cards);
+    CardBar->setButton(MaintenanceBar::Add, CaBut[0]);
+    CardBar->setButton(MaintenanceBar::Modify, CaBut[1]);
+    CardBar->setButton(MaintenanceBar::Delete, CaBut[2]);
+    connect(CaBut[3], &GlossButton::Click, this, [this] { CaButClick(3); });
     auto value = [this](QPushButton *b, int box, const QString &v) {
         connect(b, &QPushButton::clicked, this, [this, box, v] { setText(box, v); });
     };

@@ -46,6 +46,7 @@ public:
     // differs from these. Empty while no member is shown.
     std::optional<MemberRecords::MemberForm> ShownForm;
     MaintenanceBar *Bar = nullptr;  // 新增 .. 取消 (CMDBut 0 to 5) and the edit mode
+    MaintenanceBar *CardBar = nullptr;  // the secondary cards' 新增, 修改, 刪除 (CaBut 0 to 2)
 
     // ---- controls ----
     FlexGrid *HFGrid = nullptr;   // the member grid

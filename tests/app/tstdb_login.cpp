@@ -79,6 +79,11 @@ private slots:
         QVERIFY(!w->online());
         QVERIFY(!w->Imgnet[1]->isHidden());
         QVERIFY(w->Imgnet[0]->isHidden());
+        // The warning picture comes with the words of what it warns of.
+        QCOMPARE(w->Lblnet->text(), QStringLiteral("未設定網路檢測位址(station.ini [online] online_test),"
+                                                   "不檢查網路,也不校正電腦時間."));
+        QVERIFY(!w->Lblnet->isHidden());
+        QCOMPARE(w->Imgnet[1]->toolTip(), w->Lblnet->text());
         QVERIFY(!Frm_login::clockSetThisRun());
         QTest::keyClicks(w->Txt[0], QStringLiteral("truvo"));
         QCOMPARE(w->Txt[0]->text(), QStringLiteral("TRUVO"));

@@ -271,7 +271,7 @@ private slots:
             ActiveWinCode = 3;
             desk()->CbBut_Click();
             QCOMPARE(messages().size(), 1);
-            QVERIFY(messages().first().contains(QStringLiteral("not available yet")));
+            QVERIFY(messages().first().contains(QStringLiteral("此功能尚未提供")));
         }
     }
 
