@@ -71,7 +71,8 @@ namespace {
 bool validUtf8(const QByteArray &line)
 {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)utf8.decode(line);
+    const QString decoded = utf8.decode(line);  // decode() is lazy: the QString makes it run
+    Q_UNUSED(decoded);
     return !utf8.hasError();
 }
 

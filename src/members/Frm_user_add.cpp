@@ -19,6 +19,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QGridLayout>
 #include <QHash>
 #include <QHBoxLayout>
@@ -102,8 +104,23 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
     wireTools();
     // F12 acts wherever the focus is within the window (Esc through the bar).
     KeyPreview::install(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
+    // The width the panes need side by side, a vertical scroll bar included.
+    m_sideBySideWidth = m_panes->minimumSize().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
     resizeWithinScreen(QSize(1280, 790));
+    fitPanes();
     load();
+}
+
+void Frm_user_add::resizeEvent(QResizeEvent *event)
+{
+    ShopWindow::resizeEvent(event);
+    fitPanes();
+}
+
+void Frm_user_add::fitPanes()
+{
+    if (m_panes)
+        m_panes->setDirection(width() >= m_sideBySideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 Frm_user_add::~Frm_user_add()
@@ -116,6 +133,7 @@ void Frm_user_add::buildControls()
 {
     // Laid out for 1280 x 800: on a smaller screen the window scrolls.
     auto *outer = new QHBoxLayout(scrollingContent());
+    m_panes = outer;
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
     outer->addLayout(left, 4);

@@ -32,6 +32,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QBoxLayout;
 class QTabWidget;
 
 class Frm_user_add : public ShopWindow, public WordPickReceiver, public DeskMemberTarget {
@@ -162,8 +163,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The member list and the editor side by side where the window is wide
+    // enough, else one above the other: the window scrolls up and down only,
+    // never sideways (1024 x 768).
+    void fitPanes();
+    QBoxLayout *m_panes = nullptr;
+    int m_sideBySideWidth = 0;
+
     bool numberBoxesHold();  // checked before an add or a change writes anything
     bool previewKey(QWidget *widget, QKeyEvent *key);
     void buildControls();

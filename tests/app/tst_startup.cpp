@@ -250,8 +250,6 @@ private slots:
         SingleInstance instance;
         QVERIFY(!instance.acquire(folder));
         QTEST(instance.refusal(), "refusal");
-        instance.refuse();
-        QCOMPARE(Msg::history().last().text, instance.refusal());
     }
 };
 

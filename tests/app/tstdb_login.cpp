@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(lines.at(2), QStringLiteral("上次日期：2024-06-11"));
         QCOMPARE(lines.at(3), QStringLiteral("當前日期：2024-06-10"));
         QCOMPARE(lines.last(), QStringLiteral("系統將進入調整租書日期視窗"));
-        QVERIFY(Msg::history().at(1).text.startsWith(QStringLiteral("Frm_dayover")));
+        QCOMPARE(Msg::history().at(1).text, QStringLiteral("〔租書日期超過正常日期〕此功能尚未提供."));
 
         // A rental of today is no reason to stop.
         Msg::history().clear();

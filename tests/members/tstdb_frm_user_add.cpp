@@ -485,6 +485,7 @@ private slots:
 
         w->CMDBut[0]->Click();  // 新增
         w->setText(2, QStringLiteral("V000000009"));
+        w->setText(5, QStringLiteral("林九"));
         w->CMDBut[4]->Click();
         QVERIFY2(lastMessage().startsWith(QStringLiteral("會員資料無法新增!!\n無法連接商店資料庫: ")),
                  qPrintable(lastMessage()));

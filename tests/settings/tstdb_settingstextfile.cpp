@@ -120,8 +120,8 @@ private slots:
                                 "新書2本以上限還天數,舊內閱,舊外租,舊逾期,舊損毀,書低價,書高價,採用書價(0:不採用1:採用),"
                                 "次新N1,次新N2,次限還,次內閱,次外租,次逾期,次損毀,預繳金額"));
         QCOMPARE(lines.at(2), QStringLiteral("//") + QString(137, QLatin1Char('-')));
-        // 書價 after the band; decimals as plain numbers.
-        QCOMPARE(lines.at(3), QStringLiteral("零租,全部,,10,0,0,2.5,100,30,0,0,5,5,1,50,0,200,1,31,60,3,0.62,7,1,80,"));
+        // 書價 after the band; decimals as plain numbers; a null fee as the 0 the counter charges for it.
+        QCOMPARE(lines.at(3), QStringLiteral("零租,全部,0,10,0,0,2.5,100,30,0,0,5,5,1,50,0,200,1,31,60,3,0.62,7,1,80,"));
         QCOMPARE(lines.at(4), QStringLiteral("點數,漫畫,12.5,10,0,0,2.5,100,30,0,0,5,5,1,50,0,200,1,31,60,3,0.62,7,1,80,3000"));
 
         // Exporting again replaces the file with the table as it now stands.
@@ -235,7 +235,7 @@ private slots:
         const QStringList dueHeader = SettingsTextFile::headerLines(DueDayRules::file());
         const QString fee = QStringLiteral("點數,武俠類,%1,20,0,0,5,100,30,0,0,5,10,3,50,0,0,0,0,0,0,0,0,0,0,0");
         const QString due = QStringLiteral("點數,%1,1,5,%2,0,0,0,30,0");
-        const QByteArray big5Lines = TextFiles::toBig5((feeHeader << fee.arg(10)).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        const QByteArray big5Lines = TextFiles::toBig5((QStringList(feeHeader) << fee.arg(10)).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         QTest::newRow("a UTF-8 line in a Big5 file")
             << true << big5Lines + fee.arg(12).replace(QStringLiteral("武俠類"), QStringLiteral("言情類")).toUtf8() + "\r\n"
             << QStringLiteral("第5行:此行是UTF-8編碼,檔案其他各行卻是Big5編碼;請將整個檔案存成同一種編碼.");

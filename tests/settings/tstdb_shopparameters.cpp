@@ -285,7 +285,7 @@ private slots:
         f.couponPeriod = 1;
         f.couponId = QStringLiteral(" C-01 ");
         f.couponNewRent = QStringLiteral("-1");
-        f.couponOldRent = QStringLiteral("5元");
+        f.couponOldRent = QStringLiteral("5");
         f.couponCategories = {2, 0};
         f.depositRate = QStringLiteral("80");
         f.titleWrap = 1;

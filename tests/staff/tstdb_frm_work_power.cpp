@@ -15,6 +15,7 @@
 #include "io/ShopFolder.h"
 #include "staff/ClockReport.h"
 #include "staff/Frm_user_payout.h"
+#include "ui/MaintenanceBar.h"
 #include "staff/Frm_work_go.h"
 #include "staff/Frm_work_godir.h"
 #include "staff/Frm_work_power.h"
