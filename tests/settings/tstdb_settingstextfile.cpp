@@ -240,7 +240,7 @@ private slots:
             << true << big5Lines + fee.arg(12).replace(QStringLiteral("武俠類"), QStringLiteral("言情類")).toUtf8() + "\r\n"
             << QStringLiteral("第5行:此行是UTF-8編碼,檔案其他各行卻是Big5編碼;請將整個檔案存成同一種編碼.");
         QTest::newRow("bytes of no encoding")
-            << true << big5Lines + QByteArray("\x80\xFF,\xFF\xFF\r\n")
+            << true << big5Lines + QByteArray("\xA4\x20,\xA4\r\n")  // a lead byte without its second byte
             << QStringLiteral("第5行:此行含有無法辨識的字元(不是UTF-8,也不是Big5編碼).");
         QTest::newRow("negative fee") << true << crlf(QStringList(feeHeader) << fee.arg(QStringLiteral("-5")))
                                       << QStringLiteral("第4行:第3個欄位〔內閱〕應在0至1000000之間,卻是「-5」");
