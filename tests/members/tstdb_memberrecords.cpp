@@ -486,7 +486,7 @@ private slots:
         Clock::set(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
         ShopSettings.VipNetPassword = QStringLiteral("2468");
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號) VALUES ('V000000003')"));
-        const MemberForm f = newMemberForm();
+        MemberForm f = newMemberForm();
         QCOMPARE(f.date, QStringLiteral("03-14-2026"));
         QCOMPARE(f.kind, QStringLiteral("零租"));
         QCOMPARE(f.card, QStringLiteral("V000000004"));
