@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     }
     SingleInstance instance;
     if (!instance.acquire(ShopFolder::path())) {
-        SingleInstance::refuse();
+        instance.refuse();
         return 1;
     }
 

@@ -51,10 +51,12 @@ Frm_login::Frm_login()
     Imgnet[1] = new QLabel(this);
     Imgnet[1]->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     Imgnet[0]->hide();
+    Lblnet = new QLabel(this);
+    Lblnet->setWordWrap(true);
     auto *pictures = new QHBoxLayout;
     pictures->addWidget(Imgnet[0]);
     pictures->addWidget(Imgnet[1]);
-    pictures->addStretch();
+    pictures->addWidget(Lblnet, 1);
     grid->addLayout(pictures, 0, 0, 1, 3);
 
     grid->addWidget(new QLabel(QStringLiteral("帳號"), this), 1, 0);
@@ -87,7 +89,7 @@ Frm_login::Frm_login()
     });
     connect(CMDBut[4], &QPushButton::clicked, this, &Frm_login::openHistoryMove);
 
-    resize(360, 180);
+    resize(400, 200);
     load();
 }
 
@@ -102,6 +104,16 @@ void Frm_login::checkOnline()
     }
     Imgnet[0]->setVisible(m_online);
     Imgnet[1]->setVisible(!m_online);
+    // The picture alone says nothing: the words say what it warns of.
+    if (m_online)
+        Lblnet->setText(QStringLiteral("網路已連線,電腦時間依時間伺服器校正."));
+    else if (station.onlineTest.isEmpty())
+        Lblnet->setText(QStringLiteral("未設定網路檢測位址(station.ini [online] online_test),"
+                                       "不檢查網路,也不校正電腦時間."));
+    else
+        Lblnet->setText(QStringLiteral("網路未連線:%1 沒有回應,電腦時間不校正.").arg(station.onlineTest));
+    for (QLabel *picture : Imgnet)
+        picture->setToolTip(Lblnet->text());
 }
 
 void Frm_login::load()

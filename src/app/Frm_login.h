@@ -23,6 +23,7 @@ public:
     QPushButton *Cmdexit = nullptr;           // 結束
     std::array<QPushButton *, 5> CMDBut{};    // 4 轉歷史記錄
     std::array<QLabel *, 2> Imgnet{};         // 0 online, 1 offline picture
+    QLabel *Lblnet = nullptr;                 // what the picture says, in words
 
     bool online() const { return m_online; }
 

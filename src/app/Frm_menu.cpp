@@ -45,11 +45,11 @@ const QString kStrip = QStringLiteral("Frm_vipddc");
 using Opens = Frm_menu::Opens;
 
 // Brings a modeless window up by name (loading it when needed); a window not
-// in this build answers with its notice.
-void showModeless(const QString &name)
+// in this build answers with its notice, naming the caption that asked.
+void showModeless(const QString &name, const QString &caption = {})
 {
     if (!WindowRegistry::has(name)) {
-        publicMod::ShowChildForm(nullptr, name);
+        publicMod::notAvailable(caption);
         return;
     }
     QWidget *w = WindowRegistry::window(name);
@@ -422,22 +422,37 @@ bool Frm_menu::playTimeWav()
     return true;
 }
 
+bool Frm_menu::mayOpen(const ButtonSpec &def)
+{
+    // Hiding a button is not the check: whatever clicks it (a hidden button
+    // clicked by a tool, a right taken away while the menu was open), the
+    // signed-in staff's right is read again here, before anything opens.
+    const bool hidden = def.index == 14;  // 備份設定: never offered
+    if (!hidden && (def.right == 0 || StaffSession.right(def.right)))
+        return true;
+    Msg::show(QStringLiteral("您沒有〔%1〕的使用權限,請洽店長在〔權限設定〕開放.").arg(def.caption), Msg::Warning,
+              QStringLiteral("權限不足"), Msg::Ok, this);
+    return false;
+}
+
 void Frm_menu::clickButton(int index)
 {
     for (const ButtonSpec &def : buttonSpecs()) {
         if (def.index != index)
             continue;
+        if (!mayOpen(def))
+            return;
         switch (def.opens) {
         case Opens::Logout:
             // The menu itself is unloaded: the logout runs after this click.
             QTimer::singleShot(0, qApp, [] { Session::logout(); });
             return;
         case Opens::Modeless:
-            showModeless(def.window);
+            showModeless(def.window, def.caption);
             return;
         case Opens::Child:
             if (!def.window.isEmpty())
-                publicMod::ShowChildForm(this, def.window);
+                publicMod::ShowChildForm(this, def.window, def.caption);
             return;
         }
     }
@@ -448,15 +463,19 @@ void Frm_menu::clickDeveloper(int index)
     if (index < 0 || index >= int(developerSpecs().size()))
         return;
     const DeveloperSpec &def = developerSpecs()[size_t(index)];
+    if (!StaffSession.isDeveloper()) {
+        Msg::show(QStringLiteral("您沒有〔%1〕的使用權限.").arg(def.caption), Msg::Warning,
+                  QStringLiteral("權限不足"), Msg::Ok, this);
+        return;
+    }
     if (def.window.isEmpty()) {
-        Msg::show(def.caption + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information,
-                  QStringLiteral("訊息"));
+        publicMod::notAvailable(def.caption);
         return;
     }
     if (def.opens == Opens::Modeless)
-        showModeless(def.window);
+        showModeless(def.window, def.caption);
     else
-        publicMod::ShowChildForm(this, def.window);
+        publicMod::ShowChildForm(this, def.window, def.caption);
 }
 
 void Frm_menu::closeEvent(QCloseEvent *event)

@@ -83,6 +83,7 @@ public:
     // Plays time.wav from the shop folder; false (and silent) without the file.
     bool playTimeWav();
 
+    // A button's click: the right is checked again (a refusal says which), then its window opens.
     void clickButton(int index);
     void clickDeveloper(int index);
 
@@ -94,6 +95,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool mayOpen(const ButtonSpec &def);
     void buildPages();
     void applyRights();
     void writeLog(const QString &msg, int colour);

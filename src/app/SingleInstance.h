@@ -10,14 +10,21 @@ class SingleInstance {
 public:
     static inline const QString kFileName = QStringLiteral("tamrel.lock");
 
-    // Takes the lock in folder; false when another copy holds it.
+    // Takes the lock in folder; false when another copy holds it or the lock
+    // file cannot be made there (a read-only folder).
     bool acquire(const QString &folder);
     bool held() const { return m_lock && m_lock->isLocked(); }
     void release() { m_lock.reset(); }
 
-    // Shows the refusal of a second copy.
-    static void refuse();
+    // Why the last acquire failed, in the operator's words: "already running"
+    // only when another copy really holds the lock; otherwise the folder and
+    // what keeps the lock file from being made there.
+    QString refusal() const;
+    // Shows refusal().
+    void refuse() const;
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    QString m_folder;
+    QLockFile::LockError m_error = QLockFile::NoError;
 };

@@ -146,7 +146,7 @@ bool TamrelMDI::dateCheck()
         login->setEnabled(false);
     // The future-dated rentals window ends the program whichever way it is left.
     if (!WindowRegistry::has(QStringLiteral("Frm_dayover"))) {
-        publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_dayover"));
+        publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_dayover"), QStringLiteral("租書日期超過正常日期"));
         return false;
     }
     QPointer<QWidget> guard = WindowRegistry::window(QStringLiteral("Frm_dayover"));

@@ -913,6 +913,5 @@ void Frm_books::Command5_Click()
 {
     // The conditional search and the duplicate removal belong to the catalogue
     // tools, which come with their own window code.
-    Msg::show(Command5->text() + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information,
-              QStringLiteral("訊息"), Msg::Ok, this);
+    publicMod::notAvailable(Command5->text(), this);
 }

@@ -40,10 +40,14 @@ Frm_tools::Frm_tools(const WordLists::ListSpec &def) : m_list(def)
         auto *strip = new QHBoxLayout(GradPanel1);
         strip->setContentsMargins(8, 4, 8, 4);
         Label2 = new QLabel(def.countLabel + QStringLiteral("0"), GradPanel1);
+        Label2->setToolTip(QStringLiteral("店內書籍已使用的不同值;〔寫入辭庫〕把它們加入辭庫"));
+        Label3 = new QLabel(GradPanel1);
         CBut = new GlossButton(QStringLiteral("寫入辭庫"), GradPanel1);
         CBut->setStyle(2);
         CBut->setFixedSize(96, 30);
-        strip->addWidget(Label2, 1);
+        strip->addWidget(Label2);
+        strip->addSpacing(12);
+        strip->addWidget(Label3, 1);
         strip->addWidget(CBut);
         outer->addWidget(GradPanel1);
         connect(CBut, &GlossButton::Click, this, &Frm_tools::CBut_Click);
@@ -117,7 +121,23 @@ void Frm_tools::ListWords()
         const qint64 used = WordLists::catalogueCount(m_list.table);
         if (used >= 0)
             Label2->setText(m_list.countLabel + QString::number(used));
+        // The catalogue's count stays as it is after an add; the list's own says the add landed.
+        Label3->setText(QStringLiteral("辭庫內共%1筆").arg(HFGrid->Rows() - HFGrid->FixedRows()));
     }
+}
+
+void Frm_tools::ShowSavedRow(qint64 rowId)
+{
+    for (int row = HFGrid->FixedRows(); row < HFGrid->Rows(); ++row) {
+        if (HFGrid->RowId(row) != rowId)
+            continue;
+        HFGrid->setRow(row);
+        const int position = HFGrid->TextMatrix(row, 0).toInt();
+        Bar->saved(position, rowId);
+        PickWordRow(position);
+        return;
+    }
+    Bar->saved(0, -1);
 }
 
 void Frm_tools::HFGrid_MouseUp()
@@ -152,13 +172,15 @@ void Frm_tools::reportFailure(const QString &error)
 
 void Frm_tools::AddWord()
 {
-    const PostingResult r = WordLists::addWord(m_list.table, Txt->text());
+    qint64 rowId = -1;
+    const PostingResult r = WordLists::addWord(m_list.table, Txt->text(), &rowId);
     if (!r) {
         reportFailure(r.message);
         return;
     }
     ListWords();
     ClearWordBox();
+    ShowSavedRow(rowId);
 }
 
 void Frm_tools::ChangeWord()
@@ -168,6 +190,7 @@ void Frm_tools::ChangeWord()
         reportFailure(r.message);
         return;
     }
+    const qint64 rowId = Bar->pickedRowId();
     if (r.count == 0) {
         // Another station removed the row since it was picked.
         Bar->dropPick();
@@ -175,6 +198,8 @@ void Frm_tools::ChangeWord()
     }
     ListWords();
     ClearWordBox();
+    if (r.count > 0)
+        ShowSavedRow(rowId);
 }
 
 void Frm_tools::DeleteWord()

@@ -29,7 +29,8 @@ public:
     MaintenanceBar *Bar = nullptr;
 
     GradPanel *GradPanel1 = nullptr;  // the catalogue panel (five lists only)
-    QLabel *Label2 = nullptr;         // its count
+    QLabel *Label2 = nullptr;         // its count: the different values the catalogue uses
+    QLabel *Label3 = nullptr;         // the entries of the list itself
     GlossButton *CBut = nullptr;      // 寫入辭庫
     FlexGrid *HFGrid = nullptr;
     QLabel *Label1 = nullptr;
@@ -43,6 +44,8 @@ public:
     void HFGrid_KeyDown(int KeyCode);
 
     void ListWords();
+    // A save landed: browse again with this row picked, highlighted and shown.
+    void ShowSavedRow(qint64 rowId);
     void PickWordRow(int position);
     void AddWord();
     void ChangeWord();

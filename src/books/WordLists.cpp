@@ -58,9 +58,16 @@ Recordset readList(const QString &table)
     return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(table));
 }
 
-PostingResult addWord(const QString &table, const QString &text)
+PostingResult addWord(const QString &table, const QString &text, qint64 *rowId)
 {
-    return PostingResult::of(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(table), {text}));
+    QString error;
+    const QVariant id = shopDb().scalar(
+        QStringLiteral("INSERT INTO %1 (%1) VALUES (?) RETURNING %2").arg(table, kRowId), {text}, &error);
+    if (!error.isEmpty())
+        return PostingResult::failure(error);
+    if (rowId)
+        *rowId = id.toLongLong();
+    return PostingResult::success({}, 1);
 }
 
 PostingResult changeWord(const QString &table, qint64 rowId, const QString &text)

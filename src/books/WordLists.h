@@ -54,7 +54,8 @@ const ListSpec *listFor(const QString &window);
 
 // Every row of a list, in row-id order.
 Recordset readList(const QString &table);
-PostingResult addWord(const QString &table, const QString &text);
+// rowId receives the new row's row id.
+PostingResult addWord(const QString &table, const QString &text, qint64 *rowId = nullptr);
 // A row that has gone meanwhile comes back done with count 0.
 PostingResult changeWord(const QString &table, qint64 rowId, const QString &text);
 PostingResult deleteWord(const QString &table, qint64 rowId);

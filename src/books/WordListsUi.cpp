@@ -5,6 +5,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,8 +35,7 @@ void openPicker(QWidget *from, int code)
     opener() = from;
     QWidget *picker = WindowRegistry::window(kPicker);
     if (!picker) {
-        Msg::show(QStringLiteral("Frm_toolse: 此功能尚未提供 (not available yet)"), Msg::Information,
-                  QStringLiteral("訊息"), Msg::Ok, from);
+        publicMod::notAvailable(QStringLiteral("辭庫選取"), from);
         return;
     }
     if (from)

@@ -50,7 +50,7 @@ Recordset byRowId(const RowIdTable &t, qint64 rowId)
     return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.table, kRowId), {rowId});
 }
 
-PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts)
+PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts, qint64 *savedRowId)
 {
     Recordset rs = rowId < 0 ? MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.table))
                              : byRowId(t, rowId);
@@ -71,6 +71,8 @@ PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QStri
     const SqlResult r = rs.Update();
     if (!r && rowId >= 0 && byRowId(t, rowId).isEOF())
         return PostingResult::refusal(goneMessage());
+    if (r && savedRowId)
+        *savedRowId = rs.rowId();
     return PostingResult::of(r);
 }
 

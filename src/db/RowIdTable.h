@@ -43,8 +43,9 @@ Recordset byRowId(const RowIdTable &t, qint64 rowId);
 // adds one. A text its column cannot take (an empty or non-numeric box for a
 // number) is not written: a new rule gets null there, a changed one keeps its
 // value. A rule deleted meanwhile (at another station) is refused with
-// goneMessage().
-PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts);
+// goneMessage(). savedRowId receives the row id of the rule written.
+PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts,
+                   qint64 *savedRowId = nullptr);
 PostingResult remove(const RowIdTable &t, qint64 rowId);
 
 // The refusal shown when the picked rule was deleted meanwhile.

@@ -2,6 +2,7 @@
 
 #include "io/Cini.h"
 #include "io/ShopFolder.h"
+#include "core/StaffPassword.h"
 
 #include <QFile>
 
@@ -26,6 +27,23 @@ bool flag(const QString &text, bool fallback)
     return fallback;
 }
 
+// A built-in account's password as the file keeps it: its hash. A value typed
+// into the file in the clear is replaced by its hash here, at the next start.
+QString hashedPassword(const QString &path, const char *key, const QString &fallback)
+{
+    const QString value = read(path, "accounts", key, fallback);
+    if (value.isEmpty() || StaffPassword::isHash(value))
+        return value;
+    const QString hashed = StaffPassword::hash(value);
+    if (hashed.isEmpty())
+        return value;
+    Cini ini;
+    ini.FileName = path;
+    ini.ApplicationKey = QStringLiteral("accounts");
+    ini.SetValue(QString::fromLatin1(key), hashed);
+    return hashed;
+}
+
 }  // namespace
 
 StationSettings StationSettings::load()
@@ -47,9 +65,9 @@ StationSettings StationSettings::load()
         };
         const QString one = QStringLiteral("1");
         put("accounts", "demo", one);
-        put("accounts", "demo_password", d.demoPassword);
+        put("accounts", "demo_password", StaffPassword::hash(d.demoPassword));
         put("accounts", "developer", one);
-        put("accounts", "developer_password", d.developerPassword);
+        put("accounts", "developer_password", StaffPassword::hash(d.developerPassword));
         put("online", "online_test", QString());
         put("online", "time_server", QString());
         put("online", "set_clock", one);
@@ -72,9 +90,9 @@ StationSettings StationSettings::load()
 
     StationSettings s;
     s.demoEnabled = flag(read(path, "accounts", "demo", {}), d.demoEnabled);
-    s.demoPassword = read(path, "accounts", "demo_password", d.demoPassword);
+    s.demoPassword = hashedPassword(path, "demo_password", d.demoPassword);
     s.developerEnabled = flag(read(path, "accounts", "developer", {}), d.developerEnabled);
-    s.developerPassword = read(path, "accounts", "developer_password", d.developerPassword);
+    s.developerPassword = hashedPassword(path, "developer_password", d.developerPassword);
     s.onlineTest = read(path, "online", "online_test", {}).trimmed();
     s.timeServer = read(path, "online", "time_server", {}).trimmed();
     s.setClock = flag(read(path, "online", "set_clock", {}), d.setClock);

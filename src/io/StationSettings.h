@@ -1,11 +1,13 @@
 #pragma once
 // This station's own settings beside SERVER.INI: the file "station.ini" in
 // the shop folder, written with its defaults on first start. It holds the
-// built-in accounts' passwords, so it is kept readable by its owner only.
+// built-in accounts' passwords as libsodium hashes (as 員工權限 keeps the
+// staff's): a password typed into the file in the clear is replaced by its
+// hash at the next start. The file is kept readable by its owner only.
 //
 //   [accounts]
 //   demo=1                     ; the demonstration account TRUVO (0 switches it off)
-//   demo_password=TRUVO538
+//   demo_password=TRUVO538     ; default password; the file holds its hash
 //   developer=1                ; the developer account ZELMO
 //   developer_password=ZELMO472
 //   [online]
@@ -38,6 +40,7 @@ struct BuiltInAccounts {
 
 struct StationSettings {
     bool demoEnabled = true;
+    // The default passwords; once loaded, the hashes the file holds.
     QString demoPassword = QStringLiteral("TRUVO538");
     bool developerEnabled = true;
     QString developerPassword = QStringLiteral("ZELMO472");

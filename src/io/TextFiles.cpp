@@ -66,6 +66,78 @@ bool readLines(const QString &path, QStringList *lines, QString *error)
     return true;
 }
 
+namespace {
+
+bool validUtf8(const QByteArray &line)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8.decode(line);  // decode() is lazy: the QString makes it run
+    Q_UNUSED(decoded);
+    return !utf8.hasError();
+}
+
+bool plainAscii(const QByteArray &line)
+{
+    for (char c : line)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, QString *error, int *badLine)
+{
+    auto fail = [&](int line, const QString &what) {
+        if (badLine)
+            *badLine = line;
+        if (error)
+            *error = line > 0 ? QStringLiteral("第%1行:%2").arg(line).arg(what) : what;
+        return false;
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(0, f.errorString());
+    if (f.size() > maxBytes)
+        return fail(0, QStringLiteral("檔案過大(%1 KB),此檔不可超過 %2 KB.").arg((f.size() + 1023) / 1024).arg(maxBytes / 1024));
+    // The lines' bytes, without their ends; the encoding is known only once all are read.
+    QList<QByteArray> raw;
+    bool allUtf8 = true;
+    while (!f.atEnd()) {
+        QByteArray line = f.readLine(maxBytes + 1);
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (raw.isEmpty() && line.startsWith("\xEF\xBB\xBF"))
+            line.remove(0, 3);
+        allUtf8 = allUtf8 && validUtf8(line);
+        raw << line;
+    }
+    if (f.error() != QFileDevice::NoError)
+        return fail(0, f.errorString());
+    QStringList out;
+    out.reserve(raw.size());
+    for (int i = 0; i < raw.size(); ++i) {
+        const QByteArray &line = raw.at(i);
+        if (allUtf8) {
+            out << QString::fromUtf8(line);
+            continue;
+        }
+        // A Big5 file: a line that reads as UTF-8 was written by another editor,
+        // and read as Big5 it would store mangled names.
+        if (!plainAscii(line) && validUtf8(line))
+            return fail(i + 1, QStringLiteral("此行是UTF-8編碼,檔案其他各行卻是Big5編碼;請將整個檔案存成同一種編碼."));
+        QStringDecoder big5(kLegacy, QStringConverter::Flag::Stateless);
+        const QString text = big5.decode(line);
+        if (big5.hasError() || text.contains(QChar(QChar::ReplacementCharacter)))
+            return fail(i + 1, QStringLiteral("此行含有無法辨識的字元(不是UTF-8,也不是Big5編碼)."));
+        out << text;
+    }
+    *lines = out;
+    return true;
+}
+
 bool write(const QString &path, const QString &text, QString *error)
 {
     QSaveFile f(path);

@@ -22,6 +22,13 @@ QString fromBig5(const QByteArray &bytes);
 bool read(const QString &path, QString *text, QString *error = nullptr, Encoding *found = nullptr);
 // The lines of a file, without line ends ("\r\n" or "\n"); a last empty line dropped.
 bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
+// The same for a file the shop hands the program to load (a settings file):
+// refused past maxBytes before anything is read, read line by line, and
+// refused at the first line that is not valid text in the file's encoding
+// (a UTF-8 line in a Big5 file, bytes Big5 does not know); the error names
+// that line ("第N行..."). badLine (1-based) is set when a line is at fault.
+bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, QString *error,
+                      int *badLine = nullptr);
 // Writes the whole file at once (a failed write leaves the old file).
 bool write(const QString &path, const QString &text, QString *error = nullptr);
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);

@@ -154,6 +154,15 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
 
 // ---- .xlsx: a zip container of XML parts ----
 
+// A part that does not parse: its words for the operator, or "" when it
+// parsed (a part that is missing reads as empty and is no fault).
+QString xmlFault(const QXmlStreamReader &x, const QByteArray &xml, const QString &what)
+{
+    if (xml.isEmpty() || !x.hasError())
+        return {};
+    return QStringLiteral("%1的內容已損毀,無法讀取 (第%2行: %3)").arg(what).arg(x.lineNumber()).arg(x.errorString());
+}
+
 QString attribute(const QXmlStreamReader &x, QLatin1StringView name)
 {
     for (const QXmlStreamAttribute &a : x.attributes())
@@ -163,7 +172,7 @@ QString attribute(const QXmlStreamReader &x, QLatin1StringView name)
 }
 
 // The shared strings: the text of each <si>, runs joined, phonetic hints left out.
-QStringList sharedStrings(const QByteArray &xml)
+QStringList sharedStrings(const QByteArray &xml, QString *fault)
 {
     QStringList out;
     QXmlStreamReader x(xml);
@@ -190,6 +199,7 @@ QStringList sharedStrings(const QByteArray &xml)
             }
         }
     }
+    *fault = xmlFault(x, xml, QStringLiteral("活頁簿的共用字串"));
     return out;
 }
 
@@ -235,7 +245,7 @@ DateKind customDateKind(QString code)
 }
 
 // The date kind of each cell style (the index of the cell's s attribute).
-QList<DateKind> styleDateKinds(const QByteArray &xml)
+QList<DateKind> styleDateKinds(const QByteArray &xml, QString *fault)
 {
     QHash<int, QString> custom;
     QList<DateKind> kinds;
@@ -258,6 +268,7 @@ QList<DateKind> styleDateKinds(const QByteArray &xml)
             inCellXfs = false;
         }
     }
+    *fault = xmlFault(x, xml, QStringLiteral("活頁簿的格式"));
     return kinds;
 }
 
@@ -410,6 +421,11 @@ bool xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ct
         }
         place(sheet, row, c, v);
     }
+    // A sheet that does not parse would give a part of its rows, or none.
+    if (const QString fault = xmlFault(x, xml, QStringLiteral("工作表 ") + name); !fault.isEmpty()) {
+        *error = fault;
+        return false;
+    }
     *out = sheet;
     return true;
 }
@@ -452,6 +468,10 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
                 order << qMakePair(attribute(x, QLatin1StringView("name")), id);
             }
         }
+        if (const QString fault = xmlFault(x, workbook, QStringLiteral("活頁簿")); !fault.isEmpty()) {
+            *error = fault;
+            return false;
+        }
     }
     QHash<QString, QString> targets;
     // A part that is missing is read as empty; one past the limits refuses the workbook.
@@ -472,9 +492,17 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
             if (x.isStartElement() && x.name() == QLatin1String("Relationship"))
                 targets.insert(attribute(x, QLatin1StringView("Id")), attribute(x, QLatin1StringView("Target")));
         }
+        if (const QString fault = xmlFault(x, rels, QStringLiteral("活頁簿的工作表清單")); !fault.isEmpty()) {
+            *error = fault;
+            return false;
+        }
     }
-    ctx.strings = sharedStrings(strings);
-    ctx.styles = styleDateKinds(styles);
+    ctx.strings = sharedStrings(strings, error);
+    if (!error->isEmpty())
+        return false;
+    ctx.styles = styleDateKinds(styles, error);
+    if (!error->isEmpty())
+        return false;
 
     for (const auto &entry : order) {
         if (!wanted.isEmpty() && !wanted.contains(entry.first, Qt::CaseInsensitive))
@@ -670,8 +698,16 @@ XlsRecordset XlsWorkbook::query(const QString &sql, const QVariantList &params) 
             q.addBindValue(p);
         ran = q.exec();
     }
-    if (!ran)
-        return XlsRecordset::failed(q.lastError().text());
+    if (!ran) {
+        // A column the query needs and the sheet's first row does not name
+        // (an empty or missing header row): said in the operator's words.
+        static const QRegularExpression missing(QStringLiteral("no such column: ([^ ]+)"));
+        const QString why = q.lastError().text();
+        const QRegularExpressionMatch m = missing.match(why);
+        if (m.hasMatch())
+            return XlsRecordset::failed(QStringLiteral("工作表沒有〔%1〕欄:工作表的第一列必須是欄位名稱.").arg(m.captured(1)));
+        return XlsRecordset::failed(why);
+    }
     const QSqlRecord rec = q.record();
     QStringList names;
     for (int i = 0; i < rec.count(); ++i)

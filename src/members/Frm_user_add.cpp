@@ -19,6 +19,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QGridLayout>
 #include <QHash>
 #include <QHBoxLayout>
@@ -102,8 +104,23 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
     wireTools();
     // F12 acts wherever the focus is within the window (Esc through the bar).
     KeyPreview::install(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
+    // The width the panes need side by side, a vertical scroll bar included.
+    m_sideBySideWidth = m_panes->minimumSize().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
     resizeWithinScreen(QSize(1280, 790));
+    fitPanes();
     load();
+}
+
+void Frm_user_add::resizeEvent(QResizeEvent *event)
+{
+    ShopWindow::resizeEvent(event);
+    fitPanes();
+}
+
+void Frm_user_add::fitPanes()
+{
+    if (m_panes)
+        m_panes->setDirection(width() >= m_sideBySideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 Frm_user_add::~Frm_user_add()
@@ -116,6 +133,7 @@ void Frm_user_add::buildControls()
 {
     // Laid out for 1280 x 800: on a smaller screen the window scrolls.
     auto *outer = new QHBoxLayout(scrollingContent());
+    m_panes = outer;
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
     outer->addLayout(left, 4);
@@ -554,8 +572,17 @@ void Frm_user_add::buildControls()
         ClearMemberFields();
         Txt[2]->setFocus();
     });
-    for (int i = 0; i < 4; ++i)
-        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaButClick(i); });
+    // The secondary cards' 新增, 修改 and 刪除 act at once on the panel's boxes
+    // (the card is the 副卡號 typed there); Esc stays the editor's.
+    MaintenanceBar::Handlers cards{[this] { CaButClick(0); }, [this] { CaButClick(1); }, [this] { CaButClick(2); },
+                                   {}, {}, [] { return true; }};
+    cards.editState = false;
+    cards.escapeLeaves = false;
+    CardBar = new MaintenanceBar(this, {}, cards);
+    CardBar->setButton(MaintenanceBar::Add, CaBut[0]);
+    CardBar->setButton(MaintenanceBar::Modify, CaBut[1]);
+    CardBar->setButton(MaintenanceBar::Delete, CaBut[2]);
+    connect(CaBut[3], &GlossButton::Click, this, [this] { CaButClick(3); });
     auto value = [this](QPushButton *b, int box, const QString &v) {
         connect(b, &QPushButton::clicked, this, [this, box, v] { setText(box, v); });
     };

@@ -32,6 +32,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QBoxLayout;
 class QTabWidget;
 
 class Frm_user_add : public ShopWindow, public WordPickReceiver, public DeskMemberTarget {
@@ -46,6 +47,7 @@ public:
     // differs from these. Empty while no member is shown.
     std::optional<MemberRecords::MemberForm> ShownForm;
     MaintenanceBar *Bar = nullptr;  // 新增 .. 取消 (CMDBut 0 to 5) and the edit mode
+    MaintenanceBar *CardBar = nullptr;  // the secondary cards' 新增, 修改, 刪除 (CaBut 0 to 2)
 
     // ---- controls ----
     FlexGrid *HFGrid = nullptr;   // the member grid
@@ -161,8 +163,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The member list and the editor side by side where the window is wide
+    // enough, else one above the other: the window scrolls up and down only,
+    // never sideways (1024 x 768).
+    void fitPanes();
+    QBoxLayout *m_panes = nullptr;
+    int m_sideBySideWidth = 0;
+
     bool numberBoxesHold();  // checked before an add or a change writes anything
     bool previewKey(QWidget *widget, QKeyEvent *key);
     void buildControls();

@@ -18,6 +18,7 @@
 #include "members/MemberFilters.h"
 #include "members/MemberRebates.h"
 
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -295,5 +296,10 @@ void Frm_user_add::Command6_Click()
                   this);
         return;
     }
-    Shell::openFile(path);
+    // The operator is told where the workbook is, whether or not a program opens it.
+    Msg::show(QStringLiteral("客戶資料已匯出至:\n") + QDir::toNativeSeparators(path), Msg::Information,
+              QStringLiteral("匯出 Excel"), Msg::Ok, this);
+    if (!Shell::openFile(path))
+        Msg::show(QStringLiteral("已匯出,但無法開啟 ") + QDir::toNativeSeparators(path), Msg::Warning, QString(), Msg::Ok,
+                  this);
 }

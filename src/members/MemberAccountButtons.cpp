@@ -114,6 +114,26 @@ QString windowName(Button button)
     return {};
 }
 
+QString caption(Button button)
+{
+    switch (button) {
+    case Button::PointsEdit: return QStringLiteral("異動點數");
+    case Button::MonthEdit: return QStringLiteral("異動包月");
+    case Button::CardMove: return QStringLiteral("舊卡轉換新卡");
+    case Button::ArrearsEdit: return QStringLiteral("異動租欠");
+    case Button::RebateEdit: return QStringLiteral("異動回饋");
+    case Button::PointsLog: return QStringLiteral("購點記錄");
+    case Button::MonthLog: return QStringLiteral("購包記錄");
+    case Button::OpenPoints: return QStringLiteral("點數開卡續");
+    case Button::OpenMonth: return QStringLiteral("包月開卡續");
+    case Button::OpenDiscount: return QStringLiteral("零折開卡續");
+    case Button::Plan: return QStringLiteral("零租.點數.包月-加續方案");
+    case Button::DueDates: return QStringLiteral("調整還書日期");
+    case Button::Address: return QStringLiteral("輔助");
+    }
+    return {};
+}
+
 QString refusal(Button button, EditorView &view)
 {
     switch (button) {

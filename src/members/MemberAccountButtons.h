@@ -28,6 +28,8 @@ enum class Button {
 };
 
 QString windowName(Button button);
+// The button's caption, as its notice names it when its window is not in this build.
+QString caption(Button button);
 
 // What the buttons read of the editor. The purchase buttons set selCard from
 // the card box before their checks go on.

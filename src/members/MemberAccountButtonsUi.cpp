@@ -6,6 +6,7 @@
 #include "core/Records.h"
 #include "members/MemberEditorChild.h"
 #include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -42,8 +43,7 @@ QWidget *open(QWidget *editor, Button button, const EditorView &view)
 
     const QString name = windowName(button);
     if (!WindowRegistry::has(name)) {
-        Msg::show(name + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information, QStringLiteral("訊息"),
-                  Msg::Ok, editor);
+        publicMod::notAvailable(caption(button), editor);
         return nullptr;
     }
     QWidget *child = WindowRegistry::window(name);

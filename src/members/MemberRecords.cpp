@@ -236,6 +236,10 @@ PostingResult addMember(const MemberForm &f, const std::function<bool(const QStr
 {
     if (f.card.isEmpty())
         return refused(kCardEmpty);
+    // The card box always holds the proposed card: a form left empty otherwise
+    // is no member the counter can greet or find by name.
+    if (f.name.trimmed().isEmpty())
+        return refused(QStringLiteral("會員姓名不可空白!!"));
     const std::optional<QVariant> day = storedDate(f.date);
     if (!day)
         return refused(kNoDate);

@@ -89,7 +89,7 @@ bool memberNetPasswordMatches(const QString &card, const QString &typed);
 
 // Why an add was refused, where its caller tells them apart (reason).
 enum class AddRefusal { Other, CardKept };
-// AddMember: refuses an empty card and a card or (non-empty) ID number that a
+// AddMember: refuses an empty card, an empty name, and a card or (non-empty) ID number that a
 // stored member already has (cards and IDs compared without regard to case).
 // When other card-keyed tables still hold the card, reuseCard is asked with
 // their names; false refuses (reason CardKept, no message). A lookup that

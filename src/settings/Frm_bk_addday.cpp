@@ -2,7 +2,6 @@
 
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/NumberBoxes.h"
 #include "core/Msg.h"
@@ -10,8 +9,6 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "settings/CumulativeRules.h"
-#include "settings/RuleEditorParts.h"
-#include "settings/SettingsTextFileUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +18,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_bk_addday);
@@ -73,10 +69,8 @@ QString Frm_bk_addday::helpText()
 }
 
 Frm_bk_addday::Frm_bk_addday()
+    : RuleEditorWindow(QStringLiteral("書數累加設定天數"), CumulativeRules::table(), CumulativeRules::file())
 {
-    setWindowTitle(QStringLiteral("書數累加設定天數"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    DisableClose::RemoveCloseMenu(this);
     auto *outer = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
@@ -130,16 +124,13 @@ Frm_bk_addday::Frm_bk_addday()
     Text1->setReadOnly(true);
     top->addWidget(Text1, 2);
 
-    LView = RuleEditorParts::makeRuleList(this);
-    LView->setMinimumHeight(200);
-    outer->addWidget(LView, 1);
+    outer->addWidget(makeRuleList(200), 1);
 
     auto *bar = new QHBoxLayout;
     const char *captions[] = {"Esc 離開", "新增", "儲存", "刪除", "清欄位"};
     for (size_t i = 0; i < 5; ++i)
         CaBut[i] = new GlossButton(QString::fromUtf8(captions[i]), this);
-    CBut[0] = new GlossButton(QStringLiteral(" 匯出"), this);
-    CBut[1] = new GlossButton(QStringLiteral(" 匯入"), this);
+    makeFileButtons(this, QStringLiteral(" 匯出"), QStringLiteral(" 匯入"));
     for (size_t i : {1, 2, 3, 4})
         bar->addWidget(CaBut[i]);
     bar->addSpacing(20);
@@ -152,13 +143,11 @@ Frm_bk_addday::Frm_bk_addday()
         b->setMinimumSize(80, 30);
     for (GlossButton *b : CBut)
         b->setMinimumSize(80, 30);
-    for (int i = 0; i < int(CaBut.size()); ++i)
+    // 新增 adds at once, 儲存 changes the picked rule at once.
+    makeBar({CaBut[1], CaBut[2], CaBut[3], CaBut[0], nullptr, nullptr}, [this] { AddRule(); }, [this] { SaveRule(); },
+            false);
+    for (int i = 4; i < int(CaBut.size()); ++i)
         connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
-    for (int i = 0; i < int(CBut.size()); ++i)
-        connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
-    connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
-    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"),
-                             {[this] { AddRule(); }, [this] { SaveRule(); }, [this] { DeleteRule(); }, {}, {}, {}});
 
     ClearFields();
     LoadRuleList();
@@ -177,28 +166,24 @@ void Frm_bk_addday::LoadPickLists()
     List1->addItems(RuleTables::categories());
 }
 
-void Frm_bk_addday::LoadRuleList()
+QList<QPair<QString, int>> Frm_bk_addday::listHeaders() const
 {
-    RuleEditorParts::setColumns(LView, {{QStringLiteral("編號"), 700},
-                                        {QStringLiteral("會員類別"), 1200},
-                                        {QStringLiteral("書籍類別"), 5000},
-                                        {QStringLiteral("書數起"), 1100},
-                                        {QStringLiteral("書數止"), 1100},
-                                        {QStringLiteral("新書"), 700},
-                                        {QStringLiteral("舊書"), 700},
-                                        {QStringLiteral("限還"), 700},
-                                        {QStringLiteral("書箱"), 700},
-                                        {QStringLiteral("續租"), 700},
-                                        {QStringLiteral("次數"), 700},
-                                        {QStringLiteral("停租"), 700}});
-    Bar->dropPick();
-    const Recordset rs = RuleTables::list(CumulativeRules::table());
-    if (!rs.ok()) {
-        say(QStringLiteral("累加設定無法讀取:") + rs.error(), this);
-        return;
-    }
-    const QStringList columns = CumulativeRules::table().columnNames();
-    RuleEditorParts::fill(LView, rs, columns);
+    return {{QStringLiteral("會員類別"), 1200},
+            {QStringLiteral("書籍類別"), 5000},
+            {QStringLiteral("書數起"), 1100},
+            {QStringLiteral("書數止"), 1100},
+            {QStringLiteral("新書"), 700},
+            {QStringLiteral("舊書"), 700},
+            {QStringLiteral("限還"), 700},
+            {QStringLiteral("書箱"), 700},
+            {QStringLiteral("續租"), 700},
+            {QStringLiteral("次數"), 700},
+            {QStringLiteral("停租"), 700}};
+}
+
+QStringList Frm_bk_addday::listColumns() const
+{
+    return CumulativeRules::table().columnNames();
 }
 
 QString Frm_bk_addday::categoryText() const
@@ -210,17 +195,8 @@ QString Frm_bk_addday::categoryText() const
     return CumulativeRules::joinCategories(picked);
 }
 
-void Frm_bk_addday::LView_ItemClick(QTreeWidgetItem *item)
+void Frm_bk_addday::showRule(const Recordset &rs)
 {
-    if (!item)
-        return;
-    Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
-    const Recordset rs = RuleTables::byRowId(CumulativeRules::table(), Bar->pickedRowId());
-    if (rs.isEOF()) {
-        say(RuleTables::goneMessage(), this);
-        LoadRuleList();
-        return;
-    }
     Cmba->setCurrentText(rs.text(QStringLiteral("會員類別")));
     for (const WholeBox &b : kNumberBoxes)
         Txt[b.index]->setText(fieldText(rs.value(QString::fromUtf8(b.column))));
@@ -239,7 +215,7 @@ void Frm_bk_addday::LView_ItemClick(QTreeWidgetItem *item)
     }
 }
 
-bool Frm_bk_addday::writeRule(qint64 rowId)
+bool Frm_bk_addday::writeBoxes(qint64 rowId)
 {
     const QString categories = categoryText();
     if (categories.isEmpty()) {
@@ -258,24 +234,17 @@ bool Frm_bk_addday::writeRule(qint64 rowId)
     texts.insert(QStringLiteral("書籍類別"), categories);
     for (size_t i = 0; i < Chk.size(); ++i)
         texts.insert(QString::fromUtf8(kFlagColumns[i]), Chk[i]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    return RuleEditorParts::finishWrite(RuleTables::save(CumulativeRules::table(), rowId, texts), false, this,
-                                        [this] { LoadRuleList(); }, [this] { ClearFields(); });
+    return writeRule(rowId, texts);
 }
 
 void Frm_bk_addday::AddRule()
 {
-    writeRule(-1);
+    writeBoxes(-1);
 }
 
 void Frm_bk_addday::SaveRule()
 {
-    writeRule(Bar->pickedRowId());
-}
-
-void Frm_bk_addday::DeleteRule()
-{
-    RuleEditorParts::finishWrite(RuleTables::remove(CumulativeRules::table(), Bar->pickedRowId()), true, this,
-                                 [this] { LoadRuleList(); }, [this] { ClearFields(); });
+    writeBoxes(Bar->pickedRowId());
 }
 
 void Frm_bk_addday::ClearFields()
@@ -291,30 +260,12 @@ void Frm_bk_addday::CaBut_Click(int index)
 {
     switch (index) {
     case 0: Bar->click(MaintenanceBar::Leave); break;
-    case 1: Bar->save(MaintenanceBar::Mode::Add); break;
-    case 2: Bar->save(MaintenanceBar::Mode::Modify); break;
+    case 1: Bar->click(MaintenanceBar::Add); break;
+    case 2: Bar->click(MaintenanceBar::Modify); break;
     case 3: Bar->click(MaintenanceBar::Delete); break;
     case 4: ClearFields(); break;
     case 5: List1->clearSelection(); break;
     case 6: List1->selectAll(); break;
     default: break;
     }
-}
-
-void Frm_bk_addday::CBut_Click(int index)
-{
-    if (index == 0)
-        ExportRules();
-    else if (index == 1)
-        ImportRules();
-}
-
-void Frm_bk_addday::ExportRules()
-{
-    SettingsTextFile::runExport(CumulativeRules::file(), this);
-}
-
-void Frm_bk_addday::ImportRules()
-{
-    SettingsTextFile::runImport(CumulativeRules::file(), this, [this] { LoadRuleList(); });
 }

@@ -3,12 +3,11 @@
 // the export and import of BKDAYADD.TXT. Opened by the main menu's 累加設定.
 // Rules are picked from the list and changed or deleted by their row id.
 
-#include "ui/ShopWindow.h"
+#include "settings/RuleEditorWindow.h"
 
 #include <array>
 
 class GlossButton;
-class MaintenanceBar;
 class GradPanel;
 class QCheckBox;
 class QComboBox;
@@ -16,10 +15,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
 
-class Frm_bk_addday : public ShopWindow {
+class Frm_bk_addday : public RuleEditorWindow {
     Q_OBJECT
 public:
     Frm_bk_addday();
@@ -31,32 +28,27 @@ public:
     std::array<QLineEdit *, 6> Txt{};
     std::array<QCheckBox *, 3> Chk{};  // 新書是否累加, 舊書是否累加, 逾期是否自動續租
     std::array<QLabel *, 2> Label1{};  // Label1[1]: the note on the ranges of 天數設定
-    QTreeWidget *LView = nullptr;
     QPlainTextEdit *Text1 = nullptr;
     // 0 Esc 離開, 1 新增, 2 儲存, 3 刪除, 4 清欄位, 5 全否, 6 全選.
     std::array<GlossButton *, 7> CaBut{};
-    std::array<GlossButton *, 2> CBut{};  // 匯出, 匯入
-
-    // The picked rule; 新增 adds at once and 儲存 changes the picked rule.
-    MaintenanceBar *Bar = nullptr;
+    // CBut: 匯出, 匯入. The bar: 新增 adds at once and 儲存 changes the picked rule.
 
     void LoadPickLists();
-    void LoadRuleList();
-    void LView_ItemClick(QTreeWidgetItem *item);
     void AddRule();
     void SaveRule();
-    void DeleteRule();
     void ClearFields();
     void CaBut_Click(int index);
-    void CBut_Click(int index);
-    void ExportRules();
-    void ImportRules();
 
     // The picked categories joined as 書籍類別 is stored.
     QString categoryText() const;
     static QString helpText();
 
+protected:
+    QList<QPair<QString, int>> listHeaders() const override;
+    QStringList listColumns() const override;
+    void showRule(const Recordset &rule) override;
+    void clearInputs() override { ClearFields(); }
 
 private:
-    bool writeRule(qint64 rowId);
+    bool writeBoxes(qint64 rowId);
 };

@@ -2,18 +2,16 @@
 
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/NumberBoxes.h"
+#include "core/Money.h"
 #include "core/Msg.h"
-#include "core/NumberText.h"
 #include "ui/WindowRegistry.h"
+#include "core/NumberText.h"
 #include "ui/publicMod.h"
 #include "settings/FeeCalculator.h"
 #include "settings/FeeRules.h"
 #include "settings/RuleBulkChange.h"
-#include "settings/RuleEditorParts.h"
-#include "settings/SettingsTextFileUi.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,7 +23,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_bk_setco);
@@ -55,8 +52,6 @@ const char *const kBoxColumns[24] = {"會員類別", "內閱",   "外租",   "�
                                      "書低價",   "書高價", "新限還", "新數還", "次新N1", "次新N2",
                                      "次內閱",   "次外租", "次逾期", "次損毀", "次限還", "預繳金額"};
 
-const char *const kClasses[] = {"零租", "點數", "包月", "內閱"};
-
 QLabel *label(const char *text, QWidget *parent) { return new QLabel(QString::fromUtf8(text), parent); }
 
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
@@ -78,17 +73,11 @@ int Frm_bk_setco::boxOf(const QString &column)
     return -1;
 }
 
-Frm_bk_setco::Frm_bk_setco()
+Frm_bk_setco::Frm_bk_setco() : RuleEditorWindow(QStringLiteral("租費設定"), FeeRules::table(), FeeRules::file())
 {
-    setWindowTitle(QStringLiteral("租費設定"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    DisableClose::RemoveCloseMenu(this);
     // Taller than the free area of a 1024 x 768 screen: the window scrolls there.
     auto *outer = new QVBoxLayout(scrollingContent());
-
-    LView = RuleEditorParts::makeRuleList(this);
-    LView->setMinimumHeight(200);
-    outer->addWidget(LView, 1);
+    outer->addWidget(makeRuleList(200), 1);
 
     auto *middle = new QHBoxLayout;
     outer->addLayout(middle);
@@ -105,13 +94,7 @@ Frm_bk_setco::Frm_bk_setco()
     Txt[0]->setStyleSheet(QStringLiteral("background: #FFFFC0"));
     Txt[23]->setMaximumWidth(90);
 
-    auto *classes = new QButtonGroup(this);
-    const char *options[] = {"零租", "點數", "包月", "內閱(非會員)"};
-    for (int i = 0; i < 4; ++i) {
-        Opta[size_t(i)] = new QRadioButton(QString::fromUtf8(options[i]), edit);
-        classes->addButton(Opta[size_t(i)], i);
-    }
-    connect(classes, &QButtonGroup::idClicked, this, &Frm_bk_setco::Opta_Click);
+    Opta = makeClassOptions(edit, Txt[0]);
     Command1 = new GlossButton(QStringLiteral("匯出新.次新轉舊記錄"), edit);
     Command1->setMinimumSize(160, 28);
     form->addLayout(row({label("會員類別", edit), Txt[0], Opta[0], Opta[1], Opta[2], Opta[3], Command1}));
@@ -157,9 +140,7 @@ Frm_bk_setco::Frm_bk_setco()
     form->addWidget(label("當次新31至60天時,新書1-30天,舊書61天起", edit));
 
     CMDBut = MaintenanceBar::makeButtons(edit);
-    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"),
-                             {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }, {}, {}, {}});
-    Bar->setButtons(CMDBut);
+    makeBar(CMDBut, [this] { AddRule(); }, [this] { ModifyRule(); });
     form->addLayout(MaintenanceBar::buttonRow(CMDBut));
 
     SSTab1 = new QTabWidget(this);
@@ -170,8 +151,6 @@ Frm_bk_setco::Frm_bk_setco()
     buildCalculator(page1);
     buildRuleTools(page2);
     middle->addWidget(SSTab1, 2);
-
-    connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
 
     // Tab follows the rule's rows, the fee table row by row (the boxes were
     // made by number), then the tools beside them.
@@ -185,19 +164,12 @@ Frm_bk_setco::Frm_bk_setco()
     for (const RuleBulkChange::Entry &e : RuleBulkChange::feeRuleEntries())
         Cmba->addItem(e.caption);
     Cmba->setCurrentIndex(1);
-    for (const char *c : kClasses)
-        Cmbd->addItem(QString::fromUtf8(c));
-    Cmbd->setCurrentIndex(0);
     Cmbe->addItem(QStringLiteral("新書轉舊"));
     Cmbe->setCurrentIndex(0);
     SSTab1->setCurrentIndex(0);
     LoadCategoryLists();
     LoadRuleList();
     ClearRuleFields();
-
-    connect(Check1, &QCheckBox::clicked, this, &Frm_bk_setco::Filter_Click);
-    connect(Cmbc, &QComboBox::activated, this, &Frm_bk_setco::Filter_Click);
-    connect(Cmbd, &QComboBox::activated, this, &Frm_bk_setco::Filter_Click);
 
     resizeWithinScreen(QSize(1000, 720));
     publicMod::CenterForm(this, 0, -1200);
@@ -261,17 +233,7 @@ void Frm_bk_setco::buildRuleTools(QWidget *page)
 {
     auto *v = new QVBoxLayout(page);
 
-    auto *filter = new QGroupBox(QStringLiteral("條件指定顯示"), page);
-    Check1 = new QCheckBox(QStringLiteral("顯示"), filter);
-    Cmbd = new QComboBox(filter);
-    Cmbc = new QComboBox(filter);
-    Cmbc->setMinimumWidth(120);
-    auto *f = new QHBoxLayout(filter);
-    f->addWidget(Check1);
-    f->addWidget(Cmbd);
-    f->addWidget(Cmbc);
-    f->addStretch();
-    v->addWidget(filter);
+    v->addWidget(makeFilter(page, true));
 
     auto *bulk = new QGroupBox(QStringLiteral("條件式變更內容"), page);
     auto *g = new QGridLayout(bulk);
@@ -301,12 +263,9 @@ void Frm_bk_setco::buildRuleTools(QWidget *page)
     connect(CButa, &GlossButton::Click, this, &Frm_bk_setco::CButa_Click);
     connect(CButb, &GlossButton::Click, this, &Frm_bk_setco::CButb_Click);
 
-    CBut[0] = new GlossButton(QStringLiteral("匯出租費設定"), page);
-    CBut[1] = new GlossButton(QStringLiteral("匯入租費設定"), page);
-    for (int i = 0; i < 2; ++i) {
-        CBut[size_t(i)]->setMinimumSize(120, 30);
-        connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
-    }
+    makeFileButtons(page, QStringLiteral("匯出租費設定"), QStringLiteral("匯入租費設定"));
+    for (GlossButton *b : CBut)
+        b->setMinimumSize(120, 30);
     v->addLayout(row({CBut[0], CBut[1]}));
     v->addStretch();
 
@@ -315,56 +274,39 @@ void Frm_bk_setco::buildRuleTools(QWidget *page)
 
 void Frm_bk_setco::LoadCategoryLists()
 {
-    Opta[0]->setChecked(true);
-    Opta_Click(0);
+    Opta[0]->click();
     const QStringList categories = RuleTables::categories();
     Cmbb->clear();
     Cmbb->addItem(QStringLiteral("全部"));
-    Cmbc->clear();
     Cmbb->addItems(categories);
-    Cmbc->addItems(categories);
+    fillFilterLists(categories);
     if (categories.isEmpty()) {
         Msg::show(QStringLiteral("請先建立[類別]資料,才能設定資料"), Msg::Information, QStringLiteral("提示"), Msg::Ok,
                   this);
         return;
     }
     Cmbb->setCurrentIndex(0);
-    Cmbc->setCurrentIndex(0);
     Filter_Click();
 }
 
-void Frm_bk_setco::LoadRuleList()
+QList<QPair<QString, int>> Frm_bk_setco::listHeaders() const
 {
-    QList<QPair<QString, int>> headers{{QStringLiteral("編號"), 700}};
-    QStringList columns;
-    for (const ListColumn &c : kListColumns) {
+    QList<QPair<QString, int>> headers;
+    for (const ListColumn &c : kListColumns)
         headers << qMakePair(QString::fromUtf8(c.header), c.twips);
+    return headers;
+}
+
+QStringList Frm_bk_setco::listColumns() const
+{
+    QStringList columns;
+    for (const ListColumn &c : kListColumns)
         columns << QString::fromUtf8(c.column);
-    }
-    RuleEditorParts::setColumns(LView, headers);
-    Bar->dropPick();
-    RuleEditorParts::fill(LView, RuleTables::list(FeeRules::table(), RuleFilter), columns);
+    return columns;
 }
 
-void Frm_bk_setco::Filter_Click()
+void Frm_bk_setco::showRule(const Recordset &rs)
 {
-    RuleFilter.on = Check1->isChecked();
-    RuleFilter.memberClass = Cmbd->currentText();
-    RuleFilter.category = Cmbc->currentText();
-    LoadRuleList();
-}
-
-void Frm_bk_setco::LView_ItemClick(QTreeWidgetItem *item)
-{
-    if (!item)
-        return;
-    Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
-    const Recordset rs = RuleTables::byRowId(FeeRules::table(), Bar->pickedRowId());
-    if (rs.isEOF()) {
-        Msg::show(RuleTables::goneMessage(), Msg::NoIcon, {}, Msg::Ok, this);
-        LoadRuleList();
-        return;
-    }
     Txt[0]->setText(rs.text(QStringLiteral("會員類別")));
     Cmbb->setEditText(rs.text(QStringLiteral("書籍類別")));
     for (int i = 1; i < 24; ++i) {
@@ -374,12 +316,6 @@ void Frm_bk_setco::LView_ItemClick(QTreeWidgetItem *item)
     const QVariant usesPrice = rs.value(QStringLiteral("書價"));
     if (!usesPrice.isNull())
         Chk->setChecked(usesPrice.toLongLong() == 1);
-}
-
-void Frm_bk_setco::Opta_Click(int index)
-{
-    if (index >= 0 && index < 4)
-        Txt[0]->setText(QString::fromUtf8(kClasses[index]));
 }
 
 void Frm_bk_setco::ClearRuleFields()
@@ -425,28 +361,39 @@ bool Frm_bk_setco::saveRule(qint64 rowId)
         texts.insert(QString::fromUtf8(kBoxColumns[i]), Txt[size_t(i)]->text());
     texts.insert(QStringLiteral("書籍類別"), Cmbb->currentText());
     texts.insert(QStringLiteral("書價"), Chk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    return RuleEditorParts::finishWrite(RuleTables::save(FeeRules::table(), rowId, texts), false, this,
-                                        [this] { LoadRuleList(); }, [this] { ClearRuleFields(); });
+    return writeRule(rowId, texts);
+}
+
+bool Frm_bk_setco::priceBandValid()
+{
+    if (!Chk->isChecked())
+        return true;
+    // The counter applies a rule by book price only to a price within the band.
+    const Money low = *Money::parse(Txt[12]->text());
+    const Money high = *Money::parse(Txt[13]->text());
+    if (high.isZero() || high < low) {
+        Msg::show(QStringLiteral("採用書價租金:區間價〔%1 至 %2〕沒有任何書價落在其間,"
+                                 "請設定區間價的高價(大於0且不小於低價),或取消〔採用書價租金〕!!")
+                      .arg(low.text(), high.text()),
+                  Msg::NoIcon, {}, Msg::Ok, this);
+        Txt[13]->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void Frm_bk_setco::AddRule()
 {
-    if (!numberBoxesHold() || !nextNewDaysValid())
+    if (!numberBoxesHold() || !nextNewDaysValid() || !priceBandValid())
         return;
     saveRule(-1);
 }
 
 void Frm_bk_setco::ModifyRule()
 {
-    if (!numberBoxesHold() || !nextNewDaysValid())
+    if (!numberBoxesHold() || !nextNewDaysValid() || !priceBandValid())
         return;
     saveRule(Bar->pickedRowId());
-}
-
-void Frm_bk_setco::DeleteRule()
-{
-    RuleEditorParts::finishWrite(RuleTables::remove(FeeRules::table(), Bar->pickedRowId()), true, this,
-                                 [this] { LoadRuleList(); }, [this] { ClearRuleFields(); });
 }
 
 void Frm_bk_setco::CMDBut_Click(int index)
@@ -474,20 +421,8 @@ void Frm_bk_setco::ApplyPrice(QLineEdit *priceBox)
 
 void Frm_bk_setco::CButa_Click()
 {
-    const RuleBulkChange::Entry *entry = RuleBulkChange::find(RuleBulkChange::feeRuleEntries(), Cmba->currentText());
-    if (!entry)
-        return;
-    if (Msg::show(RuleBulkChange::question(entry->caption, Txta[0]->text(), Txta[1]->text()), Msg::NoIcon,
-                  QStringLiteral("變更內容值"), Msg::YesNo, this)
-        != Msg::AnsYes)
-        return;
-    const SqlResult r = RuleBulkChange::change(FeeRules::table().table, *entry, Txta[0]->text(), Txta[1]->text());
-    if (!r) {
-        Msg::show(QStringLiteral("變更未完成:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    Msg::show(QStringLiteral("系統已更動內容完成."), Msg::NoIcon, {}, Msg::Ok, this);
-    LoadRuleList();
+    bulkChange(RuleBulkChange::find(RuleBulkChange::feeRuleEntries(), Cmba->currentText()), Txta[0]->text(),
+               Txta[1]->text());
 }
 
 void Frm_bk_setco::CButb_Click()
@@ -511,21 +446,7 @@ void Frm_bk_setco::CButb_Click()
                   QStringLiteral("變更內容值"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    const SqlResult r = RuleBulkChange::changeNewToOld(category, Txta[2]->text(), Txta[3]->text());
-    if (!r) {
-        Msg::show(QStringLiteral("變更未完成:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    Msg::show(QStringLiteral("系統已更動內容完成."), Msg::NoIcon, {}, Msg::Ok, this);
-    LoadRuleList();
-}
-
-void Frm_bk_setco::CBut_Click(int index)
-{
-    if (index == 0)
-        SettingsTextFile::runExport(FeeRules::file(), this);
-    else if (index == 1)
-        SettingsTextFile::runImport(FeeRules::file(), this, [this] { LoadRuleList(); });
+    bulkChangeDone(RuleBulkChange::changeNewToOld(category, Txta[2]->text(), Txta[3]->text()));
 }
 
 void Frm_bk_setco::Command1_Click()

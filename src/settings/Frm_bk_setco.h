@@ -4,28 +4,23 @@
 // tabs the fee calculator, the bulk change of rule columns and the export and
 // import of BKSETCO.TXT. Opened by the main menu's 租費設定.
 
-#include "ui/ShopWindow.h"
-#include "db/RowIdTable.h"
+#include "settings/RuleEditorWindow.h"
 
 #include <array>
 
 class GlossButton;
 class GradPanel;
-class MaintenanceBar;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
-class Frm_bk_setco : public ShopWindow {
+class Frm_bk_setco : public RuleEditorWindow {
     Q_OBJECT
 public:
     Frm_bk_setco();
 
-    QTreeWidget *LView = nullptr;
     // Txt[0] the member class (read-only); Txt[1..23] the numeric columns.
     std::array<QLineEdit *, 24> Txt{};
     std::array<QRadioButton *, 4> Opta{};  // 零租, 點數, 包月, 內閱(非會員)
@@ -34,11 +29,6 @@ public:
     GlossButton *Command1 = nullptr;       // 匯出新.次新轉舊記錄
     std::array<GlossButton *, 6> CMDBut{};
     QTabWidget *SSTab1 = nullptr;
-
-    // The list filter.
-    QCheckBox *Check1 = nullptr;
-    QComboBox *Cmbd = nullptr;  // member class
-    QComboBox *Cmbc = nullptr;  // category
 
     // The fee calculator.
     GradPanel *GradPanel1 = nullptr;
@@ -55,35 +45,32 @@ public:
     std::array<QLineEdit *, 4> Txta{};
     GlossButton *CButa = nullptr;
     GlossButton *CButb = nullptr;
-    // Export and import of BKSETCO.TXT.
-    std::array<GlossButton *, 2> CBut{};
-
-    ::RuleFilter RuleFilter;  // empty (off) when the window opens
-    MaintenanceBar *Bar = nullptr;  // the picked rule, the edit mode
+    // CBut: export and import of BKSETCO.TXT.
 
     // The box of each column of 租書設定 (書籍類別 and 書價 are Cmbb and Chk).
     static int boxOf(const QString &column);
 
     void LoadCategoryLists();
-    void LoadRuleList();
     void ClearRuleFields();
     void AddRule();
     void ModifyRule();
-    void DeleteRule();
     void CMDBut_Click(int index);
-    void LView_ItemClick(QTreeWidgetItem *item);
-    void Opta_Click(int index);
-    void Filter_Click();
     void ApplyPrice(QLineEdit *priceBox);
     void CButa_Click();
     void CButb_Click();
-    void CBut_Click(int index);
     void Command1_Click();
+
+protected:
+    QList<QPair<QString, int>> listHeaders() const override;
+    QStringList listColumns() const override;
+    void showRule(const Recordset &rule) override;
+    void clearInputs() override { ClearRuleFields(); }
 
 private:
     void buildCalculator(QWidget *page);
     void buildRuleTools(QWidget *page);
     bool numberBoxesHold();  // every number box holds a number, or the first that does not is refused
     bool nextNewDaysValid();
+    bool priceBandValid();  // a rule by book price needs a band some price falls in
     bool saveRule(qint64 rowId);
 };

@@ -1,18 +1,13 @@
 #include "settings/Frm_bk_sethome.h"
 
 #include "controls/GlossButton.h"
-#include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/NumberBoxes.h"
-#include "core/Msg.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "settings/DueDayRules.h"
 #include "settings/RuleBulkChange.h"
-#include "settings/RuleEditorParts.h"
-#include "settings/SettingsTextFileUi.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,14 +18,12 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_bk_sethome);
 
 namespace {
 
-const char *const kClasses[] = {"零租", "點數", "包月", "內閱"};
 // Txt[i] holds column kBoxColumns[i].
 const char *const kBoxColumns[7] = {"會員類別", "書數N1", "書數N2", "限天", "書箱", "停租", "次數"};
 
@@ -73,15 +66,10 @@ QString Frm_bk_sethome::explanation()
 }
 
 Frm_bk_sethome::Frm_bk_sethome()
+    : RuleEditorWindow(QStringLiteral("天數設定"), DueDayRules::table(), DueDayRules::file())
 {
-    setWindowTitle(QStringLiteral("天數設定"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    DisableClose::RemoveCloseMenu(this);
     auto *outer = new QVBoxLayout(this);
-
-    LView = RuleEditorParts::makeRuleList(this);
-    LView->setMinimumHeight(220);
-    outer->addWidget(LView, 1);
+    outer->addWidget(makeRuleList(220), 1);
 
     auto *middle = new QHBoxLayout;
     outer->addLayout(middle);
@@ -97,13 +85,7 @@ Frm_bk_sethome::Frm_bk_sethome()
     Txt[0]->setReadOnly(true);
     Txt[0]->setStyleSheet(QStringLiteral("background: #FFFFC0"));
 
-    auto *classes = new QButtonGroup(this);
-    const char *options[] = {"零租", "點數", "包月", "內閱(非會員)"};
-    for (int i = 0; i < 4; ++i) {
-        Opta[size_t(i)] = new QRadioButton(QString::fromUtf8(options[i]), edit);
-        classes->addButton(Opta[size_t(i)], i);
-    }
-    connect(classes, &QButtonGroup::idClicked, this, &Frm_bk_sethome::Opta_Click);
+    Opta = makeClassOptions(edit, Txt[0]);
     Chkb = new QCheckBox(QStringLiteral("是否次新書"), edit);
     form->addLayout(row({label("會員類別", edit), Txt[0], Opta[0], Opta[1], Opta[2], Opta[3], Chkb}));
 
@@ -121,9 +103,7 @@ Frm_bk_sethome::Frm_bk_sethome()
     form->addLayout(row({Chka, Txt[6]}));
 
     CMDBut = MaintenanceBar::makeButtons(edit);
-    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"),
-                             {[this] { AddRule(); }, [this] { ModifyRule(); }, [this] { DeleteRule(); }, {}, {}, {}});
-    Bar->setButtons(CMDBut);
+    makeBar(CMDBut, [this] { AddRule(); }, [this] { ModifyRule(); });
     form->addLayout(MaintenanceBar::buttonRow(CMDBut));
     form->addStretch();
 
@@ -135,17 +115,7 @@ Frm_bk_sethome::Frm_bk_sethome()
     middle->addWidget(SSTab1, 2);
 
     auto *v = new QVBoxLayout(tools);
-    auto *filter = new QGroupBox(QStringLiteral("條件指定顯示"), tools);
-    Check1 = new QCheckBox(QStringLiteral("顯示"), filter);
-    Cmbc = new QComboBox(filter);
-    Cmbc->setMinimumWidth(120);
-    Cmbd = new QComboBox(filter);
-    auto *f = new QHBoxLayout(filter);
-    f->addWidget(Check1);
-    f->addWidget(Cmbc);
-    f->addWidget(Cmbd);
-    f->addStretch();
-    v->addWidget(filter);
+    v->addWidget(makeFilter(tools, false));
 
     auto *bulk = new QGroupBox(QStringLiteral("條件式變更內容"), tools);
     auto *g = new QGridLayout(bulk);
@@ -164,12 +134,9 @@ Frm_bk_sethome::Frm_bk_sethome()
     v->addWidget(bulk);
     connect(CButa, &GlossButton::Click, this, &Frm_bk_sethome::CButa_Click);
 
-    CBut[0] = new GlossButton(QStringLiteral("匯出天數設定"), tools);
-    CBut[1] = new GlossButton(QStringLiteral("匯入天數設定"), tools);
-    for (int i = 0; i < 2; ++i) {
-        CBut[size_t(i)]->setMinimumSize(120, 30);
-        connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
-    }
+    makeFileButtons(tools, QStringLiteral("匯出天數設定"), QStringLiteral("匯入天數設定"));
+    for (GlossButton *b : CBut)
+        b->setMinimumSize(120, 30);
     v->addLayout(row({CBut[0], CBut[1]}));
     v->addStretch();
 
@@ -177,8 +144,6 @@ Frm_bk_sethome::Frm_bk_sethome()
     Text1 = new QPlainTextEdit(explanation(), help);
     Text1->setReadOnly(true);
     h->addWidget(Text1);
-
-    connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
 
     // Tab follows the rule's rows, then the tools beside them.
     publicMod::setTabOrder({Txt[0], Opta[0], Opta[1], Opta[2], Opta[3], Chkb, Cmbb, Txt[1], Txt[2], Txt[3], Txt[4],
@@ -188,17 +153,10 @@ Frm_bk_sethome::Frm_bk_sethome()
     for (const RuleBulkChange::Entry &e : RuleBulkChange::dueDayEntries())
         Cmba->addItem(e.caption);
     Cmba->setCurrentIndex(1);
-    for (const char *c : kClasses)
-        Cmbd->addItem(QString::fromUtf8(c));
-    Cmbd->setCurrentIndex(0);
     SSTab1->setCurrentIndex(0);
     LoadCategoryLists();
     LoadRuleList();
     ClearRuleInputs();
-
-    connect(Check1, &QCheckBox::clicked, this, &Frm_bk_sethome::Filter_Click);
-    connect(Cmbc, &QComboBox::activated, this, &Frm_bk_sethome::Filter_Click);
-    connect(Cmbd, &QComboBox::activated, this, &Frm_bk_sethome::Filter_Click);
 
     resize(1000, 640);
     publicMod::CenterForm(this, 0, -1400);
@@ -206,57 +164,37 @@ Frm_bk_sethome::Frm_bk_sethome()
 
 void Frm_bk_sethome::LoadCategoryLists()
 {
-    Opta[0]->setChecked(true);
-    Opta_Click(0);
+    Opta[0]->click();
     const QStringList categories = RuleTables::categories();
     Cmbb->clear();
     Cmbb->addItems({DueDayRules::allCategories(), DueDayRules::cumulative()});
     Cmbb->addItems(categories);
     Cmbb->setCurrentIndex(0);
-    Cmbc->clear();
-    Cmbc->addItems(categories);
-    if (!categories.isEmpty())
-        Cmbc->setCurrentIndex(0);
+    fillFilterLists(categories);
     Filter_Click();
 }
 
-void Frm_bk_sethome::LoadRuleList()
+QList<QPair<QString, int>> Frm_bk_sethome::listHeaders() const
 {
-    RuleEditorParts::setColumns(LView, {{QStringLiteral("編號"), 700},
-                                        {QStringLiteral("會員類別"), 1200},
-                                        {QStringLiteral("書籍類別"), 1200},
-                                        {QStringLiteral("書數N1"), 1000},
-                                        {QStringLiteral("書數N2"), 1000},
-                                        {QStringLiteral("限還天數"), 1200},
-                                        {QStringLiteral("書箱延天"), 1200},
-                                        {QStringLiteral("續租"), 700},
-                                        {QStringLiteral("次數"), 700},
-                                        {QStringLiteral("停租"), 700},
-                                        {QStringLiteral("次新"), 700}});
-    Bar->dropPick();
-    const QStringList columns = DueDayRules::table().columnNames();
-    RuleEditorParts::fill(LView, RuleTables::list(DueDayRules::table(), ListFilter), columns);
+    return {{QStringLiteral("會員類別"), 1200},
+            {QStringLiteral("書籍類別"), 1200},
+            {QStringLiteral("書數N1"), 1000},
+            {QStringLiteral("書數N2"), 1000},
+            {QStringLiteral("限還天數"), 1200},
+            {QStringLiteral("書箱延天"), 1200},
+            {QStringLiteral("續租"), 700},
+            {QStringLiteral("次數"), 700},
+            {QStringLiteral("停租"), 700},
+            {QStringLiteral("次新"), 700}};
 }
 
-void Frm_bk_sethome::Filter_Click()
+QStringList Frm_bk_sethome::listColumns() const
 {
-    ListFilter.on = Check1->isChecked();
-    ListFilter.memberClass = Cmbd->currentText();
-    ListFilter.category = Cmbc->currentText();
-    LoadRuleList();
+    return DueDayRules::table().columnNames();
 }
 
-void Frm_bk_sethome::LView_ItemClick(QTreeWidgetItem *item)
+void Frm_bk_sethome::showRule(const Recordset &rs)
 {
-    if (!item)
-        return;
-    Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
-    const Recordset rs = RuleTables::byRowId(DueDayRules::table(), Bar->pickedRowId());
-    if (rs.isEOF()) {
-        Msg::show(RuleTables::goneMessage(), Msg::NoIcon, {}, Msg::Ok, this);
-        LoadRuleList();
-        return;
-    }
     for (size_t i = 0; i < Txt.size(); ++i)
         Txt[i]->setText(fieldText(rs.value(QString::fromUtf8(kBoxColumns[i]))));
     Cmbb->setEditText(rs.text(QStringLiteral("書籍類別")));
@@ -265,12 +203,6 @@ void Frm_bk_sethome::LView_ItemClick(QTreeWidgetItem *item)
         if (!v.isNull())
             box->setChecked(v.toLongLong() == 1);
     }
-}
-
-void Frm_bk_sethome::Opta_Click(int index)
-{
-    if (index >= 0 && index < 4)
-        Txt[0]->setText(QString::fromUtf8(kClasses[index]));
 }
 
 void Frm_bk_sethome::ClearRuleInputs()
@@ -295,8 +227,7 @@ bool Frm_bk_sethome::saveRule(qint64 rowId)
     texts.insert(QStringLiteral("書籍類別"), Cmbb->currentText());
     texts.insert(QStringLiteral("續租"), Chka->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     texts.insert(QStringLiteral("次新"), Chkb->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    return RuleEditorParts::finishWrite(RuleTables::save(DueDayRules::table(), rowId, texts), false, this,
-                                        [this] { LoadRuleList(); }, [this] { ClearRuleInputs(); });
+    return writeRule(rowId, texts);
 }
 
 void Frm_bk_sethome::AddRule()
@@ -309,12 +240,6 @@ void Frm_bk_sethome::ModifyRule()
     saveRule(Bar->pickedRowId());
 }
 
-void Frm_bk_sethome::DeleteRule()
-{
-    RuleEditorParts::finishWrite(RuleTables::remove(DueDayRules::table(), Bar->pickedRowId()), true, this,
-                                 [this] { LoadRuleList(); }, [this] { ClearRuleInputs(); });
-}
-
 void Frm_bk_sethome::CMDBut_Click(int index)
 {
     Bar->click(MaintenanceBar::Button(index));
@@ -322,26 +247,6 @@ void Frm_bk_sethome::CMDBut_Click(int index)
 
 void Frm_bk_sethome::CButa_Click()
 {
-    const RuleBulkChange::Entry *entry = RuleBulkChange::find(RuleBulkChange::dueDayEntries(), Cmba->currentText());
-    if (!entry)
-        return;
-    if (Msg::show(RuleBulkChange::question(entry->caption, Txta[0]->text(), Txta[1]->text()), Msg::NoIcon,
-                  QStringLiteral("變更內容值"), Msg::YesNo, this)
-        != Msg::AnsYes)
-        return;
-    const SqlResult r = RuleBulkChange::change(DueDayRules::table().table, *entry, Txta[0]->text(), Txta[1]->text());
-    if (!r) {
-        Msg::show(QStringLiteral("變更未完成:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    Msg::show(QStringLiteral("系統已更動內容完成."), Msg::NoIcon, {}, Msg::Ok, this);
-    LoadRuleList();
-}
-
-void Frm_bk_sethome::CBut_Click(int index)
-{
-    if (index == 0)
-        SettingsTextFile::runExport(DueDayRules::file(), this);
-    else if (index == 1)
-        SettingsTextFile::runImport(DueDayRules::file(), this, [this] { LoadRuleList(); });
+    bulkChange(RuleBulkChange::find(RuleBulkChange::dueDayEntries(), Cmba->currentText()), Txta[0]->text(),
+               Txta[1]->text());
 }

@@ -199,9 +199,16 @@ QWidget *Frm_mybk::buildBasicTab()
     Txt[11]->setMaxLength(50);
     Txt[12]->setMaxLength(20);
     Txt[12]->setEchoMode(QLineEdit::Password);
-    g->addWidget(label("SMTP Server", mail), 0, 0);
+    // The labels keep the shop's words; the tips say them in Chinese.
+    QLabel *smtp = label("SMTP Server", mail);
+    smtp->setToolTip(QStringLiteral("外寄郵件伺服器(SMTP)的名稱或位址"));
+    Txt[3]->setToolTip(smtp->toolTip());
+    QLabel *sender = label("Mail", mail);
+    sender->setToolTip(QStringLiteral("寄件人的電子信箱"));
+    Txt[4]->setToolTip(sender->toolTip());
+    g->addWidget(smtp, 0, 0);
     g->addWidget(Txt[3], 0, 1);
-    g->addWidget(label("Mail", mail), 1, 0);
+    g->addWidget(sender, 1, 0);
     g->addWidget(Txt[4], 1, 1);
     g->addWidget(label("(xxx@信箱)", mail), 1, 2);
     g->addWidget(label("帳號", mail), 2, 0);

@@ -4,8 +4,6 @@
 
 #include "db/RowIdTable.h"
 
-#include "core/Msg.h"
-
 #include "ui/publicMod.h"
 #include "settings/SettingsTextFile.h"
 
@@ -71,21 +69,6 @@ int position(const QTreeWidgetItem *item)
 qint64 rowId(const QTreeWidgetItem *item)
 {
     return item ? item->data(0, kRowIdRole).toLongLong() : -1;
-}
-
-bool finishWrite(const PostingResult &r, bool deleting, QWidget *window, const std::function<void()> &reload,
-                 const std::function<void()> &clear)
-{
-    if (!r) {
-        Msg::show((deleting ? QStringLiteral("刪除失敗:") : QStringLiteral("儲存失敗:")) + r.message, Msg::NoIcon, {},
-                  Msg::Ok, window);
-        if (deleting || r.refused())
-            reload();
-        return false;
-    }
-    reload();
-    clear();
-    return true;
 }
 
 }  // namespace RuleEditorParts

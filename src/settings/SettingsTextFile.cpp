@@ -72,6 +72,45 @@ QString kindName(FieldKind kind)
     return QStringLiteral("文字");
 }
 
+// A field quoted in a message: a long one cut, control characters shown as "?".
+QString shortened(const QString &piece)
+{
+    QString out = piece.left(40);
+    for (QChar &c : out)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    return piece.size() > 40 ? out + QStringLiteral("...") : out;
+}
+
+// What is wrong with a value of the right kind, or nothing.
+QString rangeFault(FieldKind kind, const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    switch (kind) {
+    case FieldKind::Whole:
+        if (v.toLongLong() < 0 || v.toLongLong() > kMaxWhole)
+            return QStringLiteral("應在0至%1之間").arg(kMaxWhole);
+        break;
+    case FieldKind::Money:
+        if (v.toLongLong() < 0 || v.toLongLong() > kMaxAmountWhole * 100)
+            return QStringLiteral("應在0至%1之間").arg(kMaxAmountWhole);
+        break;
+    case FieldKind::Text: {
+        const QString text = v.toString();
+        if (text.size() > kMaxTextLength)
+            return QStringLiteral("不可超過%1個字").arg(kMaxTextLength);
+        for (QChar c : text)
+            if (c.category() == QChar::Other_Control)
+                return QStringLiteral("含有控制字元");
+        break;
+    }
+    case FieldKind::Date:
+    case FieldKind::Time: break;
+    }
+    return {};
+}
+
 QStringList columnsOf(const SettingsFileDef &def)
 {
     QStringList cols;
@@ -108,7 +147,8 @@ bool fileLines(const SettingsFileDef &def, QStringList *lines, QString *error)
         for (int i = 0; i < def.fields.size(); ++i) {
             const SettingsField &f = def.fields.at(i);
             const QVariant v = row.value(i);
-            QString text = v.isNull() ? f.nullText : fieldText(f.kind, v);
+            const bool zeroForNull = f.required && f.kind != FieldKind::Text;
+            QString text = v.isNull() ? (zeroForNull ? QStringLiteral("0") : f.nullText) : fieldText(f.kind, v);
             if (f.toFile && !v.isNull())
                 text = f.toFile(text);
             pieces << text;
@@ -135,7 +175,8 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
     const int n = int(def.fields.size());
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        if (line.contains(QLatin1String("//")) || line.trimmed().isEmpty())
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("//")) || trimmed.isEmpty())
             continue;
         const QStringList pieces = line.split(QLatin1Char(','));
         auto fault = [&](const QString &what) {
@@ -170,7 +211,12 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
             if (!ok)
                 return fault(QStringLiteral("第%1個欄位〔%2〕應為%3,卻是「%4」")
                                  .arg(f + 1)
-                                 .arg(field.description, kindName(field.kind), pieces.at(f)));
+                                 .arg(field.description, kindName(field.kind), shortened(pieces.at(f))));
+            const QString outOfRange = rangeFault(field.kind, v);
+            if (!outOfRange.isEmpty())
+                return fault(QStringLiteral("第%1個欄位〔%2〕%3,卻是「%4」")
+                                 .arg(f + 1)
+                                 .arg(field.description, outOfRange, shortened(pieces.at(f))));
             row << v;
         }
         p.rows << row;
@@ -211,7 +257,7 @@ SqlResult replaceRows(const SettingsFileDef &def, const QList<QVariantList> &row
 bool importFile(const SettingsFileDef &def, const QString &path, qint64 *rows, QString *error)
 {
     QStringList lines;
-    if (!TextFiles::readLines(path, &lines, error))
+    if (!TextFiles::readCheckedLines(path, kMaxFileBytes, &lines, error))
         return false;
     const Parsed parsed = parse(def, lines);
     if (!parsed.ok) {

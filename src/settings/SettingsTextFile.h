@@ -7,14 +7,21 @@
 //
 // Layout: three comment lines ("//<--表示備註 欄位計:N個", "//" + the field
 // descriptions, "//" + dashes), then one line per row with the fields joined
-// by ",". Every line holding "//" is a comment. A null is written as the
-// field's nullText (the empty text unless the field says otherwise).
-// Written in UTF-8 with CR LF; read in UTF-8 or Big5, CR LF or LF.
+// by ",". A line that starts with "//" is a comment; a "//" further on is
+// part of a field. A null is written as the field's nullText (the empty text
+// unless the field says otherwise); a null in a required number field (a rule
+// from before the editors refused an empty fee) is written "0", what the
+// counter charges for it, so the program's own export always loads again.
+// Written in UTF-8 with CR LF; read in UTF-8 or Big5, CR LF or LF, one
+// encoding for the whole file.
 //
 // The import reads and checks the whole file first and reports the first bad
 // line with its number; only then are all rows replaced in one transaction,
 // so a bad file leaves the table as it was. A file without a single rule line
-// is refused: an empty table is never what the shop meant to load.
+// is refused: an empty table is never what the shop meant to load. Limits:
+// the file at most kMaxFileBytes, numbers from 0 to kMaxWhole, amounts from 0
+// to kMaxAmount, texts at most kMaxTextLength characters without control
+// characters (a NUL); anything past them is refused with its line and field.
 //
 // The engine half here shows nothing; the window's buttons run
 // SettingsTextFileUi.
@@ -81,6 +88,11 @@ struct SettingsFileDef {
 };
 
 namespace SettingsTextFile {
+
+constexpr qint64 kMaxFileBytes = 2 * 1024 * 1024;
+constexpr qint64 kMaxWhole = 1000000;
+constexpr qint64 kMaxAmountWhole = 1000000;  // 元 (or points)
+constexpr int kMaxTextLength = 500;
 
 // The three comment lines.
 QStringList headerLines(const SettingsFileDef &def);

@@ -1,5 +1,6 @@
 #include "settings/ShopParameters.h"
 
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
@@ -221,6 +222,33 @@ PostingResult check(ShopParameterForm &form)
         return PostingResult::refusal(QStringLiteral("租書日期超過N天提示的天數,必須是數值!!"));
     if (form.couponOn && form.couponId.trimmed().isEmpty())
         return PostingResult::refusal(QStringLiteral("啟動{憑卷租書},必須設定{憑卷號碼}"));
+    // Every other box the operator types a number into: one that holds none
+    // ("5x", letters) is refused naming its field, never read as the number it
+    // begins with. An empty box stands for 0, as a station's unused printer line.
+    struct Box {
+        QString text;
+        QString caption;
+        NumberBox::Kind kind;
+    };
+    QList<Box> boxes{{form.memberDigits, QStringLiteral("會員流水號碼數"), NumberBox::Kind::Whole},
+                     {form.bookDigits, QStringLiteral("書籍流水號碼數"), NumberBox::Kind::Whole},
+                     {form.couponNewRent, QStringLiteral("憑卷新書租金"), NumberBox::Kind::Amount},
+                     {form.couponOldRent, QStringLiteral("憑卷舊書租金"), NumberBox::Kind::Amount},
+                     {form.couponMembers, QStringLiteral("憑卷對象"), NumberBox::Kind::Whole},
+                     {form.depositRate, QStringLiteral("預算押金折數"), NumberBox::Kind::Amount},
+                     {form.copies, QStringLiteral("列印收據份數"), NumberBox::Kind::Whole},
+                     {form.hiddenCardDigits, QStringLiteral("列印卡號隱藏碼數"), NumberBox::Kind::Whole}};
+    for (int s = 0; s < int(form.stations.size()); ++s) {
+        const StationBoxes &b = form.stations[size_t(s)];
+        const QString station = QStringLiteral("機台%1").arg(s + 1, 2, 10, QLatin1Char('0'));
+        boxes << Box{b.kind, station + QStringLiteral("印表機介面"), NumberBox::Kind::Whole}
+              << Box{b.position, station + QStringLiteral("LPT位置"), NumberBox::Kind::Whole}
+              << Box{b.port, station + QStringLiteral("RS232位置"), NumberBox::Kind::Whole}
+              << Box{b.prints, station + QStringLiteral("是否列印"), NumberBox::Kind::Whole};
+    }
+    for (const Box &b : boxes)
+        if (!b.text.trimmed().isEmpty() && !NumberBox::holds(b.kind, b.text))
+            return PostingResult::refusal(NumberBox::refusal(b.kind, b.caption));
     return PostingResult::success();
 }
 
@@ -269,8 +297,7 @@ PostingResult save(ShopParameterForm &form, const QStringList &categories)
         number(QStringLiteral("PRINTCOM") + suffix, b.port);
         number(QStringLiteral("PRINTOK") + suffix, b.prints);
     }
-    // The copies are stored only as a whole number; other text keeps the stored count.
-    if (const auto copies = NumberText::wholeNumber(form.copies))
+    if (const auto copies = NumberText::wholeNumber(form.copies))  // checked above
         put(QStringLiteral("PRINTCT"), *copies);
     for (int i = 0; i < 7; ++i)
         flag(kReceiptColumns[i], form.receipts[size_t(i)]);

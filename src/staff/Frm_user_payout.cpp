@@ -9,7 +9,7 @@
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
-#include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/MemoBox.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -126,8 +126,16 @@ Frm_user_payout::Frm_user_payout()
         CaBut[size_t(i)] = new GlossButton(QString::fromUtf8(buttonCaptions[i]), GradPanel2);
         CaBut[size_t(i)]->setMinimumSize(70, 30);
         buttons->addWidget(CaBut[size_t(i)]);
-        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
     }
+    // 新增 adds and 儲存 changes the picked entry at once; Esc or 離開 gives the menu back.
+    MaintenanceBar::Handlers h{[this] { AddExpense(); }, [this] { UpdateExpense(); }, {}, {}, {}, [] { return true; }};
+    h.editState = false;
+    h.modifyNeedsPick = false;  // the journal names the missing pick itself
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"), h);
+    Bar->setButton(MaintenanceBar::Add, CaBut[0]);
+    Bar->setButton(MaintenanceBar::Modify, CaBut[1]);
+    Bar->setButton(MaintenanceBar::Leave, CaBut[3]);
+    connect(CaBut[2], &GlossButton::Click, this, [this] { CaBut_Click(2); });
     entry->addLayout(buttons, 4, 0, 1, 2);
     Label1[6] = new QLabel(QStringLiteral("單日支出：0元"), GradPanel2);
     Label1[6]->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
@@ -151,12 +159,6 @@ Frm_user_payout::Frm_user_payout()
             SelectDay(HFGrid->TextMatrix(HFGrid->Row(), 1));
         return false;
     }, this);
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (key->key() != Qt::Key_Escape)
-            return false;
-        CaBut_Click(3);
-        return true;
-    });
     publicMod::setTabOrder({Opta[0], DTPa[0], Opta[1], DTPa[1], DTPa[2], Txt[1], Txt[2], Txt3});
 
     resize(twipsToPixels(11040, this), twipsToPixels(7710, this));
@@ -287,13 +289,10 @@ void Frm_user_payout::LView_ItemClick(QTreeWidgetItem *item)
 void Frm_user_payout::CaBut_Click(int index)
 {
     switch (index) {
-    case 0: AddExpense(); return;
-    case 1: UpdateExpense(); return;
+    case 0: Bar->click(MaintenanceBar::Add); return;
+    case 1: Bar->click(MaintenanceBar::Modify); return;
     case 2: ClearEntry(); return;
-    case 3:
-        hide();
-        publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
-        return;
+    case 3: Bar->click(MaintenanceBar::Leave); return;
     default: return;
     }
 }

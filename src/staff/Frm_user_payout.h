@@ -10,6 +10,7 @@
 
 class FlexGrid;
 class GlossButton;
+class MaintenanceBar;
 class GradPanel;
 class MemoBox;
 class QDateEdit;
@@ -40,6 +41,7 @@ public:
 
     QDate SelectedDay;
     qint64 PickedRowId = -1;  // the entry picked in the list; -1 none
+    MaintenanceBar *Bar = nullptr;  // 新增, 儲存 (a change of the picked entry), Esc 離開
 
     void ClearEntry();
     void ShowDayEntries();

@@ -193,19 +193,33 @@ void Frm_work_power::afterPosting()
     ClearEntry();
 }
 
+void Frm_work_power::showSaved(qint64 rowId)
+{
+    afterPosting();
+    Bar->saved(0, -1);
+    List1->setEnabled(true);
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->data(kRowIdRole).toLongLong() == rowId)
+            List1->setCurrentRow(i);  // picks and shows the account
+}
+
 void Frm_work_power::AddStaff()
 {
-    const PostingResult r = StaffAccounts::add(formOf(*this));
+    qint64 rowId = -1;
+    const PostingResult r = StaffAccounts::add(formOf(*this), &rowId);
     showResult(r, this);
     if (r.done())
-        afterPosting();
+        showSaved(rowId);
 }
 
 void Frm_work_power::UpdateStaff()
 {
-    const PostingResult r = StaffAccounts::update(Bar->pickedRowId(), formOf(*this));
+    const qint64 rowId = Bar->pickedRowId();
+    const PostingResult r = StaffAccounts::update(rowId, formOf(*this));
     showResult(r, this);
-    if (r.done() || r.reason == StaffAccounts::Gone)
+    if (r.done())
+        showSaved(rowId);
+    else if (r.reason == StaffAccounts::Gone)
         afterPosting();
 }
 

@@ -43,4 +43,6 @@ public:
 
 private:
     void afterPosting();
+    // A save landed: browse again with the saved account picked and shown.
+    void showSaved(qint64 rowId);
 };

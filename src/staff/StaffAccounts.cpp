@@ -89,7 +89,7 @@ std::optional<StaffForm> load(qint64 rowId, QString *error)
     return form;
 }
 
-PostingResult add(const StaffForm &form)
+PostingResult add(const StaffForm &form, qint64 *rowId)
 {
     if (form.name.isEmpty())
         return PostingResult::refusal(QStringLiteral("員工姓名不可空白!!"), NoName);
@@ -114,11 +114,14 @@ PostingResult add(const StaffForm &form)
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    const SqlResult r = ExecSql(QStringLiteral("INSERT INTO 員工權限 (%1) VALUES (%2)")
-                                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                values);
-    if (!r)
-        return PostingResult::failure(r.error);
+    error.clear();
+    const QVariant id = shopDb().scalar(QStringLiteral("INSERT INTO 員工權限 (%1) VALUES (%2) RETURNING %3")
+                                            .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), kRowId),
+                                        values, &error);
+    if (!error.isEmpty())
+        return PostingResult::failure(error);
+    if (rowId)
+        *rowId = id.toLongLong();
     if (!tx.commit())
         return PostingResult::failure(shopDb().lastError());
     return PostingResult::success({}, 1);

@@ -39,8 +39,8 @@ std::optional<QList<Entry>> list(QString *error = nullptr);
 // is gone or the query failed (error tells which: empty when gone).
 std::optional<StaffForm> load(qint64 rowId, QString *error = nullptr);
 
-// A new account: U1..U46 from the ticks, U47..U50 0.
-PostingResult add(const StaffForm &form);
+// A new account: U1..U46 from the ticks, U47..U50 0; rowId receives its row id.
+PostingResult add(const StaffForm &form, qint64 *rowId = nullptr);
 // The picked account: its texts and U1..U46; U47..U50 stay.
 PostingResult update(qint64 rowId, const StaffForm &form);
 PostingResult remove(qint64 rowId);

@@ -1,5 +1,7 @@
 #include "ui/FlexGrid.h"
 
+#include "core/StoredDate.h"
+
 #include "ui/ProportionalResizer.h"
 #include "db/Recordset.h"
 #include "ui/publicMod.h"
@@ -324,40 +326,20 @@ bool readsAsNumber(const QString &text)
 
 bool readsAsDate(const QString &text, QDateTime *when)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    // The shop's stored texts only, through the one date reader: a grid shows
+    // what a recordset read, and anything else is text.
+    QDateTime read = StoredDate::dateTime(text);
+    if (!read.isValid()) {
+        if (const QDate d = StoredDate::date(text); d.isValid())
+            read = QDateTime(d, QTime(0, 0));
+        else if (const QTime tm = StoredDate::time(text); tm.isValid())
+            read = QDateTime(QDate(1899, 12, 30), tm);  // a time of day alone: that time on the zero day
+    }
+    if (!read.isValid())
         return false;
-    static const char *const dateTimes[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
-                                            "yyyy-MM-dd HH:mm",    "yyyy/MM/dd HH:mm:ss",     "yyyy/M/d H:mm:ss",
-                                            "yyyy-M-d H:mm:ss",    "yyyy/MM/dd HH:mm"};
-    for (const char *f : dateTimes) {
-        const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
-        if (dt.isValid()) {
-            if (when)
-                *when = dt;
-            return true;
-        }
-    }
-    static const char *const dates[] = {"yyyy-MM-dd", "yyyy/MM/dd", "yyyy-M-d", "yyyy/M/d"};
-    for (const char *f : dates) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) {
-            if (when)
-                *when = QDateTime(d, QTime(0, 0));
-            return true;
-        }
-    }
-    // A time of day alone reads as that time on the zero day (a year before 2000).
-    static const char *const times[] = {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"};
-    for (const char *f : times) {
-        const QTime tm = QTime::fromString(t, QLatin1String(f));
-        if (tm.isValid()) {
-            if (when)
-                *when = QDateTime(QDate(1899, 12, 30), tm);
-            return true;
-        }
-    }
-    return false;
+    if (when)
+        *when = read;
+    return true;
 }
 
 namespace {

@@ -118,7 +118,8 @@ inline constexpr ColumnFit kMidnightAsDay{
 // measured in the grid's font.
 void AutoFitDataGrid(QTableView *grid, QWidget *window = nullptr);
 
-// Whether a cell text reads as a date (or a time of day), and which.
+// Whether a cell text reads as a date (or a time of day), and which: the
+// stored shapes of core/StoredDate only.
 bool readsAsDate(const QString &text, QDateTime *when = nullptr);
 bool readsAsNumber(const QString &text);
 

@@ -8,17 +8,25 @@
 #include "ui/publicMod.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QWidget>
 
 MaintenanceBar::MaintenanceBar(QWidget *window, const QString &openerName, Handlers handlers)
     : QObject(window), m_window(window), m_opener(openerName), m_handlers(std::move(handlers))
 {
+    if (!m_handlers.escapeLeaves)
+        return;
     KeyPreview::install(window, [this](QWidget *, QKeyEvent *key) {
         if (key->key() != Qt::Key_Escape)
             return false;
         click(Leave);
         return true;
     });
+}
+
+bool MaintenanceBar::drives(const GlossButton *button) const
+{
+    return button && std::find(m_buttons.begin(), m_buttons.end(), button) != m_buttons.end();
 }
 
 std::array<GlossButton *, 6> MaintenanceBar::makeButtons(QWidget *parent)
@@ -68,6 +76,12 @@ void MaintenanceBar::setEditing(bool editing)
 
 void MaintenanceBar::click(Button which)
 {
+    if (!m_handlers.editState && (which == Add || which == Modify)) {
+        save(which == Add ? Mode::Add : Mode::Modify);
+        if (m_handlers.after)
+            m_handlers.after(which);
+        return;
+    }
     switch (which) {
     case Add:
         setEditing(true);
@@ -87,7 +101,8 @@ void MaintenanceBar::click(Button which)
         close();
         return;
     case Save:
-        save(m_mode);
+        if (m_editing)
+            save(m_mode);
         break;
     case Cancel:
         setEditing(false);
@@ -117,6 +132,13 @@ void MaintenanceBar::close()
         m_handlers.leave();
     m_window->hide();
     publicMod::CloseChildFormLater(m_opener, m_window);
+}
+
+void MaintenanceBar::saved(int position, qint64 rowId)
+{
+    setEditing(false);
+    m_mode = Mode::Browse;
+    pick(position, rowId);
 }
 
 void MaintenanceBar::pick(int position, qint64 rowId)

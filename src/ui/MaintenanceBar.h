@@ -7,7 +7,9 @@
 // and unloads once the event has finished, giving its opener back).
 //
 // A window that has only some of the buttons hands the bar those it has; one
-// without an edit state (a 新增 that adds at once) calls save() itself.
+// without an edit state (a 新增 that adds at once) calls save() itself. 儲存
+// saves only in the edit state: once a save landed (saved()) the window
+// browses, so a second click cannot add another row.
 
 #include <QObject>
 #include <QString>
@@ -38,6 +40,12 @@ public:
         bool addDropsPick = true;
         // 修改 needs a pick (the book editor changes the typed code otherwise).
         bool modifyNeedsPick = true;
+        // Without an edit state 新增 adds and 修改 changes at once (儲存 and 取消
+        // are not used): a panel whose boxes are always open for typing.
+        bool editState = true;
+        // Esc anywhere in the window leaves through this bar; a second bar on
+        // a page of a window leaves Esc to the window's own.
+        bool escapeLeaves = true;
     };
 
     // openerName: the window given back on the way out ("" none).
@@ -51,6 +59,8 @@ public:
     // The buttons the bar drives and shows; nullptr for a button the window lacks.
     void setButtons(const std::array<GlossButton *, 6> &buttons);
     void setButton(Button which, GlossButton *button);
+    // Whether this bar drives the button (a window's 新增/修改/刪除 always are).
+    bool drives(const GlossButton *button) const;
 
     void click(Button which);
     // The save of a mode, with the pick check of Modify.
@@ -61,6 +71,12 @@ public:
     bool editing() const { return m_editing; }
     // 取消 leaves the edit state; the mode stays until the next 新增 or 修改.
     void setEditing(bool editing);
+
+    // A save landed: the window browses again with the saved row picked
+    // (position 0 when the window does not know it). A window calls it after
+    // its add or modify step succeeded; a refused or failed save keeps the
+    // edit state for the correction.
+    void saved(int position, qint64 rowId);
 
     void pick(int position, qint64 rowId);
     void dropPick();

@@ -6,6 +6,8 @@
 #include "core/Msg.h"
 #include "io/Shell.h"
 
+#include "ui/Translations.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -102,10 +104,12 @@ const bool installed = [] {
     InputBox::setPresenter(showInputBox);
     Shell::setDesktop({[](const QString &url) { return QDesktopServices::openUrl(QUrl(url)); },
                        [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
-                           return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+                           return QFileDialog::getOpenFileName(parent, caption, dir, filter, nullptr,
+                                                               Translations::fileDialogOptions());
                        },
                        [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
-                           return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+                           return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                                               Translations::fileDialogOptions());
                        }});
     return true;
 }();

@@ -21,4 +21,9 @@ bool installTraditionalChinese(QCoreApplication &app)
     return true;
 }
 
+QFileDialog::Options fileDialogOptions()
+{
+    return QFileDialog::DontUseNativeDialog;
+}
+
 }  // namespace Translations

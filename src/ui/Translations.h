@@ -2,6 +2,8 @@
 // Qt's own dialogs (file dialogs, Yes/No/OK, the calendar's months and
 // weekdays) speak the shop's language: Traditional Chinese of Taiwan.
 
+#include <QFileDialog>
+
 class QCoreApplication;
 
 namespace Translations {
@@ -9,6 +11,12 @@ namespace Translations {
 // Sets the zh_TW locale as the default and loads Qt's Traditional Chinese
 // translations. False when the translations are not installed (the program
 // still runs, with Qt's English texts).
+// The desktop's own file dialog speaks the desktop's language (English
+// under a C locale): the program uses Qt's, translated like the rest, on
+// every station whatever its locale.
 bool installTraditionalChinese(QCoreApplication &app);
+
+// The options of every file dialog the program opens.
+QFileDialog::Options fileDialogOptions();
 
 }  // namespace Translations

@@ -78,11 +78,21 @@ void CloseChildFormLater(const QString &openerName, QWidget *child)
     });
 }
 
-QWidget *ShowChildForm(QWidget *opener, const QString &childName)
+QString notAvailableText(const QString &caption)
+{
+    const QString shown = caption.trimmed();
+    return shown.isEmpty() ? QStringLiteral("此功能尚未提供.") : QStringLiteral("〔%1〕此功能尚未提供.").arg(shown);
+}
+
+void notAvailable(const QString &caption, QWidget *parent)
+{
+    Msg::show(notAvailableText(caption), Msg::Information, QStringLiteral("訊息"), Msg::Ok, parent);
+}
+
+QWidget *ShowChildForm(QWidget *opener, const QString &childName, const QString &caption)
 {
     if (!WindowRegistry::has(childName)) {
-        Msg::show(childName + QStringLiteral(": 此功能尚未提供 (not available yet)"), Msg::Information,
-                  QStringLiteral("訊息"));
+        notAvailable(caption);
         return nullptr;
     }
     QWidget *child = WindowRegistry::window(childName);

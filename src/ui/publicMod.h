@@ -25,8 +25,13 @@ void CloseChildForm(QWidget *opener, QWidget *child);
 // itself from its own button or key. The opener is found by name (may be gone).
 void CloseChildFormLater(const QString &openerName, QWidget *child);
 
-// The same by window name; a window not in this build answers with a message.
-QWidget *ShowChildForm(QWidget *opener, const QString &childName);
+// The same by window name; a window not in this build answers with
+// notAvailable(caption), caption being the button or menu item that asked.
+QWidget *ShowChildForm(QWidget *opener, const QString &childName, const QString &caption = {});
+// The notice of a feature not in this build, in the operator's words: the
+// button's caption and "此功能尚未提供", never a window's internal name.
+void notAvailable(const QString &caption, QWidget *parent = nullptr);
+QString notAvailableText(const QString &caption);
 
 // Tab runs through the boxes in the order given (reading order), from each to
 // the next; the window's other controls keep their places around them.

@@ -9,14 +9,20 @@
 #include "io/ShopFolder.h"
 #include "app/SingleInstance.h"
 #include "io/StationSettings.h"
+
+#include "io/TextFiles.h"
+#include "core/StaffPassword.h"
 #include "app/Startup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QtTest>
 
 class TestStartup : public QObject {
     Q_OBJECT
+    QTemporaryDir readOnlyFolder;
 private slots:
     void init() { resetRecords(); }
 
@@ -135,14 +141,19 @@ private slots:
         StationSettings s = StationSettings::load();
         QVERIFY(s.demoEnabled);
         QVERIFY(s.developerEnabled);
-        QCOMPARE(s.demoPassword, QStringLiteral("TRUVO538"));
-        QCOMPARE(s.developerPassword, QStringLiteral("ZELMO472"));
+        // The default passwords log in; the file holds their hashes, never the passwords.
+        QVERIFY(StaffPassword::isHash(s.demoPassword));
+        QVERIFY(StaffPassword::verify(s.demoPassword, QStringLiteral("TRUVO538")));
+        QVERIFY(StaffPassword::verify(s.developerPassword, QStringLiteral("ZELMO472")));
         QVERIFY(s.onlineTest.isEmpty());
         QVERIFY(s.timeServer.isEmpty());
         QVERIFY(s.backupCommand.isEmpty());
         QCOMPARE(s.boothCount, 2);
         const QString path = ShopFolder::file(StationSettings::kFileName);
         QVERIFY(QFile::exists(path));
+        QString text;
+        QVERIFY(TextFiles::read(path, &text));
+        QVERIFY2(!text.contains(QStringLiteral("TRUVO538")) && !text.contains(QStringLiteral("ZELMO472")), qPrintable(text));
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
 
@@ -167,7 +178,12 @@ private slots:
         s = StationSettings::load();
         QVERIFY(!s.developerEnabled);
         QVERIFY(s.demoEnabled);
-        QCOMPARE(s.demoPassword, QStringLiteral("OTHER1"));
+        // The password typed in the clear is hashed at this start.
+        QVERIFY(StaffPassword::verify(s.demoPassword, QStringLiteral("OTHER1")));
+        QVERIFY(!StaffPassword::verify(s.demoPassword, QStringLiteral("TRUVO538")));
+        ini.ApplicationKey = QStringLiteral("accounts");
+        QCOMPARE(ini.GetValue(QStringLiteral("demo_password")), s.demoPassword);
+        QVERIFY(StaffPassword::isHash(ini.GetValue(QStringLiteral("demo_password"))));
         QCOMPARE(s.boothCount, 27);
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
@@ -191,7 +207,7 @@ private slots:
         QVERIFY(first.acquire(shop.folder()));
         SingleInstance second;
         QVERIFY(!second.acquire(shop.folder()));
-        SingleInstance::refuse();
+        second.refuse();
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(Msg::history().first().text, QStringLiteral("Tamrel 程式已經在執行中,不可重複執行"));
         QCOMPARE(Msg::history().first().title, QStringLiteral("錯誤"));
@@ -204,6 +220,37 @@ private slots:
 
         first.release();
         QVERIFY(second.acquire(shop.folder()));
+    }
+
+    void aFolderWithoutTheLockIsNamedNotTakenForASecondCopy_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("refusal");
+        // A folder the program may not write into; /sys refuses even root.
+        QString readOnly = readOnlyFolder.path();
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+        QFile probe(readOnly + QStringLiteral("/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            readOnly = QStringLiteral("/sys");
+        }
+        QTest::newRow("read-only folder")
+            << readOnly
+            << QStringLiteral("無法在商店資料夾 %1 建立 tamrel.lock:沒有寫入此資料夾的權限.\n"
+                              "請讓執行 Tamrel 的使用者可以寫入此資料夾,再重新執行.")
+                   .arg(QDir::toNativeSeparators(readOnly));
+        const QString missing = readOnlyFolder.path() + QStringLiteral("/gone");
+        QTest::newRow("missing folder")
+            << missing
+            << QStringLiteral("無法在商店資料夾 %1 建立 tamrel.lock (資料夾不存在、磁碟已滿或無法寫入),請檢查後再重新執行.")
+                   .arg(QDir::toNativeSeparators(missing));
+    }
+    void aFolderWithoutTheLockIsNamedNotTakenForASecondCopy()
+    {
+        QFETCH(QString, folder);
+        SingleInstance instance;
+        QVERIFY(!instance.acquire(folder));
+        QTEST(instance.refusal(), "refusal");
     }
 };
 

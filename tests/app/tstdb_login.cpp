@@ -79,6 +79,11 @@ private slots:
         QVERIFY(!w->online());
         QVERIFY(!w->Imgnet[1]->isHidden());
         QVERIFY(w->Imgnet[0]->isHidden());
+        // The warning picture comes with the words of what it warns of.
+        QCOMPARE(w->Lblnet->text(), QStringLiteral("未設定網路檢測位址(station.ini [online] online_test),"
+                                                   "不檢查網路,也不校正電腦時間."));
+        QVERIFY(!w->Lblnet->isHidden());
+        QCOMPARE(w->Imgnet[1]->toolTip(), w->Lblnet->text());
         QVERIFY(!Frm_login::clockSetThisRun());
         QTest::keyClicks(w->Txt[0], QStringLiteral("truvo"));
         QCOMPARE(w->Txt[0]->text(), QStringLiteral("TRUVO"));
@@ -247,7 +252,7 @@ private slots:
         QCOMPARE(lines.at(2), QStringLiteral("上次日期：2024-06-11"));
         QCOMPARE(lines.at(3), QStringLiteral("當前日期：2024-06-10"));
         QCOMPARE(lines.last(), QStringLiteral("系統將進入調整租書日期視窗"));
-        QVERIFY(Msg::history().at(1).text.startsWith(QStringLiteral("Frm_dayover")));
+        QCOMPARE(Msg::history().at(1).text, QStringLiteral("〔租書日期超過正常日期〕此功能尚未提供."));
 
         // A rental of today is no reason to stop.
         Msg::history().clear();

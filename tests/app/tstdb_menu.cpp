@@ -289,7 +289,7 @@ private slots:
         // A window not in this build: its notice, and the menu stays usable.
         emit menu->CMDBut[20]->Click();
         QCOMPARE(Msg::history().size(), 1);
-        QVERIFY(Msg::history().first().text.startsWith(QStringLiteral("Frm_OrderAllco")));
+        QCOMPARE(Msg::history().first().text, QStringLiteral("〔交班統計〕此功能尚未提供."));
         QVERIFY(menu->isEnabled());
 
         // A word list waits with the menu disabled until it closes.
@@ -305,11 +305,46 @@ private slots:
         QVERIFY(WindowRegistry::find(QStringLiteral("Frm_booksall"))->isVisible());
         QVERIFY(menu->isEnabled());
 
-        // A developer job not in this build says so.
+        // A developer job not in this build says so, to the developer only.
         Msg::history().clear();
         menu->clickDeveloper(2);
         QCOMPARE(Msg::history().size(), 1);
-        QVERIFY(Msg::history().first().text.startsWith(QStringLiteral("會員地址回寫")));
+        QCOMPARE(Msg::history().first().text, QStringLiteral("您沒有〔會員地址回寫〕的使用權限."));
+        StaffSession.account = StaffSessionRecord::Account::Developer;
+        Msg::history().clear();
+        menu->clickDeveloper(2);
+        QCOMPARE(Msg::history().first().text, QStringLiteral("〔會員地址回寫〕此功能尚未提供."));
+    }
+
+    void aHiddenButtonClickedAnywayOpensNothing_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("button");
+        for (const RightButton &rb : kRightButtons)
+            QTest::addRow("U%d %s", rb.right, rb.caption) << rb.right << rb.button;
+    }
+    void aHiddenButtonClickedAnywayOpensNothing()
+    {
+        // Every right but the button's own: the click reaches the menu (as a
+        // tool clicking the hidden button would) and is refused there.
+        QFETCH(int, right);
+        QFETCH(int, button);
+        QList<int> others;
+        for (int n = 1; n <= 50; ++n)
+            if (n != right)
+                others << n;
+        staffWith(others);
+        Frm_menu *menu = openMenu();
+        QVERIFY(menu->CMDBut[size_t(button)]->isHidden());
+        const QStringList before = WindowRegistry::loaded();
+        Msg::history().clear();
+        emit menu->CMDBut[size_t(button)]->Click();
+        QCOMPARE(WindowRegistry::loaded(), before);
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().first().title, QStringLiteral("權限不足"));
+        QVERIFY2(Msg::history().first().text.contains(menu->CMDBut[size_t(button)]->Caption()),
+                 qPrintable(Msg::history().first().text));
+        QVERIFY(menu->isEnabled());
     }
 
     void sessionTimes_data()

@@ -128,6 +128,17 @@ private slots:
         w->CMDBut_Click(0);
         w->CMDBut_Click(4);
         QCOMPARE(words(w->listDef().table), QStringList{QStringLiteral("詞")});
+        // Back to browsing with the new word picked; a second 儲存 adds nothing.
+        QVERIFY(!w->Bar->editing());
+        QCOMPARE(w->Bar->pickedPosition(), 1);
+        QCOMPARE(w->Txt->text(), QStringLiteral("詞"));
+        w->CMDBut_Click(4);
+        QCOMPARE(words(w->listDef().table), QStringList{QStringLiteral("詞")});
+        // The catalogue's count stays; the list's own count shows the add.
+        if (w->Label2) {
+            QCOMPARE(w->Label2->text(), count);
+            QCOMPARE(w->Label3->text(), QStringLiteral("辭庫內共1筆"));
+        }
     }
 
     void secondOfTwoEqualEntries()
@@ -147,16 +158,23 @@ private slots:
         emit w->CMDBut[4]->Click();
         QCOMPARE(words(QStringLiteral("類別")), (QStringList{QStringLiteral("A"), QStringLiteral("A2"), QStringLiteral("B")}));
         QCOMPARE(rowIds(QStringLiteral("類別")), ids);
-        QVERIFY(w->Txt->text().isEmpty());
-        // The kept position still addresses the changed row.
+        // Browsing again, the changed row picked and shown; a second 儲存 writes nothing.
+        QVERIFY(!w->Bar->editing());
+        QCOMPARE(w->Bar->pickedPosition(), 2);
+        QCOMPARE(w->Txt->text(), QStringLiteral("A2"));
+        w->Txt->setText(QStringLiteral("A9"));
+        w->CMDBut_Click(4);
+        QCOMPARE(words(QStringLiteral("類別")), (QStringList{QStringLiteral("A"), QStringLiteral("A2"), QStringLiteral("B")}));
+        // 修改 again addresses the same row.
+        w->CMDBut_Click(1);
         w->Txt->setText(QStringLiteral("A3"));
         w->CMDBut_Click(4);
         QCOMPARE(words(QStringLiteral("類別")), (QStringList{QStringLiteral("A"), QStringLiteral("A3"), QStringLiteral("B")}));
 
         // Delete the second of two equal entries again.
+        w->CMDBut_Click(1);
         w->Txt->setText(QStringLiteral("A"));
         w->CMDBut_Click(4);
-        w->CMDBut_Click(5);
         pick(w, 2);
         emit w->CMDBut[2]->Click();
         QCOMPARE(words(QStringLiteral("類別")), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
@@ -205,7 +223,7 @@ private slots:
         QCOMPARE(words(QStringLiteral("作者")), QStringList{QStringLiteral("B")});  // B is not overwritten
     }
 
-    void addModeAddsEveryTime()
+    void eachAddTakesItsOwnClickOfAdd()
     {
         Frm_tools *w = editor(QStringLiteral("Frm_toolsd"));
         emit w->CMDBut[0]->Click();
@@ -213,15 +231,22 @@ private slots:
         QVERIFY(!w->CMDBut[4]->isHidden());
         w->Txt->setText(QStringLiteral("東立"));
         w->CMDBut_Click(4);
+        // Saved: browsing, the new row highlighted; 儲存 again adds nothing.
+        QVERIFY(!w->CMDBut[0]->isHidden());
+        QVERIFY(w->CMDBut[4]->isHidden());
+        QCOMPARE(w->HFGrid->Row(), 1);
+        w->CMDBut_Click(4);
+        QCOMPARE(words(QStringLiteral("出版社")), QStringList{QStringLiteral("東立")});
+        emit w->CMDBut[0]->Click();
         w->Txt->setText(QStringLiteral("東立"));
         w->CMDBut_Click(4);
+        emit w->CMDBut[0]->Click();
+        w->Txt->clear();
         w->CMDBut_Click(4);  // an empty text is a row too
         QCOMPARE(words(QStringLiteral("出版社")), (QStringList{QStringLiteral("東立"), QStringLiteral("東立"), QString()}));
         QCOMPARE(w->HFGrid->Rows(), 4);
-        emit w->CMDBut[5]->Click();
-        QVERIFY(!w->CMDBut[0]->isHidden());
-        QVERIFY(w->CMDBut[4]->isHidden());
-        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
+        QCOMPARE(w->HFGrid->Row(), 3);
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Browse);
     }
 
     void fillFromTheCatalogue()

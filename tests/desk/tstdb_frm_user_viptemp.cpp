@@ -319,7 +319,7 @@ private slots:
             ActiveWinCode = 3;
             desk()->CbBut_Click();
             QCOMPARE(messages().size(), 1);
-            QVERIFY(messages().first().contains(QStringLiteral("not available yet")));
+            QVERIFY(messages().first().contains(QStringLiteral("此功能尚未提供")));
         }
     }
 
@@ -522,14 +522,14 @@ private slots:
         ActiveWinCode = 0;
         d->CfBut_Click(5);
         QCOMPARE(ActiveWinCode, 0);  // no code 9 left waiting for an editor that never opens
-        QVERIFY(messages().last().contains(QStringLiteral("Frm_user_bkedit")));
+        QVERIFY(messages().last().contains(QStringLiteral("此功能尚未提供")));
         // A second window not in this build (the top-up prompt is built).
         for (int index : {3, 4}) {
             const QString window = DeskQuickActions::buttons().at(index).window;
             if (WindowRegistry::has(window))
                 continue;
             d->CfBut_Click(index);
-            QVERIFY(messages().last().contains(window));
+            QVERIFY(messages().last().contains(QStringLiteral("此功能尚未提供")));
             QVERIFY(!deskClosed());
             break;
         }

@@ -213,7 +213,20 @@ private slots:
         QTest::newRow("not a workbook") << text << QStringLiteral("SELECT * FROM [Sheet1$]") << QStringLiteral("不是 Excel");
         QTest::newRow("broken zip") << broken << QStringLiteral("SELECT * FROM [Sheet1$]") << QStringLiteral("無法讀取活頁簿");
         QTest::newRow("no such sheet") << xls << QStringLiteral("SELECT * FROM [Sheet9$]") << QStringLiteral("找不到工作表");
-        QTest::newRow("no such column") << xls << QStringLiteral("SELECT ZIPQ FROM [Sheet1$]") << QStringLiteral("ZIPQ");
+        QTest::newRow("no such column") << xls << QStringLiteral("SELECT ZIPQ FROM [Sheet1$]")
+                                        << QStringLiteral("工作表沒有〔ZIPQ〕欄:工作表的第一列必須是欄位名稱.");
+        // A sheet whose XML breaks off after its first rows: refused, never read in part.
+        const QString malformed = dir.filePath(QStringLiteral("malformed.xlsx"));
+        QVERIFY(XlsxFixture::writeSheetData(malformed,
+                                            "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>ZIPA</t></is></c></row>"
+                                            "<row r=\"2\"><c r=\"A2\"><v>100</v></c></row><row r=\"3\"><c r=\"A3\"><v>2"));
+        QTest::newRow("malformed sheet") << malformed << QStringLiteral("SELECT ZIPA FROM [Sheet1$]")
+                                         << QStringLiteral("工作表 Sheet1的內容已損毀,無法讀取");
+        // Values without a header row: the column the query needs is not there.
+        const QString headless = dir.filePath(QStringLiteral("headless.xlsx"));
+        QVERIFY(XlsxFixture::writeSheetData(headless, "<row r=\"2\"><c r=\"A2\"><v>100</v></c></row>"));
+        QTest::newRow("empty header") << headless << QStringLiteral("SELECT ZIPA FROM [Sheet1$]")
+                                      << QStringLiteral("工作表沒有〔ZIPA〕欄");
     }
     void failures()
     {

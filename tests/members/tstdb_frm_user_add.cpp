@@ -317,6 +317,11 @@ private slots:
         QCOMPARE(w->Label3->text(), QStringLiteral("新增"));
         QVERIFY(w->CMDBut[0]->isHidden());
         QVERIFY(!w->CMDBut[4]->isHidden());
+        // Every box but the proposed card empty: refused, nothing written.
+        w->CMDBut[4]->Click();
+        QCOMPARE(lastMessage(), QStringLiteral("會員姓名不可空白!!"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 0);
+        Msg::history().clear();
         w->setText(5, QStringLiteral("林一"));
         w->CMDBut[4]->Click();  // 儲存
         QVERIFY(Msg::history().isEmpty());
@@ -433,6 +438,7 @@ private slots:
         Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsNo); });
         w->CMDBut[0]->Click();
         w->setText(2, QStringLiteral("v000000001"));
+        w->setText(5, QStringLiteral("會員"));
         w->CMDBut[4]->Click();
         QCOMPARE(Msg::history().size(), 1);
         QVERIFY2(lastMessage().contains(QStringLiteral("點數會員")), qPrintable(lastMessage()));
@@ -479,6 +485,7 @@ private slots:
 
         w->CMDBut[0]->Click();  // 新增
         w->setText(2, QStringLiteral("V000000009"));
+        w->setText(5, QStringLiteral("林九"));
         w->CMDBut[4]->Click();
         QVERIFY2(lastMessage().startsWith(QStringLiteral("會員資料無法新增!!\n無法連接商店資料庫: ")),
                  qPrintable(lastMessage()));

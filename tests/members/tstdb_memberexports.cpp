@@ -15,6 +15,7 @@
 
 #include "io/ZipReader.h"
 
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -132,6 +133,9 @@ private slots:
         const QString path = target + QStringLiteral(".xlsx");
         QVERIFY(QFile::exists(path));
         QCOMPARE(Shell::opened(), QStringList{path});
+        // Where it was saved is said.
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(Msg::history().at(0).text, QStringLiteral("客戶資料已匯出至:\n") + QDir::toNativeSeparators(path));
         QCOMPARE(headerRow(path), MemberExports::workbookColumns());
         QCOMPARE(MemberExports::workbookColumns().size(), 11);
         const QString sheet = QString::fromUtf8(zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));

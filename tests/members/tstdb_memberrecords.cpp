@@ -486,7 +486,7 @@ private slots:
         Clock::set(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
         ShopSettings.VipNetPassword = QStringLiteral("2468");
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號) VALUES ('V000000003')"));
-        const MemberForm f = newMemberForm();
+        MemberForm f = newMemberForm();
         QCOMPARE(f.date, QStringLiteral("03-14-2026"));
         QCOMPARE(f.kind, QStringLiteral("零租"));
         QCOMPARE(f.card, QStringLiteral("V000000004"));
@@ -501,7 +501,12 @@ private slots:
         for (const QString &box : {f.password, f.name, f.sex, f.birthday, f.idNumber, f.phone, f.mobile, f.email,
                                    f.address, f.address2, f.remark, f.pledge, f.department})
             QVERIFY(box.isEmpty());
-        // Saved as it stands, the form is a valid new member.
+        // Saved as it stands (no name) it is refused; with a name it is a valid new member.
+        const PostingResult empty = addMember(f);
+        QVERIFY(empty.refused());
+        QCOMPARE(empty.message, QStringLiteral("會員姓名不可空白!!"));
+        QVERIFY(column(f.card, QStringLiteral("類別")).isNull());
+        f.name = QStringLiteral("林新");
         QVERIFY(addMember(f).done());
         QCOMPARE(column(f.card, QStringLiteral("類別")).toString(), QStringLiteral("零租"));
         QCOMPARE(newMemberForm().card, QStringLiteral("V000000005"));

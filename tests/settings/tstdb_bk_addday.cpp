@@ -145,19 +145,17 @@ private slots:
         QCOMPARE(w->LView->topLevelItemCount(), 1);
         QCOMPARE(w->LView->topLevelItem(0)->text(0), QStringLiteral("1"));
         QCOMPARE(w->LView->topLevelItem(0)->text(2), QStringLiteral("小說類,漫畫類,雜誌類"));
-        // Cleared for the next rule, but the upper bound and the class stay.
-        QCOMPARE(w->Txt[0]->text(), QStringLiteral("0"));
-        QCOMPARE(w->Txt[4]->text(), QStringLiteral("0"));
-        QCOMPARE(w->Txt[5]->text(), QStringLiteral("2"));
+        // The new rule is highlighted, picked and shown.
+        QCOMPARE(w->LView->currentItem(), w->LView->topLevelItem(0));
+        QCOMPARE(w->Bar->pickedPosition(), 1);
+        QCOMPARE(w->Txt[0]->text(), QStringLiteral("6"));
+        QCOMPARE(w->Txt[4]->text(), QStringLiteral("30"));
         QCOMPARE(w->Cmba->currentText(), QStringLiteral("點數"));
-        QVERIFY(!w->Chk[0]->isChecked());
-        QCOMPARE(selected(w->List1), QStringList());
-        // Nothing is picked after the add.
-        w->CaBut_Click(2);
-        QCOMPARE(lastMessage(), QStringLiteral("請先指定(選取)要修改的資料項!!"));
+        QVERIFY(w->Chk[0]->isChecked());
+        QCOMPARE(selected(w->List1), QStringList({"小說類", "漫畫類", "雜誌類"}));
+        // 刪除 takes that rule.
         w->CaBut_Click(3);
-        QCOMPARE(lastMessage(), QStringLiteral("請先指定(選取)要刪除的資料項!!"));
-        QCOMPARE(rules().size(), 1);
+        QCOMPARE(rules(), QStringList());
     }
 
     void numberBoxesTakeWholeNumbersOnly_data()
@@ -204,7 +202,7 @@ private slots:
         // The categories as the list orders them.
         QCOMPARE(rules(), (QStringList{"包月|小說類|1|1|1|0|5|1|0|0|30", "點數|小說類|1|5|1|0|5|1|0|0|30",
                                        "點數|漫畫類,雜誌類|3|9|1|0|10|1|0|0|30"}));
-        QCOMPARE(w->Bar->pickedPosition(), 0);
+        QCOMPARE(w->Bar->pickedPosition(), 3);
         QCOMPARE(w->LView->topLevelItemCount(), 3);
     }
 

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(w->Cmbc->count(), 0);
     }
 
-    void addKeepsTheEditStateAndWritesWhatTheBoxesHold()
+    void addWritesWhatTheBoxesHoldOnceThenBrowsesWithTheNewRule()
     {
         Frm_bk_setco *w = editor();
         w->CMDBut_Click(0);
@@ -151,6 +151,7 @@ private slots:
         QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
         w->Opta[1]->click();
         w->Cmbb->setEditText(QStringLiteral("漫畫類"));
+        w->Txt[13]->setText(QStringLiteral("300"));  // 採用書價租金 is ticked: a band of 0 to 300
         w->Txt[1]->setText(QStringLiteral("12.5"));
         w->Txt[2]->setText(QStringLiteral("abc"));  // no number: refused, nothing written
         w->CMDBut_Click(4);
@@ -165,16 +166,50 @@ private slots:
         QCOMPARE(rules(QStringLiteral("會員類別, 書籍類別, 內閱, 外租, 書價, 預繳金額")),
                  QStringList{QStringLiteral("點數|漫畫類|12.5|3|1|<null>")});
         QCOMPARE(w->LView->topLevelItem(0)->text(26), QString());
-        QCOMPARE(w->Txt[1]->text(), QStringLiteral("0"));  // cleared
-        QVERIFY(!w->CMDBut[4]->isHidden());
-
-        // A second save appends the cleared values with the same class and category.
-        w->CMDBut_Click(4);
-        QCOMPARE(rules(QStringLiteral("會員類別, 書籍類別, 內閱, 外租")),
-                 (QStringList{QStringLiteral("點數|漫畫類|12.5|3"), QStringLiteral("點數|漫畫類|0|0")}));
-        w->CMDBut_Click(5);
+        // Back to browsing, the new rule highlighted, picked and shown.
         QVERIFY(!w->CMDBut[0]->isHidden());
-        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Add);
+        QVERIFY(w->CMDBut[4]->isHidden());
+        QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Browse);
+        QCOMPARE(w->LView->currentItem(), w->LView->topLevelItem(0));
+        QCOMPARE(w->Bar->pickedPosition(), 1);
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("12.5"));
+
+        // A second click of 儲存 adds nothing.
+        w->CMDBut_Click(4);
+        QCOMPARE(rules(QStringLiteral("會員類別, 書籍類別, 內閱, 外租")), QStringList{QStringLiteral("點數|漫畫類|12.5|3")});
+        QVERIFY(Msg::history().isEmpty());
+    }
+
+    void aBookPriceRuleNeedsABandSomePriceFallsIn_data()
+    {
+        QTest::addColumn<bool>("byPrice");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QString>("refusal");
+        const QString none;
+        QTest::newRow("the defaults: 0 to 0") << true << "0" << "0"
+            << "採用書價租金:區間價〔0 至 0〕沒有任何書價落在其間,請設定區間價的高價(大於0且不小於低價),或取消〔採用書價租金〕!!";
+        QTest::newRow("reversed band") << true << "200" << "100.5"
+            << "採用書價租金:區間價〔200 至 100.5〕沒有任何書價落在其間,請設定區間價的高價(大於0且不小於低價),或取消〔採用書價租金〕!!";
+        QTest::newRow("0 to 100") << true << "0" << "100" << none;
+        QTest::newRow("one price") << true << "80" << "80" << none;
+        QTest::newRow("not by price, 0 to 0") << false << "0" << "0" << none;
+    }
+    void aBookPriceRuleNeedsABandSomePriceFallsIn()
+    {
+        QFETCH(bool, byPrice);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QString, refusal);
+        Frm_bk_setco *w = editor();
+        w->CMDBut_Click(0);
+        w->Chk->setChecked(byPrice);
+        w->Txt[12]->setText(low);
+        w->Txt[13]->setText(high);
+        w->CMDBut_Click(4);
+        QCOMPARE(lastMessage(), refusal);
+        QCOMPARE(rules(QStringLiteral("書低價, 書高價")).size(), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(w->Bar->editing(), !refusal.isEmpty());
     }
 
     void pickThenAddAppendsACopy()
@@ -218,10 +253,32 @@ private slots:
         QCOMPARE(rules(QStringLiteral("書低價, 逾期, 損毀")),
                  (QStringList{QStringLiteral("100|0|0"), QStringLiteral("150|0|0"), QStringLiteral("200|9|0"),
                               QStringLiteral("300|0|0")}));
-        QCOMPARE(w->Bar->pickedPosition(), 0);
-        // Saving again without a new pick is refused.
+        // The changed rule stays highlighted at its place; 儲存 again changes nothing.
+        QCOMPARE(w->Bar->pickedPosition(), 3);
+        QCOMPARE(w->LView->currentItem(), w->LView->topLevelItem(2));
+        QVERIFY(!w->Bar->editing());
         w->CMDBut_Click(4);
-        QCOMPARE(lastMessage(), QStringLiteral("請先指定(選取)要修改的資料項!!"));
+        QVERIFY(Msg::history().isEmpty());
+    }
+
+    void deleteTakesTheHighlightedRuleHoweverItWasReached()
+    {
+        addRule(QStringLiteral("點數"), QStringLiteral("漫畫類"), 100);
+        addRule(QStringLiteral("點數"), QStringLiteral("漫畫類"), 200);
+        addRule(QStringLiteral("點數"), QStringLiteral("漫畫類"), 300);
+        Frm_bk_setco *w = editor();
+        w->LView_ItemClick(w->LView->topLevelItem(0));
+        w->CMDBut_Click(0);  // 新增 clears the highlight with the pick
+        QCOMPARE(w->LView->currentItem(), nullptr);
+        w->CMDBut_Click(5);
+        // The arrow keys move the highlight to the second rule.
+        w->LView->setFocus();
+        w->LView->setCurrentItem(w->LView->topLevelItem(0));
+        QTest::keyClick(w->LView, Qt::Key_Down);
+        QCOMPARE(w->LView->currentItem(), w->LView->topLevelItem(1));
+        QCOMPARE(w->Txt[12]->text(), QStringLiteral("200"));
+        w->CMDBut_Click(2);
+        QCOMPARE(rules(QStringLiteral("書低價")), (QStringList{QStringLiteral("100"), QStringLiteral("300")}));
     }
 
     void filterCountsWithinTheFilteredList()

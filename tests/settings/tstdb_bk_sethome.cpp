@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(w->Cmbc->count(), 0);
     }
 
-    void addShowsTheRuleAtItsPlaceAndClearsTheInputs()
+    void addShowsTheRuleAtItsPlaceHighlightedAndBrowses()
     {
         addRule(QStringLiteral("點數"), QStringLiteral("小說類"), 1, 1, 2);
         addRule(QStringLiteral("點數"), QStringLiteral("小說類"), 8, 30, 15);
@@ -126,14 +126,38 @@ private slots:
                                        "點數|小說類|8|30|15|0|0|0|30|0"}));
         QCOMPARE(w->LView->topLevelItem(1)->text(3), QStringLiteral("5"));
         QCOMPARE(w->LView->topLevelItem(2)->text(0), QStringLiteral("3"));
-        QCOMPARE(w->Bar->pickedPosition(), 0);
-        const QStringList inputs{"0", "0", "0", "0", "30", "0"};
+        // The new rule is highlighted, picked and shown; the window browses.
+        QCOMPARE(w->LView->currentItem(), w->LView->topLevelItem(1));
+        QCOMPARE(w->Bar->pickedPosition(), 2);
+        const QStringList inputs{"5", "3", "7", "0", "45", "0"};
         for (int i = 1; i <= 6; ++i)
             QCOMPARE(w->Txt[size_t(i)]->text(), inputs.at(i - 1));
-        QVERIFY(!w->Chka->isChecked());
-        QVERIFY(w->Chkb->isChecked());  // class, category and 次新 stay for the next row
+        QVERIFY(w->Chka->isChecked());
         QCOMPARE(w->Cmbb->currentText(), QStringLiteral("小說類"));
-        QVERIFY(!w->CMDBut[4]->isHidden());
+        QVERIFY(w->CMDBut[4]->isHidden());
+        QVERIFY(!w->CMDBut[0]->isHidden());
+        // A second 儲存 adds nothing.
+        w->CMDBut_Click(4);
+        QCOMPARE(rules().size(), 3);
+        QVERIFY(Msg::history().isEmpty());
+    }
+
+    void afterCancelDeleteTakesTheRowThenHighlighted()
+    {
+        addRule(QStringLiteral("點數"), QStringLiteral("小說類"), 1, 1, 2);
+        addRule(QStringLiteral("點數"), QStringLiteral("小說類"), 2, 2, 4);
+        addRule(QStringLiteral("點數"), QStringLiteral("小說類"), 3, 3, 6);
+        Frm_bk_sethome *w = editor();
+        w->LView_ItemClick(w->LView->topLevelItem(0));
+        w->CMDBut_Click(0);
+        w->CMDBut_Click(5);  // 取消
+        QCOMPARE(w->LView->currentItem(), nullptr);
+        // Row 2 highlighted as a click does it: the list's own selection.
+        w->LView->setCurrentItem(w->LView->topLevelItem(1));
+        QCOMPARE(w->Txt[3]->text(), QStringLiteral("4"));
+        w->CMDBut_Click(2);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(rules(), (QStringList{"點數|小說類|1|1|2|0|0|0|30|0", "點數|小說類|3|3|6|0|0|0|30|0"}));
     }
 
     void selectionFillsTheInputsAndModifyHitsThatRule()
@@ -162,8 +186,8 @@ private slots:
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
         QCOMPARE(rules(), (QStringList{"零租|小說類|1|30|7|0|0|0|30|0", "點數|小說類|0|0|1|0|0|0|30|0",
                                        "點數|小說類|1|1|3|0|0|0|30|1", "點數|小說類|2|2|4|0|0|0|30|0"}));
-        w->CMDBut_Click(4);
-        QCOMPARE(lastMessage(), QStringLiteral("請先指定(選取)要修改的資料項!!"));
+        QCOMPARE(w->Bar->pickedPosition(), 3);
+        QVERIFY(!w->Bar->editing());
     }
 
     void filterAndDeleteCountWithinTheFilteredRows()

@@ -120,8 +120,8 @@ private slots:
                                 "新書2本以上限還天數,舊內閱,舊外租,舊逾期,舊損毀,書低價,書高價,採用書價(0:不採用1:採用),"
                                 "次新N1,次新N2,次限還,次內閱,次外租,次逾期,次損毀,預繳金額"));
         QCOMPARE(lines.at(2), QStringLiteral("//") + QString(137, QLatin1Char('-')));
-        // 書價 after the band; decimals as plain numbers.
-        QCOMPARE(lines.at(3), QStringLiteral("零租,全部,,10,0,0,2.5,100,30,0,0,5,5,1,50,0,200,1,31,60,3,0.62,7,1,80,"));
+        // 書價 after the band; decimals as plain numbers; a null fee as the 0 the counter charges for it.
+        QCOMPARE(lines.at(3), QStringLiteral("零租,全部,0,10,0,0,2.5,100,30,0,0,5,5,1,50,0,200,1,31,60,3,0.62,7,1,80,"));
         QCOMPARE(lines.at(4), QStringLiteral("點數,漫畫,12.5,10,0,0,2.5,100,30,0,0,5,5,1,50,0,200,1,31,60,3,0.62,7,1,80,3000"));
 
         // Exporting again replaces the file with the table as it now stands.
@@ -195,7 +195,7 @@ private slots:
         const QByteArray text = QStringLiteral("//自己的備註\n"
                                                "點數,小說,1,1,2,0,0,0,30,0\n"
                                                "\n   \n"
-                                               "點數,小說,2,2,4,0,0,0,30,0 // 舊設定\n"
+                                               "  // 舊設定\n"
                                                "點數,漫畫,1,30,3,0,0,0,30,1,多餘,欄位\n"
                                                "零租,全部,1,30,, 0 ,0,0,30,0")
                                     .toUtf8();
@@ -206,6 +206,94 @@ private slots:
                  (QStringList{QStringLiteral("零租|全部|1|30|<null>|0|0|0|30|0"),
                               QStringLiteral("點數|小說|1|1|2|0|0|0|30|0"),
                               QStringLiteral("點數|漫畫|1|30|3|0|0|0|30|1")}));
+    }
+
+    void slashesInsideAFieldAreNoComment()
+    {
+        // Only a line that starts with "//" is a comment: the rule with "//" in
+        // its category loads, and a note after a number is refused, never dropped.
+        const QString path = shop->folder() + QStringLiteral("/BKSETHOME.TXT");
+        QVERIFY(writeBytes(path, crlf(SettingsTextFile::headerLines(DueDayRules::file())
+                                      << QStringLiteral("點數,漫畫//日本,1,5,7,0,0,0,30,0"))));
+        QString error;
+        QVERIFY2(SettingsTextFile::importFile(DueDayRules::file(), path, nullptr, &error), qPrintable(error));
+        QCOMPARE(tableRows(DueDayRules::file()), QStringList{QStringLiteral("點數|漫畫//日本|1|5|7|0|0|0|30|0")});
+
+        QVERIFY(writeBytes(path, crlf(SettingsTextFile::headerLines(DueDayRules::file())
+                                      << QStringLiteral("點數,小說,2,2,4,0,0,0,30,0 // 舊設定"))));
+        QVERIFY(!SettingsTextFile::importFile(DueDayRules::file(), path, nullptr, &error));
+        QCOMPARE(error, QStringLiteral("第4行:第10個欄位〔是否次新書〕應為整數,卻是「0 // 舊設定」"));
+        QCOMPARE(tableRows(DueDayRules::file()), QStringList{QStringLiteral("點數|漫畫//日本|1|5|7|0|0|0|30|0")});
+    }
+
+    void fileTheImportRefuses_data()
+    {
+        QTest::addColumn<bool>("fees");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        const QStringList feeHeader = SettingsTextFile::headerLines(FeeRules::file());
+        const QStringList dueHeader = SettingsTextFile::headerLines(DueDayRules::file());
+        const QString fee = QStringLiteral("點數,武俠類,%1,20,0,0,5,100,30,0,0,5,10,3,50,0,0,0,0,0,0,0,0,0,0,0");
+        const QString due = QStringLiteral("點數,%1,1,5,%2,0,0,0,30,0");
+        const QByteArray big5Lines = TextFiles::toBig5((QStringList(feeHeader) << fee.arg(10)).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QTest::newRow("a UTF-8 line in a Big5 file")
+            << true << big5Lines + fee.arg(12).replace(QStringLiteral("武俠類"), QStringLiteral("言情類")).toUtf8() + "\r\n"
+            << QStringLiteral("第5行:此行是UTF-8編碼,檔案其他各行卻是Big5編碼;請將整個檔案存成同一種編碼.");
+        QTest::newRow("bytes of no encoding")
+            << true << big5Lines + QByteArray("\xA4\x20,\xA4\r\n")  // a lead byte without its second byte
+            << QStringLiteral("第5行:此行含有無法辨識的字元(不是UTF-8,也不是Big5編碼).");
+        QTest::newRow("negative fee") << true << crlf(QStringList(feeHeader) << fee.arg(QStringLiteral("-5")))
+                                      << QStringLiteral("第4行:第3個欄位〔內閱〕應在0至1000000之間,卻是「-5」");
+        QTest::newRow("fee at the 64-bit limit")
+            << true << crlf(QStringList(feeHeader) << fee.arg(QStringLiteral("92233720368547758.07")))
+            << QStringLiteral("第4行:第3個欄位〔內閱〕應在0至1000000之間,卻是「92233720368547758.07」");
+        QTest::newRow("fee just past the range")
+            << true << crlf(QStringList(feeHeader) << fee.arg(QStringLiteral("1000000.01")))
+            << QStringLiteral("第4行:第3個欄位〔內閱〕應在0至1000000之間,卻是「1000000.01」");
+        QTest::newRow("negative due days") << false << crlf(QStringList(dueHeader) << due.arg(QStringLiteral("小說"), QStringLiteral("-3")))
+                                           << QStringLiteral("第4行:第5個欄位〔限N天還書〕應在0至1000000之間,卻是「-3」");
+        QTest::newRow("a NUL in a name")
+            << false << crlf(QStringList(dueHeader) << due.arg(QStringLiteral("小") + QChar(0) + QStringLiteral("說"), QStringLiteral("7")))
+            << QStringLiteral("第4行:第2個欄位〔書籍類別〕含有控制字元,卻是「小?說」");
+        QTest::newRow("a name of 501 characters")
+            << false << crlf(QStringList(dueHeader) << due.arg(QString(501, QLatin1Char('x')), QStringLiteral("7")))
+            << QStringLiteral("第4行:第2個欄位〔書籍類別〕不可超過500個字,卻是「") + QString(40, QLatin1Char('x'))
+                   + QStringLiteral("...」");
+        QByteArray big = crlf(dueHeader);
+        const QByteArray comment = "//" + QByteArray(1022, 'x') + "\r\n";
+        while (big.size() <= SettingsTextFile::kMaxFileBytes)
+            big += comment;
+        QTest::newRow("a file past 2 MB") << false << big
+                                          << QStringLiteral("檔案過大(%1 KB),此檔不可超過 2048 KB.").arg((big.size() + 1023) / 1024);
+    }
+    void fileTheImportRefuses()
+    {
+        QFETCH(bool, fees);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const SettingsFileDef &def = fees ? FeeRules::file() : DueDayRules::file();
+        if (fees)
+            addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 10, 0);
+        else
+            addDueRule(QStringLiteral("點數"), QStringLiteral("小說"), 1, 7, 0);
+        const QStringList before = tableRows(def);
+        const QString path = shop->folder() + QLatin1Char('/') + def.fileName;
+        QVERIFY(writeBytes(path, bytes));
+        QString found;
+        QVERIFY(!SettingsTextFile::importFile(def, path, nullptr, &found));
+        QCOMPARE(found, error);
+        QCOMPARE(tableRows(def), before);
+    }
+
+    void amountsAtTheEdgeOfTheRangeImport()
+    {
+        const QString path = shop->folder() + QStringLiteral("/BKSETCO.TXT");
+        QVERIFY(writeBytes(path, crlf(SettingsTextFile::headerLines(FeeRules::file())
+                                      << QStringLiteral("點數,武俠類,1000000,0,0,0,5,100,30,0,0,5,10,3,50,0,0,0,0,0,0,0,0,0,0,1000000"))));
+        QString error;
+        QVERIFY2(SettingsTextFile::importFile(FeeRules::file(), path, nullptr, &error), qPrintable(error));
+        QCOMPARE(tableRows(FeeRules::file()),
+                 QStringList{QStringLiteral("點數|武俠類|1000000|0|0|0|5|100|30|0|0|5|10|3|50|0|0|0|0|0|0|0|0|0|0|1000000")});
     }
 
     void big5FileFromAnOlderInstallationImports()
@@ -276,14 +364,17 @@ private slots:
         QCOMPARE(tableRows(FeeRules::file()), before);
     }
 
-    void aRuleWithAnEmptyFeeDoesNotComeBackThroughItsFile()
+    void aRuleWithAnEmptyFeeComesBackThroughItsFile()
     {
-        // A rule saved with an empty fee before the editors refused one.
-        addFeeRule(QStringLiteral("零租"), QStringLiteral("全部"), QVariant(), QVariant());
+        // A rule saved with an empty fee before the editors refused one: the
+        // counter charges 0 for it, the file says 0 and loads again.
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別) VALUES ('內閱', '全部')")));
         QString path, error;
         QVERIFY(SettingsTextFile::exportTable(FeeRules::file(), &path, &error));
-        QVERIFY(!SettingsTextFile::importFile(FeeRules::file(), path, nullptr, &error));
-        QVERIFY2(error.startsWith(QStringLiteral("第4行:第3個欄位〔內閱〕")), qPrintable(error));
+        QVERIFY2(SettingsTextFile::importFile(FeeRules::file(), path, nullptr, &error), qPrintable(error));
+        QCOMPARE(tableRows(FeeRules::file()),
+                 QStringList{QStringLiteral("內閱|全部|0|0|<null>|<null>|0|0|<null>|<null>|<null>|0|0|0|0|0|0|<null>|<null>|"
+                                            "<null>|<null>|0|0|0|0|<null>")});
     }
 
     void emptyNextNewReadsZeroAndMatches()

@@ -202,6 +202,12 @@ private slots:
         QTest::newRow("absence days 0 pass") << "absenceDays=0" << "" << "V";
         QTest::newRow("coupon off, empty number") << "couponId=" << "" << "V";
         QTest::newRow("prefix with blanks passes trimmed") << "prefix=  AB " << "" << "AB";
+        QTest::newRow("5x in the deposit rate") << "depositRate=5x" << "預算押金折數必須是數字!!" << "V";
+        QTest::newRow("letters in the copies") << "copies=二" << "列印收據份數必須是整數!!" << "V";
+        QTest::newRow("1.5 copies") << "copies=1.5" << "列印收據份數必須是整數!!" << "V";
+        QTest::newRow("station 03's port 1a") << "station3port=1a" << "機台03RS232位置必須是整數!!" << "V";
+        QTest::newRow("coupon rent -1 passes") << "couponNewRent=-1" << "" << "V";
+        QTest::newRow("an empty station box passes") << "station3port=" << "" << "V";
     }
     void checksRunInOrder()
     {
@@ -228,6 +234,14 @@ private slots:
                 f.couponOn = true;
             else if (key == QLatin1String("couponId"))
                 f.couponId = value;
+            else if (key == QLatin1String("depositRate"))
+                f.depositRate = value;
+            else if (key == QLatin1String("copies"))
+                f.copies = value;
+            else if (key == QLatin1String("couponNewRent"))
+                f.couponNewRent = value;
+            else if (key == QLatin1String("station3port"))
+                f.stations[2].port = value;
             else
                 QFAIL(qPrintable(key));
         }
@@ -271,7 +285,7 @@ private slots:
         f.couponPeriod = 1;
         f.couponId = QStringLiteral(" C-01 ");
         f.couponNewRent = QStringLiteral("-1");
-        f.couponOldRent = QStringLiteral("5元");
+        f.couponOldRent = QStringLiteral("5");
         f.couponCategories = {2, 0};
         f.depositRate = QStringLiteral("80");
         f.titleWrap = 1;
@@ -317,14 +331,15 @@ private slots:
         QCOMPARE(ShopSettings.MAILPW, QString());
     }
 
-    void copiesThatAreNoNumberKeepTheStoredCount()
+    void copiesThatAreNoNumberAreRefused()
     {
         set(QStringLiteral("PRINTCT = 3"));
         ShopParameterForm f = validForm();
         f.copies = QStringLiteral("2份");
-        QVERIFY(ShopParameters::save(f, kCategories));
+        const PostingResult r = ShopParameters::save(f, kCategories);
+        QVERIFY(r.refused());
+        QCOMPARE(r.message, QStringLiteral("列印收據份數必須是整數!!"));
         QCOMPARE(column(QStringLiteral("PRINTCT")).toInt(), 3);
-        QCOMPARE(ShopSettings.PRINTCT, 2);
     }
 
     void noRowIsAFailureAndMemoryStays()

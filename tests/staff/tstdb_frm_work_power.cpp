@@ -15,6 +15,7 @@
 #include "io/ShopFolder.h"
 #include "staff/ClockReport.h"
 #include "staff/Frm_user_payout.h"
+#include "ui/MaintenanceBar.h"
 #include "staff/Frm_work_go.h"
 #include "staff/Frm_work_godir.h"
 #include "staff/Frm_work_power.h"
@@ -96,10 +97,17 @@ private slots:
         w->CMDBut_Click(4);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 員工權限 WHERE ID = 'MEI' AND U21 = 1 AND U2 = 1")), 1);
         QCOMPARE(w->List1->count(), 1);
-        QVERIFY(w->Txt[1]->text().isEmpty());
-        QVERIFY(!w->isTicked(2));
+        // Browsing again with the new account chosen; 儲存 again adds nothing.
+        QVERIFY(!w->Bar->editing());
+        QVERIFY(w->List1->isEnabled());
+        QCOMPARE(w->List1->currentRow(), 0);
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("小美"));
+        QVERIFY(w->isTicked(2));
+        w->CMDBut_Click(4);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 員工權限")), 1);
 
         // A second account with the same login name is refused, the boxes stay.
+        w->CMDBut_Click(0);
         w->Txt[1]->setText(QStringLiteral("阿美"));
         QTest::keyClicks(w->Txt[2], QStringLiteral("MEI"));
         w->CMDBut_Click(4);
@@ -107,7 +115,6 @@ private slots:
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("阿美"));
         w->Txt[2]->setText(QStringLiteral("AMEI"));
         w->CMDBut_Click(4);
-        w->CMDBut_Click(5);  // 取消
         QVERIFY(w->List1->isEnabled());
         QCOMPARE(w->List1->count(), 2);
 
@@ -125,9 +132,8 @@ private slots:
         w->setTicked(5, true);
         w->CMDBut_Click(4);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 員工權限 WHERE 姓名 = '小美美' AND ID = 'MEI' AND U5 = 1")), 1);
-        w->CMDBut_Click(4);  // nothing chosen any more
-        QCOMPARE(Msg::history().last().text, QStringLiteral("請先指定(選取)要修改的員工姓名!!"));
-        w->CMDBut_Click(5);
+        QCOMPARE(w->List1->currentItem()->text(), QStringLiteral("小美美"));  // still chosen, shown again
+        QVERIFY(!w->Bar->editing());
 
         // The password was kept: the account still logs in with it.
         QVERIFY(StaffLogin::login(QStringLiteral("MEI"), QStringLiteral("PW9"), {false, {}, false, {}}));

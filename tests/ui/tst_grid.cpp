@@ -214,10 +214,32 @@ private slots:
                                                 {QStringLiteral("09:05:00")}});
         fitColumns(grid, {.dates = DateCells::DayOrDateTime, .measureShown = true});
         QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("2026-03-14"));
-        QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("2026-03-04 09:05:00"));
-        QCOMPARE(grid->TextMatrix(3, 1), QStringLiteral("2026-03-05"));
+        // Only the stored shapes are dates (the one date reader): other texts stay as they are.
+        QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("2026-3-4 9:05:00"));
+        QCOMPARE(grid->TextMatrix(3, 1), QStringLiteral("2026/03/05"));
         QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("09:05:00"));
-        QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, QStringLiteral("2026-03-04 09:05:00")) + 320));
+        QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, QStringLiteral("2026-3-4 9:05:00")) + 320));
+    }
+
+    void onlyStoredShapesReadAsDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");  // as yyyy-MM-dd HH:mm:ss, empty when no date
+        QTest::newRow("date") << "2026-03-14" << "2026-03-14 00:00:00";
+        QTest::newRow("date-time") << "2026-03-14 10:30:05" << "2026-03-14 10:30:05";
+        QTest::newRow("time") << "10:30:05" << "1899-12-30 10:30:05";
+        QTest::newRow("slashes") << "2026/03/14" << "";
+        QTest::newRow("one-digit month") << "2026-3-14" << "";
+        QTest::newRow("no such day") << "2024-02-30" << "";
+        QTest::newRow("minutes only") << "2026-03-14 10:30" << "";
+        QTest::newRow("ISO T") << "2026-03-14T10:30:05" << "";
+    }
+    void onlyStoredShapesReadAsDates()
+    {
+        QFETCH(QString, text);
+        QDateTime when;
+        const bool read = MSHFGIRDMod::readsAsDate(text, &when);
+        QTEST(read ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(), "read");
     }
 
     void dataGridColumnsKeepTheirCaptionsWhenEmpty()

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -28,7 +30,37 @@ private slots:
         QCOMPARE(calendar.locale().monthName(1), QStringLiteral("1月"));
         QCOMPARE(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("週一"));
     }
+
+    void fileDialogInChineseUnderACLocale()
+    {
+        // The test runs with LC_ALL=C (main below): the station's locale does not matter.
+        QVERIFY(Translations::installTraditionalChinese(*QCoreApplication::instance()));
+        QFileDialog dialog(nullptr, QStringLiteral("選取檔案"));
+        dialog.setOptions(Translations::fileDialogOptions());
+        QStringList english;
+        for (const QLabel *l : dialog.findChildren<QLabel *>()) {
+            const QString text = l->text().remove(QLatin1Char('&'));
+            if (text == QLatin1String("Look in:") || text == QLatin1String("File name:")
+                || text == QLatin1String("Files of type:"))
+                english << text;
+        }
+        for (const QAbstractButton *b : dialog.findChildren<QAbstractButton *>()) {
+            const QString text = b->text().remove(QLatin1Char('&'));
+            if (text == QLatin1String("Open") || text == QLatin1String("Cancel"))
+                english << text;
+        }
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char(','))));
+        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    }
 };
 
-QTEST_MAIN(TestTranslations)
+int main(int argc, char *argv[])
+{
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
+    qputenv("LANGUAGE", "");
+    QApplication app(argc, argv);
+    TestTranslations t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_translations.moc"

@@ -8,6 +8,7 @@
 #include "core/Records.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 #include "app/Frm_menu.h"
 #include "app/TamrelMDI.h"
 #include "ShopRows.h"
@@ -26,6 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -408,6 +412,51 @@ private slots:
                 QVERIFY2(need.height() <= room.height(),
                          qPrintable(QStringLiteral("needs %1 px high, has %2").arg(need.height()).arg(room.height())));
         }
+    // The editors opened from the menu, as the menu opens them, after their own
+    // resizes (every tab page shown once): the whole frame, title bar included,
+    // stays in the free area, and the member editor reaches its class and
+    // bottom buttons without sideways scrolling.
+    void editorsFromTheMenuAfterTheirOwnResizes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("screen");
+        for (const char *name : {"Frm_bk_setco", "Frm_bk_sethome", "Frm_bk_addday", "Frm_user_add", "Frm_mybk",
+                                 "Frm_tools", "Frm_work_power"})
+            for (const char *screen : {"small", "large"})
+                QTest::newRow(qPrintable(QLatin1String(name) + QLatin1Char(' ') + QLatin1String(screen)))
+                    << QString::fromLatin1(name) << QString::fromLatin1(screen);
+    }
+    void editorsFromTheMenuAfterTheirOwnResizes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, screen);
+        QScreen *s = screenNamed(screen);
+        Frm_menu *menu = menuOn(s);
+        QWidget *w = WindowRegistry::window(name);
+        QVERIFY(w);
+        w->winId();
+        w->windowHandle()->setScreen(s);
+        publicMod::ShowChildForm(menu, w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect area = WindowPlacement::freeArea(s);
+        auto inArea = [&](const QString &when) {
+            QCoreApplication::processEvents();
+            const QRect frame = w->frameGeometry();
+            QVERIFY2(area.contains(frame),
+                     qPrintable(when + QStringLiteral(": ") + describe(frame) + QStringLiteral(" outside ") + describe(area)));
+        };
+        inArea(QStringLiteral("opened"));
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                inArea(QStringLiteral("page ") + tabs->tabText(i));
+            }
+        if (name == QStringLiteral("Frm_user_add")) {
+            for (QScrollArea *scroll : w->findChildren<QScrollArea *>())
+                QVERIFY2(scroll->horizontalScrollBar()->maximum() == 0,
+                         qPrintable(QStringLiteral("sideways scrolling of %1 px").arg(scroll->horizontalScrollBar()->maximum())));
+        }
+        publicMod::CloseChildForm(menu, w);
     }
 
     void windowsStayAboveTheMainWindow()

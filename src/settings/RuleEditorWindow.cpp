@@ -1,0 +1,222 @@
+#include "settings/RuleEditorWindow.h"
+
+#include "controls/GlossButton.h"
+#include "core/Msg.h"
+#include "settings/RuleBulkChange.h"
+#include "settings/RuleEditorParts.h"
+#include "settings/SettingsTextFileUi.h"
+#include "ui/DisableClose.h"
+#include "ui/MaintenanceBar.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+const char *const kClasses[] = {"零租", "點數", "包月", "內閱"};
+}
+
+RuleEditorWindow::RuleEditorWindow(const QString &title, const RowIdTable &table, const SettingsFileDef &file)
+    : m_table(table), m_file(file)
+{
+    setWindowTitle(title);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    DisableClose::RemoveCloseMenu(this);
+}
+
+QTreeWidget *RuleEditorWindow::makeRuleList(int minimumHeight)
+{
+    LView = RuleEditorParts::makeRuleList(this);
+    LView->setMinimumHeight(minimumHeight);
+    // The highlighted line is the pick, however it got there.
+    connect(LView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            LView_ItemClick(item);
+        else if (Bar)
+            Bar->dropPick();
+    });
+    connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (item && RuleEditorParts::rowId(item) != Bar->pickedRowId())
+            LView_ItemClick(item);
+    });
+    return LView;
+}
+
+void RuleEditorWindow::makeBar(const std::array<GlossButton *, 6> &buttons, std::function<void()> add,
+                               std::function<void()> modify, bool editState)
+{
+    MaintenanceBar::Handlers h{std::move(add), std::move(modify), [this] { DeleteRule(); }, {}, {}, {}};
+    h.editState = editState;
+    h.after = [this](MaintenanceBar::Button b) {
+        if (b == MaintenanceBar::Add && Bar->editing())
+            LView->setCurrentItem(nullptr);  // a new rule: nothing highlighted while it is typed
+    };
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"), h);
+    Bar->setButtons(buttons);
+}
+
+QGroupBox *RuleEditorWindow::makeFilter(QWidget *parent, bool classFirst)
+{
+    auto *filter = new QGroupBox(QStringLiteral("條件指定顯示"), parent);
+    Check1 = new QCheckBox(QStringLiteral("顯示"), filter);
+    Cmbd = new QComboBox(filter);
+    Cmbc = new QComboBox(filter);
+    Cmbc->setMinimumWidth(120);
+    auto *f = new QHBoxLayout(filter);
+    f->addWidget(Check1);
+    f->addWidget(classFirst ? Cmbd : Cmbc);
+    f->addWidget(classFirst ? Cmbc : Cmbd);
+    f->addStretch();
+    connect(Check1, &QCheckBox::clicked, this, &RuleEditorWindow::Filter_Click);
+    connect(Cmbc, &QComboBox::activated, this, &RuleEditorWindow::Filter_Click);
+    connect(Cmbd, &QComboBox::activated, this, &RuleEditorWindow::Filter_Click);
+    return filter;
+}
+
+void RuleEditorWindow::fillFilterLists(const QStringList &categories)
+{
+    if (Cmbd->count() == 0) {
+        for (const char *c : kClasses)
+            Cmbd->addItem(QString::fromUtf8(c));
+        Cmbd->setCurrentIndex(0);
+    }
+    Cmbc->clear();
+    Cmbc->addItems(categories);
+    if (!categories.isEmpty())
+        Cmbc->setCurrentIndex(0);
+}
+
+std::array<QRadioButton *, 4> RuleEditorWindow::makeClassOptions(QWidget *parent, QLineEdit *classBox)
+{
+    std::array<QRadioButton *, 4> options{};
+    auto *group = new QButtonGroup(this);
+    const char *captions[] = {"零租", "點數", "包月", "內閱(非會員)"};
+    for (int i = 0; i < 4; ++i) {
+        options[size_t(i)] = new QRadioButton(QString::fromUtf8(captions[i]), parent);
+        group->addButton(options[size_t(i)], i);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [classBox](int i) {
+        if (i >= 0 && i < 4)
+            classBox->setText(QString::fromUtf8(kClasses[i]));
+    });
+    return options;
+}
+
+void RuleEditorWindow::makeFileButtons(QWidget *parent, const QString &exportCaption, const QString &importCaption)
+{
+    CBut[0] = new GlossButton(exportCaption, parent);
+    CBut[1] = new GlossButton(importCaption, parent);
+    for (int i = 0; i < 2; ++i)
+        connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
+}
+
+void RuleEditorWindow::LoadRuleList(qint64 selectRowId)
+{
+    QList<QPair<QString, int>> headers{{QStringLiteral("編號"), 700}};
+    headers << listHeaders();
+    const QSignalBlocker quiet(LView);
+    RuleEditorParts::setColumns(LView, headers);
+    Bar->dropPick();
+    const Recordset rs = RuleTables::list(m_table, ListFilter);
+    if (!rs.ok()) {
+        Msg::show(QStringLiteral("設定資料無法讀取:") + rs.error(), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    RuleEditorParts::fill(LView, rs, listColumns());
+    for (int i = 0; selectRowId >= 0 && i < LView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = LView->topLevelItem(i);
+        if (RuleEditorParts::rowId(item) == selectRowId) {
+            LView->setCurrentItem(item);
+            LView->scrollToItem(item);
+            LView_ItemClick(item);
+            break;
+        }
+    }
+}
+
+void RuleEditorWindow::Filter_Click()
+{
+    ListFilter.on = Check1->isChecked();
+    ListFilter.memberClass = Cmbd->currentText();
+    ListFilter.category = Cmbc->currentText();
+    LoadRuleList();
+}
+
+void RuleEditorWindow::LView_ItemClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (LView->currentItem() != item) {
+        const QSignalBlocker quiet(LView);
+        LView->setCurrentItem(item);
+    }
+    Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
+    const Recordset rs = RuleTables::byRowId(m_table, Bar->pickedRowId());
+    if (rs.isEOF()) {
+        Msg::show(RuleTables::goneMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+        LoadRuleList();
+        return;
+    }
+    showRule(rs);
+}
+
+bool RuleEditorWindow::writeRule(qint64 rowId, const QHash<QString, QString> &texts)
+{
+    qint64 saved = -1;
+    const PostingResult r = RuleTables::save(m_table, rowId, texts, &saved);
+    if (!r) {
+        // The boxes keep what was typed, for the correction; a rule gone meanwhile reloads the list.
+        Msg::show(QStringLiteral("儲存失敗:") + r.message, Msg::NoIcon, {}, Msg::Ok, this);
+        if (r.refused())
+            LoadRuleList();
+        return false;
+    }
+    Bar->saved(0, -1);
+    clearInputs();
+    LoadRuleList(saved);
+    return true;
+}
+
+void RuleEditorWindow::DeleteRule()
+{
+    const PostingResult r = RuleTables::remove(m_table, Bar->pickedRowId());
+    if (!r)
+        Msg::show(QStringLiteral("刪除失敗:") + r.message, Msg::NoIcon, {}, Msg::Ok, this);
+    LoadRuleList();
+    if (r)
+        clearInputs();
+}
+
+void RuleEditorWindow::bulkChange(const RuleBulkChange::Entry *entry, const QString &from, const QString &to)
+{
+    if (!entry)
+        return;
+    if (Msg::show(RuleBulkChange::question(entry->caption, from, to), Msg::NoIcon, QStringLiteral("變更內容值"),
+                  Msg::YesNo, this)
+        != Msg::AnsYes)
+        return;
+    bulkChangeDone(RuleBulkChange::change(m_table.table, *entry, from, to));
+}
+
+void RuleEditorWindow::bulkChangeDone(const SqlResult &r)
+{
+    if (!r) {
+        Msg::show(QStringLiteral("變更未完成:") + r.error, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    Msg::show(QStringLiteral("系統已更動內容完成."), Msg::NoIcon, {}, Msg::Ok, this);
+    LoadRuleList();
+}
+
+void RuleEditorWindow::CBut_Click(int index)
+{
+    if (index == 0)
+        SettingsTextFile::runExport(m_file, this);
+    else if (index == 1)
+        SettingsTextFile::runImport(m_file, this, [this] { LoadRuleList(); });
+}
