@@ -210,11 +210,16 @@ private slots:
     void aFailedStatementIsReportedAndTheRestRun()
     {
         QVERIFY(ExecSql(QStringLiteral("DROP TABLE 進書")));
+        // One in the middle too: the statements run in one transaction, and
+        // those after a failed one still land.
+        QVERIFY(ExecSql(QStringLiteral("DROP TABLE 休息日")));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 租書保留 (卡號, 日期) VALUES ('H9', '2024-06-01')")));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 回饋優惠 (類別, 時間) VALUES ('Z', NULL)")));
         const QStringList failures = StartOfDay::runCleanups(kToday);
-        QCOMPARE(failures.size(), 1);
-        QVERIFY(failures.first().startsWith(QStringLiteral("進書: ")));
+        QCOMPARE(failures.size(), 3);
+        QVERIFY(failures.at(0).startsWith(QStringLiteral("休息日: ")));
+        QVERIFY(failures.at(1).startsWith(QStringLiteral("休息日: ")));
+        QVERIFY(failures.at(2).startsWith(QStringLiteral("進書: ")));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留 WHERE 卡號 = 'H9'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 回饋優惠 WHERE 時間 IS NULL")), 0);
     }
