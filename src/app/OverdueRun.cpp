@@ -7,6 +7,7 @@
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -31,18 +32,64 @@ struct Line {
     qint64 suspendAfter = 0;
 };
 
-QList<Line> openOverdueLines(const QString &card, const QDate &today, QString *error)
+// " IN (?, ?, ...)" for n values.
+QString inList(qsizetype n)
 {
-    QList<Line> lines;
+    return QStringLiteral(" IN (%1)").arg(QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+// What the run reads of a batch of members, one statement per table for the
+// whole batch: each card's member row (the first by row id), its first
+// points row, its open overdue lines (by due date, then row id).
+struct Batch {
+    struct Member {
+        QString memberClass;
+        qint64 rentRight = 0;
+        QString state;
+    };
+    QHash<QString, Member> members;
+    QHash<QString, qint64> pointsRows;
+    QHash<QString, QList<Line>> lines;
+};
+
+bool readBatch(const QStringList &cards, const QDate &today, Batch *b, QString *error)
+{
+    QVariantList keys;
+    for (const QString &card : cards)
+        keys << card;
+    const Recordset m = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 卡號, 類別, 租權, 租況 FROM 客戶資料 WHERE 卡號") + inList(keys.size())
+            + QStringLiteral(" ORDER BY rid"),
+        keys);
+    if (!m.ok()) {
+        *error = m.error();
+        return false;
+    }
+    for (const QVariantList &row : m.rows())
+        if (!b->members.contains(row.value(0).toString()))
+            b->members.insert(row.value(0).toString(),
+                              {row.value(1).toString(), row.value(2).toLongLong(), row.value(3).toString()});
+    const Recordset p = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 卡號, rid FROM 點數會員 WHERE 卡號") + inList(keys.size()) + QStringLiteral(" ORDER BY rid"),
+        keys);
+    if (!p.ok()) {
+        *error = p.error();
+        return false;
+    }
+    for (int i = 0; i < p.rows().size(); ++i)
+        if (!b->pointsRows.contains(p.rows().at(i).value(0).toString()))
+            b->pointsRows.insert(p.rows().at(i).value(0).toString(), p.rowIds().at(i));
+
     for (const QString &table : kRentalTables) {
         const Recordset rs = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT rid, 國際書碼, 書名, 集數, 動作, 日期, 限還日期, 限還書箱, 限還, 限箱, 租金, 續租, "
-                           "次數, 停租 FROM %1 WHERE 卡號 = ? AND 租況 = ? AND 限還日期 IS NOT NULL AND 限還日期 < ?")
-                .arg(table),
-            {card, kOut, Clock::dateText(today)});
+            QStringLiteral("SELECT rid, 卡號, 國際書碼, 書名, 集數, 動作, 日期, 限還日期, 限還書箱, 限還, 限箱, 租金, 續租, "
+                           "次數, 停租 FROM %1 WHERE 租況 = ? AND 限還日期 IS NOT NULL AND 限還日期 < ? AND 卡號")
+                    .arg(table)
+                + inList(keys.size()),
+            QVariantList{kOut, Clock::dateText(today)} + keys);
         if (!rs.ok()) {
             *error = rs.error();
-            return {};
+            return false;
         }
         for (int i = 0; i < rs.rows().size(); ++i) {
             const QVariantList &row = rs.rows().at(i);
@@ -64,13 +111,14 @@ QList<Line> openOverdueLines(const QString &card, const QDate &today, QString *e
             l.renewalsAllowed = at("次數").toLongLong();
             l.suspendAfter = at("停租").toLongLong();
             if (l.due.isValid())
-                lines << l;
+                b->lines[at("卡號").toString()] << l;
         }
     }
-    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
-        return a.due != b.due ? a.due < b.due : a.rowId < b.rowId;
-    });
-    return lines;
+    for (QList<Line> &lines : b->lines)
+        std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+            return a.due != b.due ? a.due < b.due : a.rowId < b.rowId;
+        });
+    return true;
 }
 
 QStringList overdueCards(const QDate &today, QString *error)
@@ -218,33 +266,23 @@ struct MemberRun {
         return Outcome::Done;
     }
 
-    // One member, all or nothing.
-    Outcome member(const QString &card)
+    // One member, all or nothing: a savepoint of the batch's transaction.
+    Outcome member(const QString &card, const Batch &batch)
     {
-        Transaction tx;
-        const Recordset m = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT 類別, 租權, 租況 FROM 客戶資料 WHERE 卡號 = ? ORDER BY rid"), {card});
-        if (!m.ok())
-            return fail(m.error());
-        if (m.isEOF())
+        Savepoint tx;
+        const auto m = batch.members.constFind(card);
+        if (m == batch.members.cend())
             return Outcome::Done;  // walk-in readers and cards without a member row
-        const QString memberClass = m.text(QStringLiteral("類別"));
-        const bool mayBeSuspended = m.integer(QStringLiteral("租權")) == 1
-            && m.text(QStringLiteral("租況")) != QStringLiteral("停租");
+        const QString memberClass = m->memberClass;
+        const bool mayBeSuspended = m->rentRight == 1 && m->state != QStringLiteral("停租");
 
-        QList<Line> lines = openOverdueLines(card, today, &error);
-        if (!error.isEmpty())
-            return Outcome::Failed;
-
+        QList<Line> lines = batch.lines.value(card);
         if (memberClass == QStringLiteral("點數")) {
-            const Recordset points =
-                MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid FROM 點數會員 WHERE 卡號 = ? ORDER BY rid"), {card});
-            if (!points.ok())
-                return fail(points.error());
-            if (!points.isEOF())
+            const auto points = batch.pointsRows.constFind(card);
+            if (points != batch.pointsRows.cend())
                 for (Line &l : lines)
                     if (l.renews) {
-                        const Outcome o = renew(card, memberClass, points.rowId(), l);
+                        const Outcome o = renew(card, memberClass, *points, l);
                         if (o != Outcome::Done)
                             return o;
                     }
@@ -259,12 +297,23 @@ struct MemberRun {
             if (o != Outcome::Done)
                 return o;
         }
-        if (!tx.commit())
+        if (!tx.release())
             return fail(shopDb().lastError());
         return Outcome::Done;
     }
 };
+
+std::function<bool(const QString &)> &memberHook()
+{
+    static std::function<bool(const QString &)> hook;
+    return hook;
+}
 }  // namespace
+
+void setMemberHook(std::function<bool(const QString &card)> hook)
+{
+    memberHook() = std::move(hook);
+}
 
 QString overdueCardsQuery(const QString &table)
 {
@@ -274,9 +323,12 @@ QString overdueCardsQuery(const QString &table)
     // member who may still be suspended. A shop has thousands of other overdue
     // members at every login. The member's own checks are taken as the run
     // takes them, from any of its rows: the run still decides line by line.
+    // No DISTINCT: a card may come once per line (the caller keeps each once),
+    // and asking for distinct cards led PostgreSQL to read the whole index
+    // that leads with 卡號 instead of the range of (租況, 限還日期).
     const QString overdueDays = shopDb().dialect().daysBetween(QStringLiteral("r.限還日期"), QStringLiteral("?"));
     return QStringLiteral(
-               "SELECT DISTINCT r.卡號 FROM %1 r WHERE r.租況 = ? AND r.限還日期 IS NOT NULL AND r.限還日期 < ? AND ("
+               "SELECT r.卡號 FROM %1 r WHERE r.租況 = ? AND r.限還日期 IS NOT NULL AND r.限還日期 < ? AND ("
                "(r.續租 = 1 AND r.動作 = '外租' "
                "AND EXISTS (SELECT 1 FROM 客戶資料 m WHERE m.卡號 = r.卡號 AND m.類別 = '點數') "
                "AND EXISTS (SELECT 1 FROM 點數會員 p WHERE p.卡號 = r.卡號) "
@@ -296,7 +348,7 @@ int daysFirstLent(const QVariant &recorded, const QDate &rentedOn, const QDate &
     return int(rentedOn.daysTo(due));
 }
 
-Result run(const QDate &today, const QString &staffName)
+Result run(const QDate &today, const QString &staffName, int membersPerCommit)
 {
     Result result;
     QString error;
@@ -305,20 +357,49 @@ Result run(const QDate &today, const QString &staffName)
         result.errors << error;
         return result;
     }
-    for (const QString &card : cards) {
-        MemberRun one{today, staffName, {}};
-        switch (one.member(card)) {
-        case Outcome::Done:
-            result.renewed += one.renewed;
-            result.shortOfPoints += one.shortOfPoints;
-            result.suspended += one.suspended;
-            break;
-        case Outcome::Raced:
-            break;  // another station worked on this member at the same time
-        case Outcome::Failed:
-            result.errors << card + QStringLiteral(": ") + one.error;
-            break;
+    // Members in batches, one commit (one sync of the disk) per batch; each
+    // member is a savepoint of it, so a member that fails or races is undone
+    // alone. A run that stops mid-batch (the program killed) leaves that
+    // batch's members untouched, the batches before it done.
+    const qsizetype perCommit = std::max(1, membersPerCommit);
+    for (qsizetype from = 0; from < cards.size(); from += perCommit) {
+        const QStringList part = cards.mid(from, perCommit);
+        Transaction tx;
+        Batch read;
+        if (!readBatch(part, today, &read, &error)) {
+            for (const QString &card : part)
+                result.errors << card + QStringLiteral(": ") + error;
+            continue;
         }
+        Result batch;
+        QStringList done;
+        for (const QString &card : part) {
+            MemberRun one{today, staffName, {}};
+            switch (one.member(card, read)) {
+            case Outcome::Done:
+                batch.renewed += one.renewed;
+                batch.shortOfPoints += one.shortOfPoints;
+                batch.suspended += one.suspended;
+                done << card;
+                break;
+            case Outcome::Raced:
+                break;  // another station worked on this member at the same time
+            case Outcome::Failed:
+                result.errors << card + QStringLiteral(": ") + one.error;
+                break;
+            }
+            if (memberHook() && !memberHook()(card))
+                return result;
+        }
+        if (!tx.commit()) {
+            const QString why = shopDb().lastError();
+            for (const QString &card : std::as_const(done))
+                result.errors << card + QStringLiteral(": ") + why;
+            continue;
+        }
+        result.renewed += batch.renewed;
+        result.shortOfPoints += batch.shortOfPoints;
+        result.suspended += batch.suspended;
     }
     return result;
 }

@@ -3,7 +3,8 @@
 // rentals and the suspension of members whose rentals are long overdue.
 //
 // For every member with an open rental ("已租", in 外租內閱 or 外租內閱歷史)
-// due before today, in one transaction per member:
+// due before today, each member all or nothing (a savepoint; the members are
+// committed in batches):
 //  1. Renewal, for a 點數 member with a 點數會員 row: each open 外租 line with
 //     續租 1 that is overdue and has had fewer automatic renewals than its 次數
 //     is renewed when the member's points cover its rent. The points go down
@@ -21,6 +22,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace OverdueRun {
 
@@ -31,7 +33,13 @@ struct Result {
     QStringList errors;        // "card: reason" of each member whose changes were rolled back
 };
 
-Result run(const QDate &today, const QString &staffName);
+// membersPerCommit: how many members one commit carries.
+constexpr int kMembersPerCommit = 200;
+Result run(const QDate &today, const QString &staffName, int membersPerCommit = kMembersPerCommit);
+
+// Test seam: called after each member; false stops the run there without
+// committing the open batch, as a program killed at that moment would.
+void setMemberHook(std::function<bool(const QString &card)> hook);
 
 // How many days a rental line was first lent: its recorded count 限還 when
 // above 0, otherwise the days from 日期 to 限還日期.

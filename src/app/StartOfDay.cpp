@@ -77,11 +77,23 @@ QList<Cleanup> cleanupStatements(const QDate &today)
 
 QStringList runCleanups(const QDate &today)
 {
+    // One commit (one sync of the disk) for them all; each statement is a
+    // savepoint, so one that fails is undone alone and the others still land.
     QStringList failures;
+    QStringList landed;
+    Transaction tx;
     for (const Cleanup &c : cleanupStatements(today)) {
+        Savepoint part;
         const SqlResult r = MSSQLMod::ExecSql(c.sql, c.params);
-        if (!r)
-            failures << c.table + QStringLiteral(": ") + r.error;
+        if (r && part.release())
+            landed << c.table;
+        else
+            failures << c.table + QStringLiteral(": ") + (r ? shopDb().lastError() : r.error);
+    }
+    if (!tx.commit()) {
+        const QString why = shopDb().lastError();
+        for (const QString &table : std::as_const(landed))
+            failures << table + QStringLiteral(": ") + why;
     }
     return failures;
 }

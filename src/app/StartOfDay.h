@@ -23,8 +23,8 @@ struct Cleanup {
 // Every clean-up statement, in the order they run (dates for today).
 QList<Cleanup> cleanupStatements(const QDate &today);
 
-// Runs them in order; a failed statement does not stop the others. Returns
-// "table: error" for each that failed.
+// Runs them in order in one transaction; a failed statement is undone alone
+// and does not stop the others. Returns "table: error" for each that failed.
 QStringList runCleanups(const QDate &today);
 
 // Reservations marked for notice (次數 1) go back to 0; nothing else changes.

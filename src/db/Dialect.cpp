@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "db/ShopDb.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -93,9 +94,46 @@ public:
                     "WHERE %3 = NEW.%3; END")
                     .arg(table, column, kRowId)};
     }
-    QString indexNamesQuery() const override
+    QString indexNamesQuery(const QString &schema) const override
     {
-        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?");
+        return QStringLiteral("SELECT name FROM %1sqlite_master WHERE type = 'index' AND tbl_name = ?").arg(schema);
+    }
+    QString scratchSchema() const override { return QStringLiteral("scratch."); }
+    QString scratchTableNamesQuery() const override
+    {
+        return QStringLiteral("SELECT name FROM scratch.sqlite_master WHERE type = 'table'");
+    }
+    bool attachScratch(QSqlDatabase &db, const QString &shopFile, bool *fresh, QString *error) const override
+    {
+        const bool inMemory = shopFile.isEmpty() || shopFile == QStringLiteral(":memory:");
+        const QString file = inMemory ? QStringLiteral(":memory:") : shopFile + QStringLiteral(".scratch");
+        QSqlQuery q(db);
+        auto attach = [&] { return runQuery(q, QStringLiteral("ATTACH DATABASE ? AS scratch"), {file}); };
+        *fresh = inMemory || !QFile::exists(file);
+        if (!*fresh) {
+            // A scratch file a crash of the machine left torn (it is never
+            // synced) or that is no database at all is made anew: its rows
+            // were scratch.
+            const bool sound = attach() && q.exec(QStringLiteral("PRAGMA scratch.quick_check")) && q.next()
+                               && q.value(0).toString() == QStringLiteral("ok");
+            q.finish();
+            if (!sound) {
+                q.exec(QStringLiteral("DETACH DATABASE scratch"));
+                for (const char *end : {"", "-wal", "-shm", "-journal"})
+                    QFile::remove(file + QString::fromLatin1(end));
+                *fresh = true;
+            }
+        }
+        if (*fresh && !attach()) {
+            *error = QStringLiteral("scratch database ") + file + QStringLiteral(": ") + q.lastError().text();
+            return false;
+        }
+        for (const QString &sql : {QStringLiteral("PRAGMA scratch.journal_mode=WAL"), QStringLiteral("PRAGMA scratch.synchronous=OFF")})
+            if (!q.exec(sql)) {
+                *error = QStringLiteral("scratch database ") + file + QStringLiteral(": ") + q.lastError().text();
+                return false;
+            }
+        return true;
     }
     QString isNumeric(const QString &e) const override
     {
@@ -185,6 +223,13 @@ public:
     }
     // SQLite's LIKE and lower() both fold ASCII letters only.
     QString likeFolded(const QString &e) const override { return QStringLiteral("lower(%1)").arg(e); }
+    // An update that matches no row (the row id is never null) still begins
+    // the write transaction.
+    QString writeLockFirst(const QString &table) const override
+    {
+        return QStringLiteral("UPDATE %1 SET rid = rid WHERE rid IS NULL").arg(table);
+    }
+    QString forUpdate() const override { return QString(); }
     QString lastCharacters(const QString &e, int n) const override
     {
         return QStringLiteral("substr(%1, -%2)").arg(e).arg(n);
@@ -217,9 +262,16 @@ public:
         return kRowId + QStringLiteral(" BIGSERIAL PRIMARY KEY");
     }
     QStringList identitySupport(const QString &, const QString &) const override { return {}; }
-    QString indexNamesQuery() const override
+    QString indexNamesQuery(const QString &) const override
     {
         return QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?");
+    }
+    QString scratchSchema() const override { return QString(); }
+    QString scratchTableNamesQuery() const override { return QString(); }
+    bool attachScratch(QSqlDatabase &, const QString &, bool *fresh, QString *) const override
+    {
+        *fresh = false;
+        return true;
     }
     QString isNumeric(const QString &e) const override
     {
@@ -244,6 +296,8 @@ public:
             .arg(from, to);
     }
     QString likeFolded(const QString &e) const override { return e; }
+    QString writeLockFirst(const QString &) const override { return QString(); }
+    QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     QString lastCharacters(const QString &e, int n) const override
     {
         return QStringLiteral("right(%1, %2)").arg(e).arg(n);

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+class QSqlDatabase;
 class ShopDb;
 
 enum class Backend { SQLite, PostgreSQL };
@@ -24,14 +25,31 @@ public:
     // Statements run on every new connection before anything else.
     virtual QStringList sessionStatements() const = 0;
 
+    // Where the station's scratch tables live (Schema's per-station tables:
+    // the cart, the cumulative due dates, the return snapshot): rows nobody
+    // needs after a crash, so writing them should not wait for the disk.
+    // SQLite keeps them in a database file of their own beside the shop's
+    // (the shop file's name + ".scratch"), attached to every connection as
+    // "scratch" with synchronous=OFF, and rebuilt empty when it is damaged or
+    // missing; queries name the tables bare, and SQLite finds them there.
+    // PostgreSQL keeps them with the rest (scratchSchema empty).
+    // The prefix a scratch table's or index's name takes in DDL ("scratch.").
+    virtual QString scratchSchema() const = 0;
+    // Attaches the scratch database to a newly opened connection; fresh is
+    // set when it was made anew (its tables are then to be made).
+    virtual bool attachScratch(QSqlDatabase &db, const QString &shopFile, bool *fresh, QString *error) const = 0;
+    // The names of the tables in the scratch database (none on PostgreSQL).
+    virtual QString scratchTableNamesQuery() const = 0;
+
     // DDL
     virtual QString columnType(ColType type) const = 0;
     virtual QString rowIdColumnDdl() const = 0;
     QString columnDdl(const Column &c) const;
     virtual QStringList identitySupport(const QString &table, const QString &column) const = 0;
     // A query for the names of the indexes on the table bound as its one
-    // parameter (the table's name as the database stores it).
-    virtual QString indexNamesQuery() const = 0;
+    // parameter (the table's name as the database stores it); schema: the
+    // scratchSchema() prefix for a scratch table.
+    virtual QString indexNamesQuery(const QString &schema = QString()) const = 0;
     QString literal(const QVariant &v) const;
     // Which columns a change to money converts: those holding numbers with
     // decimals (REAL) only, whole ones taken as converted already; or any
@@ -76,6 +94,13 @@ public:
     virtual QString likeFolded(const QString &expr) const = 0;
     virtual QString lastCharacters(const QString &expr, int n) const = 0;
     QString likeSuffix(const QString &expr, int n) const { return likeFolded(lastCharacters(expr, n)); }
+    // Rows a transaction reads in order to change them, kept from other
+    // writers until its commit: a statement to run first in the transaction
+    // (empty when none is needed) and the clause ending the SELECT. SQLite
+    // has one writer at a time, so it takes the file's write lock up front
+    // without writing a row; PostgreSQL locks just the rows read (FOR UPDATE).
+    virtual QString writeLockFirst(const QString &table) const = 0;
+    virtual QString forUpdate() const = 0;
     // INSERT ... ON CONFLICT (keys) DO UPDATE: needs a unique index on keys.
     QString upsert(const QString &table, const QStringList &keys, const QStringList &columns) const;
 };

@@ -176,6 +176,7 @@ void addPerStation(const TableDef &base)
     for (const QString &suffix : stationSuffixes()) {
         TableDef copy = base;
         copy.name = base.name + suffix;
+        copy.scratch = true;
         add(std::move(copy));
     }
 }

@@ -62,6 +62,9 @@ struct TableDef {
     QList<IndexDef> indexes;
     // Rows that must exist: run after creation when the table holds no row.
     std::function<bool(ShopDb &)> seed;
+    // A station's scratch table (Schema::addPerStation): kept where the
+    // dialect keeps scratch rows (Dialect::scratchSchema).
+    bool scratch = false;
 
     TableDef &col(const QString &n, ColType t = ColType::Text, QVariant def = {}, int width = 0);
     TableDef &text(const QString &n, int width = 0) { return col(n, ColType::Text, {}, width); }
@@ -122,7 +125,7 @@ QStringList conflicts();
 // expression index is named by its expression the same way.
 QString indexName(const QString &table, const QStringList &columns, const QString &where = {}, bool unique = false);
 
-// Adds one copy of a per-station table for each station suffix
+// Adds one copy of a per-station scratch table for each station suffix
 // (外租內閱暫存, 外租內閱暫存A, ...).
 void addPerStation(const TableDef &base);
 

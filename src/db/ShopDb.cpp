@@ -95,7 +95,62 @@ bool ShopDb::connect(QString *error)
     QSqlQuery q(db);
     for (const QString &sql : m_dialect->sessionStatements())
         q.exec(sql);
+    bool fresh = false;
+    QString why;
+    if (!m_dialect->attachScratch(db, m_config.sqliteFile, &fresh, &why) || (fresh && !ensureScratchTables(&why))) {
+        m_connectError = why;
+        noteError(QStringLiteral("connect"), why);
+        if (error)
+            *error = why;
+        db.close();
+        return false;
+    }
     return true;
+}
+
+bool ShopDb::moveToScratch(const QString &table)
+{
+    const QString old = QStringLiteral("main.") + table;
+    const QString apart = m_dialect->scratchSchema() + table;
+    const QSqlRecord had = connection().record(old);
+    const QSqlRecord has = connection().record(apart);
+    QStringList shared;
+    for (int i = 0; i < had.count(); ++i)
+        if (has.indexOf(had.fieldName(i)) >= 0)
+            shared << had.fieldName(i);
+    const QString columns = shared.join(QStringLiteral(", "));
+    return exec(QStringLiteral("DELETE FROM ") + apart)
+           && exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(apart, columns, old))
+           && exec(QStringLiteral("DROP TABLE ") + old);
+}
+
+QStringList ShopDb::scratchTables(QString *error)
+{
+    QStringList names;
+    if (m_dialect->scratchTableNamesQuery().isEmpty())
+        return names;
+    QSqlQuery q(connection());
+    if (!runQuery(q, m_dialect->scratchTableNamesQuery(), {})) {
+        *error = failureText(q);
+        return names;
+    }
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// A scratch database made anew gets its tables at once, so a station whose
+// scratch file was lost or damaged goes on without waiting for ensureSchema.
+bool ShopDb::ensureScratchTables(QString *error)
+{
+    QString e;
+    const QStringList existing = scratchTables(&e);
+    for (const TableDef &t : Schema::tables())
+        if (e.isEmpty() && t.scratch)
+            ensureTable(t, existing, &e);
+    if (!e.isEmpty() && error)
+        *error = e;
+    return e.isEmpty();
 }
 
 bool ShopDb::reviveIfDropped()
@@ -258,6 +313,34 @@ bool ShopDb::rollback()
     return true;
 }
 
+QString ShopDb::savepoint()
+{
+    if (m_txDepth <= 0)
+        return {};
+    const QString name = QStringLiteral("part%1").arg(++m_savepoints);
+    return exec(QStringLiteral("SAVEPOINT ") + name) ? name : QString();
+}
+
+bool ShopDb::releaseSavepoint(const QString &name)
+{
+    return bool(exec(QStringLiteral("RELEASE SAVEPOINT ") + name));
+}
+
+bool ShopDb::rollbackToSavepoint(const QString &name, bool failedBefore)
+{
+    // Straight on the connection: a failure noted now would mark the
+    // transaction failed, and after a failed statement PostgreSQL takes
+    // nothing but this rollback.
+    QSqlQuery q(connection());
+    const bool undone = runQuery(q, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name, {})
+                        && runQuery(q, QStringLiteral("RELEASE SAVEPOINT ") + name, {});
+    if (undone)
+        m_txFailed = failedBefore;
+    else
+        noteError(QStringLiteral("rollback to savepoint"), failureText(q));
+    return undone;
+}
+
 bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString *error)
 {
     auto fail = [&](const SqlResult &r) {
@@ -272,22 +355,24 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
         if (name.compare(t.name, Qt::CaseInsensitive) == 0)
             stored = name;
     const bool exists = !stored.isEmpty();
+    // A scratch table and its indexes are named in the scratch database.
+    const QString schema = t.scratch ? m_dialect->scratchSchema() : QString();
 
     if (!exists) {
         QStringList cols{m_dialect->rowIdColumnDdl()};
         for (const Column &c : t.columns)
             cols << m_dialect->columnDdl(c);
-        const SqlResult r = exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                                     .arg(t.name, cols.join(QStringLiteral(", "))));
+        const SqlResult r = exec(QStringLiteral("CREATE TABLE %1%2 (%3)")
+                                     .arg(schema, t.name, cols.join(QStringLiteral(", "))));
         if (!r)
             return fail(r);
     } else {
-        const QSqlRecord rec = connection().record(stored);
+        const QSqlRecord rec = connection().record(schema + stored);
         for (const Column &c : t.columns) {
             if (rec.indexOf(c.name) >= 0)
                 continue;
-            const SqlResult r = exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                         .arg(t.name, m_dialect->columnDdl(c)));
+            const SqlResult r = exec(QStringLiteral("ALTER TABLE %1%2 ADD COLUMN %3")
+                                         .arg(schema, t.name, m_dialect->columnDdl(c)));
             if (!r)
                 return fail(r);
             // Rows that were there before an identity column came get numbers too.
@@ -315,7 +400,7 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
         wanted << Schema::indexName(t.name, ix.keys(*m_dialect), ix.where, ix.unique);
     if (exists) {
         QSqlQuery q(connection());
-        if (!runQuery(q, m_dialect->indexNamesQuery(), {stored})) {
+        if (!runQuery(q, m_dialect->indexNamesQuery(schema), {stored})) {
             SqlResult r;
             r.error = q.lastError().text();
             noteError(QStringLiteral("index list"), r.error);
@@ -328,15 +413,15 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
                 unwanted << name;
         }
         for (const QString &name : unwanted) {
-            const SqlResult r = exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
+            const SqlResult r = exec(QStringLiteral("DROP INDEX IF EXISTS %1%2").arg(schema, name));
             if (!r)
                 return fail(r);
         }
     }
     for (int i = 0; i < t.indexes.size(); ++i) {
         const IndexDef &ix = t.indexes.at(i);
-        QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                          .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), wanted.at(i), t.name,
+        QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)")
+                          .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), schema, wanted.at(i), t.name,
                                ix.keys(*m_dialect).join(QStringLiteral(", ")));
         if (!ix.where.isEmpty())
             sql += QStringLiteral(" WHERE ") + ix.where;
@@ -370,10 +455,27 @@ bool ShopDb::ensureSchema(QString *error)
         return failed(QStringLiteral("begin"));
     }
     const QStringList existing = connection().tables(QSql::Tables);
+    QString scratchError;
+    const QStringList existingScratch = scratchTables(&scratchError);
+    if (!scratchError.isEmpty()) {
+        rollback();
+        if (error)
+            *error = scratchError;
+        return false;
+    }
+    const bool scratchApart = !m_dialect->scratchSchema().isEmpty();
     for (const TableDef &t : Schema::tables()) {
-        if (!ensureTable(t, existing, error)) {
+        if (!ensureTable(t, t.scratch && scratchApart ? existingScratch : existing, error)) {
             rollback();
             return false;
+        }
+        // A scratch table an earlier build kept in the shop's own file moves
+        // to the scratch file with its rows (a cart in progress), so the bare
+        // name finds the one there.
+        if (t.scratch && scratchApart && existing.contains(t.name, Qt::CaseInsensitive)
+            && !moveToScratch(t.name)) {
+            rollback();
+            return failed(t.name);
         }
     }
     if (!commit())

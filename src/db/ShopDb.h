@@ -65,6 +65,12 @@ public:
     bool commit();
     bool rollback();
     int transactionDepth() const { return m_txDepth; }
+    // Savepoints inside the open transaction, used by Savepoint: the name of
+    // a new one (empty when it could not be made); undoing one puts the
+    // transaction's failed mark back as it was when the savepoint was made.
+    QString savepoint();
+    bool releaseSavepoint(const QString &name);
+    bool rollbackToSavepoint(const QString &name, bool failedBefore);
     bool transactionFailed() const { return m_txFailed; }
     void markTransactionFailed() { if (m_txDepth > 0) m_txFailed = true; }
 
@@ -84,11 +90,15 @@ private:
     ShopDb() = default;
     bool connect(QString *error);
     bool ensureTable(const TableDef &t, const QStringList &existing, QString *error);
+    QStringList scratchTables(QString *error);
+    bool moveToScratch(const QString &table);
+    bool ensureScratchTables(QString *error);
 
     DbConfig m_config;
     std::unique_ptr<Dialect> m_dialect;
     QString m_connectionName = QStringLiteral("shop");
     int m_txDepth = 0;
+    int m_savepoints = 0;   // numbers the savepoints of a transaction
     bool m_txFailed = false;
     QString m_lastError;
     QString m_connectError;   // why the last connect failed; empty once connected

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <QString>
+#include <memory>
 // A posting that writes several tables runs inside one Transaction: it commits
 // only through commit() and rolls back when it goes out of scope otherwise.
 // A failed statement inside marks the whole transaction failed, so commit()
@@ -21,4 +24,27 @@ public:
 
 private:
     bool m_open = false;
+};
+
+// One part of an open transaction that can be undone alone, so a run of many
+// members can commit them in batches and still keep each member all or
+// nothing: release() keeps the part for the transaction's commit; leaving the
+// scope without it (or a statement that failed inside) undoes this part only,
+// and the transaction goes on as it was before. Outside a transaction it
+// opens one of its own, which release() commits.
+class Savepoint {
+public:
+    Savepoint();
+    ~Savepoint();
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+
+    [[nodiscard]] bool release();
+    void rollback();
+
+private:
+    std::unique_ptr<Transaction> m_own;
+    QString m_name;
+    bool m_open = false;
+    bool m_failedBefore = false;
 };

@@ -80,12 +80,19 @@ bool tryMove(PostingResult &result)
 {
     const QString columns = sharedColumns();
     Transaction tx;
-    // The claim: an update that changes nothing, locks the settled lines (on
-    // PostgreSQL; the embedded database locks the file) until the commit and
-    // hands back their row ids. Only these lines move, whatever else other
-    // stations settle or add meanwhile.
-    Recordset claim = MSSQLMod::OpenSqlRs(QStringLiteral("UPDATE 外租內閱 SET 租況 = 租況 WHERE ") + settledCondition() +
-                                          QStringLiteral(" RETURNING rid"));
+    // The claim: the settled lines' row ids, kept from other writers until the
+    // commit (on PostgreSQL those rows alone; the embedded database has one
+    // writer). Only these lines move, whatever else other stations settle or
+    // add meanwhile, and no line the move leaves is written.
+    const Dialect &dialect = shopDb().dialect();
+    if (const QString lock = dialect.writeLockFirst(kLive); !lock.isEmpty()) {
+        if (const SqlResult locked = MSSQLMod::ExecSql(lock); !locked) {
+            result = PostingResult::failure(locked.error);
+            return false;
+        }
+    }
+    Recordset claim = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid FROM 外租內閱 WHERE ") + settledCondition()
+                                          + QStringLiteral(" ORDER BY rid") + dialect.forUpdate());
     if (!claim.ok()) {
         result = PostingResult::failure(claim.error());
         return false;

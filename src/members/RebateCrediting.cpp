@@ -35,6 +35,9 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
 
     const int cardField = due.fieldIndex(QStringLiteral("卡號"));
     const int amountField = due.fieldIndex(QStringLiteral("回饋金"));
+    // One commit for the day's lines, each line a savepoint of it.
+    Transaction all;
+    qint64 credited = 0;
     for (int i = 0; i < due.rows().size(); ++i) {
         const qint64 rowId = due.rowIds().at(i);
         const QString lineCard = due.rows().at(i).at(cardField).toString();
@@ -43,7 +46,7 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
         const Money read = Money::fromColumn(due.rows().at(i).at(amountField));
         const qint64 amount = read.roundedToWhole();
 
-        Transaction tx;
+        Savepoint tx;
         // Only the line as it was read: a return that added its rebate to the
         // line (and moved its day) meanwhile is credited whole at its own day.
         const SqlResult mark = MSSQLMod::ExecSql(
@@ -58,12 +61,16 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
             continue;  // credited or changed meanwhile by another station
         const SqlResult credit = MSSQLMod::ExecSql(
             QStringLiteral("UPDATE 客戶資料 SET 回饋金 = COALESCE(回饋金, 0) + ? WHERE 卡號 = ?"), {amount, lineCard});
-        if (!credit || !tx.commit()) {
+        if (!credit || !tx.release()) {
             result.errors << (credit ? shopDb().lastError() : credit.error);
             continue;
         }
-        ++result.credited;
+        ++credited;
     }
+    if (!all.commit() && credited > 0)
+        result.errors << shopDb().lastError();
+    else
+        result.credited = credited;
     return result;
 }
 

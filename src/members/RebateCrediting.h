@@ -17,8 +17,8 @@ struct FeedResult {
 // Credits each matured rebate exactly once: every 外租內閱 line with 回饋 "N"
 // and a 生效日期 not after today (mode "Y": every card; otherwise only that
 // card, and an empty card credits nothing) adds its 回饋金 to the member's
-// 客戶資料.回饋金 and gets 回饋 "Y". Marking and crediting one line is one
-// transaction, and the mark only takes a line still at "N" with the amount
+// 客戶資料.回饋金 and gets 回饋 "Y". Marking and crediting one line is all or
+// nothing (a savepoint; the run commits once), and the mark only takes a line still at "N" with the amount
 // and day as read, so a line that a second station credits at the same
 // moment is paid once, and a return rebate added to it meanwhile is not
 // marked paid with the old amount. 租況 is not looked at.

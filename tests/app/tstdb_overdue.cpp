@@ -72,6 +72,89 @@ QString due(const QString &card, const QString &table = QStringLiteral("外租�
 {
     return shopDb().scalar(QStringLiteral("SELECT 限還日期 FROM %1 WHERE 卡號 = ?").arg(table), {card}).toString();
 }
+
+// A member of each kind the run meets, and what one run leaves of it. Today
+// is 2024-06-10; lines are rented on 2024-06-01 and lent for four days.
+struct Kind {
+    const char *card;
+    const char *what;
+    const char *memberClass;  // empty: a card without a member row
+    int rentRight;
+    qint64 points;            // -1: no points row
+    bool renews;              // its first line renews (次數 1)
+    const char *secondDue;    // a second line, not renewing, due then (empty: none)
+    // after the run
+    qint64 pointsAfter;
+    const char *dueAfter;     // of the first line
+    const char *stateAfter;
+    int renewalsLogged;
+    int suspensionsLogged;
+};
+const Kind kKinds[] = {
+    {"K1", "renews on its points", "點數", 1, 100, true, "", 70, "2024-06-14", "普通", 1, 0},
+    {"K2", "short of points", "點數", 1, 10, true, "", 10, "2024-06-05", "普通", 0, 0},
+    {"K3", "suspended", "零租", 1, -1, false, "2024-05-01", -1, "2024-06-05", "停租", 0, 1},
+    {"K4", "租權 2, never suspended", "零租", 2, -1, false, "2024-05-01", -1, "2024-06-05", "普通", 0, 0},
+    {"K5", "renews and is suspended", "點數", 1, 100, true, "2024-05-01", 70, "2024-06-14", "停租", 1, 1},
+    {"K6", "no member row", "", 1, -1, false, "2024-05-01", -1, "2024-06-05", "", 0, 0},
+};
+
+void clearRuns()
+{
+    for (const char *t : {"續租記錄", "點數會員", "客戶資料", "停租記錄", "外租內閱", "外租內閱歷史"})
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t)));
+}
+
+void addKinds()
+{
+    for (const Kind &k : kKinds) {
+        const QString card = QString::fromLatin1(k.card);
+        if (*k.memberClass)
+            addMember(card, QString::fromUtf8(k.memberClass), k.rentRight);
+        if (k.points >= 0)
+            addPoints(card, k.points);
+        LineSpec first;
+        first.card = card;
+        first.code = card + QStringLiteral("-1");
+        first.due = QStringLiteral("2024-06-05");
+        first.renew = k.renews ? 1 : 0;
+        first.renewals = k.renews ? 1 : 0;
+        first.suspendAfter = 30;
+        addLine(first);
+        if (*k.secondDue) {
+            LineSpec second = first;
+            second.code = card + QStringLiteral("-2");
+            second.due = QString::fromLatin1(k.secondDue);
+            second.renew = 0;
+            addLine(second);
+        }
+    }
+}
+
+// What the run has left of a member, as one text to compare.
+QString leftOf(const QString &card)
+{
+    return QStringLiteral("points %1, due %2, state %3, renewals %4, suspensions %5")
+        .arg(points(card))
+        .arg(shopDb().scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE 國際書碼 = ?"), {card + QStringLiteral("-1")}).toString(),
+             memberState(card))
+        .arg(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄 WHERE 卡號 = ?"), {card}))
+        .arg(count(QStringLiteral("SELECT COUNT(*) FROM 停租記錄 WHERE 卡號 = ?"), {card}));
+}
+QString expectedAfter(const Kind &k)
+{
+    return QStringLiteral("points %1, due %2, state %3, renewals %4, suspensions %5")
+        .arg(k.points >= 0 ? k.pointsAfter : 0)
+        .arg(QString::fromLatin1(k.dueAfter), QString::fromUtf8(k.stateAfter))
+        .arg(k.renewalsLogged)
+        .arg(k.suspensionsLogged);
+}
+QString untouched(const Kind &k)
+{
+    return QStringLiteral("points %1, due 2024-06-05, state %2, renewals 0, suspensions 0")
+        .arg(k.points >= 0 ? k.points : 0)
+        .arg(*k.memberClass ? QStringLiteral("普通") : QString());
+}
 }  // namespace
 
 class TestOverdue : public QObject {
@@ -423,6 +506,92 @@ private slots:
         QCOMPARE(OverdueRun::daysFirstLent(5, QDate(2024, 6, 1), QDate(2024, 6, 20)), 5);
         QCOMPARE(OverdueRun::daysFirstLent(QVariant(), QDate(2024, 6, 1), QDate(2024, 6, 8)), 7);
         QCOMPARE(OverdueRun::daysFirstLent(0, QDate(2024, 6, 1), QDate(2024, 6, 3)), 2);
+    }
+
+    // Members are committed in batches, each member a savepoint: whatever
+    // the batch, every kind of member comes out as it did with a commit per
+    // member (a batch of one), and the counts agree.
+    void batchesLeaveTheSameResults_data()
+    {
+        QTest::addColumn<int>("perCommit");
+        QTest::newRow("a commit per member") << 1;
+        QTest::newRow("two per commit") << 2;
+        QTest::newRow("three per commit") << 3;
+        QTest::newRow("all in one") << OverdueRun::kMembersPerCommit;
+    }
+    void batchesLeaveTheSameResults()
+    {
+        QFETCH(int, perCommit);
+        clearRuns();
+        addKinds();
+        const OverdueRun::Result r = OverdueRun::run(kToday, kStaff, perCommit);
+        QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(r.renewed, 2);
+        QCOMPARE(r.shortOfPoints, 1);
+        QCOMPARE(r.suspended, 2);
+        for (const Kind &k : kKinds)
+            QCOMPARE(leftOf(QString::fromLatin1(k.card)), expectedAfter(k));
+        // A second run on the same day changes nothing.
+        const OverdueRun::Result again = OverdueRun::run(kToday, kStaff, perCommit);
+        QVERIFY(again.errors.isEmpty());
+        QCOMPARE(again.renewed + again.suspended, 0);
+        for (const Kind &k : kKinds)
+            QCOMPARE(leftOf(QString::fromLatin1(k.card)), expectedAfter(k));
+    }
+
+    // The program killed mid-run: the batches committed before are done, the
+    // open batch's members untouched (also the one whose savepoint was
+    // released), none half done; the next login's run finishes them.
+    void aRunStoppedMidBatchLeavesMembersWholeOrUntouched()
+    {
+        clearRuns();
+        addKinds();
+        // Visited in card order: K1, K2 (the first batch), K3, K5 (the second).
+        int seen = 0;
+        OverdueRun::setMemberHook([&](const QString &) { return ++seen < 3; });
+        const OverdueRun::Result stopped = OverdueRun::run(kToday, kStaff, 2);
+        OverdueRun::setMemberHook({});
+        QCOMPARE(seen, 3);
+        QVERIFY(stopped.errors.isEmpty());
+        for (const Kind &k : kKinds) {
+            const QString card = QString::fromLatin1(k.card);
+            const bool done = card == QStringLiteral("K1") || card == QStringLiteral("K2");
+            QCOMPARE(leftOf(card), done || !*k.memberClass || k.rentRight == 2 ? expectedAfter(k) : untouched(k));
+        }
+        QVERIFY(OverdueRun::run(kToday, kStaff, 2).errors.isEmpty());
+        for (const Kind &k : kKinds)
+            QCOMPARE(leftOf(QString::fromLatin1(k.card)), expectedAfter(k));
+    }
+
+    // A member that fails amid a batch (its suspension record refused after
+    // its renewal and its suspension were written) is undone whole and
+    // reported; the members before and after it in the same commit are done.
+    void aFailedMemberAmidABatchIsUndoneAlone()
+    {
+        clearRuns();
+        addKinds();
+        if (TestShop::backend() == Backend::SQLite) {
+            QVERIFY(ExecSql(QStringLiteral("CREATE TRIGGER 擋停租 BEFORE INSERT ON 停租記錄 WHEN NEW.卡號 = 'K5' "
+                                           "BEGIN SELECT RAISE(ABORT, '擋下'); END")));
+        } else {
+            QVERIFY(ExecSql(QStringLiteral("CREATE FUNCTION 擋停租() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                           "IF NEW.卡號 = 'K5' THEN RAISE EXCEPTION '擋下'; END IF; RETURN NEW; END $$")));
+            QVERIFY(ExecSql(QStringLiteral("CREATE TRIGGER 擋停租 BEFORE INSERT ON 停租記錄 FOR EACH ROW "
+                                           "EXECUTE FUNCTION 擋停租()")));
+        }
+        const OverdueRun::Result r = OverdueRun::run(kToday, kStaff, OverdueRun::kMembersPerCommit);
+        QVERIFY(ExecSql(QStringLiteral("DROP TRIGGER 擋停租") + (TestShop::backend() == Backend::SQLite
+                                                                  ? QString() : QStringLiteral(" ON 停租記錄"))));
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY2(r.errors.first().startsWith(QStringLiteral("K5: ")) && r.errors.first().contains(QStringLiteral("擋下")),
+                 qPrintable(r.errors.first()));
+        QCOMPARE(r.renewed, 1);
+        QCOMPARE(r.suspended, 1);
+        for (const Kind &k : kKinds) {
+            const QString card = QString::fromLatin1(k.card);
+            QCOMPARE(leftOf(card), card == QStringLiteral("K5") ? untouched(k) : expectedAfter(k));
+        }
+        clearRuns();
     }
 
     // Last: it breaks the renewal log.

@@ -193,6 +193,38 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱歷史 WHERE 回饋 = 'N'")), 1);
     }
 
+    // The day's rebates commit once, each line a savepoint: a line whose
+    // credit fails (its member's update refused) is undone whole, its mark
+    // too, and reported; the lines before and after it are credited.
+    void aRebateThatFailsIsUndoneAlone()
+    {
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 回饋金) VALUES ('G1', 0), ('G2', 0), ('G3', 0)")));
+        QVERIFY(ExecSql(QStringLiteral(
+            "INSERT INTO 外租內閱 (卡號, 租況, 回饋, 回饋金, 生效日期, 限還日期, 書名) VALUES "
+            "('G1', '已租', 'N', 1000, '2024-06-09', '2024-06-12', 'g1'), "
+            "('G2', '已租', 'N', 2000, '2024-06-09', '2024-06-12', 'g2'), "
+            "('G3', '已租', 'N', 3000, '2024-06-09', '2024-06-12', 'g3')")));
+        const bool sqlite = TestShop::backend() == Backend::SQLite;
+        if (sqlite) {
+            QVERIFY(ExecSql(QStringLiteral("CREATE TRIGGER 擋回饋 BEFORE UPDATE ON 客戶資料 WHEN NEW.卡號 = 'G2' "
+                                           "BEGIN SELECT RAISE(ABORT, '擋下'); END")));
+        } else {
+            QVERIFY(ExecSql(QStringLiteral("CREATE FUNCTION 擋回饋() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                           "IF NEW.卡號 = 'G2' THEN RAISE EXCEPTION '擋下'; END IF; RETURN NEW; END $$")));
+            QVERIFY(ExecSql(QStringLiteral("CREATE TRIGGER 擋回饋 BEFORE UPDATE ON 客戶資料 FOR EACH ROW "
+                                           "EXECUTE FUNCTION 擋回饋()")));
+        }
+        const StartOfDay::FeedResult r = StartOfDay::BalkWriteFeed(QStringLiteral("Y"), QString(), kToday);
+        QVERIFY(ExecSql(QStringLiteral("DROP TRIGGER 擋回饋") + (sqlite ? QString() : QStringLiteral(" ON 客戶資料"))));
+        QCOMPARE(r.credited, 2);
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY2(r.errors.first().contains(QStringLiteral("擋下")), qPrintable(r.errors.first()));
+        QCOMPARE(rowsText(QStringLiteral("SELECT 卡號, 回饋金 FROM 客戶資料 WHERE 卡號 LIKE 'G%' ORDER BY 卡號")),
+                 QStringLiteral("G1,10;G2,0;G3,30"));
+        QCOMPARE(rowsText(QStringLiteral("SELECT 書名, 回饋 FROM 外租內閱 WHERE 卡號 LIKE 'G%' ORDER BY rid")),
+                 QStringLiteral("g1,Y;g2,N;g3,Y"));
+    }
+
     void boothRowsCreatedOnceWhenEmpty()
     {
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定")), 0);
@@ -211,11 +243,16 @@ private slots:
     void aFailedStatementIsReportedAndTheRestRun()
     {
         QVERIFY(ExecSql(QStringLiteral("DROP TABLE 進書")));
+        // One in the middle too: the statements run in one transaction, and
+        // those after a failed one still land.
+        QVERIFY(ExecSql(QStringLiteral("DROP TABLE 休息日")));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 租書保留 (卡號, 日期) VALUES ('H9', '2024-06-01')")));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 回饋優惠 (類別, 時間) VALUES ('Z', NULL)")));
         const QStringList failures = StartOfDay::runCleanups(kToday);
-        QCOMPARE(failures.size(), 1);
-        QVERIFY(failures.first().startsWith(QStringLiteral("進書: ")));
+        QCOMPARE(failures.size(), 3);
+        QVERIFY(failures.at(0).startsWith(QStringLiteral("休息日: ")));
+        QVERIFY(failures.at(1).startsWith(QStringLiteral("休息日: ")));
+        QVERIFY(failures.at(2).startsWith(QStringLiteral("進書: ")));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留 WHERE 卡號 = 'H9'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 回饋優惠 WHERE 時間 IS NULL")), 0);
     }

@@ -28,8 +28,12 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
-        if (shopDb().backend() != Backend::SQLite)
-            QSKIP("the query plan is read on SQLite");
+    }
+    void init()
+    {
+        const bool server = QByteArray(QTest::currentTestFunction()).startsWith("onTheServer");
+        if (server != (shopDb().backend() == Backend::PostgreSQL))
+            QSKIP(server ? "read on PostgreSQL" : "the query plan is read on SQLite");
     }
     void cleanupTestCase() { shop.reset(); }
 
@@ -82,6 +86,51 @@ private slots:
             QStringLiteral("客戶資料"), {shopDb().dialect().likeSuffix(column, MemberRecords::kPhoneTailLength)});
         QVERIFY2(steps.join(QLatin1Char(' ')).contains(QStringLiteral("SEARCH 客戶資料 USING INDEX ") + index),
                  qPrintable(steps.join(QStringLiteral(" | "))));
+    }
+
+    // PostgreSQL plans by its statistics, so the plan is read over a shop's
+    // mix: many members, most lines returned, a few out and overdue. The
+    // overdue cards are found by a range on (租況, 限還日期), not by reading
+    // the whole index that leads with 卡號.
+    void onTheServerOverdueCardsByRange_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("live") << QStringLiteral("外租內閱");
+        QTest::newRow("history") << QStringLiteral("外租內閱歷史");
+    }
+    void onTheServerOverdueCardsByRange()
+    {
+        QFETCH(QString, table);
+        QSqlQuery q(shopDb().connection());
+        QVERIFY2(q.exec(QStringLiteral(
+                            "INSERT INTO %1 (卡號, 國際書碼, 租況, 動作, 日期, 限還日期, 續租, 次數, 停租) "
+                            "SELECT 'C' || (n % 4000), 'B' || n, CASE WHEN n % 20 = 0 THEN '已租' ELSE '已還' END, "
+                            "'外租', to_char(DATE '2025-01-01' + (n % 400), 'YYYY-MM-DD'), "
+                            "to_char(DATE '2025-01-08' + (n % 400), 'YYYY-MM-DD'), n % 2, 1, 30 "
+                            "FROM generate_series(1, 40000) n")
+                             .arg(table)),
+                 qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("ANALYZE ") + table));
+        QString sql = OverdueRun::overdueCardsQuery(table);
+        for (const QString &value : {QStringLiteral("'已租'"), QStringLiteral("'2026-01-20'"), QStringLiteral("'2026-01-20'")})
+            sql.replace(sql.indexOf(QLatin1Char('?')), 1, value);
+        QVERIFY2(q.exec(QStringLiteral("EXPLAIN ") + sql), qPrintable(q.lastError().text()));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(0).toString().remove(QLatin1Char('"'));  // names as written, unquoted
+        const QString all = plan.join(QLatin1Char('\n'));
+        const QString range = Schema::indexName(table, {QStringLiteral("租況"), QStringLiteral("限還日期")});
+        // The rental table itself is read through the range index, with both
+        // columns as its condition (its scan comes first; the subqueries' after).
+        QVERIFY2(!all.contains(QStringLiteral("Seq Scan on ") + table), qPrintable(all));
+        qsizetype first = -1;
+        for (qsizetype i = 0; i < plan.size() && first < 0; ++i)
+            if (plan.at(i).contains(QStringLiteral("Index Scan")) || plan.at(i).contains(QStringLiteral("Index Only Scan")))
+                first = i;
+        QVERIFY2(first >= 0 && plan.at(first).contains(range), qPrintable(all));
+        QVERIFY2(plan.value(first + 1).contains(QStringLiteral("Index Cond"))
+                     && plan.value(first + 1).contains(QStringLiteral("限還日期 <")),
+                 qPrintable(all));
     }
 
     void noFullScan()

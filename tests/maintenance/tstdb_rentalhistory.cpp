@@ -1,6 +1,7 @@
 // Moving settled rentals into history: which lines move, that each moves once,
 // and the two roads to it (the exit and the login window's 轉歷史記錄).
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
@@ -29,6 +30,20 @@ class TestRentalHistory : public QObject {
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 國際書碼, 書名, 租況, 回饋, 生效日期, 租金) "
                                        "VALUES ('2024-03-01', 'C001', ?, ?, ?, ?, ?, 1250)"),
                         {code, QStringLiteral("書") + code, state, rebate, effective}));
+    }
+    // Every line of a table as text, one line per row in row-id order.
+    static QString rowsOf(const QString &table)
+    {
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT rid, 國際書碼, 租況, 回饋, 生效日期, 租金, 備註 FROM %1 ORDER BY rid")
+                                     .arg(table));
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            QStringList cells{QString::number(rs.rowId())};
+            for (const char *c : {"國際書碼", "租況", "回饋", "生效日期", "租金", "備註"})
+                cells << rs.value(QString::fromUtf8(c)).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out.join(QLatin1Char('\n'));
     }
     static QStringList codes(const QString &table)
     {
@@ -203,6 +218,40 @@ private slots:
         QVERIFY2(next.done(), qPrintable(next.message));
         QCOMPARE(next.count, 2);
         QCOMPARE(codes(QStringLiteral("外租內閱歷史")), (moving() + QStringList{QStringLiteral("N1"), QStringLiteral("S5")}));
+    }
+
+    // The move copies and deletes the lines it takes and writes no line: a
+    // trigger notes every update of the live table, and none comes, neither
+    // to the lines that stay (a return rebate still pending, a line out) nor
+    // to those that go. Lines already in history are left as they were.
+    void moveWritesNoLineItLeaves()
+    {
+        addFixture();
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱歷史 (國際書碼, 租況, 備註) VALUES ('H1', '已還', 'h')")));
+        QVERIFY(ExecSql(QStringLiteral("CREATE TABLE 改寫記錄 (改寫列 BIGINT)")));
+        if (TestShop::backend() == Backend::SQLite) {
+            QVERIFY(ExecSql(QStringLiteral("CREATE TRIGGER 改寫 AFTER UPDATE ON 外租內閱 "
+                                           "BEGIN INSERT INTO 改寫記錄 VALUES (old.rid); END")));
+        } else {
+            QVERIFY(ExecSql(QStringLiteral("CREATE FUNCTION 記下改寫() RETURNS trigger LANGUAGE plpgsql AS "
+                                           "$$ BEGIN INSERT INTO 改寫記錄 VALUES (OLD.rid); RETURN NEW; END $$")));
+            QVERIFY(ExecSql(QStringLiteral("CREATE TRIGGER 改寫 AFTER UPDATE ON 外租內閱 FOR EACH ROW "
+                                           "EXECUTE FUNCTION 記下改寫()")));
+        }
+        const QString before = rowsOf(QStringLiteral("外租內閱"));
+        const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, 4);
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 改寫記錄")), 0);
+        QCOMPARE(codes(QStringLiteral("外租內閱")), staying());
+        // The lines that stay are as they were, row ids and all.
+        QString stayed;
+        for (const QString &line : before.split(QLatin1Char('\n')))
+            if (staying().contains(line.section(QLatin1Char('|'), 1, 1)))
+                stayed += line + QLatin1Char('\n');
+        QCOMPARE(rowsOf(QStringLiteral("外租內閱")) + QLatin1Char('\n'), stayed);
+        QCOMPARE(ShopRows::value(QStringLiteral("SELECT 備註 FROM 外租內閱歷史 WHERE 國際書碼 = 'H1'")).toString(),
+                 QStringLiteral("h"));
     }
 
     void exitMovesWithItsMessages()

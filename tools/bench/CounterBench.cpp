@@ -8,10 +8,14 @@
 //   build/tamrel-bench [--sizes small,large] [--backends sqlite,postgresql]
 //                      [--runs 7] [--seed 1] [--keep DIR] [--plans]
 //
-// PostgreSQL: the server of TAMREL_BENCH_PG_HOST/_PORT/_USER, else a
-// throwaway cluster on loopback (as ./test.sh starts one). --keep DIR keeps
-// the shops (SQLite files in DIR, PostgreSQL databases tamrel_bench_*) and
-// reuses them on the next run; the schema is brought up to date on opening.
+// PostgreSQL: the server of TAMREL_BENCH_PG_HOST/_PORT/_USER, else a cluster
+// of its own on loopback, with the server's default durability (every commit
+// synced, full pages written), as a shop's server runs. --keep DIR keeps the
+// shops (SQLite files in DIR, the cluster in DIR/pg or the named server's
+// databases tamrel_bench_*) and reuses them on the next run; the schema is
+// brought up to date on opening. Every figure that commits waits for the
+// disk, so the run times the disk's own sync first and prints it above the
+// table.
 #include "app/OverdueRun.h"
 #include "app/StartOfDay.h"
 #include "members/RebateCrediting.h"
@@ -64,7 +68,9 @@ class PgCluster {
 public:
     ~PgCluster() { stop(); }
 
-    bool start(DbConfig *server, QString *error)
+    // keepIn: a folder the cluster stays in (and is found in next time);
+    // empty for a throwaway one.
+    bool start(DbConfig *server, const QString &keepIn, QString *error)
     {
         if (qEnvironmentVariableIsSet("TAMREL_BENCH_PG_PORT")) {
             server->backend = Backend::PostgreSQL;
@@ -80,24 +86,31 @@ public:
             return false;
         }
         m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(bins.last());
-        m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/tamrel-bench-pg.XXXXXX"));
-        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        if (keepIn.isEmpty()) {
+            m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/tamrel-bench-pg.XXXXXX"));
+            m_path = m_dir->path();
+        } else {
+            m_path = QDir(keepIn).absoluteFilePath(QStringLiteral("pg"));
+            QDir().mkpath(m_path);
+        }
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         m_port = probe.serverPort();
         probe.close();
         if (m_root)
-            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), m_dir->path()});
-        const QString data = m_dir->filePath(QStringLiteral("data"));
-        if (!run(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tamrel"),
+            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), m_path});
+        const QString data = QDir(m_path).filePath(QStringLiteral("data"));
+        const bool kept = QFile::exists(QDir(data).filePath(QStringLiteral("PG_VERSION")));
+        if ((!kept && !run(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tamrel"),
                                             QStringLiteral("--auth=trust"), QStringLiteral("--encoding=UTF8"),
                                             QStringLiteral("--locale=C")},
-                 error)
+                 error))
             || !run(QStringLiteral("pg_ctl"),
-                    {QStringLiteral("-D"), data, QStringLiteral("-l"), m_dir->filePath(QStringLiteral("server.log")),
+                    {QStringLiteral("-D"), data, QStringLiteral("-l"), QDir(m_path).filePath(QStringLiteral("server.log")),
                      QStringLiteral("-w"), QStringLiteral("-o"),
-                     QStringLiteral("-h 127.0.0.1 -p %1 -k %2 -c fsync=off -c full_page_writes=off").arg(m_port).arg(m_dir->path()),
+                     QStringLiteral("-h 127.0.0.1 -p %1 -k %2").arg(m_port).arg(m_path),
                      QStringLiteral("start")},
                     error))
             return false;
@@ -114,8 +127,9 @@ public:
         if (!m_started)
             return;
         QString ignored;
-        run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir->filePath(QStringLiteral("data")), QStringLiteral("-m"),
-                                       QStringLiteral("immediate"), QStringLiteral("stop")},
+        // A kept cluster is shut down cleanly; a throwaway one is removed anyway.
+        run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), QDir(m_path).filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                                       m_dir ? QStringLiteral("immediate") : QStringLiteral("fast"), QStringLiteral("stop")},
             &ignored);
         m_started = false;
     }
@@ -139,7 +153,8 @@ private:
     }
 
     QString m_bin;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;  // a throwaway cluster's folder
+    QString m_path;
     int m_port = 0;
     bool m_started = false;
     bool m_root = getuid() == 0;
@@ -173,6 +188,33 @@ QString adminExec(const DbConfig &server, const QString &sql)
 }
 
 // ---- timing ---------------------------------------------------------------------------
+
+// The disk's own time to make a small write durable: a 4 KB write and fsync
+// of a file in the folder, as a commit waits for its log; median and slowest
+// of 20.
+QString diskSyncTime(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("bench-sync.probe"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("(cannot write %1)").arg(path);
+    const QByteArray block(4096, 'x');
+    QList<double> ms;
+    for (int i = 0; i < 20; ++i) {
+        f.seek(0);
+        f.write(block);
+        f.flush();
+        QElapsedTimer clock;
+        clock.start();
+        ::fsync(f.handle());
+        ms << double(clock.nsecsElapsed()) / 1e6;
+    }
+    f.close();
+    QFile::remove(path);
+    std::sort(ms.begin(), ms.end());
+    return QStringLiteral("median %1 ms, slowest %2 ms (20 fsyncs of a 4 KB write in %3)")
+        .arg(QString::number(ms.at(ms.size() / 2), 'f', 2), QString::number(ms.last(), 'f', 2), folder);
+}
 
 struct Statement {
     QString sql;
@@ -654,11 +696,14 @@ int main(int argc, char **argv)
     std::signal(SIGINT, stopOnSignal);
     std::signal(SIGTERM, stopOnSignal);
     DbConfig server;
+    const QString syncAtStart = diskSyncTime(folder);
+    out << "disk sync at the start: " << syncAtStart << "\n";
+    out.flush();
 
     for (const QString &backend : o.backends) {
         if (backend == QStringLiteral("postgresql")) {
             QString why;
-            if (!cluster.start(&server, &why))
+            if (!cluster.start(&server, o.keep, &why))
                 qFatal("PostgreSQL: %s", qPrintable(why));
         }
         for (const QString &size : o.sizes) {
@@ -673,6 +718,12 @@ int main(int argc, char **argv)
         }
     }
 
+    out << "\nDisk sync at the start: " << syncAtStart << "\nDisk sync at the end:   " << diskSyncTime(folder) << "\n";
+    if (o.backends.contains(QStringLiteral("postgresql")))
+        out << "PostgreSQL: "
+            << (qEnvironmentVariableIsSet("TAMREL_BENCH_PG_PORT") ? "the server named, as it is set"
+                                                                 : "a cluster of its own, default durability (fsync, full page writes)")
+            << "\n";
     out << "\nMedian of " << o.runs << " runs in ms (database work only; small: "
         << ShopGenerator::tenthScale().rentals << " rental lines, large: " << ShopGenerator::shopScale().rentals << ")\n\n";
     QStringList header{QStringLiteral("operation")};
