@@ -169,6 +169,7 @@ void CounterSession::clearMember()
     m_overrun.reset();
     m_receiptChoices.reset();
     m_holdLines = 0;
+    m_typedDeposit = Money();
 }
 
 void CounterSession::signInWalkIn()
@@ -203,8 +204,21 @@ bool CounterSession::couponInForce() const
     return ShopSettings.startvol == 1 && State.VoucherUsed == 0 && State.VoucherScanned != 0;
 }
 
+void CounterSession::noteTypedDeposit(const QString &typed)
+{
+    const Money m = typedAmount(typed).value_or(Money());
+    // A minus sign typed still adds.
+    m_typedDeposit = m < Money() ? -m : m;
+}
+
+Money CounterSession::depositAvailable() const
+{
+    return Member.depositPayer ? Member.depositBalance + m_typedDeposit : Money();
+}
+
 CounterAnswer CounterSession::scan(const QString &code, const CounterChoices &c)
 {
+    noteTypedDeposit(c.depositTyped);
     const std::optional<bool> there = CartLine::inCart(code);
     if (there && *there)
         return remove(code, c);
@@ -350,7 +364,7 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
         // The book's own rent after the plan and the discount days decides.
         // Totals is still the cart before this scan.
         const std::optional<CartPricing::LineRent> own = CartPricing::lineRent(code);
-        if (Member.depositBalance < Totals.rent + (own ? own->rent : Money())) {
+        if (depositAvailable() < Totals.rent + (own ? own->rent : Money())) {
             m_overrun = pending;
             a.ask = CounterAnswer::Ask::DepositOverrun;
             a.question = {QStringLiteral("租金〔已大於〕押金,進入機制尋問:\n[是:押金抵至0,並轉付現金]\n"
@@ -467,6 +481,7 @@ CounterAnswer CounterSession::answerDepositOverrun(const QString &code, int answ
 
 CounterAnswer CounterSession::remove(const QString &code, const CounterChoices &c)
 {
+    noteTypedDeposit(c.depositTyped);
     CounterAnswer a;
     CartLine::Removed removed;
     const PostingResult taken = CartLine::removeFromCart(code, Member.className(), Clock::today(),
@@ -514,7 +529,7 @@ PostingResult CounterSession::refreshTotals(QList<CartTotals::Line> *shown)
     terms.card = Member.card;
     terms.discount = SpendDiscount;
     terms.depositToCash = State.DepositToCash != 0;
-    terms.deposit = Member.depositBalance;
+    terms.deposit = depositAvailable();
     terms.rateText = Member.ratePct;
     terms.couponInForce = couponInForce();
     terms.pointsLeft = Member.points;
@@ -557,6 +572,8 @@ Checkout::Sale CounterSession::sale(const CounterChoices &c) const
 {
     Checkout::Sale s;
     s.member = Member;
+    // The deposit a payer's rent comes from: what is held plus what is typed now.
+    s.member.depositBalance = depositAvailable();
     s.books = Totals.books;
     s.rent = Totals.rent;
     s.pointsAfter = Totals.pointsAfter;
@@ -591,6 +608,7 @@ CounterAnswer CounterSession::checkout(const CounterChoices &c, std::optional<bo
         a.focus = CounterAnswer::Focus::DepositBox;
         return a;
     }
+    noteTypedDeposit(c.depositTyped);
     // The totals the checkout posts are the cart table's, read afresh.
     if (const PostingResult t = refreshTotals(); t.failed()) {
         a.result = PostingResult::failure(QStringLiteral("租書確定失敗!! 無法讀取刷入的書籍.\n原因：") + t.message);

@@ -117,6 +117,10 @@ public:
     bool moveLine(const QString &code, int key);
     // The totals afresh from the cart table; failed when it could not be read.
     PostingResult refreshTotals(QList<CartTotals::Line> *lines = nullptr);
+    // The deposit the operator typed (F9), as every call with the choices
+    // notes it: a deposit payer pays rents from what is held plus it.
+    void noteTypedDeposit(const QString &typed);
+    Money depositAvailable() const;
     // Every line of the station's cart goes; a failed clear is reported.
     CounterAnswer clearCart();
     bool couponInForce() const;
@@ -153,4 +157,5 @@ private:
     std::optional<PendingOverrun> m_overrun;
     qint64 m_holdLines = 0;
     std::optional<CounterChoices> m_receiptChoices;
+    Money m_typedDeposit;
 };

@@ -332,11 +332,10 @@ void Frm_user_bk::Txt_Change(int Index)
 {
     // A deposit payer's balance: what is held plus what is typed now (a minus
     // sign typed still adds).
-    if (Index == 28 && Txt[29]->isVisibleTo(this)) {
-        Money typed = Money::leading(Txt[28]->text());
-        if (typed < Money())
-            typed = -typed;
-        Txt[29]->setText((Money::leading(Txt[26]->text()) + typed).text());
+    if (Index == 28) {
+        Session.noteTypedDeposit(Txt[28]->text());
+        if (Txt[29]->isVisibleTo(this))
+            Txt[29]->setText(Session.depositAvailable().text());
     }
 }
 
@@ -368,7 +367,7 @@ void Frm_user_bk::CandButHome_Click()
 
 void Frm_user_bk::Cmdshop_Click()
 {
-    const QString card = Txt[1]->text();
+    const QString card = signedInCard();
     if (card.trimmed().isEmpty()) {
         Msg::show(CounterButtons::preOrderNeedsMember());
         return;
@@ -391,7 +390,7 @@ void Frm_user_bk::Cmdvipco_Click()
     const CounterButtons::Button b = CounterButtons::arrearsButton();
     if (!CounterButtons::allowed(b, StaffSession))
         return;
-    const QString card = Txt[1]->text();
+    const QString card = signedInCard();
     QString error;
     switch (CounterButtons::checkCard(card, &error)) {
     case CounterButtons::CardCheck::Found: openFromCounter(b); break;
