@@ -55,25 +55,25 @@ struct DepositUse {
     bool logged = false;
 };
 
-DepositUse depositUse(const Panel &p)
+DepositUse depositUse(const Sale &s)
 {
     DepositUse u;
-    const Money typed = Money::leading(p.depositTyped);
+    const Money typed = s.depositTyped;
     u.typed = typed < Money() ? -typed : typed;
     // Only a zero-rent member pays rent from the deposit; a choice left over
     // from another member means nothing here.
-    if (p.memberClass != kZeroRent)
+    if (!s.member.is(MemberClass::ZeroRent))
         return u;
-    const Money available = Money::leading(p.depositHeld) + u.typed;
-    const Money rent = Money::leading(p.rent);
-    if (p.DepositToCash == -1) {
+    const Money available = s.member.depositHeld + u.typed;
+    const Money rent = s.rent;
+    if (s.DepositToCash == -1) {
         u.cash = true;
         u.taken = available;
         u.note = QStringLiteral("轉一般零租付現,並取消自動扣押金");
         u.logged = true;
-    } else if (p.deductionShown) {
+    } else if (s.deductionShown()) {
         u.logged = true;
-        if (p.DepositToDebt == -1 && rent > available) {
+        if (s.DepositToDebt == -1 && rent > available) {
             u.taken = available;
             u.shortfall = rent - available;
             u.note = QStringLiteral("轉租欠金額");
@@ -124,27 +124,27 @@ QString failedMessage(const QString &error)
 QVariant whole(Money m) { return m.roundedToWhole(); }
 }  // namespace
 
-PostingResult check(const Panel &p)
+PostingResult check(const Sale &s)
 {
-    // Empty or not a number at all is refused like a negative deposit.
-    const std::optional<Money> typed = Money::parse(p.depositTyped);
-    if (!typed || p.depositTyped.trimmed().isEmpty() || *typed < Money())
+    // The typed deposit was read by the session's one parser; below 0 is refused here.
+    if (s.depositTyped < Money())
         return PostingResult::refusal(QStringLiteral("租書押金不得小於 0 "), DepositNotNumber);
 
-    if (p.DepositWarn == QLatin1String("Y") && ShopSettings.bkco == 1 && ShopSettings.bkcoinfb == 1
-        && p.memberClass != kWalkIn) {
-        const bool pledgedMoney = p.pledgeChoice == QStringLiteral("押金");
-        const bool noDeposit = Money::leading(p.depositHeld) <= Money() && *typed <= Money();
+    const QString memberClass = s.member.className();
+    if (s.DepositWarn == QLatin1String("Y") && ShopSettings.bkco == 1 && ShopSettings.bkcoinfb == 1
+        && memberClass != kWalkIn) {
+        const bool pledgedMoney = s.pledgeChoice == QStringLiteral("押金");
+        const bool noDeposit = s.member.depositHeld <= Money() && s.depositTyped <= Money();
         bool demanded = false;
-        if (p.memberClass == kZeroRent || p.memberClass == kMonthly)
+        if (memberClass == kZeroRent || memberClass == kMonthly)
             demanded = pledgedMoney && noDeposit;
-        else if (p.memberClass == kPoints)
-            demanded = Money::leading(p.points) <= Money() && pledgedMoney && noDeposit;
+        else if (memberClass == kPoints)
+            demanded = s.member.points <= Money() && pledgedMoney && noDeposit;
         if (demanded)
             return PostingResult::refusal(QStringLiteral("請先輸入本次押金後,再確定租書!!\r\n或將{F8押物設定:無}"),
                                           DepositDemanded);
     }
-    if (p.card.size() > 20)
+    if (s.member.card.size() > 20)
         return PostingResult::refusal(
             QStringLiteral("卡號->長度超過20字串,系統無法使用;請修正{卡號}後,並重新刷書!!"), CardTooLong);
     return PostingResult::success();
@@ -179,44 +179,46 @@ QStringList bookLines(const QString &title, Money volume, Money rent, bool point
     return {full};
 }
 
-StatusFigures statusFigures(const Panel &p)
+StatusFigures statusFigures(const Sale &s)
 {
     StatusFigures f;
-    const bool points = p.memberClass == kPoints;
-    const Money rent = Money::leading(p.rent);
-    const Money typed = Money::leading(p.depositTyped);
-    const Money debt = Money::leading(p.debt);
+    const bool points = s.member.is(MemberClass::Points);
+    const Money rent = s.rent;
+    const Money typed = s.depositTyped;
+    const Money debt = s.member.debt;
     // The money due: rent, deposit and debt; a points member's rent is points
     // and stays out of it.
     const Money due = (points ? Money() : rent) + typed + debt;
-    f.Labbks[8] = (points ? QStringLiteral("租滿折點：") : QStringLiteral("租滿折金：")) + p.spendDiscount;
-    f.Labbks[0] = QStringLiteral("本次書數：") + p.books;
+    f.Labbks[8] = (points ? QStringLiteral("租滿折點：") : QStringLiteral("租滿折金：")) + s.spendDiscount.text();
+    f.Labbks[0] = QStringLiteral("本次書數：") + QString::number(s.books);
     f.Labbks[1] = QStringLiteral("本次金點：0");
-    f.Labbks[2] = QStringLiteral("本次押金：") + p.depositTyped;
-    f.Labbks[3] = QStringLiteral("上結押金：") + p.depositHeld;
+    f.Labbks[2] = QStringLiteral("本次押金：") + typed.text();
+    f.Labbks[3] = QStringLiteral("上結押金：") + s.member.depositHeld.text();
     f.Labbks[4] = QStringLiteral("應收金額：") + due.text();
     f.Labbks[5] = QStringLiteral("實收金額");
     f.Labbks[7] = QStringLiteral("租欠金額：") + debt.text();
     f.due = due.text();
     if (points)
-        f.Labbks[1] = QStringLiteral("應扣點數：") + p.rent;
+        f.Labbks[1] = QStringLiteral("應扣點數：") + rent.text();
     else if (rent > Money())
-        f.Labbks[1] = QStringLiteral("本次租金：") + p.rent;
-    f.Txtaco = {p.rent, p.depositTyped, p.debt};
-    f.card = p.card;
+        f.Labbks[1] = QStringLiteral("本次租金：") + rent.text();
+    f.Txtaco = {rent.text(), typed.text(), debt.text()};
+    f.card = s.member.card;
     return f;
 }
 
-Outcome post(const Panel &p, bool printReceipt)
+Outcome post(const Sale &s, bool printReceipt)
 {
     Outcome out;
-    const bool walkIn = p.memberClass == kWalkIn;
+    const QString memberClass = s.member.className();
+    const QString card = s.member.card;
+    const bool walkIn = memberClass == kWalkIn;
     const QString cart = CounterCart::table();
     const QString staff = StaffSession.StaffName;
     const QString today = Clock::todayText();
     const QString now = Clock::nowText();
-    const Money rent = Money::leading(p.rent);
-    const Money points = Money::leading(p.points);
+    const Money rent = s.rent;
+    const Money points = s.member.points;
     Steps steps;
 
     Transaction tx;
@@ -233,6 +235,17 @@ Outcome post(const Panel &p, bool printReceipt)
         out.result = PostingResult::refusal(QStringLiteral("尚未租借書籍,不需〔確定租書〕"), EmptyCart);
         return out;
     }
+    // Only the member's own lines are posted: a line another card left in
+    // the station's cart is never charged to this member.
+    for (lines.MoveFirst(); !lines.isEOF(); lines.MoveNext()) {
+        if (const QString other = lines.text(QStringLiteral("卡號")); other != card) {
+            out.result = PostingResult::refusal(
+                QStringLiteral("刷書清單中有其他卡號〔") + other + QStringLiteral("〕的書籍,本次租書沒有寫入任何資料;\n"
+                                                                          "請取消後重新登入會員再刷書."),
+                OtherCard);
+            return out;
+        }
+    }
 
     if (printReceipt) {
         QString why;
@@ -243,10 +256,10 @@ Outcome post(const Panel &p, bool printReceipt)
             out.serial = ShopSettings.PRINTOUTX;  // no parameter row: the number held
     }
 
-    if (!p.secondarySerial.isEmpty() && !p.secondaryCard.isEmpty())
+    if (!s.member.secondarySerial.isEmpty() && !s.member.secondaryCard.isEmpty())
         steps.run(QStringLiteral("UPDATE 會員副卡 SET 日期 = ?, 正卡點數 = ? WHERE 序號 = ? AND 副卡號 = ?"),
-                  {now, p.memberClass == kPoints ? whole(points) : QVariant(0), p.secondarySerial.toLongLong(),
-                   p.secondaryCard});
+                  {now, memberClass == kPoints ? whole(points) : QVariant(0), s.member.secondarySerial.toLongLong(),
+                   s.member.secondaryCard});
 
     // The rental rows, the reservations and the books' renters.
     const QString insert = insertRentalRow();
@@ -291,7 +304,7 @@ Outcome post(const Panel &p, bool printReceipt)
                               lines.date(QStringLiteral("限還日期")), wrap);
         // This member's reservation of the book is settled; the others wait
         // until the new due date.
-        if (const PostingResult settled = Bookings::settleOnCheckout(p.card, code, lines.date(QStringLiteral("限還日期")));
+        if (const PostingResult settled = Bookings::settleOnCheckout(card, code, lines.date(QStringLiteral("限還日期")));
             !settled)
             steps.fail(settled.message);
         lastCard = lines.text(QStringLiteral("卡號"));
@@ -321,16 +334,16 @@ Outcome post(const Panel &p, bool printReceipt)
     }
 
     // The member's balances, each by what this rental changes.
-    const DepositUse deposit = depositUse(p);
+    const DepositUse deposit = depositUse(s);
     Money pointsBefore;
     if (!walkIn) {
         QStringList sets{QStringLiteral("租書次數 = 租書次數 + 1"), QStringLiteral("抵押 = ?")};
-        QVariantList values{p.pledge};
-        if (p.remark) {
+        QVariantList values{s.pledge};
+        if (s.remark) {
             sets << QStringLiteral("備註 = ?");
-            values << *p.remark;
+            values << *s.remark;
         }
-        if (p.memberClass == kZeroRent) {
+        if (memberClass == kZeroRent) {
             sets << QStringLiteral("消費金額 = 消費金額 + ?");
             values << whole(rent);
         }
@@ -348,51 +361,51 @@ Outcome post(const Panel &p, bool printReceipt)
             sets << QStringLiteral("租欠金額 = 租欠金額 + ?");
             values << whole(deposit.shortfall);
         }
-        values << p.card;
+        values << card;
         steps.run(QStringLiteral("UPDATE 客戶資料 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 卡號 = ?"),
                   values);
     }
-    if (p.memberClass == kPoints) {
+    if (memberClass == kPoints) {
         QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
         QVariantList values{whole(rent)};
-        if (p.UseFreeBks == QLatin1String("Y") && freeCategoryLines > 0) {
+        if (s.UseFreeBks == QLatin1String("Y") && freeCategoryLines > 0) {
             sql += QStringLiteral(", 免本 = 免本 - ?");
             values << freeCategoryLines;
         }
-        values << p.card;
+        values << card;
         const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
         if (!after.isNull())
             pointsBefore = Money::whole(after.toLongLong() + rent.roundedToWhole());
-    } else if (p.memberClass == kMonthly) {
+    } else if (memberClass == kMonthly) {
         steps.run(QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 - ? WHERE 卡號 = ?"),
-                  {whole(Money::leading(p.books)), p.card});
+                  {whole(Money::whole(s.books)), card});
     }
 
     // The money logs.
-    const qint64 pct = Money::leading(p.discountPct).roundedToWhole();
+    const qint64 pct = Money::leading(s.member.ratePct).roundedToWhole();
     if (pct < 100)
         steps.run(QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, '0')"),
-                  {staff, today, p.card, p.memberClass, p.RentBeforeDisc.toColumn(), pct, rent.toColumn()});
-    if (Money::leading(p.depositTyped) > Money())
+                  {staff, today, card, memberClass, s.RentBeforeDisc.toColumn(), pct, rent.toColumn()});
+    if (s.depositTyped > Money())
         steps.run(QStringLiteral("INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES (?, ?, ?, ?, ?)"),
-                  {staff, today, p.card, p.memberClass, whole(deposit.typed)});
+                  {staff, today, card, memberClass, whole(deposit.typed)});
     if (deposit.logged) {
-        const Money box = Money::leading(p.deduction);
+        const Money box = s.member.depositBalance;
         steps.run(QStringLiteral("INSERT INTO 零租扣押金記錄 (員工, 日期, 卡號, 類別, 租金, 原押金, 餘押金, 備註) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {staff, today, p.card, p.memberClass, deposit.taken.toColumn(), box.toColumn(),
+                  {staff, today, card, memberClass, deposit.taken.toColumn(), box.toColumn(),
                    (box - deposit.taken).toColumn(), deposit.note.isEmpty() ? QVariant() : QVariant(deposit.note)});
     }
-    if ((p.memberClass == kPoints || p.memberClass == kZeroRent) && p.planName == QStringLiteral("免費書數")
+    if ((memberClass == kPoints || memberClass == kZeroRent) && s.member.plan[0] == QStringLiteral("免費書數")
         && planFreeLines > 0)
-        steps.run(QStringLiteral("UPDATE 會員入方案 SET 免書數 = 免書數 - ? WHERE 卡號 = ?"), {planFreeLines, p.card});
+        steps.run(QStringLiteral("UPDATE 會員入方案 SET 免書數 = 免書數 - ? WHERE 卡號 = ?"), {planFreeLines, card});
     // Free books another station used meanwhile are not given twice.
     if (steps.ok() && (freeCategoryLines > 0 || planFreeLines > 0)) {
         const QVariant below = steps.scalar(
             QStringLiteral("SELECT (SELECT COUNT(*) FROM 點數會員 WHERE 卡號 = ? AND 免本 < 0) + "
                            "(SELECT COUNT(*) FROM 會員入方案 WHERE 卡號 = ? AND 免書數 < 0)"),
-            {p.card, p.card});
+            {card, card});
         if (steps.ok() && below.toLongLong() > 0) {
             out.result = PostingResult::refusal(
                 QStringLiteral("會員的免費書數已不足,可能剛在其他櫃台使用.\n本次租書沒有寫入任何資料;請重新登入會員後再刷書."),
@@ -401,10 +414,10 @@ Outcome post(const Panel &p, bool printReceipt)
             return out;
         }
     }
-    const Money spend = Money::leading(p.spendDiscount);
-    if ((p.memberClass == kZeroRent || p.memberClass == kPoints) && spend > Money())
+    const Money spend = s.spendDiscount;
+    if ((memberClass == kZeroRent || memberClass == kPoints) && spend > Money())
         steps.run(QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) VALUES (?, ?, ?, ?, ?, ?)"),
-                  {staff, now, p.card, (spend + rent).toColumn(), spend.toColumn(), rent.toColumn()});
+                  {staff, now, card, (spend + rent).toColumn(), spend.toColumn(), rent.toColumn()});
 
     if (!steps.ok() || !tx.commit()) {
         out.serial.reset();
@@ -424,25 +437,25 @@ Outcome post(const Panel &p, bool printReceipt)
       << QStringLiteral("店名：") + ShopSettings.ShopName << QStringLiteral("電話：") + ShopSettings.ShopTel
       << QStringLiteral("地址：") + ShopSettings.ShopAddr << QStringLiteral("開單：") + staff
       << QStringLiteral("會員：") + maskedCard(lastCard, ShopSettings.vipcardlen) + QStringLiteral(" - ") + lastClass
-      << kBlank << QStringLiteral("租書折數：") + p.discountPct + QStringLiteral("%")
-      << QStringLiteral("　　押金：") + (Money::leading(p.depositHeld) + Money::leading(p.depositTyped)).text()
-      << QStringLiteral("抵押物品：") + p.pledge << kBlank;
+      << kBlank << QStringLiteral("租書折數：") + s.member.ratePct + QStringLiteral("%")
+      << QStringLiteral("　　押金：") + (s.member.depositHeld + s.depositTyped).text()
+      << QStringLiteral("抵押物品：") + s.pledge << kBlank;
     r += bookText;
     if (walkIn)
         return out;
-    const bool pointsMember = p.memberClass == kPoints;
-    r << kSeparator << QStringLiteral("總計：") + p.rent + (pointsMember ? QStringLiteral(" 點") : QStringLiteral(" 元"));
-    if (p.deductionShown)
-        r << QStringLiteral("〔零租-租書由押金扣除〕") << QStringLiteral("原押金：") + p.deduction + QStringLiteral(" 元")
-          << QStringLiteral("餘押金：") + (Money::leading(p.deduction) - rent).text() + QStringLiteral(" 元");
+    const bool pointsMember = memberClass == kPoints;
+    r << kSeparator << QStringLiteral("總計：") + rent.text() + (pointsMember ? QStringLiteral(" 點") : QStringLiteral(" 元"));
+    if (s.deductionShown())
+        r << QStringLiteral("〔零租-租書由押金扣除〕") << QStringLiteral("原押金：") + s.member.depositBalance.text() + QStringLiteral(" 元")
+          << QStringLiteral("餘押金：") + (s.member.depositBalance - rent).text() + QStringLiteral(" 元");
     if (pointsMember) {
         r << kSeparator << QStringLiteral("原點數：") + pointsBefore.text() + QStringLiteral(" 點")
-          << QStringLiteral("總計扣：") + p.rent + QStringLiteral(" 點")
+          << QStringLiteral("總計扣：") + rent.text() + QStringLiteral(" 點")
           << QStringLiteral("總餘點：") + (pointsBefore - rent).text() + QStringLiteral(" 點");
-        if (p.PointsOnCredit == -1)
-            r << QStringLiteral("負點數：") + p.pointsAfter + QStringLiteral(" (賒點)");
-    } else if (p.memberClass == kMonthly) {
-        r << kSeparator << QStringLiteral("總計扣：") + p.books + QStringLiteral(" 本書數");
+        if (s.PointsOnCredit == -1)
+            r << QStringLiteral("負點數：") + s.pointsAfter.text() + QStringLiteral(" (賒點)");
+    } else if (memberClass == kMonthly) {
+        r << kSeparator << QStringLiteral("總計扣：") + QString::number(s.books) + QStringLiteral(" 本書數");
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "counter/CounterButtons.h"
 
+#include "core/Records.h"
 #include "members/MemberRecords.h"
 
 namespace CounterButtons {
@@ -105,6 +106,13 @@ QString preOrderCardNotFound(const QString &card)
 QString arrearsCardNotFound(const QString &card)
 {
     return QStringLiteral("卡號：") + card + QStringLiteral("　在客戶資料中未找到,請使用正確卡號.\r\n{或請先建立會員基本資料}");
+}
+
+void handOverTopUp(Handover kind)
+{
+    TopUpModes.PointsOpener = kind == Handover::PointsTopUp ? 2 : 0;
+    TopUpModes.MonthOpener = kind == Handover::MonthTopUp ? 2 : 0;
+    TopUpModes.DiscOpener = kind == Handover::DiscountTopUp ? 2 : 0;
 }
 
 }  // namespace CounterButtons

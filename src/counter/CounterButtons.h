@@ -58,4 +58,9 @@ QString preOrderNeedsMember();
 QString preOrderCardNotFound(const QString &card);
 QString arrearsCardNotFound(const QString &card);
 
+// The top-up hand-over a window makes before a purchase window loads: it
+// names the counter's side (2) as the opener of that kind and no other. The
+// counter's toolbar and the day member desk's quick buttons both call it.
+void handOverTopUp(Handover kind);
+
 }  // namespace CounterButtons

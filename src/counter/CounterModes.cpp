@@ -15,12 +15,6 @@ void setModeFlag(int CounterModeRecord::*flag)
     CounterMode.*flag = -1;
 }
 
-void clearVipRates()
-{
-    CounterVip.NewRate = CounterVip.NextRate = CounterVip.OldRate = 0;
-    CounterVip.PrepaidAmt = 0;
-}
-
 void enableRenting(ModeView &v, bool on)
 {
     v.enabled[RentOut] = v.enabled[ReadIn] = on;
@@ -127,7 +121,6 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         v.todayBks = QStringLiteral("今租0本");
         s.VoucherScanned = 0;
         s.clearCartAnswers();
-        clearVipRates();
         break;
 
     case ReadIn:
@@ -153,7 +146,6 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         v.todayBks = QStringLiteral("今租0本");
         s.VoucherScanned = 0;
         s.clearCartAnswers();
-        clearVipRates();
         break;
 
     case Cancel:
@@ -181,7 +173,6 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         s.clearMemberFields();
         s.VoucherScanned = 0;
         s.clearCartAnswers();
-        clearVipRates();
         break;
 
     case Confirm:

@@ -241,7 +241,8 @@ void Frm_user_bk::showPage(int page)
 
 QString Frm_user_bk::memberClassText() const
 {
-    return Txt[0]->text();
+    // The class the session read at the sign-in; a returning member shown in the panel has none there.
+    return Session.Member.signedIn() ? Session.Member.className() : Txt[0]->text();
 }
 
 QString Frm_user_bk::cardText() const
@@ -261,7 +262,12 @@ void Frm_user_bk::focusDepositBox()
 
 void Frm_user_bk::focusCardBox()
 {
+    // F10 takes a card whatever key the last sign-in was made with: the card
+    // kind is ticked and its box open, so no key goes to another key box.
+    Optuser[0]->setChecked(true);
+    Txt[1]->setReadOnly(false);
     Txt[1]->setFocus();
+    Txt[1]->selectAll();
 }
 
 void Frm_user_bk::focusScanBox()
@@ -307,10 +313,17 @@ void Frm_user_bk::setTxtvipBText(int index, const QString &text)
 {
     if (index >= 0 && index < 3)
         TxtvipB[size_t(index)]->setText(text);
+    // The secondary card in use reaches the cart lines and the checkout through the member record.
+    if (index == 0)
+        Session.Member.secondarySerial = text;
+    else if (index == 1)
+        Session.Member.secondaryCard = text;
 }
 
 QString Frm_user_bk::signedInCard() const
 {
     // The card as stored, so a card with inner blanks still finds its rows.
+    if (Session.Member.signedIn())
+        return Session.Member.card;
     return State.StoredCard.isEmpty() ? Txt[1]->text() : State.StoredCard;
 }

@@ -20,7 +20,10 @@
 //                            set-book panel, the booth page
 //   Frm_user_bk_returns.cpp  the direct and book-box returns (engine: BookReturn)
 //   Frm_user_bk_cancel.cpp   the temporary return (engine: TemporaryReturn)
-// What it decides lives in the engines beside it (CounterModes, ScanDispatch,
+// The member, the cart and its totals, the scan's rules and the checkout are
+// the counter session's (CounterSession): the window forwards keys and clicks
+// to Session and shows what it answers. The rest it decides lives in the
+// engines beside it (CounterModes, ScanDispatch,
 // CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
 // scan BookScan, FeeQuote, CartLine, DueDates, CartTotals; for the side
 // panels Bookings, LocalBookSearch, RentedOutTracking, HolderCard,
@@ -36,6 +39,7 @@
 #include "counter/CounterModes.h"
 #include "ui/CounterScanBox.h"
 #include "ui/CounterSecondaryCard.h"
+#include "counter/CounterSession.h"
 #include "counter/CounterState.h"
 #include "counter/ReturnNotice.h"
 #include "counter/TemporaryReturn.h"
@@ -74,7 +78,10 @@ public:
     Frm_user_bk();
     ~Frm_user_bk() override;
 
-    CounterState State;            // the window's fields (ScanMode, BkLimit, ...)
+    // The counter's engine: the member, the cart and the counter's state. The
+    // window forwards keys and clicks to it and shows what it answers.
+    CounterSession Session;
+    CounterState &State = Session.State;  // the counter's fields (ScanMode, BkLimit, ...)
     CounterModes::ModeView ModeView;
 
     // ---- the member panel -------------------------------------------------
@@ -265,25 +272,16 @@ public:
     void Cmdchs_Click(int Index);
     void VScroll1_Change();
 
-    // ---- routines of the later counter work ----------------------------------
-    // The book scan (Frm_user_bk_cart.cpp): a code in the cart is taken out,
-    // any other added; the grid and totals follow every change of the cart.
+    // ---- the book scan (Frm_user_bk_cart.cpp) ------------------------------------
+    // A scanned code goes to the session (a code in the cart is taken out, any
+    // other added); the grid and totals follow every change of the cart.
     void NewBkBarCode(const QString &code);
-    void AddBkToCart(const QString &code);
-    void RemoveBkFromCart(const QString &code);
     void ReloadCart();
-    // The scan's pricing stages, in their order; the engines are CartPricing's.
-    // The removal of a book runs ApplySpendDiscount again.
-    void ApplyPlanPricing(const QString &code, bool takeOut, Money ruleRent);
-    void ApplyDiscountDays(const QString &scannedCategory);
-    // false: the operator called the scan off and the cart is as it was.
-    bool CheckDepositOverrun(const QString &code, const CartPricing::Snapshot &before, const QString &freeBooksBefore);
-    void ApplyFreeCategory();
-    void ApplySpendDiscount();
-    // The follow-ups of a scan: points top-up, monthly stops, another member's reservation.
-    void AfterScanPrompts(const QString &code);
-    CartPricing::CouponTerms couponTerms() const;
-    bool couponInForce() const;  // the coupon was accepted for this rental and not used in the period
+    // The operator's own choices on the counter, handed to each session call.
+    CounterChoices choices() const;
+    // Shows the session's answer: messages, log lines, the focus; asks its
+    // questions and hands each answer back until none is left. code: the scan's.
+    CounterAnswer showAnswer(CounterAnswer a, const QString &code = {});
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     void hookCartGridKeys();  // Left and Right move the current line's due dates
     void LoadPledgeList();
@@ -302,7 +300,6 @@ public:
     // The confirm button: posts the cart (Checkout), prints the receipt, hands
     // the figures to the status window and resets the counter.
     void Order_BK();
-    Checkout::Panel checkoutPanel() const;
 
     // ---- returns (Frm_user_bk_returns.cpp) -------------------------------------
     // Entering direct or book-box return takes this station's snapshot of the

@@ -374,7 +374,7 @@ void Frm_user_bk::SetupBookingLists()
 void Frm_user_bk::ListBookings(int kind)
 {
     const auto scope = Bookings::Scope(kind);
-    const std::optional<QList<Bookings::ListRow>> rows = Bookings::list(scope, Txt[1]->text(), Clock::today());
+    const std::optional<QList<Bookings::ListRow>> rows = Bookings::list(scope, signedInCard(), Clock::today());
     if (!rows)
         return;  // the list and its count stay as they were
     LView3->setSortingEnabled(false);
@@ -470,7 +470,7 @@ void Frm_user_bk::CMDButbk_Click(int Index)
     }
     case 2: {
         const QList<QTreeWidgetItem *> ticked = tickedItems(LView2);
-        if (const auto refusal = Bookings::reserveRefusal(listed, int(ticked.size()), Txt[0]->text(), Txt[1]->text())) {
+        if (const auto refusal = Bookings::reserveRefusal(listed, int(ticked.size()), memberClassText(), signedInCard())) {
             Msg::show(refusal->message);
             if (refusal->reason == Bookings::NoMember)
                 Timer1->start();
@@ -480,7 +480,7 @@ void Frm_user_bk::CMDButbk_Click(int Index)
         for (const QTreeWidgetItem *item : ticked)
             books << item->data(0, kRowIdRole).toLongLong();
         const PostingResult saved =
-            Bookings::reserve(books, {Txt[1]->text(), Txt[0]->text(), DTPES->date(), CmbES->currentIndex()});
+            Bookings::reserve(books, {signedInCard(), memberClassText(), DTPES->date(), CmbES->currentIndex()});
         {
             const QSignalBlocker quiet(LView2);
             LView2->clear();
@@ -614,7 +614,7 @@ void Frm_user_bk::GlossButclear_Click()
                   QStringLiteral("清除預約書籍記錄"), Msg::YesNo)
         != Msg::AnsYes)
         return;
-    const PostingResult cleared = Bookings::clearCard(Txt[1]->text());
+    const PostingResult cleared = Bookings::clearCard(signedInCard());
     if (cleared.failed()) {
         Msg::show(QStringLiteral("清除預約記錄未完成:\n") + cleared.message, Msg::Critical,
                   QStringLiteral("清除預約書籍記錄"));

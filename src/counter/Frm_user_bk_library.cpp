@@ -372,7 +372,7 @@ void Frm_user_bk::Cmdrepush_Click()
         slidebar1->setProperty("Tag", QStringLiteral("0"));
         return;
     }
-    recommend(*this, Txt[1]->text(), Recommendations::kPerNameRefilter, kSelectPlace);
+    recommend(*this, signedInCard(), Recommendations::kPerNameRefilter, kSelectPlace);
 }
 
 void Frm_user_bk::Cmdmn_Click(int Index)

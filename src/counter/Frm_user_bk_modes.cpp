@@ -248,8 +248,9 @@ void Frm_user_bk::ClearCart()
     HFGrid->Clear();
     HFGrid->setRows(2);
     HFGrid->setCols(2);
-    // When the database is out of reach the rows stay; the next clear takes them.
-    (void)CounterCart::clear();
+    // When the database is out of reach the rows stay and the operator is told;
+    // the next sign-in clears those of another card.
+    (void)showAnswer(Session.clearCart());
 }
 
 void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)
@@ -283,36 +284,6 @@ void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)
 
 void Frm_user_bk::HoldCart()
 {
-    const QString card = Txt[1]->text();
-    if (const QString refusal = CounterCart::holdRefusal(card); !refusal.isEmpty()) {
-        Msg::show(refusal);
-        TxtBar->setFocus();
-        return;
-    }
-    QString error;
-    const std::optional<qint64> lines = CounterCart::heldLineCount(&error);
-    if (!lines) {
-        Msg::show(QStringLiteral("租書保留失敗!!\n") + error, Msg::Critical, QStringLiteral("租書保留"));
-        TxtBar->setFocus();
-        return;
-    }
-    if (*lines == 0) {
-        Msg::show(QStringLiteral("尚未刷入任何書籍,不需保留租書記錄!!"));
-        TxtBar->setFocus();
-        return;
-    }
-    if (Msg::show(CounterCart::holdQuestion(card, *lines), Msg::Question, QStringLiteral("租書保留"), Msg::YesNo)
-        != Msg::AnsYes) {
-        TxtBar->setFocus();
-        return;
-    }
-    const PostingResult held = CounterCart::hold(card);
-    if (!held) {
-        // The cart stays as it was, for another try.
-        Msg::show(held.message, Msg::Critical, QStringLiteral("租書保留"));
-        TxtBar->setFocus();
-        return;
-    }
-    Msg::show(held.message);
-    CMDBut_Click(CounterModes::Cancel);
+    if (showAnswer(Session.hold()).cancelCounter)
+        CMDBut_Click(CounterModes::Cancel);
 }

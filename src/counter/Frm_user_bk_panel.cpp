@@ -31,6 +31,8 @@ namespace {
 // The key box of each key kind (Optuser 0..5).
 constexpr std::array<int, 6> kKeyBox{1, 9, 6, 7, 8, 2};
 constexpr std::array<int, 5> kMaskedBoxes{6, 7, 8, 9, 11};
+// The boxes the operator types a figure into: the F9 deposit.
+constexpr std::array<int, 1> kFigureBoxes{28};
 
 QString colourSheet(unsigned rgb)
 {
@@ -187,6 +189,7 @@ void Frm_user_bk::setKeyBoxesLocked(bool locked)
 
 void Frm_user_bk::clearMemberPanel()
 {
+    Session.clearMember();
     CsecvipBut->setEnabled(false);
     for (QLineEdit *b : TxtvipB)
         b->clear();
@@ -241,6 +244,7 @@ void Frm_user_bk::MaskVipFields()
 
 void Frm_user_bk::walkInReader()
 {
+    Session.signInWalkIn();
     Txt[36]->clear();
     Txt[0]->setText(CounterModes::kWalkInClass);
     Txt[1]->setText(CounterModes::kWalkInCard);
@@ -290,6 +294,12 @@ void Frm_user_bk::Timer4_Timer()
 
 void Frm_user_bk::Txt_GotFocus(int Index)
 {
+    // A box the operator types a figure into is selected whole: a figure typed
+    // after F9 replaces the "0" the box held, never follows it.
+    if (std::find(kFigureBoxes.begin(), kFigureBoxes.end(), Index) != kFigureBoxes.end()) {
+        QLineEdit *box = Txt[size_t(Index)];
+        QTimer::singleShot(0, box, [box] { if (box->hasFocus()) box->selectAll(); });
+    }
     if (Index == 28 && State.ScanMode == 1 && !Txt[1]->text().isEmpty())
         Txt[28]->setReadOnly(false);
     if (Index == 1)
@@ -322,11 +332,10 @@ void Frm_user_bk::Txt_Change(int Index)
 {
     // A deposit payer's balance: what is held plus what is typed now (a minus
     // sign typed still adds).
-    if (Index == 28 && Txt[29]->isVisibleTo(this)) {
-        Money typed = Money::leading(Txt[28]->text());
-        if (typed < Money())
-            typed = -typed;
-        Txt[29]->setText((Money::leading(Txt[26]->text()) + typed).text());
+    if (Index == 28) {
+        Session.noteTypedDeposit(Txt[28]->text());
+        if (Txt[29]->isVisibleTo(this))
+            Txt[29]->setText(Session.depositAvailable().text());
     }
 }
 
@@ -358,7 +367,7 @@ void Frm_user_bk::CandButHome_Click()
 
 void Frm_user_bk::Cmdshop_Click()
 {
-    const QString card = Txt[1]->text();
+    const QString card = signedInCard();
     if (card.trimmed().isEmpty()) {
         Msg::show(CounterButtons::preOrderNeedsMember());
         return;
@@ -381,7 +390,7 @@ void Frm_user_bk::Cmdvipco_Click()
     const CounterButtons::Button b = CounterButtons::arrearsButton();
     if (!CounterButtons::allowed(b, StaffSession))
         return;
-    const QString card = Txt[1]->text();
+    const QString card = signedInCard();
     QString error;
     switch (CounterButtons::checkCard(card, &error)) {
     case CounterButtons::CardCheck::Found: openFromCounter(b); break;

@@ -135,34 +135,28 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
     resetBeforeLookup();
     const QString typed = box->text();
     box->setReadOnly(true);
-    State.SearchField = kind->column;
-    State.SearchValue = typed;
     Timer1->stop();
-    Recordset found = MemberSignIn::matchingMembers(*kind, typed);
-    State.DupPending = 0;
-    if (!found.ok()) {
+    const CounterSession::LookUp found = Session.lookUp(*kind, typed);
+    switch (found.kind) {
+    case CounterSession::LookUp::Failed:
         // Out of reach is not "not found".
-        Msg::show(found.error(), Msg::Critical, MemberSignIn::kNotFoundTitle);
+        Msg::show(found.message, Msg::Critical, MemberSignIn::kNotFoundTitle);
         Timer1->start();
         return;
-    }
-    if (found.RecordCount() >= 2) {
-        found.close();
-        State.DupPending = -1;
+    case CounterSession::LookUp::Choose:
         OpenRkeyChooser(Index);
         return;
-    }
-    if (found.isEOF()) {
-        Msg::show(MemberSignIn::notFoundMessage(*kind, typed), Msg::Critical, MemberSignIn::kNotFoundTitle);
+    case CounterSession::LookUp::NotFound:
+        Msg::show(found.message, Msg::Critical, MemberSignIn::kNotFoundTitle);
         Timer1->start();
         return;
-    }
-    const Member m = MemberSignIn::readMember(found);
-    found.close();
-    if (!m.hasPassCode) {
-        signInMember(m);
+    case CounterSession::LookUp::Found:
+        signInMember(found.found);
         return;
+    case CounterSession::LookUp::AskPassCode:
+        break;
     }
+    const Member m = found.found;
     // Nothing of the member is shown before the pass code is answered right.
     Timer2->stop();
     CounterPassCodePrompt *prompt = promptWindow<CounterPassCodePrompt>(QStringLiteral("Frm_user_pw"));
@@ -215,16 +209,16 @@ void Frm_user_bk::OpenRkeyChooser(int Index)
 
 void Frm_user_bk::signInMember(const Member &m)
 {
-    // The panel.
-    State.StoredCard = m.card;
-    State.MemberNumber = m.number;
+    // The session reads the member once; the panel shows it.
+    const CounterAnswer signedIn = showAnswer(Session.signIn(m));
+    if (signedIn.cartChanged)
+        ReloadCart();
+    if (signedIn.result.failed())
+        return;
+    const CounterMember &member = Session.Member;
     for (auto it = m.boxes.begin(); it != m.boxes.end(); ++it)
         Txt[size_t(it.key())]->setText(it.value());
-    State.BkLimit = m.bkLimit;
-    State.NewBkLimit = m.newBkLimit;
-    State.AgeBarred = m.ageBarred;
-    State.RepeatWarn = m.repeatWarn;
-    State.DepositWarn = m.depositWarn;
+    Txt[27]->setText(member.ratePct);
     Cmdfeed->setEnabled(m.rebate);
     if (State.BookingLookup != -1) {
         Timer1->stop();
@@ -234,46 +228,29 @@ void Frm_user_bk::signInMember(const Member &m)
     MaskVipFields();
 
     // A deposit payer's balance box.
-    Label1[31]->setVisible(m.depositPayer);
-    Txt[29]->setVisible(m.depositPayer);
-    if (m.depositPayer)
-        Txt[29]->setText(m.deposit);
+    Label1[31]->setVisible(member.depositPayer);
+    Txt[29]->setVisible(member.depositPayer);
+    if (member.depositPayer)
+        Txt[29]->setText(member.depositBalance.text());
 
-    // A points member's terms.
-    State.FreeCats.clear();
-    State.FreeBksLeft = 0;
-    State.UseFreeBks = QStringLiteral("N");
-    CounterVip.NewRate = CounterVip.NextRate = CounterVip.OldRate = 0;
-    CounterVip.PrepaidAmt = 0;
-    if (Txt[0]->text() == QStringLiteral("點數")) {
-        const MemberSignIn::PointsTerms t = MemberSignIn::pointsTerms(m.card);
-        if (t.found) {
-            Txt[27]->setText(t.discount);
-            State.FreeCats = t.freeCats;
-            State.FreeBksLeft = t.freeLeft;
-            CounterVip.NewRate = t.newRate;
-            CounterVip.NextRate = t.nextRate;
-            CounterVip.OldRate = t.oldRate;
-            CounterVip.PrepaidAmt = t.prepaid;
-        }
-        if (Chkvipbkfree->isChecked() && State.FreeBksLeft > 0)
-            State.UseFreeBks = Msg::show(MemberSignIn::freeBooksQuestion(State.FreeCats, State.FreeBksLeft), Msg::NoIcon,
-                                         MemberSignIn::kFreeBooksTitle, Msg::YesNo)
-                                       == Msg::AnsYes
-                                   ? QStringLiteral("Y")
-                                   : QStringLiteral("N");
-    }
+    // A points member's free books.
+    if (member.is(MemberClass::Points) && Chkvipbkfree->isChecked() && State.FreeBksLeft > 0)
+        State.UseFreeBks = Msg::show(MemberSignIn::freeBooksQuestion(State.FreeCats, State.FreeBksLeft), Msg::NoIcon,
+                                     MemberSignIn::kFreeBooksTitle, Msg::YesNo)
+                                   == Msg::AnsYes
+                               ? QStringLiteral("Y")
+                               : QStringLiteral("N");
 
     // The past overdue totals and the visit log.
     Txt[31]->setText(QStringLiteral("0"));
     Txt[32]->setText(QStringLiteral("0"));
-    if (Txt[0]->text() != CounterModes::kWalkInClass) {
+    if (!member.is(MemberClass::WalkIn)) {
         if (const auto past = MemberSignIn::pastOverdue(m.card)) {
             Txt[31]->setText(past->books);
             Txt[32]->setText(ChkVipNsum->isChecked() ? QStringLiteral("0") : past->fees);
         }
     }
-    if (const PostingResult logged = MemberSignIn::logVisit(m, Txt[0]->text()); !logged)
+    if (const PostingResult logged = MemberSignIn::logVisit(m, member.className()); !logged)
         Msg::show(QStringLiteral("租還會員記錄寫入失敗!!\n") + logged.message, Msg::Critical, QStringLiteral("錯誤"));
     read_vip_shopamt();
 
@@ -282,7 +259,7 @@ void Frm_user_bk::signInMember(const Member &m)
     showRentalContext(m);
 
     // The returned books for the repeat check, and the remark box for a note of the day.
-    if (Txt[0]->text() != CounterModes::kWalkInClass) {
+    if (!member.is(MemberClass::WalkIn)) {
         Recordset returned = MemberSignIn::returnedBooks(m.card);
         if (returned.ok())
             TmpHFGrid->setDataSource(returned);
@@ -292,7 +269,7 @@ void Frm_user_bk::signInMember(const Member &m)
     }
     // The last-returns note: the window lists the member's last return days itself.
     if (Chklasthmbk->isChecked()
-        && (Txt[0]->text() == QStringLiteral("零租") || Txt[0]->text() == QStringLiteral("點數"))
+        && (member.is(MemberClass::ZeroRent) || member.is(MemberClass::Points))
         && MemberSignIn::lastReturnDay(m.card).isValid()) {
         Timer2->stop();
         publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_tellbk"));
@@ -306,6 +283,7 @@ bool Frm_user_bk::applyChecks(const Member &m)
     using MemberSignIn::Refusal;
     const MemberSignIn::Checks c =
         MemberSignIn::check(m, Txt[18]->text(), Txt[1]->text(), ShopSettings.bkco, Clock::today());
+    Session.setBalances(c);
     if (!c.pledges.isEmpty()) {
         Combo1->setEnabled(true);
         Combo1->clear();
@@ -326,9 +304,7 @@ bool Frm_user_bk::applyChecks(const Member &m)
     }
     if (c.refusal == Refusal::None || c.refusal == Refusal::PlanExpired)
         for (size_t i = 0; i < Txtv.size(); ++i)
-            Txtv[i]->setText(c.plan[i]);
-    State.PlanJoined = c.planJoined;
-    State.PlanExpired = c.planExpired;
+            Txtv[i]->setText(Session.Member.plan[i]);
 
     if (c.refusal != Refusal::None) {
         Msg::show(c.message);
@@ -344,7 +320,7 @@ bool Frm_user_bk::applyChecks(const Member &m)
     if (c.feederOff)
         Timer2->stop();
     if (c.openPointsPurchase) {
-        HandoverCard = m.card;
+        HandoverCard = Session.Member.card;
         TopUpModes.PointsOpener = 3;
         // The purchase window works beside the rest of the sign-in.
         publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_vipadd"));
@@ -355,13 +331,13 @@ bool Frm_user_bk::applyChecks(const Member &m)
 void Frm_user_bk::showRentalContext(const Member &m)
 {
     TxtBar->setFocus();
-    const bool points = Txt[0]->text() == QStringLiteral("點數");
+    const bool points = Session.Member.is(MemberClass::Points);
     Label1[26]->setText(QStringLiteral("書數："));
     Label1[27]->setText(points ? QStringLiteral("扣點：") : QStringLiteral("租金："));
     Label1[45]->setText(points ? QStringLiteral("折點：") : QStringLiteral("折金："));
 
     const MemberSignIn::RentalContext rc =
-        MemberSignIn::rentalContext(m.card, Txt[0]->text() == CounterModes::kWalkInClass, ShopSettings.startvol,
+        MemberSignIn::rentalContext(m.card, Session.Member.is(MemberClass::WalkIn), ShopSettings.startvol,
                                     ShopSettings.volumepk, Clock::today());
     State.AddRulesOn = rc.addRulesOn;
     State.NewBksOut = rc.newBksOut;
@@ -404,8 +380,9 @@ void Frm_user_bk::closeSignIn(const Member &m)
         if (const auto alert = MemberSignIn::absenceAlert(ShopSettings.viplkbk, DaysSinceLastRental(m.card)))
             Msg::show(*alert, Msg::Information, QStringLiteral("提示"));
     }
-    if (Txt[6]->text().size() > 4 && MemberSignIn::birthdayToday(Txt[6]->text(), today))
-        Msg::show(MemberSignIn::memberBirthdayGreeting(Txt[1]->text(), Txt[2]->text(), Txt[6]->text()));
+    const CounterMember &member = Session.Member;
+    if (member.birthday.size() > 4 && MemberSignIn::birthdayToday(member.birthday, today))
+        Msg::show(MemberSignIn::memberBirthdayGreeting(Txt[1]->text(), Txt[2]->text(), member.birthday));
     const MemberSignIn::SecondaryCards cards = MemberSignIn::secondaryCards(m.number, today);
     CsecvipBut->setEnabled(cards.any);
     if (!cards.any)

@@ -74,21 +74,13 @@ void Frm_user_bk::buildSidePages()
 void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)
 {
     using CounterButtons::Handover;
-    const QString card = Txt[1]->text();
+    // The card as stored: the windows it goes to find the member by it.
+    const QString card = signedInCard();
     // The hand-over records first: the windows read them while they load.
     switch (b.handover) {
     case Handover::PointsTopUp:
-        TopUpModes.PointsOpener = 2;
-        TopUpModes.MonthOpener = TopUpModes.DiscOpener = 0;
-        break;
     case Handover::MonthTopUp:
-        TopUpModes.MonthOpener = 2;
-        TopUpModes.PointsOpener = TopUpModes.DiscOpener = 0;
-        break;
-    case Handover::DiscountTopUp:
-        TopUpModes.DiscOpener = 2;
-        TopUpModes.PointsOpener = TopUpModes.MonthOpener = 0;
-        break;
+    case Handover::DiscountTopUp: CounterButtons::handOverTopUp(b.handover); break;
     case Handover::ArrearsEditor: HandoverCard = card; break;
     default: break;
     }

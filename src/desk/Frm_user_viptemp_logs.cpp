@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "counter/CounterButtons.h"
 #include "desk/DeskQuickActions.h"
 #include "desk/MemberLedger.h"
 #include "desk/MemberRecordLogs.h"
@@ -133,18 +134,9 @@ void Frm_user_viptemp::openMemberWindow(int index)
         return;
     }
     switch (b.action) {
-    case Action::TopUpPoints:
-        TopUpModes.PointsOpener = 2;
-        TopUpModes.MonthOpener = TopUpModes.DiscOpener = 0;
-        break;
-    case Action::TopUpMonth:
-        TopUpModes.MonthOpener = 2;
-        TopUpModes.PointsOpener = TopUpModes.DiscOpener = 0;
-        break;
-    case Action::TopUpDisc:
-        TopUpModes.DiscOpener = 2;
-        TopUpModes.PointsOpener = TopUpModes.MonthOpener = 0;
-        break;
+    case Action::TopUpPoints: CounterButtons::handOverTopUp(CounterButtons::Handover::PointsTopUp); break;
+    case Action::TopUpMonth: CounterButtons::handOverTopUp(CounterButtons::Handover::MonthTopUp); break;
+    case Action::TopUpDisc: CounterButtons::handOverTopUp(CounterButtons::Handover::DiscountTopUp); break;
     case Action::DueDates:
         ActiveWinCode = 9;
         HandoverCard = card();  // the editor lists this card's books as it loads

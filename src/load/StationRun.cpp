@@ -4,11 +4,11 @@
 #include "core/Records.h"
 #include "core/StationNumber.h"
 #include "counter/BookReturn.h"
-#include "counter/BookScan.h"
 #include "counter/CartLine.h"
 #include "counter/Checkout.h"
 #include "counter/CounterCart.h"
-#include "counter/FeeQuote.h"
+#include "counter/CounterSession.h"
+#include "core/Msg.h"
 #include "counter/MemberSignIn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
@@ -75,8 +75,7 @@ public:
         // One cycle in eight serves the walk-in reader, whose books are read in
         // the shop and often entered as returned with the checkout.
         if (rng.bounded(8u) == 0) {
-            member.card = BookReturn::kWalkInCard;
-            member.kind = BookReturn::kWalkInClass;
+            session.signInWalkIn();
             action = QStringLiteral("內閱");
             returnAtCheckout = rng.bounded(2u) == 0;
         } else {
@@ -98,87 +97,82 @@ private:
 
     bool signIn(const QString &card)
     {
-        Recordset rs = MemberSignIn::matchingMembers(MemberSignIn::kindOfOption(0), card);
-        if (!rs.ok() || rs.isEOF())
-            return fail(QStringLiteral("sign-in"), rs.ok() ? QStringLiteral("no member ") + card : rs.error());
-        member = MemberSignIn::readMember(rs);
-        debt = Money::whole(rs.integer(QStringLiteral("租欠金額")));
-        if (const PostingResult visit = MemberSignIn::logVisit(member, member.kind); visit.failed())
+        const CounterSession::LookUp found = session.lookUp(MemberSignIn::kindOfOption(0), card);
+        if (found.kind == CounterSession::LookUp::Failed || found.kind == CounterSession::LookUp::NotFound)
+            return fail(QStringLiteral("sign-in"), found.message);
+        if (found.kind == CounterSession::LookUp::Choose)
+            return fail(QStringLiteral("sign-in"), QStringLiteral("several members ") + card);
+        // A pass code is taken as answered right: the station has no member to ask.
+        const MemberSignIn::Member &m = found.found;
+        if (const CounterAnswer in = session.signIn(m); in.result.failed())
+            return fail(QStringLiteral("sign-in"), in.result.message);
+        session.setBalances(
+            MemberSignIn::check(m, m.boxes.value(18), m.card, ShopSettings.bkco, checkoutAt.date()));
+        if (const PostingResult visit = MemberSignIn::logVisit(m, session.Member.className()); visit.failed())
             return fail(QStringLiteral("visit"), visit.message);
-        if (member.kind == kPoints)
-            points = Money::whole(MemberSignIn::pointsBalance(card).value_or(0));
         return true;
+    }
+
+    // The questions a scan or checkout asks, answered as a script: a book
+    // rented before is rented again, a deposit overrun goes to the debt.
+    CounterAnswer answered(CounterAnswer a, const QString &code)
+    {
+        while (a.asks()) {
+            switch (a.ask) {
+            case CounterAnswer::Ask::Repeat: a = session.answerRepeat(code, Msg::AnsYes, choices); break;
+            case CounterAnswer::Ask::DepositOverrun: a = session.answerDepositOverrun(code, Msg::AnsNo, choices); break;
+            case CounterAnswer::Ask::Hold: a = session.answerHold(Msg::AnsNo); break;
+            case CounterAnswer::Ask::Receipt: a = session.answerReceipt(Msg::AnsYes); break;
+            case CounterAnswer::Ask::None: break;
+            }
+        }
+        return a;
     }
 
     void scan()
     {
+        session.State.ScanMode = 1;
+        session.State.ReadInReturnNow = returnAtCheckout ? -1 : 0;
+        choices.takeOut = action == QStringLiteral("外租");
+        choices.readIn = !choices.takeOut;
+        choices.pledge = session.Member.pledge;
+        choices.pledgeChoice = QStringLiteral("無");
+        (void)session.refreshTotals();
         const int wanted = 1 + int(rng.bounded(4u));
         for (int i = 0; i < wanted; ++i) {
             // One pick in three goes for a single copy, which the stations fight over.
             const QStringList &from = !shop.singles.isEmpty() && rng.bounded(3u) == 0 ? shop.singles : shop.books;
             const QString code = from.at(int(rng.bounded(quint32(from.size()))));
-            QString error;
-            const std::optional<BookScan::Book> book = BookScan::readBook(code, &error);
-            if (!book) {
-                fail(QStringLiteral("scan ") + code, error.isEmpty() ? QStringLiteral("not catalogued") : error);
+            // The counter's own scan; a code already in the cart is passed over, not taken out.
+            if (CartLine::inCart(code).value_or(true))
                 continue;
-            }
-            if (book->stock <= 0 || CartLine::inCart(code).value_or(true))
-                continue;
-            FeeQuote::Quote quote = FeeQuote::lookUp(member.kind, book->terms(), 0, checkoutAt.date());
-            FeeQuote::applyOverrides(quote, member.kind, book->terms(), {2, 2, 2, 0});
-            if (!quote.found) {
-                fail(QStringLiteral("scan ") + code, FeeQuote::noRuleMessage(member.kind, book->category));
-                continue;
-            }
-            const CartLine::Member line{member.card, member.kind, QStringLiteral("100"), QString(), action,
-                                        returnAtCheckout};
-            if (const PostingResult added = CartLine::addToCart(*book, quote, line, checkoutAt, false); !added)
-                fail(QStringLiteral("scan ") + code, added.message);
+            const CounterAnswer a = answered(session.scan(code, choices), code);
+            if (a.result.failed())
+                fail(QStringLiteral("scan ") + code, a.result.message);
+            else if (a.result.refused() && a.result.reason != CounterSession::OutOfStock
+                     && a.result.reason != CounterSession::AlreadyInCart)
+                fail(QStringLiteral("scan ") + code, a.result.message);
         }
     }
 
     void checkout()
     {
-        Recordset cart = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT COUNT(*) AS n, SUM(租金) AS rent FROM ")
-                                             + CounterCart::table());
-        if (!cart.ok()) {
-            fail(QStringLiteral("cart"), cart.error());
-            return;
-        }
-        const qint64 lines = cart.integer(QStringLiteral("n"));
+        const qint64 lines = session.Totals.books;
         if (lines == 0)
             return;
-        Checkout::Panel p;
-        p.memberClass = member.kind;
-        p.card = member.card;
-        p.debt = debt.text();
-        p.pledgeChoice = QStringLiteral("無");
-        p.points = points.text();
-        p.books = QString::number(lines);
-        p.rent = cart.money(QStringLiteral("rent")).text();
-        p.depositHeld = QStringLiteral("0");
-        p.discountPct = QStringLiteral("100");
-        p.depositTyped = QStringLiteral("0");
-        p.spendDiscount = QStringLiteral("0");
-        if (const PostingResult checked = Checkout::check(p); !checked) {
-            fail(QStringLiteral("checkout check"), checked.message);
-            (void)CounterCart::clear();
-            return;
-        }
-        const Checkout::Outcome out = Checkout::post(p, true);
-        if (out.result.refused() && out.result.reason == Checkout::CopyGone)
+        const CounterAnswer a = answered(session.checkout(choices, true), {});
+        if (a.result.refused() && a.result.reason == Checkout::CopyGone)
             ++totals.copyGone;
-        else if (!out.result)
-            fail(QStringLiteral("checkout"), out.result.message);
+        else if (!a.result)
+            fail(QStringLiteral("checkout"), a.result.message);
         else {
             ++totals.checkouts;
             totals.lines += lines;
             if (o.journal)
                 o.journal(QStringLiteral("C %1 %2 %3 %4")
                               .arg(Clock::todayText())
-                              .arg(out.serial.value_or(-1))
-                              .arg(member.card)
+                              .arg(a.checkout && a.checkout->serial ? *a.checkout->serial : -1)
+                              .arg(session.Member.card)
                               .arg(lines));
         }
         // As the counter does after the confirm (or the operator after a refusal).
@@ -196,7 +190,7 @@ private:
             return;
         }
         QString error;
-        const std::optional<QList<BookReturn::StagedLine>> open = BookReturn::openLinesOfCard(member.card, &error);
+        const std::optional<QList<BookReturn::StagedLine>> open = BookReturn::openLinesOfCard(session.Member.card, &error);
         if (!open) {
             fail(QStringLiteral("open lines"), error);
             return;
@@ -205,7 +199,7 @@ private:
             if (rng.bounded(4u) == 0)
                 continue;   // kept a while longer
             const BookReturn::Mode mode = rng.bounded(4u) == 0 ? BookReturn::BoxReturn : BookReturn::DirectReturn;
-            const BookReturn::Returned r = BookReturn::returnLine(line, member.kind, mode, at);
+            const BookReturn::Returned r = BookReturn::returnLine(line, session.Member.className(), mode, at);
             if (r.result.refused()) {
                 ++totals.closedElsewhere;
             } else if (!r.result) {
@@ -224,10 +218,10 @@ private:
     Totals &totals;
     QRandomGenerator64 rng;
     QDateTime checkoutAt;
-    MemberSignIn::Member member;
+    CounterSession session;         // the counter's own session, as the window drives it
+    CounterChoices choices;         // what the operator would set: no deposit, no pledge
     QString action;                 // 外租 or 內閱, the line kind chosen at the counter
     bool returnAtCheckout = false;  // 自還: the walk-in reader's books entered as returned
-    Money debt, points;
 };
 }  // namespace
 

@@ -214,7 +214,7 @@ private slots:
             QVERIFY(ExecSql(QStringLiteral("CREATE TRIGGER 擋回饋 BEFORE UPDATE ON 客戶資料 FOR EACH ROW "
                                            "EXECUTE FUNCTION 擋回饋()")));
         }
-        const StartOfDay::FeedResult r = StartOfDay::BalkWriteFeed(QStringLiteral("Y"), QString(), kToday);
+        const RebateCrediting::FeedResult r = RebateCrediting::BalkWriteFeed(QStringLiteral("Y"), QString(), kToday);
         QVERIFY(ExecSql(QStringLiteral("DROP TRIGGER 擋回饋") + (sqlite ? QString() : QStringLiteral(" ON 客戶資料"))));
         QCOMPARE(r.credited, 2);
         QCOMPARE(r.errors.size(), 1);

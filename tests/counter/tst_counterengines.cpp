@@ -104,7 +104,6 @@ private slots:
         s.ReadInReturnNow = -1;
         s.RepeatWarn = QStringLiteral("Y");
         s.FreeBksLeft = 3;
-        CounterVip.NewRate = 5;
         const ModeEffects e = click(Cancel, s, v);
         QVERIFY(e.clearPanel);
         QCOMPARE(flags(), QStringLiteral("R----"));
@@ -112,7 +111,6 @@ private slots:
         QCOMPARE(s.ReadInReturnNow, -1);
         QCOMPARE(s.RepeatWarn, QStringLiteral("N"));
         QCOMPARE(s.FreeBksLeft, 0);
-        QCOMPARE(CounterVip.NewRate, 0);
         QCOMPARE(CounterMode.RentKind, 0);
     }
 
@@ -323,15 +321,14 @@ private slots:
 
     void statusFiguresKeepPointsApartFromMoney()
     {
-        Checkout::Panel p;
-        p.memberClass = QStringLiteral("點數");
-        p.card = QStringLiteral("P1");
-        p.books = QStringLiteral("2");
-        p.rent = QStringLiteral("30");
-        p.depositTyped = QStringLiteral("100");
-        p.depositHeld = QStringLiteral("0");
-        p.debt = QStringLiteral("20");
-        p.spendDiscount = QStringLiteral("5");
+        Checkout::Sale p;
+        p.member.cls = MemberClass::Points;
+        p.member.card = QStringLiteral("P1");
+        p.books = 2;
+        p.rent = Money::whole(30);
+        p.depositTyped = Money::whole(100);
+        p.member.debt = Money::whole(20);
+        p.spendDiscount = Money::whole(5);
         Checkout::StatusFigures f = Checkout::statusFigures(p);
         QCOMPARE(f.due, QStringLiteral("120"));
         QCOMPARE(f.Labbks[1], QStringLiteral("應扣點數：30"));
@@ -340,12 +337,12 @@ private slots:
         QCOMPARE(f.Labbks[0], QStringLiteral("本次書數：2"));
         QCOMPARE(f.Labbks[7], QStringLiteral("租欠金額：20"));
         // A zero-rent member's rent is money and is due with the rest.
-        p.memberClass = QStringLiteral("零租");
+        p.member.cls = MemberClass::ZeroRent;
         f = Checkout::statusFigures(p);
         QCOMPARE(f.due, QStringLiteral("150"));
         QCOMPARE(f.Labbks[1], QStringLiteral("本次租金：30"));
         QCOMPARE(f.Labbks[8], QStringLiteral("租滿折金：5"));
-        p.rent = QStringLiteral("0");
+        p.rent = Money();
         QCOMPARE(Checkout::statusFigures(p).Labbks[1], QStringLiteral("本次金點：0"));
     }
 };

@@ -103,32 +103,34 @@ class TestCheckout : public QObject {
     Frm_user_bk *w = nullptr;
     QTemporaryDir pdfDir;
 
+    // The member as the session read it at the sign-in, the operator's own
+    // boxes (pledge, deposit typed) and the cart's answers; the figures the
+    // checkout posts come from the cart lines written below.
     void rentOut(const Case &c)
     {
         w->CMDBut_Click(c.cls == QStringLiteral("內閱") ? 1 : 0);
-        w->Txt[0]->setText(c.cls);
-        w->Txt[1]->setText(c.card);
-        w->Txt[16]->setText(c.debt);
+        CounterMember &m = w->Session.Member;
+        m = CounterMember();
+        m.cls = memberClassOf(c.cls);
+        m.card = c.card;
+        m.debt = Money::leading(c.debt);
+        m.pledge = c.pledge;
+        m.points = Money::leading(c.points);
+        m.depositHeld = Money::leading(c.held);
+        m.ratePct = c.pct;
+        m.depositPayer = c.deduction || c.toCash != 0;
+        m.depositBalance = Money::leading(c.deductionBox);
+        m.plan[0] = c.plan;
+        m.plan[4] = c.planFree;
+        w->Session.SpendDiscount = Money::leading(c.spend);
+        w->Txt[1]->setText(c.card);  // shown only
         w->Txt[17]->setText(c.pledge);
         w->Combo1->clear();
         w->Combo1->addItems({QStringLiteral("無"), QStringLiteral("押金")});
         w->Combo1->setCurrentText(c.pledge);
-        w->Txt[19]->setText(c.points);
-        w->Txt[22]->setText(c.books.isEmpty() ? QString::number(c.lines.size()) : c.books);
-        w->Txt[23]->setText(c.rent);
-        w->Txt[26]->setText(c.held);
-        w->Txt[27]->setText(c.pct);
         w->Txt[28]->setText(c.typed);
-        w->Txt[29]->setText(c.deductionBox);
-        w->Txt[29]->setVisible(c.deduction);
-        w->Txt[30]->setText(c.pointsAfter);
-        w->Txt[34]->setText(c.spend);
-        w->Txtv[0]->setText(c.plan);
-        w->Txtv[4]->setText(c.planFree);
         w->State.DepositToCash = c.toCash;
         w->State.DepositToDebt = c.toDebt;
-        w->State.PointsOnCredit = c.onCredit;
-        w->State.RentBeforeDisc = Money::whole(c.beforeDisc);
         const QString lineClass = c.cls;
         for (const Line &l : c.lines)
             exec(QStringLiteral("INSERT INTO 外租內閱暫存 (卡號, 會員類別, 國際書碼, 書名, 集數, 動作, 租金, 限還日期, 日期, 自還, "
@@ -229,9 +231,10 @@ private slots:
         QTest::addColumn<Case>("c");
         const QString sep = QStringLiteral("＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿＿");
         const Line b1{QStringLiteral("B1"), QStringLiteral("外租"), 30};
-        const Line b2{QStringLiteral("B2"), QStringLiteral("外租"), 30};
 
-        Case zero{.cls = QStringLiteral("零租"), .lines = {b1, b2, {QStringLiteral("FEEDBACK"), QStringLiteral("回饋"), -30}},
+        Case zero{.cls = QStringLiteral("零租"),
+                  .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 36}, {QStringLiteral("B2"), QStringLiteral("外租"), 60},
+                            {QStringLiteral("FEEDBACK"), QStringLiteral("回饋"), -30}},
                   .rent = QStringLiteral("54"), .books = QStringLiteral("2"), .held = QStringLiteral("100"),
                   .typed = QStringLiteral("200"), .pct = QStringLiteral("90"), .spend = QStringLiteral("6"),
                   .beforeDisc = 60};
@@ -280,16 +283,21 @@ private slots:
         covered.label1 = QStringLiteral("本次租金：80");
         QTest::newRow("deposit payer, debt chosen but covered") << covered;
 
+        // The cart's total is what is left once the deposit paid it down: 150
+        // less the 100 held, paid in cash.
         Case cash = debt;
         cash.deduction = false;  // the cash choice hides the box
         cash.toDebt = 0;
         cash.toCash = -1;
-        cash.member = QStringLiteral("0|20|650|0|8|50");
+        cash.member = QStringLiteral("0|20|550|0|8|50");
         cash.logs = {QStringLiteral("零租扣押金記錄:店員甲|2026-03-10|Q8806427|零租|100|100|0|轉一般零租付現,並取消自動扣押金")};
-        cash.receiptTail = {sep, QStringLiteral("總計：150 元")};
+        cash.receiptTail = {sep, QStringLiteral("總計：50 元")};
+        cash.rent = QStringLiteral("50");
+        cash.due = QStringLiteral("70");
+        cash.label1 = QStringLiteral("本次租金：50");
         QTest::newRow("deposit payer, rest in cash") << cash;
 
-        Case points{.cls = QStringLiteral("點數"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 20},
+        Case points{.cls = QStringLiteral("點數"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 30},
                                                                {QStringLiteral("B2"), QStringLiteral("外租"), 10, QStringLiteral("N"), 1}},
                     .rent = QStringLiteral("30"), .points = QStringLiteral("50"), .pointsAfter = QStringLiteral("20")};
         points.member = QStringLiteral("100|20|500|0|8|50");
@@ -312,7 +320,9 @@ private slots:
         credit.label1 = QStringLiteral("應扣點數：25");
         QTest::newRow("points on credit") << credit;
 
-        Case monthly{.cls = QStringLiteral("包月"), .lines = {b1, b2, {QStringLiteral("B3"), QStringLiteral("外租"), 0}},
+        Case monthly{.cls = QStringLiteral("包月"),
+                     .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 0}, {QStringLiteral("B2"), QStringLiteral("外租"), 0},
+                               {QStringLiteral("B3"), QStringLiteral("外租"), 0}},
                      .rent = QStringLiteral("0"), .books = QStringLiteral("3")};
         monthly.member = QStringLiteral("100|20|500|0|8|50");
         monthly.classRow = QStringLiteral("2");
@@ -365,8 +375,8 @@ private slots:
 
         rentOut(c);
         if (c.cls == QStringLiteral("點數")) {
-            w->TxtvipB[0]->setText(QStringLiteral("1"));
-            w->TxtvipB[1]->setText(QStringLiteral("S1"));
+            w->setTxtvipBText(0, QStringLiteral("1"));
+            w->setTxtvipBText(1, QStringLiteral("S1"));
         }
         Msg::history().clear();
         confirm();
@@ -629,7 +639,6 @@ private slots:
 
         // Without it the rental goes through.
         exec(QStringLiteral("DELETE FROM 外租內閱暫存 WHERE 國際書碼 = 'B2'"));
-        w->Txt[23]->setText(QStringLiteral("10"));
         Msg::history().clear();
         confirm();
         QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
@@ -660,6 +669,72 @@ private slots:
                                                "本次租書沒有寫入任何資料;請重新登入會員後再刷書."));
         QCOMPARE(rows(QStringLiteral("會員入方案"), {QStringLiteral("免書數")}), QStringList{QStringLiteral("0")});
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(1));
+    }
+
+    // The checkout posts the member the session read and the cart table's
+    // lines; what the panel's boxes show is never read back.
+    void postsTheCartNotTheBoxes()
+    {
+        rentOut({.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10}},
+                 .rent = QStringLiteral("10")});
+        w->Txt[0]->setText(QStringLiteral("點數"));
+        w->Txt[1]->setText(QStringLiteral("AB12"));
+        w->Txt[19]->setText(QStringLiteral("500"));
+        w->Txt[22]->setText(QStringLiteral("9"));
+        w->Txt[23]->setText(QStringLiteral("999"));
+        w->Txt[26]->setText(QStringLiteral("7"));
+        confirm();
+        QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
+        QCOMPARE(rows(QStringLiteral("外租內閱"), {QStringLiteral("卡號"), QStringLiteral("會員類別"), QStringLiteral("$租金")}),
+                 QStringList{kCard + QStringLiteral("|零租|10")});
+        QCOMPARE(memberRow(), QStringLiteral("100|20|510|0|8|50"));
+    }
+
+    // Lines another card left in the station's cart are never posted under
+    // the member signed in: the whole cart is refused and nothing is written.
+    void refusesALineOfAnotherCard()
+    {
+        rentOut({.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10}},
+                 .rent = QStringLiteral("10")});
+        exec(QStringLiteral("INSERT INTO 外租內閱暫存 (卡號, 會員類別, 國際書碼, 書名, 集數, 動作, 租金, 限還日期, 日期, 自還, 點轉零, "
+                            "回饋) VALUES (?, '零租', 'B2', '書B2', 0, '外租', ?, '2026-03-13', '2026-03-10 13:00:00', 'N', 0, 'N')"),
+             {kOther, Money::whole(40).toColumn()});
+        confirm();
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("刷書清單中有其他卡號〔") + kOther), qPrintable(lastMessage()));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(0));
+        QCOMPARE(memberRow(), QStringLiteral("100|20|500|0|7|50"));
+        QCOMPARE(cartLines(), qint64(2));
+        QVERIFY(w->CMDBut[3]->isEnabled());
+    }
+
+    // The typed deposit is read by one parser for the check and the posting:
+    // an amount the check passes is the amount posted, and one past the
+    // shop's range is refused naming the box.
+    void typedDepositReadOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");  // empty: posted
+        QTest::addColumn<QString>("deposit");  // 押金 after
+        QTest::newRow("plain") << "100" << QString() << "200";
+        QTest::newRow("with blanks") << " 50 " << QString() << "150";
+        QTest::newRow("at the 64-bit limit") << "92233720368547758.07" << "F9押金：金額超出範圍 (最多 99999999)!!" << "100";
+        QTest::newRow("past the shop's range") << "100000000" << "F9押金：金額超出範圍 (最多 99999999)!!" << "100";
+    }
+    void typedDepositReadOnce()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, deposit);
+        rentOut({.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10}},
+                 .rent = QStringLiteral("10"), .typed = typed});
+        confirm();
+        if (message.isEmpty())
+            QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
+        else
+            QCOMPARE(lastMessage(), message);
+        QCOMPARE(memberRow().section(QLatin1Char('|'), 0, 0), deposit);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 押金記錄")).toLongLong(), qint64(message.isEmpty() ? 1 : 0));
     }
 
     void remarkWrittenOnlyWhenChanged()

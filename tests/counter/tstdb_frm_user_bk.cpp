@@ -265,7 +265,7 @@ private slots:
     void holdKeepsTheBooksForLaterToday()
     {
         key(Qt::Key_F1);
-        w->Txt[1]->setText(QStringLiteral("V1"));
+        w->Session.Member.card = QStringLiteral("V1");  // the member as the session signed it in
         cartLine(QStringLiteral("B1"), QStringLiteral("N"));
         cartLine(QStringLiteral("B2"), QStringLiteral("Y"));   // returned at once: not held
         cartLine(QStringLiteral("B3"), QStringLiteral("N"), 1); // switched to cash: not held
@@ -301,7 +301,7 @@ private slots:
         QFETCH(bool, lines);
         QFETCH(int, answer);
         key(Qt::Key_F1);
-        w->Txt[1]->setText(card);
+        w->Session.Member.card = card;
         if (lines)
             cartLine(QStringLiteral("B1"), QStringLiteral("N"));
         Msg::setScript([answer](const Msg::Shown &) { return answer; });
@@ -309,7 +309,7 @@ private slots:
         QTEST(lastMessage(), "message");
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留")), qint64(0));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存")), qint64(lines ? 1 : 0));
-        QCOMPARE(w->Txt[1]->text(), card);
+        QCOMPARE(w->Session.Member.card, card);
         QCOMPARE(w->State.ScanMode, 1);
     }
 

@@ -116,11 +116,11 @@ private slots:
         QTest::keyClick(w->TxtBar, Qt::Key_F1);
         QCOMPARE(w->State.ScanMode, 1);
         // The member as the sign-in leaves the panel.
-        w->Txt[0]->setText(QStringLiteral("零租"));
-        w->Txt[1]->setText(QStringLiteral("V1"));
-        w->Txt[2]->setText(QStringLiteral("王大"));
-        w->Txt[6]->setText(QStringLiteral("0850312"));
-        w->Txt[27]->setText(QStringLiteral("100"));
+        w->Session.Member.cls = memberClassOf(QStringLiteral("零租"));
+        w->Session.Member.card = QStringLiteral("V1");
+        w->Session.Member.name = QStringLiteral("王大");
+        w->Session.Member.birthday = QStringLiteral("0850312");
+        w->Session.Member.ratePct = QStringLiteral("100");
         feeRule("零租", "10");
         feeRule("點數", "10");
         dueRule("零租", "全部", 1, 30, 3);
@@ -171,7 +171,8 @@ private slots:
         book("B3");
         w->Label1[31]->setVisible(true);
         w->Txt[29]->setVisible(true);
-        w->Txt[29]->setText(QStringLiteral("25"));
+        w->Session.Member.depositPayer = true;
+        w->Session.Member.depositBalance = Money::whole(25);
         Msg::setScript([answer](const Msg::Shown &) { return answer; });
         scan("B0");
         scan("B1");
@@ -195,11 +196,12 @@ private slots:
     void freeBookWithinTheDeposit()
     {
         w->State.PlanJoined = -1;
-        w->Txtv[0]->setText(QStringLiteral("免費書數"));
-        w->Txtv[4]->setText(QStringLiteral("1"));
+        w->Session.Member.plan[0] = QStringLiteral("免費書數");
+        w->Session.Member.plan[4] = QStringLiteral("1");
         w->Label1[31]->setVisible(true);
         w->Txt[29]->setVisible(true);
-        w->Txt[29]->setText(QStringLiteral("5"));
+        w->Session.Member.depositPayer = true;
+        w->Session.Member.depositBalance = Money::whole(5);
         scan("B0");
         QVERIFY(Msg::history().isEmpty());
         QCOMPARE(cart(), QStringLiteral("B0:3:0"));
@@ -254,14 +256,14 @@ private slots:
                   + "\n\n[Y]是,要租!!\n[N]否,離開!!\n[取消],都要租!!";
         QTest::newRow("18+ under age by the day") << Setup([](Frm_user_bk *w) {
             setBook("B1", QStringLiteral("年禁 = 1"));
-            w->Txt[6]->setText(QStringLiteral("0970521"));
+            w->Session.Member.birthday = QStringLiteral("0970521");
         }) << "B1" << "王大 未滿18歲,禁止-租閱〔書B1〕本書被列為18禁.";
         QTest::newRow("kept in the shop while new") << Setup([](Frm_user_bk *) {
             setBook("B1", QStringLiteral("借出 = 3, 建檔日期 = ?"), {Clock::dateText(kNow.date().addDays(-1))});
         }) << "B1" << "書名〔書B1〕被限制〔內閱〕無法外租\n建檔日期:2026-05-19   系統限制第:3天 後,才能外借!!";
-        QTest::newRow("no fee rule") << Setup([](Frm_user_bk *w) { w->Txt[0]->setText(QStringLiteral("包月")); })
+        QTest::newRow("no fee rule") << Setup([](Frm_user_bk *w) { w->Session.Member.cls = memberClassOf(QStringLiteral("包月")); })
                                      << "B1" << "在〔租書收費設定〕中,尚未設定〔會員類別 =包月,書籍類別 =漫畫〕收費方式.";
-        QTest::newRow("no due-day rule") << Setup([](Frm_user_bk *w) { w->Txt[0]->setText(QStringLiteral("點數")); })
+        QTest::newRow("no due-day rule") << Setup([](Frm_user_bk *w) { w->Session.Member.cls = memberClassOf(QStringLiteral("點數")); })
                                          << "B1"
                                          << "在〔書籍歸還設定〕中,無〔會員類別=點數〕的歸還設定,系統無法設定〔還書日期〕.";
         QTest::newRow("no deposit") << Setup([](Frm_user_bk *w) {
@@ -328,7 +330,7 @@ private slots:
     void underAgeLiftedIsToldAndScanned()
     {
         setBook("B1", QStringLiteral("年禁 = 1"));
-        w->Txt[6]->setText(QStringLiteral("1000101"));
+        w->Session.Member.birthday = QStringLiteral("1000101");
         w->State.AgeBarred = 1;
         scan("B1");
         QCOMPARE(lastMessage(), QStringLiteral("王大 未滿18歲,開放-租閱〔書B1〕本書被列為18禁."));
@@ -342,9 +344,9 @@ private slots:
         feeRule("零租", "25");
         setBook("B0", QStringLiteral("租金 = 30, 折扣 = 1, 定價 = ?"), {hundredths("180")});
         setBook("B1", QStringLiteral("定價 = ?"), {hundredths("200")});
-        w->Txt[27]->setText(QStringLiteral("90"));
+        w->Session.Member.ratePct = QStringLiteral("90");
         scan("B0");
-        w->Txt[1]->setText(QStringLiteral("V1"));
+        w->Session.Member.card = QStringLiteral("V1");
         Clock::advance(5);
         scan("B1");
         QCOMPARE(w->Txt[22]->text(), QStringLiteral("2"));
@@ -369,7 +371,7 @@ private slots:
         feeRule("零租", "25");
         setBook("B0", QStringLiteral("租金 = 30, 折扣 = 1, 定價 = ?"), {hundredths("180")});
         setBook("B1", QStringLiteral("定價 = ?"), {hundredths("200")});
-        w->Txt[27]->setText(QStringLiteral("90"));
+        w->Session.Member.ratePct = QStringLiteral("90");
         scan("B0");
         const QStringList before{cart(), w->Txt[22]->text(), w->Txt[23]->text(), w->LabCoB->text(),
                                  w->State.RentBeforeDisc.text(), QString::number(w->HFGrid->Rows())};
@@ -446,8 +448,8 @@ private slots:
         setBook("B1", QStringLiteral("建檔日期 = ?"), {Clock::dateText(kNow.date())});
         exec(QStringLiteral("DELETE FROM 租書設定 WHERE 會員類別 = '點數'"));
         feeRule("點數", "10", 30, 2, "15");
-        w->Txt[0]->setText(QStringLiteral("點數"));
-        w->Txt[19]->setText(QStringLiteral("100"));
+        w->Session.Member.cls = memberClassOf(QStringLiteral("點數"));
+        w->Session.Member.points = Money::whole(100);
         dueRule("點數", "全部", 0, 30, 3);
         scan("B1");
         QCOMPARE(w->HFGrid->TextMatrix(1, 2), QStringLiteral("書B1★"));

@@ -287,6 +287,66 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄")), 0);
     }
 
+    // F9 after a sign-in: the deposit box holds "0" and is selected whole, so
+    // a typed deposit replaces it instead of following it ("1000" for "100").
+    void depositTypedAfterF9ReplacesTheZero()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('V1', '王明', '零租', 0)"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        signIn(1, QStringLiteral("V1"));
+        QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
+        QCOMPARE(w->Txt[28]->text(), QStringLiteral("0"));
+        w->focusDepositBox();
+        QTRY_VERIFY(w->Txt[28]->hasFocus());
+        QCoreApplication::processEvents();
+        QTest::keyClicks(w->Txt[28], QStringLiteral("100"));
+        QCOMPARE(w->Txt[28]->text(), QStringLiteral("100"));
+        QCOMPARE(w->choices().depositTyped, QStringLiteral("100"));
+    }
+
+    // F10 after a sign-in by phone takes a card: the card kind is ticked and
+    // its box open, so the card typed is the one looked up.
+    void f10AfterAPhoneSignInTakesACard()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 類別, 保密) VALUES "
+                            "('V1', '王明', '0221234', '零租', 0), ('V8', '林美', '0339999', '零租', 0)"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->Optuser[3]->setChecked(true);
+        signIn(7, QStringLiteral("0221234"));
+        QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
+        w->focusCardBox();
+        QTRY_VERIFY(w->Txt[1]->hasFocus());
+        QTest::keyClicks(w->Txt[1], QStringLiteral("V8"));
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("V8"));
+        QTest::keyClick(w->Txt[1], Qt::Key_Return);
+        QVERIFY2(!messages().contains(QStringLiteral("卡號是空白,請重新輸入.")), qPrintable(messages().join(QLatin1Char('|'))));
+        QCOMPARE(w->signedInCard(), QStringLiteral("V8"));
+        QCOMPARE(w->Session.Member.name, QStringLiteral("林美"));
+    }
+
+    // The member is read once into the session: class, stored card, balances
+    // and a points member's rates; the cancel forgets all of it.
+    void theSessionHoldsTheMemberUntilTheCancel()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 租欠金額) VALUES ('P 1', '點點', '點數', 0, 20)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 新金, 次金, 舊金, 折數) VALUES ('P 1', 100, 5, 4, 3, '90')"));
+        signIn(1, QStringLiteral("P 1"));
+        const CounterMember &m = w->Session.Member;
+        QCOMPARE(int(m.cls), int(MemberClass::Points));
+        QCOMPARE(m.card, QStringLiteral("P 1"));
+        QCOMPARE(m.points, Money::whole(100));
+        QCOMPARE(m.debt, Money::whole(20));
+        QCOMPARE(m.ratePct, QStringLiteral("90"));
+        QCOMPARE(m.vip.NewRate, 5);
+        QCOMPARE(m.vip.OldRate, 3);
+        w->CMDBut_Click(CounterModes::Cancel);
+        QVERIFY(!w->Session.Member.signedIn());
+        QCOMPARE(w->Session.Member.vip.NewRate, 0);
+        QCOMPARE(w->Session.Member.card, QString());
+    }
+
     void severalMatchesGoToTheChooser()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 類別, 保密) VALUES "

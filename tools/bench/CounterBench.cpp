@@ -464,20 +464,17 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                scan(card(i), freshBook());
            }));
 
-    Checkout::Panel panel;
+    Checkout::Sale panel;
     record(QStringLiteral("checkout of ten books"), true, measure(runs, [&](int i) {
                clearCart();
                for (int b = 0; b < 10; ++b)
                    scan(card(i + 100), freshBook());
-               panel = Checkout::Panel{};
-               panel.memberClass = QStringLiteral("零租");
-               panel.card = card(i + 100);
-               panel.debt = panel.points = panel.depositHeld = panel.depositTyped = panel.pointsAfter = QStringLiteral("0");
-               panel.spendDiscount = panel.deduction = QStringLiteral("0");
+               panel = Checkout::Sale{};
+               panel.member.cls = MemberClass::ZeroRent;
+               panel.member.card = card(i + 100);
                panel.pledge = panel.pledgeChoice = QStringLiteral("無");
-               panel.books = QStringLiteral("10");
-               panel.rent = QStringLiteral("150");
-               panel.discountPct = QStringLiteral("100");
+               panel.books = 10;
+               panel.rent = Money::whole(150);
            }, [&](int) {
                if (const PostingResult c = Checkout::check(panel); !c)
                    qFatal("checkout refused: %s", qPrintable(c.message));

@@ -1,0 +1,161 @@
+#pragma once
+// The rental counter without its window: the signed-in member (read once
+// into a CounterMember), the counter's state and the station's cart, with the
+// counter's operations as calls: sign in, scan (the whole rule sequence in
+// its order), remove, the grid keys, the totals summed from the cart table,
+// the checkout, holding a cart. Each call answers with a PostingResult plus
+// what the caller must show or ask: messages, a question (answered by a
+// second call, e.g. answerRepeat), activity-log lines, where the focus goes.
+// The engine never opens a window; the counter window (Frm_user_bk) and the
+// headless station (load/StationRun) drive the same calls.
+//
+// The operator's own choices (the typed deposit, the pledge, the remark, the
+// line kind, the cumulative switch) are passed in as CounterChoices; no
+// figure, card or class is read back from a box.
+
+#include "core/Money.h"
+#include "counter/CartPricing.h"
+#include "counter/CartTotals.h"
+#include "counter/Checkout.h"
+#include "counter/CounterMember.h"
+#include "counter/CounterState.h"
+#include "counter/MemberSignIn.h"
+#include "db/PostingResult.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the operator set on the counter, handed in with each call.
+struct CounterChoices {
+    QString depositTyped = QStringLiteral("0");  // F9 押金 as typed (Txt 28)
+    QString pledge;                    // 抵押 as chosen (Txt 17)
+    QString pledgeChoice;              // F8 押物 (Combo1): 押金, 無 or an object
+    bool takeOut = true;               // 會員外租 ticked (Optbkio 0)
+    bool readIn = false;               // 會員內閱 ticked (Optbkio 1)
+    QString takeOutCaption = QStringLiteral("會員外租");  // its caption (店內閱 in the in-shop mode)
+    bool cumulative = false;           // 累加天數 ticked (ChkStartAdd)
+    bool feeding = false;              // a picked list is being scanned: a duplicate passes silently
+    std::optional<QString> remark;     // 備註 (Txt 12), only when the operator changed it
+};
+
+// What a call came to and what the caller shows or asks.
+struct CounterAnswer {
+    PostingResult result;
+    struct Message {
+        QString text;
+        int icon = 0;   // Msg::Icon
+        QString title;
+    };
+    QList<Message> messages;  // shown in order, before any question
+    enum class Ask { None, Repeat, DepositOverrun, Hold, Receipt };
+    Ask ask = Ask::None;      // answered by answerRepeat / answerDepositOverrun / answerHold
+    Message question;
+    int buttons = 0;          // Msg::Buttons
+    struct LogLine {
+        QString text;
+        int colour = 0;
+    };
+    QList<LogLine> log;       // activity-log lines
+    enum class Focus { None, ScanBox, DepositBox, CardBox };
+    Focus focus = Focus::None;
+    bool cartChanged = false;     // the grid and totals are to be shown afresh
+    bool clearPicked = false;     // the picked list waiting to be scanned is dropped
+    bool cancelCounter = false;   // the counter is cancelled (a monthly stop)
+    bool openTopUp = false;       // the points purchase window opens for the member
+    bool depositUseEnded = false; // the deposit no longer pays the rent (its box hides)
+    std::optional<QString> reservationTip;  // another card's reservation of the book: title and text
+    std::optional<Checkout::Outcome> checkout;  // the posting's receipt and serial
+    std::optional<Checkout::StatusFigures> status;
+
+    void say(const QString &text, int icon = 0, const QString &title = {}) { messages.append({text, icon, title}); }
+    bool asks() const { return ask != Ask::None; }
+};
+
+class CounterSession {
+public:
+    CounterState State;
+    CounterMember Member;
+    CartTotals::Totals Totals;  // the cart's totals, summed from the cart table after each change
+    Money SpendDiscount;        // the cart's spend-threshold discount (租滿折)
+
+    // ---- sign-in ---------------------------------------------------------------
+    struct LookUp {
+        enum Kind { Found, NotFound, Failed, Choose, AskPassCode } kind = NotFound;
+        QString message;
+        MemberSignIn::Member found;
+    };
+    // The members a typed key finds: one (Found, or AskPassCode when the member
+    // keeps a pass code), several (Choose: the chooser hands a key back for
+    // another look-up), none or a failed read.
+    LookUp lookUp(const MemberSignIn::KeyKind &kind, const QString &typed);
+    // Reads the member once into Member (class, card as stored, balances,
+    // terms) and clears lines another card left in the station's cart, each
+    // clear logged. Refused when the stale lines could not be cleared.
+    CounterAnswer signIn(const MemberSignIn::Member &m);
+    void setBalances(const MemberSignIn::Checks &c);  // the points, allowance and plan the checks read
+    void signInWalkIn();    // the walk-in reader of an in-shop rental
+    void signOut();         // no member, the visit's fields and cart answers cleared
+    void clearMember();     // no member and no totals (the counter's own state stays)
+
+    // ---- the scan ------------------------------------------------------------------
+    // A code already in the cart goes out (remove), any other goes in through
+    // the rules in order: coupon, deposit gate, book limit, new-book limit,
+    // repeat question, catalogue, stock, condition, age, in-shop only, fee,
+    // duplicate, rate overrides, insert, plan pricing, discount days, deposit
+    // overrun question, free category, spend discount, rebates, coupon rents,
+    // then the after-scan prompts.
+    CounterAnswer scan(const QString &code, const CounterChoices &c);
+    // The scan's refusals a caller tells apart (PostingResult::reason); the others carry 0.
+    enum ScanRefusal { OtherRefusal, OutOfStock, AlreadyInCart };
+    // Msg::AnsYes, AnsNo or AnsCancel to the questions a scan asked.
+    CounterAnswer answerRepeat(const QString &code, int answer, const CounterChoices &c);
+    CounterAnswer answerDepositOverrun(const QString &code, int answer, const CounterChoices &c);
+    CounterAnswer remove(const QString &code, const CounterChoices &c);
+    // The grid's Left (37: a day later) and Right (39: a day earlier) on a line.
+    bool moveLine(const QString &code, int key);
+    // The totals afresh from the cart table; failed when it could not be read.
+    PostingResult refreshTotals(QList<CartTotals::Line> *lines = nullptr);
+    // The deposit the operator typed (F9), as every call with the choices
+    // notes it: a deposit payer pays rents from what is held plus it.
+    void noteTypedDeposit(const QString &typed);
+    Money depositAvailable() const;
+    // Every line of the station's cart goes; a failed clear is reported.
+    CounterAnswer clearCart();
+    bool couponInForce() const;
+    CartPricing::CouponTerms couponTerms() const;
+
+    // ---- checkout and holding a cart ------------------------------------------------
+    // The typed deposit as the check and the posting both read it: one parser;
+    // refused (naming the box) when it is no amount, below 0 or past the shop's range.
+    static std::optional<Money> typedAmount(const QString &typed);
+    inline static const Money kMaxTypedAmount = Money::whole(99'999'999);
+    // The checks, then the posting (Checkout::post) of the cart as the cart
+    // table holds it. printReceipt unset: the shop's setting decides, asking
+    // the operator (Ask::Receipt, answerReceipt) where it says so.
+    CounterAnswer checkout(const CounterChoices &c, std::optional<bool> printReceipt = std::nullopt);
+    CounterAnswer answerReceipt(int answer);
+    Checkout::Sale sale(const CounterChoices &c) const;
+    CounterAnswer hold();
+    CounterAnswer answerHold(int answer);
+
+private:
+    CounterAnswer addFrom(const QString &code, const CounterChoices &c, bool repeatSettled);
+    CounterAnswer finishAdd(const QString &code, const CounterChoices &c, CounterAnswer a);
+    void applySpendDiscount(CounterAnswer &a);
+    void afterScan(const QString &code, CounterAnswer &a);
+    CounterAnswer post(const CounterChoices &c, bool printReceipt);
+
+    // What a scan waiting on the deposit question keeps to finish or undo.
+    struct PendingOverrun {
+        QString code, category;
+        qint64 newMark = 0;
+        CartPricing::Snapshot before;
+        QString freeBooksBefore;
+    };
+    std::optional<PendingOverrun> m_overrun;
+    qint64 m_holdLines = 0;
+    std::optional<CounterChoices> m_receiptChoices;
+    Money m_typedDeposit;
+};
