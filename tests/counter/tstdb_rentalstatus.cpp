@@ -128,7 +128,7 @@ private slots:
     void debtWriteBackAddsAndLogs()
     {
         exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 12 WHERE 卡號 = 'V1'"));  // another station meanwhile
-        QVERIFY(RentalStatus::writeDebt(QStringLiteral("V1"), 5, 8, QStringLiteral("小陳")).done());
+        QVERIFY(RentalStatus::writeDebt(QStringLiteral("V1"), 5, Money::whole(8), QStringLiteral("小陳")).done());
         QCOMPARE(scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")).toLongLong(), 17);
         QCOMPARE(scalar(QStringLiteral("SELECT 異租欠 FROM 租欠異動記錄")).toLongLong(), 13);
         QCOMPARE(scalar(QStringLiteral("SELECT 備註 FROM 租欠異動記錄")).toString(), QStringLiteral("本次租書-欠:5"));
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(!RentalStatus::typedDebt(QStringLiteral("-3")));
         QVERIFY(!RentalStatus::typedDebt(QStringLiteral("abc")));
         QCOMPARE(RentalStatus::typedDebt(QStringLiteral("5")).value_or(0), 5);
-        const PostingResult r = RentalStatus::writeDebt(QStringLiteral("NOONE"), 5, 0, QStringLiteral("小陳"));
+        const PostingResult r = RentalStatus::writeDebt(QStringLiteral("NOONE"), 5, Money(), QStringLiteral("小陳"));
         QVERIFY(r.refused());
         QCOMPARE(r.message, RentalStatus::kNoMemberRecord);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 租欠異動記錄")).toLongLong(), 0);
@@ -149,7 +149,7 @@ private slots:
     void debtWriteBackFailureWritesNothing()
     {
         exec(QStringLiteral("DROP TABLE 租欠異動記錄"));
-        const PostingResult r = RentalStatus::writeDebt(QStringLiteral("V1"), 5, 8, QStringLiteral("小陳"));
+        const PostingResult r = RentalStatus::writeDebt(QStringLiteral("V1"), 5, Money::whole(8), QStringLiteral("小陳"));
         QVERIFY(r.failed());
         QCOMPARE(scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")).toLongLong(), 8);
     }
