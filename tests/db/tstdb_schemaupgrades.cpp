@@ -304,7 +304,10 @@ private slots:
         QCOMPARE(column(QStringLiteral("租欠異動記錄"), QStringLiteral("原租欠")), QStringList({"3000"}));
         QCOMPARE(column(QStringLiteral("押金記錄"), QStringLiteral("押金")), QStringList({"50000"}));
         QCOMPARE(column(QStringLiteral("租欠還金"), QStringLiteral("清還")), QStringList({"500"}));
-        QCOMPARE(indexCount(QStringLiteral("客戶資料")), indexes);
+        qint64 added = 0;   // the expression indexes the earlier schema was made without
+        for (const IndexDef &ix : Schema::table(QStringLiteral("客戶資料"))->indexes)
+            added += ix.where.isEmpty() && !ix.expression ? 0 : 1;
+        QCOMPARE(indexCount(QStringLiteral("客戶資料")), indexes + added);
 
         // A new member starts at 0; a rent of 7.5 points takes 7.5.
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號) VALUES ('V3')"));

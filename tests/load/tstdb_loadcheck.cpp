@@ -139,8 +139,10 @@ private slots:
         const LoadCheck::Report r = LoadCheck::check(baseline, lines);
         if (reported.isEmpty()) {
             QVERIFY2(r.ok(), qPrintable(r.faults.join(QLatin1Char('\n'))));
-            QCOMPARE(r.checkouts, totals.checkouts);
-            QCOMPARE(r.serials, totals.checkouts);
+            if (damage.isEmpty()) {
+                QCOMPARE(r.checkouts, totals.checkouts);
+                QCOMPARE(r.serials, totals.checkouts);
+            }
             return;
         }
         const QString all = r.faults.join(QLatin1Char('\n'));

@@ -127,7 +127,7 @@ private slots:
         QVERIFY(log);
         QVERIFY(log->isVisible());
         QVERIFY(!w->isEnabled());
-        QCOMPARE(boxes(log), QStringList({"37", "20", "10", "45", "-25"}));
+        QCOMPARE(boxes(log), QStringList({"37.5", "20.5", "10", "45", "-24.5"}));
         // Rebate lines below, newest first across both tables, numbered.
         QCOMPARE(log->HFGrida->Rows(), 4);
         QCOMPARE(log->HFGrida->TextMatrix(0, 1), QStringLiteral("員工"));
