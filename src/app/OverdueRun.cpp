@@ -181,10 +181,10 @@ struct MemberRun {
         if (made >= l.renewalsAllowed)
             return Outcome::Done;
 
-        // Points are whole; a rent with decimals is rounded by the shop's rule.
-        const qint64 rent = std::max<qint64>(0, l.rent.roundedToWhole());
-        const SqlResult paid = MSSQLMod::ExecSql(
-            QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE rid = ? AND 點數 >= ?"), {rent, pointsRowId, rent});
+        // The renewal takes the line's rent to the hundredth.
+        const Money rent = std::max(Money(), l.rent);
+        const SqlResult paid = MSSQLMod::ExecSql(QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE rid = ? AND 點數 >= ?"),
+                                                 {rent.toColumn(), pointsRowId, rent.toColumn()});
         if (!paid)
             return fail(paid);
         if (paid.rowsAffected != 1) {
@@ -192,11 +192,11 @@ struct MemberRun {
             return Outcome::Done;
         }
         QString e;
-        const qint64 after = shopDb().scalar(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {pointsRowId}, &e)
-                                 .toLongLong();
+        const Money after = Money::fromColumn(
+            shopDb().scalar(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {pointsRowId}, &e));
         if (!e.isEmpty())
             return fail(e);
-        const qint64 before = after + rent;
+        const Money before = after + rent;
 
         const int days = std::max(1, daysFirstLent(l.recordedDays, l.rentedOn, l.due));
         int boxDays = days;
@@ -214,7 +214,7 @@ struct MemberRun {
             QStringLiteral("UPDATE %1 SET 限還日期 = ?, 限還書箱 = ?, 限還 = ?, 限箱 = ?, 租書時間 = ?, 餘點 = ?, 備註 = ? "
                            "WHERE rid = ? AND 租況 = ? AND 限還日期 = ?")
                 .arg(l.table),
-            {newDue, newBoxDue, days, boxDays, Clock::timeText(), Money::whole(after).toColumn(),
+            {newDue, newBoxDue, days, boxDays, Clock::timeText(), after.toColumn(),
              today.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral("-") + kAutoRenewal, l.rowId, kOut,
              l.dueText});
         if (!moved)
@@ -226,7 +226,7 @@ struct MemberRun {
             QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 國際書碼, 書名, 限還日期, 續租日期, 點數, 扣點, "
                            "餘點, 租金, 備註) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {staff, Clock::dateText(today), card, memberClass, l.code, l.title, newDue, Clock::dateText(today),
-             Money::whole(before).toColumn(), Money::whole(rent).toColumn(), Money::whole(after).toColumn(),
+             before.toColumn(), rent.toColumn(), after.toColumn(),
              Money().toColumn(), kAutoRenewal});
         if (!logged)
             return fail(logged);

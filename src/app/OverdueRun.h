@@ -8,8 +8,7 @@
 //  1. Renewal, for a 點數 member with a 點數會員 row: each open 外租 line with
 //     續租 1 that is overdue and has had fewer automatic renewals than its 次數
 //     is renewed when the member's points cover its rent. The points go down
-//     by the rent (whole points: a rent with cents is rounded by the shop's
-//     rule, Money::roundedToWhole), the line is due again today + the days it was first lent
+//     by the rent to the hundredth, the line is due again today + the days it was first lent
 //     (at least one; the book-box date likewise), and one 續租記錄 row with
 //     備註 "自動續租" records it. With too few points the line is left as it is.
 //  2. Suspension, for a member with 租權 1 who is not suspended yet: when an

@@ -401,21 +401,21 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
                 out.result = PostingResult::failure(restocked.error);
                 return out;
             }
-            // Debt and points are whole; the line keeps its exact fee.
-            const qint64 whole = out.fee.amount.roundedToWhole();
+            // Debt and points move by the line's fee to the hundredth.
+            const QVariant charged = out.fee.amount.toColumn();
             if (out.fee.amount > Money() && line.card != kWalkInCard) {
                 const bool points = memberClass == kPointsClass;
                 const SqlResult member = MSSQLMod::ExecSql(
                     points ? QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1 WHERE 卡號 = ?")
                            : QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1, 租欠金額 = 租欠金額 + ? WHERE 卡號 = ?"),
-                    points ? QVariantList{line.card} : QVariantList{whole, line.card});
+                    points ? QVariantList{line.card} : QVariantList{charged, line.card});
                 if (!member) {
                     out.result = PostingResult::failure(member.error);
                     return out;
                 }
                 if (points) {
                     const SqlResult taken = MSSQLMod::ExecSql(
-                        QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE 卡號 = ?"), {whole, line.card});
+                        QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE 卡號 = ?"), {charged, line.card});
                     if (!taken) {
                         out.result = PostingResult::failure(taken.error);
                         return out;

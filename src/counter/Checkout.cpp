@@ -37,7 +37,8 @@ QString insertRentalRow()
 {
     QStringList columns{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("租況"), QStringLiteral("扣金")};
     columns += kCopied;
-    columns += {QStringLiteral("還書日期"), QStringLiteral("還書時間"), QStringLiteral("備註"), QStringLiteral("餘點")};
+    columns += {QStringLiteral("還書日期"), QStringLiteral("還書時間"), QStringLiteral("備註"), QStringLiteral("餘點"),
+                QStringLiteral("收據號")};
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
@@ -258,15 +259,54 @@ Outcome post(const Sale &s, bool printReceipt)
 
     if (!s.member.secondarySerial.isEmpty() && !s.member.secondaryCard.isEmpty())
         steps.run(QStringLiteral("UPDATE 會員副卡 SET 日期 = ?, 正卡點數 = ? WHERE 序號 = ? AND 副卡號 = ?"),
-                  {now, memberClass == kPoints ? whole(points) : QVariant(0), s.member.secondarySerial.toLongLong(),
+                  {now, (memberClass == kPoints ? points : Money()).toColumn(), s.member.secondarySerial.toLongLong(),
                    s.member.secondaryCard});
+
+    // A points member pays the cart's rent to the hundredth; the rows record
+    // the balance this update leaves (餘點), read back here.
+    qint64 freeCategoryLines = 0, planFreeLines = 0;  // the free books this cart uses up
+    for (lines.MoveFirst(); !lines.isEOF(); lines.MoveNext())
+        if (lines.text(QStringLiteral("方案備註")) == CartPricing::kFreeCategoryRemark)
+            ++freeCategoryLines;
+    Money pointsBefore, pointsLeft;
+    if (memberClass == kPoints) {
+        QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
+        QVariantList values{rent.toColumn()};
+        if (s.UseFreeBks == QLatin1String("Y") && freeCategoryLines > 0) {
+            sql += QStringLiteral(", 免本 = 免本 - ?");
+            values << freeCategoryLines;
+        }
+        values << card;
+        const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
+        pointsLeft = after.isNull() ? points - rent : Money::fromColumn(after);
+        pointsBefore = pointsLeft + rent;
+    }
+
+    // A points member pays the cart's rent to the hundredth; the rows record
+    // the balance this update leaves (餘點), read back here.
+    qint64 freeCategoryLines = 0, planFreeLines = 0;  // the free books this cart uses up
+    for (lines.MoveFirst(); !lines.isEOF(); lines.MoveNext())
+        if (lines.text(QStringLiteral("方案備註")) == CartPricing::kFreeCategoryRemark)
+            ++freeCategoryLines;
+    Money pointsBefore, pointsLeft;
+    if (p.memberClass == kPoints) {
+        QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
+        QVariantList values{rent.toColumn()};
+        if (p.UseFreeBks == QLatin1String("Y") && freeCategoryLines > 0) {
+            sql += QStringLiteral(", 免本 = 免本 - ?");
+            values << freeCategoryLines;
+        }
+        values << p.card;
+        const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
+        pointsLeft = after.isNull() ? points - rent : Money::fromColumn(after);
+        pointsBefore = pointsLeft + rent;
+    }
 
     // The rental rows, the reservations and the books' renters.
     const QString insert = insertRentalRow();
     QStringList bookText;
     QString lastCard, lastClass;
     Money rebate;
-    qint64 freeCategoryLines = 0, planFreeLines = 0;  // the free books this cart uses up
     struct Leaving { QString code, title, card; QVariant due; QDate day; };  // a copy that leaves the shop
     QList<Leaving> leaving;
     const bool wrap = ShopSettings.BkNameWrap == QLatin1String("Y");
@@ -285,12 +325,11 @@ Outcome post(const Sale &s, bool printReceipt)
                    << (returnedNow ? QStringLiteral("內閱-租書自動還書機制") : QStringLiteral("使用回饋金支付租金點"));
         else
             values << QVariant() << QVariant() << QVariant();
-        values << (lineClass == kPoints ? (points - rent).toColumn() : Money().toColumn());
+        values << (lineClass == kPoints ? pointsLeft : Money()).toColumn()
+               << (out.serial ? QVariant(*out.serial) : QVariant());
         steps.run(insert, values);
         if (rebateLine)
             rebate += lines.money(QStringLiteral("租金"));
-        if (lines.text(QStringLiteral("方案備註")) == CartPricing::kFreeCategoryRemark)
-            ++freeCategoryLines;
         if (lines.text(QStringLiteral("優惠碼")) == QLatin1String("C"))
             ++planFreeLines;
         if (returnedNow)
@@ -335,7 +374,6 @@ Outcome post(const Sale &s, bool printReceipt)
 
     // The member's balances, each by what this rental changes.
     const DepositUse deposit = depositUse(s);
-    Money pointsBefore;
     if (!walkIn) {
         QStringList sets{QStringLiteral("租書次數 = 租書次數 + 1"), QStringLiteral("抵押 = ?")};
         QVariantList values{s.pledge};
@@ -345,38 +383,27 @@ Outcome post(const Sale &s, bool printReceipt)
         }
         if (memberClass == kZeroRent) {
             sets << QStringLiteral("消費金額 = 消費金額 + ?");
-            values << whole(rent);
+            values << rent.toColumn();
         }
         if (const Money change = deposit.typed - deposit.taken; !change.isZero()) {
             sets << QStringLiteral("押金 = 押金 + ?");
-            values << whole(change);
+            values << change.toColumn();
         }
         if (!rebate.isZero()) {
             sets << QStringLiteral("回饋金 = 回饋金 + ?");
-            values << whole(rebate);
+            values << rebate.toColumn();
         }
         if (deposit.cash)
             sets << QStringLiteral("租扣押 = 0");
         if (!deposit.shortfall.isZero()) {
             sets << QStringLiteral("租欠金額 = 租欠金額 + ?");
-            values << whole(deposit.shortfall);
+            values << deposit.shortfall.toColumn();
         }
         values << card;
         steps.run(QStringLiteral("UPDATE 客戶資料 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 卡號 = ?"),
                   values);
     }
-    if (memberClass == kPoints) {
-        QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
-        QVariantList values{whole(rent)};
-        if (s.UseFreeBks == QLatin1String("Y") && freeCategoryLines > 0) {
-            sql += QStringLiteral(", 免本 = 免本 - ?");
-            values << freeCategoryLines;
-        }
-        values << card;
-        const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
-        if (!after.isNull())
-            pointsBefore = Money::whole(after.toLongLong() + rent.roundedToWhole());
-    } else if (memberClass == kMonthly) {
+    if (memberClass == kMonthly) {
         steps.run(QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 - ? WHERE 卡號 = ?"),
                   {whole(Money::whole(s.books)), card});
     }
@@ -389,7 +416,7 @@ Outcome post(const Sale &s, bool printReceipt)
                   {staff, today, card, memberClass, s.RentBeforeDisc.toColumn(), pct, rent.toColumn()});
     if (s.depositTyped > Money())
         steps.run(QStringLiteral("INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES (?, ?, ?, ?, ?)"),
-                  {staff, today, card, memberClass, whole(deposit.typed)});
+                  {staff, today, card, memberClass, deposit.typed.toColumn()});
     if (deposit.logged) {
         const Money box = s.member.depositBalance;
         steps.run(QStringLiteral("INSERT INTO 零租扣押金記錄 (員工, 日期, 卡號, 類別, 租金, 原押金, 餘押金, 備註) "
@@ -451,7 +478,7 @@ Outcome post(const Sale &s, bool printReceipt)
     if (pointsMember) {
         r << kSeparator << QStringLiteral("原點數：") + pointsBefore.text() + QStringLiteral(" 點")
           << QStringLiteral("總計扣：") + rent.text() + QStringLiteral(" 點")
-          << QStringLiteral("總餘點：") + (pointsBefore - rent).text() + QStringLiteral(" 點");
+          << QStringLiteral("總餘點：") + pointsLeft.text() + QStringLiteral(" 點");
         if (s.PointsOnCredit == -1)
             r << QStringLiteral("負點數：") + s.pointsAfter.text() + QStringLiteral(" (賒點)");
     } else if (memberClass == kMonthly) {

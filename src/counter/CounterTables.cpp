@@ -5,9 +5,10 @@
 namespace {
 
 // Rental lines: the live table and its history share one layout. Line amounts
-// are money columns (the two decimals of the fee rules, kept in hundredths);
-// member balances are whole. 集數 is copied from the book, a money column
-// there too so volume 2.5 stays 2.5.
+// are money columns (the two decimals of the fee rules, kept in hundredths),
+// like the member balances they move. 集數 is copied from the book, a money
+// column there too so volume 2.5 stays 2.5. 收據號: the receipt serial of the
+// checkout that wrote the line (of its 日期), none when no receipt printed.
 TableDef rentalLines(const QString &name)
 {
     TableDef t{name};
@@ -24,7 +25,8 @@ TableDef rentalLines(const QString &name)
         .time(QStringLiteral("租書時間")).integer(QStringLiteral("折數"), 100).text(QStringLiteral("副卡號"))
         .date(QStringLiteral("還書日期")).dateTime(QStringLiteral("還書時間")).text(QStringLiteral("備註"))
         .money(QStringLiteral("餘點"), 0).integer(QStringLiteral("休息日"), 0).integer(QStringLiteral("限還"))
-        .integer(QStringLiteral("限箱")).text(QStringLiteral("聯否")).text(QStringLiteral("聯人"));
+        .integer(QStringLiteral("限箱")).text(QStringLiteral("聯否")).text(QStringLiteral("聯人"))
+        .integer(QStringLiteral("收據號"));
     // A member's lines by state and, for the overdue run's look at each
     // member, by due date: without 限還日期 here the planner reads every
     // overdue line of the shop through the index below for each member.
@@ -118,7 +120,7 @@ const SchemaRegistration registration([] {
 
     // The money logs of a checkout, only ever appended to. Rents and discounts
     // are in the member's unit (元, or points), money columns like the rental
-    // lines they come from; deposits are whole 元 like 客戶資料.押金.
+    // lines they come from; deposits likewise, like 客戶資料.押金.
     // 租書折扣: the member discount given (書況 "1": a line taken back).
     TableDef discounts{QStringLiteral("租書折扣")};
     discounts.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
@@ -129,7 +131,7 @@ const SchemaRegistration registration([] {
 
     TableDef deposits{QStringLiteral("押金記錄")};
     deposits.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .text(QStringLiteral("類別")).integer(QStringLiteral("押金"), 0);
+        .text(QStringLiteral("類別")).money(QStringLiteral("押金"), 0);
     deposits.index({QStringLiteral("卡號")}).index({QStringLiteral("日期")});
     Schema::add(deposits);
 

@@ -170,7 +170,7 @@ void Frm_user_bk::refreshRefundFields(const QString &card, bool withLastPurchase
     const QString kind = Txt[0]->text();
     if (kind == TemporaryReturn::kPointsClass) {
         if (const auto points = MemberSignIn::pointsBalance(card))
-            Txt[19]->setText(QString::number(*points));
+            Txt[19]->setText(points->text());
         if (withLastPurchase)
             if (const auto bought = MemberSignIn::lastPurchasePoints(card))
                 Txt[36]->setText(*bought);

@@ -177,7 +177,7 @@ bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
     MaskVipFields();
     if (m.kind == kPoints) {
         if (const auto points = MemberSignIn::pointsBalance(m.card))
-            Txt[19]->setText(QString::number(*points));
+            Txt[19]->setText(points->text());
         if (const auto bought = MemberSignIn::lastPurchasePoints(m.card))
             Txt[36]->setText(*bought);
     } else if (m.kind == QStringLiteral("包月")) {
@@ -232,7 +232,7 @@ void Frm_user_bk::refreshMemberBalances(const QString &card)
     }
     if (Txt[0]->text() == kPoints)
         if (const auto points = MemberSignIn::pointsBalance(card))
-            Txt[19]->setText(QString::number(*points));
+            Txt[19]->setText(points->text());
 }
 
 void Frm_user_bk::closeReturn(const QString &card)

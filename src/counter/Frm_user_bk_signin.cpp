@@ -426,7 +426,7 @@ void Frm_user_bk::FindVipByField(int Index)
             LoadPledgeList();
             if (m.kind == QStringLiteral("點數")) {
                 if (const auto points = MemberSignIn::pointsBalance(m.card))
-                    Txt[19]->setText(QString::number(*points));
+                    Txt[19]->setText(points->text());
             } else if (m.kind == QStringLiteral("包月")) {
                 if (const auto month = MemberSignIn::monthlyAllowance(m.card)) {
                     Txt[20]->setText(QString::number(month->books));

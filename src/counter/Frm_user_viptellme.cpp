@@ -225,12 +225,15 @@ void Frm_user_viptellme::refreshMember()
         Txtaco[3]->clear();
         return;
     }
-    for (size_t i = 0; i < kMemberColumns.size(); ++i)
-        Labme[i]->setText(caption(i) + rs.text(QString::fromUtf8(kMemberColumns[i])) +
+    for (size_t i = 0; i < kMemberColumns.size(); ++i) {
+        const QString column = QString::fromUtf8(kMemberColumns[i]);
+        const bool money = i == 9 || i == 11 || i == 14;  // 消費金額, 租欠金額, 押金
+        Labme[i]->setText(caption(i) + (money ? rs.money(column).text() : rs.text(column)) +
                           (i == 15 ? QStringLiteral("％") : QString()));
+    }
     m_class = rs.text(QStringLiteral("類別"));
     Txtaco[3]->setText(m_class);
-    Txtcobk->setText(QString::number(rs.value(QStringLiteral("租欠金額")).toLongLong()));
+    Txtcobk->setText(rs.money(QStringLiteral("租欠金額")).text());
     VipFound = true;
     CanBut->setEnabled(m_class == kPoints);
     Command1->setEnabled(m_class != kPoints);
@@ -388,7 +391,7 @@ void Frm_user_viptellme::Cmdco_Click()
         Msg::show(RentalStatus::kNoMemberRecord, Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    const PostingResult r = RentalStatus::writeDebt(Txtvip->text(), *amount, Txtcobk->text().toLongLong(),
+    const PostingResult r = RentalStatus::writeDebt(Txtvip->text(), *amount, Money::leading(Txtcobk->text()),
                                                     StaffSession.StaffName);
     if (!r) {
         Msg::show(r.message, r.failed() ? Msg::Critical : Msg::NoIcon, RentalStatus::kDebtTitle, Msg::Ok, this);

@@ -25,11 +25,15 @@ Card read(const QString &card)
                              &c.overdue, &c.debt, &c.pledge, &c.state, &c.discount, &c.deposit};
         for (int i = 0; i < 12; ++i)
             *fields[i] = cellText(r.at(i));
+        // 消費金額, 租欠金額 and 押金 are money columns.
+        for (int i : {5, 7, 11})
+            if (!r.at(i).isNull())
+                *fields[i] = Money::fromColumn(r.at(i)).text();
     }
     const Recordset p =
         MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ? ORDER BY rid"), {card});
     c.status = p.isEOF() ? QStringLiteral("會員狀態：一般")
-                         : QStringLiteral("會員狀態：") + cellText(p.rows().first().at(0)) + QStringLiteral("點");
+                         : QStringLiteral("會員狀態：") + p.money(QStringLiteral("點數")).text() + QStringLiteral("點");
     return c;
 }
 

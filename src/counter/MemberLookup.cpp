@@ -197,7 +197,7 @@ ReadingOutcome readingFill(const Member &m)
         o.result = PostingResult::refusal(QStringLiteral("系統在〔點數會員〕未找到卡號：") + m.card);
         return o;
     }
-    o.fill = ReadingFill{rs.text(QStringLiteral("卡號")), kPoints, QString::number(rs.integer(QStringLiteral("點數")))};
+    o.fill = ReadingFill{rs.text(QStringLiteral("卡號")), kPoints, rs.money(QStringLiteral("點數")).text()};
     return o;
 }
 

@@ -34,6 +34,12 @@ QString shown(const Recordset &rs, const QString &column)
     return v.toString();
 }
 
+// A money column as the panel shows it ("12.5"); empty for null.
+QString shownMoney(const Recordset &rs, const QString &column)
+{
+    return rs.isNull(column) ? QString() : rs.money(column).text();
+}
+
 // The same select over both rental tables, joined by UNION ALL; %1 is the table.
 QString overBoth(const QString &select)
 {
@@ -144,13 +150,13 @@ Member readMember(const Recordset &rs)
     m.right = rs.integer(QStringLiteral("租權"));
     m.hasPassCode = rs.isNull(QStringLiteral("保密")) || rs.integer(QStringLiteral("保密")) != 0;
     m.depositPayer = rs.integer(QStringLiteral("租扣押")) == 1 && m.kind == QStringLiteral("零租");
-    m.deposit = shown(rs, QStringLiteral("押金"));
+    m.deposit = shownMoney(rs, QStringLiteral("押金"));
     m.bkLimit = rs.integer(QStringLiteral("限本"));
     m.newBkLimit = rs.integer(QStringLiteral("新限本"));
     m.ageBarred = rs.integer(QStringLiteral("年禁"));
     m.repeatWarn = shown(rs, QStringLiteral("重複提示"));
     m.depositWarn = shown(rs, QStringLiteral("押金提示"));
-    m.rebate = rs.integer(QStringLiteral("回饋金")) > 0;
+    m.rebate = rs.money(QStringLiteral("回饋金")) > Money();
     int i = 0;
     for (const char *column : {"姓名", "卡號", "電話", "手機", "生日", "身份證"})
         m.keys[size_t(i++)] = withoutApostrophes(shown(rs, QString::fromUtf8(column)));
@@ -172,11 +178,14 @@ Member readMember(const Recordset &rs)
     b[7] = withoutBlanks(shown(rs, QStringLiteral("電話")));
     b[8] = withoutBlanks(shown(rs, QStringLiteral("手機")));
     int box = 13;
-    for (const char *column : {"租書次數", "消費金額", "逾期次數", "租欠金額", "抵押", "租況"})
-        b[box++] = shown(rs, QString::fromUtf8(column));
-    b[26] = shown(rs, QStringLiteral("押金"));
+    for (const char *column : {"租書次數", "消費金額", "逾期次數", "租欠金額", "抵押", "租況"}) {
+        const QString name = QString::fromUtf8(column);
+        const bool money = name == QStringLiteral("消費金額") || name == QStringLiteral("租欠金額");
+        b[box++] = money ? shownMoney(rs, name) : shown(rs, name);
+    }
+    b[26] = shownMoney(rs, QStringLiteral("押金"));
     b[27] = shown(rs, QStringLiteral("折扣"));
-    b[33] = shown(rs, QStringLiteral("回饋金"));
+    b[33] = shownMoney(rs, QStringLiteral("回饋金"));
     b[36] = QString();
     return m;
 }
@@ -281,12 +290,12 @@ QString planModeName(const QString &stored)
     return stored;
 }
 
-std::optional<qint64> pointsBalance(const QString &card)
+std::optional<Money> pointsBalance(const QString &card)
 {
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
     if (rs.isEOF())
         return std::nullopt;
-    return rs.integer(QStringLiteral("點數"));
+    return rs.money(QStringLiteral("點數"));
 }
 
 std::optional<QString> lastPurchasePoints(const QString &card)
@@ -337,14 +346,14 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
     }
 
     if (m.kind == QStringLiteral("點數")) {
-        const std::optional<qint64> balance = pointsBalance(m.card);
+        const std::optional<Money> balance = pointsBalance(m.card);
         if (!balance)
             return refuse(Refusal::PointsNotOpened,
                           QStringLiteral("〔點數會員〕卡號:%1尚未開通,無法進行〔租書〕動作").arg(shownCard));
-        const qint64 points = *balance;
-        c.points = QString::number(points);
+        const Money points = *balance;
+        c.points = points.text();
         c.lastPurchasePoints = lastPurchasePoints(m.card);
-        if (points > 0) {
+        if (points > Money()) {
             c.feederOn = true;
             if (bkco == 1)
                 c.pledgeText = QStringLiteral("無");

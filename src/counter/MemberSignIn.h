@@ -112,7 +112,7 @@ QString preOrderDeposits(const QString &card);
 // ---- the checks --------------------------------------------------------------------
 
 // A points member's balance and a monthly member's allowance; nullopt without a row.
-std::optional<qint64> pointsBalance(const QString &card);
+std::optional<Money> pointsBalance(const QString &card);
 // 配發點數 of the card's newest points purchase; nullopt without one.
 std::optional<QString> lastPurchasePoints(const QString &card);
 struct MonthlyAllowance {

@@ -14,19 +14,19 @@ namespace {
 const QString kOut = QStringLiteral("已租");
 const QString kTakeOut = QStringLiteral("外租");
 
-SqlResult logDebtChange(const QString &card, const QString &staff, qint64 before, qint64 after, const QString &remark)
+SqlResult logDebtChange(const QString &card, const QString &staff, Money before, Money after, const QString &remark)
 {
     return MSSQLMod::ExecSql(
         QStringLiteral("INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠, 備註) VALUES (?, ?, ?, ?, ?, ?)"),
-        {staff, Clock::nowText(), card, before, after, remark});
+        {staff, Clock::nowText(), card, before.toColumn(), after.toColumn(), remark});
 }
 
 // The member's debt changes relative to the stored value, so another
 // station's change in between stays in the total.
-SqlResult addToDebt(const QString &card, qint64 amount)
+SqlResult addToDebt(const QString &card, Money amount)
 {
     return MSSQLMod::ExecSql(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + ? WHERE 卡號 = ?"),
-                             {amount, card});
+                             {amount.toColumn(), card});
 }
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -160,18 +160,18 @@ QString debtWrittenMessage(const QString &typed)
            QStringLiteral("確定後視窗自動關閉!!");
 }
 
-PostingResult writeDebt(const QString &card, qint64 amount, qint64 debtShown, const QString &staff)
+PostingResult writeDebt(const QString &card, qint64 amount, Money debtShown, const QString &staff)
 {
     if (amount <= 0)
         return PostingResult::refusal(kDebtNotPositive);
     Transaction tx;
-    const SqlResult r = addToDebt(card, amount);
+    const SqlResult r = addToDebt(card, Money::whole(amount));
     if (!r)
         return PostingResult::failure(r.error);
     if (r.rowsAffected == 0)
         return PostingResult::refusal(kNoMemberRecord);
     const SqlResult logged =
-        logDebtChange(card, staff, debtShown, debtShown + amount, QStringLiteral("本次租書-欠:") + QString::number(amount));
+        logDebtChange(card, staff, debtShown, debtShown + Money::whole(amount), QStringLiteral("本次租書-欠:") + QString::number(amount));
     if (!logged)
         return PostingResult::failure(logged.error);
     if (!tx.commit())
@@ -232,20 +232,20 @@ PostingResult checkOutCash(const QString &card, const CashFigures &f, const QStr
     if (!s.logChange && s.repaid == 0)
         return PostingResult::success();
     Transaction tx;
-    const SqlResult r = addToDebt(card, s.debtChange);
+    const SqlResult r = addToDebt(card, Money::whole(s.debtChange));
     if (!r)
         return PostingResult::failure(r.error);
     if (r.rowsAffected == 0)
         return PostingResult::refusal(kNoMemberRecord);
     if (s.logChange) {
-        const SqlResult logged = logDebtChange(card, staff, s.before, s.after, s.remark);
+        const SqlResult logged = logDebtChange(card, staff, Money::whole(s.before), Money::whole(s.after), s.remark);
         if (!logged)
             return PostingResult::failure(logged.error);
     }
     if (s.repaid > 0) {
         const SqlResult repaid = MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES (?, ?, ?, ?, ?)"),
-            {staff, Clock::todayText(), card, s.before, s.repaid});
+            {staff, Clock::todayText(), card, Money::whole(s.before).toColumn(), Money::whole(s.repaid).toColumn()});
         if (!repaid)
             return PostingResult::failure(repaid.error);
     }

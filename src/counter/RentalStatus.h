@@ -56,7 +56,7 @@ QString debtWrittenMessage(const QString &typed);
 // Adds amount to the member's 租欠金額 and logs it (原租欠 debtShown, the
 // debt the window read) in one transaction; refused when the card has no
 // member record.
-PostingResult writeDebt(const QString &card, qint64 amount, qint64 debtShown, const QString &staff);
+PostingResult writeDebt(const QString &card, qint64 amount, Money debtShown, const QString &staff);
 
 // ---- zero-rent cash checkout ----------------------------------------------------
 

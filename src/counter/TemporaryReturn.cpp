@@ -110,8 +110,11 @@ qint64 refundRate(const Line &line)
 
 Money refund(Money rent, qint64 rate)
 {
-    // Cut down, not rounded: the member gets back no more than the whole
-    // 元 or points the rate leaves (integer division truncates toward zero).
+    // In full the rent comes back to the hundredth, as it was taken. At a
+    // rate it is cut down, not rounded: the member gets back no more than the
+    // whole 元 or points the rate leaves (integer division truncates toward zero).
+    if (rate == 100)
+        return rent;
     return Money::whole(rent.hundredths() * rate / 10000);
 }
 
@@ -183,13 +186,12 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
     // The member's first row of the class table; none: the refund is skipped.
     const QString first = QStringLiteral("rid = (SELECT rid FROM %1 WHERE 卡號 = ? ORDER BY rid%2)");
     const QString limit = shopDb().dialect().limit(1);
-    const qint64 whole = back.roundedToWhole();
     SqlResult refunded{true, {}, 0, {}};  // a class without a table: nothing to give back
     if (memberClass == kPointsClass) {
         refunded = MSSQLMod::ExecSql(
             QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 + ?, 免本 = 免本 + ? WHERE ")
                 + first.arg(QStringLiteral("點數會員"), limit),
-            {whole, line.planNote == kFreeBookNote ? 1 : 0, line.card});
+            {back.toColumn(), line.planNote == kFreeBookNote ? 1 : 0, line.card});
     } else if (memberClass == kMonthlyClass) {
         refunded = MSSQLMod::ExecSql(
             QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 + ? WHERE ") + first.arg(QStringLiteral("包月會員"), limit),
@@ -197,7 +199,7 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
     } else if (memberClass == kZeroRentClass) {
         refunded = MSSQLMod::ExecSql(
             QStringLiteral("UPDATE 客戶資料 SET 消費金額 = 消費金額 - ? WHERE ") + first.arg(QStringLiteral("客戶資料"), limit),
-            {whole, line.card});
+            {back.toColumn(), line.card});
     }
     if (!refunded) {
         out.result = failed(refunded);

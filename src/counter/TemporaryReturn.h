@@ -52,8 +52,9 @@ QString tooLateMessage(const QString &code, const QDate &rentedOn);
 bool takesBack(const Line &line, const QDate &today);
 
 // The refund: full (100) for a line without a discount, at 100, or not a
-// take-out (an in-shop line); otherwise the line's rate. The refund is the
-// rent at that rate cut down to a whole 元 or point (15 at 90 is 13).
+// take-out (an in-shop line); otherwise the line's rate. In full the refund
+// is the rent to the hundredth (7.5 gives back 7.5); at a rate it is the rent
+// at that rate cut down to a whole 元 or point (15 at 90 is 13).
 qint64 refundRate(const Line &line);
 Money refund(Money rent, qint64 rate);
 

@@ -136,6 +136,7 @@ const QList<Step> &steps()
         {1, QStringLiteral("金額欄改存整數(分)"), moneyInHundredths},
         {2, QStringLiteral("集數與定價保留小數"), volumesAndPricesInHundredths},
         {3, QStringLiteral("打卡記錄與店內支出"), staffClockAndExpenses},
+        {4, QStringLiteral("會員餘額保留小數"), balancesInHundredths},
     };
     return all;
 }
@@ -224,6 +225,34 @@ bool staffClockAndExpenses(ShopDb &db, QString *error)
     }
     return changeToMoney(db, {{QStringLiteral("店內支出記錄"), {QStringLiteral("金額")}}},
                          Dialect::MoneyFrom::AnyNumber, error);
+}
+
+QList<QPair<QString, QStringList>> wholeColumnsOfVersion3()
+{
+    auto list = [](std::initializer_list<const char *> names) {
+        QStringList out;
+        for (const char *n : names)
+            out << QString::fromUtf8(n);
+        return out;
+    };
+    return {
+        {QStringLiteral("客戶資料"), list({"押金", "回饋金", "租欠金額", "消費金額"})},
+        {QStringLiteral("點數會員"), list({"點數"})},
+        {QStringLiteral("會員副卡"), list({"正卡點數"})},
+        {QStringLiteral("點數異動記錄"), list({"原點數", "異點數"})},
+        {QStringLiteral("購點記錄"), list({"原點數", "新點數"})},
+        {QStringLiteral("租欠異動記錄"), list({"原租欠", "異租欠"})},
+        {QStringLiteral("租欠還金"), list({"原欠", "清還"})},
+        {QStringLiteral("回饋金異動記錄"), list({"原回饋金", "異回饋金"})},
+        {QStringLiteral("回饋金使用記錄"), list({"使用", "剩餘"})},
+        {QStringLiteral("押金記錄"), list({"押金"})},
+        {QStringLiteral("退押金記錄"), list({"原押金", "退押金"})},
+    };
+}
+
+bool balancesInHundredths(ShopDb &db, QString *error)
+{
+    return changeToMoney(db, wholeColumnsOfVersion3(), Dialect::MoneyFrom::AnyNumber, error);
 }
 
 }  // namespace SchemaUpgrades

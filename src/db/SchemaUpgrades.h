@@ -59,4 +59,11 @@ QList<QPair<QString, QStringList>> wholeColumnsOfVersion1();
 // amounts of the shop expense journal, kept in whole 元, become hundredths.
 bool staffClockAndExpenses(ShopDb &db, QString *error);
 
+// Step 4: the member balances a rent or a fee is taken from (points, deposit,
+// rebate money, arrears, the spend total) and the logs of their changes, kept
+// in whole units, become hundredths, so a 7.5-point rent takes 7.5 points.
+bool balancesInHundredths(ShopDb &db, QString *error);
+// The columns step 4 converts, by table.
+QList<QPair<QString, QStringList>> wholeColumnsOfVersion3();
+
 }  // namespace SchemaUpgrades

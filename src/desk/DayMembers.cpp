@@ -100,7 +100,7 @@ MemberRecord memberRecord(const QString &card)
     m.remark = shown(rs.value(QStringLiteral("備註")));
     m.hasPassCode = !shown(rs.value(QStringLiteral("密碼"))).isEmpty();
     m.pledge = shown(rs.value(QStringLiteral("抵押")));
-    m.deposit = shown(rs.value(QStringLiteral("押金")));
+    m.deposit = rs.isNull(QStringLiteral("押金")) ? QString() : rs.money(QStringLiteral("押金")).text();
     return m;
 }
 
@@ -144,7 +144,7 @@ Summary summary(const QString &card, const QDate &today)
     if (!m.ok())
         errors->append(m.error());
     else if (!m.isEOF()) {
-        s.debt = m.integer(QStringLiteral("租欠金額"));
+        s.debt = m.money(QStringLiteral("租欠金額"));
         s.memberClass = shown(m.value(QStringLiteral("類別")));
     }
 
@@ -155,7 +155,7 @@ Summary summary(const QString &card, const QDate &today)
     else if (!p.isEOF()) {
         s.hasPoints = true;
         s.pointsRowId = p.rowId();
-        s.points = p.integer(QStringLiteral("點數"));
+        s.points = p.money(QStringLiteral("點數"));
         s.fixedRent = QStringLiteral("固定租金：新=%1,次=%2,舊=%3,折=%4%")
                           .arg(shown(p.value(QStringLiteral("新金"))), shown(p.value(QStringLiteral("次金"))),
                                shown(p.value(QStringLiteral("舊金"))), shown(p.value(QStringLiteral("折數"))));

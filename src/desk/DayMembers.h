@@ -47,10 +47,10 @@ QString passCodeShown(bool set);
 // The member's figures. A count whose query failed stays 0 and its error is noted.
 struct Summary {
     qint64 out = 0, returned = 0, overdue = 0, bookings = 0, rebates = 0, discounts = 0;
-    qint64 debt = 0;
+    Money debt;
     QString memberClass;        // empty: no member record
     bool hasPoints = false;
-    qint64 points = 0;
+    Money points;
     qint64 pointsRowId = -1;    // the 點數會員 row shown (the first by row id); renewals charge it
     QString fixedRent = QStringLiteral("固定租金：");
     qint64 monthBooks = 0;

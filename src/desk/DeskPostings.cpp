@@ -87,19 +87,15 @@ PostingResult renew(const Renewal &r, const QDate &today, const QString &timeTex
     const QString table = rentalTable(r.line);
     if (table.isEmpty() || r.line.rid < 0)
         return PostingResult::refusal(QStringLiteral("必須先選取要續租的書籍"), LineNotOut);
-    // Points and debt are whole numbers: a fraction would be rounded away unseen.
-    if ((points || r.toDebt) && charge.hundredths() % 100 != 0)
-        return PostingResult::refusal(QStringLiteral("租金與扣金必須是整數,才能扣點數或轉入租欠"), NotWhole);
-    const qint64 whole = charge.hundredths() / 100;
-
+    // Points and debt keep hundredths: the charge is taken as typed.
     Transaction tx;
-    qint64 before = 0, after = 0;
+    Money before, after;
     if (points) {
         // Only the points record the desk shows, by its row id: a card with
         // two records is charged once.
         const SqlResult taken = MSSQLMod::ExecSql(
             QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE rid = ? AND 卡號 = ? AND 點數 >= ?"),
-            {whole, r.pointsRowId, r.card, whole});
+            {charge.toColumn(), r.pointsRowId, r.card, charge.toColumn()});
         if (!taken)
             return failed(QStringLiteral("續租失敗!!"), taken.error);
         Recordset balance = MSSQLMod::OpenSqlRs(
@@ -108,19 +104,19 @@ PostingResult renew(const Renewal &r, const QDate &today, const QString &timeTex
             return failed(QStringLiteral("續租失敗!!"), balance.error());
         if (balance.isEOF())
             return PostingResult::refusal(QStringLiteral("查無此會員的點數資料,無法續租"), NoPointsRecord);
-        after = balance.integer(QStringLiteral("點數"));
+        after = balance.money(QStringLiteral("點數"));
         if (taken.rowsAffected == 0)
-            return PostingResult::refusal(QStringLiteral("目前點數餘：") + QString::number(after) +
+            return PostingResult::refusal(QStringLiteral("目前點數餘：") + after.text() +
                                               QStringLiteral(" 點,不足續租 ; 請先{續點數}後再執行續租動作!!"),
                                           PointsShort);
-        before = after + whole;
+        before = after + charge;
     }
 
     const SqlResult line = MSSQLMod::ExecSql(
         QStringLiteral("UPDATE %1 SET 租書時間 = ?, 餘點 = ?, 限還日期 = ?, 限還書箱 = ?, 備註 = ? "
                        "WHERE rid = ? AND 卡號 = ? AND 租況 = '已租'")
             .arg(table),
-        {timeText, Money::whole(after).toColumn(), dateOrNull(r.newDue), dateOrNull(r.newBox), renewalRemark(today),
+        {timeText, after.toColumn(), dateOrNull(r.newDue), dateOrNull(r.newBox), renewalRemark(today),
          r.line.rid, r.card});
     if (!line)
         return failed(QStringLiteral("續租失敗!!"), line.error);
@@ -133,14 +129,14 @@ PostingResult renew(const Renewal &r, const QDate &today, const QString &timeTex
         QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 國際書碼, 書名, 限還日期, 續租日期, 點數, 扣點, 餘點, "
                        "租金, 備註) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {r.staff, today.toString(Qt::ISODate), r.card, r.memberClass, r.bookCode, r.bookName, dateOrNull(r.newDue),
-         today.toString(Qt::ISODate), Money::whole(before).toColumn(), (points ? charge : Money()).toColumn(),
-         Money::whole(after).toColumn(), (points ? Money() : charge).toColumn(), remark});
+         today.toString(Qt::ISODate), before.toColumn(), (points ? charge : Money()).toColumn(),
+         after.toColumn(), (points ? Money() : charge).toColumn(), remark});
     if (!logged)
         return failed(QStringLiteral("續租失敗!!"), logged.error);
 
     if (!points && r.toDebt) {
         const SqlResult debt = MSSQLMod::ExecSql(
-            QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + ? WHERE 卡號 = ?"), {whole, r.card});
+            QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + ? WHERE 卡號 = ?"), {charge.toColumn(), r.card});
         if (!debt)
             return failed(QStringLiteral("續租失敗!!"), debt.error);
         if (debt.rowsAffected == 0)
@@ -148,7 +144,7 @@ PostingResult renew(const Renewal &r, const QDate &today, const QString &timeTex
     }
     if (!tx.commit())
         return failed(QStringLiteral("續租失敗!!"), shopDb().lastError());
-    return PostingResult::success({}, points ? after : whole);
+    return PostingResult::success({}, (points ? after : charge).hundredths());
 }
 
 // ---- copy swap --------------------------------------------------------------------

@@ -28,7 +28,7 @@ struct Renewal {
     bool toDebt = false;    // zero-rent: the charge goes to 租欠金額
     QString staff;
 };
-enum RenewalRefusal { NoRefusal, RentNotNumber, FeeNotNumber, NotWhole, ClassNotAllowed, PointsShort,
+enum RenewalRefusal { NoRefusal, RentNotNumber, FeeNotNumber, ClassNotAllowed, PointsShort,
                       NoPointsRecord, LineNotOut };
 // The box checks before any question; Done when the texts may be posted.
 PostingResult checkRenewalBoxes(const QString &rentText, const QString &feeText);
@@ -36,8 +36,8 @@ QString renewQuestion(const QString &bookName);
 QString debtQuestion();
 // The charge (rent + fee) is taken from the points record shown (by row id),
 // refused when it does not cover it or is gone; the line must still be out;
-// the 續租記錄 row carries that record's balance before and after. count: the
-// points balance after (points member), the charge in whole 元 (zero-rent).
+// the 續租記錄 row carries that record's balance before and after. count: in
+// hundredths, the points balance after (points member), the charge (zero-rent).
 PostingResult renew(const Renewal &r, const QDate &today, const QString &timeText);
 QString debtMessage(Money charge);
 QString renewalRemark(const QDate &today);

@@ -537,8 +537,8 @@ void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
         CfBut[5]->setEnabled(DeskQuickActions::dueDatesEnabled(s.out));
         CfBut[7]->setEnabled(DeskQuickActions::ledgerEnabled(s.out, s.returned));
         Txts[2]->setText(s.memberClass);
-        Txt[12]->setText(QString::number(s.debt));
-        Txt[13]->setText(QString::number(s.points));
+        Txt[12]->setText(s.debt.text());
+        Txt[13]->setText(s.points.text());
         Labtmp33->setText(s.fixedRent);
         Txt[14]->setText(QString::number(s.monthBooks));
         Txt[15]->setText(s.monthEnd);
@@ -838,9 +838,9 @@ void Frm_user_viptemp::Cmdk_Click()
         return;
     }
     if (klass == QStringLiteral("點數"))
-        Txt[13]->setText(QString::number(posted.count));
+        Txt[13]->setText(Money::fromHundredths(posted.count).text());
     else if (r.toDebt)
-        Msg::show(DeskPostings::debtMessage(Money::whole(posted.count)), Msg::Information, QStringLiteral("提示"), Msg::Ok,
+        Msg::show(DeskPostings::debtMessage(Money::fromHundredths(posted.count)), Msg::Information, QStringLiteral("提示"), Msg::Ok,
                   this);
     const int n = LView->topLevelItemCount() + 1;
     LView->addTopLevelItem(new QTreeWidgetItem(

@@ -16,7 +16,7 @@ const SchemaRegistration registration([] {
 
     TableDef bought = table("購點記錄");
     bought.text(staff).date(day).time(QStringLiteral("時間")).text(card, 20).integer(QStringLiteral("購買金額"), 0)
-        .integer(QStringLiteral("配發點數"), 0).integer(QStringLiteral("原點數"), 0).integer(QStringLiteral("新點數"), 0)
+        .integer(QStringLiteral("配發點數"), 0).money(QStringLiteral("原點數"), 0).money(QStringLiteral("新點數"), 0)
         .integer(QStringLiteral("原折數")).integer(QStringLiteral("新折數"));
     Schema::add(bought);
 
@@ -39,20 +39,20 @@ const SchemaRegistration registration([] {
     Schema::add(discs);
 
     TableDef points = table("點數異動記錄");
-    points.text(staff).dateTime(day).text(card, 20).integer(QStringLiteral("原點數"), 0)
-        .integer(QStringLiteral("異點數"), 0).text(note);
+    points.text(staff).dateTime(day).text(card, 20).money(QStringLiteral("原點數"), 0)
+        .money(QStringLiteral("異點數"), 0).text(note);
     Schema::add(points);
     TableDef terms = table("包月異動記錄");
     terms.text(staff).dateTime(day).text(card, 20).integer(QStringLiteral("原書數"), 0).date(QStringLiteral("原期限"))
         .integer(QStringLiteral("異書數"), 0).date(QStringLiteral("異期限")).text(note);
     Schema::add(terms);
     TableDef debts = table("租欠異動記錄");
-    debts.text(staff).dateTime(day).text(card, 20).integer(QStringLiteral("原租欠"), 0)
-        .integer(QStringLiteral("異租欠"), 0).text(note);
+    debts.text(staff).dateTime(day).text(card, 20).money(QStringLiteral("原租欠"), 0)
+        .money(QStringLiteral("異租欠"), 0).text(note);
     Schema::add(debts);
     TableDef rebates = table("回饋金異動記錄");
-    rebates.text(staff).dateTime(day).text(card, 20).integer(QStringLiteral("原回饋金"), 0)
-        .integer(QStringLiteral("異回饋金"), 0).text(note);
+    rebates.text(staff).dateTime(day).text(card, 20).money(QStringLiteral("原回饋金"), 0)
+        .money(QStringLiteral("異回饋金"), 0).text(note);
     Schema::add(rebates);
 
     TableDef timed = table("計時記錄");
@@ -63,7 +63,7 @@ const SchemaRegistration registration([] {
     Schema::add(timed);
 
     TableDef returned = table("退押金記錄");
-    returned.text(staff).date(day).text(card, 20).integer(QStringLiteral("原押金"), 0).integer(QStringLiteral("退押金"), 0);
+    returned.text(staff).date(day).text(card, 20).money(QStringLiteral("原押金"), 0).money(QStringLiteral("退押金"), 0);
     Schema::add(returned);
 
     TableDef contacts = table("逾期聯絡記錄");

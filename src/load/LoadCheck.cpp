@@ -17,11 +17,39 @@ const QString kWalkInCard = QStringLiteral("NOVIPCARD");
 
 // The balances a checkout or a return changes, with their 客戶資料 / 點數會員 column.
 const QStringList kBalances{QStringLiteral("租欠金額"), QStringLiteral("逾期次數"), QStringLiteral("消費金額"),
-                            QStringLiteral("租書次數"), QStringLiteral("點數")};
+                            QStringLiteral("租書次數"), QStringLiteral("點數"), QStringLiteral("押金")};
+const QStringList kCounts{QStringLiteral("逾期次數"), QStringLiteral("租書次數")};
 
-// Money balances are whole 元 (or points), counted in hundredths here so a
-// fraction that slipped in shows.
+// Money balances and amounts in hundredths, so a drift of one shows.
 qint64 hundredths(const Recordset &rs, const QString &column) { return rs.money(column).hundredths(); }
+
+// What the money logs record per card, in hundredths, added to recorded:
+// each SELECT gives 卡號 and the change (amount) its rows made to balance.
+bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
+{
+    const QList<QPair<QString, QString>> logs{
+        // Deposits taken, rents paid out of the deposit, deposits paid back.
+        {QStringLiteral("押金"), QStringLiteral("SELECT 卡號, 押金 AS amount FROM 押金記錄")},
+        {QStringLiteral("押金"), QStringLiteral("SELECT 卡號, -租金 AS amount FROM 零租扣押金記錄")},
+        {QStringLiteral("押金"), QStringLiteral("SELECT 卡號, -退押金 AS amount FROM 退押金記錄")},
+        // Points bought (whole points), changed by hand, taken by renewals.
+        {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, 配發點數 * 100 AS amount FROM 購點記錄")},
+        {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, 異點數 - 原點數 AS amount FROM 點數異動記錄")},
+        {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, -扣點 AS amount FROM 續租記錄")},
+        // Arrears changed, each change with the debt before and after.
+        {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, 異租欠 - 原租欠 AS amount FROM 租欠異動記錄")},
+    };
+    for (const auto &[balance, sql] : logs) {
+        Recordset rs = MSSQLMod::OpenSqlRs(sql);
+        if (!rs.ok()) {
+            *error = rs.error();
+            return false;
+        }
+        for (; !rs.isEOF(); rs.MoveNext())
+            recorded[rs.text(QStringLiteral("卡號"))][balance] += hundredths(rs, QStringLiteral("amount"));
+    }
+    return true;
+}
 }  // namespace
 
 Figures measure(QString *error)
@@ -32,11 +60,11 @@ Figures measure(QString *error)
         "+ (SELECT COUNT(*) FROM 外租內閱歷史 h WHERE h.國際書碼 = b.國際書碼 AND h.租況 = '已租') AS out_lines "
         "FROM 店內書籍 b ORDER BY b.國際書碼"));
     Recordset members = MSSQLMod::OpenSqlRs(QStringLiteral(
-        "SELECT c.卡號, c.類別, c.租欠金額, c.逾期次數, c.消費金額, c.租書次數, p.點數 "
+        "SELECT c.卡號, c.類別, c.租欠金額, c.逾期次數, c.消費金額, c.租書次數, c.押金, p.點數 "
         "FROM 客戶資料 c LEFT JOIN 點數會員 p ON p.卡號 = c.卡號 ORDER BY c.卡號"));
     // Both rental tables; a copy left open in both by a history move is not
     // expected during a run.
-    const QString lineColumns = QStringLiteral("卡號, 會員類別, 員工, 日期, 租書時間, 租況, 租金, 扣金, 動作");
+    const QString lineColumns = QStringLiteral("卡號, 會員類別, 員工, 日期, 租書時間, 租況, 租金, 扣金, 動作, 收據號");
     Recordset lines = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM 外租內閱 UNION ALL SELECT %1 FROM 外租內閱歷史")
                                               .arg(lineColumns));
     Recordset serial = MSSQLMod::OpenSqlRs(
@@ -57,20 +85,35 @@ Figures measure(QString *error)
 
     // What the lines record per card, in the balances' units (hundredths for money).
     QMap<QString, QMap<QString, qint64>> recorded;
-    QMap<QString, QSet<QString>> checkouts;   // card: its checkouts (staff, day, time)
+    QMap<QString, QSet<QString>> checkouts;   // card: its checkouts
     QMap<QString, QSet<QString>> perDay;      // day: its checkouts
+    // A checkout is its receipt serial (of its day); a line written without
+    // a receipt by its staff, day and time. Every line of a serial belongs to
+    // one checkout: one member, one station.
+    QMap<QString, QString> serialOwner;       // day|serial: card|staff|time of its first line
     for (; !lines.isEOF(); lines.MoveNext()) {
         const QString card = lines.text(QStringLiteral("卡號"));
         const bool points = lines.text(QStringLiteral("會員類別")) == kPoints;
         const QString day = Clock::dateText(StoredDate::day(lines.value(QStringLiteral("日期"))));
-        const QString id = lines.text(QStringLiteral("員工")) + QLatin1Char('|') + day + QLatin1Char('|')
-                           + lines.text(QStringLiteral("租書時間"));
+        const QString owner = card + QLatin1Char('|') + lines.text(QStringLiteral("員工")) + QLatin1Char('|')
+                              + lines.text(QStringLiteral("租書時間"));
+        QString id;
+        if (lines.isNull(QStringLiteral("收據號"))) {
+            id = QStringLiteral("no receipt|") + day + QLatin1Char('|') + owner;
+        } else {
+            const QString serial = QString::number(lines.integer(QStringLiteral("收據號")));
+            id = day + QLatin1Char('|') + serial;
+            const auto first = serialOwner.constFind(id);
+            if (first == serialOwner.cend())
+                serialOwner.insert(id, owner);
+            else if (*first != owner && !f.faults.contains(QStringLiteral("receipt serial %1 of %2 on two checkouts").arg(serial, day)))
+                f.faults << QStringLiteral("receipt serial %1 of %2 on two checkouts").arg(serial, day);
+        }
         checkouts[card].insert(id);
-        perDay[day].insert(card + QLatin1Char('|') + id);
+        perDay[day].insert(id);
         QMap<QString, qint64> &r = recorded[card];
         const qint64 rent = hundredths(lines, QStringLiteral("租金"));
-        // The return books the fee whole; the line keeps it exact.
-        const qint64 fee = lines.money(QStringLiteral("扣金")).roundedToWhole() * 100;
+        const qint64 fee = hundredths(lines, QStringLiteral("扣金"));
         if (points)
             r[QStringLiteral("點數")] -= rent;
         else if (lines.text(QStringLiteral("會員類別")) == kZeroRent)
@@ -82,6 +125,8 @@ Figures measure(QString *error)
     }
     for (auto it = checkouts.cbegin(); it != checkouts.cend(); ++it)
         recorded[it.key()][QStringLiteral("租書次數")] = it.value().size();
+    if (!addLogs(recorded, error))
+        return f;
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
         f.checkoutsPerDay[it.key()] = it.value().size();
 
@@ -89,13 +134,12 @@ Figures measure(QString *error)
         const QString card = members.text(QStringLiteral("卡號"));
         const QMap<QString, qint64> &r = recorded[card];
         QMap<QString, qint64> &d = f.drift[card];
-        d[QStringLiteral("租欠金額")] = members.integer(QStringLiteral("租欠金額")) * 100
-                                        - r.value(QStringLiteral("租欠金額"));
-        d[QStringLiteral("逾期次數")] = members.integer(QStringLiteral("逾期次數")) - r.value(QStringLiteral("逾期次數"));
-        d[QStringLiteral("消費金額")] = members.integer(QStringLiteral("消費金額")) * 100 - r.value(QStringLiteral("消費金額"));
-        d[QStringLiteral("租書次數")] = members.integer(QStringLiteral("租書次數")) - r.value(QStringLiteral("租書次數"));
-        if (!members.isNull(QStringLiteral("點數")))
-            d[QStringLiteral("點數")] = members.integer(QStringLiteral("點數")) * 100 - r.value(QStringLiteral("點數"));
+        for (const QString &balance : kBalances) {
+            if (balance == QStringLiteral("點數") && members.isNull(balance))
+                continue;  // no points account
+            const qint64 now = kCounts.contains(balance) ? members.integer(balance) : hundredths(members, balance);
+            d[balance] = now - r.value(balance);
+        }
     }
     if (!serial.isEOF()) {
         f.serialDay = serial.date(QStringLiteral("PRINTDAY"));
@@ -181,9 +225,7 @@ Report check(const Figures &baseline, const QStringList &journal)
                 report.faults << QStringLiteral("member %1: %2 moved %3 %4 more than its rental lines record")
                                      .arg(it.key(), balance)
                                      .arg(moved)
-                                     .arg(balance == QStringLiteral("逾期次數") || balance == QStringLiteral("租書次數")
-                                              ? QString()
-                                              : QStringLiteral("hundredths"));
+                                     .arg(kCounts.contains(balance) ? QString() : QStringLiteral("hundredths"));
         }
     }
 

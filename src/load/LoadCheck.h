@@ -4,13 +4,19 @@
 // at all. The checker compares the shop with a baseline taken before the run
 // (kept as a JSON file between processes):
 //   - each book's stock is its start less its open rental lines, never below 0;
-//   - each member's balances moved exactly by what the rental lines record:
-//     debt by the whole overdue fees of returned lines (not 點數), the overdue
-//     count by the lines with a fee, spending (零租) by the rents, the rental
-//     count by the checkouts, points (點數) by the rents and the whole fees;
-//   - the receipt serial of the checkout day advanced once per checkout;
+//   - each member's balances moved exactly, to the hundredth, by what the
+//     rental lines and the money logs record: debt by the overdue fees of
+//     returned lines (not 點數) and the arrears log (租欠異動記錄), the
+//     overdue count by the lines with a fee, spending (零租) by the rents, the
+//     rental count by the checkouts, points (點數) by the rents, the fees,
+//     the points bought (購點記錄), changed (點數異動記錄) and renewed
+//     (續租記錄), the deposit by the deposit logs (押金記錄 in,
+//     零租扣押金記錄 and 退押金記錄 out);
+//   - a checkout is its receipt serial (收據號 of its lines): one serial is
+//     one member's checkout at one station, and the serial of the checkout
+//     day advanced once per checkout (two checkouts in one second are two);
 //   - the journals of the stations name no receipt serial and no returned line twice.
-// A rental line is the only record of these changes: no other log row is written.
+// Temporary returns and repayments (租欠還金) are not part of a load run.
 
 #include <QDate>
 #include <QJsonObject>

@@ -15,6 +15,7 @@ const QStringList kCategories{QStringLiteral("漫畫"), QStringLiteral("小說")
 
 // A whole amount as a money column.
 QVariant amount(qint64 whole) { return Money::whole(whole).toColumn(); }
+QVariant fraction(qint64 hundredths) { return Money::fromHundredths(hundredths).toColumn(); }
 }  // namespace
 
 PostingResult seed(const Size &size)
@@ -30,13 +31,13 @@ PostingResult seed(const Size &size)
         return r.ok ? QString() : r.error;
     };
     QString error;
-    // Old books only (made years ago): whole rents and a whole overdue fee per
-    // day, so every balance moves by whole amounts.
+    // Old books only (made years ago), with fractional rents and fees (7.5
+    // points, 2.5 a day late), so the balances must move to the hundredth.
     for (const QString &cls : kRuled) {
         const bool points = cls == QStringLiteral("點數");
         error = run(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 書低價, 書高價, 預繳金額, 新舊, "
                                    "舊外租, 舊內閱, 舊逾期, 舊損毀) VALUES (?, '全部', 0, 0, 0, 0, 0, ?, ?, ?, 0)"),
-                    {cls, amount(points ? 2 : 10), amount(points ? 1 : 5), amount(points ? 1 : 5)});
+                    {cls, fraction(points ? 750 : 1050), fraction(points ? 150 : 550), fraction(points ? 250 : 250)});
         if (error.isEmpty())
             error = run(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, "
                                        "停租, 次新) VALUES (?, '全部', 1, 99, 3, 3, 0, 0, 0, 0)"),
@@ -51,7 +52,7 @@ PostingResult seed(const Size &size)
                                    "租扣押, 回饋金) VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
                     {card, QStringLiteral("會員%1").arg(i), cls});
         if (error.isEmpty() && cls == QStringLiteral("點數"))
-            error = run(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 1000)"), {card});
+            error = run(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {card, amount(1000)});
     }
     for (int i = 1; i <= size.books && error.isEmpty(); ++i) {
         const QString code = kBookPrefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));

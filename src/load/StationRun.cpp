@@ -14,6 +14,7 @@
 #include "db/ShopDb.h"
 
 #include <QRandomGenerator>
+#include <QThread>
 
 namespace StationRun {
 
@@ -228,9 +229,9 @@ private:
 QString Totals::summary() const
 {
     return QStringLiteral("cycles %1, checkouts %2 (%3 books), copy gone %4, returns %5 (fees %6), "
-                          "returned elsewhere first %7, errors %8")
+                          "returned elsewhere first %7, errors %8, outages %9")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
-        .arg(errors.size());
+        .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 
 QString staffOf(const QString &cashId) { return QStringLiteral("load") + cashId; }
@@ -257,10 +258,37 @@ Totals run(const Options &o)
         totals.errors << cleared.error;
         return totals;
     }
+    const std::function<bool(QString *)> answers =
+        o.serverAnswers ? o.serverAnswers : [](QString *why) {
+            return !shopDb().scalar(QStringLiteral("SELECT 1"), {}, why).isNull() && why->isEmpty();
+        };
+    const std::function<void(int)> wait = o.wait ? o.wait : [](int ms) { QThread::msleep(ulong(ms)); };
     const int first = firstCycle(o);
     for (int n = first; n < first + o.cycles; ++n) {
+        const qsizetype errorsBefore = totals.errors.size();
         Cycle(o, shop, n, totals).run();
-        ++totals.cycles;
+        QString why;
+        if (totals.errors.size() == errorsBefore || answers(&why)) {
+            ++totals.cycles;
+            continue;
+        }
+        // The server is away: this cycle's failures are the outage, told once.
+        // Wait, twice as long each time, until it answers; then start from an
+        // empty cart and run the cycle again.
+        totals.errors.resize(errorsBefore);
+        totals.outages << QStringLiteral("cycle %1: the server is away (%2)").arg(n).arg(why);
+        qint64 waited = 0;
+        int next = std::max(1, o.firstWaitMs);
+        do {
+            Clock::reset();
+            wait(next);
+            waited += next;
+            next = std::min(next * 2, std::max(next, o.maxWaitMs));
+        } while (!answers(&why));
+        totals.outages << QStringLiteral("cycle %1: the server answers again after %2 ms").arg(n).arg(waited);
+        if (const SqlResult cleared = CounterCart::clear(); !cleared)
+            totals.errors << cleared.error;
+        --n;
     }
     Clock::reset();
     return totals;

@@ -25,12 +25,23 @@ struct Options {
     // Told each posting as it lands ("C day serial card lines", "R table rid fee"),
     // for the serial and double-return checks.
     std::function<void(const QString &)> journal;
+    // While the server is away (a cycle failed and the server does not
+    // answer) the station waits before it asks again, from firstWaitMs
+    // doubling up to maxWaitMs. serverAnswers and wait replace the probe
+    // (SELECT 1 on the shop database) and the sleep, for tests.
+    int firstWaitMs = 100, maxWaitMs = 5000;
+    std::function<bool(QString *why)> serverAnswers;
+    std::function<void(int ms)> wait;
 };
 
 struct Totals {
     qint64 cycles = 0, checkouts = 0, lines = 0, copyGone = 0, returns = 0, closedElsewhere = 0;
     Money fees;
     QStringList errors;   // failed postings, each with its reason
+    // Each time the server went away: one line when it went (with the reason)
+    // and one when it answered again; the cycle's failures meanwhile are not
+    // errors, and the cycle is run again.
+    QStringList outages;
     QString summary() const;
 };
 

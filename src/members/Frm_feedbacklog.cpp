@@ -89,9 +89,9 @@ void Frm_feedbacklog::fill(const Recordset &rebates, const Recordset &uses)
     const MemberRebates::Totals t = MemberRebates::totals(rebates, uses);
     showRows(HFGrida, rebates);
     showRows(HFGrid, uses);
-    const qint64 values[] = {t.earned, t.credited, t.pending, t.used, t.remaining()};
+    const Money values[] = {t.earned, t.credited, t.pending, t.used, t.remaining()};
     for (int i = 0; i < 5; ++i)
-        Txt[size_t(i)]->setText(QString::number(values[i]));
+        Txt[size_t(i)]->setText(values[i].text());
 }
 
 void Frm_feedbacklog::Leave()

@@ -831,7 +831,16 @@ void Frm_user_add::ShowVipDetails(const QString &card)
 void Frm_user_add::applyDetails(const VipDetails &d)
 {
     const QVariantMap &m = d.member;
-    auto v = [&m](const char *column) { return shownValue(m.value(QString::fromUtf8(column))); };
+    auto v = [&m](const char *column) {
+        const QString name = QString::fromUtf8(column);
+        const QVariant value = m.value(name);
+        // The balances are money columns, shown as amounts ("12.5").
+        static const QStringList money{QStringLiteral("消費金額"), QStringLiteral("租欠金額"), QStringLiteral("押金"),
+                                       QStringLiteral("回饋金")};
+        if (money.contains(name) && !value.isNull())
+            return Money::fromColumn(value).text();
+        return shownValue(value);
+    };
 
     lockCardBox(true);
     setText(0, dateBoxText(m.value(QStringLiteral("日期"))));

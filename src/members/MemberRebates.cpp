@@ -14,11 +14,11 @@ QString bothTables(const QString &select)
            select.arg(QStringLiteral("外租內閱歷史")) + QStringLiteral(" ORDER BY 日期 DESC");
 }
 
-// Each line counts with the whole amount the start of day credits for it
-// (RebateCrediting::BalkWriteFeed), so the log's totals match the balance.
-void add(qint64 &sum, const QVariant &amount)
+// Each line counts with the amount the start of day credits for it
+// (RebateCrediting::BalkWriteFeed), to the hundredth, so the totals match the balance.
+void add(Money &sum, const QVariant &amount)
 {
-    sum += Money::fromColumn(amount).roundedToWhole();
+    sum += Money::fromColumn(amount);
 }
 
 }  // namespace

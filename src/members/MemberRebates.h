@@ -18,16 +18,16 @@ Recordset rebateRows(const QString &card);
 Recordset useRows(const QString &card);
 
 struct Totals {
-    qint64 earned = 0;    // 總累積回饋金: every rebate row
-    qint64 credited = 0;  // 已生效回饋金: 回饋否 "Y"
-    qint64 pending = 0;   // 未生效回饋金: 回饋否 "N"
-    qint64 used = 0;      // 已使用回饋金
-    qint64 remaining() const { return credited - used; }  // 現剩餘回饋金, may be negative
+    Money earned;    // 總累積回饋金: every rebate row
+    Money credited;  // 已生效回饋金: 回饋否 "Y"
+    Money pending;   // 未生效回饋金: 回饋否 "N"
+    Money used;      // 已使用回饋金
+    Money remaining() const { return credited - used; }  // 現剩餘回饋金, may be negative
 };
 
 // The sums over the two lists; a row whose 回饋否 is neither "Y" nor "N"
-// counts in earned only. Each line counts as a whole amount, rounded by the
-// shop's rule (Money::roundedToWhole), as the start of day credits it.
+// counts in earned only. Each line counts to the hundredth, as the start of
+// day credits it.
 Totals totals(const Recordset &rebates, const Recordset &uses);
 
 }  // namespace MemberRebates

@@ -129,7 +129,7 @@ std::optional<QStringList> prepaidBalances(const QString &card, QString *error)
     for (Recordset rs = rows(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
          rs.ok() && !rs.isEOF(); rs.MoveNext())
         if (positive(rs.value(0)))
-            lines << QStringLiteral("點數:") + shownValue(rs.value(0)) + QStringLiteral("點");
+            lines << QStringLiteral("點數:") + Money::fromColumn(rs.value(0)).text() + QStringLiteral("點");
     for (Recordset rs = rows(QStringLiteral("SELECT 書數, 期限 FROM 包月會員 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
          rs.ok() && !rs.isEOF(); rs.MoveNext())
         if (positive(rs.value(0)))
@@ -146,9 +146,9 @@ std::optional<QStringList> prepaidBalances(const QString &card, QString *error)
     for (Recordset rs = rows(QStringLiteral("SELECT 押金, 租欠金額 FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
          rs.ok() && !rs.isEOF(); rs.MoveNext()) {
         if (positive(rs.value(0)))
-            lines << QStringLiteral("押金:") + shownValue(rs.value(0)) + QStringLiteral("元");
+            lines << QStringLiteral("押金:") + Money::fromColumn(rs.value(0)).text() + QStringLiteral("元");
         if (positive(rs.value(1)))
-            lines << QStringLiteral("租欠:") + shownValue(rs.value(1)) + QStringLiteral("元");
+            lines << QStringLiteral("租欠:") + Money::fromColumn(rs.value(1)).text() + QStringLiteral("元");
     }
     if (!why.isEmpty()) {
         if (error)
@@ -273,7 +273,7 @@ PostingResult addMember(const MemberForm &f, const std::function<bool(const QStr
             << qMakePair(QStringLiteral("租書次數"), QVariant(0))
             << qMakePair(QStringLiteral("消費金額"), QVariant(0))
             << qMakePair(QStringLiteral("逾期次數"), QVariant(0))
-            << qMakePair(QStringLiteral("押金"), QVariant(boxNumber(f.deposit)))
+            << qMakePair(QStringLiteral("押金"), Money::whole(boxNumber(f.deposit)).toColumn())
             << qMakePair(QStringLiteral("租況"), QVariant(QStringLiteral("普通")));
     QStringList names, marks;
     QVariantList values;
@@ -498,7 +498,7 @@ VipDetails vipDetails(const QString &card)
         if (rs.isEOF()) {
             d.status = status + notOpened;
         } else {
-            d.status = status + shownValue(rs.value(QStringLiteral("點數"))) + QStringLiteral(" 點/折數：") +
+            d.status = status + rs.money(QStringLiteral("點數")).text() + QStringLiteral(" 點/折數：") +
                        shownValue(rs.value(QStringLiteral("折數"))) + QStringLiteral("％");
             d.freeKinds += shownValue(rs.value(QStringLiteral("免類")));
             d.freeCount += shownValue(rs.value(QStringLiteral("免本")));
@@ -559,7 +559,8 @@ VipDetails vipDetails(const QString &card)
         const QVariant repaid =
             shopDb().scalar(QStringLiteral("SELECT SUM(清還) FROM 租欠還金 WHERE 卡號 = ?"), {card}, &error);
         if (error.isEmpty())
-            d.repaidTotal = QStringLiteral("總租欠還金：") + shownValue(repaid) + QStringLiteral(" (元)");
+            d.repaidTotal = QStringLiteral("總租欠還金：") + (repaid.isNull() ? QString() : Money::fromColumn(repaid).text())
+                            + QStringLiteral(" (元)");
     }
 
     {

@@ -13,10 +13,10 @@ const SchemaRegistration registration([] {
         .text(QStringLiteral("姓名")).text(QStringLiteral("性別")).text(QStringLiteral("生日"))
         .text(QStringLiteral("身份證")).text(QStringLiteral("電話")).text(QStringLiteral("手機"))
         .text(QStringLiteral("信箱")).text(QStringLiteral("地址")).text(QStringLiteral("地址1"))
-        .text(QStringLiteral("備註")).integer(QStringLiteral("租書次數"), 0).integer(QStringLiteral("消費金額"), 0)
+        .text(QStringLiteral("備註")).integer(QStringLiteral("租書次數"), 0).money(QStringLiteral("消費金額"), 0)
         .integer(QStringLiteral("逾期次數"), 0).text(QStringLiteral("租況"), QStringLiteral("普通"))
-        .integer(QStringLiteral("租欠金額"), 0).integer(QStringLiteral("回饋金"), 0).text(QStringLiteral("抵押"))
-        .integer(QStringLiteral("押金"), 0).integer(QStringLiteral("折扣"), 100).integer(QStringLiteral("租扣押"), 0)
+        .money(QStringLiteral("租欠金額"), 0).money(QStringLiteral("回饋金"), 0).text(QStringLiteral("抵押"))
+        .money(QStringLiteral("押金"), 0).integer(QStringLiteral("折扣"), 100).integer(QStringLiteral("租扣押"), 0)
         .text(QStringLiteral("網碼")).integer(QStringLiteral("租權"), 1).integer(QStringLiteral("限本"), 0)
         .integer(QStringLiteral("新限本"), 0).text(QStringLiteral("部門")).integer(QStringLiteral("年禁"), 0)
         .text(QStringLiteral("重複提示"), QStringLiteral("Y")).text(QStringLiteral("押金提示"), QStringLiteral("Y"));
@@ -31,7 +31,7 @@ const SchemaRegistration registration([] {
     Schema::add(members);
 
     TableDef points{QStringLiteral("點數會員")};
-    points.text(QStringLiteral("卡號"), 20).integer(QStringLiteral("點數"), 0).integer(QStringLiteral("折數"), 100)
+    points.text(QStringLiteral("卡號"), 20).money(QStringLiteral("點數"), 0).integer(QStringLiteral("折數"), 100)
         .text(QStringLiteral("限類"), QStringLiteral("0")).text(QStringLiteral("不折")).text(QStringLiteral("免類"))
         .integer(QStringLiteral("免本"), 0).integer(QStringLiteral("新金"), 0).integer(QStringLiteral("次金"), 0)
         .integer(QStringLiteral("舊金"), 0).integer(QStringLiteral("預繳金額"), 0);
@@ -51,7 +51,7 @@ const SchemaRegistration registration([] {
     TableDef secondary{QStringLiteral("會員副卡")};
     secondary.integer(QStringLiteral("序號")).text(QStringLiteral("副卡號"), 13).text(QStringLiteral("姓名"))
         .text(QStringLiteral("性別")).text(QStringLiteral("生日")).text(QStringLiteral("正副關係"))
-        .text(QStringLiteral("備註")).dateTime(QStringLiteral("日期")).integer(QStringLiteral("正卡點數"));
+        .text(QStringLiteral("備註")).dateTime(QStringLiteral("日期")).money(QStringLiteral("正卡點數"));
     secondary.index({QStringLiteral("序號")}).index({QStringLiteral("副卡號")});
     Schema::add(secondary);
 
@@ -74,7 +74,7 @@ const SchemaRegistration registration([] {
     // Arrears repayments; rows are only appended.
     TableDef repaid{QStringLiteral("租欠還金")};
     repaid.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .integer(QStringLiteral("原欠"), 0).integer(QStringLiteral("清還"), 0);
+        .money(QStringLiteral("原欠"), 0).money(QStringLiteral("清還"), 0);
     repaid.index({QStringLiteral("卡號")});
     Schema::add(repaid);
 });

@@ -41,10 +41,8 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
     for (int i = 0; i < due.rows().size(); ++i) {
         const qint64 rowId = due.rowIds().at(i);
         const QString lineCard = due.rows().at(i).at(cardField).toString();
-        // Member rebates are whole amounts: a line's rebate is rounded by the
-        // shop's rule, as the rebate log shows it (MemberRebates::totals).
+        // The member's rebate money grows by the line's rebate to the hundredth.
         const Money read = Money::fromColumn(due.rows().at(i).at(amountField));
-        const qint64 amount = read.roundedToWhole();
 
         Savepoint tx;
         // Only the line as it was read: a return that added its rebate to the
@@ -60,7 +58,7 @@ FeedResult BalkWriteFeed(const QString &mode, const QString &card, const QDate &
         if (mark.rowsAffected != 1)
             continue;  // credited or changed meanwhile by another station
         const SqlResult credit = MSSQLMod::ExecSql(
-            QStringLiteral("UPDATE 客戶資料 SET 回饋金 = COALESCE(回饋金, 0) + ? WHERE 卡號 = ?"), {amount, lineCard});
+            QStringLiteral("UPDATE 客戶資料 SET 回饋金 = COALESCE(回饋金, 0) + ? WHERE 卡號 = ?"), {read.toColumn(), lineCard});
         if (!credit || !tx.release()) {
             result.errors << (credit ? shopDb().lastError() : credit.error);
             continue;

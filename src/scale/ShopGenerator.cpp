@@ -340,10 +340,10 @@ PostingResult generate(const Size &size, quint64 seed, const QDate &today, Shop 
                                     dice.chance(50) ? QStringLiteral("男") : QStringLiteral("女"), birthday,
                                     QStringLiteral("A%1").arg(100000000 + i, 9, 10, QLatin1Char('0')), memberPhone(i),
                                     QStringLiteral("09%1").arg(dice.range(0, 99999999), 8, 10, QLatin1Char('0')),
-                                    QStringLiteral("台北市"), dice.range(0, 500), dice.range(0, 20000),
-                                    payer ? dice.range(100, 1000) : 0, payer ? 1 : 0,
+                                    QStringLiteral("台北市"), dice.range(0, 500), dice.range(0, 20000) * 100,
+                                    payer ? dice.range(100, 1000) * 100 : 0, payer ? 1 : 0,
                                     payer ? QStringLiteral("押金") : QStringLiteral("無"), 0,
-                                    dice.chance(5) ? dice.range(10, 200) : 0, 0, QStringLiteral("N")}))
+                                    dice.chance(5) ? dice.range(10, 200) * 100 : 0, 0, QStringLiteral("N")}))
                           return;
                   }
               }, progress);
@@ -356,7 +356,7 @@ PostingResult generate(const Size &size, quint64 seed, const QDate &today, Shop 
               [&](BulkInsert &out) {
                   for (const MemberRow &m : members)
                       if (m.cls == MemberClass::Points && !m.card.isEmpty())
-                          out.add({m.card, dice.range(0, 3000), 100, 0, 0, 0, 0});
+                          out.add({m.card, dice.range(0, 3000) * 100, 100, 0, 0, 0, 0});
               }, progress);
     if (!step(r))
         return r;

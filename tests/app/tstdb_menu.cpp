@@ -2,6 +2,7 @@
 // its load runs, its 10 s reading-package alert, and the main window's
 // reservation notice.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "controls/GlossButton.h"
 #include "core/ActivityLog.h"
@@ -26,6 +27,8 @@
 #include <QtTest>
 
 using namespace MSSQLMod;
+
+using ShopRows::wholeAmount;
 
 namespace {
 const QDate kToday(2024, 6, 10);
@@ -259,7 +262,7 @@ private slots:
     {
         TamrelMDI *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
         QVERIFY(ExecSql(QStringLiteral("UPDATE 包時提示設定 SET 方式 = 2")));
-        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 回饋金) VALUES ('M1', 10)")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 回饋金) VALUES ('M1', 1000)")));
         // A line's rebate of 4 is stored in hundredths.
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 回饋, 回饋金, 生效日期, 限還日期) VALUES "
                                        "('M1', '已還', 'N', 400, '2024-06-10', '2024-06-09')")));
@@ -271,7 +274,7 @@ private slots:
         QCOMPARE(HourAlertMode, 2);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定")), 66);
-        QCOMPARE(count(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'M1'")), 14);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'M1'")), 14);
         QVERIFY(menu->Timer1->isActive());
         QCOMPARE(menu->Timer1->interval(), 10000);
 

@@ -1,6 +1,7 @@
 // The overdue run of the start of day: suspension of long-overdue members and
 // the automatic renewal of points rentals, each member in one transaction.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "db/QueryFacade.h"
@@ -12,6 +13,8 @@
 #include <QtTest>
 
 using namespace MSSQLMod;
+
+using ShopRows::wholeAmount;
 
 namespace {
 const QDate kToday(2024, 6, 10);
@@ -25,7 +28,7 @@ void addMember(const QString &card, const QString &kind, int rentRight, const QS
 
 void addPoints(const QString &card, qint64 points)
 {
-    QVERIFY(ExecSql(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {card, points}));
+    QVERIFY(ExecSql(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {card, Money::whole(points).toColumn()}));
 }
 
 struct LineSpec {
@@ -65,7 +68,7 @@ qint64 count(const QString &sql, const QVariantList &params = {})
 
 qint64 points(const QString &card)
 {
-    return count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
+    return wholeAmount(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
 }
 
 QString due(const QString &card, const QString &table = QStringLiteral("外租內閱"))

@@ -84,9 +84,9 @@ private slots:
                                           "'2024-06-10'), ('H3', NULL)")}
             << QStringLiteral("SELECT 卡號 FROM 租書保留") << QStringLiteral("H2");
         QTest::newRow("negative arrears turn positive")
-            << QStringList{QStringLiteral("INSERT INTO 客戶資料 (卡號, 租欠金額) VALUES ('D1', -50), ('D2', 30), ('D3', NULL)")}
+            << QStringList{QStringLiteral("INSERT INTO 客戶資料 (卡號, 租欠金額) VALUES ('D1', -5000), ('D2', 3000), ('D3', NULL)")}
             << QStringLiteral("SELECT 卡號, 租欠金額 FROM 客戶資料 WHERE 卡號 LIKE 'D%' ORDER BY 卡號")
-            << QStringLiteral("D1,50;D2,30;D3,null");
+            << QStringLiteral("D1,5000;D2,3000;D3,null");
         QTest::newRow("discount log condition")
             << QStringList{QStringLiteral("INSERT INTO 租書折扣 (卡號, 書況) VALUES ('R1', NULL), ('R2', '1')")}
             << QStringLiteral("SELECT 卡號, 書況 FROM 租書折扣 ORDER BY 卡號") << QStringLiteral("R1,0;R2,1");
@@ -158,7 +158,7 @@ private slots:
 
     void rebatesCreditedOnce()
     {
-        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 回饋金) VALUES ('F1', 100), ('F2', NULL), ('F3', 0)")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 回饋金) VALUES ('F1', 10000), ('F2', NULL), ('F3', 0)")));
         // Line rebates in hundredths; F3's 8.5 is credited as 8 (a half to the even neighbour).
         QVERIFY(ExecSql(QStringLiteral(
             "INSERT INTO 外租內閱 (卡號, 租況, 回饋, 回饋金, 生效日期, 限還日期, 書名) VALUES "
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(r.credited, 1);
         QVERIFY(r.errors.isEmpty());
         QCOMPARE(rowsText(QStringLiteral("SELECT 卡號, 回饋金 FROM 客戶資料 WHERE 卡號 LIKE 'F%' ORDER BY 卡號")),
-                 QStringLiteral("F1,100;F2,5;F3,0"));
+                 QStringLiteral("F1,10000;F2,500;F3,0"));
         // Another mode with no card credits nothing.
         QCOMPARE(RebateCrediting::BalkWriteFeed(QStringLiteral("N"), QString(), kToday).credited, 0);
 
@@ -186,7 +186,7 @@ private slots:
             r = RebateCrediting::BalkWriteFeed(QStringLiteral("Y"), QString(), kToday);
             QCOMPARE(r.credited, run == 0 ? 3 : 0);
             QCOMPARE(rowsText(QStringLiteral("SELECT 卡號, 回饋金 FROM 客戶資料 WHERE 卡號 LIKE 'F%' ORDER BY 卡號")),
-                     QStringLiteral("F1,125;F2,5;F3,8"));
+                     QStringLiteral("F1,12500;F2,500;F3,800"));
         }
         QCOMPARE(rowsText(QStringLiteral("SELECT 書名, 回饋 FROM 外租內閱 WHERE 卡號 = 'F1' ORDER BY rid")),
                  QStringLiteral("due,Y;due today, returned,Y;future,N;paid,Y;no rebate,N"));

@@ -578,8 +578,8 @@ private slots:
     void theHoldersCard()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 手機, 租書次數, 消費金額, 逾期次數, 租欠金額, 抵押, 租況, "
-                            "折扣, 押金, 類別) VALUES ('P1', '王', '02', '09', 12, 340, 1, 20, '證件', '普通', 90, 500, '包月')"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('P1', 120)"));
+                            "折扣, 押金, 類別) VALUES ('P1', '王', '02', '09', 12, 34000, 1, 2000, '證件', '普通', 90, 50000, '包月')"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('P1', 12000)"));
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別) VALUES ('P2', '李', '點數')"));
 
         const HolderCard::Card p1 = HolderCard::read(QStringLiteral("P1"));

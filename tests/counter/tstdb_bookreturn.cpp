@@ -26,7 +26,7 @@ const QDate kToday(2026, 5, 20);
 void member(const QString &card, const QString &kind, qint64 debt = 0)
 {
     exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 租欠金額, 逾期次數) VALUES (?, ?, ?, ?, 0)"),
-         {card, kind, QStringLiteral("會員") + card, debt});
+         {card, kind, QStringLiteral("會員") + card, Money::whole(debt).toColumn()});
 }
 
 void book(const QString &code, qint64 stock = 0)
@@ -58,6 +58,16 @@ void rent(const Rental &r)
              .arg(r.table),
          {Clock::dateText(r.rented), r.time, r.card, r.cls, r.code, QStringLiteral("書"), Clock::dateText(r.due),
           Clock::dateText(r.boxDue), Money::parse(r.rate)->toColumn(), r.stop, r.category, r.age});
+}
+
+// 逾期次數|租欠金額, and |點數 for a points member, as amounts.
+QString balances(const QString &card, const QString &cls)
+{
+    QString got = value(QStringLiteral("SELECT 逾期次數 FROM 客戶資料 WHERE 卡號 = ?"), {card}).toString() + "|"
+                  + Money::fromColumn(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = ?"), {card})).text();
+    if (cls == QStringLiteral("點數"))
+        got += "|" + Money::fromColumn(value(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card})).text();
+    return got;
 }
 
 QStringList lines(const QString &table)
@@ -195,6 +205,43 @@ private slots:
         QTest::newRow("walk-in: no member posting") << "內閱" << BookReturn::kWalkInCard << int(DirectReturn) << 10 << 10
                                                     << qint64(7) << "已還|70||" + day << "0|5";
     }
+    // A fee with a fraction moves the debt or the points by exactly the fee
+    // the line records (a 2.5 fee once took 2).
+    void fractionalFeesToTheHundredth_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("dueAgo");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("member");  // 逾期次數|租欠金額, or |點數 after it for a points member
+        QTest::newRow("zero-rent, 2.5 for one day") << "零租" << "2.5" << 1 << "2.5" << "1|7.5";
+        QTest::newRow("zero-rent, 0.62 for two days") << "零租" << "0.62" << 2 << "1.24" << "1|6.24";
+        QTest::newRow("points, 2.5 for three days") << "點數" << "2.5" << 3 << "7.5" << "1|5|2.5";
+    }
+    void fractionalFeesToTheHundredth()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, rate);
+        QFETCH(int, dueAgo);
+        QFETCH(QString, fee);
+        QFETCH(QString, member);
+        ::member(kCard, cls, 5);
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {kCard, Money::whole(10).toColumn()});
+        book(kCode, 2);
+        Rental r;
+        r.cls = cls;
+        r.rate = rate;
+        r.due = r.boxDue = kToday.addDays(-dueAgo);
+        rent(r);
+        QVERIFY(BookReturn::fillStaging());
+        const BookReturn::Returned done =
+            BookReturn::returnLine(firstOpen(kCard), cls, BookReturn::DirectReturn, at(kToday));
+        QVERIFY2(done.result.done(), qPrintable(done.result.message));
+        QCOMPARE(done.fee.amount.text(), fee);
+        QCOMPARE(lines(QStringLiteral("外租內閱")).value(0).section(QLatin1Char('|'), 1, 1), fee);
+        QCOMPARE(balances(kCard, cls), member);
+    }
+
     void returnLine()
     {
         QFETCH(QString, cls);
@@ -206,7 +253,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, member);
         ::member(card, cls, 5);
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 10)"), {card});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {card, Money::whole(10).toColumn()});
         book(kCode, 2);
         exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 國際書碼, 數量, 次數) VALUES (?, ?, 0, 0)"), {kOther, kCode});
         Rental r;
@@ -225,11 +272,7 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 扣金 FROM 刷書預表")).toLongLong(), done.fee.amount.hundredths());
         QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 刷書預表")).toString(), QStringLiteral("已還"));
         QCOMPARE(value(QStringLiteral("SELECT 還書時間 FROM 外租內閱")).toString(), QStringLiteral("2026-05-20 15:30:05"));
-        QString got = value(QStringLiteral("SELECT 逾期次數 FROM 客戶資料 WHERE 卡號 = ?"), {card}).toString() + "|"
-                      + value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = ?"), {card}).toString();
-        if (cls == QStringLiteral("點數"))
-            got += "|" + value(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card}).toString();
-        QCOMPARE(got, member);
+        QCOMPARE(balances(card, cls), member);
         QCOMPARE(stock(), qint64(3));
         QCOMPARE(value(QStringLiteral("SELECT 卡號 FROM 店內書籍")).toString(), QString());
         QCOMPARE(value(QStringLiteral("SELECT 數量 || '|' || 次數 || '|' || 借書日期 FROM 書籍預約")).toString(),
@@ -263,7 +306,7 @@ private slots:
         QCOMPARE(late.result.message, BookReturn::closedElsewhereMessage(kCode));
         QCOMPARE(lines(QStringLiteral("外租內閱")), QStringList{"已還|30||2026-05-20"});
         QCOMPARE(stock(), qint64(1));
-        QCOMPARE(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")).toLongLong(), qint64(30));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料"))), Money::whole(30));
         QCOMPARE(value(QStringLiteral("SELECT 逾期次數 FROM 客戶資料")).toLongLong(), qint64(1));
         // This station's snapshot now shows the line as the other station left it.
         QCOMPARE(value(QStringLiteral("SELECT 租況 || '|' || 扣金 FROM 刷書預表")).toString(), QStringLiteral("已還|3000"));
@@ -297,7 +340,7 @@ private slots:
                     .result.done());
         QCOMPARE(lines(QStringLiteral("外租內閱")), (QStringList{"已還|20||2026-05-20", "已還|0||2026-05-20"}));
         QCOMPARE(stock(), qint64(2));
-        QCOMPARE(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")).toLongLong(), qint64(20));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料"))), Money::whole(20));
     }
 
     // The ticked books of the notice: both copies of a ticked code come back.
@@ -343,7 +386,7 @@ private slots:
         QCOMPARE(lines(QStringLiteral("外租內閱")), QStringList{"已還|10||2026-05-20"});
         QCOMPARE(lines(QStringLiteral("外租內閱歷史")), QStringList{"已還|10||2026-05-20"});
         QCOMPARE(stock(), qint64(1));
-        QCOMPARE(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")).toLongLong(), qint64(10));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料"))), Money::whole(10));
         QVERIFY(BookReturn::openLines(kCard, kCode)->isEmpty());
     }
 

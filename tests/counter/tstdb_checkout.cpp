@@ -71,6 +71,8 @@ struct Line {
     qint64 rent = 0;        // whole 元 or points
     QString selfReturn = QStringLiteral("N");
     int toCash = 0;
+    QString fraction{};     // the rent as typed when it is not whole ("7.5")
+    Money amount() const { return fraction.isEmpty() ? Money::whole(rent) : *Money::parse(fraction); }
 };
 
 // What a case sets on the counter as the sign-in and the scans would have.
@@ -136,16 +138,16 @@ class TestCheckout : public QObject {
             exec(QStringLiteral("INSERT INTO 外租內閱暫存 (卡號, 會員類別, 國際書碼, 書名, 集數, 動作, 租金, 限還日期, 日期, 自還, "
                                 "點轉零, 回饋, 優惠碼) VALUES (?, ?, ?, ?, ?, ?, ?, '2026-03-13', '2026-03-10 14:00:00', ?, ?, 'N', ?)"),
                  {c.card, lineClass, l.code, QStringLiteral("書") + l.code, Money::whole(2).toColumn(), l.action,
-                  Money::whole(l.rent).toColumn(), l.selfReturn, l.toCash,
+                  l.amount().toColumn(), l.selfReturn, l.toCash,
                   c.plan == QStringLiteral("免費書數") ? QStringLiteral("C") : QString()});
     }
     void confirm() { w->CMDBut_Click(3); }
     qint64 cartLines() { return value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存")).toLongLong(); }
     QString memberRow(const QString &card = kCard)
     {
-        const QStringList r = rows(QStringLiteral("客戶資料"), {QStringLiteral("押金"), QStringLiteral("租欠金額"),
-                                                             QStringLiteral("消費金額"), QStringLiteral("租扣押"),
-                                                             QStringLiteral("租書次數"), QStringLiteral("回饋金")},
+        const QStringList r = rows(QStringLiteral("客戶資料"), {QStringLiteral("$押金"), QStringLiteral("$租欠金額"),
+                                                             QStringLiteral("$消費金額"), QStringLiteral("租扣押"),
+                                                             QStringLiteral("租書次數"), QStringLiteral("$回饋金")},
                                    QStringLiteral("卡號 = '") + card + QLatin1Char('\''));
         return r.value(0);
     }
@@ -206,8 +208,9 @@ private slots:
         Msg::setScript(nullptr);
         Msg::history().clear();
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租扣押, 租書次數, 回饋金, 備註) "
-                            "VALUES (?, '王小明', '零租', 100, 20, 500, 0, 7, 50, '舊備註')"),
-             {kCard});
+                            "VALUES (?, '王小明', '零租', ?, ?, ?, 0, 7, ?, '舊備註')"),
+             {kCard, Money::whole(100).toColumn(), Money::whole(20).toColumn(), Money::whole(500).toColumn(),
+              Money::whole(50).toColumn()});
         book(QStringLiteral("B1"), QStringLiteral("書B1"), 2);
         book(QStringLiteral("B2"), QStringLiteral("書B2"), 1);
         book(QStringLiteral("B3"), QStringLiteral("書B3"), 1);
@@ -320,6 +323,28 @@ private slots:
         credit.label1 = QStringLiteral("應扣點數：25");
         QTest::newRow("points on credit") << credit;
 
+        // A fractional rent takes exactly what the row records: 7.5 points
+        // leave 92.5, on the points account, the row and the receipt alike.
+        Case half{.cls = QStringLiteral("點數"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 0, QStringLiteral("N"), 0,
+                                                             QStringLiteral("7.5")}},
+                  .rent = QStringLiteral("7.5"), .points = QStringLiteral("100"), .pointsAfter = QStringLiteral("92.5")};
+        half.member = QStringLiteral("100|20|500|0|8|50");
+        half.classRow = QStringLiteral("92.5");
+        half.receiptTail = {sep, QStringLiteral("總計：7.5 點"), sep, QStringLiteral("原點數：100 點"),
+                            QStringLiteral("總計扣：7.5 點"), QStringLiteral("總餘點：92.5 點")};
+        half.due = QStringLiteral("20");
+        half.label1 = QStringLiteral("應扣點數：7.5");
+        QTest::newRow("points, fractional rent") << half;
+
+        Case zeroHalf{.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 0, QStringLiteral("N"), 0,
+                                                                 QStringLiteral("12.5")}},
+                      .rent = QStringLiteral("12.5")};
+        zeroHalf.member = QStringLiteral("100|20|512.5|0|8|50");
+        zeroHalf.receiptTail = {sep, QStringLiteral("總計：12.5 元")};
+        zeroHalf.due = QStringLiteral("32.5");
+        zeroHalf.label1 = QStringLiteral("本次租金：12.5");
+        QTest::newRow("zero-rent, fractional rent") << zeroHalf;
+
         Case monthly{.cls = QStringLiteral("包月"),
                      .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 0}, {QStringLiteral("B2"), QStringLiteral("外租"), 0},
                                {QStringLiteral("B3"), QStringLiteral("外租"), 0}},
@@ -363,7 +388,7 @@ private slots:
             return s.title == QStringLiteral("{內閱}-直接還書") ? int(Msg::AnsNo) : int(Msg::AnsOk);
         });
         if (c.cls == QStringLiteral("點數")) {
-            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {kCard, c.points.toLongLong()});
+            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {kCard, Money::leading(c.points).toColumn()});
             exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號, 姓名) VALUES (1, 'S1', '王小華')"));
         }
         exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數) VALUES (?, 5)"), {kCard});
@@ -392,7 +417,7 @@ private slots:
                                      ? (Money::leading(c.points) - Money::leading(c.rent)).text() : QStringLiteral("0");
             expectedRows << QStringList{QStringLiteral("店員甲"), QStringLiteral("2026-03-10"),
                                         settled ? QStringLiteral("已還") : QStringLiteral("已租"), c.card, lineClass, l.code,
-                                        QString::number(l.rent), QStringLiteral("2026-03-13"),
+                                        l.amount().text(), QStringLiteral("2026-03-13"),
                                         settled ? QStringLiteral("2026-03-10") : QString(),
                                         settled ? QStringLiteral("2026-03-10 14:05:09") : QString(),
                                         l.action == QStringLiteral("回饋") ? QStringLiteral("使用回饋金支付租金點")
@@ -424,8 +449,8 @@ private slots:
         QCOMPARE(memberRow(), walkIn ? QStringLiteral("100|20|500|0|7|50") : c.member);
         QCOMPARE(rows(QStringLiteral("客戶資料"), {QStringLiteral("備註")}).value(0), QStringLiteral("舊備註"));
         if (c.cls == QStringLiteral("點數")) {
-            QCOMPARE(rows(QStringLiteral("點數會員"), {QStringLiteral("點數")}), QStringList{c.classRow});
-            QCOMPARE(rows(QStringLiteral("會員副卡"), {QStringLiteral("日期"), QStringLiteral("正卡點數")}),
+            QCOMPARE(rows(QStringLiteral("點數會員"), {QStringLiteral("$點數")}), QStringList{c.classRow});
+            QCOMPARE(rows(QStringLiteral("會員副卡"), {QStringLiteral("日期"), QStringLiteral("$正卡點數")}),
                      QStringList{QStringLiteral("2026-03-10 14:05:09|") + c.points});
         }
         QCOMPARE(rows(QStringLiteral("包月會員"), {QStringLiteral("書數")}),
@@ -439,7 +464,7 @@ private slots:
             {QStringLiteral("租書折扣"), {QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("類別"),
                                           QStringLiteral("$原租金"), QStringLiteral("折數"), QStringLiteral("$折租金"), QStringLiteral("書況")}},
             {QStringLiteral("押金記錄"), {QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("類別"),
-                                          QStringLiteral("押金")}},
+                                          QStringLiteral("$押金")}},
             {QStringLiteral("零租扣押金記錄"), {QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("類別"),
                                                 QStringLiteral("$租金"), QStringLiteral("$原押金"), QStringLiteral("$餘押金"), QStringLiteral("備註")}},
             {QStringLiteral("滿額折扣記錄"), {QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("$原租金"),
@@ -462,7 +487,7 @@ private slots:
         for (const Line &l : c.lines) {
             const bool pointsLine = c.cls == QStringLiteral("點數");
             expected << QStringLiteral("書%1 2集 -- %2%3 限還:2026-03-13")
-                            .arg(l.code).arg(l.rent).arg(pointsLine ? QStringLiteral("點") : QStringLiteral("元"));
+                            .arg(l.code).arg(l.amount().text()).arg(pointsLine ? QStringLiteral("點") : QStringLiteral("元"));
         }
         expected += c.receiptTail;
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -743,9 +768,9 @@ private slots:
                      .rent = QStringLiteral("10")};
         rentOut(c);
         w->Txt[12]->setText(QStringLiteral("舊備註"));
-        exec(QStringLiteral("UPDATE 客戶資料 SET 備註 = '他站備註', 押金 = 押金 + 50"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 備註 = '他站備註', 押金 = 押金 + 5000"));
         confirm();
-        QCOMPARE(rows(QStringLiteral("客戶資料"), {QStringLiteral("備註"), QStringLiteral("押金")}),
+        QCOMPARE(rows(QStringLiteral("客戶資料"), {QStringLiteral("備註"), QStringLiteral("$押金")}),
                  QStringList{QStringLiteral("他站備註|150")});
 
         rentOut(c);

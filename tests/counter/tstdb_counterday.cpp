@@ -26,7 +26,7 @@ const QString kCard = QStringLiteral("P1");
 
 
 
-qint64 points() { return value(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {kCard}).toLongLong(); }
+qint64 points() { return wholeAmount(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {kCard}); }
 qint64 stock(const char *code)
 {
     return value(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = ?"), {QString::fromLatin1(code)}).toLongLong();
@@ -84,7 +84,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 租書次數, 逾期次數, 租欠金額, 消費金額) "
                             "VALUES (?, '陳小點', '點數', 0, 0, 0, 0, 0)"),
              {kCard});
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數, 免本) VALUES (?, 100, 100, 0)"), {kCard});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數, 免本) VALUES (?, 10000, 100, 0)"), {kCard});
         for (const char *code : {"B1", "B2", "B3"})
             exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存, 建檔日期, 定價, 折扣, 書況, "
                                 "借出, 年禁) VALUES (?, ?, ?, 1, '漫畫', 'A1', 1, '2025-01-01', 18000, 0, 0, -1, 0)"),

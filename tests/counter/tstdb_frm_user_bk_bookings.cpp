@@ -92,7 +92,7 @@ private slots:
         Msg::history().clear();
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 手機, 類別, 租書次數) VALUES "
                             "('V1', '王小明', '02-1', '0911', '點數', 7), ('V2', '李大同', '02-2', '0922', '零租', 3)"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 80)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 8000)"));
         exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存) VALUES "
                             "('B100', 'S1', '100%純愛', 100, '漫畫', 'A1', 0), ('B1000', 'S2', '1000純愛', 200, '漫畫', 'A2', 2), "
                             "('B3', 'S3', '海賊王', 300, '漫畫', 'A3', 1)"));

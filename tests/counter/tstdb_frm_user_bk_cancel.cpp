@@ -33,7 +33,7 @@ const QDate kToday(2026, 5, 20);
 
 void member(const QString &card, const QString &kind)
 {
-    exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 消費金額, 租欠金額, 逾期次數, 保密) VALUES (?, ?, ?, 500, 0, 0, 0)"),
+    exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 消費金額, 租欠金額, 逾期次數, 保密) VALUES (?, ?, ?, 50000, 0, 0, 0)"),
          {card, kind, QStringLiteral("會員") + card});
 }
 
@@ -90,7 +90,7 @@ private slots:
         member(kAnn, QStringLiteral("零租"));
         member(kBen, QStringLiteral("零租"));
         member(kPat, QStringLiteral("點數"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本) VALUES (?, 100, 0)"), {kPat});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本) VALUES (?, 10000, 0)"), {kPat});
         for (const QString &code : {kA, kB, kC, kD})
             exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES (?, ?, 0)"), {code, code});
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));

@@ -239,7 +239,7 @@ private slots:
     void pointsMemberPaysTheFeeInPoints()
     {
         exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = '點數' WHERE 卡號 = ?"), {kAnn});
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 10)"), {kAnn});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 1000)"), {kAnn});
         rent(kAnn, kA, 3);
         rent(kAnn, kB, 0);
         scan(kA);
@@ -308,13 +308,13 @@ private slots:
     {
         exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 倍數, 時間, 生效天數) "
                             "VALUES (1, '漫畫', 1, 1, 1, 0, 9, 5, 7, 2, '12:00:00', 0)"));
-        exec(QStringLiteral("UPDATE 客戶資料 SET 回饋金 = 4 WHERE 卡號 = ?"), {kAnn});
+        exec(QStringLiteral("UPDATE 客戶資料 SET 回饋金 = 400 WHERE 卡號 = ?"), {kAnn});
         rent(kAnn, kA, 0);
         rent(kAnn, kB, 0);
         exec(QStringLiteral("UPDATE 外租內閱 SET 書籍類別 = '漫畫'"));
         scan(kA);
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
-        QCOMPARE(value(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}).toLongLong(), qint64(18));
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}), qint64(18));
         QCOMPARE(value(QStringLiteral("SELECT 回饋 FROM 外租內閱 WHERE 國際書碼 = ?"), {kA}).toString(), QStringLiteral("Y"));
         QCOMPARE(value(QStringLiteral("SELECT 回饋 FROM 外租內閱 WHERE 國際書碼 = ?"), {kB}).toString(), QString());
         QCOMPARE(w->HFGrid->TextMatrix(2, 4), QStringLiteral("書11㊣"));

@@ -92,7 +92,7 @@ private slots:
     void enterInAnIdleCounterSignsTheMemberIn()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 限本, 租扣押, 押金, 生日) "
-                            "VALUES ('V 7', '王明', '零租', 0, 4, 1, 300, '650312')"));
+                            "VALUES ('V 7', '王明', '零租', 0, 4, 1, 30000, '650312')"));
         exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 日期, 限還日期, 逾期金, 動作, 書名, 數量, 新書) "
                             "VALUES ('V 7', '已租', '2026-03-01', '2026-03-09', 500, '外租', '海賊王', 1, 1)"));
         exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號, 姓名, 生日) SELECT 編號, 'S1', '王一', '700101' FROM 客戶資料"));

@@ -161,15 +161,15 @@ private slots:
     {
         QFETCH(bool, hasBalance);
         if (hasBalance)
-            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES ('Z3', 50, 90)"));
+            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES ('Z3', 5000, 90)"));
         // A row without a card, and another member's row, are no business of this conversion.
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES ('', 7, 100), ('P1', 12, 100)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES ('', 700, 100), ('P1', 1200, 100)"));
         const PostingResult r = MemberLookup::convertToPoints(member(QStringLiteral("Z3")));
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(memberClass(QStringLiteral("Z3")), QStringLiteral("點數"));
         QCOMPARE(memberClass(QStringLiteral("Z2")), QStringLiteral("零租"));  // shares the phone
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點數會員 WHERE 卡號 = 'Z3'")), 1);
-        QCOMPARE(count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'Z3'")), hasBalance ? 50 : 0);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'Z3'")), hasBalance ? 50 : 0);
         QCOMPARE(count(QStringLiteral("SELECT 折數 FROM 點數會員 WHERE 卡號 = 'Z3'")), hasBalance ? 90 : 100);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點數會員")), 3);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點數會員 WHERE 卡號 = 'Z2'")), 0);
@@ -237,7 +237,7 @@ private slots:
         QFETCH(QString, fill);
         QFETCH(QString, refusal);
         if (!pointsRow.isEmpty())
-            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES (?, ?, 100)"), {card, pointsRow.toLongLong()});
+            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES (?, ?, 100)"), {card, Money::whole(pointsRow.toLongLong()).toColumn()});
         const MemberLookup::ReadingOutcome o = MemberLookup::readingFill(member(card));
         QVERIFY(o.fill);
         QCOMPARE(QStringList({o.fill->card, o.fill->memberClass, o.fill->points}).join(QLatin1Char('|')), fill);

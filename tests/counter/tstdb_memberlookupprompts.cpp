@@ -246,7 +246,7 @@ private slots:
     {
         QFETCH(int, answer);
         const bool yes = answer == Msg::AnsYes;
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES ('', 4, 100)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES ('', 400, 100)"));
         answers = {answer};
         Frm_user_input *p = openTopUp(2, 0, 0, QStringLiteral("Z1"));
         p->Form_KeyPress(13);
@@ -406,7 +406,7 @@ private slots:
         QFETCH(QStringList, taken);
         QFETCH(QString, message);
         if (!pointsRow.isEmpty())
-            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES (?, ?, 100)"), {key, pointsRow.toLongLong()});
+            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES (?, ?, 100)"), {key, Money::whole(pointsRow.toLongLong()).toColumn()});
         Frm_user_inputa *a = openReading(mode);
         a->setBoxText(0, key);
         QTest::keyClick(a->Txt, Qt::Key_Return);

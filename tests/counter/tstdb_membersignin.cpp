@@ -221,7 +221,7 @@ private slots:
     void panelValuesKeepTheStoredCard()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 生日, 電話, 類別, 保密, 密碼, 租權, 限本, 新限本, 年禁, 回饋金, 押金, 租扣押) "
-                            "VALUES ('V 0 1', 'O''Neil 陳', '65 0312', '02 1234', '零租', 1, ?, 2, 5, 1, 1, 30, 500, 1)"),
+                            "VALUES ('V 0 1', 'O''Neil 陳', '65 0312', '02 1234', '零租', 1, ?, 2, 5, 1, 1, 3000, 50000, 1)"),
              {MemberRecords::hashSecret(QStringLiteral("4321"))});
         const Member m = found(QStringLiteral("V 0 1"));
         QCOMPARE(m.card, QStringLiteral("V 0 1"));
@@ -268,7 +268,7 @@ private slots:
     void pointsTermsOfTheStoredCard()
     {
         exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數, 免類, 免本, 新金, 次金, 舊金, 預繳金額) "
-                            "VALUES ('V 1', 10, 90, '漫畫', 3, 5, 4, 3, 1000)"));
+                            "VALUES ('V 1', 1000, 90, '漫畫', 3, 5, 4, 3, 1000)"));
         const PointsTerms t = pointsTerms(QStringLiteral("V 1"));
         QVERIFY(t.found);
         QCOMPARE(t.discount, QStringLiteral("90"));
@@ -358,7 +358,7 @@ private slots:
     void pointsLoads()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別) VALUES ('V1', '點數')"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 1)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 100)"));
         exec(QStringLiteral("INSERT INTO 購點記錄 (卡號, 日期, 時間, 配發點數) VALUES ('V1', '2026-03-01', '09:00:00', 100)"));
         exec(QStringLiteral("INSERT INTO 購點記錄 (卡號, 日期, 時間, 配發點數) VALUES ('V1', '2026-03-01', '15:00:00', 300)"));
         exec(QStringLiteral("INSERT INTO 購點記錄 (卡號, 日期, 時間, 配發點數) VALUES ('V1', '2026-02-01', '18:00:00', 200)"));

@@ -51,7 +51,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
-        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 租欠金額) VALUES ('V1', '王明', '零租', 8)"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 租欠金額) VALUES ('V1', '王明', '零租', 800)"));
     }
     void cleanup()
     {
@@ -127,10 +127,10 @@ private slots:
 
     void debtWriteBackAddsAndLogs()
     {
-        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 12 WHERE 卡號 = 'V1'"));  // another station meanwhile
-        QVERIFY(RentalStatus::writeDebt(QStringLiteral("V1"), 5, 8, QStringLiteral("小陳")).done());
-        QCOMPARE(scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")).toLongLong(), 17);
-        QCOMPARE(scalar(QStringLiteral("SELECT 異租欠 FROM 租欠異動記錄")).toLongLong(), 13);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 1200 WHERE 卡號 = 'V1'"));  // another station meanwhile
+        QVERIFY(RentalStatus::writeDebt(QStringLiteral("V1"), 5, Money::whole(8), QStringLiteral("小陳")).done());
+        QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")), 17);
+        QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 異租欠 FROM 租欠異動記錄")), 13);
         QCOMPARE(scalar(QStringLiteral("SELECT 備註 FROM 租欠異動記錄")).toString(), QStringLiteral("本次租書-欠:5"));
     }
 
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(!RentalStatus::typedDebt(QStringLiteral("-3")));
         QVERIFY(!RentalStatus::typedDebt(QStringLiteral("abc")));
         QCOMPARE(RentalStatus::typedDebt(QStringLiteral("5")).value_or(0), 5);
-        const PostingResult r = RentalStatus::writeDebt(QStringLiteral("NOONE"), 5, 0, QStringLiteral("小陳"));
+        const PostingResult r = RentalStatus::writeDebt(QStringLiteral("NOONE"), 5, Money(), QStringLiteral("小陳"));
         QVERIFY(r.refused());
         QCOMPARE(r.message, RentalStatus::kNoMemberRecord);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 租欠異動記錄")).toLongLong(), 0);
@@ -149,9 +149,9 @@ private slots:
     void debtWriteBackFailureWritesNothing()
     {
         exec(QStringLiteral("DROP TABLE 租欠異動記錄"));
-        const PostingResult r = RentalStatus::writeDebt(QStringLiteral("V1"), 5, 8, QStringLiteral("小陳"));
+        const PostingResult r = RentalStatus::writeDebt(QStringLiteral("V1"), 5, Money::whole(8), QStringLiteral("小陳"));
         QVERIFY(r.failed());
-        QCOMPARE(scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")).toLongLong(), 8);
+        QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")), 8);
     }
 
     void cashCheckout_data()
@@ -179,17 +179,17 @@ private slots:
         QFETCH(int, debtAfter);
         QFETCH(QString, remark);
         QFETCH(int, repaid);
-        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = ?"), {debt});
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = ?"), {Money::whole(debt).toColumn()});
         const RentalStatus::CashFigures f{QStringLiteral("零租"), Money::whole(rent), Money::whole(80), Money::whole(debt),
                                           Money::whole(received)};
         QVERIFY(RentalStatus::checkOutCash(QStringLiteral("V1"), f, QStringLiteral("小陳")).done());
-        QCOMPARE(scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")).toLongLong(), qint64(debtAfter));
+        QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")), qint64(debtAfter));
         QCOMPARE(scalar(QStringLiteral("SELECT 備註 FROM 租欠異動記錄")).toString(), remark);
         if (!remark.isEmpty())
-            QCOMPARE(scalar(QStringLiteral("SELECT 異租欠 FROM 租欠異動記錄")).toLongLong(), qint64(debtAfter));
+            QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 異租欠 FROM 租欠異動記錄")), qint64(debtAfter));
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 租欠還金")).toLongLong(), repaid ? 1 : 0);
         if (repaid)
-            QCOMPARE(scalar(QStringLiteral("SELECT 清還 FROM 租欠還金")).toLongLong(), qint64(repaid));
+            QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 清還 FROM 租欠還金")), qint64(repaid));
     }
 
     void cashCheckoutRefusals()
@@ -200,7 +200,7 @@ private slots:
         f.memberClass = QStringLiteral("點數");
         f.received = Money::whole(200);
         QCOMPARE(RentalStatus::checkOutCash(QStringLiteral("V1"), f, {}).message, RentalStatus::kPointsNoCash);
-        QCOMPARE(scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")).toLongLong(), 8);
+        QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")), 8);
     }
 
     void changeDue()

@@ -27,7 +27,7 @@ const QString kStaff = QStringLiteral("小美");
 
 void member(const QString &card, const QString &kind)
 {
-    exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 消費金額, 保密) VALUES (?, ?, ?, 500, 0)"),
+    exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 消費金額, 保密) VALUES (?, ?, ?, 50000, 0)"),
          {card, kind, QStringLiteral("會員") + card});
 }
 
@@ -160,7 +160,8 @@ private slots:
         QCOMPARE(state(QStringLiteral("外租內閱歷史")), QStringLiteral("已退"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = ? AND 租況 = '已租'"), {kOther}), qint64(1));
         QCOMPARE(stock(), qint64(1));
-        QCOMPARE(value(QStringLiteral("SELECT 消費金額 FROM 客戶資料 WHERE 卡號 = ?"), {kCard}).toLongLong(), qint64(487));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 消費金額 FROM 客戶資料 WHERE 卡號 = ?"), {kCard})).text(),
+                 QStringLiteral("487"));
     }
 
     void refundByRate_data()
@@ -176,6 +177,10 @@ private slots:
         QTest::newRow("no rate") << "15" << QVariant() << "外租" << qint64(100) << "15";
         QTest::newRow("in-shop line in full") << "15" << QVariant(90) << "內閱" << qint64(100) << "15";
         QTest::newRow("free line") << "0" << QVariant(90) << "外租" << qint64(90) << "0";
+        // In full, what was taken comes back to the hundredth (7.5 once gave back 7).
+        QTest::newRow("7.5 at 100") << "7.5" << QVariant(100) << "外租" << qint64(100) << "7.5";
+        QTest::newRow("12.5 without a rate") << "12.5" << QVariant() << "外租" << qint64(100) << "12.5";
+        QTest::newRow("7.5 at 90 is cut") << "7.5" << QVariant(90) << "外租" << qint64(90) << "6";
     }
     void refundByRate()
     {
@@ -196,8 +201,8 @@ private slots:
             TemporaryReturn::takeBack(lines.first(), QStringLiteral("零租"), kStaff, now());
         QVERIFY2(t.result.done(), qPrintable(t.result.message));
         QCOMPARE(t.refund.text(), refund);
-        QCOMPARE(value(QStringLiteral("SELECT 消費金額 FROM 客戶資料 WHERE 卡號 = ?"), {kCard}).toLongLong(),
-                 500 - Money::parse(refund)->roundedToWhole());
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 消費金額 FROM 客戶資料 WHERE 卡號 = ?"), {kCard})),
+                 Money::whole(500) - *Money::parse(refund));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書折扣")), qint64(rate == 100 ? 0 : 1));
         if (rate != 100) {
             Recordset log = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 租書折扣"));
@@ -229,6 +234,7 @@ private slots:
         QTest::newRow("free book back") << "點數" << kCard << "免費優惠書類,0元" << "0" << qint64(1) << "100/3";
         QTest::newRow("monthly, two books") << "包月" << kCard << "" << "0" << qint64(2) << "12";
         QTest::newRow("zero-rent spending") << "零租" << kCard << "" << "15" << qint64(1) << "487";
+        QTest::newRow("points back, fractional at 90") << "點數" << kCard << "" << "7.5" << qint64(1) << "106/2";
         QTest::newRow("walk-in reader") << "內閱" << "NOVIPCARD" << "" << "15" << qint64(1) << "-";
     }
     void refundByClass()
@@ -240,7 +246,7 @@ private slots:
         QFETCH(qint64, count);
         QFETCH(QString, after);
         member(card, kind);
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本) VALUES (?, 100, 2)"), {card});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本) VALUES (?, 10000, 2)"), {card});
         exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES (?, 10, ?)"), {card, Clock::dateText(kToday)});
         Rental r;
         r.card = card;
@@ -252,10 +258,10 @@ private slots:
         const TemporaryReturn::TakenBack t = TemporaryReturn::takeBack(openOf().first(), kind, kStaff, now());
         QVERIFY2(t.result.done(), qPrintable(t.result.message));
         QCOMPARE(t.books, count);
-        const QString points = value(QStringLiteral("SELECT 點數 FROM 點數會員")).toString() + QLatin1Char('/')
+        const QString points = Money::fromColumn(value(QStringLiteral("SELECT 點數 FROM 點數會員"))).text() + QLatin1Char('/')
                              + value(QStringLiteral("SELECT 免本 FROM 點數會員")).toString();
         const QString books = value(QStringLiteral("SELECT 書數 FROM 包月會員")).toString();
-        const QString spent = value(QStringLiteral("SELECT 消費金額 FROM 客戶資料")).toString();
+        const QString spent = Money::fromColumn(value(QStringLiteral("SELECT 消費金額 FROM 客戶資料"))).text();
         QCOMPARE(points, kind == QStringLiteral("點數") ? after : QStringLiteral("100/2"));
         QCOMPARE(books, kind == QStringLiteral("包月") ? after : QStringLiteral("10"));
         QCOMPARE(spent, kind == QStringLiteral("零租") ? after : QStringLiteral("500"));
@@ -328,7 +334,7 @@ private slots:
         QCOMPARE(again.result.reason, int(TemporaryReturn::ClosedElsewhere));
         QCOMPARE(again.result.message, TemporaryReturn::closedElsewhereMessage(kA));
         QCOMPARE(stock(), qint64(1));
-        QCOMPARE(value(QStringLiteral("SELECT 消費金額 FROM 客戶資料")).toLongLong(), qint64(487));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 消費金額 FROM 客戶資料"))).text(), QStringLiteral("487"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書折扣")), qint64(1));
     }
 
@@ -344,7 +350,7 @@ private slots:
         QVERIFY(!t.result.message.isEmpty());
         QCOMPARE(state(), QStringLiteral("已租"));
         QCOMPARE(stock(), qint64(0));
-        QCOMPARE(value(QStringLiteral("SELECT 消費金額 FROM 客戶資料")).toLongLong(), qint64(500));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 消費金額 FROM 客戶資料"))).text(), QStringLiteral("500"));
     }
 
     // 〔是〕 takes the ticked lines of today; a ticked line of an earlier day
@@ -384,7 +390,7 @@ private slots:
     void severalLinesRefundedPerClass()
     {
         member(kCard, QStringLiteral("點數"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本) VALUES (?, 100, 0)"), {kCard});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本) VALUES (?, 10000, 0)"), {kCard});
         Rental a;
         rent(a);
         Rental b;
@@ -402,7 +408,7 @@ private slots:
         QVERIFY2(batch.error.isEmpty(), qPrintable(batch.error));
         QCOMPARE(batch.books, qint64(3));
         QCOMPARE(batch.refunds.text(), QStringLiteral("33"));
-        QCOMPARE(value(QStringLiteral("SELECT 點數 FROM 點數會員")).toLongLong(), qint64(133));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 點數 FROM 點數會員"))).text(), QStringLiteral("133"));
         QCOMPARE(value(QStringLiteral("SELECT 免本 FROM 點數會員")).toLongLong(), qint64(1));
         QCOMPARE(stock(kA) + stock(kB) + stock(kC), qint64(3));
     }

@@ -29,18 +29,26 @@ void exec(const QString &sql, const QVariantList &params = {})
         qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
 }
 
-bool wholeUpToVersion1(const QString &table, const QString &column)
+bool listed(const QList<QPair<QString, QStringList>> &tables, const QString &table, const QString &column)
 {
-    for (const auto &[t, columns] : SchemaUpgrades::wholeColumnsOfVersion1())
+    for (const auto &[t, columns] : tables)
         if (t == table && columns.contains(column))
             return true;
     return false;
 }
 
+// A column an earlier build of this version kept in whole units.
+bool wholeBefore(int version, const QString &table, const QString &column)
+{
+    return (version < 2 && listed(SchemaUpgrades::wholeColumnsOfVersion1(), table, column))
+           || (version < 4 && listed(SchemaUpgrades::wholeColumnsOfVersion3(), table, column));
+}
+
 // The tables as an earlier build created them, the indexes named
 // ix_<table>_<n>. Version 0, the build before versions: amounts as REAL
 // (DOUBLE PRECISION on PostgreSQL) with their defaults in 元, no version
-// table. Up to version 1: the books' 集數 and 定價 whole numbers.
+// table. Up to version 1: the books' 集數 and 定價 whole numbers; up to
+// version 3 the member balances and their logs.
 void createPreviousSchema(int version = 0)
 {
     const Dialect &d = shopDb().dialect();
@@ -51,7 +59,7 @@ void createPreviousSchema(int version = 0)
             continue;
         QStringList cols{d.rowIdColumnDdl()};
         for (const Column &c : t.columns) {
-            if (wholeUpToVersion1(t.name, c.name)) {
+            if (wholeBefore(version, t.name, c.name)) {
                 cols << c.name + QLatin1Char(' ') + d.columnType(ColType::Int) + QStringLiteral(" DEFAULT ")
                         + QString::number(c.defaultValue.toLongLong() / 100);
                 continue;
@@ -256,6 +264,61 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT 國際書碼 FROM 店內書籍 ORDER BY 定價 DESC") + shopDb().dialect().limit(1))
                      .toString(),
                  QStringLiteral("978"));
+    }
+
+    // A database of version 3: the member balances and their logs were whole
+    // units; after the step they read the same amounts and keep a fraction.
+    void balancesOfVersion3BecomeHundredths()
+    {
+        openBareDatabase();
+        if (QTest::currentTestFailed())
+            return;
+        createPreviousSchema(3);
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 押金, 回饋金, 租欠金額, 消費金額, 租書次數) "
+                            "VALUES ('V1', '點數', 500, 20, 35, 1200, 7), ('V2', '零租', NULL, 0, -4, 0, 0)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES ('V1', 88, 90)"));
+        exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號, 正卡點數) VALUES (1, 'S1', 88)"));
+        exec(QStringLiteral("INSERT INTO 點數異動記錄 (卡號, 原點數, 異點數) VALUES ('V1', 10, 30)"));
+        exec(QStringLiteral("INSERT INTO 租欠異動記錄 (卡號, 原租欠, 異租欠) VALUES ('V1', 30, 35)"));
+        exec(QStringLiteral("INSERT INTO 押金記錄 (卡號, 押金) VALUES ('V1', 500)"));
+        exec(QStringLiteral("INSERT INTO 租欠還金 (卡號, 原欠, 清還) VALUES ('V1', 40, 5)"));
+        const qint64 indexes = indexCount(QStringLiteral("客戶資料"));
+
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        bool fresh = true;
+        QCOMPARE(SchemaUpgrades::storedVersion(shopDb(), &fresh, &error), SchemaUpgrades::latestVersion());
+        Recordset m = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 ORDER BY 卡號"));
+        QCOMPARE(m.money(QStringLiteral("押金")).text(), QStringLiteral("500"));
+        QCOMPARE(m.money(QStringLiteral("回饋金")).text(), QStringLiteral("20"));
+        QCOMPARE(m.money(QStringLiteral("租欠金額")).text(), QStringLiteral("35"));
+        QCOMPARE(m.money(QStringLiteral("消費金額")).text(), QStringLiteral("1200"));
+        QCOMPARE(m.integer(QStringLiteral("租書次數")), 7);   // a count stays a count
+        m.MoveNext();
+        QVERIFY(m.isNull(QStringLiteral("押金")));
+        QCOMPARE(m.money(QStringLiteral("租欠金額")).text(), QStringLiteral("-4"));
+        QCOMPARE(column(QStringLiteral("點數會員"), QStringLiteral("點數")), QStringList({"8800"}));
+        QCOMPARE(column(QStringLiteral("點數會員"), QStringLiteral("折數")), QStringList({"90"}));
+        QCOMPARE(column(QStringLiteral("會員副卡"), QStringLiteral("正卡點數")), QStringList({"8800"}));
+        QCOMPARE(column(QStringLiteral("點數異動記錄"), QStringLiteral("異點數")), QStringList({"3000"}));
+        QCOMPARE(column(QStringLiteral("租欠異動記錄"), QStringLiteral("原租欠")), QStringList({"3000"}));
+        QCOMPARE(column(QStringLiteral("押金記錄"), QStringLiteral("押金")), QStringList({"50000"}));
+        QCOMPARE(column(QStringLiteral("租欠還金"), QStringLiteral("清還")), QStringList({"500"}));
+        qint64 added = 0;   // the expression indexes the earlier schema was made without
+        for (const IndexDef &ix : Schema::table(QStringLiteral("客戶資料"))->indexes)
+            added += ix.where.isEmpty() && !ix.expression ? 0 : 1;
+        QCOMPARE(indexCount(QStringLiteral("客戶資料")), indexes + added);
+
+        // A new member starts at 0; a rent of 7.5 points takes 7.5.
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號) VALUES ('V3')"));
+        QCOMPARE(scalar(QStringLiteral("SELECT 押金 FROM 客戶資料 WHERE 卡號 = 'V3'")).toLongLong(), 0);
+        exec(QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE 卡號 = 'V1'"), {Money::fromHundredths(750).toColumn()});
+        Recordset p = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 點數會員"));
+        QCOMPARE(p.money(QStringLiteral("點數")).text(), QStringLiteral("80.5"));
+
+        // Opening it again changes nothing more.
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        QCOMPARE(column(QStringLiteral("押金記錄"), QStringLiteral("押金")), QStringList({"50000"}));
     }
 
     void aFailedStepLeavesTheDatabaseAsItWas()

@@ -38,13 +38,13 @@ QString day(int offset)
 void member(const QString &card, const QString &klass, qint64 debt = 0)
 {
     exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 卡號, 類別, 姓名, 租欠金額) VALUES ('2026-01-05', ?, ?, ?, ?)"),
-         {card, klass, QStringLiteral("會員") + card, debt});
+         {card, klass, QStringLiteral("會員") + card, Money::whole(debt).toColumn()});
 }
 
 void pointsRow(const QString &card, qint64 points)
 {
     exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 新金, 次金, 舊金, 折數) VALUES (?, ?, 10, 8, 5, 90)"),
-         {card, points});
+         {card, Money::whole(points).toColumn()});
 }
 
 // A rental line with the columns given (money columns in whole units); the
@@ -79,9 +79,9 @@ qint64 stock(const QString &code)
     return count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = ?"), {code});
 }
 
-qint64 points(const QString &card)
+Money points(const QString &card)
 {
-    return count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
+    return Money::fromColumn(shopDb().scalar(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card}));
 }
 
 DeskPostings::Renewal renewal(const QString &card, const QString &klass, qint64 rid, const QString &rent,
@@ -130,7 +130,7 @@ private slots:
              {day(0) + QStringLiteral(" 09:00:00")});
         exec(QStringLiteral("INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號) VALUES (?, '外租 包月', '乙', 'V2')"),
              {day(0) + QStringLiteral(" 11:00:00")});
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 不折, 免類, 免本) VALUES ('V1', 5, '雜誌', '漫畫', 3)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 不折, 免類, 免本) VALUES ('V1', 500, '雜誌', '漫畫', 3)"));
         for (const char *code : {"B1", "B2"})
             exec(QStringLiteral("INSERT INTO 租書保留 (日期, 卡號, 國際書碼) VALUES (?, 'V1', ?)"), {day(-1), QString::fromUtf8(code)});
 
@@ -149,7 +149,7 @@ private slots:
     void passCodeIsOnlySaidToBeSet()
     {
         member(QStringLiteral("V1"), QStringLiteral("點數"));
-        exec(QStringLiteral("UPDATE 客戶資料 SET 密碼 = 'hash$secret', 抵押 = '機車駕照', 押金 = 500, 備註 = '常客'"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 密碼 = 'hash$secret', 抵押 = '機車駕照', 押金 = 50000, 備註 = '常客'"));
         const DayMembers::MemberRecord m = DayMembers::memberRecord(QStringLiteral("V1"));
         QVERIFY(m.found);
         QVERIFY(m.hasPassCode);
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(s.overdue, 2);
         QCOMPARE(s.bookings, 1);
         QCOMPARE(s.rebates, 1);  // counted whether credited or not
-        QCOMPARE(s.debt, 40);
+        QCOMPARE(s.debt, Money::whole(40));
         QCOMPARE(s.fixedRent, QStringLiteral("固定租金："));
         QVERIFY(s.renewAllowed);
     }
@@ -212,7 +212,7 @@ private slots:
         const DayMembers::Summary s = DayMembers::summary(QStringLiteral("V1"), kToday);
         QCOMPARE(s.renewAllowed, allowed);
         QCOMPARE(s.memberClass, klass);
-        QCOMPARE(s.points, 12);
+        QCOMPARE(s.points, Money::whole(12));
         QCOMPARE(s.fixedRent, QStringLiteral("固定租金：新=10,次=8,舊=5,折=90%"));
     }
 
@@ -389,7 +389,7 @@ private slots:
         QVERIFY(r.refused());
         QCOMPARE(r.reason, int(DeskPostings::PointsShort));
         QCOMPARE(r.message, QStringLiteral("目前點數餘：10 點,不足續租 ; 請先{續點數}後再執行續租動作!!"));
-        QCOMPARE(points(QStringLiteral("V1")), 10);
+        QCOMPARE(points(QStringLiteral("V1")), Money::whole(10));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")), 0);
         QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(-2));
     }
@@ -402,12 +402,12 @@ private slots:
                                 {{QStringLiteral("限還日期"), day(-2)}, {QStringLiteral("限還"), 7}, {QStringLiteral("限箱"), 5},
                                  {QStringLiteral("備註"), QStringLiteral("舊備註")}});
         // Another station took 3 points since this desk showed the balance.
-        exec(QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - 3 WHERE 卡號 = 'V1'"));
+        exec(QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - 300 WHERE 卡號 = 'V1'"));
         const PostingResult r = DeskPostings::renew(renewal(QStringLiteral("V1"), QStringLiteral("點數"), rid, QStringLiteral("5"), QStringLiteral("2")),
                                                     kToday, QStringLiteral("14:30:05"));
         QVERIFY2(r.done(), qPrintable(r.message));
-        QCOMPARE(r.count, 0);
-        QCOMPARE(points(QStringLiteral("V1")), 0);
+        QCOMPARE(r.count, 0);  // hundredths
+        QCOMPARE(points(QStringLiteral("V1")), Money::whole(0));
         Recordset l = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 外租內閱 WHERE rid = ?"), {rid});
         QCOMPARE(l.text(QStringLiteral("限還日期")), day(7));
         QCOMPARE(l.text(QStringLiteral("限還書箱")), day(5));
@@ -445,8 +445,9 @@ private slots:
         rq.toDebt = toDebt;
         const PostingResult r = DeskPostings::renew(rq, kToday, QStringLiteral("14:30:05"));
         QVERIFY2(r.done(), qPrintable(r.message));
-        QCOMPARE(count(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'Z1'")), debt);
-        QCOMPARE(DeskPostings::debtMessage(Money::whole(r.count)), QStringLiteral("租金+租欠 轉至會員的租欠金額:15元"));
+        QCOMPARE(Money::fromColumn(shopDb().scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'Z1'"))),
+                 Money::whole(debt));
+        QCOMPARE(DeskPostings::debtMessage(Money::fromHundredths(r.count)), QStringLiteral("租金+租欠 轉至會員的租欠金額:15元"));
         Recordset log = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 續租記錄"));
         QCOMPARE(log.money(QStringLiteral("點數")).text(), QStringLiteral("0"));
         QCOMPARE(log.money(QStringLiteral("扣點")).text(), QStringLiteral("0"));
@@ -466,7 +467,7 @@ private slots:
                                                     kToday, QStringLiteral("14:30:05"));
         QVERIFY(r.refused());
         QCOMPARE(r.reason, int(DeskPostings::LineNotOut));
-        QCOMPARE(points(QStringLiteral("V1")), 50);
+        QCOMPARE(points(QStringLiteral("V1")), Money::whole(50));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")), 0);
         QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(2));
     }
@@ -485,9 +486,9 @@ private slots:
         const PostingResult r = DeskPostings::renew(renewal(QStringLiteral("V1"), QStringLiteral("點數"), rid, QStringLiteral("3"), QStringLiteral("0")),
                                                     kToday, QStringLiteral("14:30:05"));
         QVERIFY2(r.done(), qPrintable(r.message));
-        QCOMPARE(r.count, 17);
-        QCOMPARE(count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {shown}), 17);
-        QCOMPARE(count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {other}), 20);
+        QCOMPARE(r.count, 1700);  // hundredths
+        QCOMPARE(Money::fromColumn(scalar(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {shown})).text(), QStringLiteral("17"));
+        QCOMPARE(Money::fromColumn(scalar(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {other})).text(), QStringLiteral("20"));
         QCOMPARE(Money::fromColumn(scalar(QStringLiteral("SELECT 點數 FROM 續租記錄"))).text(), QStringLiteral("20"));
         QCOMPARE(Money::fromColumn(scalar(QStringLiteral("SELECT 餘點 FROM 續租記錄"))).text(), QStringLiteral("17"));
     }
@@ -504,19 +505,28 @@ private slots:
         const PostingResult r = DeskPostings::renew(rq, kToday, QStringLiteral("14:30:05"));
         QVERIFY(r.refused());
         QCOMPARE(r.reason, int(DeskPostings::NoPointsRecord));
-        QCOMPARE(points(QStringLiteral("V1")), 20);
+        QCOMPARE(points(QStringLiteral("V1")), Money::whole(20));
         QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(2));
     }
 
-    void renewalRefusesFractionsOnWholeBalances()
+    // A fractional charge is taken to the hundredth; the line and the record
+    // show the balance the points account holds.
+    void renewalTakesFractionsExactly()
     {
         member(QStringLiteral("V1"), QStringLiteral("點數"));
         pointsRow(QStringLiteral("V1"), 50);
         const qint64 rid = line(kLive, QStringLiteral("V1"), QStringLiteral("B1"), {{QStringLiteral("限還日期"), day(2)}});
         const PostingResult r = DeskPostings::renew(renewal(QStringLiteral("V1"), QStringLiteral("點數"), rid, QStringLiteral("2.5"), QStringLiteral("0")),
                                                     kToday, QStringLiteral("14:30:05"));
-        QCOMPARE(r.reason, int(DeskPostings::NotWhole));
-        QCOMPARE(points(QStringLiteral("V1")), 50);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(points(QStringLiteral("V1")).text(), QStringLiteral("47.5"));
+        QCOMPARE(r.count, 4750);
+        Recordset l = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 餘點 FROM 外租內閱 WHERE rid = ?"), {rid});
+        QCOMPARE(l.money(QStringLiteral("餘點")).text(), QStringLiteral("47.5"));
+        Recordset log = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 續租記錄"));
+        QCOMPARE(log.money(QStringLiteral("點數")).text(), QStringLiteral("50"));
+        QCOMPARE(log.money(QStringLiteral("扣點")).text(), QStringLiteral("2.5"));
+        QCOMPARE(log.money(QStringLiteral("餘點")).text(), QStringLiteral("47.5"));
     }
 
     // ---- copy swap --------------------------------------------------------------------
@@ -606,8 +616,9 @@ private slots:
         QVERIFY(l.isNull(QStringLiteral("還書日期")));
         QVERIFY(l.isNull(QStringLiteral("還書時間")));
         QCOMPARE(stock(QStringLiteral("B1")), 0);
-        QCOMPARE(points(QStringLiteral("V1")), 20);  // given back by hand, as the question says
-        QCOMPARE(count(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'V1'")), 30);
+        QCOMPARE(points(QStringLiteral("V1")), Money::whole(20));  // given back by hand, as the question says
+        QCOMPARE(Money::fromColumn(shopDb().scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'V1'"))),
+                 Money::whole(30));
         Recordset log = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 書況記錄"));
         QCOMPARE(log.RecordCount(), 1);
         QCOMPARE(log.money(QStringLiteral("金額")).text(), QStringLiteral("6"));

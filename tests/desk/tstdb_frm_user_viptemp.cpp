@@ -115,7 +115,7 @@ class TestFrmUserViptemp : public QObject {
         exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 卡號, 類別, 姓名, 電話, 手機, 生日, 身份證, 密碼, 備註) "
                             "VALUES ('2026-01-05', 'V1', '點數', '甲', '02-1', '0911', '721122', 'A123', 'hash$x', '常客')"));
         exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 卡號, 類別, 姓名) VALUES ('2026-01-05', 'V2', '包月', '乙')"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 10)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 1000)"));
         exec(QStringLiteral("INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) "
                             "VALUES (?, '外租 點數', '甲', 'V1', '02-1', '0911', '721122', 'A123')"),
              {day(0) + QStringLiteral(" 11:00:00")});
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(d->LView->topLevelItemCount(), 1);
         QCOMPARE(d->Txtk[5]->text(), QStringLiteral("1"));
         QCOMPARE(d->Txtk[6]->text(), QStringLiteral("3"));
-        QCOMPARE(count(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'V1'")), 7);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'V1'")), 7);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱")).toString(), day(9));
         QVERIFY(!d->Cmdk->isEnabled());  // the list again, nothing selected
 
@@ -426,7 +426,7 @@ private slots:
         Frm_user_viptemp *d = desk();
         d->PickMember(1);
         d->PickMember(1);
-        QCOMPARE(count(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V1'")), 5);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V1'")), 5);
         QCOMPARE(d->Txt[17]->text(), QStringLiteral("1"));
     }
 

@@ -12,6 +12,7 @@
 #include "desk/MemberRecordLogs.h"
 #include "desk/PointsTrace.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 
 #include <QtTest>
 
@@ -30,9 +31,16 @@ QString day(int offset)
 // A row of a table; money columns are given in whole units, a null stays null.
 void row(const QString &table, QVariantMap cols, const QStringList &money = {})
 {
-    for (const QString &m : money)
-        if (cols.contains(m) && !cols.value(m).isNull())
-            cols.insert(m, Money::whole(cols.value(m).toLongLong()).toColumn());
+    // Amounts are given whole; the table's money columns store hundredths.
+    const TableDef *def = Schema::table(table);
+    for (auto it = cols.begin(); it != cols.end(); ++it) {
+        bool isMoney = money.contains(it.key());
+        if (def)
+            for (const Column &c : def->columns)
+                isMoney = isMoney || (c.name == it.key() && c.type == ColType::Money);
+        if (isMoney && !it.value().isNull())
+            it.value() = Money::whole(it.value().toLongLong()).toColumn();
+    }
     const QStringList marks(cols.size(), QStringLiteral("?"));
     exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
              .arg(table, cols.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
@@ -356,7 +364,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 性別) VALUES ('P1', '點數', '甲', '女')"));
         for (int points : {50, 20, 5})
             exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數, 不折, 免類, 免本) VALUES ('P1', ?, 90, '雜誌', '漫畫', 2)"),
-                 {points});
+                 {Money::whole(points).toColumn()});
         row(QStringLiteral("購點記錄"), {{QStringLiteral("卡號"), QStringLiteral("P1")}, {QStringLiteral("日期"), day(-5)},
                                     {QStringLiteral("購買金額"), 100}, {QStringLiteral("配發點數"), 110}});
         row(QStringLiteral("購點記錄"), {{QStringLiteral("卡號"), QStringLiteral("P1")}, {QStringLiteral("日期"), day(-1)},

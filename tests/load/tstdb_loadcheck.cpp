@@ -75,6 +75,50 @@ private slots:
             << "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX - 1" << "" << "receipt serial";
         QTest::newRow("a serial given twice") << "" << "C" << "serial 1 of 2026-03-02 given twice";
         QTest::newRow("a line returned twice") << "" << "R" << "returned twice";
+        // To the hundredth: a drift of 0.01 is seen, in each money balance.
+        QTest::newRow("debt 0.01 off")
+            << "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + 1 WHERE 卡號 = 'LM0002'" << "" << "LM0002: 租欠金額 moved 1 hundredths";
+        QTest::newRow("points 0.01 off")
+            << "UPDATE 點數會員 SET 點數 = 點數 - 1 WHERE 卡號 = 'LM0006'" << "" << "LM0006: 點數 moved -1 hundredths";
+        QTest::newRow("spending 0.01 off")
+            << "UPDATE 客戶資料 SET 消費金額 = 消費金額 + 1 WHERE 卡號 = 'LM0001'" << "" << "LM0001: 消費金額 moved 1";
+        // The money logs are reconciled with the balances.
+        QTest::newRow("a deposit log without its deposit")
+            << "INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES ('load01', '2026-03-02', 'LM0001', '零租', 10000)"
+            << "" << "LM0001: 押金 moved -10000 hundredths";
+        QTest::newRow("a deposit without its log")
+            << "UPDATE 客戶資料 SET 押金 = 押金 + 10000 WHERE 卡號 = 'LM0001'" << "" << "LM0001: 押金";
+        QTest::newRow("a deposit taken with its log")
+            << "INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES ('load01', '2026-03-02', 'LM0001', '零租', 10000);"
+               "UPDATE 客戶資料 SET 押金 = 押金 + 10000 WHERE 卡號 = 'LM0001'"
+            << "" << "";
+        QTest::newRow("a debt change with its log")
+            << "INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠) VALUES ('load01', '2026-03-02 09:00:00', 'LM0002', 0, 550);"
+               "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + 550 WHERE 卡號 = 'LM0002'"
+            << "" << "";
+        QTest::newRow("points bought without their log")
+            << "UPDATE 點數會員 SET 點數 = 點數 + 10000 WHERE 卡號 = 'LM0003'" << "" << "LM0003: 點數";
+        QTest::newRow("points bought with their log")
+            << "INSERT INTO 購點記錄 (員工, 日期, 卡號, 配發點數) VALUES ('load01', '2026-03-02', 'LM0003', 100);"
+               "UPDATE 點數會員 SET 點數 = 點數 + 10000 WHERE 卡號 = 'LM0003'"
+            << "" << "";
+        // A checkout is its receipt serial: a second checkout of the same
+        // member at the same station in the same second is another checkout,
+        // not a fault; one serial on two checkouts is.
+        QTest::newRow("two checkouts in one second")
+            << "INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 國際書碼, 租金, 租書時間, 收據號) "
+               "SELECT 員工, 日期, '已還', 卡號, 會員類別, 國際書碼, 0, 租書時間, "
+               "(SELECT PRINTOUTX + 1 FROM 店內參數設定) FROM 外租內閱 WHERE rid = (SELECT MIN(rid) FROM 外租內閱 "
+               "WHERE 卡號 <> 'NOVIPCARD');"
+               "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX + 1;"
+               "UPDATE 客戶資料 SET 租書次數 = 租書次數 + 1 WHERE 卡號 = (SELECT 卡號 FROM 外租內閱 WHERE rid = "
+               "(SELECT MIN(rid) FROM 外租內閱 WHERE 卡號 <> 'NOVIPCARD'))"
+            << "" << "";
+        QTest::newRow("one serial on two checkouts")
+            << "UPDATE 外租內閱 SET 收據號 = (SELECT MIN(收據號) FROM 外租內閱 WHERE 收據號 IS NOT NULL) "
+               "WHERE rid = (SELECT MAX(rid) FROM 外租內閱 WHERE 卡號 NOT IN (SELECT 卡號 FROM 外租內閱 WHERE 收據號 = "
+               "(SELECT MIN(收據號) FROM 外租內閱 WHERE 收據號 IS NOT NULL)))"
+            << "" << "on two checkouts";
     }
     void theCheckerFindsDamage()
     {
@@ -84,8 +128,8 @@ private slots:
         QStringList lines = journal;
         // The damage is undone when the guard goes.
         Transaction tx;
-        if (!damage.isEmpty())
-            exec(damage);
+        for (const QString &statement : damage.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            exec(statement);
         if (!repeated.isEmpty())
             for (const QString &line : QStringList(lines))
                 if (line.startsWith(repeated + QLatin1Char(' '))) {
@@ -95,8 +139,10 @@ private slots:
         const LoadCheck::Report r = LoadCheck::check(baseline, lines);
         if (reported.isEmpty()) {
             QVERIFY2(r.ok(), qPrintable(r.faults.join(QLatin1Char('\n'))));
-            QCOMPARE(r.checkouts, totals.checkouts);
-            QCOMPARE(r.serials, totals.checkouts);
+            if (damage.isEmpty()) {
+                QCOMPARE(r.checkouts, totals.checkouts);
+                QCOMPARE(r.serials, totals.checkouts);
+            }
             return;
         }
         const QString all = r.faults.join(QLatin1Char('\n'));

@@ -197,10 +197,10 @@ private slots:
         member(card, kind);
         // A points member shown first: its free-book labels must not stay.
         member(QStringLiteral("V000000009"), QStringLiteral("點數"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免類, 免本) VALUES ('V000000009', 5, '小說', 1)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免類, 免本) VALUES ('V000000009', 500, '小說', 1)"));
         if (row == QStringLiteral("點數會員"))
             exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數, 免類, 免本, 新金, 次金, 舊金) "
-                                "VALUES (?, 120, 90, '漫畫', 2, 10, 5, 3)"),
+                                "VALUES (?, 12000, 90, '漫畫', 2, 10, 5, 3)"),
                  {card});
         if (row == QStringLiteral("包月會員"))
             exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 期限, 書數) VALUES (?, '2026-04-30', 30)"), {card});
@@ -234,7 +234,7 @@ private slots:
         exec(insert.arg(QStringLiteral("外租內閱")), {card, QStringLiteral("已還"), QStringLiteral("外租"), 1000});
         exec(insert.arg(QStringLiteral("外租內閱歷史")), {card, QStringLiteral("已還"), QStringLiteral("外租"), 550});
         exec(insert.arg(QStringLiteral("外租內閱")), {card, QStringLiteral("已退"), QStringLiteral("外租"), 10000});
-        exec(QStringLiteral("INSERT INTO 租欠還金 (卡號, 清還) VALUES (?, 30), (?, 20)"), {card, card});
+        exec(QStringLiteral("INSERT INTO 租欠還金 (卡號, 清還) VALUES (?, 3000), (?, 2000)"), {card, card});
         exec(QStringLiteral("INSERT INTO 停租記錄 (卡號, 限還日期, 備註, 停租日期) VALUES "
                             "(?, '2026-01-02', '海賊 1', '2026-01-10'), (?, '2026-02-02', '海賊 2', '2026-02-10')"),
              {card, card});
@@ -422,7 +422,7 @@ private slots:
     void deleteNamesBalancesAndReuseAsks()
     {
         member(QStringLiteral("V000000001"), QStringLiteral("點數"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V000000001', 50)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V000000001', 5000)"));
         Frm_user_add *w = open();
         w->ShowVipDetails(QStringLiteral("V000000001"));
         Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });

@@ -99,13 +99,13 @@ private slots:
         QCOMPARE(rebates.RecordCount(), 3);
         QCOMPARE(uses.RecordCount(), 2);
         const MemberRebates::Totals t = MemberRebates::totals(rebates, uses);
-        // Each line as the start of day credits it: 20.5 is 20 (half to even), then + 10 + 7.
-        QCOMPARE(t.earned, qint64(37));
-        QCOMPARE(t.credited, qint64(20));
-        QCOMPARE(t.pending, qint64(10));
+        // Each line as the start of day credits it, to the hundredth: 20.5 + 10 + 7.
+        QCOMPARE(t.earned.text(), QStringLiteral("37.5"));
+        QCOMPARE(t.credited.text(), QStringLiteral("20.5"));
+        QCOMPARE(t.pending.text(), QStringLiteral("10"));
         QVERIFY(t.earned > t.credited + t.pending);  // the row neither Y nor N
-        QCOMPARE(t.used, qint64(45));
-        QCOMPARE(t.remaining(), qint64(-25));
+        QCOMPARE(t.used.text(), QStringLiteral("45"));
+        QCOMPARE(t.remaining().text(), QStringLiteral("-24.5"));
     }
 
     void theEditorFillsAndOpensTheLog()
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(log);
         QVERIFY(log->isVisible());
         QVERIFY(!w->isEnabled());
-        QCOMPARE(boxes(log), QStringList({"37", "20", "10", "45", "-25"}));
+        QCOMPARE(boxes(log), QStringList({"37.5", "20.5", "10", "45", "-24.5"}));
         // Rebate lines below, newest first across both tables, numbered.
         QCOMPARE(log->HFGrida->Rows(), 4);
         QCOMPARE(log->HFGrida->TextMatrix(0, 1), QStringLiteral("員工"));
@@ -152,8 +152,8 @@ private slots:
         QVERIFY(w->isEnabled());
     }
 
-    // Crediting and the log round each line alike: two matured rebates of 0.5
-    // were once credited as 2 while the log showed 0.
+    // Crediting and the log count each line alike, to the hundredth: two
+    // matured rebates of 0.5 were once credited as 2 while the log showed 0.
     void theLogShowsWhatTheStartOfDayCredits()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 回饋金) VALUES ('R3', '零租', '乙', 0)"));
@@ -166,8 +166,9 @@ private slots:
         QCOMPARE(feed.credited, qint64(5));
         const MemberRebates::Totals t =
             MemberRebates::totals(MemberRebates::rebateRows(QStringLiteral("R3")), MemberRebates::useRows(QStringLiteral("R3")));
-        QCOMPARE(t.credited, qint64(0 + 0 + 2 + 2 + 1));
-        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'R3'")).toLongLong(), t.credited);
+        QCOMPARE(t.credited.text(), QStringLiteral("5.62"));
+        QCOMPARE(Money::fromColumn(shopDb().scalar(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'R3'"))),
+                 t.credited);
     }
 
     void aCardOfNobodyOpensAnEmptyLog()

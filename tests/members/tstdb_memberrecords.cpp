@@ -92,7 +92,7 @@ private slots:
         const QString card = QStringLiteral("V000000001");
         QCOMPARE(column(card, QStringLiteral("日期")).toString(), QStringLiteral("2026-03-14"));
         QCOMPARE(column(card, QStringLiteral("保密")).toLongLong(), 1);
-        QCOMPARE(column(card, QStringLiteral("押金")).toLongLong(), 500);
+        QCOMPARE(Money::fromColumn(column(card, QStringLiteral("押金"))), Money::whole(500));
         QCOMPARE(column(card, QStringLiteral("折扣")).toLongLong(), 90);
         QCOMPARE(column(card, QStringLiteral("租權")).toLongLong(), 2);
         QCOMPARE(column(card, QStringLiteral("新限本")).toLongLong(), 1);
@@ -189,7 +189,7 @@ private slots:
         f.netPassword.clear();  // left empty: the stored one stays
         QVERIFY(updateMember(card, f).done());
         QCOMPARE(column(card, QStringLiteral("姓名")).toString(), QStringLiteral("王大明"));
-        QCOMPARE(column(card, QStringLiteral("押金")).toLongLong(), 500);
+        QCOMPARE(Money::fromColumn(column(card, QStringLiteral("押金"))), Money::whole(500));
         QCOMPARE(column(card, QStringLiteral("租書次數")).toLongLong(), 7);
         QCOMPARE(column(card, QStringLiteral("租況")).toString(), QStringLiteral("停租"));
         QCOMPARE(column(card, QStringLiteral("回饋金")).toLongLong(), 30);
@@ -307,7 +307,7 @@ private slots:
     void addUnderAHeldCardAsks()
     {
         const QString card = QStringLiteral("V000000001");
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 120)"), {card});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 12000)"), {card});
         exec(QStringLiteral("INSERT INTO 停租記錄 (卡號) VALUES (?)"), {card});
         QStringList asked;
         const PostingResult no = addMember(newMember(card), [&](const QStringList &tables) {
@@ -335,8 +335,8 @@ private slots:
     {
         const QString card = QStringLiteral("V000000001");
         QVERIFY(addMember(newMember(card)).done());
-        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 30 WHERE 卡號 = ?"), {card});
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 120)"), {card});
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 3000 WHERE 卡號 = ?"), {card});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 12000)"), {card});
         exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES (?, 5, '2027-01-31')"), {card});
         exec(QStringLiteral("INSERT INTO 會員入方案 (卡號, 方案, 期限) VALUES (?, 1, '2027-02-28')"), {card});
         const std::optional<QStringList> balances = prepaidBalances(card);

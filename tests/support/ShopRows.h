@@ -3,6 +3,7 @@
 // statement that must succeed, a count or one value, and the last message box
 // shown.
 
+#include "core/Money.h"
 #include "core/Msg.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
@@ -29,6 +30,16 @@ inline qint64 count(const QString &sql, const QVariantList &params = {})
 inline QVariant value(const QString &sql, const QVariantList &params = {})
 {
     return shopDb().scalar(sql, params);
+}
+
+// A money column's value in whole units (a balance set up whole); a fraction
+// stops the test program, so a whole-unit assertion cannot hide one.
+inline qint64 wholeAmount(const QString &sql, const QVariantList &params = {})
+{
+    const qint64 hundredths = Money::fromColumn(shopDb().scalar(sql, params)).hundredths();
+    if (hundredths % 100 != 0)
+        qFatal("%s: %lld hundredths, not a whole amount", qPrintable(sql), hundredths);
+    return hundredths / 100;
 }
 
 inline QString lastMessage()

@@ -10,7 +10,8 @@
 //                              checks the invariants; exit 0 when they hold
 //
 // run prints "ready" once the station is set up, then one summary line; its
-// exit status is 1 when a posting failed.
+// exit status is 1 when a posting failed. While its server is away it waits
+// (doubling, capped) and says so once on stderr, and once when it is back.
 
 #include "app/Startup.h"
 #include "core/Records.h"
@@ -127,6 +128,8 @@ int run(const QCommandLineParser &args)
     }
     out() << "ready" << Qt::endl;
     const StationRun::Totals t = StationRun::run(o);
+    for (const QString &e : t.outages)
+        err() << "station " << o.cashId << ": " << e << '\n';
     for (const QString &e : t.errors)
         err() << "station " << o.cashId << ": " << e << '\n';
     out() << "station " << o.cashId << ": " << t.summary() << Qt::endl;
