@@ -4,13 +4,6 @@
 
 namespace HolderCard {
 
-namespace {
-QString cellText(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-}  // namespace
-
 Card read(const QString &card)
 {
     Card c;
@@ -19,17 +12,16 @@ Card read(const QString &card)
                        "FROM 客戶資料 WHERE 卡號 = ? ORDER BY rid"),
         {card});
     if (!m.isEOF()) {
-        const QVariantList &r = m.rows().first();
         c.found = true;
         QString *fields[] = {&c.card, &c.name,  &c.phone,  &c.mobile,   &c.rents,   &c.spent,
                              &c.overdue, &c.debt, &c.pledge, &c.state, &c.discount, &c.deposit};
         for (int i = 0; i < 12; ++i)
-            *fields[i] = cellText(r.at(i));
+            *fields[i] = m.value(i).toString();
     }
     const Recordset p =
         MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ? ORDER BY rid"), {card});
     c.status = p.isEOF() ? QStringLiteral("會員狀態：一般")
-                         : QStringLiteral("會員狀態：") + cellText(p.rows().first().at(0)) + QStringLiteral("點");
+                         : QStringLiteral("會員狀態：") + p.text(QStringLiteral("點數")) + QStringLiteral("點");
     return c;
 }
 
