@@ -181,9 +181,9 @@ PostingResult stageCard(const QString &card, const QDateTime &since)
 
 // ---- who holds the book -----------------------------------------------------------
 
-std::optional<QList<Holder>> holders(const QString &code, QString *error)
+std::optional<QList<Holder>> holders(const QString &code, QString *error, const QDateTime &since)
 {
-    if (const PostingResult staged = stageCode(code); !staged) {
+    if (const PostingResult staged = stageCode(code, since); !staged) {
         if (error)
             *error = staged.message;
         return std::nullopt;
@@ -260,9 +260,10 @@ Fee overdueFee(Money rate, qint64 stop, const QDate &due, const QDate &today, co
 
 // ---- the open lines of a member -----------------------------------------------------
 
-std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error)
+std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error,
+                                          const QDateTime &since)
 {
-    if (const PostingResult staged = stageCode(code); !staged) {
+    if (const PostingResult staged = stageCode(code, since); !staged) {
         if (error)
             *error = staged.message;
         return std::nullopt;
@@ -272,9 +273,9 @@ std::optional<QList<StagedLine>> openLines(const QString &card, const QString &c
                    {card, code}, error);
 }
 
-std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error)
+std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error, const QDateTime &since)
 {
-    if (const PostingResult staged = stageCard(card); !staged) {
+    if (const PostingResult staged = stageCard(card, since); !staged) {
         if (error)
             *error = staged.message;
         return std::nullopt;

@@ -48,8 +48,8 @@ enum Mode { DirectReturn = 2, BoxReturn = 3 };
 // line found closed by another station shows that. A line that sits open in
 // both rental tables (a copy the history move left behind) is staged once. A
 // failure is reported: a scan must never read an unstaged line as "not lent
-// out". The readers below stage the lines open now first (count: the rows
-// staged now; an invalid since: open now).
+// out". The readers below stage what they read first, as open at since
+// (count: the rows staged now; an invalid since: open now).
 PostingResult resetStaging();
 PostingResult stageCode(const QString &code, const QDateTime &since = {});
 PostingResult stageCard(const QString &card, const QDateTime &since = {});
@@ -64,7 +64,7 @@ struct Holder {
 };
 // The cards (with their class) holding the code open, staged first, at most
 // kMaxHolders; nullopt (with the error) when it could not be staged or read.
-std::optional<QList<Holder>> holders(const QString &code, QString *error = nullptr);
+std::optional<QList<Holder>> holders(const QString &code, QString *error = nullptr, const QDateTime &since = {});
 QString notLentMessage(const QString &code);
 inline const QString kHolderChoiceTitle = QStringLiteral("同本書籍被1人以上借閱");
 QString holderChoicePrompt(const QString &code, const QList<Holder> &list);
@@ -95,9 +95,11 @@ QString capRemark(qint64 stop);
 using StagedLine = RentalLine;
 // The card's open lines of the code, staged first, oldest copy first;
 // nullopt (with the error) when it could not be read.
-std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error = nullptr);
+std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error = nullptr,
+                                          const QDateTime &since = {});
 // All the card's open lines, staged first, by due date, title and volume (the notice's list).
-std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error = nullptr);
+std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error = nullptr,
+                                                const QDateTime &since = {});
 
 // ---- return rebates -----------------------------------------------------------------
 

@@ -41,6 +41,7 @@ CounterReturns::Step CounterReturns::enter(Mode mode)
     m_askDone = 0;
     m_code.clear();
     m_holders.clear();
+    m_stagedCard.clear();
     if (mode != Mode::Direct && mode != Mode::Box)
         return out;
     m_since = Clock::now();
@@ -88,11 +89,9 @@ CounterReturns::Step CounterReturns::scan(const QString &code, const QString &pa
         return out;
     }
     QString error;
-    const PostingResult staged = BookReturn::stageCode(code, m_since);
-    const std::optional<QList<BookReturn::Holder>> found =
-        staged ? BookReturn::holders(code, &error) : std::nullopt;
+    const std::optional<QList<BookReturn::Holder>> found = BookReturn::holders(code, &error, m_since);
     if (!found) {
-        fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + (staged ? error : staged.message), kReturnTitle));
+        fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
         return out;
     }
     if (found->isEmpty()) {
@@ -173,12 +172,12 @@ CounterReturns::Step CounterReturns::returnFor(const Member &member, bool askAll
             m_askDone = -1;
         } else {
             QString error;
-            const PostingResult staged = BookReturn::stageCard(member.card, m_since);
             const std::optional<QList<BookReturn::StagedLine>> lines =
-                staged ? BookReturn::openLinesOfCard(member.card, &error) : std::nullopt;
-            if (!lines)
-                fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + (staged ? error : staged.message),
-                                   kReturnTitle));
+                BookReturn::openLinesOfCard(member.card, &error, m_since);
+            if (lines)
+                m_stagedCard = member.card;
+            else
+                fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
             open = lines ? lines->size() : 0;
             if (open > 1) {
                 if (ReturnNotice::shouldShow(open, m_askDone, member.card, m_askedCard)) {
@@ -223,7 +222,8 @@ CounterReturns::Step CounterReturns::answerNotice(const ReturnNotice::Answer &an
 void CounterReturns::returnScanned(const QString &code, Step &out)
 {
     QString error;
-    const std::optional<QList<BookReturn::StagedLine>> lines = BookReturn::openLines(m_member.card, code, &error);
+    const std::optional<QList<BookReturn::StagedLine>> lines =
+        BookReturn::openLines(m_member.card, code, &error, m_since);
     if (!lines) {
         fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
         return;
@@ -264,13 +264,16 @@ void CounterReturns::returnTicked(const QStringList &codes, Step &out)
     out.balancesChanged = t.count > 0;
 }
 
-void CounterReturns::finish(Step &out) const
+void CounterReturns::finish(Step &out)
 {
     out.finished = true;
     if (m_member.memberClass != BookReturn::kWalkInClass)
         out.pastOverdue = MemberSignIn::pastOverdue(m_member.card);
     // The grid shows all the card's lines of this series.
-    const PostingResult staged = BookReturn::stageCard(m_member.card, m_since);
+    const PostingResult staged =
+        m_stagedCard == m_member.card ? PostingResult::success() : BookReturn::stageCard(m_member.card, m_since);
+    if (staged)
+        m_stagedCard = m_member.card;
     out.returnGrid = staged ? BookReturn::returnGrid(m_member.card, Clock::today()) : BookReturn::ReturnGrid{{}, staged.message};
     if (!out.returnGrid->error.isEmpty())
         out.messages << critical(QStringLiteral("還書清單讀取失敗!!\n") + out.returnGrid->error, kReturnTitle);
