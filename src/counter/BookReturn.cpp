@@ -23,6 +23,10 @@ QString staging()
     return QStringLiteral("刷書預表") + StationSuffix();
 }
 
+// Staged rows in the order of the rental rows they came from (the history's
+// first), whichever scan staged them first.
+const QString kSourceOrder = QStringLiteral("CASE 來源表 WHEN '外租內閱歷史' THEN 0 ELSE 1 END, 來源列");
+
 QString otherTable(const QString &table)
 {
     return table == kLive ? kHistory : kLive;
@@ -268,8 +272,8 @@ std::optional<QList<StagedLine>> openLines(const QString &card, const QString &c
             *error = staged.message;
         return std::nullopt;
     }
-    return linesOf(QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? AND 國際書碼 = ? AND 租況 = '已租' ORDER BY 日期, rid")
-                       .arg(staging()),
+    return linesOf(QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? AND 國際書碼 = ? AND 租況 = '已租' ORDER BY 日期, %2")
+                       .arg(staging(), kSourceOrder),
                    {card, code}, error);
 }
 
@@ -281,7 +285,8 @@ std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *e
         return std::nullopt;
     }
     return linesOf(
-        QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? AND 租況 = '已租' ORDER BY 限還日期, 書名, 集數, rid").arg(staging()),
+        QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? AND 租況 = '已租' ORDER BY 限還日期, 書名, 集數, %2")
+            .arg(staging(), kSourceOrder),
         {card}, error);
 }
 
@@ -517,13 +522,17 @@ QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate)
     return t;
 }
 
-ReturnGrid returnGrid(const QString &card, const QDate &today)
+ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since)
 {
     ReturnGrid out;
+    if (const PostingResult staged = stageCard(card, since); !staged) {
+        out.error = staged.message;
+        return out;
+    }
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 租況, 國際書碼, 書名, 集數, 扣金, 限還日期, 還書時間, 日期, 書籍類別, 排放櫃位, 動作, 新書, 回饋金 "
-                       "FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, rid")
-            .arg(staging()),
+                       "FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, %2")
+            .arg(staging(), kSourceOrder),
         {card});
     if (!rs.ok()) {
         out.error = rs.error();

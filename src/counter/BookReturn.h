@@ -182,11 +182,11 @@ struct ReturnGrid {
     QList<GridLine> lines;
     QString error;  // the snapshot could not be read; no lines
 };
-// The card's lines of the snapshot: the open lines first, then the returned
+// The card's lines of the staging table, staged first: the open lines first, then the returned
 // ones, latest return first. 計本 numbers the open and the returned lines
 // apart, each from 1; the title takes ★ (new or next-new), ■ (a fee) and ㊣
 // (a rebate).
-ReturnGrid returnGrid(const QString &card, const QDate &today);
+ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since = {});
 QStringList returnGridHeaders();
 QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate);
 // Data columns of the grid (column 1 is 計本).

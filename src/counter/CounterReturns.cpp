@@ -41,7 +41,6 @@ CounterReturns::Step CounterReturns::enter(Mode mode)
     m_askDone = 0;
     m_code.clear();
     m_holders.clear();
-    m_stagedCard.clear();
     if (mode != Mode::Direct && mode != Mode::Box)
         return out;
     m_since = Clock::now();
@@ -174,9 +173,7 @@ CounterReturns::Step CounterReturns::returnFor(const Member &member, bool askAll
             QString error;
             const std::optional<QList<BookReturn::StagedLine>> lines =
                 BookReturn::openLinesOfCard(member.card, &error, m_since);
-            if (lines)
-                m_stagedCard = member.card;
-            else
+            if (!lines)
                 fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
             open = lines ? lines->size() : 0;
             if (open > 1) {
@@ -264,17 +261,12 @@ void CounterReturns::returnTicked(const QStringList &codes, Step &out)
     out.balancesChanged = t.count > 0;
 }
 
-void CounterReturns::finish(Step &out)
+void CounterReturns::finish(Step &out) const
 {
     out.finished = true;
     if (m_member.memberClass != BookReturn::kWalkInClass)
         out.pastOverdue = MemberSignIn::pastOverdue(m_member.card);
-    // The grid shows all the card's lines of this series.
-    const PostingResult staged =
-        m_stagedCard == m_member.card ? PostingResult::success() : BookReturn::stageCard(m_member.card, m_since);
-    if (staged)
-        m_stagedCard = m_member.card;
-    out.returnGrid = staged ? BookReturn::returnGrid(m_member.card, Clock::today()) : BookReturn::ReturnGrid{{}, staged.message};
+    out.returnGrid = BookReturn::returnGrid(m_member.card, Clock::today(), m_since);
     if (!out.returnGrid->error.isEmpty())
         out.messages << critical(QStringLiteral("還書清單讀取失敗!!\n") + out.returnGrid->error, kReturnTitle);
 }

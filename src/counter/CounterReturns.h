@@ -109,13 +109,12 @@ private:
     void returnTicked(const QStringList &codes, Step &out);
     void takeBackScanned(const QString &code, Step &out);
     void takeBackTicked(const QStringList &codes, Step &out);
-    void finish(Step &out);
+    void finish(Step &out) const;
     void holderFound(const BookReturn::Holder &holder, Step &out);
     BookReturn::Mode bookMode() const;
 
     Mode m_mode = Mode::None;
     QDateTime m_since;          // the staging series' start
-    QString m_stagedCard;       // the card whose lines this series staged last
     bool m_stagingFailed = false;
     int m_askDone = 0;
     QString m_askedCard;

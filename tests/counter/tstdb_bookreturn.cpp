@@ -1,8 +1,9 @@
-// The return engine on a real database: the snapshot of open lines, who holds
-// a book, the overdue fee as the line, the member and the stock receive it, a
-// line returned first at another station, two open copies of one code on one
-// card, a line left open in both rental tables, a snapshot that could not be
-// taken, the return rebates a line earns and the return grid's marks.
+// The return engine on a real database: the staging of open lines by code and
+// card, who holds a book, the overdue fee as the line, the member and the
+// stock receive it, a line returned first at another station, two open copies
+// of one code on one card, a line left open in both rental tables, lines that
+// could not be staged, the return rebates a line earns and the return grid's
+// marks.
 #include "TestShop.h"
 #include "ShopRows.h"
 

@@ -71,19 +71,22 @@ QStringList answers(const QStringList &codes, const QStringList &cards)
     QStringList out;
     for (const QString &code : codes) {
         QStringList h;
-        for (const BookReturn::Holder &holder : BookReturn::holders(code).value())
+        const QList<BookReturn::Holder> holders = BookReturn::holders(code).value();
+        for (const BookReturn::Holder &holder : holders)
             h << holder.card + QLatin1Char('/') + holder.memberClass;
         out << code + QStringLiteral(": ") + h.join(QLatin1Char(','));
     }
     for (const QString &card : cards) {
         QStringList l;
-        for (const BookReturn::StagedLine &line : BookReturn::openLinesOfCard(card).value())
+        const QList<BookReturn::StagedLine> open = BookReturn::openLinesOfCard(card).value();
+        for (const BookReturn::StagedLine &line : open)
             l << QStringList{line.sourceTable, QString::number(line.sourceRid), line.code, line.volume.text(),
                              Clock::dateText(line.due), line.rate.text()}
                      .join(QLatin1Char('|'));
         out << card + QStringLiteral(" open: ") + l.join(QLatin1Char(','));
         QStringList g;
-        for (const BookReturn::GridLine &line : BookReturn::returnGrid(card, kToday).lines) {
+        const BookReturn::ReturnGrid grid = BookReturn::returnGrid(card, kToday);
+        for (const BookReturn::GridLine &line : grid.lines) {
             QStringList cells;
             for (const QVariant &c : line.cells)
                 cells << c.toString();
@@ -140,7 +143,7 @@ private slots:
         const QStringList codes{kA, kB, kC, kD, QStringLiteral("9789869999999")};
         const QStringList cards{kAnn, kBen, kCat};
 
-        ServerSettings.StationSuffix = QStringLiteral("W");
+        ServerSettings.StationSuffix = QStringLiteral("A");
         fillWholeSnapshot();
         const QStringList whole = answers(codes, cards);
         ServerSettings.StationSuffix.clear();
@@ -150,14 +153,14 @@ private slots:
         QCOMPARE(answers(codes, cards), whole);
 
         // Ben's book back at both stations: the same lines and grids after.
-        for (const QString &suffix : {QStringLiteral("W"), QString()}) {
+        for (const QString &suffix : {QStringLiteral("A"), QString()}) {
             ServerSettings.StationSuffix = suffix;
             const BookReturn::StagedLine line = BookReturn::openLines(kBen, kC).value().first();
             QVERIFY(BookReturn::returnLine(line, QStringLiteral("零租"), BookReturn::DirectReturn, Clock::now()).result);
             exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已租' WHERE 卡號 = ? AND 國際書碼 = ?"), {kBen, kC});
             exec(QStringLiteral("UPDATE 外租內閱歷史 SET 租況 = '已租' WHERE 卡號 = ? AND 國際書碼 = ?"), {kBen, kC});
         }
-        ServerSettings.StationSuffix = QStringLiteral("W");
+        ServerSettings.StationSuffix = QStringLiteral("A");
         const QStringList wholeAfter = answers(codes, cards);
         ServerSettings.StationSuffix.clear();
         QCOMPARE(answers(codes, cards), wholeAfter);
@@ -247,6 +250,7 @@ private slots:
         QCOMPARE(one.askDone(), -1);
 
         // The other counter has its own question open.
+        Clock::set(Clock::now().addSecs(60));
         QVERIFY(two.enter(CounterReturns::Mode::Direct).result);
         QVERIFY(two.scan(kA, QString()).holder);
         s = two.returnFor(zeroRent(kAnn), true, kStaff);
