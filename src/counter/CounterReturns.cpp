@@ -78,8 +78,9 @@ CounterReturns::Step CounterReturns::scan(const QString &code, const QString &pa
         holderFound({first.card, first.memberClass}, out);
         return out;
     }
+    // Not in a return mode: the counter routes no scan here.
     if (m_mode != Mode::Direct && m_mode != Mode::Box) {
-        refuse(out, plain(QStringLiteral("非還書狀態")));
+        out.result = PostingResult::refusal({});
         return out;
     }
     // Without the series' staging every book would read as not lent out.

@@ -67,8 +67,7 @@ public:
         std::optional<ReturnNotice::Question> question;  // ask, then answerNotice
         std::optional<QString> scanBox;          // the scan box's new text
         QStringList log;                         // activity-log lines, after the postings
-        bool totalsChanged = false;
-        Totals totals;
+        bool totalsChanged = false;              // totals() changed
         bool balancesChanged = false;            // the member's balances moved: the panel reads them again
         bool lastPurchaseChanged = false;        // and the last points purchase (temporary return)
         std::optional<BookReturn::ReturnGrid> returnGrid;           // direct and book-box returns

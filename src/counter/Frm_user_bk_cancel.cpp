@@ -10,6 +10,8 @@
 #include "counter/TemporaryReturn.h"
 #include "ui/FlexGrid.h"
 
+#include <QLineEdit>
+
 void Frm_user_bk::CancelBk()
 {
     // The same road as the direct return; CounterReturns in the temporary

@@ -98,8 +98,8 @@ void Frm_user_bk::showReturnStep(const CounterReturns::Step &step)
         showTakenBack(*step.takenBack);
     logRebates(step.log);
     if (step.totalsChanged) {
-        Txt[24]->setText(QString::number(step.totals.books));
-        Txt[25]->setText(step.totals.fees.text());
+        Txt[24]->setText(QString::number(Returns.totals().books));
+        Txt[25]->setText(Returns.totals().fees.text());
     }
     if (step.balancesChanged) {
         if (temporary)
