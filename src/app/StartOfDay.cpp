@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "counter/Bookings.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
 
 namespace StartOfDay {
 

@@ -14,7 +14,6 @@ int ActiveWinCode = 0;
 QString PickedVipKey;
 int KeyFieldOption = 1;
 int HourInputMode = 0;
-RetAllPromptRecord RetAllPrompt;
 BoothDlgRecord BoothDlg;
 int BoothCount = 2;
 int BkReturnNotify = 0;
@@ -45,7 +44,6 @@ void resetRecords()
     PickedVipKey.clear();
     KeyFieldOption = 1;
     HourInputMode = 0;
-    RetAllPrompt = {};
     BoothDlg = {};
     BoothCount = 2;
     BkReturnNotify = 0;

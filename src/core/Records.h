@@ -128,16 +128,6 @@ extern QString PickedVipKey;
 extern int KeyFieldOption;  // 0 姓名, 1 卡號, 2 電話, 3 手機, 4 生日, 5 身份證
 extern int HourInputMode;   // 1 timed-reading start, 2 its checkout
 
-// The exchange between the counter's returns and the unreturned-books notice.
-struct RetAllPromptRecord {
-    QString Card;
-    QString AskedCard;
-    int Answer = 0;  // 6 the ticked books, 0 only the scanned one
-    std::array<QString, 501> BkCodes;  // 1..500
-    QString ScanCode;
-};
-extern RetAllPromptRecord RetAllPrompt;
-
 // The exchange between a booth tile and the booth dialog it opens.
 struct BoothDlgRecord {
     qint64 SysId = 0;

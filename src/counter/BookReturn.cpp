@@ -23,6 +23,10 @@ QString staging()
     return QStringLiteral("刷書預表") + StationSuffix();
 }
 
+// Staged rows in the order of the rental rows they came from (the history's
+// first), whichever scan staged them first.
+const QString kSourceOrder = QStringLiteral("CASE 來源表 WHEN '外租內閱歷史' THEN 0 ELSE 1 END, 來源列");
+
 QString otherTable(const QString &table)
 {
     return table == kLive ? kHistory : kLive;
@@ -35,27 +39,6 @@ bool isRentalTable(const QString &table)
     return table == kLive || table == kHistory;
 }
 
-StagedLine readLine(const Recordset &rs)
-{
-    StagedLine l;
-    l.rid = rs.rowId();
-    l.sourceTable = rs.text(QStringLiteral("來源表"));
-    l.sourceRid = rs.integer(QStringLiteral("來源列"));
-    l.card = rs.text(QStringLiteral("卡號"));
-    l.memberClass = rs.text(QStringLiteral("會員類別"));
-    l.code = rs.text(QStringLiteral("國際書碼"));
-    l.category = rs.text(QStringLiteral("書籍類別"));
-    l.title = rs.text(QStringLiteral("書名"));
-    l.volume = rs.money(QStringLiteral("集數"));
-    l.rented = StoredDate::date(rs.value(QStringLiteral("日期")));
-    l.due = StoredDate::date(rs.value(QStringLiteral("限還日期")));
-    l.boxDue = StoredDate::date(rs.value(QStringLiteral("限還書箱")));
-    l.rate = rs.money(QStringLiteral("逾期金"));
-    l.stop = rs.integer(QStringLiteral("逾期停止"));
-    l.age = rs.integer(QStringLiteral("新書"));
-    return l;
-}
-
 std::optional<QList<StagedLine>> linesOf(const QString &sql, const QVariantList &params, QString *error)
 {
     Recordset rs = MSSQLMod::OpenSqlRs(sql, params);
@@ -66,7 +49,7 @@ std::optional<QList<StagedLine>> linesOf(const QString &sql, const QVariantList 
     }
     QList<StagedLine> out;
     for (; !rs.isEOF(); rs.MoveNext())
-        out << readLine(rs);
+        out << RentalLine::read(rs);
     return out;
 }
 
@@ -74,16 +57,17 @@ std::optional<QList<StagedLine>> linesOf(const QString &sql, const QVariantList 
 // now is, so the return grid and the holder look-up stop offering it.
 void showClosedLine(const StagedLine &line)
 {
+    const QStringList shown{QStringLiteral("租況"), QStringLiteral("扣金"), QStringLiteral("還書日期"), QStringLiteral("還書時間")};
     Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 租況, 扣金, 還書日期, 還書時間 FROM %1 WHERE rid = ?").arg(line.sourceTable), {line.sourceRid});
+        QStringLiteral("SELECT %1 FROM %2 WHERE rid = ?").arg(shown.join(QStringLiteral(", ")), line.sourceTable),
+        {line.sourceRid});
     if (rs.isEOF()) {
         (void)MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET 租況 = '已還' WHERE rid = ?").arg(staging()), {line.rid});
         return;
     }
     (void)MSSQLMod::ExecSql(
         QStringLiteral("UPDATE %1 SET 租況 = ?, 扣金 = ?, 還書日期 = ?, 還書時間 = ? WHERE rid = ?").arg(staging()),
-        {rs.value(QStringLiteral("租況")), rs.value(QStringLiteral("扣金")), rs.value(QStringLiteral("還書日期")),
-         rs.value(QStringLiteral("還書時間")), line.rid});
+        RentalLine::read(rs).values(shown) << line.rid);
 }
 
 QString dayText(const QDate &d)
@@ -139,38 +123,75 @@ std::optional<QStringList> putRebateOnLine(const StagedLine &line, const QList<R
 
 // ---- the staging table ------------------------------------------------------------
 
-PostingResult fillStaging()
+namespace {
+// Copies the lines of both rental tables whose column (卡號 or 國際書碼) holds
+// value and that were open at since (open now, or closed at since or later;
+// an invalid since: open now) into the staging table as open lines, by the
+// tables' indexes, leaving out the rows staged already: a staged row keeps
+// what this station knows of it (returned here, or seen closed elsewhere).
+PostingResult stageWhere(const QString &column, const QString &value, const QDateTime &since)
 {
     static const QString columns = QStringLiteral(
-        "租況, 卡號, 國際書碼, 會員類別, 書籍類別, 書名, 集數, 限還日期, 限還書箱, 排放櫃位, 動作, 扣金, 日期, 新書, "
+        "卡號, 國際書碼, 會員類別, 書籍類別, 書名, 集數, 限還日期, 限還書箱, 排放櫃位, 動作, 日期, 新書, "
         "逾期金, 逾期停止, 回饋金");
+    // A line closed since is staged as it stood then: open, nothing charged.
+    static const QString copied = columns + QStringLiteral(", '已租', CASE WHEN 租況 = '已租' THEN 扣金 ELSE 0 END");
+    const auto openAtSince = [&since](const QString &alias) {
+        return since.isValid() ? QStringLiteral("(%1.租況 = '已租' OR (%1.租況 <> '已租' AND %1.還書時間 >= ?))").arg(alias)
+                               : QStringLiteral("%1.租況 = '已租'").arg(alias);
+    };
     // The history's copy is taken; an open live row with the same card, code
     // and rental day and time is the same line and is closed with it.
     const QString sql =
-        QStringLiteral("INSERT INTO %1 (%2, 來源表, 來源列) "
-                       "SELECT %2, '外租內閱歷史', rid FROM 外租內閱歷史 WHERE 租況 = '已租' "
+        QStringLiteral("INSERT INTO %1 (%2, 租況, 扣金, 來源表, 來源列) "
+                       "SELECT %3, '外租內閱歷史', rid FROM 外租內閱歷史 h WHERE h.%4 = ? AND %5 "
+                       "AND NOT EXISTS (SELECT 1 FROM %1 s WHERE s.來源列 = h.rid AND s.來源表 = '外租內閱歷史') "
                        "UNION ALL "
-                       "SELECT %2, '外租內閱', rid FROM 外租內閱 l WHERE 租況 = '已租' AND NOT EXISTS ("
-                       "SELECT 1 FROM 外租內閱歷史 h WHERE h.租況 = '已租' AND h.卡號 = l.卡號 AND h.國際書碼 = l.國際書碼 "
+                       "SELECT %3, '外租內閱', rid FROM 外租內閱 l WHERE l.%4 = ? AND %6 AND NOT EXISTS ("
+                       "SELECT 1 FROM 外租內閱歷史 h WHERE %5 AND h.卡號 = l.卡號 AND h.國際書碼 = l.國際書碼 "
                        "AND COALESCE(h.日期, '') = COALESCE(l.日期, '') "
-                       "AND COALESCE(h.租書時間, '') = COALESCE(l.租書時間, ''))")
-            .arg(staging(), columns);
-    Transaction tx;
-    const SqlResult emptied = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM ") + staging());
-    if (!emptied)
-        return PostingResult::failure(emptied.error);
-    const SqlResult filled = MSSQLMod::ExecSql(sql);
-    if (!filled)
-        return PostingResult::failure(filled.error);
-    if (!tx.commit())
-        return PostingResult::failure(shopDb().lastError());
-    return PostingResult::success({}, filled.rowsAffected);
+                       "AND COALESCE(h.租書時間, '') = COALESCE(l.租書時間, '')) "
+                       "AND NOT EXISTS (SELECT 1 FROM %1 s WHERE s.來源列 = l.rid AND s.來源表 = '外租內閱')")
+            .arg(staging(), columns, copied, column, openAtSince(QStringLiteral("h")), openAtSince(QStringLiteral("l")));
+    QVariantList params;
+    const QString sinceText = since.isValid() ? Clock::dateTimeText(since) : QString();
+    const auto add = [&](bool withValue) {
+        if (withValue)
+            params << value;
+        if (since.isValid())
+            params << sinceText;
+    };
+    add(true);   // the history's rows
+    add(true);   // the live rows
+    add(false);  // their history twins
+    return PostingResult::of(MSSQLMod::ExecSql(sql, params));
+}
+}  // namespace
+
+PostingResult resetStaging()
+{
+    return PostingResult::of(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM ") + staging()));
+}
+
+PostingResult stageCode(const QString &code, const QDateTime &since)
+{
+    return stageWhere(QStringLiteral("國際書碼"), code, since);
+}
+
+PostingResult stageCard(const QString &card, const QDateTime &since)
+{
+    return stageWhere(QStringLiteral("卡號"), card, since);
 }
 
 // ---- who holds the book -----------------------------------------------------------
 
-std::optional<QList<Holder>> holders(const QString &code, QString *error)
+std::optional<QList<Holder>> holders(const QString &code, QString *error, const QDateTime &since)
 {
+    if (const PostingResult staged = stageCode(code, since); !staged) {
+        if (error)
+            *error = staged.message;
+        return std::nullopt;
+    }
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 會員類別 FROM %1 WHERE 國際書碼 = ? AND 租況 = '已租' "
                                                       "GROUP BY 卡號, 會員類別 ORDER BY 卡號, 會員類別")
                                            .arg(staging()),
@@ -217,17 +238,6 @@ QString memberNotFoundMessage(const QString &card)
     return QStringLiteral("在〔客戶資料〕中未找到卡號：") + card + QStringLiteral(" 的會員,請先確認後;再執行〔還書動作〕");
 }
 
-QString feeAdjustRefusal(const QString &feeText, const QString &pageCaption, const QString &card)
-{
-    if (Money::leading(feeText).isZero())
-        return QStringLiteral("沒有逾期金,無法調整!");
-    if (pageCaption != QStringLiteral("★F3 直接還書") && pageCaption != QStringLiteral("★F4 書箱還書"))
-        return QStringLiteral("非還書狀態,無法調整!");
-    if (card.isEmpty())
-        return QStringLiteral("沒有會員還書,無法調整!");
-    return {};
-}
-
 // ---- the overdue fee ---------------------------------------------------------------
 
 QString capRemark(qint64 stop)
@@ -254,17 +264,29 @@ Fee overdueFee(Money rate, qint64 stop, const QDate &due, const QDate &today, co
 
 // ---- the open lines of a member -----------------------------------------------------
 
-std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error)
+std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error,
+                                          const QDateTime &since)
 {
-    return linesOf(QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? AND 國際書碼 = ? AND 租況 = '已租' ORDER BY 日期, rid")
-                       .arg(staging()),
+    if (const PostingResult staged = stageCode(code, since); !staged) {
+        if (error)
+            *error = staged.message;
+        return std::nullopt;
+    }
+    return linesOf(QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? AND 國際書碼 = ? AND 租況 = '已租' ORDER BY 日期, %2")
+                       .arg(staging(), kSourceOrder),
                    {card, code}, error);
 }
 
-std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error)
+std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error, const QDateTime &since)
 {
+    if (const PostingResult staged = stageCard(card, since); !staged) {
+        if (error)
+            *error = staged.message;
+        return std::nullopt;
+    }
     return linesOf(
-        QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? AND 租況 = '已租' ORDER BY 限還日期, 書名, 集數, rid").arg(staging()),
+        QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? AND 租況 = '已租' ORDER BY 限還日期, 書名, 集數, %2")
+            .arg(staging(), kSourceOrder),
         {card}, error);
 }
 
@@ -276,7 +298,7 @@ std::optional<QList<Rebate>> returnRebates(const StagedLine &line, const QString
     const QDate today = now.date();
     if (memberClass != kPointsClass && memberClass != kZeroRentClass)
         return QList<Rebate>{};
-    if (!line.due.isValid() || line.due < today || !line.rented.isValid() || line.rented > today)
+    if (!line.due.isValid() || line.due < today || !line.rentedOn.isValid() || line.rentedOn > today)
         return QList<Rebate>{};
     Recordset rules = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT * FROM 回饋優惠 WHERE 啟動 = 1 AND 類別 = ? AND 條件 = 1 ORDER BY rid"), {line.category});
@@ -299,7 +321,7 @@ std::optional<QList<Rebate>> returnRebates(const StagedLine &line, const QString
     if (kind == 0)
         return QList<Rebate>{};
     const qint64 wantNew = kind == 3 ? 0 : 1, wantOld = kind == 2 ? 0 : 1;
-    const qint64 kept = line.rented.daysTo(today);
+    const qint64 kept = line.rentedOn.daysTo(today);
     const QString amountColumn = memberClass == kPointsClass ? QStringLiteral("點數金") : QStringLiteral("零租金");
     QList<Rebate> out;
     for (rules.MoveFirst(); !rules.isEOF(); rules.MoveNext()) {
@@ -500,13 +522,17 @@ QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate)
     return t;
 }
 
-ReturnGrid returnGrid(const QString &card, const QDate &today)
+ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since)
 {
     ReturnGrid out;
+    if (const PostingResult staged = stageCard(card, since); !staged) {
+        out.error = staged.message;
+        return out;
+    }
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 租況, 國際書碼, 書名, 集數, 扣金, 限還日期, 還書時間, 日期, 書籍類別, 排放櫃位, 動作, 新書, 回饋金 "
-                       "FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, rid")
-            .arg(staging()),
+                       "FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, %2")
+            .arg(staging(), kSourceOrder),
         {card});
     if (!rs.ok()) {
         out.error = rs.error();

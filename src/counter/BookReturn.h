@@ -1,19 +1,20 @@
 #pragma once
 // The direct and book-box returns of the counter: this station's return
-// staging table (a snapshot of every open rental line, refilled when a return
-// mode is entered), who holds a scanned book, the overdue fee of a line, the
+// staging table (the open rental lines of the codes and cards scanned since a
+// return mode was entered), who holds a scanned book, the overdue fee of a line, the
 // return of one line with its posting and its return rebate, and the lines of
 // the return grid with their marks. The window
 // (Frm_user_bk_returns.cpp) asks the operator and moves the answers into the
 // member panel; nothing here opens a window.
 //
-// The staging table is a snapshot: another station may return or rent a line
-// after it was filled. So a line is returned by the row id of the rental row
+// The staging table is a snapshot: another station may return a line after
+// it was staged. So a line is returned by the row id of the rental row
 // the snapshot was taken from, and only while that row is still open; the
 // posting runs in the same transaction, so a line is charged and restocked
 // once, whichever station gets there first.
 
 #include "core/Money.h"
+#include "counter/RentalLine.h"
 #include "db/PostingResult.h"
 #include "db/Recordset.h"
 
@@ -37,11 +38,23 @@ enum Mode { DirectReturn = 2, BoxReturn = 3 };
 
 // ---- the staging table ------------------------------------------------------------
 
-// Empties this station's staging table and copies every open line of both
-// rental tables into it. A line that sits open in both tables (a copy the
-// history move left behind) is copied once. A failure is reported: a scan
-// must never read an empty snapshot as "not lent out".
-PostingResult fillStaging();
+// A return series starts with an empty staging table (resetStaging) at a
+// time, since; each scan stages the lines of its code (stageCode) and, once
+// the holder is known, the holder's (stageCard) that were open at since, by
+// the rental tables' indexes: what a snapshot taken at since would hold, so a
+// line another station returned meanwhile still answers "returned elsewhere",
+// and entering a return mode costs nothing at any size of the shop. A row
+// staged once stays as this station saw it: a return here marks it 已還, a
+// line found closed by another station shows that. A line that sits open in
+// both rental tables (a copy the history move left behind) is staged once. A
+// failure is reported: a scan must never read an unstaged line as "not lent
+// out". The readers below stage what they read first, as open at since
+// (count: the rows staged now; an invalid since: open now).
+PostingResult resetStaging();
+PostingResult stageCode(const QString &code, const QDateTime &since = {});
+PostingResult stageCard(const QString &card, const QDateTime &since = {});
+// The former mode entry, for callers not yet moved to resetStaging.
+inline PostingResult fillStaging() { return resetStaging(); }
 
 // ---- who holds the book -----------------------------------------------------------
 
@@ -49,9 +62,9 @@ struct Holder {
     QString card;
     QString memberClass;
 };
-// The cards (with their class) holding the code open in the snapshot, at most
-// kMaxHolders; nullopt (with the error) when the snapshot could not be read.
-std::optional<QList<Holder>> holders(const QString &code, QString *error = nullptr);
+// The cards (with their class) holding the code open, staged first, at most
+// kMaxHolders; nullopt (with the error) when it could not be staged or read.
+std::optional<QList<Holder>> holders(const QString &code, QString *error = nullptr, const QDateTime &since = {});
 QString notLentMessage(const QString &code);
 inline const QString kHolderChoiceTitle = QStringLiteral("同本書籍被1人以上借閱");
 QString holderChoicePrompt(const QString &code, const QList<Holder> &list);
@@ -60,9 +73,7 @@ QString holderChoicePrompt(const QString &code, const QList<Holder> &list);
 std::optional<int> chosenHolder(const QString &answer, int count);
 QString memberNotFoundMessage(const QString &card);
 
-// The 調逾金 button: why the fee of this return cannot be adjusted (fee box,
-// the rental page's caption, the card box), or empty when it can.
-QString feeAdjustRefusal(const QString &feeText, const QString &pageCaption, const QString &card);
+// The 調逾金 button's refusals (CounterReturns::feeAdjustRefusal) are shown under this title.
 inline const QString kFeeAdjustTitle = QStringLiteral("提示");
 
 // ---- the overdue fee ---------------------------------------------------------------
@@ -79,24 +90,16 @@ QString capRemark(qint64 stop);
 
 // ---- the open lines of a member -----------------------------------------------------
 
-// One open line of the snapshot.
-struct StagedLine {
-    qint64 rid = 0;          // the staging row
-    QString sourceTable;     // 外租內閱 or 外租內閱歷史
-    qint64 sourceRid = 0;    // the rental row the snapshot was taken from
-    QString card, memberClass, code, category, title;
-    Money volume;
-    QDate rented;            // 日期
-    QDate due, boxDue;
-    Money rate;              // 逾期金
-    qint64 stop = 0;         // 逾期停止
-    qint64 age = 0;          // 新書
-};
-// The card's open lines of the code in the snapshot, oldest copy first;
+// One line of the staging table: rid is the staging row, sourceTable and
+// sourceRid the rental row it was copied from.
+using StagedLine = RentalLine;
+// The card's open lines of the code, staged first, oldest copy first;
 // nullopt (with the error) when it could not be read.
-std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error = nullptr);
-// All the card's open lines, by due date, title and volume (the notice's list).
-std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error = nullptr);
+std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error = nullptr,
+                                          const QDateTime &since = {});
+// All the card's open lines, staged first, by due date, title and volume (the notice's list).
+std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error = nullptr,
+                                                const QDateTime &since = {});
 
 // ---- return rebates -----------------------------------------------------------------
 
@@ -179,11 +182,11 @@ struct ReturnGrid {
     QList<GridLine> lines;
     QString error;  // the snapshot could not be read; no lines
 };
-// The card's lines of the snapshot: the open lines first, then the returned
+// The card's lines of the staging table, staged first: the open lines first, then the returned
 // ones, latest return first. 計本 numbers the open and the returned lines
 // apart, each from 1; the title takes ★ (new or next-new), ■ (a fee) and ㊣
 // (a rebate).
-ReturnGrid returnGrid(const QString &card, const QDate &today);
+ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since = {});
 QStringList returnGridHeaders();
 QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate);
 // Data columns of the grid (column 1 is 計本).

@@ -85,7 +85,9 @@ const SchemaRegistration registration([] {
         // The rental row a line was copied from: a return closes that row
         // alone, and only while it is still open.
         .text(QStringLiteral("來源表")).integer(QStringLiteral("來源列"), 0);
-    staging.index({QStringLiteral("國際書碼"), QStringLiteral("租況")}).index({QStringLiteral("卡號")});
+    // A scan stages a rental row once: looked up by the row it came from.
+    staging.index({QStringLiteral("國際書碼"), QStringLiteral("租況")}).index({QStringLiteral("卡號")})
+        .index({QStringLiteral("來源列")});
     Schema::addPerStation(staging);
 
     TableDef held{QStringLiteral("租書保留")};

@@ -49,13 +49,13 @@ QLineEdit *codeBox(QWidget *parent)
 }
 
 // The counter waits here until the notice has closed, by a button or not.
-void showModally(const QList<ReturnNotice::Row> &rows, const QString &caption)
+ReturnNotice::Answer showModally(const ReturnNotice::Question &question)
 {
     const QString name = QStringLiteral("Frm_ShowMsg");
     QPointer<Frm_ShowMsg> w = WindowRegistry::window<Frm_ShowMsg>(name);
     if (!w)
-        return;
-    w->setRows(rows, caption);
+        return {};
+    w->setQuestion(question);
     w->setWindowModality(Qt::ApplicationModal);
     QEventLoop wait;
     QObject::connect(w.data(), &Frm_ShowMsg::Closed, &wait, &QEventLoop::quit);
@@ -65,8 +65,11 @@ void showModally(const QList<ReturnNotice::Row> &rows, const QString &caption)
     w->activateWindow();
     if (w && w->isVisible())
         wait.exec();
-    if (w)
-        WindowRegistry::unload(name);
+    if (!w)
+        return {};
+    const ReturnNotice::Answer answer = w->answer();
+    WindowRegistry::unload(name);
+    return answer;
 }
 
 const bool installed = [] {
@@ -121,10 +124,11 @@ Frm_ShowMsg::Frm_ShowMsg() : ShopWindow(nullptr, Qt::Dialog | Qt::CustomizeWindo
     publicMod::setTabOrder({TmpTxtBar, Txtbk, LView, CBut[0], CBut[1]});
 }
 
-void Frm_ShowMsg::setRows(const QList<ReturnNotice::Row> &rows, const QString &caption)
+void Frm_ShowMsg::setQuestion(const ReturnNotice::Question &question)
 {
-    m_rows = rows;
-    GradPanel1->setCaption(caption);
+    m_rows = question.rows;
+    m_answer = {};
+    GradPanel1->setCaption(question.caption);
 }
 
 void Frm_ShowMsg::showEvent(QShowEvent *event)
@@ -138,7 +142,7 @@ void Frm_ShowMsg::showEvent(QShowEvent *event)
 
 void Frm_ShowMsg::Form_Activate()
 {
-    ReturnNotice::activate();
+    m_answer = {};
     TmpTxtBar->clear();
     Txtbk->clear();
     const QSignalBlocker quiet(LView);
@@ -226,9 +230,9 @@ void Frm_ShowMsg::CBut_Click(int Index)
         for (int i = 0; i < LView->topLevelItemCount(); ++i)
             if (LView->topLevelItem(i)->checkState(Number) == Qt::Checked)
                 codes << LView->topLevelItem(i)->text(Code);
-        ReturnNotice::answerYes(codes);
+        m_answer = ReturnNotice::answerYes(codes);
     } else {
-        ReturnNotice::answerNo(TmpTxtBar->text());
+        m_answer = ReturnNotice::answerNo(TmpTxtBar->text());
     }
     close();
 }

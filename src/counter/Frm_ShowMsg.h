@@ -1,8 +1,8 @@
 #pragma once
 // The unreturned-books notice (engine: ReturnNotice): the member's open lines
 // with a tick each, the scanned book marked, the trial overdue fees, and the
-// answer 〔是〕 (the ticked books) or 〔否〕 (the scanned book alone) written
-// into RetAllPrompt. A fixed, caption-less window shown modally by the
+// answer 〔是〕 (the ticked books) or 〔否〕 (the scanned book alone) given back
+// to the counter through ReturnNotice::ask. A fixed, caption-less window shown modally by the
 // counter's returns; it unloads itself on either button.
 
 #include "counter/ReturnNotice.h"
@@ -32,8 +32,10 @@ public:
     QLabel *Label1 = nullptr;         // 未歸還：n 本
     QLabel *Labdisco = nullptr;       // 試算逾期金合計
 
-    // The opener's hand-over: the rows in its order and the header's caption.
-    void setRows(const QList<ReturnNotice::Row> &rows, const QString &caption);
+    // The opener's question: the rows in its order and the header's caption.
+    void setQuestion(const ReturnNotice::Question &question);
+    // What the buttons answered; closed without a button until one is pressed.
+    const ReturnNotice::Answer &answer() const { return m_answer; }
     void Form_Activate();
     void LView_ItemCheck();
     void CBut_Click(int Index);
@@ -52,4 +54,5 @@ private:
     void fitColumns();
 
     QList<ReturnNotice::Row> m_rows;
+    ReturnNotice::Answer m_answer;
 };

@@ -18,17 +18,17 @@
 //                            search, rented-out tracking), the reservation panel
 //   Frm_user_bk_library.cpp  the library page, the recommendation bar, the
 //                            set-book panel, the booth page
-//   Frm_user_bk_returns.cpp  the direct and book-box returns (engine: BookReturn)
-//   Frm_user_bk_cancel.cpp   the temporary return (engine: TemporaryReturn)
+//   Frm_user_bk_returns.cpp  the returns (engine: CounterReturns)
+//   Frm_user_bk_cancel.cpp   the temporary return's grid and refunds
 // The member, the cart and its totals, the scan's rules and the checkout are
 // the counter session's (CounterSession): the window forwards keys and clicks
-// to Session and shows what it answers. The rest it decides lives in the
-// engines beside it (CounterModes, ScanDispatch,
+// to Session and shows what it answers; the returns are CounterReturns'. The
+// rest it decides lives in the engines beside it (CounterModes, ScanDispatch,
 // CounterCart, CounterButtons, PanelAlerts, MemberSignIn, Checkout; for the
 // scan BookScan, FeeQuote, CartLine, DueDates, CartTotals; for the side
 // panels Bookings, LocalBookSearch, RentedOutTracking, HolderCard,
-// BookLibrary, Recommendations, BookHistory; for the returns BookReturn,
-// ReturnNotice and TemporaryReturn) and in the one CounterState.
+// BookLibrary, Recommendations, BookHistory; for the returns CounterReturns
+// over BookReturn, ReturnNotice and TemporaryReturn) and in the one CounterState.
 
 #include "ui/HotKeyMod.h"
 #include "counter/BookReturn.h"
@@ -39,6 +39,7 @@
 #include "counter/CounterModes.h"
 #include "ui/CounterScanBox.h"
 #include "ui/CounterSecondaryCard.h"
+#include "counter/CounterReturns.h"
 #include "counter/CounterSession.h"
 #include "counter/CounterState.h"
 #include "counter/ReturnNotice.h"
@@ -301,17 +302,14 @@ public:
     // the figures to the status window and resets the counter.
     void Order_BK();
 
-    // ---- returns (Frm_user_bk_returns.cpp) -------------------------------------
-    // Entering direct or book-box return takes this station's snapshot of the
-    // open lines; Enter in the scan box in those modes returns the book in it.
-    void FillReturnStaging();
+    // ---- returns (Frm_user_bk_returns.cpp, Frm_user_bk_cancel.cpp) ----------------
+    // A view over Returns: a mode button enters a return mode; Enter in the
+    // scan box in a return mode hands the code over (CancelBk in F5).
+    CounterReturns Returns;
+    void followReturnMode(int index);
     void ReturnBk();
     GlossButton *Command8 = nullptr;  // 調逾金: lower the fee of this return
     void Command8_Click();
-
-    // ---- the temporary return (Frm_user_bk_cancel.cpp) ---------------------------
-    // Enter in the scan box in F5: the book goes back on the day it was
-    // rented and the rent back to the member (engine: TemporaryReturn).
     void CancelBk();
 
     // HotKeyCounter
@@ -368,16 +366,12 @@ private:
     // The holder into the member panel; logVisit: the visit log notes a return.
     bool loadReturningMember(const QString &card, bool logVisit = true);
     bool menuAsksAllReturns() const;  // the menu's 詢全還書 box
-    bool AskAllBack(qint64 open, const QList<ReturnNotice::Row> &rows, const QString &caption, const QString &card);
-    void takeBackScanned(const QString &card);
-    void takeBackTicked(const QString &card);
+    void showReturnStep(const CounterReturns::Step &step);
     void showTakenBack(const QList<TemporaryReturn::Line> &lines);
-    void refreshRefundFields(const QString &card, bool withLastPurchase);
-    void returnScannedBook(const QString &card, const QString &code, BookReturn::Mode mode);
-    void refreshMemberBalances(const QString &card);
-    void closeReturn(const QString &card);
+    void refreshRefundFields(const CounterReturns::Member &member, bool withLastPurchase);
+    void refreshMemberBalances(const CounterReturns::Member &member);
     // The card's lines of this return mode on the counter's grid, marked and coloured.
-    void ShowReturnGrid();
+    void showReturnGrid(const BookReturn::ReturnGrid &grid);
     // The return rebates of the lines just returned, into the menu's activity log.
     static void logRebates(const QStringList &lines);
     // side panels (Frm_user_bk_library.cpp)

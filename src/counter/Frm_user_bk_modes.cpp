@@ -222,8 +222,7 @@ void Frm_user_bk::CMDBut_Click(int Index)
         Combo1->setEnabled(true);
         LoadPledgeList();
     }
-    if (e.fillReturnStaging)
-        FillReturnStaging();
+    followReturnMode(Index);
     if (e.depositEstimateZero)
         LabCoB->setText(QStringLiteral("0"));
     if (e.runCheckout) {

@@ -1,9 +1,9 @@
-// The direct and book-box returns: refilling this station's staging table
-// when a return mode is entered, and Enter in the scan box in those modes:
-// who holds the book, that member into the panel, the unreturned-books
-// question, the return of the line, the panel's running totals, the rebate
-// log lines and the coloured return grid. What it asks and decides is
-// BookReturn (and MemberSignIn for the member panel).
+// The counter's returns as a view over CounterReturns: the mode buttons
+// enter a return mode, Enter in the scan box hands the code over (the
+// direct and book-box returns, and the temporary return F5), and the window
+// asks what the engine asks (the holder choice, the unreturned-books notice),
+// signs the holder into the member panel and shows the answer: messages, the
+// panel's totals and balances, the rebate log lines and the coloured grid.
 
 #include "counter/Frm_user_bk.h"
 
@@ -15,9 +15,7 @@
 #include "core/InputBox.h"
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "counter/BookReturn.h"
 #include "counter/MemberSignIn.h"
-#include "counter/ReturnNotice.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -30,128 +28,106 @@
 namespace {
 const QString kReturnTitle = QStringLiteral("還書");
 const QString kPoints = QStringLiteral("點數");
+
+// The member panel as the returns read it: the one place they take the card
+// and the class from the panel's boxes, until the counter's session hands
+// over its member record.
+CounterReturns::Member returnsMember(const Frm_user_bk &w)
+{
+    return {w.Txt[1]->text(), w.Txt[0]->text()};
+}
 }  // namespace
 
-void Frm_user_bk::FillReturnStaging()
+void Frm_user_bk::followReturnMode(int index)
 {
-    const PostingResult filled = BookReturn::fillStaging();
-    State.StagingFailed = !filled;
-    if (!filled)
-        Msg::show(QStringLiteral("還書預表更新失敗,無法查出書籍的借閱會員;請重新進入還書模式!!\n") + filled.message,
-                  Msg::Critical, kReturnTitle);
+    const CounterReturns::Mode mode = index == CounterModes::DirectReturn ? CounterReturns::Mode::Direct
+                                      : index == CounterModes::BoxReturn  ? CounterReturns::Mode::Box
+                                      : index == CounterModes::TempReturn ? CounterReturns::Mode::Temporary
+                                                                          : CounterReturns::Mode::None;
+    // Other buttons (the confirm, a window) leave a return mode as it is.
+    const bool stillReturning = State.ScanMode >= 2 && State.ScanMode <= 4;
+    if (mode == CounterReturns::Mode::None && (stillReturning || Returns.mode() == CounterReturns::Mode::None))
+        return;
+    showReturnStep(Returns.enter(mode));
 }
 
 void Frm_user_bk::ReturnBk()
 {
     Timer2->stop();
-    const BookReturn::Mode mode = State.ScanMode == BookReturn::BoxReturn ? BookReturn::BoxReturn
-                                                                          : BookReturn::DirectReturn;
-    const QString code = TxtBar->text();
-    // Without a fresh snapshot every book would read as not lent out.
-    if (State.StagingFailed) {
-        Msg::show(QStringLiteral("還書預表未能更新,請重新進入還書模式後再刷書!!"), Msg::Critical, kReturnTitle);
+    CounterReturns::Step step = Returns.scan(TxtBar->text(), returnsMember(*this).card);
+    if (step.choice)
+        step = Returns.chooseHolder(InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer));
+    if (!step.holder) {
+        showReturnStep(step);
         return;
     }
-    QString error;
-    const std::optional<QList<BookReturn::Holder>> found = BookReturn::holders(code, &error);
-    if (!found) {
-        Msg::show(QStringLiteral("還書預表讀取失敗!!\n") + error, Msg::Critical, kReturnTitle);
-        return;
-    }
-    if (found->isEmpty()) {
-        Msg::show(BookReturn::notLentMessage(code));
-        return;
-    }
-    int pick = 0;
-    if (found->size() > 1) {
-        const std::optional<QString> answer = InputBox::ask(BookReturn::holderChoicePrompt(code, *found),
-                                                            BookReturn::kHolderChoiceTitle, QStringLiteral("1"));
-        const std::optional<int> chosen = BookReturn::chosenHolder(answer.value_or(QString()), int(found->size()));
-        if (!chosen)
-            return;
-        pick = *chosen;
-    }
-    const BookReturn::Holder holder = found->at(pick);
-
-    if (holder.card != Txt[1]->text()) {
+    const QString card = step.holder->card;
+    const bool temporary = Returns.mode() == CounterReturns::Mode::Temporary;
+    if (step.newHolder) {
         for (int i = 0; i <= 21; ++i)
             Txt[size_t(i)]->clear();
         for (int i = 22; i <= 27; ++i)
             Txt[size_t(i)]->setText(QStringLiteral("0"));
     }
     Cmdfeed->setEnabled(false);
-    if (holder.card == BookReturn::kWalkInCard) {
+    if (card == BookReturn::kWalkInCard) {
         Txt[0]->setText(BookReturn::kWalkInClass);
-        Txt[1]->setText(BookReturn::kWalkInCard);
-    } else if (!loadReturningMember(holder.card)) {
+        Txt[1]->setText(card);
+    } else if (!loadReturningMember(card, !temporary)) {
         return;
     }
-    ModeView.label30 = Txt[0]->text() == kPoints ? QStringLiteral("扣點：") : QStringLiteral("扣金：");
+    const CounterReturns::Member member = returnsMember(*this);
+    const bool points = member.memberClass == kPoints;
+    ModeView.label30 = temporary ? (points ? QStringLiteral("退點：") : QStringLiteral("退金："))
+                                 : (points ? QStringLiteral("扣點：") : QStringLiteral("扣金："));
     Label1[30]->setText(ModeView.label30);
 
-    // The unreturned-books question, at the first scans of a stay in the mode.
-    qint64 open = 0;
-    if (State.ReturnAskDone == 0) {
-        if (!menuAsksAllReturns()) {
-            State.ReturnAskDone = -1;
-        } else {
-            const std::optional<QList<BookReturn::StagedLine>> lines = BookReturn::openLinesOfCard(holder.card, &error);
-            if (!lines)
-                Msg::show(QStringLiteral("還書預表讀取失敗!!\n") + error, Msg::Critical, kReturnTitle);
-            open = lines ? lines->size() : 0;
-            RetAllPrompt.Card = holder.card;
-            if (open > 1)
-                (void)AskAllBack(open, ReturnNotice::rowsOf(*lines, code), ReturnNotice::kReturnCaption, holder.card);
-        }
-    }
+    step = Returns.returnFor(member, menuAsksAllReturns(), StaffSession.StaffName);
+    if (step.question)
+        step = Returns.answerNotice(ReturnNotice::ask(*step.question));
+    showReturnStep(step);
+}
 
-    if (State.ReturnAskDone == -1 || open == 1) {
-        returnScannedBook(holder.card, TxtBar->text(), mode);
-    } else if (open > 1 && RetAllPrompt.Answer == 6) {
-        QStringList codes;
-        for (size_t i = 1; i < RetAllPrompt.BkCodes.size() && !RetAllPrompt.BkCodes[i].isEmpty(); ++i)
-            codes << RetAllPrompt.BkCodes[i];
-        const BookReturn::TickedOutcome t =
-            BookReturn::returnTicked(holder.card, Txt[0]->text(), codes, mode, Clock::now());
-        Txt[24]->setText(QString::number(t.count));
-        Txt[25]->setText(t.fees.text());
-        logRebates(t.log);
-        if (!t.error.isEmpty())
-            Msg::show(QStringLiteral("還書失敗!!\n") + t.error, Msg::Critical, kReturnTitle);
-        else if (!t.closedElsewhere.isEmpty())
-            Msg::show(t.closedElsewhere.join(QLatin1Char(',')) + QStringLiteral("　已在其他櫃台還書,本次不再計費."));
-        if (t.count > 0)
-            refreshMemberBalances(holder.card);
+void Frm_user_bk::showReturnStep(const CounterReturns::Step &step)
+{
+    const CounterReturns::Member &member = Returns.member();
+    const bool temporary = Returns.mode() == CounterReturns::Mode::Temporary;
+    if (step.scanBox)
+        TxtBar->setText(*step.scanBox);
+    if (step.takenBack)
+        showTakenBack(*step.takenBack);
+    logRebates(step.log);
+    if (step.totalsChanged) {
+        Txt[24]->setText(QString::number(Returns.totals().books));
+        Txt[25]->setText(Returns.totals().fees.text());
     }
-    closeReturn(holder.card);
+    if (step.balancesChanged) {
+        if (temporary)
+            refreshRefundFields(member, step.lastPurchaseChanged);
+        else
+            refreshMemberBalances(member);
+    }
+    if (step.finished) {
+        Txt[31]->setText(step.pastOverdue ? step.pastOverdue->books : QStringLiteral("0"));
+        Txt[32]->setText(step.pastOverdue ? step.pastOverdue->fees : QStringLiteral("0"));
+    }
+    if (step.returnGrid)
+        showReturnGrid(*step.returnGrid);
+    for (const CounterReturns::Message &m : step.messages)
+        Msg::show(m.text, m.icon, m.title);
+    if (!step.finished)
+        return;
+    // A book back today shows its reservations as borrowable at once.
+    ListRecallBks();
+    const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), member.card, Clock::today());
+    if (!fed.errors.isEmpty())
+        Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical, kReturnTitle);
 }
 
 bool Frm_user_bk::menuAsksAllReturns() const
 {
     const auto *menu = dynamic_cast<const MenuBoxes *>(WindowRegistry::find(QStringLiteral("Frm_menu")));
     return menu && menu->askAllReturns();
-}
-
-// The unreturned-books notice for a holder with several open lines, unless it
-// is settled for this stay in the mode or the holder last kept the others out.
-// The scan box takes the answer's code (none after 〔是〕); any answer but 〔是〕
-// settles the question until the mode is chosen again. True: take the ticked.
-bool Frm_user_bk::AskAllBack(qint64 open, const QList<ReturnNotice::Row> &rows, const QString &caption,
-                             const QString &card)
-{
-    if (ReturnNotice::shouldShow(open, State.ReturnAskDone, card)) {
-        ReturnNotice::ask(rows, caption, card);
-        if (RetAllPrompt.Answer != 0)
-            TxtBar->clear();
-        else
-            TxtBar->setText(RetAllPrompt.ScanCode);
-    } else {
-        RetAllPrompt.Answer = 0;
-    }
-    const bool ticked = RetAllPrompt.Answer == ReturnNotice::kAnswerTicked;
-    if (!ticked)
-        State.ReturnAskDone = -1;
-    return ticked;
 }
 
 bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
@@ -193,64 +169,19 @@ bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
     return true;
 }
 
-void Frm_user_bk::returnScannedBook(const QString &card, const QString &code, BookReturn::Mode mode)
+void Frm_user_bk::refreshMemberBalances(const CounterReturns::Member &member)
 {
-    QString error;
-    const std::optional<QList<BookReturn::StagedLine>> lines = BookReturn::openLines(card, code, &error);
-    if (!lines) {
-        Msg::show(QStringLiteral("還書預表讀取失敗!!\n") + error, Msg::Critical, kReturnTitle);
+    if (member.card == BookReturn::kWalkInCard)
         return;
-    }
-    // One scan, one copy: a second open copy of the code waits for its own scan.
-    if (lines->isEmpty())
-        return;
-    const BookReturn::Returned r = BookReturn::returnLine(lines->first(), Txt[0]->text(), mode, Clock::now());
-    if (r.result.failed()) {
-        Msg::show(QStringLiteral("還書失敗!!\n") + r.result.message, Msg::Critical, kReturnTitle);
-        return;
-    }
-    if (r.result.refused()) {
-        Msg::show(r.result.message);
-        return;
-    }
-    logRebates(r.log);
-    Txt[24]->setText(QString::number(Money::leading(Txt[24]->text()).roundedToWhole() + 1));
-    Txt[25]->setText((Money::leading(Txt[25]->text()) + r.fee.amount).text());
-    if (r.fee.amount > Money())
-        refreshMemberBalances(card);
-}
-
-void Frm_user_bk::refreshMemberBalances(const QString &card)
-{
-    if (card == BookReturn::kWalkInCard)
-        return;
-    Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), card);
+    Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), member.card);
     if (!rs.isEOF()) {
         const MemberSignIn::Member m = MemberSignIn::readMember(rs);
         Txt[15]->setText(m.boxes.value(15));
         Txt[16]->setText(m.boxes.value(16));
     }
-    if (Txt[0]->text() == kPoints)
-        if (const auto points = MemberSignIn::pointsBalance(card))
+    if (member.memberClass == kPoints)
+        if (const auto points = MemberSignIn::pointsBalance(member.card))
             Txt[19]->setText(points->text());
-}
-
-void Frm_user_bk::closeReturn(const QString &card)
-{
-    Txt[31]->setText(QStringLiteral("0"));
-    Txt[32]->setText(QStringLiteral("0"));
-    if (Txt[0]->text() != BookReturn::kWalkInClass) {
-        if (const auto past = MemberSignIn::pastOverdue(card)) {
-            Txt[31]->setText(past->books);
-            Txt[32]->setText(past->fees);
-        }
-    }
-    ShowReturnGrid();
-    // A book back today shows its reservations as borrowable at once.
-    ListRecallBks();
-    const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), card, Clock::today());
-    if (!fed.errors.isEmpty())
-        Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical, kReturnTitle);
 }
 
 void Frm_user_bk::logRebates(const QStringList &lines)
@@ -259,12 +190,10 @@ void Frm_user_bk::logRebates(const QStringList &lines)
         ActivityLog::write(l, 0);
 }
 
-void Frm_user_bk::ShowReturnGrid()
+void Frm_user_bk::showReturnGrid(const BookReturn::ReturnGrid &grid)
 {
-    const BookReturn::ReturnGrid grid = BookReturn::returnGrid(Txt[1]->text(), Clock::today());
     if (!grid.error.isEmpty()) {
         HFGrid->setData(BookReturn::returnGridHeaders(), {});
-        Msg::show(QStringLiteral("還書清單讀取失敗!!\n") + grid.error, Msg::Critical, kReturnTitle);
         return;
     }
     QList<QVariantList> rows;
@@ -295,12 +224,12 @@ void Frm_user_bk::ShowReturnGrid()
 
 void Frm_user_bk::Command8_Click()
 {
-    const QString refusal = BookReturn::feeAdjustRefusal(Txt[25]->text(), BKTab->tabText(0), Txt[1]->text());
+    const QString refusal = Returns.feeAdjustRefusal(returnsMember(*this).card);
     if (!refusal.isEmpty()) {
         Msg::show(refusal, Msg::Information, BookReturn::kFeeAdjustTitle);
         return;
     }
     // The adjustment window takes the class, the card and the fee total from
-    // the counter's boxes and writes the new total back into Txt(25).
+    // the counter and writes the new total back into Txt(25).
     publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), QStringLiteral("Frm_user_vipco"));
 }

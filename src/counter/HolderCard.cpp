@@ -1,15 +1,9 @@
 #include "counter/HolderCard.h"
 
+#include "core/Money.h"
 #include "db/QueryFacade.h"
 
 namespace HolderCard {
-
-namespace {
-QString cellText(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-}  // namespace
 
 Card read(const QString &card)
 {
@@ -19,16 +13,15 @@ Card read(const QString &card)
                        "FROM 客戶資料 WHERE 卡號 = ? ORDER BY rid"),
         {card});
     if (!m.isEOF()) {
-        const QVariantList &r = m.rows().first();
         c.found = true;
         QString *fields[] = {&c.card, &c.name,  &c.phone,  &c.mobile,   &c.rents,   &c.spent,
                              &c.overdue, &c.debt, &c.pledge, &c.state, &c.discount, &c.deposit};
         for (int i = 0; i < 12; ++i)
-            *fields[i] = cellText(r.at(i));
+            *fields[i] = m.value(i).toString();
         // 消費金額, 租欠金額 and 押金 are money columns.
         for (int i : {5, 7, 11})
-            if (!r.at(i).isNull())
-                *fields[i] = Money::fromColumn(r.at(i)).text();
+            if (!m.value(i).isNull())
+                *fields[i] = Money::fromColumn(m.value(i)).text();
     }
     const Recordset p =
         MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ? ORDER BY rid"), {card});

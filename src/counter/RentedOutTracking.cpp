@@ -2,17 +2,13 @@
 
 #include "core/Clock.h"
 #include "core/Money.h"
+#include "counter/RentalLine.h"
 #include "db/QueryFacade.h"
 
 namespace RentedOutTracking {
 
 namespace {
 const QString kOut = QStringLiteral("已租");
-
-QString cellText(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
 
 QString columnsOf(const QString &t)
 {
@@ -93,29 +89,31 @@ std::optional<QList<Line>> lines(int kind, const QDate &today, const QDate &day,
             + half(QStringLiteral("外租內閱"), {}, where) + QStringLiteral(" ORDER BY 9, 1");  // 限還日期, 卡號
         params = one + one;
     }
-    const Recordset rs = MSSQLMod::OpenSqlRs(sql, params);
+    Recordset rs = MSSQLMod::OpenSqlRs(sql, params);
     if (!rs.ok()) {
         if (error)
             *error = rs.error();
         return std::nullopt;
     }
     QList<Line> out;
-    for (const QVariantList &r : rs.rows()) {
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const RentalLine r = RentalLine::read(rs);
         Line l;
-        l.card = cellText(r.at(0));
-        l.memberClass = cellText(r.at(1));
-        l.action = cellText(r.at(2));
-        l.title = cellText(r.at(3));
-        l.volume = r.at(4).isNull() ? QString() : Money::fromColumn(r.at(4)).text();
-        l.category = cellText(r.at(5));
-        l.shelf = cellText(r.at(6));
-        l.rentedOn = cellText(r.at(7));
-        l.due = cellText(r.at(8));
-        l.code = cellText(r.at(9));
-        l.name = cellText(r.at(10));
+        l.card = r.card;
+        l.memberClass = r.memberClass;
+        l.action = r.action;
+        l.title = r.title;
+        l.volume = rs.isNull(QStringLiteral("集數")) ? QString() : r.volume.text();
+        l.category = r.category;
+        l.shelf = r.shelf;
+        // The days as stored: the list shows what the line holds.
+        l.rentedOn = rs.text(QStringLiteral("日期"));
+        l.due = rs.text(QStringLiteral("限還日期"));
+        l.code = r.code;
+        l.name = rs.text(QStringLiteral("姓名"));
         if (kind == DueOn) {
-            l.state = cellText(r.at(11));
-            l.outCount = QString::number(r.at(12).toLongLong());
+            l.state = r.state;
+            l.outCount = QString::number(rs.integer(QStringLiteral("租數")));
         }
         out << l;
     }

@@ -1,6 +1,5 @@
 #include "counter/ReturnNotice.h"
 
-#include "core/Records.h"
 
 namespace ReturnNotice {
 
@@ -9,7 +8,7 @@ struct Seam {
     Presenter presenter;
     Presenter script;
     bool scripted = false;
-    QList<QList<Row>> history;
+    QList<Question> history;
 };
 Seam &seam()
 {
@@ -90,56 +89,53 @@ const Row *scannedRow(const QList<Row> &rows)
     return found;
 }
 
-bool shouldShow(qint64 openLines, int askDone, const QString &card)
+Answer answerYes(const QStringList &tickedCodes)
 {
-    return openLines > 1 && askDone == 0 && RetAllPrompt.AskedCard != card;
+    Answer a;
+    a.button = Answer::Yes;
+    for (const QString &code : tickedCodes) {
+        if (code.isEmpty() || a.codes.size() == kMaxCodes)
+            break;
+        a.codes << code;
+    }
+    return a;
 }
 
-void load(const QString &card)
+Answer answerNo(const QString &scannedCode)
 {
-    RetAllPrompt.Answer = 0;
-    RetAllPrompt.Card = card;
+    Answer a;
+    a.button = Answer::No;
+    a.scanCode = scannedCode;
+    return a;
 }
 
-void activate()
+bool shouldShow(qint64 openLines, int askDone, const QString &card, const QString &askedCard)
 {
-    for (QString &code : RetAllPrompt.BkCodes)
-        code.clear();
-    RetAllPrompt.ScanCode.clear();
+    return openLines > 1 && askDone == 0 && askedCard != card;
 }
 
-void answerYes(const QStringList &tickedCodes)
+QString askedCardAfter(const Answer &answer, const QString &card, const QString &askedBefore)
 {
-    activate();
-    for (int k = 0; k < tickedCodes.size() && k < kMaxCodes; ++k)
-        RetAllPrompt.BkCodes[size_t(k + 1)] = tickedCodes.at(k);
-    RetAllPrompt.Answer = kAnswerTicked;
-    RetAllPrompt.AskedCard.clear();
+    switch (answer.button) {
+    case Answer::Yes:
+        return {};
+    case Answer::No:
+        // The walk-in card is never remembered: the next stay in the mode asks again.
+        return card == BookReturn::kWalkInCard ? askedBefore : card;
+    case Answer::Closed:
+        break;
+    }
+    return askedBefore;
 }
 
-void answerNo(const QString &scannedCode)
+Answer ask(const Question &question)
 {
-    RetAllPrompt.Answer = 0;
-    // The walk-in card is never remembered: the next stay in the mode asks again.
-    if (RetAllPrompt.Card != BookReturn::kWalkInCard)
-        RetAllPrompt.AskedCard = RetAllPrompt.Card;
-    if (!scannedCode.isEmpty())
-        RetAllPrompt.ScanCode = scannedCode;
-}
-
-void ask(const QList<Row> &rows, const QString &caption, const QString &card)
-{
-    load(card);
-    activate();
     Seam &s = seam();
     if (s.scripted) {
-        s.history << rows;
-        if (s.script)
-            s.script(rows, caption);
-        return;
+        s.history << question;
+        return s.script ? s.script(question) : Answer{};
     }
-    if (s.presenter)
-        s.presenter(rows, caption);
+    return s.presenter ? s.presenter(question) : Answer{};
 }
 
 void setPresenter(Presenter presenter) { seam().presenter = std::move(presenter); }
@@ -158,6 +154,6 @@ void clearScript()
     s.history.clear();
 }
 
-QList<QList<Row>> &history() { return seam().history; }
+QList<Question> &history() { return seam().history; }
 
 }  // namespace ReturnNotice

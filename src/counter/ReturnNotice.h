@@ -2,12 +2,14 @@
 // The unreturned-books notice: when a member hands one book back and still
 // has others out, the counter lists every open line of the member (all
 // ticked), marks the scanned one, shows what each would cost in overdue fees
-// if it came back today, and asks whether they all come back now. The answer
-// travels back in RetAllPrompt: 6 with the ticked codes, 0 with the scanned
-// code alone. Nothing here writes to the database.
+// if it came back today, and asks whether they all come back now. The
+// question (Question) goes out with the counter's answer to a scan
+// (CounterReturns) and the answer (Answer) comes back by a second call:
+// 〔是〕 with the ticked codes, 〔否〕 with the scanned code alone, or closed
+// without a button. Nothing here writes to the database or keeps state.
 //
 // The window (Frm_ShowMsg) is the UI's presenter of ask(); without it (an
-// engine test) the notice reads as closed without a button: answer 0, no code.
+// engine test) the notice reads as closed without a button: no code.
 
 #include "core/Money.h"
 #include "counter/BookReturn.h"
@@ -66,28 +68,42 @@ QString scannedName(const Row &row);
 // The last scanned row, or nullptr when the scanned code is not among them.
 const Row *scannedRow(const QList<Row> &rows);
 
+// What the counter asks: the member's rows, the header's caption, the card.
+struct Question {
+    QList<Row> rows;
+    QString caption;
+    QString card;
+};
+
+// What the notice answered.
+struct Answer {
+    enum Button { Closed, Yes, No };
+    Button button = Closed;  // Closed: closed without a button
+    QStringList codes;       // 〔是〕: the ticked codes, in list order, at most kMaxCodes
+    QString scanCode;        // 〔否〕: the scanned code handed back
+    bool ticked() const { return button == Yes; }
+};
+Answer answerYes(const QStringList &tickedCodes);  // cut at kMaxCodes and at the first empty code
+Answer answerNo(const QString &scannedCode);
+
 // The opener's test: the member has several open lines, the question of this
-// stay in the mode is still open and the member did not answer 〔否〕 last.
-bool shouldShow(qint64 openLines, int askDone, const QString &card);
+// stay in the mode is still open and the member did not answer 〔否〕 last
+// (askedCard: the card that did).
+bool shouldShow(qint64 openLines, int askDone, const QString &card, const QString &askedCard);
+// The card remembered after an answer: 〔否〕 remembers the member's card
+// (never the walk-in card), 〔是〕 forgets, a close keeps what was remembered.
+QString askedCardAfter(const Answer &answer, const QString &card, const QString &askedBefore);
 
-// The notice's own steps on RetAllPrompt.
-void load(const QString &card);   // before it shows: the answer is 0 until a button says otherwise
-void activate();                  // the codes handed back start empty
-void answerYes(const QStringList &tickedCodes);  // at most kMaxCodes, in list order
-void answerNo(const QString &scannedCode);
-
-// Shows the notice modally over the rows and returns when it has closed;
-// RetAllPrompt then holds the answer. RetAllPrompt.Card is set to card first.
-void ask(const QList<Row> &rows, const QString &caption, const QString &card);
+// Shows the notice modally and returns its answer when it has closed.
+Answer ask(const Question &question);
 
 // The window's presenter (ui); tests script it the same way: the script is
-// called instead of the window and answers through answerYes/answerNo (or
-// leaves the notice closed without a button).
-using Presenter = std::function<void(const QList<Row> &rows, const QString &caption)>;
+// called instead of the window and gives the answer.
+using Presenter = std::function<Answer(const Question &question)>;
 void setPresenter(Presenter presenter);
 void setScript(Presenter script);
 void clearScript();
-// Every notice asked since the script was set: its rows.
-QList<QList<Row>> &history();
+// Every notice asked since the script was set.
+QList<Question> &history();
 
 }  // namespace ReturnNotice

@@ -27,29 +27,8 @@ const QString kTwinInHistory = QStringLiteral(
 
 Line readLine(const Recordset &rs)
 {
-    Line l;
+    Line l = RentalLine::read(rs);
     l.table = rs.integer(QStringLiteral("來源序")) == 0 ? kHistory : kLive;
-    l.rid = rs.rowId();
-    l.card = rs.text(QStringLiteral("卡號"));
-    l.memberClass = rs.text(QStringLiteral("會員類別"));
-    l.code = rs.text(QStringLiteral("國際書碼"));
-    l.shopCode = rs.text(QStringLiteral("店內書碼"));
-    l.title = rs.text(QStringLiteral("書名"));
-    l.category = rs.text(QStringLiteral("書籍類別"));
-    l.shelf = rs.text(QStringLiteral("排放櫃位"));
-    l.action = rs.text(QStringLiteral("動作"));
-    l.planNote = rs.text(QStringLiteral("方案備註"));
-    l.state = rs.text(QStringLiteral("租況"));
-    l.volume = rs.money(QStringLiteral("集數"));
-    l.rent = rs.money(QStringLiteral("租金"));
-    l.count = rs.integer(QStringLiteral("數量"));
-    if (!rs.value(QStringLiteral("折數")).isNull())
-        l.discountPct = rs.integer(QStringLiteral("折數"));
-    l.rentedOn = StoredDate::date(rs.value(QStringLiteral("日期")));
-    l.due = StoredDate::date(rs.value(QStringLiteral("限還日期")));
-    l.returnedOn = StoredDate::date(rs.value(QStringLiteral("還書日期")));
-    l.rate = rs.money(QStringLiteral("逾期金"));
-    l.stop = rs.integer(QStringLiteral("逾期停止"));
     return l;
 }
 

@@ -13,6 +13,7 @@
 // was not credited yet is cancelled with it: the rental it rewarded is gone.
 
 #include "core/Money.h"
+#include "counter/RentalLine.h"
 #include "counter/ReturnNotice.h"
 #include "db/PostingResult.h"
 
@@ -26,18 +27,8 @@
 
 namespace TemporaryReturn {
 
-// One open rental line.
-struct Line {
-    QString table;       // 外租內閱歷史 or 外租內閱
-    qint64 rid = 0;
-    QString card, memberClass, code, shopCode, title, category, shelf, action, planNote, state;
-    Money volume, rent;
-    qint64 count = 1;    // 數量
-    std::optional<qint64> discountPct;  // 折數; none when empty
-    QDate rentedOn, due, returnedOn;
-    Money rate;          // 逾期金
-    qint64 stop = 0;     // 逾期停止
-};
+// One open rental line; table names the rental table it is in.
+using Line = RentalLine;
 
 // The open lines of a code, the history's first (a line open in both tables
 // is listed once, as the history's); nullopt with the error when unreadable.

@@ -56,10 +56,9 @@ private slots:
     {
         resetRecords();
         Clock::set(QDateTime(kToday, QTime(10, 0)));
-        ReturnNotice::load(kCard);
         w = WindowRegistry::window<Frm_ShowMsg>(QStringLiteral("Frm_ShowMsg"));
         QVERIFY(w);
-        w->setRows(threeRows(), ReturnNotice::kTakeBackCaption);
+        w->setQuestion({threeRows(), ReturnNotice::kTakeBackCaption, kCard});
         w->show();
     }
     void cleanup()
@@ -106,21 +105,19 @@ private slots:
     {
         tick(1, false);
         click(0);
-        QCOMPARE(RetAllPrompt.Answer, 6);
-        QCOMPARE(RetAllPrompt.BkCodes[1], QStringLiteral("9789860000011"));
-        QCOMPARE(RetAllPrompt.BkCodes[2], QStringLiteral("9789860000035"));
-        QVERIFY(RetAllPrompt.BkCodes[3].isEmpty());
-        QVERIFY(RetAllPrompt.AskedCard.isEmpty());
+        QVERIFY(w->answer().ticked());
+        QCOMPARE(w->answer().codes, (QStringList{QStringLiteral("9789860000011"), QStringLiteral("9789860000035")}));
+        QCOMPARE(ReturnNotice::askedCardAfter(w->answer(), kCard, kCard), QString());
         QVERIFY(!w->isVisible());
     }
 
     void noHandsBackTheScannedCode()
     {
         click(1);
-        QCOMPARE(RetAllPrompt.Answer, 0);
-        QCOMPARE(RetAllPrompt.ScanCode, QStringLiteral("9789860000028"));
-        QCOMPARE(RetAllPrompt.AskedCard, kCard);
-        QVERIFY(RetAllPrompt.BkCodes[1].isEmpty());
+        QCOMPARE(w->answer().button, ReturnNotice::Answer::No);
+        QCOMPARE(w->answer().scanCode, QStringLiteral("9789860000028"));
+        QCOMPARE(ReturnNotice::askedCardAfter(w->answer(), kCard, QString()), kCard);
+        QVERIFY(w->answer().codes.isEmpty());
         QVERIFY(!w->isVisible());
     }
 
@@ -135,9 +132,10 @@ private slots:
             auto *notice = qobject_cast<Frm_ShowMsg *>(shown);
             emit notice->CBut[0]->Click();
         });
-        ReturnNotice::ask(threeRows(), ReturnNotice::kReturnCaption, kCard);
-        QCOMPARE(RetAllPrompt.Answer, 6);
-        QCOMPARE(RetAllPrompt.BkCodes[3], QStringLiteral("9789860000035"));
+        const ReturnNotice::Answer a = ReturnNotice::ask({threeRows(), ReturnNotice::kReturnCaption, kCard});
+        QVERIFY(a.ticked());
+        QCOMPARE(a.codes.size(), 3);
+        QCOMPARE(a.codes.at(2), QStringLiteral("9789860000035"));
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_ShowMsg")));
     }
 };

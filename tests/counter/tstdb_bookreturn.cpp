@@ -1,8 +1,9 @@
-// The return engine on a real database: the snapshot of open lines, who holds
-// a book, the overdue fee as the line, the member and the stock receive it, a
-// line returned first at another station, two open copies of one code on one
-// card, a line left open in both rental tables, a snapshot that could not be
-// taken, the return rebates a line earns and the return grid's marks.
+// The return engine on a real database: the staging of open lines by code and
+// card, who holds a book, the overdue fee as the line, the member and the
+// stock receive it, a line returned first at another station, two open copies
+// of one code on one card, a line left open in both rental tables, lines that
+// could not be staged, the return rebates a line earns and the return grid's
+// marks.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -263,7 +264,7 @@ private slots:
         r.boxDue = kToday.addDays(-boxDueAgo);
         r.stop = stop;
         rent(r);
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
 
         const BookReturn::Returned done =
             BookReturn::returnLine(firstOpen(card), cls, BookReturn::Mode(mode), at(kToday));
@@ -288,11 +289,11 @@ private slots:
         Rental r;
         r.due = kToday.addDays(-3);
         rent(r);
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
         const BookReturn::StagedLine here = firstOpen();
 
         ServerSettings.StationSuffix = QStringLiteral("A");
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
         Clock::set(at(kToday).addSecs(-600));
         QVERIFY(BookReturn::returnLine(firstOpen(), QStringLiteral("零租"), BookReturn::DirectReturn, Clock::now())
                     .result.done());
@@ -326,7 +327,7 @@ private slots:
         Rental second;
         second.rented = kToday.addDays(-1);
         rent(second);
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
         QCOMPARE(BookReturn::holders(kCode)->size(), 1);
 
         QVERIFY(BookReturn::returnLine(firstOpen(), QStringLiteral("零租"), BookReturn::DirectReturn, at(kToday))
@@ -359,7 +360,7 @@ private slots:
         rent(r);
         r.code = c;
         rent(r);
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
         const BookReturn::TickedOutcome t = BookReturn::returnTicked(
             kCard, QStringLiteral("零租"), {kCode, b, QString(), c}, BookReturn::DirectReturn, at(kToday));
         QVERIFY2(t.error.isEmpty(), qPrintable(t.error));
@@ -380,7 +381,9 @@ private slots:
         rent(r);
         r.table = QStringLiteral("外租內閱歷史");
         rent(r);
-        QCOMPARE(BookReturn::fillStaging().count, qint64(1));
+        QVERIFY(BookReturn::resetStaging());
+        QCOMPARE(BookReturn::stageCode(kCode).count, qint64(1));
+        QCOMPARE(BookReturn::stageCard(kCard).count, qint64(0));
         QVERIFY(BookReturn::returnLine(firstOpen(), QStringLiteral("零租"), BookReturn::DirectReturn, at(kToday))
                     .result.done());
         QCOMPARE(lines(QStringLiteral("外租內閱")), QStringList{"已還|10||2026-05-20"});
@@ -390,37 +393,47 @@ private slots:
         QVERIFY(BookReturn::openLines(kCard, kCode)->isEmpty());
     }
 
-    // Entering the mode twice gives the same snapshot; other stations' tables stay.
-    void refillIsASnapshot()
+    // Staging a code twice stages its lines once; a card's lines add what the
+    // code did not; other stations' tables stay.
+    void stagingSkipsRowsAlreadyStaged()
     {
         Rental r;
         rent(r);
         r.card = kOther;
         r.table = QStringLiteral("外租內閱歷史");
         rent(r);
+        r.code = QStringLiteral("9789860000028");
+        rent(r);
         exec(QStringLiteral("INSERT INTO 外租內閱 (租況, 卡號, 國際書碼) VALUES ('已還', ?, ?)"), {kCard, kCode});
-        QCOMPARE(BookReturn::fillStaging().count, qint64(2));
-        QCOMPARE(BookReturn::fillStaging().count, qint64(2));
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 刷書預表")).toLongLong(), qint64(2));
+        QVERIFY(BookReturn::resetStaging());
+        QCOMPARE(BookReturn::stageCode(kCode).count, qint64(2));
+        QCOMPARE(BookReturn::stageCode(kCode).count, qint64(0));
+        QCOMPARE(BookReturn::stageCard(kOther).count, qint64(1));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 刷書預表")).toLongLong(), qint64(3));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 刷書預表A")).toLongLong(), qint64(0));
         const auto holders = BookReturn::holders(kCode);
         QVERIFY(holders);
         QCOMPARE(holders->size(), 2);
         QCOMPARE(holders->at(1).card, kOther);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 刷書預表")).toLongLong(), qint64(3));
+        // A new return series starts empty.
+        QVERIFY(BookReturn::resetStaging());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 刷書預表")).toLongLong(), qint64(0));
     }
 
-    // A snapshot that could not be taken is a failure, not an empty table.
-    void failedRefillIsReported()
+    // Lines that could not be staged are a failure, never "not lent out".
+    void failedStagingIsReported()
     {
         rent(Rental{});
-        QVERIFY(BookReturn::fillStaging());
+        QCOMPARE(BookReturn::holders(kCode)->size(), 1);
         exec(QStringLiteral("DROP TABLE 外租內閱歷史"));
-        const PostingResult failed = BookReturn::fillStaging();
+        const PostingResult failed = BookReturn::stageCode(kCode);
         QVERIFY(failed.failed());
         QVERIFY(!failed.message.isEmpty());
-        // The earlier snapshot is kept whole.
-        QCOMPARE(BookReturn::holders(kCode)->size(), 1);
-        exec(QStringLiteral("DROP TABLE 刷書預表"));
+        QVERIFY(BookReturn::stageCard(kCard).failed());
+        for (const auto &read : {BookReturn::holders(kCode).has_value(), BookReturn::openLinesOfCard(kCard).has_value(),
+                                 BookReturn::openLines(kCard, kCode).has_value()})
+            QVERIFY(!read);
         QString error;
         QVERIFY(!BookReturn::holders(kCode, &error));
         QVERIFY(!error.isEmpty());
@@ -513,7 +526,7 @@ private slots:
         r.boxDue = kToday.addDays(2);
         r.table = table;
         rent(r);
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
 
         const BookReturn::Returned done = BookReturn::returnLine(
             firstOpen(card), cls, BookReturn::Mode(mode), QDateTime(kToday, QTime::fromString(time, "HH:mm:ss")));
@@ -571,7 +584,7 @@ private slots:
         rent(r);
         exec(QStringLiteral("UPDATE 外租內閱 SET 回饋金 = ?, 生效日期 = ?, 回饋 = ?, 方案備註 = '租書回饋'"),
              {Money::whole(3).toColumn(), Clock::dateText(kToday.addDays(rentIn)), paid});
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
 
         const BookReturn::Returned done = BookReturn::returnLine(firstOpen(), QStringLiteral("點數"),
                                                                  BookReturn::DirectReturn, QDateTime(kToday, QTime(11, 0)));
@@ -598,7 +611,7 @@ private slots:
         Rental r;
         r.due = kToday.addDays(1);
         rent(r);
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
         exec(QStringLiteral("DROP TABLE 書籍預約"));
         const BookReturn::Returned failed = BookReturn::returnLine(firstOpen(), QStringLiteral("點數"),
                                                                    BookReturn::DirectReturn, QDateTime(kToday, QTime(11, 0)));
@@ -628,7 +641,7 @@ private slots:
             rent(r);
         }
         rent(Rental{.card = kOther, .code = codes.at(1)});
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
         QVERIFY(BookReturn::returnLine(firstOpen(kCard, codes.at(0)), QStringLiteral("零租"), BookReturn::DirectReturn,
                                        QDateTime(kToday, QTime(10, 0)))
                     .result.done());

@@ -37,10 +37,10 @@ QString lineState(const char *code)
 }
 
 // The notice for a member with several books out: only the scanned one comes back.
-void answerNo(const QList<ReturnNotice::Row> &rows, const QString &)
+ReturnNotice::Answer answerNo(const ReturnNotice::Question &q)
 {
-    const ReturnNotice::Row *scanned = ReturnNotice::scannedRow(rows);
-    ReturnNotice::answerNo(scanned ? scanned->code : QString());
+    const ReturnNotice::Row *scanned = ReturnNotice::scannedRow(q.rows);
+    return ReturnNotice::answerNo(scanned ? scanned->code : QString());
 }
 }  // namespace
 

@@ -53,10 +53,10 @@ QString state(const QString &code)
 }
 
 // The notice's answers: 〔否〕 hands back the scanned row's code.
-void answerNo(const QList<ReturnNotice::Row> &rows, const QString &)
+ReturnNotice::Answer answerNo(const ReturnNotice::Question &q)
 {
-    const ReturnNotice::Row *scanned = ReturnNotice::scannedRow(rows);
-    ReturnNotice::answerNo(scanned ? scanned->code : QString());
+    const ReturnNotice::Row *scanned = ReturnNotice::scannedRow(q.rows);
+    return ReturnNotice::answerNo(scanned ? scanned->code : QString());
 }
 }  // namespace
 
@@ -195,11 +195,11 @@ private slots:
         rent(kBen, QStringLiteral("9789860000059"));
         scan(kB);
         QCOMPARE(ReturnNotice::history().size(), 1);
-        const QList<ReturnNotice::Row> rows = ReturnNotice::history().first();
+        const QList<ReturnNotice::Row> rows = ReturnNotice::history().first().rows;
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows.at(1).code, kB);
         QVERIFY(rows.at(1).scanned);
-        QCOMPARE(RetAllPrompt.AskedCard, kAnn);
+        QCOMPARE(w->Returns.askedCard(), kAnn);
         QCOMPARE(state(kB), QStringLiteral("已退"));
         QCOMPARE(state(kA), QStringLiteral("已租"));
         QCOMPARE(totals(), QStringLiteral("1|13"));
@@ -224,12 +224,12 @@ private slots:
         rent(kAnn, kA);
         rent(kAnn, kB);
         rent(kAnn, kC, 2);
-        ReturnNotice::setScript([](const QList<ReturnNotice::Row> &rows, const QString &caption) {
-            QCOMPARE(caption, ReturnNotice::kTakeBackCaption);
-            ReturnNotice::answerYes({rows.at(0).code, rows.at(2).code});
+        ReturnNotice::setScript([](const ReturnNotice::Question &q) {
+            return ReturnNotice::answerYes({q.rows.value(0).code, q.rows.value(2).code});
         });
         scan(kA);
         QCOMPARE(ReturnNotice::history().size(), 1);
+        QCOMPARE(ReturnNotice::history().first().caption, ReturnNotice::kTakeBackCaption);
         QCOMPARE(state(kA), QStringLiteral("已退"));
         QCOMPARE(state(kB), QStringLiteral("已租"));
         QCOMPARE(state(kC), QStringLiteral("已租"));
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(lastMessage(), QStringLiteral("下列書籍非今日借閱,已超過退書時間,未退還:\n〔") + kC
                                     + QStringLiteral("〕書35 / 第1集　於：2026/5/18　借閱"));
-        QCOMPARE(w->State.ReturnAskDone, 0);
+        QCOMPARE(w->Returns.askDone(), 0);
         QVERIFY(w->TxtBar->text().isEmpty());
     }
 
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(ReturnNotice::history().size(), 1);
         QCOMPARE(state(kA), QStringLiteral("已租"));
         QCOMPARE(totals(), QStringLiteral("0|0"));
-        QCOMPARE(w->State.ReturnAskDone, -1);
+        QCOMPARE(w->Returns.askDone(), -1);
     }
 
     // The walk-in reader is never asked; a discounted line is logged as 內閱.

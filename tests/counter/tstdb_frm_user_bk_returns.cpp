@@ -1,8 +1,8 @@
 // The counter's direct and book-box returns through the scan box: the holder
 // into the member panel, the running totals, the holder choice, the exact
-// messages, a line another station returned first, a snapshot that could
-// not be taken, a points member's fee, the return grid's marks and colours
-// and a return rebate credited before the next scan.
+// messages, a line another station returned first, a series that could not
+// start or a scan that could not be staged, a points member's fee, the return
+// grid's marks and colours and a return rebate credited before the next scan.
 #include "TestShop.h"
 #include "CounterDesk.h"
 #include "ShopRows.h"
@@ -194,7 +194,7 @@ private slots:
     {
         rent(kAnn, kA, 3);
         w->CMDBut_Click(6);
-        exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還', 扣金 = 3000"));
+        exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還', 扣金 = 3000, 還書時間 = ?"), {Clock::nowText()});
         exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 1"));
         scan(kA);
         QCOMPARE(lastMessage(), BookReturn::closedElsewhereMessage(kA));
@@ -206,26 +206,33 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("〔國際書碼/店內書碼〕：") + kA + QStringLiteral("　未被借出."));
     }
 
+    // The fee total is this series' (a return of 30 first, or none); the
+    // card is the panel's.
     void feeAdjustRefusals_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("fee");
+        QTest::addColumn<bool>("feeFirst");
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no fee") << 6 << "0" << kAnn << "沒有逾期金,無法調整!";
-        QTest::newRow("empty fee box") << 7 << "" << kAnn << "沒有逾期金,無法調整!";
-        QTest::newRow("renting, a fee left from a return") << 0 << "30" << kAnn << "非還書狀態,無法調整!";
-        QTest::newRow("temporary return") << 9 << "30" << kAnn << "非還書狀態,無法調整!";
-        QTest::newRow("no member") << 6 << "30" << "" << "沒有會員還書,無法調整!";
+        QTest::newRow("no fee") << 6 << false << kAnn << "沒有逾期金,無法調整!";
+        QTest::newRow("no fee, book box") << 7 << false << kAnn << "沒有逾期金,無法調整!";
+        QTest::newRow("renting, a fee left from a return") << 0 << true << kAnn << "非還書狀態,無法調整!";
+        QTest::newRow("temporary return") << 9 << true << kAnn << "非還書狀態,無法調整!";
+        QTest::newRow("no member") << 6 << true << "" << "沒有會員還書,無法調整!";
     }
     void feeAdjustRefusals()
     {
         QFETCH(int, mode);
-        QFETCH(QString, fee);
+        QFETCH(bool, feeFirst);
         QFETCH(QString, card);
         QFETCH(QString, message);
+        if (feeFirst) {
+            rent(kAnn, kA, 3);
+            w->CMDBut_Click(6);
+            scan(kA);
+            QCOMPARE(totals(), QStringLiteral("1|30"));
+        }
         w->CMDBut_Click(mode);
-        w->Txt[25]->setText(fee);
         w->Txt[1]->setText(card);
         Msg::history().clear();
         w->Command8_Click();
@@ -320,17 +327,32 @@ private slots:
         QCOMPARE(w->HFGrid->TextMatrix(2, 4), QStringLiteral("書11㊣"));
     }
 
-    // A snapshot that could not be taken is said so, and no scan reads "not lent out".
-    void failedSnapshotIsReported()
+    // A return series that could not start is said so, and no scan reads "not lent out".
+    void failedSeriesStartIsReported()
     {
         rent(kAnn, kA, 0);
-        exec(QStringLiteral("DROP TABLE 外租內閱歷史"));
+        exec(QStringLiteral("DROP TABLE 刷書預表"));
         w->CMDBut_Click(6);
         QCOMPARE(Msg::history().size(), 1);
         QVERIFY(lastMessage().startsWith(QStringLiteral("還書預表更新失敗,無法查出書籍的借閱會員;請重新進入還書模式!!\n")));
         QCOMPARE(Msg::history().last().icon, Msg::Critical);
         scan(kA);
         QCOMPARE(lastMessage(), QStringLiteral("還書預表未能更新,請重新進入還書模式後再刷書!!"));
+        QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 外租內閱")).toString(), QStringLiteral("已租"));
+    }
+
+    // A scan whose lines could not be staged is a failure, not "not lent out".
+    void failedStagingOfAScanIsReported()
+    {
+        rent(kAnn, kA, 0);
+        w->CMDBut_Click(6);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        exec(QStringLiteral("DROP TABLE 外租內閱歷史"));
+        scan(kA);
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(lastMessage().startsWith(QStringLiteral("還書預表讀取失敗!!\n")));
+        QCOMPARE(Msg::history().last().icon, Msg::Critical);
+        QVERIFY(w->Txt[1]->text().isEmpty());
         QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 外租內閱")).toString(), QStringLiteral("已租"));
     }
 };

@@ -97,34 +97,37 @@ private slots:
     // The list runs by due date: A (3 days late), C (1 day), B (due today).
     void yesReturnsTheTickedBooks()
     {
-        ReturnNotice::setScript([](const QList<ReturnNotice::Row> &rows, const QString &caption) {
-            QCOMPARE(caption, ReturnNotice::kReturnCaption);
-            QCOMPARE(rows.size(), 3);
-            QCOMPARE(rows.at(2).code, kB);
-            QVERIFY(rows.at(2).scanned);
-            QCOMPARE(ReturnNotice::feesLabel(rows, kToday), QStringLiteral("試算逾期金合計  停止:40 , 截今:40"));
-            ReturnNotice::answerYes({rows.at(0).code, rows.at(2).code});
+        ReturnNotice::setScript([](const ReturnNotice::Question &q) {
+            return ReturnNotice::answerYes({q.rows.value(0).code, q.rows.value(2).code});
         });
         scan(kB);
         QCOMPARE(ReturnNotice::history().size(), 1);
+        const ReturnNotice::Question &q = ReturnNotice::history().first();
+        QCOMPARE(q.caption, ReturnNotice::kReturnCaption);
+        QCOMPARE(q.card, kAnn);
+        QCOMPARE(q.rows.size(), 3);
+        QCOMPARE(q.rows.at(2).code, kB);
+        QVERIFY(q.rows.at(2).scanned);
+        QCOMPARE(ReturnNotice::feesLabel(q.rows, kToday), QStringLiteral("試算逾期金合計  停止:40 , 截今:40"));
         QCOMPARE(state(kA), QStringLiteral("已還"));
         QCOMPARE(state(kB), QStringLiteral("已還"));
         QCOMPARE(state(kC), QStringLiteral("已租"));
         QCOMPARE(totals(), QStringLiteral("2|30"));
-        QCOMPARE(w->State.ReturnAskDone, 0);
+        QCOMPARE(w->Returns.askDone(), 0);
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
     }
 
     void noReturnsTheScannedBookAndAsksNoMore()
     {
-        ReturnNotice::setScript([](const QList<ReturnNotice::Row> &rows, const QString &) {
-            ReturnNotice::answerNo(ReturnNotice::scannedRow(rows)->code);
+        ReturnNotice::setScript([](const ReturnNotice::Question &q) {
+            const ReturnNotice::Row *scanned = ReturnNotice::scannedRow(q.rows);
+            return ReturnNotice::answerNo(scanned ? scanned->code : QString());
         });
         scan(kC);
         QCOMPARE(state(kC), QStringLiteral("已還"));
         QCOMPARE(state(kA), QStringLiteral("已租"));
         QCOMPARE(totals(), QStringLiteral("1|10"));
-        QCOMPARE(RetAllPrompt.AskedCard, kAnn);
+        QCOMPARE(w->Returns.askedCard(), kAnn);
         scan(kA);
         QCOMPARE(ReturnNotice::history().size(), 1);
         QCOMPARE(totals(), QStringLiteral("2|40"));

@@ -1,6 +1,6 @@
 // The unreturned-books notice without a screen: the rows of a member's open
 // lines from the return snapshot with the scanned one marked, the trial fees
-// and their sums, the labels, and what each answer leaves in RetAllPrompt.
+// and their sums, the labels, and what each answer hands back.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -58,7 +58,7 @@ private slots:
                                 "VALUES (?, '已租', ?, '零租', ?, ?, ?, 1, ?, 500)"),
                  {Clock::dateText(kToday.addDays(-7)), kCard, codes.at(i), QStringLiteral("海賊王"),
                   Money::whole(i + 1).toColumn(), Clock::dateText(kToday.addDays(i - 1))});
-        QVERIFY(BookReturn::fillStaging());
+        QVERIFY(BookReturn::resetStaging());
         const auto lines = BookReturn::openLinesOfCard(kCard);
         QVERIFY(lines);
         const QList<ReturnNotice::Row> rows = ReturnNotice::rowsOf(*lines, codes.at(1));
@@ -112,17 +112,11 @@ private slots:
 
     void yesHandsBackTheTickedCodes()
     {
-        RetAllPrompt.AskedCard = QStringLiteral("R0009");
-        RetAllPrompt.ScanCode = QStringLiteral("old");
-        ReturnNotice::load(kCard);
-        ReturnNotice::activate();
-        ReturnNotice::answerYes({QStringLiteral("A1"), QStringLiteral("C3")});
-        QCOMPARE(RetAllPrompt.Answer, 6);
-        QCOMPARE(RetAllPrompt.BkCodes[1], QStringLiteral("A1"));
-        QCOMPARE(RetAllPrompt.BkCodes[2], QStringLiteral("C3"));
-        QVERIFY(RetAllPrompt.BkCodes[3].isEmpty());
-        QVERIFY(RetAllPrompt.AskedCard.isEmpty());
-        QVERIFY(RetAllPrompt.ScanCode.isEmpty());
+        const ReturnNotice::Answer a = ReturnNotice::answerYes({QStringLiteral("A1"), QStringLiteral("C3")});
+        QVERIFY(a.ticked());
+        QCOMPARE(a.codes, (QStringList{QStringLiteral("A1"), QStringLiteral("C3")}));
+        QCOMPARE(ReturnNotice::askedCardAfter(a, kCard, QStringLiteral("R0009")), QString());
+        QVERIFY(a.scanCode.isEmpty());
     }
 
     void yesKeepsAtMost500()
@@ -130,9 +124,9 @@ private slots:
         QStringList codes;
         for (int i = 1; i <= 501; ++i)
             codes << QString::number(i);
-        ReturnNotice::answerYes(codes);
-        QCOMPARE(RetAllPrompt.BkCodes[500], QStringLiteral("500"));
-        QCOMPARE(RetAllPrompt.BkCodes.size(), size_t(501));
+        const ReturnNotice::Answer a = ReturnNotice::answerYes(codes);
+        QCOMPARE(a.codes.last(), QStringLiteral("500"));
+        QCOMPARE(a.codes.size(), 500);
     }
 
     void no_data()
@@ -146,32 +140,25 @@ private slots:
     {
         QFETCH(QString, card);
         QFETCH(QString, askedAfter);
-        RetAllPrompt.AskedCard = QStringLiteral("R0009");
-        RetAllPrompt.BkCodes[1] = QStringLiteral("left over");
-        ReturnNotice::load(card);
-        ReturnNotice::activate();
-        ReturnNotice::answerNo(QStringLiteral("9789860000028"));
-        QCOMPARE(RetAllPrompt.Answer, 0);
-        QCOMPARE(RetAllPrompt.AskedCard, askedAfter);
-        QCOMPARE(RetAllPrompt.ScanCode, QStringLiteral("9789860000028"));
-        for (size_t i = 1; i < RetAllPrompt.BkCodes.size(); ++i)
-            QVERIFY(RetAllPrompt.BkCodes[i].isEmpty());
+        const ReturnNotice::Answer a = ReturnNotice::answerNo(QStringLiteral("9789860000028"));
+        QVERIFY(!a.ticked());
+        QCOMPARE(ReturnNotice::askedCardAfter(a, card, QStringLiteral("R0009")), askedAfter);
+        QCOMPARE(a.scanCode, QStringLiteral("9789860000028"));
+        QVERIFY(a.codes.isEmpty());
     }
 
     // Without the window (or a script answering) the notice reads as closed
-    // without a button: answer 0, no code, the remembered card unchanged.
+    // without a button: no code, the remembered card unchanged.
     void closedWithoutAButton()
     {
-        RetAllPrompt.Answer = 6;
-        RetAllPrompt.AskedCard = QStringLiteral("R0009");
-        RetAllPrompt.ScanCode = QStringLiteral("old");
         ReturnNotice::setScript(nullptr);
-        ReturnNotice::ask({}, ReturnNotice::kTakeBackCaption, kCard);
+        const ReturnNotice::Answer a = ReturnNotice::ask({{}, ReturnNotice::kTakeBackCaption, kCard});
         QCOMPARE(ReturnNotice::history().size(), 1);
-        QCOMPARE(RetAllPrompt.Answer, 0);
-        QCOMPARE(RetAllPrompt.Card, kCard);
-        QVERIFY(RetAllPrompt.ScanCode.isEmpty());
-        QCOMPARE(RetAllPrompt.AskedCard, QStringLiteral("R0009"));
+        QCOMPARE(a.button, ReturnNotice::Answer::Closed);
+        QVERIFY(!a.ticked());
+        QVERIFY(a.scanCode.isEmpty());
+        QVERIFY(a.codes.isEmpty());
+        QCOMPARE(ReturnNotice::askedCardAfter(a, kCard, QStringLiteral("R0009")), QStringLiteral("R0009"));
     }
 
     void shouldShow_data()
@@ -192,8 +179,7 @@ private slots:
         QFETCH(int, askDone);
         QFETCH(QString, asked);
         QFETCH(bool, shows);
-        RetAllPrompt.AskedCard = asked;
-        QCOMPARE(ReturnNotice::shouldShow(open, askDone, kCard), shows);
+        QCOMPARE(ReturnNotice::shouldShow(open, askDone, kCard, asked), shows);
     }
 };
 
