@@ -282,26 +282,6 @@ Outcome post(const Sale &s, bool printReceipt)
         pointsBefore = pointsLeft + rent;
     }
 
-    // A points member pays the cart's rent to the hundredth; the rows record
-    // the balance this update leaves (餘點), read back here.
-    qint64 freeCategoryLines = 0, planFreeLines = 0;  // the free books this cart uses up
-    for (lines.MoveFirst(); !lines.isEOF(); lines.MoveNext())
-        if (lines.text(QStringLiteral("方案備註")) == CartPricing::kFreeCategoryRemark)
-            ++freeCategoryLines;
-    Money pointsBefore, pointsLeft;
-    if (p.memberClass == kPoints) {
-        QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
-        QVariantList values{rent.toColumn()};
-        if (p.UseFreeBks == QLatin1String("Y") && freeCategoryLines > 0) {
-            sql += QStringLiteral(", 免本 = 免本 - ?");
-            values << freeCategoryLines;
-        }
-        values << p.card;
-        const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
-        pointsLeft = after.isNull() ? points - rent : Money::fromColumn(after);
-        pointsBefore = pointsLeft + rent;
-    }
-
     // The rental rows, the reservations and the books' renters.
     const QString insert = insertRentalRow();
     QStringList bookText;

@@ -18,6 +18,7 @@
 #include "counter/CartTotals.h"
 #include "counter/Checkout.h"
 #include "counter/CounterMember.h"
+#include "counter/CounterReturns.h"
 #include "counter/CounterState.h"
 #include "counter/MemberSignIn.h"
 #include "db/PostingResult.h"
@@ -77,6 +78,7 @@ class CounterSession {
 public:
     CounterState State;
     CounterMember Member;
+    CounterReturns Returns;     // the return side: the return modes, returns, the notice, the temporary return
     CartTotals::Totals Totals;  // the cart's totals, summed from the cart table after each change
     Money SpendDiscount;        // the cart's spend-threshold discount (租滿折)
 

@@ -303,9 +303,11 @@ public:
     void Order_BK();
 
     // ---- returns (Frm_user_bk_returns.cpp, Frm_user_bk_cancel.cpp) ----------------
-    // A view over Returns: a mode button enters a return mode; Enter in the
-    // scan box in a return mode hands the code over (CancelBk in F5).
-    CounterReturns Returns;
+    // A view over Session.Returns: a mode button enters a return mode; Enter
+    // in the scan box in a return mode hands the code over (CancelBk in F5).
+    // ReturningMember is the holder as its member record was read (the card
+    // as stored, the class), for the return's calls.
+    CounterReturns::Member ReturningMember;
     void followReturnMode(int index);
     void ReturnBk();
     GlossButton *Command8 = nullptr;  // 調逾金: lower the fee of this return

@@ -32,9 +32,13 @@ const QString kPoints = QStringLiteral("點數");
 // The member panel as the returns read it: the one place they take the card
 // and the class from the panel's boxes, until the counter's session hands
 // over its member record.
+// The member the returns act for: the holder last read for a return, else the
+// member signed in for a rental; both as their records were read, never a box.
 CounterReturns::Member returnsMember(const Frm_user_bk &w)
 {
-    return {w.Txt[1]->text(), w.Txt[0]->text()};
+    if (w.ReturningMember.card.isEmpty() && w.Session.Member.signedIn())
+        return {w.Session.Member.card, w.Session.Member.className()};
+    return w.ReturningMember;
 }
 }  // namespace
 
@@ -46,23 +50,23 @@ void Frm_user_bk::followReturnMode(int index)
                                                                           : CounterReturns::Mode::None;
     // Other buttons (the confirm, a window) leave a return mode as it is.
     const bool stillReturning = State.ScanMode >= 2 && State.ScanMode <= 4;
-    if (mode == CounterReturns::Mode::None && (stillReturning || Returns.mode() == CounterReturns::Mode::None))
+    if (mode == CounterReturns::Mode::None && (stillReturning || Session.Returns.mode() == CounterReturns::Mode::None))
         return;
-    showReturnStep(Returns.enter(mode));
+    showReturnStep(Session.Returns.enter(mode));
 }
 
 void Frm_user_bk::ReturnBk()
 {
     Timer2->stop();
-    CounterReturns::Step step = Returns.scan(TxtBar->text(), returnsMember(*this).card);
+    CounterReturns::Step step = Session.Returns.scan(TxtBar->text(), returnsMember(*this).card);
     if (step.choice)
-        step = Returns.chooseHolder(InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer));
+        step = Session.Returns.chooseHolder(InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer));
     if (!step.holder) {
         showReturnStep(step);
         return;
     }
     const QString card = step.holder->card;
-    const bool temporary = Returns.mode() == CounterReturns::Mode::Temporary;
+    const bool temporary = Session.Returns.mode() == CounterReturns::Mode::Temporary;
     if (step.newHolder) {
         for (int i = 0; i <= 21; ++i)
             Txt[size_t(i)]->clear();
@@ -73,6 +77,7 @@ void Frm_user_bk::ReturnBk()
     if (card == BookReturn::kWalkInCard) {
         Txt[0]->setText(BookReturn::kWalkInClass);
         Txt[1]->setText(card);
+        ReturningMember = {card, BookReturn::kWalkInClass};
     } else if (!loadReturningMember(card, !temporary)) {
         return;
     }
@@ -82,24 +87,24 @@ void Frm_user_bk::ReturnBk()
                                  : (points ? QStringLiteral("扣點：") : QStringLiteral("扣金："));
     Label1[30]->setText(ModeView.label30);
 
-    step = Returns.returnFor(member, menuAsksAllReturns(), StaffSession.StaffName);
+    step = Session.Returns.returnFor(member, menuAsksAllReturns(), StaffSession.StaffName);
     if (step.question)
-        step = Returns.answerNotice(ReturnNotice::ask(*step.question));
+        step = Session.Returns.answerNotice(ReturnNotice::ask(*step.question));
     showReturnStep(step);
 }
 
 void Frm_user_bk::showReturnStep(const CounterReturns::Step &step)
 {
-    const CounterReturns::Member &member = Returns.member();
-    const bool temporary = Returns.mode() == CounterReturns::Mode::Temporary;
+    const CounterReturns::Member &member = Session.Returns.member();
+    const bool temporary = Session.Returns.mode() == CounterReturns::Mode::Temporary;
     if (step.scanBox)
         TxtBar->setText(*step.scanBox);
     if (step.takenBack)
         showTakenBack(*step.takenBack);
     logRebates(step.log);
     if (step.totalsChanged) {
-        Txt[24]->setText(QString::number(Returns.totals().books));
-        Txt[25]->setText(Returns.totals().fees.text());
+        Txt[24]->setText(QString::number(Session.Returns.totals().books));
+        Txt[25]->setText(Session.Returns.totals().fees.text());
     }
     if (step.balancesChanged) {
         if (temporary)
@@ -143,6 +148,7 @@ bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
     }
     const MemberSignIn::Member m = MemberSignIn::readMember(rs);
     rs.close();
+    ReturningMember = {m.card, m.kind};
     State.StoredCard = m.card;
     State.MemberNumber = m.number;
     for (auto it = m.boxes.begin(); it != m.boxes.end(); ++it)
@@ -224,7 +230,7 @@ void Frm_user_bk::showReturnGrid(const BookReturn::ReturnGrid &grid)
 
 void Frm_user_bk::Command8_Click()
 {
-    const QString refusal = Returns.feeAdjustRefusal(returnsMember(*this).card);
+    const QString refusal = Session.Returns.feeAdjustRefusal(returnsMember(*this).card);
     if (!refusal.isEmpty()) {
         Msg::show(refusal, Msg::Information, BookReturn::kFeeAdjustTitle);
         return;

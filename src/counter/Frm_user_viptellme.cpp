@@ -246,8 +246,8 @@ void Frm_user_viptellme::refreshMember()
                      Clock::dateText(StoredDate::date(c.value(QStringLiteral("日期"))));
     } else if (m_class == kPoints) {
         // The balance as the counter reads it at sign-in.
-        if (const std::optional<qint64> points = MemberSignIn::pointsBalance(card))
-            status = QString::number(*points) + QStringLiteral("點");
+        if (const std::optional<Money> points = MemberSignIn::pointsBalance(card))
+            status = points->text() + QStringLiteral("點");
     } else if (m_class == QStringLiteral("包月")) {
         const Recordset c = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 書數, 期限 FROM 包月會員 WHERE 卡號 = ?"), {card});
         if (c.ok() && !c.isEOF())

@@ -410,19 +410,19 @@ private slots:
     }
 
     // Points are whole: a rent of 10.5 costs 10 (a half to the even neighbour), 11.5 costs 12.
-    void aRentWithDecimalsCostsWholePoints_data()
+    // A renewal takes the line's rent to the hundredth, as the line records it.
+    void aRentWithDecimalsCostsExactlyThatMany_data()
     {
         QTest::addColumn<QString>("rent");
-        QTest::addColumn<qint64>("cost");
-        QTest::newRow("half to even, down") << "10.5" << qint64(10);
-        QTest::newRow("half to even, up") << "11.5" << qint64(12);
-        QTest::newRow("below the half") << "10.49" << qint64(10);
-        QTest::newRow("above the half") << "10.51" << qint64(11);
+        QTest::newRow("a half") << "10.5";
+        QTest::newRow("another half") << "11.5";
+        QTest::newRow("below the half") << "10.49";
+        QTest::newRow("above the half") << "10.51";
     }
-    void aRentWithDecimalsCostsWholePoints()
+    void aRentWithDecimalsCostsExactlyThatMany()
     {
         QFETCH(QString, rent);
-        QFETCH(qint64, cost);
+        const Money cost = *Money::parse(rent);
         const QString card = QStringLiteral("PR") + rent;
         addMember(card, QStringLiteral("點數"), 1);
         addPoints(card, 100);
@@ -431,12 +431,14 @@ private slots:
         l.due = QStringLiteral("2024-06-08");
         l.renew = 1;
         l.renewals = 1;
-        l.rent = *Money::parse(rent);
+        l.rent = cost;
         addLine(l);
         QCOMPARE(OverdueRun::run(kToday, kStaff).renewed, 1);
-        QCOMPARE(points(card), 100 - cost);
+        QCOMPARE(Money::fromColumn(shopDb().scalar(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card})),
+                 Money::whole(100) - cost);
         const Recordset log = OpenSqlRs(QStringLiteral("SELECT * FROM 續租記錄 WHERE 卡號 = ?"), {card});
-        QCOMPARE(log.money(QStringLiteral("扣點")), Money::whole(cost));
+        QCOMPARE(log.money(QStringLiteral("扣點")), cost);
+        QCOMPARE(log.money(QStringLiteral("餘點")), Money::whole(100) - cost);
     }
 
     void noRenewal_data()

@@ -186,7 +186,7 @@ private slots:
             r = RebateCrediting::BalkWriteFeed(QStringLiteral("Y"), QString(), kToday);
             QCOMPARE(r.credited, run == 0 ? 3 : 0);
             QCOMPARE(rowsText(QStringLiteral("SELECT 卡號, 回饋金 FROM 客戶資料 WHERE 卡號 LIKE 'F%' ORDER BY 卡號")),
-                     QStringLiteral("F1,12500;F2,500;F3,800"));
+                     QStringLiteral("F1,12500;F2,500;F3,850"));  // 8.5 credited exactly
         }
         QCOMPARE(rowsText(QStringLiteral("SELECT 書名, 回饋 FROM 外租內閱 WHERE 卡號 = 'F1' ORDER BY rid")),
                  QStringLiteral("due,Y;due today, returned,Y;future,N;paid,Y;no rebate,N"));

@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows.at(1).code, kB);
         QVERIFY(rows.at(1).scanned);
-        QCOMPARE(w->Returns.askedCard(), kAnn);
+        QCOMPARE(w->Session.Returns.askedCard(), kAnn);
         QCOMPARE(state(kB), QStringLiteral("已退"));
         QCOMPARE(state(kA), QStringLiteral("已租"));
         QCOMPARE(totals(), QStringLiteral("1|13"));
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(lastMessage(), QStringLiteral("下列書籍非今日借閱,已超過退書時間,未退還:\n〔") + kC
                                     + QStringLiteral("〕書35 / 第1集　於：2026/5/18　借閱"));
-        QCOMPARE(w->Returns.askDone(), 0);
+        QCOMPARE(w->Session.Returns.askDone(), 0);
         QVERIFY(w->TxtBar->text().isEmpty());
     }
 
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(ReturnNotice::history().size(), 1);
         QCOMPARE(state(kA), QStringLiteral("已租"));
         QCOMPARE(totals(), QStringLiteral("0|0"));
-        QCOMPARE(w->Returns.askDone(), -1);
+        QCOMPARE(w->Session.Returns.askDone(), -1);
     }
 
     // The walk-in reader is never asked; a discounted line is logged as 內閱.

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(state(kB), QStringLiteral("已還"));
         QCOMPARE(state(kC), QStringLiteral("已租"));
         QCOMPARE(totals(), QStringLiteral("2|30"));
-        QCOMPARE(w->Returns.askDone(), 0);
+        QCOMPARE(w->Session.Returns.askDone(), 0);
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
     }
 
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(state(kC), QStringLiteral("已還"));
         QCOMPARE(state(kA), QStringLiteral("已租"));
         QCOMPARE(totals(), QStringLiteral("1|10"));
-        QCOMPARE(w->Returns.askedCard(), kAnn);
+        QCOMPARE(w->Session.Returns.askedCard(), kAnn);
         scan(kA);
         QCOMPARE(ReturnNotice::history().size(), 1);
         QCOMPARE(totals(), QStringLiteral("2|40"));

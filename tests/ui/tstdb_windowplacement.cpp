@@ -412,6 +412,8 @@ private slots:
                 QVERIFY2(need.height() <= room.height(),
                          qPrintable(QStringLiteral("needs %1 px high, has %2").arg(need.height()).arg(room.height())));
         }
+    }
+
     // The editors opened from the menu, as the menu opens them, after their own
     // resizes (every tab page shown once): the whole frame, title bar included,
     // stays in the free area, and the member editor reaches its class and
