@@ -543,6 +543,12 @@ PostingResult CounterSession::refreshTotals(QList<CartTotals::Line> *shown)
     return PostingResult::success({}, Totals.books);
 }
 
+PostingResult CounterSession::setCartRate(qint64 ratePct)
+{
+    Member.ratePct = QString::number(ratePct);
+    return refreshTotals();
+}
+
 CounterAnswer CounterSession::clearCart()
 {
     CounterAnswer a;

@@ -119,6 +119,9 @@ public:
     bool moveLine(const QString &code, int key);
     // The totals afresh from the cart table; failed when it could not be read.
     PostingResult refreshTotals(QList<CartTotals::Line> *lines = nullptr);
+    // The cart adjuster's discount after the scans: the cart's rate (whole
+    // percent of the base rent) for this visit; the totals follow at once.
+    PostingResult setCartRate(qint64 ratePct);
     // The deposit the operator typed (F9), as every call with the choices
     // notes it: a deposit payer pays rents from what is held plus it.
     void noteTypedDeposit(const QString &typed);

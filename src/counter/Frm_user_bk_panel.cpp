@@ -190,6 +190,7 @@ void Frm_user_bk::setKeyBoxesLocked(bool locked)
 void Frm_user_bk::clearMemberPanel()
 {
     Session.clearMember();
+    ReturningMember = {};
     CsecvipBut->setEnabled(false);
     for (QLineEdit *b : TxtvipB)
         b->clear();

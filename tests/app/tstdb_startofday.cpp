@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(r.errors.size(), 1);
         QVERIFY2(r.errors.first().contains(QStringLiteral("擋下")), qPrintable(r.errors.first()));
         QCOMPARE(rowsText(QStringLiteral("SELECT 卡號, 回饋金 FROM 客戶資料 WHERE 卡號 LIKE 'G%' ORDER BY 卡號")),
-                 QStringLiteral("G1,10;G2,0;G3,30"));
+                 QStringLiteral("G1,1000;G2,0;G3,3000"));
         QCOMPARE(rowsText(QStringLiteral("SELECT 書名, 回饋 FROM 外租內閱 WHERE 卡號 LIKE 'G%' ORDER BY rid")),
                  QStringLiteral("g1,Y;g2,N;g3,Y"));
     }

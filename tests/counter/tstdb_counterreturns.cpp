@@ -202,7 +202,7 @@ private slots:
     void memberClassComesWithTheCall()
     {
         exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = '點數' WHERE 卡號 = ?"), {kAnn});
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 100)"), {kAnn});
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {kAnn, Money::whole(100).toColumn()});
         rent(kAnn, kA, 3);
         CounterReturns station;
         QVERIFY(station.enter(CounterReturns::Mode::Direct).result);
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(station.totals().books, qint64(1));
         QCOMPARE(station.totals().fees.text(), QStringLiteral("30"));
         QVERIFY(s.balancesChanged);
-        QCOMPARE(value(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {kAnn}).toLongLong(), qint64(70));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {kAnn})), Money::whole(70));
         QCOMPARE(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}).toLongLong(), qint64(0));
         QVERIFY(s.returnGrid);
         QCOMPARE(s.returnGrid->lines.size(), 1);

@@ -258,7 +258,7 @@ private slots:
     // the one road of the member record, and the book comes back.
     void aCardWithABlankFromSignInToReturn()
     {
-        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 消費金額, 租書次數) VALUES ('AB 12', '林一', '零租', 0, 500, 3)"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 消費金額, 租書次數) VALUES ('AB 12', '林一', '零租', 0, 50000, 3)"));  // 消費金額 500, in hundredths
         CounterSession s;
         const CounterSession::LookUp found = s.lookUp(MemberSignIn::kindOfOption(0), QStringLiteral("AB 12"));
         QCOMPARE(int(found.kind), int(CounterSession::LookUp::Found));
@@ -272,7 +272,7 @@ private slots:
         QVERIFY2(out.result.done(), qPrintable(out.result.message));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = 'AB 12' AND 租況 = '已租'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT 租書次數 FROM 客戶資料 WHERE 卡號 = 'AB 12'")), 4);
-        QCOMPARE(count(QStringLiteral("SELECT 消費金額 FROM 客戶資料 WHERE 卡號 = 'AB 12'")), 510);
+        QCOMPARE(count(QStringLiteral("SELECT 消費金額 FROM 客戶資料 WHERE 卡號 = 'AB 12'")), 51000);  // 510.00
         QVERIFY(out.status);
         QCOMPARE(out.status->card, QStringLiteral("AB 12"));
         QVERIFY(CounterCart::clear());

@@ -234,6 +234,9 @@ private slots:
         }
         w->CMDBut_Click(mode);
         w->Txt[1]->setText(card);
+        // No member shown: the panel was cleared since the return.
+        if (card.isEmpty())
+            w->ReturningMember = {};
         Msg::history().clear();
         w->Command8_Click();
         QCOMPARE(Msg::history().size(), 1);

@@ -330,8 +330,8 @@ private slots:
     // and a points member's rates; the cancel forgets all of it.
     void theSessionHoldsTheMemberUntilTheCancel()
     {
-        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 租欠金額) VALUES ('P 1', '點點', '點數', 0, 20)"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 新金, 次金, 舊金, 折數) VALUES ('P 1', 100, 5, 4, 3, '90')"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 租欠金額) VALUES ('P 1', '點點', '點數', 0, 2000)"));  // 租欠金額 20.00
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 新金, 次金, 舊金, 折數) VALUES ('P 1', 10000, 5, 4, 3, '90')"));
         signIn(1, QStringLiteral("P 1"));
         const CounterMember &m = w->Session.Member;
         QCOMPARE(int(m.cls), int(MemberClass::Points));

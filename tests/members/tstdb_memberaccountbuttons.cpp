@@ -284,7 +284,9 @@ private slots:
                 continue;
             EditorView v{QString(), QStringLiteral("Z1"), QStringLiteral("甲"), QString()};
             QVERIFY(!MemberAccountButtons::open(w, b, v));
-            QVERIFY(Msg::history().last().text.startsWith(name));
+            // The operator is told in words, never the window's internal name.
+            QVERIFY(Msg::history().last().text.endsWith(QStringLiteral("此功能尚未提供.")));
+            QVERIFY(!Msg::history().last().text.contains(name));
             QVERIFY(w->isEnabled());
             return;
         }

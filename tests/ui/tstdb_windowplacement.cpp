@@ -166,7 +166,7 @@ class TestWindowPlacement : public QObject {
         ShopRows::exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 卡號, 類別, 姓名, 性別, 電話, 手機, 生日, 身份證, 備註) VALUES "
                                       "('2024-01-05', 'V1', '點數', '王大明', '男', '02-27654321', '0912345678', "
                                       "'0721122', 'A123456789', '常客')"));
-        ShopRows::exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 470)"));
+        ShopRows::exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', 47000)"));
         ShopRows::exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES ('V1', 12, '2027-01-15')"));
         ShopRows::exec(QStringLiteral("INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) VALUES "
                                       "('2024-06-10 09:30:00', '外租 點數', '王大明', 'V1', '02-27654321', '0912345678', "
