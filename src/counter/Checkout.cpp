@@ -262,25 +262,11 @@ Outcome post(const Sale &s, bool printReceipt)
                   {now, (memberClass == kPoints ? points : Money()).toColumn(), s.member.secondarySerial.toLongLong(),
                    s.member.secondaryCard});
 
-    // A points member pays the cart's rent to the hundredth; the rows record
-    // the balance this update leaves (餘點), read back here.
     qint64 freeCategoryLines = 0, planFreeLines = 0;  // the free books this cart uses up
     for (lines.MoveFirst(); !lines.isEOF(); lines.MoveNext())
         if (lines.text(QStringLiteral("方案備註")) == CartPricing::kFreeCategoryRemark)
             ++freeCategoryLines;
-    Money pointsBefore, pointsLeft;
-    if (memberClass == kPoints) {
-        QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
-        QVariantList values{rent.toColumn()};
-        if (s.UseFreeBks == QLatin1String("Y") && freeCategoryLines > 0) {
-            sql += QStringLiteral(", 免本 = 免本 - ?");
-            values << freeCategoryLines;
-        }
-        values << card;
-        const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
-        pointsLeft = after.isNull() ? points - rent : Money::fromColumn(after);
-        pointsBefore = pointsLeft + rent;
-    }
+    QList<qint64> pointsRows;  // the rows whose 餘點 is the balance the points update leaves
 
     // The rental rows, the reservations and the books' renters.
     const QString insert = insertRentalRow();
@@ -305,9 +291,14 @@ Outcome post(const Sale &s, bool printReceipt)
                    << (returnedNow ? QStringLiteral("內閱-租書自動還書機制") : QStringLiteral("使用回饋金支付租金點"));
         else
             values << QVariant() << QVariant() << QVariant();
-        values << (lineClass == kPoints ? pointsLeft : Money()).toColumn()
-               << (out.serial ? QVariant(*out.serial) : QVariant());
-        steps.run(insert, values);
+        values << Money().toColumn() << (out.serial ? QVariant(*out.serial) : QVariant());
+        if (lineClass == kPoints) {
+            const QVariant rid = steps.scalar(insert + QStringLiteral(" RETURNING rid"), values);
+            if (!rid.isNull())
+                pointsRows << rid.toLongLong();
+        } else {
+            steps.run(insert, values);
+        }
         if (rebateLine)
             rebate += lines.money(QStringLiteral("租金"));
         if (lines.text(QStringLiteral("優惠碼")) == QLatin1String("C"))
@@ -382,6 +373,25 @@ Outcome post(const Sale &s, bool printReceipt)
         values << card;
         steps.run(QStringLiteral("UPDATE 客戶資料 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 卡號 = ?"),
                   values);
+    }
+    // A points member pays the cart's rent to the hundredth, after the stock
+    // and the member row (the order a return takes them in, so a checkout and
+    // a return of the same member at two stations never wait on each other);
+    // the rows record the balance this update leaves (餘點), read back here.
+    Money pointsBefore, pointsLeft;
+    if (memberClass == kPoints) {
+        QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
+        QVariantList values{rent.toColumn()};
+        if (s.UseFreeBks == QLatin1String("Y") && freeCategoryLines > 0) {
+            sql += QStringLiteral(", 免本 = 免本 - ?");
+            values << freeCategoryLines;
+        }
+        values << card;
+        const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
+        pointsLeft = after.isNull() ? points - rent : Money::fromColumn(after);
+        pointsBefore = pointsLeft + rent;
+        for (const qint64 rid : std::as_const(pointsRows))
+            steps.run(QStringLiteral("UPDATE 外租內閱 SET 餘點 = ? WHERE rid = ?"), {pointsLeft.toColumn(), rid});
     }
     if (memberClass == kMonthly) {
         steps.run(QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 - ? WHERE 卡號 = ?"),
