@@ -9,6 +9,7 @@
 #include "core/Records.h"
 #include "core/ActivityLog.h"
 #include "counter/CartTotals.h"
+#include "counter/CounterButtons.h"
 #include "settings/CumulativeRules.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -104,7 +106,8 @@ void Frm_user_bk::NewBkBarCode(const QString &code)
         Timer2->stop();
         HandoverCard = Session.Member.card;
         TopUpModes.PointsOpener = 3;
-        publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), QStringLiteral("Frm_user_vipadd"));
+        publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), QStringLiteral("Frm_user_vipadd"),
+                                 CounterButtons::toolbar().at(0).caption);  // 點數續點
     }
     if (a.reservationTip)
         QToolTip::showText(TxtBar->mapToGlobal(QPoint(0, 0)), *a.reservationTip, TxtBar);
@@ -134,6 +137,18 @@ void Frm_user_bk::ReloadCart()
     // The dates are whole days; every cell is measured as shown, so a due date
     // is read in full.
     MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::DayOrTime, .measureShown = true});
+    // The fit measures the text of most characters in the window's font; the
+    // grid shows every cell in its own, where a shorter title of wide
+    // characters can be the wider one. No column is left narrower than its
+    // widest cell.
+    const QFontMetrics shown = HFGrid->fontMetrics();
+    for (int col = 0; col < CartTotals::kFirstHiddenColumn && col < HFGrid->Cols(); ++col) {
+        int widest = 0;
+        for (int row = 0; row < HFGrid->Rows(); ++row)
+            widest = qMax(widest, shown.horizontalAdvance(HFGrid->TextMatrix(row, col)) + 8);
+        if (twipsToPixels(HFGrid->ColWidth(col), HFGrid) < widest)
+            HFGrid->setColWidth(col, pixelsToTwips(widest, HFGrid) + 15);
+    }
     for (int col = CartTotals::kFirstHiddenColumn; col < HFGrid->Cols(); ++col)
         HFGrid->setColWidth(col, 0);
 

@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <utility>
 #include <QVBoxLayout>
 
 namespace {
@@ -126,6 +128,14 @@ QWidget *Frm_user_bk::buildMemberPanel()
             box->setMinimumWidth(40);
             grid->addWidget(box, r, c * 2 + 1, 1, s.span == 2 ? 3 : 1);
         }
+    }
+    // The boxes of a fixed length are never narrower than their whole text:
+    // a day, a phone and a mobile number, an ID number.
+    static const std::array<std::pair<int, const char *>, 5> kWholeText{
+        {{6, "0000000"}, {7, "00-00000000"}, {8, "0000000000"}, {9, "A000000000"}, {21, "0000-00-00"}}};
+    for (const auto &[index, sample] : kWholeText) {
+        QLineEdit *box = Txt[size_t(index)];
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 12);
     }
     // Card, phone, mobile and ID numbers need the wider boxes.
     static constexpr std::array<int, 8> kStretch{2, 3, 2, 2, 3, 3, 3, 2};

@@ -89,7 +89,7 @@ void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)
         return;
     }
     if (!WindowRegistry::has(b.window)) {
-        publicMod::ShowChildForm(nullptr, b.window);  // its notice: not in this build
+        publicMod::ShowChildForm(nullptr, b.window, b.caption);  // its notice: not in this build
         return;
     }
     if (b.window == QStringLiteral("Frm_user_viptemp")) {
@@ -157,7 +157,7 @@ void Frm_user_bk::Cmdfeed_Click()
         paid = -paid;
     const Money held = Money::parse(Txt[33]->text()).value_or(Money());
     if (!WindowRegistry::has(QStringLiteral("Frm_feedbackuse"))) {
-        publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_feedbackuse"));
+        publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_feedbackuse"), Cmdfeed->Caption());
         return;
     }
     QWidget *w = WindowRegistry::window(QStringLiteral("Frm_feedbackuse"));

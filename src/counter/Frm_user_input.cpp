@@ -1,6 +1,7 @@
 #include "counter/Frm_user_input.h"
 
 #include "core/Msg.h"
+#include "counter/CounterButtons.h"
 #include "members/MemberEditorChild.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -65,7 +66,9 @@ void Frm_user_input::openPurchase(MemberLookup::TopUp kind, const QString &card)
     // The card goes into its record first: the purchase window reads it while it loads.
     const QString name = MemberLookup::handOver(kind, card);
     if (!WindowRegistry::has(name)) {
-        publicMod::ShowChildForm(nullptr, name);  // its notice: not in this build
+        // its notice, named by the counter's top-up button of that kind (點數續點, 包月續包, 零租續折)
+        const CounterButtons::Button *asked = CounterButtons::toolbarButton(static_cast<int>(kind) - 1);
+        publicMod::ShowChildForm(nullptr, name, asked ? asked->caption : QString());
         cancel();
         return;
     }

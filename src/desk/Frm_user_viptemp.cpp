@@ -614,7 +614,7 @@ void Frm_user_viptemp::CbBut_Click()
     case DayMembers::BringInTarget::Counter: {
         CounterDeskLink *counter = CounterDeskLink::find();
         if (!counter) {
-            publicMod::ShowChildForm(nullptr, target.window);
+            publicMod::ShowChildForm(nullptr, target.window, QStringLiteral("會員帶入"));
             return;
         }
         if (DayMembers::isWalkInReader(counter->memberPanelText(0), counter->memberPanelText(1))) {
@@ -631,7 +631,7 @@ void Frm_user_viptemp::CbBut_Click()
     }
     case DayMembers::BringInTarget::Window: {
         if (!WindowRegistry::has(target.window)) {
-            publicMod::ShowChildForm(nullptr, target.window);  // its notice: not in this build
+            publicMod::ShowChildForm(nullptr, target.window, QStringLiteral("會員帶入"));  // its notice: not in this build
             return;
         }
         auto *taker = dynamic_cast<DeskMemberTarget *>(WindowRegistry::find(target.window));

@@ -130,7 +130,7 @@ void Frm_user_viptemp::openMemberWindow(int index)
     using DeskQuickActions::Action;
     const DeskQuickActions::Button &b = DeskQuickActions::buttons().at(index);
     if (!WindowRegistry::has(b.window)) {
-        publicMod::ShowChildForm(nullptr, b.window);
+        publicMod::ShowChildForm(nullptr, b.window, QString(b.caption).remove(QLatin1Char('{')).remove(QLatin1Char('}')));
         return;
     }
     switch (b.action) {

@@ -316,7 +316,7 @@ private slots:
         QVERIFY(prompt);
         prompt->Txt->setText(QStringLiteral("P3"));
         prompt->Form_KeyPress(13);
-        QCOMPARE(lastMessage(), QStringLiteral("此功能尚未提供."));
+        QCOMPARE(lastMessage(), QStringLiteral("〔點數續點〕此功能尚未提供."));
         QCOMPARE(HandoverCard, QStringLiteral("P3"));
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_input")));
         QVERIFY(w->isEnabled());

@@ -389,7 +389,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 卡號, 類別, 姓名) VALUES ('2026-01-05', 'V7', '零租', '陳七')"));
         w->Txt[1]->setText(QStringLiteral("V7"));
         w->Cmdshop_Click();
-        QCOMPARE(lastMessage(), QStringLiteral("此功能尚未提供."));
+        QCOMPARE(lastMessage(), QStringLiteral("〔代購〕此功能尚未提供."));
     }
 
     // ---- the panel's timers ----

@@ -318,8 +318,7 @@ private slots:
         if (!WindowRegistry::has(QStringLiteral("Frm_user_Hco"))) {
             ActiveWinCode = 3;
             desk()->CbBut_Click();
-            QCOMPARE(messages().size(), 1);
-            QVERIFY(messages().first().contains(QStringLiteral("此功能尚未提供")));
+            QCOMPARE(messages(), QStringList{QStringLiteral("〔會員帶入〕此功能尚未提供.")});
         }
     }
 
@@ -522,14 +521,16 @@ private slots:
         ActiveWinCode = 0;
         d->CfBut_Click(5);
         QCOMPARE(ActiveWinCode, 0);  // no code 9 left waiting for an editor that never opens
-        QVERIFY(messages().last().contains(QStringLiteral("此功能尚未提供")));
+        QCOMPARE(messages().last(), QStringLiteral("〔調整還書日期〕此功能尚未提供."));
         // A second window not in this build (the top-up prompt is built).
         for (int index : {3, 4}) {
             const QString window = DeskQuickActions::buttons().at(index).window;
             if (WindowRegistry::has(window))
                 continue;
             d->CfBut_Click(index);
-            QVERIFY(messages().last().contains(QStringLiteral("此功能尚未提供")));
+            // The button's caption, without the braces around its words.
+            QCOMPARE(messages().last(), index == 3 ? QStringLiteral("〔租欠還金〕此功能尚未提供.")
+                                                   : QStringLiteral("〔退押金物〕此功能尚未提供."));
             QVERIFY(!deskClosed());
             break;
         }
