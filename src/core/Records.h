@@ -85,8 +85,6 @@ extern ShopSettingsRecord ShopSettings;
 // The member signed in at the counter.
 struct CounterVipRecord {
     std::array<QString, 6> Keys;  // 姓名, 卡號, 電話, 手機, 生日, 身份證
-    int NewRate = 0, NextRate = 0, OldRate = 0;  // points per new, next-new and old book
-    qint64 PrepaidAmt = 0;                       // 點數會員.預繳金額
 };
 extern CounterVipRecord CounterVip;
 

@@ -31,6 +31,7 @@ struct CounterMember {
     QString pledge;             // 抵押
     Money depositHeld;          // 押金 at sign-in
     Money points;               // a points member's balance at sign-in
+    Money rebate;               // 回饋金 at sign-in
     qint64 monthBooks = 0;      // a monthly member's books left
     QString monthEnd;           // and the end of its term as stored
     QString ratePct = QStringLiteral("100");  // 折扣 (a points member's 折數): percent of the rent paid
@@ -38,7 +39,7 @@ struct CounterMember {
     Money depositBalance;       // what a deposit payer has to pay rents from
     std::array<QString, 9> plan;  // the joined fee plan (方案, ..., the panel's Txtv 0..8)
     QString secondarySerial, secondaryCard;  // the secondary card in use
-    MemberPointsRates vip;   // once the process-wide CounterVip's rates
+    MemberPointsRates vip;   // a points member's rates
 
     bool signedIn() const { return cls != MemberClass::None; }
     QString className() const { return memberClassName(cls); }

@@ -164,7 +164,6 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         e.timer2 = Timer::Stop;
         e.clearCart = true;
         enableReturns(v, true);
-        s.ReturnAskDone = 0;
         v.holdEnabled = false;
         e.depositEstimateZero = true;
         v.pageCaption = QStringLiteral("★S+Esc 取消");
@@ -194,10 +193,8 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         enableReturns(v, false);
         v.enabled[Cancel] = true;
         e.timer2 = Timer::Start;
-        s.ReturnAskDone = 0;
         e.loadPledgeList = true;
         v.label29 = temporary ? QStringLiteral("已退：") : QStringLiteral("已還：");
-        e.fillReturnStaging = !temporary;
         v.holdEnabled = false;
         e.depositEstimateZero = true;
         e.focusScanBox = true;

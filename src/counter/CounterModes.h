@@ -62,7 +62,6 @@ struct ModeEffects {
     bool hideSetBookPanel = false;     // GroupFrame1
     Timer timer1 = Timer::Keep, timer2 = Timer::Keep;
     bool runCheckout = false;      // Order_BK
-    bool fillReturnStaging = false;
     bool loadPledgeList = false;   // Combo1 enabled and filled from 抵押物品
     bool focusScanBox = false;
     QString openWindow;            // timed reading: opened with the counter and the menu disabled

@@ -90,6 +90,7 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
     v.debt = Money::leading(m.boxes.value(16));
     v.pledge = m.boxes.value(17);
     v.depositHeld = Money::leading(m.boxes.value(26));
+    v.rebate = Money::leading(m.boxes.value(33));
     v.ratePct = m.boxes.value(27);
     v.depositPayer = m.depositPayer;
     v.depositBalance = v.depositPayer ? Money::leading(m.deposit) : Money();

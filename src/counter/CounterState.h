@@ -16,8 +16,6 @@ struct CounterState {
     int ScanMode = 0;
     int ReadInReturnNow = 0;  // in-shop lines of this cart are entered as returned at once
     int ReadInAskOff = 0;     // the return-at-once question is not asked again (until logout)
-    int ReturnAskDone = 0;    // the unreturned-books question of this return series is settled
-    bool StagingFailed = false;  // the return snapshot could not be taken when the mode was entered
     int BookingLookup = 0;    // -1 after the reservations page was chosen, 0 after page 0
     qint64 DepositPct = 0;    // percent of the list price behind the deposit estimate
     int VoucherScanned = 0;   // the coupon number was scanned into this cart

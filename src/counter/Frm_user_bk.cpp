@@ -241,13 +241,14 @@ void Frm_user_bk::showPage(int page)
 
 QString Frm_user_bk::memberClassText() const
 {
-    // The class the session read at the sign-in; a returning member shown in the panel has none there.
-    return Session.Member.signedIn() ? Session.Member.className() : Txt[0]->text();
+    // The class the session read at the sign-in, else the returns' holder as
+    // its record was read; never the box, which the operator may have edited.
+    return Session.Member.signedIn() ? Session.Member.className() : ReturningMember.memberClass;
 }
 
 QString Frm_user_bk::cardText() const
 {
-    return Txt[1]->text();
+    return signedInCard();
 }
 
 bool Frm_user_bk::feederRunning() const
@@ -325,5 +326,11 @@ QString Frm_user_bk::signedInCard() const
     // The card as stored, so a card with inner blanks still finds its rows.
     if (Session.Member.signedIn())
         return Session.Member.card;
-    return State.StoredCard.isEmpty() ? Txt[1]->text() : State.StoredCard;
+    return ReturningMember.card;
+}
+
+QString Frm_user_bk::lookUpCard() const
+{
+    const QString card = signedInCard();
+    return card.isEmpty() ? Txt[1]->text() : card;
 }

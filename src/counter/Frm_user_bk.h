@@ -305,8 +305,9 @@ public:
     // ---- returns (Frm_user_bk_returns.cpp, Frm_user_bk_cancel.cpp) ----------------
     // A view over Session.Returns: a mode button enters a return mode; Enter
     // in the scan box in a return mode hands the code over (CancelBk in F5).
-    // ReturningMember is the holder as its member record was read (the card
-    // as stored, the class), for the return's calls.
+    // ReturningMember is the member shown without a sign-in (the holder of a
+    // return, or the reservation page's look-up) as its member record was read
+    // (the card as stored, the class), for the return's and the panel's calls.
     CounterReturns::Member ReturningMember;
     void followReturnMode(int index);
     void ReturnBk();
@@ -337,6 +338,9 @@ public:
     void focusTxtBar() override { focusScanBox(); }
     // CounterMemberPanel
     QString signedInCard() const override;
+    // The card a button looks up: the member's as stored, else the card the
+    // operator typed in the key box.
+    QString lookUpCard() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

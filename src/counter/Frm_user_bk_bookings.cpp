@@ -497,7 +497,7 @@ void Frm_user_bk::CMDButbk_Click(int Index)
     case 4: ListBookings(2); return;
     case 5: ListBookings(1); return;
     case 6:
-        if (Txt[1]->text().isEmpty() || Txt[0]->text().isEmpty()) {
+        if (signedInCard().isEmpty() || memberClassText().isEmpty()) {
             Msg::show(QStringLiteral("個人預約書籍,必須先登入會員.") + kMemberMissing);
             Timer1->start();
             return;
@@ -577,7 +577,7 @@ void Frm_user_bk::ShowVipBookings()
     TxtrecallName->clear();
     RecallGridKind = 1;
     // The card as the member file stores it (a card may hold inner blanks).
-    const QString card = State.StoredCard.isEmpty() ? Txt[1]->text() : State.StoredCard;
+    const QString card = signedInCard();
     const Bookings::GridRows rows = Bookings::memberList(card).value_or(Bookings::GridRows{});
     fillRecallGrid(HFGrida, rows);
     if (rows.rows.isEmpty())

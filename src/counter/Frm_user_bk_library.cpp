@@ -12,6 +12,7 @@
 #include "core/Records.h"
 #include "counter/BookHistory.h"
 #include "counter/BookLibrary.h"
+#include "counter/CounterButtons.h"
 #include "counter/Recommendations.h"
 #include "db/QueryFacade.h"
 #include "ui/EventHook.h"
@@ -490,7 +491,7 @@ void Frm_user_bk::buildSetBookPanel()
 
 void Frm_user_bk::ShowSetBks(const QString &card, const QString &code)
 {
-    if (Txt[0]->text() == QStringLiteral("內閱") && Txt[1]->text() == QStringLiteral("NOVIPCARD"))
+    if (CounterButtons::isWalkInReader(memberClassText(), signedInCard()))
         return;
     if (!ChkDispInBK->isChecked() || SetBksFeeding == -1 || PickedBks.Ready == -1)
         return;

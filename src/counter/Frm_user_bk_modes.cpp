@@ -258,9 +258,10 @@ void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)
         return;
     QCoreApplication::processEvents();
     const QString code = TxtBar->text();
-    const ScanDispatch::Decision d = ScanDispatch::decide(State.ScanMode, Txt[1]->text(), code, PickedBks.Ready);
+    const QString card = signedInCard();
+    const ScanDispatch::Decision d = ScanDispatch::decide(State.ScanMode, card, code, PickedBks.Ready);
     if (d.route == ScanDispatch::Route::CardTooLong) {
-        Msg::show(ScanDispatch::cardTooLongMessage(Txt[1]->text()));
+        Msg::show(ScanDispatch::cardTooLongMessage(card));
         Txt[1]->setStyleSheet(QStringLiteral("background-color: #ff0000;"));
         return;
     }

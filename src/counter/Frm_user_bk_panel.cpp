@@ -311,7 +311,7 @@ void Frm_user_bk::Txt_GotFocus(int Index)
         QLineEdit *box = Txt[size_t(Index)];
         QTimer::singleShot(0, box, [box] { if (box->hasFocus()) box->selectAll(); });
     }
-    if (Index == 28 && State.ScanMode == 1 && !Txt[1]->text().isEmpty())
+    if (Index == 28 && State.ScanMode == 1 && !signedInCard().isEmpty())
         Txt[28]->setReadOnly(false);
     if (Index == 1)
         Txt[1]->setStyleSheet(Txt[1]->text().size() > 20 ? colourSheet(PanelAlerts::kRed) : QString());
@@ -367,7 +367,7 @@ void Frm_user_bk::LoadPledgeList()
 
 void Frm_user_bk::CandButHome_Click()
 {
-    if (CounterButtons::isWalkInReader(Txt[0]->text(), Txt[1]->text())) {
+    if (CounterButtons::isWalkInReader(memberClassText(), signedInCard())) {
         Msg::show(CounterButtons::walkInHomeRefusal());
         return;
     }
@@ -378,7 +378,7 @@ void Frm_user_bk::CandButHome_Click()
 
 void Frm_user_bk::Cmdshop_Click()
 {
-    const QString card = signedInCard();
+    const QString card = lookUpCard();
     if (card.trimmed().isEmpty()) {
         Msg::show(CounterButtons::preOrderNeedsMember());
         return;
@@ -401,7 +401,7 @@ void Frm_user_bk::Cmdvipco_Click()
     const CounterButtons::Button b = CounterButtons::arrearsButton();
     if (!CounterButtons::allowed(b, StaffSession))
         return;
-    const QString card = signedInCard();
+    const QString card = lookUpCard();
     QString error;
     switch (CounterButtons::checkCard(card, &error)) {
     case CounterButtons::CardCheck::Found: openFromCounter(b); break;

@@ -29,9 +29,6 @@ namespace {
 const QString kReturnTitle = QStringLiteral("還書");
 const QString kPoints = QStringLiteral("點數");
 
-// The member panel as the returns read it: the one place they take the card
-// and the class from the panel's boxes, until the counter's session hands
-// over its member record.
 // The member the returns act for: the holder last read for a return, else the
 // member signed in for a rental; both as their records were read, never a box.
 CounterReturns::Member returnsMember(const Frm_user_bk &w)

@@ -282,7 +282,7 @@ bool Frm_user_bk::applyChecks(const Member &m)
 {
     using MemberSignIn::Refusal;
     const MemberSignIn::Checks c =
-        MemberSignIn::check(m, Txt[18]->text(), Txt[1]->text(), ShopSettings.bkco, Clock::today());
+        MemberSignIn::check(m, m.boxes.value(18), m.boxes.value(1), ShopSettings.bkco, Clock::today());
     Session.setBalances(c);
     if (!c.pledges.isEmpty()) {
         Combo1->setEnabled(true);
@@ -382,7 +382,7 @@ void Frm_user_bk::closeSignIn(const Member &m)
     }
     const CounterMember &member = Session.Member;
     if (member.birthday.size() > 4 && MemberSignIn::birthdayToday(member.birthday, today))
-        Msg::show(MemberSignIn::memberBirthdayGreeting(Txt[1]->text(), Txt[2]->text(), member.birthday));
+        Msg::show(MemberSignIn::memberBirthdayGreeting(m.boxes.value(1), m.boxes.value(2), member.birthday));
     const MemberSignIn::SecondaryCards cards = MemberSignIn::secondaryCards(m.number, today);
     CsecvipBut->setEnabled(cards.any);
     if (!cards.any)
@@ -400,6 +400,8 @@ void Frm_user_bk::closeSignIn(const Member &m)
 void Frm_user_bk::FindVipByField(int Index)
 {
     const MemberSignIn::KeyKind *kind = MemberSignIn::kindOfBox(Index);
+    // The class the labels follow: the member record just read, else the member already shown.
+    QString memberClass = memberClassText();
     if (kind) {
         QLineEdit *box = Txt[size_t(Index)];
         const QString typed = box->text();
@@ -412,6 +414,9 @@ void Frm_user_bk::FindVipByField(int Index)
         } else {
             const Member m = MemberSignIn::readMember(rs);
             rs.close();
+            memberClass = m.kind;
+            // The member shown, as its record was read: the reservation page acts for it.
+            ReturningMember = {m.card, m.kind};
             for (int i : {0, 1, 2, 9, 11, 12, 3, 4, 5, 10, 6, 7, 8, 13, 14, 15, 16, 17, 18})
                 Txt[size_t(i)]->setText(m.boxes.value(i));
             Txt[31]->setText(QStringLiteral("0"));
@@ -435,7 +440,7 @@ void Frm_user_bk::FindVipByField(int Index)
             }
         }
     }
-    const bool points = Txt[0]->text() == QStringLiteral("點數");
+    const bool points = memberClass == QStringLiteral("點數");
     Label1[26]->setText(QStringLiteral("書數："));
     Label1[27]->setText(points ? QStringLiteral("扣點：") : QStringLiteral("租金："));
     Label1[45]->setText(points ? QStringLiteral("折點：") : QStringLiteral("折金："));

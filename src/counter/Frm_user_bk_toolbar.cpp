@@ -75,7 +75,7 @@ void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)
 {
     using CounterButtons::Handover;
     // The card as stored: the windows it goes to find the member by it.
-    const QString card = signedInCard();
+    const QString card = lookUpCard();
     // The hand-over records first: the windows read them while they load.
     switch (b.handover) {
     case Handover::PointsTopUp:
@@ -134,7 +134,7 @@ void Frm_user_bk::CnewBut_Click(int Index)
             CnewBut[3]->setCaption(QStringLiteral("顯預約表"));
             CnewBut[3]->setForeColor(Qt::black);
         } else {
-            if (Txt[1]->text().trimmed().isEmpty())
+            if (signedInCard().trimmed().isEmpty())
                 ListRecallBks();
             else
                 ShowVipBookings();
@@ -150,20 +150,21 @@ void Frm_user_bk::CnewBut_Click(int Index)
 
 void Frm_user_bk::Cmdfeed_Click()
 {
-    if (NumberText::Val(Txt[33]->text()) == 0)
+    // The rebate money the member held at the sign-in, never the box.
+    const Money held = Session.Member.rebate;
+    if (held.isZero())
         Cmdfeed->setEnabled(false);
     Money paid = CounterCart::rebateInCart();
     if (paid < Money())
         paid = -paid;
-    const Money held = Money::parse(Txt[33]->text()).value_or(Money());
     if (!WindowRegistry::has(QStringLiteral("Frm_feedbackuse"))) {
         publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_feedbackuse"), Cmdfeed->Caption());
         return;
     }
     QWidget *w = WindowRegistry::window(QStringLiteral("Frm_feedbackuse"));
     if (auto *taker = dynamic_cast<MemberEditorChild *>(w)) {
-        taker->setBoxText(0, Txt[33]->text());
-        taker->setBoxText(1, Txt[33]->text());
+        taker->setBoxText(0, held.text());
+        taker->setBoxText(1, held.text());
         taker->setBoxText(2, paid.text());
         taker->setBoxText(3, (held - paid).text());
     }
@@ -185,7 +186,7 @@ void Frm_user_bk::LabCo_DblClick()
 
 void Frm_user_bk::LabCoB_Click()
 {
-    if (Txt[1]->text().isEmpty() || State.ScanMode != 1) {
+    if (signedInCard().isEmpty() || State.ScanMode != 1) {
         Msg::show(QStringLiteral("目前非租書模式,無法填入押金!"), Msg::Information, QStringLiteral("提示"));
         return;
     }

@@ -82,13 +82,12 @@ private slots:
         QCOMPARE(e.known, exists(index));
     }
 
-    void returnModesFillStagingExceptTemporary()
+    void returnModesLoadPledgesAndLabels()
     {
         for (int index : {6, 7, 9}) {
             CounterState s;
             ModeView v = designView();
             const ModeEffects e = click(index, s, v);
-            QCOMPARE(e.fillReturnStaging, index != 9);
             QVERIFY(e.loadPledgeList);
             QCOMPARE(v.label29, index == 9 ? QStringLiteral("已退：") : QStringLiteral("已還："));
             QCOMPARE(v.label30, index == 9 ? QStringLiteral("退金：") : QStringLiteral("扣金："));

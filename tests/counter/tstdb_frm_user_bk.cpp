@@ -204,7 +204,7 @@ private slots:
         key(Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(CounterMode.HotConfirm, -1);  // idle: the confirm waits
         key(Qt::Key_F1);
-        w->Txt[0]->setText(QStringLiteral("零租"));
+        w->ReturningMember = {QStringLiteral("V1"), QStringLiteral("零租")};
         Msg::history().clear();
         key(Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(CounterMode.HotConfirm, 0);
@@ -237,14 +237,14 @@ private slots:
     void overLongCardRefusesTheScan()
     {
         key(Qt::Key_F1);
-        w->Txt[1]->setText(QString(21, QLatin1Char('1')));
+        w->ReturningMember = {QString(21, QLatin1Char('1')), QStringLiteral("零租")};
         Msg::history().clear();
         scan(QStringLiteral("B1"));
         QCOMPARE(lastMessage(), QStringLiteral("會員卡號：") + QString(21, QLatin1Char('1'))
                                     + QStringLiteral("\n卡號->長度超過20字串,系統無法使用;請修正{卡號}後,並重新刷書!!"));
         QCOMPARE(w->TxtBar->text(), QStringLiteral("B1"));
         QVERIFY(w->Txt[1]->styleSheet().contains(QStringLiteral("ff0000")));
-        w->Txt[1]->setText(QString(20, QLatin1Char('1')));
+        w->ReturningMember = {QString(20, QLatin1Char('1')), QStringLiteral("零租")};
         Msg::history().clear();
         scan(QStringLiteral("B1"));
         QVERIFY(!lastMessage().startsWith(QStringLiteral("會員卡號：")));
@@ -327,7 +327,7 @@ private slots:
     void depositPercentageAndEstimate()
     {
         key(Qt::Key_F1);
-        w->Txt[1]->setText(QStringLiteral("V1"));
+        w->ReturningMember = {QStringLiteral("V1"), QStringLiteral("零租")};
         cartLine(QStringLiteral("B1"), QStringLiteral("N"), 0, 10000);
         cartLine(QStringLiteral("B2"), QStringLiteral("N"), 0, 5000);
         w->ShowDepositEstimate();

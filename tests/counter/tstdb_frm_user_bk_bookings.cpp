@@ -66,6 +66,8 @@ class TestFrmUserBkBookings : public QObject {
     {
         w->Txt[1]->setText(card);
         w->Txt[0]->setText(memberClass);
+        // The member shown as the look-up read it: the page acts for it, not for the boxes.
+        w->ReturningMember = {card, memberClass};
     }
     void search(const QString &field, const QString &text, bool keyword = true)
     {

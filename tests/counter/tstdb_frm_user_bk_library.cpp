@@ -62,6 +62,8 @@ class TestFrmUserBkLibrary : public QObject {
     {
         w->Txt[0]->setText(kind);
         w->Txt[1]->setText(card);
+        // The member shown as its record was read: the panel's calls act for it.
+        w->ReturningMember = {card, kind};
     }
 
 private slots:

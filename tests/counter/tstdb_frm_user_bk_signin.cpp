@@ -233,6 +233,29 @@ private slots:
         QCOMPARE(w->Txt[24]->text(), QStringLiteral("0"));
     }
 
+    // The counter acts for the member the sign-in read: key boxes edited by
+    // hand afterwards change neither the card, the class, the reservation list
+    // the toolbar shows nor the scan's card check.
+    void boxesEditedAfterTheSignInAreNotRead()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('V 7', '王明', '零租', 0)"));
+        signIn(1, QStringLiteral("V 7"));
+        QCOMPARE(w->State.ScanMode, 1);
+        w->Txt[1]->clear();
+        w->Txt[0]->setText(QStringLiteral("點數"));
+        QCOMPARE(w->signedInCard(), QStringLiteral("V 7"));
+        QCOMPARE(w->memberClassText(), QStringLiteral("零租"));
+        // With the card box empty the toolbar would list the shop's bookings.
+        w->CnewBut_Click(3);
+        QCOMPARE(w->RecallGridKind, 1);
+        // A card of 21 typed over the signed-in one does not refuse the scan.
+        w->Txt[1]->setText(QString(21, QLatin1Char('1')));
+        Msg::history().clear();
+        CounterDesk::scan(w, QStringLiteral("B1"));
+        QVERIFY(!lastMessage().startsWith(QStringLiteral("會員卡號：")));
+        QCOMPARE(w->Session.Member.card, QStringLiteral("V 7"));
+    }
+
     void reservationPageLooksUpFirst()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('V1', '王明', '零租', 0)"));
