@@ -122,7 +122,6 @@ QString failedMessage(const QString &error)
     return QStringLiteral("租書確定失敗!! 本次租書沒有寫入任何資料,刷入的書籍仍在,可再按確定租書.\n原因：") + error;
 }
 
-QVariant whole(Money m) { return m.roundedToWhole(); }
 }  // namespace
 
 PostingResult check(const Sale &s)
@@ -395,7 +394,7 @@ Outcome post(const Sale &s, bool printReceipt)
     }
     if (memberClass == kMonthly) {
         steps.run(QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 - ? WHERE 卡號 = ?"),
-                  {whole(Money::whole(s.books)), card});
+                  {s.books, card});
     }
 
     // The money logs.

@@ -207,11 +207,8 @@ void Frm_user_addday::LoadCartForAdjust()
     Frm_user_bk *bk = counter();
     if (!bk)
         return;
-    const QString cls = bk->Txt[0]->text();
-    if (cls == QStringLiteral("零租") || cls == QStringLiteral("內閱") || cls == QStringLiteral("點數"))
-        bk->Txt[23]->setText(total.text());
-    if (cls == QStringLiteral("點數"))
-        bk->Txt[30]->setText((Money::leading(bk->Txt[19]->text()) - total).text());
+    // The counter's totals are the session's, summed again from the cart.
+    bk->ReloadCart();
 }
 
 QStringList Frm_user_addday::tickedCodes() const
@@ -249,7 +246,7 @@ void Frm_user_addday::ChangeRentOfTicked()
     const bool fixed = Optb[0]->isChecked();
     CartAdjust::RentPlan plan;
     const PostingResult planned =
-        CartAdjust::planRents(bk ? bk->Txt[0]->text() : QString(), fixed ? CartAdjust::RentMode::Fixed : CartAdjust::RentMode::Percent,
+        CartAdjust::planRents(bk ? bk->memberClassText() : QString(), fixed ? CartAdjust::RentMode::Fixed : CartAdjust::RentMode::Percent,
                               fixed ? Txt[2]->text() : Txt[3]->text(), ticked, &plan);
     if (!planned) {
         Msg::show(planned.message, planned.reason == CartAdjust::MonthlyMember ? Msg::Critical : Msg::NoIcon,

@@ -191,6 +191,7 @@ private slots:
                  .arg(cart),
              {Money::whole(20).toColumn(), Money::whole(30).toColumn(), Money::whole(-5).toColumn()});
         w->Txt[0]->setText(QStringLiteral("零租"));
+        w->ReturningMember = {QStringLiteral("V2"), QStringLiteral("零租")};  // the member shown, as read
         CounterMode.ModeRentOut = 1;
         Frm_user_addday::openFromCounter(w);
         auto *adj = WindowRegistry::find<Frm_user_addday>(QStringLiteral("Frm_user_addday"));
