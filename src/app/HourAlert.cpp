@@ -3,6 +3,7 @@
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "core/Records.h"
+#include "settings/HourAlertSetting.h"
 
 namespace HourAlert {
 
@@ -23,9 +24,9 @@ int expiredPackages(const QDateTime &now)
 
 void loadMode()
 {
-    const Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 方式 FROM 包時提示設定 ORDER BY rid"));
-    if (rs.ok() && !rs.isEOF())
-        HourAlertMode = int(rs.integer(QStringLiteral("方式")));
+    const HourAlertSetting::Stored s = HourAlertSetting::stored();
+    if (s.found)
+        HourAlertMode = int(s.mode.value_or(0));
 }
 
 }  // namespace HourAlert

@@ -22,7 +22,12 @@ const char *const kClasses[] = {"零租", "點數", "包月", "內閱"};
 }
 
 RuleEditorWindow::RuleEditorWindow(const QString &title, const RowIdTable &table, const SettingsFileDef &file)
-    : m_table(table), m_file(file)
+    : RuleEditorWindow(title, table)
+{
+    m_file = &file;
+}
+
+RuleEditorWindow::RuleEditorWindow(const QString &title, const RowIdTable &table) : m_table(table)
 {
     setWindowTitle(title);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -158,7 +163,7 @@ void RuleEditorWindow::LView_ItemClick(QTreeWidgetItem *item)
     Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
     const Recordset rs = RuleTables::byRowId(m_table, Bar->pickedRowId());
     if (rs.isEOF()) {
-        Msg::show(RuleTables::goneMessage(), Msg::NoIcon, {}, Msg::Ok, this);
+        Msg::show(goneMessage(item), Msg::NoIcon, {}, Msg::Ok, this);
         LoadRuleList();
         return;
     }
@@ -176,20 +181,37 @@ bool RuleEditorWindow::writeRule(qint64 rowId, const QHash<QString, QString> &te
             LoadRuleList();
         return false;
     }
+    afterSave(saved);
+    return true;
+}
+
+void RuleEditorWindow::afterSave(qint64 savedRowId)
+{
     Bar->saved(0, -1);
     clearInputs();
-    LoadRuleList(saved);
-    return true;
+    LoadRuleList(savedRowId);
 }
 
 void RuleEditorWindow::DeleteRule()
 {
     const PostingResult r = RuleTables::remove(m_table, Bar->pickedRowId());
-    if (!r)
+    if (!r) {
         Msg::show(QStringLiteral("刪除失敗:") + r.message, Msg::NoIcon, {}, Msg::Ok, this);
+        LoadRuleList();
+        return;
+    }
+    afterDelete();
+}
+
+void RuleEditorWindow::afterDelete()
+{
     LoadRuleList();
-    if (r)
-        clearInputs();
+    clearInputs();
+}
+
+QString RuleEditorWindow::goneMessage(const QTreeWidgetItem *) const
+{
+    return RuleTables::goneMessage();
 }
 
 void RuleEditorWindow::bulkChange(const RuleBulkChange::Entry *entry, const QString &from, const QString &to)
@@ -215,8 +237,10 @@ void RuleEditorWindow::bulkChangeDone(const SqlResult &r)
 
 void RuleEditorWindow::CBut_Click(int index)
 {
+    if (!m_file)
+        return;
     if (index == 0)
-        SettingsTextFile::runExport(m_file, this);
+        SettingsTextFile::runExport(*m_file, this);
     else if (index == 1)
-        SettingsTextFile::runImport(m_file, this, [this] { LoadRuleList(); });
+        SettingsTextFile::runImport(*m_file, this, [this] { LoadRuleList(); });
 }

@@ -62,12 +62,21 @@ public:
 
 protected:
     RuleEditorWindow(const QString &title, const RowIdTable &table, const SettingsFileDef &file);
+    // An editor without a settings text file (no export or import buttons).
+    RuleEditorWindow(const QString &title, const RowIdTable &table);
 
     // The list's headers after "編號" (widths in twips) and the columns they show.
     virtual QList<QPair<QString, int>> listHeaders() const = 0;
     virtual QStringList listColumns() const = 0;
     virtual void showRule(const Recordset &rule) = 0;
     virtual void clearInputs() = 0;
+    // After a save landed: the rule editors browse again with the saved rule
+    // highlighted and shown.
+    virtual void afterSave(qint64 savedRowId);
+    // After a delete landed: the list reloaded, the boxes cleared.
+    virtual void afterDelete();
+    // The message when the picked line's rule was deleted meanwhile.
+    virtual QString goneMessage(const QTreeWidgetItem *item) const;
 
     QTreeWidget *makeRuleList(int minimumHeight);
     // The bar over these buttons (nullptr for those the editor lacks); 離開
@@ -89,5 +98,5 @@ protected:
     void bulkChangeDone(const SqlResult &r);
 
     const RowIdTable &m_table;
-    const SettingsFileDef &m_file;
+    const SettingsFileDef *m_file = nullptr;
 };

@@ -18,10 +18,12 @@
 #include "app/Frm_menu.h"
 #include "app/HourAlert.h"
 #include "app/TamrelMDI.h"
+#include "settings/Frm_bk_sethour.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -317,6 +319,66 @@ private slots:
         Msg::history().clear();
         menu->clickDeveloper(2);
         QCOMPARE(Msg::history().first().text, QStringLiteral("〔會員地址回寫〕此功能尚未提供."));
+    }
+
+    void priceListsOpenFromTheirButtons_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("預繳設定") << 6 << 4 << "Frm_bk_setvip" << "預繳設定";
+        QTest::newRow("包月設定") << 7 << 5 << "Frm_bk_setmon" << "包月設定";
+        QTest::newRow("包時設定") << 9 << 7 << "Frm_bk_sethour" << "包時收費/提示設定";
+        QTest::newRow("計時設定") << 10 << 8 << "Frm_bk_setmin" << "計時收費設定";
+        QTest::newRow("促銷設定") << 23 << 33 << "Frm_user_sales" << "促銷活動設定";
+        QTest::newRow("折數設定") << 24 << 34 << "Frm_bk_setdisc" << "折數收費設定";
+    }
+    void priceListsOpenFromTheirButtons()
+    {
+        QFETCH(int, right);
+        QFETCH(int, button);
+        QFETCH(QString, window);
+        QFETCH(QString, title);
+        staffWith({right});
+        Frm_menu *menu = openMenu();
+        emit menu->CMDBut[size_t(button)]->Click();
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(Msg::history().isEmpty() ? QString() : Msg::history().last().text));
+        QWidget *editor = WindowRegistry::find(window);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->windowTitle(), title);
+        QVERIFY(!menu->isEnabled());
+        // Esc gives the menu back.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!WindowRegistry::isLoaded(window));
+        QVERIFY(menu->isEnabled());
+    }
+
+    void alertModeStoredInTheEditorTakesEffectAtOnce()
+    {
+        Clock::set(QDateTime(kToday, QTime(10, 0)));
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '包時', 結束 = '2024-06-10 09:00:00' "
+                                       "WHERE 牌號 = 1")));
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM 包時提示設定")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 包時提示設定 (方式) VALUES (0)")));
+        staffWith({9});
+        Frm_menu *menu = openMenu();
+        QCOMPARE(HourAlertMode, 0);
+        emit menu->CMDBut[7]->Click();
+        auto *editor = WindowRegistry::find<Frm_bk_sethour>(QStringLiteral("Frm_bk_sethour"));
+        QVERIFY(editor);
+        editor->Opta[1]->setChecked(true);  // 視窗+音樂
+        emit editor->CMDButa->Click();
+        menu->tick();
+        QWidget *reminder = WindowRegistry::find(QStringLiteral("Frm_hourtalk"));
+        QVERIFY(reminder && reminder->isVisible());
+        WindowRegistry::unload(reminder);
+        editor->Opta[0]->setChecked(true);  // 無
+        emit editor->CMDButa->Click();
+        menu->tick();
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_hourtalk")));
+        QVERIFY(ExecSql(QStringLiteral("UPDATE 計時動作 SET 動作 = 0 WHERE 牌號 = 1")));
     }
 
     void aHiddenButtonClickedAnywayOpensNothing_data()

@@ -1,0 +1,64 @@
+#include "settings/PointPackages.h"
+
+#include "core/NumberBox.h"
+#include "settings/CumulativeRules.h"
+#include "settings/PriceLists.h"
+
+namespace PointPackages {
+
+CategoryLimit encodeTicks(const QStringList &categories, const QList<bool> &ticked)
+{
+    QStringList unticked;
+    for (int i = 0; i < categories.size(); ++i)
+        if (!ticked.value(i, true))
+            unticked << categories.at(i);
+    if (unticked.isEmpty())
+        return {QStringLiteral("0"), QStringLiteral("")};  // stored as an empty text, not null
+    return {QStringLiteral("1"), unticked.join(QLatin1Char(','))};
+}
+
+QList<bool> ticksFrom(const QStringList &categories, const QString &limited, const QString &unticked)
+{
+    QList<bool> ticks;
+    for (const QString &c : categories)
+        ticks << (limited == QStringLiteral("0") || !CumulativeRules::listsCategory(unticked, c));
+    return ticks;
+}
+
+QString caption(int box)
+{
+    static const char *const captions[7] = {"購買金額", "配發點數", "折數", "免費本數", "新書租金", "次新租金", "舊書租金"};
+    return box >= 0 && box < 7 ? QString::fromUtf8(captions[box]) : QString();
+}
+
+std::optional<Refusal> firstRefusal(const Form &form)
+{
+    auto notNumber = [&](int box) { return !PriceLists::isNumber(form.Txt[size_t(box)]); };
+    const struct {
+        int box;
+        bool fails;
+        QString message;
+    } checks[] = {
+        {2, notNumber(2), QStringLiteral("折數必須是數值")},
+        {3, notNumber(3), QStringLiteral("免費本數必須是數值")},
+        {2, !PriceLists::isRate(form.Txt[2]), PriceLists::rateRangeMessage()},
+        {4, notNumber(4), QStringLiteral("新書租金必須是數值")},
+        {5, notNumber(5), QStringLiteral("次新租金必須是數值")},
+        {6, notNumber(6), QStringLiteral("舊書租金必須是數值")},
+        {-1, !form.anyCategoryTicked, QStringLiteral("指定書類折扣必須1個書類(含)以上")},
+    };
+    for (const auto &c : checks)
+        if (c.fails)
+            return Refusal{c.box, c.message};
+    // Every column is whole; a price or a point count left empty is 0.
+    for (int box = 0; box < 7; ++box) {
+        const QString &text = form.Txt[size_t(box)];
+        if (box <= 1 && text.trimmed().isEmpty())
+            continue;
+        if (!NumberBox::holds(NumberBox::Kind::Whole, text))
+            return Refusal{box, NumberBox::refusal(NumberBox::Kind::Whole, caption(box))};
+    }
+    return std::nullopt;
+}
+
+}  // namespace PointPackages

@@ -1,0 +1,140 @@
+#include "settings/PriceListWindow.h"
+
+#include "core/NumberBox.h"
+#include "settings/SettingsTextFile.h"
+#include "ui/MaintenanceBar.h"
+#include "ui/NumberBoxes.h"
+#include "ui/publicMod.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+PriceListWindow::PriceListWindow(const QString &title, const RowIdTable &table, QList<ListColumn> columns,
+                                 QString notFound, int sortColumn)
+    : RuleEditorWindow(title, table),
+      m_columns(std::move(columns)),
+      m_notFound(std::move(notFound)),
+      m_sortColumn(sortColumn)
+{
+}
+
+QLayout *PriceListWindow::makeButtonRow(QWidget *parent)
+{
+    CMDBut = MaintenanceBar::makeButtons(parent);
+    makeBar(CMDBut, [this] { SaveAdd(); }, [this] { SaveModify(); });
+    return MaintenanceBar::buttonRow(CMDBut);
+}
+
+QLineEdit *PriceListWindow::numberBox(QWidget *parent, int width)
+{
+    auto *box = new QLineEdit(parent);
+    box->setFixedWidth(width);
+    return box;
+}
+
+QLabel *PriceListWindow::label(const QString &text, QWidget *parent)
+{
+    return new QLabel(text, parent);
+}
+
+QHBoxLayout *PriceListWindow::line(std::initializer_list<QWidget *> widgets)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        h->addWidget(w);
+    h->addStretch();
+    return h;
+}
+
+void PriceListWindow::CMDBut_Click(int index)
+{
+    Bar->click(MaintenanceBar::Button(index));
+}
+
+void PriceListWindow::LoadList()
+{
+    LoadRuleList();
+}
+
+QList<QPair<QString, int>> PriceListWindow::listHeaders() const
+{
+    QList<QPair<QString, int>> headers;
+    for (const ListColumn &c : m_columns)
+        headers << qMakePair(c.header, c.twips);
+    return headers;
+}
+
+QStringList PriceListWindow::listColumns() const
+{
+    QStringList columns;
+    for (const ListColumn &c : m_columns)
+        columns << c.column;
+    return columns;
+}
+
+void PriceListWindow::showRule(const Recordset &rule)
+{
+    for (const Box &b : m_boxes)
+        b.edit->setText(fieldText(fieldKindOf(m_table.column(b.column)->type), rule.value(b.column)));
+}
+
+bool PriceListWindow::checkFields()
+{
+    QList<NumberBoxes::Field> fields;
+    for (const Box &b : m_boxes) {
+        const ColType type = m_table.column(b.column)->type;
+        if (type == ColType::Int || type == ColType::Money)
+            fields << NumberBoxes::Field{b.edit, b.caption,
+                                         type == ColType::Money ? NumberBox::Kind::Amount : NumberBox::Kind::Whole,
+                                         !b.required};
+    }
+    return NumberBoxes::hold(fields, this);
+}
+
+QHash<QString, QString> PriceListWindow::rowTexts(bool adding) const
+{
+    QHash<QString, QString> texts;
+    for (const Box &b : m_boxes) {
+        const QString typed = b.edit->text();
+        texts.insert(b.column, adding && typed.trimmed().isEmpty() ? b.blank : typed);
+    }
+    return texts;
+}
+
+void PriceListWindow::SaveAdd()
+{
+    if (checkFields())
+        writeRule(-1, rowTexts(true));
+}
+
+void PriceListWindow::SaveModify()
+{
+    if (checkFields())
+        writeRule(Bar->pickedRowId(), rowTexts(false));
+}
+
+void PriceListWindow::afterSave(qint64)
+{
+    // The mode stays for the next row; the list and the boxes start afresh.
+    LoadList();
+    ClearFields();
+}
+
+void PriceListWindow::afterDelete()
+{
+    LoadList();
+    ClearFields();
+}
+
+QString PriceListWindow::goneMessage(const QTreeWidgetItem *item) const
+{
+    return m_notFound.arg(item ? item->text(m_sortColumn) : QString());
+}
+
+void PriceListWindow::place(const QSize &wanted)
+{
+    resizeWithinScreen(wanted);
+    publicMod::CenterForm(this);
+}
