@@ -80,7 +80,7 @@ Frm_bk_setvip::Frm_bk_setvip()
 
     LoadList();
     ClearFields();
-    place(QSize(900, 520));
+    place(QSize(980, 520));
 }
 
 void Frm_bk_setvip::LoadList()
