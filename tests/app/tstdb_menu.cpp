@@ -18,11 +18,16 @@
 #include "app/Frm_menu.h"
 #include "app/HourAlert.h"
 #include "app/TamrelMDI.h"
+#include "settings/Frm_bk_setdisc.h"
 #include "settings/Frm_bk_sethour.h"
+#include "settings/Frm_bk_setmin.h"
+#include "settings/Frm_bk_setmon.h"
+#include "settings/Frm_bk_setvip.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -102,6 +107,23 @@ const RightButton kRightButtons[] = {
     {35, 40, "租滿額折扣"}, {36, 41, "應付帳款"},  {37, 44, "包廂設定"},   {38, 45, "過夜設定"},
     {43, 35, "進階編輯"},  {44, 42, "書庫校正"},  {45, 43, "總庫建書"},
 };
+
+// The Txt boxes of a price-list editor, in their order.
+QList<QLineEdit *> txtBoxes(QWidget *w)
+{
+    auto list = [](const auto &txt) { return QList<QLineEdit *>(txt.begin(), txt.end()); };
+    if (auto *e = qobject_cast<Frm_bk_setvip *>(w))
+        return list(e->Txt);
+    if (auto *e = qobject_cast<Frm_bk_setmon *>(w))
+        return list(e->Txt);
+    if (auto *e = qobject_cast<Frm_bk_setdisc *>(w))
+        return list(e->Txt);
+    if (auto *e = qobject_cast<Frm_bk_sethour *>(w))
+        return list(e->Txt);
+    if (auto *e = qobject_cast<Frm_bk_setmin *>(w))
+        return list(e->Txt);
+    return {};
+}
 
 qint64 count(const QString &sql, const QVariantList &params = {})
 {
@@ -353,6 +375,66 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!WindowRegistry::isLoaded(window));
         QVERIFY(menu->isEnabled());
+    }
+
+    void aNewUserKeepsPriceListsFromTheMenu()
+    {
+        // A new shop's staff member with the rights of the price lists adds a
+        // package in each, then reopens each window and finds it as typed.
+        for (const char *c : {"A小說", "B漫畫", "C武俠"})
+            QVERIFY(ExecSql(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {QString::fromUtf8(c)}));
+        staffWith({6, 7, 9, 10, 24});
+        Frm_menu *menu = openMenu();
+        struct Entry {
+            int button;
+            QString window;
+            QStringList typed;  // the Txt boxes in order
+        };
+        const QList<Entry> entries{
+            {4, QStringLiteral("Frm_bk_setvip"), {"1000", "1100", "90", "2", "5", "4", "3"}},
+            {5, QStringLiteral("Frm_bk_setmon"), {"1500", "3"}},
+            {34, QStringLiteral("Frm_bk_setdisc"), {"600", "80", "6"}},
+            {7, QStringLiteral("Frm_bk_sethour"), {"3", "100"}},
+            {8, QStringLiteral("Frm_bk_setmin"), {"60", "40.5", "5", "306", "90"}},
+        };
+        for (const Entry &e : entries) {
+            emit menu->CMDBut[size_t(e.button)]->Click();
+            auto *w = WindowRegistry::find<PriceListWindow>(e.window);
+            QVERIFY2(w, qPrintable(e.window));
+            const QList<QLineEdit *> txt = txtBoxes(w);
+            QCOMPARE(txt.size(), e.typed.size());
+            w->CMDBut_Click(0);
+            for (int i = 0; i < txt.size(); ++i)
+                txt.at(i)->setText(e.typed.at(i));
+            if (auto *points = qobject_cast<Frm_bk_setvip *>(w)) {
+                points->LView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+                points->LView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+            }
+            w->CMDBut_Click(4);
+            QVERIFY2(Msg::history().isEmpty(), qPrintable(e.window + QStringLiteral(": ") + Msg::history().value(0).text));
+            QTest::keyClick(w, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QVERIFY(menu->isEnabled());
+        }
+        for (const Entry &e : entries) {
+            emit menu->CMDBut[size_t(e.button)]->Click();
+            auto *w = WindowRegistry::find<PriceListWindow>(e.window);
+            QCOMPARE(w->LView->topLevelItemCount(), 1);
+            w->LView_ItemClick(w->LView->topLevelItem(0));
+            QStringList shown;
+            for (QLineEdit *box : txtBoxes(w))
+                shown << box->text();
+            QCOMPARE(shown, e.typed);
+            if (auto *points = qobject_cast<Frm_bk_setvip *>(w)) {
+                QCOMPARE(points->LView1->topLevelItem(0)->checkState(0), Qt::Checked);
+                QCOMPARE(points->LView1->topLevelItem(1)->checkState(0), Qt::Unchecked);
+                QCOMPARE(points->LView1->topLevelItem(2)->checkState(0), Qt::Unchecked);
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 不折 FROM 點數設定")).toString(), QStringLiteral("B漫畫,C武俠"));
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM 類別")));
     }
 
     void alertModeStoredInTheEditorTakesEffectAtOnce()

@@ -20,6 +20,7 @@
 #include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -355,6 +356,9 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, stored);
         PriceListWindow *w = openEditor(window);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         const QList<QLineEdit *> boxes = boxesOf(w);
         if (window == QStringLiteral("Frm_bk_setdisc") && box != 1)
             boxes.at(1)->setText(QStringLiteral("80"));
@@ -367,6 +371,7 @@ private slots:
         } else {
             QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
             QCOMPARE(boxes.at(box)->text(), typed);  // kept for the correction
+            QCOMPARE(QApplication::focusWidget(), boxes.at(box));
             QVERIFY(w->Bar->editing());
         }
     }
@@ -537,6 +542,9 @@ private slots:
     void pointsChecksRefuseInTheWindow()
     {
         auto *w = open<Frm_bk_setvip>("Frm_bk_setvip");
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         // Modify without a pick asks for one before any check.
         w->CMDBut_Click(1);
         w->Txt[2]->setText(QStringLiteral("x"));
@@ -553,9 +561,12 @@ private slots:
         QVERIFY(tickedNames(w).isEmpty());
         w->CMDBut_Click(4);
         QCOMPARE(lastMessage(), QStringLiteral("折數必須界於 0～100 範圍內"));
+        QCOMPARE(QApplication::focusWidget(), w->Txt[2]);
         w->Txt[2]->setText(QStringLiteral("80"));
+        w->Txt[5]->setFocus();
         w->CMDBut_Click(4);
         QCOMPARE(lastMessage(), QStringLiteral("指定書類折扣必須1個書類(含)以上"));
+        QCOMPARE(QApplication::focusWidget(), w->Txt[5]);  // the focus stays
         emit w->Cmdb[0]->Click();  // 全選
         w->Txt[0]->setText(QStringLiteral("99.5"));
         w->CMDBut_Click(4);
