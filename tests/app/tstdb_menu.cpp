@@ -319,6 +319,38 @@ private slots:
         QCOMPARE(Msg::history().first().text, QStringLiteral("〔會員地址回寫〕此功能尚未提供."));
     }
 
+    // The discount-day, rebate and spend-threshold editors open from their
+    // buttons as child windows: the menu waits until the editor closes.
+    void ruleEditorsOpenAsChildWindows_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("優惠日設定") << 31 << 37 << "Frm_user_fdayset" << "每月優惠日設定";
+        QTest::newRow("回饋設定") << 33 << 39 << "Frm_feedbackset" << "回饋金優惠設定";
+        QTest::newRow("租滿額折扣") << 35 << 40 << "Frm_amtover_set" << "租滿額折扣設定";
+    }
+    void ruleEditorsOpenAsChildWindows()
+    {
+        QFETCH(int, right);
+        QFETCH(int, button);
+        QFETCH(QString, window);
+        staffWith({right});
+        Frm_menu *menu = openMenu();
+        QVERIFY(!menu->CMDBut[size_t(button)]->isHidden());
+        emit menu->CMDBut[size_t(button)]->Click();
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(Msg::history().isEmpty() ? QString() : Msg::history().first().text));
+        QWidget *editor = WindowRegistry::find(window);
+        QVERIFY(editor && editor->isVisible());
+        QTEST(editor->windowTitle(), "title");
+        QVERIFY(!menu->isEnabled());
+        // Esc leaves the editor and gives the menu back.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(window));
+        QVERIFY(menu->isEnabled());
+    }
+
     void aHiddenButtonClickedAnywayOpensNothing_data()
     {
         QTest::addColumn<int>("right");

@@ -1,0 +1,173 @@
+#include "settings/Frm_user_fdayset.h"
+
+#include "controls/GlossButton.h"
+#include "controls/GradPanel.h"
+#include "core/Msg.h"
+#include "settings/DiscountDayRules.h"
+#include "settings/RuleEditorParts.h"
+#include "ui/MaintenanceBar.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+REGISTER_WINDOW(Frm_user_fdayset);
+
+namespace {
+
+using RuleEditorParts::label;
+using RuleEditorParts::row;
+
+}  // namespace
+
+Frm_user_fdayset::Frm_user_fdayset()
+    : RuleEditorWindow(QStringLiteral("每月優惠日設定"), DiscountDayRules::table(), DiscountDayRules::file())
+{
+    auto *outer = new QVBoxLayout(this);
+
+    GradPanel1 = new GradPanel(this);
+    GradPanel1->setHeaderVisible(false);
+    outer->addWidget(GradPanel1);
+    auto *form = new QVBoxLayout(GradPanel1);
+    form->setContentsMargins(10, 8, 10, 8);
+
+    Cmba = new QComboBox(GradPanel1);
+    Cmba->setMinimumWidth(140);
+    Cmbb = new QComboBox(GradPanel1);
+    Cmbb->addItems(DiscountDayRules::targetTexts());
+    Chka[0] = new QCheckBox(QStringLiteral("新書優惠"), GradPanel1);
+    Chka[1] = new QCheckBox(QStringLiteral("舊書優惠"), GradPanel1);
+    Opta[0] = new QRadioButton(QStringLiteral("單次優惠"), GradPanel1);
+    Opta[1] = new QRadioButton(QStringLiteral("單日優惠"), GradPanel1);
+    auto *kinds = new QButtonGroup(this);
+    kinds->addButton(Opta[0], 0);
+    kinds->addButton(Opta[1], 1);
+    form->addLayout(row({label("類別", GradPanel1), Cmba, label("對象", GradPanel1), Cmbb}));
+    form->addLayout(row({Chka[0], Chka[1], Opta[0], label("(書類)", GradPanel1), Opta[1], label("(生日)", GradPanel1)}));
+
+    for (size_t i = 0; i < Txt.size(); ++i) {
+        Txt[i] = new QLineEdit(GradPanel1);
+        Txt[i]->setMaximumWidth(70);
+    }
+    Optb[0] = new QRadioButton(QStringLiteral("採用租金計算"), GradPanel1);
+    Optb[1] = new QRadioButton(QStringLiteral("採用折數計算"), GradPanel1);
+    auto *pricing = new QButtonGroup(this);
+    pricing->addButton(Optb[0], 0);
+    pricing->addButton(Optb[1], 1);
+    form->addLayout(row({label("同書類須滿", GradPanel1), Txt[0], label("本(0:不限),在第N1", GradPanel1), Txt[1],
+                         label("本至第N2", GradPanel1), Txt[2], label("本;租金", GradPanel1), Txt[3],
+                         label("元/點", GradPanel1), Optb[0]}));
+    form->addLayout(row({label("折數", GradPanel1), Txt[4], label("％", GradPanel1), Optb[1]}));
+
+    Frame1 = new QGroupBox(QStringLiteral("優惠日"), GradPanel1);
+    auto *days = new QGridLayout(Frame1);
+    days->setHorizontalSpacing(6);
+    for (int i = 0; i < int(Chk.size()); ++i) {
+        Chk[size_t(i)] = new QCheckBox(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), Frame1);
+        days->addWidget(Chk[size_t(i)], i / 10, i % 10);
+    }
+    Cmda[0] = new GlossButton(QStringLiteral("全選"), Frame1);
+    Cmda[1] = new GlossButton(QStringLiteral("全否"), Frame1);
+    for (int i = 0; i < 2; ++i) {
+        Cmda[size_t(i)]->setMinimumSize(70, 26);
+        days->addWidget(Cmda[size_t(i)], 3, 8 + i);
+        connect(Cmda[size_t(i)], &GlossButton::Click, this, [this, i] { Cmda_Click(i); });
+    }
+    form->addWidget(Frame1);
+
+    const char *hints[] = {"書類對象：適用{零租}{點數},書籍{外租.內閱}", "生日對象：適用{零租}{點數},書籍{外租.內閱}",
+                           "取消優惠：將增加的{優惠項}刪除"};
+    for (size_t i = 0; i < Label3.size(); ++i) {
+        Label3[i] = label(hints[i], GradPanel1);
+        form->addWidget(Label3[i]);
+    }
+
+    nameControl(QStringLiteral("Cmba"), Cmba);
+    nameControl(QStringLiteral("Cmbb"), Cmbb);
+    nameOptions(QStringLiteral("Opta"), kinds);
+    nameOptions(QStringLiteral("Optb"), pricing);
+    for (size_t i = 0; i < Chka.size(); ++i)
+        nameControl(QStringLiteral("Chka(%1)").arg(i), Chka[i]);
+    for (size_t i = 0; i < Txt.size(); ++i)
+        nameControl(QStringLiteral("Txt(%1)").arg(i), Txt[i]);
+    for (size_t i = 0; i < Chk.size(); ++i)
+        nameControl(QStringLiteral("Chk(%1)").arg(i), Chk[i]);
+
+    // Tab follows the rows: the lists, the book boxes, the numbers, the days.
+    QList<QWidget *> order{Cmba, Cmbb, Chka[0], Chka[1], Opta[0], Opta[1], Txt[0], Txt[1], Txt[2], Txt[3], Optb[0],
+                           Txt[4], Optb[1]};
+    for (QCheckBox *c : Chk)
+        order << c;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+
+    outer->addWidget(makeRuleList(180), 1);
+    makeFileButtons(this, QStringLiteral("匯出"), QStringLiteral("匯入"));
+    CbBut = CBut;
+    CaBut = makeAddSaveBar(this, [this] { AddRule(); }, [this] { ChangeRule(); });
+    outer->addLayout(addSaveRow(CaBut));
+
+    // As the window opens: the first target, 生日, 單次優惠 and 採用租金計算,
+    // the numbers 0, 0, 0, 0 and 100, no book box and no day ticked.
+    Cmbb->setCurrentIndex(0);
+    Opta[0]->setChecked(true);
+    ClearFields();
+    LoadCategories();
+    LoadRuleList();
+
+    resize(1000, 700);
+    publicMod::CenterForm(this, 0, -500);
+}
+
+void Frm_user_fdayset::LoadCategories()
+{
+    Cmba->clear();
+    Cmba->addItems({DiscountDayRules::kBirthday, DiscountDayRules::kAllCategories});
+    Cmba->addItems(RuleTables::categories());
+    Cmba->setCurrentIndex(0);
+}
+
+QList<QPair<QString, int>> Frm_user_fdayset::listHeaders() const
+{
+    return DiscountDayRules::listHeaders();
+}
+
+QStringList Frm_user_fdayset::listCells(const Recordset &rule) const
+{
+    return DiscountDayRules::listCells(rule);
+}
+
+void Frm_user_fdayset::showRule(const Recordset &rule)
+{
+    showControls(RuleControlMap::controlsOf(DiscountDayRules::controlMap(), DiscountDayRules::table(), rule));
+}
+
+void Frm_user_fdayset::AddRule()
+{
+    storeRule(false, DiscountDayRules::refusal(controls(), false, Bar->hasPick()), DiscountDayRules::controlMap());
+}
+
+void Frm_user_fdayset::ChangeRule()
+{
+    storeRule(true, DiscountDayRules::refusal(controls(), true, Bar->hasPick()), DiscountDayRules::controlMap());
+}
+
+void Frm_user_fdayset::ClearFields()
+{
+    showControls(DiscountDayRules::clearedControls());
+}
+
+void Frm_user_fdayset::Cmda_Click(int index)
+{
+    for (QCheckBox *c : Chk)
+        c->setChecked(index == 0);
+}
