@@ -51,8 +51,8 @@ Frm_user_fdayset::Frm_user_fdayset()
     auto *kinds = new QButtonGroup(this);
     kinds->addButton(Opta[0], 0);
     kinds->addButton(Opta[1], 1);
-    form->addLayout(row({label("類別", GradPanel1), Cmba, label("對象", GradPanel1), Cmbb}));
-    form->addLayout(row({Chka[0], Chka[1], Opta[0], label("(書類)", GradPanel1), Opta[1], label("(生日)", GradPanel1)}));
+    form->addLayout(row({label("類別", GradPanel1), Cmba, label("對象", GradPanel1), Cmbb, Chka[0], Chka[1], Opta[0],
+                         label("(書類)", GradPanel1), Opta[1], label("(生日)", GradPanel1)}));
 
     for (size_t i = 0; i < Txt.size(); ++i) {
         Txt[i] = new QLineEdit(GradPanel1);
@@ -68,28 +68,40 @@ Frm_user_fdayset::Frm_user_fdayset()
                          label("元/點", GradPanel1), Optb[0]}));
     form->addLayout(row({label("折數", GradPanel1), Txt[4], label("％", GradPanel1), Optb[1]}));
 
+    // The days, ten to a row, with 全選 and 全否 and the hints beside them.
     Frame1 = new QGroupBox(QStringLiteral("優惠日"), GradPanel1);
     auto *days = new QGridLayout(Frame1);
-    days->setHorizontalSpacing(6);
+    days->setContentsMargins(8, 4, 8, 4);
+    days->setHorizontalSpacing(10);
+    days->setVerticalSpacing(2);
     for (int i = 0; i < int(Chk.size()); ++i) {
         Chk[size_t(i)] = new QCheckBox(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), Frame1);
         days->addWidget(Chk[size_t(i)], i / 10, i % 10);
     }
-    Cmda[0] = new GlossButton(QStringLiteral("全選"), Frame1);
-    Cmda[1] = new GlossButton(QStringLiteral("全否"), Frame1);
+    auto *dayButtons = new QVBoxLayout;
+    Cmda[0] = new GlossButton(QStringLiteral("全選"), GradPanel1);
+    Cmda[1] = new GlossButton(QStringLiteral("全否"), GradPanel1);
     for (int i = 0; i < 2; ++i) {
-        Cmda[size_t(i)]->setMinimumSize(70, 26);
-        days->addWidget(Cmda[size_t(i)], 3, 8 + i);
+        Cmda[size_t(i)]->setMinimumSize(70, 28);
+        dayButtons->addWidget(Cmda[size_t(i)]);
         connect(Cmda[size_t(i)], &GlossButton::Click, this, [this, i] { Cmda_Click(i); });
     }
-    form->addWidget(Frame1);
-
+    dayButtons->addStretch();
+    auto *hintColumn = new QVBoxLayout;
     const char *hints[] = {"書類對象：適用{零租}{點數},書籍{外租.內閱}", "生日對象：適用{零租}{點數},書籍{外租.內閱}",
                            "取消優惠：將增加的{優惠項}刪除"};
     for (size_t i = 0; i < Label3.size(); ++i) {
         Label3[i] = label(hints[i], GradPanel1);
-        form->addWidget(Label3[i]);
+        hintColumn->addWidget(Label3[i]);
     }
+    hintColumn->addStretch();
+    auto *dayRow = new QHBoxLayout;
+    dayRow->addWidget(Frame1);
+    dayRow->addLayout(dayButtons);
+    dayRow->addSpacing(12);
+    dayRow->addLayout(hintColumn);
+    dayRow->addStretch();
+    form->addLayout(dayRow);
 
     nameControl(QStringLiteral("Cmba"), Cmba);
     nameControl(QStringLiteral("Cmbb"), Cmbb);
@@ -110,7 +122,7 @@ Frm_user_fdayset::Frm_user_fdayset()
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 
-    outer->addWidget(makeRuleList(180), 1);
+    outer->addWidget(makeRuleList(150), 1);
     makeFileButtons(this, QStringLiteral("匯出"), QStringLiteral("匯入"));
     CbBut = CBut;
     CaBut = makeAddSaveBar(this, [this] { AddRule(); }, [this] { ChangeRule(); });
@@ -124,7 +136,7 @@ Frm_user_fdayset::Frm_user_fdayset()
     LoadCategories();
     LoadRuleList();
 
-    resize(1000, 700);
+    resize(1100, 700);
     publicMod::CenterForm(this, 0, -500);
 }
 
