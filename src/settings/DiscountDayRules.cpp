@@ -181,4 +181,10 @@ QStringList listCells(const Recordset &rule)
             daysText(rule)};
 }
 
+const RuleEditorEngine &editor()
+{
+    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells};
+    return e;
+}
+
 }  // namespace DiscountDayRules

@@ -46,4 +46,7 @@ QStringList listCells(const Recordset &rule);
 // The days whose flag is 1, ascending, joined by "," (1,15,31); empty for none.
 QString daysText(const Recordset &rule);
 
+// All of the above for the window.
+const RuleEditorEngine &editor();
+
 }  // namespace DiscountDayRules

@@ -15,7 +15,7 @@
 REGISTER_WINDOW(Frm_amtover_set);
 
 Frm_amtover_set::Frm_amtover_set()
-    : RuleEditorWindow(QStringLiteral("租滿額折扣設定"), SpendDiscounts::table())
+    : RuleEditorWindow(QStringLiteral("租滿額折扣設定"), SpendDiscounts::editor(), nullptr)
 {
     auto *outer = new QVBoxLayout(this);
 
@@ -57,32 +57,17 @@ Frm_amtover_set::Frm_amtover_set()
     publicMod::CenterForm(this, 0, -500);
 }
 
-QList<QPair<QString, int>> Frm_amtover_set::listHeaders() const
-{
-    return SpendDiscounts::listHeaders();
-}
-
-QStringList Frm_amtover_set::listColumns() const
-{
-    return SpendDiscounts::listColumns();
-}
-
-void Frm_amtover_set::showRule(const Recordset &rule)
-{
-    showControls(RuleControlMap::controlsOf(SpendDiscounts::controlMap(), SpendDiscounts::table(), rule));
-}
-
 void Frm_amtover_set::AddThreshold()
 {
-    storeRule(false, SpendDiscounts::refusal(controls(), false, Bar->hasPick()), SpendDiscounts::controlMap());
+    storeRule(false);
 }
 
 void Frm_amtover_set::SaveThreshold()
 {
-    storeRule(true, SpendDiscounts::refusal(controls(), true, Bar->hasPick()), SpendDiscounts::controlMap());
+    storeRule(true);
 }
 
 void Frm_amtover_set::ClearFields()
 {
-    showControls(SpendDiscounts::clearedControls());
+    clearInputs();
 }

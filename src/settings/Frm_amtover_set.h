@@ -30,10 +30,4 @@ public:
     void SaveThreshold();
     void ClearFields();
     void CaBut_Click(int index) { addSaveClick(index); }
-
-protected:
-    QList<QPair<QString, int>> listHeaders() const override;
-    QStringList listColumns() const override;
-    void showRule(const Recordset &rule) override;
-    void clearInputs() override { ClearFields(); }
 };

@@ -25,7 +25,7 @@ using RuleEditorParts::row;
 }  // namespace
 
 Frm_feedbackset::Frm_feedbackset()
-    : RuleEditorWindow(QStringLiteral("回饋金優惠設定"), RebateRules::table(), RebateRules::file())
+    : RuleEditorWindow(QStringLiteral("回饋金優惠設定"), RebateRules::editor(), &RebateRules::file())
 {
     auto *outer = new QVBoxLayout(this);
 
@@ -98,32 +98,17 @@ void Frm_feedbackset::LoadCategories()
         Cmba->setCurrentIndex(0);
 }
 
-QList<QPair<QString, int>> Frm_feedbackset::listHeaders() const
-{
-    return RebateRules::listHeaders();
-}
-
-QStringList Frm_feedbackset::listCells(const Recordset &rule) const
-{
-    return RebateRules::listCells(rule);
-}
-
-void Frm_feedbackset::showRule(const Recordset &rule)
-{
-    showControls(RuleControlMap::controlsOf(RebateRules::controlMap(), RebateRules::table(), rule));
-}
-
 void Frm_feedbackset::AddRule()
 {
-    storeRule(false, RebateRules::refusal(controls(), false, Bar->hasPick()), RebateRules::controlMap());
+    storeRule(false);
 }
 
 void Frm_feedbackset::SaveRule()
 {
-    storeRule(true, RebateRules::refusal(controls(), true, Bar->hasPick()), RebateRules::controlMap());
+    storeRule(true);
 }
 
 void Frm_feedbackset::ClearFields()
 {
-    showControls(RebateRules::clearedControls());
+    clearInputs();
 }

@@ -38,10 +38,4 @@ public:
     void ClearFields();
     void CaBut_Click(int index) { addSaveClick(index); }
     void CbBut_Click(int index) { CBut_Click(index); }
-
-protected:
-    QList<QPair<QString, int>> listHeaders() const override;
-    QStringList listCells(const Recordset &rule) const override;
-    void showRule(const Recordset &rule) override;
-    void clearInputs() override { ClearFields(); }
 };

@@ -30,7 +30,7 @@ using RuleEditorParts::row;
 }  // namespace
 
 Frm_user_fdayset::Frm_user_fdayset()
-    : RuleEditorWindow(QStringLiteral("每月優惠日設定"), DiscountDayRules::table(), DiscountDayRules::file())
+    : RuleEditorWindow(QStringLiteral("每月優惠日設定"), DiscountDayRules::editor(), &DiscountDayRules::file())
 {
     auto *outer = new QVBoxLayout(this);
 
@@ -148,34 +148,19 @@ void Frm_user_fdayset::LoadCategories()
     Cmba->setCurrentIndex(0);
 }
 
-QList<QPair<QString, int>> Frm_user_fdayset::listHeaders() const
-{
-    return DiscountDayRules::listHeaders();
-}
-
-QStringList Frm_user_fdayset::listCells(const Recordset &rule) const
-{
-    return DiscountDayRules::listCells(rule);
-}
-
-void Frm_user_fdayset::showRule(const Recordset &rule)
-{
-    showControls(RuleControlMap::controlsOf(DiscountDayRules::controlMap(), DiscountDayRules::table(), rule));
-}
-
 void Frm_user_fdayset::AddRule()
 {
-    storeRule(false, DiscountDayRules::refusal(controls(), false, Bar->hasPick()), DiscountDayRules::controlMap());
+    storeRule(false);
 }
 
 void Frm_user_fdayset::ChangeRule()
 {
-    storeRule(true, DiscountDayRules::refusal(controls(), true, Bar->hasPick()), DiscountDayRules::controlMap());
+    storeRule(true);
 }
 
 void Frm_user_fdayset::ClearFields()
 {
-    showControls(DiscountDayRules::clearedControls());
+    clearInputs();
 }
 
 void Frm_user_fdayset::Cmda_Click(int index)

@@ -144,6 +144,12 @@ QStringList listCells(const Recordset &rule)
     return cells;
 }
 
+const RuleEditorEngine &editor()
+{
+    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells};
+    return e;
+}
+
 }  // namespace RebateRules
 
 namespace SpendDiscounts {
@@ -206,9 +212,18 @@ QList<QPair<QString, int>> listHeaders()
     return {{QStringLiteral("租滿額"), 1200}, {QStringLiteral("點數折扣"), 1200}, {QStringLiteral("零租折扣"), 1200}};
 }
 
-QStringList listColumns()
+QStringList listCells(const Recordset &rule)
 {
-    return table().columnNames();
+    QStringList cells;
+    for (const QString &column : table().columnNames())
+        cells << fieldText(rule.value(column));
+    return cells;
+}
+
+const RuleEditorEngine &editor()
+{
+    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells};
+    return e;
 }
 
 }  // namespace SpendDiscounts

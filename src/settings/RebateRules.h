@@ -37,6 +37,8 @@ QString refusal(const RuleControls &controls, bool change, bool picked);
 QList<QPair<QString, int>> listHeaders();
 QStringList listCells(const Recordset &rule);
 
+const RuleEditorEngine &editor();
+
 }  // namespace RebateRules
 
 namespace SpendDiscounts {
@@ -55,6 +57,8 @@ RuleControls clearedControls();
 QString refusal(const RuleControls &controls, bool change, bool picked);
 
 QList<QPair<QString, int>> listHeaders();
-QStringList listColumns();
+QStringList listCells(const Recordset &rule);
+
+const RuleEditorEngine &editor();
 
 }  // namespace SpendDiscounts

@@ -12,7 +12,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 using RuleControls = QHash<QString, QString>;
@@ -26,6 +28,19 @@ struct ControlColumn {
     // The stored value as the control takes it (none: the value's text, an
     // amount for a money column); an empty text leaves the control as it is.
     std::function<QString(const QVariant &)> fromColumn;
+};
+
+// Everything an editor over a control map takes from its engine: the table,
+// the map, what 清欄位 puts into the fields, the checks of 新增 and 儲存 (in
+// their order, the pick last), the list's headers after "編號" (widths in
+// twips) and one rule's cells.
+struct RuleEditorEngine {
+    const RowIdTable &table;
+    QList<ControlColumn> map;
+    RuleControls cleared;
+    std::function<QString(const RuleControls &controls, bool change, bool picked)> refusal;
+    QList<QPair<QString, int>> headers;
+    std::function<QStringList(const Recordset &rule)> cells;
 };
 
 namespace RuleControlMap {

@@ -22,16 +22,36 @@ const char *const kClasses[] = {"零租", "點數", "包月", "內閱"};
 }
 
 RuleEditorWindow::RuleEditorWindow(const QString &title, const RowIdTable &table, const SettingsFileDef &file)
-    : RuleEditorWindow(title, table)
-{
-    m_file = &file;
-}
-
-RuleEditorWindow::RuleEditorWindow(const QString &title, const RowIdTable &table) : m_table(table)
+    : m_table(table), m_file(&file)
 {
     setWindowTitle(title);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     DisableClose::RemoveCloseMenu(this);
+}
+
+RuleEditorWindow::RuleEditorWindow(const QString &title, const RuleEditorEngine &engine, const SettingsFileDef *file)
+    : m_table(engine.table), m_file(file), m_engine(&engine)
+{
+    setWindowTitle(title);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    DisableClose::RemoveCloseMenu(this);
+}
+
+QList<QPair<QString, int>> RuleEditorWindow::listHeaders() const
+{
+    return m_engine ? m_engine->headers : QList<QPair<QString, int>>();
+}
+
+void RuleEditorWindow::showRule(const Recordset &rule)
+{
+    if (m_engine)
+        showControls(RuleControlMap::controlsOf(m_engine->map, m_table, rule));
+}
+
+void RuleEditorWindow::clearInputs()
+{
+    if (m_engine)
+        showControls(m_engine->cleared);
 }
 
 QTreeWidget *RuleEditorWindow::makeRuleList(int minimumHeight)
@@ -191,6 +211,8 @@ void RuleEditorWindow::LoadRuleList(qint64 selectRowId)
 
 QStringList RuleEditorWindow::listCells(const Recordset &rule) const
 {
+    if (m_engine && m_engine->cells)
+        return m_engine->cells(rule);
     return RuleEditorParts::cells(rule, listColumns());
 }
 
@@ -237,13 +259,17 @@ bool RuleEditorWindow::writeRule(qint64 rowId, const QHash<QString, QString> &te
     return true;
 }
 
-bool RuleEditorWindow::storeRule(bool change, const QString &refusal, const QList<ControlColumn> &map)
+bool RuleEditorWindow::storeRule(bool change)
 {
+    if (!m_engine)
+        return false;
+    const RuleControls shown = controls();
+    const QString refusal = m_engine->refusal(shown, change, Bar->hasPick());
     if (!refusal.isEmpty()) {
         Msg::show(refusal, Msg::NoIcon, {}, Msg::Ok, this);
         return false;
     }
-    return writeRule(change ? Bar->pickedRowId() : -1, RuleControlMap::columnTexts(map, controls()));
+    return writeRule(change ? Bar->pickedRowId() : -1, RuleControlMap::columnTexts(m_engine->map, shown));
 }
 
 void RuleEditorWindow::nameControl(const QString &name, QWidget *control)

@@ -74,16 +74,18 @@ public:
 
 protected:
     RuleEditorWindow(const QString &title, const RowIdTable &table, const SettingsFileDef &file);
-    // An editor without a text file.
-    RuleEditorWindow(const QString &title, const RowIdTable &table);
+    // An editor over a control map (its file, when it has one): the list, a
+    // picked rule, 清欄位 and the checks and writes of 新增 and 儲存 are the
+    // engine's; the editor names its controls (nameControl, nameOptions).
+    RuleEditorWindow(const QString &title, const RuleEditorEngine &engine, const SettingsFileDef *file);
 
     // The list's headers after "編號" (widths in twips) and the columns they
     // show, or the cells worked out from one rule.
-    virtual QList<QPair<QString, int>> listHeaders() const = 0;
+    virtual QList<QPair<QString, int>> listHeaders() const;
     virtual QStringList listColumns() const { return {}; }
     virtual QStringList listCells(const Recordset &rule) const;
-    virtual void showRule(const Recordset &rule) = 0;
-    virtual void clearInputs() = 0;
+    virtual void showRule(const Recordset &rule);
+    virtual void clearInputs();
 
     QTreeWidget *makeRuleList(int minimumHeight);
     // The bar over these buttons (nullptr for those the editor lacks); 離開
@@ -113,7 +115,7 @@ protected:
     bool writeRule(qint64 rowId, const QHash<QString, QString> &texts);
     // 新增 (change false) or 儲存 of an editor over a control map: the refusal
     // of its checks shown, fields kept; or the rule written.
-    bool storeRule(bool change, const QString &refusal, const QList<ControlColumn> &map);
+    bool storeRule(bool change);
     void nameControl(const QString &name, QWidget *control);
     void nameOptions(const QString &name, QButtonGroup *options);
     // The bulk change of one column: asks, changes, reports, reloads.
@@ -122,5 +124,6 @@ protected:
 
     const RowIdTable &m_table;
     const SettingsFileDef *m_file = nullptr;
+    const RuleEditorEngine *m_engine = nullptr;
     QList<QPair<QString, QObject *>> m_controls;  // in the order named
 };
