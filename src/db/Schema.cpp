@@ -37,7 +37,8 @@ QVariant columnValueFromText(ColType type, const QString &text, bool *ok)
             return t;
         break;
     case ColType::Time:
-        for (const QString &form : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")})
+        for (const QString &form :
+             {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("H:mm")})
             if (const QTime d = QTime::fromString(t, form); d.isValid())
                 return d.toString(QStringLiteral("HH:mm:ss"));
         break;

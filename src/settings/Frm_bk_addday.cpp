@@ -2,6 +2,7 @@
 
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
+#include "settings/RuleEditorParts.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/NumberBoxes.h"
 #include "core/Msg.h"
@@ -34,16 +35,8 @@ const WholeBox kNumberBoxes[] = {{0, "書數", "累加書數"}, {5, "書止", "�
                                   {2, "書箱", "限還書箱"}, {3, "次數", "續租次數"}, {4, "停租", "逾期超過天數"}};
 const char *const kFlagColumns[3] = {"新書", "舊書", "續租"};
 
-QLabel *label(const char *text, QWidget *parent) { return new QLabel(QString::fromUtf8(text), parent); }
-
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *h = new QHBoxLayout;
-    for (QWidget *w : widgets)
-        h->addWidget(w);
-    h->addStretch();
-    return h;
-}
+using RuleEditorParts::label;
+using RuleEditorParts::row;
 
 void say(const QString &text, QWidget *parent) { Msg::show(text, Msg::NoIcon, {}, Msg::Ok, parent); }
 

@@ -2,6 +2,7 @@
 
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
+#include "settings/RuleEditorParts.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/NumberBoxes.h"
 #include "core/Money.h"
@@ -52,16 +53,8 @@ const char *const kBoxColumns[24] = {"會員類別", "內閱",   "外租",   "�
                                      "書低價",   "書高價", "新限還", "新數還", "次新N1", "次新N2",
                                      "次內閱",   "次外租", "次逾期", "次損毀", "次限還", "預繳金額"};
 
-QLabel *label(const char *text, QWidget *parent) { return new QLabel(QString::fromUtf8(text), parent); }
-
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *h = new QHBoxLayout;
-    for (QWidget *w : widgets)
-        h->addWidget(w);
-    h->addStretch();
-    return h;
-}
+using RuleEditorParts::label;
+using RuleEditorParts::row;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "settings/Frm_bk_sethome.h"
 
 #include "controls/GlossButton.h"
+#include "settings/RuleEditorParts.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/NumberBoxes.h"
 #include "ui/WindowRegistry.h"
@@ -27,16 +28,8 @@ namespace {
 // Txt[i] holds column kBoxColumns[i].
 const char *const kBoxColumns[7] = {"會員類別", "書數N1", "書數N2", "限天", "書箱", "停租", "次數"};
 
-QLabel *label(const char *text, QWidget *parent) { return new QLabel(QString::fromUtf8(text), parent); }
-
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *h = new QHBoxLayout;
-    for (QWidget *w : widgets)
-        h->addWidget(w);
-    h->addStretch();
-    return h;
-}
+using RuleEditorParts::label;
+using RuleEditorParts::row;
 
 }  // namespace
 

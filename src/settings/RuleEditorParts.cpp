@@ -7,13 +7,30 @@
 #include "ui/publicMod.h"
 #include "settings/SettingsTextFile.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTreeWidget>
 
 namespace RuleEditorParts {
 
 namespace {
 constexpr int kRowIdRole = Qt::UserRole + 1;
+}
+
+QLabel *label(const char *text, QWidget *parent)
+{
+    return new QLabel(QString::fromUtf8(text), parent);
+}
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        h->addWidget(w);
+    h->addStretch();
+    return h;
 }
 
 QTreeWidget *makeRuleList(QWidget *parent)
@@ -40,25 +57,37 @@ void setColumns(QTreeWidget *list, const QList<QPair<QString, int>> &headersTwip
         list->setColumnWidth(i, twipsToPixels(headersTwips.at(i).second, list));
 }
 
-void fill(QTreeWidget *list, const Recordset &rs, const QStringList &columns)
+void fill(QTreeWidget *list, Recordset &rs, const std::function<QStringList(const Recordset &)> &cells)
 {
-    // A money column shows its amount, not its hundredths.
-    const TableDef *table = Schema::table(rs.table());
-    QList<FieldKind> kinds;
-    for (const QString &c : columns) {
-        const Column *column = table ? table->find(c) : nullptr;
-        kinds << (column && column->type == ColType::Money ? FieldKind::Money : FieldKind::Text);
-    }
     QList<QTreeWidgetItem *> items;
-    for (int r = 0; r < rs.rows().size(); ++r) {
-        QStringList cells{QString::number(r + 1)};
-        for (int i = 0; i < columns.size(); ++i)
-            cells << fieldText(kinds.at(i), rs.rows().at(r).value(rs.fieldIndex(columns.at(i))));
-        auto *item = new QTreeWidgetItem(cells);
-        item->setData(0, kRowIdRole, rs.rowIds().at(r));
+    int n = 0;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+        auto *item = new QTreeWidgetItem(QStringList{QString::number(++n)} + cells(rs));
+        item->setData(0, kRowIdRole, rs.rowId());
         items << item;
     }
     list->addTopLevelItems(items);
+}
+
+QStringList cells(const Recordset &rule, const QStringList &columns)
+{
+    const TableDef *table = Schema::table(rule.table());
+    QStringList out;
+    for (const QString &c : columns) {
+        const Column *column = table ? table->find(c) : nullptr;
+        out << fieldText(column && column->type == ColType::Money ? FieldKind::Money : FieldKind::Text, rule.value(c));
+    }
+    return out;
+}
+
+void showEntry(QComboBox *box, const QString &text)
+{
+    int i = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0) {
+        box->addItem(text);
+        i = box->count() - 1;
+    }
+    box->setCurrentIndex(i);
 }
 
 int position(const QTreeWidgetItem *item)

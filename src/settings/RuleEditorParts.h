@@ -6,20 +6,36 @@
 
 #include <QList>
 #include <QPair>
+#include <functional>
+#include <initializer_list>
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
 namespace RuleEditorParts {
 
+// The editors' edit rows: a label, and widgets in a row ending in a stretch.
+QLabel *label(const char *text, QWidget *parent);
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets);
+
 // A list view in report view; headers with widths in twips.
 QTreeWidget *makeRuleList(QWidget *parent);
 void setColumns(QTreeWidget *list, const QList<QPair<QString, int>> &headersTwips);
-// One line per row: the running number, then the columns as text (null empty).
-void fill(QTreeWidget *list, const Recordset &rs, const QStringList &columns);
+// One line per row: the running number, then the cells the editor works out
+// from the rule.
+void fill(QTreeWidget *list, Recordset &rs, const std::function<QStringList(const Recordset &)> &cells);
+// The columns as text, a money column as its amount (null empty).
+QStringList cells(const Recordset &rule, const QStringList &columns);
+// Shows a stored text in a drop-down list without typing; a text the list
+// lacks (a category gone from the word list) is added, so what is shown is
+// what a save writes back.
+void showEntry(QComboBox *box, const QString &text);
 // The line's position ("編號") and its rule's row id.
 int position(const QTreeWidgetItem *item);
 qint64 rowId(const QTreeWidgetItem *item);

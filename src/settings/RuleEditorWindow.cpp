@@ -34,6 +34,31 @@ RuleEditorWindow::RuleEditorWindow(const QString &title, const RowIdTable &table
     DisableClose::RemoveCloseMenu(this);
 }
 
+RuleEditorWindow::RuleEditorWindow(const QString &title, const RuleEditorEngine &engine, const SettingsFileDef *file)
+    : m_table(engine.table), m_file(file), m_engine(&engine)
+{
+    setWindowTitle(title);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    DisableClose::RemoveCloseMenu(this);
+}
+
+QList<QPair<QString, int>> RuleEditorWindow::listHeaders() const
+{
+    return m_engine ? m_engine->headers : QList<QPair<QString, int>>();
+}
+
+void RuleEditorWindow::showRule(const Recordset &rule)
+{
+    if (m_engine)
+        showControls(RuleControlMap::controlsOf(m_engine->map, m_table, rule));
+}
+
+void RuleEditorWindow::clearInputs()
+{
+    if (m_engine)
+        showControls(m_engine->cleared);
+}
+
 QTreeWidget *RuleEditorWindow::makeRuleList(int minimumHeight)
 {
     LView = RuleEditorParts::makeRuleList(this);
@@ -53,10 +78,11 @@ QTreeWidget *RuleEditorWindow::makeRuleList(int minimumHeight)
 }
 
 void RuleEditorWindow::makeBar(const std::array<GlossButton *, 6> &buttons, std::function<void()> add,
-                               std::function<void()> modify, bool editState)
+                               std::function<void()> modify, bool editState, bool pickCheckedFirst)
 {
     MaintenanceBar::Handlers h{std::move(add), std::move(modify), [this] { DeleteRule(); }, {}, {}, {}};
     h.editState = editState;
+    h.modifyNeedsPick = pickCheckedFirst;
     h.after = [this](MaintenanceBar::Button b) {
         if (b == MaintenanceBar::Add && Bar->editing())
             LView->setCurrentItem(nullptr);  // a new rule: nothing highlighted while it is typed
@@ -120,6 +146,50 @@ void RuleEditorWindow::makeFileButtons(QWidget *parent, const QString &exportCap
         connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
 }
 
+std::array<GlossButton *, 5> RuleEditorWindow::makeAddSaveBar(QWidget *parent, std::function<void()> add,
+                                                              std::function<void()> change)
+{
+    std::array<GlossButton *, 5> buttons{};
+    const char *captions[] = {"Esc 離開", "新增", "儲存", "刪除", "清欄位"};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i] = new GlossButton(QString::fromUtf8(captions[i]), parent);
+        buttons[i]->setMinimumSize(90, 32);
+    }
+    makeBar({buttons[1], buttons[2], buttons[3], buttons[0], nullptr, nullptr}, std::move(add), std::move(change), false,
+            false);
+    connect(buttons[4], &GlossButton::Click, this, [this] { addSaveClick(4); });
+    return buttons;
+}
+
+QHBoxLayout *RuleEditorWindow::addSaveRow(const std::array<GlossButton *, 5> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (size_t i : {1, 2, 3, 4})
+        row->addWidget(buttons[i]);
+    if (CBut[0]) {
+        row->addSpacing(20);
+        for (GlossButton *b : CBut) {
+            b->setMinimumSize(90, 32);
+            row->addWidget(b);
+        }
+    }
+    row->addStretch();
+    row->addWidget(buttons[0]);
+    return row;
+}
+
+void RuleEditorWindow::addSaveClick(int index)
+{
+    switch (index) {
+    case 0: Bar->click(MaintenanceBar::Leave); break;
+    case 1: Bar->click(MaintenanceBar::Add); break;
+    case 2: Bar->click(MaintenanceBar::Modify); break;
+    case 3: Bar->click(MaintenanceBar::Delete); break;
+    case 4: clearInputs(); break;
+    default: break;
+    }
+}
+
 void RuleEditorWindow::LoadRuleList(qint64 selectRowId)
 {
     QList<QPair<QString, int>> headers{{QStringLiteral("編號"), 700}};
@@ -127,12 +197,12 @@ void RuleEditorWindow::LoadRuleList(qint64 selectRowId)
     const QSignalBlocker quiet(LView);
     RuleEditorParts::setColumns(LView, headers);
     Bar->dropPick();
-    const Recordset rs = RuleTables::list(m_table, ListFilter);
+    Recordset rs = RuleTables::list(m_table, ListFilter);
     if (!rs.ok()) {
         Msg::show(QStringLiteral("設定資料無法讀取:") + rs.error(), Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    RuleEditorParts::fill(LView, rs, listColumns());
+    RuleEditorParts::fill(LView, rs, [this](const Recordset &rule) { return listCells(rule); });
     for (int i = 0; selectRowId >= 0 && i < LView->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = LView->topLevelItem(i);
         if (RuleEditorParts::rowId(item) == selectRowId) {
@@ -142,6 +212,13 @@ void RuleEditorWindow::LoadRuleList(qint64 selectRowId)
             break;
         }
     }
+}
+
+QStringList RuleEditorWindow::listCells(const Recordset &rule) const
+{
+    if (m_engine && m_engine->cells)
+        return m_engine->cells(rule);
+    return RuleEditorParts::cells(rule, listColumns());
 }
 
 void RuleEditorWindow::Filter_Click()
@@ -190,6 +267,67 @@ void RuleEditorWindow::afterSave(qint64 savedRowId)
     Bar->saved(0, -1);
     clearInputs();
     LoadRuleList(savedRowId);
+}
+
+bool RuleEditorWindow::storeRule(bool change)
+{
+    if (!m_engine)
+        return false;
+    const RuleControls shown = controls();
+    const QString refusal = m_engine->refusal(shown, change, Bar->hasPick());
+    if (!refusal.isEmpty()) {
+        Msg::show(refusal, Msg::NoIcon, {}, Msg::Ok, this);
+        return false;
+    }
+    return writeRule(change ? Bar->pickedRowId() : -1, RuleControlMap::columnTexts(m_engine->map, shown));
+}
+
+void RuleEditorWindow::nameControl(const QString &name, QWidget *control)
+{
+    m_controls << qMakePair(name, static_cast<QObject *>(control));
+}
+
+void RuleEditorWindow::nameOptions(const QString &name, QButtonGroup *options)
+{
+    m_controls << qMakePair(name, static_cast<QObject *>(options));
+}
+
+RuleControls RuleEditorWindow::controls() const
+{
+    const auto tick = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    RuleControls c;
+    for (const auto &[name, control] : m_controls) {
+        if (auto *box = qobject_cast<QLineEdit *>(control))
+            c.insert(name, box->text());
+        else if (auto *list = qobject_cast<QComboBox *>(control))
+            c.insert(name, list->currentText());
+        else if (auto *check = qobject_cast<QCheckBox *>(control))
+            c.insert(name, tick(check->isChecked()));
+        else if (auto *options = qobject_cast<QButtonGroup *>(control))
+            c.insert(name, tick(options->checkedId() == 1));
+    }
+    return c;
+}
+
+void RuleEditorWindow::showControls(const RuleControls &c)
+{
+    for (const auto &[name, control] : m_controls) {
+        if (!c.contains(name))
+            continue;
+        const QString text = c.value(name);
+        if (auto *box = qobject_cast<QLineEdit *>(control)) {
+            box->setText(text);
+            continue;
+        }
+        if (text.isEmpty())
+            continue;
+        if (auto *list = qobject_cast<QComboBox *>(control))
+            RuleEditorParts::showEntry(list, text);
+        else if (auto *check = qobject_cast<QCheckBox *>(control))
+            check->setChecked(text == QStringLiteral("1"));
+        else if (auto *options = qobject_cast<QButtonGroup *>(control))
+            options->button(text == QStringLiteral("1") ? 1 : 0)->setChecked(true);
+    }
 }
 
 void RuleEditorWindow::DeleteRule()

@@ -83,19 +83,20 @@ QString shortened(const QString &piece)
 }
 
 // What is wrong with a value of the right kind, or nothing.
-QString rangeFault(FieldKind kind, const QVariant &v)
+QString rangeFault(const SettingsField &field, const QVariant &v)
 {
     if (v.isNull())
         return {};
+    const FieldKind kind = field.kind;
+    auto outside = [&](qint64 value, qint64 unit, qint64 limit) {
+        const qint64 least = field.least.value_or(0), most = field.most.value_or(limit);
+        if (value < least * unit || value > most * unit)
+            return QStringLiteral("應在%1至%2之間").arg(least).arg(most);
+        return QString();
+    };
     switch (kind) {
-    case FieldKind::Whole:
-        if (v.toLongLong() < 0 || v.toLongLong() > kMaxWhole)
-            return QStringLiteral("應在0至%1之間").arg(kMaxWhole);
-        break;
-    case FieldKind::Money:
-        if (v.toLongLong() < 0 || v.toLongLong() > kMaxAmountWhole * 100)
-            return QStringLiteral("應在0至%1之間").arg(kMaxAmountWhole);
-        break;
+    case FieldKind::Whole: return outside(v.toLongLong(), 1, kMaxWhole);
+    case FieldKind::Money: return outside(v.toLongLong(), 100, kMaxAmountWhole);
     case FieldKind::Text: {
         const QString text = v.toString();
         if (text.size() > kMaxTextLength)
@@ -126,7 +127,8 @@ QStringList headerLines(const SettingsFileDef &def)
     QStringList descriptions;
     for (const SettingsField &f : def.fields)
         descriptions << f.description;
-    return {QStringLiteral("//<--表示備註 欄位計:%1個").arg(def.fields.size()),
+    const qsizetype announced = def.announcedFields > 0 ? def.announcedFields : def.fields.size();
+    return {QStringLiteral("//<--表示備註 欄位計:%1個").arg(announced),
             QStringLiteral("//") + descriptions.join(QLatin1Char(',')),
             QStringLiteral("//") + QString(def.dashes, QLatin1Char('-'))};
 }
@@ -212,7 +214,7 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
                 return fault(QStringLiteral("第%1個欄位〔%2〕應為%3,卻是「%4」")
                                  .arg(f + 1)
                                  .arg(field.description, kindName(field.kind), shortened(pieces.at(f))));
-            const QString outOfRange = rangeFault(field.kind, v);
+            const QString outOfRange = rangeFault(field, v);
             if (!outOfRange.isEmpty())
                 return fault(QStringLiteral("第%1個欄位〔%2〕%3,卻是「%4」")
                                  .arg(f + 1)

@@ -20,7 +20,7 @@
 // so a bad file leaves the table as it was. A file without a single rule line
 // is refused: an empty table is never what the shop meant to load. Limits:
 // the file at most kMaxFileBytes, numbers from 0 to kMaxWhole, amounts from 0
-// to kMaxAmount, texts at most kMaxTextLength characters without control
+// to kMaxAmount (unless a field sets its own bounds), texts at most kMaxTextLength characters without control
 // characters (a NUL); anything past them is refused with its line and field.
 //
 // The engine half here shows nothing; the window's buttons run
@@ -35,6 +35,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // What a column holds, and so how its text is read.
 enum class FieldKind {
@@ -68,6 +69,10 @@ struct SettingsField {
     // (a fee), or read as emptyValue (null unless set).
     bool required = false;
     QVariant emptyValue;
+    // The bounds of a number field (whole units of an amount), when not 0 to
+    // the file's limit: a code (0 to 5), a flag (0 or 1), or a number its
+    // editor takes with a sign.
+    std::optional<qint64> least, most;
 };
 
 struct SettingsFileDef {
@@ -76,6 +81,9 @@ struct SettingsFileDef {
     QList<SettingsField> fields;
     QString orderBy;       // the export's row order (the window's list order)
     int dashes = 137;      // hyphens of the third comment line
+    // The count the first comment line announces, when the shops' files say
+    // another than the fields (0: the number of fields).
+    int announcedFields = 0;
     // Rows the import leaves out besides comment and blank lines.
     std::function<bool(const QStringList &pieces)> skipRow;
 

@@ -343,7 +343,9 @@ private slots:
         QCOMPARE(Msg::history().first().text, QStringLiteral("〔會員地址回寫〕此功能尚未提供."));
     }
 
-    void priceListsOpenFromTheirButtons_data()
+    // The price lists and the discount-day, rebate and spend-threshold
+    // editors open from their buttons as child windows: the menu waits.
+    void editorsOpenFromTheirButtons_data()
     {
         QTest::addColumn<int>("right");
         QTest::addColumn<int>("button");
@@ -355,8 +357,11 @@ private slots:
         QTest::newRow("計時設定") << 10 << 8 << "Frm_bk_setmin" << "計時收費設定";
         QTest::newRow("促銷設定") << 23 << 33 << "Frm_user_sales" << "促銷活動設定";
         QTest::newRow("折數設定") << 24 << 34 << "Frm_bk_setdisc" << "折數收費設定";
+        QTest::newRow("優惠日設定") << 31 << 37 << "Frm_user_fdayset" << "每月優惠日設定";
+        QTest::newRow("回饋設定") << 33 << 39 << "Frm_feedbackset" << "回饋金優惠設定";
+        QTest::newRow("租滿額折扣") << 35 << 40 << "Frm_amtover_set" << "租滿額折扣設定";
     }
-    void priceListsOpenFromTheirButtons()
+    void editorsOpenFromTheirButtons()
     {
         QFETCH(int, right);
         QFETCH(int, button);

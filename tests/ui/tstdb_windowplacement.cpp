@@ -471,7 +471,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("screen");
         for (const char *name : {"Frm_bk_setco", "Frm_bk_sethome", "Frm_bk_addday", "Frm_user_add", "Frm_mybk",
-                                 "Frm_tools", "Frm_work_power"})
+                                 "Frm_tools", "Frm_work_power", "Frm_user_fdayset", "Frm_feedbackset", "Frm_amtover_set"})
             for (const char *screen : {"small", "large"})
                 QTest::newRow(qPrintable(QLatin1String(name) + QLatin1Char(' ') + QLatin1String(screen)))
                     << QString::fromLatin1(name) << QString::fromLatin1(screen);
