@@ -68,6 +68,8 @@ Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
     member->addWidget(new QLabel(QStringLiteral("卡號："), this), 0, 0);
     Txtvip = new QLineEdit(this);
     Txtvip->setReadOnly(true);
+    // As wide as a card number: the room left goes to the book lists.
+    Txtvip->setMaximumWidth(Txtvip->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
     member->addWidget(Txtvip, 0, 1);
     // 備註 (7) may be long: it takes a row of its own across both columns and wraps.
     int left = 1, right = 1;
@@ -297,6 +299,7 @@ void Frm_user_viptellme::fillRestDays()
                       QStringLiteral("限還書箱"), QStringLiteral("月休日"), QStringLiteral("延限還日期"),
                       QStringLiteral("延限還書箱")},
                      rows);
+    HFGrida->resizeColumnsToContents();
     Labday[1]->setText(QStringLiteral("書延天：%1本").arg(moved.size()));
 }
 
@@ -345,6 +348,9 @@ void Frm_user_viptellme::fillCart()
     HFGrid->setData({QStringLiteral("星期"), QStringLiteral("限還日期"), QStringLiteral("書名"), QStringLiteral("類別"),
                      QStringLiteral("集數"), QStringLiteral("動作"), QStringLiteral("租金")},
                     rows);
+    // Each column as wide as its widest text: a long title is read whole, the
+    // list scrolls sideways to the rest.
+    HFGrid->resizeColumnsToContents();
     Label1->setText((m_class == kPoints ? QStringLiteral("【提示】本次租書 原點數計:")
                                         : QStringLiteral("【提示】本次租書 原租金計:")) +
                     QString::number(total.roundedToWhole()));

@@ -101,6 +101,12 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("新增客戶"));
     buildControls();
+    // A panel asks only for its header (it folds to it): in the narrow layout
+    // the statistics and the search were cut to their headers and the status
+    // panel's buttons to half a line. The panels keep what their controls need.
+    for (GradPanel *p : findChildren<GradPanel *>())
+        if (p->layout())
+            p->setMinimumHeight(p->layout()->minimumSize().height());
     wireTools();
     // F12 acts wherever the focus is within the window (Esc through the bar).
     KeyPreview::install(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
