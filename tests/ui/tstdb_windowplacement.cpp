@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -387,6 +388,10 @@ private slots:
         } else if (scene == QStringLiteral("desk with its book list")) {
             auto *desk = WindowRegistry::window<Frm_user_viptemp>(QStringLiteral("Frm_user_viptemp"));
             QVERIFY(onScreen(desk));
+            // Rows as tall as the shop's screen font draws them (30 px under X,
+            // taller than the offscreen platform's).
+            for (FlexGrid *g : {desk->HFGrid, desk->HFGrida})
+                g->verticalHeader()->setDefaultSectionSize(30);
             desk->LoadDayMemberList();
             desk->PickMember(1);
             desk->CdBut_Click(0);
@@ -398,9 +403,12 @@ private slots:
             // rows each, with room for the sideways scroll bar a narrower font
             // or a longer text brings (on the shop's screen the lists showed
             // one and two rows).
+            // Checked at the smallest height the layout may give them, where
+            // the window's controls scroll.
             for (const FlexGrid *g : {desk->HFGrid, desk->HFGrida}) {
-                const QScrollBar *sideways = g->horizontalScrollBar();
-                const int rows = g->viewport()->height() - (sideways->isVisible() ? 0 : sideways->sizeHint().height());
+                const int least = std::max(g->minimumHeight(), g->minimumSizeHint().height());
+                const int rows = least - g->horizontalHeader()->height() - 2 * g->frameWidth() -
+                                 g->horizontalScrollBar()->sizeHint().height();
                 QVERIFY2(rows >= 3 * g->rowHeight(0),
                          qPrintable(QStringLiteral("%1 px for rows of %2").arg(rows).arg(g->rowHeight(0))));
             }
