@@ -505,6 +505,14 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         memberOfTheDay();  // after the counter's load, which starts from an empty cart
+        // The cart's font follows the screen's width from 1024 (the counter
+        // is made on the first screen here): on the wider screen it is drawn
+        // larger than the window's font the columns were measured in.
+        if (screen == QStringLiteral("large")) {
+            QFont larger = w->HFGrid->font();
+            larger.setPointSizeF(larger.pointSizeF() * 1.25);
+            w->HFGrid->setFont(larger);
+        }
         w->Txt[1]->setText(QStringLiteral("V1"));
         w->Txt_KeyDown(1, 13, 0);
         w->ReloadCart();
