@@ -68,8 +68,6 @@ Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
     member->addWidget(new QLabel(QStringLiteral("卡號："), this), 0, 0);
     Txtvip = new QLineEdit(this);
     Txtvip->setReadOnly(true);
-    // As wide as a card number: the room left goes to the book lists.
-    Txtvip->setMaximumWidth(Txtvip->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
     member->addWidget(Txtvip, 0, 1);
     // 備註 (7) may be long: it takes a row of its own across both columns and wraps.
     int left = 1, right = 1;

@@ -73,7 +73,8 @@ GlossButton *button(const QString &caption, QWidget *parent)
 void keepRowsInSight(FlexGrid *g)
 {
     const int row = g->rowCount() > 0 ? g->rowHeight(0) : g->verticalHeader()->defaultSectionSize();
-    g->setMinimumHeight(g->horizontalHeader()->sizeHint().height() + 3 * row +
+    const int header = std::max(g->horizontalHeader()->height(), g->horizontalHeader()->sizeHint().height());
+    g->setMinimumHeight(header + 3 * row +
                         g->horizontalScrollBar()->sizeHint().height() + 2 * g->frameWidth());
 }
 
@@ -465,8 +466,13 @@ void Frm_user_viptemp::LoadDayMemberList()
     Cmdbklog->setEnabled(DayMembers::leadingNumber(Txt[19]->text()) > 0);
     ShowMemberMemo(card());
     HFGrid->setFocus();
-    if (HFGrid->Rows() > 1)
+    if (HFGrid->Rows() > 1) {
         HFGrid->setRow(1);
+        // The counts are those of the member the list opens on, not zeros
+        // until a click.
+        if (Chk->isChecked())
+            ShowMemberSummary(HFGrid->TextMatrix(1, 4));
+    }
 }
 
 void Frm_user_viptemp::PickMember(int row)

@@ -23,14 +23,18 @@
 #include <QStyle>
 #include <QGridLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 REGISTER_WINDOW(Frm_user_add);
 
@@ -107,6 +111,7 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
     for (GradPanel *p : findChildren<GradPanel *>())
         if (p->layout())
             p->setMinimumHeight(p->layout()->minimumSize().height());
+    SSTab1->setMinimumHeight(std::max(SSTab1->minimumHeight(), SSTab1->minimumSizeHint().height()));
     wireTools();
     // F12 acts wherever the focus is within the window (Esc through the bar).
     KeyPreview::install(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
@@ -193,6 +198,10 @@ void Frm_user_add::buildControls()
     }
 
     HFGrid = new FlexGrid(this);
+    // The member list keeps a few rows in sight where the window scrolls.
+    HFGrid->setMinimumHeight(HFGrid->horizontalHeader()->sizeHint().height() +
+                             5 * HFGrid->verticalHeader()->defaultSectionSize() +
+                             HFGrid->horizontalScrollBar()->sizeHint().height() + 2 * HFGrid->frameWidth());
     left->addWidget(HFGrid, 1);
 
     {

@@ -596,6 +596,10 @@ private slots:
                     squeezed << QStringLiteral("\"%1\" %2 px high").arg(shownText(b)).arg(b->height());
             }
             QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QLatin1Char('\n'))));
+            // Nothing lies outside the frame holding it (the status panel's
+            // buttons hung below the tab page).
+            const QStringList cut = cutControls(w);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         }
         publicMod::CloseChildForm(menu, w);
     }
