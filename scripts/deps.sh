@@ -6,7 +6,10 @@ PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialpo
  libsodium-dev libcurl4-openssl-dev libpcsclite-dev libxlsxwriter-dev libfreexl-dev
  libminizip-dev zlib1g-dev fonts-noto-cjk qt6-translations-l10n ccache"
 if [ "$1" = "--with-postgresql" ]; then
-  PACKAGES="$PACKAGES postgresql socat poppler-utils"
+  # Test and development tools: the throwaway database cluster, the printouts'
+  # text, a virtual screen with a window manager to drive and photograph the
+  # program on.
+  PACKAGES="$PACKAGES postgresql socat poppler-utils xvfb openbox xdotool imagemagick x11-apps"
 fi
 missing=""
 for p in $PACKAGES; do

@@ -51,8 +51,9 @@ QTimer *makeTimer(QObject *parent, int ms, bool running)
 Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("租書系統"));
-    // The counter fills the free area itself, each time it is shown.
-    WindowPlacement::keepOwnPlace(this);
+    // The counter fills the free area, each time it is shown and whenever the
+    // menu strip below it settles or moves.
+    WindowPlacement::keepFilling(this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
@@ -172,8 +173,7 @@ void Frm_user_bk::showEvent(QShowEvent *event)
 
 void Frm_user_bk::fillFreeArea()
 {
-    const QRect area = WindowPlacement::freeArea(screen() ? screen() : QGuiApplication::primaryScreen());
-    setGeometry(QRect(area.topLeft(), area.size().expandedTo(minimumSizeHint()).boundedTo(area.size())));
+    WindowPlacement::fill(this);
 }
 
 void Frm_user_bk::changeEvent(QEvent *event)

@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "counter/CounterButtons.h"
 #include "counter/CounterPrompts.h"
 #include "counter/MemberSignIn.h"
 #include "ui/EventHook.h"
@@ -323,7 +324,8 @@ bool Frm_user_bk::applyChecks(const Member &m)
         HandoverCard = Session.Member.card;
         TopUpModes.PointsOpener = 3;
         // The purchase window works beside the rest of the sign-in.
-        publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_vipadd"));
+        publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_vipadd"),
+                                 CounterButtons::toolbar().at(0).caption);  // 點數續點
     }
     return true;
 }

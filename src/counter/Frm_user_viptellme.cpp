@@ -297,6 +297,7 @@ void Frm_user_viptellme::fillRestDays()
                       QStringLiteral("限還書箱"), QStringLiteral("月休日"), QStringLiteral("延限還日期"),
                       QStringLiteral("延限還書箱")},
                      rows);
+    HFGrida->resizeColumnsToContents();
     Labday[1]->setText(QStringLiteral("書延天：%1本").arg(moved.size()));
 }
 
@@ -345,6 +346,9 @@ void Frm_user_viptellme::fillCart()
     HFGrid->setData({QStringLiteral("星期"), QStringLiteral("限還日期"), QStringLiteral("書名"), QStringLiteral("類別"),
                      QStringLiteral("集數"), QStringLiteral("動作"), QStringLiteral("租金")},
                     rows);
+    // Each column as wide as its widest text: a long title is read whole, the
+    // list scrolls sideways to the rest.
+    HFGrid->resizeColumnsToContents();
     Label1->setText((m_class == kPoints ? QStringLiteral("【提示】本次租書 原點數計:")
                                         : QStringLiteral("【提示】本次租書 原租金計:")) +
                     QString::number(total.roundedToWhole()));

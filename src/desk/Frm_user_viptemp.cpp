@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -67,6 +68,16 @@ GlossButton *button(const QString &caption, QWidget *parent)
     return b;
 }
 
+// Keeps three rows of a list in sight at the row height it shows, the
+// sideways scroll bar under them.
+void keepRowsInSight(FlexGrid *g)
+{
+    const int row = g->rowCount() > 0 ? g->rowHeight(0) : g->verticalHeader()->defaultSectionSize();
+    const int header = std::max(g->horizontalHeader()->height(), g->horizontalHeader()->sizeHint().height());
+    g->setMinimumHeight(header + 3 * row +
+                        g->horizontalScrollBar()->sizeHint().height() + 2 * g->frameWidth());
+}
+
 bool isArrow(int keyCode)
 {
     return keyCode >= 37 && keyCode <= 40;
@@ -86,8 +97,7 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
     HFGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     HFGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Today's members keep a few rows in sight when the book list opens below.
-    HFGrid->setMinimumHeight(HFGrid->horizontalHeader()->sizeHint().height() +
-                             4 * HFGrid->verticalHeader()->defaultSectionSize() + 2 * HFGrid->frameWidth());
+    keepRowsInSight(HFGrid);
     outer->addWidget(HFGrid, 3);
     EventHook::on(HFGrid->viewport(), QEvent::MouseButtonRelease, [this](QEvent *) {
         PickMember(HFGrid->Row());
@@ -440,6 +450,7 @@ void Frm_user_viptemp::LoadDayMemberList()
 
     const DayMembers::Rows list = DayMembers::todaysMembers();
     HFGrid->setData(list.headers, list.rows);
+    keepRowsInSight(HFGrid);
     for (int r = 1; r < HFGrid->Rows(); ++r)
         HFGrid->setTextMatrix(r, 0, QString::number(r));
     // The visit keeps its time of day.
@@ -455,8 +466,13 @@ void Frm_user_viptemp::LoadDayMemberList()
     Cmdbklog->setEnabled(DayMembers::leadingNumber(Txt[19]->text()) > 0);
     ShowMemberMemo(card());
     HFGrid->setFocus();
-    if (HFGrid->Rows() > 1)
+    if (HFGrid->Rows() > 1) {
         HFGrid->setRow(1);
+        // The counts are those of the member the list opens on, not zeros
+        // until a click.
+        if (Chk->isChecked())
+            ShowMemberSummary(HFGrid->TextMatrix(1, 4));
+    }
 }
 
 void Frm_user_viptemp::PickMember(int row)
@@ -705,6 +721,7 @@ void Frm_user_viptemp::showBookList()
         rows << cells;
     }
     HFGrida->setData(m_list.headers, rows);
+    keepRowsInSight(HFGrida);
     for (int r = 1; r < HFGrida->Rows(); ++r)
         HFGrida->setTextMatrix(r, 0, QString::number(r));
 }

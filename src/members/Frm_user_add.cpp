@@ -23,14 +23,18 @@
 #include <QStyle>
 #include <QGridLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 REGISTER_WINDOW(Frm_user_add);
 
@@ -101,6 +105,13 @@ Frm_user_add::Frm_user_add() : ShopWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("新增客戶"));
     buildControls();
+    // A panel asks only for its header (it folds to it): in the narrow layout
+    // the statistics and the search were cut to their headers and the status
+    // panel's buttons to half a line. The panels keep what their controls need.
+    for (GradPanel *p : findChildren<GradPanel *>())
+        if (p->layout())
+            p->setMinimumHeight(p->layout()->minimumSize().height());
+    SSTab1->setMinimumHeight(std::max(SSTab1->minimumHeight(), SSTab1->minimumSizeHint().height()));
     wireTools();
     // F12 acts wherever the focus is within the window (Esc through the bar).
     KeyPreview::install(this, [this](QWidget *w, QKeyEvent *key) { return previewKey(w, key); });
@@ -187,6 +198,10 @@ void Frm_user_add::buildControls()
     }
 
     HFGrid = new FlexGrid(this);
+    // The member list keeps a few rows in sight where the window scrolls.
+    HFGrid->setMinimumHeight(HFGrid->horizontalHeader()->sizeHint().height() +
+                             5 * HFGrid->verticalHeader()->defaultSectionSize() +
+                             HFGrid->horizontalScrollBar()->sizeHint().height() + 2 * HFGrid->frameWidth());
     left->addWidget(HFGrid, 1);
 
     {

@@ -1,6 +1,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QEvent>
+#include <QList>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -39,6 +40,52 @@ QMargins frameMargins(const QWidget *w)
         return of(main);
     return own;
 }
+
+QList<QPointer<QWidget>> &fillers()
+{
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+// Fills the free area again with every window that keeps filling it.
+void refill()
+{
+    for (const QPointer<QWidget> &w : std::as_const(fillers()))
+        if (w && w->isVisible())
+            fill(w);
+}
+
+class FillOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            fill(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+// The menu strip's moves: the windows filling the area above it follow.
+class FollowMenu : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide: refill(); break;
+        default: break;
+        }
+        return false;
+    }
+};
 
 class PlaceOnShow : public QObject {
 public:
@@ -131,6 +178,28 @@ void keepOwnPlace(QWidget *w)
         w->setProperty(kOwnPlace, true);
 }
 
+void fill(QWidget *w)
+{
+    if (!w || !w->isWindow())
+        return;
+    const QRect area = freeArea(w->screen() ? w->screen() : QGuiApplication::primaryScreen());
+    const QMargins m = frameMargins(w);
+    const QRect room = area.marginsRemoved(m);
+    w->setGeometry(QRect(room.topLeft(), room.size().expandedTo(w->minimumSizeHint()).boundedTo(room.size())));
+}
+
+void keepFilling(QWidget *w)
+{
+    if (!w)
+        return;
+    keepOwnPlace(w);
+    static FillOnShow *filter = new FillOnShow(qApp);
+    w->installEventFilter(filter);
+    fillers().removeAll(nullptr);
+    if (!fillers().contains(w))
+        fillers().append(w);
+}
+
 void setMainWindow(QWidget *w)
 {
     mainWindowRef() = w;
@@ -141,6 +210,10 @@ void setMenu(QWidget *w)
 {
     menuRef() = w;
     keepOwnPlace(w);
+    if (w) {
+        static FollowMenu *filter = new FollowMenu(qApp);
+        w->installEventFilter(filter);
+    }
 }
 
 }  // namespace WindowPlacement

@@ -32,6 +32,13 @@ void place(QWidget *w);
 void adopt(QWidget *w);
 // The main window and the menu place themselves: adopt() leaves their place.
 void keepOwnPlace(QWidget *w);
+// Sizes and moves the window to fill the free area of its screen (no smaller
+// than its minimum size).
+void fill(QWidget *w);
+// A window that fills the free area (the counter): filled on every show and
+// again whenever the menu strip moves, resizes, shows or hides, so it never
+// reaches under the strip that settles after it.
+void keepFilling(QWidget *w);
 // The main window the others stay above, and the menu whose area is kept free.
 void setMainWindow(QWidget *w);
 void setMenu(QWidget *w);

@@ -36,6 +36,11 @@ void replace(const QString &name, Factory factory)
     registry().factories.insert(name, std::move(factory));
 }
 
+void withdraw(const QString &name)
+{
+    registry().factories.remove(name);
+}
+
 bool has(const QString &name) { return registry().factories.contains(name); }
 
 QStringList names() { return registry().factories.keys(); }

@@ -23,6 +23,9 @@ QStringList names();
 QStringList conflicts();
 // Puts a stand-in under a name, in place of any window registered there (tests).
 void replace(const QString &name, Factory factory);
+// Takes a name out, as in a build without that window (tests of the notice
+// its openers show).
+void withdraw(const QString &name);
 
 // The open instance, created when none is (nullptr for an unknown name).
 QWidget *window(const QString &name);

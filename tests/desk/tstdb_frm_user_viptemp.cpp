@@ -365,6 +365,21 @@ private slots:
         QVERIFY(CounterStandIn::calls.isEmpty());
     }
 
+    // The desk opens on the first member of the list with that member's
+    // counts and their 閱 buttons, before any click.
+    void theListOpensOnTheFirstMembersCounts()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 限還日期, 限還書箱) "
+                            "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?), (?, '已租', 'V1', 'B6', '海賊', ?, ?, ?)"),
+             {day(-7), Money::whole(3).toColumn(), day(1), day(-1), day(-6), Money::whole(2).toColumn(), day(2), day(0)});
+        Frm_user_viptemp *d = desk();
+        QCOMPARE(d->HFGrid->Row(), 1);
+        QCOMPARE(d->Txt[1]->text(), QStringLiteral("V1"));
+        QCOMPARE(d->Txt[6]->text(), QStringLiteral("2"));
+        QVERIFY(d->CdBut[0]->isEnabled());
+        QCOMPARE(d->Txts[2]->text(), QStringLiteral("點數"));
+    }
+
     void selectionProposesWithoutWritingAndRenewalPosts()
     {
         exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 限還日期, 限還書箱) "

@@ -21,10 +21,13 @@
 #include "ui/FlexGrid.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QAbstractScrollArea>
 #include <QScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -178,8 +181,14 @@ class TestWindowPlacement : public QObject {
                                       "VALUES ('2024-06-08 15:00:00', '已租', 'V1', '9789570000001', '海港物語 新版', ?, ?, "
                                       "'2024-06-12', '2024-06-12', '06-10-2024-手動續租,租金與逾期金另計')"),
                        {Money::whole(12).toColumn(), Money::whole(5).toColumn()});
+        cartLineOfTheDay();
+    }
+
+    // The member's rental in the station's cart.
+    void cartLineOfTheDay()
+    {
         ShopRows::exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 書籍類別, 集數, 動作, 租金, 日期, 限還日期, 限還書箱) "
-                                      "VALUES ('V1', '9789570000002', '海賊王', '漫畫', ?, '外租', ?, '2024-06-10 10:00:00', "
+                                      "VALUES ('V1', '9789570000002', '火影忍者 疾風傳 特別篇', '漫畫', ?, '外租', ?, '2024-06-10 10:00:00', "
                                       "'2024-06-13', '2024-06-13')")
                            .arg(CounterCart::table()),
                        {Money::whole(3).toColumn(), Money::whole(12).toColumn()});
@@ -193,6 +202,13 @@ class TestWindowPlacement : public QObject {
         auto *menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
         menu->placeOnScreen(screen);
         menu->show();
+        // The strip settles on the main window's status line once that is laid out.
+        auto *main = static_cast<TamrelMDI *>(mdi);
+        const bool settled = QTest::qWaitFor([&] {
+            return menu->frameGeometry().bottom() == main->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1;
+        });
+        if (!settled)
+            qWarning("the menu strip did not settle on the status line");
         return menu;
     }
 
@@ -364,10 +380,18 @@ private slots:
             for (QWidget *b : std::initializer_list<QWidget *>{status->Command1, status->Cmdco, status->CanBut,
                                                                status->CanButa, status->CaBut})
                 QVERIFY(b->isVisible());
+            // The cart's books, a long title read whole (the list scrolls sideways to the rest).
+            QCOMPARE(status->HFGrid->TextMatrix(1, 3), QStringLiteral("火影忍者 疾風傳 特別篇"));
+            const QStringList cut = cutColumns(status->HFGrid);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
             w = status;
         } else if (scene == QStringLiteral("desk with its book list")) {
             auto *desk = WindowRegistry::window<Frm_user_viptemp>(QStringLiteral("Frm_user_viptemp"));
             QVERIFY(onScreen(desk));
+            // Rows as tall as the shop's screen font draws them (30 px under X,
+            // taller than the offscreen platform's).
+            for (FlexGrid *g : {desk->HFGrid, desk->HFGrida})
+                g->verticalHeader()->setDefaultSectionSize(30);
             desk->LoadDayMemberList();
             desk->PickMember(1);
             desk->CdBut_Click(0);
@@ -375,9 +399,19 @@ private slots:
             desk->FillBookPanel();
             QCoreApplication::processEvents();
             QCOMPARE(desk->Txt[15]->text(), QStringLiteral("2027-01-15"));
-            // The list of today's members shows more than one row.
-            QVERIFY2(desk->HFGrid->viewport()->height() >= 3 * desk->HFGrid->rowHeight(0),
-                     qPrintable(QStringLiteral("%1 px").arg(desk->HFGrid->viewport()->height())));
+            // The list of today's members and the member's books show three
+            // rows each, with room for the sideways scroll bar a narrower font
+            // or a longer text brings (on the shop's screen the lists showed
+            // one and two rows).
+            // Checked at the smallest height the layout may give them, where
+            // the window's controls scroll.
+            for (const FlexGrid *g : {desk->HFGrid, desk->HFGrida}) {
+                const int least = std::max(g->minimumHeight(), g->minimumSizeHint().height());
+                const int rows = least - g->horizontalHeader()->height() - 2 * g->frameWidth() -
+                                 g->horizontalScrollBar()->sizeHint().height();
+                QVERIFY2(rows >= 3 * g->rowHeight(0),
+                         qPrintable(QStringLiteral("%1 px for rows of %2").arg(rows).arg(g->rowHeight(0))));
+            }
             for (const FlexGrid *g : {desk->HFGrid, desk->HFGrida}) {
                 const QStringList cut = cutColumns(g);
                 QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
@@ -415,6 +449,41 @@ private slots:
         }
     }
 
+    // The counter fills the free area above the menu strip, and follows the
+    // strip when it settles or moves after the counter was shown (at 1024 x 768
+    // it reached 3 px under the strip that settled after it).
+    void theCounterFillsTheFreeArea_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("1024 x 768") << QStringLiteral("small");
+        QTest::newRow("1280 x 1024") << QStringLiteral("large");
+    }
+    void theCounterFillsTheFreeArea()
+    {
+        QFETCH(QString, screen);
+        QScreen *s = screenNamed(screen);
+        Frm_menu *menu = menuOn(s);
+        auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        auto *w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->winId();
+        w->windowHandle()->setScreen(s);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(w->frameGeometry(), WindowPlacement::freeArea(s));
+        QVERIFY(!w->frameGeometry().intersects(menu->frameGeometry()));
+        // The main window's status line moves up: the strip follows it, the counter the strip.
+        mdi->setGeometry(s->availableGeometry().adjusted(0, 0, 0, -3));
+        QTRY_COMPARE(menu->frameGeometry().bottom(), mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
+        QTRY_COMPARE(w->frameGeometry(), WindowPlacement::freeArea(s));
+        QVERIFY2(!w->frameGeometry().intersects(menu->frameGeometry()),
+                 qPrintable(describe(w->frameGeometry()) + QStringLiteral(" under the strip at ") +
+                            describe(menu->frameGeometry())));
+        mdi->setGeometry(s->availableGeometry());
+        QTRY_COMPARE(menu->frameGeometry().bottom(), mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
+        QTRY_COMPARE(w->frameGeometry(), WindowPlacement::freeArea(s));
+    }
+
     // The counter itself, a member signed in with a cart line: the member
     // panel shows 截止日 and the mobile number whole, and the cart's columns
     // (code, title, dates) are as wide as their texts.
@@ -436,6 +505,14 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         memberOfTheDay();  // after the counter's load, which starts from an empty cart
+        // The cart's font follows the screen's width from 1024 (the counter
+        // is made on the first screen here): on the wider screen it is drawn
+        // larger than the window's font the columns were measured in.
+        if (screen == QStringLiteral("large")) {
+            QFont larger = w->HFGrid->font();
+            larger.setPointSizeF(larger.pointSizeF() * 1.25);
+            w->HFGrid->setFont(larger);
+        }
         w->Txt[1]->setText(QStringLiteral("V1"));
         w->Txt_KeyDown(1, 13, 0);
         w->ReloadCart();
@@ -443,10 +520,13 @@ private slots:
         // The panel's boxes at their full length, whatever the sign-in filled.
         w->Txt[21]->setText(QStringLiteral("2027-01-15"));
         w->Txt[8]->setText(QStringLiteral("0912345678"));
-        // The cart's columns were cut at 1280 x 1024. (At 1024 x 768, as the
-        // first counter of the run, the grid comes up empty here: not yet followed.)
-        if (screen == QStringLiteral("large"))
-            QTRY_VERIFY((w->ReloadCart(), w->HFGrid->Rows() > 1));
+        // The rent mode the sign-in enters starts from an empty cart: the book
+        // is scanned in after it (before, the cart came up empty at 1024 x 768).
+        if (ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM ") + CounterCart::table()) == 0)
+            cartLineOfTheDay();
+        w->ReloadCart();
+        QCOMPARE(w->HFGrid->Rows(), 2);
+        QCOMPARE(w->HFGrid->TextMatrix(1, 2), QStringLiteral("火影忍者 疾風傳 特別篇"));
         QCOMPARE(w->screen(), s);
         QStringList cut;
         for (int i : {1, 2, 6, 7, 8, 9, 21}) {
@@ -505,6 +585,21 @@ private slots:
             for (QScrollArea *scroll : w->findChildren<QScrollArea *>())
                 QVERIFY2(scroll->horizontalScrollBar()->maximum() == 0,
                          qPrintable(QStringLiteral("sideways scrolling of %1 px").arg(scroll->horizontalScrollBar()->maximum())));
+            // Every button of the first page is as tall as its caption (the
+            // status panel's row was squeezed to half a line).
+            QStringList squeezed;
+            for (QWidget *b : w->findChildren<QWidget *>()) {
+                if (!b->isVisibleTo(w) || !(qobject_cast<QAbstractButton *>(b) || qobject_cast<GlossButton *>(b)) ||
+                    qobject_cast<QRadioButton *>(b) || qobject_cast<QCheckBox *>(b) || shownText(b).isEmpty())
+                    continue;
+                if (b->height() < b->fontMetrics().height())
+                    squeezed << QStringLiteral("\"%1\" %2 px high").arg(shownText(b)).arg(b->height());
+            }
+            QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QLatin1Char('\n'))));
+            // Nothing lies outside the frame holding it (the status panel's
+            // buttons hung below the tab page).
+            const QStringList cut = cutControls(w);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         }
         publicMod::CloseChildForm(menu, w);
     }
