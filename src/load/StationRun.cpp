@@ -303,7 +303,7 @@ private:
 QString Totals::summary() const
 {
     return QStringLiteral("cycles %1, checkouts %2 (%3 books), copy gone %4, returns %5 (fees %6), "
-                          "returned elsewhere first %7, repayments %8, deposits %9 taken %10 returned, "
+                          "returned elsewhere first %7, repayments %8, deposits taken %9, given back %10, "
                           "errors %11, outages %12")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds)

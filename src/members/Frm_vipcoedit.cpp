@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 REGISTER_WINDOW(Frm_vipcoedit);
 
 namespace {
@@ -79,7 +81,7 @@ Frm_vipcoedit::Frm_vipcoedit()
     connect(MHGrid, &QTableWidget::cellClicked, this, [this] { showRowRemark(); });
 
     publicMod::setTabOrder({Txt[3], TxtRemark});
-    resizeWithinScreen(QSize(1000, 540));
+    resizeWithinScreen(QSize(1220, 560));
     publicMod::CenterForm(this, 0, -500);
     LoadMemberAndHistory();
     // The newest change's remark is the grid's tip at first.
@@ -123,6 +125,12 @@ void Frm_vipcoedit::Cmda_Click()
         item->setData(1, Qt::UserRole, l.table);
         if (l.late)
             item->setForeground(3, QColor(Qt::red));
+    }
+    // The set widths, or the whole text where it is wider (a date in the shop's font).
+    for (int c = 0; c < LView->columnCount(); ++c) {
+        const int set = LView->columnWidth(c);
+        LView->resizeColumnToContents(c);
+        LView->setColumnWidth(c, std::max(set, LView->columnWidth(c) + 8));
     }
 }
 

@@ -8,12 +8,15 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "counter/CounterButtons.h"
+#include "counter/CounterReturns.h"
 #include "counter/Frm_user_Hco.h"
 #include "counter/Frm_user_Hobj.h"
 #include "counter/Frm_user_HobjGo.h"
 #include "counter/Frm_user_vipco.h"
 #include "members/Frm_user_vipedit.h"
 #include "members/Frm_vipcoedit.h"
+#include "members/MemberRecords.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/FlexGrid.h"
 #include "ui/MemoBox.h"
@@ -305,6 +308,36 @@ private slots:
         QCOMPARE(CounterStandIn::told, QStringList{QStringLiteral("V1 debt=120")});
         QVERIFY(counter->isEnabled());
         QVERIFY(unloaded(QStringLiteral("Frm_vipcoedit")));
+    }
+
+    // Changing arrears, points or a monthly term needs its right; repaying,
+    // deposits and the overdue-fee cut do not, nor the rebate change.
+    void theRightsGateOnlyTheChanges_data()
+    {
+        QTest::addColumn<QList<int>>("rights");
+        QTest::addColumn<QList<bool>>("open");  // 租欠金, 租欠還金, 退押金物, 異動點數, 異動租欠, 異動包月
+        QTest::newRow("none") << QList<int>{} << QList<bool>{false, true, true, false, false, false};
+        QTest::newRow("U41") << QList<int>{41} << QList<bool>{true, true, true, false, true, false};
+        QTest::newRow("U40 U42") << QList<int>{40, 42} << QList<bool>{false, true, true, true, false, true};
+    }
+    void theRightsGateOnlyTheChanges()
+    {
+        QFETCH(QList<int>, rights);
+        QFETCH(QList<bool>, open);
+        StaffSessionRecord staff;
+        staff.account = StaffSessionRecord::Account::Table;
+        staff.ID = QStringLiteral("S1");
+        for (int r : rights)
+            staff.U[size_t(r)] = -1;
+        const MemberRecords::EditorGates g = MemberRecords::editorGates(staff);
+        QCOMPARE((QList<bool>{CounterButtons::allowed(CounterButtons::arrearsButton(), staff),
+                              CounterButtons::allowed(*CounterButtons::toolbarButton(4), staff),
+                              CounterButtons::allowed(*CounterButtons::toolbarButton(6), staff), g.pointsEdit,
+                              g.arrearsEdit, g.monthEdit}),
+                 open);
+        // 調逾金 asks the return only.
+        QCOMPARE(CounterReturns::feeAdjustRefusal(CounterReturns::Mode::Direct, Money::whole(5), QStringLiteral("V1")),
+                 QString());
     }
 
     void thePointsWindowForAMemberWithoutItsRow()
