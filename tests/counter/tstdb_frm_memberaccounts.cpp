@@ -12,6 +12,7 @@
 #include "counter/CounterReturns.h"
 #include "counter/Frm_user_Hco.h"
 #include "counter/Frm_user_Hobj.h"
+#include "counter/Frm_user_rkey.h"
 #include "counter/Frm_user_HobjGo.h"
 #include "counter/Frm_user_vipco.h"
 #include "members/Frm_user_vipedit.h"
@@ -202,6 +203,28 @@ private slots:
         w->Form_KeyPress(13);
         QCOMPARE(messages().last(), QStringLiteral("條件選項請勿輸入其它文字"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租欠還金")), 0);
+    }
+
+    // A phone two members share: the operator chooses, never the first row.
+    void aSharedKeyGoesToTheChooser()
+    {
+        auto *w = open<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
+        w->Cmba->setCurrentText(QStringLiteral("電話"));
+        w->setBoxText(0, QStringLiteral("0912"));
+        w->Form_KeyPress(13);
+        auto *c = WindowRegistry::find<Frm_user_rkey>(QStringLiteral("Frm_user_rkey"));
+        QVERIFY(c && c->isVisible());
+        QCOMPARE(c->LView->topLevelItemCount(), 2);
+        QVERIFY(w->Txt[1]->text().isEmpty());
+        for (int i = 0; i < 2; ++i) {
+            c->LView->setCurrentItem(c->LView->topLevelItem(i));
+            if (c->Txt[4]->text() == QStringLiteral("V2"))
+                break;
+        }
+        QTest::keyClick(c->LView, Qt::Key_Return);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_rkey")));
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("V2"));
+        QCOMPARE(w->Txt[3]->text(), QStringLiteral("林二"));
     }
 
     void theDepositReturnClearsTheObjectAndRefundsPart()
