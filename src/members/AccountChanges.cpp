@@ -257,17 +257,19 @@ QString overdueDays(const QDate &due, const QDate &returned)
     return QString::number(due.daysTo(returned));
 }
 
+QString returnedLinesQuery(const QString &table)
+{
+    return QStringLiteral("SELECT rid, 書籍類別, 書名, 集數, 日期, 限還日期, 還書日期 FROM %1 "
+                          "WHERE 卡號 = ? AND 租況 = '已還' AND 還書日期 >= ? AND 還書日期 <= ?").arg(table);
+}
+
 Returned returnedLines(const QString &card, const QDate &from, const QDate &to)
 {
     Returned out;
     if (!from.isValid() || !to.isValid() || from > to)
         return out;
     for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
-        // By the (卡號, 租況, ...) index of each rental table.
-        Recordset rs = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT rid, 書籍類別, 書名, 集數, 日期, 限還日期, 還書日期 FROM %1 "
-                           "WHERE 卡號 = ? AND 租況 = '已還' AND 還書日期 >= ? AND 還書日期 <= ?").arg(table),
-            {card, Clock::dateText(from), Clock::dateText(to)});
+        Recordset rs = MSSQLMod::OpenSqlRs(returnedLinesQuery(table), {card, Clock::dateText(from), Clock::dateText(to)});
         if (!rs.ok()) {
             out.result = PostingResult::failure(QStringLiteral("無法讀取已還記錄!!\n") + rs.error());
             out.lines.clear();

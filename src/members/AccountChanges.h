@@ -105,6 +105,9 @@ struct Returned {
 // The card's lines of both rental tables returned (已還) from one day to
 // another, both included, by rental day and then title.
 Returned returnedLines(const QString &card, const QDate &from, const QDate &to);
+// Its query on one rental table (card, first day, last day bound), by the
+// table's (卡號, 租況, ...) index.
+QString returnedLinesQuery(const QString &table);
 // Days late: 還書日期 after 限還日期, else "--" (also when either is missing).
 QString overdueDays(const QDate &due, const QDate &returned);
 // The remark lines of the ticked lines, numbered from 1, each ended by CR LF.
