@@ -100,6 +100,8 @@ public:
     static QString feeAdjustRefusal(Mode mode, Money fees, const QString &card);
 
     const Totals &totals() const { return m_totals; }
+    // 調逾金 lowered this return's fees (the member's balance took the difference back).
+    void feesCut(Money fees) { m_totals.fees = fees; }
     int askDone() const { return m_askDone; }            // 0 open, -1 settled for this stay in the mode
     const QString &askedCard() const { return m_askedCard; }  // the card that last answered 〔否〕
 

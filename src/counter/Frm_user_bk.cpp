@@ -329,6 +329,37 @@ QString Frm_user_bk::signedInCard() const
     return ReturningMember.card;
 }
 
+void Frm_user_bk::showBalances(const MemberBalances &b)
+{
+    const QString shown = signedInCard();
+    if (shown.isEmpty() || b.card != shown)
+        return;
+    // The signed-in member's record follows, so the checkout reckons with
+    // the balances as they are now.
+    CounterMember &m = Session.Member;
+    const bool signedIn = m.signedIn() && m.card == b.card;
+    if (b.debt) {
+        Txt[16]->setText(b.debt->text());
+        if (signedIn)
+            m.debt = *b.debt;
+    }
+    if (b.points) {
+        Txt[19]->setText(b.points->text());
+        if (signedIn)
+            m.points = *b.points;
+    }
+    if (b.pledge) {
+        Txt[17]->setText(*b.pledge);
+        if (signedIn)
+            m.pledge = *b.pledge;
+    }
+    if (b.deposit) {
+        Txt[26]->setText(b.deposit->text());
+        if (signedIn)
+            m.depositHeld = *b.deposit;
+    }
+}
+
 QString Frm_user_bk::lookUpCard() const
 {
     const QString card = signedInCard();

@@ -338,6 +338,9 @@ public:
     void focusTxtBar() override { focusScanBox(); }
     // CounterMemberPanel
     QString signedInCard() const override;
+    void showBalances(const MemberBalances &balances) override;
+    std::optional<CounterReturnFees> returnFees() const override;
+    void setReturnFees(Money fees) override;
     // The card a button looks up: the member's as stored, else the card the
     // operator typed in the key box.
     QString lookUpCard() const;

@@ -225,6 +225,20 @@ void Frm_user_bk::showReturnGrid(const BookReturn::ReturnGrid &grid)
         HFGrid->setColWidth(col, 0);
 }
 
+std::optional<CounterReturnFees> Frm_user_bk::returnFees() const
+{
+    const CounterReturns::Member member = returnsMember(*this);
+    if (!Session.Returns.feeAdjustRefusal(member.card).isEmpty())
+        return std::nullopt;
+    return CounterReturnFees{member.memberClass, member.card, Session.Returns.totals().fees};
+}
+
+void Frm_user_bk::setReturnFees(Money fees)
+{
+    Session.Returns.feesCut(fees);
+    Txt[25]->setText(fees.text());
+}
+
 void Frm_user_bk::Command8_Click()
 {
     const QString refusal = Session.Returns.feeAdjustRefusal(returnsMember(*this).card);
@@ -232,7 +246,8 @@ void Frm_user_bk::Command8_Click()
         Msg::show(refusal, Msg::Information, BookReturn::kFeeAdjustTitle);
         return;
     }
-    // The adjustment window takes the class, the card and the fee total from
-    // the counter and writes the new total back into Txt(25).
-    publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), QStringLiteral("Frm_user_vipco"));
+    // The adjustment window asks the counter for the class, the card and the
+    // fee total (returnFees) and gives back the new total (setReturnFees).
+    publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), QStringLiteral("Frm_user_vipco"),
+                             Command8->Caption());
 }

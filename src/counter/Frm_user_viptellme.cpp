@@ -446,9 +446,13 @@ void Frm_user_viptellme::CanButa_Click()
 {
     const QString card = Txtvip->text();
     if (QWidget *repay = publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")),
-                                                  QStringLiteral("Frm_user_Hco")))
+                                                  QStringLiteral("Frm_user_Hco"))) {
         if (auto *child = dynamic_cast<MemberEditorChild *>(repay))
             child->setBoxText(0, card);
+        // The member is known: the look-up by card runs at once.
+        if (auto *lookup = dynamic_cast<MemberKeyPrompt *>(repay))
+            lookup->Form_KeyPress(13);
+    }
     closeLater();
 }
 

@@ -38,6 +38,11 @@ std::optional<QString> keyField(int index)
     return keyFields().at(index);
 }
 
+QString notOnFile(const QString &field, const QString &key)
+{
+    return QStringLiteral("在〔客戶資料〕中 [無") + field + QStringLiteral("：") + key + QStringLiteral("〕");
+}
+
 Matches find(int field, const QString &value, const QString &memberClass)
 {
     Matches m;

@@ -21,6 +21,8 @@ const QStringList &keyFields();
 // The field at this position of the list; nullopt outside it.
 std::optional<QString> keyField(int index);
 inline const QString kPickAField = QStringLiteral("條件選項請勿輸入其它文字");
+// The member-facing windows' words for a key no member has: "在〔客戶資料〕中 [無" + field + "：" + key + "〕".
+QString notOnFile(const QString &field, const QString &key);
 
 // A matching member, as the prompts and the chooser show it.
 struct Member {

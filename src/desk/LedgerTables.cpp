@@ -63,7 +63,8 @@ const SchemaRegistration registration([] {
     Schema::add(timed);
 
     TableDef returned = table("退押金記錄");
-    returned.text(staff).date(day).text(card, 20).money(QStringLiteral("原押金"), 0).money(QStringLiteral("退押金"), 0);
+    returned.text(staff).date(day).text(card, 20).text(QStringLiteral("類別")).money(QStringLiteral("原押金"), 0)
+        .money(QStringLiteral("退押金"), 0);
     Schema::add(returned);
 
     TableDef contacts = table("逾期聯絡記錄");

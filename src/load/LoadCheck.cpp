@@ -38,6 +38,8 @@ bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
         {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, -扣點 AS amount FROM 續租記錄")},
         // Arrears changed, each change with the debt before and after.
         {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, 異租欠 - 原租欠 AS amount FROM 租欠異動記錄")},
+        // Arrears paid off.
+        {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, -清還 AS amount FROM 租欠還金")},
     };
     for (const auto &[balance, sql] : logs) {
         Recordset rs = MSSQLMod::OpenSqlRs(sql);

@@ -6,7 +6,8 @@
 //   - each book's stock is its start less its open rental lines, never below 0;
 //   - each member's balances moved exactly, to the hundredth, by what the
 //     rental lines and the money logs record: debt by the overdue fees of
-//     returned lines (not 點數) and the arrears log (租欠異動記錄), the
+//     returned lines (not 點數), the arrears log (租欠異動記錄) and the
+//     repayments (租欠還金), the
 //     overdue count by the lines with a fee, spending (零租) by the rents, the
 //     rental count by the checkouts, points (點數) by the rents, the fees,
 //     the points bought (購點記錄), changed (點數異動記錄) and renewed
@@ -16,7 +17,8 @@
 //     one member's checkout at one station, and the serial of the checkout
 //     day advanced once per checkout (two checkouts in one second are two);
 //   - the journals of the stations name no receipt serial and no returned line twice.
-// Temporary returns and repayments (租欠還金) are not part of a load run.
+// Temporary returns and the status window's cash checkout (which logs a part
+// repayment in both 租欠異動記錄 and 租欠還金) are not part of a load run.
 
 #include <QDate>
 #include <QJsonObject>

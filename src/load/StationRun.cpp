@@ -4,6 +4,7 @@
 #include "core/Records.h"
 #include "core/StationNumber.h"
 #include "counter/BookReturn.h"
+#include "counter/AccountPostings.h"
 #include "counter/CartLine.h"
 #include "counter/Checkout.h"
 #include "counter/CounterCart.h"
@@ -76,6 +77,7 @@ public:
         // One cycle in eight serves the walk-in reader, whose books are read in
         // the shop and often entered as returned with the checkout.
         if (rng.bounded(8u) == 0) {
+            walkIn = true;
             session.signInWalkIn();
             action = QStringLiteral("內閱");
             returnAtCheckout = rng.bounded(2u) == 0;
@@ -87,6 +89,12 @@ public:
         scan();
         checkout();
         returnSome();
+        // The counter's side windows: one cycle in four takes a repayment of
+        // the member's arrears, one in four a deposit at another member.
+        if (!walkIn && rng.bounded(4u) == 0)
+            repay();
+        if (rng.bounded(4u) == 0)
+            depositWork(shop.members.at(int(rng.bounded(quint32(shop.members.size())))));
     }
 
 private:
@@ -214,6 +222,71 @@ private:
         }
     }
 
+    // Part of the arrears stored now (Frm_user_Hco): another station's
+    // repayment meanwhile may leave less, which is refused, never paid twice.
+    void repay()
+    {
+        const AccountPostings::Found found = AccountPostings::accountByCard(session.Member.card);
+        if (!found.result) {
+            fail(QStringLiteral("arrears"), found.result.message);
+            return;
+        }
+        if (!found.account || found.account->debt <= Money())
+            return;
+        const Money debt = found.account->debt;
+        const Money paid = Money::fromHundredths(1 + qint64(rng.bounded(quint64(debt.hundredths()))));
+        const AccountPostings::Posted p =
+            AccountPostings::repay(found.account->card, paid.text(), debt, StaffSession.StaffName);
+        if (p.result.failed())
+            fail(QStringLiteral("repay"), p.result.message);
+        else if (p.result)
+            ++totals.repayments;
+    }
+
+    // A deposit and a pledge taken from a member who holds neither
+    // (Frm_user_HobjGo), else part or all of it given back (Frm_user_Hobj).
+    // Never the member this station serves: its checkout logs deposits itself.
+    void depositWork(const QString &card)
+    {
+        if (card == session.Member.card)
+            return;
+        const AccountPostings::Found found = AccountPostings::accountByCard(card);
+        if (!found.result) {
+            fail(QStringLiteral("deposit"), found.result.message);
+            return;
+        }
+        if (!found.account)
+            return;
+        const AccountPostings::Account &a = *found.account;
+        const bool holds = a.deposit > Money() || !(a.pledge.isEmpty() || a.pledge == QStringLiteral("無"));
+        AccountPostings::Posted p;
+        if (!holds) {
+            const Money amount = Money::fromHundredths(100 * (1 + qint64(rng.bounded(200u))) + 50 * qint64(rng.bounded(2u)));
+            p = AccountPostings::takeDeposit({a.card, a.memberClass, QStringLiteral("身分證"), amount.text(),
+                                              StaffSession.StaffName, session.Member.card});
+            if (p.result)
+                ++totals.deposits;
+        } else {
+            const bool all = rng.bounded(2u) == 0 || a.deposit <= Money();
+            const Money refund = all ? a.deposit : Money::fromHundredths(1 + qint64(rng.bounded(quint64(a.deposit.hundredths()))));
+            AccountPostings::DepositReturn r;
+            r.card = a.card;
+            r.memberClass = a.memberClass;
+            r.pledge = all ? QStringLiteral("無") : a.pledge;
+            r.typed = refund.text();
+            r.shownDeposit = a.deposit;
+            r.depositNull = a.depositNull;
+            r.staff = StaffSession.StaffName;
+            p = AccountPostings::returnDeposit(r);
+            if (p.result)
+                ++totals.refunds;
+        }
+        // Refusals are another station's work meanwhile (a deposit taken or
+        // given back first); only a failure is an error.
+        if (p.result.failed())
+            fail(QStringLiteral("deposit ") + card, p.result.message);
+    }
+
     const Options &o;
     const Shop &shop;
     Totals &totals;
@@ -223,14 +296,17 @@ private:
     CounterChoices choices;         // what the operator would set: no deposit, no pledge
     QString action;                 // 外租 or 內閱, the line kind chosen at the counter
     bool returnAtCheckout = false;  // 自還: the walk-in reader's books entered as returned
+    bool walkIn = false;            // this cycle serves the walk-in reader
 };
 }  // namespace
 
 QString Totals::summary() const
 {
     return QStringLiteral("cycles %1, checkouts %2 (%3 books), copy gone %4, returns %5 (fees %6), "
-                          "returned elsewhere first %7, errors %8, outages %9")
+                          "returned elsewhere first %7, repayments %8, deposits taken %9, given back %10, "
+                          "errors %11, outages %12")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
+        .arg(repayments).arg(deposits).arg(refunds)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

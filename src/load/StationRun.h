@@ -4,7 +4,9 @@
 // to four books into the station's cart, to take out or read in the shop,
 // checks them out with a receipt, and returns some of the member's open
 // books at the desk or from the book box, a few of them late (the clock is
-// moved), so overdue fees post. Everything goes through the counter's own engines. The cycles
+// moved), so overdue fees post; some cycles then take a repayment of the
+// member's arrears, or a deposit at another member (taken, or part or all
+// of it given back). Everything goes through the counter's own engines. The cycles
 // are deterministic per seed, station and cycle number.
 
 #include "core/Money.h"
@@ -36,6 +38,7 @@ struct Options {
 
 struct Totals {
     qint64 cycles = 0, checkouts = 0, lines = 0, copyGone = 0, returns = 0, closedElsewhere = 0;
+    qint64 repayments = 0, deposits = 0, refunds = 0;  // arrears paid, deposits taken and given back
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

@@ -15,4 +15,10 @@ QString signedInCard()
     return panel ? panel->signedInCard() : QString();
 }
 
+void showBalances(const MemberBalances &balances)
+{
+    if (CounterMemberPanel *panel = counter())
+        panel->showBalances(balances);
+}
+
 }  // namespace CounterLink

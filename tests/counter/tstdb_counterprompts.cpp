@@ -16,6 +16,7 @@
 #include "counter/Frm_user_inputa.h"
 #include "counter/Frm_user_pw.h"
 #include "counter/Frm_user_rkey.h"
+#include "counter/Frm_user_Hco.h"
 #include "counter/Frm_user_viptellme.h"
 #include "db/QueryFacade.h"
 #include "members/MemberEditorChild.h"
@@ -85,7 +86,7 @@ private slots:
     }
     void cleanup()
     {
-        for (const char *name : {"Frm_user_input", "Frm_user_inputa", "Frm_user_discadd", "Frm_user_vipadd", "Frm_user_addday", "Frm_user_pw", "Frm_user_rkey", "Frm_user_viptellme", "Frm_user_bk", "Frm_menu"})
+        for (const char *name : {"Frm_user_input", "Frm_user_inputa", "Frm_user_discadd", "Frm_user_vipadd", "Frm_user_addday", "Frm_user_pw", "Frm_user_rkey", "Frm_user_viptellme", "Frm_user_Hco", "Frm_user_bk", "Frm_menu"})
             WindowRegistry::unload(QString::fromLatin1(name));
         QCoreApplication::processEvents();
         w = nullptr;
@@ -146,6 +147,28 @@ private slots:
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_viptellme")));
         QVERIFY(!w->isEnabled());
         QVERIFY(passCode() && passCode()->isVisible());
+    }
+
+    // 租欠還金 of the status window opens the repayment with the member looked up.
+    void statusWindowRepaymentLooksTheMemberUp()
+    {
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 4550 WHERE 卡號 = 'V2'"));
+        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        Checkout::StatusFigures f;
+        f.card = QStringLiteral("V2");
+        f.due = QStringLiteral("0");
+        f.Txtaco = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+        status->showRentalStatus(f);
+        status->CanButa_Click();
+        auto *repay = WindowRegistry::find<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
+        QVERIFY(repay);
+        QCOMPARE(repay->Txt[1]->text(), QStringLiteral("V2"));
+        QCOMPARE(repay->Txt[4]->text(), QStringLiteral("45.5"));
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_viptellme")));
+        QVERIFY(!w->isEnabled());
+        repay->Form_KeyPress(27);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_Hco")));
+        QVERIFY(w->isEnabled());
     }
 
     void statusWindowKeepsTheCartItWasGiven()

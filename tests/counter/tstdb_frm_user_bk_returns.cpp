@@ -13,6 +13,7 @@
 #include "core/Records.h"
 #include "counter/BookReturn.h"
 #include "counter/Frm_user_bk.h"
+#include "counter/Frm_user_vipco.h"
 #include "db/QueryFacade.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
@@ -243,6 +244,40 @@ private slots:
         QCOMPARE(lastMessage(), message);
         QCOMPARE(Msg::history().last().title, QStringLiteral("提示"));
         QVERIFY(w->isEnabled());
+    }
+
+    // 調逾金 after a return: the window takes the counter's return, gives
+    // the cut back to the arrears, and the counter shows the new debt and total.
+    void theFeeCutLowersTheReturnsTotal()
+    {
+        rent(kAnn, kA, 3);
+        w->CMDBut_Click(6);
+        scan(kA);
+        QCOMPARE(totals(), QStringLiteral("1|30"));
+        // Another station adds to the debt meanwhile; it stays.
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + 500 WHERE 卡號 = ?"), {kAnn});
+        w->Command8_Click();
+        auto *cut = WindowRegistry::find<Frm_user_vipco>(QStringLiteral("Frm_user_vipco"));
+        QVERIFY(cut);
+        QVERIFY(!w->isEnabled());
+        QCOMPARE(cut->Txt[0]->text(), QStringLiteral("零租"));
+        QCOMPARE(cut->Txt[1]->text(), kAnn);
+        QCOMPARE(cut->Txt[2]->text(), QStringLiteral("30"));
+        cut->Txt[3]->setText(QStringLiteral("10"));
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        cut->CBut_Click(0);
+        QCOMPARE(w->Txt[25]->text(), QStringLiteral("10"));
+        QCOMPARE(w->Txt[16]->text(), QStringLiteral("15"));
+        QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}), qint64(15));
+        QCOMPARE(value(QStringLiteral("SELECT 備註 FROM 租欠異動記錄 WHERE 卡號 = ?"), {kAnn}).toString(),
+                 QStringLiteral("直接調整"));
+        for (int i = 0; i < 5 && WindowRegistry::isLoaded(QStringLiteral("Frm_user_vipco")); ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_vipco")));
+        QVERIFY(w->isEnabled());
+        // A second cut starts from the new total.
+        QVERIFY(w->Session.Returns.feeAdjustRefusal(kAnn).isEmpty());
+        QCOMPARE(w->Session.Returns.totals().fees, Money::whole(10));
     }
 
     // A points member pays the fee from the points at once and owes nothing.

@@ -9,6 +9,7 @@
 #include "db/Schema.h"
 #include "db/ShopDb.h"
 #include "members/MemberFilters.h"
+#include "members/AccountChanges.h"
 #include "members/MemberRecords.h"
 
 #include <QSqlError>
@@ -63,6 +64,10 @@ private slots:
             QTest::addRow("overdue cards in %s", qPrintable(table))
                 << OverdueRun::overdueCardsQuery(table) << 3
                 << QStringList{Schema::indexName(table, {QStringLiteral("租況"), QStringLiteral("限還日期")})};
+        // The arrears window's returned rentals of one card and period.
+        for (const QString &table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")})
+            QTest::addRow("returned rentals in %s", qPrintable(table))
+                << AccountChanges::returnedLinesQuery(table) << 3 << QStringList{};
     }
     // The sign-in by a number's last characters seeks the index on them
     // instead of reading every member.

@@ -96,6 +96,19 @@ private slots:
             << "INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠) VALUES ('load01', '2026-03-02 09:00:00', 'LM0002', 0, 550);"
                "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + 550 WHERE 卡號 = 'LM0002'"
             << "" << "";
+        QTest::newRow("a repayment logged, the debt not lowered")
+            << "INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('load01', '2026-03-02', 'LM0002', 550, 550)"
+            << "" << "LM0002: 租欠金額 moved 550 hundredths";
+        QTest::newRow("a repayment with its log")
+            << "INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('load01', '2026-03-02', 'LM0002', 0, 550);"
+               "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 - 550 WHERE 卡號 = 'LM0002'"
+            << "" << "";
+        QTest::newRow("a deposit paid back without its log")
+            << "UPDATE 客戶資料 SET 押金 = 押金 - 2550 WHERE 卡號 = 'LM0001'" << "" << "LM0001: 押金 moved -2550";
+        QTest::newRow("points changed by hand with their log")
+            << "INSERT INTO 點數異動記錄 (員工, 日期, 卡號, 原點數, 異點數, 備註) VALUES ('load01', '2026-03-02 09:00:00', 'LM0003', 100000, 99050, '直接調整');"
+               "UPDATE 點數會員 SET 點數 = 點數 - 950 WHERE 卡號 = 'LM0003'"
+            << "" << "";
         QTest::newRow("points bought without their log")
             << "UPDATE 點數會員 SET 點數 = 點數 + 10000 WHERE 卡號 = 'LM0003'" << "" << "LM0003: 點數";
         QTest::newRow("points bought with their log")

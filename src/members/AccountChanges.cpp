@@ -1,0 +1,311 @@
+#include "members/AccountChanges.h"
+
+#include "core/Clock.h"
+#include "core/NumberBox.h"
+#include "core/NumberText.h"
+#include "core/StoredDate.h"
+#include "db/QueryFacade.h"
+#include "db/Transaction.h"
+
+#include <algorithm>
+
+namespace AccountChanges {
+
+namespace {
+
+// Where each kind keeps its balance and its log.
+struct Def {
+    QString table;     // the member row
+    QString column;    // the balance
+    QString log;
+    QString oldColumn, newColumn;  // the log's before and after
+    QStringList headers;           // the history grid's
+};
+
+const Def &def(Kind kind)
+{
+    static const Def points{QStringLiteral("點數會員"), QStringLiteral("點數"), QStringLiteral("點數異動記錄"),
+                            QStringLiteral("原點數"), QStringLiteral("異點數"),
+                            QStringLiteral("日期 卡號 原點 異點 員工 備註").split(QLatin1Char(' '))};
+    static const Def month{QStringLiteral("包月會員"), QStringLiteral("書數"), QStringLiteral("包月異動記錄"),
+                           QStringLiteral("原書數"), QStringLiteral("異書數"),
+                           QStringLiteral("日期 卡號 原書數 原期限 異書數 異期限 員工 備註").split(QLatin1Char(' '))};
+    static const Def rebate{QStringLiteral("客戶資料"), QStringLiteral("回饋金"), QStringLiteral("回饋金異動記錄"),
+                            QStringLiteral("原回饋金"), QStringLiteral("異回饋金"),
+                            QStringLiteral("日期 卡號 原回饋金 異回饋金 員工 備註").split(QLatin1Char(' '))};
+    static const Def arrears{QStringLiteral("客戶資料"), QStringLiteral("租欠金額"), QStringLiteral("租欠異動記錄"),
+                             QStringLiteral("原租欠"), QStringLiteral("異租欠"),
+                             QStringLiteral("日期 卡號 原租欠 異租欠 員工 備註").split(QLatin1Char(' '))};
+    switch (kind) {
+    case Kind::Points: return points;
+    case Kind::Month: return month;
+    case Kind::Rebate: return rebate;
+    case Kind::Arrears: break;
+    }
+    return arrears;
+}
+
+// The member's row of the kind's table: the first by row id.
+QString firstRowOf(const QString &table)
+{
+    return QStringLiteral("rid = (SELECT MIN(rid) FROM %1 WHERE 卡號 = ?)").arg(table);
+}
+
+QString memberGone(Kind kind, const QString &card)
+{
+    return QStringLiteral("卡號：") + card + QStringLiteral("　在") + def(kind).table +
+           QStringLiteral("中未找到,無法異動.");
+}
+
+QString dayText(const QVariant &stored)
+{
+    const QDate d = StoredDate::date(stored);
+    return d.isValid() ? Clock::dateText(d) : QString();
+}
+
+QString timeStamp(const QVariant &stored)
+{
+    const QDateTime t = StoredDate::dateTime(stored);
+    return t.isValid() ? Clock::dateTimeText(t) : dayText(stored);
+}
+
+QVariant termColumn(const QDate &d)
+{
+    return d.isValid() ? QVariant(Clock::dateText(d)) : QVariant();
+}
+
+// After the log row: the commit, or why the change did not land.
+PostingResult committed(Transaction &tx, const SqlResult &logged)
+{
+    if (!logged)
+        return PostingResult::failure(logged.error);
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, 1);
+}
+
+Saved saveMonth(const Change &c, qint64 books)
+{
+    Saved s;
+    const Def &d = def(Kind::Month);
+    const qint64 delta = books - c.shown.books;
+    Transaction tx;
+    QString error;
+    // The book count first: the update keeps the row from other writers
+    // until the commit, so the term read next is the one this change replaces.
+    const QVariant after = shopDb().scalar(
+        QStringLiteral("UPDATE 包月會員 SET 書數 = COALESCE(書數, 0) + ? WHERE %1 RETURNING 書數").arg(firstRowOf(d.table)),
+        {delta, c.card}, &error);
+    if (!error.isEmpty()) {
+        s.result = PostingResult::failure(error);
+        return s;
+    }
+    if (after.isNull()) {
+        s.result = PostingResult::refusal(memberGone(Kind::Month, c.card), MemberGone);
+        return s;
+    }
+    Recordset row = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 期限 FROM 包月會員 WHERE %1").arg(firstRowOf(d.table)),
+                                        {c.card});
+    if (!row.ok() || row.isEOF()) {
+        s.result = PostingResult::failure(row.ok() ? memberGone(Kind::Month, c.card) : row.error());
+        return s;
+    }
+    s.before.books = after.toLongLong() - delta;
+    s.before.term = StoredDate::date(row.value(QStringLiteral("期限")));
+    s.after.books = after.toLongLong();
+    s.after.term = c.term;
+    const SqlResult term = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE 包月會員 SET 期限 = ? WHERE %1").arg(firstRowOf(d.table)), {termColumn(c.term), c.card});
+    const SqlResult logged = term ? MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO 包月異動記錄 (員工, 日期, 卡號, 原書數, 原期限, 異書數, 異期限, 備註) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {c.staff, Clock::nowText(), c.card, s.before.books, termColumn(s.before.term), s.after.books,
+         termColumn(c.term), c.remark}) : term;
+    s.result = committed(tx, logged);
+    return s;
+}
+
+}  // namespace
+
+Loaded load(Kind kind, const QString &card)
+{
+    Loaded out;
+    const Def &d = def(kind);
+    const QString columns = kind == Kind::Month ? QStringLiteral("書數, 期限") : d.column;
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, d.table, firstRowOf(d.table)), {card});
+    if (!rs.ok()) {
+        out.result = PostingResult::failure(QStringLiteral("無法讀取") + d.table + QStringLiteral("!!\n") + rs.error());
+        return out;
+    }
+    if (rs.isEOF())
+        return out;
+    Balance b;
+    if (kind == Kind::Month) {
+        b.books = rs.integer(QStringLiteral("書數"));
+        b.term = StoredDate::date(rs.value(QStringLiteral("期限")));
+    } else {
+        b.amount = rs.money(d.column);
+    }
+    out.found = b;
+    return out;
+}
+
+History history(Kind kind, const QString &card)
+{
+    History h;
+    const Def &d = def(kind);
+    h.headers = d.headers;
+    const QString columns = kind == Kind::Month ? QStringLiteral("日期, 卡號, 原書數, 原期限, 異書數, 異期限, 員工, 備註")
+                                                : QStringLiteral("日期, 卡號, %1, %2, 員工, 備註").arg(d.oldColumn, d.newColumn);
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT %1 FROM %2 WHERE 卡號 = ? ORDER BY 日期 DESC, rid DESC").arg(columns, d.log), {card});
+    if (!rs.ok()) {
+        h.result = PostingResult::failure(QStringLiteral("無法讀取") + d.log + QStringLiteral("!!\n") + rs.error());
+        return h;
+    }
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        QVariantList row{timeStamp(rs.value(QStringLiteral("日期"))), rs.text(QStringLiteral("卡號"))};
+        if (kind == Kind::Month)
+            row << rs.integer(QStringLiteral("原書數")) << dayText(rs.value(QStringLiteral("原期限")))
+                << rs.integer(QStringLiteral("異書數")) << dayText(rs.value(QStringLiteral("異期限")));
+        else
+            row << rs.money(d.oldColumn).text() << rs.money(d.newColumn).text();
+        row << rs.text(QStringLiteral("員工")) << rs.text(QStringLiteral("備註"));
+        h.rows << row;
+    }
+    return h;
+}
+
+QString typedRefusal(Kind kind)
+{
+    switch (kind) {
+    case Kind::Points: return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("調點數為"));
+    case Kind::Month: return QStringLiteral("書數必須是整數且不小於0");
+    case Kind::Rebate: return QStringLiteral("回饋金必須是數值且正數值");
+    case Kind::Arrears: break;
+    }
+    return QStringLiteral("租欠金額必須是數值且正數值");
+}
+
+Typed readTyped(Kind kind, const QString &text)
+{
+    Typed t;
+    if (kind == Kind::Month) {
+        const std::optional<qint64> books = NumberText::wholeNumber(text);
+        if (!books || *books < 0)
+            t.refusal = typedRefusal(kind);
+        else
+            t.books = *books;
+        return t;
+    }
+    const std::optional<Money> amount = Money::parse(text);
+    // Only a points balance may go below 0, as the counter lets it.
+    if (!amount || (kind != Kind::Points && *amount < Money()))
+        t.refusal = typedRefusal(kind);
+    else
+        t.amount = amount;
+    return t;
+}
+
+Saved save(Kind kind, const Change &c)
+{
+    Saved s;
+    const Typed t = readTyped(kind, c.typed);
+    if (!t.ok()) {
+        s.result = PostingResult::refusal(t.refusal, NotANumber);
+        return s;
+    }
+    if (kind == Kind::Month)
+        return saveMonth(c, t.books);
+
+    return shift(kind, c.card, *t.amount - c.shown.amount, c.staff, c.remark);
+}
+
+Saved shift(Kind kind, const QString &card, Money delta, const QString &staff, const QString &remark)
+{
+    Saved s;
+    const Def &d = def(kind);
+    Transaction tx;
+    QString error;
+    const QVariant after = shopDb().scalar(
+        QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 RETURNING %2").arg(d.table, d.column, firstRowOf(d.table)),
+        {delta.toColumn(), card}, &error);
+    if (!error.isEmpty()) {
+        s.result = PostingResult::failure(error);
+        return s;
+    }
+    if (after.isNull()) {
+        s.result = PostingResult::refusal(memberGone(kind, card), MemberGone);
+        return s;
+    }
+    s.after.amount = Money::fromColumn(after);
+    s.before.amount = s.after.amount - delta;
+    const SqlResult logged = MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO %1 (員工, 日期, 卡號, %2, %3, 備註) VALUES (?, ?, ?, ?, ?, ?)").arg(d.log, d.oldColumn, d.newColumn),
+        {staff, Clock::nowText(), card, s.before.amount.toColumn(), s.after.amount.toColumn(), remark});
+    s.result = committed(tx, logged);
+    return s;
+}
+
+// ---- returned rentals -------------------------------------------------------------
+
+QString overdueDays(const QDate &due, const QDate &returned)
+{
+    if (!due.isValid() || !returned.isValid() || returned <= due)
+        return QStringLiteral("--");
+    return QString::number(due.daysTo(returned));
+}
+
+QString returnedLinesQuery(const QString &table)
+{
+    return QStringLiteral("SELECT rid, 書籍類別, 書名, 集數, 日期, 限還日期, 還書日期 FROM %1 "
+                          "WHERE 卡號 = ? AND 租況 = '已還' AND 還書日期 >= ? AND 還書日期 <= ?").arg(table);
+}
+
+Returned returnedLines(const QString &card, const QDate &from, const QDate &to)
+{
+    Returned out;
+    if (!from.isValid() || !to.isValid() || from > to)
+        return out;
+    for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
+        Recordset rs = MSSQLMod::OpenSqlRs(returnedLinesQuery(table), {card, Clock::dateText(from), Clock::dateText(to)});
+        if (!rs.ok()) {
+            out.result = PostingResult::failure(QStringLiteral("無法讀取已還記錄!!\n") + rs.error());
+            out.lines.clear();
+            return out;
+        }
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            ReturnedLine l;
+            l.table = table;
+            l.rowId = rs.rowId();
+            l.category = rs.text(QStringLiteral("書籍類別"));
+            l.title = rs.text(QStringLiteral("書名")) + QStringLiteral(" 第") + rs.money(QStringLiteral("集數")).text() +
+                      QStringLiteral("集");
+            const QDate due = StoredDate::date(rs.value(QStringLiteral("限還日期")));
+            const QDate back = StoredDate::date(rs.value(QStringLiteral("還書日期")));
+            l.overdue = overdueDays(due, back);
+            l.late = l.overdue != QStringLiteral("--");
+            l.rentDay = dayText(rs.value(QStringLiteral("日期")));
+            l.dueDay = dayText(rs.value(QStringLiteral("限還日期")));
+            l.returnDay = dayText(rs.value(QStringLiteral("還書日期")));
+            out.lines << l;
+        }
+    }
+    std::stable_sort(out.lines.begin(), out.lines.end(), [](const ReturnedLine &a, const ReturnedLine &b) {
+        return a.rentDay != b.rentDay ? a.rentDay < b.rentDay : a.title < b.title;
+    });
+    return out;
+}
+
+QString remarkLines(const QList<ReturnedLine> &ticked)
+{
+    QString out;
+    int n = 0;
+    for (const ReturnedLine &l : ticked)
+        out += QString::number(++n) + QLatin1Char('.') + l.category + QLatin1Char('-') + l.title + QStringLiteral(" 逾:") +
+               l.overdue + QStringLiteral("天\r\n");
+    return out;
+}
+
+}  // namespace AccountChanges
