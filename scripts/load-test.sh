@@ -4,12 +4,22 @@
 # check; then a station killed (SIGKILL) at random moments KILLS times on
 # PostgreSQL and on an SQLite shop file, checked after every kill.
 #
-#   scripts/load-test.sh [CYCLES] [KILLS]     (defaults 400 and 20)
+#   scripts/load-test.sh [--outage] [CYCLES] [KILLS]     (defaults 400 and 20)
+#
+# --outage: while the five stations run, PostgreSQL is stopped (open sessions
+# cut, their transactions rolled back) once a hundred checkouts have landed,
+# kept down for ten seconds and started again; each station must wait,
+# report the outage once, go on and finish without a failed posting.
 #
 # Builds the station program first. Exits non-zero when a station reports a failed posting or an
 # invariant does not hold.
 set -e
 cd "$(dirname "$0")/.."
+OUTAGE=0
+if [ "$1" = "--outage" ]; then
+  OUTAGE=1
+  shift
+fi
 CYCLES=${1:-400}
 KILLS=${2:-20}
 # Only the station program is needed; an existing build keeps its configuration.
@@ -39,10 +49,26 @@ for n in 01 02 03 04 05; do
   PIDS="$PIDS $!"
 done
 FAILED=0
+if [ "$OUTAGE" -eq 1 ]; then
+  while [ "$(cat "$LOGS"/journal-0* 2>/dev/null | grep -c '^C ')" -lt 100 ]; do sleep 0.2; done
+  echo "PostgreSQL stopped after $(cat "$LOGS"/journal-0* | grep -c '^C ') checkouts, for 10 s"
+  pg_restart "$WORK" 10 || FAILED=1
+  echo "PostgreSQL started again"
+fi
 for pid in $PIDS; do wait "$pid" || FAILED=1; done
 END=$(date +%s)
 grep -h "^station" "$LOGS"/station-*.out
 cat "$LOGS"/station-*.err
+if [ "$OUTAGE" -eq 1 ]; then
+  for n in 01 02 03 04 05; do
+    went=$(grep -c "the server is away" "$LOGS/station-$n.err" || true)
+    back=$(grep -c "answers again" "$LOGS/station-$n.err" || true)
+    if [ "$went" -ne 1 ] || [ "$back" -ne 1 ]; then
+      echo "station $n: the outage reported $went times, the return $back times (once each expected)"
+      FAILED=1
+    fi
+  done
+fi
 echo "five stations, $CYCLES cycles each: $((END - START)) s"
 "$STATION" $PG check "$LOGS/baseline.json" "$LOGS"/journal-0* || FAILED=1
 

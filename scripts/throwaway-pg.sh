@@ -3,6 +3,9 @@
 #
 #   pg_start DIR [server settings...]   initdb in DIR/data and start it on a free
 #                                       port; sets PGBIN, PGPORT and AS
+#   pg_restart DIR SECONDS              stop it (fast: open sessions are cut and
+#                                       their transactions rolled back), wait,
+#                                       start it again on the same port
 #   pg_stop DIR                         stop it and remove DIR
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
 
@@ -22,6 +25,13 @@ pg_start() {
   for setting in "$@"; do options="$options -c $setting"; done
   $AS "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o "$options" start >/dev/null \
     || { cat "$dir/server.log"; return 1; }
+}
+
+pg_restart() {
+  $AS "$PGBIN/pg_ctl" -D "$1/data" -m fast -w stop >/dev/null || return 1
+  sleep "$2"
+  $AS "$PGBIN/pg_ctl" -D "$1/data" -l "$1/server.log" -w -o "$options" start >/dev/null \
+    || { cat "$1/server.log"; return 1; }
 }
 
 pg_stop() {

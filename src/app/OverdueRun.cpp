@@ -183,19 +183,18 @@ struct MemberRun {
 
         // The renewal takes the line's rent to the hundredth.
         const Money rent = std::max(Money(), l.rent);
-        const SqlResult paid = MSSQLMod::ExecSql(QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE rid = ? AND 點數 >= ?"),
-                                                 {rent.toColumn(), pointsRowId, rent.toColumn()});
-        if (!paid)
-            return fail(paid);
-        if (paid.rowsAffected != 1) {
+        // The balance the update leaves comes back with it; no row: too few points.
+        QString e;
+        const QVariant left = shopDb().scalar(
+            QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE rid = ? AND 點數 >= ? RETURNING 點數"),
+            {rent.toColumn(), pointsRowId, rent.toColumn()}, &e);
+        if (!e.isEmpty())
+            return fail(e);
+        if (left.isNull()) {
             ++shortOfPoints;
             return Outcome::Done;
         }
-        QString e;
-        const Money after = Money::fromColumn(
-            shopDb().scalar(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE rid = ?"), {pointsRowId}, &e));
-        if (!e.isEmpty())
-            return fail(e);
+        const Money after = Money::fromColumn(left);
         const Money before = after + rent;
 
         const int days = std::max(1, daysFirstLent(l.recordedDays, l.rentedOn, l.due));

@@ -79,12 +79,26 @@ QList<Cleanup> cleanupStatements(const QDate &today)
 
 QStringList runCleanups(const QDate &today)
 {
-    // One commit (one sync of the disk) for them all; each statement is a
-    // savepoint, so one that fails is undone alone and the others still land.
+    const QList<Cleanup> cleanups = cleanupStatements(today);
+    // One commit (one sync of the disk) for them all. Most days every one
+    // lands, and they go in one transaction as they are; when one fails,
+    // that transaction is undone and they run again with a savepoint each,
+    // so the one that fails is undone alone and the others still land.
+    {
+        Transaction tx;
+        bool landedAll = true;
+        for (const Cleanup &c : cleanups)
+            if (!MSSQLMod::ExecSql(c.sql, c.params)) {
+                landedAll = false;
+                break;
+            }
+        if (landedAll && tx.commit())
+            return {};
+    }
     QStringList failures;
     QStringList landed;
     Transaction tx;
-    for (const Cleanup &c : cleanupStatements(today)) {
+    for (const Cleanup &c : cleanups) {
         Savepoint part;
         const SqlResult r = MSSQLMod::ExecSql(c.sql, c.params);
         if (r && part.release())

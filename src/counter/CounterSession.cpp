@@ -10,6 +10,7 @@
 #include "counter/DueDates.h"
 #include "counter/FeeQuote.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
 #include "db/Transaction.h"
 
 namespace {
@@ -113,33 +114,59 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
 
     // Lines another card left in this station's cart (an unconfirmed cart, a
     // crash between scan and checkout) are never posted under this member.
-    Recordset stale = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 國際書碼, 書名 FROM ") + CounterCart::table()
-                                          + QStringLiteral(" WHERE 卡號 <> ? ORDER BY rid"),
-                                          {m.card});
-    if (!stale.ok()) {
-        a.result = PostingResult::failure(QStringLiteral("刷書清單讀取失敗!!\n") + stale.error());
+    Recordset cart = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 國際書碼, 書名 FROM ") + CounterCart::table()
+                                         + QStringLiteral(" ORDER BY rid"));
+    if (!cart.ok()) {
+        a.result = PostingResult::failure(QStringLiteral("刷書清單讀取失敗!!\n") + cart.error());
         a.say(a.result.message, Msg::Critical, kScanTitle);
         return a;
     }
     QList<CounterAnswer::LogLine> cleared;
-    for (; !stale.isEOF(); stale.MoveNext())
-        cleared.append({QStringLiteral("清除前一會員未確定的刷書:卡號%1 書碼%2 %3")
-                            .arg(stale.text(QStringLiteral("卡號")), stale.text(QStringLiteral("國際書碼")),
-                                 stale.text(QStringLiteral("書名")).trimmed()),
-                        255});
-    if (!cleared.isEmpty()) {
-        const SqlResult r = MSSQLMod::ExecSql(
-            QStringLiteral("DELETE FROM ") + CounterCart::table() + QStringLiteral(" WHERE 卡號 <> ?"), {m.card});
-        if (!r) {
-            a.result = PostingResult::failure(QStringLiteral("清除刷書清單失敗!!\n") + r.error);
-            a.say(a.result.message, Msg::Critical, kScanTitle);
-            return a;
+    bool ownLines = false;
+    for (; !cart.isEOF(); cart.MoveNext()) {
+        // As the clear's 卡號 <> ? takes them: a line without a card stays.
+        if (cart.isNull(QStringLiteral("卡號")) || cart.value(QStringLiteral("卡號")).toString() == m.card) {
+            ownLines = true;
+            continue;
         }
+        cleared.append({QStringLiteral("清除前一會員未確定的刷書:卡號%1 書碼%2 %3")
+                            .arg(cart.text(QStringLiteral("卡號")), cart.text(QStringLiteral("國際書碼")),
+                                 cart.text(QStringLiteral("書名")).trimmed()),
+                        255});
+    }
+    {
+        Transaction tx(Transaction::NoSyncWait);
+        if (!cleared.isEmpty()) {
+            const SqlResult r = MSSQLMod::ExecSql(
+                QStringLiteral("DELETE FROM ") + CounterCart::table() + QStringLiteral(" WHERE 卡號 <> ?"), {m.card});
+            if (!r) {
+                a.result = PostingResult::failure(QStringLiteral("清除刷書清單失敗!!\n") + r.error);
+                a.say(a.result.message, Msg::Critical, kScanTitle);
+                return a;
+            }
+        }
+        PostingResult logged = MemberSignIn::logVisit(m, v.className());
+        if (logged && !tx.commit())
+            logged = PostingResult::failure(shopDb().lastError());
+        if (!logged) {
+            const QString visitFailed = QStringLiteral("租還會員記錄寫入失敗!!\n") + logged.message;
+            // Undone with the visit log, the stale lines are still there.
+            if (!cleared.isEmpty()) {
+                a.result = PostingResult::failure(QStringLiteral("清除刷書清單失敗!!\n") + logged.message);
+                a.say(a.result.message, Msg::Critical, kScanTitle);
+                return a;
+            }
+            a.say(visitFailed, Msg::Critical, QStringLiteral("錯誤"));
+        }
+    }
+    if (!cleared.isEmpty()) {
         a.log = cleared;
         a.cartChanged = true;
     }
-    // The totals of the member's own lines still in the cart (a cart held over a sign-in again).
-    if (const PostingResult t = refreshTotals(); t.failed()) {
+    Figures = MemberSignIn::cardFigures(m.card, ShopSettings.startvol, ShopSettings.volumepk, Clock::today());
+    // The totals of the member's own lines still in the cart (a cart held
+    // over a sign-in again); an empty cart has none to read.
+    if (const PostingResult t = ownLines ? refreshTotals() : totalsOf({}); t.failed()) {
         a.result = t;
         a.say(t.message, Msg::Critical, kScanTitle);
         return a;
@@ -165,6 +192,7 @@ void CounterSession::setBalances(const MemberSignIn::Checks &c)
 void CounterSession::clearMember()
 {
     Member = CounterMember();
+    Figures = MemberSignIn::CardFigures();
     Totals = CartTotals::Totals();
     SpendDiscount = Money();
     m_overrun.reset();
@@ -223,10 +251,10 @@ CounterAnswer CounterSession::scan(const QString &code, const CounterChoices &c)
     const std::optional<bool> there = CartLine::inCart(code);
     if (there && *there)
         return remove(code, c);
-    return addFrom(code, c, false);
+    return addFrom(code, c, false, there.has_value());
 }
 
-CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices &c, bool repeatSettled)
+CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices &c, bool repeatSettled, bool notInCart)
 {
     using namespace BookScan;
     CounterAnswer a;
@@ -312,8 +340,9 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
     FeeQuote::Quote quote = FeeQuote::lookUp(memberClass, book->terms(), Member.vip.PrepaidAmt, now.date());
     if (!quote.found)
         return refuse(FeeQuote::noRuleMessage(memberClass, book->category));
-    // A code the cart cannot be asked about counts as already there.
-    const std::optional<bool> there = CartLine::inCart(code);
+    // A code the cart cannot be asked about counts as already there. Asked
+    // once per scan: nothing writes the station's cart in between.
+    const std::optional<bool> there = notInCart ? std::optional<bool>(false) : CartLine::inCart(code);
     if (!there || *there) {
         a.result = PostingResult::refusal(CartLine::duplicateMessage(code), AlreadyInCart);
         if (!c.feeding)
@@ -525,6 +554,13 @@ PostingResult CounterSession::refreshTotals(QList<CartTotals::Line> *shown)
     const QList<CartTotals::Line> lines = CartTotals::lines(&error);
     if (!error.isEmpty())
         return PostingResult::failure(QStringLiteral("刷書清單讀取失敗!!\n") + error);
+    if (shown)
+        *shown = lines;
+    return totalsOf(lines);
+}
+
+PostingResult CounterSession::totalsOf(const QList<CartTotals::Line> &lines)
+{
     CartTotals::Terms terms;
     terms.memberClass = Member.className();
     terms.card = Member.card;
@@ -534,13 +570,13 @@ PostingResult CounterSession::refreshTotals(QList<CartTotals::Line> *shown)
     terms.rateText = Member.ratePct;
     terms.couponInForce = couponInForce();
     terms.pointsLeft = Member.points;
-    CartTotals::readPointsTerms(terms);
+    // The points row's categories only tell which lines take no rate.
+    if (!lines.isEmpty())
+        CartTotals::readPointsTerms(terms);
     Totals = CartTotals::compute(lines, terms);
     if (Totals.rentBeforeRate)
         State.RentBeforeDisc = *Totals.rentBeforeRate;
     State.PointsOnCredit = Totals.onCredit ? -1 : 0;
-    if (shown)
-        *shown = lines;
     return PostingResult::success({}, Totals.books);
 }
 

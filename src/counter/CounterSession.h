@@ -80,6 +80,7 @@ public:
     CounterMember Member;
     CounterReturns Returns;     // the return side: the return modes, returns, the notice, the temporary return
     CartTotals::Totals Totals;  // the cart's totals, summed from the cart table after each change
+    MemberSignIn::CardFigures Figures;  // the signed-in card's rental figures, read at sign-in
     Money SpendDiscount;        // the cart's spend-threshold discount (租滿折)
 
     // ---- sign-in ---------------------------------------------------------------
@@ -93,8 +94,12 @@ public:
     // another look-up), none or a failed read.
     LookUp lookUp(const MemberSignIn::KeyKind &kind, const QString &typed);
     // Reads the member once into Member (class, card as stored, balances,
-    // terms) and clears lines another card left in the station's cart, each
-    // clear logged. Refused when the stale lines could not be cleared.
+    // terms) and the card's rental figures into Figures, clears lines another
+    // card left in the station's cart (each clear logged) and writes the
+    // visit log ("租書-" and the class), the two in one transaction that does
+    // not wait for the disk (neither is what a posting is counted by).
+    // Refused when the stale lines could not be cleared; a visit log that
+    // could not be written is said and the sign-in goes on.
     CounterAnswer signIn(const MemberSignIn::Member &m);
     void setBalances(const MemberSignIn::Checks &c);  // the points, allowance and plan the checks read
     void signInWalkIn();    // the walk-in reader of an in-shop rental
@@ -146,11 +151,13 @@ public:
     CounterAnswer answerHold(int answer);
 
 private:
-    CounterAnswer addFrom(const QString &code, const CounterChoices &c, bool repeatSettled);
+    // notInCart: the scan has just asked the cart and the code is not in it.
+    CounterAnswer addFrom(const QString &code, const CounterChoices &c, bool repeatSettled, bool notInCart = false);
     CounterAnswer finishAdd(const QString &code, const CounterChoices &c, CounterAnswer a);
     void applySpendDiscount(CounterAnswer &a);
     void afterScan(const QString &code, CounterAnswer &a);
     CounterAnswer post(const CounterChoices &c, bool printReceipt);
+    PostingResult totalsOf(const QList<CartTotals::Line> &lines);  // the totals of lines read
 
     // What a scan waiting on the deposit question keeps to finish or undo.
     struct PendingOverrun {

@@ -242,17 +242,15 @@ void Frm_user_bk::signInMember(const Member &m)
                                ? QStringLiteral("Y")
                                : QStringLiteral("N");
 
-    // The past overdue totals and the visit log.
+    // The past overdue totals (the session wrote the visit log).
     Txt[31]->setText(QStringLiteral("0"));
     Txt[32]->setText(QStringLiteral("0"));
     if (!member.is(MemberClass::WalkIn)) {
-        if (const auto past = MemberSignIn::pastOverdue(m.card)) {
+        if (const auto &past = Session.Figures.pastOverdue) {
             Txt[31]->setText(past->books);
             Txt[32]->setText(ChkVipNsum->isChecked() ? QStringLiteral("0") : past->fees);
         }
     }
-    if (const PostingResult logged = MemberSignIn::logVisit(m, member.className()); !logged)
-        Msg::show(QStringLiteral("租還會員記錄寫入失敗!!\n") + logged.message, Msg::Critical, QStringLiteral("錯誤"));
     read_vip_shopamt();
 
     if (!applyChecks(m))
@@ -271,7 +269,7 @@ void Frm_user_bk::signInMember(const Member &m)
     // The last-returns note: the window lists the member's last return days itself.
     if (Chklasthmbk->isChecked()
         && (member.is(MemberClass::ZeroRent) || member.is(MemberClass::Points))
-        && MemberSignIn::lastReturnDay(m.card).isValid()) {
+        && Session.Figures.lastReturn.isValid()) {
         Timer2->stop();
         publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_tellbk"));
     }
@@ -339,8 +337,7 @@ void Frm_user_bk::showRentalContext(const Member &m)
     Label1[45]->setText(points ? QStringLiteral("折點：") : QStringLiteral("折金："));
 
     const MemberSignIn::RentalContext rc =
-        MemberSignIn::rentalContext(m.card, Session.Member.is(MemberClass::WalkIn), ShopSettings.startvol,
-                                    ShopSettings.volumepk, Clock::today());
+        MemberSignIn::rentalContext(m.card, Session.Member.is(MemberClass::WalkIn), Session.Figures, Clock::today());
     State.AddRulesOn = rc.addRulesOn;
     State.NewBksOut = rc.newBksOut;
     State.BksOut = rc.bksOut;
@@ -379,7 +376,8 @@ void Frm_user_bk::closeSignIn(const Member &m)
 {
     const QDate today = Clock::today();
     if (ShopSettings.viplkbk > 0) {
-        if (const auto alert = MemberSignIn::absenceAlert(ShopSettings.viplkbk, DaysSinceLastRental(m.card)))
+        if (const auto alert = MemberSignIn::absenceAlert(
+                ShopSettings.viplkbk, MemberSignIn::daysSince(Session.Figures.lastRental, today)))
             Msg::show(*alert, Msg::Information, QStringLiteral("提示"));
     }
     const CounterMember &member = Session.Member;

@@ -5,6 +5,7 @@
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "db/Transaction.h"
 #include "members/MemberRecords.h"
 
 namespace MemberSignIn {
@@ -44,16 +45,6 @@ QString shownMoney(const Recordset &rs, const QString &column)
 QString overBoth(const QString &select)
 {
     return select.arg(kRentalTables[0]) + QStringLiteral(" UNION ALL ") + select.arg(kRentalTables[1]);
-}
-
-qint64 countOverBoth(const QString &where, const QVariantList &oneSideParams, bool *ok)
-{
-    const QString one = QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE ") + where;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT SUM(n) AS n FROM (") + overBoth(one)
-                                           + QStringLiteral(") t"),
-                                       oneSideParams + oneSideParams);
-    *ok = rs.ok();
-    return rs.isEOF() ? 0 : rs.integer(QStringLiteral("n"));
 }
 
 QString dayText(const QVariant &stored)
@@ -235,17 +226,37 @@ PostingResult logVisit(const Member &m, const QString &kind, const QString &visi
 {
     std::array<QString, 6> keys = m.keys;
     keys[1] = m.card;
+    const QString now = Clock::nowText();
     const QString state = visit + kind;
-    const SqlResult updated = MSSQLMod::ExecSql(QStringLiteral("UPDATE 租還會員記錄 SET 日期 = ?, 租況 = ? WHERE 卡號 = ?"),
-                                                {Clock::nowText(), state, keys[1]});
-    if (!updated)
-        return PostingResult::failure(updated.error);
-    if (updated.rowsAffected > 0)
-        return PostingResult::success({}, updated.rowsAffected);
-    const SqlResult inserted = MSSQLMod::ExecSql(
-        QStringLiteral("INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {Clock::nowText(), state, keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]});
-    return inserted ? PostingResult::success() : PostingResult::failure(inserted.error);
+    const QString update = QStringLiteral("UPDATE 租還會員記錄 SET 日期 = ?, 租況 = ? WHERE 卡號 = ?");
+    const QVariantList updateParams{now, state, keys[1]};
+    const QString insert = QStringLiteral(
+        "INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) SELECT ?, ?, ?, ?, ?, ?, ?, ?");
+    const QVariantList insertParams{now, state, keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]};
+    // Nobody is counted by the visit log: its commit does not wait for the
+    // disk, and it reaches the disk with the next posting's.
+    Transaction tx(Transaction::NoSyncWait);
+    qint64 refreshed = 0;
+    if (const QString both = shopDb().dialect().updateElseInsert(update, insert); !both.isEmpty()) {
+        QString error;
+        const QVariant n = shopDb().scalar(both, updateParams + insertParams, &error);
+        if (!error.isEmpty())
+            return PostingResult::failure(error);
+        refreshed = n.toLongLong();
+    } else {
+        const SqlResult updated = MSSQLMod::ExecSql(update, updateParams);
+        if (!updated)
+            return PostingResult::failure(updated.error);
+        refreshed = updated.rowsAffected;
+        if (refreshed == 0) {
+            const SqlResult inserted = MSSQLMod::ExecSql(insert, insertParams);
+            if (!inserted)
+                return PostingResult::failure(inserted.error);
+        }
+    }
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, refreshed);
 }
 
 QString preOrderDeposits(const QString &card)
@@ -438,19 +449,83 @@ std::optional<std::pair<QDate, QDate>> couponPeriod(int volumepk, const QDate &t
     }
 }
 
+CardFigures cardFigures(const QString &card, int startvol, int volumepk, const QDate &today)
+{
+    // Each part is one aggregate row, so the cross join is one row; each
+    // reads the card's lines through its index.
+    QStringList parts;
+    QVariantList params;
+    auto part = [&](const QString &select, const QVariantList &oneSide) {
+        parts << QStringLiteral("(") + select + QStringLiteral(")");
+        params += oneSide + oneSide;
+    };
+    part(QStringLiteral("SELECT SUM(書數) AS 逾期書數, SUM(金點) AS 逾期金點 FROM (")
+             + overBoth(QStringLiteral("SELECT SUM(數量) AS 書數, SUM(扣金) AS 金點 FROM %1 "
+                                       "WHERE 租況 = '已還' AND 扣金 > 0 AND 卡號 = ?"))
+             + QStringLiteral(") t1"),
+         {card});
+    part(QStringLiteral("SELECT SUM(n) AS 新書數 FROM (")
+             + overBoth(QStringLiteral("SELECT SUM(新書) AS n FROM %1 WHERE 新書 = 1 AND 租況 = '已租' AND 卡號 = ?"))
+             + QStringLiteral(") t2"),
+         {card});
+    part(QStringLiteral("SELECT MAX(d) AS 還書日 FROM (")
+             + overBoth(QStringLiteral("SELECT MAX(還書日期) AS d FROM %1 WHERE 租況 = '已還' AND 卡號 = ?"))
+             + QStringLiteral(") t3"),
+         {card});
+    part(QStringLiteral("SELECT MAX(d) AS 租書日 FROM (")
+             + overBoth(QStringLiteral("SELECT MAX(日期) AS d FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t4"),
+         {card});
+    part(QStringLiteral("SELECT SUM(n) AS 優惠A FROM (")
+             + overBoth(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE 卡號 = ? AND 日期 = ? AND 優惠碼 = 'A'"))
+             + QStringLiteral(") t5"),
+         {card, Clock::dateText(today)});
+    const auto period = startvol == 1 ? couponPeriod(volumepk, today) : std::nullopt;
+    if (period)
+        part(QStringLiteral("SELECT SUM(n) AS 憑卷 FROM (")
+                 + overBoth(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE 卡號 = ? AND 方案備註 = '憑卷租書' "
+                                           "AND 日期 >= ? AND 日期 < ?"))
+                 + QStringLiteral(") t6"),
+             {card, Clock::dateText(period->first), Clock::dateText(period->second)});
+    parts << QStringLiteral("(SELECT COUNT(*) AS 累加 FROM 累加設定)");
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        parts[i] += QStringLiteral(" f%1").arg(i);
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM ") + parts.join(QStringLiteral(" CROSS JOIN ")),
+                                       params);
+    CardFigures f;
+    if (!rs.ok() || rs.isEOF())
+        return f;
+    PastOverdue past;
+    if (!rs.isNull(QStringLiteral("逾期書數"))) {
+        past.books = QString::number(rs.integer(QStringLiteral("逾期書數")));
+        past.fees = rs.money(QStringLiteral("逾期金點")).text();
+    }
+    f.pastOverdue = past;
+    f.newBksOut = rs.integer(QStringLiteral("新書數"));
+    f.lastReturn = StoredDate::date(rs.value(QStringLiteral("還書日")));
+    f.lastRental = StoredDate::date(rs.value(QStringLiteral("租書日")));
+    f.couponAToday = rs.integer(QStringLiteral("優惠A")) != 0;
+    f.voucherUsed = period && rs.integer(QStringLiteral("憑卷")) != 0;
+    f.addRulesOn = rs.integer(QStringLiteral("累加")) > 0;
+    return f;
+}
+
+qint64 daysSince(const QDate &last, const QDate &today)
+{
+    return last.isValid() ? qAbs(last.daysTo(today)) : 0;
+}
+
 RentalContext rentalContext(const QString &card, bool walkIn, int startvol, int volumepk, const QDate &today)
 {
+    return rentalContext(card, walkIn, cardFigures(card, startvol, volumepk, today), today);
+}
+
+RentalContext rentalContext(const QString &card, bool walkIn, const CardFigures &f, const QDate &today)
+{
     RentalContext r;
-    bool ok = false;
-    r.addRulesOn = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 累加設定")).toLongLong() > 0 ? -1 : 0;
+    r.addRulesOn = f.addRulesOn ? -1 : 0;
+    r.newBksOut = f.newBksOut;
 
     const QString open = QStringLiteral("租況 = '已租' AND 卡號 = ?");
-    Recordset news = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT SUM(n) AS n FROM (")
-            + overBoth(QStringLiteral("SELECT SUM(新書) AS n FROM %1 WHERE 新書 = 1 AND ") + open) + QStringLiteral(") t"),
-        {card, card});
-    r.newBksOut = news.isEOF() ? 0 : news.integer(QStringLiteral("n"));
-
     Recordset rs = MSSQLMod::OpenSqlRs(
         overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, "
                                 "限還書箱, 逾期金, 數量, 新書, 優惠碼, 餘點 FROM %1 WHERE ")
@@ -500,19 +575,8 @@ RentalContext rentalContext(const QString &card, bool walkIn, int startvol, int 
     }
     if (walkIn)
         return r;
-
-    const qint64 codeA =
-        countOverBoth(QStringLiteral("卡號 = ? AND 日期 = ? AND 優惠碼 = 'A'"), {card, Clock::dateText(today)}, &ok);
-    r.couponAToday = ok && codeA != 0 ? -1 : 0;
-
-    if (startvol == 1) {
-        if (const auto period = couponPeriod(volumepk, today)) {
-            const qint64 used = countOverBoth(QStringLiteral("卡號 = ? AND 方案備註 = '憑卷租書' AND 日期 >= ? AND 日期 < ?"),
-                                              {card, Clock::dateText(period->first), Clock::dateText(period->second)},
-                                              &ok);
-            r.voucherUsed = ok && used != 0 ? -1 : 0;
-        }
-    }
+    r.couponAToday = f.couponAToday ? -1 : 0;
+    r.voucherUsed = f.voucherUsed ? -1 : 0;
     return r;
 }
 
@@ -564,8 +628,7 @@ qint64 daysSinceLastRental(const QString &card, const QDate &today)
         QStringLiteral("SELECT MAX(d) AS d FROM (") + overBoth(QStringLiteral("SELECT MAX(日期) AS d FROM %1 WHERE 卡號 = ?"))
             + QStringLiteral(") t"),
         {card, card});
-    const QDate last = rs.isEOF() ? QDate() : StoredDate::date(rs.value(QStringLiteral("d")));
-    return last.isValid() ? qAbs(last.daysTo(today)) : 0;
+    return daysSince(rs.isEOF() ? QDate() : StoredDate::date(rs.value(QStringLiteral("d"))), today);
 }
 
 std::optional<QString> absenceAlert(qint64 limit, qint64 days)

@@ -172,8 +172,27 @@ struct RentalContext {
     Money overdueTotal;
     int couponAToday = 0, voucherUsed = 0;
 };
-// walkIn: the 內閱 reader (no coupon counts).
+// What a sign-in reads of the card's rental lines in both tables, in one
+// statement: the past overdue totals (pastOverdue), the new books out, the
+// last return day (lastReturnDay), the day of the newest line
+// (daysSinceLastRental), whether a coupon-A line was rented today and a
+// voucher used in the coupon period (only when startvol is 1), and whether
+// any cumulative rule is set. A failed read leaves every figure as each
+// reader alone gives it on a failure.
+struct CardFigures {
+    std::optional<PastOverdue> pastOverdue;
+    qint64 newBksOut = 0;
+    QDate lastReturn, lastRental;
+    bool couponAToday = false, voucherUsed = false, addRulesOn = false;
+};
+CardFigures cardFigures(const QString &card, int startvol, int volumepk, const QDate &today);
+// Calendar days from the last rental to today; 0 without one.
+qint64 daysSince(const QDate &last, const QDate &today);
+
+// walkIn: the 內閱 reader (no coupon counts). The first form reads the card's
+// figures itself; the second takes those the sign-in read.
 RentalContext rentalContext(const QString &card, bool walkIn, int startvol, int volumepk, const QDate &today);
+RentalContext rentalContext(const QString &card, bool walkIn, const CardFigures &f, const QDate &today);
 // The coupon period holding today, [from, to): a day, a calendar month or year.
 std::optional<std::pair<QDate, QDate>> couponPeriod(int volumepk, const QDate &today);
 

@@ -234,6 +234,15 @@ public:
     {
         return QStringLiteral("substr(%1, -%2)").arg(e).arg(n);
     }
+    QString updateElseInsert(const QString &, const QString &) const override { return QString(); }
+    QString scratchTableKind() const override { return QString(); }
+    bool settleScratchTables(ShopDb &, const QStringList &, QString *) const override { return true; }
+    // The shop's file only: the scratch file is never synced anyway. The
+    // level goes back to the session's (sessionStatements) afterwards.
+    NoSyncWait noSyncWait() const override
+    {
+        return {{QStringLiteral("PRAGMA main.synchronous=NORMAL")}, {}, {QStringLiteral("PRAGMA main.synchronous=FULL")}};
+    }
 };
 
 class PostgresDialect final : public Dialect {
@@ -298,6 +307,34 @@ public:
     QString likeFolded(const QString &e) const override { return e; }
     QString writeLockFirst(const QString &) const override { return QString(); }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString updateElseInsert(const QString &update, const QString &insertSelect) const override
+    {
+        return QStringLiteral("WITH updated AS (%1 RETURNING 1), inserted AS (%2 WHERE NOT EXISTS "
+                              "(SELECT 1 FROM updated) RETURNING 1) SELECT COUNT(*) FROM updated")
+            .arg(update, insertSelect);
+    }
+    NoSyncWait noSyncWait() const override { return {{}, {QStringLiteral("SET LOCAL synchronous_commit TO OFF")}, {}}; }
+    QString scratchTableKind() const override { return QStringLiteral("UNLOGGED "); }
+    bool settleScratchTables(ShopDb &db, const QStringList &tables, QString *error) const override
+    {
+        if (tables.isEmpty())
+            return true;
+        // Unquoted names are stored with their Latin letters folded.
+        QVariantList names;
+        for (const QString &t : tables)
+            names << t.toLower();
+        QList<QVariantList> logged;
+        if (!readRows(db,
+                      QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' AND relpersistence = 'p' "
+                                     "AND relnamespace = to_regnamespace(current_schema()) AND relname IN (%1)")
+                          .arg(QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                      names, &logged, error))
+            return false;
+        for (const QVariantList &row : logged)
+            if (!run(db, QStringLiteral("ALTER TABLE \"%1\" SET UNLOGGED").arg(row.value(0).toString()), error))
+                return false;
+        return true;
+    }
     QString lastCharacters(const QString &e, int n) const override
     {
         return QStringLiteral("right(%1, %2)").arg(e).arg(n);

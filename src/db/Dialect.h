@@ -40,6 +40,14 @@ public:
     virtual bool attachScratch(QSqlDatabase &db, const QString &shopFile, bool *fresh, QString *error) const = 0;
     // The names of the tables in the scratch database (none on PostgreSQL).
     virtual QString scratchTableNamesQuery() const = 0;
+    // What CREATE TABLE of a scratch table says before TABLE: PostgreSQL
+    // makes them UNLOGGED (their rows never wait for the server's log to be
+    // flushed, and a crash of the server empties them); SQLite nothing.
+    virtual QString scratchTableKind() const = 0;
+    // Makes the listed scratch tables that an earlier build made as other
+    // tables (logged, on PostgreSQL) what scratchTableKind makes; false with
+    // the reason. SQLite has nothing to change.
+    virtual bool settleScratchTables(ShopDb &db, const QStringList &tables, QString *error) const = 0;
 
     // DDL
     virtual QString columnType(ColType type) const = 0;
@@ -103,4 +111,25 @@ public:
     virtual QString forUpdate() const = 0;
     // INSERT ... ON CONFLICT (keys) DO UPDATE: needs a unique index on keys.
     QString upsert(const QString &table, const QStringList &keys, const QStringList &columns) const;
+    // An UPDATE and, when it changed no row, an INSERT ... SELECT of one row
+    // (its SELECT with no WHERE), as one statement that returns the rows the
+    // update changed; its parameters are the update's, then the insert's.
+    // Empty where the backend has no such statement: the caller runs the
+    // two one after the other in one transaction. PostgreSQL writes it with
+    // data-modifying WITH queries, saving the second round trip.
+    virtual QString updateElseInsert(const QString &update, const QString &insertSelect) const = 0;
+
+    // A transaction whose commit need not wait for the disk
+    // (Transaction::NoSyncWait), for records nobody is counted by: what runs
+    // on the connection just before it begins, right after it begins, and
+    // after it ends (committed or not). Such a commit is in order with every
+    // other and is never half applied; a crash of the machine before the
+    // next synced commit may lose it. SQLite commits it to its write-ahead
+    // log without syncing (the next synced commit syncs the log, it with
+    // it; its sync level may only change outside a transaction); PostgreSQL
+    // does not wait for its log to be flushed (set for the one transaction).
+    struct NoSyncWait {
+        QStringList before, inside, after;
+    };
+    virtual NoSyncWait noSyncWait() const = 0;
 };

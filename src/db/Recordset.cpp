@@ -37,14 +37,17 @@ Recordset Recordset::open(const QString &sql, const QVariantList &params)
         db.noteError(sql, rs.m_error);
         return rs;
     }
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    bool ok = runQuery(q, sql, params);
+    QSqlQuery own(db.connection());
+    own.setForwardOnly(true);
+    QSqlQuery *kept = &own;
+    bool ok = db.run(kept, sql, params);
     if (!ok && db.reviveIfDropped()) {
-        q = QSqlQuery(db.connection());
-        q.setForwardOnly(true);
-        ok = runQuery(q, sql, params);
+        own = QSqlQuery(db.connection());
+        own.setForwardOnly(true);
+        kept = &own;
+        ok = db.run(kept, sql, params);
     }
+    QSqlQuery &q = *kept;
     if (!ok) {
         rs.m_error = db.failureText(q);
         db.noteError(sql, rs.m_error);

@@ -27,6 +27,57 @@ bool runStatement(QSqlQuery &q, const QString &sql, const QVariantList &params)
 }
 }  // namespace
 
+bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty() || !m_dialect || m_dialect->backend() != Backend::PostgreSQL)
+        return runQuery(*q, sql, params);
+    if (!statementObserver())
+        return runKept(q, sql, params);
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = runKept(q, sql, params);
+    statementObserver()(sql, params, clock.nsecsElapsed());
+    return ok;
+}
+
+bool ShopDb::runKept(QSqlQuery *&q, const QString &sql, const QVariantList &params)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    auto &kept = m_kept->bySql;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = kept.find(sql);
+        if (it == kept.end()) {
+            if (kept.size() >= kKeptStatements)
+                kept.clear();
+            auto prepared = std::make_unique<QSqlQuery>(db);
+            prepared->setForwardOnly(true);
+            if (!prepared->prepare(sql)) {
+                m_kept->failed = std::move(prepared);  // its error is the caller's
+                q = m_kept->failed.get();
+                return false;
+            }
+            it = kept.emplace(sql, std::move(prepared)).first;
+        }
+        QSqlQuery *statement = it->second.get();
+        for (qsizetype i = 0; i < params.size(); ++i)
+            statement->bindValue(int(i), params.at(i));
+        if (statement->exec()) {
+            q = statement;
+            return true;
+        }
+        // Prepared afresh next time. A statement whose table changed its
+        // columns since it was prepared (another station's upgrade) is
+        // refused by the server as it was kept (0A000); outside a transaction
+        // it is prepared again and run once more at once.
+        m_kept->failed = std::move(it->second);
+        kept.erase(it);
+        q = m_kept->failed.get();
+        if (m_txDepth > 0 || q->lastError().nativeErrorCode() != QStringLiteral("0A000"))
+            return false;
+    }
+    return false;
+}
+
 void setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
 
 bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params)
@@ -77,6 +128,7 @@ bool ShopDb::open(const DbConfig &config, QString *error)
 
 bool ShopDb::connect(QString *error)
 {
+    m_kept->bySql.clear();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
     QSqlDatabase db = addConnection(m_config, m_connectionName);
@@ -170,6 +222,8 @@ bool ShopDb::reviveIfDropped()
 
 void ShopDb::close()
 {
+    m_kept->bySql.clear();
+    m_kept->failed.reset();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -221,14 +275,15 @@ SqlResult ShopDb::exec(const QString &sql, const QVariantList &params)
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         QSqlDatabase db = connection();
-        QSqlQuery q(db);
-        const bool done = runQuery(q, sql, params);
+        QSqlQuery own(db);
+        QSqlQuery *q = &own;
+        const bool done = run(q, sql, params);
         if (done) {
             r.ok = true;
-            r.rowsAffected = q.numRowsAffected();
+            r.rowsAffected = q->numRowsAffected();
             return r;
         }
-        r.error = failureText(q);
+        r.error = failureText(*q);
         if (attempt == 0 && reviveIfDropped())
             continue;
         break;
@@ -244,16 +299,18 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
             *error = QStringLiteral("shop database is not open");
         return {};
     }
-    QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    bool ok = runQuery(q, sql, params);
+    QSqlQuery own(connection());
+    own.setForwardOnly(true);
+    QSqlQuery *q = &own;
+    bool ok = run(q, sql, params);
     if (!ok && reviveIfDropped()) {
-        q = QSqlQuery(connection());
-        q.setForwardOnly(true);
-        ok = runQuery(q, sql, params);
+        own = QSqlQuery(connection());
+        own.setForwardOnly(true);
+        q = &own;
+        ok = run(q, sql, params);
     }
     if (!ok) {
-        const QString why = failureText(q);
+        const QString why = failureText(*q);
         noteError(sql, why);
         if (error)
             *error = why;
@@ -261,21 +318,39 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
     }
     if (error)
         error->clear();
-    return q.next() ? q.value(0) : QVariant();
+    return q->next() ? q->value(0) : QVariant();
 }
 
-bool ShopDb::begin()
+bool ShopDb::begin(bool noSyncWait)
 {
     if (m_txDepth++ > 0)
         return true;
     m_txFailed = false;
     QSqlDatabase db = connection();
+    m_txNoSyncWait = noSyncWait;
+    if (noSyncWait)
+        for (const QString &sql : m_dialect->noSyncWait().before)
+            (void)exec(sql);  // outside the transaction: a failure only costs the sync
     if (!db.transaction()) {
         noteError(QStringLiteral("begin"), db.lastError().text());
         m_txFailed = true;
+        endNoSyncWait();
         return false;
     }
+    if (noSyncWait)
+        for (const QString &sql : m_dialect->noSyncWait().inside)
+            if (!exec(sql))
+                return false;
     return true;
+}
+
+void ShopDb::endNoSyncWait()
+{
+    if (!m_txNoSyncWait)
+        return;
+    m_txNoSyncWait = false;
+    for (const QString &sql : m_dialect->noSyncWait().after)
+        (void)exec(sql);
 }
 
 bool ShopDb::commit()
@@ -288,15 +363,18 @@ bool ShopDb::commit()
     if (m_txFailed) {
         db.rollback();
         m_txFailed = false;
+        endNoSyncWait();
         return false;
     }
     if (!db.commit()) {
         const QString e = db.lastError().text();
         db.rollback();
+        endNoSyncWait();
         m_lastError = e;
         qWarning().noquote() << "shop database: commit failed:" << e;
         return false;
     }
+    endNoSyncWait();
     return true;
 }
 
@@ -310,6 +388,7 @@ bool ShopDb::rollback()
     QSqlDatabase db = connection();
     db.rollback();
     m_txFailed = false;
+    endNoSyncWait();
     return true;
 }
 
@@ -362,8 +441,9 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
         QStringList cols{m_dialect->rowIdColumnDdl()};
         for (const Column &c : t.columns)
             cols << m_dialect->columnDdl(c);
-        const SqlResult r = exec(QStringLiteral("CREATE TABLE %1%2 (%3)")
-                                     .arg(schema, t.name, cols.join(QStringLiteral(", "))));
+        const SqlResult r = exec(QStringLiteral("CREATE %1TABLE %2%3 (%4)")
+                                     .arg(t.scratch ? m_dialect->scratchTableKind() : QString(), schema, t.name,
+                                          cols.join(QStringLiteral(", "))));
         if (!r)
             return fail(r);
     } else {
@@ -395,7 +475,7 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
     }
     // An index of ours ("ix_") the table no longer declares, under an old name
     // or over other columns, goes; the declared ones are made when missing.
-    QStringList wanted;
+    QStringList wanted, present;
     for (const IndexDef &ix : t.indexes)
         wanted << Schema::indexName(t.name, ix.keys(*m_dialect), ix.where, ix.unique);
     if (exists) {
@@ -406,11 +486,14 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
             noteError(QStringLiteral("index list"), r.error);
             return fail(r);
         }
+        // PostgreSQL stores the Latin letters of an unquoted name folded.
         QStringList unwanted;
         while (q.next()) {
             const QString name = q.value(0).toString();
-            if (name.startsWith(QLatin1String("ix_")) && !wanted.contains(name))
+            if (name.startsWith(QLatin1String("ix_")) && !wanted.contains(name, Qt::CaseInsensitive))
                 unwanted << name;
+            else
+                present << name;
         }
         for (const QString &name : unwanted) {
             const SqlResult r = exec(QStringLiteral("DROP INDEX IF EXISTS %1%2").arg(schema, name));
@@ -419,6 +502,12 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
         }
     }
     for (int i = 0; i < t.indexes.size(); ++i) {
+        // An index that is there is left alone: even with IF NOT EXISTS its
+        // creation would lock the table against writes until the schema's
+        // commit, and a station starting while others post would deadlock
+        // with them.
+        if (present.contains(wanted.at(i), Qt::CaseInsensitive))
+            continue;
         const IndexDef &ix = t.indexes.at(i);
         QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)")
                           .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), schema, wanted.at(i), t.name,
@@ -464,7 +553,10 @@ bool ShopDb::ensureSchema(QString *error)
         return false;
     }
     const bool scratchApart = !m_dialect->scratchSchema().isEmpty();
+    QStringList scratch;
     for (const TableDef &t : Schema::tables()) {
+        if (t.scratch)
+            scratch << t.name;
         if (!ensureTable(t, t.scratch && scratchApart ? existingScratch : existing, error)) {
             rollback();
             return false;
@@ -477,6 +569,10 @@ bool ShopDb::ensureSchema(QString *error)
             rollback();
             return failed(t.name);
         }
+    }
+    if (!m_dialect->settleScratchTables(*this, scratch, error)) {
+        rollback();
+        return false;
     }
     if (!commit())
         return failed(QStringLiteral("schema"));

@@ -6,13 +6,15 @@
 #include "db/Dialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
-class QSqlQuery;
 
 struct DbConfig {
     Backend backend = Backend::SQLite;
@@ -60,8 +62,10 @@ public:
     // Creates every missing table, column, index and seed row of the schema.
     bool ensureSchema(QString *error = nullptr);
 
-    // Transaction bookkeeping used by Transaction.
-    bool begin();
+    // Transaction bookkeeping used by Transaction. noSyncWait: the commit
+    // need not wait for the disk (Dialect::noSyncWait); a nested begin
+    // joins the outer transaction as it is.
+    bool begin(bool noSyncWait = false);
     bool commit();
     bool rollback();
     int transactionDepth() const { return m_txDepth; }
@@ -73,6 +77,16 @@ public:
     bool rollbackToSavepoint(const QString &name, bool failedBefore);
     bool transactionFailed() const { return m_txFailed; }
     void markTransactionFailed() { if (m_txDepth > 0) m_txFailed = true; }
+
+    // Runs sql on *q as runQuery does, on the shop's connection. On
+    // PostgreSQL a statement with parameters runs through a statement
+    // prepared once per connection and kept (up to kKeptStatements, then all
+    // are dropped and prepared again as used): one round trip a run instead
+    // of three (prepare, execute, deallocate); the values go as the prepared
+    // statement's parameters. q is then pointed at the kept statement, whose
+    // rows (or error) the caller reads before it runs another.
+    bool run(QSqlQuery *&q, const QString &sql, const QVariantList &params);
+    static constexpr std::size_t kKeptStatements = 300;
 
     // After a failed statement: when the server dropped the connection, opens
     // a new one and says so (the caller then runs its statement once more).
@@ -100,8 +114,20 @@ private:
     int m_txDepth = 0;
     int m_savepoints = 0;   // numbers the savepoints of a transaction
     bool m_txFailed = false;
+    bool m_txNoSyncWait = false;  // the open transaction's commit does not wait for the disk
+    void endNoSyncWait();
     QString m_lastError;
     QString m_connectError;   // why the last connect failed; empty once connected
+    bool runKept(QSqlQuery *&q, const QString &sql, const QVariantList &params);
+    // run's statements by their text, and the last one that failed (its
+    // error still to be read). Never deleted: at the program's exit the
+    // connections are gone before this object, and a statement dropped after
+    // its connection would ask the missing connection to deallocate it.
+    struct KeptStatements {
+        std::unordered_map<QString, std::unique_ptr<QSqlQuery>> bySql;
+        std::unique_ptr<QSqlQuery> failed;
+    };
+    KeptStatements *m_kept = new KeptStatements;
 };
 
 inline ShopDb &shopDb() { return ShopDb::instance(); }

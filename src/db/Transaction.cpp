@@ -2,9 +2,9 @@
 
 #include "db/ShopDb.h"
 
-Transaction::Transaction() : m_open(true)
+Transaction::Transaction(Sync sync) : m_open(true)
 {
-    shopDb().begin();
+    shopDb().begin(sync == NoSyncWait);
 }
 
 Transaction::~Transaction()

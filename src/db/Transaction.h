@@ -13,7 +13,12 @@
 
 class Transaction {
 public:
-    Transaction();
+    // NoSyncWait: a record nobody is counted by (the visit log); its commit
+    // does not wait for the disk and reaches it with the next synced commit
+    // (Dialect::noSyncWait). A posting keeps the default, one synced
+    // commit. Inside another transaction the outer one decides.
+    enum Sync { SyncWait, NoSyncWait };
+    explicit Transaction(Sync sync = SyncWait);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -113,12 +113,14 @@ private:
             return fail(QStringLiteral("sign-in"), QStringLiteral("several members ") + card);
         // A pass code is taken as answered right: the station has no member to ask.
         const MemberSignIn::Member &m = found.found;
-        if (const CounterAnswer in = session.signIn(m); in.result.failed())
+        const CounterAnswer in = session.signIn(m);
+        if (in.result.failed())
             return fail(QStringLiteral("sign-in"), in.result.message);
+        for (const CounterAnswer::Message &said : in.messages)
+            if (said.icon == Msg::Critical)
+                return fail(QStringLiteral("sign-in"), said.text);
         session.setBalances(
             MemberSignIn::check(m, m.boxes.value(18), m.card, ShopSettings.bkco, checkoutAt.date()));
-        if (const PostingResult visit = MemberSignIn::logVisit(m, session.Member.className()); visit.failed())
-            return fail(QStringLiteral("visit"), visit.message);
         return true;
     }
 

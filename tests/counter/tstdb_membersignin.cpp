@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "counter/CounterSession.h"
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
 #include "db/QueryFacade.h"
@@ -432,6 +433,107 @@ private slots:
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 日期 FROM 租還會員記錄")).toString(),
                  QStringLiteral("2026-03-12 11:30:00"));
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 姓名 FROM 租還會員記錄")).toString(), QStringLiteral("先"));
+    }
+
+    // The sign-in reads the card's rental figures in one statement; each
+    // figure is what the reader of that figure alone gives (past overdue,
+    // last return, last rental) or what the lines say (new books out, a
+    // coupon-A line today, a voucher in the month, a cumulative rule).
+    void signInFiguresAsTheReadersGiveThem_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<bool>("addRule");
+        QTest::addColumn<int>("startvol");
+        QTest::addColumn<qint64>("newOut");
+        QTest::addColumn<bool>("couponA");
+        QTest::addColumn<bool>("voucher");
+        QTest::newRow("lines in both tables") << "V 1" << true << 1 << qint64(2) << true << true;
+        QTest::newRow("vouchers not counted") << "V 1" << false << 0 << qint64(2) << true << false;
+        QTest::newRow("history only, a voucher last month") << "H2" << false << 1 << qint64(0) << false << false;
+        QTest::newRow("no lines") << "N3" << true << 1 << qint64(0) << false << false;
+        QTest::newRow("a blank in the stored card") << "V1" << false << 1 << qint64(1) << false << false;
+    }
+    void signInFiguresAsTheReadersGiveThem()
+    {
+        QFETCH(QString, card);
+        QFETCH(bool, addRule);
+        QFETCH(int, startvol);
+        QFETCH(qint64, newOut);
+        QFETCH(bool, couponA);
+        QFETCH(bool, voucher);
+        for (const QString &c : {QStringLiteral("V 1"), QStringLiteral("H2"), QStringLiteral("N3"), QStringLiteral("V1")})
+            member(c, QStringLiteral("王明"), QString(), QString(), QString(), QString());
+        const QString v1 = QStringLiteral("V 1");
+        line("外租內閱歷史", v1, QStringLiteral("已還"), kToday.addDays(-400), kToday.addDays(-390), 3050);
+        line("外租內閱", v1, QStringLiteral("已還"), kToday.addDays(-20), kToday.addDays(-15), 2000);
+        line("外租內閱", v1, QStringLiteral("已租"), kToday, kToday.addDays(3), 0, 500, 1, QStringLiteral("A"));
+        line("外租內閱歷史", v1, QStringLiteral("已租"), kToday.addDays(-9), kToday.addDays(-2), 0, 500, 1);
+        line("外租內閱", v1, QStringLiteral("已租"), kToday.addDays(-1), kToday.addDays(2), 0, 500, 2);
+        exec(QStringLiteral("UPDATE 外租內閱 SET 還書日期 = ? WHERE 卡號 = ? AND 租況 = '已還'"),
+             {Clock::dateText(kToday.addDays(-15)), v1});
+        exec(QStringLiteral("UPDATE 外租內閱歷史 SET 還書日期 = ? WHERE 卡號 = ? AND 租況 = '已還'"),
+             {Clock::dateText(kToday.addDays(-390)), v1});
+        exec(QStringLiteral("UPDATE 外租內閱 SET 方案備註 = '憑卷租書' WHERE 卡號 = ? AND 日期 = ?"),
+             {v1, Clock::dateText(kToday.addDays(-1))});
+        line("外租內閱歷史", QStringLiteral("H2"), QStringLiteral("已還"), kToday.addDays(-40), kToday.addDays(-33));
+        exec(QStringLiteral("UPDATE 外租內閱歷史 SET 方案備註 = '憑卷租書', 還書日期 = ? WHERE 卡號 = 'H2'"),
+             {Clock::dateText(kToday.addDays(-35))});
+        line("外租內閱", QStringLiteral("V1"), QStringLiteral("已租"), kToday.addDays(-3), kToday.addDays(4), 0, 500, 1);
+        if (addRule)
+            exec(QStringLiteral("INSERT INTO 累加設定 (會員類別) VALUES ('零租')"));
+        ShopSettings.startvol = startvol;
+        ShopSettings.volumepk = 1;  // the calendar month
+
+        int rentalReads = 0;
+        setStatementObserver([&rentalReads](const QString &sql, const QVariantList &, qint64) {
+            if (sql.contains(QStringLiteral("外租內閱歷史")))  // the rental tables, not the cart (外租內閱暫存)
+                ++rentalReads;
+        });
+        CounterSession session;
+        const CounterSession::LookUp found = session.lookUp(kindOfOption(0), card);
+        QCOMPARE(int(found.kind), int(CounterSession::LookUp::Found));
+        const CounterAnswer in = session.signIn(found.found);
+        setStatementObserver({});
+        QVERIFY2(in.result.done() && in.messages.isEmpty(), qPrintable(in.result.message));
+        QCOMPARE(rentalReads, 1);
+
+        const CardFigures &f = session.Figures;
+        const std::optional<PastOverdue> past = pastOverdue(card);
+        QVERIFY(past && f.pastOverdue);
+        QCOMPARE(f.pastOverdue->books, past->books);
+        QCOMPARE(f.pastOverdue->fees, past->fees);
+        QCOMPARE(f.lastReturn, lastReturnDay(card));
+        QCOMPARE(daysSince(f.lastRental, kToday), daysSinceLastRental(card, kToday));
+        QCOMPARE(f.newBksOut, newOut);
+        QCOMPARE(f.couponAToday, couponA);
+        QCOMPARE(f.voucherUsed, voucher);
+        QCOMPARE(f.addRulesOn, addRule);
+        // The open lines' context takes the figures as read.
+        const RentalContext rc = rentalContext(card, false, f, kToday);
+        QCOMPARE(rc.newBksOut, newOut);
+        QCOMPARE(rc.couponAToday, couponA ? -1 : 0);
+        QCOMPARE(rc.voucherUsed, voucher ? -1 : 0);
+        QCOMPARE(rc.addRulesOn, addRule ? -1 : 0);
+        // And the visit log of the sign-in, under the stored card.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄 WHERE 卡號 = ? AND 租況 = '租書-零租'"), {card}), 1);
+    }
+
+    // The visit log commits without waiting for the disk; the connection
+    // is back to synced commits afterwards (a posting waits for one sync).
+    void theVisitLogDoesNotWaitForTheDisk()
+    {
+        if (shopDb().backend() != Backend::SQLite)
+            QSKIP("SQLite's sync level is read; PostgreSQL sets it for the one transaction");
+        member(QStringLiteral("V1"), QStringLiteral("王明"), QString(), QString(), QString(), QString());
+        QStringList levels;
+        setStatementObserver([&levels](const QString &sql, const QVariantList &, qint64) {
+            if (sql.contains(QStringLiteral("租還會員記錄")))
+                levels << shopDb().scalar(QStringLiteral("PRAGMA main.synchronous")).toString();
+        });
+        QVERIFY(logVisit(found(QStringLiteral("V1")), QStringLiteral("零租")).done());
+        setStatementObserver({});
+        QCOMPARE(levels, (QStringList{QStringLiteral("1"), QStringLiteral("1")}));  // NORMAL: no sync at commit
+        QCOMPARE(shopDb().scalar(QStringLiteral("PRAGMA main.synchronous")).toString(), QStringLiteral("2"));  // FULL
     }
 
     void pastOverdueOverBothTables()

@@ -114,6 +114,74 @@ private slots:
         QCOMPARE(second.size(), first.size());
     }
 
+    // The server goes away after the first checkout (the catalogue can no
+    // longer be read, so the next cycle fails) and answers again at the
+    // row's probe. The station waits from the first wait, doubling up to
+    // the cap, says so once when it goes and once when it is back, counts no
+    // error and runs the failed cycle again; every posting is whole.
+    void backsOffWhileTheServerIsAway_data()
+    {
+        QTest::addColumn<int>("firstWait");
+        QTest::addColumn<int>("cap");
+        QTest::addColumn<int>("answersAt");   // the probe the server answers
+        QTest::addColumn<QList<int>>("waits");
+        QTest::newRow("doubling to the cap") << 100 << 1000 << 7 << QList<int>{100, 200, 400, 800, 1000, 1000};
+        QTest::newRow("back at the second probe") << 250 << 5000 << 2 << QList<int>{250};
+        QTest::newRow("a cap below the first wait") << 250 << 100 << 3 << QList<int>{250, 250};
+    }
+    void backsOffWhileTheServerIsAway()
+    {
+        QFETCH(int, firstWait);
+        QFETCH(int, cap);
+        QFETCH(int, answersAt);
+        QFETCH(QList<int>, waits);
+        QStringList journal;
+        bool away = false, wentAway = false;
+        StationRun::Options o;
+        o.cycles = 12;
+        o.seed = 5;
+        o.firstWaitMs = firstWait;
+        o.maxWaitMs = cap;
+        o.journal = [&](const QString &line) {
+            journal << line;
+            if (!wentAway && line.startsWith(QLatin1String("C "))) {
+                away = wentAway = true;
+                exec(QStringLiteral("ALTER TABLE 店內書籍 RENAME TO 店內書籍_away"));
+            }
+        };
+        int probes = 0;
+        o.serverAnswers = [&](QString *why) {
+            if (++probes < answersAt) {
+                *why = QStringLiteral("probe %1 unanswered").arg(probes);
+                return false;
+            }
+            if (away) {
+                exec(QStringLiteral("ALTER TABLE 店內書籍_away RENAME TO 店內書籍"));
+                away = false;
+            }
+            return true;
+        };
+        QList<int> waited;
+        o.wait = [&waited](int ms) { waited << ms; };
+        const StationRun::Totals t = StationRun::run(o);
+        QVERIFY2(t.errors.isEmpty(), qPrintable(t.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(waited, waits);
+        QCOMPARE(probes, answersAt);
+        QCOMPARE(t.outages.size(), 2);
+        QVERIFY2(t.outages.at(0).contains(QStringLiteral("the server is away (probe 1 unanswered)")),
+                 qPrintable(t.outages.at(0)));
+        qint64 total = 0;
+        for (int ms : std::as_const(waits))
+            total += ms;
+        QVERIFY2(t.outages.at(1).contains(QStringLiteral("answers again after %1 ms").arg(total)), qPrintable(t.outages.at(1)));
+        QVERIFY(t.summary().endsWith(QStringLiteral("errors 0, outages 1")));
+        QCOMPARE(t.cycles, qint64(o.cycles));
+        QVERIFY(t.checkouts > 1);
+        const LoadCheck::Report r = LoadCheck::check(baseline, journal);
+        QVERIFY2(r.ok(), qPrintable(faultsOf(r)));
+        QCOMPARE(r.serials, r.checkouts);
+    }
+
     // Stations at once on one shop: three on PostgreSQL, the one-PC SQLite shop one.
     void stationsAtOnce()
     {

@@ -28,6 +28,7 @@
 #include "counter/CartLine.h"
 #include "counter/Checkout.h"
 #include "counter/CounterCart.h"
+#include "counter/CounterSession.h"
 #include "counter/FeeQuote.h"
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
@@ -311,23 +312,24 @@ QStringList column(const QString &sql, const QVariantList &params = {})
 
 // ---- the counter's calls --------------------------------------------------------------
 
-// A sign-in as Frm_user_bk_signin runs it, from the key to the closing steps.
+// A sign-in as Frm_user_bk_signin runs it, from the key to the closing steps:
+// the session's look-up and sign-in (the cart, the visit log, the card's
+// figures), the checks, the open lines, the returned books, the secondary cards.
 void signIn(int option, const QString &key)
 {
+    static CounterSession session;
     const MemberSignIn::KeyKind &kind = MemberSignIn::kindOfOption(option);
-    Recordset found = MemberSignIn::matchingMembers(kind, key);
-    if (found.isEOF())
+    CounterSession::LookUp found = session.lookUp(kind, key);
+    if (found.kind == CounterSession::LookUp::Choose)  // the first of those the key finds
+        found.found = MemberSignIn::readMember(MemberSignIn::matchingMembers(kind, key));
+    else if (found.kind != CounterSession::LookUp::Found && found.kind != CounterSession::LookUp::AskPassCode)
         qFatal("sign-in: no member for %s", qPrintable(key));
-    const MemberSignIn::Member m = MemberSignIn::readMember(found);
-    if (m.kind == QStringLiteral("點數"))
-        (void)MemberSignIn::pointsTerms(m.card);
-    (void)MemberSignIn::pastOverdue(m.card);
-    (void)MemberSignIn::logVisit(m, m.kind);
-    (void)MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday);
-    (void)MemberSignIn::rentalContext(m.card, false, ShopSettings.startvol, ShopSettings.volumepk, kToday);
+    const MemberSignIn::Member &m = found.found;
+    if (const CounterAnswer in = session.signIn(m); !in.result || !in.messages.isEmpty())
+        qFatal("sign-in: %s", qPrintable(in.result.message + (in.messages.isEmpty() ? QString() : in.messages.first().text)));
+    session.setBalances(MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday));
+    (void)MemberSignIn::rentalContext(m.card, false, session.Figures, kToday);
     (void)MemberSignIn::returnedBooks(m.card);
-    (void)MemberSignIn::lastReturnDay(m.card);
-    (void)MemberSignIn::daysSinceLastRental(m.card, kToday);
     (void)MemberSignIn::secondaryCards(m.number, kToday);
 }
 
@@ -399,7 +401,23 @@ struct Options {
     bool allPlans = false;
 };
 
-double targetMs(const QString &backend) { return backend == QStringLiteral("sqlite") ? 10.0 : 20.0; }
+// The target of an operation at the large size (0: none); a counter action
+// is also held to twice its time at the small size.
+double targetMs(const QString &op, const QString &backend)
+{
+    const bool sqlite = backend == QStringLiteral("sqlite");
+    if (op.startsWith(QStringLiteral("sign-in")) || op.startsWith(QStringLiteral("scan")))
+        return sqlite ? 3 : 6;
+    if (op.startsWith(QStringLiteral("checkout")))
+        return sqlite ? 10 : 20;
+    if (op.startsWith(QStringLiteral("return")))
+        return 5;
+    if (op == QStringLiteral("start of day, first login"))
+        return sqlite ? 1000 : 2000;
+    if (op == QStringLiteral("start of day, repeat login"))
+        return 200;
+    return 0;
+}
 
 void printPlans(const QString &backend, const Row &r, const Measure &m)
 {
@@ -484,7 +502,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
            }));
     clearCart();
 
-    record(QStringLiteral("return mode entry (snapshot of open lines)"), true, measure(runs, {}, [&](int) {
+    record(QStringLiteral("return mode entry"), true, measure(runs, {}, [&](int) {
                if (const PostingResult r = BookReturn::fillStaging(); !r)
                    qFatal("staging: %s", qPrintable(r.message));
            }));
@@ -589,8 +607,9 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         const auto small = r.at.find(backend + QStringLiteral("/small"));
         const double ratio = small == r.at.end() || small->second.medianMs <= 0 ? 0
                                                                                   : large->second.medianMs / small->second.medianMs;
-        const bool slow = (r.counterAction && (large->second.medianMs > targetMs(backend) || ratio >= 2))
-                          || (r.startOfDay && large->second.medianMs > 1000) || large->second.medianMs > 100;
+        const double target = targetMs(r.operation, backend);
+        const bool slow = (target > 0 && large->second.medianMs > target) || (r.counterAction && ratio > 2)
+                          || large->second.medianMs > 100;
         if (slow || o.allPlans)
             printPlans(backend, r, large->second);
     }
@@ -740,8 +759,9 @@ int main(int argc, char **argv)
         }
         out << "| " << cells.join(QStringLiteral(" | ")) << " |\n";
     }
-    out << "\nTargets: a counter action under 10 ms (SQLite) / 20 ms (PostgreSQL) at the large size and under 2× the "
-           "small; a repeat start of day under 1 s.\n";
+    out << "\nTargets at the large size (SQLite / PostgreSQL): sign-in and scan 3 / 6 ms, checkout of ten books 10 / 20 ms, "
+           "return mode entry and a return 5 ms, first login's start of day 1 / 2 s, repeat start of day 200 ms; "
+           "a counter action at most twice its time at the small size.\n";
     out.flush();
     return 0;
 }
