@@ -108,9 +108,9 @@ void AccountChangeWindow::setBoxText(int index, const QString &text)
 {
     if (index != 0)
         return;
-    // The opener's card; the load took the same from HandoverCard.
+    // The opener's card: the member and the history are read for it.
     if (text != m_card) {
-        HandoverCard = text;
+        m_card = text;
         LoadMemberAndHistory();
     }
     Txt[0]->setText(text);
@@ -129,7 +129,9 @@ void AccountChangeWindow::showBalance(const std::optional<AccountChanges::Balanc
 
 void AccountChangeWindow::LoadMemberAndHistory()
 {
-    m_card = HandoverCard;
+    // Until the opener hands a card over the window shows no member.
+    if (m_card.isEmpty())
+        return;
     const AccountChanges::Loaded loaded = AccountChanges::load(m_kind, m_card);
     if (loaded.result.failed())
         Msg::show(loaded.result.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
@@ -154,6 +156,7 @@ void AccountChangeWindow::LoadMemberAndHistory()
     for (int r = 1; r < MHGrid->Rows(); ++r)
         MHGrid->setTextMatrix(r, 0, QString::number(r));
     MSHFGIRDMod::fitColumns(MHGrid, {.dates = MSHFGIRDMod::DateCells::AsRead});
+    afterHistory();
 }
 
 AccountChanges::Change AccountChangeWindow::change() const

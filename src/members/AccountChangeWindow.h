@@ -2,8 +2,8 @@
 // The logged-change windows' shared part (點數異動, 書數異動, 回饋金異動,
 // 租欠異動): the card, the balance as read, the staff member, the new value
 // and a remark over a history grid of the member's log rows; 確定異動 posts
-// through AccountChanges::save and closes, Esc 取消 closes. The opener leaves
-// the card in HandoverCard and writes it into box 0; the window enables its
+// through AccountChanges::save and closes, Esc 取消 closes. The opener hands
+// the card over into box 0 (MemberEditorChild); the window enables its
 // opener again when it closes (the member form; the counter and the menu for
 // the arrears window opened from the counter).
 
@@ -53,6 +53,8 @@ protected:
     virtual void showBalance(const std::optional<AccountChanges::Balance> &found);
     virtual AccountChanges::Change change() const;
     virtual void afterSave(const AccountChanges::Saved &saved);
+    // After the member's history was read into the grid.
+    virtual void afterHistory() {}
     // Enables the opener; the window unloads itself after the event.
     virtual void enableOpener();
     void closeWindow();

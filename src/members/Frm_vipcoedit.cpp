@@ -84,6 +84,10 @@ Frm_vipcoedit::Frm_vipcoedit()
     resizeWithinScreen(QSize(1220, 560));
     publicMod::CenterForm(this, 0, -500);
     LoadMemberAndHistory();
+}
+
+void Frm_vipcoedit::afterHistory()
+{
     // The newest change's remark is the grid's tip at first.
     MHGrid->setToolTip(MHGrid->Rows() > 1 ? MHGrid->TextMatrix(1, kRemarkColumn) : QString());
 }

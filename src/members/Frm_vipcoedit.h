@@ -35,6 +35,7 @@ public:
 protected:
     QString remark() const override;
     void setRemark(const QString &text) override;
+    void afterHistory() override;
     void enableOpener() override;
 
 private:

@@ -21,4 +21,10 @@ void showBalances(const MemberBalances &balances)
         panel->showBalances(balances);
 }
 
+QString memberKey(int field)
+{
+    const CounterMemberPanel *panel = counter();
+    return panel ? panel->memberKey(field) : QString();
+}
+
 }  // namespace CounterLink

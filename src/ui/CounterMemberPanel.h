@@ -39,6 +39,14 @@ public:
     virtual std::optional<CounterReturnFees> returnFees() const { return std::nullopt; }
     // The return's fee total after a cut.
     virtual void setReturnFees(Money fees) { (void)fees; }
+    // A key field of the member the counter last showed (signed in or taking
+    // books back), in the order 姓名, 卡號, 電話, 手機, 生日, 身份證: F12 in
+    // a member search box brings it in.
+    virtual QString memberKey(int field) const
+    {
+        (void)field;
+        return {};
+    }
 };
 
 // Found through the window registry (CounterMemberPanel.cpp).
@@ -50,5 +58,7 @@ CounterMemberPanel *counter();
 QString signedInCard();
 // Tells the open counter a member's new balances (nothing when it is not open).
 void showBalances(const MemberBalances &balances);
+// memberKey of the open counter; empty when none or no counter.
+QString memberKey(int field);
 
 }  // namespace CounterLink

@@ -43,6 +43,9 @@ public:
     static inline std::optional<CounterReturnFees> fees;
     static inline QStringList told;
     QString signedInCard() const override { return card; }
+    // The member's key fields as the counter last showed them: the card alone here.
+    QString memberKey(int field) const override { return field == 1 ? keyCard : QString(); }
+    static inline QString keyCard;
     void showBalances(const MemberBalances &b) override
     {
         QStringList parts{b.card};
@@ -112,6 +115,7 @@ private slots:
         CounterStandIn::card = QStringLiteral("V1");
         CounterStandIn::fees.reset();
         CounterStandIn::told.clear();
+        CounterStandIn::keyCard.clear();
         WindowRegistry::window(QStringLiteral("Frm_user_bk"));
         member(QStringLiteral("V1"), QStringLiteral("零租"), 15000, 10000, QStringLiteral("手錶"));
         member(QStringLiteral("V2"), QStringLiteral("點數"), 0, 0, QStringLiteral("無"), QStringLiteral("林二"));
@@ -170,7 +174,7 @@ private slots:
         QCOMPARE(ActiveWinCode, 3);
         QCOMPARE(w->Cmba->currentText(), QStringLiteral("卡號"));
         // F12: the key of the member signed in at the counter.
-        CounterVip.Keys[1] = QStringLiteral("V1");
+        CounterStandIn::keyCard = QStringLiteral("V1");
         w->Form_KeyDown(Qt::Key_F12);
         QCOMPARE(w->Txt[0]->text(), QStringLiteral("V1"));
         QCOMPARE(w->Txt[4]->text(), QStringLiteral("150"));
@@ -301,7 +305,6 @@ private slots:
                             "VALUES ('乙', '2026-05-01 09:00:00', 'V1', 0, 15000, '舊欠')"));
         exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 集數, 書籍類別, 限還日期, 還書日期) "
                             "VALUES ('甲', '2026-05-10', '已還', 'V1', '零租', 'B1', '甲書', 100, '漫畫', '2026-05-13', '2026-05-16')"));
-        HandoverCard = QStringLiteral("V1");
         QWidget *counter = WindowRegistry::find(QStringLiteral("Frm_user_bk"));
         counter->setEnabled(false);
         auto *w = open<Frm_vipcoedit>(QStringLiteral("Frm_vipcoedit"));
@@ -365,7 +368,7 @@ private slots:
 
     void thePointsWindowForAMemberWithoutItsRow()
     {
-        HandoverCard = QStringLiteral("V1");  // a zero-rent member: no 點數會員 row
+        // a zero-rent member: no 點數會員 row
         auto *w = open<Frm_user_vipedit>(QStringLiteral("Frm_user_vipedit"));
         w->setBoxText(0, QStringLiteral("V1"));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("0"));
