@@ -82,49 +82,11 @@ struct ShopSettingsRecord {
 };
 extern ShopSettingsRecord ShopSettings;
 
-// The member signed in at the counter.
-struct CounterVipRecord {
-    std::array<QString, 6> Keys;  // 姓名, 卡號, 電話, 手機, 生日, 身份證
-};
-extern CounterVipRecord CounterVip;
-
-// The counter's rental kind and the mode flags shared by its buttons and hot keys.
-struct CounterModeRecord {
-    int RentKind = 0;  // 0 none, 1 外租, 2 內閱
-    int ModeRentOut = 0, ModeReadIn = 0, ModeReturn = 0, ModeBoxReturn = 0, ModeTempReturn = 0;
-    int HotConfirm = 0, HotCancel = 0;
-};
-extern CounterModeRecord CounterMode;
-
-// Book codes waiting to be scanned into the cart: positions 1 to 500, the
-// first empty position ends the list.
-struct PickedBksRecord {
-    static constexpr int kMax = 500;
-    std::array<QString, kMax + 1> Codes;
-    int Count = 0;
-    int Ready = 0;  // -1 while a list waits to be scanned
-    void clearCodes() { Codes.fill(QString()); }
-};
-extern PickedBksRecord PickedBks;
-
-// The card number a window leaves for the member window it opens next.
-extern QString HandoverCard;
-
-// Who opened each purchase window (1 member form, 2 top-up prompt, 3 the
-// counter; points only) and the cards they serve.
-struct TopUpModesRecord {
-    int PointsOpener = 0, MonthOpener = 0, DiscOpener = 0;
-    QString MonthCard, DiscCard;
-};
-extern TopUpModesRecord TopUpModes;
-
 // Which member-facing window is in front (0 counter ... 9 rental-date editor).
 extern int ActiveWinCode;
 // Small hand-overs between the day history, the day member desk, the
 // timed-reading prompt and the counter.
-extern QString PickedVipKey;
 extern int KeyFieldOption;  // 0 姓名, 1 卡號, 2 電話, 3 手機, 4 生日, 5 身份證
-extern int HourInputMode;   // 1 timed-reading start, 2 its checkout
 
 // The exchange between a booth tile and the booth dialog it opens.
 struct BoothDlgRecord {

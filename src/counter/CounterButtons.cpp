@@ -108,11 +108,23 @@ QString arrearsCardNotFound(const QString &card)
     return QStringLiteral("卡號：") + card + QStringLiteral("　在客戶資料中未找到,請使用正確卡號.\r\n{或請先建立會員基本資料}");
 }
 
-void handOverTopUp(Handover kind)
+MemberHandover handoverFor(const Button &b, const QString &card)
 {
-    TopUpModes.PointsOpener = kind == Handover::PointsTopUp ? 2 : 0;
-    TopUpModes.MonthOpener = kind == Handover::MonthTopUp ? 2 : 0;
-    TopUpModes.DiscOpener = kind == Handover::DiscountTopUp ? 2 : 0;
+    MemberHandover h;
+    switch (b.handover) {
+    case Handover::PointsTopUp: h.topUp = TopUpKind::Points; break;
+    case Handover::MonthTopUp: h.topUp = TopUpKind::Month; break;
+    case Handover::DiscountTopUp: h.topUp = TopUpKind::Disc; break;
+    case Handover::ArrearsEditor: h.openerTag = QStringLiteral("2"); break;
+    case Handover::CardBox: break;
+    case Handover::None:
+    case Handover::KeyKinds:
+    case Handover::ReservationPanel: return h;
+    }
+    if (h.topUp != TopUpKind::None)
+        h.opener = 2;  // the prompt opens the purchase
+    h.card = card;
+    return h;
 }
 
 }  // namespace CounterButtons

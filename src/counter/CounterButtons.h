@@ -7,21 +7,22 @@
 // build answer "not available yet" when opened by name.
 
 #include "core/Records.h"
+#include "members/MemberHandover.h"
 
 #include <QList>
 #include <QString>
 
 namespace CounterButtons {
 
-// What the opener hands over before the window loads.
+// What the opener hands the window it opens (handoverFor).
 enum class Handover {
     None,
-    PointsTopUp,    // TopUpModes.PointsOpener 2, the others 0; the prompt's card box gets Txt(1)
-    MonthTopUp,     // MonthOpener 2
-    DiscountTopUp,  // DiscOpener 2
+    PointsTopUp,    // the top-up prompt serves a points purchase (opener 2); its card box gets Txt(1)
+    MonthTopUp,     // a monthly purchase
+    DiscountTopUp,  // a discount-card purchase
     CardBox,        // the window's Txt(0) gets Txt(1)
     KeyKinds,       // the window takes the counter's key kind (Optuser)
-    ArrearsEditor,  // HandoverCard, opener tag "2", Txt(0) the card
+    ArrearsEditor,  // opener tag "2", Txt(0) the card
     ReservationPanel,  // toolbar 3: shows or hides the member-reservation panel, opens nothing
 };
 
@@ -61,6 +62,7 @@ QString arrearsCardNotFound(const QString &card);
 // The top-up hand-over a window makes before a purchase window loads: it
 // names the counter's side (2) as the opener of that kind and no other. The
 // counter's toolbar and the day member desk's quick buttons both call it.
-void handOverTopUp(Handover kind);
+// What a button's window is handed: the card as stored, the opener, the top-up.
+MemberHandover handoverFor(const Button &b, const QString &card);
 
 }  // namespace CounterButtons

@@ -1,19 +1,11 @@
 #include "counter/CounterModes.h"
 
 #include "core/Msg.h"
-#include "core/Records.h"
 
 namespace CounterModes {
 
 namespace {
 using Timer = ModeEffects::Timer;
-
-void setModeFlag(int CounterModeRecord::*flag)
-{
-    CounterMode.ModeRentOut = CounterMode.ModeReadIn = CounterMode.ModeReturn = CounterMode.ModeBoxReturn =
-        CounterMode.ModeTempReturn = 0;
-    CounterMode.*flag = -1;
-}
 
 void enableRenting(ModeView &v, bool on)
 {
@@ -83,7 +75,7 @@ void askReturnAtOnce(CounterState &s, bool memberReadIn)
 
 void chooseLineKind(int optionIndex, CounterState &s)
 {
-    if (CounterMode.RentKind != 1)
+    if (s.Modes.RentKind != 1)
         return;
     if (optionIndex == 0)
         s.ReadInReturnNow = 0;
@@ -106,11 +98,11 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         v.optbkioCaption = QStringLiteral("會員外租");
         v.optbkio0Checked = true;
         v.optbkioEnabled = true;
-        setModeFlag(&CounterModeRecord::ModeRentOut);
+        s.Modes.only(&CounterModeFlags::ModeRentOut);
         s.ScanMode = 1;
         e.timer1 = Timer::Start;
         enableRenting(v, false);
-        CounterMode.RentKind = 1;
+        s.Modes.RentKind = 1;
         e.clearCart = true;
         enableReturns(v, false);
         v.label29 = QStringLiteral("已租：");
@@ -129,11 +121,11 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         v.optbkioEnabled = false;
         v.memberBoxesEnabled = false;
         e.walkInReader = true;
-        setModeFlag(&CounterModeRecord::ModeReadIn);
+        s.Modes.only(&CounterModeFlags::ModeReadIn);
         s.ScanMode = 1;
         e.timer1 = Timer::Stop;
         enableRenting(v, false);
-        CounterMode.RentKind = 2;
+        s.Modes.RentKind = 2;
         e.clearCart = true;
         e.timer2 = Timer::Start;
         enableReturns(v, false);
@@ -160,7 +152,7 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
         e.timer1 = Timer::Stop;
         enableRenting(v, true);
         e.clearPanel = true;
-        CounterMode.RentKind = 0;
+        s.Modes.RentKind = 0;
         e.timer2 = Timer::Stop;
         e.clearCart = true;
         enableReturns(v, true);
@@ -184,9 +176,9 @@ ModeEffects click(int index, CounterState &s, ModeView &v)
     case BoxReturn:
     case TempReturn: {
         const bool temporary = index == TempReturn;
-        setModeFlag(index == DirectReturn ? &CounterModeRecord::ModeReturn
-                    : index == BoxReturn  ? &CounterModeRecord::ModeBoxReturn
-                                          : &CounterModeRecord::ModeTempReturn);
+        s.Modes.only(index == DirectReturn ? &CounterModeFlags::ModeReturn
+                     : index == BoxReturn  ? &CounterModeFlags::ModeBoxReturn
+                                           : &CounterModeFlags::ModeTempReturn);
         v.label30 = temporary ? QStringLiteral("退金：") : QStringLiteral("扣金：");
         s.ScanMode = index == DirectReturn ? 2 : index == BoxReturn ? 3 : 4;
         v.enabled[RentOut] = v.enabled[ReadIn] = false;

@@ -68,7 +68,7 @@ struct ModeEffects {
 };
 
 // CMDBut.Click(index): the state of the counter (ScanMode, the rental kind and
-// mode flags of CounterMode, the point rates of CounterVip, ...) and the view.
+// mode flags, ...) and the view.
 // The in-shop reading asks its return-at-once question here.
 ModeEffects click(int index, CounterState &s, ModeView &view);
 

@@ -26,6 +26,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 // What the operator set on the counter, handed in with each call.
@@ -81,6 +82,14 @@ public:
     CounterReturns Returns;     // the return side: the return modes, returns, the notice, the temporary return
     CartTotals::Totals Totals;  // the cart's totals, summed from the cart table after each change
     Money SpendDiscount;        // the cart's spend-threshold discount (租滿折)
+    // The key fields (姓名, 卡號, 電話, 手機, 生日, 身份證) of the member last
+    // shown, signed in or taking books back; other windows' F12 brings them in.
+    std::array<QString, 6> MemberKeys;
+    // Book codes waiting to be scanned into the cart one by one, as if each
+    // were scanned (the day member desk's held books); the feeder empties it.
+    static constexpr int kMaxPicked = 500;
+    QStringList Picked;
+    bool pickedWaiting() const { return !Picked.isEmpty(); }
 
     // ---- sign-in ---------------------------------------------------------------
     struct LookUp {

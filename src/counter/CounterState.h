@@ -5,6 +5,7 @@
 // hold -1 and 0 like the records in memory. The window's pieces (member
 // panel, cart, side panels) share this one object.
 
+#include "core/CounterModeFlags.h"
 #include "core/Money.h"
 
 #include <QString>
@@ -14,6 +15,7 @@ struct CounterState {
     // What Enter in the scan box does: 0 idle, 1 renting (rent-out or in-shop
     // reading), 2 direct return, 3 book-box return, 4 temporary return.
     int ScanMode = 0;
+    CounterModeFlags Modes;   // the rental kind and the mode flags of the buttons and hot keys
     int ReadInReturnNow = 0;  // in-shop lines of this cart are entered as returned at once
     int ReadInAskOff = 0;     // the return-at-once question is not asked again (until logout)
     int BookingLookup = 0;    // -1 after the reservations page was chosen, 0 after page 0

@@ -24,7 +24,7 @@ struct BookTerms {
     qint64 fixedFor = 0;     // 對象: 0 every class, 1 零租, 2 點數, 3 內閱
 };
 
-// A points member's terms (CounterVip): points per book by age, and the
+// A points member's terms: points per book by age, and the
 // prepaid amount that selects the rules kept for it.
 struct PointTerms {
     qint64 newRate = 0, nextRate = 0, oldRate = 0;

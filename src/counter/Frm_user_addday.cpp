@@ -32,12 +32,12 @@ Frm_user_bk *counter() { return WindowRegistry::find<Frm_user_bk>(QStringLiteral
 
 void Frm_user_addday::openFromCounter(Frm_user_bk *bk)
 {
-    if (!CounterMode.ModeRentOut && !CounterMode.ModeReadIn) {
+    if (!bk || (!bk->Session.State.Modes.ModeRentOut && !bk->Session.State.Modes.ModeReadIn)) {
         Msg::show(QStringLiteral("非租書狀態(F1),無法直行書籍累加的動作!!"));
         return;
     }
     auto *w = WindowRegistry::window<Frm_user_addday>(QStringLiteral("Frm_user_addday"));
-    if (!w || !bk)
+    if (!w)
         return;
     bk->Timer2->stop();
     w->Txtdsc[0]->setText(bk->Txt[22]->text());

@@ -35,6 +35,7 @@
 #include "counter/CartPricing.h"
 #include "counter/Checkout.h"
 #include "ui/CounterDeskLink.h"
+#include "members/MemberHandover.h"
 #include "ui/CounterMemberPanel.h"
 #include "counter/CounterModes.h"
 #include "ui/CounterScanBox.h"
@@ -73,7 +74,8 @@ class Frm_user_bk : public ShopWindow,
                     public CounterScanBox,
                     public CounterSecondaryCard,
                     public CounterMemberPanel,
-                    public CounterDeskLink {
+                    public CounterDeskLink,
+                    public DeskMemberTarget {
     Q_OBJECT
 public:
     Frm_user_bk();
@@ -164,7 +166,12 @@ public:
     void OpenRkeyChooser(int Index);
     void read_vip_shopamt();
     qint64 DaysSinceLastRental(const QString &card) const;
-    void viptoremvip();  // signs in the card in HandoverCard
+    void viptoremvip(const QString &card);  // signs in this card
+    // The points purchase the counter opens for its member (the opener 3).
+    MemberHandover pointsPurchaseHandover() const;
+    // DeskMemberTarget: a key handed over by the day history waits in the
+    // chosen key box of a fresh rent-out; the operator's Enter signs in.
+    void takeMemberKey(const QString &key) override;
 
     // ---- toolbar (Frm_user_bk_toolbar.cpp) -----------------------------------
     void CnewBut_Click(int Index);
@@ -289,13 +296,13 @@ public:
 
     // ---- the picked-list feeders (Frm_user_bk_feeders.cpp) --------------------
     // Timer2 (while the scan box has the focus) and Timer5 (started by the
-    // window that left the list) scan PickedBks into the cart one by one.
+    // window that left the list) scan Session.Picked into the cart one by one.
     void Timer2_Timer();
     void Timer5_Timer();
     void FeedPickedBks();
     // CounterDeskLink: the day member desk's held books.
     void setRentalOff() override;
-    void startHeldFeed(const QString &card, std::function<PostingResult()> afterFeed) override;
+    void startHeldFeed(const QString &card, const QStringList &codes, std::function<PostingResult()> afterFeed) override;
 
     // ---- checkout (Frm_user_bk_checkout.cpp) -----------------------------------
     // The confirm button: posts the cart (Checkout), prints the receipt, hands
@@ -327,6 +334,7 @@ public:
     void focusScanBox() override;
     int pledgeCount() const override;
     void focusPledgeList() override;
+    CounterModeFlags &modeFlags() override { return Session.State.Modes; }
 
     // CounterScanBox
     void setTxtBarText(const QString &code) override;
@@ -338,6 +346,10 @@ public:
     void focusTxtBar() override { focusScanBox(); }
     // CounterMemberPanel
     QString signedInCard() const override;
+    QString memberKey(int field) const override
+    {
+        return field >= 0 && field < int(Session.MemberKeys.size()) ? Session.MemberKeys[size_t(field)] : QString();
+    }
     // The card a button looks up: the member's as stored, else the card the
     // operator typed in the key box.
     QString lookUpCard() const;
@@ -389,7 +401,7 @@ private:
     void loadSidePanels();
 
     bool m_unloaded = false;
-    bool m_feeding = false;      // a feeder is running through PickedBks
+    bool m_feeding = false;      // a feeder is running through Session.Picked
     std::function<PostingResult()> m_heldFeedDone;  // the held cart being fed: drops its rows
     int m_bookingSortColumn = 0;  // LView3's last sort column (編號 until one is chosen)
 };

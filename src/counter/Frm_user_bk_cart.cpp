@@ -28,15 +28,6 @@
 #include <QTimer>
 #include <QToolTip>
 
-namespace {
-void clearPickedBks()
-{
-    PickedBks.Count = 0;
-    for (QString &c : PickedBks.Codes)
-        c.clear();
-}
-}  // namespace
-
 CounterChoices Frm_user_bk::choices() const
 {
     CounterChoices c;
@@ -47,7 +38,7 @@ CounterChoices Frm_user_bk::choices() const
     c.readIn = Optbkio[1]->isChecked();
     c.takeOutCaption = Optbkio[0]->text();
     c.cumulative = ChkStartAdd->isChecked();
-    c.feeding = PickedBks.Ready != 0;
+    c.feeding = Session.pickedWaiting();
     // The remark as the operator left it; untouched, another station's change stays.
     if (Txt[12]->isModified())
         c.remark = Txt[12]->text();
@@ -63,7 +54,7 @@ CounterAnswer Frm_user_bk::showAnswer(CounterAnswer a, const QString &code)
         for (const CounterAnswer::LogLine &l : a.log)
             ActivityLog::write(l.text, l.colour);
         if (a.clearPicked)
-            clearPickedBks();
+            Session.Picked.clear();
         if (a.depositUseEnded) {
             Txt[29]->setVisible(false);
             Label1[31]->setVisible(false);
@@ -104,10 +95,8 @@ void Frm_user_bk::NewBkBarCode(const QString &code)
         ShowSetBks(signedInCard(), code);
     if (a.openTopUp) {
         Timer2->stop();
-        HandoverCard = Session.Member.card;
-        TopUpModes.PointsOpener = 3;
-        publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), QStringLiteral("Frm_user_vipadd"),
-                                 CounterButtons::toolbar().at(0).caption);  // 點數續點
+        MemberHandovers::open(QStringLiteral("Frm_user_vipadd"), pointsPurchaseHandover(),
+                              CounterButtons::toolbar().at(0).caption);  // 點數續點
     }
     if (a.reservationTip)
         QToolTip::showText(TxtBar->mapToGlobal(QPoint(0, 0)), *a.reservationTip, TxtBar);

@@ -1,6 +1,6 @@
-// The counter's feeders of picked book codes (PickedBks): the multi-book pick,
-// the day member desk and the reading-profile strip leave a list, and the
-// feeders scan it into the cart one code at a time, as if each were scanned.
+// The counter's feeders of picked book codes (the session's Picked list): the
+// day member desk hands a list over, and the feeders scan it into the cart one
+// code at a time, as if each were scanned.
 
 #include "counter/Frm_user_bk.h"
 
@@ -20,7 +20,7 @@ void Frm_user_bk::Timer2_Timer()
 void Frm_user_bk::Timer5_Timer()
 {
     FeedPickedBks();
-    if (PickedBks.Ready == 0)
+    if (!Session.pickedWaiting())
         Timer5->stop();
 }
 
@@ -28,13 +28,12 @@ void Frm_user_bk::FeedPickedBks()
 {
     // A scan can open a question box whose event loop fires the timers again:
     // the list is fed once, by the feeder that started it.
-    if (m_feeding || PickedBks.Ready != -1 || !TxtBar->text().isEmpty())
+    if (m_feeding || !Session.pickedWaiting() || !TxtBar->text().isEmpty())
         return;
     m_feeding = true;
-    for (int i = 1; i <= PickedBksRecord::kMax; ++i) {
-        const QString code = PickedBks.Codes[size_t(i)];
-        if (code.isEmpty())
-            break;
+    // A refusal may drop the list while it is fed (the answer's clearPicked).
+    for (int i = 0; i < Session.Picked.size(); ++i) {
+        const QString code = Session.Picked.at(i);
         TxtBar->setText(code);
         NewBkBarCode(code);
         TxtBar->clear();
@@ -42,7 +41,7 @@ void Frm_user_bk::FeedPickedBks()
         if (State.ScanMode != 1)
             break;
     }
-    PickedBks.Ready = 0;
+    Session.Picked.clear();
     m_feeding = false;
     TxtBar->setFocus();
     if (m_heldFeedDone) {
@@ -62,8 +61,9 @@ void Frm_user_bk::setRentalOff()
     BkPickMode = 0;
 }
 
-void Frm_user_bk::startHeldFeed(const QString &, std::function<PostingResult()> afterFeed)
+void Frm_user_bk::startHeldFeed(const QString &, const QStringList &codes, std::function<PostingResult()> afterFeed)
 {
+    Session.Picked = codes.mid(0, CounterSession::kMaxPicked);
     m_heldFeedDone = std::move(afterFeed);
     Timer5->start();
 }

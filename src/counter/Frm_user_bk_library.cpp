@@ -493,7 +493,7 @@ void Frm_user_bk::ShowSetBks(const QString &card, const QString &code)
 {
     if (CounterButtons::isWalkInReader(memberClassText(), signedInCard()))
         return;
-    if (!ChkDispInBK->isChecked() || SetBksFeeding == -1 || PickedBks.Ready == -1)
+    if (!ChkDispInBK->isChecked() || SetBksFeeding == -1 || Session.pickedWaiting())
         return;
     const SetBooks::SetView set = SetBooks::read(card, code);
     if (!set.found) {

@@ -259,7 +259,7 @@ void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)
     QCoreApplication::processEvents();
     const QString code = TxtBar->text();
     const QString card = signedInCard();
-    const ScanDispatch::Decision d = ScanDispatch::decide(State.ScanMode, card, code, PickedBks.Ready);
+    const ScanDispatch::Decision d = ScanDispatch::decide(State.ScanMode, card, code, Session.pickedWaiting());
     if (d.route == ScanDispatch::Route::CardTooLong) {
         Msg::show(ScanDispatch::cardTooLongMessage(card));
         Txt[1]->setStyleSheet(QStringLiteral("background-color: #ff0000;"));

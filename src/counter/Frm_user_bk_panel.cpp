@@ -57,7 +57,7 @@ QWidget *Frm_user_bk::buildMemberPanel()
         Optuser[size_t(i)]->setAutoFillBackground(true);
         keys->addWidget(Optuser[size_t(i)]);
         connect(Optuser[size_t(i)], &QRadioButton::clicked, this, [this] {
-            if (CounterMode.ModeRentOut == -1)
+            if (Session.State.Modes.ModeRentOut == -1)
                 Timer1->start();
         });
     }
@@ -288,14 +288,13 @@ void Frm_user_bk::paintAlerts(int timer)
 void Frm_user_bk::Timer3_Timer()
 {
     paintAlerts(3);
-    if (PickedVipKey.isEmpty())
-        return;
-    // A key handed over by the day history: the operator's Enter signs in.
-    const QString key = PickedVipKey;
+}
+
+void Frm_user_bk::takeMemberKey(const QString &key)
+{
     CMDBut_Click(CounterModes::Cancel);
     CMDBut_Click(CounterModes::RentOut);
     Txt[size_t(kKeyBox[size_t(keyKind())])]->setText(key);
-    PickedVipKey.clear();
 }
 
 void Frm_user_bk::Timer4_Timer()

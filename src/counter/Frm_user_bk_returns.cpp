@@ -152,7 +152,7 @@ bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
         Txt[size_t(it.key())]->setText(it.value());
     for (int i : {19, 20, 21, 36})
         Txt[size_t(i)]->clear();
-    CounterVip.Keys = m.keys;
+    Session.MemberKeys = m.keys;
     MaskVipFields();
     if (m.kind == kPoints) {
         if (const auto points = MemberSignIn::pointsBalance(m.card))

@@ -96,7 +96,7 @@ void Frm_user_bk::buildSignInControls()
                 Txt_KeyDown(i, 13, 0);
                 return true;
             }
-            if (code != 13 && !key->text().isEmpty() && CounterMode.RentKind == 0
+            if (code != 13 && !key->text().isEmpty() && Session.State.Modes.RentKind == 0
                 && std::find(kKeyBoxes.begin(), kKeyBoxes.end(), i) != kKeyBoxes.end())
                 CMDBut_Click(CounterModes::RentOut);
             return false;
@@ -126,10 +126,10 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
     }
     if (State.BookingLookup == -1)
         FindVipByField(Index);
-    if (CounterMode.RentKind == 0)
+    if (Session.State.Modes.RentKind == 0)
         CMDBut_Click(CounterModes::RentOut);
     QCoreApplication::processEvents();
-    if (CounterMode.RentKind != 1)
+    if (Session.State.Modes.RentKind != 1)
         return;
 
     resetBeforeLookup();
@@ -224,7 +224,7 @@ void Frm_user_bk::signInMember(const Member &m)
         Timer1->stop();
         setKeyBoxesLocked(true);
     }
-    CounterVip.Keys = m.keys;
+    Session.MemberKeys = m.keys;
     MaskVipFields();
 
     // A deposit payer's balance box.
@@ -320,10 +320,8 @@ bool Frm_user_bk::applyChecks(const Member &m)
     if (c.feederOff)
         Timer2->stop();
     if (c.openPointsPurchase) {
-        HandoverCard = Session.Member.card;
-        TopUpModes.PointsOpener = 3;
         // The purchase window works beside the rest of the sign-in.
-        publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_vipadd"));
+        MemberHandovers::open(QStringLiteral("Frm_user_vipadd"), pointsPurchaseHandover());
     }
     return true;
 }
@@ -456,8 +454,17 @@ qint64 Frm_user_bk::DaysSinceLastRental(const QString &card) const
     return MemberSignIn::daysSinceLastRental(card, Clock::today());
 }
 
-void Frm_user_bk::viptoremvip()
+MemberHandover Frm_user_bk::pointsPurchaseHandover() const
 {
-    Txt[1]->setText(HandoverCard);
+    MemberHandover h;
+    h.card = Session.Member.card;
+    h.topUp = TopUpKind::Points;
+    h.opener = 3;
+    return h;
+}
+
+void Frm_user_bk::viptoremvip(const QString &card)
+{
+    Txt[1]->setText(card);
     Txt_KeyDown(1, 13, 0);
 }

@@ -10,7 +10,7 @@
 #include "core/Records.h"
 #include "counter/CounterButtons.h"
 #include "counter/CounterCart.h"
-#include "members/MemberEditorChild.h"
+#include "members/MemberHandover.h"
 #include "members/SecondaryCards.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
@@ -73,17 +73,8 @@ void Frm_user_bk::buildSidePages()
 
 void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)
 {
-    using CounterButtons::Handover;
     // The card as stored: the windows it goes to find the member by it.
     const QString card = lookUpCard();
-    // The hand-over records first: the windows read them while they load.
-    switch (b.handover) {
-    case Handover::PointsTopUp:
-    case Handover::MonthTopUp:
-    case Handover::DiscountTopUp: CounterButtons::handOverTopUp(b.handover); break;
-    case Handover::ArrearsEditor: HandoverCard = card; break;
-    default: break;
-    }
     if (b.window == QStringLiteral("Frm_bk_secvip")) {
         SecondaryCards::openPicker();
         return;
@@ -101,19 +92,7 @@ void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)
     QWidget *child = WindowRegistry::window(b.window);
     if (!child)
         return;
-    if (auto *taker = dynamic_cast<MemberEditorChild *>(child)) {
-        switch (b.handover) {
-        case Handover::PointsTopUp:
-        case Handover::MonthTopUp:
-        case Handover::DiscountTopUp:
-        case Handover::CardBox: taker->setBoxText(0, card); break;
-        case Handover::ArrearsEditor:
-            taker->setOpenerTag(QStringLiteral("2"));
-            taker->setBoxText(0, card);
-            break;
-        default: break;
-        }
-    }
+    MemberHandovers::handOver(child, CounterButtons::handoverFor(b, card));
     if (b.disablesCounter) {
         publicMod::ShowChildForm(WindowRegistry::find(kMenu), child);
     } else {

@@ -2,7 +2,7 @@
 
 #include "core/Msg.h"
 #include "counter/CounterButtons.h"
-#include "members/MemberEditorChild.h"
+#include "members/MemberHandover.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -20,7 +20,7 @@ Frm_user_input::Frm_user_input() : MemberLookupPrompt(2)
 
 void Frm_user_input::cancel()
 {
-    MemberLookup::clearTopUpOpeners();
+    m_topUp = TopUpKind::None;
     hide();
     publicMod::CloseChildFormLater(kMenu, this);
 }
@@ -32,7 +32,7 @@ void Frm_user_input::FindMemberForTopUp()
         showMessage(MemberLookup::kPickAField);
         return;
     }
-    const MemberLookup::TopUp kind = MemberLookup::topUpAsked();
+    const MemberLookup::TopUp kind = m_topUp;
     if (kind == MemberLookup::TopUp::None)
         return;
     const QString value = Txt->text();
@@ -63,8 +63,7 @@ void Frm_user_input::serve(MemberLookup::TopUp kind, const MemberLookup::Member 
 
 void Frm_user_input::openPurchase(MemberLookup::TopUp kind, const QString &card)
 {
-    // The card goes into its record first: the purchase window reads it while it loads.
-    const QString name = MemberLookup::handOver(kind, card);
+    const QString name = MemberLookup::purchaseWindow(kind);
     if (!WindowRegistry::has(name)) {
         // its notice, named by the counter's top-up button of that kind (點數續點, 包月續包, 零租續折)
         const CounterButtons::Button *asked = CounterButtons::toolbarButton(static_cast<int>(kind) - 1);
@@ -72,10 +71,11 @@ void Frm_user_input::openPurchase(MemberLookup::TopUp kind, const QString &card)
         cancel();
         return;
     }
-    QWidget *purchase = WindowRegistry::window(name);
-    if (auto *taker = dynamic_cast<MemberEditorChild *>(purchase))
-        taker->setBoxText(0, card);
     // The counter and the menu stay disabled: the purchase window enables them when it closes.
-    publicMod::ShowChildForm(WindowRegistry::find(kMenu), purchase);
+    MemberHandover h;
+    h.card = card;
+    h.topUp = kind;
+    h.opener = 2;
+    MemberHandovers::open(name, h);
     unloadLater();
 }

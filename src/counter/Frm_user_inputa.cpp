@@ -1,6 +1,5 @@
 #include "counter/Frm_user_inputa.h"
 
-#include "core/Records.h"
 #include "counter/TimedReadingMember.h"
 #include "ui/WindowRegistry.h"
 
@@ -34,7 +33,7 @@ void Frm_user_inputa::serve(const MemberLookup::Member &m)
     // failed query writes nothing.
     if (outcome.fill)
         if (auto *served = dynamic_cast<TimedReadingMember *>(
-                WindowRegistry::find(MemberLookup::readingWindow(HourInputMode))))
+                WindowRegistry::find(MemberLookup::readingWindow(m_readingMode))))
             served->takeReadingMember(outcome.fill->card, outcome.fill->memberClass, outcome.fill->points);
     if (!outcome.result) {
         showMessage(outcome.result.message);
@@ -45,7 +44,7 @@ void Frm_user_inputa::serve(const MemberLookup::Member &m)
 
 void Frm_user_inputa::closePrompt()
 {
-    if (QWidget *served = WindowRegistry::find(MemberLookup::readingWindow(HourInputMode)))
+    if (QWidget *served = WindowRegistry::find(MemberLookup::readingWindow(m_readingMode)))
         served->setEnabled(true);
     unloadLater();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// 會員卡號 for timed reading: the start or checkout window (HourInputMode 1 or
-// 2) disables itself and asks; the prompt finds the member by one key field
+// 會員卡號 for timed reading: the start or checkout window disables itself,
+// opens the prompt and tells it who asked (its opener tag: "1" the start, "2"
+// the checkout); the prompt finds the member by one key field
 // and writes card, class and a points member's balance into that window
 // (TimedReadingMember), then closes and enables it again. The checkout's token
 // line searches without showing the prompt.
@@ -14,6 +15,9 @@ public:
 
     void FindMemberForTimedReading();
 
+    void setOpenerTag(const QString &tag) override { m_readingMode = tag.toInt(); }
+    int readingMode() const { return m_readingMode; }
+
 protected:
     void search() override { FindMemberForTimedReading(); }
     void cancel() override { closePrompt(); }
@@ -21,4 +25,5 @@ protected:
 private:
     void serve(const MemberLookup::Member &m);
     void closePrompt();
+    int m_readingMode = 0;  // 1 the start window, 2 the checkout window
 };

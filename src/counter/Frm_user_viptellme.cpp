@@ -13,7 +13,7 @@
 #include "counter/MemberSignIn.h"
 #include "counter/RentalStatus.h"
 #include "db/QueryFacade.h"
-#include "members/MemberEditorChild.h"
+#include "members/MemberHandover.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -423,14 +423,11 @@ void Frm_user_viptellme::Command1_Click()
 
 void Frm_user_viptellme::CanBut_Click()
 {
-    TopUpModes.PointsOpener = 2;
-    TopUpModes.MonthOpener = 0;
-    TopUpModes.DiscOpener = 0;
-    const QString card = Txtvip->text();
-    if (QWidget *prompt = publicMod::ShowChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")),
-                                                   QStringLiteral("Frm_user_input"))) {
-        if (auto *child = dynamic_cast<MemberEditorChild *>(prompt))
-            child->setBoxText(0, card);
+    MemberHandover h;
+    h.card = Txtvip->text();
+    h.topUp = TopUpKind::Points;
+    h.opener = 2;
+    if (QWidget *prompt = MemberHandovers::open(QStringLiteral("Frm_user_input"), h)) {
         // The member is known: the search runs at once.
         if (auto *lookup = dynamic_cast<MemberKeyPrompt *>(prompt))
             lookup->Form_KeyPress(13);

@@ -72,22 +72,6 @@ Matches find(int field, const QString &value, const QString &memberClass)
 
 // ---- top-ups -------------------------------------------------------------------
 
-TopUp topUpAsked()
-{
-    if (TopUpModes.PointsOpener == 2)
-        return TopUp::Points;
-    if (TopUpModes.MonthOpener == 2)
-        return TopUp::Month;
-    if (TopUpModes.DiscOpener == 2)
-        return TopUp::Disc;
-    return TopUp::None;
-}
-
-void clearTopUpOpeners()
-{
-    TopUpModes.PointsOpener = TopUpModes.MonthOpener = TopUpModes.DiscOpener = 0;
-}
-
 TopUpSearch searchTopUp(TopUp kind, int field, const QString &value)
 {
     TopUpSearch s;
@@ -159,12 +143,12 @@ PostingResult convertToPoints(const Member &m)
     return PostingResult::success({}, added.rowsAffected);
 }
 
-QString handOver(TopUp kind, const QString &card)
+QString purchaseWindow(TopUp kind)
 {
     switch (kind) {
-    case TopUp::Points: HandoverCard = card; return QStringLiteral("Frm_user_vipadd");
-    case TopUp::Month: TopUpModes.MonthCard = card; return QStringLiteral("Frm_user_monadd");
-    case TopUp::Disc: TopUpModes.DiscCard = card; return QStringLiteral("Frm_user_discadd");
+    case TopUp::Points: return QStringLiteral("Frm_user_vipadd");
+    case TopUp::Month: return QStringLiteral("Frm_user_monadd");
+    case TopUp::Disc: return QStringLiteral("Frm_user_discadd");
     case TopUp::None: break;
     }
     return {};
@@ -201,20 +185,20 @@ ReadingOutcome readingFill(const Member &m)
     return o;
 }
 
-QString readingWindow(int hourInputMode)
+QString readingWindow(int readingMode)
 {
-    if (hourInputMode == 1)
+    if (readingMode == 1)
         return QStringLiteral("Frm_user_hour");
-    if (hourInputMode == 2)
+    if (readingMode == 2)
         return QStringLiteral("Frm_user_hourend");
     return {};
 }
 
-std::optional<std::array<int, 3>> readingBoxes(int hourInputMode)
+std::optional<std::array<int, 3>> readingBoxes(int readingMode)
 {
-    if (hourInputMode == 1)
+    if (readingMode == 1)
         return std::array<int, 3>{7, 8, 9};
-    if (hourInputMode == 2)
+    if (readingMode == 2)
         return std::array<int, 3>{8, 9, 10};
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 // operator chooses; nothing here picks one for them.
 
 #include "db/PostingResult.h"
+#include "members/MemberEditorChild.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,7 @@
 
 namespace MemberLookup {
 
-// The key fields, in the order of CounterVip.Keys; each is the 客戶資料 column searched.
+// The key fields, in the order of the counter's member keys (姓名, 卡號, 電話, 手機, 生日, 身份證); each is the 客戶資料 column searched.
 const QStringList &keyFields();
 // The field at this position of the list; nullopt outside it.
 std::optional<QString> keyField(int index);
@@ -40,11 +41,7 @@ Matches find(int field, const QString &value, const QString &memberClass = {});
 
 // ---- top-ups -------------------------------------------------------------------
 
-enum class TopUp { None, Points, Month, Disc };
-// The top-up the opener asked for in TopUpModes (the opener code 2).
-TopUp topUpAsked();
-// Cancelling the prompt: no opener waits any more.
-void clearTopUpOpeners();
+using TopUp = TopUpKind;
 
 // The candidates of a top-up: a refusal or failure, or the members to serve
 // (more than one: the operator chooses). needsConversion: they are 零租
@@ -63,9 +60,8 @@ QString conversionQuestion(int field, const QString &value);
 // balance stays). One transaction; a member no longer 零租 is refused.
 PostingResult convertToPoints(const Member &m);
 
-// Stores the card where the purchase window of kind reads it while it loads
-// (HandoverCard, TopUpModes.MonthCard or .DiscCard) and names that window.
-QString handOver(TopUp kind, const QString &card);
+// The purchase window of a top-up: Frm_user_vipadd, Frm_user_monadd or Frm_user_discadd.
+QString purchaseWindow(TopUp kind);
 
 // ---- timed reading -------------------------------------------------------------
 
@@ -85,9 +81,9 @@ struct ReadingOutcome {
 };
 ReadingOutcome readingFill(const Member &m);
 
-// HourInputMode 1: the start window, 2: the checkout window; empty otherwise.
-QString readingWindow(int hourInputMode);
+// Reading mode 1: the start window, 2: the checkout window; empty otherwise.
+QString readingWindow(int readingMode);
 // The boxes of that window taking card, class and points.
-std::optional<std::array<int, 3>> readingBoxes(int hourInputMode);
+std::optional<std::array<int, 3>> readingBoxes(int readingMode);
 
 }  // namespace MemberLookup

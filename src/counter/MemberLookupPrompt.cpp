@@ -3,6 +3,7 @@
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "ui/CounterMemberPanel.h"
 #include "ui/DisableClose.h"
 #include "ui/KeyPreview.h"
 #include "ui/EventHook.h"
@@ -104,7 +105,7 @@ void MemberLookupPrompt::Form_KeyDown(int KeyCode)
         return;
     const int field = selectedField();
     if (field >= 0)
-        Txt->setText(CounterVip.Keys[size_t(field)]);
+        Txt->setText(CounterLink::memberKey(field));
     search();
 }
 

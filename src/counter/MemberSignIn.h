@@ -72,7 +72,7 @@ struct Member {
     qint64 bkLimit = 0, newBkLimit = 0, ageBarred = 0;
     QString repeatWarn, depositWarn;
     bool rebate = false;    // 回饋金 above 0: Cmdfeed enabled
-    std::array<QString, 6> keys;  // CounterVip.Keys: 姓名, 卡號, 電話, 手機, 生日, 身份證, no apostrophes
+    std::array<QString, 6> keys;  // 姓名, 卡號, 電話, 手機, 生日, 身份證, no apostrophes
     QMap<int, QString> boxes;     // the Txt boxes the fill writes, by index
 };
 Member readMember(const Recordset &rs);

@@ -23,14 +23,14 @@ Route routeOf(int scanMode)
     }
 }
 
-Decision decide(int scanMode, const QString &card, const QString &code, int pickedReady)
+Decision decide(int scanMode, const QString &card, const QString &code, bool pickedWaiting)
 {
     Decision d;
     if (cardTooLong(card)) {
         d.route = Route::CardTooLong;
         return d;
     }
-    if (code.isEmpty() || pickedReady != 0)
+    if (code.isEmpty() || pickedWaiting)
         return d;
     if (scanMode == 0) {
         d.enterDirectReturn = true;

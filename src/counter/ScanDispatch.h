@@ -25,8 +25,9 @@ struct Decision {
     bool enterDirectReturn = false;  // idle: CMDBut.Click(6) first
 };
 
-// scanMode: the counter's ScanMode; pickedReady: PickedBks.Ready.
-Decision decide(int scanMode, const QString &card, const QString &code, int pickedReady);
+// scanMode: the counter's ScanMode; pickedWaiting: a picked list waits to be
+// fed, and a scan typed meanwhile stays in the box.
+Decision decide(int scanMode, const QString &card, const QString &code, bool pickedWaiting);
 // The route of a mode (after a switch from idle).
 Route routeOf(int scanMode);
 bool cardTooLong(const QString &card);

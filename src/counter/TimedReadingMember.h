@@ -2,11 +2,12 @@
 // A timed-reading window (Frm_user_hour, the start; Frm_user_hourend, the
 // checkout) takes the member its look-up prompt (Frm_user_inputa) found: the
 // card, the member class and a points member's balance ("0" for any other
-// class) go into the boxes MemberLookup::readingBoxes names for its
-// HourInputMode. The prompt finds the window by MemberLookup::readingWindow.
+// class) go into the boxes MemberLookup::readingBoxes names for its reading
+// mode. The prompt finds the window by MemberLookup::readingWindow.
 //
-// Opening the prompt: set HourInputMode, disable the window, show
-// Frm_user_inputa; the prompt enables the window again when it closes. The
+// Opening the prompt: disable the window, show Frm_user_inputa with the
+// opener tag "1" (start) or "2" (checkout); the prompt enables the window
+// again when it closes. The
 // checkout's token line writes the card through MemberEditorChild box 0 and
 // calls MemberKeyPrompt::Form_KeyPress(13) without showing the prompt.
 

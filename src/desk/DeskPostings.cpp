@@ -2,6 +2,7 @@
 
 #include "core/Records.h"
 #include "counter/CounterCart.h"
+#include "counter/CounterSession.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 
@@ -348,7 +349,7 @@ QStringList heldCodes(const QString &card, QString *error)
 {
     QStringList codes;
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM 租書保留 WHERE 卡號 = ? ORDER BY rid") +
-                                           shopDb().dialect().limit(PickedBksRecord::kMax),
+                                           shopDb().dialect().limit(CounterSession::kMaxPicked),
                                        {card});
     if (!rs.ok()) {
         if (error)
@@ -358,21 +359,6 @@ QStringList heldCodes(const QString &card, QString *error)
     for (; !rs.isEOF(); rs.MoveNext())
         codes << rs.text(QStringLiteral("國際書碼"));
     return codes;
-}
-
-bool queueForCounter(const QStringList &codes)
-{
-    PickedBks.clearCodes();
-    int n = 0;
-    for (const QString &code : codes) {
-        if (n >= PickedBksRecord::kMax)
-            break;
-        PickedBks.Codes[size_t(++n)] = code;
-    }
-    if (n == 0)
-        return false;
-    PickedBks.Ready = -1;
-    return true;
 }
 
 PostingResult dropScannedRows(const QString &card)

@@ -82,10 +82,9 @@ QString notAtCounterMessage();
 QString noHeldMessage();
 QString bringQuestion(const QString &card, const QString &count);
 QString resetQuestion();
-// The held codes of the card, oldest first, at most PickedBksRecord::kMax.
+// The held codes of the card, oldest first, as many as the counter's feeder
+// takes (CounterSession::kMaxPicked).
 QStringList heldCodes(const QString &card, QString *error = nullptr);
-// Fills PickedBks with the codes and marks it ready; false when none.
-bool queueForCounter(const QStringList &codes);
 // After the counter's feed: the held rows whose book is now in this station's
 // cart go; the others (refused, or beyond the feed's 500) stay held.
 PostingResult dropScannedRows(const QString &card);

@@ -62,4 +62,23 @@ bool ledgerEnabled(qint64 out, qint64 returned)
     return out > 0 || returned > 0;
 }
 
+MemberHandover handoverFor(Action action, const QString &card)
+{
+    MemberHandover h;
+    switch (action) {
+    case Action::TopUpPoints: h.topUp = TopUpKind::Points; break;
+    case Action::TopUpMonth: h.topUp = TopUpKind::Month; break;
+    case Action::TopUpDisc: h.topUp = TopUpKind::Disc; break;
+    case Action::DueDates:
+    case Action::TakePledge: h.card = card; break;  // the editor lists this card's books as it loads
+    case Action::Repayment:
+    case Action::DepositReturn:
+    case Action::PointsTrace:
+    case Action::Ledger: break;
+    }
+    if (h.topUp != TopUpKind::None)
+        h.opener = 2;  // the prompt opens the purchase; the bring-in gives it the member
+    return h;
+}
+
 }  // namespace DeskQuickActions

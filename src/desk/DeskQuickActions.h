@@ -4,18 +4,20 @@
 // (by name, so a window not in this build answers "not available yet"),
 // and what it hands over. Buttons 6 and 7 open the desk's own panels.
 
+#include "members/MemberHandover.h"
+
 #include <QList>
 #include <QString>
 
 namespace DeskQuickActions {
 
 enum class Action {
-    TopUpPoints,   // 0: TopUpModes.PointsOpener 2, then the bring-in
-    TopUpMonth,    // 1: MonthOpener 2
-    TopUpDisc,     // 2: DiscOpener 2
+    TopUpPoints,   // 0: the top-up prompt for a points purchase, then the bring-in
+    TopUpMonth,    // 1: for a monthly purchase
+    TopUpDisc,     // 2: for a discount-card purchase
     Repayment,     // 3: the bring-in
     DepositReturn, // 4: the bring-in
-    DueDates,      // 5: ActiveWinCode 9, HandoverCard and the editor's card box
+    DueDates,      // 5: ActiveWinCode 9 and the editor's card box
     PointsTrace,   // 6: the desk's trace panel
     Ledger,        // 7: the desk's ledger panel
     TakePledge,    // 8: refused while the member has a pledge or deposit
@@ -30,6 +32,8 @@ struct Button {
 };
 
 const QList<Button> &buttons();     // in index order
+// What a button's window is handed for the desk's member (card as stored).
+MemberHandover handoverFor(Action action, const QString &card);
 QList<int> indicesInColumnOrder();  // top to bottom
 
 // Button 8's checks, the deposit first, then the pledged object.

@@ -951,8 +951,8 @@ void Frm_user_viptemp::Cmdbklog_Click()
         Msg::show(QStringLiteral("讀取租書保留記錄失敗!!\n") + error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
         return;
     }
-    if (HeldBooks::queueForCounter(codes))
-        counter->startHeldFeed(card(), [c = card()] { return HeldBooks::dropScannedRows(c); });
+    if (!codes.isEmpty())
+        counter->startHeldFeed(card(), codes, [c = card()] { return HeldBooks::dropScannedRows(c); });
     CaBut_Click();
 }
 

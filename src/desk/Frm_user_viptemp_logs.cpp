@@ -11,7 +11,7 @@
 #include "desk/MemberLedger.h"
 #include "desk/MemberRecordLogs.h"
 #include "desk/PointsTrace.h"
-#include "members/MemberEditorChild.h"
+#include "members/MemberHandover.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -133,22 +133,12 @@ void Frm_user_viptemp::openMemberWindow(int index)
         publicMod::ShowChildForm(nullptr, b.window, QString(b.caption).remove(QLatin1Char('{')).remove(QLatin1Char('}')));
         return;
     }
-    switch (b.action) {
-    case Action::TopUpPoints: CounterButtons::handOverTopUp(CounterButtons::Handover::PointsTopUp); break;
-    case Action::TopUpMonth: CounterButtons::handOverTopUp(CounterButtons::Handover::MonthTopUp); break;
-    case Action::TopUpDisc: CounterButtons::handOverTopUp(CounterButtons::Handover::DiscountTopUp); break;
-    case Action::DueDates:
+    if (b.action == Action::DueDates)
         ActiveWinCode = 9;
-        HandoverCard = card();  // the editor lists this card's books as it loads
-        break;
-    default: break;
-    }
     QWidget *child = WindowRegistry::window(b.window);
     if (!child)
         return;
-    if (b.action == Action::DueDates || b.action == Action::TakePledge)
-        if (auto *taker = dynamic_cast<MemberEditorChild *>(child))
-            taker->setBoxText(0, b.action == Action::DueDates ? HandoverCard : card());
+    MemberHandovers::handOver(child, DeskQuickActions::handoverFor(b.action, card()));
     publicMod::ShowChildForm(WindowRegistry::find(kMenu), child);
     if (b.action != Action::DueDates && b.action != Action::TakePledge)
         CbBut_Click();  // the window's load named itself in ActiveWinCode

@@ -1155,7 +1155,7 @@ bool Frm_user_add::previewKey(QWidget *widget, QKeyEvent *key)
         // into the combo has none, and the find then names the wrong field.
         const int p = searchFields().indexOf(Cmbdir->currentText());
         if (p >= 0)
-            Txtfind->setText(CounterVip.Keys[size_t(p)]);
+            Txtfind->setText(CounterLink::memberKey(p));
         find_rs();
         return true;
     }

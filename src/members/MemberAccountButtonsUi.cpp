@@ -3,7 +3,6 @@
 #include "members/MemberAccountButtons.h"
 
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "members/MemberEditorChild.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -15,32 +14,6 @@ namespace MemberAccountButtons {
 
 QWidget *open(QWidget *editor, Button button, const EditorView &view)
 {
-    // The hand-over records first: the windows read them while they load.
-    switch (button) {
-    case Button::PointsEdit:
-    case Button::MonthEdit:
-    case Button::ArrearsEdit:
-    case Button::RebateEdit:
-    case Button::CardMove:
-    case Button::DueDates: HandoverCard = view.selCard; break;
-    case Button::OpenPoints:
-        TopUpModes.PointsOpener = 1;
-        HandoverCard = view.cardBox;
-        break;
-    case Button::OpenMonth:
-        TopUpModes.MonthOpener = 1;
-        TopUpModes.MonthCard = view.cardBox;
-        break;
-    case Button::OpenDiscount:
-        TopUpModes.DiscOpener = 1;
-        TopUpModes.DiscCard = view.cardBox;
-        break;
-    case Button::PointsLog:
-    case Button::MonthLog:
-    case Button::Plan:
-    case Button::Address: break;
-    }
-
     const QString name = windowName(button);
     if (!WindowRegistry::has(name)) {
         publicMod::notAvailable(caption(button), editor);
@@ -75,7 +48,13 @@ QWidget *open(QWidget *editor, Button button, const EditorView &view)
             break;
         case Button::OpenPoints:
         case Button::OpenMonth:
-        case Button::OpenDiscount: boxes->setBoxText(0, view.cardBox); break;
+        case Button::OpenDiscount:
+            boxes->setTopUp(button == Button::OpenPoints  ? TopUpKind::Points
+                            : button == Button::OpenMonth ? TopUpKind::Month
+                                                          : TopUpKind::Disc,
+                            1);
+            boxes->setBoxText(0, view.cardBox);
+            break;
         case Button::Plan:
             boxes->setBoxText(0, view.cardBox);
             boxes->setBoxText(13, view.classBox);

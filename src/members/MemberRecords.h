@@ -158,7 +158,7 @@ VipDetails vipDetails(const QString &card);
 // values without decimals.
 QString shownValue(const QVariant &v);
 
-// The fields the editor's find (Cmbdir) offers, in the order of CounterVip.Keys.
+// The fields the editor's find (Cmbdir) offers, in the order of the counter's member keys.
 const QStringList &searchFields();
 // The card of the first member, in stored order, whose field (one of
 // searchFields) holds exactly value; empty when none (or field is another),

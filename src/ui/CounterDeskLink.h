@@ -11,6 +11,7 @@
 #include "ui/WindowRegistry.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class CounterDeskLink {
@@ -32,11 +33,12 @@ public:
     // Untick the set-rental switch Chkonebk (caption "套裝OFF", set-book pick
     // mode off), so each held code is scanned as one book.
     virtual void setRentalOff() = 0;
-    // Start the feeder (Timer5) over PickedBks, which the desk has filled and
-    // marked Ready -1. When the feeder has run through the list it must call
+    // Start the feeder (Timer5) over the held codes (at most 500, oldest
+    // first). When the feeder has run through the list it must call
     // afterFeed (the desk's HeldBooks::dropScannedRows(card), so a held row
     // goes only once its book is in the cart) and show a failure it reports.
-    virtual void startHeldFeed(const QString &card, std::function<PostingResult()> afterFeed) = 0;
+    virtual void startHeldFeed(const QString &card, const QStringList &codes,
+                               std::function<PostingResult()> afterFeed) = 0;
 
     virtual void focusScanBox() = 0;
 

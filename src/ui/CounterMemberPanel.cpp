@@ -15,4 +15,10 @@ QString signedInCard()
     return panel ? panel->signedInCard() : QString();
 }
 
+QString memberKey(int field)
+{
+    const CounterMemberPanel *panel = counter();
+    return panel ? panel->memberKey(field) : QString();
+}
+
 }  // namespace CounterLink

@@ -11,6 +11,10 @@ public:
     // The card in the member panel's card box (Txt(1)): the member signed in
     // at this station's counter; empty when none is.
     virtual QString signedInCard() const = 0;
+    // A key field of the member the counter last showed (signed in or taking
+    // books back), in the order 姓名, 卡號, 電話, 手機, 生日, 身份證: F12 in
+    // a member search box brings it in.
+    virtual QString memberKey(int field) const = 0;
 };
 
 // Found through the window registry (CounterMemberPanel.cpp).
@@ -20,5 +24,7 @@ namespace CounterLink {
 CounterMemberPanel *counter();
 // The card signed in at this station's counter; empty when none or no counter.
 QString signedInCard();
+// memberKey of the open counter; empty when none or no counter.
+QString memberKey(int field);
 
 }  // namespace CounterLink

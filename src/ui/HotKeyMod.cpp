@@ -1,7 +1,6 @@
 #include "ui/HotKeyMod.h"
 
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -84,29 +83,28 @@ bool openDeskAfresh(HotKeyCounter *c)
     return true;
 }
 
-void setMode(int CounterModeRecord::*flag)
+void setMode(HotKeyCounter *c, int CounterModeFlags::*flag)
 {
-    CounterMode.ModeRentOut = CounterMode.ModeReadIn = CounterMode.ModeReturn = CounterMode.ModeBoxReturn =
-        CounterMode.ModeTempReturn = 0;
-    CounterMode.*flag = -1;
+    CounterModeFlags &m = c->modeFlags();
+    m.only(flag);
     // A mode key cancels first; a confirm still waiting from before the
     // cancel would otherwise post the fresh, empty rental.
-    CounterMode.HotConfirm = 0;
+    m.HotConfirm = 0;
 }
 
 void afterAnyKey(HotKeyCounter *c)
 {
-    if (CounterMode.HotCancel == -1) {
-        for (int flag : {CounterMode.ModeRentOut, CounterMode.ModeReadIn, CounterMode.ModeReturn,
-                         CounterMode.ModeBoxReturn, CounterMode.ModeTempReturn})
+    CounterModeFlags &m = c->modeFlags();
+    if (m.HotCancel == -1) {
+        for (int flag : {m.ModeRentOut, m.ModeReadIn, m.ModeReturn, m.ModeBoxReturn, m.ModeTempReturn})
             if (flag == -1)
                 c->clickMode(2);
-        CounterMode.ModeRentOut = CounterMode.ModeReadIn = CounterMode.ModeReturn = CounterMode.ModeBoxReturn =
-            CounterMode.ModeTempReturn = CounterMode.HotConfirm = CounterMode.HotCancel = 0;
+        m.ModeRentOut = m.ModeReadIn = m.ModeReturn = m.ModeBoxReturn = m.ModeTempReturn = m.HotConfirm =
+            m.HotCancel = 0;
     }
-    if (CounterMode.HotConfirm == -1 && (!c->memberClassText().isEmpty() || c->feederRunning())
-        && (CounterMode.ModeRentOut == -1 || CounterMode.ModeReadIn == -1)) {
-        CounterMode.ModeRentOut = CounterMode.ModeReadIn = CounterMode.HotConfirm = 0;
+    if (m.HotConfirm == -1 && (!c->memberClassText().isEmpty() || c->feederRunning())
+        && (m.ModeRentOut == -1 || m.ModeReadIn == -1)) {
+        m.ModeRentOut = m.ModeReadIn = m.HotConfirm = 0;
         c->clickMode(3);
     }
 }
@@ -191,13 +189,13 @@ void Dispatch(int id, HotKeyCounter *c)
         return;
     c->showPage(0);
     switch (id) {
-    case 0: setMode(&CounterModeRecord::ModeRentOut); c->clickMode(2); c->clickMode(0); break;
-    case 1: setMode(&CounterModeRecord::ModeReadIn); c->clickMode(2); c->clickMode(1); break;
-    case 2: CounterMode.HotConfirm = -1; break;
-    case 3: CounterMode.HotCancel = -1; break;
-    case 4: setMode(&CounterModeRecord::ModeReturn); c->clickMode(2); c->clickMode(6); break;
-    case 5: setMode(&CounterModeRecord::ModeBoxReturn); c->clickMode(2); c->clickMode(7); break;
-    case 6: setMode(&CounterModeRecord::ModeTempReturn); c->clickMode(2); c->clickMode(9); break;
+    case 0: setMode(c, &CounterModeFlags::ModeRentOut); c->clickMode(2); c->clickMode(0); break;
+    case 1: setMode(c, &CounterModeFlags::ModeReadIn); c->clickMode(2); c->clickMode(1); break;
+    case 2: c->modeFlags().HotConfirm = -1; break;
+    case 3: c->modeFlags().HotCancel = -1; break;
+    case 4: setMode(c, &CounterModeFlags::ModeReturn); c->clickMode(2); c->clickMode(6); break;
+    case 5: setMode(c, &CounterModeFlags::ModeBoxReturn); c->clickMode(2); c->clickMode(7); break;
+    case 6: setMode(c, &CounterModeFlags::ModeTempReturn); c->clickMode(2); c->clickMode(9); break;
     case 7: c->focusDepositBox(); break;
     case 8: c->focusCardBox(); break;
     case 9: c->focusScanBox(); break;

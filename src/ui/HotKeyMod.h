@@ -17,6 +17,8 @@
 //   10  F8  pledge list (when it has items)   11 F6 booth page
 //   12  Home         the day member desk, also while the counter is disabled
 
+#include "core/CounterModeFlags.h"
+
 #include <QString>
 #include <Qt>
 #include <array>
@@ -38,6 +40,7 @@ public:
     virtual void focusScanBox() = 0;             // TxtBar, with its input method off
     virtual int pledgeCount() const = 0;         // items of Combo1
     virtual void focusPledgeList() = 0;          // Combo1
+    virtual CounterModeFlags &modeFlags() = 0;   // the counter session's mode flags
 };
 
 namespace HotKeyMod {

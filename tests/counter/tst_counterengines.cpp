@@ -24,14 +24,15 @@ QString enabledButtons(const ModeView &v)
     return on.join(QLatin1Char(','));
 }
 
-QString flags()
+QString flags(const CounterState &s)
 {
+    const CounterModeFlags &m = s.Modes;
     return QStringLiteral("%1%2%3%4%5")
-        .arg(CounterMode.ModeRentOut ? 'R' : '-')
-        .arg(CounterMode.ModeReadIn ? 'I' : '-')
-        .arg(CounterMode.ModeReturn ? 'D' : '-')
-        .arg(CounterMode.ModeBoxReturn ? 'B' : '-')
-        .arg(CounterMode.ModeTempReturn ? 'T' : '-');
+        .arg(m.ModeRentOut ? 'R' : '-')
+        .arg(m.ModeReadIn ? 'I' : '-')
+        .arg(m.ModeReturn ? 'D' : '-')
+        .arg(m.ModeBoxReturn ? 'B' : '-')
+        .arg(m.ModeTempReturn ? 'T' : '-');
 }
 }  // namespace
 
@@ -74,10 +75,10 @@ private slots:
         ModeView v = designView();
         const ModeEffects e = click(index, s, v);
         QTEST(s.ScanMode, "scanMode");
-        QTEST(CounterMode.RentKind, "rentKind");
+        QTEST(s.Modes.RentKind, "rentKind");
         QTEST(enabledButtons(v), "enabled");
         QTEST(v.pageCaption, "caption");
-        QTEST(flags(), "flags");
+        QTEST(flags(s), "flags");
         QTEST(e.clearCart, "clearsCart");
         QCOMPARE(e.known, exists(index));
     }
@@ -105,12 +106,12 @@ private slots:
         s.FreeBksLeft = 3;
         const ModeEffects e = click(Cancel, s, v);
         QVERIFY(e.clearPanel);
-        QCOMPARE(flags(), QStringLiteral("R----"));
+        QCOMPARE(flags(s), QStringLiteral("R----"));
         QCOMPARE(s.ReadInAskOff, -1);
         QCOMPARE(s.ReadInReturnNow, -1);
         QCOMPARE(s.RepeatWarn, QStringLiteral("N"));
         QCOMPARE(s.FreeBksLeft, 0);
-        QCOMPARE(CounterMode.RentKind, 0);
+        QCOMPARE(s.Modes.RentKind, 0);
     }
 
     void confirmRunsTheCheckoutAndLeavesTheMode()
@@ -209,7 +210,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, pickedReady);
         const ScanDispatch::Decision d =
-            ScanDispatch::decide(scanMode, QString(cardLength, QLatin1Char('9')), code, pickedReady);
+            ScanDispatch::decide(scanMode, QString(cardLength, QLatin1Char('9')), code, pickedReady != 0);
         QTEST(int(d.route), "route");
         QTEST(d.enterDirectReturn, "enterReturn");
     }

@@ -177,8 +177,8 @@ private slots:
 
     void cartAdjusterRentsOfTickedLines()
     {
-        CounterMode.ModeRentOut = 0;
-        CounterMode.ModeReadIn = 0;
+        w->Session.State.Modes.ModeRentOut = 0;
+        w->Session.State.Modes.ModeReadIn = 0;
         Frm_user_addday::openFromCounter(w);
         QCOMPARE(Msg::history().last().text, QStringLiteral("非租書狀態(F1),無法直行書籍累加的動作!!"));
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_addday")));
@@ -192,7 +192,7 @@ private slots:
              {Money::whole(20).toColumn(), Money::whole(30).toColumn(), Money::whole(-5).toColumn()});
         w->Txt[0]->setText(QStringLiteral("零租"));
         w->ReturningMember = {QStringLiteral("V2"), QStringLiteral("零租")};  // the member shown, as read
-        CounterMode.ModeRentOut = 1;
+        w->Session.State.Modes.ModeRentOut = 1;
         Frm_user_addday::openFromCounter(w);
         auto *adj = WindowRegistry::find<Frm_user_addday>(QStringLiteral("Frm_user_addday"));
         QVERIFY(adj);
@@ -318,10 +318,8 @@ private slots:
         prompt->Txt->setText(QStringLiteral("P3"));
         prompt->Form_KeyPress(13);
         QCOMPARE(lastMessage(), QStringLiteral("〔點數續點〕此功能尚未提供."));
-        QCOMPARE(HandoverCard, QStringLiteral("P3"));
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_input")));
         QVERIFY(w->isEnabled());
-        QCOMPARE(TopUpModes.PointsOpener, 0);
     }
 
     void chooserBusyWithTheCounterKeepsItsChoice()

@@ -33,14 +33,14 @@ void cartLine(const QString &code, const QString &selfReturn, int toCash = 0, qi
 }
 
 
-QString modeFlags()
+QString modeFlags(const CounterModeFlags &m)
 {
     return QStringLiteral("%1%2%3%4%5")
-        .arg(CounterMode.ModeRentOut ? 'R' : '-')
-        .arg(CounterMode.ModeReadIn ? 'I' : '-')
-        .arg(CounterMode.ModeReturn ? 'D' : '-')
-        .arg(CounterMode.ModeBoxReturn ? 'B' : '-')
-        .arg(CounterMode.ModeTempReturn ? 'T' : '-');
+        .arg(m.ModeRentOut ? 'R' : '-')
+        .arg(m.ModeReadIn ? 'I' : '-')
+        .arg(m.ModeReturn ? 'D' : '-')
+        .arg(m.ModeBoxReturn ? 'B' : '-')
+        .arg(m.ModeTempReturn ? 'T' : '-');
 }
 }  // namespace
 
@@ -119,11 +119,11 @@ private slots:
         QCOMPARE(w->BKTab->currentIndex(), 0);
         QTEST(w->State.ScanMode, "scanMode");
         QTEST(w->BKTab->tabText(0), "caption");
-        QTEST(modeFlags(), "flags");
+        QTEST(modeFlags(w->Session.State.Modes), "flags");
         // Shift+Esc cancels and clears the flags.
         this->key(Qt::Key_Escape, Qt::ShiftModifier);
         QCOMPARE(w->State.ScanMode, 0);
-        QCOMPARE(modeFlags(), QStringLiteral("-----"));
+        QCOMPARE(modeFlags(w->Session.State.Modes), QStringLiteral("-----"));
         QCOMPARE(w->BKTab->tabText(0), QStringLiteral("★S+Esc 取消"));
     }
 
@@ -134,7 +134,7 @@ private slots:
         w->Txt[2]->setText(QStringLiteral("王大"));
         cartLine(QStringLiteral("B1"), QStringLiteral("N"));
         emit w->CMDBut[2]->Click();
-        QCOMPARE(modeFlags(), QStringLiteral("R----"));
+        QCOMPARE(modeFlags(w->Session.State.Modes), QStringLiteral("R----"));
         QCOMPARE(w->State.ScanMode, 0);
         QCOMPARE(w->Txt[1]->text(), QString());
         QCOMPARE(w->Txt[2]->text(), QString());
@@ -163,12 +163,12 @@ private slots:
     {
         key(Qt::Key_F1);
         const QString caption = w->BKTab->tabText(0);
-        const QString flags = modeFlags();
+        const QString flags = modeFlags(w->Session.State.Modes);
         for (int index : {4, 5, 8, 12, 18, -3})
             w->CMDBut_Click(index);
         QCOMPARE(w->State.ScanMode, 1);
         QCOMPARE(w->BKTab->tabText(0), caption);
-        QCOMPARE(modeFlags(), flags);
+        QCOMPARE(modeFlags(w->Session.State.Modes), flags);
         QVERIFY(w->CMDBut[3]->isEnabled());
     }
 
@@ -202,12 +202,12 @@ private slots:
     void shiftEnterConfirmsOnlyARental()
     {
         key(Qt::Key_Return, Qt::ShiftModifier);
-        QCOMPARE(CounterMode.HotConfirm, -1);  // idle: the confirm waits
+        QCOMPARE(w->Session.State.Modes.HotConfirm, -1);  // idle: the confirm waits
         key(Qt::Key_F1);
         w->ReturningMember = {QStringLiteral("V1"), QStringLiteral("零租")};
         Msg::history().clear();
         key(Qt::Key_Return, Qt::ShiftModifier);
-        QCOMPARE(CounterMode.HotConfirm, 0);
+        QCOMPARE(w->Session.State.Modes.HotConfirm, 0);
         QCOMPARE(w->BKTab->tabText(0), QStringLiteral("★S+Enter 租書"));
     }
 
@@ -217,7 +217,7 @@ private slots:
     {
         scan(QStringLiteral("b1"));
         QCOMPARE(w->State.ScanMode, 2);
-        QCOMPARE(CounterMode.ModeReturn, -1);
+        QCOMPARE(w->Session.State.Modes.ModeReturn, -1);
         QCOMPARE(w->BKTab->tabText(0), QStringLiteral("★F3 直接還書"));
         QCOMPARE(w->TxtBar->text(), QString());
     }
@@ -254,10 +254,10 @@ private slots:
     void picksBeingFedLeaveTheScanInTheBox()
     {
         key(Qt::Key_F3);
-        PickedBks.Ready = -1;
+        w->Session.Picked = {QStringLiteral("B2")};
         scan(QStringLiteral("B1"));
         QCOMPARE(w->TxtBar->text(), QStringLiteral("B1"));
-        PickedBks.Ready = 0;
+        w->Session.Picked.clear();
     }
 
     // ---- holding a cart ----
@@ -399,9 +399,7 @@ private slots:
         key(Qt::Key_F1);
         w->Txt[1]->setText(QStringLiteral("V1"));
         w->Optuser[5]->setChecked(true);
-        PickedVipKey = QStringLiteral("王大");
-        w->Timer3_Timer();
-        QCOMPARE(PickedVipKey, QString());
+        w->takeMemberKey(QStringLiteral("王大"));
         QCOMPARE(w->Txt[1]->text(), QString());
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("王大"));
         QCOMPARE(w->State.ScanMode, 1);

@@ -465,17 +465,13 @@ private slots:
         for (const char *code : {"B0", "B1", "NOPE"})
             exec(QStringLiteral("INSERT INTO 租書保留 (日期, 卡號, 國際書碼) VALUES (?, 'V1', ?)"),
                  {Clock::todayText(), QString::fromLatin1(code)});
-        PickedBks.clearCodes();
-        PickedBks.Codes[1] = QStringLiteral("B0");
-        PickedBks.Codes[2] = QStringLiteral("NOPE");
-        PickedBks.Codes[3] = QStringLiteral("B1");
-        PickedBks.Ready = -1;
         w->TxtBar->clear();
-        w->startHeldFeed(QStringLiteral("V1"), [] { return HeldBooks::dropScannedRows(QStringLiteral("V1")); });
+        w->startHeldFeed(QStringLiteral("V1"), {QStringLiteral("B0"), QStringLiteral("NOPE"), QStringLiteral("B1")},
+                         [] { return HeldBooks::dropScannedRows(QStringLiteral("V1")); });
         QVERIFY(w->Timer5->isActive());
         w->Timer5_Timer();
         QCOMPARE(cart(), QStringLiteral("B0:3:10 B1:3:10"));
-        QCOMPARE(PickedBks.Ready, 0);
+        QVERIFY(!w->Session.pickedWaiting());
         QVERIFY(!w->Timer5->isActive());
         QCOMPARE(lastMessage(), QStringLiteral("〔國際書碼〕：NOPE　尚未建檔.\n請先建立書籍資料!"));
         Recordset held = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM 租書保留"));

@@ -98,12 +98,12 @@ private slots:
         exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號, 姓名, 生日) SELECT 編號, 'S1', '王一', '700101' FROM 客戶資料"));
         w->State.BksOut = 9;
         signIn(1, QStringLiteral("V 7"));
-        QCOMPARE(CounterMode.RentKind, 1);
+        QCOMPARE(w->Session.State.Modes.RentKind, 1);
         QCOMPARE(w->State.ScanMode, 1);
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("V7"));
         QCOMPARE(w->State.StoredCard, QStringLiteral("V 7"));
         QCOMPARE(w->signedInCard(), QStringLiteral("V 7"));
-        QCOMPARE(CounterVip.Keys[1], QStringLiteral("V 7"));
+        QCOMPARE(w->memberKey(1), QStringLiteral("V 7"));
         QCOMPARE(w->State.BkLimit, 4);
         QCOMPARE(w->State.BksOut, 1);
         QCOMPARE(w->State.NewBksOut, 1);
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄 WHERE 卡號 = 'V1'")), 1);
         if (cancelled) {
             QCOMPARE(w->State.ScanMode, 0);
-            QCOMPARE(CounterMode.RentKind, 0);
+            QCOMPARE(w->Session.State.Modes.RentKind, 0);
             QVERIFY(w->Txt[1]->text().isEmpty());
             QVERIFY(!w->Timer2->isActive());
         } else {
@@ -220,8 +220,8 @@ private slots:
         exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本, 免類) VALUES ('P 1', 0, 2, '漫畫')"));
         Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
         signIn(1, QStringLiteral("P 1"));
-        QCOMPARE(HandoverCard, QStringLiteral("P 1"));
-        QCOMPARE(TopUpModes.PointsOpener, 3);
+        QCOMPARE(w->pointsPurchaseHandover().card.value_or(QString()), QStringLiteral("P 1"));
+        QCOMPARE(w->pointsPurchaseHandover().opener, 3);
         QCOMPARE(w->State.UseFreeBks, QStringLiteral("Y"));
         QCOMPARE(w->State.FreeBksLeft, 2);
         QCOMPARE(Msg::history().first().text, QStringLiteral("提示:\r\n免費優惠書類:漫畫 尚有:2本,是否本次使用?"));
@@ -418,10 +418,10 @@ private slots:
 
     void typingIntoAnIdleCounterStartsARental()
     {
-        QCOMPARE(CounterMode.RentKind, 0);
+        QCOMPARE(w->Session.State.Modes.RentKind, 0);
         w->Txt[1]->setFocus();
         QTest::keyClick(w->Txt[1], Qt::Key_V);
-        QCOMPARE(CounterMode.RentKind, 1);
+        QCOMPARE(w->Session.State.Modes.RentKind, 1);
         QCOMPARE(w->Txt[1]->text().toUpper(), QStringLiteral("V"));
     }
 

@@ -208,15 +208,12 @@ private slots:
         QVERIFY(!reading.result.message.contains(QStringLiteral("並非")));
     }
 
-    void handOverFillsTheRecordThePurchaseWindowReads()
+    void eachTopUpHasItsPurchaseWindow()
     {
-        QCOMPARE(MemberLookup::handOver(TopUp::Points, QStringLiteral("P1")), QStringLiteral("Frm_user_vipadd"));
-        QCOMPARE(HandoverCard, QStringLiteral("P1"));
-        QCOMPARE(MemberLookup::handOver(TopUp::Month, QStringLiteral("M1")), QStringLiteral("Frm_user_monadd"));
-        QCOMPARE(TopUpModes.MonthCard, QStringLiteral("M1"));
-        QCOMPARE(MemberLookup::handOver(TopUp::Disc, QStringLiteral("Z1")), QStringLiteral("Frm_user_discadd"));
-        QCOMPARE(TopUpModes.DiscCard, QStringLiteral("Z1"));
-        QCOMPARE(HandoverCard, QStringLiteral("P1"));
+        QCOMPARE(MemberLookup::purchaseWindow(TopUp::Points), QStringLiteral("Frm_user_vipadd"));
+        QCOMPARE(MemberLookup::purchaseWindow(TopUp::Month), QStringLiteral("Frm_user_monadd"));
+        QCOMPARE(MemberLookup::purchaseWindow(TopUp::Disc), QStringLiteral("Frm_user_discadd"));
+        QCOMPARE(MemberLookup::purchaseWindow(TopUp::None), QString());
     }
 
     void readingFill_data()

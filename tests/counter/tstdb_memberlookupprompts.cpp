@@ -16,6 +16,7 @@
 #include "counter/Frm_user_viptellme.h"
 #include "counter/TimedReadingMember.h"
 #include "members/MemberEditorChild.h"
+#include "ui/CounterMemberPanel.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -31,18 +32,31 @@ const QStringList kPurchaseWindows{QStringLiteral("Frm_user_vipadd"), QStringLit
                                    QStringLiteral("Frm_user_discadd")};
 const QStringList kReadingWindows{QStringLiteral("Frm_user_hour"), QStringLiteral("Frm_user_hourend")};
 
-// A purchase window as the prompt sees it: what it read of the hand-over
-// records while it loaded and the card written into it.
+// A purchase window as the prompt sees it: the top-up and opener it was
+// handed and the card written into it.
 class PurchaseStandIn : public QWidget, public MemberEditorChild {
 public:
-    QString handoverAtLoad = HandoverCard;
-    QString monthCardAtLoad = TopUpModes.MonthCard, discCardAtLoad = TopUpModes.DiscCard;
+    TopUpKind kind = TopUpKind::None;
+    int opener = 0;
     QString card;
+    void setTopUp(TopUpKind k, int o) override
+    {
+        kind = k;
+        opener = o;
+    }
     void setBoxText(int index, const QString &text) override
     {
         if (index == 0)
             card = text;
     }
+};
+
+// The counter, as far as F12 asks it: the keys of the member it showed last.
+class CounterStandIn : public QWidget, public CounterMemberPanel {
+public:
+    static inline std::array<QString, 6> keys;
+    QString signedInCard() const override { return keys[1]; }
+    QString memberKey(int field) const override { return keys[size_t(field)]; }
 };
 
 // A timed-reading window: card, class and points as written, in order.
@@ -78,22 +92,25 @@ class TestMemberLookupPrompts : public QObject {
     // The prompt as an opener leaves it: the top-up asked, counter and menu disabled.
     Frm_user_input *openTopUp(int points, int month, int disc, const QString &key = {})
     {
-        TopUpModes.PointsOpener = points;
-        TopUpModes.MonthOpener = month;
-        TopUpModes.DiscOpener = disc;
+        const TopUpKind kind = points == 2  ? TopUpKind::Points
+                               : month == 2 ? TopUpKind::Month
+                               : disc == 2  ? TopUpKind::Disc
+                                            : TopUpKind::None;
         QWidget *w = publicMod::ShowChildForm(menu, QStringLiteral("Frm_user_input"));
         auto *prompt = qobject_cast<Frm_user_input *>(w);
-        if (prompt)
+        if (prompt) {
+            prompt->setTopUp(kind, 0);
             prompt->setBoxText(0, key);
+        }
         return prompt;
     }
     Frm_user_inputa *openReading(int mode, bool shown = true)
     {
-        HourInputMode = mode;
         QWidget *reading = WindowRegistry::window(kReadingWindows.at(mode - 1));
         reading->show();
         reading->setEnabled(false);
         auto *prompt = WindowRegistry::window<Frm_user_inputa>(QStringLiteral("Frm_user_inputa"));
+        prompt->setOpenerTag(QString::number(mode));
         if (shown)
             prompt->show();
         return prompt;
@@ -113,7 +130,7 @@ private slots:
     void initTestCase()
     {
         WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
-        WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return new QWidget; });
+        WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
         for (const QString &name : kPurchaseWindows)
             WindowRegistry::replace(name, [] { return static_cast<QWidget *>(new PurchaseStandIn); });
         for (const QString &name : kReadingWindows)
@@ -122,6 +139,7 @@ private slots:
     void init()
     {
         resetRecords();
+        CounterStandIn::keys = {};
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         answers.clear();
@@ -192,16 +210,14 @@ private slots:
         PurchaseStandIn *bought = purchase(kPurchaseWindows.at(opener));
         QVERIFY(bought);
         QCOMPARE(bought->card, card);
-        // The card was in its record before the window loaded.
-        const QString atLoad =
-            opener == 0 ? bought->handoverAtLoad : opener == 1 ? bought->monthCardAtLoad : bought->discCardAtLoad;
-        QCOMPARE(atLoad, card);
+        // The purchase window was handed its kind, by the prompt (opener 2).
+        QCOMPARE(int(bought->kind), opener + 1);
+        QCOMPARE(bought->opener, 2);
         QTRY_VERIFY(!loaded("Frm_user_input"));
         QCOMPARE(ActiveWinCode, 0);
         // The purchase window gives the counter and the menu back when it closes.
         QVERIFY(!counter->isEnabled());
         QVERIFY(!menu->isEnabled());
-        QCOMPARE(opener == 0 ? TopUpModes.PointsOpener : opener == 1 ? TopUpModes.MonthOpener : TopUpModes.DiscOpener, 2);
         QCOMPARE(memberClass(QStringLiteral("Z1")), QStringLiteral("零租"));
     }
 
@@ -323,8 +339,8 @@ private slots:
 
     void f12TakesTheCounterMembersValueAndSearches()
     {
-        CounterVip.Keys = {QStringLiteral("陳包"), QStringLiteral("M1"), QStringLiteral("0441234"),
-                           QStringLiteral("0911"), QStringLiteral("0800404"), QStringLiteral("E1")};
+        CounterStandIn::keys = {QStringLiteral("陳包"), QStringLiteral("M1"), QStringLiteral("0441234"),
+                                QStringLiteral("0911"), QStringLiteral("0800404"), QStringLiteral("E1")};
         Frm_user_input *p = openTopUp(0, 2, 0);
         p->Cmba->setCurrentText(QStringLiteral("電話"));
         QTest::keyClick(p->Txt, Qt::Key_F12);
@@ -345,7 +361,6 @@ private slots:
         QVERIFY(!counter->isEnabled() && !menu->isEnabled());
         QTest::keyClick(p->Txt, Qt::Key_Escape);
         QTRY_VERIFY(!loaded("Frm_user_input"));
-        QCOMPARE(TopUpModes.PointsOpener + TopUpModes.MonthOpener + TopUpModes.DiscOpener, 0);
         QVERIFY(counter->isEnabled() && menu->isEnabled());
         QCOMPARE(ActiveWinCode, 0);
         for (const QString &name : kPurchaseWindows)
@@ -377,8 +392,8 @@ private slots:
         QVERIFY(status);
         status->Txtvip->setText(QStringLiteral("P1"));
         status->CanBut_Click();
-        QCOMPARE(TopUpModes.PointsOpener, 2);
         QVERIFY(purchase(QStringLiteral("Frm_user_vipadd")));
+        QCOMPARE(int(purchase(QStringLiteral("Frm_user_vipadd"))->kind), int(TopUpKind::Points));
         QCOMPARE(purchase(QStringLiteral("Frm_user_vipadd"))->card, QStringLiteral("P1"));
         QTRY_VERIFY(!loaded("Frm_user_input"));
         QVERIFY(!counter->isEnabled());

@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "counter/CounterCart.h"
+#include "counter/CounterSession.h"
 #include "desk/DayMembers.h"
 #include "desk/DeskPostings.h"
 #include "desk/MemberBookLists.h"
@@ -678,18 +679,14 @@ private slots:
 
     void heldCodesFitThePickedList()
     {
-        for (int i = 0; i < PickedBksRecord::kMax + 1; ++i)
+        for (int i = 0; i < CounterSession::kMaxPicked + 1; ++i)
             exec(QStringLiteral("INSERT INTO 租書保留 (日期, 卡號, 國際書碼) VALUES (?, 'V1', ?)"), {day(0), QStringLiteral("C%1").arg(i)});
         QString error;
         const QStringList codes = HeldBooks::heldCodes(QStringLiteral("V1"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(codes.size(), PickedBksRecord::kMax);
+        QCOMPARE(codes.size(), CounterSession::kMaxPicked);
         QCOMPARE(codes.first(), QStringLiteral("C0"));
-        QVERIFY(HeldBooks::queueForCounter(codes));
-        QCOMPARE(PickedBks.Ready, -1);
-        QCOMPARE(PickedBks.Codes[1], QStringLiteral("C0"));
-        QCOMPARE(PickedBks.Codes[500], QStringLiteral("C499"));
-        QVERIFY(!HeldBooks::queueForCounter({}));
+        QCOMPARE(codes.last(), QStringLiteral("C499"));
     }
 
     void onlyHeldRowsInTheCartGo()

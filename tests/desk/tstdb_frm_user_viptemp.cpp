@@ -61,6 +61,7 @@ public:
     static inline QStringList calls;
     static inline bool refuseSignIn = false;
     static inline QStringList refusedCodes;
+    static inline QStringList fed;  // the codes handed to the feeder
     static inline QString scanBox;
 
     QString memberPanelText(int index) const override { return panel[size_t(index)]; }
@@ -80,14 +81,13 @@ public:
             panel.fill(QString());
     }
     void setRentalOff() override { calls << QStringLiteral("setRentalOff"); }
-    void startHeldFeed(const QString &card, std::function<PostingResult()> afterFeed) override
+    void startHeldFeed(const QString &card, const QStringList &codes, std::function<PostingResult()> afterFeed) override
     {
         calls << QStringLiteral("feed ") + card;
-        for (int i = 1; i <= PickedBksRecord::kMax && !PickedBks.Codes[size_t(i)].isEmpty(); ++i)
-            if (!refusedCodes.contains(PickedBks.Codes[size_t(i)]))
-                exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼) VALUES (?, ?)").arg(CounterCart::table()),
-                     {card, PickedBks.Codes[size_t(i)]});
-        PickedBks.Ready = 0;
+        fed = codes;
+        for (const QString &code : codes)
+            if (!refusedCodes.contains(code))
+                exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼) VALUES (?, ?)").arg(CounterCart::table()), {card, code});
         QVERIFY(afterFeed().done());
     }
     void focusScanBox() override { calls << QStringLiteral("focusScanBox"); }
@@ -159,6 +159,7 @@ private slots:
         CounterStandIn::calls.clear();
         CounterStandIn::refuseSignIn = false;
         CounterStandIn::refusedCodes.clear();
+        CounterStandIn::fed.clear();
         CounterStandIn::scanBox.clear();
         MemberFormStandIn::taken.clear();
         ActiveWinCode = 0;
@@ -331,9 +332,7 @@ private slots:
                  (QStringList{QStringLiteral("setRentalOff"), QStringLiteral("CMDBut 2"), QStringLiteral("CMDBut 0"),
                               QStringLiteral("Txt_KeyDown 1 13 0"), QStringLiteral("feed V1"),
                               QStringLiteral("focusScanBox")}));
-        QCOMPARE(PickedBks.Codes[1], QStringLiteral("B1"));
-        QCOMPARE(PickedBks.Codes[2], QStringLiteral("B2"));
-        QVERIFY(PickedBks.Codes[3].isEmpty());
+        QCOMPARE(CounterStandIn::fed, (QStringList{QStringLiteral("B1"), QStringLiteral("B2")}));
         // B1 is in the cart and its held row is gone; B2 was refused and stays held.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留 WHERE 卡號 = 'V1'")), 1);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 國際書碼 FROM 租書保留")).toString(), QStringLiteral("B2"));
@@ -347,7 +346,7 @@ private slots:
         d->Cmdbklog_Click();
         QVERIFY(!CounterStandIn::calls.contains(QStringLiteral("feed V1")));
         QCOMPARE(messages().last(), HeldBooks::signInRefusedMessage());
-        QCOMPARE(PickedBks.Ready, 0);
+        QVERIFY(CounterStandIn::fed.isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留 WHERE 卡號 = 'V1'")), 2);
     }
 
@@ -546,7 +545,6 @@ private slots:
     void topUpButtonsOpenThePromptWithTheMembersKey()
     {
         QFETCH(int, index);
-        TopUpModes.PointsOpener = TopUpModes.MonthOpener = TopUpModes.DiscOpener = 1;
         Frm_user_viptemp *d = desk();
         d->Opta_Click(2);  // the phone
         d->CfBut_Click(index);
@@ -554,8 +552,7 @@ private slots:
         QVERIFY(prompt && prompt->isVisible());
         QCOMPARE(prompt->Txt->text(), QStringLiteral("02-1"));
         QCOMPARE(prompt->Cmba->currentText(), QStringLiteral("卡號"));  // the desk leaves the field list alone
-        QCOMPARE((QList<int>{TopUpModes.PointsOpener, TopUpModes.MonthOpener, TopUpModes.DiscOpener}),
-                 (QList<int>{index == 0 ? 2 : 0, index == 1 ? 2 : 0, index == 2 ? 2 : 0}));
+        QCOMPARE(int(prompt->topUp()), index + 1);  // the purchase it serves
         QCOMPARE(ActiveWinCode, 2);
         QVERIFY(!WindowRegistry::find(QStringLiteral("Frm_user_bk"))->isEnabled());
         QVERIFY(messages().isEmpty());

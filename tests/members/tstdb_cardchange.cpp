@@ -307,7 +307,6 @@ private slots:
         auto *w = WindowRegistry::find<Frm_user_onvip>(QStringLiteral("Frm_user_onvip"));
         QVERIFY(w);
         QVERIFY(!editor->isEnabled());
-        QCOMPARE(HandoverCard, kOld);
         QCOMPARE(w->Txt[1]->text(), kOld);
 
         w->Txt[0]->setText(kNew);

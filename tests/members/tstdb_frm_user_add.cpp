@@ -53,7 +53,9 @@ QString lastMessage() { return Msg::history().isEmpty() ? QString() : Msg::histo
 class CounterStandIn : public QWidget, public CounterMemberPanel {
 public:
     static inline QString card;
+    static inline std::array<QString, 6> keys;
     QString signedInCard() const override { return card; }
+    QString memberKey(int field) const override { return keys[size_t(field)]; }
 };
 
 // The card reader with recorded answers.
@@ -106,6 +108,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         CounterStandIn::card.clear();
+        CounterStandIn::keys = {};
     }
     void cleanup()
     {
@@ -586,7 +589,9 @@ private slots:
         QCOMPARE(w->text(5), QStringLiteral("陳'一"));
 
         // F12: the chosen key of the member signed in at the counter.
-        CounterVip.Keys[0] = QStringLiteral("李二");
+        WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
+        WindowRegistry::window(QStringLiteral("Frm_user_bk"));
+        CounterStandIn::keys[0] = QStringLiteral("李二");
         QTest::keyClick(w->Txt[5], Qt::Key_F12);
         QCOMPARE(w->Txtfind->text(), QStringLiteral("李二"));
         QCOMPARE(w->SelCard, QStringLiteral("V000000002"));

@@ -32,13 +32,15 @@ void member(const QString &card, const QVariant &kind)
     exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名) VALUES (?, ?, '會員')"), {card, kind});
 }
 
-// A window of a later subsystem as the editor sees it: what it read of the
-// hand-over records while it loaded, and what was written into it, in order.
+// A window of a later subsystem as the editor sees it: what it was handed,
+// in order.
 class ChildStandIn : public QWidget, public MemberEditorChild {
 public:
-    QString handoverAtLoad = HandoverCard;
-    TopUpModesRecord topUpAtLoad = TopUpModes;
     QStringList calls;
+    void setTopUp(TopUpKind kind, int opener) override
+    {
+        calls << QStringLiteral("TopUp=%1 opener %2").arg(int(kind)).arg(opener);
+    }
     void setBoxText(int index, const QString &text) override
     {
         calls << QStringLiteral("Txt(%1)=%2").arg(index).arg(text);
@@ -172,7 +174,6 @@ private slots:
         emit w->CBut[1]->Click();
         ChildStandIn *child = standIn(QStringLiteral("Frm_user_vipedit"));
         QVERIFY(child);
-        QCOMPARE(child->handoverAtLoad, QStringLiteral("P1"));
         QCOMPARE(child->calls, QStringList{QStringLiteral("Txt(0)=P1")});
         QVERIFY(child->isVisible());
         QVERIFY(!w->isEnabled());
@@ -191,7 +192,6 @@ private slots:
         ChildStandIn *child = standIn(QStringLiteral("Frm_vipcoedit"));
         QVERIFY(child);
         QCOMPARE(child->calls, QStringList({QStringLiteral("Tag=1"), QStringLiteral("Txt(0)=Z1")}));
-        QCOMPARE(HandoverCard, QStringLiteral("Z1"));
     }
 
     void afterTheClearEveryAdjustmentAsksForAMember()
@@ -217,9 +217,7 @@ private slots:
         w->Cmdopen[0]->click();
         ChildStandIn *points = standIn(QStringLiteral("Frm_user_vipadd"));
         QVERIFY(points);
-        QCOMPARE(points->topUpAtLoad.PointsOpener, 1);
-        QCOMPARE(points->handoverAtLoad, QStringLiteral("P1"));
-        QCOMPARE(points->calls, QStringList{QStringLiteral("Txt(0)=P1")});
+        QCOMPARE(points->calls, QStringList({QStringLiteral("TopUp=1 opener 1"), QStringLiteral("Txt(0)=P1")}));
         QCOMPARE(w->SelCard, QStringLiteral("P1"));
         WindowRegistry::unload(points);
 
@@ -227,8 +225,7 @@ private slots:
         w->Cmdopen[1]->click();
         ChildStandIn *month = standIn(QStringLiteral("Frm_user_monadd"));
         QVERIFY(month);
-        QCOMPARE(month->topUpAtLoad.MonthOpener, 1);
-        QCOMPARE(month->topUpAtLoad.MonthCard, QStringLiteral("M1"));
+        QCOMPARE(month->calls, QStringList({QStringLiteral("TopUp=2 opener 1"), QStringLiteral("Txt(0)=M1")}));
         QCOMPARE(w->SelCard, QStringLiteral("M1"));
     }
 
@@ -245,7 +242,6 @@ private slots:
 
     void windowsThatCheckNothing()
     {
-        HandoverCard = QStringLiteral("OLD");
         Frm_user_add *w = open();
         // 舊卡轉換新卡 with no member shown: an empty old-card box, focus on the new one.
         emit w->CBut[3]->Click();
@@ -269,7 +265,6 @@ private slots:
         w->Cmdb->click();
         ChildStandIn *edit = standIn(QStringLiteral("Frm_user_bkedit"));
         QVERIFY(edit);
-        QCOMPARE(edit->handoverAtLoad, QStringLiteral("Z1"));
         QCOMPARE(edit->calls, QStringList{QStringLiteral("Txt(0)=Z1")});
     }
 

@@ -36,15 +36,11 @@ public:
     void clickMode(int index) override
     {
         calls << QStringLiteral("click%1").arg(index);
-        auto only = [](int CounterModeRecord::*flag) {
-            CounterMode.ModeRentOut = CounterMode.ModeReadIn = CounterMode.ModeReturn = CounterMode.ModeBoxReturn =
-                CounterMode.ModeTempReturn = 0;
-            CounterMode.*flag = -1;
-        };
+        auto only = [this](int CounterModeFlags::*flag) { modes.only(flag); };
         switch (index) {
-        case 0: only(&CounterModeRecord::ModeRentOut); break;
+        case 0: only(&CounterModeFlags::ModeRentOut); break;
         case 1:
-            only(&CounterModeRecord::ModeReadIn);
+            only(&CounterModeFlags::ModeReadIn);
             memberClass = QStringLiteral("內閱");
             card = QStringLiteral("NOVIPCARD");
             feeder = true;
@@ -54,9 +50,9 @@ public:
             card.clear();
             feeder = false;
             break;
-        case 6: only(&CounterModeRecord::ModeReturn); break;
-        case 7: only(&CounterModeRecord::ModeBoxReturn); break;
-        case 9: only(&CounterModeRecord::ModeTempReturn); break;
+        case 6: only(&CounterModeFlags::ModeReturn); break;
+        case 7: only(&CounterModeFlags::ModeBoxReturn); break;
+        case 9: only(&CounterModeFlags::ModeTempReturn); break;
         default: break;
         }
     }
@@ -68,6 +64,8 @@ public:
     void focusScanBox() override { calls << QStringLiteral("scan"); }
     int pledgeCount() const override { return pledges; }
     void focusPledgeList() override { calls << QStringLiteral("pledge"); }
+    CounterModeFlags &modeFlags() override { return modes; }
+    CounterModeFlags modes;
 };
 
 int desksMade = 0;
@@ -78,12 +76,11 @@ const WindowStandIn registerDesk(QStringLiteral("Frm_user_viptemp"), [] {
 
 const WindowStandIn registerCounter(QStringLiteral("Frm_user_bk"), [] { return new QWidget; });
 
-QStringList flags()
+QStringList flags(const CounterModeFlags &m)
 {
-    return {QString::number(CounterMode.ModeRentOut), QString::number(CounterMode.ModeReadIn),
-            QString::number(CounterMode.ModeReturn), QString::number(CounterMode.ModeBoxReturn),
-            QString::number(CounterMode.ModeTempReturn), QString::number(CounterMode.HotConfirm),
-            QString::number(CounterMode.HotCancel)};
+    return {QString::number(m.ModeRentOut), QString::number(m.ModeReadIn), QString::number(m.ModeReturn),
+            QString::number(m.ModeBoxReturn), QString::number(m.ModeTempReturn), QString::number(m.HotConfirm),
+            QString::number(m.HotCancel)};
 }
 }  // namespace
 
@@ -116,21 +113,21 @@ private slots:
     {
         press(0);  // F1
         QCOMPARE(takeCalls(), (QStringList{"page0", "click2", "click0"}));
-        QCOMPARE(flags(), (QStringList{"-1", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(flags(counter->modes), (QStringList{"-1", "0", "0", "0", "0", "0", "0"}));
 
         press(3);  // Shift+Esc: one cancel per active mode, then every flag clear
         QCOMPARE(takeCalls(), (QStringList{"page0", "click2"}));
-        QCOMPARE(flags(), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(flags(counter->modes), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
 
         press(4);  // F3
         QCOMPARE(takeCalls(), (QStringList{"page0", "click2", "click6"}));
-        QCOMPARE(flags(), (QStringList{"0", "0", "-1", "0", "0", "0", "0"}));
+        QCOMPARE(flags(counter->modes), (QStringList{"0", "0", "-1", "0", "0", "0", "0"}));
 
         // Two modes left on by other windows: a cancel for each.
-        CounterMode.ModeBoxReturn = -1;
+        counter->modes.ModeBoxReturn = -1;
         press(3);
         QCOMPARE(takeCalls(), (QStringList{"page0", "click2", "click2"}));
-        QCOMPARE(flags(), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(flags(counter->modes), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
     }
 
     void modeKeys_data()
@@ -167,12 +164,12 @@ private slots:
         takeCalls();
         press(2);  // Shift+Enter with nobody signed in: waits
         QCOMPARE(takeCalls(), (QStringList{"page0"}));
-        QCOMPARE(CounterMode.HotConfirm, -1);
+        QCOMPARE(counter->modes.HotConfirm, -1);
 
         counter->memberClass = QStringLiteral("點數");  // a member signs in
         press(7);  // the next hot key, F9, confirms
         QCOMPARE(takeCalls(), (QStringList{"page0", "deposit", "click3"}));
-        QCOMPARE(flags(), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(flags(counter->modes), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
     }
 
     void confirmAtOnceWhileTheFeederRuns()
@@ -181,7 +178,7 @@ private slots:
         takeCalls();
         press(2);
         QCOMPARE(takeCalls(), (QStringList{"page0", "click3"}));
-        QCOMPARE(CounterMode.HotConfirm, 0);
+        QCOMPARE(counter->modes.HotConfirm, 0);
     }
 
     void confirmInAReturnModeKeepsWaiting()
@@ -192,18 +189,18 @@ private slots:
         press(2);
         press(8);
         QCOMPARE(takeCalls(), (QStringList{"page0", "page0", "card"}));
-        QCOMPARE(CounterMode.HotConfirm, -1);
+        QCOMPARE(counter->modes.HotConfirm, -1);
         press(3);  // Shift+Esc drops it
-        QCOMPARE(CounterMode.HotConfirm, 0);
+        QCOMPARE(counter->modes.HotConfirm, 0);
     }
 
     void aModeKeyDropsAWaitingConfirm()
     {
         press(2);  // nothing to confirm yet
-        QCOMPARE(CounterMode.HotConfirm, -1);
+        QCOMPARE(counter->modes.HotConfirm, -1);
         press(1);  // F2 fills the member box and starts the feeder: no confirm of the empty cart
         QCOMPARE(takeCalls(), (QStringList{"page0", "page0", "click2", "click1"}));
-        QCOMPARE(CounterMode.HotConfirm, 0);
+        QCOMPARE(counter->modes.HotConfirm, 0);
     }
 
     void disabledCounterIgnoresAllButHome()
@@ -212,7 +209,7 @@ private slots:
         for (int id = 0; id < HotKeyMod::kHomeId; ++id)
             press(id);
         QVERIFY(takeCalls().isEmpty());
-        QCOMPARE(flags(), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(flags(counter->modes), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
 
         const int before = desksMade;
         press(HotKeyMod::kHomeId);
