@@ -346,6 +346,8 @@ public:
     void focusTxtBar() override { focusScanBox(); }
     // CounterMemberPanel
     QString signedInCard() const override;
+    void membershipBought(const QString &card) override;
+    void resumeFeeder() override;
     QString memberKey(int field) const override
     {
         return field >= 0 && field < int(Session.MemberKeys.size()) ? Session.MemberKeys[size_t(field)] : QString();
