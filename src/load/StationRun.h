@@ -4,7 +4,8 @@
 // to four books into the station's cart, to take out or read in the shop,
 // checks them out with a receipt, and returns some of the member's open
 // books at the desk or from the book box, a few of them late (the clock is
-// moved), so overdue fees post. Everything goes through the counter's own engines. The cycles
+// moved), so overdue fees post; one cycle in six also sells a points top-up
+// or a monthly package with its receipt. Everything goes through the counter's own engines. The cycles
 // are deterministic per seed, station and cycle number.
 
 #include "core/Money.h"
@@ -22,7 +23,8 @@ struct Options {
     quint64 seed = 1;
     // Every checkout is on this day, so the receipt serials form one sequence.
     QDate checkoutDay = QDate(2026, 3, 2);
-    // Told each posting as it lands ("C day serial card lines", "R table rid fee"),
+    // Told each posting as it lands ("C day serial card lines", "R table rid
+    // fee", "P day serial card" for a membership purchase),
     // for the serial and double-return checks.
     std::function<void(const QString &)> journal;
     // While the server is away (a cycle failed and the server does not
@@ -36,6 +38,7 @@ struct Options {
 
 struct Totals {
     qint64 cycles = 0, checkouts = 0, lines = 0, copyGone = 0, returns = 0, closedElsewhere = 0;
+    qint64 purchases = 0, purchasesRefused = 0;  // memberships sold; refused as changed at another station
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)
