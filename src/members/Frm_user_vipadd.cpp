@@ -14,7 +14,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,7 +124,9 @@ Frm_user_vipadd::Frm_user_vipadd() : PurchaseWindow(TopUpKind::Points)
     }
     all->addStretch();
     right->addLayout(all);
-    auto *frame = new QGroupBox(QStringLiteral("〔可異動調整〕"), this);
+    right->addWidget(new QLabel(QStringLiteral("〔可異動調整〕"), this));
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
     auto *free = new QGridLayout(frame);
     Cmb1 = new QComboBox(frame);
     Cmb1->setMinimumWidth(120);
