@@ -173,6 +173,32 @@ private slots:
         }
     }
 
+    // Without the right to adjust, the purchase fields and the ticks are
+    // locked, yet a package still fills them; a member without a row opens.
+    void withoutTheRightOnlyAPackageFills()
+    {
+        StaffSession.U[46] = 0;
+        QWidget *members = WindowRegistry::window(QStringLiteral("Frm_user_add"));
+        members->setEnabled(false);
+        exec(QStringLiteral("INSERT INTO 點數設定 (元, 點, 折數, 限類, 不折, 免本) VALUES (1000, 1200, 90, '1', '少年', 2)"));
+        auto *w = open<Frm_user_vipadd>(QStringLiteral("Frm_user_vipadd"), TopUpKind::Points, 1);
+        QVERIFY(w);
+        QVERIFY(w->CMDBut[0]->isVisibleTo(w));
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("0"));
+        QCOMPARE(w->Txt[5]->text(), QString());
+        for (int i : {2, 3, 4, 8})
+            QVERIFY(!w->Txt[size_t(i)]->isEnabled());
+        QVERIFY(!w->LView1->isEnabled());
+        QVERIFY(!w->Cmb1->isEnabled());
+        w->LView_ItemClick(0);
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("1000"));
+        QCOMPARE(w->Txt[8]->text(), QStringLiteral("2"));
+        QCOMPARE(w->ticks(), (QList<bool>{true, false}));  // 少女 ticked, 少年 not
+        w->cancel();
+        QVERIFY(gone(QStringLiteral("Frm_user_vipadd")));
+        QVERIFY(members->isEnabled());
+    }
+
     // Esc from a points window the counter opened: nothing written, the
     // counter and the menu back, the feeder still stopped.
     void escapeHandsBackWithoutWriting()
