@@ -201,6 +201,29 @@ void CounterSession::clearMember()
     m_typedDeposit = Money();
 }
 
+bool CounterSession::membershipBought(const QString &card)
+{
+    if (!Member.signedIn() || card.isEmpty() || card != Member.card)
+        return false;
+    if (Member.is(MemberClass::Points)) {
+        if (const auto points = MemberSignIn::pointsBalance(card))
+            Member.points = *points;
+        const MemberSignIn::PointsTerms t = MemberSignIn::pointsTerms(card);
+        if (t.found) {
+            Member.ratePct = t.discount;
+            State.FreeCats = t.freeCats;
+            State.FreeBksLeft = t.freeLeft;
+            Member.vip = {t.newRate, t.nextRate, t.oldRate, t.prepaid};
+        }
+    } else if (Member.is(MemberClass::Monthly)) {
+        if (const auto month = MemberSignIn::monthlyAllowance(card)) {
+            Member.monthBooks = month->books;
+            Member.monthEnd = month->endText;
+        }
+    }
+    return true;
+}
+
 void CounterSession::signInWalkIn()
 {
     clearMember();

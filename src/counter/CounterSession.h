@@ -111,6 +111,10 @@ public:
     // could not be written is said and the sign-in goes on.
     CounterAnswer signIn(const MemberSignIn::Member &m);
     void setBalances(const MemberSignIn::Checks &c);  // the points, allowance and plan the checks read
+    // A membership bought at another window for the member served here: the
+    // points, rate and point terms, or the books and term, read again. False
+    // (nothing changes) when card is not the member served.
+    bool membershipBought(const QString &card);
     void signInWalkIn();    // the walk-in reader of an in-shop rental
     void signOut();         // no member, the visit's fields and cart answers cleared
     void clearMember();     // no member and no totals (the counter's own state stays)

@@ -360,6 +360,26 @@ void Frm_user_bk::showBalances(const MemberBalances &b)
     }
 }
 
+void Frm_user_bk::membershipBought(const QString &card)
+{
+    if (!Session.membershipBought(card))
+        return;
+    const CounterMember &m = Session.Member;
+    if (m.is(MemberClass::Points)) {
+        Txt[19]->setText(m.points.text());
+        Txt[27]->setText(m.ratePct);
+        ReloadCart();  // the totals panel's points: the new balance less the cart
+    } else if (m.is(MemberClass::Monthly)) {
+        Txt[20]->setText(QString::number(m.monthBooks));
+        Txt[21]->setText(m.monthEnd);
+    }
+}
+
+void Frm_user_bk::resumeFeeder()
+{
+    Timer2->start();
+}
+
 QString Frm_user_bk::lookUpCard() const
 {
     const QString card = signedInCard();

@@ -349,6 +349,8 @@ public:
     void showBalances(const MemberBalances &balances) override;
     std::optional<CounterReturnFees> returnFees() const override;
     void setReturnFees(Money fees) override;
+    void membershipBought(const QString &card) override;
+    void resumeFeeder() override;
     QString memberKey(int field) const override
     {
         return field >= 0 && field < int(Session.MemberKeys.size()) ? Session.MemberKeys[size_t(field)] : QString();

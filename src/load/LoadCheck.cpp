@@ -36,6 +36,10 @@ bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
         {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, 配發點數 * 100 AS amount FROM 購點記錄")},
         {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, 異點數 - 原點數 AS amount FROM 點數異動記錄")},
         {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, -扣點 AS amount FROM 續租記錄")},
+        // Memberships bought (whole 元): points, monthly, discount cards.
+        {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 購買金額 * 100 AS amount FROM 購點記錄")},
+        {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 購買金額 * 100 AS amount FROM 購包記錄")},
+        {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 元 * 100 AS amount FROM 折數記錄")},
         // Arrears changed, each change with the debt before and after.
         {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, 異租欠 - 原租欠 AS amount FROM 租欠異動記錄")},
         // Arrears paid off.
@@ -131,6 +135,16 @@ Figures measure(QString *error)
         return f;
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
         f.checkoutsPerDay[it.key()] = it.value().size();
+    // Every membership purchase of the load printed its receipt: one serial each.
+    for (const char *log : {"購點記錄", "購包記錄", "折數記錄"}) {
+        Recordset bought = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 日期 FROM ") + QString::fromUtf8(log));
+        if (!bought.ok()) {
+            *error = bought.error();
+            return f;
+        }
+        for (; !bought.isEOF(); bought.MoveNext())
+            ++f.purchasesPerDay[Clock::dateText(StoredDate::day(bought.value(QStringLiteral("日期"))))];
+    }
 
     for (; !members.isEOF(); members.MoveNext()) {
         const QString card = members.text(QStringLiteral("卡號"));
@@ -152,7 +166,7 @@ Figures measure(QString *error)
 
 QJsonObject toJson(const Figures &f)
 {
-    QJsonObject books, members, days;
+    QJsonObject books, members, days, purchases;
     for (auto it = f.stockPlusOpen.cbegin(); it != f.stockPlusOpen.cend(); ++it)
         books[it.key()] = it.value();
     for (auto it = f.drift.cbegin(); it != f.drift.cend(); ++it) {
@@ -163,7 +177,10 @@ QJsonObject toJson(const Figures &f)
     }
     for (auto it = f.checkoutsPerDay.cbegin(); it != f.checkoutsPerDay.cend(); ++it)
         days[it.key()] = it.value();
+    for (auto it = f.purchasesPerDay.cbegin(); it != f.purchasesPerDay.cend(); ++it)
+        purchases[it.key()] = it.value();
     return {{QStringLiteral("books"), books},
+            {QStringLiteral("purchasesPerDay"), purchases},
             {QStringLiteral("members"), members},
             {QStringLiteral("checkoutsPerDay"), days},
             {QStringLiteral("serialDay"), Clock::dateText(f.serialDay)},
@@ -185,6 +202,9 @@ Figures fromJson(const QJsonObject &o)
     const QJsonObject days = o.value(QStringLiteral("checkoutsPerDay")).toObject();
     for (auto it = days.begin(); it != days.end(); ++it)
         f.checkoutsPerDay[it.key()] = it.value().toInteger();
+    const QJsonObject purchases = o.value(QStringLiteral("purchasesPerDay")).toObject();
+    for (auto it = purchases.begin(); it != purchases.end(); ++it)
+        f.purchasesPerDay[it.key()] = it.value().toInteger();
     f.serialDay = StoredDate::date(o.value(QStringLiteral("serialDay")).toString());
     f.serial = o.value(QStringLiteral("serial")).toInteger();
     return f;
@@ -192,8 +212,9 @@ Figures fromJson(const QJsonObject &o)
 
 QString Report::summary() const
 {
-    return QStringLiteral("%1 books, %2 members, %3 checkouts, %4 receipt serials, %5 returns journalled: %6")
-        .arg(books).arg(members).arg(checkouts).arg(serials).arg(returnsJournalled)
+    return QStringLiteral("%1 books, %2 members, %3 checkouts, %4 receipt serials, %5 membership purchases, "
+                          "%6 returns journalled: %7")
+        .arg(books).arg(members).arg(checkouts).arg(serials).arg(purchases).arg(returnsJournalled)
         .arg(faults.isEmpty() ? QStringLiteral("all invariants hold")
                               : QStringLiteral("%1 faults").arg(faults.size()));
 }
@@ -231,14 +252,16 @@ Report check(const Figures &baseline, const QStringList &journal)
         }
     }
 
-    // One serial per checkout of the serial's day, every checkout with one.
+    // One serial per checkout and per membership purchase of the serial's
+    // day, every one with its own.
     const QString day = Clock::dateText(now.serialDay);
-    const qint64 checkouts = now.checkoutsPerDay.value(day);
+    const qint64 checkouts = now.checkoutsPerDay.value(day) + now.purchasesPerDay.value(day);
     const qint64 drawn = now.serialDay == baseline.serialDay
                              ? now.serial - baseline.serial + baseline.checkoutsPerDay.value(day)
+                                   + baseline.purchasesPerDay.value(day)
                              : now.serial;
     if (now.serialDay.isValid() && drawn != checkouts)
-        report.faults << QStringLiteral("receipt serial of %1 is %2: %3 checkouts were posted that day")
+        report.faults << QStringLiteral("receipt serial of %1 is %2: %3 checkouts and membership purchases were posted that day")
                              .arg(day).arg(now.serial).arg(checkouts - (drawn - now.serial));
     for (auto it = now.checkoutsPerDay.cbegin(); it != now.checkoutsPerDay.cend(); ++it)
         report.checkouts += it.value() - baseline.checkoutsPerDay.value(it.key());
@@ -246,8 +269,8 @@ Report check(const Figures &baseline, const QStringList &journal)
     QSet<QString> serials, returned;
     for (const QString &line : journal) {
         const QStringList w = line.split(QLatin1Char(' '));
-        if (w.size() >= 3 && w.at(0) == QStringLiteral("C")) {
-            ++report.serials;
+        if (w.size() >= 3 && (w.at(0) == QStringLiteral("C") || w.at(0) == QStringLiteral("P"))) {
+            ++(w.at(0) == QStringLiteral("C") ? report.serials : report.purchases);
             const QString key = w.at(1) + QLatin1Char(' ') + w.at(2);
             if (serials.contains(key))
                 report.faults << QStringLiteral("receipt serial %1 of %2 given twice").arg(w.at(2), w.at(1));

@@ -35,6 +35,7 @@ struct Figures {
     QDate serialDay;                                // PRINTDAY
     qint64 serial = 0;                              // PRINTOUTX
     QMap<QString, qint64> checkoutsPerDay;          // day: checkouts on it
+    QMap<QString, qint64> purchasesPerDay;          // day: membership purchases on it (each with a receipt)
     QStringList faults;                             // seen while reading (negative stock, ...)
 };
 
@@ -47,6 +48,7 @@ Figures fromJson(const QJsonObject &o);
 struct Report {
     QStringList faults;
     qint64 books = 0, members = 0, checkouts = 0, serials = 0, returnsJournalled = 0;
+    qint64 purchases = 0;  // membership purchases journalled, each with its own receipt serial
     bool ok() const { return faults.isEmpty(); }
     QString summary() const;
 };

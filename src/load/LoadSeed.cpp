@@ -45,9 +45,23 @@ PostingResult seed(const Size &size)
         if (!error.isEmpty())
             return PostingResult::failure(error);
     }
+    // What the stations sell: a points package, a one-month package with the
+    // books it grants, and the categories a points package ticks.
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 點數設定 (元, 點, 折數, 限類, 不折, 免類, 免本, 新金, 次金, 舊金) "
+                                   "VALUES (500, 600, 100, '0', '', '', 0, 0, 0, 0)"),
+                    {});
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 包月設定 (元, 月) VALUES (300, 1)"), {});
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 月份, 本數) VALUES ('包月', '全部', 1, 30)"), {});
+    for (const QString &category : kCategories)
+        if (error.isEmpty())
+            error = run(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {category});
     for (int i = 1; i <= size.members && error.isEmpty(); ++i) {
         const QString card = kMemberPrefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
-        const QString cls = kClasses.at(i % 3 == 0 ? 1 : 0);
+        // Every third a points member, some others monthly members (bought at the desk, never served here).
+        const QString cls = i % 3 == 0 ? kClasses.at(1) : i % 10 == 5 ? QStringLiteral("包月") : kClasses.at(0);
         error = run(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租書次數, 逾期次數, "
                                    "租扣押, 回饋金) VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
                     {card, QStringLiteral("會員%1").arg(i), cls});

@@ -13,6 +13,7 @@
 #include "counter/MemberSignIn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "members/MembershipPurchase.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -25,6 +26,7 @@ const QString kPoints = QStringLiteral("點數");
 
 struct Shop {
     QStringList members;
+    QStringList monthly;          // 包月 members: monthly packages are sold to them
     QStringList books, singles;   // every book; those with one copy
 };
 
@@ -39,6 +41,14 @@ bool readShop(Shop *shop, QString *error)
     }
     for (; !members.isEOF(); members.MoveNext())
         shop->members << members.text(QStringLiteral("卡號"));
+    Recordset monthly =
+        MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號 FROM 客戶資料 WHERE 類別 = '包月' ORDER BY 卡號"));
+    if (!monthly.ok()) {
+        *error = monthly.error();
+        return false;
+    }
+    for (; !monthly.isEOF(); monthly.MoveNext())
+        shop->monthly << monthly.text(QStringLiteral("卡號"));
     for (; !books.isEOF(); books.MoveNext()) {
         shop->books << books.text(QStringLiteral("國際書碼"));
         if (books.integer(QStringLiteral("庫存")) == 1)
@@ -88,6 +98,8 @@ public:
         }
         scan();
         checkout();
+        if (rng.bounded(6u) == 0)
+            buyMembership();
         returnSome();
         // The counter's side windows: one cycle in four takes a repayment of
         // the member's arrears, one in four a deposit at another member.
@@ -189,6 +201,52 @@ private:
         // As the counter does after the confirm (or the operator after a refusal).
         if (const SqlResult cleared = CounterCart::clear(); !cleared)
             fail(QStringLiteral("clear cart"), cleared.error);
+    }
+
+    // One cycle in six sells a membership with its receipt: a points member
+    // served here tops up; otherwise a monthly member buys a month.
+    void buyMembership()
+    {
+        Clock::set(checkoutAt);
+        using namespace MembershipPurchase;
+        Posted out;
+        QString card;
+        if (session.Member.is(MemberClass::Points)) {
+            card = session.Member.card;
+            PointsPurchase p;
+            if (const PostingResult read = p.load(card); !read || p.packages.isEmpty()) {
+                fail(QStringLiteral("points purchase ") + card, read ? QStringLiteral("no package") : read.message);
+                return;
+            }
+            PointsPurchase::Form f;
+            const PointsPurchase::Package &pkg = p.packages.first();
+            f.card = card;
+            f.amount = pkg.amount;
+            f.points = pkg.points;
+            f.rate = pkg.rate;
+            f.freeBooks = pkg.freeBooks;
+            f.ticks = QList<bool>(p.categories.size(), true);
+            out = p.post(f, true, checkoutAt);
+        } else if (!shop.monthly.isEmpty()) {
+            card = shop.monthly.at(int(rng.bounded(quint32(shop.monthly.size()))));
+            TermPurchase m(TermPurchase::Kind::Month);
+            if (const PostingResult read = m.load(card, checkoutAt.date()); !read || m.packages.isEmpty()) {
+                fail(QStringLiteral("monthly purchase ") + card, read ? QStringLiteral("no package") : read.message);
+                return;
+            }
+            out = m.post(card, m.pick(0, checkoutAt.date()), true, checkoutAt);
+        } else {
+            return;
+        }
+        if (out.result.refused()) {
+            ++totals.purchasesRefused;  // another station opened or renewed it first
+        } else if (!out.result) {
+            fail(QStringLiteral("purchase ") + card, out.result.message);
+        } else {
+            ++totals.purchases;
+            if (o.journal)
+                o.journal(QStringLiteral("P %1 %2 %3").arg(Clock::todayText()).arg(out.serial.value_or(-1)).arg(card));
+        }
     }
 
     void returnSome()
@@ -306,9 +364,9 @@ QString Totals::summary() const
 {
     return QStringLiteral("cycles %1, checkouts %2 (%3 books), copy gone %4, returns %5 (fees %6), "
                           "returned elsewhere first %7, repayments %8, deposits taken %9, given back %10, "
-                          "errors %11, outages %12")
+                          "memberships sold %11 (changed elsewhere first %12), errors %13, outages %14")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
-        .arg(repayments).arg(deposits).arg(refunds)
+        .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

@@ -6,7 +6,8 @@
 // books at the desk or from the book box, a few of them late (the clock is
 // moved), so overdue fees post; some cycles then take a repayment of the
 // member's arrears, or a deposit at another member (taken, or part or all
-// of it given back). Everything goes through the counter's own engines. The cycles
+// of it given back), and one cycle in six also sells a points top-up or a
+// monthly package with its receipt. Everything goes through the counter's own engines. The cycles
 // are deterministic per seed, station and cycle number.
 
 #include "core/Money.h"
@@ -24,7 +25,8 @@ struct Options {
     quint64 seed = 1;
     // Every checkout is on this day, so the receipt serials form one sequence.
     QDate checkoutDay = QDate(2026, 3, 2);
-    // Told each posting as it lands ("C day serial card lines", "R table rid fee"),
+    // Told each posting as it lands ("C day serial card lines", "R table rid
+    // fee", "P day serial card" for a membership purchase),
     // for the serial and double-return checks.
     std::function<void(const QString &)> journal;
     // While the server is away (a cycle failed and the server does not
@@ -39,6 +41,7 @@ struct Options {
 struct Totals {
     qint64 cycles = 0, checkouts = 0, lines = 0, copyGone = 0, returns = 0, closedElsewhere = 0;
     qint64 repayments = 0, deposits = 0, refunds = 0;  // arrears paid, deposits taken and given back
+    qint64 purchases = 0, purchasesRefused = 0;  // memberships sold; refused as changed at another station
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

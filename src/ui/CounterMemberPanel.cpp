@@ -27,4 +27,16 @@ QString memberKey(int field)
     return panel ? panel->memberKey(field) : QString();
 }
 
+void membershipBought(const QString &card)
+{
+    if (CounterMemberPanel *panel = counter())
+        panel->membershipBought(card);
+}
+
+void resumeFeeder()
+{
+    if (CounterMemberPanel *panel = counter())
+        panel->resumeFeeder();
+}
+
 }  // namespace CounterLink

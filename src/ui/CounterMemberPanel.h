@@ -47,6 +47,13 @@ public:
         (void)field;
         return {};
     }
+    // A membership was bought for card at another window: when the counter
+    // serves that card it reads the member's points and point terms (or books
+    // and term) again and shows them with the totals.
+    virtual void membershipBought(const QString &card) { (void)card; }
+    // The feeder of picked books runs again: a points top-up the counter asked
+    // for (its sign-in or scan) was posted.
+    virtual void resumeFeeder() {}
 };
 
 // Found through the window registry (CounterMemberPanel.cpp).
@@ -60,5 +67,8 @@ QString signedInCard();
 void showBalances(const MemberBalances &balances);
 // memberKey of the open counter; empty when none or no counter.
 QString memberKey(int field);
+// membershipBought and resumeFeeder of the open counter; nothing without one.
+void membershipBought(const QString &card);
+void resumeFeeder();
 
 }  // namespace CounterLink

@@ -92,6 +92,7 @@ public:
     }
     void focusScanBox() override { calls << QStringLiteral("focusScanBox"); }
     QString signedInCard() const override { return panel[1]; }
+    QString memberKey(int) const override { return {}; }
     void setTxtBarText(const QString &code) override { scanBox = code; }
     void TxtBar_KeyDown(int KeyCode, int) override { calls << QStringLiteral("scan %1 %2").arg(scanBox).arg(KeyCode); }
 };

@@ -111,10 +111,20 @@ private slots:
             << "" << "";
         QTest::newRow("points bought without their log")
             << "UPDATE 點數會員 SET 點數 = 點數 + 10000 WHERE 卡號 = 'LM0003'" << "" << "LM0003: 點數";
+        // A membership bought at the load's stations prints its receipt.
         QTest::newRow("points bought with their log")
-            << "INSERT INTO 購點記錄 (員工, 日期, 卡號, 配發點數) VALUES ('load01', '2026-03-02', 'LM0003', 100);"
-               "UPDATE 點數會員 SET 點數 = 點數 + 10000 WHERE 卡號 = 'LM0003'"
+            << "INSERT INTO 購點記錄 (員工, 日期, 卡號, 配發點數, 購買金額) VALUES ('load01', '2026-03-02', 'LM0003', 100, 80);"
+               "UPDATE 點數會員 SET 點數 = 點數 + 10000 WHERE 卡號 = 'LM0003';"
+               "UPDATE 客戶資料 SET 消費金額 = 消費金額 + 8000 WHERE 卡號 = 'LM0003';"
+               "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX + 1"
             << "" << "";
+        QTest::newRow("a purchase without its spending")
+            << "INSERT INTO 購包記錄 (員工, 日期, 卡號, 購買金額) VALUES ('load01', '2026-03-02', 'LM0005', 300);"
+               "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX + 1"
+            << "" << "LM0005: 消費金額";
+        QTest::newRow("a purchase without its receipt serial")
+            << "INSERT INTO 折數記錄 (員工, 日期, 卡號, 元) VALUES ('load01', '2026-03-02', 'LM0001', 0)"
+            << "" << "membership purchases were posted that day";
         // A checkout is its receipt serial: a second checkout of the same
         // member at the same station in the same second is another checkout,
         // not a fault; one serial on two checkouts is.
