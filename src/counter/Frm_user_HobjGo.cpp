@@ -22,7 +22,7 @@
 
 REGISTER_WINDOW(Frm_user_HobjGo);
 
-Frm_user_HobjGo::Frm_user_HobjGo() : ShopWindow(nullptr, Qt::Window)
+Frm_user_HobjGo::Frm_user_HobjGo() : MenuChildWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("會員 抵押物品  |  押金 "));
     auto *outer = new QVBoxLayout(this);
@@ -172,25 +172,4 @@ void Frm_user_HobjGo::SaveDeposit()
     b.deposit = done.after;
     CounterLink::showBalances(b);
     closeWindow();
-}
-
-void Frm_user_HobjGo::closeWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    if (QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu")))
-        menu->setEnabled(true);
-    hide();
-    publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
-}
-
-void Frm_user_HobjGo::closeEvent(QCloseEvent *event)
-{
-    if (!m_closing) {
-        event->ignore();
-        closeWindow();
-        return;
-    }
-    ShopWindow::closeEvent(event);
 }

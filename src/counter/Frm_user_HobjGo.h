@@ -8,7 +8,7 @@
 
 #include "core/Money.h"
 #include "members/MemberEditorChild.h"
-#include "ui/ShopWindow.h"
+#include "ui/MenuChildWindow.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-class Frm_user_HobjGo : public ShopWindow, public MemberEditorChild {
+class Frm_user_HobjGo : public MenuChildWindow, public MemberEditorChild {
     Q_OBJECT
 public:
     Frm_user_HobjGo();
@@ -38,11 +38,8 @@ public:
     void Form_KeyPress(int KeyAscii);  // 27 closes
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void closeWindow();
     QString m_card, m_class;  // the member as read
-    bool m_closing = false;
 };

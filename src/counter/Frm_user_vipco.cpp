@@ -20,7 +20,7 @@
 
 REGISTER_WINDOW(Frm_user_vipco);
 
-Frm_user_vipco::Frm_user_vipco() : ShopWindow(nullptr, Qt::Window)
+Frm_user_vipco::Frm_user_vipco() : MenuChildWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("調整逾期金"));
     auto *outer = new QVBoxLayout(this);
@@ -124,25 +124,4 @@ void Frm_user_vipco::save()
         counter->setReturnFees(*Money::parse(Txt[3]->text()));
     }
     closeWindow();
-}
-
-void Frm_user_vipco::closeWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    if (QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu")))
-        menu->setEnabled(true);
-    hide();
-    publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
-}
-
-void Frm_user_vipco::closeEvent(QCloseEvent *event)
-{
-    if (!m_closing) {
-        event->ignore();
-        closeWindow();
-        return;
-    }
-    ShopWindow::closeEvent(event);
 }

@@ -6,7 +6,7 @@
 // total and the member's balance as stored after the cut.
 
 #include "core/Money.h"
-#include "ui/ShopWindow.h"
+#include "ui/MenuChildWindow.h"
 
 #include <QString>
 #include <array>
@@ -15,7 +15,7 @@ class GlossButton;
 class QLabel;
 class QLineEdit;
 
-class Frm_user_vipco : public ShopWindow {
+class Frm_user_vipco : public MenuChildWindow {
     Q_OBJECT
 public:
     Frm_user_vipco();
@@ -28,13 +28,10 @@ public:
     void Form_KeyPress(int KeyAscii);  // 27 closes
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void save();
-    void closeWindow();
     QString m_class, m_card;
     Money m_fees;
-    bool m_closing = false;
 };

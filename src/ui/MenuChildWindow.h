@@ -1,0 +1,19 @@
+#pragma once
+// A window the menu waits for while it is open: however it closes (its own
+// buttons, Esc or the title bar) it gives the menu back once and unloads
+// itself after the event.
+
+#include "ui/ShopWindow.h"
+
+class MenuChildWindow : public ShopWindow {
+    Q_OBJECT
+public:
+    using ShopWindow::ShopWindow;
+
+protected:
+    void closeWindow();
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_closing = false;
+};
