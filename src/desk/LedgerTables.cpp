@@ -58,7 +58,10 @@ const SchemaRegistration registration([] {
     TableDef timed = table("計時記錄");
     timed.text(staff).date(day).text(card, 20).text(QStringLiteral("類別")).text(QStringLiteral("牌號"))
         .time(QStringLiteral("開始")).time(QStringLiteral("結束")).text(QStringLiteral("時分"))
-        .integer(QStringLiteral("元"), 0).text(note);
+        .integer(QStringLiteral("元"), 0).text(note)
+        // Who paid and how (0 money, 1 points), set when the reading is
+        // posted; null on rows written before, which the remark still tells.
+        .text(QStringLiteral("付款卡號"), 20).integer(QStringLiteral("付款方式"));
     timed.index({day});
     Schema::add(timed);
 

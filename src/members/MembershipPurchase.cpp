@@ -243,6 +243,11 @@ Posted PointsPurchase::post(const Form &f, bool printReceipt, const QDateTime &n
                              amount};
     Steps steps;
     Transaction tx;
+    // The serial first, as every receipt posting takes it: the shared
+    // parameter row is then never locked after a member's rows, and two
+    // stations cannot each hold what the other waits for.
+    if (printReceipt)
+        out.serial = drawSerial(steps, now.date());
     QVariant oldRate = nullInteger();
     if (opening()) {
         // The check that no row is there is the insert's own: two stations
@@ -256,12 +261,14 @@ Posted PointsPurchase::post(const Form &f, bool printReceipt, const QDateTime &n
             params);
         if (steps.ok() && added == 0) {
             out.result = PostingResult::refusal(changedElsewhere(card, QStringLiteral("點數會員")));
+            out.serial.reset();  // rolled back with the rest
             return out;
         }
     } else {
         Recordset before = steps.read(QStringLiteral("SELECT 折數 FROM 點數會員 WHERE 卡號 = ? ORDER BY rid"), {card});
         if (steps.ok() && before.isEOF()) {
             out.result = PostingResult::refusal(changedElsewhere(card, QStringLiteral("點數會員")));
+            out.serial.reset();  // rolled back with the rest
             return out;
         }
         if (steps.ok() && !before.isNull(QStringLiteral("折數")))
@@ -287,7 +294,6 @@ Posted PointsPurchase::post(const Form &f, bool printReceipt, const QDateTime &n
     steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ? WHERE 卡號 = ?"),
               {Money::whole(amount).toColumn(), card});
     if (printReceipt) {
-        out.serial = drawSerial(steps, now.date());
         if (out.serial)
             out.receipt = receiptLines(
                 *out.serial, now,
@@ -402,6 +408,8 @@ Posted TermPurchase::post(const QString &cardText, const Pick &p, bool printRece
 
     Steps steps;
     Transaction tx;
+    if (printReceipt)
+        out.serial = drawSerial(steps, now.date());  // first, as in every receipt posting
     qint64 changed = 0;
     if (opening()) {
         changed = steps.run(QStringLiteral("INSERT INTO %1 (卡號, %2, %3) SELECT ?, ?, ? "
@@ -423,6 +431,7 @@ Posted TermPurchase::post(const QString &cardText, const Pick &p, bool printRece
     }
     if (steps.ok() && changed == 0) {
         out.result = PostingResult::refusal(changedElsewhere(card, table));
+        out.serial.reset();  // rolled back with the rest
         return out;
     }
     if (month) {
@@ -447,7 +456,6 @@ Posted TermPurchase::post(const QString &cardText, const Pick &p, bool printRece
                   {Money::whole(amount).toColumn(), figure, card});
     }
     if (printReceipt) {
-        out.serial = drawSerial(steps, now.date());
         const QString kind = opening() ? QStringLiteral("開通") : (month ? QStringLiteral("續包") : QStringLiteral("續折"));
         QStringList body;
         if (month)
