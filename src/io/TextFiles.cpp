@@ -154,4 +154,31 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
     return write(path, lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), error);
 }
 
+bool writeLegacyLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += toBig5(line) + QByteArrayLiteral("\r\n");
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool readLegacy(const QString &path, QString *text, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    *text = fromBig5(f.readAll());
+    text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return true;
+}
+
 }  // namespace TextFiles

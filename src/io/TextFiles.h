@@ -32,5 +32,10 @@ bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, 
 // Writes the whole file at once (a failed write leaves the old file).
 bool write(const QString &path, const QString &text, QString *error = nullptr);
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// A file for the legacy code page (the shift report's text twin): Big5, each
+// line ended by CR LF, written at once; and read back the same way (CR LF as
+// line breaks).
+bool writeLegacyLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+bool readLegacy(const QString &path, QString *text, QString *error = nullptr);
 
 }  // namespace TextFiles

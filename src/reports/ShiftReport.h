@@ -1,0 +1,162 @@
+#pragma once
+// The detailed shift report (交班帳目統計-詳細報表) without a screen: a filter
+// (one staff member or all staff; a day, a month or a period) in; the report's
+// sections and the 36 amount boxes of the shift accounts window out. The page
+// order-b.html and its text twin ALL_orderFile.txt (Big5, CR LF) are written
+// from the result.
+//
+// Every section is an entry of a table (SectionDef) run by one engine: the
+// query variants (staff x day/month/period, bounds included), the head, the
+// rows, the totals, the boxes set from the section's sums (0 when it has no
+// rows) and when the six sums are cleared. The first half's sections are
+// firstHalf(); the second half's come as entries of secondHalf().
+
+#include "core/Money.h"
+#include "io/HtmlReport.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <optional>
+
+class Recordset;
+
+namespace ShiftReport {
+
+inline const QString kPageFile = QStringLiteral("order-b.html");
+inline const QString kTextFile = QStringLiteral("ALL_orderFile.txt");
+inline constexpr int kBoxCount = 36;
+
+enum class Range { Day, Month, Period };
+
+struct Filter {
+    bool byStaff = true;  // one staff member (員工方式統計) or all staff
+    QString staff;        // the chosen name; also needed for all staff (the window's check)
+    Range range = Range::Day;
+    QDate day;            // day statistics
+    QDate month;          // any day of the month of month statistics
+    QDate from, to;       // period statistics, both included
+};
+
+// The date texts of a run ("yyyy-MM-dd"), all worked out whichever range is chosen.
+struct Period {
+    QString dayDate, fromDate, toDate, monthFirst, monthLast;
+    int monthDays = 0;
+};
+Period periodOf(const Filter &filter);
+// The range line of the head: "name/2024-02-01～2024-02-29", or the dates alone for all staff.
+QString rangeText(const Filter &filter, const Period &period);
+
+using Sums = std::array<Money, 6>;       // SecSum1..SecSum6
+using Boxes = std::array<Money, kBoxCount>;  // Txt(0)..Txt(35)
+
+// One row of a section's query, read by column name.
+class ReportRow {
+public:
+    explicit ReportRow(const Recordset &rs) : m_rs(rs) {}
+    bool isNull(const QString &column) const;
+    // The value as the report writes it: a text as it is, a number without
+    // grouping, a date as stored, null as nothing.
+    QString text(const QString &column) const;
+    // A money column (hundredths) and its text.
+    Money money(const QString &column) const;
+    QString moneyText(const QString &column) const;
+    // A whole-number column (counts, whole 元) as an amount.
+    Money whole(const QString &column) const;
+    QVariant value(const QString &column) const;
+
+private:
+    const Recordset &m_rs;
+};
+
+struct RowOut {
+    QStringList lines;  // the text file's line (two in some sections)
+    QStringList cells;  // the page's cells after the row number
+};
+
+enum class DateKind { Date, DateTime };
+
+struct SectionDef {
+    QString title;         // the text file's title, without the two ■
+    QString caption;       // the page's caption; empty: the title
+    QStringList headings;  // the page's header cells, 編號 first
+    // The query; each "%W" becomes the range's condition (and the staff's),
+    // with its parameters, so a union names it once per table.
+    QString sql;
+    QString dateColumn = QStringLiteral("日期");
+    DateKind dateKind = DateKind::Date;  // a date-time column is read by its day
+    QString staffColumn = QStringLiteral("員工");  // empty: all staff whatever the switch
+    bool clearBefore = false;  // the six sums set to 0 before the section
+    bool clearAfter = true;    // ... and after its boxes are set
+    // number: the row's number in the section, from 1.
+    std::function<void(const ReportRow &, int number, Sums &, RowOut &)> row;
+    std::function<QStringList(const Sums &)> totalLines;  // between the two "　" lines
+    std::function<QString(const Sums &)> totalsCell;
+    int totalsSpan = 0;
+    std::function<void(const Sums &, Boxes &)> setBoxes;
+    // A step without a listing (the deposit total): run in place of the query.
+    std::function<bool(Sums &, QString *error)> compute;
+};
+
+struct SectionOut {
+    QString title, caption;
+    QStringList headings;
+    QList<QStringList> rows;  // the page's cells, the row number first
+    QStringList lines;        // the text file's row lines
+    QStringList totalLines;
+    QString totalsCell;
+    int totalsSpan = 0;
+};
+
+struct Result {
+    Filter filter;
+    Period period;
+    QString printedAt;     // "MM-dd-yyyy HH:mm:ss"
+    QString operatorName;  // who ran it
+    QList<SectionOut> sections;  // those with rows, in order
+    Boxes boxes{};
+    QStringList errors;    // queries that could not be read
+};
+
+// The first half: section 1, the purchase sections 2-4, rentals 5, overdue 6,
+// temporary returns 7, repayments 8, merchandise 9, timed reading 10, the
+// deposit total, deposits 11 and 12.
+const QList<SectionDef> &firstHalf();
+// The second half's sections; none yet, so its boxes stay 0.
+const QList<SectionDef> &secondHalf();
+
+// Runs the sections of the table on the filter into result (sums start at 0).
+void runSections(const QList<SectionDef> &table, Result &result);
+// The whole report: both halves.
+Result run(const Filter &filter, const QString &operatorName);
+
+// The file twins of a result.
+QStringList textLines(const Result &result);
+HtmlReport page(const Result &result);
+// Writes both files into the shop folder. When one cannot be written the
+// error says which, and neither is left from an earlier run.
+bool writeFiles(const Result &result, QString *error);
+QString textFilePath();
+QString pagePath();
+// The text file as the window shows it; nothing when it is missing.
+std::optional<QString> readTextFile(QString *error = nullptr);
+
+// The staff box's entries: 員工權限.姓名 in order, a null name as "".
+std::optional<QStringList> staffNames(QString *error = nullptr);
+
+// Whether a timed reading was paid in points: its payment mode when recorded
+// (1 points, else money), on older rows the remark holding "VIP".
+bool timedPaidInPoints(const QVariant &paymentMode, const QVariant &remark);
+// A temporary return's refund and rate: the rent at the rate of a take-out
+// line (折數, 100 when null), in whole 元 with the fraction dropped.
+struct Refund {
+    Money amount;
+    qint64 rate = 100;
+};
+Refund temporaryReturnRefund(Money rent, const QVariant &rate, const QString &action);
+
+}  // namespace ShiftReport

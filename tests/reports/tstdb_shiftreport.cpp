@@ -1,0 +1,461 @@
+// The detailed shift report's engine: each section's rows, totals and boxes
+// from a small shop, the range and staff variants with their bounds, and the
+// two files it writes.
+#include "ShopRows.h"
+#include "TestShop.h"
+
+#include "core/Clock.h"
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
+#include "reports/ShiftReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace ShiftReport;
+using ShopRows::exec;
+
+namespace {
+const QDate kDay(2024, 2, 29);  // a leap day
+const QString kStaff = QStringLiteral("小美");
+const QString kOther = QStringLiteral("阿強");
+
+qint64 h(double amount) { return qRound64(amount * 100); }  // a money column's hundredths
+
+// A rental line; amounts in 元 (or points), written as hundredths.
+void rental(const QString &table, const QString &staff, const QString &day, const QString &state,
+            const QString &cls, double rent, double cut = 0, const QString &returned = {},
+            const QString &action = QStringLiteral("外租"), const QVariant &rate = 100,
+            const QString &title = QStringLiteral("海賊"), const QString &code = {}, const QString &plan = {})
+{
+    exec(QStringLiteral("INSERT INTO %1 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金, 動作, "
+                        "備註, 優惠碼, 方案備註, 折數, 還書日期, 限還日期, 限還書箱) VALUES "
+                        "(?, ?, ?, 'A001', ?, ?, '漫畫', 300, 1, ?, ?, ?, '', ?, ?, ?, ?, '2024-03-03', '2024-03-04')")
+             .arg(table),
+         {staff, day, state, cls, title, h(rent), h(cut), action, code, plan, rate,
+          returned.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(returned)});
+}
+
+Filter dayFilter(bool byStaff = false, const QDate &day = kDay)
+{
+    Filter f;
+    f.byStaff = byStaff;
+    f.staff = kStaff;
+    f.range = Range::Day;
+    f.day = f.month = f.from = f.to = day;
+    return f;
+}
+
+const QVariant kNullMode{QMetaType::fromType<qlonglong>()};
+
+bool hasLineEnding(const QStringList &lines, const QString &end)
+{
+    for (const QString &l : lines)
+        if (l.endsWith(end))
+            return true;
+    return false;
+}
+
+QString box(const Result &r, int i) { return r.boxes[size_t(i)].text(); }
+
+const SectionOut *section(const Result &r, const QString &title)
+{
+    for (const SectionOut &s : r.sections)
+        if (s.title == title)
+            return &s;
+    return nullptr;
+}
+}  // namespace
+
+class TestShiftReport : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(kDay, QTime(21, 30, 5)));
+    }
+    void cleanup()
+    {
+        Clock::reset();
+        shop.reset();
+    }
+
+    void periodTexts_data()
+    {
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("leap February") << QDate(2024, 2, 10) << "2024-02-01" << "2024-02-29";
+        QTest::newRow("February") << QDate(2023, 2, 28) << "2023-02-01" << "2023-02-28";
+        QTest::newRow("31 days") << QDate(2024, 12, 1) << "2024-12-01" << "2024-12-31";
+    }
+    void periodTexts()
+    {
+        QFETCH(QDate, month);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        Filter f = dayFilter(true);
+        f.month = month;
+        f.range = Range::Month;
+        const Period p = periodOf(f);
+        QCOMPARE(p.monthFirst, first);
+        QCOMPARE(p.monthLast, last);
+        QCOMPARE(rangeText(f, p), kStaff + QStringLiteral("/") + first + QStringLiteral("～") + last);
+        f.byStaff = false;
+        QCOMPARE(rangeText(f, p), first + QStringLiteral("～") + last);
+    }
+
+    // One kind of row on the day: the boxes it fills and a line of the text file.
+    void sections_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("boxes");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("points purchases")
+            << QStringList{"INSERT INTO 客戶資料 (卡號, 姓名) VALUES ('A001', '王一')",
+                           "INSERT INTO 購點記錄 (員工, 日期, 卡號, 購買金額, 配發點數, 原點數, 新點數, 原折數, 新折數) "
+                           "VALUES ('小美', '2024-02-29', 'A001', 500, 550, 1000, 56000, 100, 90)",
+                           "INSERT INTO 購點記錄 (員工, 日期, 卡號, 購買金額, 配發點數) VALUES ('小美', '2024-02-29', "
+                           "'A002', 300, 300)"}
+            << QList<int>{0, 1, 21} << QStringList{"800", "0", "0"}
+            << "　購：500元　550點　原點：10　新點：560　原折：100　新折：90";
+        // Listed with an empty name, as the monthly and discount purchases are.
+        QTest::newRow("purchase of a card without member")
+            << QStringList{"INSERT INTO 購點記錄 (員工, 日期, 卡號, 購買金額, 配發點數) VALUES ('小美', '2024-02-29', "
+                           "'Z9', 200, 200)"}
+            << QList<int>{0} << QStringList{"200"} << "1　員工：小美　卡號：Z9()　日期：2024-02-29  ";
+        QTest::newRow("monthly purchase")
+            << QStringList{"INSERT INTO 購包記錄 (員工, 日期, 卡號, 購買金額, 配發月數, 原期限, 原書數, 新期限, 新書數) "
+                           "VALUES ('小美', '2024-02-29', 'B1', 600, 1, '2024-02-01', 20, '2024-03-01', 30)"}
+            << QList<int>{0, 1} << QStringList{"0", "600"}
+            << "　購：600元　1個月　原期限：2024-02-01　原書數：20　新期限：2024-03-01　新書數：30";
+        QTest::newRow("discount card")
+            << QStringList{"INSERT INTO 折數記錄 (員工, 日期, 卡號, 元, 折數, 月份, 開始日期, 結束日期) VALUES "
+                           "('小美', '2024-02-29', 'C1', 100, 90, 3, '2024-02-29', '2024-05-29')"}
+            << QList<int>{21} << QStringList{"100"}
+            << "　購：100元　90％　月數：3　原截止：2024-02-29　新截止：2024-05-29";
+        QTest::newRow("arrears left")
+            << QStringList{"INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('小美', '2024-02-29', 'A001', "
+                           "40000, 15000)"}
+            << QList<int>{8} << QStringList{"150"}
+            << "1　員工：小美　A001　2024-02-29　租欠金額：400元　本次清付金額：150　尚差餘額：250元　";
+        QTest::newRow("money and points sales")
+            << QStringList{"INSERT INTO 商品銷售 (員工, 日期, 類別, 項目, 單價, 數量, 金額, 卡號, 原價, 折數, 折扣, 現點) "
+                           "VALUES ('小美', '2024-02-29', '飲料', '紅茶', 30, 2, 60, 'A001', 60, 100, 0, 0)",
+                           "INSERT INTO 商品銷售 (員工, 日期, 類別, 項目, 單價, 數量, 金額, 卡號, 原價, 折數, 折扣, 現點) "
+                           "VALUES ('小美', '2024-02-29', '飲料', '綠茶', 20, 2, 40, 'A001', 50, 80, 10, 1)"}
+            << QList<int>{9, 35} << QStringList{"60", "40"}
+            << "員工：小美　飲料 - 紅茶　2024-02-29　30元x2=60元　(A001) {原價:60,折數:100,折扣:0元}";
+        QTest::newRow("deposits")
+            << QStringList{"INSERT INTO 客戶資料 (卡號, 姓名, 押金) VALUES ('A001', '王一', 30000)",
+                           "INSERT INTO 客戶資料 (卡號, 姓名, 押金) VALUES ('A002', '王二', 20050)",
+                           "INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES ('小美', '2024-02-29', 'A002', "
+                           "'零租', 10000)",
+                           "INSERT INTO 退押金記錄 (員工, 日期, 卡號, 類別, 原押金, 退押金) VALUES ('小美', "
+                           "'2024-02-29', 'A001', '零租', 30000, 10000)"}
+            << QList<int>{15, 16, 17} << QStringList{"500.5", "100", "100"}
+            << "1　員工：小美　2024-02-29 - 卡號：A001　零租 原押金：300元　退押金：100元　店餘押金：200元";
+    }
+    void sections()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, boxes);
+        QFETCH(QStringList, values);
+        QFETCH(QString, line);
+        for (const QString &sql : rows)
+            exec(sql);
+        const Result r = run(dayFilter(true), kStaff);
+        QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('\n')));
+        for (int i = 0; i < boxes.size(); ++i)
+            QCOMPARE(box(r, boxes[i]), values[i]);
+        QVERIFY2(hasLineEnding(textLines(r), line), qPrintable(textLines(r).join('\n')));
+    }
+
+    void rentalSectionSumsByClassAndLeavesOutTemporaryReturns()
+    {
+        rental(QStringLiteral("外租內閱歷史"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已還"),
+               QStringLiteral("零租"), 10);
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("點數"), 7.5);
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("包月"), 0);
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("內閱"), 5, 0, {}, QStringLiteral("內閱"));
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("零租"), 8, 0, {}, QStringLiteral("外租"), 100, QStringLiteral("火影"),
+               QStringLiteral("A"), QStringLiteral("春季"));
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已退"),
+               QStringLiteral("零租"), 30);
+        const Result r = run(dayFilter(), kStaff);
+        QCOMPARE(box(r, 2), QStringLiteral("18"));
+        QCOMPARE(box(r, 3), QStringLiteral("7.5"));
+        QCOMPARE(box(r, 4), QStringLiteral("1"));
+        QCOMPARE(box(r, 28), QStringLiteral("5"));
+        const SectionOut *s = section(r, QStringLiteral("租書〔零租金/內閱金/租點/包月〕記錄"));
+        QVERIFY(s);
+        QCOMPARE(s->rows.size(), 5);
+        QVERIFY(hasLineEnding(s->lines, QStringLiteral("　員工：小美　A001-點數　2024-02-29　海賊-漫畫　7.5點　　外租　-　已租■{}")));
+        QVERIFY(hasLineEnding(
+            s->lines, QStringLiteral("　員工：小美　A001-零租　2024-02-29　火影-漫畫　8元　　外租　-　已租■{◆生日 Σ方案:春季}")));
+        QCOMPARE(s->totalLines, QStringList{QStringLiteral("　統計　　　零租金：18元　/　內閱金：5元　/　租點：7.5點　/　包月書數：1本")});
+        QVERIFY(s->rows.last().contains(QStringLiteral("海賊 - 漫畫 第3集")) || s->rows.first().contains(QStringLiteral("海賊 - 漫畫 第3集")));
+        // Section 1 counts every line of the day, the taken-back one too.
+        const SectionOut *first = section(r, QStringLiteral("書類/會員〔總租次/總租金點/總扣金點〕記錄"));
+        QVERIFY(first);
+        QCOMPARE(first->totalLines.first(), QStringLiteral("　總租次合計：6 總租金點合計：60.5 總扣金點合計：0"));
+    }
+
+    // Deductions by the return day; points and money apart.
+    void overdueSectionReadsTheReturnDay()
+    {
+        rental(QStringLiteral("外租內閱歷史"), kStaff, QStringLiteral("2024-02-20"), QStringLiteral("已還"),
+               QStringLiteral("點數"), 5, 3, QStringLiteral("2024-02-29"));
+        rental(QStringLiteral("外租內閱歷史"), kStaff, QStringLiteral("2024-02-21"), QStringLiteral("已還"),
+               QStringLiteral("零租"), 10, 20, QStringLiteral("2024-02-29"));
+        rental(QStringLiteral("外租內閱歷史"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已還"),
+               QStringLiteral("零租"), 10, 9, QStringLiteral("2024-03-01"));
+        const Result r = run(dayFilter(), kStaff);
+        QCOMPARE(box(r, 5), QStringLiteral("20"));
+        QCOMPARE(box(r, 6), QStringLiteral("3"));
+        const SectionOut *s = section(r, QStringLiteral("還書〔逾期扣金/扣點〕記錄"));
+        QVERIFY(s);
+        QCOMPARE(s->rows.size(), 2);
+        // The rental day under 租書日期.
+        QVERIFY(s->rows[0][4] == QStringLiteral("2024-02-21") || s->rows[1][4] == QStringLiteral("2024-02-21"));
+    }
+
+    // Refunds in whole 元, the fraction dropped, in exact integers.
+    void temporaryReturnRefund_data()
+    {
+        QTest::addColumn<double>("rent");
+        QTest::addColumn<QVariant>("rate");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refund");
+        QTest::addColumn<qint64>("shownRate");
+        QTest::newRow("90 at 70") << 90.0 << QVariant(70) << "外租" << "63" << qint64(70);
+        QTest::newRow("25 at 90") << 25.0 << QVariant(90) << "外租" << "22" << qint64(90);
+        QTest::newRow("25 at 100") << 25.0 << QVariant(100) << "外租" << "25" << qint64(100);
+        QTest::newRow("no rate") << 25.0 << QVariant() << "外租" << "25" << qint64(100);
+        QTest::newRow("in-shop at 80") << 25.0 << QVariant(80) << "內閱" << "25" << qint64(100);
+        QTest::newRow("fraction rent") << 12.5 << QVariant(90) << "外租" << "11" << qint64(90);
+    }
+    void temporaryReturnRefund()
+    {
+        QFETCH(double, rent);
+        QFETCH(QVariant, rate);
+        QFETCH(QString, action);
+        QFETCH(QString, refund);
+        QFETCH(qint64, shownRate);
+        const Refund r = ShiftReport::temporaryReturnRefund(Money::fromHundredths(h(rent)), rate, action);
+        QCOMPARE(r.amount.text(), refund);
+        QCOMPARE(r.rate, shownRate);
+    }
+    void temporaryReturnSection()
+    {
+        rental(QStringLiteral("外租內閱歷史"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已退"),
+               QStringLiteral("零租"), 90, 0, QStringLiteral("2024-02-29"), QStringLiteral("外租"), 70);
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已退"),
+               QStringLiteral("零租"), 25, 0, QStringLiteral("2024-02-29"), QStringLiteral("外租"), 90);
+        const Result r = run(dayFilter(), kStaff);
+        QCOMPARE(box(r, 7), QStringLiteral("2"));
+        QCOMPARE(box(r, 2), QStringLiteral("0"));  // no rental section for them
+        const SectionOut *s = section(r, QStringLiteral("租書〔臨時退書〕記錄"));
+        QVERIFY(s);
+        QCOMPARE(s->totalLines, QStringList{QStringLiteral("　臨時退書合計：2本")});
+        QCOMPARE(s->totalsCell, QStringLiteral("臨時退書合計：85元"));
+        QVERIFY(hasLineEnding(
+            s->lines, QStringLiteral("　員工：小美　A001-零租　2024-02-29　海賊-漫畫　63元　折數:70　外租　-　退還日期：2024-02-29")));
+    }
+
+    // A reading's payment: the mode recorded with it, else the remark's "VIP".
+    void timedPayment_data()
+    {
+        QTest::addColumn<QVariant>("mode");
+        QTest::addColumn<QVariant>("remark");
+        QTest::addColumn<bool>("points");
+        QTest::newRow("old row, VIP") << QVariant() << QVariant("A001 VIP") << true;
+        QTest::newRow("old row, vip") << QVariant() << QVariant("vip") << false;
+        QTest::newRow("old row, no remark") << QVariant() << QVariant() << false;
+        QTest::newRow("cash, remark holds VIP") << QVariant(0) << QVariant("VIP 熟客") << false;
+        QTest::newRow("points, plain remark") << QVariant(1) << QVariant("") << true;
+    }
+    void timedPayment()
+    {
+        QFETCH(QVariant, mode);
+        QFETCH(QVariant, remark);
+        QFETCH(bool, points);
+        QCOMPARE(timedPaidInPoints(mode, remark), points);
+    }
+    void timedSectionSplitsMoneyAndPoints()
+    {
+        const QString insert = QStringLiteral("INSERT INTO 計時記錄 (員工, 日期, 卡號, 類別, 牌號, 時分, 元, 備註, 付款方式) "
+                                              "VALUES ('小美', '2024-02-29', 'A001', '計時', ?, '1:00', ?, ?, ?)");
+        exec(insert, {QStringLiteral("1"), 50, QStringLiteral("VIP"), kNullMode});  // older row, points
+        exec(insert, {QStringLiteral("2"), 40, QStringLiteral("VIP 熟客"), 0});      // cash
+        exec(insert, {QStringLiteral("3"), 30, QStringLiteral(""), 1});              // points
+        exec(insert, {QStringLiteral("4"), 20, QStringLiteral("vip"), kNullMode});  // older row, cash
+        const Result r = run(dayFilter(), kStaff);
+        QCOMPARE(box(r, 13), QStringLiteral("60"));
+        QCOMPARE(box(r, 14), QStringLiteral("80"));
+    }
+
+    // Staff mode: the staff member's rows only; section 1 and the deposit total for all.
+    void staffModeFiltersAllButSectionOneAndTheDepositTotal()
+    {
+        rental(QStringLiteral("外租內閱"), kOther, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("零租"), 10);
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 押金) VALUES ('A001', '王一', 5000)"));
+        exec(QStringLiteral("INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES ('阿強', '2024-02-29', 'A001', "
+                            "'零租', 5000)"));
+        const Result mine = run(dayFilter(true), kStaff);
+        QCOMPARE(box(mine, 2), QStringLiteral("0"));
+        QCOMPARE(box(mine, 16), QStringLiteral("0"));
+        QCOMPARE(box(mine, 15), QStringLiteral("50"));
+        QVERIFY(section(mine, QStringLiteral("書類/會員〔總租次/總租金點/總扣金點〕記錄")));
+        QCOMPARE(mine.sections.size(), 1);
+        const Result all = run(dayFilter(false), kStaff);
+        QCOMPARE(box(all, 2), QStringLiteral("10"));
+        QCOMPARE(box(all, 16), QStringLiteral("50"));
+    }
+
+    // Month and period bounds on the date columns: both ends in.
+    void rangeBounds_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("total");
+        // Rows on 01-31, 02-01, 02-29 and 03-01: 1, 2, 4 and 8 元.
+        QTest::newRow("leap February") << int(Range::Month) << QDate(2024, 2, 15) << QDate() << "6";
+        QTest::newRow("period") << int(Range::Period) << QDate(2024, 1, 31) << QDate(2024, 2, 29) << "7";
+        QTest::newRow("one-day period") << int(Range::Period) << QDate(2024, 3, 1) << QDate(2024, 3, 1) << "8";
+        QTest::newRow("first day after last") << int(Range::Period) << QDate(2024, 3, 1) << QDate(2024, 1, 31) << "0";
+    }
+    void rangeBounds()
+    {
+        QFETCH(int, range);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, total);
+        int amount = 1;
+        for (const char *day : {"2024-01-31", "2024-02-01", "2024-02-29", "2024-03-01"}) {
+            exec(QStringLiteral("INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('小美', ?, 'A001', 10000, ?)"),
+                 {QString::fromLatin1(day), h(amount)});
+            amount *= 2;
+        }
+        Filter f = dayFilter(true);
+        f.range = Range(range);
+        f.month = from;
+        f.from = from;
+        f.to = to;
+        const Result r = run(f, kStaff);
+        QCOMPARE(box(r, 8), total);
+    }
+
+    // A section of the second half reads a date-time column: the whole last
+    // day counts, the next day's midnight does not.
+    void dateTimeColumnBounds()
+    {
+        for (const char *at : {"2024-01-31 23:59:59", "2024-02-01 00:00:00", "2024-02-29 23:59:59", "2024-03-01 00:00:00"})
+            exec(QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 折扣金) VALUES ('小美', ?, 'A001', 100)"),
+                 {QString::fromLatin1(at)});
+        SectionDef spend;
+        spend.title = QStringLiteral("滿額折扣記錄");
+        spend.headings = {QStringLiteral("編號"), QStringLiteral("日期")};
+        spend.sql = QStringLiteral("SELECT * FROM 滿額折扣記錄 WHERE %W ORDER BY 日期");
+        spend.dateKind = DateKind::DateTime;
+        spend.clearBefore = true;
+        spend.row = [](const ReportRow &row, int, Sums &sum, RowOut &out) {
+            sum[0] += Money::whole(1);
+            out.cells = {row.text(QStringLiteral("日期"))};
+        };
+        spend.setBoxes = [](const Sums &sum, Boxes &box) { box[33] = sum[0]; };
+        Result r;
+        r.filter = dayFilter(true);
+        r.filter.range = Range::Month;
+        r.period = periodOf(r.filter);
+        runSections({spend}, r);
+        QCOMPARE(box(r, 33), QStringLiteral("2"));
+        QCOMPARE(r.sections.first().rows.last()[1], QStringLiteral("2024-02-29 23:59:59"));
+        r = Result();
+        r.filter = dayFilter(true);
+        r.period = periodOf(r.filter);
+        runSections({spend}, r);
+        QCOMPARE(box(r, 33), QStringLiteral("1"));
+    }
+
+    void emptyDayGivesEveryBoxZero()
+    {
+        exec(QStringLiteral("INSERT INTO 員工權限 (姓名) VALUES ('小美')"));
+        const Result r = run(dayFilter(true), kStaff);
+        QVERIFY(r.errors.isEmpty());
+        QVERIFY(r.sections.isEmpty());
+        for (int i = 0; i < kBoxCount; ++i)
+            QCOMPARE(box(r, i), QStringLiteral("0"));
+        QVERIFY(textLines(r).isEmpty());
+    }
+
+    // Both files: the text in Big5 with CR LF, the page with its values escaped.
+    void filesAreWrittenAndReadBack()
+    {
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("零租"), 10, 0, {}, QStringLiteral("外租"), 100, QStringLiteral("<b>&鬼滅</b>"));
+        const Result r = run(dayFilter(true), kStaff);
+        QString error;
+        QVERIFY2(writeFiles(r, &error), qPrintable(error));
+
+        QFile text(QDir(shop->folder()).filePath(kTextFile));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QByteArray bytes = text.readAll();
+        QVERIFY(bytes.startsWith(TextFiles::toBig5(QStringLiteral("■書類/會員〔總租次/總租金點/總扣金點〕記錄■\r\n"))));
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count("\r\n"), bytes.count("\n"));
+        const std::optional<QString> read = readTextFile();
+        QVERIFY(read);
+        QCOMPARE(*read, textLines(r).join('\n') + '\n');
+        QVERIFY(read->contains(QStringLiteral("<b>&鬼滅</b>-漫畫")));
+
+        QString html;
+        QVERIFY(TextFiles::read(QDir(shop->folder()).filePath(kPageFile), &html));
+        QVERIFY(html.contains(QStringLiteral("帳目統計範圍:小美/2024-02-29")));
+        QVERIFY(html.contains(QStringLiteral("列印日期:02-29-2024 21:30:05")));
+        QVERIFY(html.contains(QStringLiteral("&lt;b&gt;&amp;鬼滅&lt;/b&gt; - 漫畫 第3集")));
+        QVERIFY(!html.contains(QStringLiteral("<b>&")));
+        QVERIFY(html.contains(QStringLiteral("統計  零租金：10元")));
+    }
+
+    // A page that cannot be written: the error names it, and no earlier page stays.
+    void aPageThatCannotBeWrittenIsReported()
+    {
+        const Result r = run(dayFilter(true), kStaff);
+        QString error;
+        QVERIFY(writeFiles(r, &error));
+        QVERIFY(QFile::exists(pagePath()));
+        QVERIFY(QFile::remove(pagePath()));
+        QVERIFY(QDir(shop->folder()).mkdir(kPageFile));  // a folder in the page's place
+        QVERIFY(!writeFiles(r, &error));
+        QVERIFY(error.contains(kPageFile));
+        QVERIFY(QFile::exists(textFilePath()));
+    }
+
+    void staffNamesKeepAnEmptyName()
+    {
+        exec(QStringLiteral("INSERT INTO 員工權限 (姓名) VALUES ('小美')"));
+        exec(QStringLiteral("INSERT INTO 員工權限 (姓名) VALUES (NULL)"));
+        const std::optional<QStringList> names = staffNames();
+        QVERIFY(names);
+        QCOMPARE(names->size(), 2);
+        QVERIFY(names->contains(QString()));
+        QVERIFY(names->contains(kStaff));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShiftReport)
+#include "tstdb_shiftreport.moc"
