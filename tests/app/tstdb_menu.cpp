@@ -311,12 +311,20 @@ private slots:
 
     void buttonsOpenTheirWindows()
     {
-        staffWith({45});
+        staffWith({45, 36});
         Frm_menu *menu = openMenu();
         // A window not in this build: its notice, and the menu stays usable.
-        emit menu->CMDBut[20]->Click();
+        emit menu->CMDBut[41]->Click();
         QCOMPARE(Msg::history().size(), 1);
-        QCOMPARE(Msg::history().first().text, QStringLiteral("〔交班統計〕此功能尚未提供."));
+        QCOMPARE(Msg::history().first().text, QStringLiteral("〔應付帳款〕此功能尚未提供."));
+        QVERIFY(menu->isEnabled());
+
+        // The shift accounts wait with the menu disabled until they close.
+        emit menu->CMDBut[20]->Click();
+        QWidget *shift = WindowRegistry::find(QStringLiteral("Frm_OrderAllco"));
+        QVERIFY(shift && shift->isVisible());
+        QVERIFY(!menu->isEnabled());
+        publicMod::CloseChildForm(menu, shift);
         QVERIFY(menu->isEnabled());
 
         // A word list waits with the menu disabled until it closes.

@@ -1,0 +1,255 @@
+#include "reports/Frm_OrderAllco.h"
+
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "io/objectMod.h"
+#include "ui/FlexGrid.h"
+#include "ui/KeyPreview.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+REGISTER_WINDOW(Frm_OrderAllco);
+
+namespace {
+
+const QString kNoStaff = QStringLiteral("員工姓名請勿加入其它文字");
+
+struct BoxSpec {
+    int index;
+    const char *label;
+};
+// Three columns of twelve, each box beside its label.
+const BoxSpec kColumns[3][12] = {
+    {{0, "點數金額"}, {1, "包月金額"}, {2, "零租金額"}, {28, "內閱金額"}, {3, "租書點數"}, {4, "包月書數"},
+     {15, "總計押金"}, {16, "租書押金"}, {17, "退還押金"}, {25, "異動點數"}, {30, "異動租欠"}, {32, "滿額折點"}},
+    {{5, "逾期扣金"}, {6, "逾期扣點"}, {7, "退租書數"}, {8, "租欠還金"}, {9, "商品金額"}, {18, "租書折金"},
+     {19, "租書折點"}, {21, "折數金額"}, {27, "店內支出"}, {26, "總原點數"}, {31, "總原租欠"}, {33, "滿額折金"}},
+    {{13, "計時金額"}, {14, "計時點數"}, {10, "進書金額"}, {11, "退書金額"}, {20, "續租書點"}, {22, "租扣押金"},
+     {23, "書況轉欠"}, {24, "書況收現"}, {29, "方案金額"}, {34, "代購訂金"}, {35, "商品點數"}, {12, "營收金額"}},
+};
+
+QDateEdit *datePicker(const QString &format, QWidget *parent)
+{
+    auto *d = new QDateEdit(parent);
+    d->setDisplayFormat(format);
+    d->setCalendarPopup(true);
+    return d;
+}
+
+}  // namespace
+
+Frm_OrderAllco::Frm_OrderAllco()
+{
+    setWindowTitle(QStringLiteral("交班統計帳目"));
+    auto *outer = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    outer->addLayout(top);
+
+    // Range, staff and the second half's choices.
+    auto *choices = new QGridLayout;
+    top->addLayout(choices);
+    Opta[0] = new QRadioButton(QStringLiteral("單日統計"), this);
+    Opta[1] = new QRadioButton(QStringLiteral("單月統計"), this);
+    Opta[2] = new QRadioButton(QStringLiteral("期間統計"), this);
+    DTPa[0] = datePicker(QStringLiteral("yyyy-MM-dd"), this);
+    DTPa[1] = datePicker(QStringLiteral("yyyy-MM"), this);
+    DTPa[2] = datePicker(QStringLiteral("yyyy-MM-dd"), this);
+    DTPa[3] = datePicker(QStringLiteral("yyyy-MM-dd"), this);
+    choices->addWidget(Opta[0], 0, 0);
+    choices->addWidget(DTPa[0], 0, 1);
+    choices->addWidget(Opta[1], 1, 0);
+    choices->addWidget(DTPa[1], 1, 1);
+    choices->addWidget(Opta[2], 2, 0);
+    choices->addWidget(DTPa[2], 2, 1);
+    choices->addWidget(new QLabel(QStringLiteral("至"), this), 3, 0, Qt::AlignRight);
+    choices->addWidget(DTPa[3], 3, 1);
+    Chk = new QCheckBox(QStringLiteral("員工方式統計"), this);
+    Cmba = new QComboBox(this);
+    Cmba->setMinimumContentsLength(8);
+    choices->addWidget(Chk, 4, 0);
+    choices->addWidget(Cmba, 4, 1);
+    Chka[0] = new QCheckBox(QStringLiteral("加入進書金額"), this);
+    Chka[1] = new QCheckBox(QStringLiteral("加入退書金額"), this);
+    choices->addWidget(Chka[0], 5, 0, 1, 2);
+    choices->addWidget(Chka[1], 6, 0, 1, 2);
+    choices->setRowStretch(7, 1);
+    connect(Chk, &QCheckBox::clicked, this, [this] { Chk_Click(); });
+
+    // The buttons, one column from the top.
+    auto *buttons = new QVBoxLayout;
+    top->addLayout(buttons);
+    const char *captions[] = {"Esc 離開", "顯示詳細報表", "開始統計", "顯示項目金額"};
+    for (int i = 0; i < 4; ++i) {
+        CMDBut[size_t(i)] = new GlossButton(QString::fromUtf8(captions[i]), this);
+        CMDBut[size_t(i)]->setMinimumSize(112, 36);
+        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
+    }
+    for (int i : {0, 2, 1, 3})
+        buttons->addWidget(CMDBut[size_t(i)]);
+    buttons->addStretch(1);
+
+    // The amount boxes.
+    auto *amounts = new QGridLayout;
+    amounts->setVerticalSpacing(2);
+    top->addLayout(amounts, 1);
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 12; ++r) {
+            const BoxSpec &spec = kColumns[c][r];
+            auto *label = new QLabel(QString::fromUtf8(spec.label), this);
+            auto *box = new QLineEdit(QStringLiteral("0"), this);
+            box->setReadOnly(true);
+            box->setAlignment(Qt::AlignRight);
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.00")) + 8);
+            label->setBuddy(box);
+            TxtLabel[size_t(spec.index)] = label;
+            Txt[size_t(spec.index)] = box;
+            amounts->addWidget(label, r, c * 2, Qt::AlignRight);
+            amounts->addWidget(box, r, c * 2 + 1);
+        }
+    }
+
+    // The text report and the cash registrations.
+    auto *bottom = new QHBoxLayout;
+    outer->addLayout(bottom, 1);
+    RTBox = new QPlainTextEdit(this);
+    RTBox->setReadOnly(true);
+    RTBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    bottom->addWidget(RTBox, 3);
+    auto *cash = new QVBoxLayout;
+    bottom->addLayout(cash, 2);
+    HFGrid = new FlexGrid(this);
+    cash->addWidget(HFGrid, 1);
+    auto *totals = new QHBoxLayout;
+    cash->addLayout(totals);
+    const std::pair<int, const char *> labels[] = {{40, "電營收:0"}, {42, "實營收:0"}, {44, "支出金:0"}, {45, "差額金:0"}};
+    for (const auto &[index, caption] : labels) {
+        Label2[size_t(index)] = new QLabel(QString::fromUtf8(caption), this);
+        totals->addWidget(Label2[size_t(index)]);
+    }
+    totals->addStretch(1);
+
+    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        CMDBut_Click(0);
+        return true;
+    });
+    publicMod::setTabOrder({Opta[0], DTPa[0], Opta[1], DTPa[1], Opta[2], DTPa[2], DTPa[3], Chk, Cmba, Chka[0], Chka[1]});
+
+    // Load: today everywhere, staff mode, one day.
+    for (QDateEdit *d : DTPa)
+        d->setDate(Clock::today());
+    Chk->setChecked(true);
+    Opta[0]->setChecked(true);
+    LoadStaffList();
+    if (StaffSession.right(39)) {
+        // 交班統計鎖定個人: the own accounts only.
+        Chk->setChecked(true);
+        Cmba->setCurrentIndex(Cmba->findText(StaffSession.StaffName, Qt::MatchExactly));
+        Chk->setEnabled(false);
+        Cmba->setEnabled(false);
+    }
+    Chk_Click();
+    resize(sizeHint().expandedTo(QSize(980, 640)));
+    publicMod::CenterForm(this, 0, -600);
+}
+
+void Frm_OrderAllco::LoadStaffList()
+{
+    Cmba->clear();
+    QString error;
+    const std::optional<QStringList> names = ShiftReport::staffNames(&error);
+    if (!names)
+        Msg::show(QStringLiteral("員工名單無法讀取:") + error, Msg::Warning, {}, Msg::Ok, this);
+    Cmba->addItems(names.value_or(QStringList{}));
+    Cmba->setCurrentIndex(Cmba->count() > 0 ? 0 : -1);
+}
+
+void Frm_OrderAllco::Chk_Click()
+{
+    Chk->setText(Chk->isChecked() ? QStringLiteral("員工方式統計") : QStringLiteral("日期方式統計"));
+}
+
+std::optional<ShiftReport::Filter> Frm_OrderAllco::filter()
+{
+    if (Cmba->currentIndex() < 0) {
+        Msg::show(kNoStaff, Msg::NoIcon, {}, Msg::Ok, this);
+        return std::nullopt;
+    }
+    ShiftReport::Filter f;
+    f.byStaff = Chk->isChecked();
+    f.staff = Cmba->itemText(Cmba->currentIndex());
+    f.range = Opta[1]->isChecked()   ? ShiftReport::Range::Month
+              : Opta[2]->isChecked() ? ShiftReport::Range::Period
+                                     : ShiftReport::Range::Day;
+    f.day = DTPa[0]->date();
+    f.month = DTPa[1]->date();
+    f.from = DTPa[2]->date();
+    f.to = DTPa[3]->date();
+    return f;
+}
+
+void Frm_OrderAllco::runStatistics()
+{
+    RTBox->clear();
+    const std::optional<ShiftReport::Filter> f = filter();
+    if (!f)
+        return;  // the message alone: no earlier run's text is shown
+    const ShiftReport::Result result = ShiftReport::run(*f, StaffSession.StaffName);
+    m_boxes = result.boxes;
+    for (int i = 0; i < ShiftReport::kBoxCount; ++i)
+        Txt[size_t(i)]->setText(m_boxes[size_t(i)].text());
+    QString error;
+    if (!ShiftReport::writeFiles(result, &error)) {
+        m_writeError = error;
+        Msg::show(QStringLiteral("詳細報表無法寫入:\n") + error, Msg::Warning, {}, Msg::Ok, this);
+    } else {
+        m_writeError.clear();
+    }
+    if (const std::optional<QString> text = ShiftReport::readTextFile())
+        RTBox->setPlainText(*text);
+    if (!result.errors.isEmpty())
+        Msg::show(QStringLiteral("下列項目無法讀取,其金額未計入:\n") + result.errors.join(QLatin1Char('\n')),
+                  Msg::Warning, {}, Msg::Ok, this);
+}
+
+void Frm_OrderAllco::showDetailPage()
+{
+    if (!m_writeError.isEmpty()) {
+        Msg::show(QStringLiteral("詳細報表未能寫入,無法顯示:\n") + m_writeError, Msg::Warning, {}, Msg::Ok, this);
+        return;
+    }
+    const QString path = ShiftReport::pagePath();
+    if (!QFileInfo(path).isFile()) {
+        Msg::show(QStringLiteral("尚無詳細報表,請先〔開始統計〕."), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    objectMod::ShellOpenFile(path);
+}
+
+void Frm_OrderAllco::CMDBut_Click(int index)
+{
+    switch (index) {
+    case 0: closeWindow(); return;
+    case 1: showDetailPage(); return;
+    case 2: runStatistics(); return;
+    case 3: publicMod::notAvailable(QStringLiteral("顯示項目金額"), this); return;
+    default: return;
+    }
+}

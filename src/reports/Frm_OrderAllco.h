@@ -1,0 +1,55 @@
+#pragma once
+// 交班統計帳目: the shift accounts of one staff member or of all staff for a
+// day, a month or a period. 開始統計 runs the detailed report
+// (reports/ShiftReport) into the 36 amount boxes, order-b.html and
+// ALL_orderFile.txt, and shows the text in RTBox; 顯示詳細報表 opens the page.
+// Opened by the main menu's 交班統計 (no right); right U39 locks the staff
+// filter to the logged-in staff member.
+
+#include "reports/ShiftReport.h"
+#include "ui/MenuChildWindow.h"
+
+#include <array>
+
+class FlexGrid;
+class GlossButton;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+
+class Frm_OrderAllco : public MenuChildWindow {
+    Q_OBJECT
+public:
+    Frm_OrderAllco();
+
+    std::array<QRadioButton *, 3> Opta{};  // 單日統計, 單月統計, 期間統計
+    std::array<QDateEdit *, 4> DTPa{};     // day, month, period from, period to
+    QCheckBox *Chk = nullptr;              // 員工方式統計 / 日期方式統計
+    QComboBox *Cmba = nullptr;             // the staff member
+    std::array<QCheckBox *, 2> Chka{};     // 加入進書金額, 加入退書金額 (the second half's)
+    std::array<GlossButton *, 4> CMDBut{}; // Esc 離開, 顯示詳細報表, 開始統計, 顯示項目金額
+    std::array<QLineEdit *, ShiftReport::kBoxCount> Txt{};
+    std::array<QLabel *, ShiftReport::kBoxCount> TxtLabel{};
+    QPlainTextEdit *RTBox = nullptr;
+    FlexGrid *HFGrid = nullptr;            // the cash registrations
+    std::array<QLabel *, 46> Label2{};     // 40, 42, 44, 45: the grid's totals
+
+    void LoadStaffList();
+    void Chk_Click();
+    void CMDBut_Click(int index);
+    // The filter the controls make; nullopt (after the message) when no staff entry is chosen.
+    std::optional<ShiftReport::Filter> filter();
+    // The amounts of the last run, as the boxes show them.
+    const ShiftReport::Boxes &boxes() const { return m_boxes; }
+
+private:
+    void runStatistics();
+    void showDetailPage();
+
+    ShiftReport::Boxes m_boxes{};
+    QString m_writeError;  // the last run's files could not be written
+};

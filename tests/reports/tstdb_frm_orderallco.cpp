@@ -1,0 +1,177 @@
+// The shift accounts window: its start state, the staff lock of right U39, a
+// run into the boxes, the text box and the page, and the refusals.
+#include "ShopRows.h"
+#include "TestShop.h"
+
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "io/Shell.h"
+#include "io/TextFiles.h"
+#include "reports/Frm_OrderAllco.h"
+#include "ui/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+using ShopRows::exec;
+
+namespace {
+const QString kNoStaff = QStringLiteral("員工姓名請勿加入其它文字");
+const QDate kToday(2024, 2, 29);
+
+int messagesSaying(const QString &text)
+{
+    int n = 0;
+    for (const Msg::Shown &s : Msg::history())
+        n += s.text.contains(text) ? 1 : 0;
+    return n;
+}
+}  // namespace
+
+class TestFrmOrderAllco : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+    Frm_OrderAllco *open()
+    {
+        auto *w = new Frm_OrderAllco;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        resetRecords();
+        StaffSession.clear();
+        StaffSession.account = StaffSessionRecord::Account::Table;
+        StaffSession.StaffName = QStringLiteral("小美");
+        Clock::set(QDateTime(kToday, QTime(20, 0)));
+        Msg::history().clear();
+        exec(QStringLiteral("INSERT INTO 員工權限 (姓名, ID) VALUES ('阿強', 'B1')"));
+        exec(QStringLiteral("INSERT INTO 員工權限 (姓名, ID) VALUES ('小美', 'A1')"));
+    }
+    void cleanup()
+    {
+        Clock::reset();
+        StaffSession.clear();
+        shop.reset();
+    }
+
+    void opensOnTodayForTheFirstStaffMember()
+    {
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        QCOMPARE(w->windowTitle(), QStringLiteral("交班統計帳目"));
+        QVERIFY(w->Chk->isChecked());
+        QCOMPARE(w->Chk->text(), QStringLiteral("員工方式統計"));
+        QVERIFY(w->Opta[0]->isChecked());
+        for (QDateEdit *d : w->DTPa)
+            QCOMPARE(d->date(), kToday);
+        QVERIFY(!w->Chka[0]->isChecked() && !w->Chka[1]->isChecked());
+        QCOMPARE(w->Cmba->count(), 2);
+        QCOMPARE(w->Cmba->currentIndex(), 0);
+        QVERIFY(w->Cmba->isEnabled());
+        for (QLineEdit *box : w->Txt)
+            QCOMPARE(box->text(), QStringLiteral("0"));
+        w->Chk->click();
+        QCOMPARE(w->Chk->text(), QStringLiteral("日期方式統計"));
+        w->Chk->click();
+        QCOMPARE(w->Chk->text(), QStringLiteral("員工方式統計"));
+    }
+
+    void rightU39LocksTheStaffFilter()
+    {
+        StaffSession.U[39] = -1;
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        QVERIFY(w->Chk->isChecked());
+        QVERIFY(!w->Chk->isEnabled());
+        QVERIFY(!w->Cmba->isEnabled());
+        QCOMPARE(w->Cmba->currentText(), QStringLiteral("小美"));
+    }
+
+    // A name missing from the list leaves no entry chosen: the message alone,
+    // and no earlier run's text in the box.
+    void aNameMissingFromTheListIsRefused()
+    {
+        StaffSession.U[39] = -1;
+        StaffSession.StaffName = QStringLiteral("新人");
+        QVERIFY(TextFiles::writeLegacyLines(QDir(shop->folder()).filePath(QStringLiteral("ALL_orderFile.txt")),
+                                            {QStringLiteral("■上次的記錄■")}));
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        QCOMPARE(w->Cmba->currentIndex(), -1);
+        w->RTBox->setPlainText(QStringLiteral("上次的記錄"));
+        w->CMDBut_Click(2);
+        QCOMPARE(messagesSaying(kNoStaff), 1);
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(w->RTBox->toPlainText().isEmpty());
+    }
+
+    void anEmptyStaffListIsRefusedForAllStaffToo()
+    {
+        exec(QStringLiteral("DELETE FROM 員工權限"));
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->Chk->click();
+        QVERIFY(!w->Chk->isChecked());
+        w->CMDBut_Click(2);
+        QCOMPARE(messagesSaying(kNoStaff), 1);
+        QVERIFY(!QFile::exists(QDir(shop->folder()).filePath(QStringLiteral("order-b.html"))));
+    }
+
+    void aRunFillsTheBoxesTheTextAndThePage()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金, 動作) "
+                            "VALUES ('小美', '2024-02-29', '已租', 'A001', '零租', '海賊', '漫畫', 100, 1, 1500, 0, '外租')"));
+        exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金, 動作) "
+                            "VALUES ('阿強', '2024-02-29', '已租', 'A002', '零租', '火影', '漫畫', 100, 1, 2000, 0, '外租')"));
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("小美")));
+        w->CMDBut_Click(2);
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("15"));
+        QCOMPARE(w->boxes()[2], Money::whole(15));
+        QVERIFY(w->RTBox->toPlainText().contains(QStringLiteral("■租書〔零租金/內閱金/租點/包月〕記錄■")));
+        QVERIFY(w->RTBox->toPlainText().contains(QStringLiteral("零租金：15元")));
+        QVERIFY(Msg::history().isEmpty());
+        QVERIFY(Shell::opened().isEmpty());  // the run opens nothing
+        w->CMDBut_Click(1);
+        QCOMPARE(Shell::opened().size(), 1);
+        QVERIFY(Shell::opened().first().endsWith(QStringLiteral("order-b.html")));
+
+        // All staff, the whole month.
+        w->Chk->click();
+        w->Opta[1]->setChecked(true);
+        w->CMDBut_Click(2);
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("35"));
+    }
+
+    // A page that cannot be written is reported and never opened.
+    void aPageThatCannotBeWrittenIsNotOpened()
+    {
+        QVERIFY(QDir(shop->folder()).mkdir(QStringLiteral("order-b.html")));
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->CMDBut_Click(2);
+        QCOMPARE(messagesSaying(QStringLiteral("詳細報表無法寫入")), 1);
+        w->CMDBut_Click(1);
+        QVERIFY(Shell::opened().isEmpty());
+        QCOMPARE(messagesSaying(QStringLiteral("無法顯示")), 1);
+    }
+
+    void theDetailPageBeforeAnyRunOpensNothing()
+    {
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->CMDBut_Click(1);
+        QVERIFY(Shell::opened().isEmpty());
+        QCOMPARE(Msg::history().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestFrmOrderAllco)
+#include "tstdb_frm_orderallco.moc"
