@@ -114,6 +114,7 @@ Frm_OrderAllco::Frm_OrderAllco()
             auto *label = new QLabel(QString::fromUtf8(spec.label), this);
             auto *box = new QLineEdit(QStringLiteral("0"), this);
             box->setReadOnly(true);
+            box->setFocusPolicy(Qt::ClickFocus);  // Tab goes through the choices only
             box->setAlignment(Qt::AlignRight);
             box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.00")) + 8);
             label->setBuddy(box);

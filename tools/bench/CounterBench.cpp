@@ -37,6 +37,7 @@
 #include "db/ShopDb.h"
 #include "maintenance/RentalHistory.h"
 #include "members/MemberFilters.h"
+#include "reports/ShiftReport.h"
 #include "scale/ShopGenerator.h"
 
 #include <QCoreApplication>
@@ -416,6 +417,8 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op == QStringLiteral("start of day, repeat login"))
         return 200;
+    if (op.startsWith(QStringLiteral("shift report")))
+        return sqlite ? 1000 : 2000;
     return 0;
 }
 
@@ -596,6 +599,22 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                for (const MemberFilters::Filter &f : filters)
                    (void)MemberFilters::run(f, kToday);
            }));
+
+    // The detailed shift report of the shift accounts, all staff.
+    const auto shiftReport = [&](ShiftReport::Range range) {
+        ShiftReport::Filter f;
+        f.byStaff = false;
+        f.staff = kStaff;
+        f.range = range;
+        f.day = f.month = f.from = f.to = kToday;
+        return measure(std::max(3, runs / 4), {}, [f](int) {
+            const ShiftReport::Result r = ShiftReport::run(f, kStaff);
+            if (!r.errors.isEmpty())
+                qFatal("shift report: %s", qPrintable(r.errors.first()));
+        });
+    };
+    record(QStringLiteral("shift report, one day, all staff"), false, shiftReport(ShiftReport::Range::Day));
+    record(QStringLiteral("shift report, one month"), false, shiftReport(ShiftReport::Range::Month));
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)
