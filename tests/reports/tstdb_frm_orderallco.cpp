@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -162,6 +163,27 @@ private slots:
         w->CMDBut_Click(1);
         QVERIFY(Shell::opened().isEmpty());
         QCOMPARE(messagesSaying(QStringLiteral("無法顯示")), 1);
+    }
+
+    // The free area of a 1024 x 768 screen above the menu: every amount box
+    // and its label show whole.
+    void theAmountBoxesFitASmallScreen()
+    {
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->resize(1024, 568);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->size(), QSize(1024, 568));
+        for (int i = 0; i < ShiftReport::kBoxCount; ++i) {
+            for (QWidget *c : {static_cast<QWidget *>(w->Txt[size_t(i)]), static_cast<QWidget *>(w->TxtLabel[size_t(i)])}) {
+                const QRect inWindow(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+                QVERIFY2(w->rect().contains(inWindow), qPrintable(QString::number(i)));
+                QVERIFY2(c->width() >= c->sizeHint().width() || c == w->Txt[size_t(i)], qPrintable(QString::number(i)));
+                QVERIFY(c->height() >= c->minimumSizeHint().height());
+            }
+            QVERIFY(w->Txt[size_t(i)]->width() >= w->Txt[size_t(i)]->minimumWidth());
+        }
+        QVERIFY(w->RTBox->height() >= 100);
     }
 
     void theDetailPageBeforeAnyRunOpensNothing()
