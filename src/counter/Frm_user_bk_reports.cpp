@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPanelCaption = QStringLiteral("指定欲統計項目");
@@ -37,13 +39,14 @@ QDateEdit *reportDate(QWidget *parent)
     auto *d = new QDateEdit(parent);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-31")) + 44);
     return d;
 }
 
 GlossButton *pageButton(const QString &text, QWidget *parent)
 {
     auto *b = new GlossButton(text, parent);
-    b->setMinimumSize(72, 24);
+    b->setMinimumSize(std::max(72, b->fontMetrics().horizontalAdvance(text) + 24), 24);
     return b;
 }
 
@@ -72,7 +75,7 @@ QWidget *Frm_user_bk::buildReportPage()
     LView5 = new QTreeWidget(page);
     LView5->setRootIsDecorated(false);
     LView5->setUniformRowHeights(true);
-    LView5->setMinimumWidth(twipsToPixels(700 + 3200));
+    LView5->setMinimumWidth(225);
     left->addWidget(LView5, 1);
     h->addLayout(left, 0);
 
@@ -133,7 +136,7 @@ QWidget *Frm_user_bk::buildReportPage()
     }
     CBut[2]->setEnabled(false);
     g->addLayout(runs, 5, 0, 1, 4);
-    g->setColumnStretch(1, 1);
+    g->setColumnStretch(1, 0);
     g->setColumnStretch(3, 1);
     middle->addWidget(ucsum, 0);
 
@@ -173,8 +176,11 @@ QWidget *Frm_user_bk::buildReportPage()
     auto *rightBox = new QWidget(page);
     rightBox->setLayout(right);
     right->setContentsMargins(0, 0, 0, 0);
-    rightBox->setFixedWidth(250);
+    rightBox->setFixedWidth(230);
     h->addWidget(rightBox, 0);
+    // The counter fills a 1024 x 768 screen's free area: every list may shrink.
+    for (QAbstractScrollArea *list : std::initializer_list<QAbstractScrollArea *>{LView5, SUMGrid, Txthelp, List2, TxtSumMsg})
+        list->setMinimumHeight(40);
 
     connect(LView5, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView5_ItemClick(item); });
     connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { List2_Click(List2->row(item)); });
@@ -340,7 +346,7 @@ void Frm_user_bk::CBut_Click(int Index)
     const CounterReports::Rows rows = CounterReports::run(ReportNo, step.query);
     if (!rows.result) {
         // Nothing half shown: an empty grid and the reason, no count.
-        SUMGrid->Clear();
+        SUMGrid->setData({}, {});
         status << QStringLiteral("◎系統無法完成") + ReportTitle << rows.result.message;
         TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
