@@ -13,6 +13,7 @@
 // posting runs in the same transaction, so a line is charged and restocked
 // once, whichever station gets there first.
 
+#include "core/WalkInCard.h"
 #include "core/Money.h"
 #include "counter/RentalLine.h"
 #include "db/PostingResult.h"
@@ -28,7 +29,6 @@
 
 namespace BookReturn {
 
-inline const QString kWalkInCard = QStringLiteral("NOVIPCARD");
 inline const QString kWalkInClass = QStringLiteral("內閱");
 // Holders beyond this many are neither listed nor chosen.
 inline constexpr int kMaxHolders = 10;

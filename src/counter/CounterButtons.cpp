@@ -1,6 +1,7 @@
 #include "counter/CounterButtons.h"
 
 #include "core/Records.h"
+#include "core/WalkInCard.h"
 #include "members/MemberRecords.h"
 
 namespace CounterButtons {
@@ -76,7 +77,7 @@ QString walkInHomeRefusal()
 
 bool isWalkInReader(const QString &memberClass, const QString &card)
 {
-    return memberClass == QStringLiteral("內閱") && card == QStringLiteral("NOVIPCARD");
+    return memberClass == QStringLiteral("內閱") && card == kWalkInCard;
 }
 
 CardCheck checkCard(const QString &card, QString *error)

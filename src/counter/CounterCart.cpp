@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "core/WalkInCard.h"
 #include "db/QueryFacade.h"
 
 namespace CounterCart {
@@ -36,7 +37,7 @@ QString holdRefusal(const QString &card)
 {
     if (card.trimmed().isEmpty())
         return QStringLiteral("無會員登入,無法保留租書記錄!!");
-    if (card == QStringLiteral("NOVIPCARD"))
+    if (card == kWalkInCard)
         return QStringLiteral("系統不允許{內閱計本}記錄");
     return {};
 }

@@ -7,6 +7,7 @@
 // the window carries out the effects it returns (clearing the cart and the
 // member panel, timers, focus, the checkout, the windows of timed reading).
 
+#include "core/WalkInCard.h"
 #include "counter/CounterState.h"
 
 #include <QString>
@@ -30,7 +31,6 @@ inline constexpr int kButtons = 18;  // CMDBut(0) .. CMDBut(17); 4, 5, 8, 10 .. 
 bool exists(int index);
 QString caption(int index);
 
-inline const QString kWalkInCard = QStringLiteral("NOVIPCARD");
 inline const QString kWalkInClass = QStringLiteral("內閱");
 
 // What the modes set on the counter's controls.

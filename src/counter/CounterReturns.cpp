@@ -138,7 +138,7 @@ CounterReturns::Step CounterReturns::returnFor(const Member &member, bool askAll
     m_member = member;
     m_staff = staff;
     if (m_mode == Mode::Temporary) {
-        const bool walkIn = member.card == BookReturn::kWalkInCard;
+        const bool walkIn = member.card == kWalkInCard;
         if (!askAll)
             m_askDone = -1;
         qint64 open = 0;

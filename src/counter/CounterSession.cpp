@@ -19,7 +19,6 @@ const QString kZeroRent = QStringLiteral("零租");
 const QString kPoints = QStringLiteral("點數");
 const QString kMonthly = QStringLiteral("包月");
 const QString kWalkIn = QStringLiteral("內閱");
-const QString kWalkInCard = QStringLiteral("NOVIPCARD");
 }  // namespace
 
 MemberClass memberClassOf(const QString &stored)

@@ -118,6 +118,8 @@ void Frm_user_bk::Form_Load()
     KeyFieldOption = 1;
     Combo3->setCurrentIndex(0);
     Combvip->setCurrentText(QStringLiteral("姓名"));
+    FillReportList();
+    LoadReportClasses();
     Cmbdirbk->setCurrentText(QStringLiteral("書名"));
     State.SetRentOn = 0;
     for (int i : {29, 30}) {
@@ -138,6 +140,7 @@ void Frm_user_bk::Form_Load()
     DTPES->setDate(Clock::today());
     SetupTrackLists();
     State.HotKeyOk = HotKeyMod::RegisterHotKeys(this, this);
+    LoadFavReports();
     ListRecallBks();
     // 累加天數 is ticked while there are cumulative rules.
     SetAddDaysCheck();

@@ -20,6 +20,7 @@
 //                            set-book panel, the booth page
 //   Frm_user_bk_returns.cpp  the returns (engine: CounterReturns)
 //   Frm_user_bk_cancel.cpp   the temporary return's grid and refunds
+//   Frm_user_bk_reports.cpp  page 4, the reports (engine: reports/CounterReports)
 // The member, the cart and its totals, the scan's rules and the checkout are
 // the counter session's (CounterSession): the window forwards keys and clicks
 // to Session and shows what it answers; the returns are CounterReturns'. The
@@ -50,6 +51,8 @@
 #include <array>
 
 class FlexGrid;
+class GradPanel;
+class MemoBox;
 class GlossButton;
 class QCheckBox;
 class QComboBox;
@@ -322,6 +325,32 @@ public:
     void Command8_Click();
     void CancelBk();
 
+    // ---- page 4, 綜合報表 (Frm_user_bk_reports.cpp) ---------------------------------
+    QTreeWidget *LView5 = nullptr;
+    GradPanel *ucsum = nullptr;
+    QDateEdit *DTPa = nullptr, *DTPb = nullptr;
+    QLineEdit *TxtSa = nullptr, *TxtSb = nullptr, *Textvip = nullptr, *Txtamt = nullptr;
+    GlossButton *Command3 = nullptr, *Command4 = nullptr, *Command7 = nullptr;
+    QComboBox *Cmbbk = nullptr, *Cmbvipalias = nullptr;
+    QListWidget *List2 = nullptr;
+    std::array<GlossButton *, 2> Cmduse{};
+    std::array<GlossButton *, 3> CBut{};
+    MemoBox *Txthelp = nullptr, *TxtSumMsg = nullptr;
+    FlexGrid *SUMGrid = nullptr;
+    int ReportNo = 0;       // the report clicked last; 0 before the first click
+    QString ReportTitle;    // the title of the last run that got past its step
+    int FavReportPos = -1;  // the favourite clicked since the list was filled
+    void FillReportList();
+    void LoadReportClasses();
+    void LoadFavReports();
+    void LView5_ItemClick(QTreeWidgetItem *item);
+    void Cmduse_Click(int Index);
+    void List2_Click(int position);
+    void Command3_Click();
+    void Command4_Click();
+    void Command7_Click();
+    void CBut_Click(int Index);
+
     // HotKeyCounter
     bool counterEnabled() const override;
     void showPage(int page) override;
@@ -399,6 +428,7 @@ private:
     static void logRebates(const QStringList &lines);
     // side panels (Frm_user_bk_library.cpp)
     QWidget *buildLibraryPage();
+    QWidget *buildReportPage();
     QWidget *buildBoothPage();
     QWidget *buildSidePanelSwitches(QWidget *page);
     void buildRecommendationBar();

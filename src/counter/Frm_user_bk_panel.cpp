@@ -258,7 +258,7 @@ void Frm_user_bk::walkInReader()
     Session.signInWalkIn();
     Txt[36]->clear();
     Txt[0]->setText(CounterModes::kWalkInClass);
-    Txt[1]->setText(CounterModes::kWalkInCard);
+    Txt[1]->setText(kWalkInCard);
     Txt[27]->setText(QStringLiteral("100"));
     for (QRadioButton *o : Optuser)
         o->setStyleSheet(colourSheet(PanelAlerts::kLightOrange));

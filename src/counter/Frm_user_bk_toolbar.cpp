@@ -55,17 +55,8 @@ void Frm_user_bk::buildSidePages()
     // Page 3: the shared book library (Frm_user_bk_library.cpp).
     BKTab->addTab(buildLibraryPage(), QStringLiteral("新書上下傳"));
 
-    // Page 4: the counter reports.
-    auto *reports = new QWidget;
-    auto *r = new QHBoxLayout(reports);
-    Combvip = new QComboBox(reports);
-    Combvip->addItems({QStringLiteral("姓名"), QStringLiteral("卡號"), QStringLiteral("電話"), QStringLiteral("手機"),
-                       QStringLiteral("生日"), QStringLiteral("身份證")});
-    r->addWidget(new QLabel(QStringLiteral("會員欄位"), reports));
-    r->addWidget(Combvip);
-    r->addStretch(1);
-    r->setAlignment(Qt::AlignTop);
-    BKTab->addTab(reports, QStringLiteral("綜合報表"));
+    // Page 4: the counter reports (Frm_user_bk_reports.cpp).
+    BKTab->addTab(buildReportPage(), QStringLiteral("綜合報表"));
 
     // Page 5: the booth tiles and their counts (Frm_user_bk_library.cpp).
     BKTab->addTab(buildBoothPage(), QStringLiteral("★F6.品餐計時"));

@@ -5,6 +5,7 @@
 // zero-rent member settled against the member's debt. Every write is one
 // transaction; debts change by relative updates.
 
+#include "core/WalkInCard.h"
 #include "core/Money.h"
 #include "db/PostingResult.h"
 
@@ -43,7 +44,6 @@ PostingResult shiftOffRestDays(const QString &card, QList<MovedRental> *moved);
 
 // ---- debt ---------------------------------------------------------------------
 
-inline const QString kWalkInCard = QStringLiteral("NOVIPCARD");
 inline const QString kDebtNotPositive = QStringLiteral("租欠金額必須是正數(>0)且是數值!!");
 inline const QString kNoMemberRecord = QStringLiteral("無建立會員基本檔,無法儲存租欠金額!!");
 inline const QString kDebtTitle = QStringLiteral("累加會員租欠金額");

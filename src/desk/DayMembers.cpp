@@ -1,5 +1,6 @@
 #include "desk/DayMembers.h"
 
+#include "core/WalkInCard.h"
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
 
@@ -220,7 +221,7 @@ int counterKeyBox(int deskField)
 
 bool isWalkInReader(const QString &memberClass, const QString &card)
 {
-    return memberClass == QStringLiteral("內閱") && card == QStringLiteral("NOVIPCARD");
+    return memberClass == QStringLiteral("內閱") && card == kWalkInCard;
 }
 
 QString walkInRefusal()

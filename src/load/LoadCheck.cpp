@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/StoredDate.h"
+#include "core/WalkInCard.h"
 #include "db/QueryFacade.h"
 
 #include <QJsonArray>
@@ -13,7 +14,6 @@ namespace LoadCheck {
 namespace {
 const QString kPoints = QStringLiteral("點數");
 const QString kZeroRent = QStringLiteral("零租");
-const QString kWalkInCard = QStringLiteral("NOVIPCARD");
 
 // The balances a checkout or a return changes, with their 客戶資料 / 點數會員 column.
 const QStringList kBalances{QStringLiteral("租欠金額"), QStringLiteral("逾期次數"), QStringLiteral("消費金額"),

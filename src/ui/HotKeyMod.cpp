@@ -1,6 +1,7 @@
 #include "ui/HotKeyMod.h"
 
 #include "core/Msg.h"
+#include "core/WalkInCard.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -64,7 +65,7 @@ void yieldToEvents()
 // Home: a fresh day member desk, whatever the counter's state.
 bool openDeskAfresh(HotKeyCounter *c)
 {
-    if (c->memberClassText() == QStringLiteral("內閱") && c->cardText() == QStringLiteral("NOVIPCARD")) {
+    if (c->memberClassText() == QStringLiteral("內閱") && c->cardText() == kWalkInCard) {
         Msg::show(QStringLiteral("當租書狀態是〔內閱〕,無法執行〔HOME〕"));
         return false;
     }

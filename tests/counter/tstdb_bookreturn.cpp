@@ -157,7 +157,7 @@ private slots:
         QTest::newRow("returned early") << "10" << qint64(0) << -2 << kCard << "0" << "";
         QTest::newRow("3 days, no cap") << "10" << qint64(0) << 3 << kCard << "30" << "";
         QTest::newRow("10 days, cap 7") << "10" << qint64(7) << 10 << kCard << "70" << cap;
-        QTest::newRow("10 days, cap 7, walk-in") << "10" << qint64(7) << 10 << BookReturn::kWalkInCard << "70" << "";
+        QTest::newRow("10 days, cap 7, walk-in") << "10" << qint64(7) << 10 << kWalkInCard << "70" << "";
         QTest::newRow("7 days, cap 7: not capped") << "10" << qint64(7) << 7 << kCard << "70" << "";
         QTest::newRow("negative rate") << "-10" << qint64(0) << 2 << kCard << "20" << "";
         QTest::newRow("rate with a fraction") << "2.5" << qint64(0) << 3 << kCard << "7.5" << "";
@@ -203,7 +203,7 @@ private slots:
                                                 << "已還|70|逾期計算至停租日 - 7天|" + day << "1|75";
         QTest::newRow("points member pays in points") << "點數" << kCard << int(DirectReturn) << 3 << 3 << qint64(0)
                                                       << "已還|30||" + day << "1|5|-20";
-        QTest::newRow("walk-in: no member posting") << "內閱" << BookReturn::kWalkInCard << int(DirectReturn) << 10 << 10
+        QTest::newRow("walk-in: no member posting") << "內閱" << kWalkInCard << int(DirectReturn) << 10 << 10
                                                     << qint64(7) << "已還|70||" + day << "0|5";
     }
     // A fee with a fraction moves the debt or the points by exactly the fee
@@ -514,7 +514,7 @@ private slots:
         QFETCH(int, logLines);
         for (const QString &r : rules)
             rule(r);
-        const QString card = cls == BookReturn::kWalkInClass ? BookReturn::kWalkInCard : kCard;
+        const QString card = cls == BookReturn::kWalkInClass ? kWalkInCard : kCard;
         member(card, cls);
         book(kCode);
         Rental r;

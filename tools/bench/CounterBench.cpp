@@ -37,6 +37,7 @@
 #include "db/ShopDb.h"
 #include "maintenance/RentalHistory.h"
 #include "members/MemberFilters.h"
+#include "reports/CounterReports.h"
 #include "reports/ShiftReport.h"
 #include "scale/ShopGenerator.h"
 
@@ -417,7 +418,7 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op == QStringLiteral("start of day, repeat login"))
         return 200;
-    if (op.startsWith(QStringLiteral("shift report")))
+    if (op.startsWith(QStringLiteral("shift report")) || op.startsWith(QStringLiteral("report ")))
         return sqlite ? 1000 : 2000;
     return 0;
 }
@@ -615,6 +616,23 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     };
     record(QStringLiteral("shift report, one day, all staff"), false, shiftReport(ShiftReport::Range::Day));
     record(QStringLiteral("shift report, one month"), false, shiftReport(ShiftReport::Range::Month));
+
+    // The counter's reports that read the rental lines: a year of them, the
+    // open ones, the overdue ones, and the best sellers grouped in the database.
+    for (const auto &[number, name] : {std::pair{4, "report 4, a year of rental lines"},
+                                       std::pair{8, "report 8, the open lines"},
+                                       std::pair{9, "report 9, the overdue lines"},
+                                       std::pair{24, "report 24, a year's best sellers"}}) {
+        CounterReports::Filters f;
+        f.dateA = kToday.addYears(-1);
+        f.dateB = kToday;
+        f.today = kToday;
+        const CounterReports::Step step = CounterReports::prepare(number, f);
+        record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
+                   if (!CounterReports::run(number, step.query).result)
+                       qFatal("report %d failed", number);
+               }));
+    }
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)

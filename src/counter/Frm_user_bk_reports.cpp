@@ -1,0 +1,367 @@
+// Page 4, 綜合報表: the report list, the filters, the favourites, the card
+// look-up and the run into the grid. What a report is and what it reads is
+// reports/CounterReports; this file moves the page's values in and out.
+
+#include "counter/Frm_user_bk.h"
+
+#include "controls/GlossButton.h"
+#include "controls/GradPanel.h"
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/WalkInCard.h"
+#include "db/QueryFacade.h"
+#include "reports/CounterReports.h"
+#include "ui/FlexGrid.h"
+#include "ui/MemoBox.h"
+#include "ui/publicMod.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kPanelCaption = QStringLiteral("指定欲統計項目");
+const QString kAllCategories = QStringLiteral("全部書類");
+
+QDateEdit *reportDate(QWidget *parent)
+{
+    auto *d = new QDateEdit(parent);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-31")) + 44);
+    return d;
+}
+
+GlossButton *pageButton(const QString &text, QWidget *parent)
+{
+    auto *b = new GlossButton(text, parent);
+    b->setMinimumSize(std::max(72, b->fontMetrics().horizontalAdvance(text) + 24), 24);
+    return b;
+}
+
+QLabel *caption(const char *text, QWidget *parent)
+{
+    return new QLabel(QString::fromUtf8(text), parent);
+}
+
+int twipsToPixels(int twips)
+{
+    return twips / 15;
+}
+
+}  // namespace
+
+QWidget *Frm_user_bk::buildReportPage()
+{
+    auto *page = new QWidget;
+    auto *h = new QHBoxLayout(page);
+    h->setContentsMargins(3, 3, 3, 3);
+    h->setSpacing(4);
+
+    // The report list.
+    auto *left = new QVBoxLayout;
+    left->addWidget(caption("選擇欲統計項目", page));
+    LView5 = new QTreeWidget(page);
+    LView5->setRootIsDecorated(false);
+    LView5->setUniformRowHeights(true);
+    LView5->setMinimumWidth(225);
+    left->addWidget(LView5, 1);
+    h->addLayout(left, 0);
+
+    // The filters on the panel, the grid below them.
+    auto *middle = new QVBoxLayout;
+    ucsum = new GradPanel(kPanelCaption, page);
+    auto *g = new QGridLayout(ucsum);
+    g->setContentsMargins(6, ucsum->HeaderHeight() + 3, 6, 4);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(2);
+    DTPa = reportDate(ucsum);
+    DTPb = reportDate(ucsum);
+    TxtSa = new QLineEdit(ucsum);
+    TxtSb = new QLineEdit(ucsum);
+    Command7 = pageButton(kWalkInCard, ucsum);
+    g->addWidget(caption("指定〔期間日期A〕", ucsum), 0, 0);
+    g->addWidget(DTPa, 0, 1);
+    g->addWidget(caption("指定〔期間日期B〕", ucsum), 0, 2);
+    g->addWidget(DTPb, 0, 3);
+    g->addWidget(caption("指定〔單一書籍A〕", ucsum), 1, 0);
+    g->addWidget(TxtSa, 1, 1);
+    g->addWidget(caption("◎限：國際書碼或書名", ucsum), 1, 2, 1, 2);
+    g->addWidget(caption("指定〔單一會員A〕", ucsum), 2, 0);
+    g->addWidget(TxtSb, 2, 1);
+    auto *walkIn = new QHBoxLayout;
+    walkIn->addWidget(caption("◎限：會員卡號(內閱專用卡：", ucsum));
+    walkIn->addWidget(Command7);
+    walkIn->addStretch(1);
+    g->addLayout(walkIn, 2, 2, 1, 2);
+
+    auto *lookup = new QGroupBox(QStringLiteral("輔助取得會員卡號"), ucsum);
+    auto *lk = new QHBoxLayout(lookup);
+    lk->setContentsMargins(4, 2, 4, 2);
+    Combvip = new QComboBox(lookup);
+    Combvip->addItems({QStringLiteral("姓名"), QStringLiteral("卡號"), QStringLiteral("電話"), QStringLiteral("手機"),
+                       QStringLiteral("生日"), QStringLiteral("身份證")});
+    Textvip = new QLineEdit(lookup);
+    Command3 = pageButton(QStringLiteral("讀記憶資料"), lookup);
+    Command4 = pageButton(QStringLiteral("取得卡號"), lookup);
+    lk->addWidget(Combvip);
+    lk->addWidget(Textvip, 1);
+    lk->addWidget(Command3);
+    lk->addWidget(Command4);
+    g->addWidget(lookup, 3, 0, 1, 4);
+
+    Cmbbk = new QComboBox(ucsum);
+    Cmbvipalias = new QComboBox(ucsum);
+    g->addWidget(caption("指定〔書籍類別〕", ucsum), 4, 0);
+    g->addWidget(Cmbbk, 4, 1);
+    g->addWidget(Cmbvipalias, 4, 2);
+    auto *runs = new QHBoxLayout;
+    for (size_t i = 0; i < CBut.size(); ++i) {
+        static const char *const texts[] = {"開始統計", "檢視報表", "檢視圖表"};
+        CBut[i] = pageButton(QString::fromUtf8(texts[i]), ucsum);
+        runs->addWidget(CBut[i]);
+        const int index = int(i);
+        connect(CBut[i], &GlossButton::Click, this, [this, index] { CBut_Click(index); });
+    }
+    CBut[2]->setEnabled(false);
+    g->addLayout(runs, 5, 0, 1, 4);
+    g->setColumnStretch(1, 0);
+    g->setColumnStretch(3, 1);
+    middle->addWidget(ucsum, 0);
+
+    SUMGrid = new FlexGrid(page);
+    SUMGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    middle->addWidget(SUMGrid, 1);
+    h->addLayout(middle, 1);
+
+    // Help, favourites, status and the revenue total.
+    auto *right = new QVBoxLayout;
+    Txthelp = new MemoBox(page);
+    Txthelp->setReadOnly(true);
+    right->addWidget(Txthelp, 2);
+    auto *fav = new QGroupBox(QStringLiteral("常用報表區(輔助位置)"), page);
+    auto *fv = new QVBoxLayout(fav);
+    fv->setContentsMargins(4, 2, 4, 2);
+    List2 = new QListWidget(fav);
+    fv->addWidget(List2, 1);
+    auto *favButtons = new QHBoxLayout;
+    Cmduse[0] = pageButton(QStringLiteral("加入"), fav);
+    Cmduse[1] = pageButton(QStringLiteral("移除"), fav);
+    favButtons->addWidget(Cmduse[0]);
+    favButtons->addWidget(Cmduse[1]);
+    fv->addLayout(favButtons);
+    right->addWidget(fav, 2);
+    TxtSumMsg = new MemoBox(page);
+    TxtSumMsg->setReadOnly(true);
+    right->addWidget(TxtSumMsg, 1);
+    auto *money = new QGroupBox(QStringLiteral("41,53項 <營收金額>"), page);
+    auto *mv = new QHBoxLayout(money);
+    mv->setContentsMargins(4, 2, 4, 2);
+    Txtamt = new QLineEdit(QStringLiteral("0"), money);
+    Txtamt->setReadOnly(true);
+    mv->addWidget(caption("總計", money));
+    mv->addWidget(Txtamt, 1);
+    right->addWidget(money, 0);
+    auto *rightBox = new QWidget(page);
+    rightBox->setLayout(right);
+    right->setContentsMargins(0, 0, 0, 0);
+    rightBox->setFixedWidth(230);
+    h->addWidget(rightBox, 0);
+    // The counter fills a 1024 x 768 screen's free area: every list may shrink.
+    for (QAbstractScrollArea *list : std::initializer_list<QAbstractScrollArea *>{LView5, SUMGrid, Txthelp, List2, TxtSumMsg})
+        list->setMinimumHeight(40);
+
+    connect(LView5, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView5_ItemClick(item); });
+    connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { List2_Click(List2->row(item)); });
+    for (size_t i = 0; i < Cmduse.size(); ++i) {
+        const int index = int(i);
+        connect(Cmduse[i], &GlossButton::Click, this, [this, index] { Cmduse_Click(index); });
+    }
+    connect(Command3, &GlossButton::Click, this, &Frm_user_bk::Command3_Click);
+    connect(Command4, &GlossButton::Click, this, &Frm_user_bk::Command4_Click);
+    connect(Command7, &GlossButton::Click, this, &Frm_user_bk::Command7_Click);
+    return page;
+}
+
+void Frm_user_bk::FillReportList()
+{
+    LView5->clear();
+    LView5->setColumnCount(2);
+    LView5->setHeaderLabels({QStringLiteral("項目"), QStringLiteral("統計項目")});
+    LView5->setColumnWidth(0, twipsToPixels(700));
+    LView5->setColumnWidth(1, twipsToPixels(4000));
+    for (const CounterReports::Definition &d : CounterReports::all()) {
+        auto *item = new QTreeWidgetItem(LView5, {QString::number(d.number), d.name});
+        if (d.colour == CounterReports::NameColour::Red)
+            item->setForeground(1, Qt::red);
+        else if (d.colour == CounterReports::NameColour::Black)
+            item->setForeground(1, Qt::black);
+        else
+            item->setForeground(1, QColor(0, 0, 160));
+    }
+    DTPa->setDate(Clock::today());
+    DTPb->setDate(Clock::today());
+}
+
+void Frm_user_bk::LoadReportClasses()
+{
+    Cmbbk->clear();
+    Cmbbk->addItem(kAllCategories);
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 類別 FROM 類別 ORDER BY 類別"));
+    for (; !rs.isEOF(); rs.MoveNext())
+        Cmbbk->addItem(rs.text(QStringLiteral("類別")));
+    Cmbbk->setCurrentIndex(0);
+    Cmbvipalias->clear();
+    Cmbvipalias->addItems({QStringLiteral("不分會員統計"), QStringLiteral("區分會員統計")});
+    Cmbvipalias->setCurrentIndex(0);
+}
+
+void Frm_user_bk::LoadFavReports()
+{
+    List2->clear();
+    FavReportPos = -1;
+    List2->addItems(CounterReports::favourites().texts);
+}
+
+void Frm_user_bk::LView5_ItemClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    ReportNo = item->text(0).toInt();
+    ucsum->setCaption(CounterReports::caption(ReportNo));
+    Txthelp->setText(CounterReports::helpLines(ReportNo).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    CBut[2]->setEnabled(false);
+}
+
+void Frm_user_bk::Cmduse_Click(int Index)
+{
+    if (Index == 0) {
+        QTreeWidgetItem *item = LView5->currentItem();
+        if (!item || !item->isSelected()) {
+            Msg::show(QStringLiteral("請先點選右邊列表"));
+            return;
+        }
+        const PostingResult r = CounterReports::addFavourite(item->text(0).toInt());
+        if (!r)
+            Msg::show(r.message, Msg::Critical);
+        LoadFavReports();
+        return;
+    }
+    if (FavReportPos < 0 || FavReportPos >= List2->count()) {
+        Msg::show(QStringLiteral("請先點選列表"));
+        return;
+    }
+    List2->setCurrentRow(FavReportPos);
+    const PostingResult r = CounterReports::removeFavourite(List2->item(FavReportPos)->text());
+    if (!r)
+        Msg::show(r.message, Msg::Critical);
+    LoadFavReports();
+}
+
+void Frm_user_bk::List2_Click(int position)
+{
+    FavReportPos = position;
+    QListWidgetItem *fav = List2->item(position);
+    const int number = fav ? CounterReports::favouriteReport(fav->text()) : 0;
+    if (number <= 0)
+        return;
+    // Only locates the report: choosing it is the operator's click.
+    for (int i = 0; i < LView5->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = LView5->topLevelItem(i);
+        if (item->text(0).toInt() == number) {
+            LView5->setCurrentItem(item);
+            LView5->scrollToItem(item);
+            LView5->setFocus();
+            return;
+        }
+    }
+}
+
+void Frm_user_bk::Command3_Click()
+{
+    Textvip->setText(memberKey(Combvip->currentIndex()));
+}
+
+void Frm_user_bk::Command4_Click()
+{
+    const CounterReports::CardLookup found = CounterReports::lookUpCard(Combvip->currentText(), Textvip->text());
+    if (!found.result) {
+        Msg::show(found.result.message, found.result.failed() ? Msg::Critical : Msg::NoIcon);
+        return;
+    }
+    TxtSb->setText(found.card);
+}
+
+void Frm_user_bk::Command7_Click()
+{
+    TxtSb->setText(kWalkInCard);
+}
+
+void Frm_user_bk::CBut_Click(int Index)
+{
+    if (ReportNo == 0) {
+        Msg::show(CounterReports::kNoReportChosen);
+        return;
+    }
+    if (Index != 0) {
+        publicMod::notAvailable(CBut[size_t(Index)]->Caption(), this);
+        return;
+    }
+    CBut[2]->setEnabled(false);
+    TxtSumMsg->setText(QString());
+    CounterReports::Filters f;
+    f.dateA = DTPa->date();
+    f.dateB = DTPb->date();
+    f.today = Clock::today();
+    f.book = TxtSa->text();
+    f.member = TxtSb->text();
+    f.category = Cmbbk->currentText();
+    f.memberSplit = Cmbvipalias->currentText();
+    const CounterReports::Step step = CounterReports::prepare(ReportNo, f);
+    // A required box shows what was matched, its apostrophes taken out.
+    if (const CounterReports::Definition *d = CounterReports::find(ReportNo)) {
+        if (d->box == CounterReports::Box::RequiredMember)
+            TxtSb->setText(f.member);
+        else if (d->box == CounterReports::Box::RequiredBook)
+            TxtSa->setText(f.book);
+    }
+    if (!step.result) {
+        Msg::show(step.result.message);
+        return;
+    }
+    ReportTitle = step.title;
+    QStringList status{CounterReports::startLine(ReportTitle)};
+    TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const CounterReports::Rows rows = CounterReports::run(ReportNo, step.query);
+    if (!rows.result) {
+        // Nothing half shown: an empty grid and the reason, no count.
+        SUMGrid->setData({}, {});
+        status << QStringLiteral("◎系統無法完成") + ReportTitle << rows.result.message;
+        TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        return;
+    }
+    QList<QVariantList> cells;
+    for (const QStringList &row : rows.rows) {
+        QVariantList values;
+        for (const QString &text : row)
+            values << text;
+        cells << values;
+    }
+    SUMGrid->setData(rows.headers, cells);
+    for (int i = 1; i < SUMGrid->Rows(); ++i)
+        SUMGrid->setTextMatrix(i, 0, QString::number(i));
+    MSHFGIRDMod::fitColumns(SUMGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
+    status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(rows.rows.size());
+    TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}

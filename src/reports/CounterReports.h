@@ -1,0 +1,142 @@
+#pragma once
+// The counter's report page (綜合報表) without its screen: the 61 numbered
+// reports, each described once (name, colour of its name, usage help, the
+// box it reads and whether it is required, its title and its query); the
+// step before a run (clean and test the box, build title and query), the run
+// itself (rows as the grid shows them, numbered, with the running totals of
+// reports 17, 47 and 48), the favourites in 常用報表 shared by every station,
+// and the card look-up of the page. The window moves values in and out of
+// its boxes and shows what these answer.
+
+#include "db/PostingResult.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+namespace CounterReports {
+
+inline constexpr int kReportCount = 61;
+
+enum class NameColour { ListColour, Red, Black };
+
+// The usage help groups; each names the boxes its reports read.
+enum class Help {
+    Period, PeriodMember, PeriodBook, PeriodOptionalMember, PeriodOptionalGoods, Member, Book, TitleMember,
+    DateA, Category, PeriodCategory, Money, None
+};
+
+// The box a report reads, and how.
+enum class Box { None, RequiredMember, RequiredBook, OptionalMember, OptionalBook };
+
+// What the page holds at the moment of a run.
+struct Filters {
+    QDate dateA, dateB;
+    QDate today;
+    QString book;         // TxtSa
+    QString member;       // TxtSb
+    QString category;     // Cmbbk
+    QString memberSplit;  // Cmbvipalias
+};
+
+// A report's query: the statement, its bound values, and the tables whose
+// declared column types tell how a result column is shown (amounts kept in
+// hundredths are shown as the amount).
+struct Query {
+    QString sql;
+    QVariantList params;
+    QStringList tables;
+    QStringList amountColumns;  // computed columns that are amounts (a sum of one)
+};
+
+struct Definition {
+    int number = 0;
+    QString name;
+    NameColour colour = NameColour::ListColour;
+    Help help = Help::None;
+    Box box = Box::None;
+    // Both empty: the report is not in this build yet.
+    std::function<QString(const Filters &)> title;
+    std::function<Query(const Filters &)> query;
+    bool available() const { return bool(query); }
+};
+
+// All 61, in list order; nullptr outside 1 to 61.
+const QList<Definition> &all();
+const Definition *find(int number);
+
+// The panel caption of a report: "41.期間所有加減項金額報表".
+QString caption(int number);
+// The usage help: the caption + " -- 使用方法", then the lines of its group.
+QStringList helpLines(int number);
+QStringList helpGroupLines(Help group);
+// A date as titles show it.
+QString shortDate(const QDate &day);
+
+inline const QString kCardRefusal = QStringLiteral("未輸入會員卡號,系統無法統計.");
+inline const QString kBookRefusal = QStringLiteral("未輸入國際書碼或書名,系統無法統計.");
+inline const QString kNoReportChosen = QStringLiteral("尚未點選欲統計的項目,系統無法執行.");
+
+// The report step. A required box is cleaned first (every apostrophe
+// removed) and written back into filters, whether or not it is refused.
+// Refused: the message to show; the run ends with the grid and title as they were.
+struct Step {
+    PostingResult result;
+    QString title;
+    Query query;
+};
+Step prepare(int number, Filters &filters);
+
+// A run's rows as the grid shows them: the query's column names and, per
+// row, the texts of its columns (an amount as the amount, null empty), with
+// the running totals written in. Failed: the error, and no rows.
+struct Rows {
+    PostingResult result;
+    QStringList headers;
+    QList<QStringList> rows;
+};
+Rows run(int number, const Query &query);
+
+// The running totals of reports 17, 47 and 48 written into rows (cells by
+// grid column: data column k is index k - 1), from 0 at every call.
+void applyRunningTotals(int number, QList<QStringList> &rows);
+
+// The status lines of a run.
+QString startLine(const QString &title);
+QString doneLine(const QString &title);
+QString countLine(qint64 rows);
+
+// ---- favourites (常用報表) -----------------------------------------------------
+
+// A favourite's text: number, one blank, name ("41 期間所有加減項金額報表").
+QString favouriteText(int number);
+// The favourites as the server returns them. Failed: the error, no rows.
+struct Favourites {
+    PostingResult result;
+    QStringList texts;
+};
+Favourites favourites();
+PostingResult addFavourite(int number);
+// Removes every row whose text equals this one.
+PostingResult removeFavourite(const QString &text);
+// The report a favourite stands for: the number its text begins with up to
+// the first blank; 0 when that is no report of the list.
+int favouriteReport(const QString &text);
+
+// ---- the card look-up (取得卡號) -------------------------------------------------
+
+inline const QString kBadKeyField = QStringLiteral("不正確的〔查尋項目〕,系統無法正確找尋客戶資料!!");
+// The card of the first member whose key field (its text: 姓名, 卡號, 電話,
+// 手機, 生日, 身份證) equals typed with its apostrophes removed. Refused with
+// the page's words for a key field that is none of the six or a value no
+// member has (the value shown as typed); failed when the query failed.
+struct CardLookup {
+    PostingResult result;
+    QString card;
+};
+CardLookup lookUpCard(const QString &keyField, const QString &typed);
+
+}  // namespace CounterReports

@@ -1,0 +1,240 @@
+// The counter's report page as the clerk uses it: choose a report, run it into
+// the grid with its status lines, keep the old grid on a refusal, an empty
+// grid and the reason on a failed query, favourites that survive a restart,
+// the walk-in card and the card look-up.
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "controls/GlossButton.h"
+#include "controls/GradPanel.h"
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/Frm_user_bk.h"
+#include "ui/FlexGrid.h"
+#include "ui/MemoBox.h"
+#include "ui/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+const QDateTime kNow(QDate(2026, 3, 20), QTime(10, 0));
+}  // namespace
+
+class TestFrmUserBkReports : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    Frm_user_bk *w = nullptr;
+
+    void open()
+    {
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->show();
+    }
+    void close()
+    {
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        w = nullptr;
+    }
+    void choose(int report)
+    {
+        QTreeWidgetItem *item = w->LView5->topLevelItem(report - 1);
+        w->LView5->setCurrentItem(item);
+        w->LView5_ItemClick(item);
+    }
+    QStringList column(int col) const
+    {
+        QStringList out;
+        for (int r = 1; r < w->SUMGrid->Rows(); ++r)
+            out << w->SUMGrid->TextMatrix(r, col);
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.account = StaffSessionRecord::Account::Demo;
+        StaffSession.U.fill(-1);
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(kNow);
+        Msg::setScript(nullptr);
+        Msg::history().clear();
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 類別) VALUES ('V1', '王小明', '0911', '點數'), "
+                            "('V2', 'O''Neil', '0922', '零租')"));
+        exec(QStringLiteral("INSERT INTO 類別 (類別) VALUES ('漫畫'), ('小說')"));
+        // Two books rented this morning.
+        for (const char *code : {"B1", "B2"})
+            exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 國際書碼, 書名, 集數, 租況, 租金) "
+                                "VALUES ('2026-03-20', 'V1', ?, ?, 100, '已租', 1000)"),
+                 {QString::fromLatin1(code), QStringLiteral("書") + QString::fromLatin1(code)});
+        open();
+    }
+    void cleanup()
+    {
+        close();
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        shop.reset();
+        Clock::reset();
+    }
+
+    void opensWithNoReportChosen()
+    {
+        QCOMPARE(w->BKTab->tabText(4), QStringLiteral("綜合報表"));
+        QCOMPARE(w->LView5->topLevelItemCount(), 61);
+        QCOMPARE(w->LView5->topLevelItem(40)->text(1), QStringLiteral("期間所有加減項金額報表"));
+        QCOMPARE(w->ReportNo, 0);
+        QCOMPARE(w->ucsum->Caption(), QStringLiteral("指定欲統計項目"));
+        QCOMPARE(w->DTPa->date(), kNow.date());
+        QCOMPARE(w->DTPb->date(), kNow.date());
+        QCOMPARE(w->Cmbbk->itemText(0), QStringLiteral("全部書類"));
+        QCOMPARE(w->Cmbbk->count(), 3);
+        QCOMPARE(w->Cmbvipalias->currentText(), QStringLiteral("不分會員統計"));
+        QCOMPARE(w->Combvip->currentText(), QStringLiteral("姓名"));
+        QVERIFY(!w->CBut[2]->isEnabled());
+        QCOMPARE(w->FavReportPos, -1);
+        w->CBut_Click(0);
+        QCOMPARE(lastMessage(), QStringLiteral("尚未點選欲統計的項目,系統無法執行."));
+        QVERIFY(w->TxtSumMsg->text().isEmpty());
+    }
+
+    void reportFourListsTodaysRentals()
+    {
+        choose(4);
+        QCOMPARE(w->ReportNo, 4);
+        QCOMPARE(w->ucsum->Caption(), QStringLiteral("4.期間書籍借閱報表"));
+        QCOMPARE(w->Txthelp->text(), QStringLiteral("4.期間書籍借閱報表 -- 使用方法\r\n指定〔期間日期A〕\r\n"
+                                                    "指定〔期間日期B〕\r\n執行〔開始統計〕\r\n"));
+        w->CBut_Click(0);
+        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCOMPARE(column(0), (QStringList{"1", "2"}));
+        QCOMPARE(w->SUMGrid->TextMatrix(0, 1), QStringLiteral("書名"));
+        QCOMPARE(column(1), (QStringList{"書B1", "書B2"}));
+        QCOMPARE(column(9), (QStringList{"王小明", "王小明"}));
+        QCOMPARE(column(11), (QStringList{"10", "10"}));
+        const QString title = QStringLiteral("〔在2026/3/20～2026/3/20 書籍借閱報表〕");
+        QCOMPARE(w->ReportTitle, title);
+        QCOMPARE(w->TxtSumMsg->text(), QStringLiteral("★系統開始執行") + title + QStringLiteral("\r\n◎系統已完成") + title
+                                           + QStringLiteral("\r\n共有【2】筆資料\r\n"));
+    }
+
+    void refusalKeepsTheLastRun()
+    {
+        choose(4);
+        w->CBut_Click(0);
+        const QString title = w->ReportTitle;
+        choose(2);
+        w->TxtSb->setText(QStringLiteral("''"));
+        w->CBut_Click(0);
+        QCOMPARE(lastMessage(), QStringLiteral("未輸入會員卡號,系統無法統計."));
+        QCOMPARE(w->TxtSb->text(), QString());
+        QCOMPARE(w->ReportTitle, title);
+        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QVERIFY(w->TxtSumMsg->text().isEmpty());
+        // A card with an apostrophe is matched without it, and shown so.
+        w->TxtSb->setText(QStringLiteral("V'1"));
+        w->CBut_Click(0);
+        QCOMPARE(w->TxtSb->text(), QStringLiteral("V1"));
+        QCOMPARE(w->SUMGrid->Rows(), 3);
+    }
+
+    void reportsNotBuiltSaySo()
+    {
+        choose(41);
+        QCOMPARE(w->Txthelp->text().count(QStringLiteral("\r\n")), 18);
+        w->CBut_Click(0);
+        QCOMPARE(lastMessage(), QStringLiteral("〔41.期間所有加減項金額報表〕此功能尚未提供."));
+        QVERIFY(w->TxtSumMsg->text().isEmpty());
+    }
+
+    void failedQueryLeavesNoHalfGrid()
+    {
+        if (TestShop::backend() != Backend::SQLite)
+            QSKIP("the lost database is staged with the SQLite file");
+        choose(4);
+        w->CBut_Click(0);
+        QCOMPARE(w->SUMGrid->Rows(), 3);
+        LostDatabase lost;
+        QVERIFY(lost.staged());
+        w->CBut_Click(0);
+        QCOMPARE(w->SUMGrid->Rows(), 1);
+        const QString status = w->TxtSumMsg->text();
+        QVERIFY2(status.contains(QStringLiteral("無法連接商店資料庫")), qPrintable(status));
+        QVERIFY(!status.contains(QStringLiteral("共有")));
+        QVERIFY(!status.contains(QStringLiteral("◎系統已完成")));
+    }
+
+    void favouritesLocateTheirReportAndStay()
+    {
+        w->Cmduse_Click(0);
+        QCOMPARE(lastMessage(), QStringLiteral("請先點選右邊列表"));
+        choose(40);
+        w->Cmduse_Click(0);
+        choose(4);
+        w->Cmduse_Click(0);
+        w->Cmduse_Click(0);
+        QCOMPARE(w->List2->count(), 3);
+        w->Cmduse_Click(1);
+        QCOMPARE(lastMessage(), QStringLiteral("請先點選列表"));
+        QCOMPARE(w->List2->count(), 3);
+
+        // After a restart the favourite is still there and finds report 4, not 40.
+        close();
+        open();
+        QCOMPARE(w->List2->count(), 3);
+        QCOMPARE(w->List2->item(1)->text(), QStringLiteral("4 期間書籍借閱報表"));
+        w->List2_Click(1);
+        QCOMPARE(w->LView5->currentItem()->text(0), QStringLiteral("4"));
+        QCOMPARE(w->ReportNo, 0);  // located, not chosen
+
+        // Removing it removes both rows of that text.
+        w->Cmduse_Click(1);
+        QCOMPARE(w->List2->count(), 1);
+        QCOMPARE(w->List2->item(0)->text(), QStringLiteral("40 單一會員-單本書籍-統計報表"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 常用報表")), qint64(1));
+        Msg::history().clear();
+        w->Cmduse_Click(1);
+        QCOMPARE(lastMessage(), QStringLiteral("請先點選列表"));
+        QCOMPARE(w->List2->count(), 1);
+    }
+
+    void walkInAndCardLookUp()
+    {
+        QCOMPARE(w->Command7->Caption(), QStringLiteral("NOVIPCARD"));
+        w->Command7_Click();
+        QCOMPARE(w->TxtSb->text(), QStringLiteral("NOVIPCARD"));
+
+        w->Combvip->setCurrentText(QStringLiteral("電話"));
+        w->Textvip->setText(QStringLiteral("09'22"));
+        w->Command4_Click();
+        QCOMPARE(w->TxtSb->text(), QStringLiteral("V2"));
+
+        w->Combvip->setCurrentText(QStringLiteral("姓名"));
+        w->Textvip->setText(QStringLiteral("王'大"));
+        w->Command4_Click();
+        QCOMPARE(lastMessage(), QStringLiteral("系統無法找到指定〔姓名=王'大〕的客戶資料"));
+        QCOMPARE(w->TxtSb->text(), QStringLiteral("V2"));
+
+        // The recall takes the key of the member last served.
+        w->Session.MemberKeys = {QStringLiteral("王小明"), QStringLiteral("V1"), QStringLiteral("0911"), {}, {}, {}};
+        w->Combvip->setCurrentText(QStringLiteral("卡號"));
+        w->Command3_Click();
+        QCOMPARE(w->Textvip->text(), QStringLiteral("V1"));
+    }
+};
+
+QTEST_MAIN(TestFrmUserBkReports)
+#include "tstdb_frm_user_bk_reports.moc"
