@@ -66,8 +66,8 @@ Frm_chs_baseset::Frm_chs_baseset()
                                         {QStringLiteral("序號"), 700},
                                         {QStringLiteral("號碼"), 700},
                                         {QStringLiteral("名稱"), 2200}});
-    LView->setMinimumSize(330, 150);
-    LView->setMaximumWidth(360);
+    LView->setMinimumSize(330, 120);
+    LView->setMaximumSize(360, 150);
     listSide->addWidget(Label2);
     listSide->addWidget(LView, 1);
     top->addLayout(listSide);
@@ -105,7 +105,9 @@ Frm_chs_baseset::Frm_chs_baseset()
     boothButtons->addWidget(CaBut[0]);
     boothBoxes->addLayout(boothButtons, 4, 0, 1, 2);
     boothBoxes->setRowStretch(5, 1);
-    top->addLayout(boothBoxes, 1);
+    top->addSpacing(12);
+    top->addLayout(boothBoxes);
+    top->addStretch(1);
 
     // The tariff panel.
     GradPanel1 = new GradPanel(QStringLiteral("包廂計費設定"), content);
@@ -114,7 +116,7 @@ Frm_chs_baseset::Frm_chs_baseset()
     panel->setContentsMargins(10, GradPanel1->HeaderHeight() + 6, 10, 8);
     LView1 = RuleEditorParts::makeRuleList(GradPanel1);
     RuleEditorParts::setColumns(LView1, tariffHeaders());
-    LView1->setMinimumHeight(130);
+    LView1->setMinimumHeight(110);
     panel->addWidget(LView1, 1);
 
     for (size_t i = 3; i < Txt.size(); ++i)
@@ -171,6 +173,8 @@ Frm_chs_baseset::Frm_chs_baseset()
     }
     buttons->addStretch();
     panel->addLayout(buttons);
+    // The panel keeps a minimum of its own (its header): hold it to what its controls need.
+    GradPanel1->setMinimumHeight(panel->totalMinimumSize().height());
 
     MaintenanceBar::Handlers h{[this] { AddTariff(); }, [this] { SaveTariff(); }, [this] { DeleteTariff(); }, {}, {}, {}};
     h.editState = false;

@@ -83,7 +83,7 @@ UserCHS::UserCHS(QWidget *parent) : QWidget(parent)
     const QString white = QStringLiteral("#ffffff");
 
     LabTitle = label(this, {2, 2, 315, 25}, {}, big, {});
-    LabId = label(this, {2, 28, 45, 25}, QStringLiteral("0"), tileFont(21, true, true), white,
+    LabId = label(this, {2, 28, 45, 25}, QStringLiteral("0"), tileFont(18, true, true), white,
                   QStringLiteral("#0000ff"), true);
     LabFlag = label(this, {48, 28, 143, 25}, {}, big, white);
     Label1 = label(this, {193, 28, 46, 25}, QStringLiteral("人數"), tileFont(19, true), {}, QStringLiteral("#000000"),

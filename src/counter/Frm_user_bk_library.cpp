@@ -638,10 +638,11 @@ QWidget *Frm_user_bk::buildBoothPage()
     v->addLayout(counts);
 
     // The tile area is taller than its frame; the bar beside it moves it.
-    // The frame keeps its design size where the screen has room and gives
+    // The frame keeps its design width where the screen has room and gives
     // way on a small one; the bar follows its right edge.
     PicMain = new QWidget(page);
-    PicMain->setMaximumSize(px(14895), px(5715));
+    // A taller screen shows more rows of tiles rather than stretching the counters above.
+    PicMain->setMaximumWidth(px(14895));
     PicMain->setMinimumSize(px(4815), px(1200));
     PicMain->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     PicCHS = new QWidget(PicMain);
