@@ -66,4 +66,88 @@ std::array<qint64, 10> CountBoothStates(int boothCount)
     return counts;
 }
 
+QList<BoothTileRow> LoadBoothTiles(int boothCount)
+{
+    QList<BoothTileRow> out;
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 序號, 號碼, 名稱, 人數, 開始, 包時, 狀態, 提醒, 方式 FROM 包廂設定 WHERE 序號 < ? ORDER BY 序號"),
+        {boothCount});
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        BoothTileRow row;
+        row.serial = rs.integer(QStringLiteral("序號"));
+        row.id = rs.text(QStringLiteral("號碼"));
+        row.title = rs.text(QStringLiteral("名稱"));
+        row.people = rs.text(QStringLiteral("人數"));
+        row.start = rs.text(QStringLiteral("開始"));
+        row.end = rs.text(QStringLiteral("包時"));
+        row.state = rs.text(QStringLiteral("狀態"));
+        row.remind = rs.text(QStringLiteral("提醒"));
+        row.mode = rs.text(QStringLiteral("方式"));
+        out << row;
+    }
+    return out;
+}
+
+QString GetBoothState(qint64 serial)
+{
+    QString state;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 狀態 FROM 包廂設定 WHERE 序號 = ?"), {serial});
+    for (; !rs.isEOF(); rs.MoveNext())
+        state = rs.text(QStringLiteral("狀態"));
+    return state;
+}
+
+QString GetBoothNote(qint64 serial, const QString &code)
+{
+    if (code != QStringLiteral("3"))
+        return {};
+    const Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 備註 FROM 包廂設定 WHERE 序號 = ?"), {serial});
+    return rs.isEOF() ? QString() : rs.text(QStringLiteral("備註"));
+}
+
+QString boothChangedMessage()
+{
+    return QStringLiteral("包廂狀態已被其他工作站變更,請重新讀取包廂資訊!!");
+}
+
+namespace {
+// One update of the booth's row while it is in the state the dialog showed.
+PostingResult updateBooth(const QString &sql, const QVariantList &params)
+{
+    const SqlResult r = MSSQLMod::ExecSql(sql, params);
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (r.rowsAffected == 0)
+        return PostingResult::refusal(boothChangedMessage(), BoothChanged);
+    return PostingResult::success({}, r.rowsAffected);
+}
+}  // namespace
+
+PostingResult StartBoothSession(qint64 serial, const BoothSession &s)
+{
+    return updateBooth(QStringLiteral("UPDATE 包廂設定 SET 方式 = ?, 開始 = ?, 包時 = ?, 狀態 = '1', 卡號 = ?, 人數 = ?, 提醒 = ? "
+                                      "WHERE 序號 = ? AND 狀態 = '0'"),
+                       {s.mode, s.start, s.deadline, s.card, s.people, s.remindMinutes, serial});
+}
+
+PostingResult SetBoothDeadline(qint64 serial, const QString &deadline)
+{
+    return updateBooth(QStringLiteral("UPDATE 包廂設定 SET 包時 = ? WHERE 序號 = ? AND 狀態 = '1'"), {deadline, serial});
+}
+
+PostingResult SetBoothPeople(qint64 serial, qint64 people)
+{
+    return updateBooth(QStringLiteral("UPDATE 包廂設定 SET 人數 = ? WHERE 序號 = ? AND 狀態 = '1'"), {people, serial});
+}
+
+PostingResult SetBoothState(qint64 serial, const QString &code, const QString &note)
+{
+    if (code != QStringLiteral("0") && code != QStringLiteral("2") && code != QStringLiteral("3")
+        && code != QStringLiteral("4"))
+        return PostingResult::refusal(QStringLiteral("包廂狀態代碼錯誤:") + code);
+    const QString kept = code == QStringLiteral("3") ? note : QString(QStringLiteral(""));
+    return updateBooth(QStringLiteral("UPDATE 包廂設定 SET 狀態 = ?, 備註 = ? WHERE 序號 = ? AND 狀態 <> '1'"),
+                       {code, kept, serial});
+}
+
 }  // namespace UserCHSMod

@@ -21,6 +21,8 @@ QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd"
 
 QString dateTimeText(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
+QString sessionStartText(const QDateTime &t) { return t.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")); }
+
 QString todayText() { return dateText(today()); }
 
 QString nowText() { return dateTimeText(now()); }

@@ -15,6 +15,8 @@ QString nowText();                   // "yyyy-MM-dd HH:mm:ss"
 QString timeText();                  // "hh:mm:ss" (24-hour)
 QString dateText(const QDate &d);
 QString dateTimeText(const QDateTime &t);
+// A booth session's start as the booth table keeps it: "MM-dd-yyyy HH:mm:ss".
+QString sessionStartText(const QDateTime &t);
 
 // Test seam: a fixed moment until reset(); advance() moves it.
 void set(const QDateTime &fixed);

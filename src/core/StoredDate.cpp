@@ -53,6 +53,28 @@ QTime time(const QVariant &stored)
     return QTime::fromString(t, QStringLiteral("HH:mm:ss"));
 }
 
+QDateTime sessionTime(const QVariant &stored)
+{
+    static const QRegularExpression monthFirst(QStringLiteral("^(\\d{2})-(\\d{2})-(\\d{4}) (\\d{2}:\\d{2}:\\d{2})$"));
+    const QString t = stored.toString().trimmed();
+    if (stored.isNull())
+        return {};
+    if (const QRegularExpressionMatch m = monthFirst.match(t); m.hasMatch())
+        return dateTime(m.captured(3) + QLatin1Char('-') + m.captured(1) + QLatin1Char('-') + m.captured(2)
+                        + QLatin1Char(' ') + m.captured(4));
+    return dateTime(t);
+}
+
+bool isTypedTime(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+    const QString t = text.trimmed();
+    if (!shaped(t, shape))
+        return false;
+    return QTime::fromString(t, t.count(QLatin1Char(':')) == 2 ? QStringLiteral("H:mm:ss") : QStringLiteral("H:mm"))
+        .isValid();
+}
+
 QDate day(const QVariant &stored)
 {
     const QDate d = date(stored);

@@ -20,6 +20,14 @@ QTime time(const QVariant &stored);
 // tables and a date-time in others.
 QDate day(const QVariant &stored);
 
+// A booth session's start or deadline: the booth table keeps the start month
+// first ("MM-dd-yyyy HH:mm:ss") and the deadline year first ("yyyy-MM-dd
+// HH:mm:ss"); either reads, anything else is invalid.
+QDateTime sessionTime(const QVariant &stored);
+// A time of day as typed into a settings box and kept as typed: "23:00:00" or
+// "23:00" (hours 0 to 23); nothing else, not even a date.
+bool isTypedTime(const QString &text);
+
 bool isDate(const QVariant &stored);
 bool isDateTime(const QVariant &stored);
 

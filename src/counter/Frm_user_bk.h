@@ -69,6 +69,7 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class UserCHS;
 namespace CounterButtons { struct Button; }
 namespace MemberSignIn { struct Member; }
 
@@ -278,9 +279,11 @@ public:
     std::array<GlossButton *, 2> Cmdchs{};
     std::array<QLabel *, 10> Label13{};
     QWidget *PicMain = nullptr, *PicCHS = nullptr;
-    std::array<QFrame *, 27> UserCHS1{};
+    std::array<UserCHS *, 27> UserCHS1{};  // tile i: the booth with 序號 i
     QScrollBar *VScroll1 = nullptr;
     void Cmdchs_Click(int Index);
+    // The booth rows in use into their tiles; the others hidden.
+    void LoadBoothTiles();
     void VScroll1_Change();
 
     // ---- the book scan (Frm_user_bk_cart.cpp) ------------------------------------

@@ -6,6 +6,7 @@
 #include "counter/Frm_user_bk.h"
 
 #include "booths/UserCHSMod.h"
+#include "controls/UserCHS.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
@@ -637,21 +638,18 @@ QWidget *Frm_user_bk::buildBoothPage()
     v->addLayout(counts);
 
     // The tile area is taller than its frame; the bar beside it moves it.
-    // The frame keeps its design size where the screen has room and gives
+    // The frame keeps its design width where the screen has room and gives
     // way on a small one; the bar follows its right edge.
     PicMain = new QWidget(page);
-    PicMain->setMaximumSize(px(14895), px(5715));
+    // A taller screen shows more rows of tiles rather than stretching the counters above.
+    PicMain->setMaximumWidth(px(14895));
     PicMain->setMinimumSize(px(4815), px(1200));
     PicMain->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     PicCHS = new QWidget(PicMain);
     PicCHS->setGeometry(0, 0, px(14565), px(21160));
     for (int n = 0; n < int(UserCHS1.size()); ++n) {
-        auto *tile = new QFrame(PicCHS);
-        tile->setFrameShape(QFrame::Box);
-        tile->setGeometry(px(std::array<int, 3>{30, 4860, 9690}[size_t(n % 3)]), px(30 + 2340 * (n / 3)), px(4815),
-                          px(2295));
-        auto *l = new QVBoxLayout(tile);
-        l->addWidget(new QLabel(QStringLiteral("包廂 %1").arg(n), tile), 0, Qt::AlignCenter);
+        auto *tile = new UserCHS(PicCHS);
+        tile->move(px(std::array<int, 3>{30, 4860, 9690}[size_t(n % 3)]), px(30 + 2340 * (n / 3)));
         tile->setVisible(n < BoothCount);
         UserCHS1[size_t(n)] = tile;
     }
@@ -694,7 +692,29 @@ void Frm_user_bk::loadSidePanels()
     slidebar1->hide();
     GroupFrame1->hide();
     SetBksFeeding = 0;
+    LoadBoothTiles();
+    Cmdchs_Click(0);
+}
+
+void Frm_user_bk::LoadBoothTiles()
+{
+    for (const UserCHSMod::BoothTileRow &row : UserCHSMod::LoadBoothTiles(BoothCount)) {
+        if (row.serial < 0 || row.serial >= qint64(UserCHS1.size()))
+            continue;
+        UserCHS *tile = UserCHS1[size_t(row.serial)];
+        tile->setOsysid(QString::number(row.serial));
+        tile->setOid(row.id);
+        tile->setOtitle(row.title);
+        tile->setOpepo(row.people);
+        tile->setOstarthms(row.start);
+        tile->setOendhms(row.end);
+        tile->setOstartflag(row.state);
+        tile->setOremind(row.remind);
+        tile->setOmode(row.mode);
+        // A state none of the five leaves the shown name as it was.
+        if (const QString name = BoothTileState::stateName(row.state); !name.isEmpty())
+            tile->setOflag(name);
+    }
     for (int n = 0; n < int(UserCHS1.size()); ++n)
         UserCHS1[size_t(n)]->setVisible(n < BoothCount);
-    Cmdchs_Click(0);
 }

@@ -18,7 +18,7 @@ const SettingsFileDef &file()
         d.table = table().table;
         d.orderBy = QStringLiteral("會員類別, 書籍類別, ") + kRowId;
         for (const Column &c : table().columns()) {
-            SettingsField f{c.name, c.name, fieldKindOf(c.type), {}, {}, {}, false, {}, {}, {}};
+            SettingsField f{c.name, c.name, fieldKindOf(c.type), {}, {}, {}, false, {}, {}, {}, {}};
             if (c.name == QStringLiteral("書籍類別")) {
                 f.toFile = [](const QString &s) { return QString(s).replace(QLatin1Char(','), QLatin1Char('|')); };
                 f.fromFile = [](const QString &s) { return QString(s).replace(QLatin1Char('|'), QLatin1Char(',')); };

@@ -41,7 +41,7 @@ const SettingsFileDef &file()
         const QStringList flags{QStringLiteral("新書"), QStringLiteral("舊書"), QStringLiteral("執行"),
                                 QStringLiteral("金折")};
         for (const Column &c : table().columns()) {
-            SettingsField f{c.name, c.name, fieldKindOf(c.type), {}, {}, {}, false, {}, {}, {}};
+            SettingsField f{c.name, c.name, fieldKindOf(c.type), {}, {}, {}, false, {}, {}, {}, {}};
             if (c.name == QStringLiteral("對象")) {
                 f.most = 5;
             } else if (c.name.startsWith(QLatin1Char('a')) || flags.contains(c.name)) {
@@ -183,7 +183,7 @@ QStringList listCells(const Recordset &rule)
 
 const RuleEditorEngine &editor()
 {
-    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells};
+    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells, {}};
     return e;
 }
 

@@ -26,7 +26,7 @@ const SettingsFileDef &file()
             // An empty 次新 reads 0, as the start of day sets it: a null one would never match.
             const QVariant empty = column == QStringLiteral("次新") ? QVariant(qint64(0)) : QVariant();
             d.fields << SettingsField{column, QString::fromUtf8(f[1]), fieldKindOf(table().column(column)->type), {}, {}, {},
-                                      false, empty, {}, {}};
+                                      false, empty, {}, {}, {}};
         }
         d.dashes = 137;
         d.questionTitle = QStringLiteral("將天數設定匯入系統資料庫");

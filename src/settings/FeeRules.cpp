@@ -31,7 +31,7 @@ const SettingsFileDef &file()
             const FieldKind kind = fieldKindOf(table().column(column)->type);
             // An empty fee would price rentals at nothing: a file that leaves one out is refused.
             const bool fee = kind == FieldKind::Money;
-            d.fields << SettingsField{column, QString::fromUtf8(f[1]), kind, {}, {}, {}, fee, {}, {}, {}};
+            d.fields << SettingsField{column, QString::fromUtf8(f[1]), kind, {}, {}, {}, fee, {}, {}, {}, {}};
         }
         d.dashes = 137;
         d.questionTitle = QStringLiteral("將租書設定匯入系統資料庫");

@@ -40,7 +40,7 @@ const SettingsFileDef &file()
         const QStringList flags{QStringLiteral("啟動"), QStringLiteral("新書"), QStringLiteral("舊書"),
                                 QStringLiteral("條件")};
         for (const Column &c : table().columns()) {
-            SettingsField f{c.name, c.name.toUpper(), fieldKindOf(c.type), {}, {}, {}, false, {}, {}, {}};
+            SettingsField f{c.name, c.name.toUpper(), fieldKindOf(c.type), {}, {}, {}, false, {}, {}, {}, {}};
             if (flags.contains(c.name))
                 f.most = 1;
             else if (f.kind == FieldKind::Whole)
@@ -146,7 +146,7 @@ QStringList listCells(const Recordset &rule)
 
 const RuleEditorEngine &editor()
 {
-    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells};
+    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells, {}};
     return e;
 }
 
@@ -222,7 +222,7 @@ QStringList listCells(const Recordset &rule)
 
 const RuleEditorEngine &editor()
 {
-    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells};
+    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells, {}};
     return e;
 }
 

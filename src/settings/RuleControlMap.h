@@ -41,6 +41,10 @@ struct RuleEditorEngine {
     std::function<QString(const RuleControls &controls, bool change, bool picked)> refusal;
     QList<QPair<QString, int>> headers;
     std::function<QStringList(const Recordset &rule)> cells;
+    // After the checks: another rule the one written (rowId, -1 a new one)
+    // would stand beside where its readers take one only; the refusal naming
+    // both, or nothing.
+    std::function<QString(const RuleControls &controls, qint64 rowId)> clash;
 };
 
 namespace RuleControlMap {

@@ -279,6 +279,12 @@ bool RuleEditorWindow::storeRule(bool change)
         Msg::show(refusal, Msg::NoIcon, {}, Msg::Ok, this);
         return false;
     }
+    if (m_engine->clash) {
+        if (const QString clash = m_engine->clash(shown, change ? Bar->pickedRowId() : -1); !clash.isEmpty()) {
+            Msg::show(clash, Msg::NoIcon, {}, Msg::Ok, this);
+            return false;
+        }
+    }
     return writeRule(change ? Bar->pickedRowId() : -1, RuleControlMap::columnTexts(m_engine->map, shown));
 }
 

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTime>
 
 QVariant fieldValue(FieldKind kind, const QString &text, bool *ok)
@@ -99,6 +100,8 @@ QString rangeFault(const SettingsField &field, const QVariant &v)
     case FieldKind::Money: return outside(v.toLongLong(), 100, kMaxAmountWhole);
     case FieldKind::Text: {
         const QString text = v.toString();
+        if (!field.choices.isEmpty() && !field.choices.contains(text))
+            return QStringLiteral("應為%1之一").arg(field.choices.join(QLatin1Char(',')));
         if (text.size() > kMaxTextLength)
             return QStringLiteral("不可超過%1個字").arg(kMaxTextLength);
         for (QChar c : text)
@@ -175,6 +178,7 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
 {
     Parsed p;
     const int n = int(def.fields.size());
+    QHash<QString, int> keyLines;  // a key's values -> the line that had them first
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const QString trimmed = line.trimmed();
@@ -220,6 +224,19 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
                                  .arg(f + 1)
                                  .arg(field.description, outOfRange, shortened(pieces.at(f))));
             row << v;
+        }
+        if (!def.keyFields.isEmpty()) {
+            QStringList key, names;
+            for (int f : def.keyFields) {
+                key << fieldText(def.fields.at(f).kind, row.value(f));
+                names << def.fields.at(f).description;
+            }
+            const QString joined = key.join(QLatin1Char(','));
+            if (const int first = keyLines.value(joined); first > 0)
+                return fault(QStringLiteral("與第%1行的〔%2〕相同(%3),同一〔%2〕只能有一行")
+                                 .arg(first)
+                                 .arg(names.join(QLatin1Char(',')), joined));
+            keyLines.insert(joined, i + 1);
         }
         p.rows << row;
     }

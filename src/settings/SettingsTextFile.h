@@ -73,6 +73,8 @@ struct SettingsField {
     // the file's limit: a code (0 to 5), a flag (0 or 1), or a number its
     // editor takes with a sign.
     std::optional<qint64> least, most;
+    // A text field that must be one of these (none: any text).
+    QStringList choices;
 };
 
 struct SettingsFileDef {
@@ -86,6 +88,9 @@ struct SettingsFileDef {
     int announcedFields = 0;
     // Rows the import leaves out besides comment and blank lines.
     std::function<bool(const QStringList &pieces)> skipRow;
+    // The fields (by position) that together pick a row for its readers: two
+    // lines with the same values there are refused, naming both lines.
+    QList<int> keyFields;
 
     // The window's texts.
     QString questionTitle;

@@ -6,6 +6,7 @@
 
 #include "booths/UserCHSMod.h"
 #include "controls/GlossButton.h"
+#include "controls/UserCHS.h"
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Msg.h"
@@ -19,6 +20,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -304,6 +306,43 @@ private slots:
         QCOMPARE(w->PicCHS->y(), -qRound(18720 / 15.0));
         w->VScroll1->setValue(0);
         QCOMPARE(w->PicCHS->y(), 0);
+    }
+
+    // The counter's load puts the booths run into their tiles; a session
+    // running starts its clock from the stored start within a second.
+    void boothTilesAtTheCounterLoad()
+    {
+        QVERIFY(UserCHSMod::EnsureBoothRows());
+        const char *names[] = {"海景", "山景", "星空", "森林"};
+        for (int i = 0; i < 4; ++i)
+            exec(QStringLiteral("UPDATE 包廂設定 SET 號碼 = ?, 名稱 = ? WHERE 序號 = ?"),
+                 {QStringLiteral("%1").arg(101 + i), QString::fromUtf8(names[i]), i});
+        exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 方式 = '0', 人數 = 2, 開始 = '05-20-2026 09:00:00' "
+                            "WHERE 序號 = 2"));
+        exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '4' WHERE 序號 = 3"));
+        BoothCount = 4;
+        Clock::set(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        w->show();
+        QStringList shown;
+        for (int i = 0; i < 27; ++i)
+            if (!w->UserCHS1[size_t(i)]->isHidden())
+                shown << w->UserCHS1[size_t(i)]->oid() + QLatin1Char(' ') + w->UserCHS1[size_t(i)]->LabTitle->text()
+                        + QLatin1Char(' ') + w->UserCHS1[size_t(i)]->LabFlag->text();
+        QCOMPARE(shown, (QStringList{"101 海景 空包廂", "102 山景 空包廂", "103 星空 使用中", "104 森林 停用中"}));
+        UserCHS *running = w->UserCHS1[2];
+        running->Timer2_Timer();
+        QCOMPARE(running->LabMode->text(), QStringLiteral("計時"));
+        QVERIFY(running->Timer1->isActive());
+        QVERIFY(!running->Cmdend->isHidden());
+        QVERIFY(running->Cmdstart->isHidden());
+        running->Timer1_Timer();
+        QCOMPARE(running->LabHave->text(), QStringLiteral("0天01時00分01秒"));
+        w->UserCHS1[3]->Timer2_Timer();
+        QVERIFY(w->UserCHS1[3]->Cmdstart->isHidden());
+        QVERIFY(!w->UserCHS1[3]->Cmdstat->isHidden());
+        Clock::reset();
     }
 };
 
