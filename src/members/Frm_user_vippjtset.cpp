@@ -109,8 +109,11 @@ Frm_user_vippjtset::Frm_user_vippjtset()
     connect(kinds, &QButtonGroup::idClicked, this, &Frm_user_vippjtset::Optb_Click);
     connect(terms, &QButtonGroup::idClicked, this, &Frm_user_vippjtset::Opta_Click);
 
+    // The window opens in the fee box with no plan picked: the list takes a
+    // pick when it is clicked or tabbed into.
     publicMod::setTabOrder({Txt[1], Opta[0], Opta[1], Txt[2], Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], Optb[0],
-                            Optb[1], Optb[2], Optb[3], Optb[4], CaBut[1], CaBut[2], CaBut[3], CaBut[4], CaBut[0]});
+                            Optb[1], Optb[2], Optb[3], Optb[4], CaBut[1], CaBut[2], CaBut[3], CaBut[4], CaBut[0], LView});
+    Txt[1]->setFocus();
 
     ClearFields();
     LoadRuleList();

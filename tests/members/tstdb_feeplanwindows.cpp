@@ -23,6 +23,7 @@
 #include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,12 @@ private slots:
         exec(QStringLiteral("INSERT INTO 會員方案 (方案, 會費, 模式, 月數) VALUES (0, 100, 1, 0)"));
         exec(QStringLiteral("INSERT INTO 會員方案 (方案, 會費, 模式, 月數) VALUES (0, 200, 1, 0)"));
         auto *w = open<Frm_user_vippjtset>("Frm_user_vippjtset");
+        // Shown, it waits in the fee box with no plan picked.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(!w->Bar->hasPick());
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("0"));
+        QCOMPARE(QApplication::focusWidget(), w->Txt[1]);
         w->LView_ItemClick(w->LView->topLevelItem(1));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("200"));
         exec(QStringLiteral("DELETE FROM 會員方案 WHERE 會費 = 100"));
