@@ -179,8 +179,11 @@ void Frm_user_vippjt::LoadPlanList()
 void Frm_user_vippjt::LoadMemberPlan()
 {
     const PostingResult r = m_plan.load();
-    if (r.failed())
+    // A read that keeps failing is said once, not again at every activation
+    // the message box itself brings about.
+    if (r.failed() && r.message != m_failure)
         Msg::show(QStringLiteral("會員方案無法讀取:") + r.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+    m_failure = r.failed() ? r.message : QString();
     const FeePlans::PlanMembership::Current &c = m_plan.current();
     if (c.hasPlan) {
         Txt[1]->setText(c.kind);

@@ -53,4 +53,5 @@ private:
     void operationDone(const PostingResult &r);
 
     FeePlans::PlanMembership m_plan;
+    QString m_failure;  // the last failed read, already shown
 };
