@@ -71,7 +71,7 @@ Listed list(Log log, const QDate &month)
         params << Clock::dateText(first) << Clock::dateText(first.addMonths(1));
         sql += QStringLiteral(" ORDER BY 日期 DESC, 時間 DESC, %1 DESC").arg(kRowId);
     } else {
-        sql += QStringLiteral(" ORDER BY 日期 DESC, %1 DESC").arg(kRowId);
+        sql += QStringLiteral(" ORDER BY 日期 DESC, %1 DESC").arg(kRowId) + shopDb().dialect().limit(kMostListed);
     }
     Recordset rs = MSSQLMod::OpenSqlRs(sql, params);
     if (!rs.ok()) {

@@ -36,9 +36,10 @@ struct Listed {
     QList<Row> rows;
 };
 // Points: the purchases whose 日期 lies in month's calendar month; Month:
-// every purchase (month unused). Newest 日期 first, within a day the latest
-// entered first.
+// every purchase (month unused), the newest kMostListed of them. Newest 日期
+// first, within a day the latest entered first.
 Listed list(Log log, const QDate &month = {});
+inline constexpr int kMostListed = 32767;
 
 // The refusal of an amount that is no number or below 0, and of a fraction.
 QString amountRefusal();

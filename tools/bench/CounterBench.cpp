@@ -626,7 +626,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                if (!l.result || l.rows.isEmpty())
                    qFatal("points purchases: %s", qPrintable(l.result.message));
            }));
-    record(QStringLiteral("purchase log: every monthly purchase"), false, measure(3, {}, [&](int) {
+    record(QStringLiteral("purchase log: the newest monthly purchases"), false, measure(3, {}, [&](int) {
                const PurchaseLogs::Listed l = PurchaseLogs::list(PurchaseLogs::Log::Month);
                if (!l.result || l.rows.isEmpty())
                    qFatal("monthly purchases: %s", qPrintable(l.result.message));
