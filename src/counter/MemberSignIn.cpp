@@ -6,6 +6,7 @@
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
+#include "members/FeePlans.h"
 #include "members/MemberRecords.h"
 
 namespace MemberSignIn {
@@ -285,11 +286,9 @@ QStringList pledgeEntries()
 
 QString planName(const QString &stored)
 {
-    static const QStringList names{QStringLiteral("純收會費"), QStringLiteral("單本折扣"), QStringLiteral("免費書數"),
-                                   QStringLiteral("內閱外租一律N金點"), QStringLiteral("內閱外租一律N折扣")};
     bool ok = false;
     const int n = stored.toInt(&ok);
-    return ok && n >= 0 && n < names.size() ? names.at(n) : stored;
+    return ok && !FeePlans::kindText(n).isEmpty() ? FeePlans::kindText(n) : stored;
 }
 
 QString planModeName(const QString &stored)

@@ -18,12 +18,14 @@ const SchemaRegistration registration([] {
     bought.text(staff).date(day).time(QStringLiteral("時間")).text(card, 20).integer(QStringLiteral("購買金額"), 0)
         .integer(QStringLiteral("配發點數"), 0).money(QStringLiteral("原點數"), 0).money(QStringLiteral("新點數"), 0)
         .integer(QStringLiteral("原折數")).integer(QStringLiteral("新折數"));
+    bought.index({day});  // a month's purchases, newest first
     Schema::add(bought);
 
     TableDef months = table("購包記錄");
     months.text(staff).date(day).text(card, 20).integer(QStringLiteral("購買金額"), 0)
         .integer(QStringLiteral("配發月數"), 0).date(QStringLiteral("原期限")).integer(QStringLiteral("原書數"), 0)
         .date(QStringLiteral("新期限")).integer(QStringLiteral("新書數"), 0);
+    months.index({day});  // every purchase, newest first
     Schema::add(months);
 
     TableDef plans = table("會員入方案記錄");

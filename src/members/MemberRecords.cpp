@@ -4,6 +4,7 @@
 #include "core/Codes.h"
 #include "core/StoredDate.h"
 #include "members/CardChange.h"
+#include "members/FeePlans.h"
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/Transaction.h"
@@ -137,10 +138,8 @@ std::optional<QStringList> prepaidBalances(const QString &card, QString *error)
                          shownValue(rs.value(1)).left(10);
     for (Recordset rs = rows(QStringLiteral("SELECT 方案, 期限 FROM 會員入方案 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
          rs.ok() && !rs.isEOF(); rs.MoveNext()) {
-        const qint64 kind = rs.value(0).toLongLong();
-        const char *const kinds[] = {"純收會費", "單本折扣", "免費書數", "內閱外租一律N金點", "內閱外租一律N折扣"};
-        lines << QStringLiteral("方案:") +
-                     (kind >= 0 && kind <= 4 ? QString::fromUtf8(kinds[kind]) : shownValue(rs.value(0))) +
+        const QString kind = FeePlans::kindText(rs.value(0).toLongLong());
+        lines << QStringLiteral("方案:") + (kind.isEmpty() ? shownValue(rs.value(0)) : kind) +
                      (rs.value(1).isNull() ? QString() : QStringLiteral(" 期限:") + shownValue(rs.value(1)).left(10));
     }
     for (Recordset rs = rows(QStringLiteral("SELECT 押金, 租欠金額 FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
@@ -468,7 +467,6 @@ std::optional<QString> rentalSum(const QString &card, const QString &state)
     return any ? total.text() : QString();
 }
 
-const char *const kPlanKinds[] = {"純收會費", "單本折扣", "免費書數", "內閱外租一律N金點", "內閱外租一律N折扣"};
 }  // namespace
 
 VipDetails vipDetails(const QString &card)
@@ -570,11 +568,10 @@ VipDetails vipDetails(const QString &card)
         } else if (rs.ok()) {
             d.hasPlan = true;
             const QVariant kindValue = rs.value(QStringLiteral("方案"));
-            const qint64 planKind = kindValue.toLongLong();
-            if (!kindValue.isNull() && planKind >= 0 && planKind <= 4)
-                d.plan[0] = QString::fromUtf8(kPlanKinds[planKind]);
+            if (!kindValue.isNull())
+                d.plan[0] = FeePlans::kindText(kindValue.toLongLong());
             const QVariant mode = rs.value(QStringLiteral("模式"));
-            d.plan[1] = !mode.isNull() && mode.toLongLong() == 0 ? QStringLiteral("有限") : QStringLiteral("無限");
+            d.plan[1] = FeePlans::modeText(mode.isNull() ? 1 : mode.toLongLong());
             d.plan[2] = dayText(rs.value(QStringLiteral("期限")));
             const char *figures[] = {"單折扣", "免書數", "內金點", "外金點", "內折扣", "外折扣"};
             for (int i = 0; i < 6; ++i)

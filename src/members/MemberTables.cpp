@@ -63,6 +63,14 @@ const SchemaRegistration registration([] {
     plan.index({QStringLiteral("卡號")});
     Schema::add(plan);
 
+    // The shop's fee plans a member joins (FeePlans): no key of their own,
+    // listed by kind and found again by row id.
+    TableDef plans{QStringLiteral("會員方案")};
+    for (const char *column : {"方案", "會費", "模式", "月數", "單折扣", "免書數", "內金點", "外金點", "內折扣", "外折扣"})
+        plans.integer(QString::fromUtf8(column), 0);
+    plans.index({QStringLiteral("方案")});
+    Schema::add(plans);
+
     // Suspensions by the overdue run: the due date and book behind each one.
     TableDef suspensions{QStringLiteral("停租記錄")};
     suspensions.date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("類別"))

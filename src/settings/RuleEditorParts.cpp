@@ -7,6 +7,7 @@
 #include "ui/publicMod.h"
 #include "settings/SettingsTextFile.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,7 +64,7 @@ void fill(QTreeWidget *list, Recordset &rs, const std::function<QStringList(cons
     int n = 0;
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
         auto *item = new QTreeWidgetItem(QStringList{QString::number(++n)} + cells(rs));
-        item->setData(0, kRowIdRole, rs.rowId());
+        setRowId(item, rs.rowId());
         items << item;
     }
     list->addTopLevelItems(items);
@@ -98,6 +99,21 @@ int position(const QTreeWidgetItem *item)
 qint64 rowId(const QTreeWidgetItem *item)
 {
     return item ? item->data(0, kRowIdRole).toLongLong() : -1;
+}
+
+void setRowId(QTreeWidgetItem *item, qint64 rowId)
+{
+    item->setData(0, kRowIdRole, rowId);
+}
+
+void colourCells(QTreeWidget *list, int column,
+                 const std::function<std::optional<std::array<int, 3>>(const QString &)> &colour)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        if (const auto c = colour(item->text(column)))
+            item->setForeground(column, QColor((*c)[0], (*c)[1], (*c)[2]));
+    }
 }
 
 }  // namespace RuleEditorParts

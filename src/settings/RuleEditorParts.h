@@ -6,7 +6,9 @@
 
 #include <QList>
 #include <QPair>
+#include <array>
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <QString>
 #include <QStringList>
@@ -39,5 +41,10 @@ void showEntry(QComboBox *box, const QString &text);
 // The line's position ("編號") and its rule's row id.
 int position(const QTreeWidgetItem *item);
 qint64 rowId(const QTreeWidgetItem *item);
+void setRowId(QTreeWidgetItem *item, qint64 rowId);
+// Draws the cells of one column in the colour (red, green, blue) their text
+// asks for; a text that asks for none is left as it is.
+void colourCells(QTreeWidget *list, int column,
+                 const std::function<std::optional<std::array<int, 3>>(const QString &)> &colour);
 
 }  // namespace RuleEditorParts

@@ -203,6 +203,7 @@ void RuleEditorWindow::LoadRuleList(qint64 selectRowId)
         return;
     }
     RuleEditorParts::fill(LView, rs, [this](const Recordset &rule) { return listCells(rule); });
+    listFilled();
     for (int i = 0; selectRowId >= 0 && i < LView->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = LView->topLevelItem(i);
         if (RuleEditorParts::rowId(item) == selectRowId) {

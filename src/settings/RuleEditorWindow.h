@@ -87,6 +87,8 @@ protected:
     virtual QStringList listColumns() const { return {}; }
     virtual QStringList listCells(const Recordset &rule) const;
     virtual void showRule(const Recordset &rule);
+    // After the list was filled, before a rule is highlighted (colours of its cells).
+    virtual void listFilled() {}
     virtual void clearInputs();
     // After a save landed: the rule editors browse again with the saved rule
     // highlighted and shown.

@@ -39,6 +39,7 @@
 #include "members/MemberFilters.h"
 #include "reports/CounterReports.h"
 #include "reports/ShiftReport.h"
+#include "members/PurchaseLogs.h"
 #include "scale/ShopGenerator.h"
 
 #include <QCoreApplication>
@@ -420,6 +421,8 @@ double targetMs(const QString &op, const QString &backend)
         return 200;
     if (op.startsWith(QStringLiteral("shift report")) || op.startsWith(QStringLiteral("report ")))
         return sqlite ? 1000 : 2000;
+    if (op.startsWith(QStringLiteral("purchase log")))
+        return 1000;
     return 0;
 }
 
@@ -633,6 +636,37 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        qFatal("report %d failed", number);
                }));
     }
+    // The purchase amount editors' reads on 100 000 purchases of each kind
+    // (10 000 in the small shop), 100 a day: a month of 購點記錄, and every
+    // 購包記錄, newest first.
+    {
+        const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
+        for (int d = 0; d < days; ++d) {
+            const QString day = kToday.addDays(-d).toString(Qt::ISODate);
+            exec(QStringLiteral("INSERT INTO 購點記錄 (員工, 卡號, 日期, 時間, 購買金額, 配發點數, 原點數, 新點數) "
+                                "VALUES (?, ?, ?, '10:00:00', 500, 50, 0, 5000)"),
+                 {kStaff, card(d), day});
+            exec(QStringLiteral("INSERT INTO 購包記錄 (員工, 卡號, 日期, 購買金額, 配發月數, 原書數, 新書數) "
+                                "VALUES (?, ?, ?, 600, 1, 0, 30)"),
+                 {kStaff, card(d), day});
+        }
+        exec(QStringLiteral("INSERT INTO 購點記錄 (員工, 卡號, 日期, 時間, 購買金額, 配發點數, 原點數, 新點數) "
+                            "SELECT a.員工, a.卡號, a.日期, a.時間, a.購買金額, a.配發點數, a.原點數, a.新點數 "
+                            "FROM 購點記錄 a, (SELECT rid FROM 購點記錄 ORDER BY rid LIMIT 99) b"));
+        exec(QStringLiteral("INSERT INTO 購包記錄 (員工, 卡號, 日期, 購買金額, 配發月數, 原書數, 新書數) "
+                            "SELECT a.員工, a.卡號, a.日期, a.購買金額, a.配發月數, a.原書數, a.新書數 "
+                            "FROM 購包記錄 a, (SELECT rid FROM 購包記錄 ORDER BY rid LIMIT 99) b"));
+    }
+    record(QStringLiteral("purchase log: a month of points purchases"), false, measure(runs, {}, [&](int i) {
+               const PurchaseLogs::Listed l = PurchaseLogs::list(PurchaseLogs::Log::Points, kToday.addMonths(-(i % 12)));
+               if (!l.result || l.rows.isEmpty())
+                   qFatal("points purchases: %s", qPrintable(l.result.message));
+           }));
+    record(QStringLiteral("purchase log: the newest monthly purchases"), false, measure(3, {}, [&](int) {
+               const PurchaseLogs::Listed l = PurchaseLogs::list(PurchaseLogs::Log::Month);
+               if (!l.result || l.rows.isEmpty())
+                   qFatal("monthly purchases: %s", qPrintable(l.result.message));
+           }));
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)
