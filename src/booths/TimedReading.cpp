@@ -146,6 +146,9 @@ QString tokenGone(int token)
     return QStringLiteral("牌號：%1 已在其他工作站結帳或關閉,本次沒有寫入任何資料.").arg(token);
 }
 
+// A reader without a card is stored with the empty text, not null.
+QString emptyIfNone(const QString &card) { return card.isNull() ? QStringLiteral("") : card; }
+
 QString blank() { return QString(QChar(0x3000)); }
 
 }  // namespace
@@ -312,7 +315,7 @@ Posted postStart(const Start &s, bool printReceipt, const QDateTime &now)
             return *no;
     if (!member.error.isEmpty())
         return failed(member.error);
-    const QString card = member.found ? member.card : s.card;
+    const QString card = member.found ? member.card : emptyIfNone(s.card);
     const bool package = s.kind == Kind::Package;
 
     Posted out;
@@ -384,7 +387,7 @@ Posted postCheckout(const Checkout &c, bool printReceipt, const QDateTime &now)
             return *no;
     if (!member.error.isEmpty())
         return failed(member.error);
-    const QString card = member.found ? member.card : c.card;
+    const QString card = member.found ? member.card : emptyIfNone(c.card);
 
     Posted out;
     Steps steps;
