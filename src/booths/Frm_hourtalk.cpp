@@ -78,7 +78,7 @@ void Frm_hourtalk::ListExpiredPackages()
     (void)TimedReading::expiredPackages(Clock::now(), &expired);
     for (const TimedReading::ExpiredPackage &p : expired)
         LView->addTopLevelItem(new QTreeWidgetItem(
-            {QString::number(p.number), Clock::dateTimeText(p.end), p.card, p.name, p.sex}));
+            {QString::number(p.number), TimedReading::screenText(p.end), p.card, p.name, p.sex}));
     TimeSound::play();
 }
 

@@ -46,6 +46,7 @@ Frm_user_hour::Frm_user_hour() : MenuChildWindow(nullptr, Qt::Window)
     auto *outer = new QVBoxLayout(scrollingContent());
 
     GradPanel1 = new GradPanel(this);
+    GradPanel1->setHeaderVisible(false);
     auto *modes = new QHBoxLayout(GradPanel1);
     modes->setContentsMargins(8, 4, 8, 4);
     Optb[0] = new QRadioButton(QStringLiteral("扣元模式"), GradPanel1);

@@ -35,6 +35,7 @@ Frm_user_hourend::Frm_user_hourend() : MenuChildWindow(nullptr, Qt::Window)
     auto *outer = new QVBoxLayout(scrollingContent());
 
     GradPanel1 = new GradPanel(this);
+    GradPanel1->setHeaderVisible(false);
     auto *modes = new QHBoxLayout(GradPanel1);
     modes->setContentsMargins(8, 4, 8, 4);
     Optb[0] = new QRadioButton(QStringLiteral("扣元模式"), GradPanel1);
@@ -69,6 +70,7 @@ Frm_user_hourend::Frm_user_hourend() : MenuChildWindow(nullptr, Qt::Window)
     outer->addWidget(LView, 1);
 
     GradPanel2 = new GradPanel(this);
+    GradPanel2->setHeaderVisible(false);
     auto *panel = new QHBoxLayout(GradPanel2);
     panel->setContentsMargins(8, 6, 8, 6);
     auto *grid = new QGridLayout;
