@@ -12,6 +12,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "app/HourAlert.h"
+#include "ui/TimeSound.h"
 #include "app/OverdueRun.h"
 #include "app/Session.h"
 #include "app/StartOfDay.h"
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -411,15 +411,7 @@ void Frm_menu::tick()
 
 bool Frm_menu::playTimeWav()
 {
-    const QString file = ShopFolder::file(QStringLiteral("time.wav"));
-    if (!QFile::exists(file))
-        return false;
-    if (!m_sound) {
-        m_sound = new QSoundEffect(this);
-        m_sound->setSource(QUrl::fromLocalFile(file));
-    }
-    m_sound->play();
-    return true;
+    return TimeSound::play();
 }
 
 bool Frm_menu::mayOpen(const ButtonSpec &def)

@@ -16,7 +16,6 @@
 class GlossButton;
 class QCheckBox;
 class QScreen;
-class QSoundEffect;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -100,5 +99,4 @@ private:
     void applyRights();
     void writeLog(const QString &msg, int colour);
     void runStartOfDay();
-    QSoundEffect *m_sound = nullptr;
 };

@@ -30,14 +30,25 @@ const SchemaRegistration registration([] {
     booths.index({QStringLiteral("序號")});
     Schema::add(booths);
 
-    // Timed-reading history and booth bills, as far as the card number change
-    // moves their rows; the reading and booth windows add their columns.
-    for (const char *table : {"計時記錄", "包廂消費記錄"}) {
-        TableDef t{QString::fromUtf8(table)};
-        t.text(QStringLiteral("卡號"), 20);
-        t.index({QStringLiteral("卡號")});
-        Schema::add(t);
-    }
+    // One row per charged reading: a package at its start, the other kinds
+    // at the checkout. 時分 holds a package's hours or the minutes charged,
+    // 元 the price in 元 or points; who paid and how (付款方式 0 money, 1
+    // points) is set when the reading is posted, null on rows written
+    // before, which the remark's "VIP" mark still tells.
+    TableDef timed{QStringLiteral("計時記錄")};
+    timed.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("類別"))
+        .integer(QStringLiteral("牌號")).dateTime(QStringLiteral("開始")).dateTime(QStringLiteral("結束"))
+        .integer(QStringLiteral("時分")).integer(QStringLiteral("元"), 0).text(QStringLiteral("卡號"), 20)
+        .text(QStringLiteral("備註")).text(QStringLiteral("付款卡號"), 20).integer(QStringLiteral("付款方式"));
+    timed.index({QStringLiteral("卡號")}).index({QStringLiteral("日期")});
+    Schema::add(timed);
+
+    // Booth bills, as far as the card number change moves their rows; the
+    // booth windows add their columns.
+    TableDef bills{QStringLiteral("包廂消費記錄")};
+    bills.text(QStringLiteral("卡號"), 20);
+    bills.index({QStringLiteral("卡號")});
+    Schema::add(bills);
 });
 
 }  // namespace

@@ -8,8 +8,8 @@
 // Opening the prompt: disable the window, show Frm_user_inputa with the
 // opener tag "1" (start) or "2" (checkout); the prompt enables the window
 // again when it closes. The
-// checkout's token line writes the card through MemberEditorChild box 0 and
-// calls MemberKeyPrompt::Form_KeyPress(13) without showing the prompt.
+// checkout's pick of a 計點 token finds its member with the prompt's own
+// search (MemberLookup::searchReading, readingFill) without the prompt.
 
 #include <QString>
 

@@ -4,6 +4,7 @@
 #include "db/ShopDb.h"
 
 #include <QFile>
+#include <functional>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -147,12 +148,42 @@ public:
     {
         return QStringLiteral("CAST(%1 AS INTEGER)").arg(e);
     }
+    bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns, MoneyFrom from,
+                       QString *error) const override
+    {
+        return rebuild(
+            db, table,
+            [&](const QString &name, const QString &type) {
+                const bool whole = type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
+                return containsName(columns, name) && (from == MoneyFrom::AnyNumber || !whole);
+            },
+            [this](const QString &name) { return hundredthsOf(name); }, defaultInHundredths, error);
+    }
+    bool changeToWhole(ShopDb &db, const QString &table, const QStringList &columns, QString *error) const override
+    {
+        return rebuild(
+            db, table,
+            [&](const QString &name, const QString &type) {
+                return containsName(columns, name) && !type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
+            },
+            [](const QString &name) {
+                // A number (a fraction rounded) stays; any other text is null.
+                return QStringLiteral("(CASE WHEN TRIM(%1) <> '' AND TRIM(%1) NOT GLOB '*[^0-9.-]*' "
+                                      "THEN CAST(ROUND(CAST(TRIM(%1) AS REAL)) AS INTEGER) END)")
+                    .arg(name);
+            },
+            [](const QString &dflt) { return std::optional<QString>(dflt); }, error);
+    }
+
+private:
     // SQLite cannot change a column's type: the table is built anew beside the
     // old one with the same columns, the rows copied with their row ids, the
     // old table dropped and the new one renamed, then its indexes and triggers
     // are created again and the row-id counter set back to where it stood.
-    bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns, MoneyFrom from,
-                       QString *error) const override
+    // The columns `converts` picks become INTEGER, copied through `copy`.
+    bool rebuild(ShopDb &db, const QString &table, const std::function<bool(const QString &, const QString &)> &converts,
+                 const std::function<QString(const QString &)> &copy,
+                 const std::function<std::optional<QString>(const QString &)> &convertedDefault, QString *error) const
     {
         QList<QVariantList> info;
         if (!readRows(db, QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?)"), {table},
@@ -163,21 +194,20 @@ public:
         for (const QVariantList &c : info) {
             const QString name = c.at(0).toString();
             const QString type = c.at(1).toString();
-            const bool whole = type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
-            const bool convert = containsName(columns, name) && (from == MoneyFrom::AnyNumber || !whole);
             names << name;
             if (c.at(3).toInt() == 1 && name.compare(kRowId, Qt::CaseInsensitive) == 0) {
                 ddl << rowIdColumnDdl();
                 copied << name;
                 continue;
             }
+            const bool convert = converts(name, type);
             QString d = name + QLatin1Char(' ') + (convert ? QStringLiteral("INTEGER") : type);
             if (!c.at(2).isNull()) {
-                const std::optional<QString> scaled = convert ? defaultInHundredths(c.at(2).toString()) : std::nullopt;
+                const std::optional<QString> scaled = convert ? convertedDefault(c.at(2).toString()) : std::nullopt;
                 d += QStringLiteral(" DEFAULT ") + (scaled ? *scaled : c.at(2).toString());
             }
             ddl << d.trimmed();
-            copied << (convert ? hundredthsOf(name) : name);
+            copied << (convert ? copy(name) : name);
             any = any || convert;
         }
         if (!any)
@@ -213,6 +243,8 @@ public:
         }
         return true;
     }
+
+public:
     QString likeInsensitive(const QString &e, const QString &p) const override
     {
         return QStringLiteral("%1 LIKE %2").arg(e, p);
@@ -365,6 +397,28 @@ public:
             if (!c.at(2).isNull())
                 if (const std::optional<QString> scaled = defaultInHundredths(c.at(2).toString()))
                     changes << QStringLiteral("ALTER COLUMN %1 SET DEFAULT %2").arg(name, *scaled);
+        }
+        if (changes.isEmpty())
+            return true;
+        return run(db, QStringLiteral("ALTER TABLE %1 %2").arg(table, changes.join(QStringLiteral(", "))), error);
+    }
+    bool changeToWhole(ShopDb &db, const QString &table, const QStringList &columns, QString *error) const override
+    {
+        QList<QVariantList> info;
+        if (!readRows(db,
+                      QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() AND table_name = LOWER(?)"),
+                      {table}, &info, error))
+            return false;
+        QStringList changes;
+        for (const QVariantList &c : info) {
+            const QString name = c.at(0).toString();
+            if (!containsName(columns, name) || c.at(1).toString().contains(QLatin1String("int"), Qt::CaseInsensitive))
+                continue;
+            // A number (a fraction rounded) stays; any other text is null.
+            changes << QStringLiteral("ALTER COLUMN %1 TYPE BIGINT USING (CASE WHEN TRIM(%1::text) ~ "
+                                      "'^-?[0-9]+(\\.[0-9]*)?$' THEN ROUND(TRIM(%1::text)::numeric)::bigint END)")
+                           .arg(name);
         }
         if (changes.isEmpty())
             return true;

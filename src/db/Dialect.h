@@ -70,6 +70,12 @@ public:
     // the caller's transaction; false with the reason.
     virtual bool changeToMoney(ShopDb &db, const QString &table, const QStringList &columns, MoneyFrom from,
                                QString *error) const = 0;
+    // Turns the listed text columns of a table into whole-number columns: a
+    // text holding a number keeps it (a fraction rounded), any other text
+    // becomes null; columns absent or whole already are left alone. Rows keep
+    // their row ids, the table its indexes; the caller's transaction.
+    virtual bool changeToWhole(ShopDb &db, const QString &table, const QStringList &columns,
+                               QString *error) const = 0;
     // A number with decimals as whole hundredths, an exact half to the even
     // neighbour (Money::divide's rule, in SQL).
     QString hundredthsOf(const QString &expr) const;

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 
 namespace SchemaUpgrades {
 
@@ -137,6 +138,7 @@ const QList<Step> &steps()
         {2, QStringLiteral("集數與定價保留小數"), volumesAndPricesInHundredths},
         {3, QStringLiteral("打卡記錄與店內支出"), staffClockAndExpenses},
         {4, QStringLiteral("會員餘額保留小數"), balancesInHundredths},
+        {5, QStringLiteral("計時記錄的時間與分鐘"), timedReadingTimes},
     };
     return all;
 }
@@ -253,6 +255,41 @@ QList<QPair<QString, QStringList>> wholeColumnsOfVersion3()
 bool balancesInHundredths(ShopDb &db, QString *error)
 {
     return changeToMoney(db, wholeColumnsOfVersion3(), Dialect::MoneyFrom::AnyNumber, error);
+}
+
+bool timedReadingTimes(ShopDb &db, QString *error)
+{
+    const QStringList existing = db.connection().tables(QSql::Tables);
+    // month-day-year (MM-dd-yyyy HH:mm:ss) to year-month-day.
+    const auto longForm = [](const QString &c) {
+        return QStringLiteral("UPDATE %2 SET %1 = SUBSTR(%1, 7, 4) || '-' || SUBSTR(%1, 1, 2) || '-' || "
+                              "SUBSTR(%1, 4, 2) || SUBSTR(%1, 11) WHERE %1 LIKE '__-__-____ __:__:__'")
+            .arg(c);
+    };
+    for (const QString &table : {QStringLiteral("計時動作"), QStringLiteral("計時記錄")}) {
+        if (!hasTable(existing, table))
+            continue;
+        const QSqlRecord columns = db.connection().record(table);
+        for (const QString &column : {QStringLiteral("開始"), QStringLiteral("結束")}) {
+            if (columns.indexOf(column) < 0)
+                continue;
+            QStringList statements{longForm(column).arg(table)};
+            // A time of day alone belongs to the row's day.
+            if (table == QStringLiteral("計時記錄") && columns.indexOf(QStringLiteral("日期")) >= 0)
+                statements << QStringLiteral("UPDATE 計時記錄 SET %1 = 日期 || ' ' || %1 WHERE %1 LIKE '__:__:__' "
+                                             "AND 日期 LIKE '____-__-__'")
+                                  .arg(column);
+            for (const QString &sql : statements)
+                if (const SqlResult r = db.exec(sql); !r)
+                    return fail(error, table + QStringLiteral(": ") + r.error);
+        }
+    }
+    if (!hasTable(existing, QStringLiteral("計時記錄")))
+        return true;
+    QString why;
+    if (!db.dialect().changeToWhole(db, QStringLiteral("計時記錄"), {QStringLiteral("牌號"), QStringLiteral("時分")}, &why))
+        return fail(error, QStringLiteral("計時記錄: ") + why);
+    return true;
 }
 
 }  // namespace SchemaUpgrades

@@ -66,4 +66,9 @@ bool balancesInHundredths(ShopDb &db, QString *error);
 // The columns step 4 converts, by table.
 QList<QPair<QString, QStringList>> wholeColumnsOfVersion3();
 
+// Step 5: the start and end of the timed readings (計時動作, 計時記錄) are
+// date-times (month-day-year texts and a record's time of day rewritten),
+// and the record's token and minutes (牌號, 時分) whole numbers.
+bool timedReadingTimes(ShopDb &db, QString *error);
+
 }  // namespace SchemaUpgrades

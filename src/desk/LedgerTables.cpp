@@ -57,16 +57,6 @@ const SchemaRegistration registration([] {
         .money(QStringLiteral("異回饋金"), 0).text(note);
     Schema::add(rebates);
 
-    TableDef timed = table("計時記錄");
-    timed.text(staff).date(day).text(card, 20).text(QStringLiteral("類別")).text(QStringLiteral("牌號"))
-        .time(QStringLiteral("開始")).time(QStringLiteral("結束")).text(QStringLiteral("時分"))
-        .integer(QStringLiteral("元"), 0).text(note)
-        // Who paid and how (0 money, 1 points), set when the reading is
-        // posted; null on rows written before, which the remark still tells.
-        .text(QStringLiteral("付款卡號"), 20).integer(QStringLiteral("付款方式"));
-    timed.index({day});
-    Schema::add(timed);
-
     TableDef returned = table("退押金記錄");
     returned.text(staff).date(day).text(card, 20).text(QStringLiteral("類別")).money(QStringLiteral("原押金"), 0)
         .money(QStringLiteral("退押金"), 0);

@@ -36,6 +36,9 @@ bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
         {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, 配發點數 * 100 AS amount FROM 購點記錄")},
         {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, 異點數 - 原點數 AS amount FROM 點數異動記錄")},
         {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, -扣點 AS amount FROM 續租記錄")},
+        // Timed readings paid in points (whole points), by the card that paid.
+        {QStringLiteral("點數"),
+         QStringLiteral("SELECT 付款卡號 AS 卡號, -元 * 100 AS amount FROM 計時記錄 WHERE 付款方式 = 1")},
         // Memberships bought (whole 元): points, monthly, discount cards.
         {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 購買金額 * 100 AS amount FROM 購點記錄")},
         {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 購買金額 * 100 AS amount FROM 購包記錄")},
@@ -146,6 +149,15 @@ Figures measure(QString *error)
             ++f.purchasesPerDay[Clock::dateText(StoredDate::day(bought.value(QStringLiteral("日期"))))];
     }
 
+    // Every timed reading the load recorded printed its receipt: one serial each.
+    Recordset readings = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 日期 FROM 計時記錄"));
+    if (!readings.ok()) {
+        *error = readings.error();
+        return f;
+    }
+    for (; !readings.isEOF(); readings.MoveNext())
+        ++f.readingsPerDay[Clock::dateText(StoredDate::day(readings.value(QStringLiteral("日期"))))];
+
     for (; !members.isEOF(); members.MoveNext()) {
         const QString card = members.text(QStringLiteral("卡號"));
         const QMap<QString, qint64> &r = recorded[card];
@@ -179,7 +191,11 @@ QJsonObject toJson(const Figures &f)
         days[it.key()] = it.value();
     for (auto it = f.purchasesPerDay.cbegin(); it != f.purchasesPerDay.cend(); ++it)
         purchases[it.key()] = it.value();
+    QJsonObject readings;
+    for (auto it = f.readingsPerDay.cbegin(); it != f.readingsPerDay.cend(); ++it)
+        readings[it.key()] = it.value();
     return {{QStringLiteral("books"), books},
+            {QStringLiteral("readingsPerDay"), readings},
             {QStringLiteral("purchasesPerDay"), purchases},
             {QStringLiteral("members"), members},
             {QStringLiteral("checkoutsPerDay"), days},
@@ -205,6 +221,9 @@ Figures fromJson(const QJsonObject &o)
     const QJsonObject purchases = o.value(QStringLiteral("purchasesPerDay")).toObject();
     for (auto it = purchases.begin(); it != purchases.end(); ++it)
         f.purchasesPerDay[it.key()] = it.value().toInteger();
+    const QJsonObject readings = o.value(QStringLiteral("readingsPerDay")).toObject();
+    for (auto it = readings.begin(); it != readings.end(); ++it)
+        f.readingsPerDay[it.key()] = it.value().toInteger();
     f.serialDay = StoredDate::date(o.value(QStringLiteral("serialDay")).toString());
     f.serial = o.value(QStringLiteral("serial")).toInteger();
     return f;
@@ -213,8 +232,8 @@ Figures fromJson(const QJsonObject &o)
 QString Report::summary() const
 {
     return QStringLiteral("%1 books, %2 members, %3 checkouts, %4 receipt serials, %5 membership purchases, "
-                          "%6 returns journalled: %7")
-        .arg(books).arg(members).arg(checkouts).arg(serials).arg(purchases).arg(returnsJournalled)
+                          "%6 timed readings, %7 returns journalled: %8")
+        .arg(books).arg(members).arg(checkouts).arg(serials).arg(purchases).arg(readings).arg(returnsJournalled)
         .arg(faults.isEmpty() ? QStringLiteral("all invariants hold")
                               : QStringLiteral("%1 faults").arg(faults.size()));
 }
@@ -255,13 +274,15 @@ Report check(const Figures &baseline, const QStringList &journal)
     // One serial per checkout and per membership purchase of the serial's
     // day, every one with its own.
     const QString day = Clock::dateText(now.serialDay);
-    const qint64 checkouts = now.checkoutsPerDay.value(day) + now.purchasesPerDay.value(day);
+    const qint64 checkouts =
+        now.checkoutsPerDay.value(day) + now.purchasesPerDay.value(day) + now.readingsPerDay.value(day);
     const qint64 drawn = now.serialDay == baseline.serialDay
                              ? now.serial - baseline.serial + baseline.checkoutsPerDay.value(day)
-                                   + baseline.purchasesPerDay.value(day)
+                                   + baseline.purchasesPerDay.value(day) + baseline.readingsPerDay.value(day)
                              : now.serial;
     if (now.serialDay.isValid() && drawn != checkouts)
-        report.faults << QStringLiteral("receipt serial of %1 is %2: %3 checkouts and membership purchases were posted that day")
+        report.faults << QStringLiteral("receipt serial of %1 is %2: %3 checkouts, timed readings and "
+                                        "membership purchases were posted that day")
                              .arg(day).arg(now.serial).arg(checkouts - (drawn - now.serial));
     for (auto it = now.checkoutsPerDay.cbegin(); it != now.checkoutsPerDay.cend(); ++it)
         report.checkouts += it.value() - baseline.checkoutsPerDay.value(it.key());
@@ -269,8 +290,11 @@ Report check(const Figures &baseline, const QStringList &journal)
     QSet<QString> serials, returned;
     for (const QString &line : journal) {
         const QStringList w = line.split(QLatin1Char(' '));
-        if (w.size() >= 3 && (w.at(0) == QStringLiteral("C") || w.at(0) == QStringLiteral("P"))) {
-            ++(w.at(0) == QStringLiteral("C") ? report.serials : report.purchases);
+        if (w.size() >= 3 && (w.at(0) == QStringLiteral("C") || w.at(0) == QStringLiteral("P")
+                              || w.at(0) == QStringLiteral("T"))) {
+            ++(w.at(0) == QStringLiteral("C")   ? report.serials
+               : w.at(0) == QStringLiteral("P") ? report.purchases
+                                                : report.readings);
             const QString key = w.at(1) + QLatin1Char(' ') + w.at(2);
             if (serials.contains(key))
                 report.faults << QStringLiteral("receipt serial %1 of %2 given twice").arg(w.at(2), w.at(1));

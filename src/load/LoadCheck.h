@@ -11,11 +11,13 @@
 //     overdue count by the lines with a fee, spending (零租) by the rents, the
 //     rental count by the checkouts, points (點數) by the rents, the fees,
 //     the points bought (購點記錄), changed (點數異動記錄) and renewed
-//     (續租記錄), the deposit by the deposit logs (押金記錄 in,
+//     (續租記錄) and the timed readings paid in points (計時記錄 付款方式 1,
+//     by 付款卡號), the deposit by the deposit logs (押金記錄 in,
 //     零租扣押金記錄 and 退押金記錄 out);
 //   - a checkout is its receipt serial (收據號 of its lines): one serial is
 //     one member's checkout at one station, and the serial of the checkout
 //     day advanced once per checkout (two checkouts in one second are two);
+//   - a timed reading recorded (計時記錄) is one receipt serial of its day;
 //   - the journals of the stations name no receipt serial and no returned line twice.
 // Temporary returns and the status window's cash checkout (which logs a part
 // repayment in both 租欠異動記錄 and 租欠還金) are not part of a load run.
@@ -36,6 +38,7 @@ struct Figures {
     qint64 serial = 0;                              // PRINTOUTX
     QMap<QString, qint64> checkoutsPerDay;          // day: checkouts on it
     QMap<QString, qint64> purchasesPerDay;          // day: membership purchases on it (each with a receipt)
+    QMap<QString, qint64> readingsPerDay;           // day: timed readings recorded on it (each with a receipt)
     QStringList faults;                             // seen while reading (negative stock, ...)
 };
 
@@ -49,6 +52,7 @@ struct Report {
     QStringList faults;
     qint64 books = 0, members = 0, checkouts = 0, serials = 0, returnsJournalled = 0;
     qint64 purchases = 0;  // membership purchases journalled, each with its own receipt serial
+    qint64 readings = 0;   // timed readings journalled, each with its own receipt serial
     bool ok() const { return faults.isEmpty(); }
     QString summary() const;
 };

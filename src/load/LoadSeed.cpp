@@ -55,6 +55,14 @@ PostingResult seed(const Size &size)
         error = run(QStringLiteral("INSERT INTO 包月設定 (元, 月) VALUES (300, 1)"), {});
     if (error.isEmpty())
         error = run(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 月份, 本數) VALUES ('包月', '全部', 1, 30)"), {});
+    // Timed reading: a two-hour package, and the outer area by the minute
+    // (60 minutes at 50, charged in proportion).
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 包時收費設定 (時, 元) VALUES (2, 100)"), {});
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 計時收費設定 (項目, 分, 元, 未滿, 滿分, 折數, 基數) "
+                                   "VALUES ('計時', ?, ?, 5, 120, 90, 0)"),
+                    {amount(60), amount(50)});
     for (const QString &category : kCategories)
         if (error.isEmpty())
             error = run(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {category});

@@ -13,6 +13,8 @@
 #include "counter/MemberSignIn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "booths/ReadingCheckout.h"
+#include "booths/ReadingStart.h"
 #include "members/MembershipPurchase.h"
 
 #include <QRandomGenerator>
@@ -100,6 +102,8 @@ public:
         checkout();
         if (rng.bounded(6u) == 0)
             buyMembership();
+        if (rng.bounded(5u) == 0)
+            readInTheShop();
         returnSome();
         // The counter's side windows: one cycle in four takes a repayment of
         // the member's arrears, one in four a deposit at another member.
@@ -249,6 +253,80 @@ private:
         }
     }
 
+    // Timed reading: a package for this member (in points for a points
+    // member) and a reading started on the outer area, both on a token
+    // another station may take first; then a reading of any station checked
+    // out with its receipt (another station may check it out first) and now
+    // and then a package closed.
+    void readInTheShop()
+    {
+        using namespace TimedReading;
+        Clock::set(checkoutAt);
+        const QString card = walkIn ? QString() : session.Member.card;
+        const bool points = !walkIn && session.Member.is(MemberClass::Points);
+        const auto started = [&](Kind kind, bool receipt) {
+            ReadingStart s;
+            if (const PostingResult read = s.load(checkoutAt); !read) {
+                fail(QStringLiteral("reading start"), read.message);
+                return;
+            }
+            s.mode = kind == Kind::Package && points ? PayMode::Points : PayMode::Money;
+            s.chooseKind(kind, checkoutAt);
+            if (kind == Kind::Package && (!s.choosePackage(0, checkoutAt) || !s.package)) {
+                fail(QStringLiteral("reading package"), QStringLiteral("no package"));
+                return;
+            }
+            s.clickToken(1 + int(rng.bounded(108u)), checkoutAt);
+            s.takeMember(card, session.Member.className(), {});
+            const Posted p = s.post(QStringLiteral("無"), QStringLiteral("無"), receipt, checkoutAt);
+            if (p.result.refused() && p.result.reason == TokenTaken)
+                ++totals.readingsRefused;
+            else if (!p.result)
+                fail(QStringLiteral("reading start ") + storedName(kind), p.result.message);
+            else if (receipt) {
+                ++totals.readings;
+                journalReading(p.serial, s.token);
+            }
+        };
+        started(Kind::Package, true);
+        started(Kind::Timed, false);
+
+        ReadingCheckout c;
+        if (const PostingResult read = c.load(); !read) {
+            fail(QStringLiteral("reading checkout"), read.message);
+            return;
+        }
+        QList<int> timed, packages;
+        for (const Token &t : c.board.tokens)
+            if (t.inUse)
+                (t.kind == Kind::Package ? packages : timed) << t.number;
+        if (!timed.isEmpty()) {
+            const int token = timed.at(int(rng.bounded(quint32(timed.size()))));
+            c.pick(token, checkoutAt);
+            c.mode = c.panel.memberClass == kPoints ? PayMode::Points : PayMode::Money;
+            const Posted p = c.checkout(true, checkoutAt);
+            if (p.result.refused() && p.result.reason == TokenGone)
+                ++totals.readingsRefused;
+            else if (!p.result)
+                fail(QStringLiteral("reading checkout %1").arg(token), p.result.message);
+            else {
+                ++totals.readings;
+                journalReading(p.serial, token);
+            }
+        }
+        if (!packages.isEmpty() && rng.bounded(2u) == 0) {
+            const PostingResult closed = releasePackageToken(packages.at(int(rng.bounded(quint32(packages.size())))));
+            if (closed.failed())
+                fail(QStringLiteral("package close"), closed.message);
+        }
+    }
+
+    void journalReading(const std::optional<qint64> &serial, int token)
+    {
+        if (o.journal)
+            o.journal(QStringLiteral("T %1 %2 %3").arg(Clock::todayText()).arg(serial.value_or(-1)).arg(token));
+    }
+
     void returnSome()
     {
         // Some come back on time, some days late.
@@ -364,9 +442,11 @@ QString Totals::summary() const
 {
     return QStringLiteral("cycles %1, checkouts %2 (%3 books), copy gone %4, returns %5 (fees %6), "
                           "returned elsewhere first %7, repayments %8, deposits taken %9, given back %10, "
-                          "memberships sold %11 (changed elsewhere first %12), errors %13, outages %14")
+                          "memberships sold %11 (changed elsewhere first %12), timed readings %13 (token taken or "
+                          "checked out elsewhere first %14), errors %15, outages %16")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
+        .arg(readings).arg(readingsRefused)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

@@ -7,7 +7,8 @@
 // moved), so overdue fees post; some cycles then take a repayment of the
 // member's arrears, or a deposit at another member (taken, or part or all
 // of it given back), and one cycle in six also sells a points top-up or a
-// monthly package with its receipt. Everything goes through the counter's own engines. The cycles
+// monthly package with its receipt, and one in five starts a reading package
+// and a timed reading and checks a timed reading out. Everything goes through the counter's own engines. The cycles
 // are deterministic per seed, station and cycle number.
 
 #include "core/Money.h"
@@ -26,7 +27,8 @@ struct Options {
     // Every checkout is on this day, so the receipt serials form one sequence.
     QDate checkoutDay = QDate(2026, 3, 2);
     // Told each posting as it lands ("C day serial card lines", "R table rid
-    // fee", "P day serial card" for a membership purchase),
+    // fee", "P day serial card" for a membership purchase, "T day serial token"
+    // for a timed reading's receipt),
     // for the serial and double-return checks.
     std::function<void(const QString &)> journal;
     // While the server is away (a cycle failed and the server does not
@@ -42,6 +44,7 @@ struct Totals {
     qint64 cycles = 0, checkouts = 0, lines = 0, copyGone = 0, returns = 0, closedElsewhere = 0;
     qint64 repayments = 0, deposits = 0, refunds = 0;  // arrears paid, deposits taken and given back
     qint64 purchases = 0, purchasesRefused = 0;  // memberships sold; refused as changed at another station
+    qint64 readings = 0, readingsRefused = 0;    // timed readings receipted; token taken or checked out elsewhere first
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

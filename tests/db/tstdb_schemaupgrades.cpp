@@ -321,6 +321,48 @@ private slots:
         QCOMPARE(column(QStringLiteral("押金記錄"), QStringLiteral("押金")), QStringList({"50000"}));
     }
 
+    void timedReadingTimesOfVersion4BecomeDateTimes()
+    {
+        openBareDatabase();
+        if (QTest::currentTestFailed())
+            return;
+        createPreviousSchema(4);
+        // The reading log as the build of version 4 made it: times of day,
+        // token and minutes as text.
+        exec(QStringLiteral("DROP TABLE 計時記錄"));
+        exec(QStringLiteral("CREATE TABLE 計時記錄 (%1, 員工 TEXT, 日期 TEXT, 卡號 TEXT, 類別 TEXT, 牌號 TEXT, 開始 TEXT, "
+                            "結束 TEXT, 時分 TEXT, 元 %2 DEFAULT 0, 備註 TEXT, 付款卡號 TEXT, 付款方式 %2)")
+                 .arg(shopDb().dialect().rowIdColumnDdl(), shopDb().dialect().columnType(ColType::Int)));
+        exec(QStringLiteral("CREATE INDEX ix_計時記錄_1 ON 計時記錄 (卡號)"));
+        exec(QStringLiteral("INSERT INTO 計時記錄 (日期, 類別, 牌號, 開始, 結束, 時分, 元) VALUES "
+                            "('2024-03-07', '計時', '12', '03-07-2024 14:05:09', '14:50:00', '45', 38), "
+                            "('2024-03-08', '包時', '3', '2024-03-08 10:00:00', '2024-03-08 12:00:00', '2', 100), "
+                            "('2024-03-09', '包廂', ' 7 ', '03-09-2024 09:00:00', '03-09-2024 09:30:00', '?', 0)"));
+        exec(QStringLiteral("INSERT INTO 計時動作 (牌號, 動作, 開始, 結束) VALUES (1, 1, '03-10-2024 08:00:00', "
+                            "'03-10-2024 10:00:00')"));
+
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        QCOMPARE(column(QStringLiteral("計時記錄"), QStringLiteral("開始")),
+                 QStringList({"2024-03-07 14:05:09", "2024-03-08 10:00:00", "2024-03-09 09:00:00"}));
+        QCOMPARE(column(QStringLiteral("計時記錄"), QStringLiteral("結束")),
+                 QStringList({"2024-03-07 14:50:00", "2024-03-08 12:00:00", "2024-03-09 09:30:00"}));
+        QCOMPARE(column(QStringLiteral("計時記錄"), QStringLiteral("時分")), QStringList({"45", "2", "null"}));
+        QCOMPARE(column(QStringLiteral("計時記錄"), QStringLiteral("牌號")), QStringList({"12", "3", "7"}));
+        QCOMPARE(scalar(QStringLiteral("SELECT SUM(時分) FROM 計時記錄")).toLongLong(), 47);
+        QCOMPARE(scalar(QStringLiteral("SELECT 開始 FROM 計時動作 WHERE 牌號 = 1")).toString(),
+                 QStringLiteral("2024-03-10 08:00:00"));
+        QCOMPARE(scalar(QStringLiteral("SELECT 結束 FROM 計時動作 WHERE 牌號 = 1")).toString(),
+                 QStringLiteral("2024-03-10 10:00:00"));
+        const QString type = TestShop::backend() == Backend::SQLite
+            ? QStringLiteral("SELECT type FROM pragma_table_info('計時記錄') WHERE name = ?")
+            : QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_schema = current_schema() "
+                             "AND table_name = '計時記錄' AND column_name = ?");
+        for (const char *name : {"牌號", "時分"})
+            QVERIFY(scalar(type, {QString::fromUtf8(name)}).toString().contains(QLatin1String("int"), Qt::CaseInsensitive));
+        QVERIFY(indexCount(QStringLiteral("計時記錄")) >= qint64(Schema::table(QStringLiteral("計時記錄"))->indexes.size()));
+    }
+
     void aFailedStepLeavesTheDatabaseAsItWas()
     {
         openPreviousBuildsDatabase();

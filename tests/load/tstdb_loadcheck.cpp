@@ -125,6 +125,29 @@ private slots:
         QTest::newRow("a purchase without its receipt serial")
             << "INSERT INTO 折數記錄 (員工, 日期, 卡號, 元) VALUES ('load01', '2026-03-02', 'LM0001', 0)"
             << "" << "membership purchases were posted that day";
+        // A timed reading recorded at the load's stations prints its receipt;
+        // one paid in points takes them from the card that paid, whatever
+        // its remark says.
+        QTest::newRow("a reading paid in points, its points not taken")
+            << "INSERT INTO 計時記錄 (員工, 日期, 類別, 牌號, 時分, 元, 卡號, 備註, 付款卡號, 付款方式) "
+               "VALUES ('load01', '2026-03-02', '計時', 1, 30, 5, 'LM0003', '無 (E) VIP:LM0003', 'LM0003', 1);"
+               "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX + 1"
+            << "" << "LM0003: 點數 moved 500 hundredths";
+        QTest::newRow("a reading paid in points with its points")
+            << "INSERT INTO 計時記錄 (員工, 日期, 類別, 牌號, 時分, 元, 卡號, 備註, 付款卡號, 付款方式) "
+               "VALUES ('load01', '2026-03-02', '計時', 1, 30, 5, 'LM0003', '無 (E) VIP:LM0003', 'LM0003', 1);"
+               "UPDATE 點數會員 SET 點數 = 點數 - 500 WHERE 卡號 = 'LM0003';"
+               "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX + 1"
+            << "" << "";
+        QTest::newRow("a cash reading with VIP in its remark")
+            << "INSERT INTO 計時記錄 (員工, 日期, 類別, 牌號, 時分, 元, 卡號, 備註, 付款卡號, 付款方式) "
+               "VALUES ('load01', '2026-03-02', '包廂', 2, 30, 5, 'LM0003', 'VIP 包廂', 'LM0003', 0);"
+               "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX + 1"
+            << "" << "";
+        QTest::newRow("a reading without its receipt serial")
+            << "INSERT INTO 計時記錄 (員工, 日期, 類別, 牌號, 時分, 元, 付款方式) "
+               "VALUES ('load01', '2026-03-02', '計時', 1, 30, 5, 0)"
+            << "" << "timed readings";
         // A checkout is its receipt serial: a second checkout of the same
         // member at the same station in the same second is another checkout,
         // not a fault; one serial on two checkouts is.

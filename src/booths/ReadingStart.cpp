@@ -1,0 +1,96 @@
+#include "booths/ReadingStart.h"
+
+#include "core/Records.h"
+#include "db/QueryFacade.h"
+
+using namespace TimedReading;
+
+PostingResult ReadingStart::load(const QDateTime &now)
+{
+    packages.clear();
+    promotions = ShopSettings.SALES == 1;
+    mode = ShopSettings.hourMod == 0 ? PayMode::Money : PayMode::Points;
+    chooseKind(Kind::Timed, now);
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 時, 元 FROM 包時收費設定 ORDER BY 時, rid"));
+    if (!rs.ok())
+        return PostingResult::failure(QStringLiteral("讀取〔包時收費設定〕失敗：") + rs.error());
+    for (; !rs.isEOF(); rs.MoveNext())
+        packages << Package{rs.integer(QStringLiteral("時")), rs.integer(QStringLiteral("元"))};
+    return PostingResult::success();
+}
+
+void ReadingStart::chooseKind(Kind k, const QDateTime &now)
+{
+    kind = k;
+    card.clear();
+    memberClass.clear();
+    points.clear();
+    clear(now);
+}
+
+void ReadingStart::clear(const QDateTime &now)
+{
+    package.reset();
+    token = 0;
+    remark = QStringLiteral("無");
+    end = QDateTime();
+    start = kind == Kind::Package ? QDateTime() : now;
+}
+
+void ReadingStart::clickToken(int number, const QDateTime &now)
+{
+    token = number;
+    start = now;
+}
+
+PostingResult ReadingStart::choosePackage(int index, const QDateTime &now)
+{
+    if (kind != Kind::Package || index < 0 || index >= packages.size())
+        return PostingResult::success();
+    package = packages.at(index);
+    start = now;
+    end = now.addSecs(package->hours * 3600);
+    if (!promotions)
+        return PostingResult::success();
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 折扣 FROM 折扣設定 WHERE 項目 = ? AND 滿分 = ? ORDER BY rid"),
+        {storedName(Kind::Package), package->hours});
+    if (!rs.ok())
+        return PostingResult::failure(QStringLiteral("讀取〔促銷活動設定〕失敗：") + rs.error());
+    if (rs.isEOF() || rs.isNull(QStringLiteral("折扣")))
+        return PostingResult::success();
+    const TimeCharge::PackagePrice p = TimeCharge::promotePackage(package->price, rs.integer(QStringLiteral("折扣")));
+    package->price = p.price;
+    remark = p.note;
+    return PostingResult::success();
+}
+
+void ReadingStart::takeMember(const QString &c, const QString &cls, const QString &pts)
+{
+    card = c;
+    memberClass = cls;
+    points = pts;
+}
+
+Posted ReadingStart::post(const QString &pledge, const QString &typedRemark, bool printReceipt, const QDateTime &now)
+{
+    Start s;
+    s.kind = kind;
+    s.mode = mode;
+    s.token = token;
+    s.start = start;
+    if (package) {
+        s.end = end;
+        s.hours = package->hours;
+        s.price = package->price;
+    }
+    s.pledge = pledge;
+    s.remark = promotions ? remark : typedRemark;
+    s.card = card;
+    const Posted out = postStart(s, printReceipt, now);
+    if (out.result) {
+        clear(now);
+        takeMember({}, {}, {});
+    }
+    return out;
+}
