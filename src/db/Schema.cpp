@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QTime>
 
+#include <algorithm>
+
 TableDef &TableDef::col(const QString &n, ColType t, QVariant def, int w)
 {
     columns.append(Column{n, t, std::move(def), w});
@@ -133,7 +135,15 @@ void add(TableDef def)
                 conflictList() << QStringLiteral("%1.%2: %3 and %4")
                                       .arg(t.name, c.name, typeName(had->type), typeName(c.type));
         }
-        t.indexes.append(def.indexes);
+        // Two subsystems may read by the same columns and both declare the
+        // index; the table keeps it once.
+        for (const IndexDef &ix : def.indexes) {
+            const bool had = !ix.expression && std::any_of(t.indexes.cbegin(), t.indexes.cend(), [&](const IndexDef &o) {
+                return !o.expression && o.columns == ix.columns && o.where == ix.where && o.unique == ix.unique;
+            });
+            if (!had)
+                t.indexes.append(ix);
+        }
         if (!t.seed)
             t.seed = def.seed;
         return;

@@ -23,6 +23,9 @@ const SchemaRegistration tables([] {
     // The same column with the same type again is a second reader, not a clash.
     Schema::add(TableDef(QStringLiteral("登記測試")).text(QStringLiteral("書名")).date(QStringLiteral("日期")));
     Schema::add(TableDef(QStringLiteral("登記測試")).text(QStringLiteral("集數")));
+    // Two readers declaring the same index: the table keeps one.
+    Schema::add(TableDef(QStringLiteral("登記測試")).index({QStringLiteral("日期")}));
+    Schema::add(TableDef(QStringLiteral("登記測試")).index({QStringLiteral("日期")}).index({QStringLiteral("書名")}));
 });
 }  // namespace
 
@@ -42,6 +45,7 @@ private slots:
         QVERIFY(t);
         QCOMPARE(t->columns.size(), 3);
         QCOMPARE(t->find(QStringLiteral("集數"))->type, ColType::Int);
+        QCOMPARE(t->indexes.size(), 2);
         auto *w = qobject_cast<QLabel *>(WindowRegistry::window(QStringLiteral("Frm_fixture")));
         QVERIFY(w);
         QCOMPARE(w->text(), QStringLiteral("first"));
