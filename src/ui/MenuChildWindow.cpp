@@ -1,9 +1,12 @@
 #include "ui/MenuChildWindow.h"
 
+#include "core/Msg.h"
+#include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 void MenuChildWindow::closeWindow()
 {
@@ -24,4 +27,14 @@ void MenuChildWindow::closeEvent(QCloseEvent *event)
         return;
     }
     ShopWindow::closeEvent(event);
+}
+
+bool MenuChildWindow::mayOpen(int right, const QString &caption)
+{
+    if (StaffSession.right(right))
+        return true;
+    Msg::show(QStringLiteral("您沒有〔%1〕的使用權限,請洽店長在〔權限設定〕開放.").arg(caption), Msg::Warning,
+              QStringLiteral("權限不足"), Msg::Ok, this);
+    QTimer::singleShot(0, this, [this] { closeWindow(); });
+    return false;
 }

@@ -12,6 +12,9 @@ public:
 
 protected:
     void closeWindow();
+    // The window's own check of the staff member's right where it opens (the
+    // menu checks too): without it the refusal is shown and the window closes.
+    bool mayOpen(int right, const QString &caption);
     void closeEvent(QCloseEvent *event) override;
 
 private:
