@@ -89,14 +89,23 @@ Listing read(const Choice &choice, const QDate &today)
             line.due = rs.date(QStringLiteral("限還日期"));
         listing.lines << line;
     }
-    // Each card's last contact, once per card.
-    QHash<QString, QString> contacts;
-    for (Line &line : listing.lines) {
-        auto found = contacts.constFind(line.card);
-        if (found == contacts.constEnd())
-            found = contacts.insert(line.card, lastContactText(lastContact(line.card)));
-        line.lastContact = *found;
+    // Each card's last contact, read in one go: the newest row per card.
+    if (listing.lines.isEmpty())
+        return listing;
+    Recordset contacts = OpenSqlRs(QStringLiteral("SELECT l.卡號, l.日期, l.聯絡人 FROM 逾期聯絡記錄 l JOIN "
+                                                  "(SELECT 卡號, MAX(日期) AS 最後 FROM 逾期聯絡記錄 GROUP BY 卡號) m "
+                                                  "ON m.卡號 = l.卡號 AND m.最後 = l.日期"));
+    if (!contacts.ok()) {
+        listing.result = PostingResult::failure(contacts.error());
+        listing.lines.clear();
+        return listing;
     }
+    QHash<QString, QString> last;
+    for (; !contacts.isEOF(); contacts.MoveNext())
+        last.insert(contacts.text(QStringLiteral("卡號")),
+                    lastContactText(Contact{contacts.dateTime(QStringLiteral("日期")), contacts.text(QStringLiteral("聯絡人")), {}}));
+    for (Line &line : listing.lines)
+        line.lastContact = last.value(line.card);
     return listing;
 }
 

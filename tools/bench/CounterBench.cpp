@@ -37,6 +37,8 @@
 #include "db/ShopDb.h"
 #include "maintenance/RentalHistory.h"
 #include "members/MemberFilters.h"
+#include "reports/MailRuns.h"
+#include "reports/OverdueList.h"
 #include "scale/ShopGenerator.h"
 
 #include <QCoreApplication>
@@ -416,6 +418,8 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op == QStringLiteral("start of day, repeat login"))
         return 200;
+    if (op.startsWith(QStringLiteral("overdue list")) || op.startsWith(QStringLiteral("overdue reminder list")))
+        return sqlite ? 1000 : 2000;
     return 0;
 }
 
@@ -595,6 +599,22 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
            measure(3, {}, [&](int) {
                for (const MemberFilters::Filter &f : filters)
                    (void)MemberFilters::run(f, kToday);
+           }));
+
+    // The overdue follow-up: both rental tables by (租況, 限還日期), each
+    // listed card's last contact.
+    for (const auto &[name, option] : {std::pair{QStringLiteral("overdue list, by count"), OverdueList::Option::ByCount},
+                                       std::pair{QStringLiteral("overdue list, by due date"), OverdueList::Option::ByDueDate}}) {
+        OverdueList::Choice choice;
+        choice.option = option;
+        record(name, false, measure(3, {}, [&](int) {
+                   if (OverdueList::read(choice, kToday).result.failed())
+                       qFatal("the overdue list failed");
+               }));
+    }
+    record(QStringLiteral("overdue reminder list"), false, measure(3, {}, [&](int) {
+               if (MailRuns::overdueMembers(kToday).result.failed())
+                   qFatal("the overdue reminder list failed");
            }));
 
     // Plans of the slow ones, while the large shop is open.
