@@ -224,12 +224,17 @@ OverdueList::Choice Frm_bk_nothome::choice() const
 void Frm_bk_nothome::setBusy(bool busy)
 {
     m_busy = busy;
-    for (QWidget *w : std::initializer_list<QWidget *>{CaBut, Cmdu, Cmdua[0], Cmdua[1], CMDBut[0], CMDBut[1]})
-        w->setEnabled(!busy);
+    // GlossButton keeps its own enabled state (its setEnabled is not virtual).
+    for (GlossButton *b : {CaBut, CMDBut[0], CMDBut[1]})
+        b->setEnabled(!busy);
+    for (QPushButton *b : {Cmdu, Cmdua[0], Cmdua[1]})
+        b->setEnabled(!busy);
 }
 
 void Frm_bk_nothome::CaBut_Click()
 {
+    if (m_busy)
+        return;
     ListOverdueMembers();
 }
 
@@ -288,6 +293,8 @@ void Frm_bk_nothome::resetContactList()
 
 void Frm_bk_nothome::Cmdu_Click()
 {
+    if (m_busy)
+        return;
     if (LView->topLevelItemCount() == 0) {
         Msg::show(QStringLiteral("無書籍逾期未還的記錄,無法加入{登記逾期聯絡列表}"), Msg::NoIcon, {}, Msg::Ok, this);
         return;
@@ -323,6 +330,8 @@ void Frm_bk_nothome::Command1_Click()
 
 void Frm_bk_nothome::Cmdua_Click(int Index)
 {
+    if (m_busy)
+        return;  // a registration under way finishes first
     if (Index == 0) {
         resetContactList();
         return;

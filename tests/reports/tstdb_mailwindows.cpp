@@ -10,6 +10,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/ShopDb.h"
 #include "io/StationSettings.h"
 #include "reports/Frm_bk_newmail.h"
 #include "reports/Frm_bk_notmail.h"
@@ -184,6 +185,34 @@ private slots:
         QVERIFY(got[1].body.contains(QStringLiteral("親愛的陳&lt;三&gt;　您好")));
         QCOMPARE(w->lstStatus->count(), 3);  // the walk-in card is not among them
         QCOMPARE(w->lstStatus->item(1)->foreground().color(), QColor(Qt::red));
+        delete w;
+    }
+
+    // While a send run goes on, the close, Esc and 開始傳送 wait: every
+    // ticked member gets one message, and the window is still open after.
+    void sendRunHoldsTheWindow()
+    {
+        SmtpServer server;
+        START(server, {});
+        QPointer<Frm_bk_notmail> w = new Frm_bk_notmail;
+        w->show();
+        w->Cmda_Click(0);
+        bool tried = false;
+        setStatementObserver([&](const QString &sql, const QVariantList &, qint64) {
+            if (tried || !sql.contains(QStringLiteral("SELECT 書名, 集數, 書籍類別, 限還日期")))
+                return;
+            tried = true;
+            QVERIFY(!w->CMDBut[1]->isEnabled());
+            w->close();
+            w->Form_KeyPress(27);
+            w->CMDBut_Click(1);
+        });
+        w->CMDBut_Click(1);
+        setStatementObserver({});
+        QVERIFY(tried);
+        QVERIFY(w && w->isVisible());
+        server.stop();
+        QCOMPARE(server.received().size(), 3);
         delete w;
     }
 

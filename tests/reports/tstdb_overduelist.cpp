@@ -349,6 +349,36 @@ private slots:
         QVERIFY(QDir(m_shop.folder()).rmdir(OverdueList::kReportFile));
     }
 
+    // While a registration runs, the window's close, Esc and a second press
+    // of 登記已聯絡+備註 wait: the run registers each ticked member once.
+    void registrationHoldsTheWindow()
+    {
+        StaffSession.U[20] = -1;
+        QPointer<Frm_bk_nothome> w = new Frm_bk_nothome;
+        w->show();
+        w->CaBut_Click();
+        w->Cmda_Click(0);
+        w->Cmdu_Click();
+        int inserts = 0;
+        setStatementObserver([&](const QString &sql, const QVariantList &, qint64) {
+            if (!sql.startsWith(QStringLiteral("INSERT INTO 逾期聯絡記錄")) || inserts++ > 0)
+                return;
+            QVERIFY(!w->Cmdua[1]->isEnabled());
+            QVERIFY(!w->CMDBut[0]->isEnabled());
+            w->close();
+            w->Form_KeyPress(27);
+            w->Cmdua_Click(1);
+        });
+        w->Cmdua_Click(1);
+        setStatementObserver({});
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 逾期聯絡記錄")), qint64(3));
+        QVERIFY(w->Cmdua[1]->isEnabled());
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(lastMessage().startsWith(QStringLiteral("已完成寫入本次{逾期聯絡寫入}")));
+        delete w;
+    }
+
     // Without the right U20 the window says so and closes.
     void windowChecksItsRight()
     {
