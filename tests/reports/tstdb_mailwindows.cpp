@@ -283,6 +283,25 @@ private slots:
         delete w;
     }
 
+    // Each mail window checks its own right where it opens: without it the
+    // refusal is shown, no member is read and the window closes.
+    void windowsCheckTheirRights()
+    {
+        StaffSession.U[18] = 0;
+        StaffSession.U[19] = 0;
+        QPointer<Frm_bk_newmail> news = new Frm_bk_newmail;
+        news->show();
+        QCOMPARE(lastMessage(), QStringLiteral("您沒有〔新書EM推薦〕的使用權限,請洽店長在〔權限設定〕開放."));
+        QCOMPARE(news->LView->topLevelItemCount(), 0);
+        QPointer<Frm_bk_notmail> overdue = new Frm_bk_notmail;
+        overdue->show();
+        QCOMPARE(lastMessage(), QStringLiteral("您沒有〔逾期EM催書〕的使用權限,請洽店長在〔權限設定〕開放."));
+        QCOMPARE(overdue->LView->topLevelItemCount(), 0);
+        QTRY_VERIFY((!news || !news->isVisible()) && (!overdue || !overdue->isVisible()));
+        delete news;
+        delete overdue;
+    }
+
     // The scan tick takes the box's whole text as one code (nothing trimmed),
     // empties the box, adds the book's line or names the code not found; with
     // scan mode off it takes nothing.
