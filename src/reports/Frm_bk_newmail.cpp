@@ -77,7 +77,7 @@ void Frm_bk_newmail::ChkBar_Click()
 void Frm_bk_newmail::Timer1_Timer()
 {
     // A tick while the not-found box of the last one is open does nothing.
-    if (!ChkBar->isChecked() || m_inTick)
+    if (!ChkBar->isChecked() || m_inTick || refused())
         return;
     const QScopedValueRollback<bool> inTick(m_inTick, true);
     TxtBar->setFocus();

@@ -64,6 +64,9 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("逾期名單製作"));
     auto *outer = new QVBoxLayout(scrollingContent());
+    LblRight = label(noRightText(kCaption), this);
+    LblRight->setStyleSheet(QStringLiteral("background: transparent; color: red;"));
+    outer->addWidget(LblRight);
 
     // The overdue list and its choices.
     auto *top = new QHBoxLayout;
@@ -185,23 +188,22 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
                             TxtMsg, Command1, Cmdua[0], Cmdua[1], CMDBut[1], CMDBut[0]});
 
     resetContactList();
+    // Without the right (U20) nothing is read or written; only the close works.
+    m_refused = !StaffSession.right(kRight);
+    LblRight->setVisible(m_refused);
+    if (m_refused) {
+        setBusy(true);
+        CMDBut[0]->setEnabled(true);
+    }
     resizeWithinScreen(QSize(980, 660));
     publicMod::CenterForm(this, 0, -500);
 }
 
-void Frm_bk_nothome::showEvent(QShowEvent *event)
-{
-    MenuChildWindow::showEvent(event);
-    if (!m_checkedRight) {
-        m_checkedRight = true;
-        mayOpen(kRight, kCaption);
-    }
-}
 
 void Frm_bk_nothome::closeEvent(QCloseEvent *event)
 {
     // A registration or a report under way finishes first.
-    if (m_busy) {
+    if (m_busy && !m_refused) {
         event->ignore();
         return;
     }
@@ -223,7 +225,8 @@ OverdueList::Choice Frm_bk_nothome::choice() const
 
 void Frm_bk_nothome::setBusy(bool busy)
 {
-    m_busy = busy;
+    m_busy = busy || m_refused;
+    busy = m_busy;
     // GlossButton keeps its own enabled state (its setEnabled is not virtual).
     for (GlossButton *b : {CaBut, CMDBut[0], CMDBut[1]})
         b->setEnabled(!busy);
@@ -380,7 +383,7 @@ void Frm_bk_nothome::RegisterContacts()
 
 void Frm_bk_nothome::CMDBut_Click(int Index)
 {
-    if (m_busy)
+    if (m_busy && !(m_refused && Index == 0))
         return;
     if (Index == 0) {
         closeWindow();

@@ -13,6 +13,7 @@ class GlossButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -41,6 +42,7 @@ public:
     std::array<QPushButton *, 2> Cmdua{};  // 清除聯絡列表, 登記已聯絡+備註
     QProgressBar *ProgressBar1 = nullptr;
     std::array<GlossButton *, 2> CMDBut{}; // Esc 離開, 製作報表
+    QLabel *LblRight = nullptr;            // shown when the staff member lacks the right
 
     int ContactLineNo = 0;
 
@@ -56,7 +58,6 @@ public:
     OverdueList::Choice choice() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -66,5 +67,5 @@ private:
     void resetContactList();
     void setBusy(bool busy);
     bool m_busy = false;
-    bool m_checkedRight = false;
+    bool m_refused = false;
 };

@@ -25,10 +25,13 @@ constexpr int kMemberRole = Qt::UserRole;
 }
 
 MailWindow::MailWindow(const QString &title, int right, const QString &rightCaption, const QString &listCaption)
-    : MenuChildWindow(nullptr, Qt::Window), m_right(right), m_rightCaption(rightCaption)
+    : MenuChildWindow(nullptr, Qt::Window), m_right(right)
 {
     setWindowTitle(title);
     auto *outer = new QVBoxLayout(scrollingContent());
+    LblRight = new QLabel(noRightText(rightCaption), this);
+    LblRight->setStyleSheet(QStringLiteral("background: transparent; color: red;"));
+    outer->addWidget(LblRight);
     if (!listCaption.isEmpty()) {
         auto *caption = new QLabel(listCaption, this);
         caption->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -101,7 +104,13 @@ void MailWindow::showEvent(QShowEvent *event)
     m_opened = true;
     lblProgress->clear();
     lblTime->clear();
-    if (mayOpen(m_right, m_rightCaption))
+    // Without the right nothing is read or sent; only the close works.
+    m_refused = !StaffSession.right(m_right);
+    LblRight->setVisible(m_refused);
+    CMDBut[1]->setEnabled(!m_refused);
+    for (QPushButton *b : Cmda)
+        b->setEnabled(!m_refused);
+    if (!m_refused)
         loadList();
 }
 
@@ -147,6 +156,8 @@ void MailWindow::CMDBut_Click(int Index)
         closeWindow();
         return;
     }
+    if (m_refused)
+        return;
     if (!MailRuns::online()) {
         Msg::show(MailRuns::offlineMessage(), Msg::NoIcon, {}, Msg::Ok, this);
         return;

@@ -32,11 +32,13 @@ public:
     QPlainTextEdit *TxtBody = nullptr;       // TxtTo(3) 內容
     QListWidget *lstStatus = nullptr;
     QLabel *lblProgress = nullptr, *lblTime = nullptr;
+    QLabel *LblRight = nullptr;  // shown when the staff member lacks the right
 
     void Cmda_Click(int Index);
     void CMDBut_Click(int Index);
     void Form_KeyPress(int KeyAscii);
     bool busy() const { return m_busy; }
+    bool refused() const { return m_refused; }
 
 protected:
     MailWindow(const QString &title, int right, const QString &rightCaption, const QString &listCaption = {});
@@ -64,7 +66,7 @@ protected:
 private:
     QVBoxLayout *m_content = nullptr;
     int m_right = 0;
-    QString m_rightCaption;
     bool m_busy = false;
     bool m_opened = false;
+    bool m_refused = false;
 };

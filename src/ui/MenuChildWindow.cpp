@@ -1,12 +1,9 @@
 #include "ui/MenuChildWindow.h"
 
-#include "core/Msg.h"
-#include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 
 void MenuChildWindow::closeWindow()
 {
@@ -29,12 +26,7 @@ void MenuChildWindow::closeEvent(QCloseEvent *event)
     ShopWindow::closeEvent(event);
 }
 
-bool MenuChildWindow::mayOpen(int right, const QString &caption)
+QString MenuChildWindow::noRightText(const QString &caption)
 {
-    if (StaffSession.right(right))
-        return true;
-    Msg::show(QStringLiteral("您沒有〔%1〕的使用權限,請洽店長在〔權限設定〕開放.").arg(caption), Msg::Warning,
-              QStringLiteral("權限不足"), Msg::Ok, this);
-    QTimer::singleShot(0, this, [this] { closeWindow(); });
-    return false;
+    return QStringLiteral("您沒有〔%1〕的使用權限,請洽店長在〔權限設定〕開放.").arg(caption);
 }

@@ -284,20 +284,27 @@ private slots:
     }
 
     // Each mail window checks its own right where it opens: without it the
-    // refusal is shown, no member is read and the window closes.
+    // window says so, reads no member and sends nothing.
     void windowsCheckTheirRights()
     {
+        SmtpServer server;
+        START(server, {});
         StaffSession.U[18] = 0;
         StaffSession.U[19] = 0;
         QPointer<Frm_bk_newmail> news = new Frm_bk_newmail;
         news->show();
-        QCOMPARE(lastMessage(), QStringLiteral("您沒有〔新書EM推薦〕的使用權限,請洽店長在〔權限設定〕開放."));
+        QCOMPARE(news->LblRight->text(), QStringLiteral("您沒有〔新書EM推薦〕的使用權限,請洽店長在〔權限設定〕開放."));
+        QVERIFY(news->LblRight->isVisible());
         QCOMPARE(news->LView->topLevelItemCount(), 0);
         QPointer<Frm_bk_notmail> overdue = new Frm_bk_notmail;
         overdue->show();
-        QCOMPARE(lastMessage(), QStringLiteral("您沒有〔逾期EM催書〕的使用權限,請洽店長在〔權限設定〕開放."));
+        QCOMPARE(overdue->LblRight->text(), QStringLiteral("您沒有〔逾期EM催書〕的使用權限,請洽店長在〔權限設定〕開放."));
         QCOMPARE(overdue->LView->topLevelItemCount(), 0);
-        QTRY_VERIFY((!news || !news->isVisible()) && (!overdue || !overdue->isVisible()));
+        QVERIFY(!overdue->CMDBut[1]->isEnabled());
+        overdue->CMDBut_Click(1);
+        QVERIFY(Msg::history().isEmpty());
+        server.stop();
+        QVERIFY(server.received().isEmpty());
         delete news;
         delete overdue;
     }

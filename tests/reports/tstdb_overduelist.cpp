@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -379,13 +380,20 @@ private slots:
         delete w;
     }
 
-    // Without the right U20 the window says so and closes.
+    // Without the right U20 the window says so, reads and writes nothing, and
+    // only closes.
     void windowChecksItsRight()
     {
         StaffSession.U[20] = 0;
         QPointer<Frm_bk_nothome> w = new Frm_bk_nothome;
         w->show();
-        QCOMPARE(lastMessage(), QStringLiteral("您沒有〔逾期名單〕的使用權限,請洽店長在〔權限設定〕開放."));
+        QVERIFY(w->LblRight->isVisible());
+        QCOMPARE(w->LblRight->text(), QStringLiteral("您沒有〔逾期名單〕的使用權限,請洽店長在〔權限設定〕開放."));
+        QVERIFY(!w->CaBut->isEnabled() && !w->CMDBut[1]->isEnabled() && !w->Cmdua[1]->isEnabled());
+        w->CaBut_Click();
+        QCOMPARE(w->LView->topLevelItemCount(), 0);
+        QVERIFY(w->CMDBut[0]->isEnabled());
+        w->Form_KeyPress(27);
         QTRY_VERIFY(!w || !w->isVisible());
         delete w;
     }
