@@ -183,8 +183,8 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
         }
         return false;
     });
-    publicMod::setTabOrder({CaBut, Opta[0], Opta[1], Opta[2], Optu[0], Optu[1], Chkday, DTPa, Cmb1, Chk[6], Chk[0],
-                            Chk[7], Chk[1], Chk[2], Chk[3], Chk[4], Chk[5], LView, Cmda[0], Cmda[1], Cmdu, LView1,
+    publicMod::setTabOrder({CaBut, Opta[0], Opta[1], Opta[2], Optu[0], Optu[1], Chkday, DTPa, Cmb1, Chk[0], Chk[1],
+                            Chk[2], Chk[3], Chk[4], Chk[5], Chk[6], Chk[7], LView, Cmda[0], Cmda[1], Cmdu, LView1,
                             TxtMsg, Command1, Cmdua[0], Cmdua[1], CMDBut[1], CMDBut[0]});
 
     resetContactList();

@@ -54,6 +54,7 @@ MailWindow::MailWindow(const QString &title, int right, const QString &rightCapt
         box = new QLineEdit(this);
     TxtBody = new QPlainTextEdit(this);
     TxtBody->setMinimumHeight(110);
+    TxtBody->setTabChangesFocus(true);
     lstStatus = new QListWidget(this);
     lstStatus->setMinimumHeight(70);
     lblProgress = new QLabel(this);
