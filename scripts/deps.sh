@@ -9,7 +9,8 @@ if [ "$1" = "--with-postgresql" ]; then
   # Test and development tools: the throwaway database cluster, the printouts'
   # text, a virtual screen with a window manager to drive and photograph the
   # program on.
-  PACKAGES="$PACKAGES postgresql socat poppler-utils xvfb openbox xdotool imagemagick x11-apps"
+  PACKAGES="$PACKAGES postgresql socat poppler-utils xvfb openbox xdotool imagemagick x11-apps
+ python3-aiosmtpd openssl"
 fi
 missing=""
 for p in $PACKAGES; do

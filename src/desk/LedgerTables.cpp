@@ -62,10 +62,6 @@ const SchemaRegistration registration([] {
         .money(QStringLiteral("退押金"), 0);
     Schema::add(returned);
 
-    TableDef contacts = table("逾期聯絡記錄");
-    contacts.text(card, 20).dateTime(day).text(QStringLiteral("聯絡人"));
-    Schema::add(contacts);
-
     TableDef condition = table("書況記錄");
     condition.money(QStringLiteral("訂價")).integer(QStringLiteral("折數"));
     condition.index({card});

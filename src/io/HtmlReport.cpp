@@ -62,7 +62,8 @@ bool HtmlReport::save(const QString &fileName, QString *error, QString *savedPat
 {
     const QString path = QFileInfo(fileName).isAbsolute() ? fileName : ShopFolder::file(fileName);
     installStyleSheets(QFileInfo(path).absolutePath());
-    if (!TextFiles::write(path, html(), error))
+    if (!TextFiles::write(path, html(), error,
+                          m_ownerOnly ? TextFiles::Access::OwnerOnly : TextFiles::Access::Kept))
         return false;
     if (savedPath)
         *savedPath = path;

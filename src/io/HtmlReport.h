@@ -33,6 +33,10 @@ public:
     // Markup the program itself makes (never a value from the database or a user).
     void raw(const QString &markup);
 
+    // A page holding personal data (ID numbers, birthdays, addresses) is
+    // written readable by its owner only.
+    void setOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
+
     QString html() const;
     // A bare file name goes into the shop folder; the style sheets are put
     // beside the page when missing there.
@@ -46,4 +50,5 @@ private:
     QString m_title;
     QString m_styleSheet;
     QString m_body;
+    bool m_ownerOnly = false;
 };

@@ -138,10 +138,14 @@ bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, 
     return true;
 }
 
-bool write(const QString &path, const QString &text, QString *error)
+bool write(const QString &path, const QString &text, QString *error, Access access)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+    // The permissions go on the temporary file before a byte is written, so
+    // the text is never readable by others, not even for a moment.
+    const bool opened = f.open(QIODevice::WriteOnly) &&
+                        (access == Access::Kept || f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    if (!opened || f.write(text.toUtf8()) < 0 || !f.commit()) {
         if (error)
             *error = f.errorString();
         return false;

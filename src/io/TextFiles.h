@@ -30,7 +30,9 @@ bool readLines(const QString &path, QStringList *lines, QString *error = nullptr
 bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, QString *error,
                       int *badLine = nullptr);
 // Writes the whole file at once (a failed write leaves the old file).
-bool write(const QString &path, const QString &text, QString *error = nullptr);
+// OwnerOnly: the file (also one that was there) is readable by its owner only.
+enum class Access { Kept, OwnerOnly };
+bool write(const QString &path, const QString &text, QString *error = nullptr, Access access = Access::Kept);
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 // A file for the legacy code page (the shift report's text twin): Big5, each
 // line ended by CR LF, written at once; and read back the same way (CR LF as

@@ -214,7 +214,7 @@ QStringList listCells(const Recordset &plan)
 
 const RuleEditorEngine &editor()
 {
-    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells};
+    static const RuleEditorEngine e{table(), controlMap(), clearedControls(), refusal, listHeaders(), listCells, {}};
     return e;
 }
 

@@ -25,3 +25,8 @@ void MenuChildWindow::closeEvent(QCloseEvent *event)
     }
     ShopWindow::closeEvent(event);
 }
+
+QString MenuChildWindow::noRightText(const QString &caption)
+{
+    return QStringLiteral("您沒有〔%1〕的使用權限,請洽店長在〔權限設定〕開放.").arg(caption);
+}

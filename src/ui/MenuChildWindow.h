@@ -12,6 +12,10 @@ public:
 
 protected:
     void closeWindow();
+    // The window's own check of the staff member's right where it opens (the
+    // menu checks too, with its message): without it the window reads
+    // nothing and offers only its close button, its notice saying why.
+    static QString noRightText(const QString &caption);
     void closeEvent(QCloseEvent *event) override;
 
 private:

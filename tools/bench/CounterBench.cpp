@@ -37,9 +37,11 @@
 #include "db/ShopDb.h"
 #include "maintenance/RentalHistory.h"
 #include "members/MemberFilters.h"
-#include "reports/CounterReports.h"
-#include "reports/ShiftReport.h"
 #include "members/PurchaseLogs.h"
+#include "reports/CounterReports.h"
+#include "reports/MailRuns.h"
+#include "reports/OverdueList.h"
+#include "reports/ShiftReport.h"
 #include "scale/ShopGenerator.h"
 
 #include <QCoreApplication>
@@ -423,6 +425,8 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("purchase log")))
         return 1000;
+    if (op.startsWith(QStringLiteral("overdue list")) || op.startsWith(QStringLiteral("overdue reminder list")))
+        return sqlite ? 1000 : 2000;
     return 0;
 }
 
@@ -666,6 +670,20 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                const PurchaseLogs::Listed l = PurchaseLogs::list(PurchaseLogs::Log::Month);
                if (!l.result || l.rows.isEmpty())
                    qFatal("monthly purchases: %s", qPrintable(l.result.message));
+    // The overdue follow-up: both rental tables by (租況, 限還日期), each
+    // listed card's last contact.
+    for (const auto &[name, option] : {std::pair{QStringLiteral("overdue list, by count"), OverdueList::Option::ByCount},
+                                       std::pair{QStringLiteral("overdue list, by due date"), OverdueList::Option::ByDueDate}}) {
+        OverdueList::Choice choice;
+        choice.option = option;
+        record(name, false, measure(3, {}, [&](int) {
+                   if (OverdueList::read(choice, kToday).result.failed())
+                       qFatal("the overdue list failed");
+               }));
+    }
+    record(QStringLiteral("overdue reminder list"), false, measure(3, {}, [&](int) {
+               if (MailRuns::overdueMembers(kToday).result.failed())
+                   qFatal("the overdue reminder list failed");
            }));
 
     // Plans of the slow ones, while the large shop is open.
