@@ -670,6 +670,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                const PurchaseLogs::Listed l = PurchaseLogs::list(PurchaseLogs::Log::Month);
                if (!l.result || l.rows.isEmpty())
                    qFatal("monthly purchases: %s", qPrintable(l.result.message));
+           }));
+
     // The overdue follow-up: both rental tables by (租況, 限還日期), each
     // listed card's last contact.
     for (const auto &[name, option] : {std::pair{QStringLiteral("overdue list, by count"), OverdueList::Option::ByCount},
