@@ -296,7 +296,7 @@ private slots:
     void timedSectionSplitsMoneyAndPoints()
     {
         const QString insert = QStringLiteral("INSERT INTO 計時記錄 (員工, 日期, 卡號, 類別, 牌號, 時分, 元, 備註, 付款方式) "
-                                              "VALUES ('小美', '2024-02-29', 'A001', '計時', ?, '1:00', ?, ?, ?)");
+                                              "VALUES ('小美', '2024-02-29', 'A001', '計時', ?, 60, ?, ?, ?)");
         exec(insert, {QStringLiteral("1"), 50, QStringLiteral("VIP"), kNullMode});  // older row, points
         exec(insert, {QStringLiteral("2"), 40, QStringLiteral("VIP 熟客"), 0});      // cash
         exec(insert, {QStringLiteral("3"), 30, QStringLiteral(""), 1});              // points
