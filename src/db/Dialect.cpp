@@ -262,6 +262,7 @@ public:
         return QStringLiteral("UPDATE %1 SET rid = rid WHERE rid IS NULL").arg(table);
     }
     QString forUpdate() const override { return QString(); }
+    QString oneSnapshotFirst() const override { return QString(); }
     QString lastCharacters(const QString &e, int n) const override
     {
         return QStringLiteral("substr(%1, -%2)").arg(e).arg(n);
@@ -339,6 +340,10 @@ public:
     QString likeFolded(const QString &e) const override { return e; }
     QString writeLockFirst(const QString &) const override { return QString(); }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString oneSnapshotFirst() const override
+    {
+        return QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    }
     QString updateElseInsert(const QString &update, const QString &insertSelect) const override
     {
         return QStringLiteral("WITH updated AS (%1 RETURNING 1), inserted AS (%2 WHERE NOT EXISTS "

@@ -115,6 +115,12 @@ public:
     // without writing a row; PostgreSQL locks just the rows read (FOR UPDATE).
     virtual QString writeLockFirst(const QString &table) const = 0;
     virtual QString forUpdate() const = 0;
+    // A statement to run first in a transaction whose reads must all see the
+    // shop as of one moment: another connection's commit landing meanwhile is
+    // in every one of them or in none. SQLite's reader keeps the snapshot of
+    // its first read until it ends; PostgreSQL takes one per statement
+    // unless told.
+    virtual QString oneSnapshotFirst() const = 0;
     // INSERT ... ON CONFLICT (keys) DO UPDATE: needs a unique index on keys.
     QString upsert(const QString &table, const QStringList &keys, const QStringList &columns) const;
     // An UPDATE and, when it changed no row, an INSERT ... SELECT of one row

@@ -5,6 +5,8 @@
 #include "core/StoredDate.h"
 #include "core/WalkInCard.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -59,9 +61,14 @@ bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
     }
     return true;
 }
-}  // namespace
 
-Figures measure(QString *error)
+std::function<void(const QString &)> &readHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+Figures readFigures(QString *error)
 {
     Figures f;
     Recordset books = MSSQLMod::OpenSqlRs(QStringLiteral(
@@ -71,6 +78,8 @@ Figures measure(QString *error)
     Recordset members = MSSQLMod::OpenSqlRs(QStringLiteral(
         "SELECT c.卡號, c.類別, c.租欠金額, c.逾期次數, c.消費金額, c.租書次數, c.押金, p.點數 "
         "FROM 客戶資料 c LEFT JOIN 點數會員 p ON p.卡號 = c.卡號 ORDER BY c.卡號"));
+    if (readHook())
+        readHook()(QStringLiteral("members"));
     // Both rental tables; a copy left open in both by a history move is not
     // expected during a run.
     const QString lineColumns = QStringLiteral("卡號, 會員類別, 員工, 日期, 租書時間, 租況, 租金, 扣金, 動作, 收據號");
@@ -173,6 +182,33 @@ Figures measure(QString *error)
         f.serialDay = serial.date(QStringLiteral("PRINTDAY"));
         f.serial = serial.integer(QStringLiteral("PRINTOUTX"));
     }
+    return f;
+}
+}  // namespace
+
+void setReadHook(std::function<void(const QString &)> hook)
+{
+    readHook() = std::move(hook);
+}
+
+Figures measure(QString *error)
+{
+    // Every figure from one snapshot: a posting committed while they are
+    // read (a killed station's last commit can land after the station is
+    // gone) is in all of them or in none. Inside a caller's transaction
+    // the caller's reads are what is measured.
+    const bool own = shopDb().transactionDepth() == 0;
+    Transaction snapshot;
+    if (own) {
+        if (const QString first = shopDb().dialect().oneSnapshotFirst(); !first.isEmpty())
+            if (const SqlResult set = MSSQLMod::ExecSql(first); !set) {
+                *error = set.error;
+                return {};
+            }
+    }
+    Figures f = readFigures(error);
+    if (!snapshot.commit() && error->isEmpty())
+        *error = shopDb().lastError();
     return f;
 }
 

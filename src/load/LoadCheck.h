@@ -28,6 +28,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace LoadCheck {
 
 // The figures of the shop the invariants are made of, per book and per member.
@@ -42,8 +44,13 @@ struct Figures {
     QStringList faults;                             // seen while reading (negative stock, ...)
 };
 
-// Reads the figures, nullopt-like: error set when the shop could not be read.
+// Reads the figures, all of one moment of the shop, nullopt-like: error set
+// when the shop could not be read.
 Figures measure(QString *error);
+
+// Test seam: called while the figures are read, once the members are read
+// ("members"), so a test can post as another station in between.
+void setReadHook(std::function<void(const QString &step)> hook);
 
 QJsonObject toJson(const Figures &f);
 Figures fromJson(const QJsonObject &o);

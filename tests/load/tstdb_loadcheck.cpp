@@ -7,11 +7,15 @@
 #include "ShopRows.h"
 
 #include "core/Records.h"
+#include "db/ShopDb.h"
 #include "db/Transaction.h"
 #include "load/LoadCheck.h"
 #include "load/LoadSeed.h"
 #include "load/StationRun.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -195,6 +199,61 @@ private slots:
         QVERIFY2(all.contains(reported), qPrintable(all));
     }
 
+
+    // Another station's late return commits while the checker reads, after
+    // the members and before the rental lines (as a killed station's last
+    // commit can land after the station is gone): the checker sees the
+    // return whole or not at all, and once it landed the shop still agrees.
+    void aPostingLandingWhileTheCheckerReads()
+    {
+        const qint64 rid = count(QStringLiteral("SELECT MIN(rid) FROM 外租內閱 WHERE 租況 = '已租' AND 會員類別 = '零租' "
+                                                "AND 卡號 <> 'NOVIPCARD'"));
+        QVERIFY(rid > 0);
+        const QVariant card = value(QStringLiteral("SELECT 卡號 FROM 外租內閱 WHERE rid = ?"), {rid});
+        const QVariant code = value(QStringLiteral("SELECT 國際書碼 FROM 外租內閱 WHERE rid = ?"), {rid});
+        const QStringList lateReturn{
+            QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還', 扣金 = 750, 還書日期 = '2026-03-05' WHERE rid = ?"),
+            QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1, 租欠金額 = 租欠金額 + 750 WHERE 卡號 = ?"),
+            QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1 WHERE 國際書碼 = ?")};
+        const QVariantList params{rid, card, code};
+
+        const QString name = QStringLiteral("other station");
+        {
+            QSqlDatabase other = ShopDb::addConnection(shopDb().config(), name);
+            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            QString posted = QStringLiteral("not posted");
+            LoadCheck::setReadHook([&](const QString &step) {
+                if (step != QStringLiteral("members") || posted.isEmpty())
+                    return;
+                posted.clear();
+                QSqlQuery q(other);
+                if (!other.transaction())
+                    posted = other.lastError().text();
+                for (int i = 0; i < lateReturn.size() && posted.isEmpty(); ++i) {
+                    q.prepare(lateReturn.at(i));
+                    q.addBindValue(params.at(i));
+                    if (!q.exec())
+                        posted = q.lastError().text();
+                }
+                if (posted.isEmpty() && !other.commit())
+                    posted = other.lastError().text();
+            });
+            const LoadCheck::Report during = LoadCheck::check(baseline, journal);
+            LoadCheck::setReadHook({});
+            other.close();
+            QVERIFY2(posted.isEmpty(), qPrintable(posted));
+            QVERIFY2(during.ok(), qPrintable(during.faults.join(QLatin1Char('\n'))));
+        }
+        QSqlDatabase::removeDatabase(name);
+        const LoadCheck::Report after = LoadCheck::check(baseline, journal);
+        QVERIFY2(after.ok(), qPrintable(after.faults.join(QLatin1Char('\n'))));
+        QCOMPARE(count(QStringLiteral("SELECT 扣金 FROM 外租內閱 WHERE rid = ?"), {rid}), 750);
+
+        // Taken back, for the cases after this one.
+        exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已租', 扣金 = 0, 還書日期 = NULL WHERE rid = ?"), {rid});
+        exec(QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 - 1, 租欠金額 = 租欠金額 - 750 WHERE 卡號 = ?"), {card});
+        exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE 國際書碼 = ?"), {code});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLoadCheck)
