@@ -30,12 +30,12 @@ namespace {
 
 const QString kNoStaff = QStringLiteral("員工姓名請勿加入其它文字");
 
-struct BoxSpec {
+struct BoxPlace {
     int index;
     const char *label;
 };
 // Three columns of twelve, each box beside its label.
-const BoxSpec kColumns[3][12] = {
+const BoxPlace kColumns[3][12] = {
     {{0, "點數金額"}, {1, "包月金額"}, {2, "零租金額"}, {28, "內閱金額"}, {3, "租書點數"}, {4, "包月書數"},
      {15, "總計押金"}, {16, "租書押金"}, {17, "退還押金"}, {25, "異動點數"}, {30, "異動租欠"}, {32, "滿額折點"}},
     {{5, "逾期扣金"}, {6, "逾期扣點"}, {7, "退租書數"}, {8, "租欠還金"}, {9, "商品金額"}, {18, "租書折金"},
@@ -110,16 +110,16 @@ Frm_OrderAllco::Frm_OrderAllco()
     top->addLayout(amounts, 1);
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 12; ++r) {
-            const BoxSpec &spec = kColumns[c][r];
-            auto *label = new QLabel(QString::fromUtf8(spec.label), this);
+            const BoxPlace &place = kColumns[c][r];
+            auto *label = new QLabel(QString::fromUtf8(place.label), this);
             auto *box = new QLineEdit(QStringLiteral("0"), this);
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::ClickFocus);  // Tab goes through the choices only
             box->setAlignment(Qt::AlignRight);
             box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.00")) + 8);
             label->setBuddy(box);
-            TxtLabel[size_t(spec.index)] = label;
-            Txt[size_t(spec.index)] = box;
+            TxtLabel[size_t(place.index)] = label;
+            Txt[size_t(place.index)] = box;
             amounts->addWidget(label, r, c * 2, Qt::AlignRight);
             amounts->addWidget(box, r, c * 2 + 1);
         }
