@@ -40,24 +40,31 @@ QVBoxLayout *panelLayout(GradPanel *panel)
 }
 }  // namespace
 
+QHBoxLayout *buildReadingModes(QWidget *owner, GradPanel *&panel, std::array<QRadioButton *, 2> &modes,
+                               QCheckBox *&promotion)
+{
+    panel = new GradPanel(owner);
+    panel->setHeaderVisible(false);
+    auto *strip = new QHBoxLayout(panel);
+    strip->setContentsMargins(8, 4, 8, 4);
+    modes[0] = new QRadioButton(QStringLiteral("扣元模式"), panel);
+    modes[1] = new QRadioButton(QStringLiteral("扣點模式"), panel);
+    promotion = new QCheckBox(QStringLiteral("促銷活動是否啟動中"), panel);
+    promotion->setEnabled(false);
+    strip->addWidget(modes[0]);
+    strip->addWidget(modes[1]);
+    strip->addSpacing(16);
+    strip->addWidget(promotion);
+    strip->addStretch();
+    return strip;
+}
+
 Frm_user_hour::Frm_user_hour() : MenuChildWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("內閱計時開始收費 "));
     auto *outer = new QVBoxLayout(scrollingContent());
 
-    GradPanel1 = new GradPanel(this);
-    GradPanel1->setHeaderVisible(false);
-    auto *modes = new QHBoxLayout(GradPanel1);
-    modes->setContentsMargins(8, 4, 8, 4);
-    Optb[0] = new QRadioButton(QStringLiteral("扣元模式"), GradPanel1);
-    Optb[1] = new QRadioButton(QStringLiteral("扣點模式"), GradPanel1);
-    Chk = new QCheckBox(QStringLiteral("促銷活動是否啟動中"), GradPanel1);
-    Chk->setEnabled(false);
-    modes->addWidget(Optb[0]);
-    modes->addWidget(Optb[1]);
-    modes->addSpacing(16);
-    modes->addWidget(Chk);
-    modes->addStretch();
+    QHBoxLayout *modes = buildReadingModes(this, GradPanel1, Optb, Chk);
     const char *const counts[4] = {"包時:", "外場:", "包廂:", "計點:"};
     for (int i = 0; i < 4; ++i) {
         Labp[size_t(i)] = new QLabel(QString::fromUtf8(counts[i]) + QLatin1Char('0'), GradPanel1);

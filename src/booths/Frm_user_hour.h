@@ -16,10 +16,18 @@
 class GlossButton;
 class GradPanel;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTreeWidget;
+class QWidget;
+
+// The strip both reading windows open with: 扣元模式/扣點模式 and the
+// promotion box (shown, never changed by hand). Returns its layout, for the
+// window's own counts after them.
+QHBoxLayout *buildReadingModes(QWidget *owner, GradPanel *&panel, std::array<QRadioButton *, 2> &modes,
+                               QCheckBox *&promotion);
 
 class Frm_user_hour : public MenuChildWindow, public TimedReadingMember, public WordPickReceiver {
     Q_OBJECT

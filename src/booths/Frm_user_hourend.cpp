@@ -1,5 +1,6 @@
 #include "booths/Frm_user_hourend.h"
 
+#include "booths/Frm_user_hour.h"
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "core/Clock.h"
@@ -34,19 +35,7 @@ Frm_user_hourend::Frm_user_hourend() : MenuChildWindow(nullptr, Qt::Window)
     setWindowTitle(QStringLiteral("內閱計時結帳"));
     auto *outer = new QVBoxLayout(scrollingContent());
 
-    GradPanel1 = new GradPanel(this);
-    GradPanel1->setHeaderVisible(false);
-    auto *modes = new QHBoxLayout(GradPanel1);
-    modes->setContentsMargins(8, 4, 8, 4);
-    Optb[0] = new QRadioButton(QStringLiteral("扣元模式"), GradPanel1);
-    Optb[1] = new QRadioButton(QStringLiteral("扣點模式"), GradPanel1);
-    Chk = new QCheckBox(QStringLiteral("促銷活動是否啟動中"), GradPanel1);
-    Chk->setEnabled(false);
-    modes->addWidget(Optb[0]);
-    modes->addWidget(Optb[1]);
-    modes->addSpacing(16);
-    modes->addWidget(Chk);
-    modes->addStretch();
+    QHBoxLayout *modes = buildReadingModes(this, GradPanel1, Optb, Chk);
     for (auto &l : Labp) {
         l = new QLabel(GradPanel1);
         l->setMinimumWidth(64);
