@@ -18,4 +18,4 @@ export TAMREL_TEST_PG_USER=tamrel
 export TAMREL_TEST_REQUIRE_PG=1
 
 cd build
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+ctest --output-on-failure -j "${TAMREL_JOBS:-$(nproc)}" --timeout 600

@@ -8,4 +8,4 @@ WERROR=OFF
 if [ ! -f build/CMakeCache.txt ] || ! grep -q "^TAMREL_WERROR:BOOL=$WERROR" build/CMakeCache.txt; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMREL_WERROR=$WERROR
 fi
-cmake --build build -j "$(nproc)"
+cmake --build build -j "${TAMREL_JOBS:-$(nproc)}"
