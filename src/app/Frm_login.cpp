@@ -8,6 +8,8 @@
 #include "app/Session.h"
 #include "io/StationSettings.h"
 #include "io/cInetTime.h"
+#include "online/Frm_showver.h"
+#include "online/NewsPage.h"
 #include "io/modPing.h"
 #include "settings/ShopSettings.h"
 #include "staff/StaffLogin.h"
@@ -58,6 +60,19 @@ Frm_login::Frm_login()
     pictures->addWidget(Imgnet[1]);
     pictures->addWidget(Lblnet, 1);
     grid->addLayout(pictures, 0, 0, 1, 3);
+    Label3 = new QLabel(this);
+    Label3->setTextFormat(Qt::RichText);
+    Label3->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    if (NewsPage::makerWebBase(currentStation().makerWeb).isEmpty()) {
+        Label3->setText(QStringLiteral("最新消息區"));
+        Label3->setEnabled(false);
+        Label3->setToolTip(QStringLiteral("未設定官網位址(station.ini [online] maker_web)"));
+    } else {
+        Label3->setText(QStringLiteral("<a href=\"news\">最新消息區</a>"));
+        Label3->setCursor(Qt::PointingHandCursor);
+    }
+    connect(Label3, &QLabel::linkActivated, this, &Frm_login::Label3_Click);
+    grid->addWidget(Label3, 4, 0, 1, 3, Qt::AlignRight);
 
     grid->addWidget(new QLabel(QStringLiteral("帳號"), this), 1, 0);
     Txt[0] = codeBox(this);
@@ -144,6 +159,16 @@ bool Frm_login::login()
     Txt[1]->clear();
     Txt[0]->setFocus();
     return false;
+}
+
+void Frm_login::Label3_Click()
+{
+    auto *news = WindowRegistry::window<Frm_showver>(QStringLiteral("Frm_showver"));
+    if (!news)
+        return;
+    news->GetWhatVer();
+    news->show();
+    news->raise();
 }
 
 void Frm_login::openHistoryMove()

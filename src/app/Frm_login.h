@@ -2,7 +2,8 @@
 // The login window: ID and password (letters upper-cased as typed, no input
 // method), 登入, 結束 (the only way to end the program) and 轉歷史記錄.
 // Its load tests whether the PC is online, sets the PC clock once per run
-// from the time server, and loads ShopSettings again.
+// from the time server, and loads ShopSettings again. Its news label opens
+// the maker's news page (off while station.ini names no maker's web site).
 
 #include "ui/ShopWindow.h"
 
@@ -24,6 +25,7 @@ public:
     std::array<QPushButton *, 5> CMDBut{};    // 4 轉歷史記錄
     std::array<QLabel *, 2> Imgnet{};         // 0 online, 1 offline picture
     QLabel *Lblnet = nullptr;                 // what the picture says, in words
+    QLabel *Label3 = nullptr;                 // 最新消息區: opens the maker's news page
 
     bool online() const { return m_online; }
 
@@ -34,6 +36,8 @@ public:
     bool login();
     // 轉歷史記錄: this window waits disabled while the move window is open.
     void openHistoryMove();
+    // 最新消息區: fetches the news page and shows its window.
+    void Label3_Click();
 
     // Whether this run has set the PC clock already (a logout does not set it again).
     static bool clockSetThisRun();

@@ -4,3 +4,8 @@
 // Texts of the main window's status bar.
 inline const QString kSoftwareVersion = QStringLiteral("5.00");
 inline const QString kBuildText = QStringLiteral("5.94.20170424 XP/WIN7");
+
+// The program's version as major.minor.revision (the project's version in CMakeLists.txt).
+inline constexpr int kVersionMajor = 5;
+inline constexpr int kVersionMinor = 0;
+inline constexpr int kVersionRevision = 0;

@@ -70,8 +70,9 @@ StationSettings StationSettings::load()
         put("accounts", "developer_password", StaffPassword::hash(d.developerPassword));
         put("online", "online_test", QString());
         put("online", "time_server", QString());
-        put("online", "set_clock", one);
+        put("online", "set_clock", QStringLiteral("0"));
         put("online", "maker_host", QString());
+        put("online", "maker_web", QString());
         put("backup", "command", QString());
         put("booths", "count", QString::number(d.boothCount));
         put("library", "port", QString::number(d.libraryPort));
@@ -97,6 +98,7 @@ StationSettings StationSettings::load()
     s.timeServer = read(path, "online", "time_server", {}).trimmed();
     s.setClock = flag(read(path, "online", "set_clock", {}), d.setClock);
     s.makerHost = read(path, "online", "maker_host", {}).trimmed();
+    s.makerWeb = read(path, "online", "maker_web", {}).trimmed();
     s.backupCommand = read(path, "backup", "command", {}).trimmed();
     bool ok = false;
     const int booths = read(path, "booths", "count", {}).trimmed().toInt(&ok);

@@ -13,8 +13,11 @@
 //   [online]
 //   online_test=               ; address of a public DNS server for the login's online test
 //   time_server=               ; host of an RFC 868 time server; the login sets the clock from it
-//   set_clock=1                ; 0: never set the PC clock
+//   set_clock=0                ; 1: set the PC clock from the time server (the system's time service
+//                              ; keeps it otherwise)
 //   maker_host=                ; host of the maker's shared book library server (DBIP)
+//   maker_web=                 ; the maker's web site (http or https, scheme and host): news, feeds and
+//                              ; the message board; empty switches them off
 //   [backup]
 //   command=                   ; run at start-up when SERVER.INI has SQLBK=Y
 //   [booths]
@@ -46,8 +49,9 @@ struct StationSettings {
     QString developerPassword = QStringLiteral("ZELMO472");
     QString onlineTest;
     QString timeServer;
-    bool setClock = true;
+    bool setClock = false;
     QString makerHost;
+    QString makerWeb;
     QString backupCommand;
     int boothCount = 2;
     int libraryPort = 5432;

@@ -12,10 +12,13 @@
 
 QDateTime cInetTime::fromWire(const QByteArray &fourBytes)
 {
-    // Unsigned: values with the top bit set are times from 1968 on.
+    // The count wraps on 2036-02-07 06:28:16 UTC. No answer today means a
+    // time before 1970, so such a count is taken from the next era.
     const quint32 secs = qFromBigEndian<quint32>(fourBytes.constData());
     static const QDateTime epoch1900(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
-    return epoch1900.addSecs(qint64(secs));
+    constexpr qint64 k1900To1970 = 2208988800LL;
+    constexpr qint64 kEra = qint64(1) << 32;
+    return epoch1900.addSecs(qint64(secs) < k1900To1970 ? qint64(secs) + kEra : qint64(secs));
 }
 
 bool cInetTime::setSystemClockNow(const QDateTime &local)
@@ -30,9 +33,12 @@ void cInetTime::handleAnswer(const QByteArray &bytes)
     const QDateTime server = fromWire(bytes);
     // The zone's daylight saving comes with the conversion to local time.
     m_returned = server.toLocalTime();
-    m_adjusted = qint32(Clock::now().secsTo(server));
+    const qint64 difference = Clock::now().secsTo(server);
+    m_adjusted = qint32(qBound(qint64(INT32_MIN), difference, qint64(INT32_MAX)));
     m_answered = true;
-    if (m_adjusted != 0 && setSystemClock)
+    // A clock a day or more away is a wrong answer more likely than a wrong
+    // clock: it is left alone, as silently as a clock we may not set.
+    if (m_adjusted != 0 && qAbs(difference) <= kMaxCorrectionSecs && setSystemClock)
         m_clockSet = setSystemClock(m_returned);
 }
 

@@ -2,7 +2,8 @@
 // The time-protocol clock client (RFC 868 over TCP): the server sends four
 // bytes, the seconds since 1900-01-01 00:00:00 UTC, most significant first,
 // and closes. SetTime() asks the server, waits at most WaitSecs while the
-// event loop keeps running, and sets the PC clock when it differs. Setting
+// event loop keeps running, and sets the PC clock when it differs by no more
+// than a day (a count before 1970 is read in the era after 2036). Setting
 // the clock needs a right most stations do not give the program; then the
 // clock is left alone without a word.
 
@@ -15,6 +16,8 @@ public:
     QString TimeServer;
     quint16 Port = 37;
     int WaitSecs = 5;
+    // The largest difference the clock is corrected by.
+    static constexpr qint64 kMaxCorrectionSecs = 24 * 3600;
 
     bool ErrorCheck() const { return m_error; }
     qint32 AdjustedSecs() const { return m_adjusted; }

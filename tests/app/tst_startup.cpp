@@ -147,6 +147,11 @@ private slots:
         QVERIFY(StaffPassword::verify(s.developerPassword, QStringLiteral("ZELMO472")));
         QVERIFY(s.onlineTest.isEmpty());
         QVERIFY(s.timeServer.isEmpty());
+        // A new station leaves the clock to the system's time service, and
+        // reaches no maker's web site until one is named.
+        QVERIFY(!s.setClock);
+        QVERIFY(!StationSettings().setClock);
+        QVERIFY(s.makerWeb.isEmpty());
         QVERIFY(s.backupCommand.isEmpty());
         QCOMPARE(s.boothCount, 2);
         const QString path = ShopFolder::file(StationSettings::kFileName);
@@ -175,7 +180,11 @@ private slots:
         QVERIFY(ini.SetValue(QStringLiteral("demo_password"), QStringLiteral("OTHER1")));
         ini.ApplicationKey = QStringLiteral("booths");
         QVERIFY(ini.SetValue(QStringLiteral("count"), QStringLiteral("40")));
+        ini.ApplicationKey = QStringLiteral("online");
+        QCOMPARE(ini.GetValue(QStringLiteral("set_clock")), QStringLiteral("0"));
+        QVERIFY(ini.SetValue(QStringLiteral("maker_web"), QStringLiteral(" https://maker.example ")));
         s = StationSettings::load();
+        QCOMPARE(s.makerWeb, QStringLiteral("https://maker.example"));
         QVERIFY(!s.developerEnabled);
         QVERIFY(s.demoEnabled);
         // The password typed in the clear is hashed at this start.

@@ -1,5 +1,6 @@
 // The main window, the login window and the roads in and out: login, logout,
 // the refused close, 轉歷史記錄 and the start-up order.
+#include "HttpServer.h"
 #include "TestShop.h"
 
 #include "io/Cini.h"
@@ -17,12 +18,14 @@
 #include "app/Session.h"
 #include "io/StationSettings.h"
 #include "app/TamrelMDI.h"
+#include "online/Frm_showver.h"
 #include "staff/Frm_work_go.h"
 #include "staff/StaffLogin.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace MSSQLMod;
@@ -71,6 +74,24 @@ private slots:
     {
         unloadAll();
         shop.reset();
+    }
+
+    void newsLabelOpensTheMakersPage()
+    {
+        // No maker's site named: the label is there but off.
+        QVERIFY(!login()->Label3->isEnabled());
+        unloadAll();
+
+        HttpServer server;
+        server.route("/ap/whatver.html", "<html><body>本月公告</body></html>");
+        currentStation().makerWeb = server.base();
+        Frm_login *w = login();
+        QVERIFY(w->Label3->isEnabled());
+        emit w->Label3->linkActivated(QStringLiteral("news"));
+        auto *news = WindowRegistry::find<Frm_showver>(QStringLiteral("Frm_showver"));
+        QVERIFY(news);
+        QVERIFY(news->isVisible());
+        QVERIFY(news->WebB->toPlainText().contains(QStringLiteral("本月公告")));
     }
 
     void boxesUpperCaseAndAFailedLoginSaysWhy()

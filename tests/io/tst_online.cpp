@@ -117,11 +117,17 @@ private slots:
     {
         QTest::addColumn<quint32>("value");
         QTest::addColumn<QDateTime>("utc");
-        QTest::newRow("zero is 1900") << quint32(0) << QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
-        QTest::newRow("top bit set is 1968 on")
-            << quint32(0x80000000u) << QDateTime(QDate(1968, 1, 20), QTime(3, 14, 8), Qt::UTC);
+        // Read as unsigned; a count that would fall before 1970 is of the era after 2036.
+        QTest::newRow("1970 itself") << quint32(2208988800u) << QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("top bit set") << quint32(0x80000000u)
+                                     << QDateTime(QDate(1968, 1, 20), QTime(3, 14, 8), Qt::UTC).addSecs(qint64(1) << 32);
+        QTest::newRow("a time of today") << quint32(3990000000u)
+                                         << QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC).addSecs(3990000000LL);
         QTest::newRow("largest value")
             << quint32(0xFFFFFFFFu) << QDateTime(QDate(2036, 2, 7), QTime(6, 28, 15), Qt::UTC);
+        QTest::newRow("past the wrap") << quint32(0) << QDateTime(QDate(2036, 2, 7), QTime(6, 28, 16), Qt::UTC);
+        QTest::newRow("a minute past the wrap")
+            << quint32(60) << QDateTime(QDate(2036, 2, 7), QTime(6, 29, 16), Qt::UTC);
     }
     void wireFormat()
     {
@@ -136,6 +142,9 @@ private slots:
         QTest::newRow("same time") << qint64(0);
         QTest::newRow("pc an hour slow") << qint64(3600);
         QTest::newRow("pc ahead") << qint64(-90);
+        QTest::newRow("a day slow: still set") << qint64(24 * 3600);
+        QTest::newRow("more than a day slow: left alone") << qint64(24 * 3600 + 1);
+        QTest::newRow("a year ahead: left alone") << qint64(-366 * 24 * 3600);
     }
     void clockIsSetOnlyWhenItDiffers()
     {
@@ -158,7 +167,7 @@ private slots:
         QVERIFY(!t.ErrorCheck());
         QCOMPARE(t.AdjustedSecs(), qint32(pcBehind));
         QCOMPARE(t.ReturnedDate(), server.toLocalTime());
-        QCOMPARE(set.size(), pcBehind == 0 ? 0 : 1);
+        QCOMPARE(set.size(), pcBehind == 0 || qAbs(pcBehind) > cInetTime::kMaxCorrectionSecs ? 0 : 1);
         if (!set.isEmpty())
             QCOMPARE(set.first().toUTC(), server);
         QVERIFY(!t.clockWasSet());

@@ -1,0 +1,25 @@
+#pragma once
+// 最新消息: the maker's news page, fetched by online/NewsPage into
+// whatver.html in the shop folder and shown from there without script. The
+// window stays above the others, a little transparent, until 離開.
+
+#include "ui/ShopWindow.h"
+
+class QPushButton;
+class QTextBrowser;
+
+class Frm_showver : public ShopWindow {
+    Q_OBJECT
+public:
+    Frm_showver();
+
+    QTextBrowser *WebB = nullptr;
+    QPushButton *CMDButton1 = nullptr;  // 離開
+
+    // Fetches the page again and shows it (an open window shows the new copy).
+    void GetWhatVer();
+    void CMDButton1_Click();
+
+private:
+    bool m_fetching = false;
+};

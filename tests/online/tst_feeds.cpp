@@ -1,0 +1,335 @@
+// The online services' engines on loopback: the HTTP client's bounds, the news
+// page download, the feed page (RSS 2.0 and Atom 0.3, cleaning, escaping,
+// links) and the message post's encoding and answer.
+#include "HttpServer.h"
+#include "core/Clock.h"
+#include "db/PostingResult.h"
+#include "io/ShopFolder.h"
+#include "io/TextFiles.h"
+#include "online/FeedReader.h"
+#include "online/HttpFetch.h"
+#include "online/MessagePost.h"
+#include "online/NewsPage.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray rss(const QByteArray &items, const QByteArray &channelTitle = "Shop &amp; news")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>" + channelTitle
+           + "</title><link>http://maker.example/</link><description>All the news</description>" + items
+           + "</channel></rss>";
+}
+
+QByteArray rssItem(const QByteArray &title, const QByteArray &link, const QByteArray &description)
+{
+    return "<item><title>" + title + "</title><link>" + link + "</link><description>" + description
+           + "</description><pubDate>Mon, 01 Jan 2024</pubDate></item>";
+}
+
+QString page(const QStringList &lines) { return lines.join(QLatin1Char('\n')); }
+
+}  // namespace
+
+class TestFeeds : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QStringList body(const QByteArray &feed)
+    {
+        FeedReader::Fetched f;
+        f.loaded = true;
+        f.bytes = feed;
+        return FeedReader::feedBody(QStringLiteral("http://maker.example/newrss.asp"), f,
+                                    ShopFolder::file(FeedReader::kXslName));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        ShopFolder::setPath(m_dir.path());
+        QVERIFY(FeedReader::writeStartFiles(QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7))));
+    }
+
+    void startFilesAreBig5WithCrLf()
+    {
+        QFile f(ShopFolder::file(FeedReader::kPageName));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains("Uses Tamrel v5.0.0<br><br>\r\n"));
+        QVERIFY(bytes.contains("Now Datetime"));
+        QVERIFY(bytes.contains("2026/12/17 09:05:07<br><br>\r\n"));
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(bytes.contains(TextFiles::toBig5(FeedReader::kPageTitle)));
+        QStringList css;
+        QVERIFY(TextFiles::readLines(ShopFolder::file(FeedReader::kCssName), &css));
+        QCOMPARE(css.size(), 11);
+        QCOMPARE(css.first(), QString());
+        QCOMPARE(css.last(), QStringLiteral(".properti{font-size:10px;color:#008000;}"));
+    }
+
+    void rssAndAtomGiveTheSameItems()
+    {
+        const QStringList fromRss = body(rss(rssItem("First", "http://maker.example/a", "One")
+                                             + rssItem("Second", "https://maker.example/b", "Two")));
+        const QByteArray atom =
+            "<?xml version=\"1.0\"?><feed version=\"0.3\" xmlns=\"http://purl.org/atom/ns#\">"
+            "<title>Shop &amp; news</title><link rel=\"alternate\" href=\"http://maker.example/\"/>"
+            "<tagline>All the news</tagline>"
+            "<entry><title>First</title><link rel=\"alternate\" href=\"http://maker.example/a\"/>"
+            "<summary>On</summary><content>e</content><issued>2024-01-01</issued></entry>"
+            "<entry><title>Second</title><link rel=\"alternate\" href=\"https://maker.example/b\"/>"
+            "<summary>Two</summary></entry></feed>";
+        QCOMPARE(body(atom), fromRss);
+        QCOMPARE(fromRss.mid(0, 4),
+                 QStringList({QStringLiteral("<h1>Shop &amp; news</h1>"), QStringLiteral("<span>All the news</span><br />"),
+                              QStringLiteral("<span class=\"properti\"><a href=\"http://maker.example/\">Shop &amp; "
+                                             "news</a></span>"),
+                              QStringLiteral("<hr>")}));
+        QCOMPARE(fromRss.mid(4, 4),
+                 QStringList({QStringLiteral("<h1><a target=\"_blank\" title= \"First\" href=\"http://maker.example/a\" "
+                                             ">First</a><br>"),
+                              QStringLiteral("</h1>"), QStringLiteral("<div class=\"deskripsi\">One</div><br />"),
+                              QStringLiteral("<span class=\"properti\">maker.example/a</span><br />")}));
+        QCOMPARE(fromRss.size(), 12);
+    }
+
+    void itemLines_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("description cleaned")
+            << rssItem("T", "http://x.example/", "&lt;p&gt;One&lt;/p&gt;[1]&lt;br&gt;it's A&amp;B")
+            << QStringList({QStringLiteral("<h1><a target=\"_blank\" title= \"T\" href=\"http://x.example/\" >T</a><br>"),
+                            QStringLiteral("</h1>"), QStringLiteral("<div class=\"deskripsi\">One1its AB</div><br />"),
+                            QStringLiteral("<span class=\"properti\">x.example/</span><br />")});
+        QTest::newRow("no link: no anchor, empty summary")
+            << rssItem("T", "", "d")
+            << QStringList({QStringLiteral("<h1>T<br>"), QStringLiteral("</h1>"),
+                            QStringLiteral("<div class=\"deskripsi\">d</div><br />"),
+                            QStringLiteral("<span class=\"properti\"></span><br />")});
+        QTest::newRow("a script link is written as none")
+            << rssItem("T", "javascript:alert(1)", "d")
+            << QStringList({QStringLiteral("<h1>T<br>"), QStringLiteral("</h1>"),
+                            QStringLiteral("<div class=\"deskripsi\">d</div><br />"),
+                            QStringLiteral("<span class=\"properti\"></span><br />")});
+        QTest::newRow("summary: HTTP:// removed in any case, then 25 characters")
+            << rssItem("T", "HTTP://abcdefghijklmnopqrstuvwxyz0123456789ABCD", "d")
+            << QStringList({QStringLiteral("<h1><a target=\"_blank\" title= \"T\" href=\"HTTP://"
+                                           "abcdefghijklmnopqrstuvwxyz0123456789ABCD\" >T</a><br>"),
+                            QStringLiteral("</h1>"), QStringLiteral("<div class=\"deskripsi\">d</div><br />"),
+                            QStringLiteral("<span class=\"properti\">abcdefghijklmnopqrstuvwxy</span><br />")});
+        QTest::newRow("https keeps its scheme; a title is escaped")
+            << rssItem("a &lt;b&gt; \"c\"", "https://x.example/p", "d")
+            << QStringList({QStringLiteral("<h1><a target=\"_blank\" title= \"a &lt;b&gt; &quot;c&quot;\" "
+                                           "href=\"https://x.example/p\" >a &lt;b&gt; &quot;c&quot;</a><br>"),
+                            QStringLiteral("</h1>"), QStringLiteral("<div class=\"deskripsi\">d</div><br />"),
+                            QStringLiteral("<span class=\"properti\">https://x.example/p</span><br />")});
+    }
+    void itemLines()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QStringList, lines);
+        QCOMPARE(body(rss(item)).mid(4), lines);
+    }
+
+    void pagesWithoutItems_data()
+    {
+        QTest::addColumn<QByteArray>("feed");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("no items: the channel block alone") << rss("") << 4;
+        QTest::newRow("a separator in a title: no item blocks")
+            << rss(rssItem("A#%#B", "http://x.example/", "d")) << 4;
+    }
+    void pagesWithoutItems()
+    {
+        QFETCH(QByteArray, feed);
+        QFETCH(int, lines);
+        const QStringList b = body(feed);
+        QCOMPARE(b.size(), lines);
+        QCOMPARE(b.last(), QStringLiteral("<hr>"));
+    }
+
+    void failuresEndAsPageLines()
+    {
+        FeedReader::Fetched none;
+        const QString xsl = ShopFolder::file(FeedReader::kXslName);
+        QCOMPARE(FeedReader::feedBody(QString(), none, xsl), QStringList{QStringLiteral("<h1>連結錯誤!!</h1>")});
+
+        none.error = QStringLiteral("Connection refused");
+        QStringList b = FeedReader::feedBody(QStringLiteral("http://x.example/f"), none, xsl);
+        QCOMPARE(b.size(), 2);
+        QCOMPARE(b[0], QStringLiteral(" Error: Connection refused<br />"));
+        QVERIFY(b[1].startsWith(QStringLiteral(" XML error: ")));
+
+        b = body("<rss><channel>");  // not well-formed
+        QCOMPARE(b.size(), 2);
+        QVERIFY(b[0].startsWith(QStringLiteral(" Error: ")));
+
+        // RSS 1.0 is neither form: the stylesheet gives bare text.
+        b = body("<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><channel><title>x</title>"
+                 "</channel></rdf:RDF>");
+        QCOMPARE(b.size(), 1);
+        QVERIFY(b[0].startsWith(QStringLiteral(" XML error: ")));
+
+        FeedReader::Fetched f;
+        f.loaded = true;
+        f.bytes = rss("");
+        b = FeedReader::feedBody(QStringLiteral("http://x.example/f"), f, ShopFolder::file(QStringLiteral("gone.xsl")));
+        QCOMPARE(b.size(), 1);
+        QVERIFY(b[0].startsWith(QStringLiteral(" XML error: ")));
+    }
+
+    void aFeedReadsNoOtherFile()
+    {
+        QFile secret(ShopFolder::file(QStringLiteral("secret.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("TOPSECRET");
+        secret.close();
+        const QByteArray url = QUrl::fromLocalFile(secret.fileName()).toEncoded();
+        const QByteArray feed = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY x SYSTEM \"" + url
+                                + "\">]><rss version=\"2.0\"><channel><title>a&x;b</title><link>http://x.example/</link>"
+                                  "<description>d</description></channel></rss>";
+        const QString b = page(body(feed));
+        QVERIFY2(!b.contains(QStringLiteral("TOPSECRET")), qPrintable(b));
+    }
+
+    void showFeedFetchesAndWritesThePage()
+    {
+        HttpServer server;
+        server.route("/newrss.asp", rss(rssItem("中文標題", "http://x.example/", "說明")));
+        const QString path = FeedReader::ShowFeed(server.base() + FeedReader::kNewsFeed);
+        QCOMPARE(path, ShopFolder::file(FeedReader::kPageName));
+        QString text;
+        QVERIFY(TextFiles::readLegacy(path, &text));
+        QVERIFY(text.contains(QStringLiteral(">中文標題</a><br>")));
+        QVERIFY(text.contains(QStringLiteral("<div class=\"deskripsi\">說明</div>")));
+        QVERIFY(text.startsWith(QStringLiteral("<html>\n<head>")));
+
+        server.route("/newrss.asp", "oops", 500);
+        QVERIFY(TextFiles::readLegacy(FeedReader::ShowFeed(server.base() + FeedReader::kNewsFeed), &text));
+        QVERIFY(text.contains(QStringLiteral(" Error: 伺服器回應 500")));
+    }
+
+    void newsPage()
+    {
+        HttpServer server;
+        const QByteArray raw = "<html><body>\xA4\xA4 news \xFF\x00 end</body></html>";
+        server.route("/ap/whatver.html", QByteArray(raw.constData(), raw.size()));
+        const QString path = NewsPage::GetWhatVer(server.base() + QStringLiteral("/"));
+        QCOMPARE(path, ShopFolder::file(NewsPage::kFileName));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), raw);  // byte for byte
+        f.close();
+
+        // An error page is kept and shown; a server that is gone leaves an empty page, never the old one.
+        server.route("/ap/whatver.html", "gone away", 404);
+        QVERIFY(!NewsPage::GetWhatVer(server.base()).isEmpty());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("gone away"));
+        f.close();
+        const QString base = server.base();
+        server.close();
+        QCOMPARE(NewsPage::GetWhatVer(base), path);
+        QCOMPARE(QFileInfo(path).size(), 0);
+
+        // No web address set: nothing fetched, and no old page left to show.
+        QVERIFY(NewsPage::GetWhatVer(QString()).isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void makerWebBase_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("as set") << QStringLiteral("https://www.example.com") << QStringLiteral("https://www.example.com");
+        QTest::newRow("trailing slashes go") << QStringLiteral(" http://a.example// ") << QStringLiteral("http://a.example");
+        QTest::newRow("empty is off") << QString() << QString();
+        QTest::newRow("no scheme is off") << QStringLiteral("www.example.com") << QString();
+        QTest::newRow("a file address is off") << QStringLiteral("file:///etc") << QString();
+    }
+    void makerWebBase()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, base);
+        QCOMPARE(NewsPage::makerWebBase(setting), base);
+    }
+
+    void silentServerIsBounded()
+    {
+        HttpServer server;
+        server.setSilent(true);
+        const HttpFetch::Answer a = HttpFetch::get(QUrl(server.base() + QStringLiteral("/x")), 300);
+        QVERIFY(!a.reached);
+        QVERIFY(!a.ok());
+        QVERIFY(!a.error.isEmpty());
+    }
+
+    void urlEncode_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("reserved characters") << QStringLiteral("A&B=C") << QByteArray("A%26B%3DC");
+        QTest::newRow("plus") << QStringLiteral("+") << QByteArray("%2B");
+        QTest::newRow("percent") << QStringLiteral("%") << QByteArray("%25");
+        QTest::newRow("blank") << QStringLiteral("a b") << QByteArray("a+b");
+        QTest::newRow("kept as they are") << QStringLiteral("az09*-._") << QByteArray("az09*-._");
+        QTest::newRow("a CJK character as its Big5 bytes") << QStringLiteral("中") << QByteArray("%A4%A4");
+        QTest::newRow("the marker") << QStringLiteral("a\\nb") << QByteArray("a%0Ab");
+        QTest::newRow("a line break") << QStringLiteral("a\r\nb") << QByteArray("a%0D%0Ab");
+    }
+    void urlEncode()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(PostURLaspMod::UrlEncode(value), encoded);
+    }
+
+    void postBody()
+    {
+        MessagePost::Message m;
+        m.author = QStringLiteral("<王>");
+        m.title = QStringLiteral("A&B=C");
+        m.content = QStringLiteral("line\\n\nnext");
+        QCOMPARE(MessagePost::body(m),
+                 QByteArray("menu=addnoteap&noteuser=%A4%FD&notealias=0&notetitle=A%26B%3DC&noteobj=line%0A%0D%0Anext"));
+        m.toWebmaster = true;
+        QVERIFY(MessagePost::body(m).contains("&notealias=1&"));
+        QCOMPARE(MessagePost::suffix(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
+                 QStringLiteral("\\n\\n\\n〔本留言使用-租書系統〕2026/1/2 03:04:05"));
+    }
+
+    void postIsSentAndItsAnswerChecked()
+    {
+        HttpServer server;
+        server.route("/note.asp", "ok");
+        MessagePost::Message m{QStringLiteral("王"), false, QStringLiteral("t"), QStringLiteral("c")};
+        PostingResult r = MessagePost::send(server.base(), m);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(server.requests().size(), 1);
+        const HttpServer::Request &sent = server.requests().first();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        QCOMPARE(sent.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(sent.body, QByteArray("menu=addnoteap&noteuser=%A4%FD&notealias=0&notetitle=t&noteobj=c"));
+
+        server.route("/note.asp", "no", 500);
+        r = MessagePost::send(server.base(), m);
+        QVERIFY(r.failed());
+        QVERIFY(r.message.contains(QStringLiteral("500")));
+
+        m.title.clear();
+        r = MessagePost::send(server.base(), m);
+        QVERIFY(r.refused());
+        QCOMPARE(r.message, MessagePost::kEmptyFields);
+        QCOMPARE(server.requests().size(), 2);
+        QVERIFY(MessagePost::send(QString(), {QStringLiteral("a"), false, QStringLiteral("b"), QStringLiteral("c")})
+                    .refused());
+    }
+};
+
+QTEST_MAIN(TestFeeds)
+#include "tst_feeds.moc"
