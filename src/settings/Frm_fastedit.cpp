@@ -85,7 +85,7 @@ Frm_fastedit::Frm_fastedit()
     HFGrid->verticalHeader()->setDefaultSectionSize(HFGrid->fontMetrics().height() + 6);
     // Column widths from the first page, never from every row of a long list.
     HFGrid->horizontalHeader()->setResizeContentsPrecision(PagedListModel::kPageRows);
-    HFGrid->setMinimumWidth(300);
+    HFGrid->setMinimumWidth(260);
     listBox->addWidget(HFGrid, 1);
     auto *moves = new QHBoxLayout;
     Cmdf[1] = new QPushButton(QStringLiteral("上移"), GradPanel2);
@@ -96,7 +96,7 @@ Frm_fastedit::Frm_fastedit()
     listBox->addLayout(moves);
     for (int i : {0, 1})
         connect(Cmdf[size_t(i)], &QPushButton::clicked, this, [this, i] { Cmdf_Click(i); });
-    middle->addWidget(GradPanel2, 4);
+    middle->addWidget(GradPanel2, 3);
 
     // The field grid, its cell editor and the edit buttons.
     GradPanel3 = panel(this, QStringLiteral("編輯欄位指標"));
@@ -109,9 +109,15 @@ Frm_fastedit::Frm_fastedit()
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrid->setPagesOnWheel(false);
-    FGrid->setMinimumWidth(330);
+    FGrid->setMinimumWidth(400);
+    // The value column takes what the labels leave, so no value hides sideways.
+    FGrid->horizontalHeader()->setStretchLastSection(true);
+    FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 8);
     fieldBox->addWidget(FGrid, 1);
     txtDrug = new QLineEdit(FGrid->viewport());
+    // Shown only while it has the focus: pale yellow, as a box being typed in.
+    txtDrug->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 192); }"));
     txtDrug->hide();
     ProBar = new QProgressBar(GradPanel3);
     ProBar->setRange(0, 100);
@@ -128,7 +134,7 @@ Frm_fastedit::Frm_fastedit()
         buttons->addWidget(CMDBut[size_t(i)]);
     }
     fieldBox->addLayout(buttons);
-    middle->addWidget(GradPanel3, 4);
+    middle->addWidget(GradPanel3, 5);
     connect(CMDBut[0], &GlossButton::Click, this, [this] { CMDBut_Click(0); });
     connect(CMDBut[2], &GlossButton::Click, this, [this] { CMDBut_Click(2); });
 
