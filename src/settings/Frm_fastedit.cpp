@@ -162,8 +162,12 @@ Frm_fastedit::Frm_fastedit()
     words->addWidget(ListHelp, 4);
     GradPanel4->setMinimumWidth(150);
     middle->addWidget(GradPanel4, 2);
+    // A new entry by mouse or arrow keys, and a click on the entry already
+    // selected (the same word again into another field row).
     connect(ListSel, &QListWidget::currentRowChanged, this, [this] { ListSel_Click(); });
+    connect(ListSel, &QListWidget::itemClicked, this, [this] { ListSel_Click(); });
     connect(ListHelp, &QListWidget::currentRowChanged, this, [this] { ListHelp_Click(); });
+    connect(ListHelp, &QListWidget::itemClicked, this, [this] { ListHelp_Click(); });
 
     EventHook::on(HFGrid->viewport(), QEvent::MouseButtonRelease, [this](QEvent *) {
         HFGrid_MouseUp();

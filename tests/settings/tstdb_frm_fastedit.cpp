@@ -216,6 +216,10 @@ private slots:
         w->ListHelp->setCurrentRow(21);
         QCOMPARE(w->FGrid->TextMatrix(2, 1), QStringLiteral("22:00:00"));
         QCOMPARE(w->txtDrug->text(), QStringLiteral("22:00:00"));
+        // The same word again, clicked, into another field row.
+        w->FGrid->setCurrentCell(5, 1);
+        emit w->ListHelp->itemClicked(w->ListHelp->currentItem());
+        QCOMPARE(w->FGrid->TextMatrix(6, 1), QStringLiteral("22:00:00"));
     }
 };
 
