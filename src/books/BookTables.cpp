@@ -42,15 +42,22 @@ const SchemaRegistration registration([] {
     books.index({QStringLiteral("國際書碼")}).index({QStringLiteral("店內書碼")}).index({QStringLiteral("書名")})
         // The sign-in's recommendations: single copies in stock of a series or an author.
         .index({QStringLiteral("系列"), QStringLiteral("庫存")})
-        .index({QStringLiteral("作者"), QStringLiteral("庫存")});
+        .index({QStringLiteral("作者"), QStringLiteral("庫存")})
+        // The advanced table editor lists the books newest first, a page at a time.
+        .index({QStringLiteral("建檔日期")});
     Schema::add(books);
 
     Schema::add(stockRecord(QStringLiteral("進書")));
     Schema::add(stockRecord(QStringLiteral("退書")));
 
     // The suppliers belong to the supplier records; the word-list picker lists
-    // these two columns.
-    Schema::add(TableDef(QStringLiteral("書商")).text(QStringLiteral("書商代碼")).text(QStringLiteral("書商名稱")));
+    // the first two columns, the advanced table editor all of them.
+    TableDef suppliers{QStringLiteral("書商")};
+    suppliers.text(QStringLiteral("書商代碼")).text(QStringLiteral("書商名稱"));
+    for (const char *column : {"統一編號", "負責人", "電話", "傳真", "手機", "地址", "備註", "備註A", "備註B", "備註C", "備註D"})
+        suppliers.text(QString::fromUtf8(column));
+    suppliers.index({QStringLiteral("書商名稱")});
+    Schema::add(suppliers);
 
     TableDef booking{QStringLiteral("書籍預約")};
     booking.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"))

@@ -1,4 +1,4 @@
-// Merchandise and book sales lines.
+// Merchandise and book sales lines, the goods categories and items.
 #include "db/Schema.h"
 
 namespace {
@@ -12,6 +12,14 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("進價")).integer(QStringLiteral("現點"));
     sales.index({QStringLiteral("日期")});
     Schema::add(sales);
+
+    // The goods sold at the counter: their categories and items with price and stock.
+    Schema::add(TableDef(QStringLiteral("商品類別")).text(QStringLiteral("類別")));
+    TableDef items{QStringLiteral("商品項目")};
+    items.text(QStringLiteral("類別")).text(QStringLiteral("項目")).integer(QStringLiteral("單價"), 0)
+        .integer(QStringLiteral("庫存"), 0);
+    items.index({QStringLiteral("類別")});
+    Schema::add(items);
 });
 
 }  // namespace

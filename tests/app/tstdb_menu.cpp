@@ -368,6 +368,7 @@ private slots:
         QTest::newRow("優惠日設定") << 31 << 37 << "Frm_user_fdayset" << "每月優惠日設定";
         QTest::newRow("回饋設定") << 33 << 39 << "Frm_feedbackset" << "回饋金優惠設定";
         QTest::newRow("租滿額折扣") << 35 << 40 << "Frm_amtover_set" << "租滿額折扣設定";
+        QTest::newRow("進階編輯") << 43 << 35 << "Frm_fastedit" << "進階編輯";
     }
     void editorsOpenFromTheirButtons()
     {

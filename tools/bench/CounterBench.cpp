@@ -38,6 +38,7 @@
 #include "maintenance/RentalHistory.h"
 #include "members/MemberFilters.h"
 #include "members/PurchaseLogs.h"
+#include "settings/TableEditor.h"
 #include "reports/CounterReports.h"
 #include "reports/MailRuns.h"
 #include "reports/OverdueList.h"
@@ -425,6 +426,8 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("purchase log")))
         return 1000;
+    if (op.startsWith(QStringLiteral("table editor")))
+        return op.endsWith(QStringLiteral("record")) ? 100 : 1000;
     if (op.startsWith(QStringLiteral("overdue list")) || op.startsWith(QStringLiteral("overdue reminder list")))
         return sqlite ? 1000 : 2000;
     return 0;
@@ -687,6 +690,31 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                if (MailRuns::overdueMembers(kToday).result.failed())
                    qFatal("the overdue reminder list failed");
            }));
+
+    // Advanced table editor: the rental lines and the books listed (the
+    // count and the first page the grid shows), and a rental line's record
+    // view anywhere in the list.
+    for (const auto &[name, code] : {std::pair{QStringLiteral("table editor: rental-line list"), 21},
+                                     std::pair{QStringLiteral("table editor: book list"), 1}}) {
+        record(name, false, measure(3, {}, [&, code = code](int) {
+                   TableEditor e;
+                   e.pickTable(code);
+                   if (e.list().count() > 0 && e.list().rowIdAt(1) < 0)
+                       qFatal("the editor's list failed");
+                   e.list().data(e.list().index(0, 1));
+               }));
+    }
+    {
+        TableEditor e;
+        e.pickTable(21);
+        // The row picked is on a page the grid has shown (read untimed first).
+        const auto position = [&](int i) { return int(1 + (qint64(i) * 104729) % std::max<qint64>(1, e.list().count())); };
+        record(QStringLiteral("table editor: rental-line record"), false,
+               measure(runs, [&](int i) { e.list().rowIdAt(position(i)); }, [&](int i) {
+                   if (e.list().count() > 0 && !e.loadRecord(position(i)))
+                       qFatal("the editor's record view failed");
+               }));
+    }
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)

@@ -1,0 +1,357 @@
+#include "settings/TableEditor.h"
+
+#include "core/Money.h"
+#include "core/NumberText.h"
+#include "core/StoredDate.h"
+#include "db/QueryFacade.h"
+#include "db/RowIdTable.h"
+#include "db/Schema.h"
+#include "db/Transaction.h"
+#include "members/MemberRecords.h"
+
+namespace {
+
+const QString kPassCode = QStringLiteral("密碼");
+
+// A stored value as a field shows it: null empty, an amount as its text.
+QString shownText(const Column *c, const QVariant &v)
+{
+    return PagedListModel::cellText(c ? c->type : ColType::Text, v);
+}
+
+// Two stored values alike (null apart from an empty text).
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return a.isNull() == b.isNull() && a.toString() == b.toString();
+}
+
+QString kindRefusal(ColType type)
+{
+    switch (type) {
+    case ColType::Int:
+    case ColType::Identity: return QStringLiteral("不是整數");
+    case ColType::Money: return QStringLiteral("不是數字");
+    case ColType::Date: return QStringLiteral("不是日期(例 2007/11/01)");
+    case ColType::DateTime: return QStringLiteral("不是日期時間(例 2007/11/01 22:00:00)");
+    case ColType::Time: return QStringLiteral("不是時間(例 22:00:00)");
+    case ColType::Text: break;
+    }
+    return {};
+}
+
+// A typed text as a value of the column: numbers must be there; a date,
+// date-time or time may be left empty (a rental line still out has no return
+// date); a date may be typed year first with "/" or "-".
+bool valueOf(ColType type, const QString &text, QVariant *out)
+{
+    const QString t = text.trimmed();
+    if (type == ColType::Text) {
+        *out = text;
+        return true;
+    }
+    if (t.isEmpty()) {
+        *out = QVariant();
+        return type == ColType::Date || type == ColType::DateTime || type == ColType::Time;
+    }
+    if (type == ColType::Date) {
+        const QDate d = StoredDate::typed(t);
+        *out = d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+        return d.isValid();
+    }
+    if (type == ColType::DateTime) {
+        if (StoredDate::isDateTime(t)) {
+            *out = t;
+            return true;
+        }
+        const QDate d = StoredDate::typed(t);
+        *out = d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
+                           : QVariant();
+        return d.isValid();
+    }
+    bool ok = false;
+    *out = columnValueFromText(type, t, &ok);
+    return ok;
+}
+
+}  // namespace
+
+QString TableEditor::noTableMessage()
+{
+    return QStringLiteral("請先點選欲編輯之〔資料區〕");
+}
+
+QString TableEditor::errorText(int number, const QString &reason, bool remedy)
+{
+    return QStringLiteral("錯誤代碼:%1 原因:%2").arg(number).arg(reason)
+        + (remedy ? QStringLiteral(" 解決方式:請完整輸入各欄位值.") : QString());
+}
+
+void TableEditor::pickTable(int code)
+{
+    m_code = TableEditorDefs::table(code) ? code : 0;
+    listRows();
+}
+
+void TableEditor::listRows()
+{
+    m_pointer = 0;
+    m_rowId = -1;
+    m_shown.clear();
+    m_fields.clear();
+    const EditorTable *t = table();
+    if (!t) {
+        m_list.clear();
+        return;
+    }
+    const RowIdTable rt{t->table, {}};
+    QList<Column> columns;
+    if (t->listColumns.isEmpty())
+        columns = rt.columns();
+    else
+        for (const QString &name : t->listColumns)
+            if (const Column *c = rt.column(name))
+                columns << *c;
+    m_list.load(t->table, columns, t->orderBy);
+    m_listCaption = QStringLiteral("編輯指標:%1   筆數:%2").arg(t->title).arg(m_list.count());
+    for (const EditorField &f : t->fields)
+        m_fields << FieldRow{f.formLabel(), {}};
+    m_fieldCaption = QStringLiteral("編輯欄位指標〔0〕");
+}
+
+void TableEditor::clearFields()
+{
+    for (FieldRow &f : m_fields)
+        f.text.clear();
+    m_pointer = 0;
+    m_rowId = -1;
+    m_shown.clear();
+    m_fieldCaption = QStringLiteral("編輯欄位指標〔0〕");
+}
+
+bool TableEditor::loadRecord(int position)
+{
+    m_fields.clear();
+    if (position <= 0 || !table())
+        return false;
+    m_pointer = position;
+    m_rowId = m_list.rowIdAt(position);
+    m_shown.clear();
+    return m_rowId >= 0 && showRow(m_rowId);
+}
+
+bool TableEditor::showRow(qint64 rowId)
+{
+    const EditorTable *t = table();
+    const RowIdTable rt{t->table, {}};
+    const Recordset rs = RuleTables::byRowId(rt, rowId);
+    m_fields.clear();
+    m_shown.clear();
+    if (!rs.ok() || rs.isEOF()) {
+        m_rowId = -1;
+        return false;
+    }
+    m_fieldCaption = QStringLiteral("編輯欄位指標〔%1〕").arg(m_pointer);
+    for (const EditorField &f : t->fields) {
+        const QVariant v = rs.value(f.column);
+        m_shown << v;
+        QString text = shownText(rt.column(f.column), v);
+        if (f.column == kPassCode && !text.isEmpty())
+            text = TableEditorDefs::passCodeMask();
+        m_fields << FieldRow{f.label, text};
+    }
+    return true;
+}
+
+PostingResult TableEditor::convert(const QStringList &texts, bool adding, Values *out) const
+{
+    const EditorTable *t = table();
+    const RowIdTable rt{t->table, {}};
+    if (texts.size() < t->fields.size())
+        return PostingResult::refusal(errorText(0, QStringLiteral("欄位不足,沒有可寫入的資料"), true), BadValue);
+    for (qsizetype i = 0; i < t->fields.size(); ++i) {
+        const EditorField &f = t->fields.at(i);
+        const Column *c = rt.column(f.column);
+        if (!c)
+            return PostingResult::failure(errorText(0, QStringLiteral("〔%1〕無此欄位").arg(f.column), true));
+        QString text = texts.at(i);
+        if (f.column == kPassCode && t->table == QStringLiteral("客戶資料")) {
+            if (text == TableEditorDefs::passCodeMask()) {
+                if (!adding)
+                    continue;  // the stored pass code stays
+                text.clear();  // a new member copied from a shown one gets none
+            }
+            out->columns << f.column;
+            out->values << MemberRecords::hashSecret(text);
+            continue;
+        }
+        QVariant v;
+        if (!valueOf(c->type, text, &v))
+            return PostingResult::refusal(
+                errorText(13, QStringLiteral("〔%1〕的值「%2」%3").arg(f.name(), text, kindRefusal(c->type)), true),
+                BadValue);
+        out->columns << f.column;
+        out->values << v;
+    }
+    return PostingResult::success();
+}
+
+PostingResult TableEditor::checkUnique(const Values &v, qint64 ownRowId, bool adding) const
+{
+    struct Key {
+        QString table;
+        QString column;
+        bool ignoreCase;
+    };
+    static const QList<Key> keys{{QStringLiteral("客戶資料"), QStringLiteral("卡號"), true},
+                                 {QStringLiteral("客戶資料"), QStringLiteral("身份證"), true},
+                                 {QStringLiteral("店內書籍"), QStringLiteral("國際書碼"), false}};
+    const EditorTable *t = table();
+    for (const Key &k : keys) {
+        if (k.table != t->table)
+            continue;
+        const qsizetype i = v.columns.indexOf(k.column);
+        const QString value = i < 0 ? QString() : v.values.at(i).toString();
+        if (value.trimmed().isEmpty())
+            continue;
+        // A saved row keeping its own value is no repeat (older data may hold repeats).
+        if (!adding) {
+            qsizetype shown = 0;
+            while (shown < t->fields.size() && t->fields.at(shown).column != k.column)
+                ++shown;
+            const QString before = m_shown.value(shown).toString();
+            if (k.ignoreCase ? before.compare(value, Qt::CaseInsensitive) == 0 : before == value)
+                continue;
+        }
+        const QString match = k.ignoreCase ? QStringLiteral("UPPER(%1) = UPPER(?)").arg(k.column)
+                                           : QStringLiteral("%1 = ?").arg(k.column);
+        QString error;
+        const QVariant n = shopDb().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 <> ?").arg(t->table, match, kRowId),
+            {value, ownRowId}, &error);
+        if (!error.isEmpty())
+            return PostingResult::failure(errorText(-1, error, true));
+        if (n.toLongLong() > 0)
+            return PostingResult::refusal(QStringLiteral("〔%1〕%2 已存在,無法〔%3〕資料.")
+                                              .arg(k.column, value,
+                                                   adding ? QStringLiteral("新增") : QStringLiteral("儲存/修改")),
+                                          Duplicate);
+    }
+    return PostingResult::success();
+}
+
+PostingResult TableEditor::lockUnchanged() const
+{
+    const EditorTable *t = table();
+    const Dialect &d = shopDb().dialect();
+    if (const QString lock = d.writeLockFirst(t->table); !lock.isEmpty())
+        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
+            return PostingResult::failure(errorText(-1, r.error, false));
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t->table, kRowId) + d.forUpdate(), {m_rowId});
+    if (!rs.ok())
+        return PostingResult::failure(errorText(-1, rs.error(), false));
+    if (rs.isEOF())
+        return PostingResult::refusal(RuleTables::goneMessage(), RowGone);
+    for (qsizetype i = 0; i < t->fields.size(); ++i)
+        if (!sameValue(rs.value(t->fields.at(i).column), m_shown.value(i)))
+            return PostingResult::refusal(
+                QStringLiteral("這筆資料已被其他工作站修改,已重新讀取,請確認後再操作!!"), RowChanged);
+    return PostingResult::success();
+}
+
+PostingResult TableEditor::insert(const QStringList &texts)
+{
+    const EditorTable *t = table();
+    if (!t)
+        return PostingResult::refusal(noTableMessage(), NoTable);
+    if (!t->inserts)
+        return PostingResult::refusal(QStringLiteral("〔%1〕不提供〔新增〕.").arg(t->title), NoInserts);
+    Values v;
+    if (PostingResult r = convert(texts, true, &v); !r)
+        return r;
+    if (PostingResult r = checkUnique(v, -1, true); !r)
+        return r;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t->table));
+    if (!rs.ok())
+        return PostingResult::failure(errorText(-1, rs.error(), true));
+    rs.AddNew();
+    for (qsizetype i = 0; i < v.columns.size(); ++i)
+        rs.setValue(v.columns.at(i), v.values.at(i));
+    if (const SqlResult r = rs.Update(); !r)
+        return PostingResult::failure(errorText(-1, r.error, true));
+    return PostingResult::success({}, 1);
+}
+
+PostingResult TableEditor::save(const QStringList &texts)
+{
+    const EditorTable *t = table();
+    if (!t)
+        return PostingResult::refusal(noTableMessage(), NoTable);
+    if (m_pointer == 0)
+        return PostingResult::refusal(QStringLiteral("目前指標為 0 , 系統無法〔儲存/修改〕資料."), NoRowPicked);
+    if (m_rowId < 0)
+        return PostingResult::success();  // no row at that position: nothing to write
+    Values v;
+    if (PostingResult r = convert(texts, false, &v); !r)
+        return r;
+    if (PostingResult r = checkUnique(v, m_rowId, false); !r)
+        return r;
+    PostingResult result = [&] {
+        Transaction tx;
+        if (PostingResult r = lockUnchanged(); !r)
+            return r;
+        Recordset rs = RuleTables::byRowId(RowIdTable{t->table, {}}, m_rowId);
+        if (!rs.ok() || rs.isEOF())
+            return PostingResult::failure(errorText(-1, rs.error(), true));
+        for (qsizetype i = 0; i < v.columns.size(); ++i)
+            rs.setValue(v.columns.at(i), v.values.at(i));
+        if (const SqlResult r = rs.Update(); !r)
+            return PostingResult::failure(errorText(-1, r.error, true));
+        if (!tx.commit())
+            return PostingResult::failure(errorText(-1, shopDb().lastError(), true));
+        return PostingResult::success({}, 1);
+    }();
+    if (result.refused() && result.reason == RowChanged)
+        showRow(m_rowId);
+    return result;
+}
+
+QString TableEditor::deleteQuestion() const
+{
+    const EditorTable *t = table();
+    if (!t || m_pointer == 0 || m_rowId < 0 || m_fields.isEmpty())
+        return {};
+    QStringList shown;
+    for (qsizetype i = 0; i < t->fields.size() && shown.size() < 4; ++i) {
+        const EditorField &f = t->fields.at(i);
+        if ((t->listColumns.isEmpty() || t->listColumns.contains(f.column)) && f.column != kPassCode)
+            shown << m_fields.at(i).text;
+    }
+    return QStringLiteral("確定要刪除〔%1〕第 %2 筆資料:%3 ?").arg(t->title).arg(m_pointer).arg(shown.join(QLatin1Char(' ')));
+}
+
+PostingResult TableEditor::remove()
+{
+    const EditorTable *t = table();
+    if (!t)
+        return PostingResult::refusal(noTableMessage(), NoTable);
+    if (m_pointer == 0)
+        return PostingResult::refusal(QStringLiteral("目前指標為 0 , 系統無法〔刪除〕資料."), NoRowPicked);
+    if (m_rowId < 0)
+        return PostingResult::success();
+    PostingResult result = [&] {
+        Transaction tx;
+        if (PostingResult r = lockUnchanged(); !r)
+            return r;
+        const SqlResult r =
+            MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t->table, kRowId), {m_rowId});
+        if (!r)
+            return PostingResult::failure(errorText(-1, r.error, false));
+        if (!tx.commit())
+            return PostingResult::failure(errorText(-1, shopDb().lastError(), false));
+        return PostingResult::success({}, r.rowsAffected);
+    }();
+    if (result.refused() && result.reason == RowChanged)
+        showRow(m_rowId);
+    return result;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The engine of the advanced table editor (Frm_fastedit): the picked table,
+// its row list, the row shown field by field, and the add, save and delete
+// of one row. The window forwards the buttons and the field grid's texts and
+// shows what this answers.
+//
+// Rows are addressed by their row id: the list keeps the row id of every row
+// it shows, so the row picked at a position is the row saved or deleted, however
+// other stations reorder the table meanwhile (every checkout does, for the
+// rental lines). A save or delete first reads the row again and refuses, showing
+// it afresh, when another station changed or deleted it since it was shown.
+// Typed texts become values by the kind of their column; a text the column
+// cannot take refuses the whole row, naming the field. The member pass code
+// never reaches the grid: a stored one shows as a mask, which a save leaves
+// alone; a typed code is stored hashed, an emptied cell clears it.
+
+#include "db/PagedListModel.h"
+#include "db/PostingResult.h"
+#include "settings/TableEditorDefs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class TableEditor {
+public:
+    enum Refusal { NoTable = 1, NoRowPicked, RowGone, RowChanged, BadValue, Duplicate, NoInserts };
+
+    struct FieldRow {
+        QString label;
+        QString text;
+    };
+
+    const EditorTable *table() const { return TableEditorDefs::table(m_code); }
+    int tableCode() const { return m_code; }
+    // The 1-based list position of the row shown (0: none), and its row id.
+    int editPointer() const { return m_pointer; }
+    qint64 rowId() const { return m_rowId; }
+
+    PagedListModel &list() { return m_list; }
+    QString listCaption() const { return m_listCaption; }
+    QString fieldCaption() const { return m_fieldCaption; }
+    // The field grid below its header (empty: the header alone).
+    const QList<FieldRow> &fields() const { return m_fields; }
+
+    // A table button: lists the table and lays out the form of a new row.
+    void pickTable(int code);
+    // Lists the picked table again (after an add, save or delete); no row shown.
+    void listRows();
+    // 清空: the form's values emptied, no row shown.
+    void clearFields();
+    // Shows the row at a list position; 0, or a position with no row, leaves
+    // the header alone. False when no row was shown.
+    bool loadRecord(int position);
+
+    // 新增, 儲存 and 刪除 from the field grid's value texts (row 1 first).
+    PostingResult insert(const QStringList &texts);
+    PostingResult save(const QStringList &texts);
+    // The question before the delete, naming the row shown ("" when none is).
+    QString deleteQuestion() const;
+    PostingResult remove();
+
+    static QString noTableMessage();
+    // The error box of a failed step: "錯誤代碼:" + number + " 原因:" + reason,
+    // for an add or save followed by " 解決方式:請完整輸入各欄位值.".
+    static QString errorText(int number, const QString &reason, bool remedy);
+
+private:
+    struct Values {
+        QStringList columns;
+        QVariantList values;
+    };
+    bool showRow(qint64 rowId);
+    // The typed texts as column values; a refusal naming the field on a text
+    // its column cannot take.
+    PostingResult convert(const QStringList &texts, bool adding, Values *out) const;
+    PostingResult checkUnique(const Values &v, qint64 ownRowId, bool adding) const;
+    // Within the transaction: the row as stored, compared with what was shown.
+    PostingResult lockUnchanged() const;
+
+    int m_code = 0;
+    int m_pointer = 0;
+    qint64 m_rowId = -1;
+    PagedListModel m_list;
+    QString m_listCaption = QStringLiteral("編輯指標:無   筆數:0");
+    QString m_fieldCaption = QStringLiteral("編輯欄位指標");
+    QList<FieldRow> m_fields;
+    QVariantList m_shown;  // the field columns as stored when the row was shown
+};

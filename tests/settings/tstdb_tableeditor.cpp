@@ -1,0 +1,571 @@
+// The advanced table editor's engine: the 21 table descriptions against the
+// schema, the list and record views, the add, save and delete by row id with
+// their refusals (no table, no row, a row another station changed, deleted or
+// moved, a value its column refuses, a repeated key), the member pass code,
+// the paged list, and the word lists.
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "db/PagedListModel.h"
+#include "db/RowIdTable.h"
+#include "db/Schema.h"
+#include "members/MemberRecords.h"
+#include "settings/DueDayRules.h"
+#include "settings/TableEditor.h"
+#include "settings/TableEditorDefs.h"
+#include "settings/TableEditorWords.h"
+
+#include <QtTest>
+
+using ShopRows::count;
+using ShopRows::exec;
+using ShopRows::value;
+
+namespace {
+
+QStringList textsOf(const TableEditor &e)
+{
+    QStringList out;
+    for (const TableEditor::FieldRow &f : e.fields())
+        out << f.text;
+    return out;
+}
+
+QStringList labelsOf(const TableEditor &e)
+{
+    QStringList out;
+    for (const TableEditor::FieldRow &f : e.fields())
+        out << f.label;
+    return out;
+}
+
+int fieldIndex(const EditorTable &t, const QString &column)
+{
+    for (int i = 0; i < t.fields.size(); ++i)
+        if (t.fields.at(i).column == column)
+            return i;
+    return -1;
+}
+
+void addRentalLine(const QString &date, const QString &card, const QString &title)
+{
+    exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 集數, 限還日期) "
+                        "VALUES ('店員', ?, '已租', ?, '零租', 'B1', ?, 100, ?)"),
+         {date, card, title, date});
+}
+
+}  // namespace
+
+class TestTableEditor : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+    }
+    void cleanup() { shop.reset(); }
+
+    void descriptorsMatchTheSchema()
+    {
+        const QList<int> fieldCounts{16, 1, 1, 4, 1, 1, 1, 1, 1, 1, 13, 2, 2, 2, 3, 7, 3, 23, 16, 9, 13};
+        QCOMPARE(TableEditorDefs::tables().size(), 21);
+        for (const EditorTable &t : TableEditorDefs::tables()) {
+            const TableDef *def = Schema::table(t.table);
+            QVERIFY2(def, qPrintable(t.table));
+            QCOMPARE(t.fields.size(), fieldCounts.at(t.code - 1));
+            QCOMPARE(TableEditorDefs::table(t.code), &t);
+            for (const EditorField &f : t.fields) {
+                QVERIFY2(def->find(f.column), qPrintable(t.table + QLatin1Char('.') + f.column));
+                QVERIFY2(f.label.contains(QLatin1Char('*')), qPrintable(f.label));
+            }
+            for (const QString &c : t.listColumns)
+                QVERIFY2(def->find(c), qPrintable(t.table + QLatin1Char('.') + c));
+            for (const QString &part : t.orderBy.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                QVERIFY2(def->find(part.trimmed().section(QLatin1Char(' '), 0, 0)), qPrintable(t.orderBy));
+            QCOMPARE(t.inserts, t.code != 21);
+        }
+    }
+
+    void labelsAsTheShopKnowsThem_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("templateLabel");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("book date") << 1 << 1 << "建檔日期*(日期)" << "建檔日期*(日期)" << "建檔日期";
+        QTest::newRow("book loan") << 1 << 14 << "借出*(-1=內外借,0=當日,2=2天後)" << "借出*(-1=內外借,0=當日,2=2天後)" << "借出";
+        QTest::newRow("goods category") << 3 << 1 << "類別*(字元)" << "類別*(字元)" << "類別";
+        QTest::newRow("supplier D") << 11 << 13 << "備註D*(字元)" << "備註D*(字元)" << "備註D";
+        QTest::newRow("per-time base") << 16 << 5 << "基數*(數字)0:不採,1:採用" << "基數*(數字)0:不採,1:採用" << "基數";
+        QTest::newRow("member pledge") << 18 << 19 << "抵押物品*(文字)" << "抵押物品*(文字)" << "抵押";
+        QTest::newRow("member discount") << 18 << 22 << "租書優惠折扣*(數字)100%" << "租書優惠折扣*(數字)100%" << "折扣";
+        QTest::newRow("member deposit") << 18 << 23 << "自動扣押金*(數字)限 0:否,1:是" << "自動扣押金*(數字)限 0:否,1:是" << "租扣押";
+        QTest::newRow("fee price mode") << 19 << 16 << "租價模式*(數字) 0:不採書價,1:採書價"
+                                        << "計價模式*(數字) 0:不採書價,1:採書價" << "書價";
+        QTest::newRow("due days") << 20 << 5 << "限還天數*(數字)" << "限還天數*(數字)" << "限天";
+        QTest::newRow("box days") << 20 << 6 << "書箱天數*(數字)" << "書箱天數*(數字)" << "書箱";
+        QTest::newRow("renewal") << 20 << 7 << "是否續租*(數字) 點數 0:否,1:是" << "是否續租*(數字) 點數 0:否,1:是" << "續租";
+        QTest::newRow("rental return") << 21 << 13 << "還書日期*(日期) 2007/11/01" << "還書日期*(日期) 2007/11/01" << "還書日期";
+    }
+    void labelsAsTheShopKnowsThem()
+    {
+        QFETCH(int, code);
+        QFETCH(int, row);
+        QFETCH(QString, label);
+        QFETCH(QString, templateLabel);
+        QFETCH(QString, column);
+        const EditorField &f = TableEditorDefs::table(code)->fields.at(row - 1);
+        QCOMPARE(f.label, label);
+        QCOMPARE(f.formLabel(), templateLabel);
+        QCOMPARE(f.column, column);
+    }
+
+    void buttonsAndTitles()
+    {
+        QCOMPARE(TableEditorDefs::table(11)->button, QStringLiteral("商家"));
+        QCOMPARE(TableEditorDefs::table(11)->title, QStringLiteral("書商"));
+        QCOMPARE(TableEditorDefs::table(17)->table, QStringLiteral("折扣設定"));
+        QCOMPARE(TableEditorDefs::table(17)->title, QStringLiteral("促銷設定"));
+        QCOMPARE(TableEditorDefs::table(21)->title, QStringLiteral("租書記錄"));
+        QVERIFY(!TableEditorDefs::table(0));
+        QVERIFY(!TableEditorDefs::table(22));
+    }
+
+    void nothingPickedIsRefusedWithTheMessages()
+    {
+        TableEditor e;
+        for (const PostingResult &r : {e.insert({}), e.save({}), e.remove()}) {
+            QVERIFY(r.refused());
+            QCOMPARE(r.reason, int(TableEditor::NoTable));
+            QCOMPARE(r.message, QStringLiteral("請先點選欲編輯之〔資料區〕"));
+        }
+        QCOMPARE(e.listCaption(), QStringLiteral("編輯指標:無   筆數:0"));
+        QCOMPARE(e.fieldCaption(), QStringLiteral("編輯欄位指標"));
+
+        exec(QStringLiteral("INSERT INTO 點數設定 (元, 點) VALUES (100, 110)"));
+        e.pickTable(12);
+        const PostingResult save = e.save(textsOf(e));
+        QVERIFY(save.refused());
+        QCOMPARE(save.message, QStringLiteral("目前指標為 0 , 系統無法〔儲存/修改〕資料."));
+        const PostingResult remove = e.remove();
+        QCOMPARE(remove.message, QStringLiteral("目前指標為 0 , 系統無法〔刪除〕資料."));
+        QVERIFY(e.deleteQuestion().isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點數設定")), 1);
+    }
+
+    void listAndRecordViews()
+    {
+        for (int yuan : {300, 100, 200})
+            exec(QStringLiteral("INSERT INTO 點數設定 (元, 點) VALUES (?, ?)"), {yuan, yuan + 10});
+        TableEditor e;
+        e.pickTable(12);
+        QCOMPARE(e.listCaption(), QStringLiteral("編輯指標:點數設定   筆數:3"));
+        QCOMPARE(e.fieldCaption(), QStringLiteral("編輯欄位指標〔0〕"));
+        QCOMPARE(labelsOf(e), (QStringList{"元*(數字)", "點*(數字)"}));
+        QCOMPARE(textsOf(e), (QStringList{"", ""}));
+        QCOMPARE(e.list().data(e.list().index(1, 0)).toString(), QStringLiteral("2"));
+        QCOMPARE(e.list().headerData(1, Qt::Horizontal).toString(), QStringLiteral("元"));
+        QCOMPARE(e.list().data(e.list().index(1, 1)).toString(), QStringLiteral("200"));
+
+        QVERIFY(e.loadRecord(2));
+        QCOMPARE(e.editPointer(), 2);
+        QCOMPARE(e.fieldCaption(), QStringLiteral("編輯欄位指標〔2〕"));
+        QCOMPARE(textsOf(e), (QStringList{"200", "210"}));
+
+        // Position 0: the header alone, the pointer and caption stay.
+        QVERIFY(!e.loadRecord(0));
+        QVERIFY(e.fields().isEmpty());
+        QCOMPARE(e.editPointer(), 2);
+        QCOMPARE(e.fieldCaption(), QStringLiteral("編輯欄位指標〔2〕"));
+
+        // Past the last row: the pointer takes it, a save writes nothing.
+        QVERIFY(!e.loadRecord(4));
+        QCOMPARE(e.editPointer(), 4);
+        QCOMPARE(e.fieldCaption(), QStringLiteral("編輯欄位指標〔2〕"));
+        const PostingResult r = e.save({QStringLiteral("1"), QStringLiteral("1")});
+        QVERIFY(r.done());
+        QCOMPARE(r.count, 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點數設定 WHERE 元 = 1")), 0);
+
+        // 清空 empties the values and drops the row.
+        QVERIFY(e.loadRecord(1));
+        e.clearFields();
+        QCOMPARE(textsOf(e), (QStringList{"", ""}));
+        QCOMPARE(e.editPointer(), 0);
+        QCOMPARE(e.fieldCaption(), QStringLiteral("編輯欄位指標〔0〕"));
+    }
+
+    void emptyTableListsNothingAndOffersTheForm()
+    {
+        TableEditor e;
+        e.pickTable(18);
+        QCOMPARE(e.listCaption(), QStringLiteral("編輯指標:客戶資料   筆數:0"));
+        QCOMPARE(e.fields().size(), 23);
+        QCOMPARE(e.list().rowCount(), 0);
+        QCOMPARE(e.list().columnCount(), 4);
+        QVERIFY(!e.loadRecord(1));
+    }
+
+    void feeRuleFormLabelChangesWithTheView()
+    {
+        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價) VALUES ('零租', '全部', 1)"));
+        TableEditor e;
+        e.pickTable(19);
+        QCOMPARE(e.fields().at(15).label, QStringLiteral("計價模式*(數字) 0:不採書價,1:採書價"));
+        QVERIFY(e.loadRecord(1));
+        QCOMPARE(e.fields().at(15).label, QStringLiteral("租價模式*(數字) 0:不採書價,1:採書價"));
+        QCOMPARE(e.fields().at(15).text, QStringLiteral("1"));
+    }
+
+    void insertConvertsByColumnKind()
+    {
+        TableEditor e;
+        e.pickTable(1);
+        QStringList texts = textsOf(e);
+        texts[0] = QStringLiteral("2007/11/01");
+        texts[1] = QStringLiteral("9789570000011");
+        texts[6] = QStringLiteral("海賊王 'A;B'");
+        texts[10] = QStringLiteral("2.5");
+        texts[11] = QStringLiteral("90");
+        texts[12] = QStringLiteral("1");
+        texts[13] = QStringLiteral("-1");
+        texts[14] = QStringLiteral("22:00:00");
+        texts[15] = QStringLiteral("0");
+        const PostingResult r = e.insert(texts);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(value(QStringLiteral("SELECT 建檔日期 FROM 店內書籍")).toString(), QStringLiteral("2007-11-01"));
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), QStringLiteral("海賊王 'A;B'"));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 集數 FROM 店內書籍"))).text(), QStringLiteral("2.5"));
+        QCOMPARE(value(QStringLiteral("SELECT 時間 FROM 店內書籍")).toString(), QStringLiteral("22:00:00"));
+
+        e.listRows();
+        QVERIFY(e.loadRecord(1));
+        QCOMPARE(e.fields().at(0).text, QStringLiteral("2007-11-01"));
+        QCOMPARE(e.fields().at(10).text, QStringLiteral("2.5"));
+    }
+
+    void aValueItsColumnRefusesWritesNothing_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("letters for a price") << 12 << "abc" << "定價";
+        QTest::newRow("empty price") << 12 << "" << "定價";
+        QTest::newRow("no date") << 1 << "2007/13/01" << "建檔日期";
+        QTest::newRow("no time") << 15 << "25:00" << "時間";
+        QTest::newRow("fraction for a whole number") << 13 << "1.5" << "庫存";
+    }
+    void aValueItsColumnRefusesWritesNothing()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 書名, 定價, 庫存, 借出, 年禁) "
+                            "VALUES ('2024-01-02', 'B1', '舊書名', 10000, 1, -1, 0)"));
+        TableEditor e;
+        e.pickTable(1);
+        QVERIFY(e.loadRecord(1));
+        QStringList texts = textsOf(e);
+        texts[6] = QStringLiteral("新書名");
+        texts[row - 1] = text;
+        for (const PostingResult &r : {e.save(texts), e.insert(texts)}) {
+            QVERIFY(r.refused());
+            QCOMPARE(r.reason, int(TableEditor::BadValue));
+            QVERIFY2(r.message.startsWith(QStringLiteral("錯誤代碼:13 原因:〔") + field + QStringLiteral("〕")),
+                     qPrintable(r.message));
+            QVERIFY(r.message.endsWith(QStringLiteral(" 解決方式:請完整輸入各欄位值.")));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 1);
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), QStringLiteral("舊書名"));
+    }
+
+    void aSaveFindsTheRowItShowedAfterAnotherStationsChange_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("deleted") << "DELETE FROM 還書設定 WHERE 書籍類別 = '漫畫'" << int(TableEditor::RowGone) << "";
+        QTest::newRow("changed") << "UPDATE 還書設定 SET 限天 = 9 WHERE 書籍類別 = '漫畫'"
+                                 << int(TableEditor::RowChanged) << "9";
+        QTest::newRow("another row added before it")
+            << "INSERT INTO 還書設定 (會員類別, 書籍類別, 限天) VALUES ('零租', '全部', 1)" << 0 << "5";
+    }
+    void aSaveFindsTheRowItShowedAfterAnotherStationsChange()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, reason);
+        QFETCH(QString, stored);
+        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租) "
+                            "VALUES ('零租', '漫畫', 1, 99, 3, 0, 0, 0, 0)"));
+        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租) "
+                            "VALUES ('零租', '小說', 1, 99, 4, 0, 0, 0, 0)"));
+        TableEditor e;
+        e.pickTable(20);
+        QVERIFY(e.loadRecord(1));
+        const int row = e.fields().at(1).text == QStringLiteral("漫畫") ? 1 : 2;
+        QVERIFY(e.loadRecord(row));
+        QCOMPARE(e.fields().at(1).text, QStringLiteral("漫畫"));
+        exec(meanwhile);
+        QStringList texts = textsOf(e);
+        texts[4] = QStringLiteral("5");
+        const PostingResult r = e.save(texts);
+        if (reason == 0) {
+            QVERIFY2(r.done(), qPrintable(r.message));
+        } else {
+            QVERIFY(r.refused());
+            QCOMPARE(r.reason, reason);
+        }
+        if (!stored.isEmpty())
+            QCOMPARE(value(QStringLiteral("SELECT 限天 FROM 還書設定 WHERE 書籍類別 = '漫畫'")).toString(), stored);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 還書設定 WHERE 書籍類別 = '小說' AND 限天 = 4")), 1);
+        if (reason == int(TableEditor::RowChanged))
+            QCOMPARE(e.fields().at(4).text, QStringLiteral("9"));  // shown afresh
+        if (reason == int(TableEditor::RowGone))
+            QCOMPARE(r.message, RuleTables::goneMessage());
+    }
+
+    void aDeleteAsksNamingTheRowAndFindsItByRowId()
+    {
+        for (const char *c : {"甲", "乙", "丙"})
+            exec(QStringLiteral("INSERT INTO 作者 (作者) VALUES (?)"), {QString::fromUtf8(c)});
+        TableEditor e;
+        e.pickTable(9);
+        QVERIFY(e.loadRecord(2));
+        QCOMPARE(e.deleteQuestion(), QStringLiteral("確定要刪除〔作者〕第 2 筆資料:乙 ?"));
+        exec(QStringLiteral("DELETE FROM 作者 WHERE 作者 = '甲'"));  // another station: 乙 is now first
+        QVERIFY(e.remove().done());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 作者 WHERE 作者 = '乙'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 作者 WHERE 作者 = '丙'")), 1);
+
+        e.listRows();
+        QVERIFY(e.loadRecord(1));
+        exec(QStringLiteral("UPDATE 作者 SET 作者 = '丁'"));
+        const PostingResult changed = e.remove();
+        QCOMPARE(changed.reason, int(TableEditor::RowChanged));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 作者")), 1);
+        QCOMPARE(e.fields().at(0).text, QStringLiteral("丁"));
+    }
+
+    void aRentalLineSaveAfterACheckoutReorderedTheList()
+    {
+        addRentalLine(QStringLiteral("2024-06-01"), QStringLiteral("A1"), QStringLiteral("一"));
+        addRentalLine(QStringLiteral("2024-06-02"), QStringLiteral("A1"), QStringLiteral("二"));
+        addRentalLine(QStringLiteral("2024-06-03"), QStringLiteral("A1"), QStringLiteral("三"));
+        TableEditor e;
+        e.pickTable(21);
+        QCOMPARE(e.insert(textsOf(e)).reason, int(TableEditor::NoInserts));
+        QVERIFY(e.loadRecord(2));
+        QCOMPARE(e.fields().at(6).text, QStringLiteral("二"));
+        QVERIFY(e.fields().at(12).text.isEmpty());  // still out
+        // A checkout at another station: newer lines sort first.
+        addRentalLine(QStringLiteral("2024-06-10"), QStringLiteral("B2"), QStringLiteral("新"));
+        addRentalLine(QStringLiteral("2024-06-10"), QStringLiteral("A1"), QStringLiteral("新二"));
+        QStringList texts = textsOf(e);
+        texts[6] = QStringLiteral("二改");
+        const PostingResult r = e.save(texts);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 書名 = '二改' AND 日期 = '2024-06-02'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 書名 IN ('新', '新二', '一', '三')")), 4);
+        QVERIFY(value(QStringLiteral("SELECT 還書日期 FROM 外租內閱 WHERE 書名 = '二改'")).isNull());
+    }
+
+    void thePassCodeNeverReachesTheGrid()
+    {
+        const QString hash = MemberRecords::hashSecret(QStringLiteral("1234"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 類別, 卡號, 保密, 密碼, 姓名) VALUES ('2024-01-01', '零租', 'A1', 1, ?, '王')"),
+             {hash});
+        exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 類別, 卡號, 保密, 姓名) VALUES ('2024-01-01', '零租', 'A2', 0, '李')"));
+        TableEditor e;
+        e.pickTable(18);
+        for (int c = 0; c < e.list().columnCount(); ++c)
+            QVERIFY(e.list().headerData(c, Qt::Horizontal).toString() != QStringLiteral("密碼"));
+        const int pass = fieldIndex(*TableEditorDefs::table(18), QStringLiteral("密碼"));
+        QCOMPARE(pass, 4);
+        auto showCard = [&](const QString &card) {
+            e.listRows();
+            for (int n = 1; n <= e.list().count(); ++n)
+                if (e.loadRecord(n) && e.fields().at(2).text == card)
+                    return true;
+            return false;
+        };
+
+        QVERIFY(showCard(QStringLiteral("A2")));
+        QVERIFY(e.fields().at(pass).text.isEmpty());
+        QVERIFY(showCard(QStringLiteral("A1")));
+        QCOMPARE(e.fields().at(pass).text, TableEditorDefs::passCodeMask());
+        for (const QString &t : textsOf(e))
+            QVERIFY(t != hash);
+
+        // The mask untouched keeps the code.
+        QStringList texts = textsOf(e);
+        texts[9] = QStringLiteral("02-1234");
+        QVERIFY(e.save(texts).done());
+        QVERIFY(MemberRecords::memberPasswordMatches(QStringLiteral("A1"), QStringLiteral("1234")));
+        QCOMPARE(value(QStringLiteral("SELECT 電話 FROM 客戶資料 WHERE 卡號 = 'A1'")).toString(), QStringLiteral("02-1234"));
+
+        // A new member copied from the shown one without retyping the code gets none.
+        texts[2] = QStringLiteral("A3");
+        QVERIFY(e.insert(texts).done());
+        QVERIFY(value(QStringLiteral("SELECT 密碼 FROM 客戶資料 WHERE 卡號 = 'A3'")).toString().isEmpty());
+
+        // A typed code is stored hashed.
+        QVERIFY(showCard(QStringLiteral("A1")));
+        texts = textsOf(e);
+        texts[pass] = QStringLiteral("5678");
+        QVERIFY(e.save(texts).done());
+        QVERIFY(MemberRecords::memberPasswordMatches(QStringLiteral("A1"), QStringLiteral("5678")));
+        QVERIFY(value(QStringLiteral("SELECT 密碼 FROM 客戶資料 WHERE 卡號 = 'A1'")).toString() != QStringLiteral("5678"));
+
+        // An emptied cell clears it.
+        QVERIFY(showCard(QStringLiteral("A1")));
+        texts = textsOf(e);
+        texts[pass].clear();
+        QVERIFY(e.save(texts).done());
+        QVERIFY(value(QStringLiteral("SELECT 密碼 FROM 客戶資料 WHERE 卡號 = 'A1'")).toString().isEmpty());
+    }
+
+    void repeatedKeysAreRefusedNamingTheField_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("card, other case") << 18 << 3 << "a1" << "卡號";
+        QTest::newRow("id number") << 18 << 9 << "A123456789" << "身份證";
+        QTest::newRow("book code") << 1 << 2 << "B1" << "國際書碼";
+    }
+    void repeatedKeysAreRefusedNamingTheField()
+    {
+        QFETCH(int, code);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 類別, 卡號, 姓名, 身份證) VALUES ('2024-01-01', '零租', 'A1', '王', 'A123456789')"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 類別, 卡號, 姓名, 身份證) VALUES ('2024-01-01', '零租', 'A2', '李', '')"));
+        exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 書名) VALUES ('2024-01-01', 'B1', '書')"));
+        exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 書名) VALUES ('2024-01-02', 'B2', '書二')"));
+        TableEditor e;
+        e.pickTable(code);
+        // A second row: shown, it saves unchanged, and takes no repeated key.
+        int other = 0;
+        for (int n = 1; n <= e.list().count() && !other; ++n)
+            if (e.loadRecord(n) && e.fields().at(row - 1).text.compare(text, Qt::CaseInsensitive) != 0)
+                other = n;
+        QVERIFY(other);
+        QStringList texts = textsOf(e);
+        QVERIFY(e.save(texts).done());
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(TableEditorDefs::table(code)->table));
+        texts[row - 1] = text;
+        if (code == 18)
+            texts[2] = row == 3 ? text : QStringLiteral("A9");
+        for (bool adding : {true, false}) {
+            if (!adding)
+                QVERIFY(e.loadRecord(other));
+            const PostingResult r = adding ? e.insert(texts) : e.save(texts);
+            QVERIFY(r.refused());
+            QCOMPARE(r.reason, int(TableEditor::Duplicate));
+            QVERIFY2(r.message.startsWith(QStringLiteral("〔") + field + QStringLiteral("〕")), qPrintable(r.message));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(TableEditorDefs::table(code)->table)), before);
+        // An empty ID number may repeat.
+        if (code == 18) {
+            e.pickTable(18);
+            QStringList fresh = textsOf(e);
+            fresh[0] = QStringLiteral("2024/1/1");
+            fresh[2] = QStringLiteral("A8");
+            for (int i : {14, 15, 16, 17, 20, 21, 22})
+                fresh[i] = QStringLiteral("0");
+            fresh[3] = QStringLiteral("0");
+            const PostingResult r = e.insert(fresh);
+            QVERIFY2(r.done(), qPrintable(r.message));
+        }
+    }
+
+    void aChangedDueRuleIsWhatTheCounterReads()
+    {
+        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
+                            "VALUES ('零租', '全部', 1, 99, 3, 0, 0, 0, 0, 0)"));
+        TableEditor e;
+        e.pickTable(20);
+        QVERIFY(e.loadRecord(1));
+        QStringList texts = textsOf(e);
+        texts[4] = QStringLiteral("7");
+        QVERIFY(e.save(texts).done());
+        const auto m = DueDayRules::match(DueDayRules::rulesByRowId(QStringLiteral("零租")), QStringLiteral("零租"),
+                                          QStringLiteral("漫畫"), false, 1, 1);
+        QVERIFY(m.found());
+        QCOMPARE(m.rule.dueDays, qint64(7));
+    }
+
+    void theListIsReadAPageAtATime()
+    {
+        exec(QStringLiteral("INSERT INTO 作者 (作者) VALUES ('x')"));
+        for (int i = 0; i < 9; ++i)
+            exec(QStringLiteral("INSERT INTO 作者 (作者) SELECT 作者 FROM 作者"));
+        exec(QStringLiteral("UPDATE 作者 SET 作者 = 'r' || rid"));
+        const qint64 n = count(QStringLiteral("SELECT COUNT(*) FROM 作者"));
+        QCOMPARE(n, qint64(512));
+        TableEditor e;
+        e.pickTable(9);
+        QCOMPARE(e.list().rowCount(), 512);
+        const qint64 last = count(QStringLiteral("SELECT MAX(rid) FROM 作者"));
+        QCOMPARE(e.list().rowIdAt(512), last);
+        QCOMPARE(e.list().data(e.list().index(511, 1)).toString(), QStringLiteral("r%1").arg(last));
+        QCOMPARE(e.list().rowIdAt(513), qint64(-1));
+        QVERIFY(e.loadRecord(401));
+        QCOMPARE(e.fields().at(0).text, e.list().data(e.list().index(400, 1)).toString());
+    }
+
+    void daysOfTheMonth_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("leap February") << QDate(2024, 2, 10) << 29 << "2024/2/1";
+        QTest::newRow("February") << QDate(2023, 2, 28) << 28 << "2023/2/1";
+        QTest::newRow("April") << QDate(2024, 4, 30) << 30 << "2024/4/1";
+        QTest::newRow("January") << QDate(2024, 1, 1) << 31 << "2024/1/1";
+        QTest::newRow("December") << QDate(2026, 12, 17) << 31 << "2026/12/1";
+    }
+    void daysOfTheMonth()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, days);
+        QFETCH(QString, first);
+        QStringList words;
+        QVERIFY(TableEditorWords::words(QStringLiteral("08.日期"), today, &words).done());
+        QCOMPARE(words.size(), days);
+        QCOMPARE(words.first(), first);
+        QCOMPARE(words.last(), QStringLiteral("%1/%2/%3").arg(today.year()).arg(today.month()).arg(days));
+    }
+
+    void wordLists()
+    {
+        QCOMPARE(TableEditorWords::lists().size(), 14);
+        QStringList words;
+        QVERIFY(TableEditorWords::words(QStringLiteral("09.時間"), QDate(2024, 1, 1), &words).done());
+        QCOMPARE(words.size(), 24);
+        QCOMPARE(words.first(), QStringLiteral("01:00:00"));
+        QCOMPARE(words.last(), QStringLiteral("24:00:00"));
+
+        QVERIFY(TableEditorWords::words(QStringLiteral("04.類別"), QDate(2024, 1, 1), &words).done());
+        QCOMPARE(words, QStringList{QStringLiteral("全部")});
+        exec(QStringLiteral("INSERT INTO 類別 (類別) VALUES (' 漫畫 ')"));
+        exec(QStringLiteral("INSERT INTO 類別 (類別) VALUES (NULL)"));
+        QVERIFY(TableEditorWords::words(QStringLiteral("04.類別"), QDate(2024, 1, 1), &words).done());
+        QCOMPARE(words, (QStringList{"全部", "漫畫", ""}));
+
+        exec(QStringLiteral("INSERT INTO 商品類別 (類別) VALUES ('飲料')"));
+        QVERIFY(TableEditorWords::words(QStringLiteral("10.商品類別"), QDate(2024, 1, 1), &words).done());
+        QCOMPARE(words, QStringList{QStringLiteral("飲料")});
+        QVERIFY(TableEditorWords::words(QStringLiteral("13.促銷項目"), QDate(2024, 1, 1), &words).done());
+        QCOMPARE(words, (QStringList{"包時", "計時", "包廂"}));
+    }
+};
+
+QTEST_MAIN(TestTableEditor)
+#include "tstdb_tableeditor.moc"
