@@ -111,6 +111,8 @@ Frm_db_admin::Frm_db_admin() : MenuChildWindow(nullptr, Qt::Window)
     overdue->addWidget(Label3[2], 1, 0);
     overdue->addWidget(Txtmark, 1, 1, 1, 2);
     overdue->addWidget(CaBut[1], 1, 3);
+    // The panel draws itself and does not ask its layout for room.
+    GradPanel1->setMinimumHeight(overdue->minimumSize().height());
     overdueRow->addWidget(GradPanel1, 1);
     CMDButt[0] = new QPushButton(QStringLiteral("Esc 離開"), this);
     CMDButt[0]->setMinimumSize(100, 50);
