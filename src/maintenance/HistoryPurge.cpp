@@ -99,8 +99,9 @@ PostingResult purge(const QList<Year> &years)
         const QString where = yearCondition(y, params);
         for (;;) {
             Transaction tx;
+            // No order: the index's range stops after one batch of rows.
             Recordset batch = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid FROM 外租內閱歷史 WHERE ") + where
-                                                      + QStringLiteral(" ORDER BY rid") + shopDb().dialect().limit(batchSize()),
+                                                      + shopDb().dialect().limit(batchSize()),
                                                   params);
             QString error = batch.ok() ? QString() : batch.error();
             QVariantList ids;
