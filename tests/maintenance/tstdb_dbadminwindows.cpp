@@ -8,6 +8,7 @@
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "counter/MemberSignIn.h"
 #include "desk/MemberBookLists.h"
 #include "io/Shell.h"
 #include "maintenance/Frm_db_admin.h"
@@ -122,13 +123,21 @@ private slots:
         QCOMPARE(row(w->LView, 47)->checkState(0), Qt::Checked);
         w->Cmdall_Click(1);
         QCOMPARE(row(w->LView, 1)->checkState(0), Qt::Unchecked);
+
+        // Esc closes it from any box, without a question.
+        Msg::history().clear();
+        QTest::keyClick(w->Txtv[1], Qt::Key_Escape);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_db_admin")));
+        QVERIFY(Msg::history().isEmpty());
     }
 
-    // Done when: a member's books forced back, and the desk's list of the
-    // member's books out shows none, the history's line included.
+    // Done when: a member's books forced back, and neither the counter's
+    // sign-in nor the desk's list of books out shows one, the history's
+    // line included.
     void memberForcedReturnLeavesNoneOpen()
     {
         QCOMPARE(MemberBookLists::load(MemberBookLists::Rented, QStringLiteral("C001"), Clock::today()).rows.size(), 3);
+        QCOMPARE(MemberSignIn::rentalContext(QStringLiteral("C001"), false, 0, 0, Clock::today()).lines.size(), 3);
         auto *w = WindowRegistry::window<Frm_db_admin>(QStringLiteral("Frm_db_admin"));
         QVERIFY(w->LblNotice->text().contains(QStringLiteral("不回存庫存")));
         w->Command1->click();
@@ -146,6 +155,7 @@ private slots:
         QCOMPARE(Msg::history().at(1).text,
                  QStringLiteral("系統執行完成{卡號:C001  姓名:王小明 已租書全部歸還!}\r\n共歸還 3 本"));
         QCOMPARE(MemberBookLists::load(MemberBookLists::Rented, QStringLiteral("C001"), Clock::today()).rows.size(), 0);
+        QCOMPARE(MemberSignIn::rentalContext(QStringLiteral("C001"), false, 0, 0, Clock::today()).lines.size(), 0);
     }
 
     void overdueAndUndatedReturns()
