@@ -6,6 +6,8 @@
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -95,4 +97,11 @@ void Frm_systs_b::RunSql()
         DGrid->resizeColumnsToContents();
     }
     log(run.logLine);
+}
+
+void Frm_systs_b::closeEvent(QCloseEvent *event)
+{
+    ShopWindow::closeEvent(event);
+    if (event->isAccepted() && WindowRegistry::find(QStringLiteral("Frm_systs_b")) == this)
+        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
 }

@@ -27,6 +27,10 @@ public:
     void CmdGo_Click(int Index);
     void RunSql();
 
+protected:
+    // Closed, it is unloaded: the statement, the log and the result go with it.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void log(const QString &entry);
     RecordsetModel *m_result = nullptr;

@@ -7,6 +7,8 @@
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -56,12 +58,14 @@ void Frm_systs_c::Command1_Click()
     if (path.isEmpty())
         return;
     Command1->setEnabled(false);
+    m_running = true;
     Txt[1]->setText(QStringLiteral("0"));
     g_running = this;
     LostBooks::setProgress(&showProgress);
     const LostBooks::Outcome o = LostBooks::writeBack(path);
     LostBooks::setProgress(nullptr);
     g_running = nullptr;
+    m_running = false;
     Command1->setEnabled(true);
     if (!o.result.done()) {
         Txt[1]->setText(QStringLiteral("0"));
@@ -70,4 +74,15 @@ void Frm_systs_c::Command1_Click()
     }
     Txt[1]->setText(QString::number(o.result.count));
     Msg::show(LostBooks::doneText(o), Msg::NoIcon, {}, Msg::Ok, this);
+}
+
+void Frm_systs_c::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    ShopWindow::closeEvent(event);
+    if (event->isAccepted() && WindowRegistry::find(QStringLiteral("Frm_systs_c")) == this)
+        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
 }

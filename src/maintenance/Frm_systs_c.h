@@ -20,4 +20,11 @@ public:
     std::array<QLabel *, 2> Label1{};   // the job, 回寫筆數
 
     void Command1_Click();
+
+protected:
+    // Not closed while a write-back runs; closed, it is unloaded.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_running = false;
 };

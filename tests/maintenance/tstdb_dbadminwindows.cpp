@@ -277,6 +277,14 @@ private slots:
         w->CmdGo[0]->click();
         QCOMPARE(w->TxtMsg->toPlainText(), QString());
         QCOMPARE(w->TxtSQL->toPlainText(), QString());
+
+        // Closed from its title bar it is unloaded: opened again it starts empty.
+        w->TxtSQL->setPlainText(QStringLiteral("select 1"));
+        w->close();
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_systs_b")));
+        w = WindowRegistry::window<Frm_systs_b>(QStringLiteral("Frm_systs_b"));
+        QCOMPARE(w->TxtSQL->toPlainText(), QString());
+        QVERIFY(!w->DGrid->model());
     }
 
     void writeBackWindow()
