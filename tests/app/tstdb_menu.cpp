@@ -349,6 +349,34 @@ private slots:
         Msg::history().clear();
         menu->clickDeveloper(2);
         QCOMPARE(Msg::history().first().text, QStringLiteral("〔會員地址回寫〕此功能尚未提供."));
+
+        // The developer's tools: the conversion waits with the menu
+        // disabled, the query tool and the write-back open beside it.
+        menu->clickDeveloper(1);
+        QVERIFY(WindowRegistry::find(QStringLiteral("Frm_systs_b"))->isVisible());
+        menu->clickDeveloper(3);
+        QVERIFY(WindowRegistry::find(QStringLiteral("Frm_systs_c"))->isVisible());
+        QVERIFY(menu->isEnabled());
+        menu->clickDeveloper(0);
+        QWidget *conversion = WindowRegistry::find(QStringLiteral("Frm_systs_a"));
+        QVERIFY(conversion && conversion->isVisible());
+        QVERIFY(!menu->isEnabled());
+        publicMod::CloseChildForm(menu, conversion);
+        QVERIFY(menu->isEnabled());
+    }
+
+    // 資料庫管理 opens for U17 and waits with the menu disabled.
+    void databaseAdminOpensWithItsRight()
+    {
+        staffWith({17});
+        Frm_menu *menu = openMenu();
+        QVERIFY(!menu->CMDBut[15]->isHidden());
+        emit menu->CMDBut[15]->Click();
+        QWidget *admin = WindowRegistry::find(QStringLiteral("Frm_db_admin"));
+        QVERIFY(admin && admin->isVisible());
+        QVERIFY(!menu->isEnabled());
+        publicMod::CloseChildForm(menu, admin);
+        QVERIFY(menu->isEnabled());
     }
 
     // The price lists and the discount-day, rebate and spend-threshold

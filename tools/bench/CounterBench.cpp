@@ -35,6 +35,8 @@
 #include "counter/TemporaryReturn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "maintenance/DatabaseAdmin.h"
+#include "maintenance/HistoryPurge.h"
 #include "maintenance/RentalHistory.h"
 #include "members/MemberFilters.h"
 #include "members/PurchaseLogs.h"
@@ -430,6 +432,8 @@ double targetMs(const QString &op, const QString &backend)
         return op.endsWith(QStringLiteral("record")) ? 100 : 1000;
     if (op.startsWith(QStringLiteral("overdue list")) || op.startsWith(QStringLiteral("overdue reminder list")))
         return sqlite ? 1000 : 2000;
+    if (op.startsWith(QStringLiteral("maintenance:")))
+        return 2000;
     return 0;
 }
 
@@ -715,6 +719,16 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        qFatal("the editor's record view failed");
                }));
     }
+    // Database maintenance: 資料庫管理's 47 counts on the one connection, and
+    // the history purge's year list by the (租況, 日期) index.
+    record(QStringLiteral("maintenance: the 47 table counts"), false, measure(3, {}, [&](int) {
+               if (DatabaseAdmin::countAll().counts.size() != 47)
+                   qFatal("the table counts failed");
+           }));
+    record(QStringLiteral("maintenance: the history's years"), false, measure(3, {}, [&](int) {
+               if (!HistoryPurge::listYears().error.isEmpty())
+                   qFatal("the history's years failed");
+           }));
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)

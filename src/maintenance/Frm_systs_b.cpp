@@ -1,0 +1,107 @@
+#include "maintenance/Frm_systs_b.h"
+
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "maintenance/QueryTool.h"
+#include "ui/WindowRegistry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+REGISTER_WINDOW(Frm_systs_b);
+
+Frm_systs_b::Frm_systs_b() : ShopWindow(nullptr, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Query Tools"));
+    auto *outer = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    TxtSQL = new QPlainTextEdit(this);
+    TxtSQL->setMinimumHeight(90);
+    TxtSQL->setTabChangesFocus(true);
+    top->addWidget(TxtSQL, 1);
+    auto *buttons = new QVBoxLayout;
+    CmdGo[1] = new QPushButton(QStringLiteral("執行指令"), this);
+    CmdGo[0] = new QPushButton(QStringLiteral("清除指令"), this);
+    buttons->addWidget(CmdGo[1]);
+    buttons->addWidget(CmdGo[0]);
+    buttons->addStretch();
+    top->addLayout(buttons);
+    Label1 = new QLabel(QStringLiteral("update authors set au_fname = 'A' where au_id = '1'\n"
+                                       "delete from authors where au_id = '1'\n"
+                                       "insert into authors (au_id, au_fname) values ('1', 'A')\n"
+                                       "select DISTINCT au_fname from authors"),
+                        this);
+    Label1->setStyleSheet(QStringLiteral("background: transparent; color: #404040;"));
+    top->addWidget(Label1);
+    outer->addLayout(top);
+    TxtMsg = new QPlainTextEdit(this);
+    TxtMsg->setMaximumHeight(90);
+    TxtMsg->setTabChangesFocus(true);
+    outer->addWidget(TxtMsg);
+    DGrid = new QTableView(this);
+    DGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    outer->addWidget(DGrid, 1);
+
+    for (int i = 0; i < 2; ++i)
+        connect(CmdGo[size_t(i)], &QPushButton::clicked, this, [this, i] { CmdGo_Click(i); });
+    setTabOrder(TxtSQL, CmdGo[1]);
+    setTabOrder(CmdGo[1], CmdGo[0]);
+    setTabOrder(CmdGo[0], TxtMsg);
+    setTabOrder(TxtMsg, DGrid);
+    resize(900, 620);
+}
+
+void Frm_systs_b::CmdGo_Click(int Index)
+{
+    if (Index == 0) {
+        TxtSQL->clear();
+        TxtMsg->clear();
+        return;
+    }
+    RunSql();
+}
+
+void Frm_systs_b::log(const QString &entry)
+{
+    TxtMsg->insertPlainText(entry + QLatin1Char('\n'));
+}
+
+void Frm_systs_b::RunSql()
+{
+    // Typed statements run for the developer only, however the window was opened.
+    if (!StaffSession.isDeveloper()) {
+        log(QueryTool::errorEntry(QStringLiteral("只在開發人員登入時使用")));
+        return;
+    }
+    const QString sql = TxtSQL->toPlainText();
+    if (!sql.trimmed().isEmpty() && !QueryTool::isSingleSelect(sql)
+        && Msg::show(QueryTool::question(sql), Msg::Warning, QStringLiteral("Query Tools"), Msg::YesNo, this) != Msg::AnsYes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QueryTool::Run run = QueryTool::run(sql);
+    QApplication::restoreOverrideCursor();
+    if (run.ok && run.hasRows) {
+        auto *model = new RecordsetModel(run.result, this);
+        DGrid->setModel(model);
+        delete m_result;
+        m_result = model;
+        DGrid->resizeColumnsToContents();
+    }
+    log(run.logLine);
+}
+
+void Frm_systs_b::closeEvent(QCloseEvent *event)
+{
+    ShopWindow::closeEvent(event);
+    if (event->isAccepted() && WindowRegistry::find(QStringLiteral("Frm_systs_b")) == this)
+        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+}

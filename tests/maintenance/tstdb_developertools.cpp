@@ -1,0 +1,257 @@
+// The developer's tools without a screen: the member-kind conversion, the
+// query tool and the lost-book write-back, on both backends.
+#include "RefusingTrigger.h"
+#include "ShopRows.h"
+#include "TestShop.h"
+#include "XlsxFixture.h"
+
+#include "core/Records.h"
+#include "db/QueryFacade.h"
+#include "maintenance/LostBooks.h"
+#include "maintenance/MemberKindConversion.h"
+#include "maintenance/QueryTool.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ShopRows;
+namespace Conv = MemberKindConversion;
+
+class TestDeveloperTools : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+    static void addMember(const QString &card, const QString &kind, qint64 deposit, qint64 debt, int deduction = 0)
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 租扣押) VALUES (?, 'x', ?, ?, ?, ?)"),
+             {card, kind, Money::whole(deposit).toColumn(), Money::whole(debt).toColumn(), deduction});
+    }
+    static void addPoints(const QString &card, qint64 points)
+    {
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {card, Money::whole(points).toColumn()});
+    }
+    static qint64 balance(const QString &card, const QString &column)
+    {
+        return wholeAmount(QStringLiteral("SELECT %1 FROM 客戶資料 WHERE 卡號 = ?").arg(column), {card});
+    }
+
+private slots:
+    void init()
+    {
+        resetRecords();
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Msg::history().clear();
+    }
+    void cleanup() { shop.reset(); }
+
+    // Points to zero-rent: positive points to the deposit, negative to the
+    // debt, none changes neither; the points come from the points rows (two
+    // rows of one card add up), never from the list's cells.
+    void pointsToZeroRentSigns_data()
+    {
+        QTest::addColumn<QList<qint64>>("points");
+        QTest::addColumn<qint64>("deposit");
+        QTest::addColumn<qint64>("debt");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("120") << QList<qint64>{120} << qint64(420) << qint64(7) << QStringLiteral("1.卡號：P1 點數：120 , 寫入〔押金〕");
+        QTest::newRow("-5") << QList<qint64>{-5} << qint64(300) << qint64(12) << QStringLiteral("1.卡號：P1 點數：-5 , 寫入〔租欠金額〕");
+        QTest::newRow("0") << QList<qint64>{0} << qint64(300) << qint64(7) << QStringLiteral("1.卡號：P1 點數：0 , 寫入〔押金〕");
+        QTest::newRow("two rows") << QList<qint64>{100, 40000} << qint64(40400) << qint64(7)
+                                  << QStringLiteral("1.卡號：P1 點數：40100 , 寫入〔押金〕");
+    }
+    void pointsToZeroRentSigns()
+    {
+        QFETCH(QList<qint64>, points);
+        QFETCH(qint64, deposit);
+        QFETCH(qint64, debt);
+        QFETCH(QString, line);
+        addMember(QStringLiteral("P1"), QStringLiteral("點數"), 300, 7);
+        addMember(QStringLiteral("P2"), QStringLiteral("點數"), 10, 0);
+        for (qint64 p : points)
+            addPoints(QStringLiteral("P1"), p);
+        addPoints(QStringLiteral("P2"), 50);
+        const Conv::List list = Conv::readPointsMembers();
+        const Conv::Outcome o = Conv::pointsToZeroRent(list.kind, int(list.rows.size()), {{1, QStringLiteral("P1")}});
+        QVERIFY2(o.result.done(), qPrintable(o.result.message));
+        QCOMPARE(o.result.count, 1);
+        QCOMPARE(o.log, QStringList({line, QStringLiteral("卡號：P1 已從｛點數會員｝中刪除")}));
+        QCOMPARE(balance(QStringLiteral("P1"), QStringLiteral("押金")), deposit);
+        QCOMPARE(balance(QStringLiteral("P1"), QStringLiteral("租欠金額")), debt);
+        QCOMPARE(value(QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = 'P1'")).toString(), QStringLiteral("零租"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 點數會員 WHERE 卡號 = 'P1'")), 0);
+        // The unticked member is left alone.
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 點數會員 WHERE 卡號 = 'P2'")), 1);
+        QCOMPARE(balance(QStringLiteral("P2"), QStringLiteral("押金")), 10);
+    }
+
+    // With the member list shown (third column 租扣押) job 1 refuses; a card
+    // without a member keeps its points row.
+    void pointsToZeroRentRefusals()
+    {
+        addMember(QStringLiteral("P1"), QStringLiteral("點數"), 0, 0, 1);
+        addPoints(QStringLiteral("P1"), 30);
+        addPoints(QStringLiteral("Q9"), 20);
+        const Conv::List members = Conv::readMembers();
+        const qsizetype p1 = members.cards.indexOf(QStringLiteral("P1"));
+        QVERIFY(p1 >= 0);
+        QCOMPARE(members.rows.at(p1), QStringList({QString::number(p1 + 1), "P1", "1", "0", "0"}));
+        Conv::Outcome o = Conv::pointsToZeroRent(members.kind, int(members.rows.size()), {{1, QStringLiteral("P1")}});
+        QVERIFY(o.result.refused());
+        QCOMPARE(o.result.message, QStringLiteral("請先讀取點數會員,或並無點數會員"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 點數會員")), 2);
+
+        const Conv::List points = Conv::readPointsMembers();
+        QCOMPARE(points.rows.at(0), QStringList({"1", "P1", "30"}));
+        o = Conv::pointsToZeroRent(points.kind, int(points.rows.size()), {{2, QStringLiteral("Q9")}});
+        QCOMPARE(o.log, QStringList{QStringLiteral("卡號：Q9 在客戶資料中,不存在!!")});
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 點數會員 WHERE 卡號 = 'Q9'")), 1);
+    }
+
+    void depositDeductionOn()
+    {
+        addMember(QStringLiteral("M1"), QStringLiteral("包月"), 0, 0);
+        const Conv::Outcome o = Conv::depositDeductionOn(2, {{1, QStringLiteral("M1")}, {2, QStringLiteral("Z9")}});
+        QCOMPARE(o.log, QStringList({QStringLiteral("1.卡號：M1 已轉屬性為{租書自動從押金扣除}"),
+                                     QStringLiteral("2.卡號：Z9 在客戶資料中,不存在!!")}));
+        QCOMPARE(value(QStringLiteral("SELECT 租扣押 FROM 客戶資料 WHERE 卡號 = 'M1'")).toInt(), 1);
+        QVERIFY(Conv::depositDeductionOn(0, {}).result.refused());
+    }
+
+    // Zero-rent with deduction back to points: the deposit goes onto an
+    // existing points row (no second row), or a new one; the member's own
+    // row is cleared by its card; members that do not qualify stay.
+    void zeroRentToPoints()
+    {
+        addMember(QStringLiteral("Z1"), QStringLiteral("零租"), 200, 0, 1);
+        addPoints(QStringLiteral("Z1"), 15);
+        addMember(QStringLiteral("Z2"), QStringLiteral("零租"), 80, 0, 1);
+        addMember(QStringLiteral("Z3"), QStringLiteral("零租"), 0, 0, 1);
+        addMember(QStringLiteral("Z4"), QStringLiteral("零租"), 90, 0, 0);
+        const Conv::Outcome o = Conv::zeroRentToPoints();
+        QVERIFY2(o.result.done(), qPrintable(o.result.message));
+        QCOMPARE(o.result.count, 2);
+        QCOMPARE(o.log, QStringList({QStringLiteral("1.卡號：Z1 [零租轉點數] 點數:200"),
+                                     QStringLiteral("2.卡號：Z2 [零租轉點數] 點數:80")}));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 點數會員 WHERE 卡號 = 'Z1'")), 1);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'Z1'")), 215);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'Z2'")), 80);
+        for (const char *card : {"Z1", "Z2"}) {
+            QCOMPARE(balance(QString::fromUtf8(card), QStringLiteral("押金")), 0);
+            QCOMPARE(value(QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = ?"), {QString::fromUtf8(card)}).toString(),
+                     QStringLiteral("點數"));
+        }
+        QCOMPARE(balance(QStringLiteral("Z4"), QStringLiteral("押金")), 90);
+        QCOMPARE(value(QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = 'Z3'")).toString(), QStringLiteral("零租"));
+    }
+
+    // A member whose step fails is rolled back alone and named; the next goes on.
+    void conversionFailureIsPerMember()
+    {
+        addMember(QStringLiteral("Z1"), QStringLiteral("零租"), 200, 0, 1);
+        RefusingTrigger::plant(QStringLiteral("點數會員"), QStringLiteral("INSERT"));
+        const Conv::Outcome o = Conv::zeroRentToPoints();
+        QVERIFY(o.result.failed());
+        QCOMPARE(o.log.size(), 1);
+        QVERIFY(o.log.at(0).startsWith(QStringLiteral("1.卡號：Z1 轉換失敗:")));
+        QCOMPARE(balance(QStringLiteral("Z1"), QStringLiteral("押金")), 200);
+        QCOMPARE(value(QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = 'Z1'")).toString(), QStringLiteral("零租"));
+    }
+
+    void queryToolClassifies_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("single");
+        QTest::newRow("select") << QStringLiteral("  select * from 店內書籍 ;") << true;
+        QTest::newRow("upper") << QStringLiteral("SELECT 1") << true;
+        QTest::newRow("semicolon in text") << QStringLiteral("select ';' ") << true;
+        QTest::newRow("two statements") << QStringLiteral("select 1; delete from 客戶資料") << false;
+        QTest::newRow("update") << QStringLiteral("update 客戶資料 set 押金 = 0") << false;
+        QTest::newRow("with") << QStringLiteral("with a as (select 1) delete from 客戶資料") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void queryToolClassifies()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, single);
+        QCOMPARE(QueryTool::isSingleSelect(sql), single);
+    }
+
+    // The log: rows read for a SELECT, rows changed for a statement without
+    // rows, the error for a failure, whose statement is rolled back.
+    void queryToolRuns()
+    {
+        addMember(QStringLiteral("A"), QStringLiteral("零租"), 1, 0);
+        addMember(QStringLiteral("B"), QStringLiteral("零租"), 2, 0);
+        QueryTool::Run r = QueryTool::run(QStringLiteral("select 卡號 from 客戶資料 order by 卡號"));
+        QVERIFY(r.ok);
+        QVERIFY(r.hasRows);
+        QCOMPARE(r.logLine, QStringLiteral("執行取得:2 筆"));
+        QCOMPARE(r.result.fieldNames(), QStringList{"卡號"});
+
+        r = QueryTool::run(QStringLiteral("select * from 客戶資料 where 卡號 = 'none'"));
+        QCOMPARE(r.logLine, QStringLiteral("執行取得:0 筆"));
+        QVERIFY(r.hasRows);
+
+        r = QueryTool::run(QStringLiteral("update 客戶資料 set 姓名 = 'y'"));
+        QVERIFY(r.ok);
+        QCOMPARE(r.logLine, QStringLiteral("執行完成:異動 2 筆"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 客戶資料 WHERE 姓名 = 'y'")), 2);
+
+        r = QueryTool::run(QStringLiteral("select * from 沒有這表"));
+        QVERIFY(!r.ok);
+        QVERIFY(r.logLine.startsWith(QStringLiteral("執行發生錯誤代碼:(")));
+        QVERIFY(QueryTool::run(QString()).logLine.startsWith(QStringLiteral("執行發生錯誤代碼:(")));
+
+        RefusingTrigger::plant(QStringLiteral("客戶資料"), QStringLiteral("UPDATE"));
+        r = QueryTool::run(QStringLiteral("update 客戶資料 set 姓名 = 'z'"));
+        QVERIFY(!r.ok);
+        QVERIFY(r.logLine.contains(QStringLiteral("refused")));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 客戶資料 WHERE 姓名 = 'y'")), 2);
+    }
+
+    // The write-back counts the books it marked; codes lose quotes and
+    // colons; an empty or unknown code marks nothing and is named.
+    void lostBooksWriteBack()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 書況) VALUES ('B1', 'a', 0), ('B2', 'b', 0), "
+                            "('B3', 'c', 4), ('B4', 'd', 0)"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lost.xlsx"));
+        QVERIFY(XlsxFixture::write(path, {{QStringLiteral("書碼")}, {QStringLiteral("B1")}, {QStringLiteral("'B:2\"")},
+                                          {QStringLiteral("B3")}, {QStringLiteral("NONE")}, {QVariant(), QStringLiteral("x")}}));
+        const LostBooks::Outcome o = LostBooks::writeBack(path);
+        QVERIFY2(o.result.done(), qPrintable(o.result.message));
+        QCOMPARE(o.rowsRead, 5);
+        QCOMPARE(o.result.count, 3);
+        QCOMPARE(o.unmatched, 2);
+        QCOMPARE(LostBooks::doneText(o),
+                 QStringLiteral("系統已成功回寫 〔3〕 筆書籍資料的書況(遺失)\r\n工作表共 5 筆,其中 2 筆書碼找不到書籍"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 店內書籍 WHERE 書況 = 4")), 3);
+        QCOMPARE(value(QStringLiteral("SELECT 書況 FROM 店內書籍 WHERE 國際書碼 = 'B4'")).toInt(), 0);
+    }
+
+    void lostBooksFailures()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 書況) VALUES ('B1', 'a', 0), ('B2', 'b', 0)"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lost.xlsx"));
+        QVERIFY(XlsxFixture::write(path, {{QStringLiteral("書碼")}, {QStringLiteral("B1")}, {QStringLiteral("B2")}}));
+        // Not a workbook: refused, nothing written.
+        const QString bad = dir.filePath(QStringLiteral("bad.xls"));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook");
+        f.close();
+        QVERIFY(LostBooks::writeBack(bad).result.refused());
+        // A failing update rolls every book back and names the row.
+        RefusingTrigger::plant(QStringLiteral("店內書籍"), QStringLiteral("UPDATE"));
+        const LostBooks::Outcome o = LostBooks::writeBack(path);
+        QVERIFY(o.result.failed());
+        QVERIFY(o.result.message.contains(QStringLiteral("B1")));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 店內書籍 WHERE 書況 = 4")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeveloperTools)
+#include "tstdb_developertools.moc"
