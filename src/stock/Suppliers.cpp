@@ -100,18 +100,6 @@ PostingResult remove(qint64 rowId)
     return r.refused() ? PostingResult::refusal(r.message, Gone) : r;
 }
 
-PostingResult addRemarkPhrase(const QString &text)
-{
-    QString error;
-    const QVariant n = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 備註 WHERE 備註 = ?"), {text}, &error);
-    if (!error.isEmpty())
-        return PostingResult::failure(error);
-    if (n.toLongLong() > 0)
-        return PostingResult::refusal(QStringLiteral("〔備註：") + text + QStringLiteral("〕在辭庫已存在,不需再加入."),
-                                      PhraseKnown);
-    return PostingResult::of(ExecSql(QStringLiteral("INSERT INTO 備註 (備註) VALUES (?)"), {text}));
-}
-
 std::optional<QList<Entry>> entries(QString *error)
 {
     const auto all = list(error);

@@ -14,7 +14,7 @@
 
 namespace Suppliers {
 
-enum Refusal { CodeTaken = 1, Gone, PhraseKnown };
+enum Refusal { CodeTaken = 1, Gone };
 
 // The columns in the order of the boxes Txt(0) to Txt(12).
 const QStringList &columns();
@@ -33,9 +33,6 @@ std::optional<Supplier> byRowId(qint64 rowId, QString *error = nullptr);
 // rowId < 0 adds a supplier; savedRowId receives the row written.
 PostingResult save(qint64 rowId, const std::array<QString, 13> &fields, qint64 *savedRowId = nullptr);
 PostingResult remove(qint64 rowId);
-
-// Adds a remark to the phrase list 備註 unless it is there already.
-PostingResult addRemarkPhrase(const QString &text);
 
 // The supplier choice of the payables: "code name" (the name trimmed), by code.
 struct Entry {

@@ -105,14 +105,6 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商")), 0);
     }
 
-    void remarkPhraseAddedOnce()
-    {
-        QVERIFY(Suppliers::addRemarkPhrase(QStringLiteral("月結")).done());
-        const PostingResult again = Suppliers::addRemarkPhrase(QStringLiteral("月結"));
-        QCOMPARE(again.message, QStringLiteral("〔備註：月結〕在辭庫已存在,不需再加入."));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 備註")), 1);
-    }
-
     void unpaidFollowsTheAmounts_data()
     {
         QTest::addColumn<QString>("payable");
