@@ -142,6 +142,11 @@ void Frm_bk_in_out::ShowListing(bool detail)
                 item->setForeground(c, QColor(255, 0, 0));
         }
     }
+    // Never narrower than the widest cell, so codes and titles show whole.
+    for (int i = 0; i < l.widths.size(); ++i) {
+        LView->resizeColumnToContents(i);
+        LView->header()->resizeSection(i, std::max(twipsToPixels(l.widths[i], this), LView->columnWidth(i) + 8));
+    }
     if (!l.message.isEmpty())
         Msg::show(l.message, Msg::NoIcon, {}, Msg::Ok, this);
 }
