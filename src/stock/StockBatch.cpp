@@ -167,11 +167,23 @@ PostingResult StockBatch::save(const QString &staff)
     const QString stamp = QStringLiteral("已退書 ") + Clock::today().toString(QStringLiteral("MM-dd-yyyy"))
                           + QStringLiteral(" ") + Clock::timeText();
     Transaction tx;
-    // One writer of the records at a time, so two stations saving one book
-    // leave one record of it.
-    if (const QString lock = shopDb().dialect().writeLockFirst(recordTable()); !lock.isEmpty())
+    // Two stations saving one book leave one record of it: SQLite has one
+    // writer at a time; on PostgreSQL each book's catalogue row is locked
+    // first, in code order, so saves of the same book wait for each other.
+    const Dialect &d = shopDb().dialect();
+    if (const QString lock = d.writeLockFirst(recordTable()); !lock.isEmpty())
         if (const SqlResult r = ExecSql(lock); !r)
             return failed(r.error);
+    QStringList codes;
+    for (const Line &l : std::as_const(Lines))
+        codes << l.code;
+    codes.sort();
+    for (const QString &code : std::as_const(codes)) {
+        const Recordset locked = OpenSqlRs(
+            QStringLiteral("SELECT %1 FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY %1").arg(kRowId) + d.forUpdate(), {code});
+        if (!locked.ok())
+            return failed(locked.error());
+    }
     for (const Line &l : std::as_const(Lines)) {
         const SqlResult cleared = ExecSql(QStringLiteral("DELETE FROM %1 WHERE 國際書碼 = ?").arg(recordTable()), {l.code});
         if (!cleared)
