@@ -168,8 +168,9 @@ PostingResult StockBatch::save(const QString &staff)
                           + QStringLiteral(" ") + Clock::timeText();
     Transaction tx;
     // Two stations saving one book leave one record of it: SQLite has one
-    // writer at a time; on PostgreSQL each book's catalogue row is locked
-    // first, in code order, so saves of the same book wait for each other.
+    // writer at a time; on PostgreSQL the book's record (written by the book
+    // editor when the book was added) is locked first, in code order, so two
+    // saves of one book wait for each other and no other posting is held up.
     const Dialect &d = shopDb().dialect();
     if (const QString lock = d.writeLockFirst(recordTable()); !lock.isEmpty())
         if (const SqlResult r = ExecSql(lock); !r)
@@ -179,8 +180,10 @@ PostingResult StockBatch::save(const QString &staff)
         codes << l.code;
     codes.sort();
     for (const QString &code : std::as_const(codes)) {
-        const Recordset locked = OpenSqlRs(
-            QStringLiteral("SELECT %1 FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY %1").arg(kRowId) + d.forUpdate(), {code});
+        const Recordset locked = OpenSqlRs(QStringLiteral("SELECT %1 FROM %2 WHERE 國際書碼 = ? ORDER BY %1")
+                                               .arg(kRowId, recordTable())
+                                               + d.forUpdate(),
+                                           {code});
         if (!locked.ok())
             return failed(locked.error());
     }
