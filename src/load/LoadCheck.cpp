@@ -87,7 +87,10 @@ Figures readFigures(QString *error)
                                               .arg(lineColumns));
     Recordset serial = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT PRINTDAY, PRINTOUTX FROM 店內參數設定 WHERE rid = (SELECT MIN(rid) FROM 店內參數設定)"));
-    for (const Recordset *rs : {&books, &members, &lines, &serial})
+    // A stock-in save replaces the book's record: one 進書 row per book.
+    Recordset stockIns = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 國際書碼, COUNT(*) AS n FROM 進書 GROUP BY 國際書碼 HAVING COUNT(*) > 1"));
+    for (const Recordset *rs : {&books, &members, &lines, &serial, &stockIns})
         if (!rs->ok()) {
             *error = rs->error();
             return f;
@@ -100,6 +103,11 @@ Figures readFigures(QString *error)
             f.faults << QStringLiteral("book %1: stock %2 below zero").arg(code).arg(stock);
         f.stockPlusOpen[code] += stock + books.integer(QStringLiteral("out_lines"));
     }
+
+    for (; !stockIns.isEOF(); stockIns.MoveNext())
+        f.faults << QStringLiteral("book %1: %2 stock-in records")
+                        .arg(stockIns.text(QStringLiteral("國際書碼")))
+                        .arg(stockIns.integer(QStringLiteral("n")));
 
     // What the lines record per card, in the balances' units (hundredths for money).
     QMap<QString, QMap<QString, qint64>> recorded;

@@ -18,6 +18,7 @@
 //     one member's checkout at one station, and the serial of the checkout
 //     day advanced once per checkout (two checkouts in one second are two);
 //   - a timed reading recorded (計時記錄) is one receipt serial of its day;
+//   - a book has at most one stock-in record (進書): a save replaces it;
 //   - the journals of the stations name no receipt serial and no returned line twice.
 // Temporary returns and the status window's cash checkout (which logs a part
 // repayment in both 租欠異動記錄 and 租欠還金) are not part of a load run.

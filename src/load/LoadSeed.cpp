@@ -83,6 +83,11 @@ PostingResult seed(const Size &size)
                                    "借出, 年禁, 書況, 卡號) VALUES (?, ?, ?, ?, ?, 'A1', ?, '2020-01-01', ?, -1, 0, 0, '')"),
                     {code, code, QStringLiteral("書%1").arg(i / 10 + 1), amount(i % 10 + 1),
                      kCategories.at(i % kCategories.size()), copies, amount(100)});
+        // Its stock-in record, as the book editor writes it with a new book.
+        if (error.isEmpty())
+            error = run(QStringLiteral("INSERT INTO 進書 (員工, 日期, 國際書碼, 店內書碼, 書名, 數量, 單價, 合計) "
+                                       "VALUES ('load', '2020-01-01', ?, ?, ?, ?, 80, ?)"),
+                        {code, code, QStringLiteral("書%1").arg(i / 10 + 1), copies, copies * 80});
     }
     if (!error.isEmpty())
         return PostingResult::failure(error);

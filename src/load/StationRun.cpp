@@ -16,6 +16,7 @@
 #include "booths/ReadingCheckout.h"
 #include "booths/ReadingStart.h"
 #include "members/MembershipPurchase.h"
+#include "stock/StockBatch.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -111,6 +112,9 @@ public:
             repay();
         if (rng.bounded(4u) == 0)
             depositWork(shop.members.at(int(rng.bounded(quint32(shop.members.size())))));
+        // One cycle in ten stocks in two books from a supplier.
+        if (rng.bounded(10u) == 0)
+            stockIn();
     }
 
 private:
@@ -321,6 +325,28 @@ private:
         }
     }
 
+    // A stock-in batch of this station, two books at 80 %: saved in one
+    // transaction, each book's record replaced, its stock left alone.
+    void stockIn()
+    {
+        StockBatch batch(StockBatch::Kind::StockIn, ServerSettings.StationSuffix);
+        if (const PostingResult opened = batch.open(); !opened) {
+            fail(QStringLiteral("stock-in open"), opened.message);
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const QString code = shop.books.at(int(rng.bounded(quint32(shop.books.size()))));
+            if (const PostingResult staged = batch.scan(code, QStringLiteral("80")); !staged) {
+                fail(QStringLiteral("stock-in scan ") + code, staged.message);
+                return;
+            }
+        }
+        if (const PostingResult saved = batch.save(StaffSession.StaffName); !saved)
+            fail(QStringLiteral("stock-in save"), saved.message);
+        else
+            ++totals.stockIns;
+    }
+
     void journalReading(const std::optional<qint64> &serial, int token)
     {
         if (o.journal)
@@ -443,10 +469,10 @@ QString Totals::summary() const
     return QStringLiteral("cycles %1, checkouts %2 (%3 books), copy gone %4, returns %5 (fees %6), "
                           "returned elsewhere first %7, repayments %8, deposits taken %9, given back %10, "
                           "memberships sold %11 (changed elsewhere first %12), timed readings %13 (token taken or "
-                          "checked out elsewhere first %14), errors %15, outages %16")
+                          "checked out elsewhere first %14), stock-ins %15, errors %16, outages %17")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
-        .arg(readings).arg(readingsRefused)
+        .arg(readings).arg(readingsRefused).arg(stockIns)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

@@ -313,7 +313,17 @@ private slots:
     {
         staffWith({45, 36});
         Frm_menu *menu = openMenu();
+        // The payables wait with the menu disabled until they close.
+        emit menu->CMDBut[41]->Click();
+        QWidget *payables = WindowRegistry::find(QStringLiteral("Frm_spayamt"));
+        QVERIFY(payables && payables->isVisible());
+        QVERIFY(!menu->isEnabled());
+        publicMod::CloseChildForm(menu, payables);
+        QVERIFY(menu->isEnabled());
+        QVERIFY(Msg::history().isEmpty());
+
         // A window not in this build: its notice, and the menu stays usable.
+        WindowRegistry::withdraw(QStringLiteral("Frm_spayamt"));
         emit menu->CMDBut[41]->Click();
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(Msg::history().first().text, QStringLiteral("〔應付帳款〕此功能尚未提供."));

@@ -164,6 +164,10 @@ private slots:
                "UPDATE 客戶資料 SET 租書次數 = 租書次數 + 1 WHERE 卡號 = (SELECT 卡號 FROM 外租內閱 WHERE rid = "
                "(SELECT MIN(rid) FROM 外租內閱 WHERE 卡號 <> 'NOVIPCARD'))"
             << "" << "";
+        QTest::newRow("a book with two stock-in records")
+            << "INSERT INTO 進書 (員工, 日期, 國際書碼, 數量) SELECT 'load01', '2026-03-02', MIN(國際書碼), 1 FROM 店內書籍;"
+               "INSERT INTO 進書 (員工, 日期, 國際書碼, 數量) SELECT 'load02', '2026-03-02', MIN(國際書碼), 2 FROM 店內書籍"
+            << "" << "stock-in records";
         QTest::newRow("one serial on two checkouts")
             << "UPDATE 外租內閱 SET 收據號 = (SELECT MIN(收據號) FROM 外租內閱 WHERE 收據號 IS NOT NULL) "
                "WHERE rid = (SELECT MAX(rid) FROM 外租內閱 WHERE 卡號 NOT IN (SELECT 卡號 FROM 外租內閱 WHERE 收據號 = "

@@ -46,6 +46,8 @@
 #include "reports/OverdueList.h"
 #include "reports/ShiftReport.h"
 #include "scale/ShopGenerator.h"
+#include "stock/Payables.h"
+#include "stock/StockRecords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -430,6 +432,8 @@ double targetMs(const QString &op, const QString &backend)
         return 1000;
     if (op.startsWith(QStringLiteral("table editor")))
         return op.endsWith(QStringLiteral("record")) ? 100 : 1000;
+    if (op.startsWith(QStringLiteral("stock records")) || op.startsWith(QStringLiteral("payables")))
+        return 1000;
     if (op.startsWith(QStringLiteral("overdue list")) || op.startsWith(QStringLiteral("overdue reminder list")))
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("maintenance:")))
@@ -728,6 +732,48 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     record(QStringLiteral("maintenance: the history's years"), false, measure(3, {}, [&](int) {
                if (!HistoryPurge::listYears().error.isEmpty())
                    qFatal("the history's years failed");
+           }));
+    // Stock and suppliers: the records window over a year of stock-in and
+    // return records (300 a day in the large shop, 30 in the small), read
+    // by 日期; a supplier's open payables of a month, by (書商代碼, 日期).
+    {
+        const int perDay = shop.label == QStringLiteral("large") ? 300 : 30;
+        for (int d = 0; d < 365; ++d) {
+            const QString day = kToday.addDays(-d).toString(Qt::ISODate);
+            for (const char *table : {"進書", "退書"})
+                exec(QStringLiteral("INSERT INTO %1 (員工, 日期, 國際書碼, 書名, 數量, 單價, 合計) "
+                                    "VALUES (?, ?, ?, '書', 1, 80, 80)").arg(QString::fromUtf8(table)),
+                     {kStaff, day, QStringLiteral("ST%1").arg(d)});
+            exec(QStringLiteral("INSERT INTO 應付帳款 (員工, 日期, 書商代碼, 單號, 應付, 退款, 付現, 未付) "
+                                "VALUES (?, ?, ?, 'N', 100000, 0, 0, 100000)"),
+                 {kStaff, day, QStringLiteral("S%1").arg(d % 20)});
+        }
+        for (const char *table : {"進書", "退書"}) {
+            const QString t = QString::fromUtf8(table);
+            exec(QStringLiteral("INSERT INTO %1 (員工, 日期, 國際書碼, 書名, 數量, 單價, 合計) "
+                                "SELECT a.員工, a.日期, a.國際書碼, a.書名, a.數量, a.單價, a.合計 "
+                                "FROM %1 a, (SELECT rid FROM %1 ORDER BY rid LIMIT %2) b").arg(t).arg(perDay - 1));
+        }
+    }
+    for (const auto &[name, detail] : {std::pair{QStringLiteral("stock records, a month side by side"), false},
+                                       std::pair{QStringLiteral("stock records, a month's records"), true}}) {
+        record(name, false, measure(3, {}, [&, detail = detail](int i) {
+                   const StockRecords::Range r = StockRecords::range(StockRecords::Span::Month, {}, kToday.addMonths(-(i % 12)), {}, {});
+                   const StockRecords::Listing l = detail ? StockRecords::details(StockRecords::Kind::Both, r)
+                                                          : StockRecords::dailyTotals(StockRecords::Kind::Both, r);
+                   if (!l.error.isEmpty() || l.lines.size() < 2)
+                       qFatal("stock records: %s", qPrintable(l.error));
+               }));
+    }
+    record(QStringLiteral("stock records, a year's totals"), false, measure(3, {}, [&](int) {
+               const StockRecords::Listing l = StockRecords::dailyTotals(
+                   StockRecords::Kind::Both, StockRecords::range(StockRecords::Span::Period, {}, {}, kToday.addYears(-1), kToday));
+               if (!l.error.isEmpty())
+                   qFatal("stock records: %s", qPrintable(l.error));
+           }));
+    record(QStringLiteral("payables: a supplier's month"), false, measure(runs, {}, [&](int i) {
+               if (!Payables::search(QStringLiteral("S%1").arg(i % 20), kToday.addMonths(-1), kToday))
+                   qFatal("payables search failed");
            }));
 
     // Plans of the slow ones, while the large shop is open.

@@ -1,0 +1,323 @@
+#include "stock/Payables.h"
+
+#include "core/Clock.h"
+#include "db/Dialect.h"
+#include "db/QueryFacade.h"
+#include "db/Schema.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+
+#include <QSet>
+#include <variant>
+
+using namespace MSSQLMod;
+
+namespace Payables {
+
+namespace {
+
+// The payables with their supplier text, newest day first and, within a
+// day, newest row first, so a list and its repeat agree.
+std::optional<QList<Payable>> read(const QString &where, const QVariantList &params, QString *error)
+{
+    Recordset rs = OpenSqlRs(
+        QStringLiteral("SELECT p.%1 AS rid, p.日期, p.書商代碼, s.書商代碼 AS 商家, s.書商名稱, p.單號, p.應付, p.退款, "
+                       "p.付現, p.未付, p.備註 FROM 應付帳款 p LEFT JOIN 書商 s ON s.書商代碼 = p.書商代碼 "
+                       "WHERE %2 ORDER BY p.日期 DESC, p.%1 DESC")
+            .arg(kRowId, where),
+        params);
+    if (!rs.ok()) {
+        if (error)
+            *error = rs.error();
+        return std::nullopt;
+    }
+    QList<Payable> out;
+    QSet<qint64> seen;  // a supplier code held twice joins twice
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const qint64 id = rs.rowId();
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        Payable p;
+        p.rowId = id;
+        p.day = rs.date(QStringLiteral("日期"));
+        p.code = rs.text(QStringLiteral("書商代碼"));
+        if (!rs.isNull(QStringLiteral("商家")))
+            p.supplier = rs.text(QStringLiteral("商家")) + QStringLiteral(" ") + rs.text(QStringLiteral("書商名稱"));
+        p.number = rs.text(QStringLiteral("單號"));
+        p.payable = rs.money(QStringLiteral("應付"));
+        p.refund = rs.money(QStringLiteral("退款"));
+        p.cash = rs.money(QStringLiteral("付現"));
+        p.unpaid = rs.money(QStringLiteral("未付"));
+        p.remark = rs.text(QStringLiteral("備註"));
+        out.append(p);
+    }
+    return out;
+}
+
+// The form's amounts, checked in the order of the boxes.
+struct Amounts {
+    Money payable, refund, cash;
+};
+
+std::variant<Amounts, PostingResult> amounts(const Form &f)
+{
+    if (!f.supplierChosen)
+        return PostingResult::refusal(kNoSupplier, NoSupplier);
+    const std::optional<Money> payable = Money::parse(f.payable);
+    if (!payable)
+        return PostingResult::refusal(QStringLiteral("應付金額,必須是數值"), NotNumber);
+    const std::optional<Money> refund = Money::parse(f.refund);
+    if (!refund)
+        return PostingResult::refusal(QStringLiteral("退款金額,必須是數值"), NotNumber);
+    const std::optional<Money> cash = Money::parse(f.cash);
+    if (!cash)
+        return PostingResult::refusal(QStringLiteral("付現金額,必須是數值"), NotNumber);
+    return Amounts{*payable, *refund, *cash};
+}
+
+QVariantList values(const QString &staff, const Form &f, const Amounts &a)
+{
+    return {staff, Clock::dateText(f.day), f.supplierCode, f.number, a.payable.toColumn(), a.refund.toColumn(),
+            a.cash.toColumn(), (a.payable - a.refund - a.cash).toColumn(), f.remark};
+}
+
+PostingResult gone()
+{
+    return PostingResult::refusal(QStringLiteral("指定的應付帳款已不存在或已結轉(可能已被其他工作站處理),請重新選取!!"), Gone);
+}
+
+Money roundedSum(Money sum, Money add)
+{
+    return Money::whole(Money::divide((sum + add).hundredths(), 100));
+}
+
+PostingResult failed(const QString &error)
+{
+    return PostingResult::failure(error.isEmpty() ? shopDb().lastError() : error);
+}
+
+}  // namespace
+
+std::optional<QList<Payable>> open(QString *error)
+{
+    return read(QStringLiteral("p.結轉代碼 IS NULL"), {}, error);
+}
+
+std::optional<QList<Payable>> search(const QString &supplierCode, const QDate &first, const QDate &last, QString *error)
+{
+    return read(QStringLiteral("p.書商代碼 = ? AND p.日期 >= ? AND p.日期 <= ? AND p.結轉代碼 IS NULL"),
+                {supplierCode, Clock::dateText(first), Clock::dateText(last)}, error);
+}
+
+std::optional<QList<Payable>> ofSettlement(const QString &settlementCode, QString *error)
+{
+    return read(QStringLiteral("p.結轉代碼 = ?"), {settlementCode}, error);
+}
+
+QString unpaidText(const QString &payable, const QString &refund, const QString &cash)
+{
+    return (Money::leading(payable) - Money::leading(refund) - Money::leading(cash)).text();
+}
+
+PostingResult add(const QString &staff, const Form &form)
+{
+    const auto checked = amounts(form);
+    if (const auto *refused = std::get_if<PostingResult>(&checked))
+        return *refused;
+    return PostingResult::of(
+        ExecSql(QStringLiteral("INSERT INTO 應付帳款 (員工, 日期, 書商代碼, 單號, 應付, 退款, 付現, 未付, 備註) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                values(staff, form, std::get<Amounts>(checked))));
+}
+
+PostingResult change(qint64 rowId, const QString &staff, const Form &form)
+{
+    const auto checked = amounts(form);
+    if (const auto *refused = std::get_if<PostingResult>(&checked))
+        return *refused;
+    if (rowId < 0)
+        return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的資料項!!"), NotPicked);
+    QVariantList params = values(staff, form, std::get<Amounts>(checked));
+    params << rowId;
+    const SqlResult r = ExecSql(QStringLiteral("UPDATE 應付帳款 SET 員工 = ?, 日期 = ?, 書商代碼 = ?, 單號 = ?, 應付 = ?, "
+                                               "退款 = ?, 付現 = ?, 未付 = ?, 備註 = ? WHERE %1 = ? AND 結轉代碼 IS NULL")
+                                    .arg(kRowId),
+                                params);
+    if (r && r.rowsAffected == 0)
+        return gone();
+    return PostingResult::of(r);
+}
+
+PostingResult remove(qint64 rowId)
+{
+    if (rowId < 0)
+        return PostingResult::refusal(QStringLiteral("請先指定(選取)要刪除的資料項!!"), NotPicked);
+    const SqlResult r =
+        ExecSql(QStringLiteral("DELETE FROM 應付帳款 WHERE %1 = ? AND 結轉代碼 IS NULL").arg(kRowId), {rowId});
+    if (r && r.rowsAffected == 0)
+        return gone();
+    return PostingResult::of(r);
+}
+
+Sums sums(const QList<Payable> &ticked)
+{
+    Sums s;
+    for (const Payable &p : ticked) {
+        s.payable = roundedSum(s.payable, p.payable);
+        s.refund = roundedSum(s.refund, p.refund);
+        s.cash = roundedSum(s.cash, p.cash);
+        s.unpaid = roundedSum(s.unpaid, p.unpaid);
+    }
+    return s;
+}
+
+Money paid(const Payment &p)
+{
+    return Money::leading(p.cash) + Money::leading(p.allowance) + Money::leading(p.cheque);
+}
+
+QString settlementCode(const QDate &day, qint64 number)
+{
+    return day.toString(QStringLiteral("yyyyMMdd")) + QString::number(number).rightJustified(2, QLatin1Char('0'));
+}
+
+PostingResult check(qsizetype ticked, const Sums &sums, const Payment &payment)
+{
+    if (ticked == 0)
+        return PostingResult::refusal(QStringLiteral("請先指定本次要沖銷的應付帳款"), NothingTicked);
+    const Money settled = paid(payment);
+    if (sums.unpaid > Money() && settled.isZero())
+        return PostingResult::refusal(QStringLiteral("有應付金額,但沖銷金額{等於零};無法結轉!!"), NothingPaid);
+    if (sums.unpaid != settled)
+        return PostingResult::refusal(QStringLiteral("應付金額{不相等}沖銷金額;無法結轉!!"), Unbalanced);
+    return PostingResult::success();
+}
+
+PostingResult settle(const QString &staff, const QString &supplierCode, const QList<qint64> &tickedRowIds,
+                     const Payment &payment, QString *code)
+{
+    if (tickedRowIds.isEmpty())
+        return check(0, {}, payment);
+    const Dialect &d = shopDb().dialect();
+    Transaction tx;
+    if (const QString lock = d.writeLockFirst(QStringLiteral("應付帳款")); !lock.isEmpty())
+        if (const SqlResult r = ExecSql(lock); !r)
+            return failed(r.error);
+
+    // The ticked payables as stored now, each still open.
+    QStringList marks;
+    QVariantList ids;
+    for (qint64 id : tickedRowIds) {
+        marks << QStringLiteral("?");
+        ids << id;
+    }
+    Recordset rows = OpenSqlRs(QStringLiteral("SELECT %1, 應付, 退款, 付現, 未付 FROM 應付帳款 WHERE %1 IN (%2) "
+                                              "AND 結轉代碼 IS NULL ORDER BY 日期 DESC, %1 DESC")
+                                   .arg(kRowId, marks.join(QStringLiteral(", ")))
+                                   + d.forUpdate(),
+                               ids);
+    if (!rows.ok())
+        return failed(rows.error());
+    QList<Payable> stored;
+    for (; !rows.isEOF(); rows.MoveNext()) {
+        Payable p;
+        p.rowId = rows.rowId();
+        p.payable = rows.money(QStringLiteral("應付"));
+        p.refund = rows.money(QStringLiteral("退款"));
+        p.cash = rows.money(QStringLiteral("付現"));
+        p.unpaid = rows.money(QStringLiteral("未付"));
+        stored.append(p);
+    }
+    if (stored.size() != tickedRowIds.size())
+        return PostingResult::refusal(QStringLiteral("勾選的應付帳款已被修改、刪除或結轉(可能是其他工作站),請重新搜尋!!"),
+                                      SettledMeanwhile);
+    const Sums s = sums(stored);
+    if (const PostingResult ok = check(stored.size(), s, payment); !ok)
+        return ok;
+
+    // The day's number: the settlements of the day counted, plus one; a code
+    // another station took meanwhile is drawn again with the next number.
+    const QDate today = Clock::today();
+    QString error;
+    const QVariant counted = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 應付帳沖銷結轉 WHERE 結轉代碼 LIKE ?"),
+                                             {today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%")}, &error);
+    if (!error.isEmpty())
+        return failed(error);
+    const Money settled = paid(payment);
+    QString drawn;
+    for (qint64 n = counted.toLongLong() + 1, tries = 0; drawn.isEmpty(); ++n, ++tries) {
+        const QString candidate = settlementCode(today, n);
+        Savepoint attempt;
+        const SqlResult r = ExecSql(
+            QStringLiteral("INSERT INTO 應付帳沖銷結轉 (結轉代碼, 員工, 日期, 書商代碼, 計應付, 計退款, 計付現, 計未付, "
+                           "應沖金額, 已沖金額, 現金付款, 折讓金額, 支票號碼, 支票金額, 備註) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {candidate, staff, Clock::dateText(today), supplierCode, s.payable.toColumn(), s.refund.toColumn(),
+             s.cash.toColumn(), s.unpaid.toColumn(), s.unpaid.toColumn(), settled.toColumn(),
+             Money::leading(payment.cash).toColumn(), Money::leading(payment.allowance).toColumn(), payment.chequeNo,
+             Money::leading(payment.cheque).toColumn(), payment.remark});
+        if (r) {
+            if (!attempt.release())
+                return failed(shopDb().lastError());
+            drawn = candidate;
+            break;
+        }
+        attempt.rollback();
+        if (tries >= 20)
+            return failed(r.error);
+    }
+    for (qint64 id : tickedRowIds) {
+        const SqlResult r = ExecSql(
+            QStringLiteral("UPDATE 應付帳款 SET 結轉代碼 = ? WHERE %1 = ? AND 結轉代碼 IS NULL").arg(kRowId), {drawn, id});
+        if (!r)
+            return failed(r.error);
+        if (r.rowsAffected != 1)
+            return PostingResult::refusal(QStringLiteral("勾選的應付帳款已被修改、刪除或結轉(可能是其他工作站),請重新搜尋!!"),
+                                          SettledMeanwhile);
+    }
+    if (!tx.commit())
+        return failed(shopDb().lastError());
+    if (code)
+        *code = drawn;
+    return PostingResult::success(QStringLiteral("已完成結轉"), tickedRowIds.size());
+}
+
+std::optional<QList<Settlement>> settlements(QString *error)
+{
+    Recordset rs = OpenSqlRs(QStringLiteral(
+        "SELECT t.結轉代碼, t.日期, t.書商代碼, s.書商名稱, t.計應付, t.計退款, t.計付現, t.計未付, t.應沖金額, t.已沖金額, "
+        "t.現金付款, t.折讓金額, t.支票號碼, t.支票金額, t.備註 FROM 應付帳沖銷結轉 t "
+        "LEFT JOIN 書商 s ON s.書商代碼 = t.書商代碼 ORDER BY t.日期 DESC, t.結轉代碼 DESC"));
+    if (!rs.ok()) {
+        if (error)
+            *error = rs.error();
+        return std::nullopt;
+    }
+    QList<Settlement> out;
+    QSet<QString> seen;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        Settlement t;
+        t.code = rs.text(QStringLiteral("結轉代碼"));
+        if (seen.contains(t.code))
+            continue;
+        seen.insert(t.code);
+        t.day = rs.date(QStringLiteral("日期"));
+        t.supplier = rs.text(QStringLiteral("書商代碼")) + QStringLiteral(" ") + rs.text(QStringLiteral("書商名稱"));
+        t.payable = rs.money(QStringLiteral("計應付"));
+        t.refund = rs.money(QStringLiteral("計退款"));
+        t.cash = rs.money(QStringLiteral("計付現"));
+        t.unpaid = rs.money(QStringLiteral("計未付"));
+        t.toSettle = rs.money(QStringLiteral("應沖金額"));
+        t.settled = rs.money(QStringLiteral("已沖金額"));
+        t.cashPaid = rs.money(QStringLiteral("現金付款"));
+        t.allowance = rs.money(QStringLiteral("折讓金額"));
+        t.chequeNo = rs.text(QStringLiteral("支票號碼"));
+        t.cheque = rs.money(QStringLiteral("支票金額"));
+        t.remark = rs.text(QStringLiteral("備註"));
+        out.append(t);
+    }
+    return out;
+}
+
+}  // namespace Payables

@@ -1,0 +1,109 @@
+#pragma once
+// What the shop owes its suppliers (應付帳款) and the settlement of open
+// payables under a settlement code of the day (應付帳沖銷結轉): the engine of
+// Frm_spayamt. A payable is open while its 結轉代碼 is null; it is changed,
+// deleted and settled by row id and only while still open, so another
+// station's settlement or change meanwhile is refused, never overwritten.
+// A settlement is one transaction: each ticked payable still open (rows
+// counted), its sums taken from the payables as stored, the settlement row
+// under a code unique in 應付帳沖銷結轉 (a clash with another station's code
+// is drawn again), and the code stamped into every payable it covers.
+
+#include "core/Money.h"
+#include "db/PostingResult.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace Payables {
+
+enum Refusal {
+    NoSupplier = 1, NotNumber, NotPicked, Gone,
+    NothingTicked, NothingPaid, Unbalanced, SettledMeanwhile,
+};
+
+struct Payable {
+    qint64 rowId = -1;
+    QDate day;           // 日期
+    QString supplier;    // 書商代碼 + " " + 書商名稱; empty when the supplier record is gone
+    QString code;        // 書商代碼
+    QString number;      // 單號
+    Money payable, refund, cash, unpaid;  // 應付, 退款, 付現, 未付
+    QString remark;      // 備註
+};
+
+// The open payables of every supplier, newest day first (row id within a day).
+std::optional<QList<Payable>> open(QString *error = nullptr);
+// One supplier's open payables of a period (both days included), newest first.
+std::optional<QList<Payable>> search(const QString &supplierCode, const QDate &first, const QDate &last,
+                                     QString *error = nullptr);
+// The payables a settlement covers, newest first.
+std::optional<QList<Payable>> ofSettlement(const QString &settlementCode, QString *error = nullptr);
+
+// The payables page's boxes.
+struct Form {
+    bool supplierChosen = false;  // a supplier entry is chosen
+    QString supplierCode;
+    QDate day;
+    QString number;   // Txt(0) 單號
+    QString payable;  // Txt(1) 應付
+    QString refund;   // Txt(2) 退款
+    QString cash;     // Txt(3) 付現
+    QString remark;   // Txt(5) 備註
+};
+// 未付 as the box shows it while typing: 應付 − 退款 − 付現 of the numbers
+// the three boxes begin with ("1000", "100", "300" give "600").
+QString unpaidText(const QString &payable, const QString &refund, const QString &cash);
+
+PostingResult add(const QString &staff, const Form &form);
+PostingResult change(qint64 rowId, const QString &staff, const Form &form);
+PostingResult remove(qint64 rowId);
+
+// The settlement page.
+struct Sums {
+    Money payable, refund, cash, unpaid;  // 計應付, 計退款, 計付現, 計未付 (= 應沖金額)
+};
+// Running sums of the ticked payables, each brought to the nearest whole
+// number (a half to the even neighbour) after every addition: 2.5 gives 2,
+// 3.5 gives 4.
+Sums sums(const QList<Payable> &ticked);
+
+struct Payment {
+    QString cash;       // Txta(4) 現金付款
+    QString allowance;  // Txta(5) 折讓金額
+    QString cheque;     // Txta(6) 支票金額
+    QString chequeNo;   // Txta(7)
+    QString remark;     // Txta(8)
+};
+// 已沖金額: the three amounts by their leading numbers (letters after a number are ignored).
+Money paid(const Payment &p);
+
+// The settlement code: the day as yyyymmdd and the day's number, at least
+// two digits (01 ... 99, 100).
+QString settlementCode(const QDate &day, qint64 number);
+
+// The refusals the page gives before it asks: nothing ticked, nothing paid
+// against an amount to settle, a difference left.
+PostingResult check(qsizetype ticked, const Sums &sums, const Payment &payment);
+// Settles the ticked payables of the supplier searched for, today. *code
+// receives the settlement code.
+PostingResult settle(const QString &staff, const QString &supplierCode, const QList<qint64> &tickedRowIds,
+                     const Payment &payment, QString *code = nullptr);
+
+struct Settlement {
+    QString code;       // 結轉代碼
+    QDate day;          // 日期
+    QString supplier;   // 書商代碼 + " " + 書商名稱
+    Money payable, refund, cash, unpaid, toSettle, settled, cashPaid, allowance;
+    QString chequeNo;
+    Money cheque;
+    QString remark;
+};
+// Every settlement, newest day first.
+std::optional<QList<Settlement>> settlements(QString *error = nullptr);
+
+inline const QString kNoSupplier = QStringLiteral("無書商資料,請先至{商家建立}建立書商基本資料!!");
+
+}  // namespace Payables

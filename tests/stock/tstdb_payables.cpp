@@ -1,0 +1,331 @@
+// Suppliers and the payables to them: codes kept unique, payables changed
+// only while open and by row id, settlement codes of the day, running sums,
+// and settlements that never cover a payable twice.
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "stock/Payables.h"
+#include "stock/Suppliers.h"
+
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+
+std::array<QString, 13> supplier(const QString &code, const QString &name)
+{
+    std::array<QString, 13> f;
+    f[0] = code;
+    f[1] = name;
+    f[8] = QStringLiteral("月結");
+    return f;
+}
+
+Payables::Form form(const QString &payable, const QString &refund = QStringLiteral("0"),
+                    const QString &cash = QStringLiteral("0"), const QDate &day = QDate(2026, 5, 18))
+{
+    Payables::Form f;
+    f.supplierChosen = true;
+    f.supplierCode = QStringLiteral("S01");
+    f.day = day;
+    f.number = QStringLiteral("N1");
+    f.payable = payable;
+    f.refund = refund;
+    f.cash = cash;
+    return f;
+}
+
+QList<qint64> ids(const QList<Payables::Payable> &list)
+{
+    QList<qint64> out;
+    for (const auto &p : list)
+        out << p.rowId;
+    return out;
+}
+
+Payables::Payment cash(const QString &amount)
+{
+    Payables::Payment p;
+    p.cash = amount;
+    return p;
+}
+
+}  // namespace
+
+class TestPayables : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void init()
+    {
+        resetRecords();
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(QDate(2026, 5, 18), QTime(10, 0)));
+        QVERIFY(Suppliers::save(-1, supplier(QStringLiteral("S01"), QStringLiteral(" 東立 "))).done());
+    }
+    void cleanup()
+    {
+        Clock::reset();
+        shop.reset();
+    }
+
+    void supplierCodesStayUnique()
+    {
+        qint64 second = -1;
+        QVERIFY(Suppliers::save(-1, supplier(QStringLiteral("S02"), QStringLiteral("尖端")), &second).done());
+        const PostingResult added = Suppliers::save(-1, supplier(QStringLiteral("S01"), QStringLiteral("另一家")));
+        QVERIFY(added.refused());
+        QCOMPARE(added.reason, int(Suppliers::CodeTaken));
+        const PostingResult changed = Suppliers::save(second, supplier(QStringLiteral("S01"), QStringLiteral("尖端")));
+        QVERIFY(changed.refused());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商 WHERE 書商代碼 = 'S01'")), 1);
+        // Saving a supplier under its own code is no clash.
+        QVERIFY(Suppliers::save(second, supplier(QStringLiteral("S02"), QStringLiteral("尖端出版"))).done());
+        const auto all = Suppliers::list();
+        QVERIFY(all);
+        QCOMPARE(all->size(), 2);
+        QCOMPARE(all->at(1).name(), QStringLiteral("尖端出版"));
+        QCOMPARE(all->at(1).fields[8], QStringLiteral("月結"));
+        const auto entries = Suppliers::entries();
+        QCOMPARE(entries->at(0).text, QStringLiteral("S01 東立"));
+        QCOMPARE(Suppliers::codeOf(entries->at(0).text), QStringLiteral("S01"));
+    }
+
+    void aSupplierDeletedMeanwhileIsRefused()
+    {
+        const qint64 id = Suppliers::list()->at(0).rowId;
+        QVERIFY(Suppliers::remove(id).done());
+        QVERIFY(Suppliers::remove(id).refused());
+        QVERIFY(Suppliers::save(id, supplier(QStringLiteral("S09"), QStringLiteral("x"))).refused());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商")), 0);
+    }
+
+    void unpaidFollowsTheAmounts_data()
+    {
+        QTest::addColumn<QString>("payable");
+        QTest::addColumn<QString>("refund");
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("unpaid");
+        QTest::newRow("600") << "1000" << "100" << "300" << "600";
+        QTest::newRow("negative") << "1000" << "0" << "1200" << "-200";
+        QTest::newRow("letters read 0") << "abc" << "0" << "0" << "0";
+        QTest::newRow("decimals") << "10.5" << "0.25" << "" << "10.25";
+    }
+    void unpaidFollowsTheAmounts()
+    {
+        QFETCH(QString, payable);
+        QFETCH(QString, refund);
+        QFETCH(QString, cash);
+        QFETCH(QString, unpaid);
+        QCOMPARE(Payables::unpaidText(payable, refund, cash), unpaid);
+    }
+
+    void badPayablesWriteNothing_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("payable");
+        QTest::addColumn<QString>("refund");
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no supplier") << false << "1" << "0" << "0" << Payables::kNoSupplier;
+        QTest::newRow("letters in 應付") << true << "12元" << "0" << "0" << "應付金額,必須是數值";
+        QTest::newRow("both empty") << true << "" << "" << "0" << "應付金額,必須是數值";
+        QTest::newRow("empty 退款") << true << "1000" << "" << "0" << "退款金額,必須是數值";
+        QTest::newRow("letters in 付現") << true << "1000" << "0" << "x" << "付現金額,必須是數值";
+    }
+    void badPayablesWriteNothing()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(QString, payable);
+        QFETCH(QString, refund);
+        QFETCH(QString, cash);
+        QFETCH(QString, message);
+        Payables::Form f = form(payable, refund, cash);
+        f.supplierChosen = chosen;
+        const PostingResult r = Payables::add(QStringLiteral("店員"), f);
+        QVERIFY(r.refused());
+        QCOMPARE(r.message, message);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款")), 0);
+    }
+
+    void payablesChangeByRowIdWhileOpen()
+    {
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("1000"), QStringLiteral("100"),
+                                                         QStringLiteral("300"), QDate(2026, 5, 1))).done());
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("50"))).done());
+        auto open = Payables::open();
+        QVERIFY(open);
+        QCOMPARE(open->size(), 2);
+        QCOMPARE(open->at(0).payable.text(), QStringLiteral("50"));  // newest day first
+        QCOMPARE(open->at(1).unpaid.text(), QStringLiteral("600"));
+        QCOMPARE(open->at(1).supplier, QStringLiteral("S01  東立 "));
+        const qint64 older = open->at(1).rowId;
+        // Another station adds a newer payable: the change still reaches the one picked.
+        QVERIFY(Payables::add(QStringLiteral("乙"), form(QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("0"),
+                                                         QDate(2026, 5, 20))).done());
+        QVERIFY(Payables::change(older, QStringLiteral("乙"), form(QStringLiteral("900"))).done());
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 未付 FROM 應付帳款 WHERE rid = ?"), {older})).text(),
+                 QStringLiteral("900"));
+        QCOMPARE(Payables::change(-1, QStringLiteral("乙"), form(QStringLiteral("1"))).message,
+                 QStringLiteral("請先指定(選取)要修改的資料項!!"));
+        QCOMPARE(Payables::remove(-1).message, QStringLiteral("請先指定(選取)要刪除的資料項!!"));
+        // Once settled it can be neither changed nor deleted.
+        exec(QStringLiteral("UPDATE 應付帳款 SET 結轉代碼 = '2026051801' WHERE rid = ?"), {older});
+        QCOMPARE(Payables::change(older, QStringLiteral("乙"), form(QStringLiteral("1"))).reason, int(Payables::Gone));
+        QCOMPARE(Payables::remove(older).reason, int(Payables::Gone));
+        QCOMPARE(Payables::open()->size(), 2);
+    }
+
+    void runningSumsRoundHalfToEven_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("2.5") << QStringList{"2.5"} << "2";
+        QTest::newRow("3.5") << QStringList{"3.5"} << "4";
+        QTest::newRow("each addition rounded") << QStringList{"2.5", "2.5"} << "4";
+        QTest::newRow("whole") << QStringList{"1000", "-200"} << "800";
+    }
+    void runningSumsRoundHalfToEven()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, sum);
+        QList<Payables::Payable> ticked;
+        for (const QString &a : amounts) {
+            Payables::Payable p;
+            p.payable = p.unpaid = *Money::parse(a);
+            ticked << p;
+        }
+        const Payables::Sums s = Payables::sums(ticked);
+        QCOMPARE(s.payable.text(), sum);
+        QCOMPARE(s.unpaid.text(), sum);
+    }
+
+    void settlementCodes_data()
+    {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("first") << qint64(1) << "2026051801";
+        QTest::newRow("twelfth") << qint64(12) << "2026051812";
+        QTest::newRow("99") << qint64(99) << "2026051899";
+        QTest::newRow("100") << qint64(100) << "20260518100";
+    }
+    void settlementCodes()
+    {
+        QFETCH(qint64, number);
+        QFETCH(QString, code);
+        QCOMPARE(Payables::settlementCode(QDate(2026, 5, 18), number), code);
+    }
+
+    void refusalsBeforeTheQuestion_data()
+    {
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<QString>("unpaid");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing ticked") << 0 << "0" << "0" << "請先指定本次要沖銷的應付帳款";
+        QTest::newRow("nothing paid") << 1 << "1000" << "" << "有應付金額,但沖銷金額{等於零};無法結轉!!";
+        QTest::newRow("short") << 1 << "1000" << "600" << "應付金額{不相等}沖銷金額;無法結轉!!";
+        QTest::newRow("refunds above payable") << 1 << "-100" << "0" << "應付金額{不相等}沖銷金額;無法結轉!!";
+    }
+    void refusalsBeforeTheQuestion()
+    {
+        QFETCH(int, ticked);
+        QFETCH(QString, unpaid);
+        QFETCH(QString, paid);
+        QFETCH(QString, message);
+        Payables::Sums s;
+        s.unpaid = *Money::parse(unpaid);
+        const PostingResult r = Payables::check(ticked, s, cash(paid));
+        QVERIFY(r.refused());
+        QCOMPARE(r.message, message);
+    }
+
+    void settlementStampsTheTickedPayables()
+    {
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("600"))).done());
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("400"))).done());
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("55"))).done());
+        const auto found = Payables::search(QStringLiteral("S01"), QDate(2026, 5, 1), QDate(2026, 5, 31));
+        QCOMPARE(found->size(), 3);
+        const QList<Payables::Payable> ticked = found->mid(1);  // 400 and 600
+        Payables::Payment pay;
+        pay.cash = QStringLiteral("600");
+        pay.cheque = QStringLiteral("400");
+        pay.chequeNo = QStringLiteral("AB123");
+        QVERIFY(Payables::check(ticked.size(), Payables::sums(ticked), pay).done());
+        QString code;
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(ticked), pay, &code);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.message, QStringLiteral("已完成結轉"));
+        QCOMPARE(code, QStringLiteral("2026051801"));
+        QCOMPARE(Payables::ofSettlement(code)->size(), 2);
+        QCOMPARE(Payables::search(QStringLiteral("S01"), QDate(2026, 5, 1), QDate(2026, 5, 31))->size(), 1);
+        QCOMPARE(Payables::open()->size(), 1);
+        const auto all = Payables::settlements();
+        QCOMPARE(all->size(), 1);
+        QCOMPARE(all->at(0).toSettle.text(), QStringLiteral("1000"));
+        QCOMPARE(all->at(0).settled.text(), QStringLiteral("1000"));
+        QCOMPARE(all->at(0).cheque.text(), QStringLiteral("400"));
+        QCOMPARE(all->at(0).chequeNo, QStringLiteral("AB123"));
+        QCOMPARE(all->at(0).supplier, QStringLiteral("S01  東立 "));
+    }
+
+    void twoStationsSettlingGetDistinctCodesAndNeverShareAPayable()
+    {
+        for (const char *a : {"100", "200", "300"})
+            QVERIFY(Payables::add(QStringLiteral("甲"), form(QString::fromLatin1(a))).done());
+        const auto shown = *Payables::search(QStringLiteral("S01"), QDate(2026, 5, 18), QDate(2026, 5, 18));
+        // Station A ticked 300 and 200, station B 200 and 100, both from the same list.
+        const QList<qint64> a{shown[0].rowId, shown[1].rowId};
+        const QList<qint64> b{shown[1].rowId, shown[2].rowId};
+        QString first;
+        QVERIFY(Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), a, cash(QStringLiteral("500")), &first).done());
+        const PostingResult late = Payables::settle(QStringLiteral("乙"), QStringLiteral("S01"), b, cash(QStringLiteral("300")));
+        QVERIFY(late.refused());
+        QCOMPARE(late.reason, int(Payables::SettledMeanwhile));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳沖銷結轉")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款 WHERE 結轉代碼 IS NULL")), 1);
+        // B searches again and settles what is left, under the day's next code.
+        QString second;
+        QVERIFY(Payables::settle(QStringLiteral("乙"), QStringLiteral("S01"), {shown[2].rowId},
+                                 cash(QStringLiteral("100")), &second).done());
+        QCOMPARE(first, QStringLiteral("2026051801"));
+        QCOMPARE(second, QStringLiteral("2026051802"));
+    }
+
+    void aCodeTakenMeanwhileIsDrawnAgain()
+    {
+        // Two codes of the day stand, one of them the next the count gives.
+        exec(QStringLiteral("INSERT INTO 應付帳沖銷結轉 (結轉代碼, 日期) VALUES ('2026051801', '2026-05-18'), "
+                            "('2026051803', '2026-05-18')"));
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("0"))).done());
+        const auto shown = *Payables::open();
+        QString code;
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(shown), {}, &code);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(code, QStringLiteral("2026051804"));
+        QCOMPARE(value(QStringLiteral("SELECT 結轉代碼 FROM 應付帳款")).toString(), code);
+    }
+
+    void aPayableChangedMeanwhileRefusesTheSettlement()
+    {
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("100"))).done());
+        const auto shown = *Payables::open();
+        // Another station raises the amount after the list was read.
+        QVERIFY(Payables::change(shown[0].rowId, QStringLiteral("乙"), form(QStringLiteral("150"))).done());
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(shown),
+                                                 cash(QStringLiteral("100")));
+        QVERIFY(r.refused());
+        QCOMPARE(r.reason, int(Payables::Unbalanced));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳沖銷結轉")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款 WHERE 結轉代碼 IS NULL")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPayables)
+#include "tstdb_payables.moc"
