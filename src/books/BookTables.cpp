@@ -50,12 +50,11 @@ const SchemaRegistration registration([] {
     Schema::add(stockRecord(QStringLiteral("進書")));
     Schema::add(stockRecord(QStringLiteral("退書")));
 
-    // The suppliers belong to the supplier records; the word-list picker lists
-    // the first two columns, the advanced table editor all of them.
+    // The suppliers belong to the supplier records (stock/StockTables.cpp,
+    // all their columns); the word-list picker lists the first two, the
+    // advanced table editor lists them by name.
     TableDef suppliers{QStringLiteral("書商")};
     suppliers.text(QStringLiteral("書商代碼")).text(QStringLiteral("書商名稱"));
-    for (const char *column : {"統一編號", "負責人", "電話", "傳真", "手機", "地址", "備註", "備註A", "備註B", "備註C", "備註D"})
-        suppliers.text(QString::fromUtf8(column));
     suppliers.index({QStringLiteral("書商名稱")});
     Schema::add(suppliers);
 
