@@ -717,7 +717,33 @@ Result run(const Filter &filter, const QString &operatorName)
     result.operatorName = operatorName;
     runSections(firstHalf(), result);
     runSections(secondHalf(), result);
+    result.boxes[12] = revenueTotal(result.boxes);
     return result;
+}
+
+RevenueTerm revenueTerm(int box)
+{
+    switch (box) {
+    case 0: case 1: case 2: case 8: case 9: case 13: case 16: case 21: case 24: case 28: case 29: case 34:
+        return RevenueTerm::Added;
+    case 17: case 18: case 27: case 33:
+        return RevenueTerm::Subtracted;
+    default:
+        return RevenueTerm::None;
+    }
+}
+
+Money revenueTotal(const Boxes &box)
+{
+    Money total;
+    for (int i = 0; i < kBoxCount; ++i) {
+        switch (revenueTerm(i)) {
+        case RevenueTerm::Added: total += box[size_t(i)]; break;
+        case RevenueTerm::Subtracted: total -= box[size_t(i)]; break;
+        case RevenueTerm::None: break;
+        }
+    }
+    return total;
 }
 
 QString boxText(const Result &result, int box)

@@ -136,6 +136,18 @@ struct Result {
 // A box's text: its amount, or nothing when its section was left out.
 QString boxText(const Result &result, int box);
 
+// 營收金額, the revenue of the range, from the amount boxes as the sections
+// left them: the money taken in (points purchases, monthly plans, rents and
+// renewals, arrears repaid, sales, timed reading, discount cards, book
+// conditions paid in cash, in-shop reading, plan fees, pre-order deposits)
+// less the rental and spend discounts in money and the shop's expenses.
+// Deposits count as taken less handed back in the range (租書押金 − 退還押金);
+// 總計押金, every deposit all members hold, stays out of it.
+Money revenueTotal(const Boxes &box);
+// How the revenue total counts a box: added, subtracted or not at all.
+enum class RevenueTerm { None, Added, Subtracted };
+RevenueTerm revenueTerm(int box);
+
 // The first half: section 1, the purchase sections 2-4, rentals 5, overdue 6,
 // temporary returns 7, repayments 8, merchandise 9, timed reading 10, the
 // deposit total, deposits 11 and 12.
@@ -148,7 +160,7 @@ const QList<SectionDef> &secondHalf();
 
 // Runs the sections of the table on the filter into result (sums start at 0).
 void runSections(const QList<SectionDef> &table, Result &result);
-// The whole report: both halves.
+// The whole report: both halves, then the revenue total into box 12.
 Result run(const Filter &filter, const QString &operatorName);
 
 // The file twins of a result.

@@ -690,6 +690,89 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("代購書籍　計：1筆　/　訂金：100元")));
     }
 
+    // The revenue total, one box at a time: 12.5 in the box alone.
+    void revenueTotal_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<qint64>("amount");  // hundredths
+        QTest::addColumn<QString>("total");
+        const QList<int> added = {0, 1, 2, 8, 9, 13, 16, 21, 24, 28, 29, 34};
+        const QList<int> subtracted = {17, 18, 27, 33};
+        for (int i = 0; i < kBoxCount; ++i) {
+            if (i == 12)
+                continue;
+            const QString expected = added.contains(i) ? QStringLiteral("12.5")
+                                     : subtracted.contains(i) ? QStringLiteral("-12.5")
+                                                              : QStringLiteral("0");
+            QTest::addRow("box %d", i) << i << qint64(1250) << expected;
+        }
+        // A negative amount keeps its sign: an expense of -50 raises the total.
+        QTest::newRow("negative expense") << 27 << qint64(-5000) << "50";
+        QTest::newRow("negative renewal rent") << 2 << qint64(-5000) << "-50";
+    }
+    void revenueTotal()
+    {
+        QFETCH(int, box);
+        QFETCH(qint64, amount);
+        QFETCH(QString, total);
+        Boxes boxes{};
+        boxes[size_t(box)] = Money::fromHundredths(amount);
+        QCOMPARE(ShiftReport::revenueTotal(boxes).text(), total);
+    }
+
+    // The deposits all members hold stay out of the day's revenue; the
+    // deposits taken count, those handed back take off.
+    void revenueCountsTheDepositsOfTheRange_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("revenue");
+        QTest::newRow("a day with no records")
+            << QStringList{"INSERT INTO 客戶資料 (卡號, 姓名, 押金) VALUES ('A001', '王一', 50000)"} << "500" << "0";
+        QTest::newRow("taken and handed back")
+            << QStringList{"INSERT INTO 客戶資料 (卡號, 姓名, 押金) VALUES ('A001', '王一', 50000)",
+                           "INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES ('小美', '2024-02-29', 'A001', '零租', 10000)",
+                           "INSERT INTO 退押金記錄 (員工, 日期, 卡號, 類別, 原押金, 退押金) VALUES ('小美', '2024-02-29', "
+                           "'A002', '零租', 3000, 3000)"}
+            << "500" << "70";
+        QTest::newRow("handed back only")
+            << QStringList{"INSERT INTO 退押金記錄 (員工, 日期, 卡號, 類別, 原押金, 退押金) VALUES ('小美', '2024-02-29', "
+                           "'A002', '零租', 3000, 3000)"}
+            << "0" << "-30";
+    }
+    void revenueCountsTheDepositsOfTheRange()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, held);
+        QFETCH(QString, revenue);
+        for (const QString &sql : rows)
+            exec(sql);
+        const Result r = run(dayFilter(true), kStaff);
+        QCOMPARE(box(r, 15), held);
+        QCOMPARE(box(r, 12), revenue);
+    }
+
+    // Rents, renewals, the money discounts and an expense of one day.
+    void revenueOfADay()
+    {
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("零租"), 120);
+        exec(QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 租金) VALUES ('小美', '2024-02-29', 'A001', '零租', 3000)"));
+        exec(QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折租金, 書況) VALUES "
+                            "('小美', '2024-02-29', 'A001', '零租', 5000, 4000, '0')"));
+        exec(QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 折扣金) VALUES ('小美', '2024-02-29 10:00:00', 'Z9', 500)"));
+        exec(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額) VALUES ('小美', '2024-02-29 10:00:00', '文具', 2000)"));
+        // Points and stock-in never enter it.
+        exec(QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折租金, 書況) VALUES "
+                            "('小美', '2024-02-29', 'P1', '點數', 5000, 0, '0')"));
+        exec(QStringLiteral("INSERT INTO 進書 (員工, 日期, 書名, 合計) VALUES ('小美', '2024-02-29', '海賊', 900)"));
+        Filter f = dayFilter(true);
+        f.withStockIn = true;
+        const Result r = run(f, kStaff);
+        // 120 + 30 - 10 - 5 - 20
+        QCOMPARE(box(r, 12), QStringLiteral("115"));
+    }
+
     void staffNamesKeepAnEmptyName()
     {
         exec(QStringLiteral("INSERT INTO 員工權限 (姓名) VALUES ('小美')"));
