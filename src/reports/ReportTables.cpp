@@ -29,6 +29,16 @@ const SchemaRegistration registration([] {
         Schema::add(t);
     }
 
+    // The cash registrations of the shift accounts: what the till held
+    // against the computed takings, one row each, never changed; the grid
+    // lists them by day, for one staff member or all.
+    TableDef cash{QStringLiteral("每日銀收記錄")};
+    cash.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).money(QStringLiteral("零用金"), 0)
+        .money(QStringLiteral("電腦營收"), 0).money(QStringLiteral("實際營收"), 0).money(QStringLiteral("支出"), 0)
+        .money(QStringLiteral("差額"), 0).text(QStringLiteral("備註"));
+    cash.index({QStringLiteral("日期")}).index({QStringLiteral("員工"), QStringLiteral("日期")});
+    Schema::add(cash);
+
     // A pre-order: who took it and when, the deposit (declared with 取書 by
     // the counter's sign-in), the amount ordered, what is still owed, the title.
     TableDef preOrders{QStringLiteral("預購記錄")};
