@@ -203,6 +203,8 @@ std::optional<ShiftReport::Filter> Frm_OrderAllco::filter()
     f.month = DTPa[1]->date();
     f.from = DTPa[2]->date();
     f.to = DTPa[3]->date();
+    f.withStockIn = Chka[0]->isChecked();
+    f.withReturns = Chka[1]->isChecked();
     return f;
 }
 
@@ -215,7 +217,7 @@ void Frm_OrderAllco::runStatistics()
     const ShiftReport::Result result = ShiftReport::run(*f, StaffSession.StaffName);
     m_boxes = result.boxes;
     for (int i = 0; i < ShiftReport::kBoxCount; ++i)
-        Txt[size_t(i)]->setText(m_boxes[size_t(i)].text());
+        Txt[size_t(i)]->setText(ShiftReport::boxText(result, i));
     QString error;
     if (!ShiftReport::writeFiles(result, &error)) {
         m_writeError = error;

@@ -3,6 +3,8 @@
 // day, a month or a period. 開始統計 runs the detailed report
 // (reports/ShiftReport) into the 36 amount boxes, order-b.html and
 // ALL_orderFile.txt, and shows the text in RTBox; 顯示詳細報表 opens the page.
+// 加入進書金額 and 加入退書金額 add the stock-in and supplier-return sections;
+// unticked, their boxes show empty.
 // Opened by the main menu's 交班統計 (no right); right U39 locks the staff
 // filter to the logged-in staff member.
 

@@ -1,6 +1,7 @@
 // The overdue contact log: one row per contact registered from the overdue
 // list (the card, when, who, the note), read back as each card's last contact.
-// And the day index of the money logs the shift report reads by day.
+// And the day index of the money logs the shift report reads by day, and the
+// columns of the pre-orders it lists.
 #include "db/Schema.h"
 
 namespace {
@@ -19,6 +20,31 @@ const SchemaRegistration registration([] {
         t.index({QStringLiteral("日期")});
         Schema::add(t);
     }
+    // The logs the detailed shift report's second half reads by day or by a
+    // range of days; their writers declare the 日期 column.
+    for (const char *log : {"書況記錄", "點數異動記錄", "包月異動記錄", "會員入方案記錄", "租欠異動記錄", "預購記錄",
+                            "進書", "退書"}) {
+        TableDef t{QString::fromUtf8(log)};
+        t.index({QStringLiteral("日期")});
+        Schema::add(t);
+    }
+
+    // The cash registrations of the shift accounts: what the till held
+    // against the computed takings, one row each, never changed; the grid
+    // lists them by day, for one staff member or all.
+    TableDef cash{QStringLiteral("每日銀收記錄")};
+    cash.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).money(QStringLiteral("零用金"), 0)
+        .money(QStringLiteral("電腦營收"), 0).money(QStringLiteral("實際營收"), 0).money(QStringLiteral("支出"), 0)
+        .money(QStringLiteral("差額"), 0).text(QStringLiteral("備註"));
+    cash.index({QStringLiteral("日期")}).index({QStringLiteral("員工"), QStringLiteral("日期")});
+    Schema::add(cash);
+
+    // A pre-order: who took it and when, the deposit (declared with 取書 by
+    // the counter's sign-in), the amount ordered, what is still owed, the title.
+    TableDef preOrders{QStringLiteral("預購記錄")};
+    preOrders.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).integer(QStringLiteral("預金"), 0)
+        .integer(QStringLiteral("差金"), 0).text(QStringLiteral("名稱"));
+    Schema::add(preOrders);
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "reports/ShiftReport.h"
 
 #include "core/Clock.h"
+#include "reports/ShiftReportText.h"
 #include "db/QueryFacade.h"
 #include "db/Recordset.h"
 #include "io/ShopFolder.h"
@@ -13,11 +14,9 @@ namespace ShiftReport {
 
 namespace {
 
-const QString kSpace = QStringLiteral("　");  // U+3000, the report's blank
-const QString kDay = QStringLiteral("yyyy-MM-dd");
+using namespace ShiftReport::text;
 
-QString num(int n) { return QString::number(n); }
-QString t(Money m) { return m.text(); }
+const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 // "書名 - 類別 第3集", the book cell of the rental sections.
 QString bookCell(const ReportRow &r)
@@ -25,8 +24,6 @@ QString bookCell(const ReportRow &r)
     return r.text(QStringLiteral("書名")) + QStringLiteral(" - ") + r.text(QStringLiteral("書籍類別")) +
            QStringLiteral(" 第") + r.moneyText(QStringLiteral("集數")) + QStringLiteral("集");
 }
-
-QStringList one(const QString &line) { return {line}; }
 
 // The condition of a section's query and its parameters.
 QString condition(const SectionDef &def, const Filter &filter, const Period &period, QVariantList &params)
@@ -113,9 +110,7 @@ QList<SectionDef> buildFirstHalf()
             return QStringLiteral("總租次合計：") + t(sum[0]) + QStringLiteral(" 總租金點合計：") + t(sum[1]) +
                    QStringLiteral(" 總扣金點合計：") + t(sum[2]);
         };
-        s.totalLines = [total](const Sums &sum) { return one(kSpace + total(sum)); };
-        s.totalsCell = total;
-        s.totalsSpan = 6;
+        s.sameTotals(total, 6);
         table << s;
     }
 
@@ -464,9 +459,7 @@ QList<SectionDef> buildFirstHalf()
             return QStringLiteral("商品銷售合計：") + t(sum[0]) + QStringLiteral("元,折扣：") + t(sum[1]) +
                    QStringLiteral("元,點數：") + t(sum[2]) + QStringLiteral("點,折點：") + t(sum[3]) + QStringLiteral("點");
         };
-        s.totalLines = [total](const Sums &sum) { return one(kSpace + total(sum)); };
-        s.totalsCell = total;
-        s.totalsSpan = 11;
+        s.sameTotals(total, 11);
         s.setBoxes = [](const Sums &sum, Boxes &box) {
             box[9] = sum[0];
             box[35] = sum[2];
@@ -593,6 +586,13 @@ QList<SectionDef> buildFirstHalf()
 
 }  // namespace
 
+void SectionDef::sameTotals(const std::function<QString(const Sums &)> &total, int span)
+{
+    totalLines = [total](const Sums &sum) { return one(kSpace + total(sum)); };
+    totalsCell = total;
+    totalsSpan = span;
+}
+
 // -- rows ------------------------------------------------------------------
 
 QVariant ReportRow::value(const QString &column) const { return m_rs.value(column); }
@@ -650,16 +650,17 @@ const QList<SectionDef> &firstHalf()
     return table;
 }
 
-const QList<SectionDef> &secondHalf()
-{
-    static const QList<SectionDef> table;
-    return table;
-}
-
 void runSections(const QList<SectionDef> &table, Result &result)
 {
     Sums sums{};
     for (const SectionDef &def : table) {
+        if (def.runsFor && !def.runsFor(result.filter)) {
+            for (int box : def.blankWhenLeftOut)
+                result.blank[size_t(box)] = true;
+            continue;
+        }
+        for (int box : def.blankWhenLeftOut)
+            result.blank[size_t(box)] = false;
         if (def.clearBefore)
             sums = Sums{};
         if (def.compute) {
@@ -716,7 +717,38 @@ Result run(const Filter &filter, const QString &operatorName)
     result.operatorName = operatorName;
     runSections(firstHalf(), result);
     runSections(secondHalf(), result);
+    result.boxes[12] = revenueTotal(result.boxes);
     return result;
+}
+
+RevenueTerm revenueTerm(int box)
+{
+    switch (box) {
+    case 0: case 1: case 2: case 8: case 9: case 13: case 16: case 21: case 24: case 28: case 29: case 34:
+        return RevenueTerm::Added;
+    case 17: case 18: case 27: case 33:
+        return RevenueTerm::Subtracted;
+    default:
+        return RevenueTerm::None;
+    }
+}
+
+Money revenueTotal(const Boxes &box)
+{
+    Money total;
+    for (int i = 0; i < kBoxCount; ++i) {
+        switch (revenueTerm(i)) {
+        case RevenueTerm::Added: total += box[size_t(i)]; break;
+        case RevenueTerm::Subtracted: total -= box[size_t(i)]; break;
+        case RevenueTerm::None: break;
+        }
+    }
+    return total;
+}
+
+QString boxText(const Result &result, int box)
+{
+    return result.blank[size_t(box)] ? QString() : result.boxes[size_t(box)].text();
 }
 
 // -- files -----------------------------------------------------------------

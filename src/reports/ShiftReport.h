@@ -9,7 +9,8 @@
 // query variants (staff x day/month/period, bounds included), the head, the
 // rows, the totals, the boxes set from the section's sums (0 when it has no
 // rows) and when the six sums are cleared. The first half's sections are
-// firstHalf(); the second half's come as entries of secondHalf().
+// firstHalf(), the second half's secondHalf(); the page and the text file
+// list them in that order.
 
 #include "core/Money.h"
 #include "io/HtmlReport.h"
@@ -40,6 +41,8 @@ struct Filter {
     QDate day;            // day statistics
     QDate month;          // any day of the month of month statistics
     QDate from, to;       // period statistics, both included
+    bool withStockIn = false;  // 加入進書金額: list the stock-in of the range
+    bool withReturns = false;  // 加入退書金額: list the returns to suppliers
 };
 
 // The date texts of a run ("yyyy-MM-dd"), all worked out whichever range is chosen.
@@ -100,6 +103,14 @@ struct SectionDef {
     std::function<void(const Sums &, Boxes &)> setBoxes;
     // A step without a listing (the deposit total): run in place of the query.
     std::function<bool(Sums &, QString *error)> compute;
+    // A section the filter may leave out (stock-in, supplier returns): when it
+    // answers false nothing is queried and the boxes below show empty, so no
+    // earlier run's figure stands for this range.
+    std::function<bool(const Filter &)> runsFor;
+    QList<int> blankWhenLeftOut;
+
+    // One totals text: the page's cell, and the text file's line after a "　".
+    void sameTotals(const std::function<QString(const Sums &)> &total, int span);
 };
 
 struct SectionOut {
@@ -119,19 +130,37 @@ struct Result {
     QString operatorName;  // who ran it
     QList<SectionOut> sections;  // those with rows, in order
     Boxes boxes{};
+    std::array<bool, kBoxCount> blank{};  // boxes of a section left out: shown empty, not "0"
     QStringList errors;    // queries that could not be read
 };
+// A box's text: its amount, or nothing when its section was left out.
+QString boxText(const Result &result, int box);
+
+// 營收金額, the revenue of the range, from the amount boxes as the sections
+// left them: the money taken in (points purchases, monthly plans, rents and
+// renewals, arrears repaid, sales, timed reading, discount cards, book
+// conditions paid in cash, in-shop reading, plan fees, pre-order deposits)
+// less the rental and spend discounts in money and the shop's expenses.
+// Deposits count as taken less handed back in the range (租書押金 − 退還押金);
+// 總計押金, every deposit all members hold, stays out of it.
+Money revenueTotal(const Boxes &box);
+// How the revenue total counts a box: added, subtracted or not at all.
+enum class RevenueTerm { None, Added, Subtracted };
+RevenueTerm revenueTerm(int box);
 
 // The first half: section 1, the purchase sections 2-4, rentals 5, overdue 6,
 // temporary returns 7, repayments 8, merchandise 9, timed reading 10, the
 // deposit total, deposits 11 and 12.
 const QList<SectionDef> &firstHalf();
-// The second half's sections; none yet, so its boxes stay 0.
+// The second half: rental discounts 1, renewals 2, deposit deductions 3,
+// stock-in 4 and supplier returns 5 (when asked for), book conditions 6,
+// points 7 and monthly 8 changes, expenses 9, plans 10, arrears changes 11,
+// spend discounts 12 and pre-orders 13.
 const QList<SectionDef> &secondHalf();
 
 // Runs the sections of the table on the filter into result (sums start at 0).
 void runSections(const QList<SectionDef> &table, Result &result);
-// The whole report: both halves.
+// The whole report: both halves, then the revenue total into box 12.
 Result run(const Filter &filter, const QString &operatorName);
 
 // The file twins of a result.

@@ -153,6 +153,30 @@ private slots:
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("35"));
     }
 
+    // 加入進書金額 ticked, then cleared: the stock-in box shows the run's
+    // total, then empty rather than the earlier figure.
+    void theStockInBoxFollowsItsCheckBox()
+    {
+        exec(QStringLiteral("INSERT INTO 進書 (員工, 日期, 書名, 集數, 定價, 數量, 折數, 合計) VALUES "
+                            "('小美', '2024-02-29', '海賊', 300, 10000, 2, 60, 120)"));
+        exec(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額) VALUES ('小美', '2024-02-29 09:00:00', "
+                            "'文具', 4500)"));
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("小美")));
+        w->Chka[0]->setChecked(true);
+        w->CMDBut_Click(2);
+        QCOMPARE(w->Txt[10]->text(), QStringLiteral("120"));
+        QCOMPARE(w->Txt[11]->text(), QString());
+        QCOMPARE(w->Txt[27]->text(), QStringLiteral("45"));
+        QVERIFY(w->RTBox->toPlainText().contains(QStringLiteral("■〔新進書籍〕記錄■")));
+        QVERIFY(w->RTBox->toPlainText().contains(QStringLiteral("■店內支出記錄■")));
+        w->Chka[0]->setChecked(false);
+        w->CMDBut_Click(2);
+        QCOMPARE(w->Txt[10]->text(), QString());
+        QVERIFY(!w->RTBox->toPlainText().contains(QStringLiteral("■〔新進書籍〕記錄■")));
+        QVERIFY(Msg::history().isEmpty());
+    }
+
     // A page that cannot be written is reported and never opened.
     void aPageThatCannotBeWrittenIsNotOpened()
     {

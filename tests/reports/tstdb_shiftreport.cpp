@@ -162,6 +162,89 @@ private slots:
                            "'2024-02-29', 'A001', '零租', 30000, 10000)"}
             << QList<int>{15, 16, 17} << QStringList{"500.5", "100", "100"}
             << "1　員工：小美　2024-02-29 - 卡號：A001　零租 原押金：300元　退押金：100元　店餘押金：200元";
+
+        // The second half.
+        // Given at checkout and given back by a temporary return: the two net to 0.
+        QTest::newRow("rental discounts net")
+            << QStringList{"INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES "
+                           "('小美', '2024-02-29', 'A001', '零租', 5000, 80, 4000, '0')",
+                           "INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES "
+                           "('小美', '2024-02-29', 'A001', '零租', 5000, 80, 4000, '1')",
+                           "INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES "
+                           "('小美', '2024-02-29', 'P1', '點數', 1000, 50, 500, '0')",
+                           "INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES "
+                           "('小美', '2024-02-29', 'P1', '點數', 1000, 120, 1200, '0')"}
+            << QList<int>{18, 19} << QStringList{"0", "3"}
+            << "零租 原租金：50元　折：80　租金：40元 差額：10 租況：*刷退*";
+        // Amounts past a 16-bit whole number count in full.
+        QTest::newRow("rental discount past 32767")
+            << QStringList{"INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES "
+                           "('小美', '2024-02-29', 'A001', '零租', 4000000, 0, 0, '0')",
+                           "INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES "
+                           "('小美', '2024-02-29', 'P1', '點數', 3500050, 10, 50, '0')"}
+            << QList<int>{18, 19} << QStringList{"40000", "35000"}
+            << "點數 原租點：35000.5點　折：10　租點：0.5點 差額：35000 租況：<正常>";
+        QTest::newRow("renewals")
+            << QStringList{"INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 國際書碼, 書名, 限還日期, 續租日期, 點數, 扣點, "
+                           "餘點, 租金, 備註) VALUES ('小美', '2024-02-29', 'P1', '點數', '978', '海賊', '2024-03-02', "
+                           "'2024-02-29', 2000, 500, 1500, 0, '逾期')",
+                           "INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 國際書碼, 書名, 限還日期, 續租日期, 點數, 扣點, "
+                           "餘點, 租金) VALUES ('小美', '2024-02-29', 'A001', '零租', '979', '火影', '2024-03-02', "
+                           "'2024-02-29', 9900, 9900, 0, 3000)"}
+            << QList<int>{2, 20} << QStringList{"30", "5"}
+            << " 書籍：978 海賊 限還日期：2024-03-02 續租日期：2024-02-29 原點：20 扣：5 餘點：15 備註：逾期";
+        QTest::newRow("rent from deposit")
+            << QStringList{"INSERT INTO 零租扣押金記錄 (員工, 日期, 卡號, 類別, 租金, 原押金, 餘押金, 備註) VALUES "
+                           "('小美', '2024-02-29', 'A001', '零租', 1500, 10000, 8500, '')"}
+            << QList<int>{22} << QStringList{"15"} << " 租金：15 原押金：100 餘押金：85 備註：";
+        QTest::newRow("book conditions")
+            << QStringList{"INSERT INTO 書況記錄 (員工, 日期, 對象, 卡號, 書名, 集數, 訂價, 折數, 金額, 書況, 收入) VALUES "
+                           "('小美', '2024-02-29', 1, 'A001', '海賊', 300, 10000, 50, 5000, 1, 0)",
+                           "INSERT INTO 書況記錄 (員工, 日期, 對象, 卡號, 書名, 集數, 訂價, 折數, 金額, 書況, 收入) VALUES "
+                           "('小美', '2024-02-29', 1, 'A001', '火影', 1, 6000, 50, 3000, 2, 1)",
+                           "INSERT INTO 書況記錄 (員工, 日期, 對象, 卡號, 書名, 集數, 訂價, 折數, 金額, 書況, 收入) VALUES "
+                           "('小美', '2024-02-29', 1, 'A001', '鬼滅', 200, 1000, 50, 500, 7, NULL)"}
+            << QList<int>{23, 24} << QStringList{"35", "50"} << "1/A001　鬼滅 - 第2集　2024-02-29　10x50%=5　元(-轉欠)";
+        QTest::newRow("points changes")
+            << QStringList{"INSERT INTO 點數異動記錄 (員工, 日期, 卡號, 原點數, 異點數, 備註) VALUES "
+                           "('小美', '2024-02-29 23:59:59', 'P2', 10000, 15000, '補點')",
+                           "INSERT INTO 點數異動記錄 (員工, 日期, 卡號, 原點數, 異點數, 備註) VALUES "
+                           "('小美', '2024-02-29 08:00:00', 'P1', 4000, 0, '')"}
+            << QList<int>{25, 26} << QStringList{"150", "140"} << "　總原點數：140點　/　總異點數：150點";
+        QTest::newRow("expenses")
+            << QStringList{"INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額, 內容) VALUES "
+                           "('小美', '2024-02-29 10:00:00', '文具', 12000, '膠帶')",
+                           "INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額, 內容) VALUES "
+                           "('小美', '2024-02-29 18:00:00', '飲料', 3000, '')"}
+            << QList<int>{27} << QStringList{"150"} << "　店內支出　計：2項　/　金額：150元";
+        QTest::newRow("arrears changes")
+            << QStringList{"INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠, 備註) VALUES "
+                           "('小美', '2024-02-29 12:00:00', 'A002', 10000, 15000, '')",
+                           "INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠, 備註) VALUES "
+                           "('小美', '2024-02-29 12:00:00', 'A001', 4000, 0, '清')"}
+            << QList<int>{30, 31} << QStringList{"150", "140"} << "　總原租欠：140點　/　總異租欠：150金";
+        // A card without a member row counts as any class but 點數: money.
+        QTest::newRow("spend discounts")
+            << QStringList{"INSERT INTO 客戶資料 (卡號, 姓名, 類別) VALUES ('P1', '點一', '點數')",
+                           "INSERT INTO 客戶資料 (卡號, 姓名, 類別) VALUES ('A001', '王一', '零租')",
+                           "INSERT INTO 客戶資料 (卡號, 姓名, 類別) VALUES ('M1', '包一', '包月')",
+                           "INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) VALUES "
+                           "('小美', '2024-02-29 09:00:00', 'P1', 10000, 1000, 9000)",
+                           "INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) VALUES "
+                           "('小美', '2024-02-29 09:00:00', 'A001', 10000, 2000, 8000)",
+                           "INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) VALUES "
+                           "('小美', '2024-02-29 09:00:00', 'M1', 10000, 500, 9500)",
+                           "INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) VALUES "
+                           "('小美', '2024-02-29 09:00:00', 'Z9', 5000, 250, 4750)"}
+            << QList<int>{32, 33} << QStringList{"10", "27.5"}
+            << "　員工：小美　2024-02-29 09:00:00  - 卡號：Z9　原租：50 折扣：2.5 實際租：47.5";
+        // One picked up: neither listed nor counted.
+        QTest::newRow("pre-orders")
+            << QStringList{"INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES "
+                           "('小美', '2024-02-29 11:00:00', 'A001', 100, 300, 200, '畫冊', 'N')",
+                           "INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES "
+                           "('小美', '2024-02-29 12:00:00', 'A002', 50, 50, 0, '月曆', 'Y')"}
+            << QList<int>{34} << QStringList{"100"} << "　代購書籍　計：1筆　/　訂金：100元";
     }
     void sections()
     {
@@ -443,6 +526,251 @@ private slots:
         QVERIFY(!writeFiles(r, &error));
         QVERIFY(error.contains(kPageFile));
         QVERIFY(QFile::exists(textFilePath()));
+    }
+
+    // The renewal rent adds to the rentals' money of the first half.
+    void renewalRentAddsToTheRentalMoney()
+    {
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("零租"), 120);
+        exec(QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 租金) VALUES ('小美', '2024-02-29', 'A001', "
+                            "'零租', 3000)"));
+        const Result r = run(dayFilter(true), kStaff);
+        QCOMPARE(box(r, 2), QStringLiteral("150"));
+        const SectionOut *s = section(r, QStringLiteral("租書〔逾期+手動〕點數.零租-續租記錄"));
+        QVERIFY(s);
+        QCOMPARE(s->caption, QStringLiteral("租書〔逾期〕點數續租記錄"));
+        QCOMPARE(s->lines.size(), 2);  // two text lines a renewal
+        QCOMPARE(s->rows.first().size(), 14);
+        QCOMPARE(s->totalsSpan, 13);
+    }
+
+    // A plan's name by 方案 and its terms by 模式.
+    void planTerms_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("terms");
+        QTest::newRow("limited") << 1 << 0 << "單本折扣"
+                                 << "有限-3個月,截止：2024-05-29,單折扣：90,免書數：2,內/外金點：5/6,內/外折扣：80/70";
+        QTest::newRow("unlimited") << 2 << 1 << "免費書數"
+                                   << "無限,單折扣：90,免書數：2,內/外金點：5/6,內/外折扣：80/70";
+        QTest::newRow("other mode, other plan") << 5 << 2 << "" << "";
+    }
+    void planTerms()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, mode);
+        QFETCH(QString, name);
+        QFETCH(QString, terms);
+        exec(QStringLiteral("INSERT INTO 會員入方案記錄 (員工, 日期, 卡號, 方案, 會費, 模式, 月數, 期限, 單折扣, 免書數, 內金點, "
+                            "外金點, 內折扣, 外折扣) VALUES ('小美', '2024-02-29 21:00:00', 'A001', ?, 500, ?, 3, "
+                            "'2024-05-29', 90, 2, 5, 6, 80, 70)"),
+             {kind, mode});
+        const Result r = run(dayFilter(true), kStaff);
+        QCOMPARE(box(r, 29), QStringLiteral("500"));
+        const SectionOut *s = section(r, QStringLiteral("會員方案加續記錄"));
+        QVERIFY(s);
+        QCOMPARE(s->rows.first()[4], name);
+        QCOMPARE(s->rows.first()[6], terms);
+        QVERIFY(s->lines.first().endsWith(QStringLiteral(" (加續)方案：") + name + QStringLiteral("　金額：500 內容：") + terms));
+        QCOMPARE(s->totalLines, QStringList{QStringLiteral("　方案加續　計：1筆　/　金額：500元")});
+    }
+
+    // Monthly changes: nothing summed; three blank lines and an empty cell over nine columns.
+    void monthlyChangesCloseWithoutTotals()
+    {
+        exec(QStringLiteral("INSERT INTO 包月異動記錄 (員工, 日期, 卡號, 原書數, 原期限, 異書數, 異期限, 備註) VALUES "
+                            "('小美', '2024-02-29 22:00:00', 'M1', 20, '2024-03-01', 30, '2024-04-01', '補')"));
+        const Result r = run(dayFilter(true), kStaff);
+        const SectionOut *s = section(r, QStringLiteral("包月異動記錄"));
+        QVERIFY(s);
+        QCOMPARE(s->lines.first(), QStringLiteral("1　員工：小美　2024-02-29 22:00:00 - 卡號：M1　原書數：20 原期限：2024-03-01 "
+                                                  "異書數：30 異期限：2024-04-01 備註：補"));
+        const QStringList text = textLines(r);
+        QCOMPARE(text.mid(text.size() - 3), (QStringList{QStringLiteral("　"), QStringLiteral("　"), QStringLiteral("　")}));
+        QVERIFY(s->totalsCell.isEmpty());
+        QCOMPARE(s->totalsSpan, 9);
+        const QString html = page(r).html();
+        QVERIFY(html.contains(QStringLiteral("<td colspan=\"9\"></td>")));
+    }
+
+    // Stock in and supplier returns only when asked for; left out, their
+    // boxes show empty rather than an earlier run's figure or a false 0.
+    void stockSectionsRunOnlyWhenAskedFor()
+    {
+        exec(QStringLiteral("INSERT INTO 進書 (員工, 日期, 書名, 集數, 定價, 數量, 折數, 合計) VALUES "
+                            "('小美', '2024-02-29', '海賊', 300, 10000, 2, 60, 120)"));
+        exec(QStringLiteral("INSERT INTO 退書 (員工, 日期, 書名, 集數, 單價, 數量, 折數, 合計) VALUES "
+                            "('小美', '2024-02-29', '火影', 100, 60, 1, 100, 60)"));
+        Filter f = dayFilter(true);
+        f.withStockIn = true;
+        f.withReturns = true;
+        const Result ticked = run(f, kStaff);
+        QCOMPARE(boxText(ticked, 10), QStringLiteral("120"));
+        QCOMPARE(boxText(ticked, 11), QStringLiteral("60"));
+        const SectionOut *in = section(ticked, QStringLiteral("〔新進書籍〕記錄"));
+        const SectionOut *out = section(ticked, QStringLiteral("〔退書〕記錄"));
+        QVERIFY(in && out);
+        QVERIFY(in < out);  // stock in first
+        QCOMPARE(in->lines.first(), QStringLiteral("1　員工：小美　海賊 - 第3集　2024-02-29　100元x2x60%=120元　"));
+        QCOMPARE(out->lines.first(), QStringLiteral("1　員工：小美　火影 - 第1集　2024-02-29　60元x1x100%=60元　"));
+        QCOMPARE(in->headings[4], QStringLiteral("定價"));
+        QCOMPARE(out->headings[4], QStringLiteral("進價"));
+
+        f.withStockIn = false;
+        const Result stockLeftOut = run(f, kStaff);
+        QCOMPARE(boxText(stockLeftOut, 10), QString());
+        QCOMPARE(boxText(stockLeftOut, 11), QStringLiteral("60"));
+        QVERIFY(!section(stockLeftOut, QStringLiteral("〔新進書籍〕記錄")));
+
+        // Ticked with nothing in the range: a true 0.
+        f.withStockIn = true;
+        f.day = kDay.addDays(1);
+        const Result none = run(f, kStaff);
+        QCOMPARE(boxText(none, 10), QStringLiteral("0"));
+    }
+
+    // A month without rows in any section: every second-half box 0, no text.
+    void anEmptyMonthGivesTheSecondHalfZeros()
+    {
+        Filter f = dayFilter(false);
+        f.range = Range::Month;
+        f.withStockIn = f.withReturns = true;
+        const Result r = run(f, kStaff);
+        QVERIFY(r.errors.isEmpty());
+        QVERIFY(r.sections.isEmpty());
+        for (int i : {2, 10, 11, 18, 19, 20, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34})
+            QCOMPARE(boxText(r, i), QStringLiteral("0"));
+    }
+
+    // By staff: another member of staff's rows stay out of every second-half section.
+    void secondHalfByStaff()
+    {
+        exec(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額) VALUES ('阿強', '2024-02-29 10:00:00', '文具', 1000)"));
+        exec(QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 折扣金) VALUES ('阿強', '2024-02-29 10:00:00', 'A1', 1000)"));
+        exec(QStringLiteral("INSERT INTO 書況記錄 (員工, 日期, 卡號, 金額, 收入) VALUES ('阿強', '2024-02-29', 'A1', 1000, 0)"));
+        const Result mine = run(dayFilter(true), kStaff);
+        QCOMPARE(box(mine, 27), QStringLiteral("0"));
+        QCOMPARE(box(mine, 33), QStringLiteral("0"));
+        QCOMPARE(box(mine, 24), QStringLiteral("0"));
+        const Result all = run(dayFilter(false), kStaff);
+        QCOMPARE(box(all, 27), QStringLiteral("10"));
+        QCOMPARE(box(all, 33), QStringLiteral("10"));
+        QCOMPARE(box(all, 24), QStringLiteral("10"));
+    }
+
+    // Both files carry the second half after the first, the page escaped.
+    void secondHalfInBothFiles()
+    {
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("零租"), 10);
+        exec(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額, 內容) VALUES "
+                            "('小美', '2024-02-29 10:00:00', '雜支', 2000, '<img src=x onerror=alert(1)>&')"));
+        exec(QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES "
+                            "('小美', '2024-02-29 11:00:00', 'A001', 100, 300, 200, '畫冊', 'N')"));
+        const Result r = run(dayFilter(true), kStaff);
+        QString error;
+        QVERIFY2(writeFiles(r, &error), qPrintable(error));
+        const std::optional<QString> text = readTextFile();
+        QVERIFY(text);
+        const qsizetype rentals = text->indexOf(QStringLiteral("■租書〔零租金/內閱金/租點/包月〕記錄■"));
+        const qsizetype expenses = text->indexOf(QStringLiteral("■店內支出記錄■"));
+        const qsizetype preOrders = text->indexOf(QStringLiteral("■預購記錄■"));
+        QVERIFY(rentals >= 0 && rentals < expenses && expenses < preOrders);
+        QVERIFY(text->contains(QStringLiteral(" 內容：<img src=x onerror=alert(1)>&")));
+
+        QString html;
+        QVERIFY(TextFiles::read(pagePath(), &html));
+        QVERIFY(html.indexOf(QStringLiteral("店內支出記錄")) < html.indexOf(QStringLiteral("預購記錄")));
+        QVERIFY(html.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt;&amp;")));
+        QVERIFY(!html.contains(QStringLiteral("<img")));
+        QVERIFY(html.contains(QStringLiteral("店內支出　計：1項　/　金額：20元")));
+        QVERIFY(html.contains(QStringLiteral("代購書籍　計：1筆　/　訂金：100元")));
+    }
+
+    // The revenue total, one box at a time: 12.5 in the box alone.
+    void revenueTotal_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<qint64>("amount");  // hundredths
+        QTest::addColumn<QString>("total");
+        const QList<int> added = {0, 1, 2, 8, 9, 13, 16, 21, 24, 28, 29, 34};
+        const QList<int> subtracted = {17, 18, 27, 33};
+        for (int i = 0; i < kBoxCount; ++i) {
+            if (i == 12)
+                continue;
+            const QString expected = added.contains(i) ? QStringLiteral("12.5")
+                                     : subtracted.contains(i) ? QStringLiteral("-12.5")
+                                                              : QStringLiteral("0");
+            QTest::addRow("box %d", i) << i << qint64(1250) << expected;
+        }
+        // A negative amount keeps its sign: an expense of -50 raises the total.
+        QTest::newRow("negative expense") << 27 << qint64(-5000) << "50";
+        QTest::newRow("negative renewal rent") << 2 << qint64(-5000) << "-50";
+    }
+    void revenueTotal()
+    {
+        QFETCH(int, box);
+        QFETCH(qint64, amount);
+        QFETCH(QString, total);
+        Boxes boxes{};
+        boxes[size_t(box)] = Money::fromHundredths(amount);
+        QCOMPARE(ShiftReport::revenueTotal(boxes).text(), total);
+    }
+
+    // The deposits all members hold stay out of the day's revenue; the
+    // deposits taken count, those handed back take off.
+    void revenueCountsTheDepositsOfTheRange_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("revenue");
+        QTest::newRow("a day with no records")
+            << QStringList{"INSERT INTO 客戶資料 (卡號, 姓名, 押金) VALUES ('A001', '王一', 50000)"} << "500" << "0";
+        QTest::newRow("taken and handed back")
+            << QStringList{"INSERT INTO 客戶資料 (卡號, 姓名, 押金) VALUES ('A001', '王一', 50000)",
+                           "INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES ('小美', '2024-02-29', 'A001', '零租', 10000)",
+                           "INSERT INTO 退押金記錄 (員工, 日期, 卡號, 類別, 原押金, 退押金) VALUES ('小美', '2024-02-29', "
+                           "'A002', '零租', 3000, 3000)"}
+            << "500" << "70";
+        QTest::newRow("handed back only")
+            << QStringList{"INSERT INTO 退押金記錄 (員工, 日期, 卡號, 類別, 原押金, 退押金) VALUES ('小美', '2024-02-29', "
+                           "'A002', '零租', 3000, 3000)"}
+            << "0" << "-30";
+    }
+    void revenueCountsTheDepositsOfTheRange()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, held);
+        QFETCH(QString, revenue);
+        for (const QString &sql : rows)
+            exec(sql);
+        const Result r = run(dayFilter(true), kStaff);
+        QCOMPARE(box(r, 15), held);
+        QCOMPARE(box(r, 12), revenue);
+    }
+
+    // Rents, renewals, the money discounts and an expense of one day.
+    void revenueOfADay()
+    {
+        rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
+               QStringLiteral("零租"), 120);
+        exec(QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 租金) VALUES ('小美', '2024-02-29', 'A001', '零租', 3000)"));
+        exec(QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折租金, 書況) VALUES "
+                            "('小美', '2024-02-29', 'A001', '零租', 5000, 4000, '0')"));
+        exec(QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 折扣金) VALUES ('小美', '2024-02-29 10:00:00', 'Z9', 500)"));
+        exec(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額) VALUES ('小美', '2024-02-29 10:00:00', '文具', 2000)"));
+        // Points and stock-in never enter it.
+        exec(QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折租金, 書況) VALUES "
+                            "('小美', '2024-02-29', 'P1', '點數', 5000, 0, '0')"));
+        exec(QStringLiteral("INSERT INTO 進書 (員工, 日期, 書名, 合計) VALUES ('小美', '2024-02-29', '海賊', 900)"));
+        Filter f = dayFilter(true);
+        f.withStockIn = true;
+        const Result r = run(f, kStaff);
+        // 120 + 30 - 10 - 5 - 20
+        QCOMPARE(box(r, 12), QStringLiteral("115"));
     }
 
     void staffNamesKeepAnEmptyName()

@@ -626,6 +626,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         f.staff = kStaff;
         f.range = range;
         f.day = f.month = f.from = f.to = kToday;
+        f.withStockIn = f.withReturns = true;
         return measure(std::max(3, runs / 4), {}, [f](int) {
             const ShiftReport::Result r = ShiftReport::run(f, kStaff);
             if (!r.errors.isEmpty())
@@ -775,6 +776,45 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                if (!Payables::search(QStringLiteral("S%1").arg(i % 20), kToday.addMonths(-1), kToday))
                    qFatal("payables search failed");
            }));
+    // Shift accounts, the detailed report's second half: its thirteen logs
+    // filled with ten rows a day over 1000 days (100 in the small shop), then
+    // the whole report (both halves, stock-in and returns asked for) timed
+    // again for a day and a month.
+    {
+        const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
+        const QStringList dayLogs = {
+            QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES (?, ?, ?, '零租', 2000, 80, 1600, '0')"),
+            QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 書名, 租金) VALUES (?, ?, ?, '零租', '海賊', 1000)"),
+            QStringLiteral("INSERT INTO 零租扣押金記錄 (員工, 日期, 卡號, 類別, 租金, 原押金, 餘押金) VALUES (?, ?, ?, '零租', 1000, 50000, 49000)"),
+            QStringLiteral("INSERT INTO 書況記錄 (員工, 日期, 卡號, 書名, 金額, 書況, 收入) VALUES (?, ?, ?, '海賊', 5000, 2, 0)")};
+        const QStringList timeLogs = {
+            QStringLiteral("INSERT INTO 點數異動記錄 (員工, 日期, 卡號, 原點數, 異點數) VALUES (?, ?, ?, 10000, 12000)"),
+            QStringLiteral("INSERT INTO 包月異動記錄 (員工, 日期, 卡號, 原書數, 異書數) VALUES (?, ?, ?, 20, 30)"),
+            QStringLiteral("INSERT INTO 會員入方案記錄 (員工, 日期, 卡號, 方案, 會費, 模式) VALUES (?, ?, ?, 1, 500, 1)"),
+            QStringLiteral("INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠) VALUES (?, ?, ?, 1000, 0)"),
+            QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) VALUES (?, ?, ?, 10000, 1000, 9000)"),
+            QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES (?, ?, ?, 100, 300, 200, '畫冊', 'N')")};
+        const QString stock = QStringLiteral(
+            "INSERT INTO %1 (員工, 日期, 書名, 集數, 定價, 數量, 折數, 單價, 合計) VALUES (?, ?, '海賊', 100, 10000, 10, 60, 60, 600)");
+        for (int d = 0; d < days; ++d) {
+            const QDate day = kToday.addDays(-d);
+            for (int i = 0; i < 10; ++i) {
+                const QString at = day.toString(Qt::ISODate) + QStringLiteral(" %1:00:00").arg(10 + i);
+                for (const QString &sql : dayLogs)
+                    exec(sql, {kStaff, day.toString(Qt::ISODate), card(d * 10 + i)});
+                for (const QString &sql : timeLogs)
+                    exec(sql, {kStaff, at, card(d * 10 + i)});
+                exec(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額) VALUES (?, ?, '文具', 3000)"),
+                     {kStaff, at});
+                for (const char *table : {"進書", "退書"})
+                    exec(stock.arg(QString::fromUtf8(table)), {kStaff, day.toString(Qt::ISODate)});
+            }
+        }
+        record(QStringLiteral("shift report, both halves with their logs, one day"), false,
+               shiftReport(ShiftReport::Range::Day));
+        record(QStringLiteral("shift report, both halves with their logs, one month"), false,
+               shiftReport(ShiftReport::Range::Month));
+    }
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)
