@@ -39,6 +39,7 @@
 #include "members/MemberFilters.h"
 #include "members/PurchaseLogs.h"
 #include "reports/CounterReports.h"
+#include "reports/MoneyReport.h"
 #include "reports/MailRuns.h"
 #include "reports/OverdueList.h"
 #include "reports/ShiftReport.h"
@@ -687,6 +688,33 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                if (MailRuns::overdueMembers(kToday).result.failed())
                    qFatal("the overdue reminder list failed");
            }));
+
+    // Counter reports II: the takings of every day of a year (one grouped
+    // query per source by 日期), the visitors of a year by rental and by
+    // return day, and the rentals per category over everything and a year.
+    {
+        record(QStringLiteral("report 41, a year's takings by day"), false, measure(3, {}, [&](int) {
+                   const MoneyReport::Report r = MoneyReport::build(MoneyReport::Unit::Day, kToday.addYears(-1), kToday);
+                   if (!r.result)
+                       qFatal("report 41: %s", qPrintable(r.result.message));
+               }));
+        for (const auto &[number, name] : {std::pair{54, "report 54, a year's visitors by rental day"},
+                                           std::pair{55, "report 55, a year's visitors by return day"},
+                                           std::pair{49, "report 49, every category"},
+                                           std::pair{50, "report 50, a year by category and class"}}) {
+            CounterReports::Filters f;
+            f.dateA = kToday.addYears(-1);
+            f.dateB = kToday;
+            f.today = kToday;
+            f.category = QStringLiteral("全部書類");
+            f.memberSplit = number == 50 ? QStringLiteral("區分會員統計") : QStringLiteral("不分會員統計");
+            const CounterReports::Step step = CounterReports::prepare(number, f);
+            record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
+                       if (!CounterReports::run(number, step.query).result)
+                           qFatal("report %d failed", number);
+                   }));
+        }
+    }
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)
