@@ -5,6 +5,8 @@
 #include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "io/HtmlReport.h"
+#include "io/objectMod.h"
 
 #include <optional>
 
@@ -931,7 +933,8 @@ Step prepare(int number, Filters &filters)
         return step;
     }
     if (d->money) {
-        step.result = PostingResult::refusal(QStringLiteral("〔%1〕此功能尚未提供.").arg(caption(number)));
+        // Computed by MoneyReport, row by row: no query to prepare.
+        step.result = PostingResult::failure(QStringLiteral("〔%1〕").arg(caption(number)));
         return step;
     }
     if (!d->available()) {
@@ -1027,6 +1030,42 @@ QString doneLine(const QString &title)
 QString countLine(qint64 rows)
 {
     return QStringLiteral("共有【%1】筆資料").arg(rows);
+}
+
+// ---- the report page ----------------------------------------------------------
+
+namespace {
+
+HtmlReport reportPage(const QString &title, const QList<QStringList> &grid)
+{
+    HtmlReport page(title);
+    page.paragraph(QStringLiteral("◎ ") + title + QStringLiteral(" ◎"));
+    page.beginTable(QStringLiteral("summary"));
+    for (qsizetype r = 0; r < grid.size(); ++r) {
+        if (r == 0)
+            page.headerRow(grid.at(r));
+        else
+            page.row(grid.at(r));
+    }
+    page.endTable();
+    return page;
+}
+
+}  // namespace
+
+QString pageHtml(const QString &title, const QList<QStringList> &grid)
+{
+    return reportPage(title, grid).html();
+}
+
+PostingResult exportPage(const QString &title, const QList<QStringList> &grid)
+{
+    HtmlReport page = reportPage(title, grid);
+    QString error, path;
+    if (!page.save(kPageFile, &error, &path))
+        return PostingResult::failure(QStringLiteral("報表網頁 %1 無法寫入:%2").arg(kPageFile, error));
+    objectMod::ShellOpenFile(path);
+    return PostingResult::success({}, grid.size());
 }
 
 // ---- favourites -------------------------------------------------------------

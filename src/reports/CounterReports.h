@@ -112,6 +112,16 @@ QString startLine(const QString &title);
 QString doneLine(const QString &title);
 QString countLine(qint64 rows);
 
+// ---- the report page (檢視報表) -------------------------------------------------
+
+inline const QString kPageFile = QStringLiteral("SumALL.html");
+// The grid as a page: the title between ◎ marks, then every cell of the
+// grid (row 0 the header row, column 0 the row numbers), escaped.
+QString pageHtml(const QString &title, const QList<QStringList> &grid);
+// Writes SumALL.html into the shop folder and opens it in the browser; a
+// page that could not be written is reported and nothing is opened.
+PostingResult exportPage(const QString &title, const QList<QStringList> &grid);
+
 // ---- favourites (常用報表) -----------------------------------------------------
 
 // A favourite's text: number, one blank, name ("41 期間所有加減項金額報表").

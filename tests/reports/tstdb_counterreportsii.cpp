@@ -2,14 +2,18 @@
 // shop: each report's title and rows over both rental tables; the category
 // reports' order; the newest points purchase in words; a visitor counted once
 // a day; the goods code of 60 and 61; report 61 summing each side once; the
-// refusals of 34 and 36; the unchecked member box.
+// refusals of 34 and 36; the unchecked member box; the report page's HTML.
 #include "TestShop.h"
 #include "ReportRows.h"
 #include "ShopRows.h"
 
 #include "core/Records.h"
+#include "io/Shell.h"
+#include "io/ShopFolder.h"
 #include "reports/CounterReports.h"
+#include "reports/ReportChart.h"
 
+#include <QDir>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -102,7 +106,11 @@ private slots:
         exec(QStringLiteral("INSERT INTO 點數異動記錄 (員工, 日期, 卡號, 原點數, 異點數, 備註) VALUES "
                             "('甲', '2026-03-01 10:00:00', 'P1', 0, 500, '舊'), ('甲', '2026-03-02 09:00:00', 'P1', 500, 250, '新')"));
     }
-    void cleanup() { shop.reset(); }
+    void cleanup()
+    {
+        Shell::clearScript();
+        shop.reset();
+    }
 
     void reports_data()
     {
@@ -284,6 +292,67 @@ private slots:
         const CounterReports::Rows out = runReport(number, f);
         QVERIFY2(out.result.done(), qPrintable(out.result.message));
         QCOMPARE(out.rows.size(), 0);
+    }
+
+    void pageHoldsEveryCellEscaped()
+    {
+        const QList<QStringList> grid{{"", "書名", "<b>", "金額", "卡號"},
+                                      {"1", "海賊 & 火影", "x", "10", "P1"},
+                                      {"2", "a", "b", "c", "d"},
+                                      {"3", "e", "f", "g", "h"}};
+        const QString html = CounterReports::pageHtml(QStringLiteral("〔在<今天>〕"), grid);
+        QCOMPARE(html.count(QStringLiteral("<tr")), 4);
+        QCOMPARE(html.count(QStringLiteral("<th")), 5);
+        QCOMPARE(html.count(QStringLiteral("<td")), 15);
+        QVERIFY(html.contains(QStringLiteral("◎ 〔在&lt;今天&gt;〕 ◎")));
+        QVERIFY(html.contains(QStringLiteral("海賊 &amp; 火影")));
+        QVERIFY(html.contains(QStringLiteral("&lt;b&gt;")));
+        QVERIFY(!html.contains(QStringLiteral("<b>")));
+        QVERIFY(html.contains(QStringLiteral("charset=\"utf-8\"")));
+    }
+
+    void pageWrittenAndOpened()
+    {
+        Shell::setScript();
+        const PostingResult r = CounterReports::exportPage(QStringLiteral("T"), {{"", "a"}, {"1", "b"}});
+        QVERIFY2(r.done(), qPrintable(r.message));
+        const QString path = ShopFolder::file(CounterReports::kPageFile);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(Shell::opened().size(), 1);
+        QVERIFY(Shell::opened().first().endsWith(CounterReports::kPageFile));
+    }
+
+    void pageNotWrittenIsNotOpened()
+    {
+        Shell::setScript();
+        // A folder where the page would go: it cannot be written.
+        QVERIFY(QDir(ShopFolder::path()).mkpath(CounterReports::kPageFile));
+        const PostingResult r = CounterReports::exportPage(QStringLiteral("T"), {{"", "a"}, {"1", "b"}});
+        QVERIFY(r.failed());
+        QVERIFY(r.message.contains(CounterReports::kPageFile));
+        QVERIFY(Shell::opened().isEmpty());
+    }
+
+    void chartOfVisitors()
+    {
+        Filters f = filters();
+        const CounterReports::Rows out = runReport(54, f);
+        QList<QStringList> grid{QStringList{QString()} + out.headers};
+        for (int i = 0; i < out.rows.size(); ++i)
+            grid << QStringList{QString::number(i + 1)} + out.rows.at(i);
+        const auto request = ReportChart::request(54, grid, kA, kB);
+        QVERIFY(request);
+        QCOMPARE(request->title, QStringLiteral("期間(依租書日期)店來客數報表"));
+        QCOMPARE(request->series, QStringLiteral("來客數"));
+        QCOMPARE(request->subtitle, QStringLiteral("2026/3/1～2026/3/31"));
+        QCOMPARE(request->categories, (QStringList{"2026-03-03", "2026-03-02"}));
+        QCOMPARE(request->values, (QList<Money>{Money::whole(2), Money::whole(2)}));
+        QVERIFY(!ReportChart::request(31, grid, kA, kB));
+        QList<ReportChart::Request> shown;
+        ReportChart::setPresenter([&](const ReportChart::Request &r) { shown << r; });
+        QVERIFY(ReportChart::present(*request));
+        ReportChart::setPresenter({});
+        QCOMPARE(shown.size(), 1);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/Records.h"
 #include "reports/MoneyReport.h"
+#include "reports/ReportChart.h"
 
 #include <QtTest>
 
@@ -90,6 +91,12 @@ private slots:
         QCOMPARE(r.total.text(), QStringLiteral("2373.5"));
         QCOMPARE(r.status, (QStringList{"統計日數:3天", "〔統計天數越大,須等待時間越長;請耐心等候...〕",
                                         "〔系統已統計完成,請按｛檢視報表｝查看〕"}));
+
+        const auto chart = ReportChart::request(41, grid, QDate(2026, 3, 10), QDate(2026, 3, 12));
+        QVERIFY(chart);
+        QCOMPARE(chart->categories, (QStringList{"2026/3/10", "2026/3/11", "2026/3/12"}));
+        QCOMPARE(chart->values.last(), Money::whole(-70));
+        QCOMPARE(chart->series, QStringLiteral("單日營收"));
     }
 
     void oneDayIsOneRowAndItsTotal()
