@@ -45,6 +45,7 @@
 #include "counter/CounterSession.h"
 #include "counter/CounterState.h"
 #include "counter/ReturnNotice.h"
+#include "reports/MoneyReport.h"
 #include "counter/TemporaryReturn.h"
 #include "ui/ShopWindow.h"
 
@@ -353,6 +354,12 @@ public:
     void Command4_Click();
     void Command7_Click();
     void CBut_Click(int Index);
+    // Reports 41 and 53: the takings of each day or month into the grid and Txtamt.
+    void RunMoneyReport(MoneyReport::Unit unit);
+    // 檢視圖表: the grid to the chart window.
+    void ShowReportChart();
+    // Every cell of SUMGrid as it shows, row 0 the headers.
+    QList<QStringList> gridCells() const;
 
     // HotKeyCounter
     bool counterEnabled() const override;

@@ -11,6 +11,7 @@
 #include "core/WalkInCard.h"
 #include "db/QueryFacade.h"
 #include "reports/CounterReports.h"
+#include "reports/ReportChart.h"
 #include "ui/FlexGrid.h"
 #include "ui/MemoBox.h"
 #include "ui/publicMod.h"
@@ -314,12 +315,22 @@ void Frm_user_bk::CBut_Click(int Index)
         Msg::show(CounterReports::kNoReportChosen);
         return;
     }
-    if (Index != 0) {
-        publicMod::notAvailable(CBut[size_t(Index)]->Caption(), this);
+    if (Index == 1) {
+        const PostingResult r = CounterReports::exportPage(ReportTitle, gridCells());
+        if (!r)
+            Msg::show(r.message, Msg::Critical);
+        return;
+    }
+    if (Index == 2) {
+        ShowReportChart();
         return;
     }
     CBut[2]->setEnabled(false);
     TxtSumMsg->setText(QString());
+    if (ReportNo == 41 || ReportNo == 53) {
+        RunMoneyReport(ReportNo == 41 ? MoneyReport::Unit::Day : MoneyReport::Unit::Month);
+        return;
+    }
     CounterReports::Filters f;
     f.dateA = DTPa->date();
     f.dateB = DTPb->date();
@@ -341,6 +352,8 @@ void Frm_user_bk::CBut_Click(int Index)
         return;
     }
     ReportTitle = step.title;
+    if (ReportChart::hasChart(ReportNo))
+        CBut[2]->setEnabled(true);
     QStringList status{CounterReports::startLine(ReportTitle)};
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const CounterReports::Rows rows = CounterReports::run(ReportNo, step.query);
@@ -364,4 +377,47 @@ void Frm_user_bk::CBut_Click(int Index)
     MSHFGIRDMod::fitColumns(SUMGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(rows.rows.size());
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void Frm_user_bk::RunMoneyReport(MoneyReport::Unit unit)
+{
+    const MoneyReport::Report r = MoneyReport::build(unit, DTPa->date(), DTPb->date());
+    if (r.result.refused()) {
+        Msg::show(r.result.message);
+        return;
+    }
+    ReportTitle = r.title;
+    CBut[2]->setEnabled(true);
+    const QList<QStringList> grid = r.grid();
+    QList<QVariantList> cells;
+    for (qsizetype i = 1; i < grid.size(); ++i) {
+        QVariantList values;
+        for (qsizetype c = 1; c < grid.at(i).size(); ++c)
+            values << grid.at(i).at(c);
+        cells << values;
+    }
+    SUMGrid->setData(grid.value(0).mid(1), cells);
+    Txtamt->setText(r.total.text());
+    MSHFGIRDMod::fitColumns(SUMGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
+    TxtSumMsg->setText(r.status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+QList<QStringList> Frm_user_bk::gridCells() const
+{
+    QList<QStringList> grid;
+    for (int r = 0; r < SUMGrid->Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < SUMGrid->Cols(); ++c)
+            row << SUMGrid->TextMatrix(r, c);
+        grid << row;
+    }
+    return grid;
+}
+
+void Frm_user_bk::ShowReportChart()
+{
+    const auto request = ReportChart::request(ReportNo, gridCells(), DTPa->date(), DTPb->date());
+    if (!request)
+        return;
+    ReportChart::present(*request);
 }

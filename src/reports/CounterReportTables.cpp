@@ -22,6 +22,16 @@ const SchemaRegistration registration([] {
         t.index({QStringLiteral("日期")});
         Schema::add(t);
     }
+    // The takings of a period (41, 53) read each source by day; pre-orders
+    // are dated when taken.
+    TableDef preOrders{QStringLiteral("預購記錄")};
+    preOrders.dateTime(QStringLiteral("日期"));
+    Schema::add(preOrders);
+    for (const char *log : {"預購記錄", "書況記錄", "折數記錄", "會員入方案記錄", "進書"}) {
+        TableDef t{QString::fromUtf8(log)};
+        t.index({QStringLiteral("日期")});
+        Schema::add(t);
+    }
     TableDef books{QStringLiteral("店內書籍")};
     books.index({QStringLiteral("建檔日期")});
     Schema::add(books);

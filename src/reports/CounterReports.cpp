@@ -2,8 +2,13 @@
 
 #include "core/Money.h"
 #include "counter/MemberLookup.h"
+#include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "io/HtmlReport.h"
+#include "io/objectMod.h"
+
+#include <optional>
 
 namespace CounterReports {
 
@@ -130,6 +135,450 @@ Definition withStep(Definition d, std::function<QString(const Filters &)> title,
     d.query = std::move(query);
     d.box = box;
     return d;
+}
+
+
+// ---- reports 31 to 61 ---------------------------------------------------------
+
+// The calendar days of the period on a column holding date and time.
+QString betweenDays(const QString &column)
+{
+    return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
+}
+
+QVariantList periodDays(const Filters &f)
+{
+    return {dateParam(f.dateA), dateParam(f.dateB.addDays(1))};
+}
+
+// Both rental tables, history first, each branch `SELECT branch FROM <table>
+// WHERE where [GROUP BY group]`, under `SELECT outer FROM (...) tmp` with the
+// outer grouping, condition on the groups and order.
+struct Union {
+    QString from = QStringLiteral("%1");  // %1: the rental table
+    QString branch, where, group;
+    QString outer, outerGroup, having, order;
+    QVariantList params, outerParams;
+    QStringList amounts;
+};
+
+Query rentalBranches(const Union &u)
+{
+    auto branch = [&](const char *table) {
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(u.branch, u.from.arg(QString::fromUtf8(table)));
+        if (!u.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + u.where;
+        if (!u.group.isEmpty())
+            sql += QStringLiteral(" GROUP BY ") + u.group;
+        return sql;
+    };
+    QString sql = QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3) tmp")
+                      .arg(u.outer, branch("外租內閱歷史"), branch("外租內閱"));
+    if (!u.outerGroup.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + u.outerGroup;
+    if (!u.having.isEmpty())
+        sql += QStringLiteral(" HAVING ") + u.having;
+    if (!u.order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + u.order;
+    return Query{sql, u.params + u.params + u.outerParams, {QStringLiteral("外租內閱")}, u.amounts};
+}
+
+// The rental lines of one member (or of a period), the same columns in both tables.
+Query memberLines(const QString &columns, const QString &outer, const QString &where, const QVariantList &params,
+                  const QString &order)
+{
+    Union u;
+    u.branch = columns;
+    u.outer = outer;
+    u.where = where;
+    u.params = params;
+    u.order = order;
+    return rentalBranches(u);
+}
+
+const QString kM1 = QStringLiteral("日期, 租況, 國際書碼, 書名, 集數, 動作, 租金, 扣金, 餘點, 限還日期, 還書日期, 還書時間");
+
+QString memberPeriodTitle(const Filters &f, const QString &suffix);
+
+// Reports 37 to 39: one member's lines rented in the period, in one state
+// (none: every line).
+Definition memberPeriodLines(int number, const char *name, const char *state, const char *suffix)
+{
+    const QString title = QString::fromUtf8(suffix);
+    const QString where = (*state ? QStringLiteral("租況 = '%1' AND ").arg(QString::fromUtf8(state)) : QString())
+        + QStringLiteral("卡號 = ? AND ") + between(QStringLiteral("日期"));
+    return withStep(
+        report(number, name, Help::PeriodMember), [title](const Filters &f) { return memberPeriodTitle(f, title); },
+        [where](const Filters &f) {
+            return memberLines(kM1, kM1, where, QVariantList{f.member} + period(f), QStringLiteral("日期"));
+        },
+        Box::UncheckedMember);
+}
+
+// The book-condition log's columns; 對象 and 收入 are kept as codes (0 a
+// member, 1 anyone else; 0 paid in cash, 1 charged to the member's debt).
+const QString kSubject = QStringLiteral("CASE 對象 WHEN 0 THEN '會員' WHEN 1 THEN '一般' END AS 對象");
+const QString kB1 = QStringLiteral("日期, ") + kSubject
+    + QStringLiteral(", 卡號, 書名, 集數, 訂價, 折數, 書況, 備註, 收入 AS 方式, 金額");
+const QString kB2 = QStringLiteral("日期, 書名, 集數, 訂價, 折數, 書況, 備註, 收入 AS 方式, 金額");
+const QString kConditionOrder = QStringLiteral("日期 DESC, 書況記錄.對象");
+
+Query conditionLog(const QString &columns, const QString &where, const QVariantList &params)
+{
+    return onTable(QStringLiteral("書況記錄"), columns, where, params, kConditionOrder);
+}
+
+QString memberPeriodTitle(const Filters &f, const QString &suffix)
+{
+    return QStringLiteral("〔會員：") + f.member + QStringLiteral(" - 在") + periodText(f) + suffix;
+}
+
+// Members by their latest rental day against date A: `test` is applied to
+// the latest day of both tables together (and, for 43, of each table).
+Query lastRentalDay(const Filters &f, const QString &test, bool testBranches)
+{
+    const QString keys = QStringLiteral("類別, 姓名, 性別, 生日, 電話, 手機, 租欠金額, 備註, 點數");
+    Union u;
+    u.branch = QStringLiteral("a.卡號, MAX(a.日期) AS 最近來店日期1, SUM(a.數量) AS 租過書數1, b.類別, b.姓名, b.性別, "
+                              "b.生日, b.電話, b.手機, b.租欠金額, b.備註, c.點數");
+    u.group = QStringLiteral("a.卡號, b.類別, b.姓名, b.性別, b.生日, b.電話, b.手機, b.租欠金額, b.備註, c.點數");
+    if (testBranches) {
+        u.group += QStringLiteral(" HAVING MAX(a.日期) ") + test;
+        u.params = {dateParam(f.dateA)};
+    }
+    u.outer = QStringLiteral("卡號, MAX(最近來店日期1) AS 最近來店日期, SUM(租過書數1) AS 租過書數, ") + keys;
+    u.outerGroup = QStringLiteral("卡號, ") + keys;
+    u.having = QStringLiteral("MAX(最近來店日期1) ") + test;
+    u.outerParams = {dateParam(f.dateA)};
+    u.order = QStringLiteral("MAX(最近來店日期1) DESC");
+    // Each branch starts from the member file.
+    u.from = QStringLiteral("客戶資料 b LEFT JOIN %1 a ON a.卡號 = b.卡號 LEFT JOIN 點數會員 c ON b.卡號 = c.卡號");
+    Query q = rentalBranches(u);
+    q.tables << QStringLiteral("客戶資料") << QStringLiteral("點數會員");
+    return q;
+}
+
+// The newest points purchase in words (report 46), from these columns read
+// under the prefix and dropped after.
+const QString kPurchasePrefix = QStringLiteral("購點_");
+const QStringList kPurchaseColumns{QStringLiteral("購買金額"), QStringLiteral("配發點數"), QStringLiteral("原點數"),
+                                   QStringLiteral("新點數"),   QStringLiteral("原折數"),   QStringLiteral("新折數")};
+
+const QString kClassMember =
+    QStringLiteral("a.類別, a.卡號, a.姓名, a.性別, a.身份證, a.電話, a.手機, a.租況, a.租欠金額");
+
+// Rentals per category (49, 50): the category unless 全部書類, the member
+// class too unless 不分會員統計, the period for 50.
+Query perCategory(const Filters &f, bool withPeriod)
+{
+    const bool split = f.memberSplit != QStringLiteral("不分會員統計");
+    const bool every = f.category == QStringLiteral("全部書類");
+    const QString key = split ? QStringLiteral("書籍類別, 會員類別") : QStringLiteral("書籍類別");
+    Union u;
+    u.branch = key + QStringLiteral(", SUM(數量) AS 總租次1, SUM(租金) AS 總租金點1, SUM(扣金) AS 總扣金點1");
+    QStringList where;
+    if (!every) {
+        where << QStringLiteral("書籍類別 = ?");
+        u.params << f.category;
+    }
+    if (withPeriod) {
+        where << between(QStringLiteral("日期"));
+        u.params << period(f);
+    }
+    u.where = where.join(QStringLiteral(" AND "));
+    u.group = key;
+    u.outer = key + QStringLiteral(", SUM(總租次1) AS 總租次, SUM(總租金點1) AS 總租金點, SUM(總扣金點1) AS 總扣金點");
+    u.outerGroup = key;
+    if (withPeriod || !every)
+        u.order = key;
+    u.amounts = {QStringLiteral("總租金點"), QStringLiteral("總扣金點")};
+    return rentalBranches(u);
+}
+
+// Spend-threshold discounts of the period (and of one card); 累計折扣金 is
+// the period's total on every row.
+Query spendDiscounts(const Filters &f, bool oneCard)
+{
+    QString total = QStringLiteral("SELECT SUM(折扣金) FROM 滿額折扣記錄 WHERE ") + betweenDays(QStringLiteral("日期"));
+    QString where = betweenDays(QStringLiteral("a.日期"));
+    QVariantList params = periodDays(f);
+    if (oneCard) {
+        total += QStringLiteral(" AND 卡號 = ?");
+        where += QStringLiteral(" AND a.卡號 = ?");
+        params << f.member;
+    }
+    const QString sql =
+        QStringLiteral("SELECT a.員工, a.日期, b.類別, a.卡號, a.原租金, a.折扣金, a.實際租金, (%1) AS 累計折扣金 "
+                       "FROM 滿額折扣記錄 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號 WHERE %2 "
+                       "GROUP BY a.員工, a.日期, b.類別, a.卡號, a.原租金, a.折扣金, a.實際租金 ORDER BY a.日期")
+            .arg(total, where);
+    return Query{sql, params + params, {QStringLiteral("滿額折扣記錄"), QStringLiteral("客戶資料")},
+                 {QStringLiteral("累計折扣金")}};
+}
+
+// Visitors per day: a card counts once on a day, whichever table holds its lines.
+Query visitors(const Filters &f, const QString &day)
+{
+    Union u;
+    u.branch = day + QStringLiteral(", 卡號");
+    u.where = between(day);
+    u.params = period(f);
+    u.group = day + QStringLiteral(", 卡號");
+    u.outer = day + QStringLiteral(", COUNT(DISTINCT 卡號) AS 來客數");
+    u.outerGroup = day;
+    u.order = day + QStringLiteral(" DESC");
+    return rentalBranches(u);
+}
+
+Query changeLog(const char *table, const char *columns)
+{
+    return onTable(QString::fromUtf8(table), QString::fromUtf8(columns), {}, {}, QStringLiteral("日期 DESC"));
+}
+
+// The goods code of 60 and 61: none when the box holds only blanks; else the
+// box without its apostrophes, blanks kept.
+std::optional<QString> goodsCode(const Filters &f)
+{
+    if (f.book.trimmed().isEmpty())
+        return std::nullopt;
+    return QString(f.book).remove(QLatin1Char('\''));
+}
+
+QString marginTitle(const Filters &f)
+{
+    if (f.book.trimmed().isEmpty())
+        return QStringLiteral("〔在") + periodText(f) + QStringLiteral("期間商品銷售毛額報表〕");
+    return QStringLiteral("〔在") + periodText(f) + QStringLiteral(" 商品條碼:") + f.book
+        + QStringLiteral(" 期間商品銷售毛額報表〕");
+}
+
+Query goodsMargin(const Filters &f)
+{
+    QString where = between(QStringLiteral("a.日期"));
+    QVariantList params = period(f);
+    if (const auto code = goodsCode(f)) {
+        where += QStringLiteral(" AND a.國際書碼 = ?");
+        params << *code;
+    }
+    const QString sql = QStringLiteral(
+        "SELECT a.項目, a.單價, SUM(a.數量) AS 總銷售量, SUM(a.金額) AS 總銷售金額, a.進價 AS 成本, "
+        "SUM(a.金額) - SUM(a.進價 * a.數量) AS 銷售毛額, a.國際書碼, b.類別, b.書名 AS 品名, b.庫存 AS 現在庫存量, "
+        "SUM(a.數量) + b.庫存 AS 總進貨量 FROM 商品銷售 a LEFT JOIN 店內書籍 b ON a.國際書碼 = b.國際書碼 WHERE %1 "
+        "GROUP BY a.項目, a.單價, a.進價, a.國際書碼, b.類別, b.書名, b.庫存 ORDER BY a.國際書碼, a.項目, a.單價, a.進價")
+                            .arg(where);
+    return Query{sql, params, {QStringLiteral("商品銷售"), QStringLiteral("店內書籍")}, {}};
+}
+
+// Stock-in and sales of the period per code: each side is summed on its own
+// before they are put side by side, so two stock-ins and two sales of a code
+// count each quantity once (a join of the raw rows counts every pair).
+Query stockInMargin(const Filters &f)
+{
+    QString codeCondition;
+    QVariantList code;
+    if (const auto c = goodsCode(f)) {
+        codeCondition = QStringLiteral(" AND 國際書碼 = ?");
+        code << *c;
+    }
+    const QString sql = QStringLiteral(
+        "SELECT a.國際書碼, c.類別, a.書名 AS 品名, a.集數, c.庫存 AS 現在庫存量, a.總進量, a.總進貨金額, "
+        "b.項目, b.單價, b.總銷售量, b.總銷售金額, b.進價 AS 成本, b.總銷售金額 - b.總成本 AS 銷售毛額 "
+        "FROM (SELECT 國際書碼, 書名, 集數, SUM(數量) AS 總進量, SUM(合計) AS 總進貨金額 FROM 進書 "
+        "WHERE 日期 >= ? AND 日期 <= ?%1 GROUP BY 國際書碼, 書名, 集數) a "
+        "LEFT JOIN (SELECT 國際書碼, 項目, 單價, 進價, SUM(數量) AS 總銷售量, SUM(金額) AS 總銷售金額, "
+        "SUM(進價 * 數量) AS 總成本 FROM 商品銷售 WHERE 日期 >= ? AND 日期 <= ?%1 "
+        "GROUP BY 國際書碼, 項目, 單價, 進價) b ON a.國際書碼 = b.國際書碼 "
+        "LEFT JOIN (SELECT 國際書碼, MIN(類別) AS 類別, MIN(庫存) AS 庫存 FROM 店內書籍 GROUP BY 國際書碼) c "
+        "ON a.國際書碼 = c.國際書碼 ORDER BY a.國際書碼, a.書名, a.集數, b.項目, b.單價, b.進價")
+                            .arg(codeCondition);
+    return Query{sql, period(f) + code + period(f) + code,
+                 {QStringLiteral("進書"), QStringLiteral("商品銷售"), QStringLiteral("店內書籍")}, {}};
+}
+
+void addReports31To61(QList<Definition> &list)
+{
+    using H = Help;
+    list << withStep(report(31, "期間日期群組-租書量-統計報表", H::Period),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔期間日期群組-租書量- 在") + periodText(f) + QStringLiteral(" 統計報表〕");
+                     },
+                     [](const Filters &f) {
+                         Union u;
+                         u.branch = QStringLiteral("日期, SUM(數量) AS 租書量之總計1");
+                         u.where = between(QStringLiteral("日期"));
+                         u.params = period(f);
+                         u.group = QStringLiteral("日期");
+                         u.outer = QStringLiteral("日期, SUM(租書量之總計1) AS 租書量之總計");
+                         u.outerGroup = QStringLiteral("日期");
+                         u.order = QStringLiteral("日期 DESC");
+                         return rentalBranches(u);
+                     });
+    list << withStep(report(32, "期間日期群組-還書量-統計報表", H::Period),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔期間日期群組-還書量- 在") + periodText(f) + QStringLiteral(" 統計報表〕");
+                     },
+                     [](const Filters &f) {
+                         // Lines taken back by the temporary return (已退) are no return.
+                         Union u;
+                         u.branch = QStringLiteral("還書日期, 租況, SUM(數量) AS 還書量之總計1");
+                         u.where = between(QStringLiteral("還書日期")) + QStringLiteral(" AND 租況 = '已還'");
+                         u.params = period(f);
+                         u.group = QStringLiteral("還書日期, 租況");
+                         u.outer = QStringLiteral("還書日期, 租況, SUM(還書量之總計1) AS 還書量之總計");
+                         u.outerGroup = QStringLiteral("還書日期, 租況");
+                         u.order = QStringLiteral("還書日期 DESC");
+                         return rentalBranches(u);
+                     });
+    list << withStep(report(33, "期間-書況-統計報表", H::Period),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔期間-書況- 在") + periodText(f) + QStringLiteral(" 統計報表〕");
+                     },
+                     [](const Filters &f) { return conditionLog(kB1, between(QStringLiteral("日期")), period(f)); });
+    list << withStep(report(34, "單一會員-書況-統計報表", H::Member),
+                     [](const Filters &f) { return QStringLiteral("〔會員:") + f.member + QStringLiteral(" 書況記錄-報表〕"); },
+                     [](const Filters &f) {
+                         return conditionLog(kB2, QStringLiteral("對象 = 0 AND 卡號 = ?"), {f.member});
+                     },
+                     Box::RequiredMember);
+    list << withStep(report(35, "非會員-書況-統計報表", H::None), fixedTitle(QStringLiteral("〔非會員 書況記錄-報表〕")),
+                     [](const Filters &) {
+                         return conditionLog(kB2, QStringLiteral("對象 = 1 AND (卡號 IS NULL OR 卡號 = '')"), {});
+                     });
+    list << withStep(report(36, "單一書籍-書況-統計報表", H::Book),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔單一國際書碼或書名:") + f.book + QStringLiteral(" 書況記錄-報表〕");
+                     },
+                     [](const Filters &f) {
+                         return conditionLog(kB1, QStringLiteral("(國際書碼 = ? OR 書名 = ?)"), {f.book, f.book});
+                     },
+                     Box::RequiredBook);
+    list << memberPeriodLines(37, "單一會員-期間租書-統計報表", "", "期間租書 - 統計報表〕")
+         << memberPeriodLines(38, "單一會員-期間已租-統計報表", "已租", "期間未還 - 統計報表〕")
+         << memberPeriodLines(39, "單一會員-期間已還-統計報表", "已還", "期間已還 - 統計報表〕");
+    list << withStep(report(40, "單一會員-單本書籍-統計報表", H::TitleMember),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔會員：") + f.member + QStringLiteral(" - 模糊查尋書名:") + f.book
+                             + QStringLiteral("  所有租還記錄- 統計報表〕");
+                     },
+                     [](const Filters &f) {
+                         // The typed text is matched as written: a % or _ in it is no wildcard.
+                         const QString columns = QStringLiteral("日期, 書名, 書籍類別, 集數, 限還日期, 還書日期, 還書時間");
+                         return memberLines(columns, columns,
+                                            QStringLiteral("卡號 = ? AND 書名 LIKE ? ESCAPE '\\'"),
+                                            {f.member, QStringLiteral("%") + Dialect::likeLiteral(f.book) + QStringLiteral("%")},
+                                            QStringLiteral("書名, 集數"));
+                     },
+                     Box::UncheckedMember);
+    list << Definition{41, QStringLiteral("期間所有加減項金額報表"), NameColour::ListColour, H::Money, Box::None, {}, {}, true};
+    list << withStep(report(42, "會員-日期內未租書記錄-統計報表", H::DateA),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔會員 - 在") + shortDate(f.dateA) + QStringLiteral("內未租書記錄 - 統計報表〕");
+                     },
+                     [](const Filters &f) { return lastRentalDay(f, QStringLiteral("< ?"), false); });
+    list << withStep(report(43, "會員-日期內有租書記錄-統計報表", H::DateA),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔會員 - 在") + shortDate(f.dateA) + QStringLiteral("內有租書記錄 - 統計報表〕");
+                     },
+                     [](const Filters &f) { return lastRentalDay(f, QStringLiteral(">= ?"), true); });
+    list << withStep(report(44, "全部零租會員與押金報表", H::None), fixedTitle(QStringLiteral("〔全部零租會員與押金報表〕")),
+                     [](const Filters &) {
+                         Query q = onTable(QStringLiteral("客戶資料 a"), kClassMember + QStringLiteral(", a.押金, a.折扣"),
+                                           QStringLiteral("a.類別 = '零租'"), {}, QStringLiteral("a.卡號"));
+                         q.tables = QStringList{QStringLiteral("客戶資料")};
+                         return q;
+                     });
+    list << withStep(report(45, "全部包月會員與書數報表", H::None), fixedTitle(QStringLiteral("〔全部包月會員與書數報表〕")),
+                     [](const Filters &) {
+                         Query q = onTable(QStringLiteral("客戶資料 a JOIN 包月會員 b ON a.卡號 = b.卡號"),
+                                           kClassMember + QStringLiteral(", b.書數 AS 剩餘書數, b.期限"),
+                                           QStringLiteral("a.類別 = '包月'"), {}, QStringLiteral("a.卡號"));
+                         q.tables = QStringList{QStringLiteral("客戶資料"), QStringLiteral("包月會員")};
+                         return q;
+                     });
+    list << withStep(report(46, "全部點數會員與餘點報表", H::None), fixedTitle(QStringLiteral("〔全部點數會員與餘點數報表〕")),
+                     [](const Filters &) {
+                         // The newest points purchase of each member, put into words after the run.
+                         QStringList purchase;
+                         for (const QString &c : kPurchaseColumns)
+                             purchase << QStringLiteral("p.%1 AS %2%1").arg(c, kPurchasePrefix);
+                         Query q = onTable(
+                             QStringLiteral("客戶資料 a JOIN 點數會員 b ON a.卡號 = b.卡號 LEFT JOIN 購點記錄 p ON p.rid = "
+                                            "(SELECT n.rid FROM 購點記錄 n WHERE n.卡號 = a.卡號 "
+                                            "ORDER BY n.日期 DESC, n.時間 DESC, n.rid DESC LIMIT 1)"),
+                             kClassMember
+                                 + QStringLiteral(", b.點數, b.折數, b.不折 AS 不折書類, b.免本 AS 免費本數, "
+                                                  "p.rid AS 購點最新記錄, ")
+                                 + purchase.join(QStringLiteral(", ")),
+                             QStringLiteral("a.類別 = '點數'"), {}, QStringLiteral("a.卡號"));
+                         q.tables = QStringList{QStringLiteral("客戶資料"), QStringLiteral("點數會員")};
+                         q.amountColumns = QStringList{kPurchasePrefix + QStringLiteral("原點數"),
+                                                       kPurchasePrefix + QStringLiteral("新點數")};
+                         return q;
+                     });
+    list << withStep(report(47, "單一會員-期間逾期-統計報表", H::PeriodMember),
+                     [](const Filters &f) { return memberPeriodTitle(f, QStringLiteral("期間租書 - 統計報表〕")); },
+                     [](const Filters &f) {
+                         return memberLines(
+                             QStringLiteral("日期 AS 租書日期, 還書日期, 國際書碼, 書名, 集數, 餘點, 租金, 扣金, "
+                                            "數量 AS 累積租金, 數量 AS 累積扣金"),
+                             QStringLiteral("租書日期, 還書日期, 國際書碼, 書名, 集數, 餘點, 租金, 扣金, 累積租金, 累積扣金"),
+                             QStringLiteral("卡號 = ? AND 租況 = '已還' AND 扣金 > 0 AND ") + between(QStringLiteral("日期")),
+                             QVariantList{f.member} + period(f), QStringLiteral("租書日期, 書名, 集數"));
+                     },
+                     Box::UncheckedMember);
+    list << withStep(report(48, "全部-期間內閱-統計報表", H::Period),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔全部 - 在") + periodText(f) + QStringLiteral("期間內閱 - 統計報表〕");
+                     },
+                     [](const Filters &f) {
+                         return memberLines(
+                             QStringLiteral("卡號, 會員類別 AS 類別, 日期 AS 租書日期, 還書日期, 國際書碼, 書名, 集數, 餘點, "
+                                            "租金, 扣金, 數量 AS 累積租金, 數量 AS 累積租點"),
+                             QStringLiteral("卡號, 類別, 租書日期, 還書日期, 國際書碼, 書名, 集數, 餘點, 租金, 扣金, 累積租金, "
+                                            "累積租點"),
+                             QStringLiteral("租況 = '已還' AND 動作 = '內閱' AND ") + between(QStringLiteral("日期")), period(f),
+                             QStringLiteral("租書日期, 書名, 集數"));
+                     });
+    list << withStep(report(49, "單一-書類租次-金-統計報表", H::Category),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔指定：") + f.category + QStringLiteral(" ") + f.memberSplit
+                             + QStringLiteral(" 統計報表〕");
+                     },
+                     [](const Filters &f) { return perCategory(f, false); });
+    list << withStep(report(50, "期間-書類租次-金-統計報表", H::PeriodCategory),
+                     [](const Filters &f) {
+                         return QStringLiteral("〔指定：") + f.category + QStringLiteral(" ") + f.memberSplit
+                             + QStringLiteral(" - 在") + periodText(f) + QStringLiteral("期間租書 - 統計報表〕");
+                     },
+                     [](const Filters &f) { return perCategory(f, true); });
+    list << withStep(report(51, "單一會員-期間滿額折扣報表", H::PeriodMember),
+                     [](const Filters &f) { return memberPeriodTitle(f, QStringLiteral("期間滿額折扣報表〕")); },
+                     [](const Filters &f) { return spendDiscounts(f, true); }, Box::UncheckedMember);
+    list << withStep(report(52, "期間-滿額折扣統計報表", H::Period), periodTitle(QStringLiteral("期間滿額折扣報表〕")),
+                     [](const Filters &f) { return spendDiscounts(f, false); });
+    list << Definition{53, QStringLiteral("期間月所有加減項金額報表"), NameColour::ListColour, H::Money, Box::None, {}, {}, true};
+    list << withStep(report(54, "期間(依租書日期)店來客數報表", H::Period),
+                     periodTitle(QStringLiteral("期間(依租書日期)店來客數報表〕")),
+                     [](const Filters &f) { return visitors(f, QStringLiteral("日期")); });
+    list << withStep(report(55, "期間(依還書日期)店來客數報表", H::Period),
+                     periodTitle(QStringLiteral("期間(依還書日期)店來客數報表〕")),
+                     [](const Filters &f) { return visitors(f, QStringLiteral("還書日期")); });
+    list << withStep(report(56, "全部點數異動記錄報表", H::None), fixedTitle(QStringLiteral("〔全部點數異動記錄報表〕")),
+                     [](const Filters &) { return changeLog("點數異動記錄", "員工, 日期, 卡號, 原點數, 異點數, 備註"); });
+    list << withStep(report(57, "全部包月異動記錄報表", H::None), fixedTitle(QStringLiteral("〔全部包月異動記錄報表〕")),
+                     [](const Filters &) {
+                         return changeLog("包月異動記錄", "員工, 日期, 卡號, 原書數, 原期限, 異書數, 異期限, 備註");
+                     });
+    list << withStep(report(58, "全部租欠異動記錄報表", H::None), fixedTitle(QStringLiteral("〔全部租欠異動記錄報表〕")),
+                     [](const Filters &) { return changeLog("租欠異動記錄", "員工, 日期, 卡號, 原租欠, 異租欠, 備註"); });
+    list << withStep(report(59, "全部回饋金異動記錄報表", H::None), fixedTitle(QStringLiteral("〔全部回饋金異動記錄報表〕")),
+                     [](const Filters &) {
+                         return changeLog("回饋金異動記錄", "員工, 日期, 卡號, 原回饋金, 異回饋金, 備註");
+                     });
+    list << withStep(report(60, "期間商品銷售毛額報表", H::PeriodOptionalGoods), marginTitle, goodsMargin,
+                     Box::OptionalBook);
+    list << withStep(report(61, "期間進貨銷售毛額報表", H::PeriodOptionalGoods), marginTitle, stockInMargin,
+                     Box::OptionalBook);
 }
 
 QList<Definition> build()
@@ -346,31 +795,7 @@ QList<Definition> build()
                      },
                      Box::RequiredMember);
 
-    // Reports 31 to 61: listed, not run yet.
-    static const struct {
-        const char *name;
-        Help help;
-    } later[] = {
-        {"期間日期群組-租書量-統計報表", H::Period},       {"期間日期群組-還書量-統計報表", H::Period},
-        {"期間-書況-統計報表", H::Period},                 {"單一會員-書況-統計報表", H::Member},
-        {"非會員-書況-統計報表", H::None},                 {"單一書籍-書況-統計報表", H::Book},
-        {"單一會員-期間租書-統計報表", H::PeriodMember},   {"單一會員-期間已租-統計報表", H::PeriodMember},
-        {"單一會員-期間已還-統計報表", H::PeriodMember},   {"單一會員-單本書籍-統計報表", H::TitleMember},
-        {"期間所有加減項金額報表", H::Money},              {"會員-日期內未租書記錄-統計報表", H::DateA},
-        {"會員-日期內有租書記錄-統計報表", H::DateA},      {"全部零租會員與押金報表", H::None},
-        {"全部包月會員與書數報表", H::None},               {"全部點數會員與餘點報表", H::None},
-        {"單一會員-期間逾期-統計報表", H::PeriodMember},   {"全部-期間內閱-統計報表", H::Period},
-        {"單一-書類租次-金-統計報表", H::Category},        {"期間-書類租次-金-統計報表", H::PeriodCategory},
-        {"單一會員-期間滿額折扣報表", H::PeriodMember},    {"期間-滿額折扣統計報表", H::Period},
-        {"期間月所有加減項金額報表", H::Money},            {"期間(依租書日期)店來客數報表", H::Period},
-        {"期間(依還書日期)店來客數報表", H::Period},       {"全部點數異動記錄報表", H::None},
-        {"全部包月異動記錄報表", H::None},                 {"全部租欠異動記錄報表", H::None},
-        {"全部回饋金異動記錄報表", H::None},               {"期間商品銷售毛額報表", H::PeriodOptionalGoods},
-        {"期間進貨銷售毛額報表", H::PeriodOptionalGoods},
-    };
-    int n = 31;
-    for (const auto &r : later)
-        list << report(n++, r.name, r.help);
+    addReports31To61(list);
 
     for (Definition &d : list) {
         if (d.number == 41 || d.number == 53)
@@ -404,6 +829,32 @@ QString cellText(const QVariant &v, bool amount)
 Money cellValue(const QString &text)
 {
     return Money::parse(text.trimmed()).value_or(Money());
+}
+
+// 購點最新記錄: "購:" 購買金額 "元,配:" 配發點數 "點,原:" 原點數 "點,新:" 新點數
+// "點,原:" 原折數 "%,新:" 新折數 "%", each the nearest whole number; empty
+// without a purchase. The columns it was made from leave the rows.
+void putNewestPurchaseInWords(Rows &out)
+{
+    const int at = int(out.headers.indexOf(QStringLiteral("購點最新記錄")));
+    QList<int> parts;
+    for (const QString &c : kPurchaseColumns)
+        parts << int(out.headers.indexOf(kPurchasePrefix + c));
+    if (at < 0 || parts.contains(-1))
+        return;
+    static const char *const words[] = {"購:", "元,配:", "點,原:", "點,新:", "點,原:", "%,新:", "%"};
+    for (QStringList &row : out.rows) {
+        if (row.value(at).isEmpty())
+            continue;
+        QString text;
+        for (int i = 0; i < parts.size(); ++i)
+            text += QString::fromUtf8(words[i]) + QString::number(Money::leading(row.value(parts.at(i))).roundedToWhole());
+        row[at] = text + QString::fromUtf8(words[parts.size()]);
+    }
+    const int first = parts.first();  // the parts follow the text, in order
+    for (QStringList &row : out.rows)
+        row.erase(row.begin() + first, row.begin() + first + parts.size());
+    out.headers.erase(out.headers.begin() + first, out.headers.begin() + first + parts.size());
 }
 
 }  // namespace
@@ -481,6 +932,11 @@ Step prepare(int number, Filters &filters)
         step.result = PostingResult::refusal(kNoReportChosen);
         return step;
     }
+    if (d->money) {
+        // Computed by MoneyReport, row by row: no query to prepare.
+        step.result = PostingResult::failure(QStringLiteral("〔%1〕").arg(caption(number)));
+        return step;
+    }
     if (!d->available()) {
         step.result = PostingResult::refusal(QStringLiteral("〔%1〕此功能尚未提供.").arg(caption(number)));
         return step;
@@ -517,6 +973,8 @@ Rows run(int number, const Query &query)
         out.rows << row;
     }
     applyRunningTotals(number, out.rows);
+    if (number == 46)
+        putNewestPurchaseInWords(out);
     out.result = PostingResult::success({}, out.rows.size());
     return out;
 }
@@ -572,6 +1030,42 @@ QString doneLine(const QString &title)
 QString countLine(qint64 rows)
 {
     return QStringLiteral("共有【%1】筆資料").arg(rows);
+}
+
+// ---- the report page ----------------------------------------------------------
+
+namespace {
+
+HtmlReport reportPage(const QString &title, const QList<QStringList> &grid)
+{
+    HtmlReport page(title);
+    page.paragraph(QStringLiteral("◎ ") + title + QStringLiteral(" ◎"));
+    page.beginTable(QStringLiteral("summary"));
+    for (qsizetype r = 0; r < grid.size(); ++r) {
+        if (r == 0)
+            page.headerRow(grid.at(r));
+        else
+            page.row(grid.at(r));
+    }
+    page.endTable();
+    return page;
+}
+
+}  // namespace
+
+QString pageHtml(const QString &title, const QList<QStringList> &grid)
+{
+    return reportPage(title, grid).html();
+}
+
+PostingResult exportPage(const QString &title, const QList<QStringList> &grid)
+{
+    HtmlReport page = reportPage(title, grid);
+    QString error, path;
+    if (!page.save(kPageFile, &error, &path))
+        return PostingResult::failure(QStringLiteral("報表網頁 %1 無法寫入:%2").arg(kPageFile, error));
+    objectMod::ShellOpenFile(path);
+    return PostingResult::success({}, grid.size());
 }
 
 // ---- favourites -------------------------------------------------------------

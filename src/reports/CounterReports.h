@@ -30,7 +30,8 @@ enum class Help {
 };
 
 // The box a report reads, and how.
-enum class Box { None, RequiredMember, RequiredBook, OptionalMember, OptionalBook };
+// Unchecked: used as typed, an empty box matching only an empty card.
+enum class Box { None, RequiredMember, RequiredBook, OptionalMember, OptionalBook, UncheckedMember };
 
 // What the page holds at the moment of a run.
 struct Filters {
@@ -61,7 +62,9 @@ struct Definition {
     // Both empty: the report is not in this build yet.
     std::function<QString(const Filters &)> title;
     std::function<Query(const Filters &)> query;
-    bool available() const { return bool(query); }
+    // 41 and 53: the takings of each day or month (MoneyReport), no query of their own.
+    bool money = false;
+    bool available() const { return bool(query) || money; }
 };
 
 // All 61, in list order; nullptr outside 1 to 61.
@@ -108,6 +111,16 @@ void applyRunningTotals(int number, QList<QStringList> &rows);
 QString startLine(const QString &title);
 QString doneLine(const QString &title);
 QString countLine(qint64 rows);
+
+// ---- the report page (檢視報表) -------------------------------------------------
+
+inline const QString kPageFile = QStringLiteral("SumALL.html");
+// The grid as a page: the title between ◎ marks, then every cell of the
+// grid (row 0 the header row, column 0 the row numbers), escaped.
+QString pageHtml(const QString &title, const QList<QStringList> &grid);
+// Writes SumALL.html into the shop folder and opens it in the browser; a
+// page that could not be written is reported and nothing is opened.
+PostingResult exportPage(const QString &title, const QList<QStringList> &grid);
 
 // ---- favourites (常用報表) -----------------------------------------------------
 

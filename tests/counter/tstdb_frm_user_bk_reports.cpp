@@ -1,7 +1,8 @@
 // The counter's report page as the clerk uses it: choose a report, run it into
 // the grid with its status lines, keep the old grid on a refusal, an empty
 // grid and the reason on a failed query, favourites that survive a restart,
-// the walk-in card and the card look-up.
+// the walk-in card and the card look-up; the takings of this month with the
+// page written and the chart handed on; the visitors' chart button.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -10,6 +11,9 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "io/Shell.h"
+#include "io/TextFiles.h"
+#include "reports/ReportChart.h"
 #include "counter/Frm_user_bk.h"
 #include "ui/FlexGrid.h"
 #include "ui/MemoBox.h"
@@ -151,13 +155,70 @@ private slots:
         QCOMPARE(w->SUMGrid->Rows(), 3);
     }
 
-    void reportsNotBuiltSaySo()
+    // A day of rentals, then this month's takings by day: today's row carries
+    // the day's rents and deposit, the page opens, and the chart is offered.
+    void takingsOfThisMonth()
     {
+        exec(QStringLiteral("UPDATE 外租內閱 SET 會員類別 = '零租'"));
+        exec(QStringLiteral("INSERT INTO 押金記錄 (日期, 卡號, 押金) VALUES ('2026-03-20', 'V2', 50000)"));
         choose(41);
         QCOMPARE(w->Txthelp->text().count(QStringLiteral("\r\n")), 18);
+        w->DTPa->setDate(QDate(2026, 3, 1));
         w->CBut_Click(0);
-        QCOMPARE(lastMessage(), QStringLiteral("〔41.期間所有加減項金額報表〕此功能尚未提供."));
+        QCOMPARE(w->SUMGrid->Rows(), 22);
+        QCOMPARE(w->SUMGrid->Cols(), 18);
+        QCOMPARE(w->SUMGrid->TextMatrix(0, 17), QStringLiteral("單日營收"));
+        QCOMPARE(w->SUMGrid->TextMatrix(20, 1), QStringLiteral("2026/3/20"));
+        QCOMPARE(w->SUMGrid->TextMatrix(20, 6), QStringLiteral("20"));
+        QCOMPARE(w->SUMGrid->TextMatrix(20, 8), QStringLiteral("500"));
+        QCOMPARE(w->SUMGrid->TextMatrix(20, 17), QStringLiteral("520"));
+        QCOMPARE(w->SUMGrid->TextMatrix(21, 1), QStringLiteral("單項總計"));
+        QCOMPARE(w->Txtamt->text(), QStringLiteral("520"));
+        QCOMPARE(w->ReportTitle, QStringLiteral("〔統計 在2026/3/1～2026/3/20期間所有加減項金額報表〕"));
+        QVERIFY(w->TxtSumMsg->text().startsWith(QStringLiteral("統計日數:20天\r\n")));
+        QVERIFY(w->TxtSumMsg->text().endsWith(QStringLiteral("〔系統已統計完成,請按｛檢視報表｝查看〕\r\n")));
+        QVERIFY(w->CBut[2]->isEnabled());
+
+        Shell::setScript();
+        w->CBut_Click(1);
+        QCOMPARE(Shell::opened().size(), 1);
+        QString page;
+        QVERIFY(TextFiles::read(Shell::opened().first(), &page));
+        QVERIFY(page.contains(QStringLiteral("◎ 〔統計 在2026/3/1～2026/3/20期間所有加減項金額報表〕 ◎")));
+        QCOMPARE(page.count(QStringLiteral("<tr")), 22);
+        Shell::clearScript();
+
+        QList<ReportChart::Request> charts;
+        ReportChart::setPresenter([&](const ReportChart::Request &r) { charts << r; });
+        w->CBut_Click(2);
+        ReportChart::setPresenter({});
+        QCOMPARE(charts.size(), 1);
+        QCOMPARE(charts.first().categories.size(), 20);
+        QCOMPARE(charts.first().values.at(19), Money::whole(520));
+
+        // Date B before date A: the message, the grid and the total stay.
+        w->DTPb->setDate(QDate(2026, 2, 28));
+        w->CBut_Click(0);
+        QCOMPARE(lastMessage(), QStringLiteral("指定日期錯誤:日期B {不可小於} 日期A"));
+        QCOMPARE(w->SUMGrid->Rows(), 22);
+        QCOMPARE(w->Txtamt->text(), QStringLiteral("520"));
+        QVERIFY(!w->CBut[2]->isEnabled());
         QVERIFY(w->TxtSumMsg->text().isEmpty());
+    }
+
+    void visitorsOfferTheirChart()
+    {
+        choose(54);
+        w->CBut_Click(0);
+        QVERIFY(w->CBut[2]->isEnabled());
+        QCOMPARE(w->SUMGrid->TextMatrix(1, 2), QStringLiteral("1"));
+        choose(1);
+        QVERIFY(!w->CBut[2]->isEnabled());
+        choose(54);
+        w->CBut_Click(0);
+        choose(1);
+        w->CBut_Click(0);
+        QVERIFY(!w->CBut[2]->isEnabled());
     }
 
     void failedQueryLeavesNoHalfGrid()

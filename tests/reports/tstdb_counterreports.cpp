@@ -4,6 +4,7 @@
 // timed readings of exactly one card); the running totals; the favourites;
 // the card look-up's words.
 #include "TestShop.h"
+#include "ReportRows.h"
 #include "ShopRows.h"
 
 #include "core/Records.h"
@@ -37,19 +38,6 @@ void rental(const char *table, const char *day, const char *card, const char *ti
              .arg(QString::fromUtf8(table)),
          {QString::fromUtf8(day), QString::fromUtf8(card), QString::fromUtf8(title), QString::fromUtf8(code),
           qint64(volume) * 100, QString::fromUtf8(category), QString::fromUtf8(state), returned, boxDue, rent});
-}
-
-// The listed columns of each row, joined by "|".
-QStringList project(const CounterReports::Rows &rows, const QStringList &columns)
-{
-    QStringList out;
-    for (const QStringList &row : rows.rows) {
-        QStringList cells;
-        for (const QString &c : columns)
-            cells << row.value(int(rows.headers.indexOf(c)));
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 }  // namespace
@@ -108,7 +96,7 @@ private slots:
         QCOMPARE(CounterReports::helpLines(8),
                  (QStringList{"8.書籍借閱-已租-報表 -- 使用方法", "執行〔開始統計〕"}));
         for (int n = 1; n <= 61; ++n)
-            QCOMPARE(CounterReports::find(n)->available(), n <= 30);
+            QVERIFY(CounterReports::find(n)->available());
         QVERIFY(CounterReports::find(41)->colour == CounterReports::NameColour::Red);
         QVERIFY(CounterReports::find(17)->colour == CounterReports::NameColour::Black);
         QVERIFY(CounterReports::find(4)->colour == CounterReports::NameColour::ListColour);
@@ -204,7 +192,7 @@ private slots:
         QVERIFY2(out.result.done(), qPrintable(out.result.message));
         for (const QString &c : columns)
             QVERIFY2(out.headers.contains(c), qPrintable(c));
-        QStringList got = project(out, columns);
+        QStringList got = projectRows(out, columns);
         if (!ordered) {
             if (number == 24)  // the one title rented twice leads
                 QCOMPARE(got.value(0), rows.value(0));
@@ -246,8 +234,8 @@ private slots:
         }
         QTest::newRow("3 empty") << 3 << "C1" << "" << CounterReports::kBookRefusal;
         QTest::newRow("3 only quotes") << 3 << "C1" << "'" << CounterReports::kBookRefusal;
-        QTest::newRow("31 not in this build") << 31 << "C1" << "x"
-                                              << QStringLiteral("〔31.期間日期群組-租書量-統計報表〕此功能尚未提供.");
+        QTest::newRow("34 empty") << 34 << "" << "x" << CounterReports::kCardRefusal;
+        QTest::newRow("36 only quotes") << 36 << "C1" << "''" << CounterReports::kBookRefusal;
         QTest::newRow("none chosen") << 0 << "C1" << "x" << CounterReports::kNoReportChosen;
     }
     void requiredBoxRefused()

@@ -42,6 +42,7 @@
 #include "members/PurchaseLogs.h"
 #include "settings/TableEditor.h"
 #include "reports/CounterReports.h"
+#include "reports/MoneyReport.h"
 #include "reports/MailRuns.h"
 #include "reports/OverdueList.h"
 #include "reports/ShiftReport.h"
@@ -814,6 +815,32 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                shiftReport(ShiftReport::Range::Day));
         record(QStringLiteral("shift report, both halves with their logs, one month"), false,
                shiftReport(ShiftReport::Range::Month));
+    }
+    // Counter reports II: the takings of every day of a year (one grouped
+    // query per source by 日期), the visitors of a year by rental and by
+    // return day, and the rentals per category over everything and a year.
+    {
+        record(QStringLiteral("report 41, a year's takings by day"), false, measure(3, {}, [&](int) {
+                   const MoneyReport::Report r = MoneyReport::build(MoneyReport::Unit::Day, kToday.addYears(-1), kToday);
+                   if (!r.result)
+                       qFatal("report 41: %s", qPrintable(r.result.message));
+               }));
+        for (const auto &[number, name] : {std::pair{54, "report 54, a year's visitors by rental day"},
+                                           std::pair{55, "report 55, a year's visitors by return day"},
+                                           std::pair{49, "report 49, every category"},
+                                           std::pair{50, "report 50, a year by category and class"}}) {
+            CounterReports::Filters f;
+            f.dateA = kToday.addYears(-1);
+            f.dateB = kToday;
+            f.today = kToday;
+            f.category = QStringLiteral("全部書類");
+            f.memberSplit = number == 50 ? QStringLiteral("區分會員統計") : QStringLiteral("不分會員統計");
+            const CounterReports::Step step = CounterReports::prepare(number, f);
+            record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
+                       if (!CounterReports::run(number, step.query).result)
+                           qFatal("report %d failed", number);
+                   }));
+        }
     }
 
     // Plans of the slow ones, while the large shop is open.
