@@ -85,17 +85,14 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
     const char *labels[] = {"商品類別", "商品項目", "單價", "數量", "金額", "庫存量", "折數", "原價", "折扣金"};
     for (size_t i = 0; i < Txt.size(); ++i)
         Txt[i] = (i == 1 || i == 4 || i == 6) ? new QLineEdit(GradPanel2) : readOnlyBox(GradPanel2);
-    // Label, box pairs: three to a row.
-    const int places[][2] = {{0, 0}, {0, 2}, {2, 0}, {2, 2}, {2, 4}, {3, 0}, {3, 2}, {3, 4}, {4, 0}};
+    // Label, box pairs: the name on a row of its own, then three to a row.
+    const int places[][2] = {{2, 0}, {2, 2}, {3, 0}, {3, 2}, {3, 4}, {4, 0}, {5, 0}, {4, 2}, {4, 4}};
     for (size_t i = 0; i < Txt.size(); ++i) {
-        const int row = places[i][0] + 2, col = places[i][1];
+        const int row = places[i][0], col = places[i][1];
         itemGrid->addWidget(new QLabel(QString::fromUtf8(labels[i]), GradPanel2), row, col);
-        if (i == 1)
-            itemGrid->addWidget(Txt[i], row, col + 1, 1, 3);
-        else
-            itemGrid->addWidget(Txt[i], row, col + 1);
+        itemGrid->addWidget(Txt[i], row, col + 1, 1, i == 1 ? 3 : 1);
     }
-    itemGrid->addWidget(new QLabel(QStringLiteral("％(可調整)"), GradPanel2), 5, 4);
+    itemGrid->addWidget(new QLabel(QStringLiteral("％(可調整)"), GradPanel2), 5, 2, 1, 2);
     auto *entryButtons = new QHBoxLayout;
     Cmdnum[0] = new GlossButton(QStringLiteral("↑加"), GradPanel2);
     Cmdnum[1] = new GlossButton(QStringLiteral("↓減"), GradPanel2);
@@ -149,7 +146,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
     auto *tagRow = new QHBoxLayout;
     for (size_t i = 0; i < Cmdadd.size(); ++i) {
         Cmdadd[i] = new GlossButton(QString::fromUtf8(tagCaptions[i]), GroupFrame1);
-        Cmdadd[i]->setMinimumSize(56, 28);
+        Cmdadd[i]->setMinimumSize(i == 4 ? 84 : 60, 28);
         tagRow->addWidget(Cmdadd[i]);
         connect(Cmdadd[i], &GlossButton::Click, this, [this, i] { Cmdadd_Click(int(i)); });
     }
