@@ -16,6 +16,8 @@
 #include "booths/ReadingCheckout.h"
 #include "booths/ReadingStart.h"
 #include "members/MembershipPurchase.h"
+#include "sales/PostSale.h"
+#include "sales/SalesSession.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -111,6 +113,8 @@ public:
             repay();
         if (rng.bounded(4u) == 0)
             depositWork(shop.members.at(int(rng.bounded(quint32(shop.members.size())))));
+        if (rng.bounded(4u) == 0)
+            sellGoods();
     }
 
 private:
@@ -321,6 +325,52 @@ private:
         }
     }
 
+    // Goods sold through the sales cart: a drink with a tag and a snack, to
+    // the member served here (in points for a points member) or, for the
+    // walk-in reader, without a card.
+    void sellGoods()
+    {
+        Clock::set(checkoutAt);
+        SalesSession s;
+        if (const SalesAnswer loaded = s.load(); !loaded.result) {
+            fail(QStringLiteral("sales"), loaded.result.message);
+            return;
+        }
+        for (const GoodsCatalogue::Category &c : s.Categories) {
+            if (const SalesAnswer chosen = s.chooseCategory(c.name); !chosen.result || s.Items.isEmpty())
+                continue;
+            const GoodsCatalogue::Item &item = s.Items.at(int(rng.bounded(quint32(s.Items.size()))));
+            if (const SalesAnswer picked = s.pickItem(item.rowId); !picked.result) {
+                fail(QStringLiteral("sales pick ") + item.name, picked.result.message);
+                return;
+            }
+            if (rng.bounded(2u) == 0)
+                s.quantityUp();
+            if (const SalesAnswer added = s.add(); !added.result) {
+                fail(QStringLiteral("sales add ") + item.name, added.result.message);
+                return;
+            }
+            (void)s.tag(int(rng.bounded(5u)), {s.Lines.last().id});
+        }
+        if (s.Lines.isEmpty())
+            return;
+        if (!walkIn) {
+            const SalesAnswer found = s.lookUpMember(1, session.Member.card);
+            if (!found.result || !s.Member.attached()) {
+                fail(QStringLiteral("sales member ") + session.Member.card, found.result.message);
+                return;
+            }
+            s.setPayInPoints(s.Member.mayPayInPoints);
+        }
+        const SalesAnswer sold = s.checkout(true);
+        if (sold.result.refused() && sold.result.reason == PostSale::PointsShort)
+            ++totals.salesRefused;
+        else if (!sold.result)
+            fail(QStringLiteral("sale"), sold.result.message);
+        else
+            ++totals.sales;
+    }
+
     void journalReading(const std::optional<qint64> &serial, int token)
     {
         if (o.journal)
@@ -443,10 +493,10 @@ QString Totals::summary() const
     return QStringLiteral("cycles %1, checkouts %2 (%3 books), copy gone %4, returns %5 (fees %6), "
                           "returned elsewhere first %7, repayments %8, deposits taken %9, given back %10, "
                           "memberships sold %11 (changed elsewhere first %12), timed readings %13 (token taken or "
-                          "checked out elsewhere first %14), errors %15, outages %16")
+                          "checked out elsewhere first %14), goods sales %15 (points short %16), errors %17, outages %18")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
-        .arg(readings).arg(readingsRefused)
+        .arg(readings).arg(readingsRefused).arg(sales).arg(salesRefused)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 
