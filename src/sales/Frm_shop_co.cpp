@@ -32,11 +32,6 @@
 REGISTER_WINDOW(Frm_shop_co);
 
 namespace {
-QString number(const std::optional<qint64> &v)
-{
-    return v ? QString::number(*v) : QString();
-}
-
 QLineEdit *readOnlyBox(QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -329,14 +324,7 @@ void Frm_shop_co::showCategories()
 
 void Frm_shop_co::showItems()
 {
-    LView->clear();
-    for (int i = 0; i < Session.Items.size(); ++i) {
-        const GoodsCatalogue::Item &it = Session.Items[i];
-        auto *row = new QTreeWidgetItem(LView, {QString::number(i + 1), it.name, number(it.price), number(it.stock)});
-        row->setData(0, Qt::UserRole, it.rowId);
-        row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    SalesListsUi::fillItems(LView, Session.Items);
     TxtSitem[1]->setText(QStringLiteral("項目：%1項").arg(Session.Items.size()));
 }
 

@@ -176,18 +176,10 @@ void Frm_shop_set::LView1_ItemClick(int row)
 
 void Frm_shop_set::ListCategoryItems()
 {
-    LView->clear();
     ItemBar->dropPick();
     const GoodsCatalogue::Items found = GoodsCatalogue::items(Txt[1]->text());
     shown(found.result);
-    for (int i = 0; i < found.rows.size(); ++i) {
-        const GoodsCatalogue::Item &it = found.rows[i];
-        auto *row = new QTreeWidgetItem(LView, {QString::number(i + 1), it.name, shownNumber(it.price),
-                                                shownNumber(it.stock)});
-        row->setData(0, Qt::UserRole, it.rowId);
-        row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    SalesListsUi::fillItems(LView, found.rows);
 }
 
 void Frm_shop_set::ClearItemFields()

@@ -26,4 +26,17 @@ QTreeWidget *makeList(QWidget *parent, const QList<QPair<QString, int>> &columns
     return list;
 }
 
+void fillItems(QTreeWidget *list, const QList<GoodsCatalogue::Item> &items)
+{
+    const auto number = [](const std::optional<qint64> &v) { return v ? QString::number(*v) : QString(); };
+    list->clear();
+    for (int i = 0; i < items.size(); ++i) {
+        const GoodsCatalogue::Item &it = items[i];
+        auto *row = new QTreeWidgetItem(list, {QString::number(i + 1), it.name, number(it.price), number(it.stock)});
+        row->setData(0, Qt::UserRole, it.rowId);
+        row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
 }  // namespace SalesListsUi
