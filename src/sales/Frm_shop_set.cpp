@@ -91,7 +91,12 @@ Frm_shop_set::Frm_shop_set() : ShopWindow(nullptr, Qt::Window)
     categoryHandlers.remove = [this] { DeleteCategory(); };
     categoryHandlers.after = [this](MaintenanceBar::Button) { lockLists(); };
     CategoryBar = new MaintenanceBar(this, QStringLiteral("Frm_menu"), categoryHandlers);
-    CategoryBar->setButtons(CMDBut);
+    // 離開 stays shown while either panel adds or modifies.
+    for (MaintenanceBar::Button b : {MaintenanceBar::Add, MaintenanceBar::Modify, MaintenanceBar::Delete,
+                                     MaintenanceBar::Save, MaintenanceBar::Cancel})
+        CategoryBar->setButton(b, CMDBut[size_t(b)]);
+    CategoryBar->setEditing(false);
+    connect(CMDBut[3], &GlossButton::Click, this, [this] { CategoryBar->click(MaintenanceBar::Leave); });
 
     MaintenanceBar::Handlers itemHandlers;
     itemHandlers.add = [this] { AddItem(); };

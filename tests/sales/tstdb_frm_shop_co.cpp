@@ -142,6 +142,7 @@ private slots:
         w->Txt[0]->setText(QStringLiteral("飲料"));
         w->CMDBut_Click(4);
         QVERIFY(w->CMDBut[4]->isVisibleTo(w));  // still adding
+        QVERIFY(w->CMDBut[3]->isVisibleTo(w));  // and the way out stays
         QVERIFY(!w->LView1->isEnabled());
         QCOMPARE(w->Txt[0]->text(), QString());
         w->CMDBut_Click(4);  // a second save from the emptied box
