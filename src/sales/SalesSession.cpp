@@ -13,6 +13,7 @@
 
 namespace {
 const QString kPointsClass = QStringLiteral("點數");
+constexpr qint64 kMaxPercent = 1000000;
 
 bool fitsUnitPrice(qint64 v)
 {
@@ -90,6 +91,7 @@ SalesAnswer SalesSession::pickItem(qint64 rowId)
     Entry.percent = 100;
     Entry.percentText = QStringLiteral("100");
     Entry.discount = 0;
+    Entry.unitPrice = Entry.listPrice;
     recompute(Rounding::Truncate);
     return a;
 }
@@ -137,7 +139,10 @@ void SalesSession::clearMember()
 
 void SalesSession::typePercent(const QString &text)
 {
-    const std::optional<qint64> v = NumberText::wholeNumber(text);
+    std::optional<qint64> v = NumberText::wholeNumber(text);
+    // No bounds of its own, but a percent past any price's reach is no number.
+    if (v && (*v > kMaxPercent || *v < -kMaxPercent))
+        v.reset();
     Entry.percent = v.value_or(100);
     Entry.percentText = v ? text : QStringLiteral("100");
     recompute(Rounding::HalfEven);
@@ -243,7 +248,6 @@ SalesAnswer SalesSession::scanBook(const QString &typed)
         Entry.discount = 0;
         if (percentChanged)
             recompute(Rounding::HalfEven);
-        Entry.itemRowId = -1;
         a.result = PostingResult::refusal(QStringLiteral("系統未找到書碼:") + code + QStringLiteral(" (或庫存量=0)"));
         a.say(a.result.message, Msg::Information);
         return a;

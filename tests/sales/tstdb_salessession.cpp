@@ -8,7 +8,6 @@
 #include "TestShop.h"
 
 #include "core/Clock.h"
-#include "core/NumberText.h"
 #include "core/Records.h"
 #include "sales/GoodsCatalogue.h"
 #include "sales/PostSale.h"
@@ -177,6 +176,8 @@ private slots:
         QTest::newRow("120 raises the price") << "35" << "120" << 0 << qint64(42) << qint64(42) << qint64(-7);
         QTest::newRow("a price past the 16-bit box keeps the old one") << "30000" << "200" << 0 << qint64(30000)
                                                                         << qint64(30000) << qint64(0);
+        QTest::newRow("a percent past reach puts 100 back") << "35" << "99999999999" << 0 << qint64(35) << qint64(35)
+                                                             << qint64(0);
     }
     void priceRecomputation()
     {
@@ -194,7 +195,7 @@ private slots:
         QCOMPARE(s.Entry.unitPrice, unit);
         QCOMPARE(s.Entry.amount, amount);
         QCOMPARE(s.Entry.discount, discount);
-        if (!NumberText::wholeNumber(percent))
+        if (s.Entry.percent == 100)
             QCOMPARE(s.Entry.percentText, QStringLiteral("100"));
     }
 
@@ -328,6 +329,11 @@ private slots:
     {
         addBook(QStringLiteral("B0"), QStringLiteral("漫畫"), QStringLiteral("無書"), 50, 0);
         SalesSession s = sessionOn(tea);
+        // At 100 % the picked item stays ready to add, and still lowers its own stock.
+        QVERIFY(s.scanBook(QStringLiteral("B0")).result.refused());
+        QCOMPARE(s.Entry.name, QStringLiteral("紅茶"));
+        QVERIFY(s.add());
+        QCOMPARE(s.Lines.last().itemRowId, tea);
         s.typePercent(QStringLiteral("50"));
         const SalesAnswer a = s.scanBook(QStringLiteral("B0"));
         QVERIFY(a.result.refused());
