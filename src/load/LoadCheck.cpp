@@ -7,6 +7,7 @@
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
+#include "sales/SalesSession.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -45,6 +46,10 @@ bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
         {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 購買金額 * 100 AS amount FROM 購點記錄")},
         {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 購買金額 * 100 AS amount FROM 購包記錄")},
         {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 元 * 100 AS amount FROM 折數記錄")},
+        // Goods and books sold (whole 元): spending by every member's sale,
+        // points by a sale paid in points.
+        {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 金額 * 100 AS amount FROM 商品銷售 WHERE 卡號 <> ''")},
+        {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, -金額 * 100 AS amount FROM 商品銷售 WHERE 現點 = 1")},
         // Arrears changed, each change with the debt before and after.
         {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, 異租欠 - 原租欠 AS amount FROM 租欠異動記錄")},
         // Arrears paid off.
@@ -108,6 +113,27 @@ Figures readFigures(QString *error)
         f.faults << QStringLiteral("book %1: %2 stock-in records")
                         .arg(stockIns.text(QStringLiteral("國際書碼")))
                         .arg(stockIns.integer(QStringLiteral("n")));
+    // Goods: each item's stock and the goods lines sold of it (the item's
+    // name with any drink tags taken off).
+    Recordset goods = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 類別, 項目, 庫存 FROM 商品項目"));
+    Recordset sold = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 類別, 項目, 數量 FROM 商品銷售 WHERE 國際書碼 IS NULL OR 國際書碼 = ''"));
+    for (const Recordset *rs : {&goods, &sold})
+        if (!rs->ok()) {
+            *error = rs->error();
+            return f;
+        }
+    for (; !goods.isEOF(); goods.MoveNext())
+        f.goodsPlusSold[goods.text(QStringLiteral("類別")) + QLatin1Char('|') + goods.text(QStringLiteral("項目"))] +=
+            goods.integer(QStringLiteral("庫存"));
+    for (; !sold.isEOF(); sold.MoveNext()) {
+        QString name = sold.text(QStringLiteral("項目"));
+        for (const QString &tag : SalesSession::tags())
+            name.remove(tag);
+        const QString key = sold.text(QStringLiteral("類別")) + QLatin1Char('|') + name;
+        if (f.goodsPlusSold.contains(key))
+            f.goodsPlusSold[key] += sold.integer(QStringLiteral("數量"));
+    }
 
     // What the lines record per card, in the balances' units (hundredths for money).
     QMap<QString, QMap<QString, qint64>> recorded;
@@ -225,6 +251,9 @@ QJsonObject toJson(const Figures &f)
     QJsonObject books, members, days, purchases;
     for (auto it = f.stockPlusOpen.cbegin(); it != f.stockPlusOpen.cend(); ++it)
         books[it.key()] = it.value();
+    QJsonObject goods;
+    for (auto it = f.goodsPlusSold.cbegin(); it != f.goodsPlusSold.cend(); ++it)
+        goods[it.key()] = it.value();
     for (auto it = f.drift.cbegin(); it != f.drift.cend(); ++it) {
         QJsonObject m;
         for (auto b = it.value().cbegin(); b != it.value().cend(); ++b)
@@ -239,6 +268,7 @@ QJsonObject toJson(const Figures &f)
     for (auto it = f.readingsPerDay.cbegin(); it != f.readingsPerDay.cend(); ++it)
         readings[it.key()] = it.value();
     return {{QStringLiteral("books"), books},
+            {QStringLiteral("goods"), goods},
             {QStringLiteral("readingsPerDay"), readings},
             {QStringLiteral("purchasesPerDay"), purchases},
             {QStringLiteral("members"), members},
@@ -253,6 +283,9 @@ Figures fromJson(const QJsonObject &o)
     const QJsonObject books = o.value(QStringLiteral("books")).toObject();
     for (auto it = books.begin(); it != books.end(); ++it)
         f.stockPlusOpen[it.key()] = it.value().toInteger();
+    const QJsonObject goods = o.value(QStringLiteral("goods")).toObject();
+    for (auto it = goods.begin(); it != goods.end(); ++it)
+        f.goodsPlusSold[it.key()] = it.value().toInteger();
     const QJsonObject members = o.value(QStringLiteral("members")).toObject();
     for (auto it = members.begin(); it != members.end(); ++it) {
         const QJsonObject m = it.value().toObject();
@@ -298,6 +331,13 @@ Report check(const Figures &baseline, const QStringList &journal)
         const qint64 start = baseline.stockPlusOpen.value(it.key());
         if (it.value() != start)
             report.faults << QStringLiteral("book %1: stock + open lines %2, at the start %3")
+                                 .arg(it.key()).arg(it.value()).arg(start);
+    }
+    for (auto it = now.goodsPlusSold.cbegin(); it != now.goodsPlusSold.cend(); ++it) {
+        ++report.goods;
+        const qint64 start = baseline.goodsPlusSold.value(it.key());
+        if (it.value() != start)
+            report.faults << QStringLiteral("goods %1: stock + sold %2, at the start %3")
                                  .arg(it.key()).arg(it.value()).arg(start);
     }
     for (auto it = now.drift.cbegin(); it != now.drift.cend(); ++it) {

@@ -19,6 +19,10 @@
 //     day advanced once per checkout (two checkouts in one second are two);
 //   - a timed reading recorded (計時記錄) is one receipt serial of its day;
 //   - a book has at most one stock-in record (進書): a save replaces it;
+//   - each goods item's stock (商品項目, by 類別 and 項目) is its start less
+//     the goods lines sold of it (商品銷售, drink tags taken off the name);
+//     the member's spending rises and a points sale's points fall by the
+//     sales lines' 金額;
 //   - the journals of the stations name no receipt serial and no returned line twice.
 // Temporary returns and the status window's cash checkout (which logs a part
 // repayment in both 租欠異動記錄 and 租欠還金) are not part of a load run.
@@ -36,6 +40,7 @@ namespace LoadCheck {
 // The figures of the shop the invariants are made of, per book and per member.
 struct Figures {
     QMap<QString, qint64> stockPlusOpen;            // book: 庫存 + its open lines
+    QMap<QString, qint64> goodsPlusSold;            // 類別|項目: 庫存 + its goods lines sold
     QMap<QString, QMap<QString, qint64>> drift;     // card: balance name -> balance less what the lines record
     QDate serialDay;                                // PRINTDAY
     qint64 serial = 0;                              // PRINTOUTX
@@ -61,6 +66,7 @@ struct Report {
     qint64 books = 0, members = 0, checkouts = 0, serials = 0, returnsJournalled = 0;
     qint64 purchases = 0;  // membership purchases journalled, each with its own receipt serial
     qint64 readings = 0;   // timed readings journalled, each with its own receipt serial
+    qint64 goods = 0;      // goods items checked
     bool ok() const { return faults.isEmpty(); }
     QString summary() const;
 };

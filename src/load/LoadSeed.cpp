@@ -66,6 +66,18 @@ PostingResult seed(const Size &size)
     for (const QString &category : kCategories)
         if (error.isEmpty())
             error = run(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {category});
+    // The goods the stations sell: two drinks and two snacks, stock enough for any run.
+    for (const char *category : {"飲料", "零食"})
+        if (error.isEmpty())
+            error = run(QStringLiteral("INSERT INTO 商品類別 (類別) VALUES (?)"), {QString::fromUtf8(category)});
+    const struct {
+        const char *category, *name;
+        int price;
+    } goods[] = {{"飲料", "紅茶", 30}, {"飲料", "奶茶", 45}, {"零食", "餅乾", 25}, {"零食", "洋芋片", 35}};
+    for (const auto &g : goods)
+        if (error.isEmpty())
+            error = run(QStringLiteral("INSERT INTO 商品項目 (類別, 項目, 單價, 庫存) VALUES (?, ?, ?, 100000)"),
+                        {QString::fromUtf8(g.category), QString::fromUtf8(g.name), g.price});
     for (int i = 1; i <= size.members && error.isEmpty(); ++i) {
         const QString card = kMemberPrefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
         // Every third a points member, some others monthly members (bought at the desk, never served here).

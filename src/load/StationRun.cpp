@@ -17,6 +17,8 @@
 #include "booths/ReadingStart.h"
 #include "members/MembershipPurchase.h"
 #include "stock/StockBatch.h"
+#include "sales/PostSale.h"
+#include "sales/SalesSession.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -115,6 +117,8 @@ public:
         // One cycle in ten stocks in two books from a supplier.
         if (rng.bounded(10u) == 0)
             stockIn();
+        if (rng.bounded(4u) == 0)
+            sellGoods();
     }
 
 private:
@@ -347,6 +351,52 @@ private:
             ++totals.stockIns;
     }
 
+    // Goods sold through the sales cart: a drink with a tag and a snack, to
+    // the member served here (in points for a points member) or, for the
+    // walk-in reader, without a card.
+    void sellGoods()
+    {
+        Clock::set(checkoutAt);
+        SalesSession s;
+        if (const SalesAnswer loaded = s.load(); !loaded.result) {
+            fail(QStringLiteral("sales"), loaded.result.message);
+            return;
+        }
+        for (const GoodsCatalogue::Category &c : s.Categories) {
+            if (const SalesAnswer chosen = s.chooseCategory(c.name); !chosen.result || s.Items.isEmpty())
+                continue;
+            const GoodsCatalogue::Item &item = s.Items.at(int(rng.bounded(quint32(s.Items.size()))));
+            if (const SalesAnswer picked = s.pickItem(item.rowId); !picked.result) {
+                fail(QStringLiteral("sales pick ") + item.name, picked.result.message);
+                return;
+            }
+            if (rng.bounded(2u) == 0)
+                s.quantityUp();
+            if (const SalesAnswer added = s.add(); !added.result) {
+                fail(QStringLiteral("sales add ") + item.name, added.result.message);
+                return;
+            }
+            (void)s.tag(int(rng.bounded(5u)), {s.Lines.last().id});
+        }
+        if (s.Lines.isEmpty())
+            return;
+        if (!walkIn) {
+            const SalesAnswer found = s.lookUpMember(1, session.Member.card);
+            if (!found.result || !s.Member.attached()) {
+                fail(QStringLiteral("sales member ") + session.Member.card, found.result.message);
+                return;
+            }
+            s.setPayInPoints(s.Member.mayPayInPoints);
+        }
+        const SalesAnswer sold = s.checkout(true);
+        if (sold.result.refused() && sold.result.reason == PostSale::PointsShort)
+            ++totals.salesRefused;
+        else if (!sold.result)
+            fail(QStringLiteral("sale"), sold.result.message);
+        else
+            ++totals.sales;
+    }
+
     void journalReading(const std::optional<qint64> &serial, int token)
     {
         if (o.journal)
@@ -469,10 +519,11 @@ QString Totals::summary() const
     return QStringLiteral("cycles %1, checkouts %2 (%3 books), copy gone %4, returns %5 (fees %6), "
                           "returned elsewhere first %7, repayments %8, deposits taken %9, given back %10, "
                           "memberships sold %11 (changed elsewhere first %12), timed readings %13 (token taken or "
-                          "checked out elsewhere first %14), stock-ins %15, errors %16, outages %17")
+                          "checked out elsewhere first %14), stock-ins %15, goods sales %16 (points short %17), "
+                          "errors %18, outages %19")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
-        .arg(readings).arg(readingsRefused).arg(stockIns)
+        .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

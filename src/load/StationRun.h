@@ -46,6 +46,7 @@ struct Totals {
     qint64 purchases = 0, purchasesRefused = 0;  // memberships sold; refused as changed at another station
     qint64 readings = 0, readingsRefused = 0;    // timed readings receipted; token taken or checked out elsewhere first
     qint64 stockIns = 0;                         // stock-in batches saved
+    qint64 sales = 0, salesRefused = 0;          // goods sales; refused as a points sale above the balance
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

@@ -1,9 +1,20 @@
-// Merchandise and book sales lines, the goods categories and items.
+// The goods catalogue and the merchandise and book sales lines.
 #include "db/Schema.h"
 
 namespace {
 
 const SchemaRegistration registration([] {
+    // The goods catalogue: no key of its own; the windows address a row by its row id.
+    TableDef categories{QStringLiteral("商品類別")};
+    categories.text(QStringLiteral("類別"));
+    Schema::add(categories);
+
+    TableDef items{QStringLiteral("商品項目")};
+    items.text(QStringLiteral("類別")).text(QStringLiteral("項目")).integer(QStringLiteral("單價"))
+        .integer(QStringLiteral("庫存"));
+    items.index({QStringLiteral("類別")});
+    Schema::add(items);
+
     TableDef sales{QStringLiteral("商品銷售")};
     sales.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("類別"))
         .text(QStringLiteral("項目")).integer(QStringLiteral("單價")).integer(QStringLiteral("數量"))
@@ -12,14 +23,6 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("進價")).integer(QStringLiteral("現點"));
     sales.index({QStringLiteral("日期")});
     Schema::add(sales);
-
-    // The goods sold at the counter: their categories and items with price and stock.
-    Schema::add(TableDef(QStringLiteral("商品類別")).text(QStringLiteral("類別")));
-    TableDef items{QStringLiteral("商品項目")};
-    items.text(QStringLiteral("類別")).text(QStringLiteral("項目")).integer(QStringLiteral("單價"), 0)
-        .integer(QStringLiteral("庫存"), 0);
-    items.index({QStringLiteral("類別")});
-    Schema::add(items);
 });
 
 }  // namespace

@@ -47,6 +47,7 @@ private slots:
         totals = StationRun::run(o);
         QVERIFY2(totals.errors.isEmpty(), qPrintable(totals.errors.join(QLatin1Char('\n'))));
         QVERIFY(totals.checkouts > 0 && totals.returns > 0);
+        QVERIFY(totals.sales > 0);
         QVERIFY(totals.fees > Money());   // some came back late
     }
     void cleanupTestCase() { shop.reset(); }
@@ -78,6 +79,14 @@ private slots:
         QTest::newRow("rental lines without their serial")
             << "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX - 1" << "" << "receipt serial";
         QTest::newRow("a serial given twice") << "" << "C" << "serial 1 of 2026-03-02 given twice";
+        QTest::newRow("goods taken without a sale")
+            << "UPDATE 商品項目 SET 庫存 = 庫存 - 1 WHERE 項目 = '奶茶'" << "" << "goods 飲料|奶茶";
+        QTest::newRow("a sale line whose stock never moved")
+            << "INSERT INTO 商品銷售 (類別, 項目, 數量, 金額, 卡號, 國際書碼, 現點) VALUES ('零食', '餅乾|半糖', 1, 25, '', '', 0)"
+            << "" << "goods 零食|餅乾";
+        QTest::newRow("a points sale that took no points")
+            << "INSERT INTO 商品銷售 (類別, 項目, 數量, 金額, 卡號, 國際書碼, 現點) VALUES ('書', '書', 1, 40, 'LM0003', 'X', 1)"
+            << "" << "LM0003: 點數";
         QTest::newRow("a line returned twice") << "" << "R" << "returned twice";
         // To the hundredth: a drift of 0.01 is seen, in each money balance.
         QTest::newRow("debt 0.01 off")

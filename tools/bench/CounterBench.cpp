@@ -46,6 +46,8 @@
 #include "reports/MailRuns.h"
 #include "reports/OverdueList.h"
 #include "reports/ShiftReport.h"
+#include "sales/PostSale.h"
+#include "sales/SalesSession.h"
 #include "scale/ShopGenerator.h"
 #include "stock/Payables.h"
 #include "stock/StockRecords.h"
@@ -841,6 +843,41 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                            qFatal("report %d failed", number);
                    }));
         }
+    }
+    // Merchandise sales: the checkout of a member's sale of two goods lines
+    // and a catalogue book (one transaction with the stock, spending and the
+    // rows), and a book looked up by its code in the sales window.
+    {
+        exec(QStringLiteral("INSERT INTO 商品類別 (類別) VALUES ('飲料')"));
+        exec(QStringLiteral("INSERT INTO 商品項目 (類別, 項目, 單價, 庫存) VALUES ('飲料', '紅茶', 30, 1000000)"));
+        const qint64 item = shopDb().scalar(QStringLiteral("SELECT MAX(rid) FROM 商品項目")).toLongLong();
+        const QString book =
+            shopDb().scalar(QStringLiteral("SELECT MIN(國際書碼) FROM 店內書籍 WHERE 庫存 >= 1")).toString();
+        record(QStringLiteral("checkout of a sale, goods and a book"), true, measure(runs, {}, [&](int i) {
+                   SalesLine tea;
+                   tea.category = QStringLiteral("飲料");
+                   tea.name = QStringLiteral("紅茶|半糖");
+                   tea.unitPrice = tea.listPrice = tea.cost = 30;
+                   tea.quantity = 2;
+                   tea.amount = 60;
+                   tea.itemRowId = item;
+                   SalesLine copy;
+                   copy.name = QStringLiteral("書");
+                   copy.bookCode = book;
+                   copy.unitPrice = copy.listPrice = copy.amount = 100;
+                   PostSale sale;
+                   sale.lines = {tea, tea, copy};
+                   sale.card = card(i);
+                   sale.staff = kStaff;
+                   sale.day = kToday.toString(Qt::ISODate);
+                   if (const PostingResult r = sale.post(); !r)
+                       qFatal("sale: %s", qPrintable(r.message));
+               }));
+        record(QStringLiteral("sales book look-up by code"), true, measure(runs, {}, [&](int) {
+                   SalesSession s;
+                   if (s.scanBook(book).result.failed())
+                       qFatal("sales book look-up failed");
+               }));
     }
 
     // Plans of the slow ones, while the large shop is open.

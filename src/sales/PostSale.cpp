@@ -1,0 +1,92 @@
+#include "sales/PostSale.h"
+
+#include "core/Money.h"
+#include "db/QueryFacade.h"
+#include "db/Transaction.h"
+
+qint64 PostSale::total(const QList<SalesLine> &lines)
+{
+    qint64 sum = 0;
+    for (const SalesLine &l : lines)
+        sum += l.amount;
+    return sum;
+}
+
+QString PostSale::pointsShortMessage(const QString &balance, qint64 total)
+{
+    return QStringLiteral("會員點數不足,無法〔點數結帳〕!!\n目前點數：%1　本次結帳：%2").arg(balance).arg(total);
+}
+
+namespace {
+// An empty text column stays an empty text, never null: the readers compare with ''.
+QString stored(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+}  // namespace
+
+PostingResult PostSale::post() const
+{
+    if (lines.isEmpty())
+        return PostingResult::refusal(QStringLiteral("購物清單列表為 0 件,無法〔交易結帳〕!!"), EmptyList);
+    const qint64 sum = total(lines);
+    const bool member = !card.isEmpty();
+    if (inPoints && !member)
+        return PostingResult::refusal(QStringLiteral("非〔點數會員〕,無法〔點數結帳〕!!"), NotPointsMember);
+
+    auto failed = [](const SqlResult &r) {
+        return PostingResult::failure(QStringLiteral("商品結帳失敗,本次結帳沒有寫入任何資料：") + r.error);
+    };
+    Transaction tx;
+    for (const SalesLine &l : lines) {
+        const SqlResult row = MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 商品銷售 (員工, 日期, 類別, 項目, 單價, 數量, 金額, 卡號, 國際書碼, 折數, 原價, "
+                           "折扣, 進價, 現點) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {stored(staff), day, stored(l.category), stored(l.name), l.unitPrice, l.quantity, l.amount, stored(card),
+             stored(l.bookCode), l.percent,
+             l.listPrice, l.discount, l.cost, inPoints ? 1 : 0});
+        if (!row)
+            return failed(row);
+        if (l.itemRowId >= 0) {
+            const SqlResult stock = MSSQLMod::ExecSql(
+                QStringLiteral("UPDATE 商品項目 SET 庫存 = 庫存 - ? WHERE %1 = ?").arg(kRowId), {l.quantity, l.itemRowId});
+            if (!stock)
+                return failed(stock);
+        }
+        if (!l.bookCode.isEmpty()) {
+            // Only a copy still in stock is taken; one sold elsewhere meanwhile leaves 庫存 as it is.
+            const SqlResult book = MSSQLMod::ExecSql(
+                QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - ? WHERE 國際書碼 = ? AND 庫存 >= 1"),
+                {l.quantity, l.bookCode});
+            if (!book)
+                return failed(book);
+        }
+    }
+    if (member) {
+        const SqlResult spend = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 客戶資料 SET 消費金額 = 消費金額 + ? WHERE 卡號 = ?"),
+            {Money::whole(sum).toColumn(), card});
+        if (!spend)
+            return failed(spend);
+    }
+    if (inPoints) {
+        const Money points = Money::whole(sum);
+        const SqlResult taken = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE 卡號 = ? AND 點數 >= ?"),
+            {points.toColumn(), card, points.toColumn()});
+        if (!taken)
+            return failed(taken);
+        if (taken.rowsAffected == 0) {
+            Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
+            if (!rs.ok())
+                return PostingResult::failure(rs.error());
+            if (rs.isEOF())
+                return PostingResult::refusal(QStringLiteral("非〔點數會員〕,無法〔點數結帳〕!!"), NotPointsMember);
+            return PostingResult::refusal(pointsShortMessage(rs.money(QStringLiteral("點數")).text(), sum), PointsShort);
+        }
+    }
+    if (!tx.commit())
+        return PostingResult::failure(QStringLiteral("商品結帳失敗,本次結帳沒有寫入任何資料：")
+                                      + shopDb().lastError());
+    return PostingResult::success({}, lines.size());
+}
