@@ -29,8 +29,10 @@ BoothDialog::BoothDialog(const QString &caption, const QString &confirmCaption) 
     m_buttons = new QHBoxLayout;
     Cmdstart = new GlossButton(confirmCaption, GradP1);
     Cmdend = new GlossButton(QStringLiteral("Esc 取消"), GradP1);
-    for (GlossButton *b : {Cmdstart, Cmdend})
+    for (GlossButton *b : {Cmdstart, Cmdend}) {
         b->setMinimumSize(100, 32);
+        b->setMaximumHeight(36);
+    }
     m_buttons->addWidget(Cmdstart);
     m_buttons->addStretch();
     m_buttons->addWidget(Cmdend);
