@@ -43,6 +43,16 @@ const SchemaRegistration registration([] {
     timed.index({QStringLiteral("卡號")}).index({QStringLiteral("日期")});
     Schema::add(timed);
 
+    // The open food and goods order of each booth, one row per ordered line
+    // (lines are never merged); checkout copies and deletes them, a move
+    // re-keys them to the new booth. 品名 and 單價 are copies of the book
+    // record when ordered; 金額 is 單價 × 數量 in whole 元.
+    TableDef order{QStringLiteral("點餐暫存")};
+    order.integer(QStringLiteral("序號")).text(QStringLiteral("條碼"), 13).text(QStringLiteral("品名"))
+        .integer(QStringLiteral("數量"), 0).money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0);
+    order.index({QStringLiteral("序號")});
+    Schema::add(order);
+
     // Booth bills, as far as the card number change moves their rows; the
     // booth windows add their columns.
     TableDef bills{QStringLiteral("包廂消費記錄")};

@@ -150,4 +150,128 @@ PostingResult SetBoothState(qint64 serial, const QString &code, const QString &n
                        {code, kept, serial});
 }
 
+namespace {
+std::optional<QString> boothColumn(qint64 serial, const QString &column)
+{
+    const Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM 包廂設定 WHERE 序號 = ?").arg(column), {serial});
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.isNull(column) ? QString() : rs.text(column);
+}
+}  // namespace
+
+std::optional<QString> GetBoothDeadline(qint64 serial) { return boothColumn(serial, QStringLiteral("包時")); }
+std::optional<QString> GetBoothPeople(qint64 serial) { return boothColumn(serial, QStringLiteral("人數")); }
+
+QList<FreeBooth> ListFreeBooths(int boothCount, qint64 except)
+{
+    QList<FreeBooth> out;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 序號, 號碼, 名稱 FROM 包廂設定 "
+                                                      "WHERE 序號 < ? AND 狀態 = '0' AND 序號 <> ? ORDER BY 序號"),
+                                       {boothCount, except});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out << FreeBooth{rs.integer(QStringLiteral("序號")), rs.text(QStringLiteral("號碼")), rs.text(QStringLiteral("名稱"))};
+    return out;
+}
+
+QString sourceNotInUseMessage() { return QStringLiteral("要轉出的包廂已不在使用中,請重新讀取包廂資訊!!"); }
+QString targetNotFreeMessage() { return QStringLiteral("要轉入的包廂已不是{空包廂},請重新選擇!!"); }
+
+PostingResult MoveBoothSession(qint64 source, qint64 target, int boothCount, BoothTileRow *moved)
+{
+    if (source == target)
+        return PostingResult::refusal(targetNotFreeMessage(), TargetNotFree);
+    static const QStringList columns{QStringLiteral("開始"), QStringLiteral("包時"), QStringLiteral("人數"),
+                                     QStringLiteral("狀態"), QStringLiteral("卡號"), QStringLiteral("方式"),
+                                     QStringLiteral("備註"), QStringLiteral("提醒")};
+    QStringList copies;
+    QVariantList params;
+    for (const QString &c : columns) {
+        copies << QStringLiteral("%1 = (SELECT s.%1 FROM 包廂設定 s WHERE s.序號 = ?)").arg(c);
+        params << source;
+    }
+    params << target << boothCount << source;
+
+    Transaction tx;
+    // The target first, and as the first statement, so the write lock is
+    // taken before anything is read: it takes the session only while it is
+    // still free and on the board and the source still in use.
+    SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 包廂設定 SET %1 WHERE 序號 = ? AND 序號 < ? AND 狀態 = '0' "
+                                                   "AND EXISTS (SELECT 1 FROM 包廂設定 s WHERE s.序號 = ? AND s.狀態 = '1')")
+                                        .arg(copies.join(QStringLiteral(", "))),
+                                    params);
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (r.rowsAffected == 0) {
+        if (GetBoothState(source) != QStringLiteral("1"))
+            return PostingResult::refusal(sourceNotInUseMessage(), SourceNotInUse);
+        return PostingResult::refusal(targetNotFreeMessage(), TargetNotFree);
+    }
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 序號, 號碼, 名稱, 人數, 開始, 包時, 狀態, 提醒, 方式 FROM 包廂設定 WHERE 序號 = ?"), {target});
+    if (!rs.ok())
+        return PostingResult::failure(rs.error());
+    if (rs.isEOF())
+        return PostingResult::refusal(targetNotFreeMessage(), TargetNotFree);
+    const QString start = rs.text(QStringLiteral("開始"));
+    // The source becomes a new booth row, only while it still holds the session copied.
+    r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 包廂設定 SET 開始 = '', 包時 = '', 人數 = 0, 狀態 = '0', 卡號 = '', "
+                                         "方式 = '0', 備註 = '', 提醒 = 0 "
+                                         "WHERE 序號 = ? AND 狀態 = '1' AND COALESCE(開始, '') = ?"),
+                          {source, start});
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (r.rowsAffected == 0)
+        return PostingResult::refusal(sourceNotInUseMessage(), SourceNotInUse);
+    r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 點餐暫存 SET 序號 = ? WHERE 序號 = ?"), {target, source});
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    if (moved) {
+        moved->serial = target;
+        moved->id = rs.text(QStringLiteral("號碼"));
+        moved->title = rs.text(QStringLiteral("名稱"));
+        moved->people = rs.text(QStringLiteral("人數"));
+        moved->start = start;
+        moved->end = rs.text(QStringLiteral("包時"));
+        moved->state = rs.text(QStringLiteral("狀態"));
+        moved->remind = rs.text(QStringLiteral("提醒"));
+        moved->mode = rs.text(QStringLiteral("方式"));
+    }
+    return PostingResult::success({}, 1);
+}
+
+QList<FoodLine> ListFoodOrder(qint64 serial)
+{
+    QList<FoodLine> out;
+    // Rows have no order of their own: the order of storing is the row id's.
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 條碼, 品名, 數量, 單價, 金額 FROM 點餐暫存 WHERE 序號 = ? ORDER BY rid"), {serial});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out << FoodLine{rs.text(QStringLiteral("條碼")), rs.text(QStringLiteral("品名")), rs.integer(QStringLiteral("數量")),
+                        rs.money(QStringLiteral("單價")), rs.integer(QStringLiteral("金額"))};
+    return out;
+}
+
+PostingResult AddFoodOrderItem(qint64 serial, const QList<FoodLine> &lines)
+{
+    Transaction tx;
+    for (const FoodLine &line : lines) {
+        const SqlResult r = MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額) VALUES (?, ?, ?, ?, ?, ?)"),
+            {serial, line.code, line.name, line.quantity, line.price.toColumn(), line.amount});
+        if (!r)
+            return PostingResult::failure(r.error);
+    }
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, lines.size());
+}
+
+PostingResult ClearFoodOrder(qint64 serial)
+{
+    return PostingResult::of(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 點餐暫存 WHERE 序號 = ?"), {serial}));
+}
+
 }  // namespace UserCHSMod

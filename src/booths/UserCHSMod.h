@@ -2,11 +2,13 @@
 // The booth table's shared routines.
 
 #include "db/PostingResult.h"
+#include "core/Money.h"
 #include "db/ShopDb.h"
 
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace UserCHSMod {
 
@@ -65,5 +67,44 @@ PostingResult SetBoothPeople(qint64 serial, qint64 people);
 // A booth not in use takes the state "0", "2", "3" or "4"; the note is kept
 // only for "3" (reserved).
 PostingResult SetBoothState(qint64 serial, const QString &code, const QString &note);
+
+// The deadline 包時 and the people count 人數 of the booth's row as stored
+// (a null the empty text); nothing when the booth has no row.
+std::optional<QString> GetBoothDeadline(qint64 serial);
+std::optional<QString> GetBoothPeople(qint64 serial);
+
+// The free booths a session may move to: 序號 below boothCount, 狀態 "0",
+// not the booth moving away; by 序號.
+struct FreeBooth {
+    qint64 serial = 0;
+    QString number, name;  // 號碼, 名稱
+};
+QList<FreeBooth> ListFreeBooths(int boothCount, qint64 except);
+
+// Moves the session of the booth in use `source` with its open order to the
+// free booth `target` (序號 below boothCount), in one transaction: the target
+// takes the source's session only while still free, the source becomes a new
+// booth row only while still in use as read, and the order rows are re-keyed.
+// A refusal or failure leaves both booths and the order as they were. On
+// success `moved` (when given) holds the target's row as the tiles take it.
+enum MoveRefusal { SourceNotInUse = 2, TargetNotFree = 3 };
+QString sourceNotInUseMessage();
+QString targetNotFreeMessage();
+PostingResult MoveBoothSession(qint64 source, qint64 target, int boothCount, BoothTileRow *moved = nullptr);
+
+// One line of a booth's food and goods order (點餐暫存).
+struct FoodLine {
+    QString code;       // 條碼: the item's 國際書碼
+    QString name;       // 品名: its 書名 when ordered
+    qint64 quantity = 0;
+    Money price;        // 單價: its 定價 when ordered
+    qint64 amount = 0;  // 金額: price × quantity in whole 元 (Money::divide)
+};
+// The booth's stored order in the order it was stored.
+QList<FoodLine> ListFoodOrder(qint64 serial);
+// Stores the lines behind the booth's stored ones, all or none.
+PostingResult AddFoodOrderItem(qint64 serial, const QList<FoodLine> &lines);
+// Deletes every stored line of the booth.
+PostingResult ClearFoodOrder(qint64 serial);
 
 }  // namespace UserCHSMod

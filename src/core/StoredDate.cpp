@@ -65,14 +65,15 @@ QDateTime sessionTime(const QVariant &stored)
     return dateTime(t);
 }
 
-bool isTypedTime(const QString &text)
+bool isTypedTime(const QString &text) { return typedTime(text).isValid(); }
+
+QTime typedTime(const QString &text)
 {
     static const QRegularExpression shape(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?$"));
     const QString t = text.trimmed();
     if (!shaped(t, shape))
-        return false;
-    return QTime::fromString(t, t.count(QLatin1Char(':')) == 2 ? QStringLiteral("H:mm:ss") : QStringLiteral("H:mm"))
-        .isValid();
+        return {};
+    return QTime::fromString(t, t.count(QLatin1Char(':')) == 2 ? QStringLiteral("H:mm:ss") : QStringLiteral("H:mm"));
 }
 
 QDate day(const QVariant &stored)

@@ -27,6 +27,8 @@ QDateTime sessionTime(const QVariant &stored);
 // A time of day as typed into a settings box and kept as typed: "23:00:00" or
 // "23:00" (hours 0 to 23); nothing else, not even a date.
 bool isTypedTime(const QString &text);
+// That time of day; invalid for any other text.
+QTime typedTime(const QString &text);
 
 bool isDate(const QVariant &stored);
 bool isDateTime(const QVariant &stored);

@@ -161,6 +161,7 @@ private slots:
     {
         QFETCH(int, button);
         QFETCH(QString, notice);
+        WindowRegistry::withdraw(UserCHS::dialogOf(BoothTileState::Button(button)));  // as in a build without it
         tile->button(BoothTileState::Button(button))->click();
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(Msg::history().last().text, notice);

@@ -19,6 +19,8 @@
 #include "app/OverdueRun.h"
 #include "app/StartOfDay.h"
 #include "members/RebateCrediting.h"
+#include "booths/BoothFoodOrder.h"
+#include "booths/BoothSessions.h"
 #include "booths/UserCHSMod.h"
 #include "core/Clock.h"
 #include "core/Money.h"
@@ -878,6 +880,34 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    if (s.scanBook(book).result.failed())
                        qFatal("sales book look-up failed");
                }));
+    }
+    // Booths: a walk-in start with today's tariff read, an order of two
+    // lines looked up among the shop's books and stored, a move to the next
+    // booth and back with the order; both booths made free again between runs.
+    {
+        (void)UserCHSMod::EnsureBoothRows();
+        for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
+            for (int booth : {1, 2})
+                (void)MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 提醒) VALUES (?, ?, '1', 10)"),
+                                        {booth, QString::fromUtf8(day)});
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 定價) VALUES ('BENCHMEAL01', '綠茶', '飲料', 3500)"));
+        const auto freeBooths = [](int) {
+            exec(QStringLiteral("UPDATE 包廂設定 SET 開始 = '', 包時 = '', 人數 = 0, 狀態 = '0', 卡號 = '', 方式 = '0', "
+                                "備註 = '', 提醒 = 0 WHERE 序號 IN (1, 2)"));
+            exec(QStringLiteral("DELETE FROM 點餐暫存"));
+        };
+        record(QStringLiteral("booth: start, order two items, move and back"), false, measure(runs, freeBooths, [&](int) {
+                   const BoothSessions::StartRequest walkIn{false, {}, BoothSessions::Mode::Timed, 1, 2};
+                   const PostingResult started = BoothSessions::start(1, walkIn, Clock::now());
+                   BoothFoodOrder order;
+                   order.load(1, QStringLiteral("飲料"));
+                   order.scanIn(QStringLiteral("BENCHMEAL01"));
+                   order.scanIn(QStringLiteral("BENCHMEAL01"));
+                   if (!started || !order.confirm() || !UserCHSMod::MoveBoothSession(1, 2, 3)
+                       || !UserCHSMod::MoveBoothSession(2, 1, 3))
+                       qFatal("the booth session failed: %s", qPrintable(started.message));
+               }));
+        freeBooths(0);
     }
 
     // Plans of the slow ones, while the large shop is open.

@@ -1,0 +1,31 @@
+#pragma once
+// 加減時數: moves the deadline of a package session by 1 to 48 hours, later
+// or earlier, counted from the stored deadline; never to before now.
+
+#include "booths/BoothDialog.h"
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+class Frm_chs_addhours : public BoothDialog {
+    Q_OBJECT
+public:
+    Frm_chs_addhours();
+
+    std::array<QLabel *, 3> Label1{};      // 現在截止時間, 時數, 最新截止時間
+    QLineEdit *Txtend = nullptr;           // the stored deadline
+    std::array<QRadioButton *, 2> Opta{};  // 加, 減
+    QComboBox *CmbHour = nullptr;
+    QLineEdit *Txtnend = nullptr;          // the new deadline
+
+    void ShowNewDeadline();
+    void Cmdstart_Click() override;
+
+private:
+    qint64 hours() const;
+    QString m_stored;
+};

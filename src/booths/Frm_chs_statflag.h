@@ -1,0 +1,26 @@
+#pragma once
+// 狀態: sets a booth without a session to free, cleaning, reserved (with its
+// note) or out of service. A booth in use is not changed here.
+
+#include "booths/BoothDialog.h"
+
+#include <array>
+
+class QLabel;
+class QPlainTextEdit;
+class QRadioButton;
+
+class Frm_chs_statflag : public BoothDialog {
+    Q_OBJECT
+public:
+    Frm_chs_statflag();
+
+    // 空包廂 "0", 清潔中 "2", 預約中 "3", 停用中 "4".
+    std::array<QRadioButton *, 4> Opta{};
+    QPlainTextEdit *TxtMsg = nullptr;  // the reservation note, enabled only for 預約中
+    QLabel *LabState = nullptr, *LabNote = nullptr;
+
+    static QString codeOf(int option);
+    void Opta_Click(int index);
+    void Cmdstart_Click() override;
+};

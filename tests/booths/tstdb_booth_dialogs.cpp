@@ -1,0 +1,333 @@
+// The booth dialogs opened from the counter's tiles: a walk-in party starts a
+// package, adds an hour, orders and moves to another booth, and the tiles and
+// the order follow; a refused or failed write is shown and leaves the tile as
+// it was.
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "booths/Frm_chs_addhours.h"
+#include "booths/Frm_chs_addpepo.h"
+#include "booths/Frm_chs_shop.h"
+#include "booths/Frm_chs_start.h"
+#include "booths/Frm_chs_statflag.h"
+#include "booths/Frm_chs_tosysid.h"
+#include "booths/UserCHSMod.h"
+#include "controls/GlossButton.h"
+#include "controls/GradPanel.h"
+#include "controls/UserCHS.h"
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "counter/CounterPrompts.h"
+#include "ui/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 5, 20), QTime(14, 30, 20));
+
+// Runs `act` on the dialog once the tile has opened it.
+template <class Dialog> void whileOpen(const QString &name, std::function<void(Dialog *)> act)
+{
+    QTimer::singleShot(0, [name, act] {
+        auto *d = WindowRegistry::find<Dialog>(name);
+        QVERIFY2(d, qPrintable(name));
+        act(d);
+        if (d->isVisible())
+            d->Cmdend_Click();  // a dialog left open is cancelled
+    });
+}
+
+// The chooser among several members: picks the second one listed.
+struct PickSecond : QWidget, CounterMemberChooser {
+    static inline int asked = 0;
+    void chooseMember(const QString &, const QString &, int, std::function<void(int, const QString &)>) override {}
+    void chooseAmong(const QString &, const QString &, const QList<Candidate> &members,
+                     std::function<void(std::optional<qint64>)> chosen) override
+    {
+        ++asked;
+        chosen(members.at(1).rowId);
+    }
+};
+
+}  // namespace
+
+class TestBoothDialogs : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    std::unique_ptr<QWidget> board;
+    UserCHS *tile1 = nullptr, *tile2 = nullptr;
+
+    UserCHS *tile(qint64 serial)
+    {
+        auto *t = new UserCHS(board.get());
+        t->setOsysid(QString::number(serial));
+        t->setOid(QStringLiteral("00") + QString::number(serial));
+        t->setOtitle(QStringLiteral("一般包廂"));
+        t->setOpepo(QStringLiteral("0"));
+        t->setOstartflag(QStringLiteral("0"));
+        t->setOflag(QStringLiteral("空包廂"));
+        t->Timer2_Timer();
+        return t;
+    }
+    QString booth(qint64 serial, const char *column)
+    {
+        return value(QStringLiteral("SELECT %1 FROM 包廂設定 WHERE 序號 = ?").arg(QString::fromUtf8(column)), {serial})
+            .toString();
+    }
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        resetRecords();
+        BoothCount = 3;
+        ShopSettings.MealBkTypes = QStringLiteral("飲料,零食");
+        Clock::set(kNow);
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsOk); });
+        Msg::history().clear();
+        QVERIFY(UserCHSMod::EnsureBoothRows());
+        exec(QStringLiteral("UPDATE 包廂設定 SET 號碼 = '001' WHERE 序號 = 1"));
+        exec(QStringLiteral("UPDATE 包廂設定 SET 號碼 = '002' WHERE 序號 = 2"));
+        for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
+            for (qint64 b : {1, 2})
+                exec(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 提醒) VALUES (?, ?, '1', 10)"), {b, QString::fromUtf8(day)});
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 定價) VALUES ('D001', '綠茶', '飲料', 3500)"));
+        board = std::make_unique<QWidget>();
+        tile1 = tile(1);
+        tile2 = tile(2);
+        tile2->move(0, 160);
+        board->show();
+    }
+    void cleanup()
+    {
+        board.reset();
+        shop.reset();
+        Clock::reset();
+        Msg::clearScript();
+        WindowRegistry::withdraw(QStringLiteral("Frm_user_rkey"));
+    }
+
+    // A new walk-in party: two people, a package; an hour more, two drinks,
+    // then the move to booth 2.
+    void aPartyStartsAddsAnHourOrdersAndMoves()
+    {
+        whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [](Frm_chs_start *d) {
+            QCOMPARE(d->GradP1->Caption(), QStringLiteral("#1 編號：001 名稱：一般包廂"));
+            QVERIFY(d->Cmdstart->isEnabled());
+            d->Opta[1]->click();
+            d->CmbPepo->setCurrentIndex(1);
+            d->Optb[1]->click();
+            QVERIFY(d->Opta[1]->isChecked());
+            QVERIFY(d->CmbHour->isEnabled());
+            d->CmbHour->setCurrentIndex(1);
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdstart->click();
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("使用中"));
+        QCOMPARE(tile1->LabPepo->text(), QStringLiteral("2"));
+        QCOMPARE(tile1->LabEnd->text(), QStringLiteral("2026-05-20 16:30:20"));
+        QCOMPARE(booth(1, "開始"), QStringLiteral("05-20-2026 14:30:20"));
+        QCOMPARE(booth(1, "方式"), QStringLiteral("1"));
+        tile1->Timer2_Timer();
+        QCOMPARE(tile1->LabMode->text(), QStringLiteral("包時"));
+
+        whileOpen<Frm_chs_addhours>(QStringLiteral("Frm_chs_addhours"), [](Frm_chs_addhours *d) {
+            QCOMPARE(d->Txtend->text(), QStringLiteral("2026-05-20 16:30:20"));
+            QCOMPARE(d->Txtnend->text(), QStringLiteral("2026-05-20 17:30:20"));
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdaddhour->click();
+        QCOMPARE(tile1->LabEnd->text(), QStringLiteral("2026-05-20 17:30:20"));
+        QCOMPARE(booth(1, "包時"), QStringLiteral("2026-05-20 17:30:20"));
+
+        whileOpen<Frm_chs_shop>(QStringLiteral("Frm_chs_shop"), [](Frm_chs_shop *d) {
+            QCOMPARE(d->LabMsg->text(), QStringLiteral("|"));
+            d->TxtBar->setText(QStringLiteral("2"));
+            d->TxtBar_Enter();
+            QCOMPARE(d->LabMsg->text(), QStringLiteral("數量:2"));
+            d->TxtBar->setText(QStringLiteral("D001"));
+            d->TxtBar_Enter();
+            QCOMPARE(d->TxtBar->text(), QString());
+            QCOMPARE(d->LabMsg->text(), QStringLiteral("綠茶 2x35 = 70元"));
+            QCOMPARE(d->LabCo->text(), QStringLiteral("合計:70元"));
+            QCOMPARE(d->LView->topLevelItem(0)->text(5), QStringLiteral("70"));
+            d->Cmdstart->Click();
+            QVERIFY(!d->isVisible());
+        });
+        tile1->Cmdshop->click();
+        QCOMPARE(count(QStringLiteral("SELECT SUM(數量) FROM 點餐暫存 WHERE 序號 = 1")), 2);
+
+        whileOpen<Frm_chs_tosysid>(QStringLiteral("Frm_chs_tosysid"), [](Frm_chs_tosysid *d) {
+            QCOMPARE(d->LView->topLevelItemCount(), 2);  // booths 0 and 2
+            d->Cmdstart->Click();
+            QCOMPARE(lastMessage(), QStringLiteral("請先選擇要轉至其他包廂的編號!"));
+            d->LView_ItemClick(d->LView->topLevelItem(1));
+            QCOMPARE(d->Label1->text(), QStringLiteral("轉至包廂編號：002"));
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdconvert->click();
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("空包廂"));
+        QCOMPARE(tile1->LabPepo->text(), QStringLiteral("0"));
+        QCOMPARE(tile2->LabFlag->text(), QStringLiteral("使用中"));
+        QCOMPARE(tile2->LabPepo->text(), QStringLiteral("2"));
+        QCOMPARE(tile2->LabStart->text(), QStringLiteral("05-20-2026 14:30:20"));
+        QCOMPARE(tile2->LabEnd->text(), QStringLiteral("2026-05-20 17:30:20"));
+        Clock::advance(60);
+        tile2->Timer2_Timer();
+        QCOMPARE(tile2->LabMode->text(), QStringLiteral("包時"));
+        QVERIFY(tile2->Timer1->isActive());
+        QVERIFY(!tile2->Cmdshop->isHidden());
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("0"));
+        QCOMPARE(booth(2, "狀態"), QStringLiteral("1"));
+        QCOMPARE(count(QStringLiteral("SELECT SUM(數量) FROM 點餐暫存 WHERE 序號 = 2")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存 WHERE 序號 = 1")), 0);
+
+        // The order follows: booth 2's window lists it.
+        whileOpen<Frm_chs_shop>(QStringLiteral("Frm_chs_shop"), [](Frm_chs_shop *d) {
+            QCOMPARE(d->LView1->topLevelItemCount(), 1);
+            QCOMPARE(d->LabMsg->text(), QStringLiteral("已點餐:1項"));
+            QCOMPARE(d->LabTransCo->text(), QStringLiteral("合計:70元"));
+        });
+        tile2->Cmdshop->click();
+    }
+
+    // Two members match the key: the chooser picks, the start records that one.
+    void severalMembersGoToTheChooser()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話) VALUES ('V001', '王小明', '0911')"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 手機) VALUES ('0911', '李大同', '0922')"));
+        WindowRegistry::replace(QStringLiteral("Frm_user_rkey"), [] { return static_cast<QWidget *>(new PickSecond); });
+        PickSecond::asked = 0;
+        whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [](Frm_chs_start *d) {
+            QVERIFY(d->Opta[0]->isChecked());
+            QVERIFY(d->Optb[0]->isChecked());
+            d->Cmdstart->Click();
+            QCOMPARE(lastMessage(), QStringLiteral("當選會員登入,必須先登入!"));
+            d->Txt->setText(QStringLiteral("0911"));
+            d->Txt_Enter();
+            QCOMPARE(PickSecond::asked, 1);
+            QCOMPARE(d->MemberLabels[0]->text(), QStringLiteral("卡號：0911"));
+            QCOMPARE(d->MemberLabels[1]->text(), QStringLiteral("姓名：李大同"));
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdstart->click();
+        QCOMPARE(booth(1, "卡號"), QStringLiteral("0911"));
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("使用中"));
+    }
+
+    // Started at another station after the tile was drawn: the dialog closes
+    // as cancelled and the tile stays free.
+    void aBoothTakenMeanwhileIsNotStarted()
+    {
+        whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [](Frm_chs_start *d) {
+            exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 卡號 = 'THEIRS' WHERE 序號 = 1"));
+            d->Opta[1]->click();
+            d->Cmdstart->Click();
+            QCOMPARE(lastMessage(), QStringLiteral("目前包廂狀態不是{空包廂},已無法使用!"));
+            QVERIFY(!d->isVisible());
+        });
+        tile1->Cmdstart->click();
+        QCOMPARE(BoothDlg.Result, 0);
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("空包廂"));
+        QCOMPARE(booth(1, "卡號"), QStringLiteral("THEIRS"));
+    }
+
+    void withoutTodaysTariffOnlyCancel()
+    {
+        exec(QStringLiteral("DELETE FROM 包廂計費設定 WHERE 序號 = 1 AND 星期 = '三'"));
+        whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [](Frm_chs_start *d) {
+            QCOMPARE(lastMessage(), QStringLiteral("{包廂計費設定}中沒有星期三的計費設定!"));
+            QVERIFY(!d->Cmdstart->isEnabled());
+        });
+        tile1->Cmdstart->click();
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("空包廂"));
+    }
+
+    // The state dialog leaves a booth in use alone, though its tile still shows it free.
+    void stateOfABoothInUseIsNotChanged()
+    {
+        exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '3', 備註 = '王先生 19:00' WHERE 序號 = 2"));
+        tile2->setOflag(QStringLiteral("預約中"));
+        whileOpen<Frm_chs_statflag>(QStringLiteral("Frm_chs_statflag"), [](Frm_chs_statflag *d) {
+            QVERIFY(d->Opta[2]->isChecked());
+            QVERIFY(d->TxtMsg->isEnabled());
+            QCOMPARE(d->TxtMsg->toPlainText(), QStringLiteral("王先生 19:00"));
+            d->Opta[1]->click();
+            QVERIFY(!d->TxtMsg->isEnabled());
+            d->Cmdstart->Click();
+        });
+        tile2->Cmdstat->click();
+        QCOMPARE(tile2->LabFlag->text(), QStringLiteral("清潔中"));
+        QCOMPARE(booth(2, "狀態"), QStringLiteral("2"));
+        QCOMPARE(booth(2, "備註"), QString());
+
+        exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1' WHERE 序號 = 1"));
+        whileOpen<Frm_chs_statflag>(QStringLiteral("Frm_chs_statflag"), [](Frm_chs_statflag *d) {
+            d->Opta[3]->click();
+            d->Cmdstart->Click();
+            QCOMPARE(lastMessage(), UserCHSMod::boothChangedMessage());
+            QVERIFY(d->isVisible());
+        });
+        tile1->Cmdstat->click();
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("空包廂"));
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("1"));
+    }
+
+    void peopleDialogKeepsAtLeastOne()
+    {
+        exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 人數 = 3 WHERE 序號 = 1"));
+        tile1->setOpepo(QStringLiteral("3"));
+        whileOpen<Frm_chs_addpepo>(QStringLiteral("Frm_chs_addpepo"), [](Frm_chs_addpepo *d) {
+            QCOMPARE(d->Txt[0]->text(), QStringLiteral("3"));
+            QCOMPARE(d->Txt[1]->text(), QStringLiteral("4"));
+            d->Opta[1]->click();
+            d->CmbPepo->setCurrentIndex(2);
+            QCOMPARE(d->Txt[1]->text(), QStringLiteral("0"));
+            d->Cmdstart->Click();
+            QCOMPARE(lastMessage(), QStringLiteral("已使用包廂人數不得小於1人,請重新調整!"));
+            QCOMPARE(Msg::history().last().icon, Msg::Critical);
+            d->CmbPepo->setCurrentIndex(1);
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdaddpepo->click();
+        QCOMPARE(tile1->LabPepo->text(), QStringLiteral("1"));
+        QCOMPARE(booth(1, "人數"), QStringLiteral("1"));
+    }
+
+    // A write that fails is shown; the tile does not show a change that did not happen.
+    void aFailedWriteIsShownAndTheTileStays()
+    {
+        if (TestShop::backend() != Backend::SQLite)
+            QSKIP("the lost database is staged with the SQLite file");
+        exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 人數 = 3 WHERE 序號 = 1"));
+        tile1->setOpepo(QStringLiteral("3"));
+        whileOpen<Frm_chs_addpepo>(QStringLiteral("Frm_chs_addpepo"), [](Frm_chs_addpepo *d) {
+            LostDatabase lost;
+            QVERIFY(lost.staged());
+            d->Cmdstart->Click();
+            QVERIFY(d->isVisible());
+            QVERIFY(lost.restore());
+        });
+        tile1->Cmdaddpepo->click();
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("資料寫入失敗:")), qPrintable(lastMessage()));
+        QCOMPARE(Msg::history().last().title, QStringLiteral("提示"));
+        QCOMPARE(tile1->LabPepo->text(), QStringLiteral("3"));
+        QCOMPARE(booth(1, "人數"), QStringLiteral("3"));
+    }
+};
+
+QTEST_MAIN(TestBoothDialogs)
+#include "tstdb_booth_dialogs.moc"
