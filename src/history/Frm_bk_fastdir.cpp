@@ -221,7 +221,7 @@ void Frm_bk_fastdir::flatbut_Click()
     HFGrid->setData(bookHeaders(), rows);
     for (int i = 1; i < HFGrid->Rows(); ++i)
         HFGrid->setTextMatrix(i, 0, QString::number(i));
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    MSHFGIRDMod::fitColumns(HFGrid, ReportList::kGridFit);
     const QStringList totals = totalTexts(r);
     for (int i = 0; i < 10; ++i)
         Labsum[size_t(i)]->setText(totals.at(i));
@@ -254,6 +254,7 @@ void Frm_bk_fastdir::ListBookRentals(const QString &code, const QString &title)
             colour[3] = QColor(0, 128, 0);
         ReportList::addLine(LView, QStringList{QString::number(++n)} + row, colour);
     }
+    ReportList::widenToContents(LView);
     if (!lines.error.isEmpty())
         Msg::show(QStringLiteral("查詢失敗:\n") + lines.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
 }

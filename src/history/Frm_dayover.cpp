@@ -1,6 +1,7 @@
 #include "history/Frm_dayover.h"
 
 #include "core/Msg.h"
+#include "history/ReportListUi.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -59,7 +60,7 @@ void Frm_dayover::ListFutureDatedRentals()
     HFGrid->setData(FutureRentals::headers(), rows);
     for (int r = 1; r < HFGrid->Rows(); ++r)
         HFGrid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    MSHFGIRDMod::fitColumns(HFGrid, ReportList::kGridFit);
     if (!m_list.error.isEmpty())
         Msg::show(QStringLiteral("無法讀取租書記錄:\n") + m_list.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
 }

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -143,7 +144,12 @@ void Frm_user_bkdir::build()
     m->addWidget(Frame1, 0, 3, 14, 1);
     m->setColumnStretch(1, 2);
     m->setColumnStretch(3, 2);
-    SSTabBk->addTab(member, QStringLiteral("基本資料"));
+    // The member's boxes scroll on a small screen.
+    auto *memberScroll = new QScrollArea(SSTabBk);
+    memberScroll->setWidgetResizable(true);
+    memberScroll->setFrameShape(QFrame::NoFrame);
+    memberScroll->setWidget(member);
+    SSTabBk->addTab(memberScroll, QStringLiteral("基本資料"));
 
     for (int i = 0; i < 18; ++i)
         Txtco[size_t(i)] = totalBox(SSTabBk);
@@ -258,7 +264,7 @@ void Frm_user_bkdir::LoadMemberCounts()
     HFGrid->setData(g.headers, rows);
     for (int r = 1; r < HFGrid->Rows(); ++r)
         HFGrid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    MSHFGIRDMod::fitColumns(HFGrid, ReportList::kGridFit);
     Label1[0]->setText(g.countsLabel);
     if (!g.error.isEmpty())
         Msg::show(QStringLiteral("無法讀取會員資料:\n") + g.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
@@ -413,6 +419,7 @@ void Frm_user_bkdir::showList(QTreeWidget *list, const Tab &tab, bool append)
         colours[it.key()] = QColor::fromRgb(QRgb(it.value()));
     for (const QStringList &row : tab.rows)
         ReportList::addLine(list, row, colours);
+    ReportList::widenToContents(list);
 }
 
 void Frm_user_bkdir::showGrid(FlexGrid *grid, const Tab &tab, bool append)
@@ -430,7 +437,7 @@ void Frm_user_bkdir::showGrid(FlexGrid *grid, const Tab &tab, bool append)
         grid->setData(tab.headers, rows);
         for (int r = 1; r < grid->Rows(); ++r)
             grid->setTextMatrix(r, 0, QString::number(r));
-        MSHFGIRDMod::fitColumns(grid, MSHFGIRDMod::kMidnightAsDay);
+        MSHFGIRDMod::fitColumns(grid, ReportList::kGridFit);
         return;
     }
     const int from = grid->Rows();

@@ -121,7 +121,7 @@ void Frm_user_bkedit::ListRentedBooksForEdit()
                                    {QStringLiteral("櫃位"), 1600},
                                    {QStringLiteral("限還日期"), 1300},
                                    {QStringLiteral("限還書箱"), 1300},
-                                   {QStringLiteral("書碼"), 600}});
+                                   {QStringLiteral("書碼"), 1500}});
     if (m_card.isEmpty())
         return;
     const DueDateEdit::List list = DueDateEdit::load(m_card);
@@ -144,6 +144,7 @@ void Frm_user_bkedit::ListRentedBooksForEdit()
         item->setData(No, kTableRole, l.table);
         item->setData(No, kRowIdRole, l.rowId);
     }
+    ReportList::widenToContents(LView);
     if (!list.error.isEmpty())
         Msg::show(QStringLiteral("無法讀取租書記錄:\n") + list.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
 }

@@ -31,6 +31,15 @@ QTreeWidgetItem *addLine(QTreeWidget *list, const QStringList &cells, const QMap
     return item;
 }
 
+void widenToContents(QTreeWidget *list)
+{
+    for (int i = 0; i < list->columnCount(); ++i) {
+        const int set = list->columnWidth(i);
+        list->resizeColumnToContents(i);
+        list->setColumnWidth(i, qMax(set, list->columnWidth(i)));
+    }
+}
+
 QStringList lineTexts(const QTreeWidget *list, int line)
 {
     QStringList texts;
