@@ -144,7 +144,7 @@ bool TamrelMDI::dateCheck()
     Msg::show(Startup::futureRentalWarning(stored), Msg::Warning, QStringLiteral("日期檢測出錯！"));
     if (QWidget *login = WindowRegistry::find(QStringLiteral("Frm_login")))
         login->setEnabled(false);
-    // The future-dated rentals window ends the program whichever way it is left.
+    // The program ends whichever way the future-dated rentals window is left.
     if (!WindowRegistry::has(QStringLiteral("Frm_dayover"))) {
         publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_dayover"), QStringLiteral("租書日期超過正常日期"));
         return false;
@@ -156,7 +156,7 @@ bool TamrelMDI::dateCheck()
     connect(guard.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
     if (guard)
         wait.exec();
-    return true;
+    return false;
 }
 
 bool TamrelMDI::load()

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 using namespace MSSQLMod;
@@ -259,21 +260,31 @@ private slots:
         QCOMPARE(texts(), QStringList{QStringLiteral("機台代號設定不符合,無法正常運作!!\n請重新設定正確後,再執行!!")});
 
         // A rental dated after today: the warning, then the future-dated
-        // rentals window (a notice while it is not part of the program) and the end.
+        // rentals window, whose close ends the program.
         Msg::history().clear();
         QVERIFY(ini.SetValue(QStringLiteral("CASHID"), QStringLiteral("02")));
         Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
         QVERIFY(mdi()->load());
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 租況) VALUES ('2024-06-11', 'C1', '已租')")));
+        QTimer closer;
+        bool guardShown = false;
+        QObject::connect(&closer, &QTimer::timeout, [&guardShown] {
+            if (QWidget *guard = WindowRegistry::find(QStringLiteral("Frm_dayover"))) {
+                guardShown = true;
+                guard->close();
+            }
+        });
+        closer.start(50);
         QVERIFY(!mdi()->load());
-        QCOMPARE(Msg::history().size(), 2);
+        closer.stop();
+        QVERIFY(guardShown);
+        QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(Msg::history().at(0).title, QStringLiteral("日期檢測出錯！"));
         const QStringList lines = Msg::history().at(0).text.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 8);
         QCOMPARE(lines.at(2), QStringLiteral("上次日期：2024-06-11"));
         QCOMPARE(lines.at(3), QStringLiteral("當前日期：2024-06-10"));
         QCOMPARE(lines.last(), QStringLiteral("系統將進入調整租書日期視窗"));
-        QCOMPARE(Msg::history().at(1).text, QStringLiteral("〔租書日期超過正常日期〕此功能尚未提供."));
 
         // A rental of today is no reason to stop.
         Msg::history().clear();

@@ -45,6 +45,8 @@
 #include "settings/TableEditor.h"
 #include "reports/CounterReports.h"
 #include "reports/MoneyReport.h"
+#include "history/MemberHistory.h"
+#include "history/QuickLookup.h"
 #include "reports/MailRuns.h"
 #include "reports/OverdueList.h"
 #include "reports/ShiftReport.h"
@@ -443,6 +445,10 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("maintenance:")))
         return 2000;
+    if (op == QStringLiteral("member history: one member's tabs"))
+        return 100;
+    if (op == QStringLiteral("member history: every member's view") || op.startsWith(QStringLiteral("quick lookup")))
+        return sqlite ? 1000 : 2000;
     return 0;
 }
 
@@ -908,6 +914,41 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        qFatal("the booth session failed: %s", qPrintable(started.message));
                }));
         freeBooths(0);
+    }
+    // Rental history views: one member's ten tabs by card, the quick lookup
+    // over a month, and every member's view (a page of each list, totals by
+    // aggregate queries).
+    {
+        const QDate today = kToday;
+        record(QStringLiteral("member history: one member's tabs"), false, measure(runs, {}, [&](int i) {
+                   const QString card = ShopGenerator::memberCard((i * 7919 + 11) % members);
+                   const MemberHistory::Scope one = MemberHistory::Scope::of(card);
+                   for (const MemberHistory::Tab &t :
+                        {MemberHistory::pointsPurchases(one), MemberHistory::monthPurchases(one),
+                         MemberHistory::onLoan(one, today), MemberHistory::overdue(one, today),
+                         MemberHistory::returned(one, QStringLiteral("零租")), MemberHistory::withdrawn(one),
+                         MemberHistory::arrears(one), MemberHistory::timedUse(one), MemberHistory::merchandise(one),
+                         MemberHistory::bookConditions(one), MemberHistory::plans(one)})
+                       if (!t.error.isEmpty())
+                           qFatal("member history: %s", qPrintable(t.error));
+               }));
+        record(QStringLiteral("member history: every member's view"), false, measure(3, {}, [&](int) {
+                   const MemberHistory::Scope page = MemberHistory::Scope::everyone(0, 500);
+                   for (const MemberHistory::Tab &t :
+                        {MemberHistory::pointsPurchases(page), MemberHistory::monthPurchases(page),
+                         MemberHistory::onLoan(page, today), MemberHistory::overdue(page, today),
+                         MemberHistory::returned(page, QString()), MemberHistory::withdrawn(page),
+                         MemberHistory::merchandise(page), MemberHistory::bookConditions(page)})
+                       if (!t.error.isEmpty())
+                           qFatal("every member's history: %s", qPrintable(t.error));
+               }));
+        record(QStringLiteral("quick lookup: a month"), false, measure(3, {}, [&](int) {
+                   QuickLookup::Filters f;
+                   f.from = today.addMonths(-1);
+                   f.to = today;
+                   if (!QuickLookup::search(f).error.isEmpty())
+                       qFatal("the quick lookup failed");
+               }));
     }
 
     // Plans of the slow ones, while the large shop is open.

@@ -1,0 +1,85 @@
+#include "history/DueDateEdit.h"
+
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "core/StoredDate.h"
+#include "db/QueryFacade.h"
+#include "db/Transaction.h"
+
+#include <QStringList>
+
+namespace DueDateEdit {
+
+namespace {
+
+const QStringList &tables()
+{
+    static const QStringList names{QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")};
+    return names;
+}
+
+QString dayText(const QVariant &v)
+{
+    const QDate d = StoredDate::date(v);
+    return d.isValid() ? Clock::dateText(d) : v.toString();
+}
+
+}  // namespace
+
+List load(const QString &card)
+{
+    List list;
+    for (const QString &table : tables()) {
+        Recordset rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT rid, 日期, 新書, 書名, 書籍類別, 集數, 排放櫃位, 限還日期, 限還書箱, 國際書碼 "
+                           "FROM %1 WHERE 卡號 = ? AND 租況 = '已租'")
+                .arg(table),
+            {card});
+        if (!rs.ok()) {
+            list.error = rs.error();
+            continue;
+        }
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            Line l;
+            l.table = table;
+            l.rowId = rs.rowId();
+            l.rented = dayText(rs.value(QStringLiteral("日期")));
+            l.newBook = rs.integer(QStringLiteral("新書")) == 1;
+            l.title = rs.text(QStringLiteral("書名"));
+            l.category = rs.text(QStringLiteral("書籍類別"));
+            l.volume = rs.isNull(QStringLiteral("集數")) ? QString() : rs.money(QStringLiteral("集數")).text();
+            l.shelf = rs.text(QStringLiteral("排放櫃位"));
+            l.code = rs.text(QStringLiteral("國際書碼"));
+            l.due = rs.date(QStringLiteral("限還日期"));
+            l.boxDue = rs.date(QStringLiteral("限還書箱"));
+            l.dueText = dayText(rs.value(QStringLiteral("限還日期")));
+            l.boxDueText = dayText(rs.value(QStringLiteral("限還書箱")));
+            list.lines << l;
+        }
+    }
+    return list;
+}
+
+PostingResult save(const QString &card, const QList<Ref> &ticked, const QDate &due, const QDate &boxDue)
+{
+    if (ticked.isEmpty())
+        return PostingResult::success();
+    Transaction tx;
+    qint64 changed = 0;
+    for (const Ref &ref : ticked) {
+        if (!tables().contains(ref.table))
+            continue;
+        const SqlResult r = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE %1 SET 限還日期 = ?, 限還書箱 = ? WHERE rid = ? AND 卡號 = ? AND 租況 = '已租'")
+                .arg(ref.table),
+            {Clock::dateText(due), Clock::dateText(boxDue), ref.rowId, card});
+        if (!r)
+            return PostingResult::failure(r.error);
+        changed += r.rowsAffected;
+    }
+    if (!tx.commit())
+        return PostingResult::failure(QStringLiteral("無法寫入還書日期"));
+    return PostingResult::success({}, changed);
+}
+
+}  // namespace DueDateEdit

@@ -1,0 +1,184 @@
+// The due-date editor: the card's open lines of both tables (the history's
+// first), red dates only before today, the dates written onto the ticked
+// lines by row id (a second open line of the same book keeps its dates), and
+// its close back to whichever window opened it.
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "history/DueDateEdit.h"
+#include "history/Frm_user_bkedit.h"
+#include "history/ReportListUi.h"
+#include "ui/WindowRegistry.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+const QDate kToday(2026, 5, 20);
+const WindowStandIn menuStandIn(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+const WindowStandIn editorStandIn(QStringLiteral("Frm_user_add"), [] { return new QWidget; });
+const WindowStandIn counterStandIn(QStringLiteral("Frm_user_bk"), [] { return new QWidget; });
+
+void line(const char *table, const char *card, const char *code, const QDate &due, const char *state = "已租",
+          int newMark = 0)
+{
+    exec(QStringLiteral("INSERT INTO %1 (日期, 卡號, 國際書碼, 書名, 書籍類別, 集數, 排放櫃位, 新書, 限還日期, 限還書箱, 租況) "
+                        "VALUES (?, ?, ?, '書', '漫畫', 250, 'A1', ?, ?, ?, ?)")
+             .arg(QString::fromUtf8(table)),
+         {Clock::dateText(kToday.addDays(-7)), QString::fromUtf8(card), QString::fromUtf8(code), newMark,
+          Clock::dateText(due), Clock::dateText(due), QString::fromUtf8(state)});
+}
+
+QString dueOf(const char *table, qint64 rowId)
+{
+    return value(QStringLiteral("SELECT 限還日期 FROM %1 WHERE rid = ?").arg(QString::fromUtf8(table)), {rowId})
+        .toString()
+        .left(10);
+}
+
+}  // namespace
+
+class TestDueDateEdit : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+    Frm_user_bkedit *open(const QString &card)
+    {
+        auto *w = WindowRegistry::window<Frm_user_bkedit>(QStringLiteral("Frm_user_bkedit"));
+        w->setBoxText(0, card);
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        resetRecords();
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(kToday, QTime(10, 0)));
+    }
+    void cleanup()
+    {
+        for (const QString &name : WindowRegistry::loaded())
+            WindowRegistry::unload(name);
+        shop.reset();
+        Clock::reset();
+    }
+
+    void listsBothTablesHistoryFirst()
+    {
+        line("外租內閱", "V1", "LIVE", kToday);
+        line("外租內閱歷史", "V1", "HIST", kToday.addDays(-1), "已租", 1);
+        line("外租內閱", "V1", "BACK", kToday, "已還");
+        line("外租內閱", "V2", "OTHER", kToday);
+        line("外租內閱", "V1", "NEXT", kToday.addDays(1), "已租", 2);
+        const DueDateEdit::List list = DueDateEdit::load(QStringLiteral("V1"));
+        QCOMPARE(list.lines.size(), 3);
+        QCOMPARE(list.lines.at(0).code, QStringLiteral("HIST"));
+        QCOMPARE(list.lines.at(0).volume, QStringLiteral("2.5"));
+
+        Frm_user_bkedit *w = open(QStringLiteral("V1"));
+        QCOMPARE(w->Txt->text(), QStringLiteral("V1"));
+        QCOMPARE(w->LView->topLevelItemCount(), 3);
+        const QTreeWidgetItem *hist = w->LView->topLevelItem(0);
+        QCOMPARE(ReportList::lineTexts(w->LView, 0),
+                 QStringList({"1", Clock::dateText(kToday.addDays(-7)), "新", "書", "漫畫", "2.5", "A1",
+                              Clock::dateText(kToday.addDays(-1)), Clock::dateText(kToday.addDays(-1)), "HIST"}));
+        // Due yesterday: red; due today: not; a next-new book shows 舊.
+        QCOMPARE(hist->foreground(7).color(), QColor(Qt::red));
+        QCOMPARE(hist->foreground(2).color(), QColor(Qt::red));
+        const QTreeWidgetItem *live = w->LView->topLevelItem(1);
+        QVERIFY(live->foreground(7).color() != QColor(Qt::red));
+        QCOMPARE(w->LView->topLevelItem(2)->text(2), QStringLiteral("舊"));
+    }
+
+    void savesTheTickedLinesOnly()
+    {
+        line("外租內閱", "V1", "SAME", kToday);
+        line("外租內閱", "V1", "SAME", kToday);
+        line("外租內閱歷史", "V1", "HIST", kToday);
+        const QList<qint64> live = {value(QStringLiteral("SELECT MIN(rid) FROM 外租內閱")).toLongLong(),
+                                    value(QStringLiteral("SELECT MAX(rid) FROM 外租內閱")).toLongLong()};
+        const qint64 hist = value(QStringLiteral("SELECT rid FROM 外租內閱歷史")).toLongLong();
+        Frm_user_bkedit *w = open(QStringLiteral("V1"));
+        // Tick the history line and the first of the two lines of the same book.
+        w->LView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        w->LView->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        const QDate due = kToday.addDays(10), box = kToday.addDays(-3);  // written as picked
+        w->DTPa[0]->setDate(due);
+        w->DTPa[1]->setDate(box);
+        emit w->CBut[0]->Click();
+        QCOMPARE(dueOf("外租內閱歷史", hist), Clock::dateText(due));
+        QCOMPARE(dueOf("外租內閱", live.at(0)), Clock::dateText(due));
+        QCOMPARE(dueOf("外租內閱", live.at(1)), Clock::dateText(kToday));
+        QCOMPARE(value(QStringLiteral("SELECT 限還書箱 FROM 外租內閱 WHERE rid = ?"), {live.at(0)}).toString().left(10),
+                 Clock::dateText(box));
+        // Listed again, unticked; the pickers keep their dates.
+        QCOMPARE(w->LView->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        QCOMPARE(w->DTPa[0]->date(), due);
+        QVERIFY(Msg::history().isEmpty());
+    }
+
+    void aLineReturnedMeanwhileIsNotChanged()
+    {
+        line("外租內閱", "V1", "B1", kToday);
+        const qint64 rid = value(QStringLiteral("SELECT rid FROM 外租內閱")).toLongLong();
+        exec(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還'"));
+        const PostingResult r =
+            DueDateEdit::save(QStringLiteral("V1"), {{QStringLiteral("外租內閱"), rid}}, kToday.addDays(5), kToday);
+        QVERIFY(r.done());
+        QCOMPARE(r.count, 0);
+        QCOMPARE(dueOf("外租內閱", rid), Clock::dateText(kToday));
+    }
+
+    void clickLoadsTheLinesDates()
+    {
+        line("外租內閱", "V1", "B1", kToday.addDays(4));
+        Frm_user_bkedit *w = open(QStringLiteral("V1"));
+        w->LView_ItemClick(w->LView->topLevelItem(0));
+        QCOMPARE(w->Label1[3]->text(), QStringLiteral("書名：書"));
+        QCOMPARE(w->Label1[4]->text(), QStringLiteral("集數：2.5"));
+        QCOMPARE(w->DTPa[0]->date(), kToday.addDays(4));
+        w->Cmda[0]->click();
+        QCOMPARE(w->LView->topLevelItem(0)->checkState(0), Qt::Checked);
+        w->Cmda[1]->click();
+        QCOMPARE(w->LView->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    }
+
+    void closesBackToItsOpener_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("menuEnabled");
+        QTest::addColumn<bool>("editorEnabled");
+        QTest::newRow("from the desk") << 9 << true << false;
+        QTest::newRow("from the member editor") << 0 << false << true;
+    }
+    void closesBackToItsOpener()
+    {
+        QFETCH(int, code);
+        QWidget *menu = WindowRegistry::window(QStringLiteral("Frm_menu"));
+        QWidget *editor = WindowRegistry::window(QStringLiteral("Frm_user_add"));
+        QVERIFY(menu && editor);
+        menu->setEnabled(false);
+        editor->setEnabled(false);
+        ActiveWinCode = code;
+        Frm_user_bkedit *w = open(QStringLiteral("V1"));
+        QTest::keyClick(w->LView, Qt::Key_Escape);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_bkedit")));
+        QCOMPARE(ActiveWinCode, 0);
+        QTEST(menu->isEnabled(), "menuEnabled");
+        QTEST(editor->isEnabled(), "editorEnabled");
+    }
+};
+
+QTEST_MAIN(TestDueDateEdit)
+#include "tstdb_duedateedit.moc"
