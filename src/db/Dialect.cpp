@@ -263,6 +263,7 @@ public:
     }
     QString forUpdate() const override { return QString(); }
     QString oneSnapshotFirst() const override { return QString(); }
+    QString serverDateQuery() const override { return QString(); }
     QString lastCharacters(const QString &e, int n) const override
     {
         return QStringLiteral("substr(%1, -%2)").arg(e).arg(n);
@@ -340,6 +341,7 @@ public:
     QString likeFolded(const QString &e) const override { return e; }
     QString writeLockFirst(const QString &) const override { return QString(); }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString serverDateQuery() const override { return QStringLiteral("SELECT CAST(CURRENT_DATE AS text)"); }
     QString oneSnapshotFirst() const override
     {
         return QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");

@@ -121,6 +121,9 @@ public:
     // its first read until it ends; PostgreSQL takes one per statement
     // unless told.
     virtual QString oneSnapshotFirst() const = 0;
+    // The query of the database server's own date as "yyyy-MM-dd"; empty for
+    // an embedded database, a file on this PC, whose date is the PC's.
+    virtual QString serverDateQuery() const = 0;
     // INSERT ... ON CONFLICT (keys) DO UPDATE: needs a unique index on keys.
     QString upsert(const QString &table, const QStringList &keys, const QStringList &columns) const;
     // An UPDATE and, when it changed no row, an INSERT ... SELECT of one row

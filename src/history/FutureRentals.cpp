@@ -14,10 +14,11 @@ QDate databaseToday(QString *error)
 {
     // An embedded database is a file on this PC: its date is the PC's. A
     // server keeps its own.
-    if (shopDb().dialect().backend() == Backend::SQLite)
+    const QString query = shopDb().dialect().serverDateQuery();
+    if (query.isEmpty())
         return Clock::today();
     QString why;
-    const QVariant v = shopDb().scalar(QStringLiteral("SELECT CAST(CURRENT_DATE AS text)"), {}, &why);
+    const QVariant v = shopDb().scalar(query, {}, &why);
     const QDate day = QDate::fromString(v.toString().left(10), Qt::ISODate);
     if (!day.isValid() && error)
         *error = why.isEmpty() ? QStringLiteral("無法讀取資料庫日期") : why;
