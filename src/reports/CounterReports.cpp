@@ -461,10 +461,13 @@ void addReports31To61(QList<Definition> &list)
                              + QStringLiteral("  所有租還記錄- 統計報表〕");
                      },
                      [](const Filters &f) {
-                         // The typed text is matched as written: a % or _ in it is no wildcard.
+                         // The typed text is matched as written, letters in any case:
+                         // a % or _ in it is no wildcard.
                          const QString columns = QStringLiteral("日期, 書名, 書籍類別, 集數, 限還日期, 還書日期, 還書時間");
                          return memberLines(columns, columns,
-                                            QStringLiteral("卡號 = ? AND 書名 LIKE ? ESCAPE '\\'"),
+                                            QStringLiteral("卡號 = ? AND ")
+                                                + shopDb().dialect().likeInsensitiveEscaped(QStringLiteral("書名"),
+                                                                                            QStringLiteral("?")),
                                             {f.member, QStringLiteral("%") + Dialect::likeLiteral(f.book) + QStringLiteral("%")},
                                             QStringLiteral("書名, 集數"));
                      },

@@ -266,6 +266,19 @@ private slots:
         QCOMPARE(projectRows(runReport(43, f), {QStringLiteral("卡號")}), QStringList{"Z1"});
     }
 
+    // A title typed in letters finds the member's lines whatever their case,
+    // on either backend; a typed "_" stays a plain character.
+    void titleSearchIgnoresLetterCase()
+    {
+        rental("外租內閱歷史", "2026-03-05", "P1", "點數", "One Piece", "漫畫", "已還", "2026-03-06", "外租", 500);
+        rental("外租內閱歷史", "2026-03-05", "P1", "點數", "ONE_SHOT", "漫畫", "已還", "2026-03-06", "外租", 500);
+        rental("外租內閱歷史", "2026-03-05", "P1", "點數", "ONEXSHOT", "漫畫", "已還", "2026-03-06", "外租", 500);
+        QCOMPARE(projectRows(runReport(40, filters(QStringLiteral("P1"), QStringLiteral("one"))), {QStringLiteral("書名")}),
+                 QStringList({"ONEXSHOT", "ONE_SHOT", "One Piece"}));
+        QCOMPARE(projectRows(runReport(40, filters(QStringLiteral("P1"), QStringLiteral("e_s"))), {QStringLiteral("書名")}),
+                 QStringList{"ONE_SHOT"});
+    }
+
     void requiredBoxCleanedAndWrittenBack()
     {
         Filters f = filters(QStringLiteral("P'1"));
