@@ -8,6 +8,7 @@
 #include "core/WalkInCard.h"
 #include "history/ReportListUi.h"
 #include "ui/CounterMemberPanel.h"
+#include "counter/CounterPrompts.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -279,6 +281,37 @@ void Frm_user_bkdir::LookupMember()
     }
     const QString value = TxtValue->text();
     const Found found = findByKey(key, value);
+    if (!found.candidates.isEmpty()) {
+        chooseAmong(key, value, found.candidates);
+        return;
+    }
+    showFound(found, key, value);
+}
+
+// Several members share the key: the operator picks one, which is then read by its card.
+void Frm_user_bkdir::chooseAmong(int key, const QString &value, const QList<MemberLookup::Member> &members)
+{
+    QWidget *window = WindowRegistry::window(QStringLiteral("Frm_user_rkey"));
+    auto *chooser = dynamic_cast<CounterMemberChooser *>(window);
+    if (!chooser) {
+        publicMod::notAvailable(QStringLiteral("會員重複"), this);
+        return;
+    }
+    QList<CounterMemberChooser::Candidate> listed;
+    for (const MemberLookup::Member &m : members)
+        listed << CounterMemberChooser::Candidate{m.rowId, m.name, m.key, m.card, m.idNumber, m.memberClass};
+    QPointer<Frm_user_bkdir> self(this);
+    chooser->chooseAmong(keyFields().value(key), value, listed, [self, members, key, value](std::optional<qint64> rowId) {
+        if (!self || !rowId)
+            return;
+        for (const MemberLookup::Member &m : members)
+            if (m.rowId == *rowId)
+                self->showFound(findByCard(m.card), key, value);
+    });
+}
+
+void Frm_user_bkdir::showFound(const Found &found, int key, const QString &value)
+{
     if (!found.error.isEmpty() && !found.member) {
         Msg::show(QStringLiteral("無法讀取會員資料:\n") + found.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
         return;

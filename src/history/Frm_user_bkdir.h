@@ -74,6 +74,8 @@ public:
     static constexpr qint64 kPage = 500;
 
 private:
+    void chooseAmong(int key, const QString &value, const QList<MemberLookup::Member> &members);
+    void showFound(const MemberHistory::Found &found, int key, const QString &value);
     using Loader = std::function<MemberHistory::Tab(qint64 offset)>;
     struct Pager {
         Loader next;

@@ -154,10 +154,7 @@ ModeSwitch modeSwitch(int option)
 
 // ---- the member -------------------------------------------------------------
 
-QStringList keyFields()
-{
-    return words("姓名 卡號 電話 手機 生日 身份證");
-}
+QStringList keyFields() { return MemberLookup::keyFields(); }
 
 namespace {
 
@@ -213,10 +210,19 @@ Found memberWhere(const QString &column, const QString &value)
 
 Found findByKey(int keyField, const QString &value)
 {
-    const QString column = keyFields().value(keyField);
-    if (column.isEmpty())
-        return {};
-    return memberWhere(column, value);
+    const MemberLookup::Matches matches = MemberLookup::find(keyField, value);
+    Found found;
+    if (!matches.result) {
+        found.error = matches.result.message;
+        return found;
+    }
+    if (matches.members.size() > 1) {
+        found.candidates = matches.members;
+        return found;
+    }
+    if (matches.members.isEmpty())
+        return found;
+    return findByCard(matches.members.first().card);
 }
 
 Found findByCard(const QString &card)

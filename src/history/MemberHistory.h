@@ -5,6 +5,8 @@
 // for one card or for every member (the combined view, read a page at a time
 // with its totals from aggregate queries). Reads only.
 
+#include "counter/MemberLookup.h"
+
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -37,9 +39,11 @@ struct Member {
 struct Found {
     std::optional<Member> member;
     QString error;  // the query failed (not the same as no member)
+    // Several members match the key: the operator chooses among these (no member then).
+    QList<MemberLookup::Member> candidates;
 };
-// The member whose key field (one of keyFields()) equals the value; the
-// first row returned when several do.
+// The member whose key field (one of keyFields()) equals the value, or,
+// where several do, the candidates to choose among.
 Found findByKey(int keyField, const QString &value);
 Found findByCard(const QString &card);
 QString notFoundText(int keyField, const QString &value);

@@ -117,6 +117,23 @@ private slots:
             QVERIFY(w->SSTabBk->isTabEnabled(tab));
     }
 
+    // A key several members share is not served to the first of them: the
+    // operator is given the candidates.
+    void aSharedKeyGivesTheCandidates()
+    {
+        member("V1", "點數", "王小明", "");
+        member("V2", "零租", "王小明", "");
+        member("V3", "零租", "李大同", "");
+        const Found shared = findByKey(0, QStringLiteral("王小明"));
+        QVERIFY(!shared.member);
+        QCOMPARE(shared.candidates.size(), 2);
+        const Found one = findByKey(0, QStringLiteral("李大同"));
+        QVERIFY(one.member);
+        QCOMPARE(one.member->card, QStringLiteral("V3"));
+        QVERIFY(one.candidates.isEmpty());
+        QVERIFY(!findByKey(1, QStringLiteral("V9")).member);
+    }
+
     void lookupShowsTheMemberAndItsTabs()
     {
         member("V1", "點數", "王小明", "secret");
