@@ -158,24 +158,25 @@ QWidget *Frm_bk_status::buildEntry()
     GradPanel1 = new GradPanel(page);
     GradPanel1->setHeaderVisible(false);
     auto *panel = new QGridLayout(GradPanel1);
+    // The book code first: the box the window opens with the focus in.
+    Label1[0] = new QLabel(QStringLiteral("書碼"), GradPanel1);
+    TxtBar[0] = new QLineEdit(GradPanel1);
+    publicMod::MakeUpperCaseBox(TxtBar[0]);
+    panel->addWidget(Label1[0], 0, 0);
+    panel->addWidget(TxtBar[0], 0, 1, 1, 2);
     Opt[0] = new QRadioButton(QStringLiteral("會員"), GradPanel1);
     Opt[1] = new QRadioButton(QStringLiteral("一般"), GradPanel1);
     Label1[8] = new QLabel(QStringLiteral("對象：會員"), GradPanel1);
-    panel->addWidget(Label1[8], 0, 0);
-    panel->addWidget(Opt[0], 0, 1);
-    panel->addWidget(Opt[1], 0, 2);
+    panel->addWidget(Label1[8], 1, 0);
+    panel->addWidget(Opt[0], 1, 1);
+    panel->addWidget(Opt[1], 1, 2);
     Cmba = new QComboBox(GradPanel1);
     Cmba->setEditable(true);
     TxtBar[1] = new QLineEdit(GradPanel1);
     TxtBar[1]->setToolTip(QStringLiteral("F12 - 引用記憶資料"));
     publicMod::MakeUpperCaseBox(TxtBar[1]);
-    panel->addWidget(Cmba, 1, 0);
-    panel->addWidget(TxtBar[1], 1, 1, 1, 2);
-    Label1[0] = new QLabel(QStringLiteral("書碼"), GradPanel1);
-    TxtBar[0] = new QLineEdit(GradPanel1);
-    publicMod::MakeUpperCaseBox(TxtBar[0]);
-    panel->addWidget(Label1[0], 2, 0);
-    panel->addWidget(TxtBar[0], 2, 1, 1, 2);
+    panel->addWidget(Cmba, 2, 0);
+    panel->addWidget(TxtBar[1], 2, 1, 1, 2);
     for (int i = 9; i <= 25; ++i) {
         Label1[size_t(i)] = new QLabel(GradPanel1);
         const int at = i - 9;
