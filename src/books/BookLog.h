@@ -19,14 +19,14 @@ struct Period {
 // The rental state filter of the category history.
 enum class State { All, Returned, Rented };
 
+inline const QString kAllCategories = QStringLiteral("全部書類");
 // A book code (one book) or a category ("全部書類": every category).
 struct Query {
-    std::optional<QString> code;      // one book's whole history, or of the period
-    QString category;                 // when no code
+    std::optional<QString> code{};    // one book's whole history, or of the period
+    QString category = kAllCategories;  // when no code
     State state = State::All;
-    std::optional<Period> period;
+    std::optional<Period> period{};
 };
-inline const QString kAllCategories = QStringLiteral("全部書類");
 
 // A running total kept whole: after each row's amount the total is taken to
 // the nearest whole number, a half to the even neighbour.
