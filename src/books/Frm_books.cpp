@@ -1,6 +1,7 @@
 #include "books/Frm_books.h"
 
 #include "books/BookPostings.h"
+#include "books/Frm_books_log.h"
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "ui/CounterScanBox.h"
@@ -295,6 +296,15 @@ void Frm_books::build()
     otherGrid->addWidget(DTPa, 1, 0);
     otherGrid->addWidget(Command1, 1, 1);
     otherGrid->addWidget(CmdStartE, 1, 2);
+    CaButc = smallButton(QStringLiteral("庫存量核對"), others);
+    Command10 = smallButton(QStringLiteral("集數檢核"), others);
+    Command12 = smallButton(QStringLiteral("歷史交易記錄"), others);
+    otherGrid->addWidget(CaButc, 2, 0);
+    otherGrid->addWidget(Command10, 2, 1);
+    otherGrid->addWidget(Command12, 2, 2);
+    connect(CaButc, &QPushButton::clicked, this, &Frm_books::CaButc_Click);
+    connect(Command10, &QPushButton::clicked, this, &Frm_books::Command10_Click);
+    connect(Command12, &QPushButton::clicked, this, &Frm_books::Command12_Click);
     SSTab1->addTab(others, QStringLiteral("其他功能"));
     Timer3 = new QTimer(this);
     Timer3->setInterval(1000);
@@ -914,4 +924,23 @@ void Frm_books::Command5_Click()
     // The conditional search and the duplicate removal belong to the catalogue
     // tools, which come with their own window code.
     publicMod::notAvailable(Command5->text(), this);
+}
+
+// ---- the catalogue checks ----------------------------------------------------------
+
+void Frm_books::CaButc_Click()
+{
+    Msg::show(QStringLiteral("當店書籍有包含{銷售商品}時,請注意{銷售商品的類別}\n"), Msg::NoIcon, QStringLiteral("提示"),
+              Msg::Ok, this);
+    BookToolWindow::openFromEditor(QStringLiteral("Frm_books_chk"), CaButc->text());
+}
+
+void Frm_books::Command10_Click()
+{
+    BookToolWindow::openFromEditor(QStringLiteral("Frm_books_volchk"), Command10->text());
+}
+
+void Frm_books::Command12_Click()
+{
+    Frm_books_log::openFor(text(1));
 }

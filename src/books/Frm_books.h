@@ -70,6 +70,10 @@ public:
     QPushButton *CmdStartE = nullptr; // 匯入 (Excel import)
     QPushButton *CmdListAll = nullptr;  // 讀書全部
     GlossButton *CBKBut = nullptr;    // 套書續補書碼
+    // The catalogue checks, each a tool window this editor waits for.
+    QPushButton *CaButc = nullptr;     // 庫存量核對 (Frm_books_chk)
+    QPushButton *Command10 = nullptr;  // 集數檢核 (Frm_books_volchk)
+    QPushButton *Command12 = nullptr;  // 歷史交易記錄 (Frm_books_log)
     GlossButton *CBKSBut = nullptr;   // 帶入
     GradPanel *GradPanel1 = nullptr;  // the conditional search
     QTabWidget *SSTab1 = nullptr;     // 資料變更, 其他功能, 書籍調撥
@@ -105,6 +109,9 @@ public:
     void Command9_Click();
     void Command5_Click();
     void CBKSBut_Click();
+    void CaButc_Click();
+    void Command10_Click();
+    void Command12_Click();
     void Label1_Click(int Index);
     void Opta_Click(int Index);
     void Txt_KeyDown(int Index, int KeyCode);

@@ -22,6 +22,7 @@
 #include "booths/BoothFoodOrder.h"
 #include "booths/BoothSessions.h"
 #include "booths/UserCHSMod.h"
+#include "books/BookLog.h"
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Records.h"
@@ -448,6 +449,8 @@ double targetMs(const QString &op, const QString &backend)
     if (op == QStringLiteral("member history: one member's tabs"))
         return 100;
     if (op == QStringLiteral("member history: every member's view") || op.startsWith(QStringLiteral("quick lookup")))
+        return sqlite ? 1000 : 2000;
+    if (op.startsWith(QStringLiteral("book history")))
         return sqlite ? 1000 : 2000;
     return 0;
 }
@@ -950,6 +953,23 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        qFatal("the quick lookup failed");
                }));
     }
+    // Book histories: one book's rentals of both tables by (國際書碼, 租況),
+    // its sales and condition records; a category's month of rental lines by
+    // (書籍類別, 日期), its books' sales and condition records.
+    record(QStringLiteral("book history: one book"), false, measure(runs, {}, [&](int i) {
+               BookLog::Query q;
+               q.code = ShopGenerator::bookCode((i * 7919 + 11) % shop.size.books);
+               if (const BookLog::History h = BookLog::read(q); !h.error.isEmpty())
+                   qFatal("book history: %s", qPrintable(h.error));
+           }));
+    record(QStringLiteral("book history: a category's month"), false, measure(3, {}, [&](int i) {
+               const QStringList categories{QStringLiteral("漫畫"), QStringLiteral("小說"), QStringLiteral("武俠")};
+               BookLog::Query q;
+               q.category = categories[i % 3];
+               q.period = BookLog::Period{kToday.addMonths(-1), kToday};
+               if (const BookLog::History h = BookLog::read(q); !h.error.isEmpty())
+                   qFatal("category history: %s", qPrintable(h.error));
+           }));
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)
