@@ -7,6 +7,7 @@
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/MemoBox.h"
 #include "ui/ReportListView.h"
 #include "ui/WindowRegistry.h"
@@ -34,7 +35,7 @@ QString whole(const std::optional<qint64> &v)
 }
 }  // namespace
 
-Frm_user_shop::Frm_user_shop() : MenuChildWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+Frm_user_shop::Frm_user_shop() : ShopWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("代會員預購書籍"));
     auto *v = new QVBoxLayout(this);
@@ -64,8 +65,23 @@ Frm_user_shop::Frm_user_shop() : MenuChildWindow(nullptr, Qt::Window | Qt::Custo
     for (int i = 0; i < 5; ++i) {
         CaBut[size_t(i)] = new GlossButton(QString::fromUtf8(captions[i]), this);
         CaBut[size_t(i)]->setMinimumSize(90, 30);
-        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
     }
+    for (int i : {2, 4})
+        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
+    MaintenanceBar::Handlers bar;
+    bar.add = [this] { AddPreOrder(); };
+    bar.remove = [this] { DeletePreOrder(); };
+    bar.editState = false;
+    bar.picked = [this] { return m_picked > 0; };
+    bar.leave = [] {
+        // The member panel's total of open deposits follows what was done here.
+        if (auto *counter = qobject_cast<Frm_user_bk *>(WindowRegistry::find(QStringLiteral("Frm_user_bk"))))
+            counter->read_vip_shopamt();
+    };
+    m_bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"), bar);
+    m_bar->setButton(MaintenanceBar::Add, CaBut[1]);
+    m_bar->setButton(MaintenanceBar::Delete, CaBut[3]);
+    m_bar->setButton(MaintenanceBar::Leave, CaBut[0]);
     Cmdex->setMinimumSize(60, 26);
     Cmdgetbk->setMinimumSize(170, 30);
 
@@ -121,12 +137,7 @@ Frm_user_shop::Frm_user_shop() : MenuChildWindow(nullptr, Qt::Window | Qt::Custo
         connect(Txt[size_t(i)], &QLineEdit::textChanged, this,
                 [this] { Txt[4]->setText(PreOrders::balanceText(Txt[2]->text(), Txt[3]->text())); });
     KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
-        const int code = EventHook::keyCode(key);
-        if (code == 27) {
-            CaBut_Click(0);
-            return true;
-        }
-        if (code == 13 && target == TxtBar) {
+        if (EventHook::keyCode(key) == 13 && target == TxtBar) {
             TxtBar_KeyDown(13);
             return true;
         }
@@ -179,10 +190,10 @@ void Frm_user_shop::read_rs()
 void Frm_user_shop::CaBut_Click(int Index)
 {
     switch (Index) {
-    case 0: leave(); break;
-    case 1: AddPreOrder(); break;
+    case 0: m_bar->click(MaintenanceBar::Leave); break;
+    case 1: m_bar->click(MaintenanceBar::Add); break;
     case 2: ChangePreOrder(); break;
-    case 3: DeletePreOrder(); break;
+    case 3: m_bar->click(MaintenanceBar::Delete); break;
     case 4: ClearPreOrderFields(); break;
     default: break;
     }
@@ -318,12 +329,4 @@ void Frm_user_shop::TxtBar_KeyDown(int KeyCode)
     }
     TxtBar->clear();
     TxtBar->setFocus();
-}
-
-void Frm_user_shop::leave()
-{
-    // The member panel's total of open deposits follows what was done here.
-    if (auto *counter = qobject_cast<Frm_user_bk *>(WindowRegistry::find(QStringLiteral("Frm_user_bk"))))
-        counter->read_vip_shopamt();
-    closeWindow();
 }

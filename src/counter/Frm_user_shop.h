@@ -2,15 +2,17 @@
 // 代會員預購書籍: the pre-orders of the member signed in at the counter. 新增,
 // 儲存, 刪除 and 取書 act on the picked open row by its row id (PreOrders);
 // the counter refreshes the member's open deposits when the window closes.
+// 新增 adds at once and 刪除 asks first (a MaintenanceBar without an edit state).
 
 #include "counter/PreOrders.h"
 #include "members/MemberEditorChild.h"
-#include "ui/MenuChildWindow.h"
+#include "ui/ShopWindow.h"
 
 #include <array>
 
 class FlexGrid;
 class GlossButton;
+class MaintenanceBar;
 class MemoBox;
 class QLabel;
 class QLineEdit;
@@ -18,7 +20,7 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class Frm_user_shop : public MenuChildWindow, public MemberEditorChild {
+class Frm_user_shop : public ShopWindow, public MemberEditorChild {
     Q_OBJECT
 public:
     Frm_user_shop();
@@ -29,7 +31,7 @@ public:
     QLineEdit *TxtBar = nullptr;
     GlossButton *Cmdex = nullptr;    // 計算
     GlossButton *Cmdgetbk = nullptr; // 取書<完成代購作業>
-    std::array<GlossButton *, 5> CaBut{};  // Esc 離開, 新增, 儲存, 刪除, 清欄位
+    std::array<GlossButton *, 5> CaBut{};  // Esc 離開, 新增, 儲存, 刪除, 清欄位 (離開, 新增 and 刪除 through the bar)
     QTabWidget *SSTab1 = nullptr;
     QTreeWidget *LView = nullptr;  // the open pre-orders
     FlexGrid *HFGrid = nullptr;    // the collected ones
@@ -54,6 +56,6 @@ private:
     PreOrders::Form form() const;
     void afterPosting(const PostingResult &r, const QString &failedWords);
     void refuse(const QString &message, int box);
-    void leave();
+    MaintenanceBar *m_bar = nullptr;
     qint64 m_picked = 0;
 };
