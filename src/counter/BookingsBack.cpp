@@ -30,11 +30,13 @@ QList<Row> list(const QDate &today)
             + conditions() + QStringLiteral(" ORDER BY 書籍預約.卡號, 書籍預約.rid"),
         {Clock::dateText(today), 1, 1});
     QList<Row> rows;
-    for (const QVariantList &r : rs.rows())
+    for (int i = 0; i < rs.rows().size(); ++i) {
+        const QVariantList &r = rs.rows().at(i);
         rows.append(Row{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
                         r.value(4).toString(), r.value(5).toString(),
                         r.value(6).isNull() ? QString() : Money::fromColumn(r.value(6)).text(),
-                        r.value(7).toLongLong()});
+                        rs.rowIds().value(i)});
+    }
     return rows;
 }
 

@@ -18,22 +18,25 @@ std::optional<qint64> wholeOrNull(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
-Row rowOf(const QVariantList &r, bool withMember)
+// A row of the lists by column name; the row id comes with the recordset.
+Row rowOf(const Recordset &rs, int i, bool withMember)
 {
+    const QVariantList &r = rs.rows().at(i);
+    const auto at = [&](const char *name) { return r.value(rs.fieldIndex(QString::fromUtf8(name))); };
     Row row;
-    row.rowId = r.value(0).toLongLong();
-    row.staff = r.value(1).toString();
-    row.takenAt = r.value(2).toString();
-    row.card = r.value(3).toString();
-    row.deposit = wholeOrNull(r.value(4));
-    row.amount = wholeOrNull(r.value(5));
-    row.balance = wholeOrNull(r.value(6));
-    row.title = r.value(7).toString();
-    row.notes = r.value(8).toString();
+    row.rowId = rs.rowIds().value(i);
+    row.staff = at("員工").toString();
+    row.takenAt = at("日期").toString();
+    row.card = at("卡號").toString();
+    row.deposit = wholeOrNull(at("訂金"));
+    row.amount = wholeOrNull(at("預金"));
+    row.balance = wholeOrNull(at("差金"));
+    row.title = at("名稱").toString();
+    row.notes = at("備註").toString();
     if (withMember) {
-        row.name = r.value(9).toString();
-        row.phone = r.value(10).toString();
-        row.mobile = r.value(11).toString();
+        row.name = at("姓名").toString();
+        row.phone = at("電話").toString();
+        row.mobile = at("手機").toString();
     }
     return row;
 }
@@ -46,8 +49,8 @@ Rows rowsOf(const Recordset &rs, bool withMember)
         out.error = rs.error();
         return out;
     }
-    for (const QVariantList &r : rs.rows())
-        out.rows << rowOf(r, withMember);
+    for (int i = 0; i < rs.rows().size(); ++i)
+        out.rows << rowOf(rs, i, withMember);
     return out;
 }
 
@@ -115,7 +118,7 @@ std::optional<Row> openRow(const QString &card, qint64 rowId, QString *error)
         *error = rs.error();
     if (!rs.ok() || rs.rows().isEmpty())
         return std::nullopt;
-    return rowOf(rs.rows().first(), false);
+    return rowOf(rs, 0, false);
 }
 
 Grid collectedOf(const QString &card)

@@ -36,7 +36,7 @@ struct Line {
     QString table = QStringLiteral("外租內閱歷史");
     QString card;
     int rentedOn = 0;                  // day offset of 日期
-    std::optional<int> returnedOn;     // day offset of 還書日期
+    std::optional<int> returnedOn = std::nullopt;  // day offset of 還書日期
     QString state = QStringLiteral("已還");
     qint64 rent = 10, fee = 0, count = 1;
     QString returnedAt = QString();
