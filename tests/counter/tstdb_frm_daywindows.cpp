@@ -20,7 +20,9 @@
 #include "ui/MemoBox.h"
 #include "ui/WindowRegistry.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
