@@ -27,11 +27,13 @@
 #include "core/Money.h"
 #include "core/Records.h"
 #include "counter/BookReturn.h"
+#include "counter/BookingsBack.h"
 #include "counter/BookScan.h"
 #include "counter/CartLine.h"
 #include "counter/Checkout.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
+#include "counter/DayHistory.h"
 #include "counter/FeeQuote.h"
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
@@ -444,6 +446,12 @@ double targetMs(const QString &op, const QString &backend)
         return 1000;
     if (op.startsWith(QStringLiteral("overdue list")) || op.startsWith(QStringLiteral("overdue reminder list")))
         return sqlite ? 1000 : 2000;
+    if (op == QStringLiteral("day history: a day's four lists"))
+        return 1000;
+    if (op == QStringLiteral("day history: a month's four lists"))
+        return 2000;
+    if (op == QStringLiteral("reservation notice check"))
+        return 10;
     if (op.startsWith(QStringLiteral("maintenance:")))
         return 2000;
     if (op == QStringLiteral("member history: one member's tabs"))
@@ -712,6 +720,24 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     record(QStringLiteral("overdue reminder list"), false, measure(3, {}, [&](int) {
                if (MailRuns::overdueMembers(kToday).result.failed())
                    qFatal("the overdue reminder list failed");
+           }));
+
+    // The day rental history: the four member lists of a day and of a month
+    // (both rental tables by 日期 and 還書日期, the members by 卡號), and the
+    // reservation notice's check the main window runs every second.
+    for (const auto &[name, span] : {std::pair{QStringLiteral("day history: a day's four lists"), 0},
+                                     std::pair{QStringLiteral("day history: a month's four lists"), 1}}) {
+        record(name, false, measure(3, {}, [&, span = span](int i) {
+                   const QDate last = kToday.addDays(-(i % 7));
+                   const DayHistory::Range r = span == 0 ? DayHistory::Range::day(last)
+                                                         : DayHistory::Range::period(last.addMonths(-1), last);
+                   for (int l = 0; l < DayHistory::kLists; ++l)
+                       if (!DayHistory::read(DayHistory::List(l), r).ok)
+                           qFatal("the day history failed");
+               }));
+    }
+    record(QStringLiteral("reservation notice check"), false, measure(runs, {}, [&](int) {
+               (void)BookingsBack::count(kToday);
            }));
 
     // Advanced table editor: the rental lines and the books listed (the

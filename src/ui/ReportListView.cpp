@@ -1,0 +1,50 @@
+#include "ui/ReportListView.h"
+
+#include "ui/publicMod.h"
+
+#include <QTreeWidget>
+
+namespace ReportListView {
+
+QTreeWidget *create(QWidget *parent, bool checkBoxes)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setProperty("checkBoxes", checkBoxes);
+    return list;
+}
+
+void setColumns(QTreeWidget *list, const QStringList &headers, const QList<int> &twips)
+{
+    list->clear();
+    list->setColumnCount(int(headers.size()));
+    list->setHeaderLabels(headers);
+    for (int c = 0; c < headers.size(); ++c) {
+        const int w = twips.value(c);
+        list->setColumnHidden(c, w == 0);
+        if (w > 0)
+            list->setColumnWidth(c, twipsToPixels(w, list));
+    }
+}
+
+QTreeWidgetItem *addRow(QTreeWidget *list, int n, const QStringList &cells, qint64 rowId)
+{
+    auto *item = new QTreeWidgetItem(QStringList{QString::number(n)} + cells);
+    if (list->property("checkBoxes").toBool()) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    item->setData(0, kRowIdRole, rowId);
+    list->addTopLevelItem(item);
+    return item;
+}
+
+qint64 rowId(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, kRowIdRole).toLongLong() : -1;
+}
+
+}  // namespace ReportListView
