@@ -25,6 +25,9 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Records.h"
+#include "books/CatalogueExport.h"
+#include "books/CatalogueSearch.h"
+#include "books/RentalIncome.h"
 #include "counter/BookReturn.h"
 #include "counter/BookScan.h"
 #include "counter/CartLine.h"
@@ -442,6 +445,8 @@ double targetMs(const QString &op, const QString &backend)
     if (op.startsWith(QStringLiteral("stock records")) || op.startsWith(QStringLiteral("payables")))
         return 1000;
     if (op.startsWith(QStringLiteral("overdue list")) || op.startsWith(QStringLiteral("overdue reminder list")))
+        return sqlite ? 1000 : 2000;
+    if (op == QStringLiteral("catalogue: title search") || op == QStringLiteral("catalogue: rental totals of a year's books"))
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("maintenance:")))
         return 2000;
@@ -948,6 +953,30 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    f.to = today;
                    if (!QuickLookup::search(f).error.isEmpty())
                        qFatal("the quick lookup failed");
+               }));
+    }
+
+    // The book window's catalogue tools: a title search (contains, as the
+    // window's default), the rental totals of the books created in a year,
+    // and the export of the whole catalogue into a workbook.
+    {
+        record(QStringLiteral("catalogue: title search"), false, measure(runs, {}, [&](int i) {
+                   const CatalogueSearch::Search s =
+                       CatalogueSearch::build(0, QStringLiteral("%1").arg(i % 10), false);
+                   if (!CatalogueSearch::run(s.grid).ok())
+                       qFatal("the title search failed");
+               }));
+        record(QStringLiteral("catalogue: rental totals of a year's books"), false, measure(3, {}, [&](int) {
+                   if (const RentalIncome::RangeTotals t =
+                           RentalIncome::byCreationDates(kToday.addYears(-1), kToday);
+                       !t.error.isEmpty())
+                       qFatal("the rental totals failed: %s", qPrintable(t.error));
+               }));
+        QTemporaryDir exports;
+        record(QStringLiteral("catalogue: workbook export"), false, measure(1, {}, [&](int) {
+                   if (const PostingResult r = CatalogueExport::writeCatalogue(exports.filePath(QStringLiteral("all.xlsx")));
+                       !r)
+                       qFatal("the workbook export failed: %s", qPrintable(r.message));
                }));
     }
 
