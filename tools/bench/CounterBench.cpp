@@ -26,6 +26,9 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Records.h"
+#include "books/CatalogueExport.h"
+#include "books/CatalogueSearch.h"
+#include "books/RentalIncome.h"
 #include "counter/BookReturn.h"
 #include "counter/BookingsBack.h"
 #include "counter/BookScan.h"
@@ -452,6 +455,8 @@ double targetMs(const QString &op, const QString &backend)
         return 2000;
     if (op == QStringLiteral("reservation notice check"))
         return 10;
+    if (op == QStringLiteral("catalogue: title search") || op == QStringLiteral("catalogue: rental totals of a year's books"))
+        return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("maintenance:")))
         return 2000;
     if (op == QStringLiteral("member history: one member's tabs"))
@@ -996,6 +1001,30 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                if (const BookLog::History h = BookLog::read(q); !h.error.isEmpty())
                    qFatal("category history: %s", qPrintable(h.error));
            }));
+
+    // The book window's catalogue tools: a title search (contains, as the
+    // window's default), the rental totals of the books created in a year,
+    // and the export of the whole catalogue into a workbook.
+    {
+        record(QStringLiteral("catalogue: title search"), false, measure(runs, {}, [&](int i) {
+                   const CatalogueSearch::Search s =
+                       CatalogueSearch::build(0, QStringLiteral("%1").arg(i % 10), false);
+                   if (!CatalogueSearch::run(s.grid).ok())
+                       qFatal("the title search failed");
+               }));
+        record(QStringLiteral("catalogue: rental totals of a year's books"), false, measure(3, {}, [&](int) {
+                   if (const RentalIncome::RangeTotals t =
+                           RentalIncome::byCreationDates(kToday.addYears(-1), kToday);
+                       !t.error.isEmpty())
+                       qFatal("the rental totals failed: %s", qPrintable(t.error));
+               }));
+        QTemporaryDir exports;
+        record(QStringLiteral("catalogue: workbook export"), false, measure(1, {}, [&](int) {
+                   if (const PostingResult r = CatalogueExport::writeCatalogue(exports.filePath(QStringLiteral("all.xlsx")));
+                       !r)
+                       qFatal("the workbook export failed: %s", qPrintable(r.message));
+               }));
+    }
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)
