@@ -51,6 +51,7 @@
 #include "settings/TableEditor.h"
 #include "reports/CounterReports.h"
 #include "reports/MoneyReport.h"
+#include "reports/Rankings.h"
 #include "history/MemberHistory.h"
 #include "history/QuickLookup.h"
 #include "reports/MailRuns.h"
@@ -440,6 +441,8 @@ double targetMs(const QString &op, const QString &backend)
     if (op == QStringLiteral("start of day, repeat login"))
         return 200;
     if (op.startsWith(QStringLiteral("shift report")) || op.startsWith(QStringLiteral("report ")))
+        return sqlite ? 1000 : 2000;
+    if (op.startsWith(QStringLiteral("ranking")) || op.startsWith(QStringLiteral("statistics")))
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("purchase log")))
         return 1000;
@@ -883,6 +886,39 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
             record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
                        if (!CounterReports::run(number, step.query).result)
                            qFatal("report %d failed", number);
+                   }));
+        }
+    }
+    // 暢銷統計: the ranking of every category over a year and over all time,
+    // and the fixed statistics that read every rental line.
+    {
+        for (const auto &[dates, name] : {std::pair{Rankings::Dates::Period, "ranking, a year, every category"},
+                                          std::pair{Rankings::Dates::AllTime, "ranking, all time, every category"}}) {
+            Rankings::Filter f;
+            f.text = QStringLiteral("全部");
+            f.dates = dates;
+            f.from = kToday.addYears(-1);
+            f.to = kToday;
+            f.top = 1000;
+            const CounterReports::Query q = *Rankings::rankingQuery(f);
+            record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
+                       if (!CounterReports::rows(q).result)
+                           qFatal("%s failed", name);
+                   }));
+        }
+        Rankings::Period year;
+        year.given = true;
+        year.from = kToday.addYears(-1);
+        year.to = kToday;
+        for (const auto &[number, name] : {std::pair{1, "statistics 01, best sellers of all time"},
+                                           std::pair{19, "statistics 19, members by sex and age"},
+                                           std::pair{20, "statistics 20, open books per day"},
+                                           std::pair{21, "statistics 21, final volumes"},
+                                           std::pair{22, "statistics 22, a year by category and age"}}) {
+            record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
+                       const CounterReports::Rows r = Rankings::runFixed(number, year);
+                       if (!r.result)
+                           qFatal("%s: %s", name, qPrintable(r.result.message));
                    }));
         }
     }
