@@ -3,12 +3,12 @@
 #include "controls/DrawnCheck.h"
 
 #include "controls/ControlMath.h"
+#include "controls/FrameCanvas.h"
 #include "controls/GradientFill.h"
 #include "controls/OleColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 using ControlMath::roundHalfEven;
 
@@ -18,18 +18,6 @@ QColor colourOf(quint32 ole)
 {
     const QColor c = oleColor(ole);
     return c.isValid() ? c : QColor(255, 255, 255);
-}
-
-QRegion roundRect(int left, int top, int right, int bottom, int curvature)
-{
-    const QRect r(left, top, right - left, bottom - top);
-    if (r.isEmpty())
-        return {};
-    if (curvature <= 1)
-        return QRegion(r);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(r), curvature / 2.0, curvature / 2.0);
-    return QRegion(path.toFillPolygon().toPolygon());
 }
 
 }  // namespace
@@ -86,8 +74,8 @@ void DrawnCheck::applyShape(const QRegion &shape)
 void DrawnCheck::DrawBorderRegion(QPainter &p)
 {
     const int W = width(), H = height(), bw = m_borderWidth;
-    const QRegion outer = roundRect(0, 0, W, H, m_borderCurvature);
-    const QRegion inner = roundRect(bw, bw, W - bw, H - bw, m_borderCurvature);
+    const QRegion outer = roundRectRegion({0, 0, W, H}, m_borderCurvature);
+    const QRegion inner = roundRectRegion({bw, bw, W - bw, H - bw}, m_borderCurvature);
     const QRegion ring = outer.xored(inner);
     if (!ring.isEmpty()) {
         p.save();
