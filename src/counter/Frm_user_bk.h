@@ -48,9 +48,12 @@
 #include "reports/MoneyReport.h"
 #include "counter/TemporaryReturn.h"
 #include "ui/ShopWindow.h"
+#include "controls/GroupFrame.h"
+#include "controls/slidebar.h"
 
 #include <array>
 
+class BalloonTips;
 class FlexGrid;
 class GradPanel;
 class MemoBox;
@@ -112,7 +115,9 @@ public:
     GlossButton *Cmdbklog = nullptr;
     QLabel *Cmdtodaybks = nullptr, *LabCo = nullptr, *LabCoB = nullptr;
     QCheckBox *ChkStartAdd = nullptr, *Chkonebk = nullptr, *ChkBE = nullptr;
-    QWidget *PicVipBKS = nullptr, *GroupFrame1 = nullptr, *slidebar1 = nullptr;
+    QWidget *PicVipBKS = nullptr;
+    GroupFrame *GroupFrame1 = nullptr;  // the set-book panel
+    slidebar *slidebar1 = nullptr;      // the recommendation bar
     FlexGrid *HFGrida = nullptr;
 
     // ---- the toolbar and the side pages ------------------------------------
@@ -298,6 +303,11 @@ public:
     // questions and hands each answer back until none is left. code: the scan's.
     CounterAnswer showAnswer(CounterAnswer a, const QString &code = {});
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
+    // The balloon on the scan box for a book another member reserved; it
+    // closes at the next scan and at a press in the scan box.
+    void showReservationBalloon(const QString &title, const QString &text);
+    void closeReservationBalloon();
+    BalloonTips *reservationBalloon() const { return m_balloon; }
     void hookCartGridKeys();  // Left and Right move the current line's due dates
     void LoadPledgeList();
 
@@ -404,6 +414,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    BalloonTips *m_balloon = nullptr;
     QWidget *buildMemberPanel();
     QWidget *buildToolbar();
     QWidget *buildCartPage();

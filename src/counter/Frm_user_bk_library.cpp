@@ -8,6 +8,8 @@
 #include "booths/UserCHSMod.h"
 #include "controls/UserCHS.h"
 #include "controls/GlossButton.h"
+#include "controls/GroupFrame.h"
+#include "controls/slidebar.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -102,6 +104,8 @@ constexpr BarPlace kShrinkPlace{10935, 3390, 735, 810};
 
 void placeBar(Frm_user_bk &w, const BarPlace &p)
 {
+    // A bar shrunk by its close box opens again at its place.
+    w.slidebar1->restore();
     w.slidebar1->setGeometry(px(p.left, w.State.ScaleX), px(p.top, w.State.ScaleY), px(p.width, w.State.ScaleX),
                              px(p.height, w.State.ScaleY));
     // Shrunk, the bar keeps only its two size buttons.
@@ -286,9 +290,7 @@ QWidget *Frm_user_bk::buildSidePanelSwitches(QWidget *page)
 
 void Frm_user_bk::buildRecommendationBar()
 {
-    auto *bar = new QFrame(this);
-    bar->setFrameShape(QFrame::Box);
-    bar->setAutoFillBackground(true);
+    auto *bar = new slidebar(this);
     slidebar1 = bar;
     slidebar1->setProperty("Tag", QStringLiteral("0"));
     auto *outer = new QVBoxLayout(bar);
@@ -417,10 +419,7 @@ void Frm_user_bk::LViewpush_ItemClick(QTreeWidgetItem *item)
 
 void Frm_user_bk::buildSetBookPanel()
 {
-    auto *panel = new QFrame(this);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setAutoFillBackground(true);
+    GroupFrame *panel = GroupFrame::placed(this, QStringLiteral("GroupFrame1"));
     GroupFrame1 = panel;
     auto *g = new QGridLayout(panel);
     g->setContentsMargins(4, 4, 4, 4);

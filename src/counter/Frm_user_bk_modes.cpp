@@ -150,6 +150,11 @@ QWidget *Frm_user_bk::buildCartPage()
         TxtBar_KeyDown(13, 0);
         return true;
     }, this);
+    // A press in the scan box closes the reservation balloon.
+    EventHook::on(TxtBar, QEvent::MouseButtonPress, [this](QEvent *) {
+        closeReservationBalloon();
+        return false;
+    }, this);
     EventHook::on(TxtBar, QEvent::FocusIn, [this](QEvent *) {
         publicMod::ImeOff(TxtBar);
         TxtBar->setStyleSheet(QStringLiteral("background-color: #ffff00;"));
