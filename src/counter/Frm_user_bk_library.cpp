@@ -15,6 +15,7 @@
 #include "counter/BookLibrary.h"
 #include "counter/CounterButtons.h"
 #include "counter/Recommendations.h"
+#include "library/Frm_user_upbks.h"
 #include "db/QueryFacade.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
@@ -169,6 +170,13 @@ QWidget *Frm_user_bk::buildLibraryPage()
     o->addWidget(Option1);
     o->addWidget(Text2);
     top->addWidget(one);
+    CdownbkBut = new GlossButton(QStringLiteral("下載總書庫"), page);
+    CupbkBut = new GlossButton(QStringLiteral("分享店內書庫"), page);
+    for (GlossButton *b : {CdownbkBut, CupbkBut}) {
+        b->setMinimumSize(100, 28);
+        b->setMaximumHeight(32);
+        top->addWidget(b);
+    }
     top->addStretch(1);
     v->addLayout(top);
 
@@ -194,6 +202,8 @@ QWidget *Frm_user_bk::buildLibraryPage()
 
     connect(Command1, &GlossButton::Click, this, &Frm_user_bk::Command1_Click);
     connect(Command2, &GlossButton::Click, this, &Frm_user_bk::Command2_Click);
+    connect(CdownbkBut, &GlossButton::Click, this, &Frm_user_bk::CdownbkBut_Click);
+    connect(CupbkBut, &GlossButton::Click, this, &Frm_user_bk::CupbkBut_Click);
     EventHook::on(Text2, QEvent::KeyPress, [this](QEvent *e) {
         const int code = EventHook::keyCode(static_cast<QKeyEvent *>(e));
         if (code != 13)
@@ -253,6 +263,34 @@ void Frm_user_bk::Text2_KeyDown(int KeyCode)
     for (int i = 0; i < 9; ++i)
         TxtP[size_t(i)]->setText(r.rows.first().value(i));
     showLibraryRows(DHFGrid, r.rows);
+}
+
+namespace {
+// An ordinary window of its own: the counter and the menu stay usable.
+QWidget *openBeside(const QString &name, const QString &caption, QWidget *parent)
+{
+    QWidget *w = WindowRegistry::window(name);
+    if (!w) {
+        publicMod::notAvailable(caption, parent);
+        return nullptr;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+}  // namespace
+
+void Frm_user_bk::CdownbkBut_Click()
+{
+    openBeside(QStringLiteral("Frm_bk_down"), CdownbkBut->Caption(), this);
+}
+
+void Frm_user_bk::CupbkBut_Click()
+{
+    if (auto *w = qobject_cast<Frm_user_upbks *>(
+            openBeside(QStringLiteral("Frm_user_upbks"), CupbkBut->Caption(), this)))
+        w->setShopName(ShopSettings.ShopName.trimmed());
 }
 
 void Frm_user_bk::DHFGrid_RowPicked()
