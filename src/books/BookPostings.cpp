@@ -1,6 +1,7 @@
 #include "books/BookPostings.h"
 
 #include "db/Dialect.h"
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/Transaction.h"
@@ -134,7 +135,7 @@ PostingResult addBookIfAbsent(const BookBoxes &boxes, bool stockIn)
     if (code.isEmpty())
         return emptyCode();
     Transaction tx;
-    const SqlResult locked = MSSQLMod::ExecSql(shopDb().dialect().keyLockFirst(QStringLiteral("店內書籍")), {code});
+    const SqlResult locked = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("店內書籍")), {code});
     if (!locked)
         return failed(locked.error);
     QString error;
@@ -163,7 +164,7 @@ PostingResult insertBook(BookBoxes &boxes, bool stockIn)
         return emptyCode();
     Transaction tx;
     // Two stations adding one code: the second waits and then sees the first's row.
-    const SqlResult locked = MSSQLMod::ExecSql(shopDb().dialect().keyLockFirst(QStringLiteral("店內書籍")), {code});
+    const SqlResult locked = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("店內書籍")), {code});
     if (!locked)
         return failed(locked.error);
     QString error;

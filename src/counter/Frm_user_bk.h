@@ -248,11 +248,6 @@ public:
     void Command2_Click();
     void Text2_KeyDown(int KeyCode);
     void DHFGrid_RowPicked();
-    // 下載總書庫 and 分享店內書庫: the library download and upload windows,
-    // opened modeless beside the counter.
-    GlossButton *CdownbkBut = nullptr, *CupbkBut = nullptr;
-    void CdownbkBut_Click();
-    void CupbkBut_Click();
     // The recommendation bar slidebar1 (its switches Chkpush and Optpush, and
     // Labpush, Txtpush, List1, LViewpush, are declared with the sign-in, which fills it).
     std::array<QRadioButton *, 2> Optp{};  // 依書名, 依集數

@@ -59,6 +59,20 @@ QDateEdit *datePicker(QWidget *parent)
     return d;
 }
 
+// An ordinary window of its own: the counter and the menu stay usable.
+QWidget *openBeside(const QString &name, const QString &caption, QWidget *parent)
+{
+    QWidget *w = WindowRegistry::window(name);
+    if (!w) {
+        publicMod::notAvailable(caption, parent);
+        return nullptr;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
 // The library grid: row numbers in the fixed column, dates as days, widths
 // fitted to the screen.
 void showLibraryRows(FlexGrid *grid, const QList<QStringList> &rows)
@@ -170,13 +184,25 @@ QWidget *Frm_user_bk::buildLibraryPage()
     o->addWidget(Option1);
     o->addWidget(Text2);
     top->addWidget(one);
-    CdownbkBut = new GlossButton(QStringLiteral("下載總書庫"), page);
-    CupbkBut = new GlossButton(QStringLiteral("分享店內書庫"), page);
+    // 下載總書庫 (CdownbkBut) and 分享店內書庫 (CupbkBut): the library download
+    // and upload, ordinary windows beside the counter.
+    auto *CdownbkBut = new GlossButton(QStringLiteral("下載總書庫"), page);
+    CdownbkBut->setObjectName(QStringLiteral("CdownbkBut"));
+    auto *CupbkBut = new GlossButton(QStringLiteral("分享店內書庫"), page);
+    CupbkBut->setObjectName(QStringLiteral("CupbkBut"));
     for (GlossButton *b : {CdownbkBut, CupbkBut}) {
         b->setMinimumSize(100, 28);
         b->setMaximumHeight(32);
         top->addWidget(b);
     }
+    connect(CdownbkBut, &GlossButton::Click, this, [this, CdownbkBut] {
+        openBeside(QStringLiteral("Frm_bk_down"), CdownbkBut->Caption(), this);
+    });
+    connect(CupbkBut, &GlossButton::Click, this, [this, CupbkBut] {
+        if (auto *w = qobject_cast<Frm_user_upbks *>(
+                openBeside(QStringLiteral("Frm_user_upbks"), CupbkBut->Caption(), this)))
+            w->setShopName(ShopSettings.ShopName.trimmed());
+    });
     top->addStretch(1);
     v->addLayout(top);
 
@@ -202,8 +228,6 @@ QWidget *Frm_user_bk::buildLibraryPage()
 
     connect(Command1, &GlossButton::Click, this, &Frm_user_bk::Command1_Click);
     connect(Command2, &GlossButton::Click, this, &Frm_user_bk::Command2_Click);
-    connect(CdownbkBut, &GlossButton::Click, this, &Frm_user_bk::CdownbkBut_Click);
-    connect(CupbkBut, &GlossButton::Click, this, &Frm_user_bk::CupbkBut_Click);
     EventHook::on(Text2, QEvent::KeyPress, [this](QEvent *e) {
         const int code = EventHook::keyCode(static_cast<QKeyEvent *>(e));
         if (code != 13)
@@ -263,34 +287,6 @@ void Frm_user_bk::Text2_KeyDown(int KeyCode)
     for (int i = 0; i < 9; ++i)
         TxtP[size_t(i)]->setText(r.rows.first().value(i));
     showLibraryRows(DHFGrid, r.rows);
-}
-
-namespace {
-// An ordinary window of its own: the counter and the menu stay usable.
-QWidget *openBeside(const QString &name, const QString &caption, QWidget *parent)
-{
-    QWidget *w = WindowRegistry::window(name);
-    if (!w) {
-        publicMod::notAvailable(caption, parent);
-        return nullptr;
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
-}
-}  // namespace
-
-void Frm_user_bk::CdownbkBut_Click()
-{
-    openBeside(QStringLiteral("Frm_bk_down"), CdownbkBut->Caption(), this);
-}
-
-void Frm_user_bk::CupbkBut_Click()
-{
-    if (auto *w = qobject_cast<Frm_user_upbks *>(
-            openBeside(QStringLiteral("Frm_user_upbks"), CupbkBut->Caption(), this)))
-        w->setShopName(ShopSettings.ShopName.trimmed());
 }
 
 void Frm_user_bk::DHFGrid_RowPicked()

@@ -1,4 +1,5 @@
 #include "db/Dialect.h"
+#include "db/KeyLock.h"
 
 #include "core/Money.h"
 #include "db/ShopDb.h"
@@ -261,11 +262,6 @@ public:
     {
         return QStringLiteral("UPDATE %1 SET rid = rid WHERE rid IS NULL").arg(table);
     }
-    QString keyLockFirst(const QString &table) const override
-    {
-        // The file's write lock serialises every writer; the key is not needed.
-        return QStringLiteral("UPDATE %1 SET rid = rid WHERE rid IS NULL AND ? IS NULL").arg(table);
-    }
     QString forUpdate() const override { return QString(); }
     QString oneSnapshotFirst() const override { return QString(); }
     QString serverDateQuery() const override { return QString(); }
@@ -345,12 +341,6 @@ public:
     }
     QString likeFolded(const QString &e) const override { return e; }
     QString writeLockFirst(const QString &) const override { return QString(); }
-    QString keyLockFirst(const QString &table) const override
-    {
-        // A transaction-scoped advisory lock on the table and the key: two
-        // stations adding one key wait for each other, other keys never.
-        return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('%1'), hashtext(CAST(? AS text)))").arg(table);
-    }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     QString serverDateQuery() const override { return QStringLiteral("SELECT CAST(CURRENT_DATE AS text)"); }
     QString oneSnapshotFirst() const override
@@ -519,4 +509,18 @@ QString Dialect::likeLiteral(const QString &text)
         out += c;
     }
     return out;
+}
+
+QString keyLockFirst(const Dialect &dialect, const QString &table)
+{
+    switch (dialect.backend()) {
+    case Backend::SQLite:
+        // The file's write lock serialises every writer; the key is not needed.
+        return QStringLiteral("UPDATE %1 SET rid = rid WHERE rid IS NULL AND ? IS NULL").arg(table);
+    case Backend::PostgreSQL:
+        // A transaction-scoped advisory lock on the table and the key: two
+        // stations adding one key wait for each other, other keys never.
+        return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('%1'), hashtext(CAST(? AS text)))").arg(table);
+    }
+    return {};
 }

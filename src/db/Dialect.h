@@ -115,13 +115,6 @@ public:
     // without writing a row; PostgreSQL locks just the rows read (FOR UPDATE).
     virtual QString writeLockFirst(const QString &table) const = 0;
     virtual QString forUpdate() const = 0;
-    // A statement with one parameter, the key, to run first in a transaction
-    // that checks whether a row of the key exists and adds it when it does
-    // not: two such transactions on one key run one after the other, so the
-    // second sees the first's row (a table without a unique index on the key).
-    // SQLite takes the file's write lock; PostgreSQL a transaction-scoped
-    // advisory lock on the table and the key.
-    virtual QString keyLockFirst(const QString &table) const = 0;
     // A statement to run first in a transaction whose reads must all see the
     // shop as of one moment: another connection's commit landing meanwhile is
     // in every one of them or in none. SQLite's reader keeps the snapshot of

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantList>
 
@@ -59,7 +60,7 @@ public:
     void rollback();
 
 private:
-    bool noteFailure(const class QSqlError &e, QString *why);
+    bool noteFailure(const QSqlError &e, QString *why);
     QString m_name;
     QString m_error;
     bool m_timedOut = false;

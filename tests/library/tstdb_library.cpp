@@ -10,6 +10,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "db/Dialect.h"
+#include "db/KeyLock.h"
 #include "library/LibraryExchange.h"
 #include "library/LibraryLookup.h"
 #include "library/LibraryStore.h"
@@ -395,7 +396,7 @@ private slots:
                 }
                 QSqlQuery q(db);
                 db.transaction();
-                q.prepare(shopDb().dialect().keyLockFirst(QStringLiteral("店內書籍")));
+                q.prepare(keyLockFirst(shopDb().dialect(), QStringLiteral("店內書籍")));
                 q.addBindValue(code);
                 if (!q.exec())
                     otherWhy = q.lastError().text();
