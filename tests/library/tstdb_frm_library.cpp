@@ -236,6 +236,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STOREBKS")), 1);
 
         down->DTPa[0]->setDate(QDate(2025, 5, 1));
+        down->DTPa[1]->setDate(QDate(2025, 5, 31));
         down->CaBut_Click(0);
         QCOMPARE(down->Txt[0]->text(), QStringLiteral("2"));
         QCOMPARE(down->Label1[0]->text(), QStringLiteral("店內書數為：1本"));
