@@ -236,6 +236,7 @@ void Frm_books::build()
     Label2->setStyleSheet(QStringLiteral("color: blue"));
     status->addWidget(Label2, 1);
     side->addLayout(status);
+    side->addWidget(buildLibraryFrames());
 
     HFGrid = new FlexGrid(this);
     HFGrid->setRows(1);
@@ -288,11 +289,6 @@ void Frm_books::build()
     DTPa = new QDateEdit(others);
     DTPa->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPa->setCalendarPopup(true);
-    GTxt = new QLineEdit(others);
-    GMTxt = new QLineEdit(others);
-    otherGrid->addWidget(new QLabel(QStringLiteral("書庫書碼"), others), 0, 0);
-    otherGrid->addWidget(GTxt, 0, 1);
-    otherGrid->addWidget(GMTxt, 0, 2);
     otherGrid->addWidget(DTPa, 1, 0);
     otherGrid->addWidget(Command1, 1, 1);
     otherGrid->addWidget(CmdStartE, 1, 2);
@@ -422,8 +418,6 @@ void Frm_books::load()
         else if (!keepsInputMethod(i))
             publicMod::ImeOff(Txt[size_t(i)]);
     }
-    publicMod::MakeCodeBox(GTxt);
-    publicMod::MakeCodeBox(GMTxt);
     publicMod::CenterForm(this, 0, -850);
     DisableClose::RemoveCloseMenu(this);
     SelBkIsbn.clear();

@@ -131,7 +131,23 @@ public:
 
     void receivePickedWord(int code, const QString &text) override;
 
+    // The two library look-up frames (Frm_books_library.cpp): a code scanned
+    // into GMTxt is looked up in this shop's copy of the shared book library,
+    // one scanned into GTxt on the library server.
+    QCheckBox *ChkMBKa = nullptr;  // 連續對應,自動儲存至[店內書庫] (this shop's copy)
+    QCheckBox *ChkMBKb = nullptr;  // 當書碼重複,啟動音效警告
+    QCheckBox *ChkSBKa = nullptr;  // the same for the server look-up
+    QCheckBox *ChkSBKb = nullptr;
+    std::array<QCheckBox *, 2> Chka{};      // 不引店內書碼, 不引排放櫃位
+    std::array<QRadioButton *, 2> Optbk{};  // 本日, 總庫日期
+    void GMTxt_KeyDown(int KeyCode);
+    void GTxt_KeyDown(int KeyCode);
+
 private:
+    QWidget *buildLibraryFrames();
+    void LookupLocalLibrary();
+    void LookupServerLibrary();
+    void showLookup(int source, const QString &code, QCheckBox *continuous, QCheckBox *repeat);
     void build();
     void load();
     void focusBox(int i);

@@ -17,6 +17,7 @@
 #include "counter/BookLibrary.h"
 #include "counter/CounterButtons.h"
 #include "counter/Recommendations.h"
+#include "library/Frm_user_upbks.h"
 #include "db/QueryFacade.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
@@ -58,6 +59,20 @@ QDateEdit *datePicker(QWidget *parent)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return d;
+}
+
+// An ordinary window of its own: the counter and the menu stay usable.
+QWidget *openBeside(const QString &name, const QString &caption, QWidget *parent)
+{
+    QWidget *w = WindowRegistry::window(name);
+    if (!w) {
+        publicMod::notAvailable(caption, parent);
+        return nullptr;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
 }
 
 // The library grid: row numbers in the fixed column, dates as days, widths
@@ -173,6 +188,25 @@ QWidget *Frm_user_bk::buildLibraryPage()
     o->addWidget(Option1);
     o->addWidget(Text2);
     top->addWidget(one);
+    // 下載總書庫 (CdownbkBut) and 分享店內書庫 (CupbkBut): the library download
+    // and upload, ordinary windows beside the counter.
+    auto *CdownbkBut = new GlossButton(QStringLiteral("下載總書庫"), page);
+    CdownbkBut->setObjectName(QStringLiteral("CdownbkBut"));
+    auto *CupbkBut = new GlossButton(QStringLiteral("分享店內書庫"), page);
+    CupbkBut->setObjectName(QStringLiteral("CupbkBut"));
+    for (GlossButton *b : {CdownbkBut, CupbkBut}) {
+        b->setMinimumSize(100, 28);
+        b->setMaximumHeight(32);
+        top->addWidget(b);
+    }
+    connect(CdownbkBut, &GlossButton::Click, this, [this, CdownbkBut] {
+        openBeside(QStringLiteral("Frm_bk_down"), CdownbkBut->Caption(), this);
+    });
+    connect(CupbkBut, &GlossButton::Click, this, [this, CupbkBut] {
+        if (auto *w = qobject_cast<Frm_user_upbks *>(
+                openBeside(QStringLiteral("Frm_user_upbks"), CupbkBut->Caption(), this)))
+            w->setShopName(ShopSettings.ShopName.trimmed());
+    });
     top->addStretch(1);
     v->addLayout(top);
 
