@@ -2,7 +2,10 @@
 
 #include "ui/publicMod.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace ReportListView {
 
@@ -40,6 +43,17 @@ QTreeWidgetItem *addRow(QTreeWidget *list, int n, const QStringList &cells, qint
     item->setData(0, kRowIdRole, rowId);
     list->addTopLevelItem(item);
     return item;
+}
+
+void fitColumns(QTreeWidget *list)
+{
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        const int wanted = std::max(list->sizeHintForColumn(c), list->header()->sectionSizeHint(c)) + 8;
+        if (wanted > list->columnWidth(c))
+            list->setColumnWidth(c, wanted);
+    }
 }
 
 qint64 rowId(const QTreeWidgetItem *item)
