@@ -40,6 +40,7 @@ Frm_talkuserbk::Frm_talkuserbk()
     setWindowTitle(QStringLiteral("預約書籍回庫提示"));
     auto *v = new QVBoxLayout(this);
     GradPanel1 = new GradPanel(this);
+    GradPanel1->setHeaderVisible(false);
     auto *g = new QGridLayout(GradPanel1);
     Label1[0] = new QLabel(QStringLiteral("卡號"), GradPanel1);
     Label1[1] = new QLabel(QStringLiteral("姓名"), GradPanel1);
@@ -89,6 +90,7 @@ void Frm_talkuserbk::listBookings(const QList<BookingsBack::Row> &rows)
         ReportListView::addRow(LView, ++n, {r.card, r.name, r.sex, r.memberClass, r.bookedAt, r.title, r.volume}, r.rowId);
         m_listed << r.rowId;
     }
+    ReportListView::fitColumns(LView);
 }
 
 void Frm_talkuserbk::LView_ItemClick(QTreeWidgetItem *item)
@@ -112,10 +114,17 @@ void Frm_talkuserbk::CMDBut_Click()
     if (!cleared)
         Msg::show(QStringLiteral("預約提示記錄無法清除,稍後將再次提示:\n") + cleared.message, Msg::Critical,
                   QStringLiteral("預約書籍回庫提示"), Msg::Ok, this);
+    hide();
+    // The windows the notice stood over come back to the front (the window
+    // manager raises the main window behind a closing modal window).
+    for (const QString &name : {QStringLiteral("Frm_menu"), QStringLiteral("Frm_user_bk")})
+        if (QWidget *w = WindowRegistry::find(name); w && w->isVisible()) {
+            w->raise();
+            w->activateWindow();
+        }
     if (!CounterLink::signedInCard().isEmpty())
         if (CounterDeskLink *counter = CounterDeskLink::find())
             counter->focusScanBox();
-    hide();
     QPointer<Frm_talkuserbk> self(this);
     QTimer::singleShot(0, qApp, [self] {
         if (self)

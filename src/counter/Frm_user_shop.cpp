@@ -177,11 +177,12 @@ void Frm_user_shop::read_rs()
         item->setForeground(5, kGreen);
         item->setForeground(6, kBlue);
     }
+    ReportListView::fitColumns(LView);
     const PreOrders::Grid collected = PreOrders::collectedOf(Txt[0]->text());
     HFGrid->setData(collected.headers, collected.rows);
     for (int r = 1; r < HFGrid->Rows(); ++r)
         HFGrid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::DayOrDateTime});
+    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::DayOrDateTime, .measureShown = true});
     const QString error = !open.ok ? open.error : collected.error;
     if (!error.isEmpty())
         Msg::show(QStringLiteral("無法讀取預購記錄:\n") + error, Msg::Critical, windowTitle(), Msg::Ok, this);

@@ -87,6 +87,7 @@ void Frm_user_shoplog::ListOpenPreOrders()
         item->setForeground(8, kGreen);
         item->setForeground(9, kBlue);
     }
+    ReportListView::fitColumns(LView);
     Labamt->setText(PreOrders::depositTotalText(open.depositTotal));
     if (!open.list.ok)
         Msg::show(QStringLiteral("無法讀取預購記錄:\n") + open.list.error, Msg::Critical, windowTitle(), Msg::Ok, this);

@@ -35,7 +35,7 @@ Frm_user_tellbk::Frm_user_tellbk()
     GradPanel1 = new GradPanel(QStringLiteral("上次還書日期："), this);
     GradPanel1->setFixedWidth(twipsToPixels(2760, this));
     auto *v = new QVBoxLayout(GradPanel1);
-    v->setContentsMargins(4, 28, 4, 4);
+    v->setContentsMargins(4, GradPanel1->HeaderVisible() ? GradPanel1->HeaderHeight() + 4 : 4, 4, 4);
     GlossButton1 = new GlossButton(QStringLiteral("  ESC 離開  "), GradPanel1);
     GlossButton1->setMinimumSize(twipsToPixels(1365, this), twipsToPixels(510, this));
     v->addWidget(GlossButton1, 0, Qt::AlignRight);
@@ -87,7 +87,7 @@ void Frm_user_tellbk::showBooks(const QDate &day)
     HFGrid->setData(books.headers, books.rows);
     for (int r = 1; r < HFGrid->Rows(); ++r)
         HFGrid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay, .measureShown = true});
     const MemberSignIn::LastReturnLabels labels =
         MemberSignIn::lastReturnLabels(Txtvip[1]->text(), books.rows.size(), books.rent, books.fees);
     Labme[0]->setText(labels.books);

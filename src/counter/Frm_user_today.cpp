@@ -44,6 +44,7 @@ Frm_user_today::Frm_user_today() : MenuChildWindow(nullptr, Qt::Window | Qt::Cus
     setWindowTitle(QStringLiteral("單日會員租書還書記錄"));
     auto *v = new QVBoxLayout(this);
     GradPanel1 = new GradPanel(this);
+    GradPanel1->setHeaderVisible(false);
     auto *panel = new QVBoxLayout(GradPanel1);
     panel->setContentsMargins(6, 6, 6, 6);
 
@@ -194,6 +195,7 @@ void Frm_user_today::readLists()
             }
             ProgressBar1->setValue(n);
         }
+        ReportListView::fitColumns(view);
     }
     if (!failures.isEmpty())
         Msg::show(QStringLiteral("無法讀取租書記錄:\n") + failures.join(QLatin1Char('\n')), Msg::Critical,
@@ -225,7 +227,7 @@ void Frm_user_today::ListItemClick(List l, QTreeWidgetItem *item)
     HFGrid->setData(lines.headers, lines.rows);
     for (int r = 1; r < HFGrid->Rows(); ++r)
         HFGrid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay, .measureShown = true});
 }
 
 // The key goes to the counter once this window is gone, as typed into the

@@ -2,7 +2,12 @@
 
 #include "ui/publicMod.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace ReportListView {
 
@@ -40,6 +45,25 @@ QTreeWidgetItem *addRow(QTreeWidget *list, int n, const QStringList &cells, qint
     item->setData(0, kRowIdRole, rowId);
     list->addTopLevelItem(item);
     return item;
+}
+
+void fitColumns(QTreeWidget *list)
+{
+    // A cell's first line counts (notes run over several), and no column
+    // grows past 600 pixels for one long text.
+    const QFontMetrics fm(list->font());
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        int wanted = list->header()->sectionSizeHint(c);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QString first = list->topLevelItem(i)->text(c).section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0);
+            wanted = std::max(wanted, fm.horizontalAdvance(first) + 16);
+        }
+        wanted = std::min(wanted, 600);
+        if (wanted > list->columnWidth(c))
+            list->setColumnWidth(c, wanted);
+    }
 }
 
 qint64 rowId(const QTreeWidgetItem *item)

@@ -21,6 +21,8 @@ QTreeWidget *create(QWidget *parent, bool checkBoxes = false);
 void setColumns(QTreeWidget *list, const QStringList &headers, const QList<int> &twips);
 // One row: the running number n, then the cells.
 QTreeWidgetItem *addRow(QTreeWidget *list, int n, const QStringList &cells, qint64 rowId = -1);
+// Widens each shown column to its widest cell or header, never narrower than set.
+void fitColumns(QTreeWidget *list);
 // The row id a row carries; -1 for none.
 qint64 rowId(const QTreeWidgetItem *item);
 
