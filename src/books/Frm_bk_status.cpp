@@ -241,7 +241,8 @@ QWidget *Frm_bk_status::buildEntry()
     CBut[1] = new GlossButton(QStringLiteral("確定結帳"), Frame1);
     auto *buttons = new QHBoxLayout;
     for (GlossButton *b : CBut) {
-        b->setMinimumSize(120, 32);
+        b->setMinimumWidth(120);
+        b->setFixedHeight(34);
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -302,6 +303,9 @@ QWidget *Frm_bk_status::buildBatch()
     LView = new QTreeWidget(Frame3);
     LView->setRootIsDecorated(false);
     LView->setHeaderLabels(rentalHeaders());
+    const int widths[] = {1300, 1300, 2000, 700, 700, 1100, 700, 700};
+    for (int i = 0; i < 8; ++i)
+        LView->setColumnWidth(i, twipsToPixels(widths[i], this) * 2 / 3);
     LView->setMinimumHeight(140);
     batch->addWidget(LView, 7, 0, 1, 3);
     batch->setRowStretch(7, 1);

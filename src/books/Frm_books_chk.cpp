@@ -45,7 +45,7 @@ Frm_books_chk::Frm_books_chk() : BookToolWindow(nullptr, Qt::Window)
     auto *buttons = new QHBoxLayout;
     CaBut[1] = new GlossButton(QStringLiteral("開始執行"), GradPanel1);
     CaBut[0] = new GlossButton(QStringLiteral("Esc 離開"), GradPanel1);
-    for (GlossButton *b : CaBut) {
+    for (GlossButton *b : {CaBut[1], CaBut[0]}) {
         b->setMinimumSize(110, 32);
         buttons->addWidget(b);
     }

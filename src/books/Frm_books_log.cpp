@@ -102,6 +102,10 @@ Frm_books_log::Frm_books_log() : BookToolWindow(nullptr, Qt::Window)
     auto *note = new QLabel(QStringLiteral("書類查詢,當指定租況=已租.已還時;只影響租書記錄"), GradP1);
     areas->addWidget(note, 2, 7, 1, 4);
     areas->setColumnStretch(10, 1);
+    areas->setContentsMargins(8, 6, 8, 6);
+    // The panel does not ask its layout for room: three rows of boxes.
+    GradP1->setMinimumHeight(3 * 34 + 12);
+    GradP1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(GradP1);
 
     HFGrid = listGrid(this);

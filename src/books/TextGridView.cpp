@@ -14,5 +14,5 @@ void showTextGrid(FlexGrid *grid, const BookCondition::TextGrid &g)
     grid->setData(g.headers, rows);
     for (int r = 1; r < grid->Rows(); ++r)
         grid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::fitColumns(grid, MSHFGIRDMod::kMidnightAsDay);
+    MSHFGIRDMod::fitColumns(grid);
 }
