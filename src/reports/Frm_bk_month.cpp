@@ -7,6 +7,7 @@
 #include "core/Records.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/MaintenanceBar.h"
 #include "ui/MemoBox.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -72,8 +73,19 @@ Frm_bk_month::Frm_bk_month() : MenuChildWindow(nullptr, Qt::Window)
     for (int i = 0; i < 5; ++i) {
         CaBut[size_t(i)] = new GlossButton(QString::fromUtf8(captions[i]), this);
         CaBut[size_t(i)]->setMinimumSize(84, 30);
-        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
+        if (i != 1 && i != 4)
+            connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
     }
+    // 新增 writes at once; 刪除 wants a note picked ("請先指定(選取)要刪除的資料項!!").
+    MaintenanceBar::Handlers h;
+    h.add = [this] { AddEntry(); };
+    h.remove = [this] { DeleteEntry(); };
+    h.picked = [this] { return Picked.has_value(); };
+    h.editState = false;
+    h.escapeLeaves = false;
+    Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"), h);
+    Bar->setButton(MaintenanceBar::Add, CaBut[1]);
+    Bar->setButton(MaintenanceBar::Delete, CaBut[4]);
 
     auto *bottom = new QHBoxLayout;
     GradPanel1 = new GradPanel(QStringLiteral("當日【行事曆】內容"), this);
@@ -163,10 +175,10 @@ void Frm_bk_month::CaBut_Click(int Index)
 {
     switch (Index) {
     case 0: closeWindow(); break;
-    case 1: AddEntry(); break;
+    case 1: Bar->click(MaintenanceBar::Add); break;
     case 2: ClearEntry(); break;
     case 3: LoadMonth(); break;
-    case 4: DeleteEntry(); break;
+    case 4: Bar->click(MaintenanceBar::Delete); break;
     default: break;
     }
 }
@@ -230,10 +242,8 @@ void Frm_bk_month::AddEntry()
 
 void Frm_bk_month::DeleteEntry()
 {
-    if (!Picked) {
-        Msg::show(ShopCalendar::kNothingPicked);
+    if (!Picked)
         return;
-    }
     if (!Msg::ask(ShopCalendar::deleteQuestion(*Picked), QStringLiteral("刪除行事曆"), this))
         return;
     const PostingResult r = ShopCalendar::remove(Picked);

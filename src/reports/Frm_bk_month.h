@@ -10,6 +10,7 @@
 
 class GlossButton;
 class GradPanel;
+class MaintenanceBar;
 class MemoBox;
 class QDateEdit;
 class QLabel;
@@ -32,6 +33,7 @@ public:
     MemoBox *Memo = nullptr;                   // Txt(2): 交辦內容
     std::array<QRadioButton *, 5> Opt{};       // ★ ◆ ■ ● ▲
     std::array<QLabel *, 6> selcolPic{};       // the colour swatches
+    MaintenanceBar *Bar = nullptr;             // drives 新增 (at once) and 刪除 (a note picked)
 
     QDate FirstDay, LastDay;
     QDate EntryDay;                            // 行事日期
@@ -41,7 +43,7 @@ public:
     void LoadMonth();
     void ClearEntry();
     void AddEntry();
-    void DeleteEntry();
+    void DeleteEntry();  // after the bar's check that a note is picked
     void LView_ItemClick(QTreeWidgetItem *item);
     void Opt_Click(int Index);
     void selcolPic_Click(int Index);
