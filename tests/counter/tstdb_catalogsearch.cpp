@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(current.at(0), QStringLiteral("海賊王 2集 〔已出租〕"));
         QVERIFY(current.contains(QStringLiteral("租書日:2024-06-10  限還日:2024-06-05 (舊書)")));
         QVERIFY(current.contains(QStringLiteral("王小明 - 男 -Tel:02-1 - 0911")));
-        QVERIFY(current.contains(QStringLiteral(" - -Tel: - ")));
+        QVERIFY(current.contains(QStringLiteral(" -  -Tel: - ")));
         const QStringList past =
             BookCopyDetail::pastRenters(QStringLiteral("B1"), QStringLiteral("海賊王"), QStringLiteral("2"));
         QCOMPARE(past, (QStringList{"海賊王 2集 〔已租借過〕", "租書日:2024-06-01  限還日:2024-06-05 (新書)",
