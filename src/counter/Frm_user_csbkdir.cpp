@@ -338,13 +338,19 @@ void Frm_user_csbkdir::Cmdstore_Click()
 
 void Frm_user_csbkdir::closeWindow()
 {
+    giveCounterBack();
     WindowRegistry::unload(this);
+}
+
+void Frm_user_csbkdir::giveCounterBack()
+{
+    if (QWidget *counter = WindowRegistry::find(QStringLiteral("Frm_user_bk")))
+        counter->setEnabled(true);
 }
 
 void Frm_user_csbkdir::closeEvent(QCloseEvent *event)
 {
     // However it closes (its button, Esc, a logout), the counter takes input again.
-    if (QWidget *counter = WindowRegistry::find(QStringLiteral("Frm_user_bk")))
-        counter->setEnabled(true);
+    giveCounterBack();
     ShopWindow::closeEvent(event);
 }

@@ -61,5 +61,6 @@ protected:
 
 private:
     void pickRow(int row);
+    void giveCounterBack();
     CatalogSearch::Query query() const;
 };

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -255,7 +256,9 @@ private slots:
         const int bottom = strip->geometry().bottom();
         strip->Cmdup[0]->click();
         QCOMPARE(strip->height(), 333);
-        QCOMPARE(strip->geometry().bottom(), bottom);
+        // Its bottom edge stays, unless the screen's top edge holds it down.
+        if (strip->geometry().top() > strip->screen()->availableGeometry().top())
+            QCOMPARE(strip->geometry().bottom(), bottom);
         strip->SSTab1->setCurrentIndex(1);
         QVERIFY(!strip->Cmdbkin->isVisible());
         strip->Cmdmybk->click();
