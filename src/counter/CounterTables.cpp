@@ -45,6 +45,8 @@ TableDef rentalLines(const QString &name)
         .index({QStringLiteral("租況"), QStringLiteral("限還日期")})
         // The start of day's crediting of matured rebates.
         .index({QStringLiteral("回饋"), QStringLiteral("生效日期")})
+        // The stock tree's open lines of a category.
+        .index({QStringLiteral("書籍類別"), QStringLiteral("租況")})
         // The member filter of cards with rebates: the few lines that carry one.
         .index({QStringLiteral("卡號")}, QStringLiteral("回饋金 > 0"));
     return t;

@@ -38,6 +38,7 @@
 #include "ui/CounterDeskLink.h"
 #include "members/MemberHandover.h"
 #include "ui/CounterMemberPanel.h"
+#include "ui/CounterPickLink.h"
 #include "counter/CounterModes.h"
 #include "ui/CounterScanBox.h"
 #include "ui/CounterSecondaryCard.h"
@@ -83,6 +84,7 @@ class Frm_user_bk : public ShopWindow,
                     public CounterSecondaryCard,
                     public CounterMemberPanel,
                     public CounterDeskLink,
+                    public CounterPickLink,
                     public DeskMemberTarget {
     Q_OBJECT
 public:
@@ -320,6 +322,14 @@ public:
     // CounterDeskLink: the day member desk's held books.
     void setRentalOff() override;
     void startHeldFeed(const QString &card, const QStringList &codes, std::function<PostingResult()> afterFeed) override;
+    // CounterPickLink: the multi-book pick, the series-pick start and the strip.
+    void pickOpened() override;
+    void pickClosed(const std::optional<QStringList> &handedOver) override;
+    void setPickOn() override;
+    bool feedProfileBooks(const QStringList &codes) override;
+    bool memberSignedIn() const override;
+    // The set pick: a book just added to the cart opens the multi-book pick for it.
+    void OpenBookPick(const QString &code);
 
     // ---- checkout (Frm_user_bk_checkout.cpp) -----------------------------------
     // The confirm button: posts the cart (Checkout), prints the receipt, hands

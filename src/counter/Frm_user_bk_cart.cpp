@@ -95,6 +95,9 @@ void Frm_user_bk::NewBkBarCode(const QString &code)
     }
     if (a.cartChanged)
         ShowSetBks(signedInCard(), code);
+    // The set pick: a book added by hand (not fed from a pick) opens the pick for its set.
+    if (a.cartChanged && State.SetRentOn == -1 && !m_feeding && WindowRegistry::has(QStringLiteral("Frm_user_bkindex")))
+        OpenBookPick(code);
     if (a.openTopUp) {
         Timer2->stop();
         MemberHandovers::open(QStringLiteral("Frm_user_vipadd"), pointsPurchaseHandover(),

@@ -427,7 +427,8 @@ void Frm_user_bk::Cmdpush_Click()
         Msg::show(QStringLiteral("書名為空白,無法查尋"));
         return;
     }
-    QWidget *search = publicMod::ShowChildForm(WindowRegistry::find(kMenu), QStringLiteral("Frm_user_csbkdir"));
+    // The counter waits for the search (its close gives it back); the menu stays.
+    QWidget *search = publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_user_csbkdir"));
     if (!search)
         return;
     if (auto *find = search->findChild<QLineEdit *>(QStringLiteral("Txtfind")))
@@ -640,8 +641,13 @@ void Frm_user_bk::OpenSeriesPick()
         || (rs.text(QStringLiteral("國際書碼")).isEmpty() && rs.text(QStringLiteral("書名")).isEmpty()))
         return;
     rs.close();
-    Timer2->stop();
-    publicMod::ShowChildForm(WindowRegistry::find(kMenu), QStringLiteral("Frm_user_selindex"));
+    if (!WindowRegistry::has(QStringLiteral("Frm_user_selindex")))
+        return;
+    pickOpened();
+    QWidget *start = WindowRegistry::window(QStringLiteral("Frm_user_selindex"));
+    start->show();
+    start->raise();
+    start->activateWindow();
 }
 
 // ---- page 5: the booths ---------------------------------------------------------------

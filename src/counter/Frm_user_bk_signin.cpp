@@ -393,8 +393,9 @@ void Frm_user_bk::closeSignIn(const Member &m)
     if (!cards.greeting.isEmpty())
         Msg::show(cards.greeting);
     ShowVipBookings();
-    // The reading-profile strip comes with its own window; until then there is
-    // nothing to fill.
+    // The reading-profile strip shows the member signed in.
+    if (ProfileStripLink *strip = ProfileStripLink::find())
+        strip->showMember(member.card, member.name);
     TxtBar->setFocus();
     TxtBar->setStyleSheet(sheet("ffff00"));
 }

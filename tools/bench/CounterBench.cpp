@@ -31,6 +31,10 @@
 #include "books/RentalIncome.h"
 #include "counter/BookReturn.h"
 #include "counter/BookingsBack.h"
+#include "counter/BookCopyDetail.h"
+#include "counter/BookReturn.h"
+#include "counter/CatalogSearch.h"
+#include "counter/MultiBookPick.h"
 #include "counter/BookScan.h"
 #include "counter/CartLine.h"
 #include "counter/Checkout.h"
@@ -54,6 +58,7 @@
 #include "reports/Rankings.h"
 #include "history/MemberHistory.h"
 #include "history/QuickLookup.h"
+#include "history/ReadingProfile.h"
 #include "reports/MailRuns.h"
 #include "reports/OverdueList.h"
 #include "reports/ShiftReport.h"
@@ -464,6 +469,11 @@ double targetMs(const QString &op, const QString &backend)
         return 2000;
     if (op == QStringLiteral("member history: one member's tabs"))
         return 100;
+    if (op == QStringLiteral("book search by title") || op == QStringLiteral("series pick")
+        || op == QStringLiteral("member reading profile"))
+        return 100;
+    if (op == QStringLiteral("stock tree") || op.startsWith(QStringLiteral("new-book statistics")))
+        return 1000;
     if (op == QStringLiteral("member history: every member's view") || op.startsWith(QStringLiteral("quick lookup")))
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("book history")))
@@ -529,6 +539,37 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                const QString card = ShopGenerator::memberCard((i * 7919 + 11) % members);
                (void)offers(card, rankedNames(card, basis), basis, Grain::Title, kPerNameAtSignIn);
            }));
+
+    // Finding books for a member: interactive look-ups (100 ms) and the
+    // strip's two shop-wide trees (1 s).
+    {
+        const QStringList titles = column(QStringLiteral("SELECT 書名 FROM 店內書籍 ORDER BY rid"));
+        auto title = [&](int i) { return titles[(i * 7919 + 13) % titles.size()]; };
+        record(QStringLiteral("book search by title"), true, measure(runs, {}, [&](int i) {
+                   CatalogSearch::Query q;
+                   q.text = title(i).left(2);
+                   (void)CatalogSearch::search(q);
+                   const QString code = shop.stockedBooks[(i * 53) % shop.stockedBooks.size()];
+                   (void)BookCopyDetail::history(code);
+                   (void)BookCopyDetail::currentRenters(code, {}, {});
+               }));
+        record(QStringLiteral("series pick"), true, measure(runs, {}, [&](int i) {
+                   const QString code = shop.stockedBooks[(i * 97) % shop.stockedBooks.size()];
+                   (void)MultiBookPick::startBookSet(code, title(i));
+               }));
+        record(QStringLiteral("member reading profile"), true, measure(runs, {}, [&](int i) {
+                   const QString card = ShopGenerator::memberCard((i * 7919 + 11) % members);
+                   const TreeNodes t = ReadingProfile::tree(card);
+                   for (const TreeNode &n : t.nodes())
+                       if (const auto pick = ReadingProfile::authorOf(n.text)) {
+                           (void)ReadingProfile::unreadBooks(pick->author, pick->publisher, card);
+                           break;
+                       }
+               }));
+        record(QStringLiteral("stock tree"), false, measure(runs, {}, [&](int) { (void)StockTree::build(); }));
+        record(QStringLiteral("new-book statistics, one month"), false,
+               measure(runs, {}, [&](int) { (void)NewBookStats::build(4, kToday); }));
+    }
 
     record(QStringLiteral("scan to a cart line"), true, measure(runs, [&](int) { clearCart(); }, [&](int i) {
                scan(card(i), freshBook());
