@@ -665,7 +665,8 @@ void GroupFrame::mouseMoveEvent(QMouseEvent *event)
 
 QSize GroupFrame::minimumSizeHint() const
 {
-    return {kMinWidth, kMinHeight};
+    // What a layout on the frame needs, and never below the smallest frame.
+    return QWidget::minimumSizeHint().expandedTo({kMinWidth, kMinHeight});
 }
 
 QSize GroupFrame::sizeHint() const
