@@ -291,6 +291,7 @@ void Frm_books::build()
     otherGrid->addWidget(DTPa, 1, 0);
     otherGrid->addWidget(Command1, 1, 1);
     otherGrid->addWidget(CmdStartE, 1, 2);
+    otherGrid->addWidget(buildImportFrame(), 2, 0, 1, 3);
     SSTab1->addTab(others, QStringLiteral("其他功能"));
     Timer3 = new QTimer(this);
     Timer3->setInterval(1000);
