@@ -36,6 +36,7 @@ QPushButton *button(const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
+    b->setMinimumHeight(26);
     return b;
 }
 }  // namespace
@@ -46,7 +47,9 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     auto *v = new QVBoxLayout(this);
 
     auto *search = new GradPanel(QString(), this);
+    search->setMinimumHeight(search->HeaderHeight() + 80);
     auto *s = new QHBoxLayout(search);
+    s->setContentsMargins(6, search->HeaderHeight() + 4, 6, 4);
     const char *const options[] = {"國際書碼", "書名", "建檔日期(格式:2011/1/1)", "作者", "出版社", "類別"};
     for (int i = 0; i < 6; ++i) {
         Opta[size_t(i)] = new QRadioButton(QString::fromUtf8(options[i]), search);
@@ -84,7 +87,9 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     v->addWidget(HFGrid, 3);
 
     auto *pick = new GradPanel(QString(), this);
+    pick->setMinimumHeight(pick->HeaderHeight() + 40);
     auto *p = new QHBoxLayout(pick);
+    p->setContentsMargins(6, pick->HeaderHeight() + 4, 6, 4);
     Command1 = button(QStringLiteral("全選"), pick);
     Command2 = button(QStringLiteral("選取加入暫存區"), pick);
     Cmbb = new QComboBox(pick);
