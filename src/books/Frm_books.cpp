@@ -265,14 +265,14 @@ void Frm_books::build()
     CaButc = smallButton(QStringLiteral("庫存量核對"), others);
     Command10 = smallButton(QStringLiteral("集數檢核"), others);
     Command12 = smallButton(QStringLiteral("歷史交易記錄"), others);
-    otherGrid->addWidget(CaButc, 2, 0);
-    otherGrid->addWidget(Command10, 2, 1);
-    otherGrid->addWidget(Command12, 2, 2);
+    otherGrid->addWidget(CaButc, 3, 0);
+    otherGrid->addWidget(Command10, 3, 1);
+    otherGrid->addWidget(Command12, 3, 2);
     connect(CaButc, &QPushButton::clicked, this, &Frm_books::CaButc_Click);
     connect(Command10, &QPushButton::clicked, this, &Frm_books::Command10_Click);
     connect(Command12, &QPushButton::clicked, this, &Frm_books::Command12_Click);
     buildOtherTools(others, otherGrid);
-    otherGrid->addWidget(buildImportFrame(), 2, 0, 1, 3);
+    otherGrid->addWidget(buildImportFrame(), 4, 0, 1, 4);
     SSTab1->addTab(others, QStringLiteral("其他功能"));
     Timer3 = new QTimer(this);
     Timer3->setInterval(1000);

@@ -165,6 +165,8 @@ private:
     void LookupLocalLibrary();
     void LookupServerLibrary();
     void showLookup(int source, const QString &code, QCheckBox *continuous, QCheckBox *repeat);
+
+public:
     // ---- the catalogue tools (Frm_books_tools.cpp) ----------------------------------
     // The last search's export statement, empty until a search fills the grid.
     CatalogueSearch::Statement LastFindSql;
