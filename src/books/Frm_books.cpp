@@ -869,13 +869,6 @@ void Frm_books::TxtU_KeyDown(int Index, int KeyCode)
         Command5_Click();
 }
 
-void Frm_books::Command5_Click()
-{
-    // The conditional search and the duplicate removal belong to the catalogue
-    // tools, which come with their own window code.
-    publicMod::notAvailable(Command5->text(), this);
-}
-
 // ---- the catalogue checks ----------------------------------------------------------
 
 void Frm_books::CaButc_Click()
