@@ -6,7 +6,7 @@
 // over its target, the slowest statements with the database's query plan.
 //
 //   build/tamrel-bench [--sizes small,large] [--backends sqlite,postgresql]
-//                      [--runs 7] [--seed 1] [--keep DIR] [--plans]
+//                      [--runs 7] [--seed 1] [--keep DIR] [--plans] [--only REGEX]
 //
 // PostgreSQL: the server of TAMREL_BENCH_PG_HOST/_PORT/_USER, else a cluster
 // of its own on loopback, with the server's default durability (every commit
@@ -82,6 +82,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <QRegularExpression>
 #include <map>
 #include <unistd.h>
 
@@ -428,7 +429,16 @@ struct Options {
     quint64 seed = 1;
     QString keep;
     bool allPlans = false;
+    QRegularExpression only;  // times only the operations it matches (empty: all)
 };
+
+// Set from --only: an operation it does not match is neither set up nor timed.
+QRegularExpression onlyOperations;
+
+bool wanted(const QString &op)
+{
+    return onlyOperations.pattern().isEmpty() || onlyOperations.match(op).hasMatch();
+}
 
 // The target of an operation at the large size (0: none); a counter action
 // is also held to twice its time at the small size.
@@ -498,6 +508,13 @@ void printPlans(const QString &backend, const Row &r, const Measure &m)
     out.flush();
 }
 
+// record(op, ...) times its measure only when --only wants the operation:
+// the measure is an argument, so the macro skips its evaluation too.
+#define record(op, ...)                                                                                      \
+    if (!wanted(op)) {                                                                                       \
+    } else                                                                                                   \
+        recordMeasure(op, __VA_ARGS__)
+
 // Every timed call on the open shop.
 void benchShop(const Options &o, const QString &backend, Shop &shop)
 {
@@ -521,7 +538,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     int nextBook = 0;
     auto freshBook = [&]() { return shop.stockedBooks[(nextBook++ * 101) % shop.stockedBooks.size()]; };
 
-    auto record = [&](const QString &op, bool counter, const Measure &m, bool sod = false) {
+    auto recordMeasure = [&](const QString &op, bool counter, const Measure &m, bool sod = false) {
         row(op, counter, sod).at[key] = m;
         out << "  " << op << ": " << QString::number(m.medianMs, 'f', 2) << " ms\n";
         out.flush();
@@ -1121,6 +1138,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     }
 }
 
+#undef record
+
 bool openShop(const Options &o, const QString &backend, const DbConfig &server, const QString &folder, Shop &shop)
 {
     DbConfig c;
@@ -1188,9 +1207,11 @@ Options parse(const QStringList &args)
             o.keep = next, ++i;
         else if (a == QStringLiteral("--plans"))
             o.allPlans = true;
+        else if (a == QStringLiteral("--only"))
+            o.only = QRegularExpression(next), ++i;
         else {
             out << "usage: tamrel-bench [--sizes small,large] [--backends sqlite,postgresql] [--runs 7] [--seed 1] "
-                   "[--keep DIR] [--plans]\n";
+                   "[--keep DIR] [--plans] [--only REGEX]\n";
             out.flush();
             std::exit(a == QStringLiteral("--help") ? 0 : 2);
         }
@@ -1210,6 +1231,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const Options o = parse(app.arguments());
+    onlyOperations = o.only;
     QTemporaryDir scratch;
     const QString folder = o.keep.isEmpty() ? scratch.path() : o.keep;
     QDir().mkpath(folder);
