@@ -742,10 +742,13 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     }
     // The purchase amount editors' reads on 100 000 purchases of each kind
     // (10 000 in the small shop), 100 a day: a month of 購點記錄, and every
-    // 購包記錄, newest first.
-    {
+    // 購包記錄, newest first. Seeded once: a kept shop has them already.
+    if (wanted(QStringLiteral("purchase log: a month of points purchases"))
+        || wanted(QStringLiteral("purchase log: the newest monthly purchases"))) {
         const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
-        for (int d = 0; d < days; ++d) {
+        const bool seeded =
+            shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 購點記錄")).toLongLong() >= qint64(days) * 100;
+        for (int d = 0; d < days && !seeded; ++d) {
             const QString day = kToday.addDays(-d).toString(Qt::ISODate);
             exec(QStringLiteral("INSERT INTO 購點記錄 (員工, 卡號, 日期, 時間, 購買金額, 配發點數, 原點數, 新點數) "
                                 "VALUES (?, ?, ?, '10:00:00', 500, 50, 0, 5000)"),
@@ -754,10 +757,12 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                                 "VALUES (?, ?, ?, 600, 1, 0, 30)"),
                  {kStaff, card(d), day});
         }
-        exec(QStringLiteral("INSERT INTO 購點記錄 (員工, 卡號, 日期, 時間, 購買金額, 配發點數, 原點數, 新點數) "
+        if (!seeded)
+            exec(QStringLiteral("INSERT INTO 購點記錄 (員工, 卡號, 日期, 時間, 購買金額, 配發點數, 原點數, 新點數) "
                             "SELECT a.員工, a.卡號, a.日期, a.時間, a.購買金額, a.配發點數, a.原點數, a.新點數 "
                             "FROM 購點記錄 a, (SELECT rid FROM 購點記錄 ORDER BY rid LIMIT 99) b"));
-        exec(QStringLiteral("INSERT INTO 購包記錄 (員工, 卡號, 日期, 購買金額, 配發月數, 原書數, 新書數) "
+        if (!seeded)
+            exec(QStringLiteral("INSERT INTO 購包記錄 (員工, 卡號, 日期, 購買金額, 配發月數, 原書數, 新書數) "
                             "SELECT a.員工, a.卡號, a.日期, a.購買金額, a.配發月數, a.原書數, a.新書數 "
                             "FROM 購包記錄 a, (SELECT rid FROM 購包記錄 ORDER BY rid LIMIT 99) b"));
     }
