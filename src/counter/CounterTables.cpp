@@ -48,7 +48,15 @@ TableDef rentalLines(const QString &name)
         // The stock tree's open lines of a category.
         .index({QStringLiteral("書籍類別"), QStringLiteral("租況")})
         // The member filter of cards with rebates: the few lines that carry one.
-        .index({QStringLiteral("卡號")}, QStringLiteral("回饋金 > 0"));
+        .index({QStringLiteral("卡號")}, QStringLiteral("回饋金 > 0"))
+        // A card's lines as the counter reads them at sign-in and scan, from
+        // the index alone (no row of the table read, however large the
+        // history): the card's figures, the scan's repeat check by code or by
+        // title and volume (the oldest line first), the returned books, the
+        // recommendations' ranking and the titles and codes they leave out.
+        .index({QStringLiteral("卡號"), QStringLiteral("租況"), QStringLiteral("國際書碼"), QStringLiteral("書名"),
+                QStringLiteral("集數"), QStringLiteral("數量"), QStringLiteral("扣金"), QStringLiteral("新書"),
+                QStringLiteral("還書日期"), QStringLiteral("日期"), QStringLiteral("優惠碼"), QStringLiteral("方案備註"), kRowId});
     return t;
 }
 

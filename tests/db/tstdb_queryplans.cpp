@@ -5,13 +5,17 @@
 #include "app/OverdueRun.h"
 #include "members/RebateCrediting.h"
 #include "books/BookPostings.h"
+#include "counter/BookScan.h"
 #include "counter/MemberSignIn.h"
+#include "counter/Recommendations.h"
+#include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "db/ShopDb.h"
 #include "members/MemberFilters.h"
 #include "members/AccountChanges.h"
 #include "members/MemberRecords.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -136,6 +140,68 @@ private slots:
         QVERIFY2(plan.value(first + 1).contains(QStringLiteral("Index Cond"))
                      && plan.value(first + 1).contains(QStringLiteral("限還日期 <")),
                  qPrintable(all));
+    }
+
+    // A member's rental lines grow with the history: the counter's reads of
+    // one card at sign-in and scan seek the card once in an index of each
+    // rental table and read no row of the table itself.
+    void cardLinesByIndex_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::newRow("the scan's repeat check") << 0;
+        QTest::newRow("the returned books at sign-in") << 1;
+        QTest::newRow("the recommendations' ranking") << 2;
+        QTest::newRow("the recommendations by title") << 3;
+        QTest::newRow("the recommendations by volume") << 4;
+        QTest::newRow("the card's figures at sign-in") << 5;
+    }
+    void cardLinesByIndex()
+    {
+        QFETCH(int, reader);
+        const QString card = QStringLiteral("V1");
+        const QString code = QStringLiteral("9789570000001");
+        // A book on file: the repeat check looks for its code or its title and volume.
+        if (reader == 0)
+            QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 集數) VALUES (?, '海賊王', 100)"), {code}));
+        QList<std::pair<QString, QVariantList>> heard;
+        setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+        const QStringList names{QStringLiteral("甲"), QStringLiteral("乙")};
+        using namespace Recommendations;
+        switch (reader) {
+        case 0: (void)BookScan::rentedBefore(card, code); break;
+        case 1: (void)MemberSignIn::returnedBooks(card); break;
+        case 2: (void)rankedNames(card, Basis::Author); break;
+        case 3: (void)offers(card, names, Basis::Series, Grain::Title, kPerNameAtSignIn); break;
+        case 4: (void)offers(card, names, Basis::Author, Grain::Volume, kPerNameAtSignIn); break;
+        default: (void)MemberSignIn::cardFigures(card, 1, 1, QDate(2026, 1, 20)); break;
+        }
+        setStatementObserver({});
+        const QStringList columns{QStringLiteral("卡號"),   QStringLiteral("租況"),     QStringLiteral("國際書碼"),
+                                  QStringLiteral("書名"),   QStringLiteral("集數"),     QStringLiteral("數量"),
+                                  QStringLiteral("扣金"),   QStringLiteral("新書"),     QStringLiteral("還書日期"),
+                                  QStringLiteral("日期"),   QStringLiteral("優惠碼"),   QStringLiteral("方案備註"),
+                                  kRowId};
+        int read = 0;
+        for (const auto &[sql, params] : std::as_const(heard)) {
+            QSqlQuery plan(shopDb().connection());
+            QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
+            QStringList steps;
+            while (plan.next())
+                steps << plan.value(QStringLiteral("detail")).toString();
+            const QString all = steps.join(QStringLiteral(" | "));
+            for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
+                // The table itself, not the cart (外租內閱暫存) nor the history for the live one.
+                if (!sql.contains(QRegularExpression(table + QStringLiteral("(?![歷暫])"))))
+                    continue;
+                ++read;
+                const QString seek =
+                    QStringLiteral("USING COVERING INDEX ") + Schema::indexName(table, columns) + QStringLiteral(" (卡號=?");
+                QVERIFY2(all.contains(seek), qPrintable(table + QStringLiteral(": ") + all));
+                // One seek of the card in each table.
+                QCOMPARE(all.count(QStringLiteral("ix_") + table + QLatin1Char('_')), 1);
+            }
+        }
+        QVERIFY(read >= 2);
     }
 
     void noFullScan()
