@@ -848,9 +848,12 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // Stock and suppliers: the records window over a year of stock-in and
     // return records (300 a day in the large shop, 30 in the small), read
     // by 日期; a supplier's open payables of a month, by (書商代碼, 日期).
-    {
+    // Seeded once: a kept shop has them already.
+    if (wanted(QStringLiteral("stock records, a month side by side")) || wanted(QStringLiteral("stock records, a month's records"))
+        || wanted(QStringLiteral("stock records, a year's totals")) || wanted(QStringLiteral("payables: a supplier's month"))) {
         const int perDay = shop.label == QStringLiteral("large") ? 300 : 30;
-        for (int d = 0; d < 365; ++d) {
+        const bool seeded = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 進書")).toLongLong() >= qint64(365) * perDay;
+        for (int d = 0; d < 365 && !seeded; ++d) {
             const QString day = kToday.addDays(-d).toString(Qt::ISODate);
             for (const char *table : {"進書", "退書"})
                 exec(QStringLiteral("INSERT INTO %1 (員工, 日期, 國際書碼, 書名, 數量, 單價, 合計) "
@@ -862,7 +865,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         }
         for (const char *table : {"進書", "退書"}) {
             const QString t = QString::fromUtf8(table);
-            exec(QStringLiteral("INSERT INTO %1 (員工, 日期, 國際書碼, 書名, 數量, 單價, 合計) "
+            if (!seeded)
+                exec(QStringLiteral("INSERT INTO %1 (員工, 日期, 國際書碼, 書名, 數量, 單價, 合計) "
                                 "SELECT a.員工, a.日期, a.國際書碼, a.書名, a.數量, a.單價, a.合計 "
                                 "FROM %1 a, (SELECT rid FROM %1 ORDER BY rid LIMIT %2) b").arg(t).arg(perDay - 1));
         }
