@@ -894,9 +894,12 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // Shift accounts, the detailed report's second half: its thirteen logs
     // filled with ten rows a day over 1000 days (100 in the small shop), then
     // the whole report (both halves, stock-in and returns asked for) timed
-    // again for a day and a month.
-    {
+    // again for a day and a month. Filled once: a kept shop has them already.
+    if (wanted(QStringLiteral("shift report, both halves with their logs, one day"))
+        || wanted(QStringLiteral("shift report, both halves with their logs, one month"))) {
         const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
+        const bool filled =
+            shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內支出記錄")).toLongLong() >= qint64(days) * 10;
         const QStringList dayLogs = {
             QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES (?, ?, ?, '零租', 2000, 80, 1600, '0')"),
             QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 書名, 租金) VALUES (?, ?, ?, '零租', '海賊', 1000)"),
@@ -911,7 +914,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
             QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES (?, ?, ?, 100, 300, 200, '畫冊', 'N')")};
         const QString stock = QStringLiteral(
             "INSERT INTO %1 (員工, 日期, 書名, 集數, 定價, 數量, 折數, 單價, 合計) VALUES (?, ?, '海賊', 100, 10000, 10, 60, 60, 600)");
-        for (int d = 0; d < days; ++d) {
+        for (int d = 0; d < days && !filled; ++d) {
             const QDate day = kToday.addDays(-d);
             for (int i = 0; i < 10; ++i) {
                 const QString at = day.toString(Qt::ISODate) + QStringLiteral(" %1:00:00").arg(10 + i);
