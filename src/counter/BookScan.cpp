@@ -2,6 +2,7 @@
 
 #include "core/RocDate.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
 
 namespace BookScan {
 
@@ -96,23 +97,26 @@ QString newBookLimitMessage(const QString &card, const QString &name, qint64 lim
 
 std::optional<RentedBefore> rentedBefore(const QString &card, const QString &code)
 {
-    Recordset book = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 書名, 集數 FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid"),
-                                         {code});
-    const QString title = book.isEOF() ? QString() : book.text(QStringLiteral("書名"));
-    const Money volume = book.isEOF() ? Money() : book.money(QStringLiteral("集數"));
-    for (const char *table : {"外租內閱歷史", "外租內閱"}) {
-        QString sql = QStringLiteral("SELECT 書名, 集數 FROM ") + QString::fromUtf8(table)
-            + QStringLiteral(" WHERE 卡號 = ? AND 租況 = '已還' AND (國際書碼 = ?");
-        QVariantList params{card, code};
-        if (!title.isEmpty()) {
-            sql += QStringLiteral(" OR (書名 = ? AND 集數 = ?)");
-            params << title << volume.toColumn();
-        }
-        Recordset rs = MSSQLMod::OpenSqlRs(sql + QStringLiteral(") ORDER BY rid"), params);
-        if (!rs.isEOF())
-            return RentedBefore{rs.text(QStringLiteral("書名")), rs.money(QStringLiteral("集數"))};
-    }
-    return std::nullopt;
+    // One statement (one round trip on the server): the card's returned lines
+    // with the code, or with the book's title and volume as the catalogue
+    // has them (an untitled book by its code alone; a volume the catalogue
+    // leaves empty is 0); the history's before the live table's, the oldest
+    // first. The card's index holds every column read.
+    const QString first = shopDb().dialect().limit(1);
+    const QString book = QStringLiteral("(SELECT %1 FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid") + first + QLatin1Char(')');
+    const QString one = QStringLiteral(
+                            "SELECT %2 AS 表, rid, 書名, 集數 FROM %1 WHERE 卡號 = ? AND 租況 = '已還' AND (國際書碼 = ? "
+                            "OR (書名 <> '' AND 書名 = %3 AND 集數 = COALESCE(%4, 0)))")
+                            .arg(QStringLiteral("%1"), QStringLiteral("%2"), book.arg(QStringLiteral("書名")),
+                                 book.arg(QStringLiteral("集數")));
+    const QVariantList params{card, code, code, code};
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 書名, 集數 FROM (") + one.arg(QStringLiteral("外租內閱歷史"), QStringLiteral("0"))
+                                           + QStringLiteral(" UNION ALL ") + one.arg(QStringLiteral("外租內閱"), QStringLiteral("1"))
+                                           + QStringLiteral(") t ORDER BY 表, rid") + first,
+                                       params + params);
+    if (rs.isEOF())
+        return std::nullopt;
+    return RentedBefore{rs.text(QStringLiteral("書名")), rs.money(QStringLiteral("集數"))};
 }
 
 QString repeatQuestion(const QString &code, const RentedBefore &row)
