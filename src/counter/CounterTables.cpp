@@ -103,6 +103,12 @@ const SchemaRegistration registration([] {
         .index({QStringLiteral("來源列")});
     Schema::addPerStation(staging);
 
+    // The recommendations' ranking: the series and the author of each book
+    // a member has rented, read from the index alone.
+    TableDef books{QStringLiteral("店內書籍")};
+    books.index({QStringLiteral("國際書碼"), QStringLiteral("系列"), QStringLiteral("作者")});
+    Schema::add(books);
+
     TableDef held{QStringLiteral("租書保留")};
     held.date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 13);
     held.index({QStringLiteral("卡號")});

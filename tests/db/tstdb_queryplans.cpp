@@ -200,6 +200,12 @@ private slots:
                 // One seek of the card in each table.
                 QCOMPARE(all.count(QStringLiteral("ix_") + table + QLatin1Char('_')), 1);
             }
+            // The ranking's names of the books rented, from the catalogue's index alone.
+            if (reader == 2)
+                QVERIFY2(all.contains(QStringLiteral("USING COVERING INDEX ")
+                                      + Schema::indexName(QStringLiteral("店內書籍"),
+                                                          {QStringLiteral("國際書碼"), QStringLiteral("系列"), QStringLiteral("作者")})),
+                         qPrintable(all));
         }
         QVERIFY(read >= 2);
     }
