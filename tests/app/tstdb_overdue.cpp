@@ -270,7 +270,7 @@ QString seededLeft(const Seeded &m)
     const Recordset p = OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
     parts << (p.isEOF() ? QStringLiteral("-") : QString::fromLatin1(m.points) + QStringLiteral(" → ") + p.money(QStringLiteral("點數")).text());
     QStringList lines;
-    for (const QString table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")})
+    for (const QString &table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")})
         if (const QString l = listed(QStringLiteral("SELECT 國際書碼, 限還日期, 餘點 FROM %1 WHERE 卡號 = ? ORDER BY rid").arg(table),
                                      {card}, {QStringLiteral("國際書碼"), QStringLiteral("限還日期"), QStringLiteral("餘點")},
                                      {QStringLiteral("餘點")});
