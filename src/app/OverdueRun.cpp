@@ -368,7 +368,7 @@ struct BatchPlan {
     };
     QList<Renewal> renewals;
     QList<Suspension> suspensions;
-    // Each points row a renewal was weighed against: the balance read, the rent taken.
+    // Each points row that pays for a renewal: the balance read, the rent taken.
     QHash<qint64, std::pair<Money, Money>> points;
     int shortOfPoints = 0;
 };
@@ -389,7 +389,7 @@ bool planBatch(const QStringList &cards, const Batch &batch, const QDate &today,
         if (m->memberClass == QStringLiteral("點數") && points != batch.pointsRows.cend()) {
             const Money held = batch.pointsHeld.value(card);
             Money balance = held;
-            bool weighed = false;
+            bool renewed = false;
             for (Line &l : lines) {
                 if (!l.renews)
                     continue;
@@ -403,7 +403,6 @@ bool planBatch(const QStringList &cards, const Batch &batch, const QDate &today,
                             ++made;
                 if (made >= l.renewalsAllowed)
                     continue;
-                weighed = true;
                 const Money rent = std::max(Money(), l.rent);
                 if (balance < rent) {
                     ++plan->shortOfPoints;
@@ -412,10 +411,12 @@ bool planBatch(const QStringList &cards, const Batch &batch, const QDate &today,
                 balance = balance - rent;
                 const auto [days, boxDays] = renewedFor(l);
                 plan->renewals.append({card, m->memberClass, l, rent, balance, days, boxDays});
+                renewed = true;
                 l.due = today.addDays(days);
                 renewedNow[key] << today;
             }
-            if (weighed)
+            // A member short of points for every line is not written at all.
+            if (renewed)
                 plan->points.insert(*points, {held, held - balance});
         }
         if (m->rentRight == 1 && m->state != QStringLiteral("停租"))
