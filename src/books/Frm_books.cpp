@@ -272,6 +272,7 @@ void Frm_books::build()
     connect(Command10, &QPushButton::clicked, this, &Frm_books::Command10_Click);
     connect(Command12, &QPushButton::clicked, this, &Frm_books::Command12_Click);
     buildOtherTools(others, otherGrid);
+    otherGrid->addWidget(buildImportFrame(), 4, 0, 1, 4);
     SSTab1->addTab(others, QStringLiteral("其他功能"));
     Timer3 = new QTimer(this);
     Timer3->setInterval(1000);
