@@ -1,5 +1,6 @@
 #include "books/BookWorkbook.h"
 
+#include "books/BookCondition.h"
 #include "books/BookFields.h"
 #include "books/BookPostings.h"
 #include "io/XlsRecordset.h"
@@ -38,12 +39,6 @@ Heading headingOf(const XlsRecordset &rs)
     return h;
 }
 
-QString stripQuotes(QString t)
-{
-    for (QChar c : {QLatin1Char('"'), QLatin1Char('\''), QLatin1Char('`'), QLatin1Char(';'), QLatin1Char(':')})
-        t.remove(c);
-    return t;
-}
 }  // namespace
 
 Heading test(const QString &path)
@@ -99,7 +94,9 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
                     if (boxColumns[i] == column)
                         b.Txt[i] = text;
         }
-        b.Txt[1] = stripQuotes(b.Txt[1]);
+        // The code is stored as it is looked up: a code kept with its quote
+        // would never be found again, and the next import would add it twice.
+        b.Txt[1] = BookCondition::stripQuotes(b.Txt[1]);
         if (b.code().isEmpty()) {
             ++out->withoutCode;
         } else {

@@ -261,7 +261,6 @@ void Frm_books::build()
     DTPa->setCalendarPopup(true);
     otherGrid->addWidget(DTPa, 1, 0);
     otherGrid->addWidget(Command1, 1, 1);
-    otherGrid->addWidget(CmdStartE, 1, 2);
     CaButc = smallButton(QStringLiteral("庫存量核對"), others);
     Command10 = smallButton(QStringLiteral("集數檢核"), others);
     Command12 = smallButton(QStringLiteral("歷史交易記錄"), others);

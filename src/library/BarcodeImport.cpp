@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "io/XlsRecordset.h"
+#include "library/LibraryLookup.h"
 #include "library/LibraryStore.h"
 
 #include <QFileInfo>
@@ -29,15 +30,8 @@ BookBoxes newBook(const LibraryRecord &r, const QString &category)
 {
     BookBoxes b;
     b.Txt[0] = r.CRDATE.isValid() ? r.dateText() : Clock::todayText();
-    b.Txt[1] = r.INTERBKBAR;
+    LibraryLookup::describeBook(b, r);
     b.Txt[2] = category;
-    b.Txt[5] = r.BKName;
-    b.Txt[6] = r.ASERIES;
-    b.Txt[7] = r.PENSTER;
-    b.Txt[8] = r.BKCONCERN;
-    b.Txt[9] = r.SHANGCODE;
-    b.Txt[10] = r.PORGY;
-    b.Txt[11] = r.MARKSPRICE;
     b.Txt[12] = QStringLiteral("1");
     b.Txt[13] = QStringLiteral("-1");
     b.Txt[14] = QStringLiteral("00:00:00");

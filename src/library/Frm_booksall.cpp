@@ -44,10 +44,15 @@ QPushButton *button(const QString &caption, QWidget *parent)
 Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("總庫建書"));
+    // Laid to fit a 1024 x 768 screen under the menu strip: captionless
+    // strips with a thin header, the attribute boxes in two columns, the two
+    // lists taking what height is left (they scroll).
     auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(4);
 
     auto *search = new GradPanel(QString(), this);
-    search->setMinimumHeight(search->HeaderHeight() + 80);
+    search->setHeaderHeight(6);
     auto *s = new QHBoxLayout(search);
     s->setContentsMargins(6, search->HeaderHeight() + 4, 6, 4);
     const char *const options[] = {"國際書碼", "書名", "建檔日期(格式:2011/1/1)", "作者", "出版社", "類別"};
@@ -58,6 +63,7 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     }
     Opta[0]->setChecked(true);
     auto *input = new QVBoxLayout;
+    input->setSpacing(2);
     DTPa = new QDateEdit(Clock::today(), search);
     DTPa->setDisplayFormat(QStringLiteral("yyyy/M/d"));
     DTPa->setCalendarPopup(true);
@@ -84,12 +90,13 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     HFGrid->setToolTip(QStringLiteral("選取方式:按Shift+滑鼠左鍵"));
     HFGrid->setRows(1);
     HFGrid->setCols(1);
-    v->addWidget(HFGrid, 3);
+    HFGrid->setMinimumHeight(80);
+    v->addWidget(HFGrid, 1);
 
     auto *pick = new GradPanel(QString(), this);
-    pick->setMinimumHeight(pick->HeaderHeight() + 40);
+    pick->setHeaderHeight(6);
     auto *p = new QHBoxLayout(pick);
-    p->setContentsMargins(6, pick->HeaderHeight() + 4, 6, 4);
+    p->setContentsMargins(6, pick->HeaderHeight() + 3, 6, 3);
     Command1 = button(QStringLiteral("全選"), pick);
     Command2 = button(QStringLiteral("選取加入暫存區"), pick);
     Cmbb = new QComboBox(pick);
@@ -109,41 +116,53 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     p->addWidget(Label1[1]);
     v->addWidget(pick);
 
+    // The attribute boxes in the order 0 to 6, 12, 7, 8, 9, read down the
+    // first column and on down the second, 單位 and 進價折數 side by side at
+    // the foot of the second.
     auto *lower = new QHBoxLayout;
     auto *attributes = new QGroupBox(QStringLiteral("< 本次選取書{屬性調整} >"), this);
     auto *a = new QGridLayout(attributes);
+    a->setContentsMargins(6, 2, 6, 4);
     a->setVerticalSpacing(1);
+    a->setHorizontalSpacing(4);
     const char *const labels[] = {"庫存", "當日借出", "當日時間", "本書18禁", "書況", "完篇", "套書編號",
                                   "外借租金", "內閱租金", "是否折扣", "單位", "進價折數", "租金對象"};
     const char *const hints[] = {"", "-1:內外借,0:當日,2:2天後", "下午10點才可外借", "0:無,1:18禁",
                                  "0:正常,1:缺頁,2:損毀,3:賣出4:遺失,5:其它", "0:否,1:是", "", "0:依租費設定",
                                  "0:依租費設定", "0:否,1:是", "", "", "0:全部,1:零租,2:點數,3:內閱"};
     const LibraryStaging::Attributes defaults;
-    const int order[] = {0, 1, 2, 3, 4, 5, 6, 12, 7, 8, 9};
-    int row = 0;
     for (int i = 0; i < 13; ++i) {
         Txt[size_t(i)] = new QLineEdit(defaults.Txt[size_t(i)], attributes);
-        Txt[size_t(i)]->setMaximumWidth(90);
+        Txt[size_t(i)]->setMaximumWidth(80);
     }
-    for (int i : order) {
-        a->addWidget(new QLabel(QString::fromUtf8(labels[i]), attributes), row, 0);
-        a->addWidget(Txt[size_t(i)], row, 1);
-        a->addWidget(new QLabel(QString::fromUtf8(hints[i]), attributes), row, 2, 1, 3);
-        ++row;
-    }
-    a->addWidget(new QLabel(QString::fromUtf8(labels[10]), attributes), row, 0);
-    a->addWidget(Txt[10], row, 1);
-    a->addWidget(new QLabel(QString::fromUtf8(labels[11]), attributes), row, 2);
-    a->addWidget(Txt[11], row, 3);
+    const std::array<std::array<int, 6>, 2> columns{{{0, 1, 2, 3, 4, 5}, {6, 12, 7, 8, 9, 10}}};
+    for (int c = 0; c < 2; ++c)
+        for (int row = 0; row < 6; ++row) {
+            const int i = columns[size_t(c)][size_t(row)];
+            a->addWidget(new QLabel(QString::fromUtf8(labels[i]), attributes), row, 3 * c);
+            a->addWidget(Txt[size_t(i)], row, 3 * c + 1);
+            if (*hints[i])
+                a->addWidget(new QLabel(QString::fromUtf8(hints[i]), attributes), row, 3 * c + 2);
+        }
+    auto *rate = new QHBoxLayout;
+    rate->addWidget(new QLabel(QString::fromUtf8(labels[11]), attributes));
+    rate->addWidget(Txt[11]);
+    rate->addStretch();
+    a->addLayout(rate, 5, 5);
+    a->setColumnMinimumWidth(2, 6);
+    a->setRowStretch(6, 1);
     lower->addWidget(attributes);
 
     auto *right = new QVBoxLayout;
+    right->setSpacing(2);
     LView = new QTreeWidget(this);
     LView->setRootIsDecorated(false);
     LView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LView->setMinimumWidth(200);
     right->addWidget(LView, 1);
     Frame2 = new QGroupBox(QStringLiteral("< 轉入店內書庫中,請稍後 >"), this);
     auto *f = new QVBoxLayout(Frame2);
+    f->setContentsMargins(4, 2, 4, 2);
     TxtMsg = new QPlainTextEdit(Frame2);
     TxtMsg->setReadOnly(true);
     TxtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -151,21 +170,25 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     f->addWidget(TxtMsg, 1);
     f->addWidget(CmdStop, 0, Qt::AlignRight);
     right->addWidget(Frame2, 1);
-    auto *staging = new QHBoxLayout;
+    // The staging strip in two rows, so the list keeps its width.
     Command4 = button(QStringLiteral("清空暫存"), this);
     Label1[2] = new QLabel(QStringLiteral("暫存:0本"), this);
     Command5 = button(QStringLiteral("單筆刪除"), this);
     Check1 = new QCheckBox(QStringLiteral("建立進書記錄"), this);
     Command6 = button(QStringLiteral("轉入店內書庫"), this);
+    auto *staging = new QHBoxLayout;
     staging->addWidget(Command4);
     staging->addWidget(Label1[2]);
     staging->addStretch();
     staging->addWidget(Command5);
-    staging->addWidget(Check1);
-    staging->addWidget(Command6);
     right->addLayout(staging);
+    auto *transferRow = new QHBoxLayout;
+    transferRow->addStretch();
+    transferRow->addWidget(Check1);
+    transferRow->addWidget(Command6);
+    right->addLayout(transferRow);
     lower->addLayout(right, 1);
-    v->addLayout(lower, 3);
+    v->addLayout(lower);
 
     connect(CaBut, &GlossButton::Click, this, &Frm_booksall::CaBut_Click);
     connect(Command1, &QPushButton::clicked, this, &Frm_booksall::Command1_Click);
@@ -211,7 +234,11 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     Frame2->hide();
     resizeWithinScreen(QSize(925, 643));  // 13875 x 9645 twips
     publicMod::CenterForm(this, 0, -800);
-    publicMod::setTabOrder({Txtbarcode, HFGrid});
+    // Txtbarcode first; then the boxes as they read, down each column of
+    // attributes; the date picker above the input box closes the round.
+    publicMod::setTabOrder({Txtbarcode, Cmba, HFGrid, Command1, Command2, Cmbb, TxtName, TxtArks, Command3,
+                            Txt[0], Txt[1], Txt[2], Txt[3], Txt[4], Txt[5], Txt[6], Txt[12], Txt[7], Txt[8],
+                            Txt[9], Txt[10], Txt[11], LView, Command4, Command5, Check1, Command6, DTPa});
     PrepareLists();
 }
 

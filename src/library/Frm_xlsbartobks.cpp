@@ -88,6 +88,8 @@ Frm_xlsbartobks::Frm_xlsbartobks() : ShopWindow(nullptr, Qt::Window)
     connect(Command3, &QPushButton::clicked, this, &Frm_xlsbartobks::Command3_Click);
     connect(Command1, &GlossButton::Click, this, &Frm_xlsbartobks::Command1_Click);
     connect(CaBut, &GlossButton::Click, this, &Frm_xlsbartobks::CaBut_Click);
+    // The boxes in the order they read: file, sheet, category, batch category, column.
+    publicMod::setTabOrder({Txt[0], Cmdbut, Txt[1], Cmba, Command3, Txt[2], Txt[3], Command1, CaBut});
     resize(640, 520);
     publicMod::CenterForm(this, 0, -800);
     LoadCategoryList();
