@@ -8,6 +8,7 @@
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
+#include "ui/ReportListView.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -133,7 +134,7 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     const LibraryStaging::Attributes defaults;
     for (int i = 0; i < 13; ++i) {
         Txt[size_t(i)] = new QLineEdit(defaults.Txt[size_t(i)], attributes);
-        Txt[size_t(i)]->setMaximumWidth(80);
+        Txt[size_t(i)]->setMaximumWidth(70);
     }
     const std::array<std::array<int, 6>, 2> columns{{{0, 1, 2, 3, 4, 5}, {6, 12, 7, 8, 9, 10}}};
     for (int c = 0; c < 2; ++c)
@@ -232,7 +233,9 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     });
 
     Frame2->hide();
-    resizeWithinScreen(QSize(925, 643));  // 13875 x 9645 twips
+    // Wider than the first layout's 925 x 643, so the staging list beside the
+    // attribute boxes shows more of its columns.
+    resizeWithinScreen(QSize(1000, 643));
     publicMod::CenterForm(this, 0, -800);
     // Txtbarcode first; then the boxes as they read, down each column of
     // attributes; the date picker above the input box closes the round.
@@ -302,7 +305,9 @@ void Frm_booksall::showFound()
                     rows);
     for (int i = 1; i <= int(m_found.size()); ++i)
         HFGrid->setTextMatrix(i, 0, QString::number(i));
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    // Midnight dates as days, every column as wide as its longest text (the
+    // narrower fit of the record lists cut the dates and the codes short).
+    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     Label1[1]->setText(QStringLiteral("總計:") + QString::number(m_found.size()) + QStringLiteral("本"));
 }
 
@@ -353,6 +358,7 @@ void Frm_booksall::Command2_Click()
     for (int r : picked)
         if (r >= 0 && r < m_found.size())
             addStagedRow(LibraryStaging::stage(m_found[r], a, int(m_staged.size()) + 1, Clock::today()));
+    ReportListView::fitColumns(LView);  // widened to what the rows show, never narrowed
     showStagedCount();
 }
 

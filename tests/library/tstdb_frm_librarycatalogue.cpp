@@ -85,6 +85,15 @@ private slots:
         QTest::keyClick(w->Txtbarcode, Qt::Key_Return);
         QCOMPARE(w->Label1[1]->text(), QStringLiteral("總計:2本"));
         QCOMPARE(w->Txtbarcode->text(), QStringLiteral("海港"));  // kept for a title search
+        // Every found text read whole: dates and codes were cut short.
+        QCOMPARE(w->HFGrid->TextMatrix(1, 1), QStringLiteral("2020-01-02"));
+        const FlexGrid *g = w->HFGrid;
+        for (int c = 0; c < g->columnCount(); ++c)
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const QString text = g->item(r, c) ? g->item(r, c)->text() : QString();
+                QVERIFY2(g->fontMetrics().horizontalAdvance(text) + 4 <= g->columnWidth(c),
+                         qPrintable(QStringLiteral("column %1 \"%2\" in %3 px").arg(c).arg(text).arg(g->columnWidth(c))));
+            }
         w->TxtArks->setText(QStringLiteral("B-3"));
         w->Command1_Click();  // 全選
         w->Command2_Click();
