@@ -36,7 +36,7 @@ QLineEdit *box(QWidget *parent, const QString &style)
 Frm_chs_close::Frm_chs_close() : BoothDialog(QStringLiteral("結帳"), QStringLiteral("結帳"))
 {
     Cmdclose = Cmdstart;
-    Cmdend->setText(QStringLiteral("Esc  取消"));
+    Cmdend->setCaption(QStringLiteral("Esc  取消"));
 
     // Four rows of labelled boxes: the member in white on dark blue, the rest dark blue on light yellow.
     const QString memberStyle = QStringLiteral("QLineEdit { color: white; background: #000080; }");
