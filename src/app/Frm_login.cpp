@@ -1,6 +1,8 @@
 #include "app/Frm_login.h"
 
+#include "controls/LogoPaint.h"
 #include "core/Msg.h"
+#include "core/Version.h"
 
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
@@ -39,6 +41,17 @@ QLineEdit *codeBox(QWidget *parent)
 
 }  // namespace
 
+QString Frm_login::logoCaption()
+{
+    return QStringLiteral("Tamrel %1.%2").arg(kVersionMajor).arg(kVersionMinor);
+}
+
+void Frm_login::resizeEvent(QResizeEvent *event)
+{
+    ShopWindow::resizeEvent(event);
+    m_logo.Draw();
+}
+
 bool Frm_login::clockSetThisRun() { return clockMark; }
 void Frm_login::resetClockMark() { clockMark = false; }
 
@@ -46,7 +59,20 @@ Frm_login::Frm_login()
 {
     setWindowTitle(QStringLiteral("員工登入"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto *grid = new QGridLayout(this);
+    // The logo strip along the left edge, as high as the window.
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Piclogo = new LogoBox(this);
+    Piclogo->setFixedWidth(33);  // 495 twips
+    QFont logoFont(QStringLiteral("Arial"), 18);
+    logoFont.setBold(true);
+    Piclogo->setFont(logoFont);
+    outer->addWidget(Piclogo);
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(9, 9, 9, 9);
+    outer->addLayout(grid, 1);
+    m_logo.setDrawingObject(Piclogo);
+    m_logo.setCaption(logoCaption());
 
     Imgnet[0] = new QLabel(this);
     Imgnet[0]->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));

@@ -5,6 +5,7 @@
 // from the time server, and loads ShopSettings again. Its news label opens
 // the maker's news page (off while station.ini names no maker's web site).
 
+#include "controls/LogoPaint.h"
 #include "ui/ShopWindow.h"
 
 #include <QWidget>
@@ -26,6 +27,10 @@ public:
     std::array<QLabel *, 2> Imgnet{};         // 0 online, 1 offline picture
     QLabel *Lblnet = nullptr;                 // what the picture says, in words
     QLabel *Label3 = nullptr;                 // 最新消息區: opens the maker's news page
+    LogoBox *Piclogo = nullptr;               // the logo strip: the program's name and version
+
+    // What the logo strip says.
+    static QString logoCaption();
 
     bool online() const { return m_online; }
 
@@ -45,8 +50,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void checkOnline();
     bool m_online = false;
+    LogoPaint m_logo;
 };

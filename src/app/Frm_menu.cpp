@@ -9,6 +9,7 @@
 #include "io/ShopFolder.h"
 #include "ui/EventHook.h"
 #include "ui/WindowPlacement.h"
+#include "ui/TopMost.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "app/HourAlert.h"
@@ -273,9 +274,8 @@ void Frm_menu::buildPages()
                 return;
             }
             QWidget *strip = WindowRegistry::window(kStrip);
-            strip->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             strip->show();
-            strip->raise();
+            hourMod::SetTopMost(strip, true);
         });
     }
     connect(Imgmonth, &QToolButton::clicked, this, [this] { publicMod::ShowChildForm(this, QStringLiteral("Frm_bk_month")); });
@@ -330,8 +330,9 @@ void Frm_menu::load()
     HourAlert::loadMode();
     runStartOfDay();
     Timer1->start();
+    // The strip docks on the menu without taking the activation from it.
     if (WindowRegistry::has(kStrip))
-        showModeless(kStrip);
+        WindowRegistry::window(kStrip)->show();
 }
 
 void Frm_menu::runStartOfDay()

@@ -7,7 +7,7 @@
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
-#include "app/BookingsBack.h"
+#include "counter/BookingsBack.h"
 #include "app/Frm_plswait.h"
 #include "ui/HotKeyMod.h"
 #include "app/Session.h"

@@ -1,5 +1,7 @@
 #include "books/BookPostings.h"
 
+#include "db/Dialect.h"
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/Transaction.h"
@@ -119,12 +121,52 @@ SqlResult writeStockIn(BookBoxes &boxes)
     return replaceStockRow(QStringLiteral("進書"), boxes.code(), row);
 }
 
+SqlResult appendStockIn(const BookBoxes &boxes)
+{
+    Columns row;
+    if (!boxes.stockRecord(&row))
+        return tooLarge();
+    return insertRow(QStringLiteral("進書"), row);
+}
+
+PostingResult addBookIfAbsent(const BookBoxes &boxes, bool stockIn)
+{
+    const QString code = boxes.code();
+    if (code.isEmpty())
+        return emptyCode();
+    Transaction tx;
+    const SqlResult locked = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("店內書籍")), {code});
+    if (!locked)
+        return failed(locked.error);
+    QString error;
+    const qint64 present = booksWithCode(code, &error);
+    if (present < 0)
+        return failed(error);
+    if (present > 0)
+        return PostingResult::refusal(QStringLiteral("〔國際書碼〕 已重複,無法〔新增〕!!"), Duplicate);
+    const SqlResult added = insertRow(QStringLiteral("店內書籍"), boxes.bookColumns());
+    if (!added)
+        return failed(added.error);
+    if (stockIn) {
+        const SqlResult in = appendStockIn(boxes);
+        if (!in)
+            return failed(in.error);
+    }
+    if (!tx.commit())
+        return failed({});
+    return done();
+}
+
 PostingResult insertBook(BookBoxes &boxes, bool stockIn)
 {
     const QString code = boxes.code();
     if (code.isEmpty())
         return emptyCode();
     Transaction tx;
+    // Two stations adding one code: the second waits and then sees the first's row.
+    const SqlResult locked = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("店內書籍")), {code});
+    if (!locked)
+        return failed(locked.error);
     QString error;
     const qint64 present = booksWithCode(code, &error);
     if (present < 0)

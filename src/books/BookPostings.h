@@ -48,6 +48,18 @@ Recordset listBooks();
 // replaced by one. Runs inside the caller's transaction.
 SqlResult writeStockIn(BookBoxes &boxes);
 
+// Appends one 進書 row for the book of the boxes as they stand (no price
+// computed); the code's rows already there stay. Runs inside the caller's
+// transaction.
+SqlResult appendStockIn(const BookBoxes &boxes);
+
+// Adds the book of the boxes as they stand unless 店內書籍 holds its code:
+// the check and the insert are serialised per code (two stations adding one
+// code add one row), and with stockIn one 進書 row is appended for the book
+// added, in the same transaction. Success: added; refusal Duplicate: the
+// code was there and nothing was written; failure: nothing was written.
+PostingResult addBookIfAbsent(const BookBoxes &boxes, bool stockIn);
+
 // Adds the book of the boxes, with its stock-in record when stockIn. With
 // stockIn the purchase price is computed into the boxes first, so the book
 // row and the stock-in row hold the price the editor then shows.

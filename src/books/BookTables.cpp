@@ -44,7 +44,9 @@ const SchemaRegistration registration([] {
         .index({QStringLiteral("系列"), QStringLiteral("庫存")})
         .index({QStringLiteral("作者"), QStringLiteral("庫存")})
         // The advanced table editor lists the books newest first, a page at a time.
-        .index({QStringLiteral("建檔日期")});
+        .index({QStringLiteral("建檔日期")})
+        // The multi-book pick lists a set by its number.
+        .index({QStringLiteral("套書")});
     Schema::add(books);
 
     Schema::add(stockRecord(QStringLiteral("進書")));

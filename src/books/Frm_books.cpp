@@ -1,6 +1,7 @@
 #include "books/Frm_books.h"
 
 #include "books/BookPostings.h"
+#include "books/Frm_books_log.h"
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "ui/CounterScanBox.h"
@@ -78,26 +79,6 @@ GlossButton *glossButton(const QString &caption, QWidget *parent, int width = 96
     b->setStyle(2);
     b->setFixedSize(width, 30);
     return b;
-}
-
-const char *const kCmba[] = {"借出", "借出時間", "類別", "櫃位", "系列", "作者", "出版社", "書名", "集數", "庫存", "定價",
-                             "進價折數", "進價金額", "單位", "書況", "租金", "折扣", "內租金", "對象", "建檔日期", "建檔年度",
-                             "系列代碼"};
-const char *const kCmbb[] = {"類別", "櫃位", "系列", "年禁", "套書", "定價", "進價折數", "進價金額", "單位", "租金",
-                             "折扣", "內租金", "對象", "建檔日期", "書名", "出版社", "借出", "系列代碼", "書況"};
-const char *const kCmbc[] = {"書名", "類別", "櫃位", "系列", "作者", "出版社", "年禁", "庫存", "書況",
-                             "完篇", "國際書碼重覆", "建檔日期空白", "定價", "建檔日期", "刪除重覆書碼", "套書編號",
-                             "套書群組", "備註", "建檔日期範圍", "租金", "折扣", "內租金", "對象", "建檔年度",
-                             "系列代碼", "書商代碼"};
-
-template <size_t N>
-void fillCombo(QComboBox *box, const char *const (&entries)[N], const char *skip = nullptr)
-{
-    box->clear();
-    for (const char *e : entries)
-        if (!skip || qstrcmp(e, skip) != 0)
-            box->addItem(QString::fromUtf8(e));
-    box->setCurrentIndex(0);
 }
 
 }  // namespace
@@ -235,6 +216,7 @@ void Frm_books::build()
     Label2->setStyleSheet(QStringLiteral("color: blue"));
     status->addWidget(Label2, 1);
     side->addLayout(status);
+    side->addWidget(buildLibraryFrames());
 
     HFGrid = new FlexGrid(this);
     HFGrid->setRows(1);
@@ -245,6 +227,7 @@ void Frm_books::build()
     Command9 = smallButton(QStringLiteral("刪書名空白"), this);
     gridButtons->addWidget(CmdListAll);
     gridButtons->addWidget(Command9);
+    buildListTools(gridButtons);
     gridButtons->addStretch();
     side->addLayout(gridButtons);
 
@@ -256,7 +239,7 @@ void Frm_books::build()
     for (int i = 0; i < 4; ++i)
         TxtU[size_t(i)] = new QLineEdit(this);
     TxtU[3]->setParent(GradPanel1);
-    Chkz = new QCheckBox(QStringLiteral("完全符合"), GradPanel1);
+    Chkz = new QCheckBox(QStringLiteral("模糊比對"), GradPanel1);
     Command5 = smallButton(QStringLiteral("條件式找尋書籍"), GradPanel1);
     search->addWidget(Cmbc);
     search->addWidget(TxtU[3], 1);
@@ -266,18 +249,7 @@ void Frm_books::build()
 
     SSTab1 = new QTabWidget(this);
     auto *changes = new QWidget;
-    auto *changeGrid = new QGridLayout(changes);
-    Cmba = new QComboBox(changes);
-    Cmbb = new QComboBox(changes);
-    Cmbd = new QComboBox(changes);
-    const char *const fieldNames[] = {"欄位A", "欄位B", "欄位C"};
-    QComboBox *fieldBoxes[] = {Cmba, Cmbb, Cmbd};
-    for (int i = 0; i < 3; ++i) {
-        changeGrid->addWidget(new QLabel(QString::fromUtf8(fieldNames[i]), changes), i, 0);
-        changeGrid->addWidget(fieldBoxes[i], i, 1);
-        TxtU[size_t(i)]->setParent(changes);
-        changeGrid->addWidget(TxtU[size_t(i)], i, 2);
-    }
+    buildChangePanel(changes);
     SSTab1->addTab(changes, QStringLiteral("資料變更"));
 
     auto *others = new QWidget;
@@ -287,14 +259,19 @@ void Frm_books::build()
     DTPa = new QDateEdit(others);
     DTPa->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPa->setCalendarPopup(true);
-    GTxt = new QLineEdit(others);
-    GMTxt = new QLineEdit(others);
-    otherGrid->addWidget(new QLabel(QStringLiteral("書庫書碼"), others), 0, 0);
-    otherGrid->addWidget(GTxt, 0, 1);
-    otherGrid->addWidget(GMTxt, 0, 2);
     otherGrid->addWidget(DTPa, 1, 0);
     otherGrid->addWidget(Command1, 1, 1);
     otherGrid->addWidget(CmdStartE, 1, 2);
+    CaButc = smallButton(QStringLiteral("庫存量核對"), others);
+    Command10 = smallButton(QStringLiteral("集數檢核"), others);
+    Command12 = smallButton(QStringLiteral("歷史交易記錄"), others);
+    otherGrid->addWidget(CaButc, 3, 0);
+    otherGrid->addWidget(Command10, 3, 1);
+    otherGrid->addWidget(Command12, 3, 2);
+    connect(CaButc, &QPushButton::clicked, this, &Frm_books::CaButc_Click);
+    connect(Command10, &QPushButton::clicked, this, &Frm_books::Command10_Click);
+    connect(Command12, &QPushButton::clicked, this, &Frm_books::Command12_Click);
+    buildOtherTools(others, otherGrid);
     SSTab1->addTab(others, QStringLiteral("其他功能"));
     Timer3 = new QTimer(this);
     Timer3->setInterval(1000);
@@ -324,6 +301,7 @@ void Frm_books::build()
     Opta[0]->setChecked(true);
     transferGrid->addWidget(actions, 0, 2, 3, 1);
     SSTab1->addTab(transfer, QStringLiteral("書籍調撥"));
+    buildExportPage();
     side->addWidget(SSTab1);
 
     // The button row: 儲存 and 取消 stand in the places of 新增 and 修改.
@@ -369,14 +347,7 @@ void Frm_books::build()
     connect(CBKBut, &GlossButton::Click, this, &Frm_books::CBKBut_Click);
     connect(CBKSBut, &GlossButton::Click, this, &Frm_books::CBKSBut_Click);
     connect(static_cast<QLineEdit *>(Txt[18]), &QLineEdit::textChanged, this, &Frm_books::CalcBkCost);
-    connect(Cmbc, &QComboBox::currentTextChanged, this, [this](const QString &field) {
-        // The catalogue search's field: 備註 looks for the books sent out by a
-        // transfer; 刪除重覆書碼 turns the button into the duplicate removal.
-        if (field == QStringLiteral("備註"))
-            TxtU[3]->setText(QStringLiteral("識別碼:0"));
-        Command5->setText(field == QStringLiteral("刪除重覆書碼") ? QStringLiteral("刪除重覆國際書碼")
-                                                                  : QStringLiteral("條件式找尋書籍"));
-    });
+    wireCatalogueTools();
     EventHook::on(Label1[14], QEvent::MouseButtonRelease, [this](QEvent *) {
         Label1_Click(14);
         return false;
@@ -412,8 +383,6 @@ void Frm_books::load()
         else if (!keepsInputMethod(i))
             publicMod::ImeOff(Txt[size_t(i)]);
     }
-    publicMod::MakeCodeBox(GTxt);
-    publicMod::MakeCodeBox(GMTxt);
     publicMod::CenterForm(this, 0, -850);
     DisableClose::RemoveCloseMenu(this);
     SelBkIsbn.clear();
@@ -424,10 +393,9 @@ void Frm_books::load()
     Command1->setVisible(StaffSession.right(34));
     CmdStartE->setEnabled(false);
     Timer3->stop();
-    fillCombo(Cmba, kCmba);
-    fillCombo(Cmbb, kCmbb);
-    fillCombo(Cmbd, kCmbb, "借出");
-    fillCombo(Cmbc, kCmbc);
+    fillLists();
+    Cmba_Click(0);
+    LastFindSql = {};
     Check1->setChecked(true);
     Chktoinbks->setChecked(true);
     setText(13, QStringLiteral("-1"));
@@ -444,7 +412,7 @@ void Frm_books::load()
     publicMod::setTabOrder({Txt[0], Txt[1], Check1, Txt[2], Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], Txt[24],
                             Txt[9], Txt[10], Txt[11], Txt[18], Txt[12], Txt[19], Txt[20], Txt[13], Txt[14], Chky,
                             Chkend, Txt[17], Txt[15], Txt[16], Txt[23], Txt[21], Txt[22], ChkDisc});
-    publicMod::setTabOrder({Cmba, TxtU[0], Cmbb, TxtU[1], Cmbd, TxtU[2]});
+    publicMod::setTabOrder({Cmba, TxtU[0], TxtU[1], Cmbb, TxtU[4], TxtU[2], Cmbd, TxtU[5]});
     Txt[0]->setFocus();
     PurgeBlankIsbn();
 }
@@ -781,16 +749,7 @@ void Frm_books::ShowBkByIsbn(const QString &code)
 void Frm_books::ListBksByClass()
 {
     SelBkIsbn.clear();
-    Recordset rs = BookPostings::listBooks();
-    HFGrid->setDataSource(rs);
-    // 集數 (grid column 3) is stored in hundredths.
-    const int volume = rs.fieldIndex(QStringLiteral("集數"));
-    for (int n = 1; n < HFGrid->Rows(); ++n) {
-        HFGrid->setTextMatrix(n, 0, QString::number(n));
-        const QVariant v = rs.rows().value(n - 1).value(volume);
-        HFGrid->setTextMatrix(n, volume + 1, v.isNull() ? QString() : Money::fromColumn(v).text());
-    }
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    showList(BookPostings::listBooks());
 }
 
 void Frm_books::HFGrid_MouseUp()
@@ -909,9 +868,21 @@ void Frm_books::TxtU_KeyDown(int Index, int KeyCode)
         Command5_Click();
 }
 
-void Frm_books::Command5_Click()
+// ---- the catalogue checks ----------------------------------------------------------
+
+void Frm_books::CaButc_Click()
 {
-    // The conditional search and the duplicate removal belong to the catalogue
-    // tools, which come with their own window code.
-    publicMod::notAvailable(Command5->text(), this);
+    Msg::show(QStringLiteral("當店書籍有包含{銷售商品}時,請注意{銷售商品的類別}\n"), Msg::NoIcon, QStringLiteral("提示"),
+              Msg::Ok, this);
+    BookToolWindow::openFromEditor(QStringLiteral("Frm_books_chk"), CaButc->text());
+}
+
+void Frm_books::Command10_Click()
+{
+    BookToolWindow::openFromEditor(QStringLiteral("Frm_books_volchk"), Command10->text());
+}
+
+void Frm_books::Command12_Click()
+{
+    Frm_books_log::openFor(text(1));
 }

@@ -10,6 +10,7 @@
 // BookBoxes and shows what comes back.
 
 #include "books/BookFields.h"
+#include "books/CatalogueSearch.h"
 #include "books/WordLists.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/ShopWindow.h"
@@ -23,7 +24,11 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -70,6 +75,10 @@ public:
     QPushButton *CmdStartE = nullptr; // 匯入 (Excel import)
     QPushButton *CmdListAll = nullptr;  // 讀書全部
     GlossButton *CBKBut = nullptr;    // 套書續補書碼
+    // The catalogue checks, each a tool window this editor waits for.
+    QPushButton *CaButc = nullptr;     // 庫存量核對 (Frm_books_chk)
+    QPushButton *Command10 = nullptr;  // 集數檢核 (Frm_books_volchk)
+    QPushButton *Command12 = nullptr;  // 歷史交易記錄 (Frm_books_log)
     GlossButton *CBKSBut = nullptr;   // 帶入
     GradPanel *GradPanel1 = nullptr;  // the conditional search
     QTabWidget *SSTab1 = nullptr;     // 資料變更, 其他功能, 書籍調撥
@@ -80,7 +89,7 @@ public:
     QComboBox *Cmbb = nullptr;
     QComboBox *Cmbd = nullptr;
     QComboBox *Cmbc = nullptr;
-    std::array<QLineEdit *, 4> TxtU{};
+    std::array<QLineEdit *, 6> TxtU{};
     QCheckBox *Chkz = nullptr;
     QLineEdit *GTxt = nullptr;
     QLineEdit *GMTxt = nullptr;
@@ -105,6 +114,9 @@ public:
     void Command9_Click();
     void Command5_Click();
     void CBKSBut_Click();
+    void CaButc_Click();
+    void Command10_Click();
+    void Command12_Click();
     void Label1_Click(int Index);
     void Opta_Click(int Index);
     void Txt_KeyDown(int Index, int KeyCode);
@@ -124,7 +136,73 @@ public:
 
     void receivePickedWord(int code, const QString &text) override;
 
+    // The two library look-up frames (Frm_books_library.cpp): a code scanned
+    // into GMTxt is looked up in this shop's copy of the shared book library,
+    // one scanned into GTxt on the library server.
+    QCheckBox *ChkMBKa = nullptr;  // 連續對應,自動儲存至[店內書庫] (this shop's copy)
+    QCheckBox *ChkMBKb = nullptr;  // 當書碼重複,啟動音效警告
+    QCheckBox *ChkSBKa = nullptr;  // the same for the server look-up
+    QCheckBox *ChkSBKb = nullptr;
+    std::array<QCheckBox *, 2> Chka{};      // 不引店內書碼, 不引排放櫃位
+    std::array<QRadioButton *, 2> Optbk{};  // 本日, 總庫日期
+    void GMTxt_KeyDown(int KeyCode);
+    void GTxt_KeyDown(int KeyCode);
+
 private:
+    QWidget *buildLibraryFrames();
+    void LookupLocalLibrary();
+    void LookupServerLibrary();
+    void showLookup(int source, const QString &code, QCheckBox *continuous, QCheckBox *repeat);
+
+public:
+    // ---- the catalogue tools (Frm_books_tools.cpp) ----------------------------------
+    // The last search's export statement, empty until a search fills the grid.
+    CatalogueSearch::Statement LastFindSql;
+    QString AccessExportPath;  // the database file chosen with 儲存
+    QPushButton *Command2 = nullptr;     // 日期統一格式化
+    QCheckBox *Chkb = nullptr;           // 單本書籍日期
+    QPushButton *Command3 = nullptr;     // A項 <確定變更內容>
+    QPushButton *Command4 = nullptr;     // 當 A項值 則 B項值
+    QPushButton *Command15 = nullptr;    // 當 A+B項值 則 C項值
+    QPushButton *Cmdstartout = nullptr;  // 匯出 (the whole catalogue)
+    QPushButton *CaButd = nullptr;       // 匯出Excel (the last search)
+    QPushButton *CaButb = nullptr;       // 租書概況
+    QPushButton *CaBute = nullptr;       // 建檔租書
+    QGroupBox *FrameAccess = nullptr;    // 轉出 Access {n筆}
+    QLineEdit *Txtaccess = nullptr;
+    std::array<QPushButton *, 2> Command13{};  // 儲存, 轉出
+    QLineEdit *TxtCount = nullptr;
+    QListWidget *lstF = nullptr;  // 欄位名稱
+    QListWidget *lstT = nullptr;  // 欄位Type
+    QListWidget *lstL = nullptr;  // 長度
+
+    void Cmbc_Click(int Index);
+    void Chkz_Click();
+    void Cmba_Click(int Index);
+    void Command1_Click();
+    void Chkb_Click();
+    void Timer3_Timer();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command15_Click();
+    void Cmdstartout_Click();
+    void CaButd_Click();
+    void Command13_Click(int Index);
+    void ExportToAccess();
+    void CaButb_Click();
+    void CaBute_Click();
+    void RemoveDuplicateCodes();
+    // Fills the book grid from a listing: row numbers, amounts as amounts.
+    void showList(const Recordset &rs);
+
+private:
+    void buildChangePanel(QWidget *page);
+    void fillLists();
+    void buildOtherTools(QWidget *page, QGridLayout *grid);
+    void buildListTools(QHBoxLayout *row);
+    void buildExportPage();
+    void wireCatalogueTools();
     void build();
     void load();
     void focusBox(int i);

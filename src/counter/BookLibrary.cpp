@@ -1,8 +1,6 @@
 #include "counter/BookLibrary.h"
 
-#include "io/StationSettings.h"
 #include "core/Records.h"
-#include "io/modPing.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -55,73 +53,28 @@ QString fieldText(const QVariant &v)
 }
 
 // One connection for one look-up, closed again at the end like every store
-// access of the program.
+// access of the program; its rows as the page shows them.
 class Connection {
 public:
-    explicit Connection(const Login &login)
-    {
-        static QAtomicInt serial;
-        m_name = QStringLiteral("library%1").arg(serial.fetchAndAddRelaxed(1));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        db.setHostName(login.host);
-        db.setPort(login.port);
-        db.setDatabaseName(login.database);
-        db.setUserName(login.user);
-        db.setPassword(login.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, (login.probeMs + 999) / 1000)));
-        if (!db.open()) {
-            m_error = db.lastError().text();
-            return;
-        }
-        // A lock held on the server ends the statement instead of holding the counter.
-        QSqlQuery set(db);
-        if (!set.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(1, login.statementMs))))
-            m_error = set.lastError().text();
-    }
-    ~Connection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QString error() const { return m_error; }
-    bool timedOut() const { return m_timedOut; }
+    explicit Connection(const Login &login) : m_server(login) {}
+    bool timedOut() const { return m_server.timedOut(); }
 
-    // Runs the query; its rows as texts, or false with the reason.
     bool rows(const QString &sql, const QVariantList &params, QList<QStringList> *out, QString *why)
     {
-        if (!m_error.isEmpty()) {
-            *why = m_error;
+        QList<QVariantList> values;
+        if (!m_server.rows(sql, params, &values, why))
             return false;
-        }
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
-        q.setForwardOnly(true);
-        bool ok = q.prepare(sql);
-        for (const QVariant &p : params)
-            q.addBindValue(p);
-        ok = ok && q.exec();
-        if (!ok) {
-            *why = q.lastError().text();
-            m_timedOut = q.lastError().nativeErrorCode() == kQueryCanceled;
-            return false;
-        }
-        const int n = q.record().count();
-        while (q.next()) {
+        for (const QVariantList &v : values) {
             QStringList row;
-            for (int i = 0; i < n; ++i)
-                row << fieldText(q.value(i));
+            for (const QVariant &field : v)
+                row << fieldText(field);
             out->append(row);
         }
         return true;
     }
 
 private:
-    static inline const QString kQueryCanceled = QStringLiteral("57014");  // the statement time-out's SQLSTATE
-    QString m_name;
-    QString m_error;
-    bool m_timedOut = false;
+    LibraryServer::Connection m_server;
 };
 
 // Runs a look-up on a thread of its own (its connection is made and closed
@@ -147,7 +100,7 @@ Result offTheScreen(const std::function<Result()> &work)
 Records lookHere(const Login &login, const QString &sql, const QVariantList &params, const QString &notFound)
 {
     Records r;
-    if (!reachable(login)) {
+    if (!LibraryServer::reachable(login)) {
         r.status = Status::Unreachable;
         r.message = kUnreachable;
         return r;
@@ -175,7 +128,7 @@ Records look(const Login &login, const QString &sql, const QVariantList &params,
 Summary summaryHere(const Login &login)
 {
     Summary s;
-    if (!reachable(login)) {
+    if (!LibraryServer::reachable(login)) {
         s.status = Status::Unreachable;
         s.message = kUnreachable;
         return s;
@@ -206,26 +159,12 @@ Summary summaryHere(const Login &login)
 
 Login stationLogin()
 {
-    const StationSettings &s = currentStation();
-    Login l;
-    l.host = ServerSettings.DBIP;
-    l.port = s.libraryPort;
-    l.database = s.libraryDatabase;
-    l.user = s.libraryUser;
-    l.password = s.libraryPassword;
-    return l;
+    return LibraryServer::stationLogin();
 }
 
 bool reachable(const Login &login)
 {
-    // An empty DBIP (no maker's host, or its look-up failed at start-up) is
-    // out of reach without trying.
-    if (login.host.trimmed().isEmpty())
-        return false;
-    const QString address = modPing::HostToIP(login.host);
-    if (address.isEmpty())
-        return false;
-    return modPing::TestTcpConnect(address, QString::number(login.port), login.probeMs);
+    return LibraryServer::reachable(login);
 }
 
 Records byCode(const Login &login, const QString &code)

@@ -15,22 +15,12 @@
 #include <QStringList>
 #include <QVariantList>
 
-struct StationSettings;
+#include "library/LibraryServer.h"
 
 namespace BookLibrary {
 
-// Where the library server is and how to log in: the address is DBIP (the
-// station's maker_host as start-up resolved it), the rest station.ini
-// [library].
-struct Login {
-    QString host;
-    int port = 5432;
-    QString database = QStringLiteral("FREEBKS");
-    QString user = QStringLiteral("tamrel");
-    QString password;
-    int probeMs = 1500;   // how long the TCP probe waits
-    int statementMs = 4000;  // how long one statement may run (statement_timeout)
-};
+// Where the library server is and how to log in (library/LibraryServer).
+using Login = LibraryServer::Login;
 
 // The login this station uses now (DBIP and station.ini).
 Login stationLogin();
@@ -73,7 +63,7 @@ Summary summary(const Login &login);
 QString cleanCode(const QString &typed);
 
 // Messages of the page.
-inline const QString kUnreachable = QStringLiteral("遠端伺服器正在維護中,請稍後再試");
+inline const QString kUnreachable = LibraryServer::kUnreachable;
 inline const QString kTimedOut = QStringLiteral("遠端書庫忙碌中,查詢逾時未回應,請稍後再試");
 QString notFoundCode(const QString &code);
 QString notFoundDay(const QDate &day);

@@ -262,6 +262,18 @@ Fee overdueFee(Money rate, qint64 stop, const QDate &due, const QDate &today, co
     return f;
 }
 
+SqlResult closeTwin(const QString &table, qint64 rowId, const QVariant &fee, const QString &day, const QString &stamp,
+                    const QString &remark)
+{
+    return MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? WHERE rid = ("
+                       "SELECT o.rid FROM %1 o, %2 s WHERE s.rid = ? AND o.租況 = '已租' AND o.卡號 = s.卡號 "
+                       "AND o.國際書碼 = s.國際書碼 AND COALESCE(o.日期, '') = COALESCE(s.日期, '') "
+                       "AND COALESCE(o.租書時間, '') = COALESCE(s.租書時間, '') ORDER BY o.rid%3)")
+            .arg(otherTable(table), table, shopDb().dialect().limit(1)),
+        {fee, day, stamp, remark, rowId});
+}
+
 // ---- the open lines of a member -----------------------------------------------------
 
 std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error,
@@ -383,14 +395,7 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
         }
         if (marked.rowsAffected == 1) {
             // Its open copy in the other rental table, when the history move left one.
-            const QString other = otherTable(line.sourceTable);
-            const SqlResult twin = MSSQLMod::ExecSql(
-                QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? WHERE rid = ("
-                               "SELECT o.rid FROM %1 o, %2 s WHERE s.rid = ? AND o.租況 = '已租' AND o.卡號 = s.卡號 "
-                               "AND o.國際書碼 = s.國際書碼 AND COALESCE(o.日期, '') = COALESCE(s.日期, '') "
-                               "AND COALESCE(o.租書時間, '') = COALESCE(s.租書時間, '') ORDER BY o.rid%3)")
-                    .arg(other, line.sourceTable, shopDb().dialect().limit(1)),
-                {fee, day, stamp, out.fee.remark, line.sourceRid});
+            const SqlResult twin = closeTwin(line.sourceTable, line.sourceRid, fee, day, stamp, out.fee.remark);
             if (!twin) {
                 out.result = PostingResult::failure(twin.error);
                 return out;

@@ -88,6 +88,11 @@ struct Fee {
 Fee overdueFee(Money rate, qint64 stop, const QDate &due, const QDate &today, const QString &card);
 QString capRemark(qint64 stop);
 
+// A line returned from table (row rowId) may have an open copy in the other
+// rental table, left by the move to the history; it is closed the same way.
+SqlResult closeTwin(const QString &table, qint64 rowId, const QVariant &fee, const QString &day, const QString &stamp,
+                    const QString &remark);
+
 // ---- the open lines of a member -----------------------------------------------------
 
 // One line of the staging table: rid is the staging row, sourceTable and

@@ -309,10 +309,21 @@ PostingResult clearNotices()
     return PostingResult::of(MSSQLMod::ExecSql(QStringLiteral("UPDATE 書籍預約 SET 次數 = ? WHERE 次數 = ?"), {0, 1}));
 }
 
-PostingResult closeNotice(bool keepNotifying)
+PostingResult closeNotice(const QList<qint64> &listed, bool keepNotifying)
 {
     BkReturnNotify = keepNotifying ? 1 : 0;
-    return clearNotices();
+    Transaction tx;
+    qint64 cleared = 0;
+    for (qint64 rowId : listed) {
+        const SqlResult r =
+            MSSQLMod::ExecSql(QStringLiteral("UPDATE 書籍預約 SET 次數 = ? WHERE rid = ? AND 次數 = ?"), {0, rowId, 1});
+        if (!r)
+            return PostingResult::failure(r.error);
+        cleared += r.rowsAffected;
+    }
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, cleared);
 }
 
 bool reservedByAnother(const QString &code, const QString &card)

@@ -483,7 +483,7 @@ void CounterSession::afterScan(const QString &code, CounterAnswer &a)
     }
     if (const std::optional<AfterScan::OtherReservation> r = AfterScan::reservedByOther(code, Member.card)) {
         a.log.append({r->logLine, 255});
-        a.reservationTip = r->tipTitle + QStringLiteral("\n") + r->tipText;
+        a.reservationTip = CounterAnswer::ReservationTip{r->tipTitle, r->tipText};
     }
 }
 

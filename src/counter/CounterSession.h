@@ -67,7 +67,10 @@ struct CounterAnswer {
     bool cancelCounter = false;   // the counter is cancelled (a monthly stop)
     bool openTopUp = false;       // the points purchase window opens for the member
     bool depositUseEnded = false; // the deposit no longer pays the rent (its box hides)
-    std::optional<QString> reservationTip;  // another card's reservation of the book: title and text
+    struct ReservationTip {
+        QString title, text;
+    };
+    std::optional<ReservationTip> reservationTip;  // another card's reservation of the book
     std::optional<Checkout::Outcome> checkout;  // the posting's receipt and serial
     std::optional<Checkout::StatusFigures> status;
 

@@ -45,6 +45,8 @@ TableDef rentalLines(const QString &name)
         .index({QStringLiteral("租況"), QStringLiteral("限還日期")})
         // The start of day's crediting of matured rebates.
         .index({QStringLiteral("回饋"), QStringLiteral("生效日期")})
+        // The stock tree's open lines of a category.
+        .index({QStringLiteral("書籍類別"), QStringLiteral("租況")})
         // The member filter of cards with rebates: the few lines that carry one.
         .index({QStringLiteral("卡號")}, QStringLiteral("回饋金 > 0"));
     return t;
@@ -120,7 +122,10 @@ const SchemaRegistration registration([] {
     bought.date(QStringLiteral("日期")).time(QStringLiteral("時間")).integer(QStringLiteral("配發點數"), 0);
     Schema::add(bought);
     TableDef preOrders{QStringLiteral("預購記錄")};
-    preOrders.integer(QStringLiteral("訂金"), 0).text(QStringLiteral("取書"), QStringLiteral("N"));
+    // Member pre-orders (Frm_user_shop): amounts in whole 元; open while 取書
+    // is "N", 取書日期 set when the member collects.
+    preOrders.integer(QStringLiteral("訂金"), 0).text(QStringLiteral("取書"), QStringLiteral("N"))
+        .text(QStringLiteral("備註")).dateTime(QStringLiteral("取書日期"));
     Schema::add(preOrders);
 
     // The money logs of a checkout, only ever appended to. Rents and discounts

@@ -38,6 +38,7 @@
 #include "ui/CounterDeskLink.h"
 #include "members/MemberHandover.h"
 #include "ui/CounterMemberPanel.h"
+#include "ui/CounterPickLink.h"
 #include "counter/CounterModes.h"
 #include "ui/CounterScanBox.h"
 #include "ui/CounterSecondaryCard.h"
@@ -48,9 +49,12 @@
 #include "reports/MoneyReport.h"
 #include "counter/TemporaryReturn.h"
 #include "ui/ShopWindow.h"
+#include "controls/GroupFrame.h"
+#include "controls/slidebar.h"
 
 #include <array>
 
+class BalloonTips;
 class FlexGrid;
 class GradPanel;
 class MemoBox;
@@ -80,6 +84,7 @@ class Frm_user_bk : public ShopWindow,
                     public CounterSecondaryCard,
                     public CounterMemberPanel,
                     public CounterDeskLink,
+                    public CounterPickLink,
                     public DeskMemberTarget {
     Q_OBJECT
 public:
@@ -112,7 +117,9 @@ public:
     GlossButton *Cmdbklog = nullptr;
     QLabel *Cmdtodaybks = nullptr, *LabCo = nullptr, *LabCoB = nullptr;
     QCheckBox *ChkStartAdd = nullptr, *Chkonebk = nullptr, *ChkBE = nullptr;
-    QWidget *PicVipBKS = nullptr, *GroupFrame1 = nullptr, *slidebar1 = nullptr;
+    QWidget *PicVipBKS = nullptr;
+    GroupFrame *GroupFrame1 = nullptr;  // the set-book panel
+    slidebar *slidebar1 = nullptr;      // the recommendation bar
     FlexGrid *HFGrida = nullptr;
 
     // ---- the toolbar and the side pages ------------------------------------
@@ -298,6 +305,11 @@ public:
     // questions and hands each answer back until none is left. code: the scan's.
     CounterAnswer showAnswer(CounterAnswer a, const QString &code = {});
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
+    // The balloon on the scan box for a book another member reserved; it
+    // closes at the next scan and at a press in the scan box.
+    void showReservationBalloon(const QString &title, const QString &text);
+    void closeReservationBalloon();
+    BalloonTips *reservationBalloon() const { return m_balloon; }
     void hookCartGridKeys();  // Left and Right move the current line's due dates
     void LoadPledgeList();
 
@@ -310,6 +322,14 @@ public:
     // CounterDeskLink: the day member desk's held books.
     void setRentalOff() override;
     void startHeldFeed(const QString &card, const QStringList &codes, std::function<PostingResult()> afterFeed) override;
+    // CounterPickLink: the multi-book pick, the series-pick start and the strip.
+    void pickOpened() override;
+    void pickClosed(const std::optional<QStringList> &handedOver) override;
+    void setPickOn() override;
+    bool feedProfileBooks(const QStringList &codes) override;
+    bool memberSignedIn() const override;
+    // The set pick: a book just added to the cart opens the multi-book pick for it.
+    void OpenBookPick(const QString &code);
 
     // ---- checkout (Frm_user_bk_checkout.cpp) -----------------------------------
     // The confirm button: posts the cart (Checkout), prints the receipt, hands
@@ -404,6 +424,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    BalloonTips *m_balloon = nullptr;
     QWidget *buildMemberPanel();
     QWidget *buildToolbar();
     QWidget *buildCartPage();

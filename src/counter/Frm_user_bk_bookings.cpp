@@ -15,6 +15,7 @@
 #include "counter/RentedOutTracking.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
+#include "ui/ReportListView.h"
 #include "ui/publicMod.h"
 
 #include <QCheckBox>
@@ -38,44 +39,13 @@ const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kDarkRed(128, 0, 0);
 const QColor kLaterLine(192, 64, 0);
-constexpr int kRowIdRole = Qt::UserRole + 1;
+using ReportListView::addRow;
+using ReportListView::kRowIdRole;
+using ReportListView::setColumns;
 
-// A report list; the widths are in twips.
 QTreeWidget *reportList(QWidget *parent, bool checkBoxes)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setProperty("checkBoxes", checkBoxes);
-    return list;
-}
-
-void setColumns(QTreeWidget *list, const QStringList &headers, const QList<int> &twips)
-{
-    list->clear();
-    list->setColumnCount(int(headers.size()));
-    list->setHeaderLabels(headers);
-    for (int c = 0; c < headers.size(); ++c) {
-        const int w = twips.value(c);
-        list->setColumnHidden(c, w == 0);
-        if (w > 0)
-            list->setColumnWidth(c, twipsToPixels(w, list));
-    }
-}
-
-// One row: the running number, then the cells; a check box when the list has them.
-QTreeWidgetItem *addRow(QTreeWidget *list, int n, const QStringList &cells, qint64 rowId = -1)
-{
-    auto *item = new QTreeWidgetItem(QStringList{QString::number(n)} + cells);
-    if (list->property("checkBoxes").toBool()) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-    }
-    item->setData(0, kRowIdRole, rowId);
-    list->addTopLevelItem(item);
-    return item;
+    return ReportListView::create(parent, checkBoxes);
 }
 
 QList<QTreeWidgetItem *> tickedItems(const QTreeWidget *list)

@@ -5,6 +5,8 @@
 
 #include "counter/Frm_user_bk.h"
 
+#include "controls/BalloonTips.h"
+
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "core/ActivityLog.h"
@@ -26,7 +28,6 @@
 #include <QTableWidgetItem>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QToolTip>
 
 CounterChoices Frm_user_bk::choices() const
 {
@@ -82,6 +83,7 @@ CounterAnswer Frm_user_bk::showAnswer(CounterAnswer a, const QString &code)
 
 void Frm_user_bk::NewBkBarCode(const QString &code)
 {
+    closeReservationBalloon();
     Timer2->stop();
     const CounterAnswer a = showAnswer(Session.scan(code, choices()), code);
     if (a.cartChanged)
@@ -93,13 +95,36 @@ void Frm_user_bk::NewBkBarCode(const QString &code)
     }
     if (a.cartChanged)
         ShowSetBks(signedInCard(), code);
+    // The set pick: a book added by hand (not fed from a pick) opens the pick for its set.
+    if (a.cartChanged && State.SetRentOn == -1 && !m_feeding && WindowRegistry::has(QStringLiteral("Frm_user_bkindex")))
+        OpenBookPick(code);
     if (a.openTopUp) {
         Timer2->stop();
         MemberHandovers::open(QStringLiteral("Frm_user_vipadd"), pointsPurchaseHandover(),
                               CounterButtons::toolbar().at(0).caption);  // 點數續點
     }
     if (a.reservationTip)
-        QToolTip::showText(TxtBar->mapToGlobal(QPoint(0, 0)), *a.reservationTip, TxtBar);
+        showReservationBalloon(a.reservationTip->title, a.reservationTip->text);
+}
+
+void Frm_user_bk::showReservationBalloon(const QString &title, const QString &text)
+{
+    // One balloon for the window's whole life, made on first use.
+    if (!m_balloon)
+        m_balloon = new BalloonTips(this);
+    m_balloon->setStyle(BalloonTips::StyleBalloon);
+    m_balloon->setIcon(BalloonTips::IconInfo);
+    m_balloon->setTitle(title);
+    m_balloon->setTipText(text);
+    m_balloon->setPopupOnDemand(true);
+    m_balloon->CreateToolTip(TxtBar);
+    m_balloon->Show(0, 0);
+}
+
+void Frm_user_bk::closeReservationBalloon()
+{
+    if (m_balloon)
+        m_balloon->Destroy();
 }
 
 void Frm_user_bk::ReloadCart()

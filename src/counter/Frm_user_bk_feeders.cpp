@@ -6,6 +6,8 @@
 
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "counter/MultiBookPick.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -31,6 +33,8 @@ void Frm_user_bk::FeedPickedBks()
     if (m_feeding || !Session.pickedWaiting() || !TxtBar->text().isEmpty())
         return;
     m_feeding = true;
+    // The fed codes are scanned one by one without opening the pick again.
+    const int setPick = std::exchange(State.SetRentOn, 0);
     // A refusal may drop the list while it is fed (the answer's clearPicked).
     for (int i = 0; i < Session.Picked.size(); ++i) {
         const QString code = Session.Picked.at(i);
@@ -42,6 +46,7 @@ void Frm_user_bk::FeedPickedBks()
             break;
     }
     Session.Picked.clear();
+    State.SetRentOn = setPick;
     m_feeding = false;
     TxtBar->setFocus();
     if (m_heldFeedDone) {
@@ -51,6 +56,68 @@ void Frm_user_bk::FeedPickedBks()
         if (dropped.failed())
             Msg::show(dropped.message, Msg::Critical, QStringLiteral("租書保留"));
     }
+}
+
+void Frm_user_bk::pickOpened()
+{
+    Session.Picked.clear();
+    Timer2->stop();
+    setEnabled(false);
+    if (QWidget *m = WindowRegistry::find(QStringLiteral("Frm_menu")))
+        m->setEnabled(false);
+}
+
+void Frm_user_bk::pickClosed(const std::optional<QStringList> &handedOver)
+{
+    if (handedOver)
+        Session.Picked = handedOver->mid(0, CounterSession::kMaxPicked);
+    setEnabled(true);
+    if (QWidget *m = WindowRegistry::find(QStringLiteral("Frm_menu")))
+        m->setEnabled(true);
+    TxtBar->setFocus();
+    Timer2->start();
+}
+
+void Frm_user_bk::setPickOn()
+{
+    State.SetRentOn = -1;
+    BkPickMode = 2;
+}
+
+bool Frm_user_bk::feedProfileBooks(const QStringList &codes)
+{
+    if (!memberSignedIn())
+        return false;
+    Session.Picked = codes.mid(0, CounterSession::kMaxPicked);
+    Timer5->start();
+    if (Session.Picked.isEmpty())
+        TxtBar->setFocus();
+    return true;
+}
+
+bool Frm_user_bk::memberSignedIn() const
+{
+    return Session.Member.signedIn();
+}
+
+void Frm_user_bk::OpenBookPick(const QString &code)
+{
+    const std::optional<MultiBookPick::CartBook> added = MultiBookPick::cartBook(code);
+    if (!added)
+        return;
+    pickOpened();
+    QWidget *pick = WindowRegistry::window(QStringLiteral("Frm_user_bkindex"));
+    if (!pick) {
+        pickClosed(std::nullopt);
+        return;
+    }
+    if (auto *title = pick->findChild<QLineEdit *>(QStringLiteral("Txt")))
+        title->setText(added->title);
+    if (auto *book = pick->findChild<QLineEdit *>(QStringLiteral("Txt1")))
+        book->setText(added->code);
+    pick->show();
+    pick->raise();
+    pick->activateWindow();
 }
 
 void Frm_user_bk::setRentalOff()

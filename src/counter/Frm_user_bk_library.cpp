@@ -8,6 +8,8 @@
 #include "booths/UserCHSMod.h"
 #include "controls/UserCHS.h"
 #include "controls/GlossButton.h"
+#include "controls/GroupFrame.h"
+#include "controls/slidebar.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -15,6 +17,7 @@
 #include "counter/BookLibrary.h"
 #include "counter/CounterButtons.h"
 #include "counter/Recommendations.h"
+#include "library/Frm_user_upbks.h"
 #include "db/QueryFacade.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
@@ -56,6 +59,20 @@ QDateEdit *datePicker(QWidget *parent)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return d;
+}
+
+// An ordinary window of its own: the counter and the menu stay usable.
+QWidget *openBeside(const QString &name, const QString &caption, QWidget *parent)
+{
+    QWidget *w = WindowRegistry::window(name);
+    if (!w) {
+        publicMod::notAvailable(caption, parent);
+        return nullptr;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
 }
 
 // The library grid: row numbers in the fixed column, dates as days, widths
@@ -102,6 +119,8 @@ constexpr BarPlace kShrinkPlace{10935, 3390, 735, 810};
 
 void placeBar(Frm_user_bk &w, const BarPlace &p)
 {
+    // A bar shrunk by its close box opens again at its place.
+    w.slidebar1->restore();
     w.slidebar1->setGeometry(px(p.left, w.State.ScaleX), px(p.top, w.State.ScaleY), px(p.width, w.State.ScaleX),
                              px(p.height, w.State.ScaleY));
     // Shrunk, the bar keeps only its two size buttons.
@@ -169,6 +188,25 @@ QWidget *Frm_user_bk::buildLibraryPage()
     o->addWidget(Option1);
     o->addWidget(Text2);
     top->addWidget(one);
+    // 下載總書庫 (CdownbkBut) and 分享店內書庫 (CupbkBut): the library download
+    // and upload, ordinary windows beside the counter.
+    auto *CdownbkBut = new GlossButton(QStringLiteral("下載總書庫"), page);
+    CdownbkBut->setObjectName(QStringLiteral("CdownbkBut"));
+    auto *CupbkBut = new GlossButton(QStringLiteral("分享店內書庫"), page);
+    CupbkBut->setObjectName(QStringLiteral("CupbkBut"));
+    for (GlossButton *b : {CdownbkBut, CupbkBut}) {
+        b->setMinimumSize(100, 28);
+        b->setMaximumHeight(32);
+        top->addWidget(b);
+    }
+    connect(CdownbkBut, &GlossButton::Click, this, [this, CdownbkBut] {
+        openBeside(QStringLiteral("Frm_bk_down"), CdownbkBut->Caption(), this);
+    });
+    connect(CupbkBut, &GlossButton::Click, this, [this, CupbkBut] {
+        if (auto *w = qobject_cast<Frm_user_upbks *>(
+                openBeside(QStringLiteral("Frm_user_upbks"), CupbkBut->Caption(), this)))
+            w->setShopName(ShopSettings.ShopName.trimmed());
+    });
     top->addStretch(1);
     v->addLayout(top);
 
@@ -286,9 +324,7 @@ QWidget *Frm_user_bk::buildSidePanelSwitches(QWidget *page)
 
 void Frm_user_bk::buildRecommendationBar()
 {
-    auto *bar = new QFrame(this);
-    bar->setFrameShape(QFrame::Box);
-    bar->setAutoFillBackground(true);
+    auto *bar = new slidebar(this);
     slidebar1 = bar;
     slidebar1->setProperty("Tag", QStringLiteral("0"));
     auto *outer = new QVBoxLayout(bar);
@@ -391,7 +427,8 @@ void Frm_user_bk::Cmdpush_Click()
         Msg::show(QStringLiteral("書名為空白,無法查尋"));
         return;
     }
-    QWidget *search = publicMod::ShowChildForm(WindowRegistry::find(kMenu), QStringLiteral("Frm_user_csbkdir"));
+    // The counter waits for the search (its close gives it back); the menu stays.
+    QWidget *search = publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_user_csbkdir"));
     if (!search)
         return;
     if (auto *find = search->findChild<QLineEdit *>(QStringLiteral("Txtfind")))
@@ -417,10 +454,7 @@ void Frm_user_bk::LViewpush_ItemClick(QTreeWidgetItem *item)
 
 void Frm_user_bk::buildSetBookPanel()
 {
-    auto *panel = new QFrame(this);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setAutoFillBackground(true);
+    GroupFrame *panel = GroupFrame::placed(this, QStringLiteral("GroupFrame1"));
     GroupFrame1 = panel;
     auto *g = new QGridLayout(panel);
     g->setContentsMargins(4, 4, 4, 4);
@@ -607,8 +641,13 @@ void Frm_user_bk::OpenSeriesPick()
         || (rs.text(QStringLiteral("國際書碼")).isEmpty() && rs.text(QStringLiteral("書名")).isEmpty()))
         return;
     rs.close();
-    Timer2->stop();
-    publicMod::ShowChildForm(WindowRegistry::find(kMenu), QStringLiteral("Frm_user_selindex"));
+    if (!WindowRegistry::has(QStringLiteral("Frm_user_selindex")))
+        return;
+    pickOpened();
+    QWidget *start = WindowRegistry::window(QStringLiteral("Frm_user_selindex"));
+    start->show();
+    start->raise();
+    start->activateWindow();
 }
 
 // ---- page 5: the booths ---------------------------------------------------------------

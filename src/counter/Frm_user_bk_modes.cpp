@@ -73,6 +73,7 @@ QWidget *Frm_user_bk::buildCartPage()
     Chkonebk = new QCheckBox(QStringLiteral("套裝 OFF"), page);
     connect(Chkonebk, &QCheckBox::clicked, this, [this](bool on) {
         State.SetRentOn = on ? -1 : 0;
+        BkPickMode = on ? 2 : 0;
         Chkonebk->setText(on ? QStringLiteral("套裝 ON") : QStringLiteral("套裝 OFF"));
         TxtBar->setFocus();
         if (on)
@@ -149,6 +150,11 @@ QWidget *Frm_user_bk::buildCartPage()
             return false;
         TxtBar_KeyDown(13, 0);
         return true;
+    }, this);
+    // A press in the scan box closes the reservation balloon.
+    EventHook::on(TxtBar, QEvent::MouseButtonPress, [this](QEvent *) {
+        closeReservationBalloon();
+        return false;
     }, this);
     EventHook::on(TxtBar, QEvent::FocusIn, [this](QEvent *) {
         publicMod::ImeOff(TxtBar);

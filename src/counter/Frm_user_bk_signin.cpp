@@ -11,6 +11,7 @@
 #include "core/Records.h"
 #include "counter/CounterButtons.h"
 #include "counter/CounterPrompts.h"
+#include "counter/Frm_user_tellbk.h"
 #include "counter/MemberSignIn.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
@@ -270,8 +271,11 @@ void Frm_user_bk::signInMember(const Member &m)
     if (Chklasthmbk->isChecked()
         && (member.is(MemberClass::ZeroRent) || member.is(MemberClass::Points))
         && Session.Figures.lastReturn.isValid()) {
-        Timer2->stop();
-        publicMod::ShowChildForm(menu(), QStringLiteral("Frm_user_tellbk"));
+        if (auto *note = qobject_cast<Frm_user_tellbk *>(WindowRegistry::window(QStringLiteral("Frm_user_tellbk")))) {
+            Timer2->stop();
+            note->showMember(m.card, m.kind, Session.Figures.lastReturn);
+            publicMod::ShowChildForm(menu(), note);
+        }
     }
     showRecommendations(m.card);
     closeSignIn(m);
@@ -389,8 +393,9 @@ void Frm_user_bk::closeSignIn(const Member &m)
     if (!cards.greeting.isEmpty())
         Msg::show(cards.greeting);
     ShowVipBookings();
-    // The reading-profile strip comes with its own window; until then there is
-    // nothing to fill.
+    // The reading-profile strip shows the member signed in.
+    if (ProfileStripLink *strip = ProfileStripLink::find())
+        strip->showMember(member.card, member.name);
     TxtBar->setFocus();
     TxtBar->setStyleSheet(sheet("ffff00"));
 }

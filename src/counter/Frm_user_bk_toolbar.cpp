@@ -2,6 +2,7 @@
 // estimate, the side pages 3 to 5, and the opening of neighbouring windows.
 
 #include "counter/Frm_user_bk.h"
+#include "counter/Frm_user_today.h"
 
 #include "controls/GlossButton.h"
 #include "core/InputBox.h"
@@ -84,6 +85,9 @@ void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)
     if (!child)
         return;
     MemberHandovers::handOver(child, CounterButtons::handoverFor(b, card));
+    if (b.handover == CounterButtons::Handover::KeyKinds)
+        if (auto *today = qobject_cast<Frm_user_today *>(child))
+            today->presetKeyField(keyKind());
     if (b.disablesCounter) {
         publicMod::ShowChildForm(WindowRegistry::find(kMenu), child);
     } else {

@@ -2,6 +2,7 @@
 
 #include "members/RebateCrediting.h"
 #include "controls/GlossButton.h"
+#include "controls/GroupFrame.h"
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Msg.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -64,11 +66,14 @@ Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
     auto *columns = new QHBoxLayout;
     outer->addLayout(columns, 1);
 
-    auto *member = new QGridLayout;
-    member->addWidget(new QLabel(QStringLiteral("卡號："), this), 0, 0);
-    Txtvip = new QLineEdit(this);
+    // The member's record sits in the group frame, the card box in its header
+    // right of the caption "卡號：".
+    GroupFrame1 = GroupFrame::placed(this, QStringLiteral("GroupFrame1"));
+    auto *member = new QGridLayout(GroupFrame1);
+    Txtvip = new QLineEdit(GroupFrame1);
     Txtvip->setReadOnly(true);
-    member->addWidget(Txtvip, 0, 1);
+    const int captionRight = FrameStyles::Gap + QFontMetrics(GroupFrame1->Font()).horizontalAdvance(GroupFrame1->Caption());
+    Txtvip->setGeometry(captionRight + 4, 1, 160, GroupFrame1->TextBoxHeight() - 2);
     // 備註 (7) may be long: it takes a row of its own across both columns and wraps.
     int left = 1, right = 1;
     for (size_t i = 0; i < Labme.size(); ++i) {
@@ -83,7 +88,7 @@ Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
     Labme[7]->setWordWrap(true);
     const int below = qMax(left, right);
     member->addWidget(Labme[7], below, 0, 1, 2);
-    columns->addLayout(member);
+    columns->addWidget(GroupFrame1);
 
     auto *money = new QGridLayout;
     static const std::array<const char *, 9> captions{"本次書數：0", "本次金點：0", "本次押金：0", "上結押金：0",

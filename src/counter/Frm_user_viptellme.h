@@ -6,6 +6,7 @@
 // the cash of a zero-rent rental, a debt written for it, or the hand-over to a
 // points top-up or the arrears repayment.
 
+#include "controls/GroupFrame.h"
 #include "counter/RentalStatusWindow.h"
 #include "ui/ShopWindow.h"
 
@@ -27,6 +28,7 @@ public:
     std::array<QLabel *, 9> Labbks{};     // the checkout's figures; Labbks(6) the change
     std::array<QLineEdit *, 2> Tco{};     // amount due, amount received
     std::array<QLineEdit *, 4> Txtaco{};  // rent, deposit taken, debt at sign-in, class (hidden)
+    GroupFrame *GroupFrame1 = nullptr;    // the member's record under 卡號：
     QLineEdit *Txtvip = nullptr;          // the member's card
     QLineEdit *Txtcobk = nullptr;         // 租欠金額 as read (hidden)
     QLineEdit *TxtCo = nullptr;           // debt to write for this rental

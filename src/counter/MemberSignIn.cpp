@@ -597,12 +597,46 @@ QDate lastReturnDay(const QString &card)
     return rs.isEOF() ? QDate() : StoredDate::date(rs.value(QStringLiteral("d")));
 }
 
-Recordset lastReturnBooks(const QString &card, const QDate &day)
+ReturnDays lastReturnDays(const QString &card)
 {
-    return MSSQLMod::OpenSqlRs(
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 還書日期, SUM(f) AS 逾期 FROM (")
+            + overBoth(QStringLiteral("SELECT 還書日期, SUM(扣金) AS f FROM %1 WHERE 租況 = '已還' AND 卡號 = ? GROUP BY 還書日期"))
+            + QStringLiteral(") t GROUP BY 還書日期 ORDER BY 還書日期 DESC") + shopDb().dialect().limit(30),
+        {card, card});
+    ReturnDays out;
+    out.ok = rs.ok();
+    out.error = rs.error();
+    for (const QVariantList &r : rs.rows())
+        out.days << ReturnDay{StoredDate::date(r.value(0)), Money::fromColumn(r.value(1))};
+    return out;
+}
+
+QString returnDayEntry(const ReturnDay &d)
+{
+    return Clock::dateText(d.day) + QStringLiteral(" 扣:") + d.fees.text();
+}
+
+ReturnedBooks lastReturnBooks(const QString &card, const QDate &day)
+{
+    const Recordset rs = MSSQLMod::OpenSqlRs(
         overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 租金, 扣金, 日期 AS 租書日期, 還書日期, "
-                                "限還日期, 限還書箱 FROM %1 WHERE 租況 = '已還' AND 卡號 = ? AND 還書日期 = ?")),
+                                "限還日期, 限還書箱 FROM %1 WHERE 租況 = '已還' AND 卡號 = ? AND 還書日期 = ?"))
+            + QStringLiteral(" ORDER BY 租書日期"),
         {card, Clock::dateText(day), card, Clock::dateText(day)});
+    ReturnedBooks out;
+    out.headers = rs.fieldNames();
+    out.ok = rs.ok();
+    out.error = rs.error();
+    for (QVariantList r : rs.rows()) {
+        out.rent += Money::fromColumn(r.value(6));
+        out.fees += Money::fromColumn(r.value(7));
+        for (int i : {2, 6, 7})
+            if (!r.value(i).isNull())
+                r[i] = Money::fromColumn(r.value(i)).text();
+        out.rows << r;
+    }
+    return out;
 }
 
 LastReturnLabels lastReturnLabels(const QString &kind, qint64 count, Money rent, Money fees)

@@ -200,7 +200,30 @@ std::optional<std::pair<QDate, QDate>> couponPeriod(int volumepk, const QDate &t
 
 Recordset returnedBooks(const QString &card);
 QDate lastReturnDay(const QString &card);
-Recordset lastReturnBooks(const QString &card, const QDate &day);
+// The last-returns note (Frm_user_tellbk): the card's 30 latest return
+// days (lines 已還 of both tables), newest first, each with its 扣金 summed
+// over both tables, and the list entry "day 扣:fees".
+struct ReturnDay {
+    QDate day;
+    Money fees;
+};
+struct ReturnDays {
+    QList<ReturnDay> days;
+    bool ok = true;
+    QString error;
+};
+ReturnDays lastReturnDays(const QString &card);
+QString returnDayEntry(const ReturnDay &d);
+// The books the card returned on a day, from both tables, oldest 租書日期
+// first, with the money columns as amounts and their totals.
+struct ReturnedBooks {
+    QStringList headers;
+    QList<QVariantList> rows;
+    Money rent, fees;
+    bool ok = true;
+    QString error;
+};
+ReturnedBooks lastReturnBooks(const QString &card, const QDate &day);
 struct LastReturnLabels {
     QString books, rent, fees;
 };

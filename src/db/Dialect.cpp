@@ -1,4 +1,5 @@
 #include "db/Dialect.h"
+#include "db/KeyLock.h"
 
 #include "core/Money.h"
 #include "db/ShopDb.h"
@@ -508,4 +509,18 @@ QString Dialect::likeLiteral(const QString &text)
         out += c;
     }
     return out;
+}
+
+QString keyLockFirst(const Dialect &dialect, const QString &table)
+{
+    switch (dialect.backend()) {
+    case Backend::SQLite:
+        // The file's write lock serialises every writer; the key is not needed.
+        return QStringLiteral("UPDATE %1 SET rid = rid WHERE rid IS NULL AND ? IS NULL").arg(table);
+    case Backend::PostgreSQL:
+        // A transaction-scoped advisory lock on the table and the key: two
+        // stations adding one key wait for each other, other keys never.
+        return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('%1'), hashtext(CAST(? AS text)))").arg(table);
+    }
+    return {};
 }

@@ -23,4 +23,9 @@ SqlResult ExecSql(const QString &sql, const QVariantList &params = {});
 // is the shop database; kind "0" (a local file) is not available here.
 namespace accessMod {
 Recordset OpenAccRs(const QString &sql, const QVariantList &params = {}, const QString &dbKind = QStringLiteral("1"));
+// The type code a column of an ADO field type takes in an exported table, as
+// text: 129/202 give "202", 201/203 "203", 3/131 "3", 7/133/135 "7", the other
+// known codes themselves; an unknown code shows "系統無法判別此資料型態" and
+// gives the empty text.
+QString MapAdoType(int adoType);
 }  // namespace accessMod

@@ -11,6 +11,7 @@
 // (Frm_user_viptemp_logs.cpp) in DeskQuickActions, PointsTrace, MemberLedger
 // and MemberRecordLogs; the counter is reached through CounterDeskLink.
 
+#include "controls/GroupFrame.h"
 #include "desk/MemberBookLists.h"
 #include "ui/ShopWindow.h"
 
@@ -98,12 +99,12 @@ public:
 
     // ---- quick buttons, points trace, period ledger, record logs -----------------
     std::array<GlossButton *, 9> CfBut{};
-    QFrame *GroupFrame1 = nullptr;  // the points trace panel
+    GroupFrame *GroupFrame1 = nullptr;  // the points trace panel
     QPlainTextEdit *TxtMsg = nullptr;
     QComboBox *Cmba = nullptr;
     QLineEdit *TxtIn = nullptr;
     std::array<GlossButton *, 2> CyBut{};
-    QFrame *GroupFrame2 = nullptr;  // the period ledger panel
+    GroupFrame *GroupFrame2 = nullptr;  // the period ledger panel
     QLabel *Labvip = nullptr;
     std::array<QLineEdit *, 3> Txts{};  // name, card, member class
     std::array<QDateEdit *, 2> DTPs{};

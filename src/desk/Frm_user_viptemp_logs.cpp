@@ -3,6 +3,7 @@
 #include "desk/Frm_user_viptemp.h"
 
 #include "controls/GlossButton.h"
+#include "controls/GroupFrame.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -39,11 +40,10 @@ GlossButton *panelButton(const QString &caption, QWidget *parent)
     return b;
 }
 
-QFrame *overlay(QWidget *parent)
+// A panel laid over the window's lists, hidden until asked for.
+GroupFrame *overlay(QWidget *window, const QString &instance)
 {
-    auto *f = new QFrame(parent);
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setAutoFillBackground(true);
+    GroupFrame *f = GroupFrame::placed(window, instance);
     f->hide();
     return f;
 }
@@ -149,7 +149,7 @@ void Frm_user_viptemp::openMemberWindow(int index)
 
 void Frm_user_viptemp::buildTracePanel()
 {
-    GroupFrame1 = overlay(this);
+    GroupFrame1 = overlay(this, QStringLiteral("GroupFrame1"));
     auto *v = new QVBoxLayout(GroupFrame1);
     TxtMsg = new QPlainTextEdit(GroupFrame1);
     TxtMsg->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -237,7 +237,7 @@ void Frm_user_viptemp::HideTracePanel()
 
 void Frm_user_viptemp::buildLedgerPanel()
 {
-    GroupFrame2 = overlay(this);
+    GroupFrame2 = overlay(this, QStringLiteral("GroupFrame2"));
     auto *v = new QVBoxLayout(GroupFrame2);
     Labvip = new QLabel(QStringLiteral("會員期間各項目金額記錄"), GroupFrame2);
     Txts[2] = new QLineEdit(GroupFrame2);

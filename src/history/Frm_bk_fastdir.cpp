@@ -69,7 +69,9 @@ Frm_bk_fastdir::Frm_bk_fastdir() : ShopWindow(nullptr, Qt::Window)
     Txt[1]->setAttribute(Qt::WA_InputMethodEnabled, false);
     Cmbb = new QComboBox(GradPanel1);
     Cmba = new QComboBox(GradPanel1);
-    flatbut = new QPushButton(QStringLiteral("開始查詢(&S)"), GradPanel1);
+    flatbut = new flatbutton(GradPanel1);
+    flatbut->setObjectName(QStringLiteral("flatbut"));
+    flatbut->setCaption(QStringLiteral("開始查詢(&S)"));
     flatbut->setMinimumHeight(30);
     filters->addWidget(Label1[0], 0, 0);
     auto *period = new QHBoxLayout;
@@ -139,7 +141,8 @@ Frm_bk_fastdir::Frm_bk_fastdir() : ShopWindow(nullptr, Qt::Window)
                                    {QStringLiteral("限還日期"), 1100},
                                    {QStringLiteral("還書日期"), 1100}});
 
-    connect(flatbut, &QPushButton::clicked, this, &Frm_bk_fastdir::flatbut_Click);
+    // Mouse, access key, Space or Enter: the lookup runs whichever it was.
+    connect(flatbut, &flatbutton::Click, this, [this](int) { flatbut_Click(); });
     connect(CaBut, &GlossButton::Click, this, &Frm_bk_fastdir::closeWindow);
     EventHook::on(HFGrid->viewport(), QEvent::MouseButtonRelease, [this](QEvent *) {
         pickRow(HFGrid->Row());
@@ -152,15 +155,10 @@ Frm_bk_fastdir::Frm_bk_fastdir() : ShopWindow(nullptr, Qt::Window)
             pickRow(HFGrid->Row());
         return false;
     });
-    KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
+    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
         const int code = EventHook::keyCode(key);
         if (code == 27) {
             closeWindow();
-            return true;
-        }
-        // The search button clicks on Enter as on Space.
-        if (code == 13 && target == flatbut) {
-            flatbut->click();
             return true;
         }
         return false;

@@ -2,6 +2,7 @@
 // 租書速查: the rentals of a period, book by book, with ten totals, and the
 // lines of a picked book. Opened from the main menu; reads only.
 
+#include "controls/flatbutton.h"
 #include "history/QuickLookup.h"
 #include "ui/ShopWindow.h"
 
@@ -32,7 +33,7 @@ public:
     std::array<QLineEdit *, 5> Txt{};
     QComboBox *Cmba = nullptr;
     QComboBox *Cmbb = nullptr;
-    QPushButton *flatbut = nullptr;
+    flatbutton *flatbut = nullptr;  // 開始查詢
     std::array<QLabel *, 10> Labsum{};
     FlexGrid *HFGrid = nullptr;
     QTreeWidget *LView = nullptr;

@@ -79,6 +79,7 @@ StationSettings StationSettings::load()
         put("library", "database", d.libraryDatabase);
         put("library", "user", d.libraryUser);
         put("library", "password", QString());
+        put("library", "sslmode", d.librarySslMode);
         // The receipt printer's settings as the receipt routine reads them:
         // COM1 the first serial port, Big5 text, the handshake by receipt kind,
         // and receipts kept as PDF files while the station has no printer.
@@ -108,6 +109,9 @@ StationSettings StationSettings::load()
     s.libraryDatabase = read(path, "library", "database", d.libraryDatabase).trimmed();
     s.libraryUser = read(path, "library", "user", d.libraryUser).trimmed();
     s.libraryPassword = read(path, "library", "password", {});
+    s.librarySslMode = read(path, "library", "sslmode", d.librarySslMode).trimmed();
+    if (s.librarySslMode.isEmpty())
+        s.librarySslMode = d.librarySslMode;
     return s;
 }
 

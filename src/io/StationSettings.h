@@ -27,6 +27,7 @@
 //   database=FREEBKS
 //   user=tamrel
 //   password=                  ; the library login's own password, never the shop's
+//   sslmode=require            ; TLS to the library server (libpq's sslmode; require unless set)
 //
 // An empty address switches its check off: the station reaches no outside
 // host until the owner names one.
@@ -58,6 +59,7 @@ struct StationSettings {
     QString libraryDatabase = QStringLiteral("FREEBKS");
     QString libraryUser = QStringLiteral("tamrel");
     QString libraryPassword;
+    QString librarySslMode = QStringLiteral("require");
 
     static inline const QString kFileName = QStringLiteral("station.ini");
 

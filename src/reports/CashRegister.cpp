@@ -2,7 +2,9 @@
 
 #include "core/Clock.h"
 #include "core/Money.h"
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
+#include "db/Recordset.h"
 
 #include <optional>
 
@@ -25,5 +27,39 @@ PostingResult registerCash(const Entry &entry, const QString &staff)
         {staff, Clock::nowText(), amounts[0], amounts[1], amounts[2], amounts[3], amounts[4],
          entry.remark.isNull() ? QStringLiteral("") : entry.remark}));
 }
+
+Records list(const ShiftReport::Filter &filter)
+{
+    Records out;
+    out.headers = {QStringLiteral("員工"), QStringLiteral("日期"),     QStringLiteral("零用金"),
+                   QStringLiteral("支出"), QStringLiteral("差額"),     QStringLiteral("電腦營收"),
+                   QStringLiteral("實際營收"), QStringLiteral("備註")};
+    QVariantList params;
+    const QString where = ShiftReport::rangeCondition(filter, ShiftReport::periodOf(filter), QStringLiteral("日期"),
+                                                      ShiftReport::DateKind::DateTime, QStringLiteral("員工"), params);
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 員工, 日期, 零用金, 支出, 差額, 電腦營收, 實際營收, 備註 FROM 每日銀收記錄 WHERE ") + where +
+            QStringLiteral(" ORDER BY 員工 ASC, 日期 DESC"),
+        params);
+    if (!rs.ok()) {
+        out.error = rs.error();
+        return out;
+    }
+    const auto amount = [](const QVariant &v) { return v.isNull() ? QString() : Money::fromColumn(v).text(); };
+    for (const QVariantList &r : rs.rows()) {
+        const QDateTime when = StoredDate::dateTime(r.value(1));
+        out.rows << QStringList{r.value(0).toString(),
+                                when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : r.value(1).toString(),
+                                amount(r.value(2)), amount(r.value(3)), amount(r.value(4)), amount(r.value(5)),
+                                amount(r.value(6)), r.value(7).toString()};
+        out.expenses += Money::fromColumn(r.value(3));
+        out.difference += Money::fromColumn(r.value(4));
+        out.computed += Money::fromColumn(r.value(5));
+        out.actual += Money::fromColumn(r.value(6));
+    }
+    return out;
+}
+
+QString totalCaption(const QString &prefix, Money total) { return prefix + total.text(); }
 
 }  // namespace CashRegister

@@ -3,7 +3,12 @@
 // takings, one 每日銀收記錄 row per registration, booked under the logged-in
 // staff member at the moment of registering.
 
+#include "core/Money.h"
 #include "db/PostingResult.h"
+#include "reports/ShiftReport.h"
+
+#include <QList>
+#include <QVariantList>
 
 #include <QString>
 
@@ -25,5 +30,19 @@ struct Entry {
 // reason is the Txtco index of the first such box (in the message's order).
 // Failed when the row could not be written: the boxes keep what was typed.
 PostingResult registerCash(const Entry &entry, const QString &staff);
+
+// The registrations of the shift window's staff and range (by the day of
+// 日期, both bounds in), staff by name, the newest first within each, with
+// the totals of the four labels beside the grid. Petty cash and the remark
+// are shown, not totalled; an empty amount adds nothing.
+struct Records {
+    QStringList headers;       // 員工, 日期, 零用金, 支出, 差額, 電腦營收, 實際營收, 備註
+    QList<QStringList> rows;   // as shown: amounts without grouping, 日期 "yyyy-MM-dd HH:mm:ss"
+    Money computed, actual, expenses, difference;
+    QString error;             // the registrations could not be read: no rows, totals 0
+};
+Records list(const ShiftReport::Filter &filter);
+// A total label: "電營收:" and the total as plain decimal text ("差額金:-120").
+QString totalCaption(const QString &prefix, Money total);
 
 }  // namespace CashRegister

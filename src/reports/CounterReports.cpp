@@ -151,16 +151,7 @@ QVariantList periodDays(const Filters &f)
     return {dateParam(f.dateA), dateParam(f.dateB.addDays(1))};
 }
 
-// Both rental tables, history first, each branch `SELECT branch FROM <table>
-// WHERE where [GROUP BY group]`, under `SELECT outer FROM (...) tmp` with the
-// outer grouping, condition on the groups and order.
-struct Union {
-    QString from = QStringLiteral("%1");  // %1: the rental table
-    QString branch, where, group;
-    QString outer, outerGroup, having, order;
-    QVariantList params, outerParams;
-    QStringList amounts;
-};
+}  // namespace
 
 Query rentalBranches(const Union &u)
 {
@@ -182,6 +173,8 @@ Query rentalBranches(const Union &u)
         sql += QStringLiteral(" ORDER BY ") + u.order;
     return Query{sql, u.params + u.params + u.outerParams, {QStringLiteral("外租內閱")}, u.amounts};
 }
+
+namespace {
 
 // The rental lines of one member (or of a period), the same columns in both tables.
 Query memberLines(const QString &columns, const QString &outer, const QString &where, const QVariantList &params,
@@ -959,6 +952,17 @@ Step prepare(int number, Filters &filters)
 
 Rows run(int number, const Query &query)
 {
+    Rows out = rows(query);
+    if (!out.result)
+        return out;
+    applyRunningTotals(number, out.rows);
+    if (number == 46)
+        putNewestPurchaseInWords(out);
+    return out;
+}
+
+Rows rows(const Query &query)
+{
     Rows out;
     Recordset rs = MSSQLMod::OpenSqlRs(query.sql, query.params);
     if (!rs.ok()) {
@@ -975,9 +979,6 @@ Rows run(int number, const Query &query)
             row << cellText(values.value(i), amounts.at(i));
         out.rows << row;
     }
-    applyRunningTotals(number, out.rows);
-    if (number == 46)
-        putNewestPurchaseInWords(out);
     out.result = PostingResult::success({}, out.rows.size());
     return out;
 }
@@ -1061,12 +1062,12 @@ QString pageHtml(const QString &title, const QList<QStringList> &grid)
     return reportPage(title, grid).html();
 }
 
-PostingResult exportPage(const QString &title, const QList<QStringList> &grid)
+PostingResult exportPage(const QString &title, const QList<QStringList> &grid, const QString &fileName)
 {
     HtmlReport page = reportPage(title, grid);
     QString error, path;
-    if (!page.save(kPageFile, &error, &path))
-        return PostingResult::failure(QStringLiteral("報表網頁 %1 無法寫入:%2").arg(kPageFile, error));
+    if (!page.save(fileName, &error, &path))
+        return PostingResult::failure(QStringLiteral("報表網頁 %1 無法寫入:%2").arg(fileName, error));
     objectMod::ShellOpenFile(path);
     return PostingResult::success({}, grid.size());
 }

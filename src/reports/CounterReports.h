@@ -53,6 +53,19 @@ struct Query {
     QStringList amountColumns;  // computed columns that are amounts (a sum of one)
 };
 
+// Both rental tables, history first, each branch `SELECT branch FROM <from>
+// WHERE where [GROUP BY group]`, under `SELECT outer FROM (...) tmp` with the
+// outer grouping, condition on the groups and order. The branch's values
+// are bound twice, once per table.
+struct Union {
+    QString from = QStringLiteral("%1");  // %1: the rental table
+    QString branch, where, group;
+    QString outer, outerGroup, having, order;
+    QVariantList params, outerParams;
+    QStringList amounts;
+};
+Query rentalBranches(const Union &u);
+
 struct Definition {
     int number = 0;
     QString name;
@@ -102,6 +115,8 @@ struct Rows {
     QList<QStringList> rows;
 };
 Rows run(int number, const Query &query);
+// Any query's rows the same way, without a report's running totals.
+Rows rows(const Query &query);
 
 // The running totals of reports 17, 47 and 48 written into rows (cells by
 // grid column: data column k is index k - 1), from 0 at every call.
@@ -118,9 +133,10 @@ inline const QString kPageFile = QStringLiteral("SumALL.html");
 // The grid as a page: the title between ◎ marks, then every cell of the
 // grid (row 0 the header row, column 0 the row numbers), escaped.
 QString pageHtml(const QString &title, const QList<QStringList> &grid);
-// Writes SumALL.html into the shop folder and opens it in the browser; a
+// Writes SumALL.html (or the file named) into the shop folder and opens it in the browser; a
 // page that could not be written is reported and nothing is opened.
-PostingResult exportPage(const QString &title, const QList<QStringList> &grid);
+PostingResult exportPage(const QString &title, const QList<QStringList> &grid,
+                         const QString &fileName = kPageFile);
 
 // ---- favourites (常用報表) -----------------------------------------------------
 

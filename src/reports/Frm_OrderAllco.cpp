@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "reports/CashRegister.h"
 #include "io/objectMod.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -145,13 +147,44 @@ Frm_OrderAllco::Frm_OrderAllco()
     }
     totals->addStretch(1);
 
+    // The cash counted at the end of the shift.
+    auto *register_ = new QGroupBox(QStringLiteral("每班(日)實際營收-登記"), this);
+    bottom->addWidget(register_);
+    auto *form = new QGridLayout(register_);
+    form->setVerticalSpacing(2);
+    // Two pairs a row: 員工 日期, 零用金 電腦營收, 支出金 實際營收, 差額金 備註.
+    const std::pair<int, const char *> boxes[] = {{0, "員工"},   {1, "日期"},   {4, "零用金"}, {2, "電腦營收"},
+                                                  {5, "支出金"}, {3, "實際營收"}, {6, "差額金"}, {7, "備註"}};
+    int place = 0;
+    for (const auto &[index, caption] : boxes) {
+        auto *box = new QLineEdit(index == 7 ? QString() : QStringLiteral("0"), register_);
+        if (index >= 2 && index <= 6)
+            box->setAlignment(Qt::AlignRight);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12);
+        Txtco[size_t(index)] = box;
+        auto *label = new QLabel(QString::fromUtf8(caption), register_);
+        label->setBuddy(box);
+        form->addWidget(label, place / 2, (place % 2) * 2, Qt::AlignRight);
+        form->addWidget(box, place / 2, (place % 2) * 2 + 1);
+        ++place;
+    }
+    for (int i : {0, 1}) {
+        Txtco[size_t(i)]->setReadOnly(true);
+        Txtco[size_t(i)]->setFocusPolicy(Qt::ClickFocus);
+    }
+    Command1 = new QPushButton(QStringLiteral("登記-實際營收"), register_);
+    form->addWidget(Command1, 4, 0, 1, 4);
+    form->setRowStretch(5, 1);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
     KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
         if (key->key() != Qt::Key_Escape)
             return false;
         CMDBut_Click(0);
         return true;
     });
-    publicMod::setTabOrder({Opta[0], DTPa[0], Opta[1], DTPa[1], Opta[2], DTPa[2], DTPa[3], Chk, Cmba, Chka[0], Chka[1]});
+    publicMod::setTabOrder({Opta[0], DTPa[0], Opta[1], DTPa[1], Opta[2], DTPa[2], DTPa[3], Chk, Cmba, Chka[0], Chka[1],
+                           Txtco[4], Txtco[2], Txtco[5], Txtco[3], Txtco[6], Txtco[7], Command1});
 
     // Load: today everywhere, staff mode, one day.
     for (QDateEdit *d : DTPa)
@@ -159,6 +192,8 @@ Frm_OrderAllco::Frm_OrderAllco()
     Chk->setChecked(true);
     Opta[0]->setChecked(true);
     LoadStaffList();
+    Txtco[0]->setText(StaffSession.StaffName);
+    Txtco[1]->setText(Clock::todayText());
     if (StaffSession.right(39)) {
         // 交班統計鎖定個人: the own accounts only.
         Chk->setChecked(true);
@@ -187,15 +222,11 @@ void Frm_OrderAllco::Chk_Click()
     Chk->setText(Chk->isChecked() ? QStringLiteral("員工方式統計") : QStringLiteral("日期方式統計"));
 }
 
-std::optional<ShiftReport::Filter> Frm_OrderAllco::filter()
+ShiftReport::Filter Frm_OrderAllco::choices() const
 {
-    if (Cmba->currentIndex() < 0) {
-        Msg::show(kNoStaff, Msg::NoIcon, {}, Msg::Ok, this);
-        return std::nullopt;
-    }
     ShiftReport::Filter f;
     f.byStaff = Chk->isChecked();
-    f.staff = Cmba->itemText(Cmba->currentIndex());
+    f.staff = Cmba->currentIndex() < 0 ? QString() : Cmba->itemText(Cmba->currentIndex());
     f.range = Opta[1]->isChecked()   ? ShiftReport::Range::Month
               : Opta[2]->isChecked() ? ShiftReport::Range::Period
                                      : ShiftReport::Range::Day;
@@ -208,28 +239,106 @@ std::optional<ShiftReport::Filter> Frm_OrderAllco::filter()
     return f;
 }
 
+std::optional<ShiftReport::Filter> Frm_OrderAllco::filter()
+{
+    if (Cmba->currentIndex() < 0) {
+        Msg::show(kNoStaff, Msg::NoIcon, {}, Msg::Ok, this);
+        return std::nullopt;
+    }
+    return choices();
+}
+
 void Frm_OrderAllco::runStatistics()
 {
     RTBox->clear();
+    if (const std::optional<ShiftReport::Filter> f = filter()) {
+        const ShiftReport::Result result = ShiftReport::run(*f, StaffSession.StaffName);
+        m_boxes = result.boxes;
+        m_boxTexts = ShiftSummary::textsOf(result);
+        for (int i = 0; i < ShiftReport::kBoxCount; ++i)
+            Txt[size_t(i)]->setText(m_boxTexts[size_t(i)]);
+        // The computed takings, and the counted ones for the clerk to correct.
+        Txtco[2]->setText(m_boxTexts[12]);
+        Txtco[3]->setText(m_boxTexts[12]);
+        QString error;
+        if (!ShiftReport::writeFiles(result, &error)) {
+            m_writeError = error;
+            Msg::show(QStringLiteral("詳細報表無法寫入:\n") + error, Msg::Warning, {}, Msg::Ok, this);
+        } else {
+            m_writeError.clear();
+        }
+        if (const std::optional<QString> text = ShiftReport::readTextFile())
+            RTBox->setPlainText(*text);
+        if (!result.errors.isEmpty())
+            Msg::show(QStringLiteral("下列項目無法讀取,其金額未計入:\n") + result.errors.join(QLatin1Char('\n')),
+                      Msg::Warning, {}, Msg::Ok, this);
+    }
+    // No earlier run's text without a staff member, but the registrations all the same.
+    ListCashRecords();
+}
+
+void Frm_OrderAllco::ListCashRecords()
+{
+    const ShiftReport::Filter f = choices();
+    CashRegister::Records records;
+    if (f.byStaff && Cmba->currentIndex() < 0)
+        records.headers = CashRegister::list(ShiftReport::Filter{}).headers;  // nobody chosen: nothing listed
+    else
+        records = CashRegister::list(f);
+    QList<QVariantList> rows;
+    for (const QStringList &r : records.rows) {
+        QVariantList row;
+        for (const QString &cell : r)
+            row << cell;
+        rows << row;
+    }
+    HFGrid->setData(records.headers, rows);
+    for (int i = 1; i < HFGrid->Rows(); ++i)
+        HFGrid->setTextMatrix(i, 0, QString::number(i));
+    MSHFGIRDMod::fitColumns(HFGrid);
+    Label2[40]->setText(CashRegister::totalCaption(QStringLiteral("電營收:"), records.computed));
+    Label2[42]->setText(CashRegister::totalCaption(QStringLiteral("實營收:"), records.actual));
+    Label2[44]->setText(CashRegister::totalCaption(QStringLiteral("支出金:"), records.expenses));
+    Label2[45]->setText(CashRegister::totalCaption(QStringLiteral("差額金:"), records.difference));
+    if (!records.error.isEmpty())
+        Msg::show(QStringLiteral("實際營收登記記錄無法讀取:\n") + records.error, Msg::Warning, {}, Msg::Ok, this);
+}
+
+void Frm_OrderAllco::Command1_Click()
+{
+    if (!Msg::ask(QStringLiteral("確定要登記<每班(日)實際營收>?"), QStringLiteral("每班(日)實際營收"), this))
+        return;
+    const CashRegister::Entry entry{Txtco[4]->text(), Txtco[2]->text(), Txtco[3]->text(),
+                                    Txtco[5]->text(), Txtco[6]->text(), Txtco[7]->text()};
+    const PostingResult r = CashRegister::registerCash(entry, StaffSession.StaffName);
+    if (r.refused()) {
+        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
+        if (r.reason >= 2 && r.reason <= 6)
+            Txtco[size_t(r.reason)]->setFocus();
+        return;
+    }
+    if (r.failed()) {
+        // The counted cash stays in the boxes for another try.
+        Msg::show(QStringLiteral("實際營收未能登記,請再試一次:\n") + r.message, Msg::Warning, {}, Msg::Ok, this);
+        return;
+    }
+    for (int i = 2; i <= 6; ++i)
+        Txtco[size_t(i)]->setText(QStringLiteral("0"));
+    Txtco[7]->clear();
+    Msg::show(QStringLiteral("已登記完成,欲查詢;請執行{開始統計}"), Msg::NoIcon, {}, Msg::Ok, this);
+}
+
+void Frm_OrderAllco::WriteSummaryReport()
+{
     const std::optional<ShiftReport::Filter> f = filter();
     if (!f)
-        return;  // the message alone: no earlier run's text is shown
-    const ShiftReport::Result result = ShiftReport::run(*f, StaffSession.StaffName);
-    m_boxes = result.boxes;
-    for (int i = 0; i < ShiftReport::kBoxCount; ++i)
-        Txt[size_t(i)]->setText(ShiftReport::boxText(result, i));
+        return;  // nothing written, and no earlier page opened in its place
     QString error;
-    if (!ShiftReport::writeFiles(result, &error)) {
-        m_writeError = error;
-        Msg::show(QStringLiteral("詳細報表無法寫入:\n") + error, Msg::Warning, {}, Msg::Ok, this);
-    } else {
-        m_writeError.clear();
+    if (!ShiftSummary::writePage(*f, m_boxTexts, StaffSession.StaffName, &error)) {
+        Msg::show(QStringLiteral("項目金額報表無法寫入:\n") + error, Msg::Warning, {}, Msg::Ok, this);
+        return;
     }
-    if (const std::optional<QString> text = ShiftReport::readTextFile())
-        RTBox->setPlainText(*text);
-    if (!result.errors.isEmpty())
-        Msg::show(QStringLiteral("下列項目無法讀取,其金額未計入:\n") + result.errors.join(QLatin1Char('\n')),
-                  Msg::Warning, {}, Msg::Ok, this);
+    objectMod::ShellOpenFile(ShiftSummary::pagePath());
 }
 
 void Frm_OrderAllco::showDetailPage()
@@ -252,7 +361,7 @@ void Frm_OrderAllco::CMDBut_Click(int index)
     case 0: closeWindow(); return;
     case 1: showDetailPage(); return;
     case 2: runStatistics(); return;
-    case 3: publicMod::notAvailable(QStringLiteral("顯示項目金額"), this); return;
+    case 3: WriteSummaryReport(); return;
     default: return;
     }
 }

@@ -3,12 +3,16 @@
 // day, a month or a period. 開始統計 runs the detailed report
 // (reports/ShiftReport) into the 36 amount boxes, order-b.html and
 // ALL_orderFile.txt, and shows the text in RTBox; 顯示詳細報表 opens the page.
+// 顯示項目金額 writes and opens the summary page order-a.html of the boxes as
+// they stand; the registration area books the counted cash (每日銀收記錄)
+// and the grid lists the registrations of the staff and range with totals.
 // 加入進書金額 and 加入退書金額 add the stock-in and supplier-return sections;
 // unticked, their boxes show empty.
 // Opened by the main menu's 交班統計 (no right); right U39 locks the staff
 // filter to the logged-in staff member.
 
 #include "reports/ShiftReport.h"
+#include "reports/ShiftSummary.h"
 #include "ui/MenuChildWindow.h"
 
 #include <array>
@@ -21,6 +25,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 
 class Frm_OrderAllco : public MenuChildWindow {
@@ -39,12 +44,21 @@ public:
     QPlainTextEdit *RTBox = nullptr;
     FlexGrid *HFGrid = nullptr;            // the cash registrations
     std::array<QLabel *, 46> Label2{};     // 40, 42, 44, 45: the grid's totals
+    // 每班(日)實際營收-登記: 0 員工 and 1 日期 shown only; 4 零用金, 2 電腦營收,
+    // 5 支出金, 3 實際營收, 6 差額金, 7 備註.
+    std::array<QLineEdit *, 8> Txtco{};
+    QPushButton *Command1 = nullptr;       // 登記-實際營收
 
     void LoadStaffList();
     void Chk_Click();
     void CMDBut_Click(int index);
+    void Command1_Click();
+    void WriteSummaryReport();
+    void ListCashRecords();
     // The filter the controls make; nullopt (after the message) when no staff entry is chosen.
     std::optional<ShiftReport::Filter> filter();
+    // The same without the message; the staff is empty when none is chosen.
+    ShiftReport::Filter choices() const;
     // The amounts of the last run, as the boxes show them.
     const ShiftReport::Boxes &boxes() const { return m_boxes; }
 
@@ -53,5 +67,6 @@ private:
     void showDetailPage();
 
     ShiftReport::Boxes m_boxes{};
+    ShiftSummary::BoxTexts m_boxTexts = ShiftSummary::zeros();
     QString m_writeError;  // the last run's files could not be written
 };

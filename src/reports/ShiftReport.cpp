@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "reports/ShiftReportText.h"
+#include "reports/ShiftSummary.h"
 #include "db/QueryFacade.h"
 #include "db/Recordset.h"
 #include "io/ShopFolder.h"
@@ -28,31 +29,7 @@ QString bookCell(const ReportRow &r)
 // The condition of a section's query and its parameters.
 QString condition(const SectionDef &def, const Filter &filter, const Period &period, QVariantList &params)
 {
-    QStringList parts;
-    if (filter.byStaff && !def.staffColumn.isEmpty()) {
-        parts << def.staffColumn + QStringLiteral(" = ?");
-        params << filter.staff;
-    }
-    QString first, last;
-    switch (filter.range) {
-    case Range::Day: first = last = period.dayDate; break;
-    case Range::Month: first = period.monthFirst; last = period.monthLast; break;
-    case Range::Period: first = period.fromDate; last = period.toDate; break;
-    }
-    const QString &col = def.dateColumn;
-    if (def.dateKind == DateKind::DateTime) {
-        // The whole of the last day: up to the next day, not included.
-        const QDate lastDay = QDate::fromString(last, kDay);
-        parts << col + QStringLiteral(" >= ? AND ") + col + QStringLiteral(" < ?");
-        params << first << (lastDay.isValid() ? lastDay.addDays(1).toString(kDay) : last);
-    } else if (filter.range == Range::Day) {
-        parts << col + QStringLiteral(" = ?");
-        params << first;
-    } else {
-        parts << col + QStringLiteral(" >= ? AND ") + col + QStringLiteral(" <= ?");
-        params << first << last;
-    }
-    return parts.join(QStringLiteral(" AND "));
+    return rangeCondition(filter, period, def.dateColumn, def.dateKind, def.staffColumn, params);
 }
 
 QString rentalColumns(const QStringList &cols) { return cols.join(QStringLiteral(", ")); }
@@ -642,6 +619,36 @@ QString rangeText(const Filter &filter, const Period &period)
     return filter.byStaff ? filter.staff + QLatin1Char('/') + range : range;
 }
 
+QString rangeCondition(const Filter &filter, const Period &period, const QString &col, DateKind dateKind,
+                       const QString &staffColumn, QVariantList &params)
+{
+    QStringList parts;
+    if (filter.byStaff && !staffColumn.isEmpty()) {
+        parts << staffColumn + QStringLiteral(" = ?");
+        params << filter.staff;
+    }
+    QString first, last;
+    switch (filter.range) {
+    case Range::Day: first = last = period.dayDate; break;
+    case Range::Month: first = period.monthFirst; last = period.monthLast; break;
+    case Range::Period: first = period.fromDate; last = period.toDate; break;
+    }
+    if (dateKind == DateKind::DateTime) {
+        // The whole of the last day: up to the next day, not included.
+        const QDate lastDay = QDate::fromString(last, kDay);
+        parts << col + QStringLiteral(" >= ? AND ") + col + QStringLiteral(" < ?");
+        params << first << (lastDay.isValid() ? lastDay.addDays(1).toString(kDay) : last);
+    } else if (filter.range == Range::Day) {
+        parts << col + QStringLiteral(" = ?");
+        params << first;
+    } else {
+        parts << col + QStringLiteral(" >= ? AND ") + col + QStringLiteral(" <= ?");
+        params << first << last;
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+
 // -- the engine ------------------------------------------------------------
 
 const QList<SectionDef> &firstHalf()
@@ -782,6 +789,7 @@ HtmlReport page(const Result &result)
                      .arg(HtmlReport::escape(s.totalsCell)));
         page.endTable();
     }
+    ShiftSummary::appendTables(page, ShiftSummary::textsOf(result));
     return page;
 }
 

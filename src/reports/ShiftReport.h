@@ -83,6 +83,12 @@ struct RowOut {
 
 enum class DateKind { Date, DateTime };
 
+// The condition of a query over the filter's staff (when by staff and the
+// table has a staff column) and range, its parameters appended. A date-time
+// column is read by its day: the whole of the last day is in.
+QString rangeCondition(const Filter &filter, const Period &period, const QString &dateColumn, DateKind dateKind,
+                       const QString &staffColumn, QVariantList &params);
+
 struct SectionDef {
     QString title;         // the text file's title, without the two ■
     QString caption;       // the page's caption; empty: the title

@@ -1,6 +1,7 @@
 #include "sales/Frm_shop_co.h"
 
 #include "controls/GlossButton.h"
+#include "controls/GroupFrame.h"
 #include "controls/GradPanel.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
@@ -121,7 +122,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
     leftColumn->addWidget(GradPanel2, 1);
 
     // ---- the shopping list, the member and the checkout ----
-    GroupFrame1 = new QGroupBox(QStringLiteral("會員{購物列表}......"), this);
+    GroupFrame1 = GroupFrame::placed(this, QStringLiteral("GroupFrame1"));
     auto *listBox = new QGridLayout(GroupFrame1);
     LView1 = SalesListsUi::makeList(GroupFrame1, {{QStringLiteral("編號"), 700},
                                     {QStringLiteral("類別"), 1200},

@@ -8,6 +8,7 @@
 // 商品銷售 over the counter and the menu; the day member desk hands a member
 // key into the search box while it is in front (ActiveWinCode 4).
 
+#include "controls/GroupFrame.h"
 #include "sales/SalesSession.h"
 #include "ui/CounterDeskLink.h"
 #include "ui/MenuChildWindow.h"
@@ -48,7 +49,7 @@ public:
     QCheckBox *Check1 = nullptr;  // 刷書碼連續動作
     QCheckBox *Check2 = nullptr;  // 刷書碼品名不加書類
     QCheckBox *Check3 = nullptr;  // 集數
-    QGroupBox *GroupFrame1 = nullptr;  // 會員{購物列表}......
+    GroupFrame *GroupFrame1 = nullptr;  // 會員{購物列表}
     QTreeWidget *LView1 = nullptr;     // the shopping list
     std::array<GlossButton *, 3> CBut{};    // 勾選刪除, 全部刪除, 確定結帳
     std::array<GlossButton *, 5> Cmdadd{};  // 半糖, 無糖, 少冰, 去冰, 恢復品名

@@ -14,7 +14,7 @@
 #include "db/ShopDb.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
-#include "app/BookingsBack.h"
+#include "counter/BookingsBack.h"
 #include "app/Frm_menu.h"
 #include "app/HourAlert.h"
 #include "app/TamrelMDI.h"

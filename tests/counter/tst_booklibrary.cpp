@@ -83,6 +83,7 @@ private slots:
         login.port = server.port;
         login.database = database;
         login.user = server.user;
+        login.sslmode = QStringLiteral("disable");  // the test cluster speaks no TLS
     }
     void cleanupTestCase()
     {
@@ -298,6 +299,7 @@ private slots:
         QCOMPARE(defaults.libraryUser, QStringLiteral("tamrel"));
         QCOMPARE(defaults.libraryPort, 5432);
         QCOMPARE(defaults.libraryPassword, QString());
+        QCOMPARE(defaults.librarySslMode, QStringLiteral("require"));
 
         Cini ini;
         ini.FileName = ShopFolder::file(StationSettings::kFileName);
@@ -311,6 +313,7 @@ private slots:
         QCOMPARE(l.port, 6543);
         QCOMPARE(l.password, QStringLiteral("lib-pw"));
         QCOMPARE(l.database, QStringLiteral("FREEBKS"));
+        QCOMPARE(l.sslmode, QStringLiteral("require"));
     }
 };
 

@@ -6,7 +6,7 @@
 #include "TestShop.h"
 #include "ShopRows.h"
 
-#include "app/BookingsBack.h"
+#include "counter/BookingsBack.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -329,7 +329,7 @@ private slots:
 
         // The notice closes with its box cleared: seen, and no more notices.
         BkReturnNotify = 1;
-        QVERIFY(Bookings::closeNotice(false).done());
+        QVERIFY(Bookings::closeNotice({BookingsBack::list(kToday).first().rowId}, false).done());
         QCOMPARE(BkReturnNotify, 0);
         QCOMPARE(state(QStringLiteral("V2")), QStringLiteral("1 0 ") + day(2));
         QCOMPARE(BookingsBack::count(kToday), qint64(0));
@@ -617,6 +617,33 @@ private:
         rental(out, QStringLiteral("C2"), member, read, QStringLiteral("店內讀"), day(0));
         rental(out, QStringLiteral("C4"), member, take, QStringLiteral("逾期"), day(-1));
         rental(out, QStringLiteral("NOVIPCARD"), read, read, QStringLiteral("內閱書"), day(0));
+    }
+
+    void theNoticeClearsOnlyTheRowsItListed()
+    {
+        addMember(QStringLiteral("A1"), QStringLiteral("甲"));
+        addMember(QStringLiteral("B1"), QStringLiteral("乙"));
+        addBooking(QStringLiteral("A1"), QStringLiteral("X"), day(-1), day(5));
+        addBooking(QStringLiteral("B1"), QStringLiteral("Y"), day(-1), day(5));
+        QVERIFY(Bookings::flagOnReturn(QStringLiteral("X"), kToday).done());
+        const QList<BookingsBack::Row> shown = BookingsBack::list(kToday);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().card, QStringLiteral("A1"));
+        // Y comes back at another station while the notice is open.
+        QVERIFY(Bookings::flagOnReturn(QStringLiteral("Y"), kToday).done());
+        QList<qint64> listed;
+        for (const BookingsBack::Row &r : shown)
+            listed << r.rowId;
+        const PostingResult closed = Bookings::closeNotice(listed, true);
+        QVERIFY(closed.done());
+        QCOMPARE(closed.count, qint64(1));
+        QCOMPARE(BkReturnNotify, 1);
+        // The next check announces Y, and only Y.
+        QCOMPARE(BookingsBack::count(kToday), qint64(1));
+        QCOMPARE(BookingsBack::list(kToday).first().card, QStringLiteral("B1"));
+        // The logout's reset still clears every mark.
+        QVERIFY(Bookings::clearNotices().done());
+        QCOMPARE(BookingsBack::count(kToday), qint64(0));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/Frm_user_bk.h"
+#include "counter/Frm_user_shop.h"
 #include "db/QueryFacade.h"
 #include "ui/WindowRegistry.h"
 
@@ -388,8 +389,14 @@ private slots:
         // A card of the member file is enough, signed in or not.
         exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 卡號, 類別, 姓名) VALUES ('2026-01-05', 'V7', '零租', '陳七')"));
         w->Txt[1]->setText(QStringLiteral("V7"));
+        Msg::history().clear();
         w->Cmdshop_Click();
-        QCOMPARE(lastMessage(), QStringLiteral("〔代購〕此功能尚未提供."));
+        QVERIFY(Msg::history().isEmpty());
+        auto *shop = WindowRegistry::window<Frm_user_shop>(QStringLiteral("Frm_user_shop"));
+        QVERIFY(shop);
+        QCOMPARE(shop->Txt[0]->text(), QStringLiteral("V7"));
+        shop->CaBut_Click(0);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_shop")));
     }
 
     // ---- the panel's timers ----

@@ -5,6 +5,7 @@
 #include "CounterDesk.h"
 #include "ShopRows.h"
 
+#include "controls/BalloonTips.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
@@ -135,6 +136,33 @@ private slots:
         w = nullptr;
         shop.reset();
         Clock::reset();
+    }
+
+    // A book another member reserved: the balloon on the scan box, closed by
+    // the next scan and by a press in the scan box.
+    void reservedBookShowsTheBalloon()
+    {
+        exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 會員類別, 國際書碼, 書名, 集數, 書籍類別) "
+                            "VALUES ('V2', '零租', 'B1', '書B1', 100, '漫畫')"));
+        scan("B0");
+        QVERIFY(!w->reservationBalloon() || !w->reservationBalloon()->TipWindow());
+        scan("B1");
+        QVERIFY(w->reservationBalloon());
+        const BalloonTipWindow *tip = w->reservationBalloon()->TipWindow();
+        QVERIFY(tip && tip->isVisible());
+        QVERIFY(tip->isBalloon());
+        QCOMPARE(tip->title(), QStringLiteral("【預約書非本人租借】"));
+        QCOMPARE(tip->icon(), int(BalloonTips::IconInfo));
+        QVERIFY(tip->text().startsWith(QStringLiteral("提示:\r\n【預約書非本人】")));
+        QVERIFY(tip->text().endsWith(QStringLiteral("<滑鼠點擊刷碼欄位或再刷碼即可關閉汽泡>")));
+        QCOMPARE(tip->pointsAt(), w->TxtBar->mapToGlobal(QPoint(-32, 32)));
+        QTest::mouseClick(w->TxtBar, Qt::LeftButton);
+        QVERIFY(!w->reservationBalloon()->TipWindow());
+        scan("B1");  // out of the cart again
+        scan("B1");
+        QVERIFY(w->reservationBalloon()->TipWindow());
+        scan("B0");
+        QVERIFY(!w->reservationBalloon()->TipWindow());
     }
 
     void spendDiscountAfterEachScan()

@@ -733,7 +733,11 @@ private slots:
                      .arg(QString::fromUtf8(table)),
                  {Clock::dateText(returned)});
         QCOMPARE(lastReturnDay(QStringLiteral("V1")), last);
-        QCOMPARE(lastReturnBooks(QStringLiteral("V1"), last).RecordCount(), 2);
+        const ReturnedBooks books = lastReturnBooks(QStringLiteral("V1"), last);
+        QCOMPARE(books.rows.size(), 2);
+        QCOMPARE(books.rent, Money::whole(30));
+        QCOMPARE(books.fees, Money::whole(10));
+        QCOMPARE(books.rows.first().value(6).toString(), QStringLiteral("15"));  // 租金 as an amount
         const LastReturnLabels money = lastReturnLabels(QStringLiteral("零租"), 2, Money::whole(30), Money::whole(10));
         QCOMPARE(money.books, QStringLiteral("書數計：2 本"));
         QCOMPARE(money.rent, QStringLiteral("租金計：30 元"));
@@ -742,6 +746,35 @@ private slots:
         QCOMPARE(points.rent, QStringLiteral("租點計：30 點"));
         QCOMPARE(points.fees, QStringLiteral("扣點計：10 點"));
         QCOMPARE(returnedBooks(QStringLiteral("V1")).RecordCount(), 3);
+    }
+
+    void theThirtyLatestReturnDaysOverBothTables()
+    {
+        // 32 return days; the newest also in the live table, with its charges
+        // added; a line not 已還 and another card's are left out.
+        for (int d = 0; d < 32; ++d)
+            exec(QStringLiteral("INSERT INTO 外租內閱歷史 (卡號, 租況, 還書日期, 日期, 租金, 扣金) VALUES ('V1', '已還', ?, ?, 1000, ?)"),
+                 {Clock::dateText(kToday.addDays(-d)), Clock::dateText(kToday.addDays(-d - 3)), d == 0 ? 250 : 0});
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 還書日期, 日期, 租金, 扣金) VALUES ('V1', '已還', ?, ?, 1000, 300)"),
+             {Clock::dateText(kToday), Clock::dateText(kToday.addDays(-9))});
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 還書日期, 扣金) VALUES ('V1', '已退', ?, 9900)"),
+             {Clock::dateText(kToday)});
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 還書日期, 扣金) VALUES ('V2', '已還', ?, 9900)"),
+             {Clock::dateText(kToday.addDays(1))});
+        const ReturnDays days = lastReturnDays(QStringLiteral("V1"));
+        QVERIFY2(days.ok, qPrintable(days.error));
+        QCOMPARE(days.days.size(), 30);
+        QCOMPARE(days.days.first().day, kToday);
+        QCOMPARE(days.days.first().fees, Money::fromHundredths(550));
+        QCOMPARE(days.days.last().day, kToday.addDays(-29));
+        QCOMPARE(returnDayEntry(days.days.first()), Clock::dateText(kToday) + QStringLiteral(" 扣:5.5"));
+        QCOMPARE(returnDayEntry(days.days.at(1)), Clock::dateText(kToday.addDays(-1)) + QStringLiteral(" 扣:0"));
+        // The day's books from both tables, oldest rental first.
+        const ReturnedBooks books = lastReturnBooks(QStringLiteral("V1"), kToday);
+        QCOMPARE(books.rows.size(), 2);
+        QCOMPARE(books.rows.at(0).value(8).toString(), Clock::dateText(kToday.addDays(-9)));
+        QCOMPARE(books.fees, Money::fromHundredths(550));
+        QVERIFY(lastReturnDays(QStringLiteral("NOBODY")).days.isEmpty());
     }
 
     void recommendationsSkipWhatWasRead()

@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(request->title, QStringLiteral("期間(依租書日期)店來客數報表"));
         QCOMPARE(request->series, QStringLiteral("來客數"));
         QCOMPARE(request->subtitle, QStringLiteral("2026/3/1～2026/3/31"));
-        QCOMPARE(request->categories, (QStringList{"2026-03-03", "2026-03-02"}));
+        QCOMPARE(request->categories, (QStringList{"2026/03/03", "2026/03/02"}));
         QCOMPARE(request->values, (QList<Money>{Money::whole(2), Money::whole(2)}));
         QVERIFY(!ReportChart::request(31, grid, kA, kB));
         QList<ReportChart::Request> shown;

@@ -1,5 +1,6 @@
 // The shift accounts window: its start state, the staff lock of right U39, a
-// run into the boxes, the text box and the page, and the refusals.
+// run into the boxes, the text box and the page, and the refusals; the
+// summary page, the cash registration and the grid of registrations.
 #include "ShopRows.h"
 #include "TestShop.h"
 
@@ -9,6 +10,7 @@
 #include "io/Shell.h"
 #include "io/TextFiles.h"
 #include "reports/Frm_OrderAllco.h"
+#include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -208,6 +210,112 @@ private slots:
             QVERIFY(w->Txt[size_t(i)]->width() >= w->Txt[size_t(i)]->minimumWidth());
         }
         QVERIFY(w->RTBox->height() >= 100);
+    }
+
+    // Run, register the counted cash, run again: the row is in the grid with
+    // its totals, booked under the logged-in staff member whatever the staff
+    // box shows.
+    void registerTheCountedCash()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金, 動作) "
+                            "VALUES ('小美', '2024-02-29', '已租', 'A001', '零租', '海賊', '漫畫', 100, 1, 1500, 0, '外租')"));
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        QCOMPARE(w->Txtco[0]->text(), QStringLiteral("小美"));
+        QCOMPARE(w->Txtco[1]->text(), QStringLiteral("2024-02-29"));
+        QCOMPARE(w->Label2[45]->text(), QStringLiteral("差額金:0"));
+        w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("阿強")));
+        w->CMDBut_Click(2);
+        QCOMPARE(w->Txt[12]->text(), QStringLiteral("0"));
+        w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("小美")));
+        w->CMDBut_Click(2);
+        QCOMPARE(w->Txt[12]->text(), QStringLiteral("15"));
+        QCOMPARE(w->Txtco[2]->text(), QStringLiteral("15"));
+        QCOMPARE(w->Txtco[3]->text(), QStringLiteral("15"));
+        QCOMPARE(w->HFGrid->Rows(), 1);  // nothing registered yet
+
+        w->Txtco[0]->setText(QStringLiteral("阿強"));
+        w->Txtco[3]->setText(QStringLiteral("10"));
+        w->Txtco[6]->setText(QStringLiteral("-5"));
+        w->Txtco[7]->setText(QStringLiteral("少五元"));
+        Msg::history().clear();
+        w->Command1_Click();
+        QCOMPARE(Msg::history().size(), 2);
+        QCOMPARE(Msg::history().at(0).text, QStringLiteral("確定要登記<每班(日)實際營收>?"));
+        QCOMPARE(Msg::history().at(1).text, QStringLiteral("已登記完成,欲查詢;請執行{開始統計}"));
+        for (int i = 2; i <= 6; ++i)
+            QCOMPARE(w->Txtco[size_t(i)]->text(), QStringLiteral("0"));
+        QVERIFY(w->Txtco[7]->text().isEmpty());
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄 WHERE 員工 = '小美' AND 備註 = '少五元'")), 1);
+        QCOMPARE(w->HFGrid->Rows(), 1);  // the grid waits for the next run
+
+        w->CMDBut_Click(2);
+        QCOMPARE(w->HFGrid->Rows(), 2);
+        QCOMPARE(w->HFGrid->TextMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(w->HFGrid->TextMatrix(0, 6), QStringLiteral("電腦營收"));
+        QCOMPARE(w->HFGrid->TextMatrix(1, 1), QStringLiteral("小美"));
+        QCOMPARE(w->Label2[40]->text(), QStringLiteral("電營收:15"));
+        QCOMPARE(w->Label2[42]->text(), QStringLiteral("實營收:10"));
+        QCOMPARE(w->Label2[44]->text(), QStringLiteral("支出金:0"));
+        QCOMPARE(w->Label2[45]->text(), QStringLiteral("差額金:-5"));
+
+        // Another staff member's range lists nothing.
+        w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("阿強")));
+        w->CMDBut_Click(2);
+        QCOMPARE(w->HFGrid->Rows(), 1);
+        QCOMPARE(w->Label2[40]->text(), QStringLiteral("電營收:0"));
+    }
+
+    // A box that is no number: the message, that box focused, nothing
+    // written, every box as typed. No to the question does nothing.
+    void aCashBoxThatIsNoNumber()
+    {
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->Txtco[5]->setText(QStringLiteral("十元"));
+        w->Txtco[6]->clear();
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsNo); });
+        w->Command1_Click();
+        QCOMPARE(Msg::history().size(), 1);
+        Msg::setScript(nullptr);
+        w->Command1_Click();
+        QCOMPARE(Msg::history().last().text, QStringLiteral("{零用金}{電腦營收}{實際營收}{支出}{差額}等欄位必須是數值,或輸入0"));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->Txtco[5]));
+        QCOMPARE(w->Txtco[5]->text(), QStringLiteral("十元"));
+        QVERIFY(w->Txtco[6]->text().isEmpty());
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄")), 0);
+    }
+
+    // A registration that cannot be written is reported and the counted cash
+    // stays in the boxes.
+    void aFailedRegistrationKeepsTheBoxes()
+    {
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->Txtco[3]->setText(QStringLiteral("2300"));
+        w->Txtco[7]->setText(QStringLiteral("晚班"));
+        exec(QStringLiteral("DROP TABLE 每日銀收記錄"));
+        w->Command1_Click();
+        QCOMPARE(messagesSaying(QStringLiteral("實際營收未能登記")), 1);
+        QCOMPARE(messagesSaying(QStringLiteral("已登記完成")), 0);
+        QCOMPARE(w->Txtco[3]->text(), QStringLiteral("2300"));
+        QCOMPARE(w->Txtco[7]->text(), QStringLiteral("晚班"));
+    }
+
+    // 顯示項目金額 right after opening writes a page of zeros and opens it;
+    // without a staff entry it says so and opens no earlier page.
+    void theSummaryPage()
+    {
+        const QString page = QDir(shop->folder()).filePath(QStringLiteral("order-a.html"));
+        {
+            std::unique_ptr<Frm_OrderAllco> w(open());
+            w->CMDBut_Click(3);
+            QCOMPARE(Shell::opened(), QStringList{page});
+            QVERIFY(Msg::history().isEmpty());
+        }
+        StaffSession.U[39] = -1;
+        StaffSession.StaffName = QStringLiteral("新人");
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->CMDBut_Click(3);
+        QCOMPARE(messagesSaying(kNoStaff), 1);
+        QCOMPARE(Shell::opened().size(), 1);
     }
 
     void theDetailPageBeforeAnyRunOpensNothing()

@@ -94,7 +94,7 @@ private slots:
 
         const auto chart = ReportChart::request(41, grid, QDate(2026, 3, 10), QDate(2026, 3, 12));
         QVERIFY(chart);
-        QCOMPARE(chart->categories, (QStringList{"2026/3/10", "2026/3/11", "2026/3/12"}));
+        QCOMPARE(chart->categories, (QStringList{"2026/03/10", "2026/03/11", "2026/03/12"}));
         QCOMPARE(chart->values.last(), Money::whole(-70));
         QCOMPARE(chart->series, QStringLiteral("單日營收"));
     }

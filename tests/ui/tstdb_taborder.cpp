@@ -19,10 +19,13 @@
 #include <QtTest>
 
 namespace {
-// Windows with no boxes of their own to walk: the backdrop and the menu.
+// Windows with no boxes of their own to walk: the backdrop, the menu and the
+// reading-profile strip (its boxes are shown, not typed into, and it never
+// takes the activation).
 bool hasNoEditor(const QString &name)
 {
-    return name == QStringLiteral("TamrelMDI") || name == QStringLiteral("Frm_menu");
+    return name == QStringLiteral("TamrelMDI") || name == QStringLiteral("Frm_menu")
+        || name == QStringLiteral("Frm_vipddc");
 }
 
 // A box the operator types into or ticks, shown and enabled now.

@@ -53,10 +53,12 @@ QScreen *screenNamed(const QString &name)
     return nullptr;
 }
 
-// Windows that place themselves: the backdrop and the menu strip.
+// Windows that place themselves: the backdrop, the menu strip and the
+// reading-profile strip docked on the menu's top edge.
 bool placesItself(const QString &name)
 {
-    return name == QStringLiteral("TamrelMDI") || name == QStringLiteral("Frm_menu");
+    return name == QStringLiteral("TamrelMDI") || name == QStringLiteral("Frm_menu")
+        || name == QStringLiteral("Frm_vipddc");
 }
 
 QString describe(const QRect &r)

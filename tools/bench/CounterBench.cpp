@@ -6,7 +6,7 @@
 // over its target, the slowest statements with the database's query plan.
 //
 //   build/tamrel-bench [--sizes small,large] [--backends sqlite,postgresql]
-//                      [--runs 7] [--seed 1] [--keep DIR] [--plans]
+//                      [--runs 7] [--seed 1] [--keep DIR] [--plans] [--only REGEX]
 //
 // PostgreSQL: the server of TAMREL_BENCH_PG_HOST/_PORT/_USER, else a cluster
 // of its own on loopback, with the server's default durability (every commit
@@ -24,15 +24,25 @@
 #include "booths/BoothFoodOrder.h"
 #include "booths/BoothSessions.h"
 #include "booths/UserCHSMod.h"
+#include "books/BookLog.h"
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Records.h"
+#include "books/CatalogueExport.h"
+#include "books/CatalogueSearch.h"
+#include "books/RentalIncome.h"
 #include "counter/BookReturn.h"
+#include "counter/BookingsBack.h"
+#include "counter/BookCopyDetail.h"
+#include "counter/BookReturn.h"
+#include "counter/CatalogSearch.h"
+#include "counter/MultiBookPick.h"
 #include "counter/BookScan.h"
 #include "counter/CartLine.h"
 #include "counter/Checkout.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
+#include "counter/DayHistory.h"
 #include "counter/FeeQuote.h"
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
@@ -48,8 +58,10 @@
 #include "settings/TableEditor.h"
 #include "reports/CounterReports.h"
 #include "reports/MoneyReport.h"
+#include "reports/Rankings.h"
 #include "history/MemberHistory.h"
 #include "history/QuickLookup.h"
+#include "history/ReadingProfile.h"
 #include "reports/MailRuns.h"
 #include "reports/OverdueList.h"
 #include "reports/ShiftReport.h"
@@ -73,6 +85,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <QRegularExpression>
 #include <map>
 #include <unistd.h>
 
@@ -419,7 +432,16 @@ struct Options {
     quint64 seed = 1;
     QString keep;
     bool allPlans = false;
+    QRegularExpression only;  // times only the operations it matches (empty: all)
 };
+
+// Set from --only: an operation it does not match is neither set up nor timed.
+QRegularExpression onlyOperations;
+
+bool wanted(const QString &op)
+{
+    return onlyOperations.pattern().isEmpty() || onlyOperations.match(op).hasMatch();
+}
 
 // The target of an operation at the large size (0: none); a counter action
 // is also held to twice its time at the small size.
@@ -438,6 +460,8 @@ double targetMs(const QString &op, const QString &backend)
         return 200;
     if (op.startsWith(QStringLiteral("shift report")) || op.startsWith(QStringLiteral("report ")))
         return sqlite ? 1000 : 2000;
+    if (op.startsWith(QStringLiteral("ranking")) || op.startsWith(QStringLiteral("statistics")))
+        return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("purchase log")))
         return 1000;
     if (op.startsWith(QStringLiteral("table editor")))
@@ -448,11 +472,26 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("booth bills:")))
         return sqlite ? 1000 : 2000;
+    if (op == QStringLiteral("day history: a day's four lists"))
+        return 1000;
+    if (op == QStringLiteral("day history: a month's four lists"))
+        return 2000;
+    if (op == QStringLiteral("reservation notice check"))
+        return 10;
+    if (op == QStringLiteral("catalogue: title search") || op == QStringLiteral("catalogue: rental totals of a year's books"))
+        return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("maintenance:")))
         return 2000;
     if (op == QStringLiteral("member history: one member's tabs"))
         return 100;
+    if (op == QStringLiteral("book search by title") || op == QStringLiteral("series pick")
+        || op == QStringLiteral("member reading profile"))
+        return 100;
+    if (op == QStringLiteral("stock tree") || op.startsWith(QStringLiteral("new-book statistics")))
+        return 1000;
     if (op == QStringLiteral("member history: every member's view") || op.startsWith(QStringLiteral("quick lookup")))
+        return sqlite ? 1000 : 2000;
+    if (op.startsWith(QStringLiteral("book history")))
         return sqlite ? 1000 : 2000;
     return 0;
 }
@@ -473,6 +512,13 @@ void printPlans(const QString &backend, const Row &r, const Measure &m)
     }
     out.flush();
 }
+
+// record(op, ...) times its measure only when --only wants the operation:
+// the measure is an argument, so the macro skips its evaluation too.
+#define record(op, ...)                                                                                      \
+    if (!wanted(op)) {                                                                                       \
+    } else                                                                                                   \
+        recordMeasure(op, __VA_ARGS__)
 
 // Every timed call on the open shop.
 void benchShop(const Options &o, const QString &backend, Shop &shop)
@@ -497,7 +543,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     int nextBook = 0;
     auto freshBook = [&]() { return shop.stockedBooks[(nextBook++ * 101) % shop.stockedBooks.size()]; };
 
-    auto record = [&](const QString &op, bool counter, const Measure &m, bool sod = false) {
+    auto recordMeasure = [&](const QString &op, bool counter, const Measure &m, bool sod = false) {
         row(op, counter, sod).at[key] = m;
         out << "  " << op << ": " << QString::number(m.medianMs, 'f', 2) << " ms\n";
         out.flush();
@@ -515,6 +561,37 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                const QString card = ShopGenerator::memberCard((i * 7919 + 11) % members);
                (void)offers(card, rankedNames(card, basis), basis, Grain::Title, kPerNameAtSignIn);
            }));
+
+    // Finding books for a member: interactive look-ups (100 ms) and the
+    // strip's two shop-wide trees (1 s).
+    {
+        const QStringList titles = column(QStringLiteral("SELECT 書名 FROM 店內書籍 ORDER BY rid"));
+        auto title = [&](int i) { return titles[(i * 7919 + 13) % titles.size()]; };
+        record(QStringLiteral("book search by title"), true, measure(runs, {}, [&](int i) {
+                   CatalogSearch::Query q;
+                   q.text = title(i).left(2);
+                   (void)CatalogSearch::search(q);
+                   const QString code = shop.stockedBooks[(i * 53) % shop.stockedBooks.size()];
+                   (void)BookCopyDetail::history(code);
+                   (void)BookCopyDetail::currentRenters(code, {}, {});
+               }));
+        record(QStringLiteral("series pick"), true, measure(runs, {}, [&](int i) {
+                   const QString code = shop.stockedBooks[(i * 97) % shop.stockedBooks.size()];
+                   (void)MultiBookPick::startBookSet(code, title(i));
+               }));
+        record(QStringLiteral("member reading profile"), true, measure(runs, {}, [&](int i) {
+                   const QString card = ShopGenerator::memberCard((i * 7919 + 11) % members);
+                   const TreeNodes t = ReadingProfile::tree(card);
+                   for (const TreeNode &n : t.nodes())
+                       if (const auto pick = ReadingProfile::authorOf(n.text)) {
+                           (void)ReadingProfile::unreadBooks(pick->author, pick->publisher, card);
+                           break;
+                       }
+               }));
+        record(QStringLiteral("stock tree"), false, measure(runs, {}, [&](int) { (void)StockTree::build(); }));
+        record(QStringLiteral("new-book statistics, one month"), false,
+               measure(runs, {}, [&](int) { (void)NewBookStats::build(4, kToday); }));
+    }
 
     record(QStringLiteral("scan to a cart line"), true, measure(runs, [&](int) { clearCart(); }, [&](int i) {
                scan(card(i), freshBook());
@@ -716,6 +793,24 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    qFatal("the overdue reminder list failed");
            }));
 
+    // The day rental history: the four member lists of a day and of a month
+    // (both rental tables by 日期 and 還書日期, the members by 卡號), and the
+    // reservation notice's check the main window runs every second.
+    for (const auto &[name, span] : {std::pair{QStringLiteral("day history: a day's four lists"), 0},
+                                     std::pair{QStringLiteral("day history: a month's four lists"), 1}}) {
+        record(name, false, measure(3, {}, [&, span = span](int i) {
+                   const QDate last = kToday.addDays(-(i % 7));
+                   const DayHistory::Range r = span == 0 ? DayHistory::Range::day(last)
+                                                         : DayHistory::Range::period(last.addMonths(-1), last);
+                   for (int l = 0; l < DayHistory::kLists; ++l)
+                       if (!DayHistory::read(DayHistory::List(l), r).ok)
+                           qFatal("the day history failed");
+               }));
+    }
+    record(QStringLiteral("reservation notice check"), false, measure(runs, {}, [&](int) {
+               (void)BookingsBack::count(kToday);
+           }));
+
     // Advanced table editor: the rental lines and the books listed (the
     // count and the first page the grid shows), and a rental line's record
     // view anywhere in the list.
@@ -857,6 +952,39 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    }));
         }
     }
+    // 暢銷統計: the ranking of every category over a year and over all time,
+    // and the fixed statistics that read every rental line.
+    {
+        for (const auto &[dates, name] : {std::pair{Rankings::Dates::Period, "ranking, a year, every category"},
+                                          std::pair{Rankings::Dates::AllTime, "ranking, all time, every category"}}) {
+            Rankings::Filter f;
+            f.text = QStringLiteral("全部");
+            f.dates = dates;
+            f.from = kToday.addYears(-1);
+            f.to = kToday;
+            f.top = 1000;
+            const CounterReports::Query q = *Rankings::rankingQuery(f);
+            record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
+                       if (!CounterReports::rows(q).result)
+                           qFatal("%s failed", name);
+                   }));
+        }
+        Rankings::Period year;
+        year.given = true;
+        year.from = kToday.addYears(-1);
+        year.to = kToday;
+        for (const auto &[number, name] : {std::pair{1, "statistics 01, best sellers of all time"},
+                                           std::pair{19, "statistics 19, members by sex and age"},
+                                           std::pair{20, "statistics 20, open books per day"},
+                                           std::pair{21, "statistics 21, final volumes"},
+                                           std::pair{22, "statistics 22, a year by category and age"}}) {
+            record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
+                       const CounterReports::Rows r = Rankings::runFixed(number, year);
+                       if (!r.result)
+                           qFatal("%s: %s", name, qPrintable(r.result.message));
+                   }));
+        }
+    }
     // Merchandise sales: the checkout of a member's sale of two goods lines
     // and a catalogue book (one transaction with the stock, spending and the
     // rows), and a book looked up by its code in the sales window.
@@ -923,8 +1051,12 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // Booth bills: a year of closed bills of 27 booths (five a booth and day,
     // each with three lines and a total line, and a drink on every other),
     // then one booth's history of a day, a month and one card, and the
-    // accounts of a day and of a month.
-    {
+    // accounts of a day and of a month. The year is only set up when --only
+    // wants one of them.
+    if (const QStringList ops{QStringLiteral("booth bills: one booth's day"), QStringLiteral("booth bills: one booth's month"),
+                              QStringLiteral("booth bills: one card's at a booth"), QStringLiteral("booth bills: accounts of a day"),
+                              QStringLiteral("booth bills: accounts of a month")};
+        std::any_of(ops.begin(), ops.end(), wanted)) {
         constexpr int kBooths = 27;
         (void)MSSQLMod::ExecSql(QStringLiteral("UPDATE 包廂設定 SET 號碼 = '0' || CAST(序號 AS VARCHAR(3)) WHERE 序號 < 27"));
         Transaction tx;
@@ -1013,6 +1145,47 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        qFatal("the quick lookup failed");
                }));
     }
+    // Book histories: one book's rentals of both tables by (國際書碼, 租況),
+    // its sales and condition records; a category's month of rental lines by
+    // (書籍類別, 日期), its books' sales and condition records.
+    record(QStringLiteral("book history: one book"), false, measure(runs, {}, [&](int i) {
+               BookLog::Query q;
+               q.code = ShopGenerator::bookCode((i * 7919 + 11) % shop.size.books);
+               if (const BookLog::History h = BookLog::read(q); !h.error.isEmpty())
+                   qFatal("book history: %s", qPrintable(h.error));
+           }));
+    record(QStringLiteral("book history: a category's month"), false, measure(3, {}, [&](int i) {
+               const QStringList categories{QStringLiteral("漫畫"), QStringLiteral("小說"), QStringLiteral("武俠")};
+               BookLog::Query q;
+               q.category = categories[i % 3];
+               q.period = BookLog::Period{kToday.addMonths(-1), kToday};
+               if (const BookLog::History h = BookLog::read(q); !h.error.isEmpty())
+                   qFatal("category history: %s", qPrintable(h.error));
+           }));
+
+    // The book window's catalogue tools: a title search (contains, as the
+    // window's default), the rental totals of the books created in a year,
+    // and the export of the whole catalogue into a workbook.
+    {
+        record(QStringLiteral("catalogue: title search"), false, measure(runs, {}, [&](int i) {
+                   const CatalogueSearch::Search s =
+                       CatalogueSearch::build(0, QStringLiteral("%1").arg(i % 10), false);
+                   if (!CatalogueSearch::run(s.grid).ok())
+                       qFatal("the title search failed");
+               }));
+        record(QStringLiteral("catalogue: rental totals of a year's books"), false, measure(3, {}, [&](int) {
+                   if (const RentalIncome::RangeTotals t =
+                           RentalIncome::byCreationDates(kToday.addYears(-1), kToday);
+                       !t.error.isEmpty())
+                       qFatal("the rental totals failed: %s", qPrintable(t.error));
+               }));
+        QTemporaryDir exports;
+        record(QStringLiteral("catalogue: workbook export"), false, measure(1, {}, [&](int) {
+                   if (const PostingResult r = CatalogueExport::writeCatalogue(exports.filePath(QStringLiteral("all.xlsx")));
+                       !r)
+                       qFatal("the workbook export failed: %s", qPrintable(r.message));
+               }));
+    }
 
     // Plans of the slow ones, while the large shop is open.
     if (shop.label != QStringLiteral("large") && !o.allPlans)
@@ -1031,6 +1204,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
             printPlans(backend, r, large->second);
     }
 }
+
+#undef record
 
 bool openShop(const Options &o, const QString &backend, const DbConfig &server, const QString &folder, Shop &shop)
 {
@@ -1099,9 +1274,11 @@ Options parse(const QStringList &args)
             o.keep = next, ++i;
         else if (a == QStringLiteral("--plans"))
             o.allPlans = true;
+        else if (a == QStringLiteral("--only"))
+            o.only = QRegularExpression(next), ++i;
         else {
             out << "usage: tamrel-bench [--sizes small,large] [--backends sqlite,postgresql] [--runs 7] [--seed 1] "
-                   "[--keep DIR] [--plans]\n";
+                   "[--keep DIR] [--plans] [--only REGEX]\n";
             out.flush();
             std::exit(a == QStringLiteral("--help") ? 0 : 2);
         }
@@ -1121,6 +1298,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const Options o = parse(app.arguments());
+    onlyOperations = o.only;
     QTemporaryDir scratch;
     const QString folder = o.keep.isEmpty() ? scratch.path() : o.keep;
     QDir().mkpath(folder);

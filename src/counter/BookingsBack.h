@@ -8,9 +8,11 @@
 
 namespace BookingsBack {
 
-// One line of the notice (a null shows as empty text).
+// One line of the notice (a null shows as empty text); rowId is the
+// reservation's, so the close clears exactly the rows it listed.
 struct Row {
     QString card, name, sex, memberClass, bookedAt, title, volume;
+    qint64 rowId = 0;
 };
 
 // 書籍預約 rows with 預約期限 today or later, 數量 1 and 次數 1; 0 when the

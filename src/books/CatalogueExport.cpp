@@ -1,0 +1,345 @@
+#include "books/CatalogueExport.h"
+
+#include "db/QueryFacade.h"
+#include "db/Schema.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <xlsxwriter.h>
+
+namespace CatalogueExport {
+
+namespace {
+
+const QString kBooks = QStringLiteral("店內書籍");
+
+const Column *columnOf(const QString &name)
+{
+    const TableDef *t = Schema::table(kBooks);
+    return t ? t->find(name) : nullptr;
+}
+
+// A text's width in the workbook's character units: wide (CJK, full-width)
+// characters take two.
+int textWidth(const QString &text)
+{
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x2E80 && !c.isLowSurrogate() ? 2 : 1;
+    return width;
+}
+
+bool isNumberValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: return true;
+    default: return false;
+    }
+}
+
+struct SheetOptions {
+    QString sheetName;      // empty: the workbook's own
+    bool formatted = false; // heading bold, columns fitted
+    int textColumn = -1;    // written as text whatever it holds
+};
+
+// Streams the rows of a query into a new workbook at path, heading row first.
+PostingResult writeQuery(const QString &path, const QString &sql, const QVariantList &params, const SheetOptions &opt)
+{
+    QSqlQuery q(shopDb().connection());
+    q.setForwardOnly(true);
+    if (!runQuery(q, sql, params))
+        return PostingResult::failure(shopDb().failureText(q));
+    const QSqlRecord record = q.record();
+    const int n = record.count();
+    QList<ColType> types;
+    QStringList names;
+    for (int c = 0; c < n; ++c) {
+        names << record.fieldName(c);
+        const Column *col = columnOf(names.last());
+        types << (col ? col->type : ColType::Text);
+    }
+
+    // Written beside the target and put in its place only when complete.
+    const QString part = path + QStringLiteral(".part");
+    const QByteArray partName = QFile::encodeName(part);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *book = workbook_new_opt(partName.constData(), &options);
+    if (!book)
+        return PostingResult::failure(QStringLiteral("無法建立檔案: ") + path);
+    const QByteArray sheetName = opt.sheetName.toUtf8();
+    lxw_worksheet *sheet = workbook_add_worksheet(book, opt.sheetName.isEmpty() ? nullptr : sheetName.constData());
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+
+    QList<int> widths;
+    for (int c = 0; c < n; ++c) {
+        worksheet_write_string(sheet, 0, lxw_col_t(c), names.at(c).toUtf8().constData(), opt.formatted ? bold : nullptr);
+        widths << textWidth(names.at(c));
+    }
+    lxw_row_t row = 1;
+    qint64 count = 0;
+    while (q.next()) {
+        for (int c = 0; c < n; ++c) {
+            const QVariant v = q.value(c);
+            if (v.isNull())
+                continue;
+            const QString text = CatalogueSearch::cellText(names.at(c), v);
+            const bool number = c != opt.textColumn
+                && (types.at(c) == ColType::Int || types.at(c) == ColType::Money
+                    || (!columnOf(names.at(c)) && isNumberValue(v)));
+            if (number)
+                worksheet_write_number(sheet, row, lxw_col_t(c),
+                                       types.at(c) == ColType::Money ? double(Money::fromColumn(v).hundredths()) / 100
+                                                                     : v.toDouble(),
+                                       nullptr);
+            else
+                worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), nullptr);
+            widths[c] = qMax(widths.at(c), textWidth(text));
+        }
+        ++row;
+        ++count;
+    }
+    if (q.lastError().isValid()) {
+        workbook_close(book);
+        QFile::remove(part);
+        return PostingResult::failure(q.lastError().text());
+    }
+    if (opt.formatted)
+        for (int c = 0; c < n; ++c)
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMin(255, widths.at(c) + 2), nullptr);
+
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(part);
+        return PostingResult::failure(QString::fromUtf8(lxw_strerror(closed)) + QStringLiteral(": ") + path);
+    }
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        QFile::remove(part);
+        return PostingResult::failure(QStringLiteral("無法取代檔案: ") + path);
+    }
+    if (!QFile::rename(part, path)) {
+        QFile::remove(part);
+        return PostingResult::failure(QStringLiteral("無法寫入檔案: ") + path);
+    }
+    return PostingResult::success({}, count);
+}
+
+// The type code of a catalogue column, as the ADO field type of its kind.
+int adoTypeOf(const Column *c)
+{
+    if (!c)
+        return 202;
+    switch (c->type) {
+    case ColType::Text: return c->width > 0 ? 202 : 203;
+    case ColType::Int:
+    case ColType::Identity: return 20;
+    case ColType::Money: return 6;  // amounts with decimals (集數 2.5)
+    case ColType::Date:
+    case ColType::DateTime: return 135;
+    case ColType::Time: return 134;
+    }
+    return 202;
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The file's value of a catalogue value: amounts as numbers, a null text as
+// the empty text, other nulls as nulls.
+QVariant fileValue(const Column *c, const QVariant &v)
+{
+    const ColType type = c ? c->type : ColType::Text;
+    if (v.isNull())
+        return type == ColType::Text ? QVariant(QString()) : QVariant();
+    if (type == ColType::Money)
+        return double(Money::fromColumn(v).hundredths()) / 100;
+    if (type == ColType::Int || type == ColType::Identity)
+        return v.toLongLong();
+    return v.toString();
+}
+
+}  // namespace
+
+const QStringList &workbookColumns()
+{
+    static const QStringList columns = QStringLiteral(
+        "建檔日期,國際書碼,類別,櫃位,店內書碼,書商代碼,書名,系列,作者,出版社,集數,定價,庫存,借出,時間,年禁,書況,備註,完篇,"
+        "套書,進價折數,進價金額,單位,租金,折扣,內租金,對象,系列代碼").split(QLatin1Char(','));
+    return columns;
+}
+
+QString workbookFileName(const QDate &today) { return sheetName(today) + QStringLiteral(".xlsx"); }
+
+QString sheetName(const QDate &today)
+{
+    return today.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(" 書籍資料");
+}
+
+PostingResult writeCatalogue(const QString &path)
+{
+    return writeQuery(path,
+                      QStringLiteral("SELECT %1 FROM 店內書籍 ORDER BY 類別 ASC").arg(workbookColumns().join(QLatin1Char(','))),
+                      {}, SheetOptions{{}, true, -1});
+}
+
+PostingResult writeSearch(const QString &path, const CatalogueSearch::Statement &search, const QDate &today)
+{
+    return writeQuery(path, search.sql, search.params, SheetOptions{sheetName(today), false, 1});
+}
+
+QString declaredType(const QString &typeCode)
+{
+    bool ok = false;
+    const int code = typeCode.toInt(&ok);
+    if (!ok)
+        return QString();
+    switch (code) {
+    case 2: case 3: case 11: case 16: case 17: case 18: case 19: case 20: case 21:
+        return QStringLiteral("INTEGER");
+    case 4: case 5: case 6: case 14: case 131: case 139:
+        return QStringLiteral("REAL");
+    case 128: case 204: case 205:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("TEXT");  // texts, and dates and times as ISO text
+    }
+}
+
+FileLayout readLayout()
+{
+    FileLayout layout;
+    QSqlQuery q(shopDb().connection());
+    q.setForwardOnly(true);
+    if (!runQuery(q, QStringLiteral("SELECT * FROM 店內書籍 WHERE 1 = 0"), {})) {
+        layout.error = shopDb().failureText(q);
+        return layout;
+    }
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (name.compare(kRowId, Qt::CaseInsensitive) == 0)
+            continue;
+        const Column *c = columnOf(name);
+        FileColumn f;
+        f.name = name;
+        f.typeCode = accessMod::MapAdoType(adoTypeOf(c));
+        f.size = c && c->type == ColType::Text ? (c->width > 0 ? c->width : 0) : 8;
+        f.declaredType = declaredType(f.typeCode);
+        layout.columns << f;
+    }
+    QString error;
+    layout.rows = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍"), {}, &error).toLongLong();
+    if (!error.isEmpty())
+        layout.error = error;
+    return layout;
+}
+
+QString fileFilter() { return QStringLiteral("SQLite 資料庫 (*.sqlite *.db)"); }
+
+QString withSuffix(const QString &path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".sqlite") : path;
+}
+
+PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
+                                const std::function<void(qint64)> &progress)
+{
+    if (QFile::exists(path) && !QFile::remove(path))
+        return PostingResult::failure(QStringLiteral("無法刪除已有的檔案: ") + path);
+
+    QList<FileColumn> columns;
+    for (const FileColumn &c : layout.columns)
+        if (!c.declaredType.isEmpty())
+            columns << c;
+    if (columns.isEmpty())
+        return PostingResult::failure(QStringLiteral("店內書籍沒有可轉出的欄位"));
+
+    static int serial = 0;
+    const QString connection = QStringLiteral("catalogue-file-%1").arg(++serial);
+    QString error;
+    qint64 count = 0;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        file.setDatabaseName(path);
+        auto write = [&]() -> bool {
+            if (!file.open()) {
+                error = file.lastError().text();
+                return false;
+            }
+            QStringList defs, names, marks;
+            for (const FileColumn &c : columns) {
+                defs << quoted(c.name) + QLatin1Char(' ') + c.declaredType;
+                names << quoted(c.name);
+                marks << QStringLiteral("?");
+            }
+            QSqlQuery ddl(file);
+            if (!ddl.exec(QStringLiteral("CREATE TABLE 書庫 (%1)").arg(defs.join(QStringLiteral(", "))))) {
+                error = ddl.lastError().text();
+                return false;
+            }
+            QSqlQuery source(shopDb().connection());
+            source.setForwardOnly(true);
+            if (!runQuery(source, QStringLiteral("SELECT * FROM 店內書籍"), {})) {
+                error = shopDb().failureText(source);
+                return false;
+            }
+            QList<int> from;
+            QList<const Column *> defsOf;
+            for (const FileColumn &c : columns) {
+                from << source.record().indexOf(c.name);
+                defsOf << columnOf(c.name);
+            }
+            if (!file.transaction()) {
+                error = file.lastError().text();
+                return false;
+            }
+            QSqlQuery insert(file);
+            if (!insert.prepare(QStringLiteral("INSERT INTO 書庫 (%1) VALUES (%2)")
+                                    .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
+                error = insert.lastError().text();
+                return false;
+            }
+            while (source.next()) {
+                for (int i = 0; i < columns.size(); ++i)
+                    insert.bindValue(i, from.at(i) < 0 ? QVariant() : fileValue(defsOf.at(i), source.value(from.at(i))));
+                if (!insert.exec()) {
+                    error = insert.lastError().text();
+                    return false;
+                }
+                if (++count % 50 == 0 && progress)
+                    progress(count);
+            }
+            if (source.lastError().isValid()) {
+                error = source.lastError().text();
+                return false;
+            }
+            if (!file.commit()) {
+                error = file.lastError().text();
+                return false;
+            }
+            return true;
+        };
+        const bool written = write();
+        file.close();
+        if (!written)
+            QFile::remove(path);
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!error.isEmpty())
+        return PostingResult::failure(error);
+    return PostingResult::success({}, count);
+}
+
+}  // namespace CatalogueExport

@@ -1,0 +1,173 @@
+#include "counter/CatalogSearch.h"
+
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "db/Dialect.h"
+#include "db/QueryFacade.h"
+#include "history/HistoryText.h"
+
+#include <optional>
+
+namespace CatalogSearch {
+
+namespace {
+
+const QString kGridColumns = QStringLiteral(
+    "國際書碼, 書名, 集數, 類別, 出版社, 系列, 系列代碼, 作者, 櫃位, 建檔日期, 庫存, 書況, 卡號, 租書日期, 限還日期");
+
+QString orderBy(Order order)
+{
+    // The row id keeps books of one title and volume in the order they were entered.
+    return order == Order::TitleVolume ? QStringLiteral(" ORDER BY 書名, 集數, rid") : QStringLiteral(" ORDER BY 集數, rid");
+}
+
+Result run(const QString &where, const QVariantList &params, Order order)
+{
+    Result r;
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE %2").arg(kGridColumns, where) + orderBy(order), params);
+    if (!rs.ok()) {
+        r.kind = Result::Failed;
+        r.message = rs.error();
+        return r;
+    }
+    // Cells as shown: a volume as its number, a date as its day.
+    const QStringList names = kGridColumns.split(QStringLiteral(", "));
+    for (const QVariantList &row : rs.rows()) {
+        QVariantList shown;
+        for (int i = 0; i < names.size() && i < row.size(); ++i)
+            shown << HistoryText::cell(QStringLiteral("店內書籍"), names.at(i), row.at(i));
+        r.rows << shown;
+    }
+    r.rowIds = rs.rowIds();
+    return r;
+}
+
+// The exact value of a number column: a typed number that is not a whole
+// number equals no stored count, nor does a text that is no number.
+std::optional<qint64> wholeValue(const QString &typed)
+{
+    const std::optional<Money> m = Money::parse(typed);
+    if (!m || m->hundredths() % 100 != 0)
+        return std::nullopt;
+    return m->hundredths() / 100;
+}
+
+// Every book with the title of the first exact match, in the chosen order;
+// no match, no books. A first match without a title asks for the empty title.
+Result wholeSetOf(const QString &where, const QVariantList &params, Order order)
+{
+    const Recordset first = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE %1").arg(where) + orderBy(order) + shopDb().dialect().limit(1),
+        params);
+    Result r;
+    if (!first.ok()) {
+        r.kind = Result::Failed;
+        r.message = first.error();
+        return r;
+    }
+    if (first.isEOF())
+        return r;
+    return run(QStringLiteral("書名 = ?"), {first.text(QStringLiteral("書名"))}, order);
+}
+
+}  // namespace
+
+QStringList columns()
+{
+    return {QStringLiteral("書名"),   QStringLiteral("國際書碼"), QStringLiteral("作者"),   QStringLiteral("類別"),
+            QStringLiteral("系列"),   QStringLiteral("出版社"),   QStringLiteral("完篇"),   QStringLiteral("年禁"),
+            QStringLiteral("庫存"),   QStringLiteral("店內書碼"), QStringLiteral("書況"),   QStringLiteral("系列代碼"),
+            QStringLiteral("書商代碼")};
+}
+
+QString hint(int index)
+{
+    static const char *const kHints[] = {
+        "條件式：書名<輸入字串>", "條件式：國際書碼<刷入條碼>", "條件式：作者<輸入字串>", "條件式：類別<輸入字串>",
+        "條件式：系列<輸入字串>", "條件式：出版社<輸入字串>", "條件式：完篇<0:否,1:是,輸入數字>",
+        "條件式：年禁<0:否,1:是,輸入數字>", "條件式：庫存<輸入數字,輸入數字>", "條件式：店內書碼<刷入條碼>",
+        "條件式：書況<0:正常1:缺頁2:損毀3:賣出4:遺失5:其它>", "條件式：系列代碼<輸入字串>",
+        "條件式：書商代碼<輸入字串>"};
+    if (index < 0 || index >= int(std::size(kHints)))
+        return QStringLiteral("條件式：");
+    return QString::fromUtf8(kHints[index]);
+}
+
+bool isNumeric(int index)
+{
+    return index == 6 || index == 7 || index == 8;
+}
+
+QStringList headings()
+{
+    return kGridColumns.split(QStringLiteral(", ")).replaceInStrings(QStringLiteral("租書日期"), QStringLiteral("租日"))
+        .replaceInStrings(QStringLiteral("限還日期"), QStringLiteral("限還"));
+}
+
+Result search(const Query &q)
+{
+    Result r;
+    const QStringList cols = columns();
+    if (q.column < 0 || q.column >= cols.size()) {
+        r.kind = Result::NoColumn;
+        r.message = QStringLiteral("條件選項請勿輸入其它文字");
+        return r;
+    }
+    if (q.byDate) {
+        if (!q.from.isValid() || !q.to.isValid()) {
+            r.kind = Result::BadDate;
+            r.message = QStringLiteral("%1 請輸入正確的日期").arg(q.from.isValid() ? QStringLiteral("建檔日期至")
+                                                                                : QStringLiteral("建檔日期從"));
+            return r;
+        }
+        return run(QStringLiteral("建檔日期 >= ? AND 建檔日期 <= ?"), {Clock::dateText(q.from), Clock::dateText(q.to)},
+                   q.order);
+    }
+    if (QString(q.text).remove(QLatin1Char('\'')).isEmpty()) {
+        r.kind = Result::NoText;
+        return r;
+    }
+    const QString column = cols.at(q.column);
+    if (isNumeric(q.column)) {
+        // A contains match on a number column, or a text that is no whole
+        // number, lists nothing (the count reads 0).
+        const std::optional<qint64> n = wholeValue(q.text);
+        if (q.contains || !n)
+            return r;
+        if (!q.wholeSet)
+            return run(column + QStringLiteral(" = ?"), {*n}, q.order);
+        return wholeSetOf(column + QStringLiteral(" = ?"), {*n}, q.order);
+    }
+    if (q.contains)
+        return run(shopDb().dialect().likeInsensitiveEscaped(column, QStringLiteral("?")),
+                   {QLatin1Char('%') + Dialect::likeLiteral(q.text) + QLatin1Char('%')}, q.order);
+    if (!q.wholeSet)
+        return run(column + QStringLiteral(" = ?"), {q.text}, q.order);
+    return wholeSetOf(column + QStringLiteral(" = ?"), {q.text}, q.order);
+}
+
+Condition condition(const QVariant &stored)
+{
+    static const char *const kWords[] = {"正常", "缺頁", "損毀", "賣出", "遺失", "其它"};
+    const QString text = stored.isNull() ? QString() : stored.toString().trimmed();
+    if (text.isEmpty())
+        return {QString::fromUtf8(kWords[0]), false};
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok || n < 0 || n > 5)
+        return {text, false};
+    return {QString::fromUtf8(kWords[n]), n > 0};
+}
+
+QString countCaption(bool contains, qint64 n)
+{
+    return contains ? QStringLiteral("模糊比對　　書籍數計：%1本").arg(n) : usageNote();
+}
+
+QString usageNote()
+{
+    return QStringLiteral("模糊比對 (點選列表,可顯示單本書籍的狀態)");
+}
+
+}  // namespace CatalogSearch

@@ -1,0 +1,281 @@
+#include "counter/PreOrders.h"
+
+#include "core/Clock.h"
+#include "core/NumberBox.h"
+#include "db/QueryFacade.h"
+
+namespace PreOrders {
+
+namespace {
+
+const QString kOpenColumns =
+    QStringLiteral("預購記錄.rid, 預購記錄.員工, 預購記錄.日期, 預購記錄.卡號, 預購記錄.訂金, 預購記錄.預金, 預購記錄.差金, "
+                   "預購記錄.名稱, 預購記錄.備註");
+const QString kGone = QStringLiteral("此筆預購記錄已不在<未取書>列表(可能已被其他工作站修改、取書或刪除),請重新選取!!");
+
+std::optional<qint64> wholeOrNull(const QVariant &v)
+{
+    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+}
+
+// A row of the lists by column name; the row id comes with the recordset.
+Row rowOf(const Recordset &rs, int i, bool withMember)
+{
+    const QVariantList &r = rs.rows().at(i);
+    const auto at = [&](const char *name) { return r.value(rs.fieldIndex(QString::fromUtf8(name))); };
+    Row row;
+    row.rowId = rs.rowIds().value(i);
+    row.staff = at("員工").toString();
+    row.takenAt = at("日期").toString();
+    row.card = at("卡號").toString();
+    row.deposit = wholeOrNull(at("訂金"));
+    row.amount = wholeOrNull(at("預金"));
+    row.balance = wholeOrNull(at("差金"));
+    row.title = at("名稱").toString();
+    row.notes = at("備註").toString();
+    if (withMember) {
+        row.name = at("姓名").toString();
+        row.phone = at("電話").toString();
+        row.mobile = at("手機").toString();
+    }
+    return row;
+}
+
+Rows rowsOf(const Recordset &rs, bool withMember)
+{
+    Rows out;
+    if (!rs.ok()) {
+        out.ok = false;
+        out.error = rs.error();
+        return out;
+    }
+    for (int i = 0; i < rs.rows().size(); ++i)
+        out.rows << rowOf(rs, i, withMember);
+    return out;
+}
+
+// A box's amount in whole 元: the refusal naming the box when it holds no
+// number or one with a fraction (the columns hold whole 元).
+struct Amount {
+    qint64 value = 0;
+    std::optional<PostingResult> refusal;
+};
+
+Amount amountOf(const QString &text, const QString &caption, Box box)
+{
+    const std::optional<Money> m = Money::parse(text);
+    if (!m)
+        return {0, PostingResult::refusal(caption + QStringLiteral("必須是數字!!"), box)};
+    if (m->hundredths() % 100 != 0)
+        return {0, PostingResult::refusal(NumberBox::refusal(NumberBox::Kind::Whole, caption), box)};
+    return {m->hundredths() / 100, std::nullopt};
+}
+
+struct Amounts {
+    qint64 deposit = 0, amount = 0;
+    std::optional<PostingResult> refusal;
+};
+
+Amounts amountsOf(const Form &form)
+{
+    const Amount deposit = amountOf(form.deposit, QStringLiteral("已收訂金"), DepositBox);
+    if (deposit.refusal)
+        return {0, 0, deposit.refusal};
+    const Amount amount = amountOf(form.amount, QStringLiteral("預購金額"), AmountBox);
+    if (amount.refusal)
+        return {0, 0, amount.refusal};
+    return {deposit.value, amount.value, std::nullopt};
+}
+
+// One statement on the card's open row; refused when it is gone meanwhile.
+PostingResult onOpenRow(const QString &sql, QVariantList params, const QString &card, qint64 rowId)
+{
+    params << rowId << card;
+    const SqlResult r = MSSQLMod::ExecSql(sql + QStringLiteral(" WHERE rid = ? AND 卡號 = ? AND 取書 = 'N'"), params);
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (r.rowsAffected == 0)
+        return PostingResult::refusal(kGone, kRowGone);
+    return PostingResult::success({}, r.rowsAffected);
+}
+
+}  // namespace
+
+Rows openOf(const QString &card)
+{
+    return rowsOf(MSSQLMod::OpenSqlRs(QStringLiteral("SELECT ") + kOpenColumns
+                                          + QStringLiteral(" FROM 預購記錄 WHERE 卡號 = ? AND 取書 = 'N' ORDER BY 日期, rid"),
+                                      {card}),
+                  false);
+}
+
+std::optional<Row> openRow(const QString &card, qint64 rowId, QString *error)
+{
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT ") + kOpenColumns + QStringLiteral(" FROM 預購記錄 WHERE rid = ? AND 卡號 = ? AND 取書 = 'N'"),
+        {rowId, card});
+    if (error)
+        *error = rs.error();
+    if (!rs.ok() || rs.rows().isEmpty())
+        return std::nullopt;
+    return rowOf(rs, 0, false);
+}
+
+Grid collectedOf(const QString &card)
+{
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 備註, 取書, 取書日期 FROM 預購記錄 "
+                       "WHERE 卡號 = ? AND 取書 = 'Y' ORDER BY 取書日期 DESC, rid DESC"),
+        {card});
+    Grid g;
+    g.headers = rs.fieldNames();
+    g.ok = rs.ok();
+    g.error = rs.error();
+    g.rows = rs.rows();
+    return g;
+}
+
+OpenList allOpen()
+{
+    OpenList out;
+    out.list = rowsOf(MSSQLMod::OpenSqlRs(QStringLiteral("SELECT ") + kOpenColumns
+                                              + QStringLiteral(", 客戶資料.姓名, 客戶資料.電話, 客戶資料.手機 FROM 預購記錄 "
+                                                               "LEFT JOIN 客戶資料 ON 客戶資料.卡號 = 預購記錄.卡號 "
+                                                               "WHERE 預購記錄.取書 = 'N' ORDER BY 預購記錄.日期, 預購記錄.rid")),
+                      true);
+    for (const Row &r : out.list.rows)
+        out.depositTotal += r.deposit.value_or(0);
+    return out;
+}
+
+QString depositTotalText(qint64 total)
+{
+    return QStringLiteral("訂金合計：") + QString::number(total);
+}
+
+QString balanceText(const QString &deposit, const QString &amount)
+{
+    const Money d = Money::leading(amount) - Money::leading(deposit);
+    return (d < Money() ? -d : d).text();
+}
+
+Deposit deposit(const QString &amount, const QString &percent)
+{
+    const std::optional<Money> p = Money::parse(percent);
+    if (!p)
+        return {std::nullopt, QStringLiteral("折數必須是數值")};
+    const qint64 wholePercent = Money::divide(p->hundredths(), 100);
+    // hundredths × percent / (100 × 100): whole 元, half to even.
+    qint64 product = 0;
+    if (__builtin_mul_overflow(Money::leading(amount).hundredths(), wholePercent, &product))
+        return {std::nullopt, QStringLiteral("預購金額過大,無法計算訂金")};
+    return {Money::whole(Money::divide(product, 10000)).text(), {}};
+}
+
+Scan scan(const QString &code, const QString &amount)
+{
+    Scan s;
+    s.amount = amount;
+    if (code.trimmed().isEmpty())
+        return s;
+    const Recordset rs =
+        MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼, 書名, 集數, 定價 FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid"), {code});
+    if (!rs.ok()) {
+        s.error = rs.error();
+        return s;
+    }
+    Money total = Money::leading(amount);
+    for (const QVariantList &r : rs.rows()) {
+        s.found = true;
+        const QVariant price = r.value(3);
+        if (!price.isNull())
+            total += Money::fromColumn(price);
+        const auto money = [](const QVariant &v) { return v.isNull() ? QString() : Money::fromColumn(v).text(); };
+        s.noteLines += QStringLiteral("書碼:") + r.value(0).toString() + QStringLiteral(" 書名:") + r.value(1).toString()
+                       + QStringLiteral(" 集數:") + money(r.value(2)) + QStringLiteral(" 定價:") + money(price)
+                       + QStringLiteral("\r\n");
+    }
+    if (s.found)
+        s.amount = total.text();
+    return s;
+}
+
+PostingResult checkForm(const Form &form)
+{
+    if (form.title.trimmed().isEmpty())
+        return PostingResult::refusal(QStringLiteral("請輸入代購標題!!"), TitleBox);
+    const Amounts a = amountsOf(form);
+    if (a.refusal)
+        return *a.refusal;
+    if (a.amount < a.deposit)
+        return PostingResult::refusal(QStringLiteral("<訂金>不可大於<預購金額>"), DepositBox);
+    return PostingResult::success();
+}
+
+PostingResult add(const QString &card, const Form &form, const QString &staff)
+{
+    if (card.trimmed().isEmpty())
+        return PostingResult::refusal(QStringLiteral("無會員卡號,無法新增!!"));
+    if (const PostingResult c = checkForm(form); !c)
+        return c;
+    const Amounts a = amountsOf(form);
+    const SqlResult r = MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 備註, 取書) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
+        {staff, Clock::nowText(), card, a.deposit, a.amount, a.amount - a.deposit, form.title, form.notes});
+    return r ? PostingResult::success({}, 1) : PostingResult::failure(r.error);
+}
+
+PostingResult change(const QString &card, qint64 rowId, const Form &form)
+{
+    if (rowId <= 0)
+        return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的資料項!!"));
+    if (card.trimmed().isEmpty())
+        return PostingResult::refusal(QStringLiteral("無會員卡號,無法修改!!"));
+    if (const PostingResult c = checkForm(form); !c)
+        return c;
+    const Amounts a = amountsOf(form);
+    return onOpenRow(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = ?, 名稱 = ?, 備註 = ?"),
+                     {a.deposit, a.amount, a.amount - a.deposit, form.title, form.notes}, card, rowId);
+}
+
+QString deleteQuestion(const Row &row)
+{
+    return QStringLiteral("確定要刪除此筆預購記錄?\n代購標題:") + row.title + QStringLiteral("\n已收訂金:")
+           + (row.deposit ? QString::number(*row.deposit) : QString()) + QStringLiteral(" 元");
+}
+
+PostingResult remove(const QString &card, qint64 rowId)
+{
+    if (rowId <= 0)
+        return PostingResult::refusal(QStringLiteral("請先指定(選取)要刪除的資料項!!"));
+    return onOpenRow(QStringLiteral("DELETE FROM 預購記錄"), {}, card, rowId);
+}
+
+PostingResult checkCollect(const QString &card, bool picked, const Form &form)
+{
+    if (!picked)
+        return PostingResult::refusal(QStringLiteral("請先指定(選取)要<取書>的資料項!!"));
+    if (card.trimmed().isEmpty())
+        return PostingResult::refusal(QStringLiteral("無會員卡號,無法<取書>!!"));
+    if (form.title.trimmed().isEmpty())
+        return PostingResult::refusal(QStringLiteral("代購標題是空值,無法<取書>!!"), TitleBox);
+    const Amounts a = amountsOf(form);
+    if (a.refusal)
+        return *a.refusal;
+    if (a.amount != a.deposit)
+        return PostingResult::refusal(QStringLiteral("請調整<訂金>金額\r\n取書:<訂金>須等於<預購金額>;才能進行<取書>動作!!\r\n"
+                                                     "取書:<訂金>相當於<本次代預購金額>,表示金額已收!"),
+                                      DepositBox);
+    return PostingResult::success();
+}
+
+PostingResult collect(const QString &card, qint64 rowId, const Form &form)
+{
+    if (const PostingResult c = checkCollect(card, rowId > 0, form); !c)
+        return c;
+    const Amounts a = amountsOf(form);
+    return onOpenRow(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = 0, 取書 = 'Y', 取書日期 = ?"),
+                     {a.deposit, a.amount, Clock::nowText()}, card, rowId);
+}
+
+}  // namespace PreOrders

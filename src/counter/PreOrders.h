@@ -1,0 +1,101 @@
+#pragma once
+// Member pre-orders (預購記錄): books the shop orders for a member, with the
+// deposit taken so far. Frm_user_shop takes, changes, deletes and hands them
+// over (取書) for one card; Frm_user_shoplog lists every open one. A row is
+// addressed by its row id, never by its place in a list. The amounts are
+// whole 元 (the columns hold whole numbers); they are records, no cash moves.
+
+#include "core/Money.h"
+#include "db/PostingResult.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+namespace PreOrders {
+
+// The entry boxes of Frm_user_shop as typed: Txt(1) 代購標題, Txt(2) 已收訂金,
+// Txt(3) 預購金額, Txt(6) 備註. A refusal's `reason` is the box to put the
+// focus in (0 none).
+struct Form {
+    QString title, deposit, amount, notes;
+};
+enum Box { NoBox = 0, TitleBox = 1, DepositBox = 2, AmountBox = 3, PercentBox = 5 };
+// The refusal of a row no longer open (changed, collected or deleted at
+// another station): the window lists the member again.
+constexpr int kRowGone = 100;
+
+// One pre-order as the lists show it (member columns only in the shop-wide list).
+struct Row {
+    qint64 rowId = 0;
+    QString staff, takenAt, card;
+    std::optional<qint64> deposit, amount, balance;  // null columns stay empty
+    QString title, notes;
+    QString name, phone, mobile;
+};
+struct Rows {
+    QList<Row> rows;
+    bool ok = true;
+    QString error;
+};
+
+// The card's open pre-orders, oldest first (equal 日期 by row id).
+Rows openOf(const QString &card);
+// One open pre-order of the card by row id; nullopt when it is gone.
+std::optional<Row> openRow(const QString &card, qint64 rowId, QString *error = nullptr);
+// The card's collected pre-orders for the grid, newest 取書日期 first.
+struct Grid {
+    QStringList headers;
+    QList<QVariantList> rows;
+    bool ok = true;
+    QString error;
+};
+Grid collectedOf(const QString &card);
+// Every open pre-order of the shop with its member (a card without a member
+// row too), oldest first, and the total of their deposits.
+struct OpenList {
+    Rows list;
+    qint64 depositTotal = 0;
+};
+OpenList allOpen();
+QString depositTotalText(qint64 total);
+
+// 尚差金額 as the boxes stand: |預購金額 − 已收訂金| of the numbers the boxes begin with.
+QString balanceText(const QString &deposit, const QString &amount);
+// 計算: the deposit as p percent of 預購金額 (p the percent rounded to a
+// whole number, the deposit to whole 元, each half to even); refused with
+// "折數必須是數值" when the percent is no number.
+struct Deposit {
+    std::optional<QString> deposit;
+    QString refusal;
+};
+Deposit deposit(const QString &amount, const QString &percent);
+// A scanned book code: the amount with the book's 定價 added and the note
+// line (CR LF ended) for each copy found; nothing when the code is no book.
+struct Scan {
+    bool found = false;
+    QString amount;
+    QString noteLines;
+    QString error;
+};
+Scan scan(const QString &code, const QString &amount);
+
+// The checks of 新增 and 儲存 (title, numbers, deposit not above the amount).
+PostingResult checkForm(const Form &form);
+// 新增: a new open pre-order of the card taken by staff now.
+PostingResult add(const QString &card, const Form &form, const QString &staff);
+// 儲存: the picked open row's amounts, title and notes.
+PostingResult change(const QString &card, qint64 rowId, const Form &form);
+// 刪除: the question naming the title and deposit, then the delete.
+QString deleteQuestion(const Row &row);
+PostingResult remove(const QString &card, qint64 rowId);
+// 取書: the checks (refusals naming the box), then the hand-over of the
+// picked open row with deposit equal to the amount.
+PostingResult checkCollect(const QString &card, bool picked, const Form &form);
+inline const QString kCollectQuestion = QStringLiteral("確定要執行<取書>,<取書>後本項將寫入記錄;已備查!!");
+inline const QString kCollectTitle = QStringLiteral("取書作業");
+PostingResult collect(const QString &card, qint64 rowId, const Form &form);
+
+}  // namespace PreOrders

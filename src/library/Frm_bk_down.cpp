@@ -1,0 +1,230 @@
+#include "library/Frm_bk_down.h"
+
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "library/LibraryExchange.h"
+#include "library/LibraryServer.h"
+#include "library/LibraryStore.h"
+#include "ui/DisableClose.h"
+#include "ui/KeyPreview.h"
+#include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <limits>
+
+REGISTER_WINDOW(Frm_bk_down);
+
+namespace {
+QString newestText(const QDate &d)
+{
+    return QStringLiteral("最新日期為：") + (d.isValid() ? Clock::dateText(d) : QStringLiteral("無"));
+}
+}  // namespace
+
+Frm_bk_down::Frm_bk_down() : ShopWindow(nullptr, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("下載〔總書庫〕"));
+    auto *v = new QVBoxLayout(this);
+    auto *box = new QGroupBox(QStringLiteral("『下載書籍資料』"), this);
+    auto *g = new QGridLayout(box);
+    g->addWidget(new QLabel(QStringLiteral("指定建檔日期"), box), 0, 0);
+    auto *range = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        DTPa[size_t(i)] = new QDateEdit(Clock::today(), box);
+        DTPa[size_t(i)]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        DTPa[size_t(i)]->setCalendarPopup(true);
+    }
+    range->addWidget(DTPa[0]);
+    range->addWidget(new QLabel(QStringLiteral("～"), box));
+    range->addWidget(DTPa[1]);
+    range->addStretch();
+    g->addLayout(range, 0, 1, 1, 3);
+    const char *const captions[] = {"讀取期間書數", "開始下載", "Esc 離開 "};
+    for (int i = 0; i < 3; ++i) {
+        CaBut[size_t(i)] = new GlossButton(QString::fromUtf8(captions[i]), box);
+        CaBut[size_t(i)]->setMinimumSize(110, 30);
+        g->addWidget(CaBut[size_t(i)], 1 + i, 3);
+        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
+    }
+    const char *const starts[] = {"店內書數為：0本", "最新日期為：", "伺服書數為：0本", "最新日期為："};
+    for (int i = 0; i < 4; ++i) {
+        Label1[size_t(i)] = new QLabel(QString::fromUtf8(starts[i]), box);
+        g->addWidget(Label1[size_t(i)], 1 + i / 2, i % 2);
+    }
+    const char *const boxes[] = {"目標書數為：", "下載書數為：", "重複書數為："};
+    for (int i = 0; i < 3; ++i) {
+        Txt[size_t(i)] = new QLineEdit(QStringLiteral("0"), box);
+        Txt[size_t(i)]->setReadOnly(true);
+        Txt[size_t(i)]->setAlignment(Qt::AlignRight);
+        auto *pair = new QHBoxLayout;
+        pair->addWidget(new QLabel(QString::fromUtf8(boxes[i]), box));
+        pair->addWidget(Txt[size_t(i)]);
+        g->addLayout(pair, 3, i);
+    }
+    ProgressBar1 = new QProgressBar(box);
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setMaximum(1);
+    g->addWidget(ProgressBar1, 4, 0, 1, 3);
+    v->addWidget(box);
+    TxtMsg = new QPlainTextEdit(this);
+    TxtMsg->setReadOnly(true);
+    TxtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    v->addWidget(TxtMsg, 1);
+    Label1[7] = new QLabel(QStringLiteral("當開始下載書籍,可以將{本視窗縮小}即可!!"), this);
+    Label1[7]->setStyleSheet(QStringLiteral("color: #800000"));
+    v->addWidget(Label1[7]);
+
+    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        CaBut_Click(2);
+        return true;
+    });
+    resize(640, 480);
+    publicMod::CenterForm(this, 0, -500);
+    DisableClose::RemoveCloseMenu(this);
+}
+
+void Frm_bk_down::CaBut_Click(int Index)
+{
+    switch (Index) {
+    case 0: count(); break;
+    case 1: download(); break;
+    case 2: stopOrClose(); break;
+    default: break;
+    }
+}
+
+void Frm_bk_down::setRunning(bool on)
+{
+    // While a run goes, neither a count nor a second run starts inside it.
+    m_running = on;
+    for (int i = 0; i < 2; ++i) {
+        CaBut[size_t(i)]->setEnabled(!on);
+        DTPa[size_t(i)]->setEnabled(!on);
+    }
+}
+
+void Frm_bk_down::count()
+{
+    if (m_running)
+        return;
+    Txt[1]->setText(QStringLiteral("0"));
+    Txt[2]->setText(QStringLiteral("0"));
+    ProgressBar1->setValue(0);
+    Library::LocalStore local;
+    qint64 n = 0;
+    QDate newest;
+    if (!local.count(&n) || n == 0) {
+        Label1[0]->setText(QStringLiteral("店內書數為：0本"));
+        Label1[1]->setText(QStringLiteral("最新日期為：無"));
+    } else {
+        Label1[0]->setText(QStringLiteral("店內書數為：") + QString::number(n) + QStringLiteral("本"));
+        if (local.newest(&newest))
+            Label1[1]->setText(newestText(newest));
+    }
+
+    const LibraryServer::Login login = LibraryServer::stationLogin();
+    if (!LibraryServer::reachable(login)) {
+        Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    Library::ServerStore server(login);
+    QString why;
+    if (!server.count(&n, &why)) {
+        Label1[2]->setText(QStringLiteral("伺服書數為：0本"));
+        Label1[3]->setText(QStringLiteral("最新日期為：無"));
+        Msg::show(QStringLiteral("遠端書庫無法讀取,請檢查書庫伺服器的設定.\n") + why, Msg::Critical,
+                  QStringLiteral("錯誤"), Msg::Ok, this);
+        return;
+    }
+    Label1[2]->setText(QStringLiteral("伺服書數為：") + QString::number(n) + QStringLiteral("本"));
+    if (server.newest(&newest))
+        Label1[3]->setText(newestText(newest));
+    qint64 target = 0;
+    if (!server.countRange(DTPa[0]->date(), DTPa[1]->date(), &target))
+        target = 0;
+    Txt[0]->setText(QString::number(target));
+    ProgressBar1->setMaximum(int(qMin<qint64>(qMax<qint64>(target, 1), std::numeric_limits<int>::max())));
+}
+
+void Frm_bk_down::download()
+{
+    if (m_running)
+        return;
+    if (Txt[0]->text().toLongLong() == 0) {
+        Msg::show(LibraryExchange::kNoTarget, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    const LibraryServer::Login login = LibraryServer::stationLogin();
+    if (!LibraryServer::reachable(login)) {
+        Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    Library::ServerStore server(login);
+    if (!server.isOpen()) {
+        Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + server.error(), Msg::Critical,
+                  QStringLiteral("錯誤"), Msg::Ok, this);
+        return;
+    }
+    TxtMsg->clear();
+    Txt[1]->setText(QStringLiteral("0"));
+    Txt[2]->setText(QStringLiteral("0"));
+    ProgressBar1->setValue(0);
+    m_stop = false;
+    setRunning(true);
+    Library::LocalStore local;
+    const LibraryExchange::Totals t = LibraryExchange::download(
+        server, local, DTPa[0]->date(), DTPa[1]->date(), [this](const LibraryExchange::Step &s) {
+            if (!s.logLine.isEmpty()) {
+                TxtMsg->moveCursor(QTextCursor::End);
+                TxtMsg->insertPlainText(QString(s.logLine).remove(QLatin1Char('\r')));
+            }
+            Txt[1]->setText(QString::number(s.added));
+            Txt[2]->setText(QString::number(s.repeats));
+            ProgressBar1->setValue(int(qMin<qint64>(s.number, ProgressBar1->maximum())));
+            if (s.number % 10 == 0)
+                QCoreApplication::processEvents();
+            return !m_stop;
+        });
+    Txt[1]->setText(QString::number(t.added));
+    setRunning(false);
+    if (!t.failure.isEmpty())
+        TxtMsg->appendPlainText(t.failure);
+    TxtMsg->appendPlainText(t.failed > 0 ? QStringLiteral("〔書籍下載結束,計") + QString::number(t.failed)
+                                               + QStringLiteral("筆寫入失敗〕")
+                                         : LibraryExchange::kDownloadDone);
+    TxtMsg->verticalScrollBar()->setValue(TxtMsg->verticalScrollBar()->maximum());
+    if (m_closeAfterRun)
+        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+}
+
+void Frm_bk_down::stopOrClose()
+{
+    if (!m_running) {
+        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+        return;
+    }
+    if (Msg::show(QStringLiteral("系統已開始下載書籍資料,是否確定要中止? (可以選擇最小化)"), Msg::Question,
+                  QStringLiteral("中止下載書籍"), Msg::YesNo, this) != Msg::AnsYes)
+        return;
+    m_stop = true;
+    m_closeAfterRun = true;
+}

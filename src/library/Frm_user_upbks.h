@@ -1,0 +1,51 @@
+#pragma once
+// 【分享店內書籍資料】: lists the shop's books of a range of creation days
+// that have a 13-character code, a title and a price, and adds each one the
+// library server lacks as a library record of this shop (the server names
+// the shop from its login). The buttons wait while an upload runs; closing
+// asks and stops after the current book.
+
+#include "library/LibraryRecord.h"
+#include "ui/ShopWindow.h"
+
+#include <array>
+
+class FlexGrid;
+class GlossButton;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+
+class Frm_user_upbks : public ShopWindow {
+    Q_OBJECT
+public:
+    Frm_user_upbks();
+
+    std::array<QDateEdit *, 2> DTPa{};
+    std::array<GlossButton *, 3> CaBut{};  // 過濾店內書籍, 開始上傳, Esc 離開
+    std::array<QLineEdit *, 3> Txt{};      // 過濾後書數, 已上傳書數, 重覆書數
+    std::array<QLabel *, 8> Label1{};      // 4 the filter rule, 6 the shop's name, 7 the hint
+    FlexGrid *HFGrid = nullptr;
+    QProgressBar *ProBar = nullptr;
+    QPlainTextEdit *TxtMsg = nullptr;
+
+    // The sharing shop's name, as the opener hands it (shown only: the
+    // library server fills BKCREATE from this shop's login).
+    void setShopName(const QString &name);
+    void CaBut_Click(int Index);
+    bool running() const { return m_running; }
+
+private:
+    void filter();
+    void upload();
+    void stopOrClose();
+    void setRunning(bool on);
+    void log(const QString &line);
+
+    QList<ShopBookRow> m_books;  // the listed books, as the grid shows them
+    bool m_running = false;
+    bool m_stop = false;
+    bool m_closeAfterRun = false;
+};

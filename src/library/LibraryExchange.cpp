@@ -1,0 +1,165 @@
+#include "library/LibraryExchange.h"
+
+#include "core/Clock.h"
+#include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+
+#include <memory>
+
+namespace LibraryExchange {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+}
+
+QString stamp(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"));
+}
+
+// ---- download -------------------------------------------------------------------------
+
+Totals download(Library::ServerStore &server, Library::Store &local, const QDate &first, const QDate &last,
+                const Proceed &proceed)
+{
+    Totals t;
+    // Added in the batch not yet committed: they count once the batch lands.
+    qint64 pending = 0;
+    QStringList pendingCodes;
+    auto batch = std::make_unique<Transaction>();
+    auto commitBatch = [&]() {
+        const bool ok = batch->commit();
+        if (!ok) {
+            t.failed += pending;
+            t.failure = QStringLiteral("書籍資料寫入失敗,以下") + QString::number(pending)
+                        + QStringLiteral("筆未存入:") + pendingCodes.join(QStringLiteral(", ")) + QStringLiteral("\n")
+                        + shopDb().lastError();
+        } else {
+            t.added += pending;
+        }
+        pending = 0;
+        pendingCodes.clear();
+        return ok;
+    };
+    QString why;
+    const bool read = server.eachInRange(first, last, [&](const LibraryRecord &r) {
+        Step s;
+        QString error;
+        switch (local.addIfAbsent(r, &error)) {
+        case Library::Added::Added:
+            ++pending;
+            pendingCodes << r.INTERBKBAR;
+            s.logLine = QStringLiteral(" ●") + QString::number(t.added + pending) + QStringLiteral(".") + r.INTERBKBAR
+                        + QStringLiteral("〔新增〕") + kCrLf;
+            break;
+        case Library::Added::Repeat: ++t.repeats; break;
+        case Library::Added::Failed:
+            ++t.failed;
+            s.logLine = QStringLiteral(" ✕") + r.INTERBKBAR + QStringLiteral("〔寫入失敗〕") + error + kCrLf;
+            break;
+        }
+        ++t.processed;
+        bool goOn = true;
+        if (t.processed % kDownloadBatch == 0) {
+            goOn = commitBatch();
+            batch = std::make_unique<Transaction>();
+        }
+        s.number = t.processed;
+        s.added = t.added + pending;
+        s.repeats = t.repeats;
+        s.failed = t.failed;
+        if (!proceed(s)) {
+            t.stopped = true;
+            return false;
+        }
+        return goOn;
+    }, &why);
+    commitBatch();
+    batch.reset();
+    if (!read)
+        t.failure = QStringLiteral("伺服器書籍資料讀取失敗:\n") + why;
+    return t;
+}
+
+// ---- upload ----------------------------------------------------------------------------
+
+QList<ShopBookRow> booksToShare(const QDate &first, const QDate &last, QString *why)
+{
+    QList<ShopBookRow> books;
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 建檔日期, 國際書碼, 類別, 書名, 系列, 作者, 出版社, 集數, 定價 FROM 店內書籍 "
+                       "WHERE 建檔日期 >= ? AND 建檔日期 <= ? AND LENGTH(RTRIM(國際書碼)) = 13 "
+                       "AND 書名 <> '' AND 定價 > 0 ORDER BY 建檔日期 DESC, rid"),
+        {Clock::dateText(first), Clock::dateText(last)});
+    if (!rs.ok()) {
+        if (why)
+            *why = rs.error();
+        return books;
+    }
+    for (; !rs.isEOF(); rs.MoveNext())
+        books.append({rs.value(QStringLiteral("建檔日期")), rs.text(QStringLiteral("國際書碼")),
+                      rs.text(QStringLiteral("類別")), rs.text(QStringLiteral("書名")), rs.text(QStringLiteral("系列")),
+                      rs.text(QStringLiteral("作者")), rs.text(QStringLiteral("出版社")),
+                      rs.value(QStringLiteral("集數")), rs.value(QStringLiteral("定價"))});
+    return books;
+}
+
+Totals upload(const QList<ShopBookRow> &books, Library::Store &server, const Proceed &proceed)
+{
+    Totals t;
+    for (const ShopBookRow &book : books) {
+        ++t.processed;
+        const LibraryRecord r = LibraryRecords::forUpload(book);
+        Step s;
+        if (!r.INTERBKBAR.isEmpty()) {
+            QString error;
+            switch (server.addIfAbsent(r, &error)) {
+            case Library::Added::Added:
+                ++t.added;
+                s.logLine = stamp(Clock::now()) + QStringLiteral(" ●") + QString::number(t.added) + QStringLiteral(".")
+                            + r.INTERBKBAR + QStringLiteral("〔新增〕") + kCrLf;
+                break;
+            case Library::Added::Repeat:
+                ++t.repeats;
+                s.logLine = stamp(Clock::now()) + QStringLiteral(" ◇") + QString::number(t.repeats)
+                            + QStringLiteral(".") + r.INTERBKBAR + QStringLiteral("〔重複〕") + kCrLf;
+                break;
+            case Library::Added::Failed:
+                ++t.failed;
+                s.logLine = stamp(Clock::now()) + QStringLiteral(" ✕") + r.INTERBKBAR + QStringLiteral("〔上傳失敗〕")
+                            + error + kCrLf;
+                break;
+            }
+        }
+        s.number = t.processed;
+        s.added = t.added;
+        s.repeats = t.repeats;
+        s.failed = t.failed;
+        if (!proceed(s)) {
+            t.stopped = true;
+            break;
+        }
+    }
+    return t;
+}
+
+QString uploadClosing(Library::Store &server, const Totals &t)
+{
+    QString out;
+    qint64 count = 0;
+    if (server.count(&count))
+        out += stamp(Clock::now()) + QStringLiteral(" 書庫書數:") + QString::number(count) + kCrLf;
+    QDate newest;
+    if (server.newest(&newest))
+        out += stamp(Clock::now()) + QStringLiteral(" 最新日期:")
+               + (newest.isValid() ? Clock::dateText(newest) : QString()) + kCrLf;
+    out += stamp(Clock::now()) + QStringLiteral(" 〔已上傳書籍資料完畢,計{新增:") + QString::number(t.added)
+           + QStringLiteral("筆};感謝您的分享!!〕") + kCrLf;
+    if (t.failed > 0)
+        out += stamp(Clock::now()) + QStringLiteral(" 〔") + QString::number(t.failed)
+               + QStringLiteral("筆上傳失敗,請稍後再上傳一次〕") + kCrLf;
+    return out;
+}
+
+}  // namespace LibraryExchange

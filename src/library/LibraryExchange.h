@@ -1,0 +1,66 @@
+#pragma once
+// Downloading the library server's new records into this shop's copy and
+// sharing the shop's own books with the library server. Window-free: each
+// run hands every record's outcome, with its log line, to the caller, which
+// lets the screen's events run and answers whether to go on. Counts say only
+// what landed; a record that could not be stored is named in the log.
+
+#include "library/LibraryRecord.h"
+#include "library/LibraryStore.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace LibraryExchange {
+
+// What one record came to, after it was handled.
+struct Step {
+    qint64 number = 0;     // records handled so far in this run (the grid row of an upload)
+    qint64 added = 0;      // stored so far
+    qint64 repeats = 0;    // held already so far
+    qint64 failed = 0;     // could not be stored so far
+    QString logLine;       // the line for the log (with its CR LF), empty when none
+};
+
+struct Totals {
+    qint64 processed = 0, added = 0, repeats = 0, failed = 0;
+    bool stopped = false;  // the caller asked to stop
+    QString failure;       // the run could not start or went wrong as a whole
+};
+
+// Answers after each record whether the run goes on.
+using Proceed = std::function<bool(const Step &)>;
+
+// ---- download -------------------------------------------------------------------------
+
+// The library server's records of a creation-day range added to this shop's
+// copy, oldest first; the copy commits every kDownloadBatch records, so a
+// stop keeps what was handled before it.
+inline constexpr int kDownloadBatch = 200;
+Totals download(Library::ServerStore &server, Library::Store &local, const QDate &first, const QDate &last,
+                const Proceed &proceed);
+inline const QString kDownloadDone = QStringLiteral("〔書籍已下載完成〕");
+inline const QString kNoTarget = QStringLiteral("目標書數：0,無法下載!!");
+
+// ---- upload ----------------------------------------------------------------------------
+
+// The shop's books a range of creation days shares: a 13-character code, a
+// title and a price above 0, newest first.
+QList<ShopBookRow> booksToShare(const QDate &first, const QDate &last, QString *why = nullptr);
+
+// Each listed book whose code the library server lacks added to it; the
+// code trimmed and without "'"; a book without a code skipped unnoticed.
+// Lines begin with now() as "MM-dd-yyyy HH:mm:ss".
+Totals upload(const QList<ShopBookRow> &books, Library::Store &server, const Proceed &proceed);
+// The closing lines of an upload: the library's count, its newest date and
+// the thanks with what was added (and the failures when there were any).
+QString uploadClosing(Library::Store &server, const Totals &totals);
+inline const QString kNothingToShare = QStringLiteral("尚無書數,無法上傳{書籍資料}");
+
+// A log line's time prefix.
+QString stamp(const QDateTime &at);
+
+}  // namespace LibraryExchange

@@ -1,0 +1,69 @@
+#pragma once
+// The shared book library server: a PostgreSQL database of its own (table
+// STOREBKS) at DBIP, reached with this shop's own library login from
+// station.ini [library]. Each shop has a login of its own; the server fills
+// BKCREATE of a record from it, so a client never names the sharing shop.
+// The login and its password travel only to the driver, never into a message
+// or a log. TLS as the station asks (sslmode, "require" unless set).
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariantList>
+
+namespace LibraryServer {
+
+struct Login {
+    QString host;
+    int port = 5432;
+    QString database = QStringLiteral("FREEBKS");
+    QString user = QStringLiteral("tamrel");
+    QString password;
+    QString sslmode = QStringLiteral("require");
+    int probeMs = 1500;      // how long the TCP probe waits
+    int statementMs = 4000;  // how long one statement may run (statement_timeout)
+};
+
+// The login this station uses now (DBIP and station.ini [library]).
+Login stationLogin();
+
+// The library server test: DBIP resolved and its port taking a TCP
+// connection within login.probeMs. An empty or unresolvable address fails.
+bool reachable(const Login &login);
+
+// The maintenance message every library server operation ends with when the
+// test fails.
+inline const QString kUnreachable = QStringLiteral("遠端伺服器正在維護中,請稍後再試");
+
+// One connection to the library server, closed when it goes out of scope.
+// Made and used on one thread.
+class Connection {
+public:
+    explicit Connection(const Login &login);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool isOpen() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    // The last statement ended by the statement time-out.
+    bool timedOut() const { return m_timedOut; }
+    QSqlDatabase database() const;
+
+    // Runs a query; its rows as values, or false with the reason.
+    bool rows(const QString &sql, const QVariantList &params, QList<QVariantList> *out, QString *why);
+    // Runs one statement; the rows it changed, or false with the reason.
+    bool exec(const QString &sql, const QVariantList &params, int *affected, QString *why);
+    bool begin(QString *why);
+    bool commit(QString *why);
+    void rollback();
+
+private:
+    bool noteFailure(const QSqlError &e, QString *why);
+    QString m_name;
+    QString m_error;
+    bool m_timedOut = false;
+};
+
+}  // namespace LibraryServer

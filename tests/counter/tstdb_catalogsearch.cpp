@@ -1,0 +1,290 @@
+// The book search window's catalogue look-up (contains, exact, the number
+// columns, the whole set by the first match's title, the creation-date range)
+// and one copy's detail (renters, history totals rounded half to even after
+// each line, reservations, the record's boxes), on both backends.
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "core/Money.h"
+#include "counter/BookCopyDetail.h"
+#include "counter/CatalogSearch.h"
+
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+
+struct Book {
+    QString code, title;
+    qint64 volume = 1;
+    QString author, created = QStringLiteral("2024-05-01");
+    qint64 stock = 1, complete = 0, condition = 0;
+};
+
+void book(const Book &b)
+{
+    exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 集數, 作者, 建檔日期, 庫存, 完篇, 書況) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+         {b.code, b.title, Money::whole(b.volume).toColumn(), b.author, b.created, b.stock, b.complete, b.condition});
+}
+
+void catalogue()
+{
+    book({QStringLiteral("B1"), QStringLiteral("海賊王"), 2, QStringLiteral("尾田"), QStringLiteral("2024-05-01"), 1, 0, 0});
+    book({QStringLiteral("B2"), QStringLiteral("海賊王"), 1, QStringLiteral("尾田"), QStringLiteral("2024-05-02"), 0, 0, 2});
+    book({QStringLiteral("B3"), QStringLiteral("海賊王外傳"), 1, QStringLiteral("尾田"), QStringLiteral("2024-05-03"), 1, 1, 6});
+    book({QStringLiteral("B4"), QStringLiteral("it's 100%_"), 3, QStringLiteral("O'Neil"), QStringLiteral("2024-05-03"), 2, 1, 0});
+    book({QStringLiteral("B5"), QStringLiteral("火影"), 1, QStringLiteral("岸本"), QStringLiteral("2024-04-30"), 1, 0, 0});
+}
+
+QStringList codes(const CatalogSearch::Result &r)
+{
+    QStringList out;
+    for (const QVariantList &row : r.rows)
+        out << row.at(0).toString();
+    return out;
+}
+
+}  // namespace
+
+class TestCatalogSearch : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+    }
+    void cleanup() { shop.reset(); }
+
+    void search_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("contains");
+        QTest::addColumn<bool>("wholeSet");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none;
+        QTest::newRow("contains title, by title then volume") << 0 << QStringLiteral("海賊") << true << false << 0
+                                                             << QStringList{"B2", "B1", "B3"};
+        QTest::newRow("contains title, by volume") << 0 << QStringLiteral("海賊") << true << false << 1
+                                                  << QStringList{"B2", "B3", "B1"};
+        QTest::newRow("exact title") << 0 << QStringLiteral("海賊王") << false << false << 0 << QStringList{"B2", "B1"};
+        QTest::newRow("apostrophe found as typed") << 2 << QStringLiteral("O'Neil") << false << false << 0
+                                                   << QStringList{"B4"};
+        QTest::newRow("percent and underscore are no wildcards") << 0 << QStringLiteral("0%_") << true << false << 0
+                                                                 << QStringList{"B4"};
+        QTest::newRow("percent alone finds only a percent") << 0 << QStringLiteral("%") << true << false << 0
+                                                            << QStringList{"B4"};
+        QTest::newRow("exact number column") << 6 << QStringLiteral("1") << false << false << 0
+                                             << QStringList{"B4", "B3"};
+        QTest::newRow("number column, not a number") << 6 << QStringLiteral("abc") << false << false << 0 << none;
+        QTest::newRow("number column, a fraction") << 8 << QStringLiteral("1.5") << false << false << 0 << none;
+        QTest::newRow("number column, contains lists none") << 8 << QStringLiteral("1") << true << false << 0 << none;
+        QTest::newRow("whole set by the first match's title") << 1 << QStringLiteral("B1") << false << true << 0
+                                                             << QStringList{"B2", "B1"};
+        QTest::newRow("whole set of no match") << 1 << QStringLiteral("ZZ") << false << true << 0 << none;
+        QTest::newRow("whole set ignored in contains mode") << 1 << QStringLiteral("B1") << true << true << 0
+                                                           << QStringList{"B1"};
+        QTest::newRow("stock as a number, whole set") << 8 << QStringLiteral("0") << false << true << 0
+                                                      << QStringList{"B2", "B1"};
+    }
+    void search()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(bool, contains);
+        QFETCH(bool, wholeSet);
+        QFETCH(int, order);
+        QFETCH(QStringList, expected);
+        catalogue();
+        CatalogSearch::Query q;
+        q.column = column;
+        q.text = text;
+        q.contains = contains;
+        q.wholeSet = wholeSet;
+        q.order = order == 0 ? CatalogSearch::Order::TitleVolume : CatalogSearch::Order::Volume;
+        const CatalogSearch::Result r = CatalogSearch::search(q);
+        QCOMPARE(r.kind, CatalogSearch::Result::Listed);
+        QCOMPARE(codes(r), expected);
+    }
+
+    void wholeSetOfAnUntitledFirstMatch()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 集數) VALUES ('N1', '', 100), ('N2', '', 200), "
+                            "('N3', 'x', 100)"));
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 集數) VALUES ('N4', 300)"));
+        CatalogSearch::Query q;
+        q.column = 1;
+        q.text = QStringLiteral("N2");
+        q.contains = false;
+        q.wholeSet = true;
+        QCOMPARE(codes(CatalogSearch::search(q)), (QStringList{"N1", "N2"}));
+    }
+
+    void dateRange_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("both days included") << QDate(2024, 5, 1) << QDate(2024, 5, 2) << QStringList{"B2", "B1"};
+        QTest::newRow("one day") << QDate(2024, 5, 3) << QDate(2024, 5, 3) << QStringList{"B4", "B3"};
+        QTest::newRow("start after end") << QDate(2024, 5, 3) << QDate(2024, 5, 1) << QStringList{};
+    }
+    void dateRange()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, expected);
+        catalogue();
+        CatalogSearch::Query q;
+        q.byDate = true;
+        q.text = QStringLiteral("ignored");
+        q.from = from;
+        q.to = to;
+        QCOMPARE(codes(CatalogSearch::search(q)), expected);
+    }
+
+    void refusals()
+    {
+        catalogue();
+        CatalogSearch::Query q;
+        q.column = -1;
+        q.text = QStringLiteral("海");
+        QCOMPARE(CatalogSearch::search(q).kind, CatalogSearch::Result::NoColumn);
+        QCOMPARE(CatalogSearch::search(q).message, QStringLiteral("條件選項請勿輸入其它文字"));
+        q.column = 0;
+        q.text = QStringLiteral("''");
+        QCOMPARE(CatalogSearch::search(q).kind, CatalogSearch::Result::NoText);
+        q.byDate = true;
+        q.from = QDate();
+        q.to = QDate(2024, 5, 1);
+        const CatalogSearch::Result bad = CatalogSearch::search(q);
+        QCOMPARE(bad.kind, CatalogSearch::Result::BadDate);
+        QVERIFY(bad.message.contains(QStringLiteral("建檔日期從")));
+        QVERIFY(bad.rows.isEmpty());
+    }
+
+    void conditionWords_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("empty") << QVariant() << QStringLiteral("正常") << false;
+        QTest::newRow("0") << QVariant(0) << QStringLiteral("正常") << false;
+        QTest::newRow("2") << QVariant(2) << QStringLiteral("損毀") << true;
+        QTest::newRow("5") << QVariant(QStringLiteral("5")) << QStringLiteral("其它") << true;
+        QTest::newRow("6 kept") << QVariant(6) << QStringLiteral("6") << false;
+    }
+    void conditionWords()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, text);
+        QFETCH(bool, marked);
+        const CatalogSearch::Condition c = CatalogSearch::condition(stored);
+        QCOMPARE(c.text, text);
+        QCOMPARE(c.marked, marked);
+    }
+
+    void captions()
+    {
+        QCOMPARE(CatalogSearch::countCaption(true, 0), QStringLiteral("模糊比對　　書籍數計：0本"));
+        QCOMPARE(CatalogSearch::countCaption(false, 7), QStringLiteral("模糊比對 (點選列表,可顯示單本書籍的狀態)"));
+        QCOMPARE(CatalogSearch::hint(6), QStringLiteral("條件式：完篇<0:否,1:是,輸入數字>"));
+        QCOMPARE(CatalogSearch::columns().size(), 13);
+        QCOMPARE(CatalogSearch::headings().size(), 15);
+        QCOMPARE(CatalogSearch::headings().at(13), QStringLiteral("租日"));
+    }
+
+    void totalsRoundHalfToEvenAfterEachLine()
+    {
+        QCOMPARE(BookCopyDetail::addRounded(0, QStringLiteral("12.5")), 12);
+        QCOMPARE(BookCopyDetail::addRounded(12, QStringLiteral("13.5")), 26);
+        QCOMPARE(BookCopyDetail::addRounded(0, QStringLiteral("")), 0);
+        QCOMPARE(BookCopyDetail::addRounded(5, QStringLiteral("-2.5")), 2);
+    }
+
+    void neverRented()
+    {
+        catalogue();
+        QCOMPARE(BookCopyDetail::currentRenters(QStringLiteral("B1"), QStringLiteral("海賊王"), QStringLiteral("2")),
+                 QStringList{QStringLiteral("海賊王 2集　〔未出租〕")});
+        QCOMPARE(BookCopyDetail::pastRenters(QStringLiteral("B1"), QStringLiteral("海賊王"), QStringLiteral("2")),
+                 QStringList{QStringLiteral("海賊王 2集　〔未被租借過〕")});
+        const BookCopyDetail::History h = BookCopyDetail::history(QStringLiteral("B1"));
+        QVERIFY(h.ok);
+        QCOMPARE(h.rows.size(), 0);
+        QCOMPARE(h.headings.size(), 17);
+        QCOMPARE(h.totalsCaptions(),
+                 (QStringList{"　租次:0", "　租金:0", "　扣金:0", "回饋金:0"}));
+        QCOMPARE(h.statusCaption(), QStringLiteral("書在店內"));
+    }
+
+    void rentersHistoryAndReservations()
+    {
+        catalogue();
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 姓名, 性別, 電話, 手機, 地址) VALUES "
+                            "('C1', '點數', '王小明', '男', '02-1', '0911', '台北市')"));
+        const QString insert = QStringLiteral(
+            "INSERT INTO %1 (卡號, 會員類別, 國際書碼, 租況, 數量, 租金, 扣金, 回饋金, 日期, 限還日期, 還書日期, 新書) "
+            "VALUES (?, '點數', 'B1', ?, 1, ?, 0, 0, ?, '2024-06-05', ?, ?)");
+        exec(insert.arg(QStringLiteral("外租內閱歷史")),
+             {QStringLiteral("C1"), QStringLiteral("已還"), Money::parse("12.5")->toColumn(), QStringLiteral("2024-06-01"),
+              QStringLiteral("2024-06-03"), 1});
+        exec(insert.arg(QStringLiteral("外租內閱")),
+             {QStringLiteral("C1"), QStringLiteral("已租"), Money::parse("13.5")->toColumn(), QStringLiteral("2024-06-10"),
+              QVariant(), 2});
+        // A renter without a member record keeps the line, with empty member fields.
+        exec(insert.arg(QStringLiteral("外租內閱歷史")),
+             {QStringLiteral("GONE"), QStringLiteral("已租"), 0, QStringLiteral("2024-06-09"), QVariant(), 0});
+        const QStringList current =
+            BookCopyDetail::currentRenters(QStringLiteral("B1"), QStringLiteral("海賊王"), QStringLiteral("2"));
+        QCOMPARE(current.size(), 9);
+        QCOMPARE(current.at(0), QStringLiteral("海賊王 2集 〔已出租〕"));
+        QVERIFY(current.contains(QStringLiteral("租書日:2024-06-10  限還日:2024-06-05 (舊書)")));
+        QVERIFY(current.contains(QStringLiteral("王小明 - 男 -Tel:02-1 - 0911")));
+        QVERIFY(current.contains(QStringLiteral(" -  -Tel: - ")));
+        const QStringList past =
+            BookCopyDetail::pastRenters(QStringLiteral("B1"), QStringLiteral("海賊王"), QStringLiteral("2"));
+        QCOMPARE(past, (QStringList{"海賊王 2集 〔已租借過〕", "租書日:2024-06-01  限還日:2024-06-05 (新書)",
+                                    "1.卡號：C1-點數", "王小明 - 男 -Tel:02-1 - 0911", "台北市", ""}));
+        const BookCopyDetail::History h = BookCopyDetail::history(QStringLiteral("B1"));
+        QCOMPARE(h.rows.size(), 3);
+        QCOMPARE(h.rows.at(0).at(0).toString(), QStringLiteral("2024-06-10"));
+        QCOMPARE(h.rows.at(0).at(6).toString(), QStringLiteral("王小明"));
+        QCOMPARE(h.rows.at(1).at(6).toString(), QString());
+        QCOMPARE(h.rentals, 3);
+        QCOMPARE(h.rent, 26);
+        QVERIFY(h.out);
+        QCOMPARE(h.statusCaption(), QStringLiteral("書已出租"));
+
+        exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 會員類別, 國際書碼, 書名, 預約日期) VALUES "
+                            "('C1', '點數', 'B1', '海賊王', '2024-06-11 10:00:00'), "
+                            "('GONE', '點數', 'B1', '海賊王', '2024-06-12 10:00:00')"));
+        const BookCopyDetail::Reservations r = BookCopyDetail::reservations(QStringLiteral("B1"));
+        QCOMPARE(r.rows.size(), 1);
+        QCOMPARE(r.rows.at(0).at(2).toString(), QStringLiteral("王小明"));
+    }
+
+    void record()
+    {
+        catalogue();
+        QVERIFY(!BookCopyDetail::record(QStringLiteral("NONE")));
+        const std::optional<BookCopyDetail::Record> b3 = BookCopyDetail::record(QStringLiteral("B3"));
+        QVERIFY(b3);
+        QCOMPARE(b3->boxes[1], QStringLiteral("B3"));
+        QCOMPARE(b3->boxes[5], QStringLiteral("海賊王外傳"));
+        QCOMPARE(b3->boxes[10], QStringLiteral("1"));
+        QCOMPARE(b3->boxes[16], QStringLiteral("是"));
+        QVERIFY(b3->complete);
+        QCOMPARE(b3->boxes[15], QStringLiteral("否"));
+        QVERIFY(!b3->ageBarred);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogSearch)
+#include "tstdb_catalogsearch.moc"

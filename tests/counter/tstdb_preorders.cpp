@@ -1,0 +1,246 @@
+// Member pre-orders on the shop database: the deposit by percent, the
+// balance, the checks of add, save and pick-up, rows addressed by row id while
+// another station changes the member's pre-orders, the scan, and the
+// shop-wide open list with its deposit total.
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "counter/PreOrders.h"
+
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+
+const QDate kToday(2026, 3, 14);
+
+PreOrders::Form form(const QString &title, const QString &deposit, const QString &amount, const QString &notes = {})
+{
+    return {title, deposit, amount, notes};
+}
+
+qint64 addOrder(const QString &card, const QString &title, qint64 deposit, qint64 amount)
+{
+    const PostingResult r = PreOrders::add(card, form(title, QString::number(deposit), QString::number(amount)),
+                                           QStringLiteral("店員"));
+    if (!r)
+        qFatal("add: %s", qPrintable(r.message));
+    return count(QStringLiteral("SELECT MAX(rid) FROM 預購記錄"));
+}
+
+QStringList titles(const PreOrders::Rows &rows)
+{
+    QStringList out;
+    for (const PreOrders::Row &r : rows.rows)
+        out << r.title;
+    return out;
+}
+
+}  // namespace
+
+class TestPreOrders : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void init()
+    {
+        resetRecords();
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(kToday, QTime(10, 30, 0)));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 手機, 類別) VALUES ('V1', '王小明', '02-1', '0911', '零租')"));
+    }
+    void cleanup()
+    {
+        shop.reset();
+        Clock::reset();
+    }
+
+    void theDepositIsAPercentOfTheAmount_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("deposit");  // empty: refused
+        QTest::newRow("25 at 50%: 12.5 to the even 12") << "25" << "50" << "12";
+        QTest::newRow("35 at 50%: 17.5 to the even 18") << "35" << "50" << "18";
+        QTest::newRow("percent 33.5 rounds to 34") << "100" << "33.5" << "34";
+        QTest::newRow("percent 32.5 rounds to 32") << "100" << "32.5" << "32";
+        QTest::newRow("beyond 16 bits") << "200000" << "50" << "100000";
+        QTest::newRow("the amount box's leading number") << "80元" << "25" << "20";
+        QTest::newRow("a percent that is no number") << "100" << "五成" << "";
+        QTest::newRow("an empty percent") << "100" << "" << "";
+    }
+    void theDepositIsAPercentOfTheAmount()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, percent);
+        QFETCH(QString, deposit);
+        const PreOrders::Deposit d = PreOrders::deposit(amount, percent);
+        if (deposit.isEmpty()) {
+            QVERIFY(!d.deposit);
+            QCOMPARE(d.refusal, QStringLiteral("折數必須是數值"));
+        } else {
+            QCOMPARE(d.deposit.value_or(QStringLiteral("(none)")), deposit);
+        }
+    }
+
+    void theBalanceIsTheDifference()
+    {
+        QCOMPARE(PreOrders::balanceText(QStringLiteral("12"), QStringLiteral("25")), QStringLiteral("13"));
+        QCOMPARE(PreOrders::balanceText(QStringLiteral("30"), QStringLiteral("25")), QStringLiteral("5"));
+        QCOMPARE(PreOrders::balanceText(QStringLiteral("abc"), QStringLiteral("25")), QStringLiteral("25"));
+    }
+
+    void addAndSaveCheckTheBoxes_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("deposit");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("box");
+        QTest::newRow("no title") << "  " << "0" << "0" << "請輸入代購標題!!" << int(PreOrders::TitleBox);
+        QTest::newRow("deposit no number") << "海賊王" << "十" << "100" << "已收訂金必須是數字!!" << int(PreOrders::DepositBox);
+        QTest::newRow("amount no number") << "海賊王" << "10" << "" << "預購金額必須是數字!!" << int(PreOrders::AmountBox);
+        QTest::newRow("amount with a fraction") << "海賊王" << "10" << "99.5" << "預購金額必須是整數!!"
+                                                << int(PreOrders::AmountBox);
+        QTest::newRow("deposit above the amount") << "海賊王" << "101" << "100" << "<訂金>不可大於<預購金額>"
+                                                  << int(PreOrders::DepositBox);
+    }
+    void addAndSaveCheckTheBoxes()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, deposit);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        QFETCH(int, box);
+        const qint64 rowId = addOrder(QStringLiteral("V1"), QStringLiteral("舊"), 0, 10);
+        for (const PostingResult &r :
+             {PreOrders::add(QStringLiteral("V1"), form(title, deposit, amount), QStringLiteral("店員")),
+              PreOrders::change(QStringLiteral("V1"), rowId, form(title, deposit, amount))}) {
+            QVERIFY(r.refused());
+            QCOMPARE(r.message, message);
+            QCOMPARE(r.reason, box);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄")), qint64(1));
+        QCOMPARE(value(QStringLiteral("SELECT 名稱 FROM 預購記錄")).toString(), QStringLiteral("舊"));
+    }
+
+    void anAddKeepsTheAmountsWhole()
+    {
+        QVERIFY(PreOrders::add(QStringLiteral("V1"), form(QStringLiteral("全套"), QStringLiteral("40000"), QStringLiteral("90000"),
+                                                          QStringLiteral("一\r\n二")),
+                               QStringLiteral("店員"))
+                    .done());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 員工 = '店員' AND 卡號 = 'V1' AND 訂金 = 40000 "
+                                      "AND 預金 = 90000 AND 差金 = 50000 AND 取書 = 'N' AND 取書日期 IS NULL")),
+                 qint64(1));
+        QCOMPARE(value(QStringLiteral("SELECT 日期 FROM 預購記錄")).toString(), QStringLiteral("2026-03-14 10:30:00"));
+        QCOMPARE(value(QStringLiteral("SELECT 備註 FROM 預購記錄")).toString(), QStringLiteral("一\r\n二"));
+        // A deposit equal to the amount is taken, and the row stays open.
+        QVERIFY(PreOrders::add(QStringLiteral("V1"), form(QStringLiteral("付清"), QStringLiteral("50"), QStringLiteral("50")),
+                               QStringLiteral("店員"))
+                    .done());
+        QCOMPARE(titles(PreOrders::openOf(QStringLiteral("V1"))), (QStringList{QStringLiteral("全套"), QStringLiteral("付清")}));
+    }
+
+    void rowsWithTheSameTimeAreAddressedByRowId()
+    {
+        // Two pre-orders in the same second; the first is deleted at another
+        // station while this one has the second picked.
+        const qint64 first = addOrder(QStringLiteral("V1"), QStringLiteral("第一"), 10, 100);
+        const qint64 second = addOrder(QStringLiteral("V1"), QStringLiteral("第二"), 20, 200);
+        QCOMPARE(titles(PreOrders::openOf(QStringLiteral("V1"))), (QStringList{QStringLiteral("第一"), QStringLiteral("第二")}));
+        exec(QStringLiteral("DELETE FROM 預購記錄 WHERE rid = ?"), {first});
+
+        QVERIFY(PreOrders::change(QStringLiteral("V1"), second, form(QStringLiteral("第二改"), QStringLiteral("30"),
+                                                                      QStringLiteral("200")))
+                    .done());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE rid = ? AND 名稱 = '第二改' AND 訂金 = 30 AND 差金 = 170"),
+                       {second}),
+                 qint64(1));
+        // The deleted one is gone for a save, a delete and a pick-up alike.
+        for (const PostingResult &r :
+             {PreOrders::change(QStringLiteral("V1"), first, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1"))),
+              PreOrders::remove(QStringLiteral("V1"), first),
+              PreOrders::collect(QStringLiteral("V1"), first, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")))}) {
+            QVERIFY(r.refused());
+            QCOMPARE(r.reason, PreOrders::kRowGone);
+        }
+        QVERIFY(!PreOrders::openRow(QStringLiteral("V1"), first));
+        // Another card's row is not this member's.
+        QVERIFY(PreOrders::remove(QStringLiteral("V9"), second).refused());
+        QCOMPARE(PreOrders::deleteQuestion(*PreOrders::openRow(QStringLiteral("V1"), second)),
+                 QStringLiteral("確定要刪除此筆預購記錄?\n代購標題:第二改\n已收訂金:30 元"));
+        QVERIFY(PreOrders::remove(QStringLiteral("V1"), second).done());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄")), qint64(0));
+    }
+
+    void aPickUpNeedsTheFullAmount()
+    {
+        const qint64 rowId = addOrder(QStringLiteral("V1"), QStringLiteral("海賊王"), 50, 100);
+        const PostingResult short_ = PreOrders::collect(QStringLiteral("V1"), rowId,
+                                                        form(QStringLiteral("海賊王"), QStringLiteral("50"), QStringLiteral("100")));
+        QVERIFY(short_.refused());
+        QCOMPARE(short_.message, QStringLiteral("請調整<訂金>金額\r\n取書:<訂金>須等於<預購金額>;才能進行<取書>動作!!\r\n"
+                                                "取書:<訂金>相當於<本次代預購金額>,表示金額已收!"));
+        QCOMPARE(short_.reason, int(PreOrders::DepositBox));
+        QCOMPARE(PreOrders::checkCollect(QStringLiteral("V1"), false, form(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("1"))).message,
+                 QStringLiteral("請先指定(選取)要<取書>的資料項!!"));
+        QCOMPARE(PreOrders::checkCollect(QStringLiteral("V1"), true, form(QString(), QStringLiteral("1"), QStringLiteral("1"))).message,
+                 QStringLiteral("代購標題是空值,無法<取書>!!"));
+
+        Clock::set(QDateTime(kToday.addDays(5), QTime(15, 0, 0)));
+        QVERIFY(PreOrders::collect(QStringLiteral("V1"), rowId,
+                                   form(QStringLiteral("改名不寫"), QStringLiteral("100"), QStringLiteral("100")))
+                    .done());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 取書 = 'Y' AND 訂金 = 100 AND 預金 = 100 AND 差金 = 0 "
+                                      "AND 名稱 = '海賊王' AND 取書日期 = '2026-03-19 15:00:00'")),
+                 qint64(1));
+        QVERIFY(PreOrders::openOf(QStringLiteral("V1")).rows.isEmpty());
+        const PreOrders::Grid collected = PreOrders::collectedOf(QStringLiteral("V1"));
+        QCOMPARE(collected.rows.size(), 1);
+        QCOMPARE(collected.headers.last(), QStringLiteral("取書日期"));
+        // A picked-up row is never changed again.
+        QCOMPARE(PreOrders::change(QStringLiteral("V1"), rowId, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1"))).reason,
+                 PreOrders::kRowGone);
+    }
+
+    void aScanAddsThePriceAndANoteLine()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 集數, 定價) VALUES ('978A', '海賊王', 250, 12000)"));
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 集數, 定價) VALUES ('978B', '火影', 100, NULL)"));
+        const PreOrders::Scan once = PreOrders::scan(QStringLiteral("978A"), QStringLiteral("30"));
+        QVERIFY(once.found);
+        QCOMPARE(once.amount, QStringLiteral("150"));
+        QCOMPARE(once.noteLines, QStringLiteral("書碼:978A 書名:海賊王 集數:2.5 定價:120\r\n"));
+        const PreOrders::Scan noPrice = PreOrders::scan(QStringLiteral("978B"), QStringLiteral("150"));
+        QCOMPARE(noPrice.amount, QStringLiteral("150"));
+        QCOMPARE(noPrice.noteLines, QStringLiteral("書碼:978B 書名:火影 集數:1 定價:\r\n"));
+        const PreOrders::Scan unknown = PreOrders::scan(QStringLiteral("NOPE"), QStringLiteral("150"));
+        QVERIFY(!unknown.found);
+        QVERIFY(unknown.noteLines.isEmpty());
+    }
+
+    void theShopListShowsEveryOpenOrderWithItsMember()
+    {
+        addOrder(QStringLiteral("V1"), QStringLiteral("甲"), 40000, 50000);
+        addOrder(QStringLiteral("GONE"), QStringLiteral("乙"), 5, 10);
+        const qint64 done = addOrder(QStringLiteral("V1"), QStringLiteral("丙"), 7, 7);
+        QVERIFY(PreOrders::collect(QStringLiteral("V1"), done, form(QStringLiteral("丙"), QStringLiteral("7"), QStringLiteral("7"))).done());
+        const PreOrders::OpenList open = PreOrders::allOpen();
+        QVERIFY(open.list.ok);
+        QCOMPARE(titles(open.list), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+        QCOMPARE(open.list.rows.at(0).name, QStringLiteral("王小明"));
+        QCOMPARE(open.list.rows.at(0).mobile, QStringLiteral("0911"));
+        QVERIFY(open.list.rows.at(1).name.isEmpty());
+        QCOMPARE(open.depositTotal, qint64(40005));
+        QCOMPARE(PreOrders::depositTotalText(open.depositTotal), QStringLiteral("訂金合計：40005"));
+    }
+};
+
+QTEST_MAIN(TestPreOrders)
+#include "tstdb_preorders.moc"

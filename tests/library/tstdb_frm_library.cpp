@@ -1,0 +1,259 @@
+// The library windows as a shop uses them: a code scanned into the book
+// editor's frames, the warning window, the counter's two buttons and the
+// download window against a library server on the test cluster.
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "books/Frm_books.h"
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "io/StationSettings.h"
+#include "library/Frm_bk_Repeat.h"
+#include "library/Frm_bk_down.h"
+#include "library/Frm_user_upbks.h"
+#include "library/LibraryStore.h"
+#include "ui/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+
+LibraryRecord record(const QString &code, const QString &title, const QString &category = QStringLiteral("漫畫"))
+{
+    LibraryRecord r;
+    r.CRDATE = QDate(2020, 1, 2);
+    r.INTERBKBAR = code;
+    r.CLASSES = category;
+    r.BKName = title;
+    r.PORGY = QStringLiteral("3");
+    r.MARKSPRICE = QStringLiteral("100");
+    r.REPERTORY = QStringLiteral("1");
+    return r;
+}
+
+void processEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void enter(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+Frm_bk_Repeat *warning()
+{
+    auto *w = WindowRegistry::find<Frm_bk_Repeat>(QStringLiteral("Frm_bk_Repeat"));
+    return w && w->isVisible() ? w : nullptr;
+}
+
+}  // namespace
+
+class TestFrmLibrary : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    Frm_books *w = nullptr;
+    DbConfig server;
+    QString pgWhy, database;
+    bool pgSkip = false;
+
+private slots:
+    void initTestCase()
+    {
+        if (!TestShop::pgServer(&server, &pgWhy, &pgSkip))
+            return;
+        database = QStringLiteral("tamrel_freebks_w%1_%2")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(TestShop::backend() == Backend::SQLite ? QStringLiteral("s") : QStringLiteral("p"));
+        pgWhy = TestShop::adminExec(server, {QStringLiteral("DROP DATABASE IF EXISTS ") + database,
+                                             QStringLiteral("CREATE DATABASE ") + database
+                                                 + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0")});
+    }
+    void cleanupTestCase()
+    {
+        if (!database.isEmpty())
+            TestShop::adminExec(server, {QStringLiteral("DROP DATABASE IF EXISTS ") + database});
+    }
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(QDate(2025, 5, 6), QTime(9, 0)));
+        StaffSession.StaffName = QStringLiteral("店員甲");
+        Msg::setScript([](const Msg::Shown &) { return Msg::AnsOk; });
+        Msg::history().clear();
+        w = WindowRegistry::window<Frm_books>(QStringLiteral("Frm_books"));
+        QVERIFY(w);
+        w->show();
+        Library::LocalStore local;
+        QCOMPARE(local.addIfAbsent(record(QStringLiteral("9789570000001"), QStringLiteral("海港物語"))),
+                 Library::Added::Added);
+    }
+    void cleanup()
+    {
+        for (const char *name : {"Frm_bk_Repeat", "Frm_books", "Frm_bk_down", "Frm_user_upbks"})
+            WindowRegistry::unload(QString::fromLatin1(name));
+        w = nullptr;
+        shop.reset();
+        StaffSession.clear();
+    }
+
+    void scanFillsAndSavesThenWarns()
+    {
+        w->ChkMBKa->setChecked(true);
+        w->ChkMBKb->setChecked(true);
+        enter(w->GMTxt, QStringLiteral("9789570000001"));
+        QCOMPARE(w->text(5), QStringLiteral("海港物語"));
+        QCOMPARE(w->text(1), QStringLiteral("9789570000001"));
+        QCOMPARE(w->Label2->text(), QStringLiteral("海港物語 第3集〔引用-新增〕成功!!"));
+        QCOMPARE(w->GMTxt->text(), QString());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = '9789570000001'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = '9789570000001'")), 1);
+        QVERIFY(!warning());
+
+        // The second scan of the code warns, modally: the scan goes on once it is closed.
+        QString seen;
+        QTimer::singleShot(50, this, [&] {
+            if (Frm_bk_Repeat *r = warning()) {
+                seen = r->LabRepeat->text();
+                QVERIFY(r->Timer1->isActive());
+                QCOMPARE(r->Timer1->interval(), 1000);
+                QTest::keyClick(r->CMDBut, Qt::Key_Escape);  // Esc with the button focused
+            }
+        });
+        enter(w->GMTxt, QStringLiteral("9789570000001"));
+        QCOMPARE(seen, QStringLiteral("書碼：9789570000001 , 重複!!"));
+        processEvents();
+        QVERIFY(!warning());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = '9789570000001'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = '9789570000001'")), 1);
+    }
+
+    void unknownCodesReuseOneWarning()
+    {
+        enter(w->GMTxt, QStringLiteral("9789570000098"));
+        QVERIFY(warning());
+        QCOMPARE(w->text(1), QString());
+        enter(w->GMTxt, QStringLiteral("9789570000099"));
+        QVERIFY(warning());
+        QCOMPARE(warning()->LabRepeat->text(), QStringLiteral("書碼：9789570000099 , 不存在!!"));
+        int shown = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            shown += qobject_cast<Frm_bk_Repeat *>(top) && top->isVisible() ? 1 : 0;
+        QCOMPARE(shown, 1);
+        const int before = Frm_bk_Repeat::soundsStarted();
+        warning()->Timer1_Timer();
+        QCOMPARE(Frm_bk_Repeat::soundsStarted(), before + 1);
+        warning()->CMDBut_Click();
+        processEvents();
+        QVERIFY(!warning());
+    }
+
+    void emptyCategoryUnticksContinuous()
+    {
+        Library::LocalStore local;
+        QCOMPARE(local.addIfAbsent(record(QStringLiteral("9789570000002"), QStringLiteral("無類"), QString())),
+                 Library::Added::Added);
+        w->ChkMBKa->setChecked(true);
+        enter(w->GMTxt, QStringLiteral("9789570000002"));
+        QVERIFY(!w->ChkMBKa->isChecked());
+        QCOMPARE(Msg::history().last().text, QStringLiteral("書類=空值,請調整後{再手動儲存}!!"));
+        QCOMPARE(w->text(5), QStringLiteral("無類"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->GMTxt));
+    }
+
+    void serverOutOfReachKeepsTheCode()
+    {
+        ServerSettings.DBIP.clear();
+        enter(w->GTxt, QStringLiteral("abc"));
+        QCOMPARE(Msg::history().last().text, QStringLiteral("遠端伺服器正在維護中,請稍後再試"));
+        QCOMPARE(w->GTxt->text(), QStringLiteral("abc"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
+    void downloadWindowRefusesAnEmptyTarget()
+    {
+        if (!pgWhy.isEmpty()) {
+            if (pgSkip)
+                QSKIP(qPrintable(pgWhy));
+            QFAIL(qPrintable(pgWhy));
+        }
+        QVERIFY(TestShop::adminExec(server, {}).isEmpty());
+        {
+            const QString name = QStringLiteral("libfill");
+            QSqlDatabase db = ShopDb::addConnection(server, name);
+            db.setDatabaseName(database);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE IF EXISTS STOREBKS")));
+            QVERIFY(q.exec(QStringLiteral(
+                "CREATE TABLE STOREBKS (CRDATE date, INTERBKBAR varchar(20), CLASSES varchar(40), ARKS varchar(20), "
+                "STOREBKBAR varchar(20), SHANGCODE varchar(20), BKNAME varchar(200), ASERIES varchar(100), "
+                "PENSTER varchar(100), BKCONCERN varchar(100), PORGY numeric(10,2), MARKSPRICE numeric(10,2), "
+                "REPERTORY integer, BKCREATE varchar(60))")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO STOREBKS (CRDATE, INTERBKBAR, CLASSES, BKNAME, PORGY, MARKSPRICE) "
+                                          "VALUES ('2025-05-01', '9789570000011', '漫畫', '甲', 1, 90), "
+                                          "('2025-05-02', '9789570000012', '漫畫', '乙', 2, 90)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("libfill"));
+        ServerSettings.DBIP = server.host;
+        currentStation().libraryPort = server.port;
+        currentStation().libraryDatabase = database;
+        currentStation().libraryUser = server.user;
+        currentStation().librarySslMode = QStringLiteral("disable");
+
+        auto *down = WindowRegistry::window<Frm_bk_down>(QStringLiteral("Frm_bk_down"));
+        QVERIFY(down);
+        down->show();
+        // A reversed range counts nothing and downloads nothing.
+        down->DTPa[0]->setDate(QDate(2025, 5, 31));
+        down->DTPa[1]->setDate(QDate(2025, 5, 1));
+        down->CaBut_Click(0);
+        QCOMPARE(down->Label1[2]->text(), QStringLiteral("伺服書數為：2本"));
+        QCOMPARE(down->Label1[3]->text(), QStringLiteral("最新日期為：2025-05-02"));
+        QCOMPARE(down->Txt[0]->text(), QStringLiteral("0"));
+        down->CaBut_Click(1);
+        QCOMPARE(Msg::history().last().text, QStringLiteral("目標書數：0,無法下載!!"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STOREBKS")), 1);
+
+        down->DTPa[0]->setDate(QDate(2025, 5, 1));
+        down->DTPa[1]->setDate(QDate(2025, 5, 31));
+        down->CaBut_Click(0);
+        QCOMPARE(down->Txt[0]->text(), QStringLiteral("2"));
+        QCOMPARE(down->Label1[0]->text(), QStringLiteral("店內書數為：1本"));
+        down->CaBut_Click(1);
+        QCOMPARE(down->Txt[1]->text(), QStringLiteral("2"));
+        QVERIFY(down->TxtMsg->toPlainText().contains(QStringLiteral(" ●1.9789570000011〔新增〕")));
+        QVERIFY(down->TxtMsg->toPlainText().endsWith(QStringLiteral("〔書籍已下載完成〕")));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STOREBKS")), 3);
+        QVERIFY(down->CaBut[1]->isEnabled());
+        // Not running: Esc closes without a question.
+        const qsizetype asked = Msg::history().size();
+        QTest::keyClick(down, Qt::Key_Escape);
+        processEvents();
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_bk_down")));
+        QCOMPARE(Msg::history().size(), asked);
+    }
+};
+
+QTEST_MAIN(TestFrmLibrary)
+#include "tstdb_frm_library.moc"
