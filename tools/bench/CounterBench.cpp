@@ -689,18 +689,20 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
 
     // The member filters: the slowest one and all of them in a row.
     const QList<MemberFilters::Filter> filters = MemberFilters::filters();
-    Measure slowest;
-    QString slowestName;
-    for (const MemberFilters::Filter &f : filters) {
-        const Measure m = measure(std::max(3, runs / 2), {}, [&](int) {
-            if (!MemberFilters::run(f, kToday).ok())
-                qFatal("filter %s failed", qPrintable(f.entry));
-        });
-        if (m.medianMs > slowest.medianMs)
-            slowest = m, slowestName = f.entry;
+    if (wanted(QStringLiteral("member filter, the slowest"))) {
+        Measure slowest;
+        QString slowestName;
+        for (const MemberFilters::Filter &f : filters) {
+            const Measure m = measure(std::max(3, runs / 2), {}, [&](int) {
+                if (!MemberFilters::run(f, kToday).ok())
+                    qFatal("filter %s failed", qPrintable(f.entry));
+            });
+            if (m.medianMs > slowest.medianMs)
+                slowest = m, slowestName = f.entry;
+        }
+        record(QStringLiteral("member filter, the slowest"), false, slowest);
+        out << "    (" << slowestName << ")\n";
     }
-    record(QStringLiteral("member filter, the slowest"), false, slowest);
-    out << "    (" << slowestName << ")\n";
     record(QStringLiteral("member filters, all ") + QString::number(filters.size()), false,
            measure(3, {}, [&](int) {
                for (const MemberFilters::Filter &f : filters)
