@@ -745,7 +745,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // The purchase amount editors' reads on 100 000 purchases of each kind
     // (10 000 in the small shop), 100 a day: a month of 購點記錄, and every
     // 購包記錄, newest first.
-    {
+    if (wanted(QStringLiteral("purchase log: a month of points purchases"))
+        || wanted(QStringLiteral("purchase log: the newest monthly purchases"))) {
         const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
         for (int d = 0; d < days; ++d) {
             const QString day = kToday.addDays(-d).toString(Qt::ISODate);
@@ -821,7 +822,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    e.list().data(e.list().index(0, 1));
                }));
     }
-    {
+    if (wanted(QStringLiteral("table editor: rental-line record"))) {
         TableEditor e;
         e.pickTable(21);
         // The row picked is on a page the grid has shown (read untimed first).
