@@ -846,7 +846,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // Stock and suppliers: the records window over a year of stock-in and
     // return records (300 a day in the large shop, 30 in the small), read
     // by 日期; a supplier's open payables of a month, by (書商代碼, 日期).
-    {
+    if (wanted(QStringLiteral("stock records, a month side by side")) || wanted(QStringLiteral("stock records, a month's records"))
+        || wanted(QStringLiteral("payables: a supplier's month"))) {
         const int perDay = shop.label == QStringLiteral("large") ? 300 : 30;
         for (int d = 0; d < 365; ++d) {
             const QString day = kToday.addDays(-d).toString(Qt::ISODate);
@@ -889,7 +890,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // filled with ten rows a day over 1000 days (100 in the small shop), then
     // the whole report (both halves, stock-in and returns asked for) timed
     // again for a day and a month.
-    {
+    if (wanted(QStringLiteral("shift report, both halves with their logs, one day"))
+        || wanted(QStringLiteral("shift report, both halves with their logs, one month"))) {
         const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
         const QStringList dayLogs = {
             QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES (?, ?, ?, '零租', 2000, 80, 1600, '0')"),
