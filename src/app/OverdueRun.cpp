@@ -490,9 +490,12 @@ bool applyPlan(const BatchPlan &plan, const QDate &today, const QString &staff)
                 ids << rid;
             }
             const qsizetype n = part.size();
+            // By row id: 租況 goes through COALESCE so that the embedded
+            // database, which has no statistics, does not read every open
+            // line through the (租況, 限還日期) index instead.
             const SqlResult moved = MSSQLMod::ExecSql(
                 QStringLiteral("UPDATE %1 SET 限還日期 = %2, 限還書箱 = %3, 限還 = %4, 限箱 = %5, 租書時間 = ?, 餘點 = %6, 備註 = ? "
-                               "WHERE rid%7 AND 租況 = ? AND 限還日期 = %8")
+                               "WHERE rid%7 AND COALESCE(租況, '') = ? AND 限還日期 = %8")
                     .arg(table, byRowId(QStringLiteral("限還日期"), n), byRowId(QStringLiteral("限還書箱"), n),
                          byRowId(QStringLiteral("限還"), n), byRowId(QStringLiteral("限箱"), n),
                          byRowId(QStringLiteral("餘點"), n), inList(n), byRowId(QStringLiteral("限還日期"), n)),

@@ -17,8 +17,11 @@ QList<Cleanup> cleanupStatements(const QDate &today)
     };
     const QString rentals = QStringLiteral("外租內閱");
 
-    // Rental lines that no counter window can address.
-    add(rentals, QStringLiteral("DELETE FROM 外租內閱 WHERE LENGTH(卡號) > ?"), {20});
+    // Rental lines that no counter window can address. The long cards are
+    // looked for in an index that holds the card (a fraction of the rows'
+    // width), not in the rows themselves: every login reads it whole.
+    add(rentals,
+        QStringLiteral("DELETE FROM 外租內閱 WHERE rid IN (SELECT rid FROM 外租內閱 WHERE LENGTH(卡號) > ?)"), {20});
     add(rentals, QStringLiteral("DELETE FROM 外租內閱 WHERE 限還日期 IS NULL"));
     add(QStringLiteral("點數會員"), QStringLiteral("DELETE FROM 點數會員 WHERE 卡號 IS NULL OR 卡號 = ?"),
         {QStringLiteral("")});

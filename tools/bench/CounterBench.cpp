@@ -697,18 +697,20 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
 
     // The member filters: the slowest one and all of them in a row.
     const QList<MemberFilters::Filter> filters = MemberFilters::filters();
-    Measure slowest;
-    QString slowestName;
-    for (const MemberFilters::Filter &f : filters) {
-        const Measure m = measure(std::max(3, runs / 2), {}, [&](int) {
-            if (!MemberFilters::run(f, kToday).ok())
-                qFatal("filter %s failed", qPrintable(f.entry));
-        });
-        if (m.medianMs > slowest.medianMs)
-            slowest = m, slowestName = f.entry;
+    if (wanted(QStringLiteral("member filter, the slowest"))) {
+        Measure slowest;
+        QString slowestName;
+        for (const MemberFilters::Filter &f : filters) {
+            const Measure m = measure(std::max(3, runs / 2), {}, [&](int) {
+                if (!MemberFilters::run(f, kToday).ok())
+                    qFatal("filter %s failed", qPrintable(f.entry));
+            });
+            if (m.medianMs > slowest.medianMs)
+                slowest = m, slowestName = f.entry;
+        }
+        record(QStringLiteral("member filter, the slowest"), false, slowest);
+        out << "    (" << slowestName << ")\n";
     }
-    record(QStringLiteral("member filter, the slowest"), false, slowest);
-    out << "    (" << slowestName << ")\n";
     record(QStringLiteral("member filters, all ") + QString::number(filters.size()), false,
            measure(3, {}, [&](int) {
                for (const MemberFilters::Filter &f : filters)
@@ -832,7 +834,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    e.list().data(e.list().index(0, 1));
                }));
     }
-    {
+    if (wanted(QStringLiteral("table editor: rental-line record"))) {
         TableEditor e;
         e.pickTable(21);
         // The row picked is on a page the grid has shown (read untimed first).
