@@ -243,6 +243,7 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
                             Txt[0], Txt[1], Txt[2], Txt[3], Txt[4], Txt[5], Txt[6], Txt[12], Txt[7], Txt[8],
                             Txt[9], Txt[10], Txt[11], LView, Command4, Command5, Check1, Command6, DTPa});
     PrepareLists();
+    Txtbarcode->setFocus();  // a code scanned as the window opens goes into the input box
 }
 
 void Frm_booksall::PrepareLists()
