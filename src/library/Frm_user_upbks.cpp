@@ -123,7 +123,9 @@ void Frm_user_upbks::filter()
                     rows);
     for (int i = 1; i <= int(m_books.size()); ++i)
         HFGrid->setTextMatrix(i, 0, QString::number(i));
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    // Every column as wide as its longest text: the record lists' narrower
+    // fit cut the days and the codes short.
+    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     Txt[0]->setText(QString::number(m_books.size()));
 }
 
