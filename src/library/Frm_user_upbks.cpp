@@ -104,28 +104,26 @@ void Frm_user_upbks::filter()
     m_books = LibraryExchange::booksToShare(DTPa[0]->date(), DTPa[1]->date(), &why);
     if (!why.isEmpty())
         Msg::show(QStringLiteral("店內書籍讀取失敗:\n") + why, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
-    QList<QVariantList> rows;
+    QList<QStringList> rows;
     for (const ShopBookRow &b : m_books) {
         const QDate made = StoredDate::day(b.created);
-        rows << QVariantList{made.isValid() ? Clock::dateText(made) : b.created.toString(),
-                             b.code,
-                             b.category,
-                             b.title,
-                             b.series,
-                             b.author,
-                             b.publisher,
-                             b.volume.isNull() ? QString() : Money::fromColumn(b.volume).text(),
-                             b.price.isNull() ? QString() : Money::fromColumn(b.price).text()};
+        rows << QStringList{made.isValid() ? Clock::dateText(made) : b.created.toString(),
+                            b.code,
+                            b.category,
+                            b.title,
+                            b.series,
+                            b.author,
+                            b.publisher,
+                            b.volume.isNull() ? QString() : Money::fromColumn(b.volume).text(),
+                            b.price.isNull() ? QString() : Money::fromColumn(b.price).text()};
     }
-    HFGrid->setData({QStringLiteral("建檔日期"), QStringLiteral("國際書碼"), QStringLiteral("類別"),
-                     QStringLiteral("書名"), QStringLiteral("系列"), QStringLiteral("作者"), QStringLiteral("出版社"),
-                     QStringLiteral("集數"), QStringLiteral("定價")},
-                    rows);
-    for (int i = 1; i <= int(m_books.size()); ++i)
-        HFGrid->setTextMatrix(i, 0, QString::number(i));
     // Every column as wide as its longest text: the record lists' narrower
     // fit cut the days and the codes short.
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
+    MSHFGIRDMod::showNumberedRows(HFGrid,
+                                  {QStringLiteral("建檔日期"), QStringLiteral("國際書碼"), QStringLiteral("類別"),
+                                   QStringLiteral("書名"), QStringLiteral("系列"), QStringLiteral("作者"),
+                                   QStringLiteral("出版社"), QStringLiteral("集數"), QStringLiteral("定價")},
+                                  rows, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     Txt[0]->setText(QString::number(m_books.size()));
 }
 
