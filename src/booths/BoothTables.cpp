@@ -53,12 +53,34 @@ const SchemaRegistration registration([] {
     order.index({QStringLiteral("序號")});
     Schema::add(order);
 
-    // Booth bills, as far as the card number change moves their rows; the
-    // booth windows add their columns.
+    // Booth bills: one header per closed bill, numbered per booth and day
+    // (序號, 日期, 編號), its lines (水號 1 to n and the total line "合計"),
+    // and the food and goods it took from the booth's order. 開始 and 結束
+    // keep the session's texts as the booth row had them ("MM-dd-yyyy
+    // HH:mm:ss"), 包時 the deadline ("yyyy-MM-dd HH:mm:ss"); amounts are
+    // whole 元.
     TableDef bills{QStringLiteral("包廂消費記錄")};
-    bills.text(QStringLiteral("卡號"), 20);
-    bills.index({QStringLiteral("卡號")});
+    bills.integer(QStringLiteral("序號")).text(QStringLiteral("員工")).date(QStringLiteral("日期"))
+        .integer(QStringLiteral("編號")).integer(QStringLiteral("金額"), 0).text(QStringLiteral("開始"))
+        .text(QStringLiteral("包時")).text(QStringLiteral("結束")).integer(QStringLiteral("人數"), 0)
+        .text(QStringLiteral("卡號"), 20).text(QStringLiteral("方式"), 2).text(QStringLiteral("備註"));
+    bills.uniqueIndex({QStringLiteral("序號"), QStringLiteral("日期"), QStringLiteral("編號")})
+        .index({QStringLiteral("日期")})
+        .index({QStringLiteral("卡號")});
     Schema::add(bills);
+
+    TableDef billLines{QStringLiteral("包廂消費明細記錄")};
+    billLines.integer(QStringLiteral("序號")).date(QStringLiteral("日期")).integer(QStringLiteral("編號"))
+        .integer(QStringLiteral("水號")).text(QStringLiteral("項目")).integer(QStringLiteral("金額"), 0);
+    billLines.index({QStringLiteral("序號"), QStringLiteral("日期"), QStringLiteral("編號")});
+    Schema::add(billLines);
+
+    TableDef food{QStringLiteral("點餐記錄")};
+    food.integer(QStringLiteral("序號")).date(QStringLiteral("日期")).integer(QStringLiteral("編號"))
+        .text(QStringLiteral("條碼"), 13).text(QStringLiteral("品名")).integer(QStringLiteral("數量"), 0)
+        .money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0);
+    food.index({QStringLiteral("序號"), QStringLiteral("日期"), QStringLiteral("編號")}).index({QStringLiteral("日期")});
+    Schema::add(food);
 });
 
 }  // namespace

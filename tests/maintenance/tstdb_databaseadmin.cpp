@@ -248,7 +248,6 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 客戶資料")), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 外租內閱歷史")), 2);
 
-        exec(QStringLiteral("CREATE TABLE 點餐記錄 (品名 TEXT)"));
         exec(QStringLiteral("INSERT INTO 點餐記錄 (品名) VALUES ('茶'), ('餅')"));
         const PostingResult booth = DatabaseAdmin::clearEntries({47});
         QVERIFY2(booth.done(), qPrintable(booth.message));

@@ -19,6 +19,8 @@
 #include "app/OverdueRun.h"
 #include "app/StartOfDay.h"
 #include "members/RebateCrediting.h"
+#include "booths/BoothAccounts.h"
+#include "booths/BoothBillHistory.h"
 #include "booths/BoothFoodOrder.h"
 #include "booths/BoothSessions.h"
 #include "booths/UserCHSMod.h"
@@ -47,6 +49,7 @@
 #include "counter/TemporaryReturn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "db/Transaction.h"
 #include "maintenance/DatabaseAdmin.h"
 #include "maintenance/HistoryPurge.h"
 #include "maintenance/RentalHistory.h"
@@ -467,6 +470,8 @@ double targetMs(const QString &op, const QString &backend)
     if (op.startsWith(QStringLiteral("stock records")) || op.startsWith(QStringLiteral("payables")))
         return 1000;
     if (op.startsWith(QStringLiteral("overdue list")) || op.startsWith(QStringLiteral("overdue reminder list")))
+        return sqlite ? 1000 : 2000;
+    if (op.startsWith(QStringLiteral("booth bills:")))
         return sqlite ? 1000 : 2000;
     if (op == QStringLiteral("day history: a day's four lists"))
         return 1000;
@@ -1045,6 +1050,68 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        qFatal("the booth session failed: %s", qPrintable(started.message));
                }));
         freeBooths(0);
+    }
+    // Booth bills: a year of closed bills of 27 booths (five a booth and day,
+    // each with three lines and a total line, and a drink on every other),
+    // then one booth's history of a day, a month and one card, and the
+    // accounts of a day and of a month. The year is only set up when --only
+    // wants one of them.
+    if (const QStringList ops{QStringLiteral("booth bills: one booth's day"), QStringLiteral("booth bills: one booth's month"),
+                              QStringLiteral("booth bills: one card's at a booth"), QStringLiteral("booth bills: accounts of a day"),
+                              QStringLiteral("booth bills: accounts of a month")};
+        std::any_of(ops.begin(), ops.end(), wanted)) {
+        constexpr int kBooths = 27;
+        (void)MSSQLMod::ExecSql(QStringLiteral("UPDATE 包廂設定 SET 號碼 = '0' || CAST(序號 AS VARCHAR(3)) WHERE 序號 < 27"));
+        Transaction tx;
+        for (int d = 0; d < 365; ++d) {
+            const QString day = kToday.addDays(-d).toString(Qt::ISODate);
+            exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                "INSERT INTO 包廂消費記錄 (序號, 員工, 日期, 編號, 金額, 開始, 包時, 結束, 人數, 卡號, 方式, 備註) "
+                                "SELECT i % ?, ?, ?, i / ? + 1, 200 + i, '', '', '', 2, "
+                                "CASE WHEN i % 3 = 0 THEN 'BENCHCARD' ELSE '' END, '0', '' FROM n"),
+                 {kBooths * 5 - 1, kBooths, kStaff, day, kBooths});
+            for (int line = 1; line <= 4; ++line)
+                exec(QStringLiteral("INSERT INTO 包廂消費明細記錄 (序號, 日期, 編號, 水號, 項目, 金額) "
+                                    "SELECT 序號, 日期, 編號, ?, ?, 金額 FROM 包廂消費記錄 WHERE 日期 = ?"),
+                     {line, line == 4 ? QStringLiteral("合計") : QStringLiteral("二:計,日內,60分,80元,2人"), day});
+            exec(QStringLiteral("INSERT INTO 點餐記錄 (序號, 日期, 編號, 條碼, 品名, 數量, 單價, 金額) "
+                                "SELECT 序號, 日期, 編號, 'BENCHMEAL01', '綠茶', 1, 3500, 35 FROM 包廂消費記錄 "
+                                "WHERE 日期 = ? AND 編號 % 2 = 1"),
+                 {day});
+        }
+        if (!tx.commit())
+            qFatal("booth bills: %s", qPrintable(shopDb().lastError()));
+        const int savedCount = BoothCount;
+        BoothCount = kBooths;
+        const auto history = [](BoothBillHistory::Search s) {
+            const BoothBillHistory::Found f = BoothBillHistory::search(5, s);
+            if (!f.result || f.bills.isEmpty())
+                qFatal("booth bill history: %s", qPrintable(f.result.message));
+            (void)BoothBillHistory::lines(5, f.bills.first().date, f.bills.first().number);
+        };
+        record(QStringLiteral("booth bills: one booth's day"), false, measure(runs, {}, [&](int) {
+                   history({BoothBillHistory::Search::Day, kToday, {}, {}, 0, {}});
+               }));
+        record(QStringLiteral("booth bills: one booth's month"), false, measure(runs, {}, [&](int) {
+                   history({BoothBillHistory::Search::Period, {}, kToday.addMonths(-1), kToday, 0, {}});
+               }));
+        record(QStringLiteral("booth bills: one card's at a booth"), false, measure(runs, {}, [&](int) {
+                   history({BoothBillHistory::Search::Given, {}, {}, {}, 0, QStringLiteral("BENCHCARD")});
+               }));
+        const auto accounts = [](bool period) {
+            BoothAccounts::Filter f;
+            f.byStaff = false;
+            f.period = period;
+            f.day = kToday;
+            f.from = kToday.addMonths(-1);
+            f.to = kToday;
+            f.boothCount = kBooths;
+            if (const BoothAccounts::Result r = BoothAccounts::run(f); !r.result || r.rows.isEmpty())
+                qFatal("booth accounts: %s", qPrintable(r.result.message));
+        };
+        record(QStringLiteral("booth bills: accounts of a day"), false, measure(3, {}, [&](int) { accounts(false); }));
+        record(QStringLiteral("booth bills: accounts of a month"), false, measure(3, {}, [&](int) { accounts(true); }));
+        BoothCount = savedCount;
     }
     // Rental history views: one member's ten tabs by card, the quick lookup
     // over a month, and every member's view (a page of each list, totals by
