@@ -37,41 +37,25 @@ QString newestText(const QDate &d)
 }
 }  // namespace
 
-Frm_bk_down::Frm_bk_down() : ShopWindow(nullptr, Qt::Window)
+Frm_bk_down::Frm_bk_down()
 {
     setWindowTitle(QStringLiteral("下載〔總書庫〕"));
     auto *v = new QVBoxLayout(this);
     auto *box = new QGroupBox(QStringLiteral("『下載書籍資料』"), this);
     auto *g = new QGridLayout(box);
     g->addWidget(new QLabel(QStringLiteral("指定建檔日期"), box), 0, 0);
-    auto *range = new QHBoxLayout;
-    for (int i = 0; i < 2; ++i) {
-        DTPa[size_t(i)] = new QDateEdit(Clock::today(), box);
-        DTPa[size_t(i)]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        DTPa[size_t(i)]->setCalendarPopup(true);
-    }
-    range->addWidget(DTPa[0]);
-    range->addWidget(new QLabel(QStringLiteral("～"), box));
-    range->addWidget(DTPa[1]);
-    range->addStretch();
-    g->addLayout(range, 0, 1, 1, 3);
-    const char *const captions[] = {"讀取期間書數", "開始下載", "Esc 離開 "};
-    for (int i = 0; i < 3; ++i) {
-        CaBut[size_t(i)] = new GlossButton(QString::fromUtf8(captions[i]), box);
-        CaBut[size_t(i)]->setMinimumSize(110, 30);
+    g->addLayout(dateRange(box, QStringLiteral("～")), 0, 1, 1, 3);
+    makeButtons(box, {"讀取期間書數", "開始下載", "Esc 離開 "});
+    for (int i = 0; i < 3; ++i)
         g->addWidget(CaBut[size_t(i)], 1 + i, 3);
-        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
-    }
     const char *const starts[] = {"店內書數為：0本", "最新日期為：", "伺服書數為：0本", "最新日期為："};
     for (int i = 0; i < 4; ++i) {
         Label1[size_t(i)] = new QLabel(QString::fromUtf8(starts[i]), box);
         g->addWidget(Label1[size_t(i)], 1 + i / 2, i % 2);
     }
     const char *const boxes[] = {"目標書數為：", "下載書數為：", "重複書數為："};
+    makeCounters(box);
     for (int i = 0; i < 3; ++i) {
-        Txt[size_t(i)] = new QLineEdit(QStringLiteral("0"), box);
-        Txt[size_t(i)]->setReadOnly(true);
-        Txt[size_t(i)]->setAlignment(Qt::AlignRight);
         auto *pair = new QHBoxLayout;
         pair->addWidget(new QLabel(QString::fromUtf8(boxes[i]), box));
         pair->addWidget(Txt[size_t(i)]);
@@ -83,20 +67,8 @@ Frm_bk_down::Frm_bk_down() : ShopWindow(nullptr, Qt::Window)
     ProgressBar1->setMaximum(1);
     g->addWidget(ProgressBar1, 4, 0, 1, 3);
     v->addWidget(box);
-    TxtMsg = new QPlainTextEdit(this);
-    TxtMsg->setReadOnly(true);
-    TxtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    v->addWidget(TxtMsg, 1);
-    Label1[7] = new QLabel(QStringLiteral("當開始下載書籍,可以將{本視窗縮小}即可!!"), this);
-    Label1[7]->setStyleSheet(QStringLiteral("color: #800000"));
-    v->addWidget(Label1[7]);
+    addLog(v, 1, QStringLiteral("當開始下載書籍,可以將{本視窗縮小}即可!!"));
 
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (key->key() != Qt::Key_Escape)
-            return false;
-        CaBut_Click(2);
-        return true;
-    });
     resize(640, 480);
     publicMod::CenterForm(this, 0, -500);
     DisableClose::RemoveCloseMenu(this);
@@ -107,24 +79,16 @@ void Frm_bk_down::CaBut_Click(int Index)
     switch (Index) {
     case 0: count(); break;
     case 1: download(); break;
-    case 2: stopOrClose(); break;
+    case 2:
+        stopOrClose(QStringLiteral("系統已開始下載書籍資料,是否確定要中止? (可以選擇最小化)"), QStringLiteral("中止下載書籍"));
+        break;
     default: break;
-    }
-}
-
-void Frm_bk_down::setRunning(bool on)
-{
-    // While a run goes, neither a count nor a second run starts inside it.
-    m_running = on;
-    for (int i = 0; i < 2; ++i) {
-        CaBut[size_t(i)]->setEnabled(!on);
-        DTPa[size_t(i)]->setEnabled(!on);
     }
 }
 
 void Frm_bk_down::count()
 {
-    if (m_running)
+    if (running())
         return;
     Txt[1]->setText(QStringLiteral("0"));
     Txt[2]->setText(QStringLiteral("0"));
@@ -167,7 +131,7 @@ void Frm_bk_down::count()
 
 void Frm_bk_down::download()
 {
-    if (m_running)
+    if (running())
         return;
     if (Txt[0]->text().toLongLong() == 0) {
         Msg::show(LibraryExchange::kNoTarget, Msg::NoIcon, {}, Msg::Ok, this);
@@ -193,10 +157,8 @@ void Frm_bk_down::download()
     Library::LocalStore local;
     const LibraryExchange::Totals t = LibraryExchange::download(
         server, local, DTPa[0]->date(), DTPa[1]->date(), [this](const LibraryExchange::Step &s) {
-            if (!s.logLine.isEmpty()) {
-                TxtMsg->moveCursor(QTextCursor::End);
-                TxtMsg->insertPlainText(QString(s.logLine).remove(QLatin1Char('\r')));
-            }
+            if (!s.logLine.isEmpty())
+                log(s.logLine);
             Txt[1]->setText(QString::number(s.added));
             Txt[2]->setText(QString::number(s.repeats));
             ProgressBar1->setValue(int(qMin<qint64>(s.number, ProgressBar1->maximum())));
@@ -205,26 +167,11 @@ void Frm_bk_down::download()
             return !m_stop;
         });
     Txt[1]->setText(QString::number(t.added));
-    setRunning(false);
     if (!t.failure.isEmpty())
         TxtMsg->appendPlainText(t.failure);
     TxtMsg->appendPlainText(t.failed > 0 ? QStringLiteral("〔書籍下載結束,計") + QString::number(t.failed)
                                                + QStringLiteral("筆寫入失敗〕")
                                          : LibraryExchange::kDownloadDone);
     TxtMsg->verticalScrollBar()->setValue(TxtMsg->verticalScrollBar()->maximum());
-    if (m_closeAfterRun)
-        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
-}
-
-void Frm_bk_down::stopOrClose()
-{
-    if (!m_running) {
-        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
-        return;
-    }
-    if (Msg::show(QStringLiteral("系統已開始下載書籍資料,是否確定要中止? (可以選擇最小化)"), Msg::Question,
-                  QStringLiteral("中止下載書籍"), Msg::YesNo, this) != Msg::AnsYes)
-        return;
-    m_stop = true;
-    m_closeAfterRun = true;
+    runEnded();
 }

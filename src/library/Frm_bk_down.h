@@ -5,39 +5,22 @@
 // window is minimised; the buttons wait while it runs, and closing asks and
 // stops after the current record.
 
-#include "ui/ShopWindow.h"
+#include "library/LibraryRunWindow.h"
 
-#include <array>
-
-class GlossButton;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 
-class Frm_bk_down : public ShopWindow {
+// CaBut: 讀取期間書數, 開始下載, Esc 離開; Txt: 目標書數, 下載書數, 重複書數;
+// Label1 0..3 the counts and newest dates.
+class Frm_bk_down : public LibraryRunWindow {
     Q_OBJECT
 public:
     Frm_bk_down();
 
-    std::array<QDateEdit *, 2> DTPa{};
-    std::array<GlossButton *, 3> CaBut{};  // 讀取期間書數, 開始下載, Esc 離開
-    std::array<QLabel *, 8> Label1{};      // 0..3 the counts and newest dates, 7 the hint
-    std::array<QLineEdit *, 3> Txt{};      // 目標書數, 下載書數, 重複書數
     QProgressBar *ProgressBar1 = nullptr;
-    QPlainTextEdit *TxtMsg = nullptr;
 
-    void CaBut_Click(int Index);
-    bool running() const { return m_running; }
+    void CaBut_Click(int Index) override;
 
 private:
     void count();
     void download();
-    void stopOrClose();
-    void setRunning(bool on);
-
-    bool m_running = false;
-    bool m_stop = false;
-    bool m_closeAfterRun = false;
 };

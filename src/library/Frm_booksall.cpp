@@ -243,6 +243,7 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
                             Txt[0], Txt[1], Txt[2], Txt[3], Txt[4], Txt[5], Txt[6], Txt[12], Txt[7], Txt[8],
                             Txt[9], Txt[10], Txt[11], LView, Command4, Command5, Check1, Command6, DTPa});
     PrepareLists();
+    Txtbarcode->setFocus();  // a code scanned as the window opens goes into the input box
 }
 
 void Frm_booksall::PrepareLists()
@@ -295,19 +296,18 @@ void Frm_booksall::Txtbarcode_KeyDown(int KeyCode)
 
 void Frm_booksall::showFound()
 {
-    QList<QVariantList> rows;
+    QList<QStringList> rows;
     for (const LibraryRecord &r : m_found)
-        rows << QVariantList{r.dateText(), r.INTERBKBAR, r.CLASSES,   r.ARKS,    r.BKName,
-                             r.PORGY,      r.MARKSPRICE, r.ASERIES, r.PENSTER, r.BKCONCERN};
-    HFGrid->setData({QStringLiteral("建檔日期"), QStringLiteral("國際書碼"), QStringLiteral("類別"),
-                     QStringLiteral("櫃位"), QStringLiteral("書名"), QStringLiteral("集數"), QStringLiteral("定價"),
-                     QStringLiteral("系列"), QStringLiteral("作者"), QStringLiteral("出版社")},
-                    rows);
-    for (int i = 1; i <= int(m_found.size()); ++i)
-        HFGrid->setTextMatrix(i, 0, QString::number(i));
+        rows << QStringList{r.dateText(), r.INTERBKBAR, r.CLASSES,   r.ARKS,    r.BKName,
+                            r.PORGY,      r.MARKSPRICE, r.ASERIES, r.PENSTER, r.BKCONCERN};
     // Midnight dates as days, every column as wide as its longest text (the
     // narrower fit of the record lists cut the dates and the codes short).
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
+    MSHFGIRDMod::showNumberedRows(HFGrid,
+                                  {QStringLiteral("建檔日期"), QStringLiteral("國際書碼"), QStringLiteral("類別"),
+                                   QStringLiteral("櫃位"), QStringLiteral("書名"), QStringLiteral("集數"),
+                                   QStringLiteral("定價"), QStringLiteral("系列"), QStringLiteral("作者"),
+                                   QStringLiteral("出版社")},
+                                  rows, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     Label1[1]->setText(QStringLiteral("總計:") + QString::number(m_found.size()) + QStringLiteral("本"));
 }
 

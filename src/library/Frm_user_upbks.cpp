@@ -31,37 +31,22 @@
 
 REGISTER_WINDOW(Frm_user_upbks);
 
-Frm_user_upbks::Frm_user_upbks() : ShopWindow(nullptr, Qt::Window)
+Frm_user_upbks::Frm_user_upbks()
 {
     setWindowTitle(QStringLiteral("【分享店內書籍資料】"));
     auto *v = new QVBoxLayout(this);
     auto *box = new QGroupBox(QStringLiteral("『上傳書籍資料』"), this);
     auto *g = new QGridLayout(box);
-    auto *range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("建檔日期"), box));
-    for (int i = 0; i < 2; ++i) {
-        DTPa[size_t(i)] = new QDateEdit(Clock::today(), box);
-        DTPa[size_t(i)]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        DTPa[size_t(i)]->setCalendarPopup(true);
-    }
-    range->addWidget(DTPa[0]);
-    range->addWidget(new QLabel(QStringLiteral("至"), box));
-    range->addWidget(DTPa[1]);
-    range->addStretch();
+    QHBoxLayout *range = dateRange(box, QStringLiteral("至"));
+    range->insertWidget(0, new QLabel(QStringLiteral("建檔日期"), box));
     g->addLayout(range, 0, 0, 1, 3);
-    const char *const captions[] = {"過濾店內書籍", "開始上傳", "Esc 離開"};
-    for (int i = 0; i < 3; ++i) {
-        CaBut[size_t(i)] = new GlossButton(QString::fromUtf8(captions[i]), box);
-        CaBut[size_t(i)]->setMinimumSize(110, 30);
+    makeButtons(box, {"過濾店內書籍", "開始上傳", "Esc 離開"});
+    for (int i = 0; i < 3; ++i)
         g->addWidget(CaBut[size_t(i)], 0, 3 + i);
-        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
-    }
     const char *const boxes[] = {"過濾後書數", "已上傳書數", "重覆書數"};
+    makeCounters(box);
     auto *counts = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        Txt[size_t(i)] = new QLineEdit(QStringLiteral("0"), box);
-        Txt[size_t(i)]->setReadOnly(true);
-        Txt[size_t(i)]->setAlignment(Qt::AlignRight);
         Txt[size_t(i)]->setMaximumWidth(90);
         counts->addWidget(new QLabel(QString::fromUtf8(boxes[i]), box));
         counts->addWidget(Txt[size_t(i)]);
@@ -84,20 +69,8 @@ Frm_user_upbks::Frm_user_upbks() : ShopWindow(nullptr, Qt::Window)
     HFGrid->setRows(1);
     HFGrid->setCols(1);
     v->addWidget(HFGrid, 3);
-    TxtMsg = new QPlainTextEdit(this);
-    TxtMsg->setReadOnly(true);
-    TxtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    v->addWidget(TxtMsg, 2);
-    Label1[7] = new QLabel(QStringLiteral("當開始上傳書籍,可以將{本視窗縮小}即可!!"), this);
-    Label1[7]->setStyleSheet(QStringLiteral("color: #800000"));
-    v->addWidget(Label1[7]);
+    addLog(v, 2, QStringLiteral("當開始上傳書籍,可以將{本視窗縮小}即可!!"));
 
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (key->key() != Qt::Key_Escape)
-            return false;
-        CaBut_Click(2);
-        return true;
-    });
     resize(820, 600);
     publicMod::CenterForm(this, 0, -500);
     DisableClose::RemoveCloseMenu(this);
@@ -114,30 +87,16 @@ void Frm_user_upbks::CaBut_Click(int Index)
     switch (Index) {
     case 0: filter(); break;
     case 1: upload(); break;
-    case 2: stopOrClose(); break;
+    case 2:
+        stopOrClose(QStringLiteral("系統已開始上傳書籍資料,是否確定要中止? (可以選擇最小化)"), QStringLiteral("中止上傳書籍"));
+        break;
     default: break;
     }
 }
 
-void Frm_user_upbks::setRunning(bool on)
-{
-    m_running = on;
-    for (int i = 0; i < 2; ++i) {
-        CaBut[size_t(i)]->setEnabled(!on);
-        DTPa[size_t(i)]->setEnabled(!on);
-    }
-}
-
-void Frm_user_upbks::log(const QString &line)
-{
-    TxtMsg->moveCursor(QTextCursor::End);
-    TxtMsg->insertPlainText(QString(line).remove(QLatin1Char('\r')));
-    TxtMsg->moveCursor(QTextCursor::End);
-}
-
 void Frm_user_upbks::filter()
 {
-    if (m_running)
+    if (running())
         return;
     for (QLineEdit *t : Txt)
         t->setText(QStringLiteral("0"));
@@ -145,32 +104,32 @@ void Frm_user_upbks::filter()
     m_books = LibraryExchange::booksToShare(DTPa[0]->date(), DTPa[1]->date(), &why);
     if (!why.isEmpty())
         Msg::show(QStringLiteral("店內書籍讀取失敗:\n") + why, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
-    QList<QVariantList> rows;
+    QList<QStringList> rows;
     for (const ShopBookRow &b : m_books) {
         const QDate made = StoredDate::day(b.created);
-        rows << QVariantList{made.isValid() ? Clock::dateText(made) : b.created.toString(),
-                             b.code,
-                             b.category,
-                             b.title,
-                             b.series,
-                             b.author,
-                             b.publisher,
-                             b.volume.isNull() ? QString() : Money::fromColumn(b.volume).text(),
-                             b.price.isNull() ? QString() : Money::fromColumn(b.price).text()};
+        rows << QStringList{made.isValid() ? Clock::dateText(made) : b.created.toString(),
+                            b.code,
+                            b.category,
+                            b.title,
+                            b.series,
+                            b.author,
+                            b.publisher,
+                            b.volume.isNull() ? QString() : Money::fromColumn(b.volume).text(),
+                            b.price.isNull() ? QString() : Money::fromColumn(b.price).text()};
     }
-    HFGrid->setData({QStringLiteral("建檔日期"), QStringLiteral("國際書碼"), QStringLiteral("類別"),
-                     QStringLiteral("書名"), QStringLiteral("系列"), QStringLiteral("作者"), QStringLiteral("出版社"),
-                     QStringLiteral("集數"), QStringLiteral("定價")},
-                    rows);
-    for (int i = 1; i <= int(m_books.size()); ++i)
-        HFGrid->setTextMatrix(i, 0, QString::number(i));
-    MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    // Every column as wide as its longest text: the record lists' narrower
+    // fit cut the days and the codes short.
+    MSHFGIRDMod::showNumberedRows(HFGrid,
+                                  {QStringLiteral("建檔日期"), QStringLiteral("國際書碼"), QStringLiteral("類別"),
+                                   QStringLiteral("書名"), QStringLiteral("系列"), QStringLiteral("作者"),
+                                   QStringLiteral("出版社"), QStringLiteral("集數"), QStringLiteral("定價")},
+                                  rows, MSHFGIRDMod::ColumnFit{.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     Txt[0]->setText(QString::number(m_books.size()));
 }
 
 void Frm_user_upbks::upload()
 {
-    if (m_running)
+    if (running())
         return;
     if (m_books.isEmpty()) {
         Msg::show(LibraryExchange::kNothingToShare, Msg::NoIcon, {}, Msg::Ok, this);
@@ -209,20 +168,5 @@ void Frm_user_upbks::upload()
         QCoreApplication::processEvents();
         log(LibraryExchange::uploadClosing(server, t));
     }
-    setRunning(false);
-    if (m_closeAfterRun)
-        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
-}
-
-void Frm_user_upbks::stopOrClose()
-{
-    if (!m_running) {
-        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
-        return;
-    }
-    if (Msg::show(QStringLiteral("系統已開始上傳書籍資料,是否確定要中止? (可以選擇最小化)"), Msg::Question,
-                  QStringLiteral("中止上傳書籍"), Msg::YesNo, this) != Msg::AnsYes)
-        return;
-    m_stop = true;
-    m_closeAfterRun = true;
+    runEnded();
 }

@@ -6,46 +6,29 @@
 // asks and stops after the current book.
 
 #include "library/LibraryRecord.h"
-#include "ui/ShopWindow.h"
-
-#include <array>
+#include "library/LibraryRunWindow.h"
 
 class FlexGrid;
-class GlossButton;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 
-class Frm_user_upbks : public ShopWindow {
+// CaBut: 過濾店內書籍, 開始上傳, Esc 離開; Txt: 過濾後書數, 已上傳書數,
+// 重覆書數; Label1 4 the filter rule, 6 the shop's name.
+class Frm_user_upbks : public LibraryRunWindow {
     Q_OBJECT
 public:
     Frm_user_upbks();
 
-    std::array<QDateEdit *, 2> DTPa{};
-    std::array<GlossButton *, 3> CaBut{};  // 過濾店內書籍, 開始上傳, Esc 離開
-    std::array<QLineEdit *, 3> Txt{};      // 過濾後書數, 已上傳書數, 重覆書數
-    std::array<QLabel *, 8> Label1{};      // 4 the filter rule, 6 the shop's name, 7 the hint
     FlexGrid *HFGrid = nullptr;
     QProgressBar *ProBar = nullptr;
-    QPlainTextEdit *TxtMsg = nullptr;
 
     // The sharing shop's name, as the opener hands it (shown only: the
     // library server fills BKCREATE from this shop's login).
     void setShopName(const QString &name);
-    void CaBut_Click(int Index);
-    bool running() const { return m_running; }
+    void CaBut_Click(int Index) override;
 
 private:
     void filter();
     void upload();
-    void stopOrClose();
-    void setRunning(bool on);
-    void log(const QString &line);
 
     QList<ShopBookRow> m_books;  // the listed books, as the grid shows them
-    bool m_running = false;
-    bool m_stop = false;
-    bool m_closeAfterRun = false;
 };

@@ -132,6 +132,46 @@ private slots:
         QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
     }
 
+    // 指定 tests the workbook's headings: a changed heading row is refused
+    // and 匯入 stays off; a passing one enables it. 匯入 tells the count,
+    // adds the rows and leaves the frame empty, 匯入 off again. A cancelled
+    // dialog changes nothing.
+    void workbookImportThroughTheFrame()
+    {
+        const QString swapped = QFINDTESTDATA("fixtures/swapped.xls");
+        const QString books = QFINDTESTDATA("fixtures/books.xls");
+        QVERIFY(!swapped.isEmpty() && !books.isEmpty());
+        QVERIFY(!w->CmdStartE->isEnabled());
+        QString path = swapped;
+        Shell::setScript([&path](const QString &) { return path; });
+        w->Cmdfile->click();
+        QCOMPARE(shown.last().left(swapped.size() + 5), swapped + QStringLiteral(" <---"));
+        QVERIFY(!w->CmdStartE->isEnabled());
+        QCOMPARE(w->ExcelTxt->text(), swapped);
+        QCOMPARE(w->Label1[19]->text(), QStringLiteral("欄位:28"));
+        QCOMPARE(w->List1->count(), 27);
+
+        path = books;
+        w->Cmdfile->click();
+        QVERIFY(w->CmdStartE->isEnabled());
+        QCOMPARE(w->Label1[18]->text(), QStringLiteral("筆數:5"));
+        path.clear();  // cancelled: the frame keeps the workbook
+        w->Cmdfile->click();
+        QCOMPARE(w->ExcelTxt->text(), books);
+        QVERIFY(w->CmdStartE->isEnabled());
+
+        shown.clear();
+        w->CmdStartE->click();
+        QCOMPARE(shown, QStringList({QStringLiteral("欲匯入書籍筆數：5提示：單一Excel檔,若超過65535之後筆數無法匯入!!"),
+                                     QStringLiteral("系統已成功匯入 〔4〕 筆資料 , 重覆書碼〔1〕筆")}));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 LIKE '978957%'")).toLongLong(), 4);
+        QVERIFY(!w->CmdStartE->isEnabled());
+        QCOMPARE(w->ExcelTxt->text(), QString());
+        QCOMPARE(w->List1->count(), 0);
+        QCOMPARE(w->Label1[18]->text(), QStringLiteral("筆數:0"));
+        QCOMPARE(w->Label1[19]->text(), QStringLiteral("欄位:0"));
+    }
+
     void opening()
     {
         QCOMPARE(w->Cmbc->count(), 26);

@@ -13,6 +13,7 @@
 #include "library/Frm_bk_down.h"
 #include "library/Frm_user_upbks.h"
 #include "library/LibraryStore.h"
+#include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -187,6 +188,29 @@ private slots:
         QCOMPARE(Msg::history().last().text, QStringLiteral("遠端伺服器正在維護中,請稍後再試"));
         QCOMPARE(w->GTxt->text(), QStringLiteral("abc"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
+    // The books to share, listed whole: their days and codes were cut short.
+    void sharingListShowsTheBooksWhole()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 集數, 定價) "
+                            "VALUES ('2025-05-03', '9789570000021', '漫畫', '海港物語', ?, ?)"),
+             {Money::whole(1).toColumn(), Money::whole(90).toColumn()});
+        auto *up = WindowRegistry::window<Frm_user_upbks>(QStringLiteral("Frm_user_upbks"));
+        QVERIFY(up);
+        up->show();
+        up->DTPa[0]->setDate(QDate(2025, 5, 1));
+        up->DTPa[1]->setDate(QDate(2025, 5, 31));
+        up->CaBut_Click(0);
+        QCOMPARE(up->Txt[0]->text(), QStringLiteral("1"));
+        QCOMPARE(up->HFGrid->TextMatrix(1, 2), QStringLiteral("9789570000021"));
+        const FlexGrid *g = up->HFGrid;
+        for (int c = 0; c < g->columnCount(); ++c)
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const QString text = g->item(r, c) ? g->item(r, c)->text() : QString();
+                QVERIFY2(g->fontMetrics().horizontalAdvance(text) + 4 <= g->columnWidth(c),
+                         qPrintable(QStringLiteral("column %1 \"%2\" in %3 px").arg(c).arg(text).arg(g->columnWidth(c))));
+            }
     }
 
     void downloadWindowRefusesAnEmptyTarget()

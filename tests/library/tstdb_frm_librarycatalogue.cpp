@@ -16,6 +16,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -80,6 +81,9 @@ private slots:
         auto *w = WindowRegistry::window<Frm_booksall>(QStringLiteral("Frm_booksall"));
         QVERIFY(w);
         w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), w->Txtbarcode);  // ready for a scanned code
         w->Opta[1]->click();  // 書名
         w->Txtbarcode->setText(QStringLiteral("海港"));
         QTest::keyClick(w->Txtbarcode, Qt::Key_Return);

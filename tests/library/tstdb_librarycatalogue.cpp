@@ -213,20 +213,33 @@ private slots:
 
     // ---- the bar-code workbook --------------------------------------------------------
 
+    // The same workbook as an Excel 97-2003 file (fixtures/codes.xls, made by
+    // fixtures/make_codes.py) and as an .xlsx written here.
+    void barcodeWorkbook_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("xls") << QStringLiteral("xls");
+        QTest::newRow("xlsx") << QStringLiteral("xlsx");
+    }
     void barcodeWorkbook()
     {
+        QFETCH(QString, kind);
         library({record(QStringLiteral("9789570000001"), QStringLiteral("甲"), QDate()),
                  record(QStringLiteral("978957000000X"), QStringLiteral("乙"))});
         exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名) VALUES ('9789570000077', '店裡有')"));
-        const QString path = dir.filePath(QStringLiteral("codes.xlsx"));
-        QVERIFY(XlsxFixture::write(path, {qMakePair(QStringLiteral("條碼"),
-                                                    XlsxFixture::Rows{{QStringLiteral("序"), QStringLiteral("書碼")},
-                                                                      {1, QStringLiteral("9789570000001")},
-                                                                      {2, QStringLiteral("978957000000X")},
-                                                                      {3, QStringLiteral("9789570000001")},
-                                                                      {4, QStringLiteral("978957000001")},
-                                                                      {5, QStringLiteral("9789570000077")},
-                                                                      {6, QStringLiteral("9789570000088")}})}));
+        QString path = QFINDTESTDATA("fixtures/codes.xls");
+        if (kind == QStringLiteral("xlsx")) {
+            path = dir.filePath(QStringLiteral("codes.xlsx"));
+            QVERIFY(XlsxFixture::write(path, {qMakePair(QStringLiteral("條碼"),
+                                                        XlsxFixture::Rows{{QStringLiteral("序"), QStringLiteral("書碼")},
+                                                                          {1, QStringLiteral("9789570000001")},
+                                                                          {2, QStringLiteral("978957000000X")},
+                                                                          {3, QStringLiteral("9789570000001")},
+                                                                          {4, QStringLiteral("978957000001")},
+                                                                          {5, QStringLiteral("9789570000077")},
+                                                                          {6, QStringLiteral("9789570000088")}})}));
+        }
+        QVERIFY(!path.isEmpty());
         BarcodeImport::Input in{path, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("1")};
         QCOMPARE(BarcodeImport::check(in), QString());
         BarcodeImport::Counts c;

@@ -1,0 +1,107 @@
+#include "library/LibraryRunWindow.h"
+
+#include "controls/GlossButton.h"
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "ui/KeyPreview.h"
+#include "ui/WindowRegistry.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+LibraryRunWindow::LibraryRunWindow() : ShopWindow(nullptr, Qt::Window)
+{
+    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        CaBut_Click(2);
+        return true;
+    });
+}
+
+QHBoxLayout *LibraryRunWindow::dateRange(QWidget *box, const QString &between)
+{
+    auto *range = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        DTPa[size_t(i)] = new QDateEdit(Clock::today(), box);
+        DTPa[size_t(i)]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        DTPa[size_t(i)]->setCalendarPopup(true);
+    }
+    range->addWidget(DTPa[0]);
+    range->addWidget(new QLabel(between, box));
+    range->addWidget(DTPa[1]);
+    range->addStretch();
+    return range;
+}
+
+void LibraryRunWindow::makeButtons(QWidget *box, const std::array<const char *, 3> &captions)
+{
+    for (int i = 0; i < 3; ++i) {
+        CaBut[size_t(i)] = new GlossButton(QString::fromUtf8(captions[size_t(i)]), box);
+        CaBut[size_t(i)]->setMinimumSize(110, 30);
+        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
+    }
+}
+
+void LibraryRunWindow::makeCounters(QWidget *box)
+{
+    for (QLineEdit *&t : Txt) {
+        t = new QLineEdit(QStringLiteral("0"), box);
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight);
+    }
+}
+
+void LibraryRunWindow::addLog(QVBoxLayout *v, int stretch, const QString &hint)
+{
+    TxtMsg = new QPlainTextEdit(this);
+    TxtMsg->setReadOnly(true);
+    TxtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    v->addWidget(TxtMsg, stretch);
+    Label1[7] = new QLabel(hint, this);
+    Label1[7]->setStyleSheet(QStringLiteral("color: #800000"));
+    v->addWidget(Label1[7]);
+}
+
+void LibraryRunWindow::log(const QString &line)
+{
+    TxtMsg->moveCursor(QTextCursor::End);
+    TxtMsg->insertPlainText(QString(line).remove(QLatin1Char('\r')));
+    TxtMsg->moveCursor(QTextCursor::End);
+}
+
+void LibraryRunWindow::setRunning(bool on)
+{
+    // While a run goes, neither a count nor a second run starts inside it.
+    m_running = on;
+    for (int i = 0; i < 2; ++i) {
+        CaBut[size_t(i)]->setEnabled(!on);
+        DTPa[size_t(i)]->setEnabled(!on);
+    }
+}
+
+void LibraryRunWindow::stopOrClose(const QString &question, const QString &title)
+{
+    if (!m_running) {
+        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+        return;
+    }
+    if (Msg::show(question, Msg::Question, title, Msg::YesNo, this) != Msg::AnsYes)
+        return;
+    m_stop = true;
+    m_closeAfterRun = true;
+}
+
+void LibraryRunWindow::runEnded()
+{
+    setRunning(false);
+    if (m_closeAfterRun)
+        QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
+}

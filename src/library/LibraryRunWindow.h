@@ -1,0 +1,55 @@
+#pragma once
+// The frame the two library exchange windows share, 下載〔總書庫〕 and
+// 【分享店內書籍資料】: a range of creation days, three buttons (the count or
+// filter, the run, Esc 離開), three counters and the run's log with a hint
+// under it. While a run goes the first two buttons and the days wait; closing
+// asks, and the run stops after the current book and the window then closes.
+
+#include "ui/ShopWindow.h"
+
+#include <array>
+
+class GlossButton;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+class LibraryRunWindow : public ShopWindow {
+    Q_OBJECT
+public:
+    std::array<QDateEdit *, 2> DTPa{};
+    std::array<GlossButton *, 3> CaBut{};
+    std::array<QLineEdit *, 3> Txt{};
+    std::array<QLabel *, 8> Label1{};  // 7 the hint under the log
+    QPlainTextEdit *TxtMsg = nullptr;
+
+    virtual void CaBut_Click(int Index) = 0;
+    bool running() const { return m_running; }
+
+protected:
+    LibraryRunWindow();
+    // The two date boxes (today) with `between` between them, on one row.
+    QHBoxLayout *dateRange(QWidget *box, const QString &between);
+    // The three buttons, each calling CaBut_Click with its index.
+    void makeButtons(QWidget *box, const std::array<const char *, 3> &captions);
+    // The three counters: read-only, right-aligned, at 0.
+    void makeCounters(QWidget *box);
+    // The log box and the hint (Label1(7)) under it, at the foot of the window.
+    void addLog(QVBoxLayout *v, int stretch, const QString &hint);
+    // The run's log, a line at a time, kept scrolled to its end.
+    void log(const QString &line);
+    void setRunning(bool on);
+    // Esc 離開: closes the window; during a run asks first (question, title).
+    void stopOrClose(const QString &question, const QString &title);
+    // A run's end: closes the window when a close waited for it.
+    void runEnded();
+
+    bool m_stop = false;  // set by a close during a run; the run's step reads it
+
+private:
+    bool m_running = false;
+    bool m_closeAfterRun = false;
+};
