@@ -12,6 +12,8 @@
 #include "db/Transaction.h"
 #include "db/ReceiptSerial.h"
 
+#include <algorithm>
+
 namespace Checkout {
 
 namespace {
@@ -272,7 +274,8 @@ Outcome post(const Sale &s, bool printReceipt)
     QStringList bookText;
     QString lastCard, lastClass;
     Money rebate;
-    struct Leaving { QString code, title, card; QVariant due; QDate day; };  // a copy that leaves the shop
+    // A copy that leaves the shop, or one read here and entered as returned (stays).
+    struct Leaving { QString code, title, card; QVariant due; QDate day; bool stays = false; };
     QList<Leaving> leaving;
     const bool wrap = ShopSettings.BkNameWrap == QLatin1String("Y");
     for (lines.MoveFirst(); !lines.isEOF() && steps.ok(); lines.MoveNext()) {
@@ -303,8 +306,7 @@ Outcome post(const Sale &s, bool printReceipt)
         if (lines.text(QStringLiteral("優惠碼")) == QLatin1String("C"))
             ++planFreeLines;
         if (returnedNow)
-            steps.run(QStringLiteral("UPDATE 店內書籍 SET 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' WHERE 國際書碼 = ?"),
-                      {code});
+            leaving.append({code, {}, {}, {}, {}, true});
         else if (!rebateLine)
             leaving.append({code, lines.text(QStringLiteral("書名")), lines.text(QStringLiteral("卡號")),
                             lines.value(QStringLiteral("限還日期")), StoredDate::day(lines.value(QStringLiteral("日期")))});
@@ -320,11 +322,20 @@ Outcome post(const Sale &s, bool printReceipt)
         lastClass = lineClass;
     }
 
+    // The books' rows in code order, as every posting takes them: two
+    // stations lending the same two books in turn then queue on the first
+    // instead of each holding one the other waits for.
+    std::stable_sort(leaving.begin(), leaving.end(), [](const Leaving &a, const Leaving &b) { return a.code < b.code; });
     // Stock: the check and the decrement are one statement, so a copy another
     // station lent meanwhile is not lent twice.
     for (const Leaving &book : leaving) {
         if (!steps.ok())
             break;
+        if (book.stays) {
+            steps.run(QStringLiteral("UPDATE 店內書籍 SET 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' WHERE 國際書碼 = ?"),
+                      {book.code});
+            continue;
+        }
         const SqlResult r = steps.exec(
             QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1, 租書日期 = ?, 限還日期 = ?, 卡號 = ? "
                            "WHERE 國際書碼 = ? AND 庫存 > 0"),
