@@ -3,8 +3,9 @@
 // rentals and the suspension of members whose rentals are long overdue.
 //
 // For every member with an open rental ("已租", in 外租內閱 or 外租內閱歷史)
-// due before today, each member all or nothing (a savepoint; the members are
-// committed in batches):
+// due before today, each member all or nothing (the members are committed in
+// batches, a batch's changes written together, or member by member with a
+// savepoint each when that cannot be done):
 //  1. Renewal, for a 點數 member with a 點數會員 row: each open 外租 line with
 //     續租 1 that is overdue and has had fewer automatic renewals than its 次數
 //     is renewed when the member's points cover its rent. The points go down
@@ -39,6 +40,10 @@ Result run(const QDate &today, const QString &staffName, int membersPerCommit = 
 // Test seam: called after each member; false stops the run there without
 // committing the open batch, as a program killed at that moment would.
 void setMemberHook(std::function<bool(const QString &card)> hook);
+
+// Test seam: false writes each member by itself, the way a batch goes when
+// its changes cannot be written together; the results must be the same.
+void setWholeBatches(bool on);
 
 // How many days a rental line was first lent: its recorded count 限還 when
 // above 0, otherwise the days from 日期 to 限還日期.

@@ -62,7 +62,9 @@ QList<Cleanup> cleanupStatements(const QDate &today)
         QStringLiteral("UPDATE 店內參數設定 SET startvol = ?, volumepk = ?, volumeco = ?, volumecop = ?, volumeid = ? "
                        "WHERE startvol IS NULL"),
         {0, 0, 0, 0, QStringLiteral("")});
-    add(shop, QStringLiteral("UPDATE 店內參數設定 SET SPP = ? WHERE SPP = ? OR SPP = ?"), {0, 0, 1});
+    // Only a row that changes is written: a login that finds nothing to mend
+    // then commits nothing and waits for no sync of the disk.
+    add(shop, QStringLiteral("UPDATE 店內參數設定 SET SPP = ? WHERE SPP = ?"), {0, 1});
 
     add(QStringLiteral("回饋優惠"), QStringLiteral("UPDATE 回饋優惠 SET 時間 = ?, 倍數 = ? WHERE 時間 IS NULL"),
         {QStringLiteral("12:00:00"), 1});

@@ -129,7 +129,15 @@ SqlResult appendStockIn(const BookBoxes &boxes)
     return insertRow(QStringLiteral("進書"), row);
 }
 
-PostingResult addBookIfAbsent(const BookBoxes &boxes, bool stockIn)
+namespace {
+enum class StockIn { None, Append, Replace };
+
+// The one way a book is added: the code's lock, the look-up and the insert in
+// one transaction, so two stations adding one code (or one code twice in a
+// list) add one row and the second is told of the first. Replace writes the
+// editor's stock-in record (its purchase price computed into the boxes first);
+// Append adds one stock-in row beside any the code has.
+PostingResult addUnlessPresent(BookBoxes &boxes, StockIn stock, const QString &duplicate)
 {
     const QString code = boxes.code();
     if (code.isEmpty())
@@ -143,12 +151,14 @@ PostingResult addBookIfAbsent(const BookBoxes &boxes, bool stockIn)
     if (present < 0)
         return failed(error);
     if (present > 0)
-        return PostingResult::refusal(QStringLiteral("〔國際書碼〕 已重複,無法〔新增〕!!"), Duplicate);
+        return PostingResult::refusal(duplicate, Duplicate);
+    if (stock == StockIn::Replace)
+        BookNumbers::calcBkCost(boxes.Txt[11], boxes.Txt[18], boxes.Txt[19]);
     const SqlResult added = insertRow(QStringLiteral("店內書籍"), boxes.bookColumns());
     if (!added)
         return failed(added.error);
-    if (stockIn) {
-        const SqlResult in = appendStockIn(boxes);
+    if (stock != StockIn::None) {
+        const SqlResult in = stock == StockIn::Replace ? writeStockIn(boxes) : appendStockIn(boxes);
         if (!in)
             return failed(in.error);
     }
@@ -156,37 +166,18 @@ PostingResult addBookIfAbsent(const BookBoxes &boxes, bool stockIn)
         return failed({});
     return done();
 }
+}  // namespace
+
+PostingResult addBookIfAbsent(const BookBoxes &boxes, bool stockIn)
+{
+    BookBoxes b = boxes;
+    return addUnlessPresent(b, stockIn ? StockIn::Append : StockIn::None, QStringLiteral("〔國際書碼〕 已重複,無法〔新增〕!!"));
+}
 
 PostingResult insertBook(BookBoxes &boxes, bool stockIn)
 {
-    const QString code = boxes.code();
-    if (code.isEmpty())
-        return emptyCode();
-    Transaction tx;
-    // Two stations adding one code: the second waits and then sees the first's row.
-    const SqlResult locked = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("店內書籍")), {code});
-    if (!locked)
-        return failed(locked.error);
-    QString error;
-    const qint64 present = booksWithCode(code, &error);
-    if (present < 0)
-        return failed(error);
-    if (present > 0)
-        return PostingResult::refusal(
-            QStringLiteral("〔國際書碼〕 已重複,無法〔新增〕!!\n若要增加〔書籍庫存量〕請使用〔修改〕功能"), Duplicate);
-    if (stockIn)
-        BookNumbers::calcBkCost(boxes.Txt[11], boxes.Txt[18], boxes.Txt[19]);
-    const SqlResult added = insertRow(QStringLiteral("店內書籍"), boxes.bookColumns());
-    if (!added)
-        return failed(added.error);
-    if (stockIn) {
-        const SqlResult in = writeStockIn(boxes);
-        if (!in)
-            return failed(in.error);
-    }
-    if (!tx.commit())
-        return failed({});
-    return done();
+    return addUnlessPresent(boxes, stockIn ? StockIn::Replace : StockIn::None,
+                            QStringLiteral("〔國際書碼〕 已重複,無法〔新增〕!!\n若要增加〔書籍庫存量〕請使用〔修改〕功能"));
 }
 
 PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn, const BookBoxes *loaded)

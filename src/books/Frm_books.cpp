@@ -261,7 +261,6 @@ void Frm_books::build()
     DTPa->setCalendarPopup(true);
     otherGrid->addWidget(DTPa, 1, 0);
     otherGrid->addWidget(Command1, 1, 1);
-    otherGrid->addWidget(CmdStartE, 1, 2);
     CaButc = smallButton(QStringLiteral("庫存量核對"), others);
     Command10 = smallButton(QStringLiteral("集數檢核"), others);
     Command12 = smallButton(QStringLiteral("歷史交易記錄"), others);
@@ -272,6 +271,7 @@ void Frm_books::build()
     connect(Command10, &QPushButton::clicked, this, &Frm_books::Command10_Click);
     connect(Command12, &QPushButton::clicked, this, &Frm_books::Command12_Click);
     buildOtherTools(others, otherGrid);
+    otherGrid->addWidget(buildImportFrame(), 4, 0, 1, 4);
     SSTab1->addTab(others, QStringLiteral("其他功能"));
     Timer3 = new QTimer(this);
     Timer3->setInterval(1000);

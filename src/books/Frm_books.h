@@ -148,8 +148,20 @@ public:
     void GMTxt_KeyDown(int KeyCode);
     void GTxt_KeyDown(int KeyCode);
 
+    // The workbook import (Frm_books_import.cpp): 指定 tests a workbook's
+    // headings, 匯入 (CmdStartE) adds its books; 條碼建書庫 opens the bar-code
+    // workbook import while this window waits.
+    QLineEdit *ExcelTxt = nullptr;
+    QListWidget *List1 = nullptr;
+    QPushButton *Cmdfile = nullptr;    // 指定
+    QPushButton *Command11 = nullptr;  // 條碼建書庫
+    void Cmdfile_Click();
+    void CmdStartE_Click();
+    void Command11_Click();
+
 private:
     QWidget *buildLibraryFrames();
+    QWidget *buildImportFrame();
     void LookupLocalLibrary();
     void LookupServerLibrary();
     void showLookup(int source, const QString &code, QCheckBox *continuous, QCheckBox *repeat);

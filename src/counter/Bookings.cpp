@@ -7,6 +7,8 @@
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 
+#include <QSet>
+
 namespace Bookings {
 
 namespace {
@@ -289,6 +291,41 @@ PostingResult settleOnCheckout(const QString &card, const QString &code, const Q
     if (!tx.commit())
         return PostingResult::failure(shopDb().lastError());
     return PostingResult::success({}, own.rowsAffected + others.rowsAffected);
+}
+
+PostingResult settleOnCheckout(const QString &card, const QList<std::pair<QString, QDate>> &books)
+{
+    QStringList codes;
+    for (const auto &book : books)
+        if (!codes.contains(book.first))
+            codes << book.first;
+    if (codes.isEmpty())
+        return PostingResult::success({}, 0);
+    QVariantList params;
+    for (const QString &code : std::as_const(codes))
+        params << code;
+    const Recordset booked = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT DISTINCT 國際書碼 FROM 書籍預約 WHERE 國際書碼 IN (%1)")
+            .arg(QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        params);
+    if (!booked.ok())
+        return PostingResult::failure(booked.error());
+    QSet<QString> reserved;
+    for (const QVariantList &row : booked.rows())
+        reserved.insert(row.value(0).toString());
+    Transaction tx;
+    qint64 changed = 0;
+    for (const auto &[code, due] : books) {
+        if (!reserved.contains(code))
+            continue;
+        const PostingResult one = settleOnCheckout(card, code, due);
+        if (!one)
+            return one;
+        changed += one.count;
+    }
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, changed);
 }
 
 PostingResult flagOnReturn(const QString &code, const QDate &returnDay)

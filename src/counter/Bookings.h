@@ -108,6 +108,9 @@ Pick pick(qint64 rowId);
 // every other one waits until the new due date (借書日期 = due, or empty
 // when the line has none; 數量 0). Joins the caller's Transaction.
 PostingResult settleOnCheckout(const QString &card, const QString &code, const QDate &due);
+// The same for a cart's books, in the cart's order: one look-up finds the
+// books anyone has reserved, and only those are settled.
+PostingResult settleOnCheckout(const QString &card, const QList<std::pair<QString, QDate>> &books);
 // A copy returned (direct or book-box return): every reservation of the
 // book is back with its notice pending (數量 1, 次數 1, 借書日期 = the day).
 PostingResult flagOnReturn(const QString &code, const QDate &returnDay);

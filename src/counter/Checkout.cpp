@@ -12,7 +12,8 @@
 #include "db/Transaction.h"
 #include "db/ReceiptSerial.h"
 
-#include <algorithm>
+#include <QHash>
+#include <QSet>
 
 namespace Checkout {
 
@@ -35,18 +36,24 @@ const QStringList kCopied{
     QStringLiteral("回饋"), QStringLiteral("折扣金"), QStringLiteral("租書時間"), QStringLiteral("折數"),
     QStringLiteral("副卡號")};
 
-QString insertRentalRow()
+// The rental table's columns a checkout writes, in the order of its values.
+QStringList rentalColumns()
 {
     QStringList columns{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("租況"), QStringLiteral("扣金")};
     columns += kCopied;
     columns += {QStringLiteral("還書日期"), QStringLiteral("還書時間"), QStringLiteral("備註"), QStringLiteral("餘點"),
                 QStringLiteral("收據號")};
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO 外租內閱 (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-           + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return columns;
 }
+
+// " IN (?, ?, ...)" for n values.
+QString inList(qsizetype n)
+{
+    return QStringLiteral(" IN (%1)").arg(QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+// Rows go into one statement this many at a time.
+constexpr qsizetype kRowsPerStatement = 100;
 
 // What a deposit payer's rent takes from the deposit, and where the rest goes.
 struct DepositUse {
@@ -270,12 +277,13 @@ Outcome post(const Sale &s, bool printReceipt)
     QList<qint64> pointsRows;  // the rows whose 餘點 is the balance the points update leaves
 
     // The rental rows, the reservations and the books' renters.
-    const QString insert = insertRentalRow();
+    QList<QVariantList> rentalRows;
+    QList<std::pair<QString, QDate>> rented;  // each line's book and due date, for the reservations
     QStringList bookText;
     QString lastCard, lastClass;
     Money rebate;
-    // A copy that leaves the shop, or one read here and entered as returned (stays).
-    struct Leaving { QString code, title, card; QVariant due; QDate day; bool stays = false; };
+    struct Leaving { QString code, title, card; QVariant due; QDate day; };  // a copy that leaves the shop
+    QStringList readHere;  // read in the shop and entered as returned: the copy stays
     QList<Leaving> leaving;
     const bool wrap = ShopSettings.BkNameWrap == QLatin1String("Y");
     for (lines.MoveFirst(); !lines.isEOF() && steps.ok(); lines.MoveNext()) {
@@ -294,53 +302,109 @@ Outcome post(const Sale &s, bool printReceipt)
         else
             values << QVariant() << QVariant() << QVariant();
         values << Money().toColumn() << (out.serial ? QVariant(*out.serial) : QVariant());
-        if (lineClass == kPoints) {
-            const QVariant rid = steps.scalar(insert + QStringLiteral(" RETURNING rid"), values);
-            if (!rid.isNull())
-                pointsRows << rid.toLongLong();
-        } else {
-            steps.run(insert, values);
-        }
+        rentalRows << values;
         if (rebateLine)
             rebate += lines.money(QStringLiteral("租金"));
         if (lines.text(QStringLiteral("優惠碼")) == QLatin1String("C"))
             ++planFreeLines;
         if (returnedNow)
-            leaving.append({code, {}, {}, {}, {}, true});
+            readHere << code;
         else if (!rebateLine)
             leaving.append({code, lines.text(QStringLiteral("書名")), lines.text(QStringLiteral("卡號")),
                             lines.value(QStringLiteral("限還日期")), StoredDate::day(lines.value(QStringLiteral("日期")))});
         bookText += bookLines(lines.text(QStringLiteral("書名")), lines.money(QStringLiteral("集數")),
                               lines.money(QStringLiteral("租金")), lineClass == kPoints,
                               lines.date(QStringLiteral("限還日期")), wrap);
-        // This member's reservation of the book is settled; the others wait
-        // until the new due date.
-        if (const PostingResult settled = Bookings::settleOnCheckout(card, code, lines.date(QStringLiteral("限還日期")));
-            !settled)
-            steps.fail(settled.message);
+        rented.append({code, lines.date(QStringLiteral("限還日期"))});
         lastCard = lines.text(QStringLiteral("卡號"));
         lastClass = lineClass;
     }
+    // In the cart's order, a hundred to a statement; the points lines' row ids
+    // come back (by their class) for the balance their update leaves.
+    const QStringList columns = rentalColumns();
+    const QString rowMarks = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                             + QLatin1Char(')');
+    for (qsizetype from = 0; from < rentalRows.size() && steps.ok(); from += kRowsPerStatement) {
+        const QList<QVariantList> part = rentalRows.mid(from, kRowsPerStatement);
+        QVariantList values;
+        for (const QVariantList &row : part)
+            values += row;
+        const Recordset added = MSSQLMod::OpenSqlRs(
+            QStringLiteral("INSERT INTO 外租內閱 (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ")
+                + QStringList(part.size(), rowMarks).join(QStringLiteral(", ")) + QStringLiteral(" RETURNING rid, 會員類別"),
+            values);
+        if (!added.ok()) {
+            steps.fail(added.error());
+            break;
+        }
+        for (int i = 0; i < added.rows().size(); ++i)
+            if (added.rows().at(i).value(0).toString() == kPoints)
+                pointsRows << added.rowIds().at(i);
+    }
+    // This member's reservations of the books are settled; the others wait
+    // until the new due dates.
+    if (steps.ok())
+        if (const PostingResult settled = Bookings::settleOnCheckout(card, rented); !settled)
+            steps.fail(settled.message);
 
-    // The books' rows in code order, as every posting takes them: two
-    // stations lending the same two books in turn then queue on the first
-    // instead of each holding one the other waits for.
-    std::stable_sort(leaving.begin(), leaving.end(), [](const Leaving &a, const Leaving &b) { return a.code < b.code; });
-    // Stock: the check and the decrement are one statement, so a copy another
-    // station lent meanwhile is not lent twice.
-    for (const Leaving &book : leaving) {
+    // The books' rows in code order, as every posting takes them, so two
+    // stations posting the same books queue instead of deadlocking.
+    readHere.sort();
+    for (const QString &code : std::as_const(readHere))
+        steps.run(QStringLiteral("UPDATE 店內書籍 SET 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' WHERE 國際書碼 = ?"),
+                  {code});
+    // Stock: the check and the decrement are one statement (a hundred books
+    // to it; a book on two lines leaves two copies), so a copy another
+    // station lent meanwhile is not lent twice. A book on two lines keeps
+    // the last line's renter.
+    struct Copies { qint64 count = 0; QVariant day, due; QString card; };
+    QHash<QString, Copies> copies;
+    QStringList leavingCodes;
+    for (const Leaving &book : std::as_const(leaving)) {
+        Copies &c = copies[book.code];
+        if (c.count++ == 0)
+            leavingCodes << book.code;
+        c.day = book.day.isValid() ? QVariant(Clock::dateText(book.day)) : QVariant();
+        c.due = book.due;
+        c.card = book.card;
+    }
+    leavingCodes.sort();
+    QSet<QString> lent;
+    for (qsizetype from = 0; from < leavingCodes.size() && steps.ok(); from += kRowsPerStatement) {
+        const QStringList part = leavingCodes.mid(from, kRowsPerStatement);
+        QString stock, day, due, renter, enough;
+        QVariantList stockValues, dayValues, dueValues, renterValues, enoughValues, codes;
+        for (const QString &code : part) {
+            const Copies &c = copies.value(code);
+            stock += QStringLiteral(" WHEN ? THEN 庫存 - ?");
+            day += QStringLiteral(" WHEN ? THEN ?");
+            due += QStringLiteral(" WHEN ? THEN ?");
+            renter += QStringLiteral(" WHEN ? THEN ?");
+            enough += QStringLiteral(" WHEN ? THEN 庫存 >= ?");
+            stockValues << code << c.count;
+            dayValues << code << c.day;
+            dueValues << code << c.due;
+            renterValues << code << c.card;
+            enoughValues << code << c.count;
+            codes << code;
+        }
+        const Recordset taken = MSSQLMod::OpenSqlRs(
+            QStringLiteral("UPDATE 店內書籍 SET 庫存 = CASE 國際書碼%1 ELSE 庫存 END, 租書日期 = CASE 國際書碼%2 ELSE 租書日期 END, "
+                           "限還日期 = CASE 國際書碼%3 ELSE 限還日期 END, 卡號 = CASE 國際書碼%4 ELSE 卡號 END "
+                           "WHERE 國際書碼%5 AND CASE 國際書碼%6 ELSE FALSE END RETURNING 國際書碼")
+                .arg(stock, day, due, renter, inList(part.size()), enough),
+            stockValues + dayValues + dueValues + renterValues + codes + enoughValues);
+        if (!taken.ok()) {
+            steps.fail(taken.error());
+            break;
+        }
+        for (const QVariantList &row : taken.rows())
+            lent.insert(row.value(0).toString());
+    }
+    for (const Leaving &book : std::as_const(leaving)) {
         if (!steps.ok())
             break;
-        if (book.stays) {
-            steps.run(QStringLiteral("UPDATE 店內書籍 SET 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' WHERE 國際書碼 = ?"),
-                      {book.code});
-            continue;
-        }
-        const SqlResult r = steps.exec(
-            QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1, 租書日期 = ?, 限還日期 = ?, 卡號 = ? "
-                           "WHERE 國際書碼 = ? AND 庫存 > 0"),
-            {book.day.isValid() ? QVariant(Clock::dateText(book.day)) : QVariant(), book.due, book.card, book.code});
-        if (!r || r.rowsAffected > 0)
+        if (lent.contains(book.code))
             continue;
         const QVariant known = steps.scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?"), {book.code});
         if (steps.ok() && known.toLongLong() > 0) {
@@ -400,8 +464,13 @@ Outcome post(const Sale &s, bool printReceipt)
         const QVariant after = steps.scalar(sql + QStringLiteral(" WHERE 卡號 = ? RETURNING 點數"), values);
         pointsLeft = after.isNull() ? points - rent : Money::fromColumn(after);
         pointsBefore = pointsLeft + rent;
-        for (const qint64 rid : std::as_const(pointsRows))
-            steps.run(QStringLiteral("UPDATE 外租內閱 SET 餘點 = ? WHERE rid = ?"), {pointsLeft.toColumn(), rid});
+        for (qsizetype from = 0; from < pointsRows.size(); from += kRowsPerStatement) {
+            const QList<qint64> part = pointsRows.mid(from, kRowsPerStatement);
+            QVariantList values{pointsLeft.toColumn()};
+            for (const qint64 rid : part)
+                values << rid;
+            steps.run(QStringLiteral("UPDATE 外租內閱 SET 餘點 = ? WHERE rid") + inList(part.size()), values);
+        }
     }
     if (memberClass == kMonthly) {
         steps.run(QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 - ? WHERE 卡號 = ?"),

@@ -364,17 +364,7 @@ void Frm_user_bk::CBut_Click(int Index)
         TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
     }
-    QList<QVariantList> cells;
-    for (const QStringList &row : rows.rows) {
-        QVariantList values;
-        for (const QString &text : row)
-            values << text;
-        cells << values;
-    }
-    SUMGrid->setData(rows.headers, cells);
-    for (int i = 1; i < SUMGrid->Rows(); ++i)
-        SUMGrid->setTextMatrix(i, 0, QString::number(i));
-    MSHFGIRDMod::fitColumns(SUMGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
+    MSHFGIRDMod::showNumberedRows(SUMGrid, rows.headers, rows.rows, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(rows.rows.size());
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }

@@ -450,46 +450,32 @@ std::optional<std::pair<QDate, QDate>> couponPeriod(int volumepk, const QDate &t
 
 CardFigures cardFigures(const QString &card, int startvol, int volumepk, const QDate &today)
 {
-    // Each part is one aggregate row, so the cross join is one row; each
-    // reads the card's lines through its index.
-    QStringList parts;
-    QVariantList params;
-    auto part = [&](const QString &select, const QVariantList &oneSide) {
-        parts << QStringLiteral("(") + select + QStringLiteral(")");
-        params += oneSide + oneSide;
-    };
-    part(QStringLiteral("SELECT SUM(書數) AS 逾期書數, SUM(金點) AS 逾期金點 FROM (")
-             + overBoth(QStringLiteral("SELECT SUM(數量) AS 書數, SUM(扣金) AS 金點 FROM %1 "
-                                       "WHERE 租況 = '已還' AND 扣金 > 0 AND 卡號 = ?"))
-             + QStringLiteral(") t1"),
-         {card});
-    part(QStringLiteral("SELECT SUM(n) AS 新書數 FROM (")
-             + overBoth(QStringLiteral("SELECT SUM(新書) AS n FROM %1 WHERE 新書 = 1 AND 租況 = '已租' AND 卡號 = ?"))
-             + QStringLiteral(") t2"),
-         {card});
-    part(QStringLiteral("SELECT MAX(d) AS 還書日 FROM (")
-             + overBoth(QStringLiteral("SELECT MAX(還書日期) AS d FROM %1 WHERE 租況 = '已還' AND 卡號 = ?"))
-             + QStringLiteral(") t3"),
-         {card});
-    part(QStringLiteral("SELECT MAX(d) AS 租書日 FROM (")
-             + overBoth(QStringLiteral("SELECT MAX(日期) AS d FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t4"),
-         {card});
-    part(QStringLiteral("SELECT SUM(n) AS 優惠A FROM (")
-             + overBoth(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE 卡號 = ? AND 日期 = ? AND 優惠碼 = 'A'"))
-             + QStringLiteral(") t5"),
-         {card, Clock::dateText(today)});
+    // One pass over the card's lines of each table (its index leads with
+    // 卡號): each figure is an aggregate of the lines its condition picks, as
+    // the readers above take them one by one. A figure no line picks is null
+    // (SUM, MAX) or 0 (COUNT), as theirs is.
     const auto period = startvol == 1 ? couponPeriod(volumepk, today) : std::nullopt;
-    if (period)
-        part(QStringLiteral("SELECT SUM(n) AS 憑卷 FROM (")
-                 + overBoth(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE 卡號 = ? AND 方案備註 = '憑卷租書' "
-                                           "AND 日期 >= ? AND 日期 < ?"))
-                 + QStringLiteral(") t6"),
-             {card, Clock::dateText(period->first), Clock::dateText(period->second)});
-    parts << QStringLiteral("(SELECT COUNT(*) AS 累加 FROM 累加設定)");
-    for (qsizetype i = 0; i < parts.size(); ++i)
-        parts[i] += QStringLiteral(" f%1").arg(i);
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM ") + parts.join(QStringLiteral(" CROSS JOIN ")),
-                                       params);
+    QString perTable = QStringLiteral(
+        "SELECT SUM(CASE WHEN 租況 = '已還' AND 扣金 > 0 THEN 數量 END) AS 書數,"
+        " SUM(CASE WHEN 租況 = '已還' AND 扣金 > 0 THEN 扣金 END) AS 金點,"
+        " SUM(CASE WHEN 新書 = 1 AND 租況 = '已租' THEN 新書 END) AS 新數,"
+        " MAX(CASE WHEN 租況 = '已還' THEN 還書日期 END) AS 還書,"
+        " MAX(日期) AS 租書,"
+        " COUNT(CASE WHEN 日期 = ? AND 優惠碼 = 'A' THEN 1 END) AS 優惠");
+    QVariantList oneSide{Clock::dateText(today)};
+    QString outer = QStringLiteral(
+        "SELECT SUM(書數) AS 逾期書數, SUM(金點) AS 逾期金點, SUM(新數) AS 新書數, MAX(還書) AS 還書日,"
+        " MAX(租書) AS 租書日, SUM(優惠) AS 優惠A");
+    if (period) {
+        perTable += QStringLiteral(", COUNT(CASE WHEN 方案備註 = '憑卷租書' AND 日期 >= ? AND 日期 < ? THEN 1 END) AS 憑");
+        oneSide << Clock::dateText(period->first) << Clock::dateText(period->second);
+        outer += QStringLiteral(", SUM(憑) AS 憑卷");
+    }
+    oneSide << card;
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        outer + QStringLiteral(", (SELECT COUNT(*) FROM 累加設定) AS 累加 FROM (")
+            + overBoth(perTable + QStringLiteral(" FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t"),
+        oneSide + oneSide);
     CardFigures f;
     if (!rs.ok() || rs.isEOF())
         return f;

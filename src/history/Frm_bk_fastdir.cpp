@@ -209,17 +209,10 @@ void Frm_bk_fastdir::flatbut_Click()
         return;
     }
     const Result r = search(f);
-    QList<QVariantList> rows;
-    for (const Book &b : r.books) {
-        QVariantList row;
-        for (const QString &t : bookTexts(b))
-            row << t;
-        rows << row;
-    }
-    HFGrid->setData(bookHeaders(), rows);
-    for (int i = 1; i < HFGrid->Rows(); ++i)
-        HFGrid->setTextMatrix(i, 0, QString::number(i));
-    MSHFGIRDMod::fitColumns(HFGrid, ReportList::kGridFit);
+    QList<QStringList> rows;
+    for (const Book &b : r.books)
+        rows << bookTexts(b);
+    MSHFGIRDMod::showNumberedRows(HFGrid, bookHeaders(), rows, ReportList::kGridFit);
     const QStringList totals = totalTexts(r);
     for (int i = 0; i < 10; ++i)
         Labsum[size_t(i)]->setText(totals.at(i));

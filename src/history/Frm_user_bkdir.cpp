@@ -256,17 +256,7 @@ void Frm_user_bkdir::takeMemberKey(const QString &key)
 void Frm_user_bkdir::LoadMemberCounts()
 {
     const MemberGrid g = memberGrid();
-    QList<QVariantList> rows;
-    for (const QStringList &r : g.rows) {
-        QVariantList row;
-        for (const QString &t : r)
-            row << t;
-        rows << row;
-    }
-    HFGrid->setData(g.headers, rows);
-    for (int r = 1; r < HFGrid->Rows(); ++r)
-        HFGrid->setTextMatrix(r, 0, QString::number(r));
-    MSHFGIRDMod::fitColumns(HFGrid, ReportList::kGridFit);
+    MSHFGIRDMod::showNumberedRows(HFGrid, g.headers, g.rows, ReportList::kGridFit);
     Label1[0]->setText(g.countsLabel);
     if (!g.error.isEmpty())
         Msg::show(QStringLiteral("無法讀取會員資料:\n") + g.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
@@ -460,17 +450,7 @@ void Frm_user_bkdir::showGrid(FlexGrid *grid, const Tab &tab, bool append)
     if (tab.keep == Tab::Everything)
         return;
     if (!append) {
-        QList<QVariantList> rows;
-        for (const QStringList &r : tab.rows) {
-            QVariantList row;
-            for (const QString &t : r)
-                row << t;
-            rows << row;
-        }
-        grid->setData(tab.headers, rows);
-        for (int r = 1; r < grid->Rows(); ++r)
-            grid->setTextMatrix(r, 0, QString::number(r));
-        MSHFGIRDMod::fitColumns(grid, ReportList::kGridFit);
+        MSHFGIRDMod::showNumberedRows(grid, tab.headers, tab.rows, ReportList::kGridFit);
         return;
     }
     const int from = grid->Rows();

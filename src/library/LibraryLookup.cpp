@@ -53,19 +53,12 @@ BookBoxes filledBoxes(const LibraryRecord &r, const Options &o, const BookBoxes 
         b.Txt[0] = Clock::todayText();
     else if (r.CRDATE.isValid())
         b.Txt[0] = r.dateText();
-    b.Txt[1] = r.INTERBKBAR;
+    describeBook(b, r);
     b.Txt[2] = r.CLASSES;
     if (!o.keepShelf)
         b.Txt[3] = r.ARKS;
     if (!o.keepShopCode)
         b.Txt[4] = r.STOREBKBAR;
-    b.Txt[5] = r.BKName;
-    b.Txt[6] = r.ASERIES;
-    b.Txt[7] = r.PENSTER;
-    b.Txt[8] = r.BKCONCERN;
-    b.Txt[9] = r.SHANGCODE;
-    b.Txt[10] = r.PORGY;
-    b.Txt[11] = r.MARKSPRICE;
     b.Txt[12] = r.REPERTORY;
     b.Txt[25] = StaffSession.StaffName;
     BookNumbers::calcBkCost(b.Txt[11], b.Txt[18], b.Txt[19]);
@@ -73,6 +66,18 @@ BookBoxes filledBoxes(const LibraryRecord &r, const Options &o, const BookBoxes 
 }
 
 }  // namespace
+
+void describeBook(BookBoxes &b, const LibraryRecord &r)
+{
+    b.Txt[1] = r.INTERBKBAR;
+    b.Txt[5] = r.BKName;
+    b.Txt[6] = r.ASERIES;
+    b.Txt[7] = r.PENSTER;
+    b.Txt[8] = r.BKCONCERN;
+    b.Txt[9] = r.SHANGCODE;
+    b.Txt[10] = r.PORGY;
+    b.Txt[11] = r.MARKSPRICE;
+}
 
 bool wellFormed(const QString &code)
 {
@@ -84,17 +89,10 @@ BookBoxes newBookRow(const LibraryRecord &r, const Options &o, const BookBoxes &
 {
     BookBoxes b = cleared;
     b.Txt[0] = (o.recordDate && r.CRDATE.isValid()) ? r.dateText() : Clock::todayText();
-    b.Txt[1] = r.INTERBKBAR;
+    describeBook(b, r);
     b.Txt[2] = r.CLASSES;
     b.Txt[3] = o.keepShelf ? cleared.Txt[3] : r.ARKS;
     b.Txt[4] = o.keepShopCode ? cleared.Txt[4] : r.STOREBKBAR;
-    b.Txt[5] = r.BKName;
-    b.Txt[6] = r.ASERIES;
-    b.Txt[7] = r.PENSTER;
-    b.Txt[8] = r.BKCONCERN;
-    b.Txt[9] = r.SHANGCODE;
-    b.Txt[10] = r.PORGY;
-    b.Txt[11] = r.MARKSPRICE;
     BookNumbers::calcBkCost(b.Txt[11], b.Txt[18], b.Txt[19]);
     b.Txt[12] = QStringLiteral("1");  // one copy, whatever the record's stock
     b.Txt[13] = QStringLiteral("0");

@@ -55,5 +55,8 @@ Result scan(Source source, const QString &code, const Options &options, const Bo
 // The new 店內書籍 row of an automatic save, as editor boxes: the record's
 // fields over the editor's, stock 1, the purchase price from the record's price.
 BookBoxes newBookRow(const LibraryRecord &record, const Options &options, const BookBoxes &cleared);
+// The book as the record describes it: code, title, series, author,
+// publisher, supplier code, volume and price into their boxes.
+void describeBook(BookBoxes &b, const LibraryRecord &record);
 
 }  // namespace LibraryLookup

@@ -285,17 +285,7 @@ void Frm_bk_dir::showRows(const CounterReports::Rows &rows)
         Msg::show(QStringLiteral("統計無法完成:") + rows.result.message, Msg::Warning);
         return;
     }
-    QList<QVariantList> cells;
-    for (const QStringList &row : rows.rows) {
-        QVariantList values;
-        for (const QString &text : row)
-            values << text;
-        cells << values;
-    }
-    HFGrid->setData(rows.headers, cells);
-    for (int i = 1; i < HFGrid->Rows(); ++i)
-        HFGrid->setTextMatrix(i, 0, QString::number(i));
-    MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
+    MSHFGIRDMod::showNumberedRows(HFGrid, rows.headers, rows.rows, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
 }
 
 void Frm_bk_dir::HFGrid_Picked(int row)

@@ -425,6 +425,18 @@ Shown showDate(FlexGrid *grid, int r, int c, DateCells mode)
 }
 }  // namespace
 
+void showNumberedRows(FlexGrid *grid, const QStringList &headers, const QList<QStringList> &rows, const ColumnFit &fit)
+{
+    QList<QVariantList> cells;
+    cells.reserve(rows.size());
+    for (const QStringList &row : rows)
+        cells << QVariantList(row.cbegin(), row.cend());
+    grid->setData(headers, cells);
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->setTextMatrix(r, 0, QString::number(r));
+    fitColumns(grid, fit);
+}
+
 void fitColumns(FlexGrid *grid, const ColumnFit &fit)
 {
     if (!grid)

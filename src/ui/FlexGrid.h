@@ -108,6 +108,10 @@ struct ColumnFit {
     qint64 plusLastDate = 320;   // last cell another date or a time of day
 };
 void fitColumns(FlexGrid *grid, const ColumnFit &fit = {});
+// A list of texts an engine read, shown whole: the headers, the rows from row
+// 1 with their running numbers in the fixed column, the columns fitted.
+void showNumberedRows(FlexGrid *grid, const QStringList &headers, const QList<QStringList> &rows,
+                      const ColumnFit &fit = {});
 // The record lists' fit: midnight dates shown as days, widths from the texts as
 // read + 100 twips, a date column - 430.
 inline constexpr ColumnFit kMidnightAsDay{

@@ -158,6 +158,133 @@ QString untouched(const Kind &k)
         .arg(k.points >= 0 ? k.points : 0)
         .arg(*k.memberClass ? QStringLiteral("普通") : QString());
 }
+
+// A seeded shop: members of every kind the run meets, several to a batch.
+// Today is 2024-06-10; a line is 外租 of 海賊 第3集, 停租 30 unless said.
+struct SeedLine {
+    const char *code;
+    const char *rentedOn;
+    const char *due;
+    const char *rent;
+    int renewals = 0;  // 續租 1 with this many automatic renewals allowed; 0: 續租 0
+    int suspendAfter = 30;
+    const char *table = "外租內閱";
+};
+struct Seeded {
+    const char *card;
+    const char *memberClass;  // empty: no member row
+    int rentRight;
+    const char *state;
+    const char *points;  // empty: no points row
+    QList<SeedLine> lines;
+    QStringList renewedBefore;  // "code|day" automatic renewals already logged
+    // After the run: points | each line's code, due and 餘點 | state |
+    // the renewals logged (code, due, points before, taken, left) | the suspension logged.
+    const char *after;
+};
+const Seeded kSeeded[] = {
+    {"W01", "點數", 1, "普通", "30",
+     {{"W01a", "2024-06-01", "2024-06-03", "50", 1}, {"W01b", "2024-06-01", "2024-06-05", "20", 1}}, {},
+     "30 → 10 | W01a 2024-06-03 0, W01b 2024-06-14 10 | 普通 | W01b 2024-06-14 30 20 10 | -"},
+    {"W02", "點數", 1, "普通", "100",
+     {{"W02a", "2024-06-01", "2024-06-03", "7.5", 1}, {"W02b", "2024-06-01", "2024-06-05", "12.5", 1}}, {},
+     "100 → 80 | W02a 2024-06-12 92.5, W02b 2024-06-14 80 | 普通 | W02a 2024-06-12 100 7.5 92.5, W02b 2024-06-14 92.5 12.5 80 | -"},
+    {"W03", "點數", 1, "普通", "100", {{"W03a", "2024-06-01", "2024-06-05", "30", 1}}, {"W03a|2024-06-02"},
+     "100 → 100 | W03a 2024-06-05 0 | 普通 | - | -"},
+    {"W04", "點數", 1, "普通", "100", {{"W04a", "2024-06-01", "2024-06-05", "30", 1}}, {"W04a|2024-05-20"},
+     "100 → 70 | W04a 2024-06-14 70 | 普通 | W04a 2024-06-14 100 30 70 | -"},
+    // The same book twice, one renewal each: the first line's renewal uses up the second's.
+    {"W05", "點數", 1, "普通", "100",
+     {{"W05a", "2024-06-01", "2024-06-03", "10", 1}, {"W05a", "2024-06-01", "2024-06-05", "10", 1}}, {},
+     "100 → 90 | W05a 2024-06-12 90, W05a 2024-06-05 0 | 普通 | W05a 2024-06-12 100 10 90 | -"},
+    {"W06", "點數", 1, "普通", "100", {{"W06a", "2024-06-01", "2024-06-05", "30", 1, 30, "外租內閱歷史"}}, {},
+     "100 → 70 | W06a 2024-06-14 70 | 普通 | W06a 2024-06-14 100 30 70 | -"},
+    // Suspended for the line past its own 停租 days, not for the earliest due.
+    {"W07", "零租", 1, "普通", "",
+     {{"W07a", "2024-04-28", "2024-05-05", "30", 0, 30}, {"W07b", "2024-04-24", "2024-05-01", "30", 0, 60}}, {},
+     "- | W07a 2024-05-05 0, W07b 2024-05-01 0 | 停租 | - | 2024-05-05 30 海賊 第3集"},
+    {"W08", "點數", 1, "普通", "100", {{"W08a", "2024-04-24", "2024-05-01", "30", 1}}, {},
+     "100 → 70 | W08a 2024-06-17 70 | 普通 | W08a 2024-06-17 100 30 70 | -"},
+    {"W09", "點數", 1, "普通", "10", {{"W09a", "2024-04-24", "2024-05-01", "30", 1}}, {},
+     "10 → 10 | W09a 2024-05-01 0 | 停租 | - | 2024-05-01 30 海賊 第3集"},
+    {"W10", "點數", 1, "普通", "", {{"W10a", "2024-04-24", "2024-05-01", "30", 1}}, {},
+     "- | W10a 2024-05-01 0 | 停租 | - | 2024-05-01 30 海賊 第3集"},
+    {"W11", "零租", 1, "停租", "", {{"W11a", "2024-04-24", "2024-05-01", "30"}}, {},
+     "- | W11a 2024-05-01 0 | 停租 | - | -"},
+    {"W12", "零租", 2, "普通", "", {{"W12a", "2024-04-24", "2024-05-01", "30"}}, {},
+     "- | W12a 2024-05-01 0 | 普通 | - | -"},
+    {"W13", "", 1, "", "", {{"W13a", "2024-04-24", "2024-05-01", "30"}}, {}, "- | W13a 2024-05-01 0 |  | - | -"},
+    {"W14", "點數", 1, "普通", "0", {{"W14a", "2024-06-01", "2024-06-05", "0", 1}}, {},
+     "0 → 0 | W14a 2024-06-14 0 | 普通 | W14a 2024-06-14 0 0 0 | -"},
+    {"W15", "點數", 1, "普通", "-5", {{"W15a", "2024-06-01", "2024-06-05", "0", 1}}, {},
+     "-5 → -5 | W15a 2024-06-05 0 | 普通 | - | -"},
+};
+
+void addSeeded()
+{
+    for (const Seeded &m : kSeeded) {
+        const QString card = QString::fromLatin1(m.card);
+        if (*m.memberClass)
+            addMember(card, QString::fromUtf8(m.memberClass), m.rentRight, QString::fromUtf8(m.state));
+        if (*m.points)
+            QVERIFY(ExecSql(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"),
+                            {card, Money::parse(QString::fromLatin1(m.points))->toColumn()}));
+        for (const SeedLine &s : m.lines) {
+            LineSpec l;
+            l.table = QString::fromUtf8(s.table);
+            l.card = card;
+            l.code = QString::fromLatin1(s.code);
+            l.rentedOn = QString::fromLatin1(s.rentedOn);
+            l.due = QString::fromLatin1(s.due);
+            l.rent = *Money::parse(QString::fromLatin1(s.rent));
+            l.renew = s.renewals > 0 ? 1 : 0;
+            l.renewals = s.renewals;
+            l.suspendAfter = s.suspendAfter;
+            addLine(l);
+        }
+        for (const QString &r : m.renewedBefore)
+            QVERIFY(ExecSql(QStringLiteral("INSERT INTO 續租記錄 (卡號, 國際書碼, 備註, 續租日期) VALUES (?, ?, ?, ?)"),
+                            {card, r.section(QLatin1Char('|'), 0, 0), QStringLiteral("自動續租"), r.section(QLatin1Char('|'), 1)}));
+    }
+}
+
+QString listed(const QString &sql, const QVariantList &params, const QStringList &columns, const QStringList &money)
+{
+    Recordset rs = OpenSqlRs(sql, params);
+    if (!rs.ok())
+        return rs.error();
+    QStringList rows;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        QStringList cells;
+        for (const QString &c : columns)
+            cells << (money.contains(c) ? rs.money(c).text() : rs.text(c));
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows.isEmpty() ? QStringLiteral("-") : rows.join(QStringLiteral(", "));
+}
+
+QString seededLeft(const Seeded &m)
+{
+    const QString card = QString::fromLatin1(m.card);
+    QStringList parts;
+    const Recordset p = OpenSqlRs(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = ?"), {card});
+    parts << (p.isEOF() ? QStringLiteral("-") : QString::fromLatin1(m.points) + QStringLiteral(" → ") + p.money(QStringLiteral("點數")).text());
+    QStringList lines;
+    for (const QString &table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")})
+        if (const QString l = listed(QStringLiteral("SELECT 國際書碼, 限還日期, 餘點 FROM %1 WHERE 卡號 = ? ORDER BY rid").arg(table),
+                                     {card}, {QStringLiteral("國際書碼"), QStringLiteral("限還日期"), QStringLiteral("餘點")},
+                                     {QStringLiteral("餘點")});
+            l != QStringLiteral("-"))
+            lines << l;
+    parts << lines.join(QStringLiteral(", ")) << memberState(card);
+    parts << listed(QStringLiteral("SELECT 國際書碼, 限還日期, 點數, 扣點, 餘點 FROM 續租記錄 WHERE 卡號 = ? AND 日期 = ? ORDER BY rid"),
+                    {card, Clock::dateText(kToday)},
+                    {QStringLiteral("國際書碼"), QStringLiteral("限還日期"), QStringLiteral("點數"), QStringLiteral("扣點"), QStringLiteral("餘點")},
+                    {QStringLiteral("點數"), QStringLiteral("扣點"), QStringLiteral("餘點")});
+    parts << listed(QStringLiteral("SELECT 限還日期, 停租期限, 備註 FROM 停租記錄 WHERE 卡號 = ? ORDER BY rid"), {card},
+                    {QStringLiteral("限還日期"), QStringLiteral("停租期限"), QStringLiteral("備註")}, {});
+    return parts.join(QStringLiteral(" | "));
+}
 }  // namespace
 
 class TestOverdue : public QObject {
@@ -542,6 +669,57 @@ private slots:
         QCOMPARE(again.renewed + again.suspended, 0);
         for (const Kind &k : kKinds)
             QCOMPARE(leftOf(QString::fromLatin1(k.card)), expectedAfter(k));
+    }
+
+    // The seeded shop after one run: every kind of member as the rules say,
+    // whether a batch's changes are written together or member by member
+    // (the way a batch goes when they cannot be), whatever the batch.
+    void aSeededShopComesOutTheSameEitherWay_data()
+    {
+        QTest::addColumn<int>("perCommit");
+        QTest::addColumn<bool>("whole");
+        // The statements that log the renewals and the suspensions: one per
+        // batch that has any when a batch is written together.
+        QTest::addColumn<int>("renewalLogs");
+        QTest::addColumn<int>("suspensionLogs");
+        // Visited in card order, three to a batch: W01 W02 W04 | W05 W06 W07 | W08 W09 W10 | W14 W15.
+        QTest::newRow("whole batches, all in one") << OverdueRun::kMembersPerCommit << true << 1 << 1;
+        QTest::newRow("whole batches of three") << 3 << true << 4 << 2;
+        QTest::newRow("member by member") << OverdueRun::kMembersPerCommit << false << 8 << 3;
+        QTest::newRow("member by member, a commit each") << 1 << false << 8 << 3;
+    }
+    void aSeededShopComesOutTheSameEitherWay()
+    {
+        QFETCH(int, perCommit);
+        QFETCH(bool, whole);
+        QFETCH(int, renewalLogs);
+        QFETCH(int, suspensionLogs);
+        clearRuns();
+        addSeeded();
+        OverdueRun::setWholeBatches(whole);
+        int renewalInserts = 0, suspensionInserts = 0;
+        setStatementObserver([&](const QString &sql, const QVariantList &, qint64) {
+            renewalInserts += sql.startsWith(QStringLiteral("INSERT INTO 續租記錄")) ? 1 : 0;
+            suspensionInserts += sql.startsWith(QStringLiteral("INSERT INTO 停租記錄")) ? 1 : 0;
+        });
+        const OverdueRun::Result r = OverdueRun::run(kToday, kStaff, perCommit);
+        setStatementObserver({});
+        QCOMPARE(renewalInserts, renewalLogs);
+        QCOMPARE(suspensionInserts, suspensionLogs);
+        QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(r.renewed, 8);
+        QCOMPARE(r.shortOfPoints, 3);
+        QCOMPARE(r.suspended, 3);
+        for (const Seeded &m : kSeeded)
+            QCOMPARE(seededLeft(m), QString::fromUtf8(m.after));
+        // A second run on the same day changes nothing.
+        const OverdueRun::Result again = OverdueRun::run(kToday, kStaff, perCommit);
+        OverdueRun::setWholeBatches(true);
+        QVERIFY(again.errors.isEmpty());
+        QCOMPARE(again.renewed + again.suspended, 0);
+        for (const Seeded &m : kSeeded)
+            QCOMPARE(seededLeft(m), QString::fromUtf8(m.after));
+        clearRuns();
     }
 
     // The program killed mid-run: the batches committed before are done, the

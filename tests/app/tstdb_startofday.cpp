@@ -146,6 +146,13 @@ private slots:
         // A second run leaves everything as it is.
         QCOMPARE(StartOfDay::runCleanups(kToday), QStringList());
         QCOMPARE(rowsText(query), expected);
+        // It writes no row either: a login that finds nothing to mend commits
+        // nothing, so it waits for no sync of the disk.
+        for (const StartOfDay::Cleanup &c : StartOfDay::cleanupStatements(kToday)) {
+            const SqlResult r = ExecSql(c.sql, c.params);
+            QVERIFY2(r, qPrintable(r.error));
+            QVERIFY2(r.rowsAffected == 0, qPrintable(c.sql));
+        }
     }
 
     void couponGroupLeftAloneOnceSet()

@@ -88,6 +88,50 @@ private slots:
         resetRecords();
     }
 
+    // The other-tools page: the condition checks, the date tools and the
+    // workbook import each keep a place of their own, nothing drawn over
+    // another; 匯入 and 條碼建書庫 stand in the workbook frame.
+    void theOtherToolsPageLaysEachToolApart()
+    {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QWidget *page = nullptr;
+        for (int i = 0; i < w->SSTab1->count(); ++i)
+            if (w->SSTab1->tabText(i) == QStringLiteral("其他功能")) {
+                w->SSTab1->setCurrentIndex(i);
+                page = w->SSTab1->widget(i);
+            }
+        QVERIFY(page);
+        processEvents();
+        auto *frame = qobject_cast<QGroupBox *>(w->ExcelTxt->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->title(), QStringLiteral("Excel 匯入到〔店內書籍〕"));
+        QCOMPARE(w->CmdStartE->parentWidget(), frame);
+        QCOMPARE(w->Command11->parentWidget(), frame);
+        QList<QWidget *> placed;
+        for (QWidget *c : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(page))
+                placed << c;
+        QVERIFY(placed.size() > 8);
+        QStringList overlaps;
+        const auto name = [](QWidget *c) {
+            if (auto *b = qobject_cast<QAbstractButton *>(c))
+                return b->text();
+            if (auto *l = qobject_cast<QLabel *>(c))
+                return l->text();
+            if (auto *g = qobject_cast<QGroupBox *>(c))
+                return g->title();
+            return QString::fromLatin1(c->metaObject()->className());
+        };
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            QVERIFY2(page->rect().contains(placed[i]->geometry()), qPrintable(name(placed[i])));
+            for (qsizetype j = i + 1; j < placed.size(); ++j)
+                if (placed[i]->geometry().intersects(placed[j]->geometry()))
+                    overlaps << name(placed[i]) + QStringLiteral(" / ") + name(placed[j]);
+        }
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
+    }
+
     void opening()
     {
         QCOMPARE(w->Cmbc->count(), 26);

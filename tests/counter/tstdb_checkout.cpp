@@ -671,6 +671,43 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toLongLong(), qint64(1));
     }
 
+    // A book on two lines of one cart leaves two copies, the rows in the
+    // cart's order; with one copy on the shelf the checkout is refused and
+    // writes nothing.
+    void aBookOnTwoLinesLeavesTwoCopies_data()
+    {
+        QTest::addColumn<qint64>("stock");
+        QTest::addColumn<bool>("lent");
+        QTest::newRow("two on the shelf") << qint64(2) << true;
+        QTest::newRow("one on the shelf") << qint64(1) << false;
+    }
+    void aBookOnTwoLinesLeavesTwoCopies()
+    {
+        QFETCH(qint64, stock);
+        QFETCH(bool, lent);
+        exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = ? WHERE 國際書碼 = 'B1'"), {stock});
+        rentOut({.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10},
+                                                          {QStringLiteral("B2"), QStringLiteral("外租"), 20},
+                                                          {QStringLiteral("B1"), QStringLiteral("外租"), 30}},
+                 .rent = QStringLiteral("60")});
+        confirm();
+        if (lent) {
+            QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
+            QCOMPARE(rows(QStringLiteral("外租內閱"), {QStringLiteral("國際書碼"), QStringLiteral("$租金")}),
+                     (QStringList{QStringLiteral("B1|10"), QStringLiteral("B2|20"), QStringLiteral("B1|30")}));
+            QCOMPARE(rows(QStringLiteral("店內書籍"), {QStringLiteral("庫存"), QStringLiteral("卡號")}),
+                     (QStringList{QStringLiteral("0|") + kCard, QStringLiteral("0|") + kCard, QStringLiteral("1|")}));
+            QCOMPARE(memberRow(), QStringLiteral("100|20|560|0|8|50"));
+        } else {
+            QCOMPARE(lastMessage(), QStringLiteral("書籍〔書B1〕B1 已無庫存,可能剛被其他櫃台租出.\n"
+                                                   "本次租書沒有寫入任何資料;請將此書移出後,再按確定租書."));
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(0));
+            QCOMPARE(rows(QStringLiteral("店內書籍"), {QStringLiteral("庫存"), QStringLiteral("卡號")}),
+                     (QStringList{QStringLiteral("1|"), QStringLiteral("1|"), QStringLiteral("1|")}));
+            QCOMPARE(memberRow(), QStringLiteral("100|20|500|0|7|50"));
+        }
+    }
+
     // Free books are taken from what is stored now, not written back from what
     // the sign-in read: one used at another station meanwhile is not given twice.
     void freeBooksCountDownFromTheStoredCount()

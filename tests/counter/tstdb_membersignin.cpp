@@ -452,6 +452,9 @@ private slots:
         QTest::newRow("history only, a voucher last month") << "H2" << false << 1 << qint64(0) << false << false;
         QTest::newRow("no lines") << "N3" << true << 1 << qint64(0) << false << false;
         QTest::newRow("a blank in the stored card") << "V1" << false << 1 << qint64(1) << false << false;
+        // Each figure takes only the lines of its own state: a fee on an open
+        // line, a returned new book, a coupon-A line given back today.
+        QTest::newRow("lines other figures take") << "X4" << false << 1 << qint64(0) << true << false;
     }
     void signInFiguresAsTheReadersGiveThem()
     {
@@ -461,7 +464,8 @@ private slots:
         QFETCH(qint64, newOut);
         QFETCH(bool, couponA);
         QFETCH(bool, voucher);
-        for (const QString &c : {QStringLiteral("V 1"), QStringLiteral("H2"), QStringLiteral("N3"), QStringLiteral("V1")})
+        for (const QString &c :
+             {QStringLiteral("V 1"), QStringLiteral("H2"), QStringLiteral("N3"), QStringLiteral("V1"), QStringLiteral("X4")})
             member(c, QStringLiteral("王明"), QString(), QString(), QString(), QString());
         const QString v1 = QStringLiteral("V 1");
         line("外租內閱歷史", v1, QStringLiteral("已還"), kToday.addDays(-400), kToday.addDays(-390), 3050);
@@ -479,6 +483,12 @@ private slots:
         exec(QStringLiteral("UPDATE 外租內閱歷史 SET 方案備註 = '憑卷租書', 還書日期 = ? WHERE 卡號 = 'H2'"),
              {Clock::dateText(kToday.addDays(-35))});
         line("外租內閱", QStringLiteral("V1"), QStringLiteral("已租"), kToday.addDays(-3), kToday.addDays(4), 0, 500, 1);
+        const QString x4 = QStringLiteral("X4");
+        line("外租內閱歷史", x4, QStringLiteral("已還"), kToday.addDays(-30), kToday.addDays(-23), 0, 500, 1);
+        exec(QStringLiteral("UPDATE 外租內閱歷史 SET 還書日期 = ? WHERE 卡號 = ?"), {Clock::dateText(kToday.addDays(-25)), x4});
+        line("外租內閱", x4, QStringLiteral("已租"), kToday.addDays(-2), kToday.addDays(5), 900, 500);
+        line("外租內閱", x4, QStringLiteral("已退"), kToday, kToday.addDays(7), 500, 500, 1, QStringLiteral("A"));
+        exec(QStringLiteral("UPDATE 外租內閱 SET 還書日期 = ? WHERE 卡號 = ?"), {Clock::dateText(kToday), x4});
         if (addRule)
             exec(QStringLiteral("INSERT INTO 累加設定 (會員類別) VALUES ('零租')"));
         ShopSettings.startvol = startvol;

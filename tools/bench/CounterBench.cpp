@@ -62,6 +62,7 @@
 #include "history/MemberHistory.h"
 #include "history/QuickLookup.h"
 #include "history/ReadingProfile.h"
+#include "library/CatalogueCorrection.h"
 #include "reports/MailRuns.h"
 #include "reports/OverdueList.h"
 #include "reports/ShiftReport.h"
@@ -493,6 +494,8 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("book history")))
         return sqlite ? 1000 : 2000;
+    if (op == QStringLiteral("library: catalogue correction of every book"))
+        return 60000;
     return 0;
 }
 
@@ -1184,6 +1187,28 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    if (const PostingResult r = CatalogueExport::writeCatalogue(exports.filePath(QStringLiteral("all.xlsx")));
                        !r)
                        qFatal("the workbook export failed: %s", qPrintable(r.message));
+               }));
+    }
+
+    // The catalogue correction against the shop's copy of the shared
+    // library: every book looked up by its code and written by its row id,
+    // 500 books a transaction. The copy holds every code of the catalogue
+    // with the book's own values, so each walk writes every book and a kept
+    // shop stays as it was.
+    {
+        const auto copyTheCatalogue = [](int) {
+            exec(QStringLiteral("DELETE FROM STOREBKS"));
+            exec(QStringLiteral("INSERT INTO STOREBKS (CRDATE, INTERBKBAR, CLASSES, ARKS, BKName, ASERIES, PENSTER, "
+                                "BKCONCERN, PORGY, MARKSPRICE) "
+                                "SELECT MIN(建檔日期), 國際書碼, MIN(類別), MIN(櫃位), MIN(書名), MIN(系列), MIN(作者), "
+                                "MIN(出版社), MIN(集數), MIN(定價) FROM 店內書籍 WHERE 國際書碼 <> '' GROUP BY 國際書碼"));
+        };
+        record(QStringLiteral("library: catalogue correction of every book"), false,
+               measure(1, copyTheCatalogue, [&](int) {
+                   const CatalogueCorrection::Counts c = CatalogueCorrection::correct(QString(), false);
+                   if (c.failed > 0 || c.corrected == 0)
+                       qFatal("the catalogue correction failed (%lld corrected): %s", c.corrected,
+                              qPrintable(c.failure));
                }));
     }
 

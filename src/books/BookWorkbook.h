@@ -1,0 +1,37 @@
+#pragma once
+// The book workbook: the 28 店內書籍 columns in their fixed order, one book a
+// row of the worksheet Sheet1 under a heading row of the column names. The
+// import tests the headings of columns 1 to 26 first and then adds each row
+// whose 國際書碼 the catalogue lacks; an existing book is never changed.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace BookWorkbook {
+
+// The 28 columns, 建檔日期 first, 系列代碼 last.
+const QStringList &columns();
+
+struct Heading {
+    QStringList names;     // the headings read (at most 27), for the list
+    qint64 rows = 0;       // data rows
+    int width = 0;         // columns
+    bool matches = false;  // columns 1 to 26 carry the expected names
+    QStringList differences;  // "第n欄應為〔x〕,實為〔y〕"
+    QString error;         // the workbook or its Sheet1 could not be read
+};
+Heading test(const QString &path);
+// The refusal of a workbook whose headings differ, naming them.
+QString changedMessage(const QString &path, const Heading &h);
+
+struct Imported {
+    qint64 rows = 0, imported = 0, repeats = 0, withoutCode = 0, failed = 0;
+    QString failures;
+};
+// False with the reason when the workbook cannot be read or its headings
+// differ (nothing written). `every` runs after every 50 rows.
+bool import(const QString &path, Imported *out, QString *error, const std::function<void(const Imported &)> &every = {});
+QString importedMessage(const Imported &i);
+
+}  // namespace BookWorkbook

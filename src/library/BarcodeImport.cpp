@@ -1,0 +1,107 @@
+#include "library/BarcodeImport.h"
+
+#include "books/BookPostings.h"
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "io/XlsRecordset.h"
+#include "library/LibraryLookup.h"
+#include "library/LibraryStore.h"
+
+#include <QFileInfo>
+
+namespace BarcodeImport {
+
+QString check(const Input &in)
+{
+    if (in.path.trimmed().isEmpty() || !QFileInfo(in.path).isFile())
+        return QStringLiteral("必須指定正確的 Excel 檔");
+    if (in.sheet.isEmpty())
+        return QStringLiteral("必須指定Excel - 工作表名稱");
+    if (in.category.isEmpty())
+        return QStringLiteral("必須指定本批書碼將寫入哪一個{書籍類別}");
+    bool ok = false;
+    const int column = in.column.trimmed().toInt(&ok);
+    if (!ok || column < 0)
+        return QStringLiteral("條碼所在欄位,必須指定正確!!");
+    return {};
+}
+
+BookBoxes newBook(const LibraryRecord &r, const QString &category)
+{
+    BookBoxes b;
+    b.Txt[0] = r.CRDATE.isValid() ? r.dateText() : Clock::todayText();
+    LibraryLookup::describeBook(b, r);
+    b.Txt[2] = category;
+    b.Txt[12] = QStringLiteral("1");
+    b.Txt[13] = QStringLiteral("-1");
+    b.Txt[14] = QStringLiteral("00:00:00");
+    b.Txt[15] = QStringLiteral("0");
+    b.Txt[17] = QStringLiteral("0");
+    b.Txt[18] = QStringLiteral("100");
+    b.Txt[19] = QStringLiteral("0");
+    b.Txt[21] = QStringLiteral("0");
+    b.Txt[22] = QStringLiteral("0");
+    b.Txt[23] = QStringLiteral("0");
+    return b;
+}
+
+bool run(const Input &in, Counts *c, QString *error, const std::function<void(const Counts &)> &every)
+{
+    *c = Counts();
+    QList<ExcelMod::Sheet> sheets;
+    QString why;
+    if (!ExcelMod::readSheets(in.path, {in.sheet}, &sheets, &why) || sheets.isEmpty()) {
+        *error = QStringLiteral("無法讀取Excel檔〔") + in.path + QStringLiteral("〕的工作表〔") + in.sheet
+                 + QStringLiteral("〕:\n") + why;
+        return false;
+    }
+    const ExcelMod::Sheet &sheet = sheets.first();
+    const int column = in.column.trimmed().toInt();
+    const bool hasData = sheet.rows.size() > (sheet.rows.contains(0) ? 1 : 0);
+    if (hasData && column >= sheet.width) {
+        *error = QStringLiteral("工作表〔") + sheet.name + QStringLiteral("〕沒有第") + QString::number(column)
+                 + QStringLiteral("欄(只有0到") + QString::number(sheet.width - 1) + QStringLiteral("欄),系統未做任何寫入!!");
+        return false;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    Library::LocalStore library;
+    // The rows below the heading row, a blank row as an empty code.
+    const int last = sheet.rows.isEmpty() ? 0 : sheet.rows.lastKey();
+    for (int index = 1; index <= last; ++index) {
+        const QVariantList cells = sheet.rows.value(index);
+        const QVariant cell = cells.value(column);
+        const QString code = cell.isNull() ? QString() : cell.toString();
+        ++c->rows;
+        if (code.trimmed().size() != 13) {
+            ++c->invalid;
+            c->invalidList += QString::number(c->invalid) + QStringLiteral(".無效書碼<") + code + QStringLiteral(">") + crlf;
+        } else {
+            QList<LibraryRecord> found;
+            if (!library.byCode(code, &found) || found.isEmpty()) {
+                ++c->lost;
+                c->lostList += QString::number(c->lost) + QStringLiteral(".條碼<") + code
+                               + QStringLiteral(">總書庫未找到,請手動建檔") + crlf;
+                if (shopDb()
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?"), {code})
+                        .toLongLong()
+                    > 0)
+                    ++c->present;
+            } else {
+                const PostingResult r = BookPostings::addBookIfAbsent(newBook(found.first(), in.category), false);
+                if (r.done()) {
+                    ++c->created;
+                } else if (r.refused()) {
+                    ++c->present;
+                } else {
+                    ++c->failed;
+                    c->failedList += code + QStringLiteral(": ") + r.message + crlf;
+                }
+            }
+        }
+        if (every && c->rows % 50 == 1)
+            every(*c);
+    }
+    return true;
+}
+
+}  // namespace BarcodeImport

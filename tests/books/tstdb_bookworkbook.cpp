@@ -1,0 +1,258 @@
+// The book workbook import of the book editor, on both backends: the heading
+// test of columns 1 to 26, the rows whose code the catalogue lacks added,
+// repeats counted and the books already there left alone. The same five
+// books as an Excel 97-2003 file (fixtures/books.xls, made by
+// fixtures/make_bookworkbooks.py) and as an .xlsx written here.
+#include "TestShop.h"
+#include "ShopRows.h"
+#include "XlsxFixture.h"
+
+#include "books/BookWorkbook.h"
+#include "core/Clock.h"
+#include "core/Records.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+
+QVariantList book(const QString &code, const QString &title, qint64 price)
+{
+    return {QStringLiteral("2024-03-01"), code, QStringLiteral("漫畫"), QStringLiteral("A1"), QStringLiteral("S01"),
+            QVariant(), title, QStringLiteral("海港"), QStringLiteral("某甲"), QStringLiteral("東立"),
+            3, price, 2, QStringLiteral("-1"), QStringLiteral("22:00:00"), QStringLiteral("0"), QStringLiteral("0"),
+            QVariant(), QStringLiteral("1"), QStringLiteral("0"), 50, 90, QStringLiteral("新臺幣"), 12,
+            QStringLiteral("0"), 5, QStringLiteral("2"), QStringLiteral("SR1")};
+}
+
+QVariantList headingRow(const QStringList &names)
+{
+    QVariantList row;
+    for (const QString &n : names)
+        row << n;
+    return row;
+}
+
+// The rows of fixtures/books.xls.
+XlsxFixture::Rows fiveBooks()
+{
+    return {headingRow(BookWorkbook::columns()),
+            book(QStringLiteral("9789570000001"), QStringLiteral("海港物語"), 180),
+            book(QStringLiteral("9789570000002"), QStringLiteral("店裡的書"), 100),
+            book(QStringLiteral("9789570000003"), QStringLiteral("先到的"), 120),
+            book(QStringLiteral("9789570000003"), QStringLiteral("後到的"), 130),
+            book(QStringLiteral("97895'70000005"), QStringLiteral("引號書碼"), 150)};
+}
+
+qint64 books(const QString &code)
+{
+    return count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?"), {code});
+}
+
+QString text(const QString &column, const QString &code)
+{
+    return value(QStringLiteral("SELECT %1 FROM 店內書籍 WHERE 國際書碼 = ?").arg(column), {code}).toString();
+}
+
+}  // namespace
+
+class TestBookWorkbook : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    QTemporaryDir dir;
+
+    // The workbook of the row: the committed .xls, or the same rows as .xlsx.
+    QString workbook(const QString &kind, const QString &xlsName, const XlsxFixture::Rows &rows)
+    {
+        if (kind == QStringLiteral("xls"))
+            return QFINDTESTDATA(QStringLiteral("fixtures/") + xlsName);
+        const QString path = dir.filePath(QString(xlsName).replace(QStringLiteral(".xls"), QStringLiteral(".xlsx")));
+        if (!XlsxFixture::write(path, rows))
+            return {};
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(QDate(2025, 5, 6), QTime(9, 0)));
+        StaffSession.StaffName = QStringLiteral("店員甲");
+    }
+    void cleanup() { shop.reset(); }
+
+    void kinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("xls") << QStringLiteral("xls");
+        QTest::newRow("xlsx") << QStringLiteral("xlsx");
+    }
+
+    // Each absent code added from its first row, the one already in the
+    // catalogue and the second row of a code counted as repeats; the book
+    // already there keeps its own values.
+    void importAddsTheAbsentCodes_data() { kinds_data(); }
+    void importAddsTheAbsentCodes()
+    {
+        QFETCH(QString, kind);
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES ('9789570000002', '原來的書', 7)"));
+        const QString path = workbook(kind, QStringLiteral("books.xls"), fiveBooks());
+        QVERIFY(!path.isEmpty());
+
+        const BookWorkbook::Heading h = BookWorkbook::test(path);
+        QCOMPARE(h.error, QString());
+        QVERIFY(h.matches);
+        QCOMPARE(h.rows, 5);
+        QCOMPARE(h.width, 28);
+        QCOMPARE(h.names.size(), 27);  // the list shows 27 of the 28 headings
+        QCOMPARE(h.names.last(), QStringLiteral("對象"));
+
+        BookWorkbook::Imported i;
+        QString error;
+        QVERIFY2(BookWorkbook::import(path, &i, &error), qPrintable(error));
+        QCOMPARE(i.rows, 5);
+        QCOMPARE(i.imported, 3);
+        QCOMPARE(i.repeats, 2);
+        QCOMPARE(i.failed, 0);
+        QCOMPARE(BookWorkbook::importedMessage(i), QStringLiteral("系統已成功匯入 〔3〕 筆資料 , 重覆書碼〔2〕筆"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 4);
+
+        // The columns by position, 對象 and 系列代碼 (read by position alone) too.
+        QCOMPARE(text(QStringLiteral("書名"), QStringLiteral("9789570000001")), QStringLiteral("海港物語"));
+        QCOMPARE(text(QStringLiteral("系列"), QStringLiteral("9789570000001")), QStringLiteral("海港"));
+        QCOMPARE(text(QStringLiteral("出版社"), QStringLiteral("9789570000001")), QStringLiteral("東立"));
+        QCOMPARE(text(QStringLiteral("時間"), QStringLiteral("9789570000001")), QStringLiteral("22:00:00"));
+        QCOMPARE(text(QStringLiteral("單位"), QStringLiteral("9789570000001")), QStringLiteral("新臺幣"));
+        QCOMPARE(text(QStringLiteral("系列代碼"), QStringLiteral("9789570000001")), QStringLiteral("SR1"));
+        QCOMPARE(count(QStringLiteral("SELECT 對象 FROM 店內書籍 WHERE 國際書碼 = '9789570000001'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = '9789570000001'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT 進價折數 FROM 店內書籍 WHERE 國際書碼 = '9789570000001'")), 50);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 定價 FROM 店內書籍 WHERE 國際書碼 = '9789570000001'")), 180);
+        QCOMPARE(count(QStringLiteral("SELECT 完篇 FROM 店內書籍 WHERE 國際書碼 = '9789570000001'")), 1);
+
+        // The book already there is left as it was.
+        QCOMPARE(books(QStringLiteral("9789570000002")), 1);
+        QCOMPARE(text(QStringLiteral("書名"), QStringLiteral("9789570000002")), QStringLiteral("原來的書"));
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = '9789570000002'")), 7);
+        // A code twice in the sheet: its first row.
+        QCOMPARE(books(QStringLiteral("9789570000003")), 1);
+        QCOMPARE(text(QStringLiteral("書名"), QStringLiteral("9789570000003")), QStringLiteral("先到的"));
+    }
+
+    // A code with a quote is stored as it is looked up, without the quote:
+    // stored with it, no later look-up (a scan, the next import of the same
+    // workbook) would find it, and every import would add the book again.
+    void aQuotedCodeIsStoredAsItIsLookedUp_data() { kinds_data(); }
+    void aQuotedCodeIsStoredAsItIsLookedUp()
+    {
+        QFETCH(QString, kind);
+        const QString path = workbook(kind, QStringLiteral("books.xls"), fiveBooks());
+        BookWorkbook::Imported i;
+        QString error;
+        QVERIFY2(BookWorkbook::import(path, &i, &error), qPrintable(error));
+        QCOMPARE(i.imported, 4);
+        QCOMPARE(text(QStringLiteral("書名"), QStringLiteral("9789570000005")), QStringLiteral("引號書碼"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 LIKE '%''%'")), 0);
+
+        QVERIFY2(BookWorkbook::import(path, &i, &error), qPrintable(error));
+        QCOMPARE(i.imported, 0);
+        QCOMPARE(i.repeats, 5);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 4);
+    }
+
+    // Headings that differ from the book columns: refused with the path and
+    // the columns named, nothing written. Columns 27 and 28 are not tested,
+    // and a narrower sheet is tested on the columns it has.
+    void headings_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("xlsName");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("matches");
+        QTest::addColumn<QString>("named");
+        QStringList swapped = BookWorkbook::columns();
+        swapped.swapItemsAt(6, 7);
+        for (const char *kind : {"xls", "xlsx"}) {
+            const QString k = QString::fromLatin1(kind);
+            QTest::newRow(qPrintable(k + QStringLiteral(" 書名 and 系列 swapped")))
+                << k << QStringLiteral("swapped.xls") << swapped << false << QStringLiteral("第7欄應為〔書名〕,實為〔系列〕");
+        }
+        QStringList last = BookWorkbook::columns();
+        last[27] = QStringLiteral("別的");
+        last[26] = QStringLiteral("另一個");
+        QTest::newRow("xlsx 對象 and 系列代碼 named otherwise") << QStringLiteral("xlsx") << QStringLiteral("last.xls")
+                                                             << last << true << QString();
+        QTest::newRow("xlsx ten columns") << QStringLiteral("xlsx") << QStringLiteral("ten.xls")
+                                          << BookWorkbook::columns().mid(0, 10) << true << QString();
+        QStringList renamed = BookWorkbook::columns();
+        renamed[25] = QStringLiteral("內租");
+        QTest::newRow("xlsx 內租金 renamed") << QStringLiteral("xlsx") << QStringLiteral("renamed.xls") << renamed
+                                         << false << QStringLiteral("第26欄應為〔內租金〕,實為〔內租〕");
+    }
+    void headings()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, xlsName);
+        QFETCH(QStringList, names);
+        QFETCH(bool, matches);
+        QFETCH(QString, named);
+        XlsxFixture::Rows rows{headingRow(names), book(QStringLiteral("9789570000001"), QStringLiteral("海港物語"), 180)};
+        for (QVariantList &r : rows)
+            r = r.mid(0, names.size());
+        const QString path = workbook(kind, xlsName, rows);
+        QVERIFY(!path.isEmpty());
+        const BookWorkbook::Heading h = BookWorkbook::test(path);
+        QCOMPARE(h.matches, matches);
+        BookWorkbook::Imported i;
+        QString error;
+        QCOMPARE(BookWorkbook::import(path, &i, &error), matches);
+        if (matches) {
+            QCOMPARE(i.imported, 1);
+            QCOMPARE(books(QStringLiteral("9789570000001")), 1);
+            return;
+        }
+        QVERIFY(error.startsWith(path + QStringLiteral(" <---指定的 Excel 裡的欄位已被更動,系統無法進行匯入")));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QCOMPARE(BookWorkbook::changedMessage(path, h), error);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
+    // A sheet of headings alone: nothing to add, both counts 0.
+    void headingsAlone_data() { kinds_data(); }
+    void headingsAlone()
+    {
+        QFETCH(QString, kind);
+        const QString path = workbook(kind, QStringLiteral("headings.xls"), {headingRow(BookWorkbook::columns())});
+        const BookWorkbook::Heading h = BookWorkbook::test(path);
+        QVERIFY(h.matches);
+        QCOMPARE(h.rows, 0);
+        BookWorkbook::Imported i;
+        QString error;
+        QVERIFY2(BookWorkbook::import(path, &i, &error), qPrintable(error));
+        QCOMPARE(BookWorkbook::importedMessage(i), QStringLiteral("系統已成功匯入 〔0〕 筆資料 , 重覆書碼〔0〕筆"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
+    // A workbook that cannot be read, or has no Sheet1: the reason, nothing written.
+    void unreadable()
+    {
+        QVERIFY(XlsxFixture::write(dir.filePath(QStringLiteral("other.xlsx")),
+                                   {qMakePair(QStringLiteral("書單"), XlsxFixture::Rows{headingRow(BookWorkbook::columns())})}));
+        for (const QString &path : {dir.filePath(QStringLiteral("none.xls")), dir.filePath(QStringLiteral("other.xlsx"))}) {
+            const BookWorkbook::Heading h = BookWorkbook::test(path);
+            QVERIFY(!h.matches);
+            QVERIFY(!h.error.isEmpty());
+            BookWorkbook::Imported i;
+            QString error;
+            QVERIFY(!BookWorkbook::import(path, &i, &error));
+            QVERIFY(!error.isEmpty());
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBookWorkbook)
+#include "tstdb_bookworkbook.moc"

@@ -1,0 +1,298 @@
+// Building and correcting the catalogue from this shop's copy of the shared
+// book library, on both backends: the bar-code workbook, the correction by
+// standard code, the staged purchase price and the staged transfer.
+#include "TestShop.h"
+#include "ShopRows.h"
+#include "XlsxFixture.h"
+
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "library/BarcodeImport.h"
+#include "library/CatalogueCorrection.h"
+#include "library/LibraryStaging.h"
+#include "library/LibraryStore.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+
+LibraryRecord record(const QString &code, const QString &title, const QDate &made = QDate(2020, 1, 2))
+{
+    LibraryRecord r;
+    r.CRDATE = made;
+    r.INTERBKBAR = code;
+    r.CLASSES = QStringLiteral("漫畫");
+    r.BKName = title;
+    r.ASERIES = QStringLiteral("系列甲");
+    r.PENSTER = QStringLiteral("某作者");
+    r.BKCONCERN = QStringLiteral("出版社乙");
+    r.PORGY = QStringLiteral("3");
+    r.MARKSPRICE = QStringLiteral("100");
+    r.REPERTORY = QStringLiteral("5");
+    r.ARKS = QStringLiteral("A1");
+    r.STOREBKBAR = QStringLiteral("S1");
+    return r;
+}
+
+void library(const QList<LibraryRecord> &records)
+{
+    Library::LocalStore local;
+    for (const LibraryRecord &r : records)
+        QCOMPARE(local.addIfAbsent(r), Library::Added::Added);
+}
+
+qint64 books(const QString &code)
+{
+    return count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?"), {code});
+}
+
+}  // namespace
+
+class TestLibraryCatalogue : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    QTemporaryDir dir;
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(QDateTime(QDate(2025, 5, 6), QTime(9, 0)));
+        StaffSession.StaffName = QStringLiteral("店員甲");
+    }
+    void cleanup() { shop.reset(); }
+
+    // ---- the correction -------------------------------------------------------------
+
+    void standardCode_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("13 digits") << QStringLiteral("9789570000001") << QStringLiteral("9789570000001");
+        QTest::newRow("12 digits") << QStringLiteral("978957000000") << QStringLiteral("978957000000");
+        QTest::newRow("11 digits") << QStringLiteral("97895700000") << QString();
+        QTest::newRow("ten digits") << QStringLiteral("9570000001") << QString();
+        QTest::newRow("a slash taken out") << QStringLiteral(" 978957/0000001 ") << QStringLiteral("9789570000001");
+        QTest::newRow("slashes leave 11") << QStringLiteral("978/957/00000") << QString();
+        QTest::newRow("hyphens") << QStringLiteral("978-957-00000-1") << QString();
+        QTest::newRow("closing X") << QStringLiteral("95700000000X") << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void standardCode()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, code);
+        QCOMPARE(CatalogueCorrection::standardCode(stored), code);
+    }
+
+    void correctionCountsAndKeepsTheShopsDate()
+    {
+        LibraryRecord undated = record(QStringLiteral("9789570000002"), QStringLiteral("It's 新"), QDate());
+        undated.CLASSES = QStringLiteral("小說");
+        library({record(QStringLiteral("9789570000001"), QStringLiteral("正確書名")), undated});
+        const auto add = [](const QString &code, const QString &title) {
+            exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 櫃位, 庫存, 集數, 定價) "
+                                "VALUES ('2018-08-08', ?, '漫畫', ?, 'Z9', 4, 100, 5000)"),
+                 {code, title});
+        };
+        add(QStringLiteral("9789570000001"), QStringLiteral("錯的書名"));
+        add(QStringLiteral("9789570000002"), QStringLiteral("舊書名"));
+        add(QStringLiteral("9789570000003"), QStringLiteral("總庫沒有"));  // standard, not in the library
+        add(QStringLiteral("957-000"), QStringLiteral("非標準"));
+        const CatalogueCorrection::Counts c = CatalogueCorrection::correct(QString(), false);
+        QCOMPARE(c.corrected, 2);
+        QCOMPARE(c.standard, 3);
+        QCOMPARE(c.notStandard, 1);
+        QCOMPARE(c.walked, 4);
+        QCOMPARE(c.failed, 0);
+        Recordset one = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = '9789570000001'"));
+        QCOMPARE(one.text(QStringLiteral("書名")), QStringLiteral("正確書名"));
+        QCOMPARE(one.text(QStringLiteral("建檔日期")), QStringLiteral("2020-01-02"));
+        QCOMPARE(one.money(QStringLiteral("定價")), Money::whole(100));
+        QCOMPARE(one.text(QStringLiteral("櫃位")), QStringLiteral("Z9"));
+        QCOMPARE(one.integer(QStringLiteral("庫存")), 4);
+        Recordset two = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = '9789570000002'"));
+        QCOMPARE(two.text(QStringLiteral("書名")), QStringLiteral("Its 新"));
+        QCOMPARE(two.text(QStringLiteral("建檔日期")), QStringLiteral("2018-08-08"));  // the library has none
+        QCOMPARE(two.text(QStringLiteral("類別")), QStringLiteral("漫畫"));            // not by category
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = '9789570000003'")).toString(),
+                 QStringLiteral("總庫沒有"));
+
+        // By category: only that category's books, and 類別 taken too.
+        const CatalogueCorrection::Counts k = CatalogueCorrection::correct(QStringLiteral("漫畫"), true);
+        QCOMPARE(k.walked, 4);
+        QCOMPARE(value(QStringLiteral("SELECT 類別 FROM 店內書籍 WHERE 國際書碼 = '9789570000002'")).toString(),
+                 QStringLiteral("小說"));
+    }
+
+    // ---- staging and the transfer ----------------------------------------------------
+
+    void stagedPurchasePrice_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("cost");
+        QTest::newRow("50 % of 5: half to even") << QStringLiteral("50") << QStringLiteral("5") << QStringLiteral("2");
+        QTest::newRow("50 % of 7: half to even") << QStringLiteral("50") << QStringLiteral("7") << QStringLiteral("4");
+        QTest::newRow("100 % of 180") << QStringLiteral("100") << QStringLiteral("180") << QStringLiteral("180");
+        QTest::newRow("price no number") << QStringLiteral("100") << QStringLiteral("abc") << QStringLiteral("0");
+        QTest::newRow("past 16 bits") << QStringLiteral("100") << QStringLiteral("40000") << QStringLiteral("40000");
+        QTest::newRow("leading numbers") << QStringLiteral("75折") << QStringLiteral("99.5元") << QStringLiteral("75");
+    }
+    void stagedPurchasePrice()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, price);
+        QFETCH(QString, cost);
+        QCOMPARE(LibraryStaging::purchasePrice(rate, price), cost);
+    }
+
+    void stagingTakesOverridesAndDefaults()
+    {
+        LibraryStaging::Attributes a;
+        a.Txt[0] = QStringLiteral("2");
+        a.Txt[11] = QStringLiteral("90");
+        a.title = QStringLiteral(" 新名 ");
+        a.shelf = QStringLiteral("B2");
+        const LibraryStaging::StagedRow row =
+            LibraryStaging::stage(record(QStringLiteral("9789570000001"), QStringLiteral("原名"), QDate()), a, 7,
+                                  QDate(2017, 3, 3));
+        QCOMPARE(row[0], QStringLiteral("7"));
+        QCOMPARE(row[1], QStringLiteral("2016/1/1"));
+        QCOMPARE(row[3], QStringLiteral("漫畫"));
+        QCOMPARE(row[4], QStringLiteral("B2"));
+        QCOMPARE(row[5], QStringLiteral("新名"));
+        QCOMPARE(row[11], QStringLiteral("2"));
+        QCOMPARE(row[22], QStringLiteral("90"));
+        QCOMPARE(row[23], QStringLiteral("90"));
+        QCOMPARE(row[21], QStringLiteral("新臺幣"));
+    }
+
+    void transferAddsEachCodeOnce()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名) VALUES ('9789570000009', '店裡有')"));
+        exec(QStringLiteral("INSERT INTO 進書 (國際書碼, 書名, 數量, 單價, 合計) VALUES ('9789570000001', '舊進書', 1, 10, 10)"));
+        LibraryStaging::Attributes a;
+        a.Txt[0] = QStringLiteral("2");
+        a.Txt[11] = QStringLiteral("90");
+        a.Txt[7] = QStringLiteral("15");
+        a.Txt[8] = QStringLiteral("12");
+        a.Txt[9] = QStringLiteral("1");
+        QList<LibraryStaging::StagedRow> rows;
+        rows << LibraryStaging::stage(record(QStringLiteral("9789570000001"), QStringLiteral("甲")), a, 1, Clock::today())
+             << LibraryStaging::stage(record(QStringLiteral("9789570000001"), QStringLiteral("甲")), a, 2, Clock::today())
+             << LibraryStaging::stage(record(QStringLiteral("9789570000009"), QStringLiteral("乙")), a, 3, Clock::today());
+        QString log;
+        const LibraryStaging::Totals t = LibraryStaging::transfer(rows, true, [&](const QString &l) {
+            log = l;
+            return true;
+        });
+        QCOMPARE(t.created, 1);
+        QCOMPARE(t.repeats, 2);
+        QCOMPARE(t.created + t.repeats + t.failed, qint64(rows.size()));
+        QCOMPARE(LibraryStaging::summary(t), QStringLiteral("計  轉入:1本 , 重複:2本"));
+        QCOMPARE(log, QStringLiteral("1.檢查<國際書碼:9789570000001>...o (建立) 甲/3集\r\n"
+                                     "2.檢查<國際書碼:9789570000001>...x (重複)\r\n"
+                                     "3.檢查<國際書碼:9789570000009>...x (重複)\r\n"));
+        QCOMPARE(books(QStringLiteral("9789570000001")), 1);
+        Recordset b = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = '9789570000001'"));
+        QCOMPARE(b.integer(QStringLiteral("租金")), 15);
+        QCOMPARE(b.integer(QStringLiteral("內租金")), 12);
+        QCOMPARE(b.integer(QStringLiteral("折扣")), 1);
+        QCOMPARE(b.integer(QStringLiteral("庫存")), 2);
+        QCOMPARE(b.text(QStringLiteral("店內書碼")), QString());
+        // The earlier stock-in row stays; one row for the book added: 數量 x 單價.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = '9789570000001'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT 合計 FROM 進書 WHERE 國際書碼 = '9789570000001' AND 書名 = '甲'")), 180);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = '9789570000009'")), 0);
+    }
+
+    // ---- the bar-code workbook --------------------------------------------------------
+
+    void barcodeWorkbook()
+    {
+        library({record(QStringLiteral("9789570000001"), QStringLiteral("甲"), QDate()),
+                 record(QStringLiteral("978957000000X"), QStringLiteral("乙"))});
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名) VALUES ('9789570000077', '店裡有')"));
+        const QString path = dir.filePath(QStringLiteral("codes.xlsx"));
+        QVERIFY(XlsxFixture::write(path, {qMakePair(QStringLiteral("條碼"),
+                                                    XlsxFixture::Rows{{QStringLiteral("序"), QStringLiteral("書碼")},
+                                                                      {1, QStringLiteral("9789570000001")},
+                                                                      {2, QStringLiteral("978957000000X")},
+                                                                      {3, QStringLiteral("9789570000001")},
+                                                                      {4, QStringLiteral("978957000001")},
+                                                                      {5, QStringLiteral("9789570000077")},
+                                                                      {6, QStringLiteral("9789570000088")}})}));
+        BarcodeImport::Input in{path, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("1")};
+        QCOMPARE(BarcodeImport::check(in), QString());
+        BarcodeImport::Counts c;
+        QString error;
+        QVERIFY2(BarcodeImport::run(in, &c, &error), qPrintable(error));
+        QCOMPARE(c.rows, 6);
+        QCOMPARE(c.created, 2);
+        QCOMPARE(c.present, 2);  // the second 9789570000001 and 9789570000077
+        QCOMPARE(c.invalid, 1);
+        QCOMPARE(c.lost, 2);
+        QCOMPARE(c.invalidList, QStringLiteral("1.無效書碼<978957000001>\r\n"));
+        QCOMPARE(c.lostList, QStringLiteral("1.條碼<9789570000077>總書庫未找到,請手動建檔\r\n"
+                                            "2.條碼<9789570000088>總書庫未找到,請手動建檔\r\n"));
+        Recordset b = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = '9789570000001'"));
+        QCOMPARE(b.RecordCount(), 1);
+        QCOMPARE(b.text(QStringLiteral("建檔日期")), QStringLiteral("2025-05-06"));  // the record has no date
+        QCOMPARE(b.text(QStringLiteral("類別")), QStringLiteral("自訂類"));
+        QCOMPARE(b.text(QStringLiteral("櫃位")), QString());
+        QCOMPARE(b.text(QStringLiteral("店內書碼")), QString());
+        QCOMPARE(b.integer(QStringLiteral("庫存")), 1);
+        QCOMPARE(b.integer(QStringLiteral("借出")), -1);
+        QCOMPARE(b.integer(QStringLiteral("進價折數")), 100);
+        QCOMPARE(b.integer(QStringLiteral("進價金額")), 0);
+        QCOMPARE(b.text(QStringLiteral("時間")), QStringLiteral("00:00:00"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 0);
+
+        // A sheet or a column that is not there: named, nothing written.
+        BarcodeImport::Input noSheet = in;
+        noSheet.sheet = QStringLiteral("沒有");
+        QVERIFY(!BarcodeImport::run(noSheet, &c, &error));
+        QVERIFY(error.contains(QStringLiteral("〔沒有〕")));
+        BarcodeImport::Input noColumn = in;
+        noColumn.column = QStringLiteral("5");
+        QVERIFY(!BarcodeImport::run(noColumn, &c, &error));
+        QVERIFY(error.contains(QStringLiteral("沒有第5欄")));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 3);
+    }
+
+    void barcodeChecks_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no file") << QStringLiteral("/nonexistent.xls") << QStringLiteral("S") << QStringLiteral("c")
+                                 << QStringLiteral("0") << QStringLiteral("必須指定正確的 Excel 檔");
+        QTest::newRow("no sheet") << QString() << QString() << QStringLiteral("c") << QStringLiteral("0")
+                                  << QStringLiteral("必須指定Excel - 工作表名稱");
+        QTest::newRow("no category") << QString() << QStringLiteral("S") << QString() << QStringLiteral("0")
+                                     << QStringLiteral("必須指定本批書碼將寫入哪一個{書籍類別}");
+        QTest::newRow("column no number") << QString() << QStringLiteral("S") << QStringLiteral("c")
+                                          << QStringLiteral("A") << QStringLiteral("條碼所在欄位,必須指定正確!!");
+    }
+    void barcodeChecks()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, sheet);
+        QFETCH(QString, category);
+        QFETCH(QString, column);
+        QFETCH(QString, message);
+        const QString file = dir.filePath(QStringLiteral("any.xlsx"));
+        QVERIFY(XlsxFixture::write(file, XlsxFixture::Rows{{QStringLiteral("h")}}));
+        QCOMPARE(BarcodeImport::check({path.isEmpty() ? file : path, sheet, category, column}), message);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibraryCatalogue)
+#include "tstdb_librarycatalogue.moc"
