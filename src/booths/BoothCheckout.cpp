@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using BoothBill::Line;
 
 namespace {
@@ -208,9 +210,14 @@ PostingResult BoothCheckout::close(const QString &staff, const QString &paid, co
         if (!r)
             return PostingResult::failure(r.error);
     }
-    for (const FoodRow &row : std::as_const(m_food)) {
+    // The items' rows in code order, as every posting takes them.
+    QList<const FoodRow *> byCode;
+    for (const FoodRow &row : std::as_const(m_food))
+        byCode << &row;
+    std::stable_sort(byCode.begin(), byCode.end(), [](const FoodRow *a, const FoodRow *b) { return a->code < b->code; });
+    for (const FoodRow *row : std::as_const(byCode)) {
         r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 店內書籍 SET 庫存 = COALESCE(庫存, 0) - ? WHERE 國際書碼 = ?"),
-                              {row.quantity, row.code});
+                              {row->quantity, row->code});
         if (!r)
             return PostingResult::failure(r.error);
     }

@@ -257,6 +257,15 @@ QList<FoodLine> ListFoodOrder(qint64 serial)
 PostingResult AddFoodOrderItem(qint64 serial, const QList<FoodLine> &lines)
 {
     Transaction tx;
+    // Only to a booth still in use, its row held until the lines are in: a
+    // booth another station has just checked out gets no order its bill
+    // never saw, and a checkout meanwhile waits and then finds the order changed.
+    const SqlResult inUse = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE 包廂設定 SET 狀態 = 狀態 WHERE 序號 = ? AND 狀態 = '1'"), {serial});
+    if (!inUse)
+        return PostingResult::failure(inUse.error);
+    if (inUse.rowsAffected != 1)
+        return PostingResult::refusal(boothChangedMessage(), BoothChanged);
     for (const FoodLine &line : lines) {
         const SqlResult r = MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額) VALUES (?, ?, ?, ?, ?, ?)"),

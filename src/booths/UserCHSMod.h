@@ -102,7 +102,8 @@ struct FoodLine {
 };
 // The booth's stored order in the order it was stored.
 QList<FoodLine> ListFoodOrder(qint64 serial);
-// Stores the lines behind the booth's stored ones, all or none.
+// Stores the lines behind the booth's stored ones, all or none; refused
+// (BoothChanged) when the booth is no longer in use.
 PostingResult AddFoodOrderItem(qint64 serial, const QList<FoodLine> &lines);
 // Deletes every stored line of the booth.
 PostingResult ClearFoodOrder(qint64 serial);

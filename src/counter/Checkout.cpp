@@ -283,6 +283,7 @@ Outcome post(const Sale &s, bool printReceipt)
     QString lastCard, lastClass;
     Money rebate;
     struct Leaving { QString code, title, card; QVariant due; QDate day; };  // a copy that leaves the shop
+    QStringList readHere;  // read in the shop and entered as returned: the copy stays
     QList<Leaving> leaving;
     const bool wrap = ShopSettings.BkNameWrap == QLatin1String("Y");
     for (lines.MoveFirst(); !lines.isEOF() && steps.ok(); lines.MoveNext()) {
@@ -307,8 +308,7 @@ Outcome post(const Sale &s, bool printReceipt)
         if (lines.text(QStringLiteral("優惠碼")) == QLatin1String("C"))
             ++planFreeLines;
         if (returnedNow)
-            steps.run(QStringLiteral("UPDATE 店內書籍 SET 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' WHERE 國際書碼 = ?"),
-                      {code});
+            readHere << code;
         else if (!rebateLine)
             leaving.append({code, lines.text(QStringLiteral("書名")), lines.text(QStringLiteral("卡號")),
                             lines.value(QStringLiteral("限還日期")), StoredDate::day(lines.value(QStringLiteral("日期")))});
@@ -347,6 +347,12 @@ Outcome post(const Sale &s, bool printReceipt)
         if (const PostingResult settled = Bookings::settleOnCheckout(card, rented); !settled)
             steps.fail(settled.message);
 
+    // The books' rows in code order, as every posting takes them, so two
+    // stations posting the same books queue instead of deadlocking.
+    readHere.sort();
+    for (const QString &code : std::as_const(readHere))
+        steps.run(QStringLiteral("UPDATE 店內書籍 SET 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' WHERE 國際書碼 = ?"),
+                  {code});
     // Stock: the check and the decrement are one statement (a hundred books
     // to it; a book on two lines leaves two copies), so a copy another
     // station lent meanwhile is not lent twice. A book on two lines keeps
@@ -362,6 +368,7 @@ Outcome post(const Sale &s, bool printReceipt)
         c.due = book.due;
         c.card = book.card;
     }
+    leavingCodes.sort();
     QSet<QString> lent;
     for (qsizetype from = 0; from < leavingCodes.size() && steps.ok(); from += kRowsPerStatement) {
         const QStringList part = leavingCodes.mid(from, kRowsPerStatement);

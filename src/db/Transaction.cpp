@@ -1,9 +1,18 @@
 #include "db/Transaction.h"
 
 #include "db/ShopDb.h"
+#include "db/TransactionCount.h"
+
+namespace {
+qint64 begun = 0;
+}
+
+qint64 transactionsBegun() { return begun; }
 
 Transaction::Transaction(Sync sync) : m_open(true)
 {
+    if (shopDb().transactionDepth() == 0)
+        ++begun;
     shopDb().begin(sync == NoSyncWait);
 }
 

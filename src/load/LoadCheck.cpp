@@ -78,7 +78,8 @@ Figures readFigures(QString *error)
     Figures f;
     Recordset books = MSSQLMod::OpenSqlRs(QStringLiteral(
         "SELECT b.國際書碼, b.庫存, (SELECT COUNT(*) FROM 外租內閱 l WHERE l.國際書碼 = b.國際書碼 AND l.租況 = '已租') "
-        "+ (SELECT COUNT(*) FROM 外租內閱歷史 h WHERE h.國際書碼 = b.國際書碼 AND h.租況 = '已租') AS out_lines "
+        "+ (SELECT COUNT(*) FROM 外租內閱歷史 h WHERE h.國際書碼 = b.國際書碼 AND h.租況 = '已租') "
+        "+ (SELECT COALESCE(SUM(f.數量), 0) FROM 點餐記錄 f WHERE f.條碼 = b.國際書碼) AS out_lines "
         "FROM 店內書籍 b ORDER BY b.國際書碼"));
     Recordset members = MSSQLMod::OpenSqlRs(QStringLiteral(
         "SELECT c.卡號, c.類別, c.租欠金額, c.逾期次數, c.消費金額, c.租書次數, c.押金, p.點數 "
@@ -108,6 +109,39 @@ Figures readFigures(QString *error)
             f.faults << QStringLiteral("book %1: stock %2 below zero").arg(code).arg(stock);
         f.stockPlusOpen[code] += stock + books.integer(QStringLiteral("out_lines"));
     }
+
+    // A booth bill is whole: its total line and its other lines make its
+    // amount, and its food rows belong to it.
+    Recordset bills = MSSQLMod::OpenSqlRs(QStringLiteral(
+        "SELECT b.序號, b.日期, b.編號, b.金額, "
+        "(SELECT COALESCE(SUM(d.金額), 0) FROM 包廂消費明細記錄 d WHERE d.序號 = b.序號 AND d.日期 = b.日期 "
+        "AND d.編號 = b.編號 AND d.項目 <> '合計') AS lines, "
+        "(SELECT MAX(d.金額) FROM 包廂消費明細記錄 d WHERE d.序號 = b.序號 AND d.日期 = b.日期 AND d.編號 = b.編號 "
+        "AND d.項目 = '合計') AS total FROM 包廂消費記錄 b"));
+    Recordset strayFood = MSSQLMod::OpenSqlRs(QStringLiteral(
+        "SELECT f.序號, f.日期, f.編號 FROM 點餐記錄 f WHERE NOT EXISTS (SELECT 1 FROM 包廂消費記錄 b "
+        "WHERE b.序號 = f.序號 AND b.日期 = f.日期 AND b.編號 = f.編號)"));
+    for (const Recordset *rs : {&bills, &strayFood})
+        if (!rs->ok()) {
+            *error = rs->error();
+            return f;
+        }
+    for (; !bills.isEOF(); bills.MoveNext()) {
+        const qint64 amount = bills.integer(QStringLiteral("金額"));
+        if (bills.integer(QStringLiteral("lines")) != amount || bills.isNull(QStringLiteral("total"))
+            || bills.integer(QStringLiteral("total")) != amount)
+            f.faults << QStringLiteral("booth bill %1/%2/%3: amount %4, lines %5, total line %6")
+                            .arg(bills.text(QStringLiteral("序號")), Clock::dateText(StoredDate::day(bills.value(QStringLiteral("日期")))),
+                                 bills.text(QStringLiteral("編號")))
+                            .arg(amount)
+                            .arg(bills.integer(QStringLiteral("lines")))
+                            .arg(bills.text(QStringLiteral("total")));
+    }
+    for (; !strayFood.isEOF(); strayFood.MoveNext())
+        f.faults << QStringLiteral("booth food of bill %1/%2/%3 without its bill")
+                        .arg(strayFood.text(QStringLiteral("序號")),
+                             Clock::dateText(StoredDate::day(strayFood.value(QStringLiteral("日期")))),
+                             strayFood.text(QStringLiteral("編號")));
 
     for (; !stockIns.isEOF(); stockIns.MoveNext())
         f.faults << QStringLiteral("book %1: %2 stock-in records")

@@ -3,7 +3,8 @@
 // however they interleaved or were cut off: each posting landed whole or not
 // at all. The checker compares the shop with a baseline taken before the run
 // (kept as a JSON file between processes):
-//   - each book's stock is its start less its open rental lines, never below 0;
+//   - each book's stock is its start less its open rental lines (and the
+//     booth bills' food of it), never below 0;
 //   - each member's balances moved exactly, to the hundredth, by what the
 //     rental lines and the money logs record: debt by the overdue fees of
 //     returned lines (not 點數), the arrears log (租欠異動記錄) and the
@@ -23,6 +24,9 @@
 //     the goods lines sold of it (商品銷售, drink tags taken off the name);
 //     the member's spending rises and a points sale's points fall by the
 //     sales lines' 金額;
+//   - a booth bill is whole: its amount is its total line's and its other
+//     lines' sum, its food rows (點餐記錄) belong to a bill, and the food's
+//     stock is its start less what the bills took;
 //   - the journals of the stations name no receipt serial and no returned line twice.
 // Temporary returns and the status window's cash checkout (which logs a part
 // repayment in both 租欠異動記錄 and 租欠還金) are not part of a load run.

@@ -1,5 +1,6 @@
 #include "load/LoadSeed.h"
 
+#include "booths/UserCHSMod.h"
 #include "core/Money.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
@@ -101,6 +102,23 @@ PostingResult seed(const Size &size)
                                        "VALUES ('load', '2020-01-01', ?, ?, ?, ?, 80, ?)"),
                         {code, code, QStringLiteral("書%1").arg(i / 10 + 1), copies, copies * 80});
     }
+    // Booths: the rows, a tariff on every weekday (30 minutes for 40, packages
+    // of 2 hours for 150) and the drink they order, stock enough for any run.
+    if (error.isEmpty()) {
+        const SqlResult rows = UserCHSMod::EnsureBoothRows();
+        if (!rows)
+            error = rows.error;
+    }
+    for (int booth = 0; booth < 27 && error.isEmpty(); ++booth)
+        for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
+            if (error.isEmpty())
+                error = run(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 計時分鐘, 計時元, 會員折扣, 分內不計費, "
+                                           "每包小時, 小時元, 提醒) VALUES (?, ?, '1', 30, ?, 90, 10, 2, ?, 10)"),
+                            {booth, QString::fromUtf8(day), amount(40), amount(150)});
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 類別, 櫃位, 庫存, 建檔日期, 定價, 借出, 年禁, 書況, 卡號) "
+                                   "VALUES (?, ?, '綠茶', '飲料', 'A1', 100000, '2020-01-01', ?, -1, 0, 0, '')"),
+                    {kMealCode, kMealCode, amount(35)});
     if (!error.isEmpty())
         return PostingResult::failure(error);
     if (!tx.commit())

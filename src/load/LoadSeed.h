@@ -20,8 +20,11 @@ struct Size {
 // Codes of the seeded rows: members "LM0001".., books "LB00001"..
 inline const QString kMemberPrefix = QStringLiteral("LM");
 inline const QString kBookPrefix = QStringLiteral("LB");
+// The drink the booths order (a 店內書籍 row of the meal category, not for rent).
+inline const QString kMealCode = QStringLiteral("LMEAL01");
 
-// Writes the members, books and rules (the walk-in reader 內閱 has rules too) in one transaction. Refused when the
+// Writes the members, books and rules, the booths (27, each with a timed
+// tariff and packages on every weekday) and their drink (the walk-in reader 內閱 has rules too) in one transaction. Refused when the
 // shop already holds seeded members (a second seed would change the start).
 PostingResult seed(const Size &size = {});
 

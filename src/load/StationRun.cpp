@@ -1,5 +1,7 @@
 #include "load/StationRun.h"
 
+#include "load/LoadSeed.h"
+
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "core/StationNumber.h"
@@ -13,8 +15,11 @@
 #include "counter/MemberSignIn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "booths/BoothCheckout.h"
+#include "booths/BoothSessions.h"
 #include "booths/ReadingCheckout.h"
 #include "booths/ReadingStart.h"
+#include "booths/UserCHSMod.h"
 #include "members/MembershipPurchase.h"
 #include "stock/StockBatch.h"
 #include "sales/PostSale.h"
@@ -39,7 +44,10 @@ bool readShop(Shop *shop, QString *error)
 {
     Recordset members = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 卡號 FROM 客戶資料 WHERE 類別 IN ('零租', '點數') ORDER BY 卡號"));
-    Recordset books = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼, 庫存 FROM 店內書籍 ORDER BY 國際書碼"));
+    // The booths' food and goods are 店內書籍 rows too, but not for rent.
+    Recordset books = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 國際書碼, 庫存 FROM 店內書籍 WHERE 國際書碼 NOT LIKE ? ORDER BY 國際書碼"),
+        {LoadSeed::kMealCode + QStringLiteral("%")});
     if (!members.ok() || !books.ok()) {
         *error = members.ok() ? books.error() : members.error();
         return false;
@@ -119,6 +127,8 @@ public:
             stockIn();
         if (rng.bounded(4u) == 0)
             sellGoods();
+        if (rng.bounded(5u) == 0)
+            visitBooth();
     }
 
 private:
@@ -397,6 +407,51 @@ private:
             ++totals.sales;
     }
 
+    // A booth: a session started on one of the few booths (another station
+    // may hold it), a drink ordered for it, and a booth in use, this
+    // station's or another's, checked out an hour later (another station
+    // may check it out first, or order for it in between).
+    void visitBooth()
+    {
+        Clock::set(checkoutAt);
+        const int booths = qBound(1, BoothCount, 27);
+        const qint64 booth = rng.bounded(quint32(booths));
+        const BoothSessions::Mode mode = rng.bounded(2u) == 0 ? BoothSessions::Mode::Timed : BoothSessions::Mode::Package;
+        const PostingResult started =
+            BoothSessions::start(booth, {false, {}, mode, 1, 1 + qint64(rng.bounded(3u))}, checkoutAt);
+        if (started.refused()) {
+            ++totals.boothsRefused;
+        } else if (!started) {
+            fail(QStringLiteral("booth start %1").arg(booth), started.message);
+        } else {
+            const qint64 quantity = 1 + rng.bounded(2u);
+            const PostingResult ordered = UserCHSMod::AddFoodOrderItem(
+                booth, {{LoadSeed::kMealCode, QStringLiteral("綠茶"), quantity, Money::whole(35), quantity * 35}});
+            if (!ordered)
+                fail(QStringLiteral("booth order %1").arg(booth), ordered.message);
+        }
+        QList<qint64> inUse;
+        for (const UserCHSMod::BoothTileRow &row : UserCHSMod::LoadBoothTiles(booths))
+            if (row.state == QStringLiteral("1"))
+                inUse << row.serial;
+        if (inUse.isEmpty())
+            return;
+        const qint64 closing = inUse.at(int(rng.bounded(quint32(inUse.size()))));
+        const QDateTime at = checkoutAt.addSecs(3600);
+        BoothCheckout c;
+        if (const PostingResult read = c.load(closing, at); !read) {
+            fail(QStringLiteral("booth bill %1").arg(closing), read.message);
+            return;
+        }
+        const PostingResult closed = c.close(staffOf(o.cashId), QString(), at);
+        if (closed.refused())
+            ++totals.boothsRefused;
+        else if (!closed)
+            fail(QStringLiteral("booth checkout %1").arg(closing), closed.message);
+        else
+            ++totals.boothBills;
+    }
+
     void journalReading(const std::optional<qint64> &serial, int token)
     {
         if (o.journal)
@@ -520,10 +575,11 @@ QString Totals::summary() const
                           "returned elsewhere first %7, repayments %8, deposits taken %9, given back %10, "
                           "memberships sold %11 (changed elsewhere first %12), timed readings %13 (token taken or "
                           "checked out elsewhere first %14), stock-ins %15, goods sales %16 (points short %17), "
-                          "errors %18, outages %19")
+                          "booth bills %18 (booth taken or changed elsewhere first %19), errors %20, outages %21")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
+        .arg(boothBills).arg(boothsRefused)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

@@ -8,7 +8,8 @@
 // member's arrears, or a deposit at another member (taken, or part or all
 // of it given back), and one cycle in six also sells a points top-up or a
 // monthly package with its receipt, and one in five starts a reading package
-// and a timed reading and checks a timed reading out. Everything goes through the counter's own engines. The cycles
+// and a timed reading and checks a timed reading out, and one in five starts
+// a booth session with a drink and checks a booth in use out. Everything goes through the counter's own engines. The cycles
 // are deterministic per seed, station and cycle number.
 
 #include "core/Money.h"
@@ -47,6 +48,7 @@ struct Totals {
     qint64 readings = 0, readingsRefused = 0;    // timed readings receipted; token taken or checked out elsewhere first
     qint64 stockIns = 0;                         // stock-in batches saved
     qint64 sales = 0, salesRefused = 0;          // goods sales; refused as a points sale above the balance
+    qint64 boothBills = 0, boothsRefused = 0;    // booth checkouts; a booth taken, closed or ordered for elsewhere first
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

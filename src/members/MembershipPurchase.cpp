@@ -248,6 +248,11 @@ Posted PointsPurchase::post(const Form &f, bool printReceipt, const QDateTime &n
     // stations cannot each hold what the other waits for.
     if (printReceipt)
         out.serial = drawSerial(steps, now.date());
+    // The member row before the points row, as a checkout, a return and a
+    // sale take them: a return of this member's book at another station
+    // then waits for this purchase instead of holding what it waits for.
+    steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ? WHERE 卡號 = ?"),
+              {Money::whole(amount).toColumn(), card});
     QVariant oldRate = nullInteger();
     if (opening()) {
         // The check that no row is there is the insert's own: two stations
@@ -291,8 +296,6 @@ Posted PointsPurchase::post(const Form &f, bool printReceipt, const QDateTime &n
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {StaffSession.StaffName, card, Clock::dateText(now.date()), now.time().toString(QStringLiteral("HH:mm:ss")),
                amount, points, out.oldPoints.toColumn(), out.newPoints.toColumn(), oldRate, rate});
-    steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ? WHERE 卡號 = ?"),
-              {Money::whole(amount).toColumn(), card});
     if (printReceipt) {
         if (out.serial)
             out.receipt = receiptLines(
@@ -410,6 +413,13 @@ Posted TermPurchase::post(const QString &cardText, const Pick &p, bool printRece
     Transaction tx;
     if (printReceipt)
         out.serial = drawSerial(steps, now.date());  // first, as in every receipt posting
+    // The member row before the class's own row, as a checkout takes them.
+    if (month)
+        steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ? WHERE 卡號 = ?"),
+                  {Money::whole(amount).toColumn(), card});
+    else
+        steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ?, 折扣 = ? WHERE 卡號 = ?"),
+                  {Money::whole(amount).toColumn(), figure, card});
     qint64 changed = 0;
     if (opening()) {
         changed = steps.run(QStringLiteral("INSERT INTO %1 (卡號, %2, %3) SELECT ?, ?, ? "
@@ -445,15 +455,11 @@ Posted TermPurchase::post(const QString &cardText, const Pick &p, bool printRece
                   {StaffSession.StaffName, card, today, amount, months,
                    oldEnd.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(oldEnd), out.oldBooks,
                    p.newEnd, out.newBooks});
-        steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ? WHERE 卡號 = ?"),
-                  {Money::whole(amount).toColumn(), card});
     } else {
         steps.run(QStringLiteral("INSERT INTO 折數記錄 (員工, 日期, 卡號, 元, 折數, 月份, 開始日期, 結束日期) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {StaffSession.StaffName, today, card, amount, figure, months,
                    oldEnd.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(oldEnd), p.newEnd});
-        steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ?, 折扣 = ? WHERE 卡號 = ?"),
-                  {Money::whole(amount).toColumn(), figure, card});
     }
     if (printReceipt) {
         const QString kind = opening() ? QStringLiteral("開通") : (month ? QStringLiteral("續包") : QStringLiteral("續折"));

@@ -4,6 +4,8 @@
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
+
 qint64 PostSale::total(const QList<SalesLine> &lines)
 {
     qint64 sum = 0;
@@ -47,20 +49,31 @@ PostingResult PostSale::post() const
              l.listPrice, l.discount, l.cost, inPoints ? 1 : 0});
         if (!row)
             return failed(row);
-        if (l.itemRowId >= 0) {
-            const SqlResult stock = MSSQLMod::ExecSql(
-                QStringLiteral("UPDATE 商品項目 SET 庫存 = 庫存 - ? WHERE %1 = ?").arg(kRowId), {l.quantity, l.itemRowId});
-            if (!stock)
-                return failed(stock);
-        }
-        if (!l.bookCode.isEmpty()) {
-            // Only a copy still in stock is taken; one sold elsewhere meanwhile leaves 庫存 as it is.
-            const SqlResult book = MSSQLMod::ExecSql(
-                QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - ? WHERE 國際書碼 = ? AND 庫存 >= 1"),
-                {l.quantity, l.bookCode});
-            if (!book)
-                return failed(book);
-        }
+    }
+    // The stock rows as every posting takes them: the books' in code order,
+    // then the goods' in row order, then the member's rows. Two stations
+    // selling the same two items in turn queue instead of deadlocking.
+    QList<const SalesLine *> byBook, byItem;
+    for (const SalesLine &l : lines) {
+        if (!l.bookCode.isEmpty())
+            byBook << &l;
+        if (l.itemRowId >= 0)
+            byItem << &l;
+    }
+    std::stable_sort(byBook.begin(), byBook.end(), [](const SalesLine *a, const SalesLine *b) { return a->bookCode < b->bookCode; });
+    std::stable_sort(byItem.begin(), byItem.end(), [](const SalesLine *a, const SalesLine *b) { return a->itemRowId < b->itemRowId; });
+    for (const SalesLine *l : std::as_const(byBook)) {
+        // Only a copy still in stock is taken; one sold elsewhere meanwhile leaves 庫存 as it is.
+        const SqlResult book = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - ? WHERE 國際書碼 = ? AND 庫存 >= 1"), {l->quantity, l->bookCode});
+        if (!book)
+            return failed(book);
+    }
+    for (const SalesLine *l : std::as_const(byItem)) {
+        const SqlResult stock = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 商品項目 SET 庫存 = 庫存 - ? WHERE %1 = ?").arg(kRowId), {l->quantity, l->itemRowId});
+        if (!stock)
+            return failed(stock);
     }
     if (member) {
         const SqlResult spend = MSSQLMod::ExecSql(

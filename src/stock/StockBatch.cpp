@@ -10,6 +10,8 @@
 
 #include <QtNumeric>
 
+#include <algorithm>
+
 using namespace MSSQLMod;
 
 namespace StockPricing {
@@ -198,15 +200,22 @@ PostingResult StockBatch::save(const QString &staff)
              Money::divide(l.discount.hundredths(), 100), l.unitPrice, l.total, l.remark});
         if (!added)
             return failed(added.error);
-        if (m_kind == Kind::Return) {
-            const SqlResult stock = ExecSql(
-                QStringLiteral("UPDATE 店內書籍 SET 庫存 = CASE WHEN COALESCE(庫存, 0) - ? > 0 THEN COALESCE(庫存, 0) - ? "
-                               "ELSE 0 END, 備註 = CASE WHEN 備註 IS NULL OR 備註 = '' THEN ? ELSE 備註 || ' ' || ? END "
-                               "WHERE 國際書碼 = ?"),
-                {l.copies, l.copies, stamp, stamp, l.code});
-            if (!stock)
-                return failed(stock.error);
-        }
+    }
+    // A return to the supplier takes the books' rows in code order, as every
+    // posting takes them.
+    QList<const Line *> byCode;
+    if (m_kind == Kind::Return)
+        for (const Line &l : std::as_const(Lines))
+            byCode << &l;
+    std::stable_sort(byCode.begin(), byCode.end(), [](const Line *a, const Line *b) { return a->code < b->code; });
+    for (const Line *l : std::as_const(byCode)) {
+        const SqlResult stock = ExecSql(
+            QStringLiteral("UPDATE 店內書籍 SET 庫存 = CASE WHEN COALESCE(庫存, 0) - ? > 0 THEN COALESCE(庫存, 0) - ? "
+                           "ELSE 0 END, 備註 = CASE WHEN 備註 IS NULL OR 備註 = '' THEN ? ELSE 備註 || ' ' || ? END "
+                           "WHERE 國際書碼 = ?"),
+            {l->copies, l->copies, stamp, stamp, l->code});
+        if (!stock)
+            return failed(stock.error);
     }
     const SqlResult emptied = ExecSql(QStringLiteral("DELETE FROM %1").arg(stagingTable()));
     if (!emptied)

@@ -7,19 +7,24 @@
 
 #include "booths/Frm_chs_addhours.h"
 #include "booths/Frm_chs_addpepo.h"
+#include "booths/Frm_chs_close.h"
 #include "booths/Frm_chs_shop.h"
 #include "booths/Frm_chs_start.h"
 #include "booths/Frm_chs_statflag.h"
 #include "booths/Frm_chs_tosysid.h"
+#include "booths/Frm_chs_translog.h"
+#include "booths/Frm_chs_transorder.h"
 #include "booths/UserCHSMod.h"
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "controls/UserCHS.h"
+#include "ui/FlexGrid.h"
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "counter/CounterPrompts.h"
 #include "ui/WindowRegistry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +207,82 @@ private slots:
             QCOMPARE(d->LabTransCo->text(), QStringLiteral("合計:70元"));
         });
         tile2->Cmdshop->click();
+    }
+
+    // A party's package with two drinks checked out at the tile: the bill as
+    // shown, a paid amount that is no number refused, the change, 結帳 frees
+    // the tile; then the booth's history lists the bill with its lines and
+    // the accounts list it.
+    void checkoutHistoryAndAccounts()
+    {
+        exec(QStringLiteral("UPDATE 包廂計費設定 SET 計時分鐘 = 30, 計時元 = 4000, 會員折扣 = 90, 分內不計費 = 10, "
+                            "每包小時 = 2, 小時元 = 15000"));
+        StaffSession.StaffName = QStringLiteral("新店員");
+        whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [](Frm_chs_start *d) {
+            d->Opta[1]->click();
+            d->CmbPepo->setCurrentIndex(1);
+            d->Optb[1]->click();
+            d->CmbHour->setCurrentIndex(1);
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdstart->click();
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("1"));
+        QVERIFY(UserCHSMod::AddFoodOrderItem(1, {{QStringLiteral("D001"), QStringLiteral("綠茶"), 2, Money::whole(35), 70}}));
+        Clock::set(kNow.addSecs(150 * 60));  // half an hour past the deadline
+
+        whileOpen<Frm_chs_close>(QStringLiteral("Frm_chs_close"), [](Frm_chs_close *d) {
+            QCOMPARE(d->Txt[3]->text(), QStringLiteral("包時"));
+            QCOMPARE(d->Txt[7]->text(), QStringLiteral("05-20-2026 17:00:20"));
+            QCOMPARE(d->Txt[8]->text(), QStringLiteral("0天2時30分0秒"));
+            QCOMPARE(d->Txt[9]->text(), QStringLiteral("否"));
+            QStringList shown;
+            for (int i = 0; i < d->LView->topLevelItemCount(); ++i)
+                shown << d->LView->topLevelItem(i)->text(0) + QLatin1Char('|') + d->LView->topLevelItem(i)->text(1)
+                             + QLatin1Char('|') + d->LView->topLevelItem(i)->text(2);
+            QCOMPARE(shown, (QStringList{"1|三:包,日內,1時,150元,2人|300", "2|三:超時,轉計,30分,40元,2人|80",
+                                         "3|D001#綠茶 $35 x 2|70", "4|合計|450"}));
+            QCOMPARE(d->Txtco[0]->text(), QStringLiteral("450"));
+            QVERIFY(d->Txtco[1]->hasFocus() || !d->isActiveWindow());
+            d->Txtco[1]->setText(QStringLiteral("500"));
+            QCOMPARE(d->Txtco[2]->text(), QStringLiteral("50"));
+            d->Txtco[1]->setText(QStringLiteral("5OO"));
+            d->Cmdclose->Click();
+            QCOMPARE(lastMessage(), QStringLiteral("實收必須是數字!!"));
+            QVERIFY(d->isVisible());
+            d->Txtco[1]->setText(QStringLiteral("500"));
+            d->Cmdclose->Click();
+            QVERIFY(!d->isVisible());
+        });
+        tile1->Cmdend->click();
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("0"));
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("空包廂"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存")), 0);
+        QCOMPARE(value(QStringLiteral("SELECT 員工 FROM 包廂消費記錄")).toString(), QStringLiteral("新店員"));
+
+        whileOpen<Frm_chs_translog>(QStringLiteral("Frm_chs_translog"), [](Frm_chs_translog *d) {
+            QCOMPARE(d->GradP1->Caption(), QStringLiteral("#1 編號：001 名稱：一般包廂"));
+            QCOMPARE(d->HFGrid->Rows(), 2);
+            QCOMPARE(d->HFGrid->TextMatrix(1, 4), QStringLiteral("450"));
+            QCOMPARE(d->HFGrid->TextMatrix(1, 11), QStringLiteral("包時"));
+            QCOMPARE(d->Label1[3]->text(), QStringLiteral("合計 消費筆數：1筆,金額：450元"));
+            QCOMPARE(d->LView->topLevelItemCount(), 4);
+            QCOMPARE(d->LView->topLevelItem(2)->text(2), QStringLiteral("D001#綠茶 $35 x 2"));
+            d->Opta[2]->click();
+            d->Txt->setText(QStringLiteral("  "));
+            d->Cmdstart->Click();
+            QCOMPARE(lastMessage(), QStringLiteral("指定查詢,必須輸入值!"));
+            QCOMPARE(d->HFGrid->Rows(), 2);  // the last search stays
+        });
+        tile1->Cmdtrans->click();
+
+        auto *accounts = new Frm_chs_transorder;
+        accounts->Chk->setChecked(false);
+        accounts->Cmdstart_Click();
+        QCOMPARE(accounts->LView->topLevelItemCount(), 2);
+        QCOMPARE(accounts->LView->topLevelItem(0)->text(1), QStringLiteral("新店員"));
+        QCOMPARE(accounts->LView->topLevelItem(1)->text(3), QStringLiteral("450"));
+        QVERIFY(accounts->RTBox->toPlainText().contains(QStringLiteral("★　包廂合計：380元,商品合計：70元")));
+        delete accounts;
     }
 
     // Two members match the key: the chooser picks, the start records that one.

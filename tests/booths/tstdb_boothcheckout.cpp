@@ -191,8 +191,10 @@ private slots:
         PostingResult r = c.close(kStaff, QString(), at(25, 10, 0));
         QCOMPARE(r.reason, int(BoothCheckout::EmptyBill));
         QCOMPARE(r.message, QStringLiteral("沒有消費項目,無法結帳!"));
-        // A free booth with an order left: the order alone is a bill, but the booth is not in use.
-        order(1, QStringLiteral("4710001"), QStringLiteral("紅茶"), 1, 25);
+        // A free booth with an order left (from before the order window
+        // refused free booths): the order alone is a bill, but the booth is not in use.
+        exec(QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額) VALUES (1, '4710001', '紅茶', 1, ?, 25)"),
+             {Money::whole(25).toColumn()});
         QVERIFY(c.load(1, at(25, 10, 0)));
         QCOMPARE(shown(c), (QStringList{"1|4710001#紅茶 $25 x 1|25", "2|合計|25"}));
         r = c.close(kStaff, QString(), at(25, 10, 0));

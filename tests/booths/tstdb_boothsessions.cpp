@@ -458,6 +458,7 @@ private slots:
 
     void confirmAndDeleteTheStoredOrder()
     {
+        QVERIFY(start(1, {false, {}, Mode::Timed, 1, 1}, at(24, 10, 0, 0)));
         item(QStringLiteral("D001"), QStringLiteral("綠茶"), QStringLiteral("飲料"), 3500);
         BoothFoodOrder order;
         order.load(1, QStringLiteral("飲料"));
@@ -482,6 +483,32 @@ private slots:
         QVERIFY(third.clearStored());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存")), 0);
         QCOMPARE(third.storedTotal(), 0);
+    }
+
+    // The order window was opened on a booth in use; before 確定點餐 another
+    // station checked it out (or it was set aside): the order is refused and
+    // nothing is stored for a bill that will never see it.
+    void noOrderForABoothNoLongerInUse_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("checked out elsewhere") << "0";
+        QTest::newRow("set to 清潔中") << "2";
+        QTest::newRow("set to 預約中") << "3";
+    }
+    void noOrderForABoothNoLongerInUse()
+    {
+        QFETCH(QString, state);
+        QVERIFY(start(1, {false, {}, Mode::Timed, 1, 1}, at(24, 10, 0, 0)));
+        item(QStringLiteral("D001"), QStringLiteral("綠茶"), QStringLiteral("飲料"), 3500);
+        BoothFoodOrder order;
+        order.load(1, QStringLiteral("飲料"));
+        order.scanIn(QStringLiteral("D001"));
+        exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = ?, 開始 = '' WHERE 序號 = 1"), {state});
+        const PostingResult r = order.confirm();
+        QCOMPARE(r.reason, int(UserCHSMod::BoothChanged));
+        QCOMPARE(r.message, UserCHSMod::boothChangedMessage());
+        QCOMPARE(order.newLines().size(), 1);  // kept on screen, not stored
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存")), 0);
     }
 };
 

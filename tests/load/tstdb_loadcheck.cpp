@@ -48,6 +48,7 @@ private slots:
         QVERIFY2(totals.errors.isEmpty(), qPrintable(totals.errors.join(QLatin1Char('\n'))));
         QVERIFY(totals.checkouts > 0 && totals.returns > 0);
         QVERIFY(totals.sales > 0);
+        QVERIFY(totals.boothBills > 0);
         QVERIFY(totals.fees > Money());   // some came back late
     }
     void cleanupTestCase() { shop.reset(); }
@@ -177,6 +178,15 @@ private slots:
             << "INSERT INTO 進書 (員工, 日期, 國際書碼, 數量) SELECT 'load01', '2026-03-02', MIN(國際書碼), 1 FROM 店內書籍;"
                "INSERT INTO 進書 (員工, 日期, 國際書碼, 數量) SELECT 'load02', '2026-03-02', MIN(國際書碼), 2 FROM 店內書籍"
             << "" << "stock-in records";
+        QTest::newRow("a booth bill without its lines")
+            << "DELETE FROM 包廂消費明細記錄 WHERE 序號 = (SELECT MIN(序號) FROM 包廂消費記錄) AND 項目 <> '合計'"
+            << "" << "booth bill";
+        QTest::newRow("a booth bill's total changed")
+            << "UPDATE 包廂消費記錄 SET 金額 = 金額 + 1 WHERE rid = (SELECT MIN(rid) FROM 包廂消費記錄)" << "" << "booth bill";
+        QTest::newRow("booth food without its bill")
+            << "UPDATE 點餐記錄 SET 編號 = 編號 + 100 WHERE rid = (SELECT MIN(rid) FROM 點餐記錄)" << "" << "without its bill";
+        QTest::newRow("booth food sold without its stock")
+            << "UPDATE 店內書籍 SET 庫存 = 庫存 + 1 WHERE 國際書碼 = 'LMEAL01'" << "" << "book LMEAL01";
         QTest::newRow("one serial on two checkouts")
             << "UPDATE 外租內閱 SET 收據號 = (SELECT MIN(收據號) FROM 外租內閱 WHERE 收據號 IS NOT NULL) "
                "WHERE rid = (SELECT MAX(rid) FROM 外租內閱 WHERE 卡號 NOT IN (SELECT 卡號 FROM 外租內閱 WHERE 收據號 = "

@@ -3,16 +3,19 @@
 // and afterwards every book's stock, every member's balances, the receipt
 // serials and the returned lines agree with the rental lines (the checker's
 // own test is tstdb_loadcheck).
+#include "LockOrder.h"
 #include "TestShop.h"
 #include "ShopRows.h"
 
 #include "core/Records.h"
+#include "db/Transaction.h"
 #include "counter/CounterCart.h"
 #include "load/LoadCheck.h"
 #include "load/LoadSeed.h"
 #include "load/StationRun.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
@@ -180,6 +183,66 @@ private slots:
         const LoadCheck::Report r = LoadCheck::check(baseline, journal);
         QVERIFY2(r.ok(), qPrintable(faultsOf(r)));
         QCOMPARE(r.serials, r.checkouts);
+    }
+
+    // The watch below is no blind eye: rows locked out of order are named.
+    void lockOrderWatchNamesRowsOutOfOrder_data()
+    {
+        QTest::addColumn<QStringList>("statements");  // run in one transaction, in this order
+        QTest::addColumn<bool>("fault");
+        const QString points = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 WHERE 卡號 = 'L0001'");
+        const QString member = QStringLiteral("UPDATE 客戶資料 SET 租書次數 = 租書次數 WHERE 卡號 = 'L0001'");
+        const QString serial = QStringLiteral("UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX WHERE rid = (SELECT MIN(rid) FROM 店內參數設定)");
+        const auto book = [](const char *code) {
+            return QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 WHERE 國際書碼 = '%1'").arg(QLatin1String(code));
+        };
+        QTest::newRow("serial, stock, member, points") << QStringList{serial, book("B1"), member, points} << false;
+        QTest::newRow("points before the member row") << QStringList{points, member} << true;
+        QTest::newRow("books in code order") << QStringList{book("B1"), book("B2")} << false;
+        QTest::newRow("books out of code order") << QStringList{book("B2"), book("B1")} << true;
+        QTest::newRow("a book after the member row") << QStringList{member, book("B1")} << true;
+        QTest::newRow("the serial after a book") << QStringList{book("B1"), serial} << true;
+    }
+    void lockOrderWatchNamesRowsOutOfOrder()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, fault);
+        LockOrderWatch watch;
+        {
+            Transaction tx;
+            for (const QString &sql : std::as_const(statements)) {
+                // Bound values, as the postings bind them: the key the watch reads.
+                QString bound = sql;
+                QVariantList params;
+                static const QRegularExpression quoted(QStringLiteral("'([^']*)'$"));
+                if (const QRegularExpressionMatch m = quoted.match(bound); m.hasMatch()) {
+                    params << m.captured(1);
+                    bound.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("?"));
+                }
+                QVERIFY2(MSSQLMod::ExecSql(bound, params), qPrintable(bound));
+            }
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(watch.faults().size(), fault ? 1 : 0);
+        QCOMPARE(watch.checkedTransactions(), 1);
+    }
+
+    // Every posting of the stations' cycles (checkouts, returns with fees,
+    // memberships, timed readings, deposits, stock-ins, goods sales, booth
+    // bills) takes its rows in the one order the watch checks, so two
+    // stations never each hold a row the other waits for (PostgreSQL would
+    // end one of them with "deadlock detected").
+    void postingsTakeTheirRowsInOneOrder()
+    {
+        LockOrderWatch watch;
+        StationRun::Options o;
+        o.cycles = 80;
+        o.seed = 11;
+        const StationRun::Totals t = StationRun::run(o);
+        QVERIFY2(t.errors.isEmpty(), qPrintable(t.errors.join(QLatin1Char('\n'))));
+        QVERIFY2(watch.faults().isEmpty(), qPrintable(watch.faults().mid(0, 5).join(QLatin1Char('\n'))));
+        QVERIFY(t.checkouts > 0 && t.returns > 0 && t.purchases > 0 && t.sales > 0 && t.boothBills > 0);
+        QVERIFY(watch.checkedTransactions() > t.checkouts);
     }
 
     // Stations at once on one shop: three on PostgreSQL, the one-PC SQLite shop one.

@@ -1082,8 +1082,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
             exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                 "INSERT INTO 包廂消費記錄 (序號, 員工, 日期, 編號, 金額, 開始, 包時, 結束, 人數, 卡號, 方式, 備註) "
                                 "SELECT i % ?, ?, ?, i / ? + 1, 200 + i, '', '', '', 2, "
-                                "CASE WHEN i % 3 = 0 THEN 'BENCHCARD' ELSE '' END, '0', '' FROM n"),
-                 {kBooths * 5 - 1, kBooths, kStaff, day, kBooths});
+                                "CASE WHEN (i / ?) % 3 = 0 THEN 'BENCHCARD' ELSE '' END, '0', '' FROM n"),
+                 {kBooths * 5 - 1, kBooths, kStaff, day, kBooths, kBooths});
             for (int line = 1; line <= 4; ++line)
                 exec(QStringLiteral("INSERT INTO 包廂消費明細記錄 (序號, 日期, 編號, 水號, 項目, 金額) "
                                     "SELECT 序號, 日期, 編號, ?, ?, 金額 FROM 包廂消費記錄 WHERE 日期 = ?"),
