@@ -226,6 +226,11 @@ void UserCHS::openDialog(Button b)
         return;
     if (auto *panel = dialog->findChild<GradPanel *>(QStringLiteral("GradP1")))
         panel->setCaption(panelCaption());
+    // Owned by the window of the tile: when it closes the window manager
+    // gives the focus back to the counter, which stays above the main window
+    // (owned by the main window, closing it raised that over the counter).
+    if (QWidget *owner = window(); owner && dialog->parentWidget() != owner)
+        dialog->setParent(owner, dialog->windowFlags() | Qt::Window);
     dialog->setWindowModality(Qt::ApplicationModal);
     QEventLoop wait;
     EventHook::on(dialog, QEvent::Hide, [&wait](QEvent *) {

@@ -259,7 +259,10 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存")), 0);
         QCOMPARE(value(QStringLiteral("SELECT 員工 FROM 包廂消費記錄")).toString(), QStringLiteral("新店員"));
 
-        whileOpen<Frm_chs_translog>(QStringLiteral("Frm_chs_translog"), [](Frm_chs_translog *d) {
+        whileOpen<Frm_chs_translog>(QStringLiteral("Frm_chs_translog"), [this](Frm_chs_translog *d) {
+            // Owned by the tile's window, so closing it gives the focus back
+            // there and does not raise the main window over the counter.
+            QCOMPARE(d->parentWidget(), tile1->window());
             QCOMPARE(d->GradP1->Caption(), QStringLiteral("#1 編號：001 名稱：一般包廂"));
             QCOMPARE(d->HFGrid->Rows(), 2);
             QCOMPARE(d->HFGrid->TextMatrix(1, 4), QStringLiteral("450"));
