@@ -277,9 +277,10 @@ SqlResult closeTwin(const QString &table, qint64 rowId, const QVariant &fee, con
 // ---- the open lines of a member -----------------------------------------------------
 
 std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error,
-                                          const QDateTime &since)
+                                          const QDateTime &since, Staging stage)
 {
-    if (const PostingResult staged = stageCode(code, since); !staged) {
+    if (const PostingResult staged = stage == Staging::Stage ? stageCode(code, since) : PostingResult::success({});
+        !staged) {
         if (error)
             *error = staged.message;
         return std::nullopt;
@@ -474,14 +475,14 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
 }
 
 TickedOutcome returnTicked(const QString &card, const QString &memberClass, const QStringList &codes, Mode mode,
-                           const QDateTime &now)
+                           const QDateTime &now, Staging stage)
 {
     TickedOutcome out;
     for (const QString &code : codes) {
         if (code.isEmpty())
             break;
         QString error;
-        const std::optional<QList<StagedLine>> lines = openLines(card, code, &error);
+        const std::optional<QList<StagedLine>> lines = openLines(card, code, &error, {}, stage);
         if (!lines) {
             out.error = error;
             return out;
@@ -527,10 +528,11 @@ QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate)
     return t;
 }
 
-ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since)
+ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since, Staging stage)
 {
     ReturnGrid out;
-    if (const PostingResult staged = stageCard(card, since); !staged) {
+    if (const PostingResult staged = stage == Staging::Stage ? stageCard(card, since) : PostingResult::success({});
+        !staged) {
         out.error = staged.message;
         return out;
     }

@@ -98,10 +98,15 @@ SqlResult closeTwin(const QString &table, qint64 rowId, const QVariant &fee, con
 // One line of the staging table: rid is the staging row, sourceTable and
 // sourceRid the rental row it was copied from.
 using StagedLine = RentalLine;
+// Whether a read stages its code or card first, or reads what this same
+// scan has just staged (the holders of the code, the card's notice): a
+// scan's lines cannot have changed in between, and staging again is one
+// more statement on the counter's every return.
+enum class Staging { Stage, StagedThisScan };
 // The card's open lines of the code, staged first, oldest copy first;
 // nullopt (with the error) when it could not be read.
 std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error = nullptr,
-                                          const QDateTime &since = {});
+                                          const QDateTime &since = {}, Staging staging = Staging::Stage);
 // All the card's open lines, staged first, by due date, title and volume (the notice's list).
 std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error = nullptr,
                                                 const QDateTime &since = {});
@@ -171,7 +176,7 @@ struct TickedOutcome {
     QStringList log;              // the returned lines' rebate log lines
 };
 TickedOutcome returnTicked(const QString &card, const QString &memberClass, const QStringList &codes, Mode mode,
-                           const QDateTime &now);
+                           const QDateTime &now, Staging staging = Staging::Stage);
 
 // ---- the return grid ----------------------------------------------------------------
 
@@ -191,7 +196,8 @@ struct ReturnGrid {
 // ones, latest return first. 計本 numbers the open and the returned lines
 // apart, each from 1; the title takes ★ (new or next-new), ■ (a fee) and ㊣
 // (a rebate).
-ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since = {});
+ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since = {},
+                      Staging staging = Staging::Stage);
 QStringList returnGridHeaders();
 QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate);
 // Data columns of the grid (column 1 is 計本).

@@ -29,6 +29,12 @@ void fail(CounterReturns::Step &out, const CounterReturns::Message &m)
 }
 }  // namespace
 
+BookReturn::Staging CounterReturns::stagedThisScan(const QString &code, const QString &card) const
+{
+    const bool staged = (!code.isEmpty() && code == m_stagedCode) || (!card.isEmpty() && card == m_stagedCard);
+    return staged ? BookReturn::Staging::StagedThisScan : BookReturn::Staging::Stage;
+}
+
 BookReturn::Mode CounterReturns::bookMode() const
 {
     return m_mode == Mode::Box ? BookReturn::BoxReturn : BookReturn::DirectReturn;
@@ -41,6 +47,8 @@ CounterReturns::Step CounterReturns::enter(Mode mode)
     m_askDone = 0;
     m_code.clear();
     m_holders.clear();
+    m_stagedCode.clear();
+    m_stagedCard.clear();
     if (mode != Mode::Direct && mode != Mode::Box)
         return out;
     m_since = Clock::now();
@@ -58,6 +66,8 @@ CounterReturns::Step CounterReturns::scan(const QString &code, const QString &pa
     m_code = code;
     m_panelCard = panelCard;
     m_holders.clear();
+    m_stagedCode.clear();
+    m_stagedCard.clear();
     if (m_mode == Mode::Temporary) {
         QString error;
         const std::optional<QList<TemporaryReturn::Line>> found = TemporaryReturn::openLinesOfCode(code, &error);
@@ -94,6 +104,7 @@ CounterReturns::Step CounterReturns::scan(const QString &code, const QString &pa
         fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
         return out;
     }
+    m_stagedCode = code;
     if (found->isEmpty()) {
         refuse(out, plain(BookReturn::notLentMessage(code)));
         return out;
@@ -176,6 +187,8 @@ CounterReturns::Step CounterReturns::returnFor(const Member &member, bool askAll
                 BookReturn::openLinesOfCard(member.card, &error, m_since);
             if (!lines)
                 fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
+            else
+                m_stagedCard = member.card;
             open = lines ? lines->size() : 0;
             if (open > 1) {
                 if (ReturnNotice::shouldShow(open, m_askDone, member.card, m_askedCard)) {
@@ -221,7 +234,7 @@ void CounterReturns::returnScanned(const QString &code, Step &out)
 {
     QString error;
     const std::optional<QList<BookReturn::StagedLine>> lines =
-        BookReturn::openLines(m_member.card, code, &error, m_since);
+        BookReturn::openLines(m_member.card, code, &error, m_since, stagedThisScan(code, m_member.card));
     if (!lines) {
         fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
         return;
@@ -250,7 +263,8 @@ void CounterReturns::returnScanned(const QString &code, Step &out)
 void CounterReturns::returnTicked(const QStringList &codes, Step &out)
 {
     const BookReturn::TickedOutcome t =
-        BookReturn::returnTicked(m_member.card, m_member.memberClass, codes, bookMode(), Clock::now());
+        BookReturn::returnTicked(m_member.card, m_member.memberClass, codes, bookMode(), Clock::now(),
+                                 stagedThisScan({}, m_member.card));
     m_totals = {t.count, t.fees};
     out.totalsChanged = true;
     out.log += t.log;
@@ -267,7 +281,7 @@ void CounterReturns::finish(Step &out) const
     out.finished = true;
     if (m_member.memberClass != BookReturn::kWalkInClass)
         out.pastOverdue = MemberSignIn::pastOverdue(m_member.card);
-    out.returnGrid = BookReturn::returnGrid(m_member.card, Clock::today(), m_since);
+    out.returnGrid = BookReturn::returnGrid(m_member.card, Clock::today(), m_since, stagedThisScan({}, m_member.card));
     if (!out.returnGrid->error.isEmpty())
         out.messages << critical(QStringLiteral("還書清單讀取失敗!!\n") + out.returnGrid->error, kReturnTitle);
 }

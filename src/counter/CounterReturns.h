@@ -113,6 +113,7 @@ private:
     void finish(Step &out) const;
     void holderFound(const BookReturn::Holder &holder, Step &out);
     BookReturn::Mode bookMode() const;
+    BookReturn::Staging stagedThisScan(const QString &code, const QString &card) const;
 
     Mode m_mode = Mode::None;
     QDateTime m_since;          // the staging series' start
@@ -122,6 +123,9 @@ private:
     // The scan under way.
     QString m_code, m_panelCard, m_staff;
     QList<BookReturn::Holder> m_holders;
+    // What the scan under way has staged: the code (its holders), the card
+    // (its notice); the reads after it in the same scan need not stage again.
+    QString m_stagedCode, m_stagedCard;
     Member m_member;
     Totals m_totals;
     QString m_totalsCard;

@@ -68,9 +68,13 @@ public:
     // A write-ahead log: a commit syncs one file once instead of a journal
     // and the database several times, and the stations' reads go on while
     // one of them writes. Every commit is still on disk when it returns.
+    // A page cache of 64 MB (SQLite's own is 2 MB): the start of day reads
+    // the open lines of a shop with a million rental lines, which a small
+    // cache reads again from the file at every login.
     QStringList sessionStatements() const override
     {
-        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")};
+        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+                QStringLiteral("PRAGMA cache_size=-65536")};
     }
     QString columnType(ColType t) const override
     {

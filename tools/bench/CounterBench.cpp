@@ -627,7 +627,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     record(QStringLiteral("return with an overdue fee"), true, measure(runs, {}, [&](int i) {
                const auto &[lineCard, code] = shop.overdueLines[i];
                const auto held = BookReturn::holders(code);
-               const auto open = BookReturn::openLines(lineCard, code);
+               // As the counter reads them: the holders' staging of the code serves the scan.
+               const auto open = BookReturn::openLines(lineCard, code, nullptr, {}, BookReturn::Staging::StagedThisScan);
                if (!held || !open || open->isEmpty())
                    qFatal("return: %s %s not open", qPrintable(lineCard), qPrintable(code));
                const BookReturn::Returned r =
@@ -1042,6 +1043,9 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // booth and back with the order; both booths made free again between runs.
     {
         (void)UserCHSMod::EnsureBoothRows();
+        // A kept shop has them from its last run.
+        exec(QStringLiteral("DELETE FROM 包廂計費設定 WHERE 序號 IN (1, 2)"));
+        exec(QStringLiteral("DELETE FROM 店內書籍 WHERE 國際書碼 = 'BENCHMEAL01'"));
         for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
             for (int booth : {1, 2})
                 (void)MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 提醒) VALUES (?, ?, '1', 10)"),
@@ -1077,6 +1081,9 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         constexpr int kBooths = 27;
         (void)MSSQLMod::ExecSql(QStringLiteral("UPDATE 包廂設定 SET 號碼 = '0' || CAST(序號 AS VARCHAR(3)) WHERE 序號 < 27"));
         Transaction tx;
+        // A kept shop has last run's year.
+        for (const char *table : {"包廂消費記錄", "包廂消費明細記錄", "點餐記錄"})
+            exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
         for (int d = 0; d < 365; ++d) {
             const QString day = kToday.addDays(-d).toString(Qt::ISODate);
             exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -1289,6 +1296,12 @@ bool openShop(const Options &o, const QString &backend, const DbConfig &server, 
     // load; the program never asks SQLite to, so its shop has none.
     if (backend == QStringLiteral("postgresql"))
         exec(QStringLiteral("ANALYZE"));
+    // The bulk load leaves the server (or SQLite's log) with a checkpoint of
+    // a million rows to write, which would otherwise land in the timed
+    // commits; a shop's server has written its day long before. A server
+    // that refuses (a named one, without the right) is timed as it is.
+    (void)MSSQLMod::ExecSql(backend == QStringLiteral("postgresql") ? QStringLiteral("CHECKPOINT")
+                                                                     : QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     out << backend << " " << shop.label << ": generated " << r.count << " rows in "
         << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s\n";
     out.flush();
