@@ -1292,10 +1292,12 @@ bool openShop(const Options &o, const QString &backend, const DbConfig &server, 
     });
     if (!r)
         qFatal("generator: %s", qPrintable(r.message));
-    // PostgreSQL gathers the planner's statistics by itself soon after a bulk
-    // load; the program never asks SQLite to, so its shop has none.
+    // PostgreSQL's autovacuum gathers the planner's statistics and marks the
+    // pages all-visible (what lets a covering index answer without the
+    // table) soon after a bulk load; the program never asks SQLite to
+    // analyse, so its shop has no statistics.
     if (backend == QStringLiteral("postgresql"))
-        exec(QStringLiteral("ANALYZE"));
+        exec(QStringLiteral("VACUUM ANALYZE"));
     // The bulk load leaves the server (or SQLite's log) with a checkpoint of
     // a million rows to write, which would otherwise land in the timed
     // commits; a shop's server has written its day long before. A server
