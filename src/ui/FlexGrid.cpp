@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -253,6 +254,40 @@ int mouseKeys(const QWheelEvent *e)
 }
 }  // namespace
 
+void FlexGrid::keepTextsWhole()
+{
+    m_fitted = true;
+    ensurePolished();  // the font it will be shown in, also before the window is first shown
+    const QFontMetrics fm = fontMetrics();  // as painted on this grid's screen
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    for (int c = FixedCols(); c < Cols(); ++c) {
+        const int data = c - FixedCols();
+        if (isColumnHidden(data))
+            continue;
+        int widest = 0;
+        for (int r = 0; r < Rows(); ++r)
+            widest = qMax(widest, fm.horizontalAdvance(TextMatrix(r, c)));
+        // Qt's own hint for the rows in view decides by a pixel where it is wider.
+        const int whole = qMax(widest + 2 * margin + 1, sizeHintForColumn(data));
+        if (columnWidth(data) < whole)
+            setColumnWidth(data, whole);
+    }
+}
+
+void FlexGrid::showEvent(QShowEvent *event)
+{
+    QTableWidget::showEvent(event);
+    if (m_fitted)
+        keepTextsWhole();
+}
+
+void FlexGrid::changeEvent(QEvent *event)
+{
+    QTableWidget::changeEvent(event);
+    if (m_fitted && event->type() == QEvent::FontChange)
+        keepTextsWhole();
+}
+
 void FlexGrid::wheelEvent(QWheelEvent *event)
 {
     const int rotation = event->angleDelta().y();
@@ -380,6 +415,7 @@ void setFittedWidth(FlexGrid *grid, int col, qint64 twips)
     grid->setColWidth(col, qMax<qint64>(twips, pixelsToTwips(1, grid) + 1));
 }
 
+
 enum class Shown { NoDate, Day, OtherDate };
 
 // Rewrites a date cell as the mode shows it; says how the cell reads.
@@ -460,6 +496,12 @@ void fitColumns(FlexGrid *grid, const ColumnFit &fit)
         width += lastShown == Shown::NoDate ? fit.plus : lastShown == Shown::Day ? fit.plusLastDay : fit.plusLastDate;
         setFittedWidth(grid, c, width);
     }
+    // The rule's additions were made for dates read with their time of day
+    // (a day shown loses " 00:00:00", hence the minus) and for cells without
+    // margins; a day stored as a day, or a number at the rule's +100, would
+    // lose its last characters. A fitted column still shows its widest text
+    // whole, also in the font the grid is shown in (FlexGrid::showEvent).
+    grid->keepTextsWhole();
 }
 
 void AutoFitDataGrid(QTableView *grid, QWidget *)

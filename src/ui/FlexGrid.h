@@ -61,6 +61,12 @@ public:
     // A wheel turn pages the grid (MSHFGIRDMod::WheelScrollHFGrid) and is told
     // to whoever listens; a window with its own wheel rule turns paging off.
     void setPagesOnWheel(bool pages) { m_pagesOnWheel = pages; }
+
+    // Widens each shown column to its widest text (in the grid's font, with
+    // the cells' margins) where it is narrower; once called, again whenever
+    // the grid is shown or given another font. MSHFGIRDMod::fitColumns ends
+    // with it, so no fitted column cuts a text.
+    void keepTextsWhole();
     bool pagesOnWheel() const { return m_pagesOnWheel; }
 
 signals:
@@ -71,11 +77,14 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     bool m_pagesOnWheel = true;
+    bool m_fitted = false;
     QString m_corner;          // row 0, column 0
     QList<qint64> m_rowIds;    // by data row
 };

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -36,6 +37,14 @@ qint64 twipsOf(const FlexGrid *grid, const QString &text)
 
 // The column's width as the helpers set it from a width in twips.
 int px(const FlexGrid *grid, qint64 twips) { return qMax(1, twipsToPixels(twips, grid)); }
+
+// Whether a column that wide shows the text whole: Qt elides what does not
+// fit between a cell's margins.
+bool showsWhole(const FlexGrid *grid, int width, const QString &text)
+{
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return QFontMetrics(grid->font()).horizontalAdvance(text) + 2 * margin <= width;
+}
 }  // namespace
 
 class TestGrid : public QObject {
@@ -156,8 +165,13 @@ private slots:
         QCOMPARE(grid->TextMatrix(1, 3), QStringLiteral("20260314"));  // a number, not a date
         // Widths from the texts as read: a date column narrower by 430, others + 100.
         QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, QStringLiteral("2026-03-14 00:00:00")) - 430));
-        QCOMPARE(grid->columnWidth(1), px(grid, twipsOf(grid, QStringLiteral("2026-03-14 10:30:00")) + 100));
-        QCOMPARE(grid->columnWidth(2), px(grid, twipsOf(grid, QStringLiteral("20260314")) + 100));
+        // ... or wider where Qt needs a pixel more to paint the text whole.
+        const int timeRule = px(grid, twipsOf(grid, QStringLiteral("2026-03-14 10:30:00")) + 100);
+        QVERIFY(grid->columnWidth(1) >= timeRule);
+        QVERIFY(showsWhole(grid, grid->columnWidth(1), QStringLiteral("2026-03-14 10:30:00")));
+        const int codeRule = px(grid, twipsOf(grid, QStringLiteral("20260314")) + 100);
+        QVERIFY(grid->columnWidth(2) >= codeRule);
+        QVERIFY(showsWhole(grid, grid->columnWidth(2), QStringLiteral("20260314")));
     }
 
     void autoFitGridScaledScalesToTheScreen()
@@ -173,9 +187,16 @@ private slots:
                           .plusLastDate = -900});
         const ScreenScale s = screenScale(grid);
         QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("2026-03-14"));
-        QCOMPARE(grid->columnWidth(0),
-                 px(grid, qRound64(double(twipsOf(grid, QStringLiteral("2026-03-14 00:00:00"))) * s.x * s.y) - 900));
-        QCOMPARE(grid->columnWidth(1), px(grid, qRound64(double(twipsOf(grid, QStringLiteral("書名"))) * s.x * s.y) + 100));
+        // The rule's minus 900 would cut the day short: the column shows it whole.
+        const int rule = px(grid, qRound64(double(twipsOf(grid, QStringLiteral("2026-03-14 00:00:00"))) * s.x * s.y) - 900);
+        QVERIFY(!showsWhole(grid, rule, QStringLiteral("2026-03-14")));
+        QVERIFY(grid->columnWidth(0) > rule);
+        QVERIFY(showsWhole(grid, grid->columnWidth(0), QStringLiteral("2026-03-14")));
+        // Two characters at the rule's plus 100 would be cut too.
+        const int titleRule = px(grid, qRound64(double(twipsOf(grid, QStringLiteral("書名"))) * s.x * s.y) + 100);
+        QVERIFY(grid->columnWidth(1) >= titleRule);
+        QVERIFY(showsWhole(grid, grid->columnWidth(1), QStringLiteral("書名")));
+        QVERIFY(showsWhole(grid, grid->columnWidth(1), QStringLiteral("漫畫")));
     }
 
     void formatGridDates_data()
@@ -201,7 +222,15 @@ private slots:
         fitColumns(grid, {.dates = DateCells::DayOrTime, .plus = 100, .plusLastDay = -430, .plusLastDate = 320});
         QTEST(grid->TextMatrix(1, 1), "shown");
         const QString longest = cell.size() > 1 ? cell : QStringLiteral("欄");
-        QCOMPARE(grid->columnWidth(0), px(grid, twipsOf(grid, longest) + extra));
+        // The rule's width, unless that would cut the text short (a day
+        // stored as a day, minus 430): then the text's own width.
+        const int rule = px(grid, twipsOf(grid, longest) + extra);
+        const QString shown = grid->TextMatrix(1, 1);
+        if (showsWhole(grid, rule, shown))
+            QCOMPARE(grid->columnWidth(0), rule);
+        else
+            QVERIFY(grid->columnWidth(0) > rule);
+        QVERIFY(showsWhole(grid, grid->columnWidth(0), shown));
     }
 
     void formatGridDateTimes()
