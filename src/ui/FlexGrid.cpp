@@ -415,7 +415,6 @@ void setFittedWidth(FlexGrid *grid, int col, qint64 twips)
     grid->setColWidth(col, qMax<qint64>(twips, pixelsToTwips(1, grid) + 1));
 }
 
-
 enum class Shown { NoDate, Day, OtherDate };
 
 // Rewrites a date cell as the mode shows it; says how the cell reads.

@@ -61,13 +61,13 @@ public:
     // A wheel turn pages the grid (MSHFGIRDMod::WheelScrollHFGrid) and is told
     // to whoever listens; a window with its own wheel rule turns paging off.
     void setPagesOnWheel(bool pages) { m_pagesOnWheel = pages; }
+    bool pagesOnWheel() const { return m_pagesOnWheel; }
 
     // Widens each shown column to its widest text (in the grid's font, with
     // the cells' margins) where it is narrower; once called, again whenever
     // the grid is shown or given another font. MSHFGIRDMod::fitColumns ends
     // with it, so no fitted column cuts a text.
     void keepTextsWhole();
-    bool pagesOnWheel() const { return m_pagesOnWheel; }
 
 signals:
     // MouseKeys as the wheel handlers count them (1 left, 2 right, 4 Shift,

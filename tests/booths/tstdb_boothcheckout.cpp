@@ -3,6 +3,7 @@
 // booth freed, stock lowered, the order moved), bill numbers per booth and
 // day, two stations closing one booth at once, a failure half-way, and the
 // receipt.
+#include "OtherStation.h"
 #include "RefusingTrigger.h"
 #include "ShopRows.h"
 #include "TestShop.h"
@@ -244,36 +245,12 @@ private slots:
         startTimed(1, at(25, 10, 0));
         BoothCheckout c;
         QVERIFY(c.load(1, at(25, 11, 0)));
-        QString otherError;
         PostingResult mine;
-        QSemaphore started;
-        QThread *other = QThread::create([&] {
-            {
-                QSqlDatabase db = ShopDb::addConnection(shopDb().config(), QStringLiteral("station-2"));
-                if (!db.open()) {
-                    otherError = db.lastError().text();
-                    started.release();
-                } else {
-                    QSqlQuery q(db);
-                    db.transaction();
-                    if (!q.exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '0', 開始 = '' WHERE 序號 = 1 AND 狀態 = '1'"))
-                        || !q.exec(QStringLiteral("INSERT INTO 包廂消費記錄 (序號, 日期, 編號, 金額) VALUES (1, '2017-04-25', 1, 80)")))
-                        otherError = q.lastError().text();
-                    started.release();
-                    QThread::msleep(400);  // this station's 結帳 meets the open transaction
-                    if (!db.commit() && otherError.isEmpty())
-                        otherError = db.lastError().text();
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
-        });
-        other->start();
-        started.acquire();
-        mine = c.close(kStaff, QString(), at(25, 11, 0));
-        other->wait();
-        delete other;
-        QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+        OtherStation other;
+        other.run({{QStringLiteral("UPDATE 包廂設定 SET 狀態 = '0', 開始 = '' WHERE 序號 = 1 AND 狀態 = '1'"), {}},
+                   {QStringLiteral("INSERT INTO 包廂消費記錄 (序號, 日期, 編號, 金額) VALUES (1, '2017-04-25', 1, 80)"), {}}},
+                  [&] { mine = c.close(kStaff, QString(), at(25, 11, 0)); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
         QCOMPARE(mine.reason, int(BoothCheckout::NotInUse));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費明細記錄")), 0);

@@ -3,17 +3,13 @@
 // order, and the food and goods order; each write lands only on a booth still
 // as the dialog found it, also with a second station at work at the same time.
 #include "TestShop.h"
+#include "OtherStation.h"
 #include "ShopRows.h"
 
 #include "booths/BoothFoodOrder.h"
 #include "booths/BoothSessions.h"
 #include "booths/UserCHSMod.h"
 
-#include <QSemaphore>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QThread>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -37,43 +33,6 @@ const QString kNewBooth = QStringLiteral("||0|0||0||0");
 
 // A second station's statement run on its own connection in a transaction it
 // keeps open a while, so this station's write meets it.
-struct OtherStation {
-    QString error;
-    qint64 rows = -1;
-    void run(const QString &sql, const QVariantList &params, const std::function<void()> &meanwhile)
-    {
-        QSemaphore started;
-        QThread *other = QThread::create([&] {
-            {
-                QSqlDatabase db = ShopDb::addConnection(shopDb().config(), QStringLiteral("station-2"));
-                if (!db.open()) {
-                    error = db.lastError().text();
-                    started.release();
-                } else {
-                    QSqlQuery q(db);
-                    db.transaction();
-                    q.prepare(sql);
-                    for (const QVariant &p : params)
-                        q.addBindValue(p);
-                    if (!q.exec())
-                        error = q.lastError().text();
-                    rows = q.numRowsAffected();
-                    started.release();
-                    QThread::msleep(400);  // this station's write meets the open transaction
-                    if (!db.commit() && error.isEmpty())
-                        error = db.lastError().text();
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
-        });
-        other->start();
-        started.acquire();
-        meanwhile();
-        other->wait();
-        delete other;
-    }
-};
 
 }  // namespace
 

@@ -1,0 +1,61 @@
+#pragma once
+
+// A second station on its own connection: it opens a transaction, runs its
+// statements, and holds the transaction open while this station does
+// `meanwhile`, then commits. error is the first failure; rows what the last
+// statement changed.
+#include "db/ShopDb.h"
+
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <functional>
+#include <utility>
+
+struct OtherStation {
+    QString error;
+    qint64 rows = -1;
+    void run(const QString &sql, const QVariantList &params, const std::function<void()> &meanwhile)
+    {
+        run({{sql, params}}, meanwhile);
+    }
+    void run(const QList<std::pair<QString, QVariantList>> &statements, const std::function<void()> &meanwhile)
+    {
+        QSemaphore started;
+        QThread *other = QThread::create([&] {
+            {
+                QSqlDatabase db = ShopDb::addConnection(shopDb().config(), QStringLiteral("station-2"));
+                if (!db.open()) {
+                    error = db.lastError().text();
+                    started.release();
+                } else {
+                    QSqlQuery q(db);
+                    db.transaction();
+                    for (const auto &[sql, params] : statements) {
+                        q.prepare(sql);
+                        for (const QVariant &p : params)
+                            q.addBindValue(p);
+                        if (!q.exec()) {
+                            error = q.lastError().text();
+                            break;
+                        }
+                        rows = q.numRowsAffected();
+                    }
+                    started.release();
+                    QThread::msleep(400);  // this station's posting meets the open transaction
+                    if (!db.commit() && error.isEmpty())
+                        error = db.lastError().text();
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
+        });
+        other->start();
+        started.acquire();
+        meanwhile();
+        other->wait();
+        delete other;
+    }
+};
