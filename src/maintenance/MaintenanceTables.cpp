@@ -1,5 +1,6 @@
 // The indexes the maintenance tools read by.
 #include "db/Schema.h"
+#include "maintenance/RentalHistory.h"
 
 namespace {
 
@@ -8,6 +9,12 @@ const SchemaRegistration registration([] {
     TableDef history{QStringLiteral("外租內閱歷史")};
     history.index({QStringLiteral("租況"), QStringLiteral("日期")});
     Schema::add(history);
+
+    // The exit move's claim: the settled lines alone, from the index alone,
+    // however many open or still-to-be-credited lines the live table holds.
+    TableDef live{QStringLiteral("外租內閱")};
+    live.index(RentalHistory::settledIndexColumns(), RentalHistory::settledCondition());
+    Schema::add(live);
 });
 
 }  // namespace

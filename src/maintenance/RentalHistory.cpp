@@ -45,6 +45,16 @@ QString settledCondition()
                           "(回饋='N' and 生效日期 is null ))");
 }
 
+QString settledLinesQuery()
+{
+    return QStringLiteral("SELECT rid FROM 外租內閱 WHERE ") + settledCondition() + QStringLiteral(" ORDER BY rid");
+}
+
+QStringList settledIndexColumns()
+{
+    return {QStringLiteral("租況"), QStringLiteral("回饋"), QStringLiteral("生效日期"), kRowId};
+}
+
 qint64 settledCount(QString *error)
 {
     return count(QStringLiteral("select count(0) as suma from 外租內閱 where ") + settledCondition(), error);
@@ -76,6 +86,19 @@ void step(const QString &name)
 // Row ids go into a statement as bound values, so many at a time.
 constexpr int kIdsPerStatement = 500;
 
+QVariantList idChunk(const QList<qint64> &ids, qsizetype from)
+{
+    QVariantList chunk;
+    for (qsizetype i = from; i < qMin(ids.size(), from + kIdsPerStatement); ++i)
+        chunk << ids.at(i);
+    return chunk;
+}
+
+QString inIds(const QVariantList &chunk)
+{
+    return QStringLiteral(" WHERE rid IN (%1)").arg(QStringList(chunk.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+}
+
 bool tryMove(PostingResult &result)
 {
     const QString columns = sharedColumns();
@@ -91,21 +114,40 @@ bool tryMove(PostingResult &result)
             return false;
         }
     }
-    Recordset claim = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid FROM 外租內閱 WHERE ") + settledCondition()
-                                          + QStringLiteral(" ORDER BY rid") + dialect.forUpdate());
-    if (!claim.ok()) {
-        result = PostingResult::failure(claim.error());
+    // The settled lines are read from their own index first, then locked by
+    // row id: a server asked to read and lock in one statement reads every
+    // returned line its statistics expect to be settled. Those another
+    // station moved or changed meanwhile are no longer settled once locked.
+    Recordset found = MSSQLMod::OpenSqlRs(settledLinesQuery());
+    if (!found.ok()) {
+        result = PostingResult::failure(found.error());
         return false;
     }
     QList<qint64> ids;
-    for (; !claim.isEOF(); claim.MoveNext())
-        ids << claim.rowId();
+    for (; !found.isEOF(); found.MoveNext())
+        ids << found.rowId();
+    step(QStringLiteral("found"));
+    if (!dialect.forUpdate().isEmpty()) {
+        QList<qint64> locked;
+        for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
+            const QVariantList chunk = idChunk(ids, from);
+            Recordset claim = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid FROM 外租內閱") + inIds(chunk)
+                                                  + QStringLiteral(" AND ") + settledCondition()
+                                                  + QStringLiteral(" ORDER BY rid") + dialect.forUpdate(),
+                                                  chunk);
+            if (!claim.ok()) {
+                result = PostingResult::failure(claim.error());
+                return false;
+            }
+            for (; !claim.isEOF(); claim.MoveNext())
+                locked << claim.rowId();
+        }
+        ids = locked;
+    }
     step(QStringLiteral("claim"));
     for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
-        QVariantList chunk;
-        for (qsizetype i = from; i < qMin(ids.size(), from + kIdsPerStatement); ++i)
-            chunk << ids.at(i);
-        const QString in = QStringLiteral(" WHERE rid IN (%1)").arg(QStringList(chunk.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        const QVariantList chunk = idChunk(ids, from);
+        const QString in = inIds(chunk);
         const SqlResult copy = MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 外租內閱歷史 (%1) SELECT %1 FROM 外租內閱").arg(columns) + in + QStringLiteral(" ORDER BY rid"),
             chunk);

@@ -13,13 +13,19 @@
 #include "db/PostingResult.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
 namespace RentalHistory {
 
-// The settled condition, as the counts and the move use it.
+// The settled condition, as the counts and the move use it; a partial index
+// of 外租內閱 holds the lines it admits.
 QString settledCondition();
+// The move's claim: the settled lines' row ids in order (without the lock).
+QString settledLinesQuery();
+// The columns of the partial index that answers the claim by itself.
+QStringList settledIndexColumns();
 
 struct Counts {
     qint64 liveSettled = 0;   // 外租內閱 settled
@@ -35,8 +41,9 @@ qint64 settledCount(QString *error = nullptr);
 // count: the lines moved.
 PostingResult moveSettledRentalsToHistory();
 
-// Test seam: called inside the move once the row ids are taken ("claim") and
-// after each copy ("copy"), so a test can act as another station in between.
+// Test seam: called inside the move once the settled lines are read
+// ("found"), once their row ids are taken ("claim") and after each copy
+// ("copy"), so a test can act as another station in between.
 void setStepHook(std::function<void(const QString &step)> hook);
 
 // Minutes of a duration as the move reports them: two decimals, a half to the

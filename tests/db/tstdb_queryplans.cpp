@@ -3,6 +3,7 @@
 #include "TestShop.h"
 
 #include "app/OverdueRun.h"
+#include "maintenance/RentalHistory.h"
 #include "members/RebateCrediting.h"
 #include "books/BookPostings.h"
 #include "counter/BookScan.h"
@@ -68,6 +69,13 @@ private slots:
             QTest::addRow("overdue cards in %s", qPrintable(table))
                 << OverdueRun::overdueCardsQuery(table) << 3
                 << QStringList{Schema::indexName(table, {QStringLiteral("租況"), QStringLiteral("限還日期")})};
+        // The exit move's claim reads the settled lines alone, not every
+        // returned line still waiting for its rebate.
+        QTest::newRow("exit move's claim")
+            << RentalHistory::settledLinesQuery() << 0
+            << QStringList{QStringLiteral("USING COVERING INDEX ")
+                               + Schema::indexName(QStringLiteral("外租內閱"), RentalHistory::settledIndexColumns(),
+                                                   RentalHistory::settledCondition())};
         // The arrears window's returned rentals of one card and period.
         for (const QString &table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")})
             QTest::addRow("returned rentals in %s", qPrintable(table))

@@ -178,6 +178,49 @@ private slots:
         QSqlDatabase::removeDatabase(name);
     }
 
+    // A line another station changes after the move has read the settled
+    // lines and before it locks them is judged as it stands once locked: on
+    // a server it stays (its rebate is pending now); the embedded database
+    // lets no other writer in during the move, so there it moves as read.
+    void aLineChangedBeforeTheLockIsJudgedAsItStands()
+    {
+        addFixture();
+        const DbConfig c = shopDb().config();
+        const QString name = QStringLiteral("station-b");
+        {
+            QSqlDatabase other = ShopDb::addConnection(c, name);
+            if (c.backend == Backend::SQLite)
+                other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            if (c.backend == Backend::PostgreSQL)
+                QVERIFY(q.exec(QStringLiteral("SET lock_timeout = '300ms'")));
+            int found = 0;
+            bool changed = false;
+            RentalHistory::setStepHook([&](const QString &step) {
+                if (step != QStringLiteral("found") || ++found > 1)
+                    return;
+                QSqlQuery b(other);
+                changed = b.exec(QStringLiteral("UPDATE 外租內閱 SET 生效日期 = '2024-05-01' WHERE 國際書碼 = 'M2'"));
+            });
+            const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
+            RentalHistory::setStepHook({});
+            QVERIFY2(r.done(), qPrintable(r.message));
+            QCOMPARE(found, 1);
+            QCOMPARE(changed, c.backend == Backend::PostgreSQL);
+            if (changed) {
+                QCOMPARE(r.count, 3);
+                QCOMPARE(codes(QStringLiteral("外租內閱歷史")), (QStringList{"M1", "M3", "M4"}));
+                QCOMPARE(codes(QStringLiteral("外租內閱")), QStringList{QStringLiteral("M2")} + staying());
+            } else {
+                QCOMPARE(r.count, 4);
+                QCOMPARE(codes(QStringLiteral("外租內閱歷史")), moving());
+            }
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
     // Lines settled or added after the move took its row ids, before its copy
     // or between its copy and its delete, wait for the next move: the move
     // moves exactly the lines it took, at its first try.

@@ -311,10 +311,19 @@ QStringList plan(const Statement &s)
     if (shopDb().backend() == Backend::SQLite) {
         ok = runQuery(q, QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
     } else {
-        QString sql = s.sql;
-        for (const QVariant &v : s.params)
-            if (const qsizetype at = sql.indexOf(QLatin1Char('?')); at >= 0)
-                sql.replace(at, 1, literal(v));
+        // Each mark outside a quoted text takes the next value (a pattern
+        // such as '[-+]?' keeps its own).
+        QString sql;
+        bool quoted = false;
+        qsizetype next = 0;
+        for (const QChar c : s.sql) {
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            if (c == QLatin1Char('?') && !quoted && next < s.params.size())
+                sql += literal(s.params.at(next++));
+            else
+                sql += c;
+        }
         ok = q.exec(QStringLiteral("EXPLAIN ") + sql);
     }
     if (!ok)
@@ -507,11 +516,14 @@ void printPlans(const QString &backend, const Row &r, const Measure &m)
     out << "\n-- " << r.operation << " (" << backend << "): " << QString::number(m.medianMs, 'f', 2) << " ms, "
         << QString::number(double(inStatements) / 1e6, 'f', 2) << " ms in " << m.statements.size()
         << " statements (the rest: commits, reading rows); the slowest:\n";
-    for (int i = 0; i < std::min<qsizetype>(3, m.statements.size()); ++i) {
+    // The three slowest with their plans, the rest (of a short list) by time alone.
+    for (int i = 0; i < std::min<qsizetype>(12, m.statements.size()); ++i) {
         const Statement &s = m.statements[i];
-        out << "   " << QString::number(double(s.ns) / 1e6, 'f', 2) << " ms  " << s.sql.simplified().left(300) << "\n";
-        for (const QString &line : plan(s))
-            out << "        " << line << "\n";
+        out << "   " << QString::number(double(s.ns) / 1e6, 'f', 2) << " ms  " << s.sql.simplified().left(i < 3 ? 300 : 120)
+            << "\n";
+        if (i < 3)
+            for (const QString &line : plan(s))
+                out << "        " << line << "\n";
     }
     out.flush();
 }
@@ -668,10 +680,16 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    qFatal("temporary return: %s", qPrintable(t.result.message));
            }));
 
-    record(QStringLiteral("exit move of a day's 200 settled lines"), true, measure(runs, [&](int) {
-               exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 國際書碼, 書名, 回饋, 還書日期) "
-                                   "SELECT 員工, 日期, '已還', 卡號, 國際書碼, 書名, 'N', 還書日期 FROM 外租內閱歷史 "
-                                   "WHERE rid IN (SELECT rid FROM 外租內閱歷史 ORDER BY rid LIMIT 200)"));
+    // A day's returns: other members and books each run (the history's index
+    // pages they land on are the ones a shop's day would touch), rented in
+    // the last weeks and back today.
+    record(QStringLiteral("exit move of a day's 200 settled lines"), false, measure(runs, [&](int i) {
+               exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 國際書碼, 書名, 書籍類別, 數量, 扣金, 回饋, "
+                                   "限還日期, 還書日期) "
+                                   "SELECT 員工, ?, '已還', 卡號, 國際書碼, 書名, 書籍類別, 1, 扣金, 'N', ?, ? FROM 外租內閱歷史 "
+                                   "WHERE rid IN (SELECT rid FROM 外租內閱歷史 ORDER BY rid LIMIT 200 OFFSET ?)"),
+                    {kToday.addDays(-7).toString(Qt::ISODate), kToday.addDays(-1).toString(Qt::ISODate),
+                     kToday.toString(Qt::ISODate), (i + 1) * 3001});
            }, [&](int) {
                const PostingResult r = RentalHistory::moveSettledRentalsToHistory();
                if (!r)
@@ -1296,8 +1314,16 @@ bool openShop(const Options &o, const QString &backend, const DbConfig &server, 
     // pages all-visible (what lets a covering index answer without the
     // table) soon after a bulk load; the program never asks SQLite to
     // analyse, so its shop has no statistics.
-    if (backend == QStringLiteral("postgresql"))
+    if (backend == QStringLiteral("postgresql")) {
         exec(QStringLiteral("VACUUM ANALYZE"));
+        // What the vacuum could mark (a transaction left open anywhere would
+        // keep it from marking the load's pages).
+        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral(
+            "SELECT relname, relallvisible, relpages FROM pg_class WHERE relname IN ('外租內閱', '外租內閱歷史') ORDER BY relname"));
+        for (; !rs.isEOF(); rs.MoveNext())
+            out << "  " << rs.text(QStringLiteral("relname")) << ": " << rs.integer(QStringLiteral("relallvisible"))
+                << " of " << rs.integer(QStringLiteral("relpages")) << " pages all-visible\n";
+    }
     // The bulk load leaves the server (or SQLite's log) with a checkpoint of
     // a million rows to write, which would otherwise land in the timed
     // commits; a shop's server has written its day long before. A server
