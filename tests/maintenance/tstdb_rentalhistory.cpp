@@ -79,6 +79,28 @@ class TestRentalHistory : public QObject {
         return s;
     }
 
+    // Another station on a connection of its own, which waits only briefly
+    // for what the move holds.
+    struct StationB {
+        QSqlDatabase db;
+        bool opened = false;
+        StationB()
+        {
+            const DbConfig c = shopDb().config();
+            db = ShopDb::addConnection(c, QStringLiteral("station-b"));
+            if (c.backend == Backend::SQLite)
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+            opened = db.open()
+                     && (c.backend != Backend::PostgreSQL || QSqlQuery(db).exec(QStringLiteral("SET lock_timeout = '300ms'")));
+        }
+        ~StationB()
+        {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("station-b"));
+        }
+    };
+
 private slots:
     void init()
     {
@@ -133,16 +155,11 @@ private slots:
     void anotherStationDuringTheMove()
     {
         addFixture();
-        const DbConfig c = shopDb().config();
-        const QString name = QStringLiteral("station-b");
+        const bool server = TestShop::backend() == Backend::PostgreSQL;
         {
-            QSqlDatabase other = ShopDb::addConnection(c, name);
-            if (c.backend == Backend::SQLite)
-                other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
-            QVERIFY(other.open());
-            QSqlQuery q(other);
-            if (c.backend == Backend::PostgreSQL)
-                QVERIFY(q.exec(QStringLiteral("SET lock_timeout = '300ms'")));
+            StationB stationB;
+            QVERIFY(stationB.opened);
+            QSqlDatabase &other = stationB.db;
 
             bool claimedLineLocked = false;
             bool otherLineSettled = false;
@@ -163,8 +180,8 @@ private slots:
             QVERIFY(claimedLineLocked);
             // A database server lets the other station work between statements;
             // the embedded database lets no other writer in during the move.
-            QCOMPARE(otherLineSettled, c.backend == Backend::PostgreSQL);
-            QCOMPARE(lineAdded, c.backend == Backend::PostgreSQL);
+            QCOMPARE(otherLineSettled, server);
+            QCOMPARE(lineAdded, server);
             QCOMPARE(claims, 1);
             QCOMPARE(r.count, 4);
             QCOMPARE(codes(QStringLiteral("外租內閱歷史")), moving());
@@ -173,9 +190,7 @@ private slots:
                 QCOMPARE(codes(QStringLiteral("外租內閱")), QStringList{QStringLiteral("N1")} + staying());
             else
                 QCOMPARE(codes(QStringLiteral("外租內閱")), staying());
-            other.close();
         }
-        QSqlDatabase::removeDatabase(name);
     }
 
     // A line another station changes after the move has read the settled
@@ -185,16 +200,11 @@ private slots:
     void aLineChangedBeforeTheLockIsJudgedAsItStands()
     {
         addFixture();
-        const DbConfig c = shopDb().config();
-        const QString name = QStringLiteral("station-b");
+        const bool server = TestShop::backend() == Backend::PostgreSQL;
         {
-            QSqlDatabase other = ShopDb::addConnection(c, name);
-            if (c.backend == Backend::SQLite)
-                other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
-            QVERIFY(other.open());
-            QSqlQuery q(other);
-            if (c.backend == Backend::PostgreSQL)
-                QVERIFY(q.exec(QStringLiteral("SET lock_timeout = '300ms'")));
+            StationB stationB;
+            QVERIFY(stationB.opened);
+            QSqlDatabase &other = stationB.db;
             int found = 0;
             bool changed = false;
             RentalHistory::setStepHook([&](const QString &step) {
@@ -207,7 +217,7 @@ private slots:
             RentalHistory::setStepHook({});
             QVERIFY2(r.done(), qPrintable(r.message));
             QCOMPARE(found, 1);
-            QCOMPARE(changed, c.backend == Backend::PostgreSQL);
+            QCOMPARE(changed, server);
             if (changed) {
                 QCOMPARE(r.count, 3);
                 QCOMPARE(codes(QStringLiteral("外租內閱歷史")), (QStringList{"M1", "M3", "M4"}));
@@ -216,9 +226,7 @@ private slots:
                 QCOMPARE(r.count, 4);
                 QCOMPARE(codes(QStringLiteral("外租內閱歷史")), moving());
             }
-            other.close();
         }
-        QSqlDatabase::removeDatabase(name);
     }
 
     // Lines settled or added after the move took its row ids, before its copy
