@@ -3,6 +3,7 @@
 // one transaction with the log of the fee, a join racing a join at another
 // station, and the corrections of a purchase's amount with the member's
 // spending moved by the difference.
+#include "OtherStation.h"
 #include "ShopRows.h"
 #include "TestShop.h"
 
@@ -12,10 +13,6 @@
 #include "members/FeePlans.h"
 #include "members/PurchaseLogs.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSemaphore>
-#include <QThread>
 #include <QtTest>
 
 using namespace FeePlans;
@@ -391,52 +388,21 @@ private slots:
 
         // The other station's join: the member row, the plan row where the
         // card has none, the log; it holds its transaction open a while.
-        QString theirError;
-        qint64 theirRows = -1;
-        QSemaphore started;
-        QThread *other = QThread::create([&] {
-            {
-                QSqlDatabase db = ShopDb::addConnection(shopDb().config(), QStringLiteral("station-2"));
-                if (!db.open()) {
-                    theirError = db.lastError().text();
-                    started.release();
-                } else {
-                    QSqlQuery q(db);
-                    const bool sqlite = TestShop::backend() == Backend::SQLite;
-                    db.transaction();
-                    const auto run = [&](const QString &sql, const QVariantList &params) {
-                        q.prepare(sql);
-                        for (const QVariant &p : params)
-                            q.addBindValue(p);
-                        if (!q.exec() && theirError.isEmpty())
-                            theirError = q.lastError().text();
-                    };
-                    run(sqlite ? QStringLiteral("UPDATE 客戶資料 SET 卡號 = 卡號 WHERE 卡號 = ?")
-                               : QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = ? FOR UPDATE"),
-                        {kCard});
-                    run(QStringLiteral("INSERT INTO 會員入方案 (卡號, 模式, 方案) SELECT ?, 1, 0 "
-                                       "WHERE NOT EXISTS (SELECT 1 FROM 會員入方案 WHERE 卡號 = ?)"),
-                        {kCard, kCard});
-                    theirRows = q.numRowsAffected();
-                    run(QStringLiteral("INSERT INTO 會員入方案記錄 (員工, 日期, 卡號, 方案, 會費, 模式, 月數) "
-                                       "VALUES ('店員乙', '2026-01-31 10:20:29', ?, 0, 100, 1, 0)"),
-                        {kCard});
-                    started.release();
-                    QThread::msleep(400);  // this station's join meets the open transaction
-                    if (!db.commit() && theirError.isEmpty())
-                        theirError = db.lastError().text();
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
-        });
-        other->start();
-        started.acquire();
-        const PostingResult mine = m.join(kNow);
-        other->wait();
-        delete other;
-        QVERIFY2(theirError.isEmpty(), qPrintable(theirError));
-        QCOMPARE(theirRows, qint64(1));
+        const bool sqlite = TestShop::backend() == Backend::SQLite;
+        OtherStation other;
+        PostingResult mine;
+        other.run({{sqlite ? QStringLiteral("UPDATE 客戶資料 SET 卡號 = 卡號 WHERE 卡號 = ?")
+                           : QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = ? FOR UPDATE"),
+                    {kCard}},
+                   {QStringLiteral("INSERT INTO 會員入方案 (卡號, 模式, 方案) SELECT ?, 1, 0 "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM 會員入方案 WHERE 卡號 = ?)"),
+                    {kCard, kCard}},
+                   {QStringLiteral("INSERT INTO 會員入方案記錄 (員工, 日期, 卡號, 方案, 會費, 模式, 月數) "
+                                   "VALUES ('店員乙', '2026-01-31 10:20:29', ?, 0, 100, 1, 0)"),
+                    {kCard}}},
+                  [&] { mine = m.join(kNow); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(other.counts.value(1, -1), qint64(1));
         QVERIFY2(mine.refused(), qPrintable(mine.message));
         QCOMPARE(mine.reason, int(PlanMembership::HasPlan));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 會員入方案 WHERE 卡號 = ?"), {kCard}), qint64(1));

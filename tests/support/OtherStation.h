@@ -3,7 +3,7 @@
 // A second station on its own connection: it opens a transaction, runs its
 // statements, and holds the transaction open while this station does
 // `meanwhile`, then commits. error is the first failure; rows what the last
-// statement changed.
+// statement changed, counts what each one did.
 #include "db/ShopDb.h"
 
 #include <QSemaphore>
@@ -17,6 +17,7 @@
 struct OtherStation {
     QString error;
     qint64 rows = -1;
+    QList<qint64> counts;
     void run(const QString &sql, const QVariantList &params, const std::function<void()> &meanwhile)
     {
         run({{sql, params}}, meanwhile);
@@ -42,6 +43,7 @@ struct OtherStation {
                             break;
                         }
                         rows = q.numRowsAffected();
+                        counts << rows;
                     }
                     started.release();
                     QThread::msleep(400);  // this station's posting meets the open transaction
