@@ -88,6 +88,7 @@
 #include <cstdio>
 #include <QRegularExpression>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -772,11 +773,14 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // The purchase amount editors' reads on 100 000 purchases of each kind
     // (10 000 in the small shop), 100 a day: a month of 購點記錄, and every
     // 購包記錄, newest first. Seeded once: a kept shop has them already.
+    const int purchaseDays = shop.label == QStringLiteral("large") ? 1000 : 100;
     if (wanted(QStringLiteral("purchase log: a month of points purchases"))
         || wanted(QStringLiteral("purchase log: the newest monthly purchases"))) {
-        const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
+        const int days = purchaseDays;
         const bool seeded =
             shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 購點記錄")).toLongLong() >= qint64(days) * 100;
+        // One commit for the lot: a commit per row waits for the disk each time.
+        Transaction tx;
         for (int d = 0; d < days && !seeded; ++d) {
             const QString day = kToday.addDays(-d).toString(Qt::ISODate);
             exec(QStringLiteral("INSERT INTO 購點記錄 (員工, 卡號, 日期, 時間, 購買金額, 配發點數, 原點數, 新點數) "
@@ -794,9 +798,15 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
             exec(QStringLiteral("INSERT INTO 購包記錄 (員工, 卡號, 日期, 購買金額, 配發月數, 原書數, 新書數) "
                             "SELECT a.員工, a.卡號, a.日期, a.購買金額, a.配發月數, a.原書數, a.新書數 "
                             "FROM 購包記錄 a, (SELECT rid FROM 購包記錄 ORDER BY rid LIMIT 99) b"));
+        if (!tx.commit())
+            qFatal("purchase logs: %s", qPrintable(shopDb().lastError()));
     }
+    // Only months the seeded days reach (three in the small shop), so every
+    // run lists a month that has purchases and an empty list is a fault.
+    const int purchaseMonths = std::min(12, purchaseDays / 31);
     record(QStringLiteral("purchase log: a month of points purchases"), false, measure(runs, {}, [&](int i) {
-               const PurchaseLogs::Listed l = PurchaseLogs::list(PurchaseLogs::Log::Points, kToday.addMonths(-(i % 12)));
+               const PurchaseLogs::Listed l =
+                   PurchaseLogs::list(PurchaseLogs::Log::Points, kToday.addMonths(-(i % purchaseMonths)));
                if (!l.result || l.rows.isEmpty())
                    qFatal("points purchases: %s", qPrintable(l.result.message));
            }));
@@ -882,6 +892,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         || wanted(QStringLiteral("stock records, a year's totals")) || wanted(QStringLiteral("payables: a supplier's month"))) {
         const int perDay = shop.label == QStringLiteral("large") ? 300 : 30;
         const bool seeded = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 進書")).toLongLong() >= qint64(365) * perDay;
+        Transaction tx;
         for (int d = 0; d < 365 && !seeded; ++d) {
             const QString day = kToday.addDays(-d).toString(Qt::ISODate);
             for (const char *table : {"進書", "退書"})
@@ -899,6 +910,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                                 "SELECT a.員工, a.日期, a.國際書碼, a.書名, a.數量, a.單價, a.合計 "
                                 "FROM %1 a, (SELECT rid FROM %1 ORDER BY rid LIMIT %2) b").arg(t).arg(perDay - 1));
         }
+        if (!tx.commit())
+            qFatal("stock records: %s", qPrintable(shopDb().lastError()));
     }
     for (const auto &[name, detail] : {std::pair{QStringLiteral("stock records, a month side by side"), false},
                                        std::pair{QStringLiteral("stock records, a month's records"), true}}) {
@@ -943,7 +956,12 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
             QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES (?, ?, ?, 100, 300, 200, '畫冊', 'N')")};
         const QString stock = QStringLiteral(
             "INSERT INTO %1 (員工, 日期, 書名, 集數, 定價, 數量, 折數, 單價, 合計) VALUES (?, ?, '海賊', 100, 10000, 10, 60, 60, 600)");
+        // A commit every 50 days (6,500 rows): 130,000 single-row commits on
+        // the large shop each waited for the disk.
+        std::unique_ptr<Transaction> tx;
         for (int d = 0; d < days && !filled; ++d) {
+            if (!tx)
+                tx = std::make_unique<Transaction>();
             const QDate day = kToday.addDays(-d);
             for (int i = 0; i < 10; ++i) {
                 const QString at = day.toString(Qt::ISODate) + QStringLiteral(" %1:00:00").arg(10 + i);
@@ -955,6 +973,11 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                      {kStaff, at});
                 for (const char *table : {"進書", "退書"})
                     exec(stock.arg(QString::fromUtf8(table)), {kStaff, day.toString(Qt::ISODate)});
+            }
+            if (d % 50 == 49 || d == days - 1) {
+                if (!tx->commit())
+                    qFatal("shift logs: %s", qPrintable(shopDb().lastError()));
+                tx.reset();
             }
         }
         record(QStringLiteral("shift report, both halves with their logs, one day"), false,
