@@ -1,11 +1,14 @@
 #!/bin/sh
 # Configures (once) and builds into build/. TAMREL_WERROR=1 (CI) turns
-# compiler warnings into errors.
+# compiler warnings into errors. The build is optimised without debug
+# information; TAMREL_BUILD_TYPE=RelWithDebInfo gives a build to debug.
 set -e
 cd "$(dirname "$0")/.."
 WERROR=OFF
 [ "${TAMREL_WERROR:-0}" = "1" ] && WERROR=ON
-if [ ! -f build/CMakeCache.txt ] || ! grep -q "^TAMREL_WERROR:BOOL=$WERROR" build/CMakeCache.txt; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMREL_WERROR=$WERROR
+TYPE=${TAMREL_BUILD_TYPE:-Release}
+if [ ! -f build/CMakeCache.txt ] || ! grep -q "^TAMREL_WERROR:BOOL=$WERROR" build/CMakeCache.txt \
+   || ! grep -q "^CMAKE_BUILD_TYPE:STRING=$TYPE\$" build/CMakeCache.txt; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE="$TYPE" -DTAMREL_WERROR=$WERROR
 fi
 cmake --build build -j "${TAMREL_JOBS:-$(nproc)}"

@@ -1,4 +1,5 @@
 #include "TestShop.h"
+#include "SchemaTemplate.h"
 
 #include "core/Clock.h"
 #include "core/InputBox.h"
@@ -78,22 +79,32 @@ bool TestShop::pgServer(DbConfig *server, QString *error, bool *skip)
     return true;
 }
 
-// The schema-holding template database of this test program (built on first
-// use; dropped when the program ends).
+QString buildSchemaTemplate(const DbConfig &server, const QString &name)
+{
+    DbConfig t = server;
+    t.database = name;
+    QString e = TestShop::adminExec(t, {QStringLiteral("DROP DATABASE IF EXISTS ") + t.database,
+                                        QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(t.database)});
+    if (e.isEmpty() && !(shopDb().open(t, &e) && shopDb().ensureSchema(&e)) && e.isEmpty())
+        e = QStringLiteral("schema template could not be built");
+    shopDb().close();
+    return e;
+}
+
+// The schema-holding template database: the one CTest builds once for the
+// whole run (TAMREL_TEST_PG_TEMPLATE, see tests/pgtemplate), else one of this
+// test program's own (built on first use; dropped when the program ends).
 QString schemaTemplate(const DbConfig &server, QString *error)
 {
     static QString built;
     static DbConfig dropAtExit;
     if (!built.isEmpty())
         return built;
+    if (const QString shared = qEnvironmentVariable("TAMREL_TEST_PG_TEMPLATE"); !shared.isEmpty())
+        return built = shared;
     DbConfig t = server;
     t.database = QStringLiteral("tamrel_tpl%1").arg(QCoreApplication::applicationPid());
-    QString e = TestShop::adminExec(t, {QStringLiteral("DROP DATABASE IF EXISTS ") + t.database,
-                              QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(t.database)});
-    if (e.isEmpty() && !(shopDb().open(t, &e) && shopDb().ensureSchema(&e)) && e.isEmpty())
-        e = QStringLiteral("schema template could not be built");
-    shopDb().close();
-    if (!e.isEmpty()) {
+    if (const QString e = buildSchemaTemplate(server, t.database); !e.isEmpty()) {
         *error = QStringLiteral("PostgreSQL: ") + e;
         return {};
     }
