@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "counter/MemberSignIn.h"
+#include "db/PlanHints.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "history/HistoryText.h"
@@ -430,9 +431,12 @@ Tab returned(const Scope &s, const QString &memberClass)
                          + QStringLiteral("書名, 書籍類別, 集數, 動作, 租金, 日期 AS 租書日期, 還書日期, 扣金");
     const QString order = s.all() ? QStringLiteral(" ORDER BY 還書日期 DESC, 卡號 ASC, 類別 ASC, 書名 ASC")
                                   : QStringLiteral(" ORDER BY 租書日期 DESC");
+    // One card's lines through the card's index, which also gives them in
+    // date order (db/PlanHints.h).
+    const QString state = s.all() ? QStringLiteral("租況 = '已還'")
+                                  : PlanHints::unindexed(QStringLiteral("租況")) + QStringLiteral(" = '已還'");
     QVariantList params;
-    Recordset rs =
-        MSSQLMod::OpenSqlRs(rentals(pick, QStringLiteral("租況 = '已還'"), s, &params) + order + page(s), params);
+    Recordset rs = MSSQLMod::OpenSqlRs(rentals(pick, state, s, &params) + order + page(s), params);
     // The aliases read as the columns they stand for.
     if (rs.ok())
         tab.headers = rs.fieldNames();

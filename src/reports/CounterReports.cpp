@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "counter/MemberLookup.h"
 #include "db/Dialect.h"
+#include "db/PlanHints.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "io/HtmlReport.h"
@@ -198,7 +199,10 @@ QString memberPeriodTitle(const Filters &f, const QString &suffix);
 Definition memberPeriodLines(int number, const char *name, const char *state, const char *suffix)
 {
     const QString title = QString::fromUtf8(suffix);
-    const QString where = (*state ? QStringLiteral("租況 = '%1' AND ").arg(QString::fromUtf8(state)) : QString())
+    // Through the card's index: the state unindexed (db/PlanHints.h).
+    const QString where =
+        (*state ? QStringLiteral("%1 = '%2' AND ").arg(PlanHints::unindexed(QStringLiteral("租況")), QString::fromUtf8(state))
+                : QString())
         + QStringLiteral("卡號 = ? AND ") + between(QStringLiteral("日期"));
     return withStep(
         report(number, name, Help::PeriodMember), [title](const Filters &f) { return memberPeriodTitle(f, title); },
@@ -518,7 +522,9 @@ void addReports31To61(QList<Definition> &list)
                              QStringLiteral("日期 AS 租書日期, 還書日期, 國際書碼, 書名, 集數, 餘點, 租金, 扣金, "
                                             "數量 AS 累積租金, 數量 AS 累積扣金"),
                              QStringLiteral("租書日期, 還書日期, 國際書碼, 書名, 集數, 餘點, 租金, 扣金, 累積租金, 累積扣金"),
-                             QStringLiteral("卡號 = ? AND 租況 = '已還' AND 扣金 > 0 AND ") + between(QStringLiteral("日期")),
+                             QStringLiteral("卡號 = ? AND %1 = '已還' AND 扣金 > 0 AND ")
+                                     .arg(PlanHints::unindexed(QStringLiteral("租況")))
+                                 + between(QStringLiteral("日期")),
                              QVariantList{f.member} + period(f), QStringLiteral("租書日期, 書名, 集數"));
                      },
                      Box::UncheckedMember);

@@ -11,6 +11,8 @@
 #include "counter/Recommendations.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "history/MemberHistory.h"
+#include "reports/CounterReports.h"
 #include "db/ShopDb.h"
 #include "members/MemberFilters.h"
 #include "members/AccountChanges.h"
@@ -214,6 +216,55 @@ private slots:
                                       + Schema::indexName(QStringLiteral("店內書籍"),
                                                           {QStringLiteral("國際書碼"), QStringLiteral("系列"), QStringLiteral("作者")})),
                          qPrintable(all));
+        }
+        QVERIFY(read >= 2);
+    }
+
+    // One member's returned lines (the member history's tab, reports 38,
+    // 39 and 47) through the card's index of each rental table, not the
+    // history's (租況, 日期) index, which holds every returned line of the shop.
+    void oneCardByCardIndex_data()
+    {
+        QTest::addColumn<int>("report");  // 0: the member history's tab
+        QTest::newRow("member history, returned") << 0;
+        QTest::newRow("report 38, open lines of a period") << 38;
+        QTest::newRow("report 39, returned lines of a period") << 39;
+        QTest::newRow("report 47, overdue deductions of a period") << 47;
+    }
+    void oneCardByCardIndex()
+    {
+        QFETCH(int, report);
+        QList<std::pair<QString, QVariantList>> heard;
+        if (report == 0) {
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            const MemberHistory::Tab tab =
+                MemberHistory::returned(MemberHistory::Scope::of(QStringLiteral("V1")), QStringLiteral("零租"));
+            setStatementObserver({});
+            QVERIFY2(tab.error.isEmpty(), qPrintable(tab.error));
+        } else {
+            CounterReports::Filters f;
+            f.member = QStringLiteral("V1");
+            f.dateA = QDate(2025, 1, 1);
+            f.dateB = QDate(2026, 1, 1);
+            f.today = f.dateB;
+            const CounterReports::Step step = CounterReports::prepare(report, f);
+            QVERIFY2(step.result, qPrintable(step.result.message));
+            heard.append({step.query.sql, step.query.params});
+        }
+        int read = 0;
+        for (const auto &[sql, params] : std::as_const(heard)) {
+            QSqlQuery plan(shopDb().connection());
+            QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
+            while (plan.next()) {
+                const QString step = plan.value(QStringLiteral("detail")).toString();
+                for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
+                    if (!step.contains(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) ") + table + QStringLiteral("( |$)"))))
+                        continue;
+                    ++read;
+                    QVERIFY2(step.contains(QStringLiteral("INDEX ix_") + table + QStringLiteral("_卡號")),
+                             qPrintable(sql + QStringLiteral(" | ") + step));
+                }
+            }
         }
         QVERIFY(read >= 2);
     }
