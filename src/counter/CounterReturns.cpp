@@ -253,7 +253,7 @@ void CounterReturns::returnScanned(const QString &code, Step &out)
         return;
     }
     out.result = r.result;
-    out.log += r.log;
+    out.note(r.log);
     m_totals.books += 1;
     m_totals.fees += r.fee.amount;
     out.totalsChanged = true;
@@ -267,7 +267,7 @@ void CounterReturns::returnTicked(const QStringList &codes, Step &out)
                                  stagedThisScan({}, m_member.card));
     m_totals = {t.count, t.fees};
     out.totalsChanged = true;
-    out.log += t.log;
+    out.note(t.log);
     out.result = PostingResult::success({}, t.count);
     if (!t.error.isEmpty())
         fail(out, critical(QStringLiteral("還書失敗!!\n") + t.error, kReturnTitle));

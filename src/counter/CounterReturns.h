@@ -20,6 +20,7 @@
 #include "counter/ReturnNotice.h"
 #include "counter/TemporaryReturn.h"
 #include "db/PostingResult.h"
+#include "db/SessionAnswer.h"
 
 #include <QDateTime>
 #include <QList>
@@ -37,11 +38,7 @@ public:
         QString memberClass;  // 零租, 點數, 包月, or 內閱 for the walk-in reader
     };
 
-    struct Message {
-        QString text;
-        Msg::Icon icon = Msg::NoIcon;
-        QString title;
-    };
+    using Message = SessionAnswer::Message;
 
     // The holder choice when several cards hold the scanned code: an input
     // box (prompt, title, default answer) answered through chooseHolder.
@@ -58,15 +55,16 @@ public:
         Money fees;
     };
 
-    struct Step {
-        PostingResult result;                    // refused or failed: the messages say why
-        QList<Message> messages;                 // to show, in order
+    // The result says why a call was refused or failed; the log lines come
+    // after the postings. A step asks through its own windows, not a message
+    // box: the holder choice (an input box) and the unreturned-books notice,
+    // which stands in for the shared question.
+    struct Step : SessionAnswer {
         std::optional<HolderChoice> choice;      // ask, then chooseHolder
         std::optional<BookReturn::Holder> holder;  // sign in, then returnFor
         bool newHolder = false;                  // not the member on the panel: the panel starts empty
         std::optional<ReturnNotice::Question> question;  // ask, then answerNotice
         std::optional<QString> scanBox;          // the scan box's new text
-        QStringList log;                         // activity-log lines, after the postings
         bool totalsChanged = false;              // totals() changed
         bool balancesChanged = false;            // the member's balances moved: the panel reads them again
         bool lastPurchaseChanged = false;        // and the last points purchase (temporary return)

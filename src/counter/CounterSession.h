@@ -22,6 +22,7 @@
 #include "counter/CounterState.h"
 #include "counter/MemberSignIn.h"
 #include "db/PostingResult.h"
+#include "db/SessionAnswer.h"
 
 #include <QList>
 #include <QString>
@@ -43,25 +44,9 @@ struct CounterChoices {
 };
 
 // What a call came to and what the caller shows or asks.
-struct CounterAnswer {
-    PostingResult result;
-    struct Message {
-        QString text;
-        int icon = 0;   // Msg::Icon
-        QString title;
-    };
-    QList<Message> messages;  // shown in order, before any question
+struct CounterAnswer : SessionAnswer {
     enum class Ask { None, Repeat, DepositOverrun, Hold, Receipt };
     Ask ask = Ask::None;      // answered by answerRepeat / answerDepositOverrun / answerHold
-    Message question;
-    int buttons = 0;          // Msg::Buttons
-    struct LogLine {
-        QString text;
-        int colour = 0;
-    };
-    QList<LogLine> log;       // activity-log lines
-    enum class Focus { None, ScanBox, DepositBox, CardBox };
-    Focus focus = Focus::None;
     bool cartChanged = false;     // the grid and totals are to be shown afresh
     bool clearPicked = false;     // the picked list waiting to be scanned is dropped
     bool cancelCounter = false;   // the counter is cancelled (a monthly stop)
@@ -74,7 +59,6 @@ struct CounterAnswer {
     std::optional<Checkout::Outcome> checkout;  // the posting's receipt and serial
     std::optional<Checkout::StatusFigures> status;
 
-    void say(const QString &text, int icon = 0, const QString &title = {}) { messages.append({text, icon, title}); }
     bool asks() const { return ask != Ask::None; }
 };
 

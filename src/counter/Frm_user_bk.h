@@ -455,8 +455,6 @@ private:
     void refreshMemberBalances(const CounterReturns::Member &member);
     // The card's lines of this return mode on the counter's grid, marked and coloured.
     void showReturnGrid(const BookReturn::ReturnGrid &grid);
-    // The return rebates of the lines just returned, into the menu's activity log.
-    static void logRebates(const QStringList &lines);
     // side panels (Frm_user_bk_library.cpp)
     QWidget *buildLibraryPage();
     QWidget *buildReportPage();

@@ -9,12 +9,12 @@
 
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "core/ActivityLog.h"
 #include "counter/CartTotals.h"
 #include "counter/CounterButtons.h"
 #include "settings/CumulativeRules.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
+#include "ui/SessionAnswerView.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -50,10 +50,7 @@ CounterAnswer Frm_user_bk::showAnswer(CounterAnswer a, const QString &code)
 {
     // A question is answered by the session's second call; its answer may ask again.
     for (;;) {
-        for (const CounterAnswer::Message &m : a.messages)
-            Msg::show(m.text, Msg::Icon(m.icon), m.title);
-        for (const CounterAnswer::LogLine &l : a.log)
-            ActivityLog::write(l.text, l.colour);
+        SessionAnswerView::show(a);
         if (a.clearPicked)
             Session.Picked.clear();
         if (a.depositUseEnded) {
@@ -62,8 +59,7 @@ CounterAnswer Frm_user_bk::showAnswer(CounterAnswer a, const QString &code)
         }
         if (!a.asks())
             break;
-        const int answer = Msg::show(a.question.text, Msg::Icon(a.question.icon), a.question.title,
-                                     Msg::Buttons(a.buttons));
+        const int answer = SessionAnswerView::ask(a);
         switch (a.ask) {
         case CounterAnswer::Ask::Repeat: a = Session.answerRepeat(code, answer, choices()); break;
         case CounterAnswer::Ask::DepositOverrun: a = Session.answerDepositOverrun(code, answer, choices()); break;
@@ -72,12 +68,7 @@ CounterAnswer Frm_user_bk::showAnswer(CounterAnswer a, const QString &code)
         case CounterAnswer::Ask::None: break;
         }
     }
-    switch (a.focus) {
-    case CounterAnswer::Focus::ScanBox: TxtBar->setFocus(); break;
-    case CounterAnswer::Focus::DepositBox: Txt[28]->setFocus(); break;
-    case CounterAnswer::Focus::CardBox: Txt[1]->setFocus(); break;
-    case CounterAnswer::Focus::None: break;
-    }
+    SessionAnswerView::moveFocus(a, {TxtBar, Txt[28], Txt[1]});
     return a;
 }
 

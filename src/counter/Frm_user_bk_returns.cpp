@@ -10,13 +10,13 @@
 #include "ui/MenuBoxes.h"
 #include "members/RebateCrediting.h"
 #include "controls/GlossButton.h"
-#include "core/ActivityLog.h"
 #include "core/Clock.h"
 #include "core/InputBox.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/MemberSignIn.h"
 #include "ui/FlexGrid.h"
+#include "ui/SessionAnswerView.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -98,7 +98,7 @@ void Frm_user_bk::showReturnStep(const CounterReturns::Step &step)
         TxtBar->setText(*step.scanBox);
     if (step.takenBack)
         showTakenBack(*step.takenBack);
-    logRebates(step.log);
+    SessionAnswerView::writeLog(step);
     if (step.totalsChanged) {
         Txt[24]->setText(QString::number(Session.Returns.totals().books));
         Txt[25]->setText(Session.Returns.totals().fees.text());
@@ -115,8 +115,7 @@ void Frm_user_bk::showReturnStep(const CounterReturns::Step &step)
     }
     if (step.returnGrid)
         showReturnGrid(*step.returnGrid);
-    for (const CounterReturns::Message &m : step.messages)
-        Msg::show(m.text, m.icon, m.title);
+    SessionAnswerView::showMessages(step);
     if (!step.finished)
         return;
     // A book back today shows its reservations as borrowable at once.
@@ -185,12 +184,6 @@ void Frm_user_bk::refreshMemberBalances(const CounterReturns::Member &member)
     if (member.memberClass == kPoints)
         if (const auto points = MemberSignIn::pointsBalance(member.card))
             Txt[19]->setText(points->text());
-}
-
-void Frm_user_bk::logRebates(const QStringList &lines)
-{
-    for (const QString &l : lines)
-        ActivityLog::write(l, 0);
 }
 
 void Frm_user_bk::showReturnGrid(const BookReturn::ReturnGrid &grid)

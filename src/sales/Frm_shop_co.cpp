@@ -13,6 +13,7 @@
 #include "ui/CounterMemberPanel.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/SessionAnswerView.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -260,15 +261,14 @@ Frm_shop_co::~Frm_shop_co()
 
 void Frm_shop_co::answer(const SalesAnswer &a)
 {
-    for (const SalesAnswer::Message &m : a.messages)
-        Msg::show(m.text, Msg::Icon(m.icon), m.title, Msg::Ok, this);
+    SessionAnswerView::show(a, this);
     showCategories();
     showItems();
     showEntry();
     showLines();
     showMember();
     if (a.ask == SalesAnswer::Ask::NoCard) {
-        if (Msg::show(a.question.text, Msg::Icon(a.question.icon), a.question.title, Msg::YesNo, this) == Msg::AnsYes)
+        if (SessionAnswerView::ask(a, this) == Msg::AnsYes)
             answer(Session.checkout(true));
         return;
     }
@@ -299,10 +299,7 @@ void Frm_shop_co::answer(const SalesAnswer &a)
                              });
         return;
     }
-    if (a.focus == SalesAnswer::Focus::BookCode)
-        TxtBk[0]->setFocus();
-    else if (a.focus == SalesAnswer::Focus::MemberKey)
-        Txtfind->setFocus();
+    SessionAnswerView::moveFocus(a, {TxtBk[0], nullptr, Txtfind});
 }
 
 void Frm_shop_co::showCategories()

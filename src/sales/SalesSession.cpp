@@ -228,7 +228,7 @@ SalesAnswer SalesSession::scanBook(const QString &typed)
     code.remove(QLatin1Char('\''));
     if (code.isEmpty())
         return a;
-    a.focus = SalesAnswer::Focus::BookCode;
+    a.focus = SalesAnswer::Focus::ScanBox;
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 國際書碼, 書名, 集數, 類別, 定價, 庫存, 進價折數, 進價金額 FROM 店內書籍 "
                        "WHERE 國際書碼 = ? AND 庫存 >= 1 ORDER BY %1").arg(kRowId),
@@ -275,7 +275,7 @@ SalesAnswer SalesSession::scanBook(const QString &typed)
         // The percent typed before stays in force for every book scanned this way.
         recompute(Rounding::HalfEven);
         SalesAnswer added = add();
-        added.focus = SalesAnswer::Focus::BookCode;
+        added.focus = SalesAnswer::Focus::ScanBox;
         return added;
     }
     Entry.percent = 100;
@@ -343,7 +343,7 @@ SalesAnswer SalesSession::lookUpMember(int field, const QString &value)
         a.say(a.result.message);
         return a;
     }
-    a.focus = SalesAnswer::Focus::MemberKey;
+    a.focus = SalesAnswer::Focus::CardBox;
     const MemberLookup::Matches found = MemberLookup::find(field, value);
     if (!found.result) {
         a.result = found.result;
@@ -362,7 +362,7 @@ SalesAnswer SalesSession::lookUpMember(int field, const QString &value)
         return a;
     }
     SalesAnswer served = serve(found.members.first());
-    served.focus = SalesAnswer::Focus::MemberKey;
+    served.focus = SalesAnswer::Focus::CardBox;
     return served;
 }
 
@@ -404,6 +404,7 @@ SalesAnswer SalesSession::checkout(bool noCardAgreed)
     if (!Member.attached() && !noCardAgreed) {
         a.ask = SalesAnswer::Ask::NoCard;
         a.question = {QStringLiteral("確定不記錄〔會員卡號〕？"), Msg::NoIcon, QStringLiteral("系統確認提示")};
+        a.buttons = Msg::YesNo;
         return a;
     }
     PostSale sale;

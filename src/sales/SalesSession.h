@@ -10,6 +10,7 @@
 #include "counter/MemberLookup.h"
 #include "core/Money.h"
 #include "db/PostingResult.h"
+#include "db/SessionAnswer.h"
 #include "sales/GoodsCatalogue.h"
 #include "sales/SalesLine.h"
 
@@ -45,20 +46,11 @@ struct BookScanOptions {
     bool volume = false;        // 集數
 };
 
-struct SalesAnswer {
-    PostingResult result;
-    struct Message {
-        QString text;
-        int icon = 0;  // Msg::Icon
-        QString title;
-    };
-    QList<Message> messages;
+// The focus goes to the book code box (ScanBox) or the member key box (CardBox).
+struct SalesAnswer : SessionAnswer {
     enum class Ask { None, NoCard } ask = Ask::None;  // answered by checkout(true)
-    Message question;
     QList<MemberLookup::Member> choose;  // several members match: the operator picks one (serve)
-    enum class Focus { None, BookCode, MemberKey } focus = Focus::None;
 
-    void say(const QString &text, int icon = 0, const QString &title = {}) { messages.append({text, icon, title}); }
     explicit operator bool() const { return bool(result); }
 };
 
