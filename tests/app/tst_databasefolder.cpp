@@ -21,6 +21,7 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "io/StationSettings.h"
+#include "io/XlsRecordset.h"
 #include "members/MemberExports.h"
 #include "ui/Translations.h"
 
@@ -483,6 +484,18 @@ private slots:
         Shell::setScript([&](const QString &) { return path; });
         QVERIFY(Shell::getSaveFileName(nullptr, QStringLiteral("儲存")).isEmpty());
         QCOMPARE(Msg::history().last().text, DatabaseFolder::refusal(path));
+    }
+
+    // A workbook path typed into a box (the postal-code file, an import) is
+    // read without a dialog: the database is not opened.
+    void aWorkbookReadFromTheDatabaseIsRefused()
+    {
+        QVERIFY(start());
+        const int held = ownLocks();
+        ExcelMod::XlsWorkbook book;
+        QVERIFY(!book.open(dbFile(), {QStringLiteral("Sheet1")}));
+        QCOMPARE(book.error(), DatabaseFolder::refusal(dbFile()));
+        QCOMPARE(ownLocks(), held);
     }
 
     void anOrdinaryExportStillWrites()
