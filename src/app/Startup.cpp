@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "io/Cini.h"
+#include "io/DatabaseFolder.h"
 #include "io/DbSettings.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
@@ -13,6 +14,7 @@
 #include "io/modPing.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace {
@@ -30,11 +32,17 @@ QString triedText(const DbConfig &config)
 bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error)
 {
     QString why;
-    const DbConfig config = DbSettings::load(netIp, netDb, &why);
+    DbConfig config = DbSettings::load(netIp, netDb, &why);
     if (!why.isEmpty()) {
         if (error)
             *error = why;
         return false;
+    }
+    if (config.backend == Backend::SQLite) {
+        QString notice;
+        config.sqliteFile = DatabaseFolder::settle(QFileInfo(config.sqliteFile).fileName(), &notice);
+        if (!notice.isEmpty())
+            Msg::show(notice, Msg::Warning, QStringLiteral("資料庫位置"));
     }
     if (!shopDb().open(config, error)) {
         if (error && config.backend == Backend::PostgreSQL)
@@ -151,7 +159,12 @@ bool startBackup(const StationSettings &station)
     if (args.isEmpty())
         return true;
     const QString program = args.takeFirst();
-    return QProcess::startDetached(program, args, ShopFolder::path());
+    // In the database's folder, so a command naming the database by its bare
+    // name finds it.
+    const QString folder = shopDb().isOpen() && shopDb().backend() == Backend::SQLite
+                               ? QFileInfo(shopDb().config().sqliteFile).absolutePath()
+                               : ShopFolder::path();
+    return QProcess::startDetached(program, args, folder);
 }
 
 }  // namespace Startup

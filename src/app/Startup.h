@@ -9,7 +9,8 @@ struct StationSettings;
 
 // Opens this station's shop database from database.ini and SERVER.INI's
 // NETIP/NETDB, creating or upgrading the schema. A new SQLite shop database is
-// created on first start.
+// created on first start in the database folder (io/DatabaseFolder), where an
+// earlier build's files are moved from the shop folder first.
 bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error);
 
 namespace Startup {
@@ -44,7 +45,8 @@ QDate futureRentalDate();
 QString futureRentalWarning(const QDate &stored);
 
 // Starts the configured backup command when SQLBK is "Y" (never a program
-// found in a folder); false when there was one to start and it did not start.
+// found in a folder) in the database's folder (the shop folder for
+// PostgreSQL); false when there was one to start and it did not start.
 bool startBackup(const StationSettings &station);
 
 }  // namespace Startup

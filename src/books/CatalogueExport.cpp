@@ -2,6 +2,7 @@
 
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "io/DatabaseFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,8 @@ struct SheetOptions {
 // Streams the rows of a query into a new workbook at path, heading row first.
 PostingResult writeQuery(const QString &path, const QString &sql, const QVariantList &params, const SheetOptions &opt)
 {
+    if (DatabaseFolder::touchesDatabase(path))
+        return PostingResult::refusal(DatabaseFolder::refusal(path));
     QSqlQuery q(shopDb().connection());
     q.setForwardOnly(true);
     if (!runQuery(q, sql, params))
@@ -256,6 +259,10 @@ QString withSuffix(const QString &path)
 PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                                 const std::function<void(qint64)> &progress)
 {
+    // Deleting or writing the live shop database (a name chosen in its folder,
+    // or a link to it) would destroy the shop.
+    if (DatabaseFolder::touchesDatabase(path))
+        return PostingResult::refusal(DatabaseFolder::refusal(path));
     if (QFile::exists(path) && !QFile::remove(path))
         return PostingResult::failure(QStringLiteral("無法刪除已有的檔案: ") + path);
 

@@ -4,6 +4,7 @@
 // into a new SQLite database file holding the table 書庫. Rows are streamed
 // from the database, so a catalogue of any size writes in constant memory; a
 // failure leaves no file behind and is reported, never followed by success.
+// A path that is a file of the shop database (io/DatabaseFolder) is refused.
 
 #include "books/CatalogueSearch.h"
 #include "db/PostingResult.h"

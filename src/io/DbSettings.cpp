@@ -1,7 +1,9 @@
 #include "io/DbSettings.h"
 
+#include "io/DatabaseFolder.h"
 #include "io/ShopFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -41,7 +43,7 @@ DbConfig load(const QString &netIp, const QString &netDb, QString *error)
     if (!portPart.isEmpty() && portPart.toInt() > 0)
         c.port = portPart.toInt();
     c.database = netDb;
-    c.sqliteFile = ShopFolder::file(netDb + QStringLiteral(".db"));
+    c.sqliteFile = QDir(DatabaseFolder::path()).filePath(netDb + QStringLiteral(".db"));
     return c;
 }
 

@@ -1,5 +1,8 @@
 #include "io/Shell.h"
 
+#include "core/Msg.h"
+#include "io/DatabaseFolder.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -27,6 +30,17 @@ State &state()
 {
     static State s;
     return s;
+}
+
+// A chosen file that is the shop database's (or lies in its folder) is
+// refused: reading it would drop the station's locks, writing it would
+// destroy the shop.
+QString allowed(const QString &chosen, const QString &caption, QWidget *parent)
+{
+    if (chosen.isEmpty() || !DatabaseFolder::touchesDatabase(chosen))
+        return chosen;
+    Msg::show(DatabaseFolder::refusal(chosen), Msg::Warning, caption, Msg::Ok, parent);
+    return {};
 }
 
 QUrl toUrl(const QString &pathOrUrl)
@@ -63,16 +77,22 @@ bool openInTextEditor(const QString &path)
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
+    QString chosen;
     if (state().on)
-        return state().script.fileName ? state().script.fileName(caption) : QString();
-    return desktop().openFileName ? desktop().openFileName(parent, caption, dir, filter) : QString();
+        chosen = state().script.fileName ? state().script.fileName(caption) : QString();
+    else if (desktop().openFileName)
+        chosen = desktop().openFileName(parent, caption, dir, filter);
+    return allowed(chosen, caption, parent);
 }
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
+    QString chosen;
     if (state().on)
-        return state().script.fileName ? state().script.fileName(caption) : QString();
-    return desktop().saveFileName ? desktop().saveFileName(parent, caption, dir, filter) : QString();
+        chosen = state().script.fileName ? state().script.fileName(caption) : QString();
+    else if (desktop().saveFileName)
+        chosen = desktop().saveFileName(parent, caption, dir, filter);
+    return allowed(chosen, caption, parent);
 }
 
 void setScript(std::function<QString(const QString &)> fileName)

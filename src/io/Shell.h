@@ -15,6 +15,8 @@ bool openFile(const QString &pathOrUrl);
 // Opens a text file in the desktop's text editor.
 bool openInTextEditor(const QString &path);
 
+// A file of the shop database or its folder chosen in either dialog is
+// refused with a message and answered as no file (io/DatabaseFolder).
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir = {},
                         const QString &filter = {});
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir = {},

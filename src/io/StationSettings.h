@@ -19,7 +19,9 @@
 //   maker_web=                 ; the maker's web site (http or https, scheme and host): news, feeds and
 //                              ; the message board; empty switches them off
 //   [backup]
-//   command=                   ; run at start-up when SERVER.INI has SQLBK=Y
+//   command=                   ; run at start-up when SERVER.INI has SQLBK=Y, in the database folder
+//                              ; (data/): back up through SQLite while the station runs, e.g.
+//                              ; sqlite3 TAMREL.db ".backup /media/backup/shop.db"
 //   [booths]
 //   count=2                    ; booths in use, at most 27
 //   [library]                  ; the shared book library server (a PostgreSQL at DBIP)

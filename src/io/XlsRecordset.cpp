@@ -1,5 +1,6 @@
 #include "io/XlsRecordset.h"
 
+#include "io/DatabaseFolder.h"
 #include "io/ZipReader.h"
 
 #include <freexl.h>
@@ -614,6 +615,13 @@ bool readSheets(const QString &path, const QStringList &names, QList<Sheet> *she
 {
     QString why;
     sheets->clear();
+    // A path typed into a box reaches here without a dialog: reading the
+    // shop database would drop the station's locks on it.
+    if (DatabaseFolder::touchesDatabase(path)) {
+        if (error)
+            *error = DatabaseFolder::refusal(path);
+        return false;
+    }
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         if (error)

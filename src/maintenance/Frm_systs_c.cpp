@@ -3,6 +3,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "io/Shell.h"
+#include "io/ShopFolder.h"
 #include "maintenance/LostBooks.h"
 #include "ui/WindowRegistry.h"
 
@@ -53,7 +54,7 @@ void Frm_systs_c::Command1_Click()
         Msg::show(QStringLiteral("〔書籍遺失回寫〕只在開發人員登入時使用."), Msg::Warning, {}, Msg::Ok, this);
         return;
     }
-    const QString path = Shell::getOpenFileName(this, QStringLiteral("書籍遺失回寫"), QCoreApplication::applicationDirPath(),
+    const QString path = Shell::getOpenFileName(this, QStringLiteral("書籍遺失回寫"), ShopFolder::path(),
                                                 QStringLiteral("'XLS' Files (*.XLS *.xls *.xlsx)"));
     if (path.isEmpty())
         return;

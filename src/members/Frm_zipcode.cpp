@@ -5,6 +5,7 @@
 #include "ui/MaintenanceBar.h"
 #include "core/Msg.h"
 #include "io/Shell.h"
+#include "io/ShopFolder.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "members/Frm_user_add.h"
@@ -153,7 +154,7 @@ bool Frm_zipcode::workbookThere()
 
 void Frm_zipcode::Command1_Click()
 {
-    const QString chosen = Shell::getOpenFileName(this, QStringLiteral("指定郵遞區號檔"), QString(),
+    const QString chosen = Shell::getOpenFileName(this, QStringLiteral("指定郵遞區號檔"), ShopFolder::path(),
                                                   QStringLiteral("'XLS' Files (*.xls *.XLS *.xlsx *.XLSX)"));
     if (!chosen.isEmpty())
         TxtZip->setText(chosen);

@@ -2,6 +2,7 @@
 
 #include "ui/FlexGrid.h"
 #include "db/QueryFacade.h"
+#include "io/DatabaseFolder.h"
 #include "io/TextFiles.h"
 
 #include <QFile>
@@ -59,6 +60,8 @@ bool fail(QString *error, const QString &why)
 
 bool writeWorkbook(const QString &path, QString *error)
 {
+    if (DatabaseFolder::touchesDatabase(path))
+        return fail(error, DatabaseFolder::refusal(path));
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 ORDER BY 類別 ASC, 卡號 ASC"));
     if (!rs.ok())
         return fail(error, rs.error());

@@ -4,16 +4,23 @@
 
 #include "core/InputBox.h"
 #include "core/Msg.h"
+#include "io/DatabaseFolder.h"
 #include "io/Shell.h"
+#include "io/ShopFolder.h"
 
 #include "ui/Translations.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QUrl>
 
 #include <algorithm>
@@ -99,17 +106,101 @@ std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *paren
     return text;
 }
 
+// Icons and types told from the file's name alone. Qt's own guess reads a
+// file whose name does not decide it, and reading the shop database (opening
+// and closing it) drops the station's locks on it.
+class NameOnlyIcons : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::icon(info.isDir() ? Folder : File);
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), QFileIconProvider::icon(File)));
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+};
+
+// The database folder and the live database files are not listed.
+class WithoutDatabase : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        return !files || !DatabaseFolder::touchesDatabase(files->filePath(files->index(row, 0, parent)));
+    }
+};
+
+// The program's file dialog: it never lists, enters or answers the database
+// folder or a live database file (a name typed there is refused in words).
+class ShopFileDialog : public QFileDialog {
+public:
+    // Made on the root folder, so nothing is listed before the icons are
+    // ours; then moved to start (a folder, or a file name to propose), or to
+    // the shop folder when start lies in the database folder.
+    ShopFileDialog(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
+                   AcceptMode mode)
+        : QFileDialog(parent, caption, QDir::rootPath(), filter)
+    {
+        static auto *icons = new NameOnlyIcons;  // kept past the application's end
+        setIconProvider(icons);
+        setProxyModel(new WithoutDatabase(this));
+        setOptions(Translations::fileDialogOptions());
+        setAcceptMode(mode);
+        setFileMode(mode == AcceptSave ? AnyFile : ExistingFile);
+        const QFileInfo given(start.isEmpty() ? ShopFolder::path() : start);
+        const bool isFolder = given.isDir();
+        const QString folder = isFolder ? given.absoluteFilePath() : given.absolutePath();
+        const bool refused = DatabaseFolder::touchesDatabase(folder);
+        setDirectory(refused ? ShopFolder::path() : folder);
+        if (!isFolder && !DatabaseFolder::touchesDatabase(given.absoluteFilePath()))
+            selectFile(given.fileName());
+        // Reached some other way (the history, a typed path): back out at once.
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString &entered) {
+            if (DatabaseFolder::touchesDatabase(entered))
+                setDirectory(ShopFolder::path());
+        });
+    }
+
+    void accept() override
+    {
+        for (const QString &file : selectedFiles())
+            if (DatabaseFolder::touchesDatabase(file)) {
+                Msg::show(DatabaseFolder::refusal(file), Msg::Warning, windowTitle(), Msg::Ok, this);
+                return;
+            }
+        QFileDialog::accept();
+    }
+};
+
+QString askFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                    QFileDialog::AcceptMode mode)
+{
+    ShopFileDialog dialog(parent, caption, dir, filter, mode);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 const bool installed = [] {
     Msg::setPresenter(showMessageBox);
     InputBox::setPresenter(showInputBox);
     Shell::setDesktop({[](const QString &url) { return QDesktopServices::openUrl(QUrl(url)); },
                        [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
-                           return QFileDialog::getOpenFileName(parent, caption, dir, filter, nullptr,
-                                                               Translations::fileDialogOptions());
+                           return askFileName(parent, caption, dir, filter, QFileDialog::AcceptOpen);
                        },
                        [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
-                           return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
-                                                               Translations::fileDialogOptions());
+                           return askFileName(parent, caption, dir, filter, QFileDialog::AcceptSave);
                        }});
     return true;
 }();

@@ -236,7 +236,8 @@ private slots:
         QCOMPARE(ServerSettings.StationSuffix, QString());
         QVERIFY(QFile::exists(ShopFolder::file(QStringLiteral("SERVER.INI"))));
         QVERIFY(QFile::exists(ShopFolder::file(QStringLiteral("station.ini"))));
-        QVERIFY(QFile::exists(ShopFolder::file(QStringLiteral("TAMREL.db"))));
+        QVERIFY(QFile::exists(ShopFolder::file(QStringLiteral("data/TAMREL.db"))));
+        QVERIFY(!QFile::exists(ShopFolder::file(QStringLiteral("TAMREL.db"))));
         QCOMPARE(w->windowTitle(), QStringLiteral("Solvane-租書網路版"));
         QCOMPARE(w->Panel[2]->text(), QStringLiteral("使用者:尚未登入..."));
         QCOMPARE(w->Panel[4]->text(), QStringLiteral("軟體版本:5.00"));

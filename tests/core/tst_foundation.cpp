@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(c.user, QStringLiteral("tamrel"));
         QCOMPARE(c.host, QStringLiteral("192.168.1.5"));
         QCOMPARE(c.port, 5433);
-        QCOMPARE(c.sqliteFile, ShopFolder::file(QStringLiteral("SHOP.db")));
+        QCOMPARE(c.sqliteFile, ShopFolder::file(QStringLiteral("data/SHOP.db")));
         const QString path = ShopFolder::file(DbSettings::kFileName);
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
