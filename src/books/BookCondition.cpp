@@ -1,5 +1,6 @@
 #include "books/BookCondition.h"
 
+#include "books/CopiesOwned.h"
 #include "core/Clock.h"
 #include "counter/BookReturn.h"
 #include "db/QueryFacade.h"
@@ -165,11 +166,12 @@ PostingResult record(const Event &e)
     if (const PostingResult refused = check(e); !refused)
         return refused;
     Transaction tx;
-    // A sale or a loss takes one copy; the title is marked only once none is left.
+    // A sale or a loss takes one copy off the shelf; the title is marked only
+    // once no copy is left, on the shelf or out on rental.
     const SqlResult book = MSSQLMod::ExecSql(
         takesCopyAway(e.condition)
-            ? QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1, 書況 = CASE WHEN 庫存 - 1 <= 0 THEN ? ELSE 書況 END "
-                             "WHERE 國際書碼 = ? AND 書況 = 0 AND 庫存 >= 1")
+            ? QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1, 書況 = CASE WHEN %1 - 1 <= 0 THEN ? ELSE 書況 END "
+                             "WHERE 國際書碼 = ? AND 書況 = 0 AND 庫存 >= 1").arg(CopiesOwned::sql())
             : QStringLiteral("UPDATE 店內書籍 SET 書況 = ? WHERE 國際書碼 = ? AND 書況 = 0 AND 庫存 >= 1"),
         {e.condition, e.code});
     if (!book)
@@ -334,10 +336,12 @@ BatchOutcome settle(const Batch &b)
     std::sort(codes.begin(), codes.end());
     for (const QString &code : codes) {
         // A copy with missing pages, damaged or other comes back to the shelf;
-        // a sold or lost one stays gone, and the title is marked only when no copy is left.
+        // a sold or lost one stays gone, and the title is marked only when no
+        // copy is left, on the shelf or out on rental (its line is closed by now).
         const SqlResult book = MSSQLMod::ExecSql(
             takesCopyAway(b.condition)
-                ? QStringLiteral("UPDATE 店內書籍 SET 書況 = CASE WHEN 庫存 <= 0 THEN ? ELSE 書況 END WHERE 國際書碼 = ?")
+                ? QStringLiteral("UPDATE 店內書籍 SET 書況 = CASE WHEN %1 <= 0 THEN ? ELSE 書況 END WHERE 國際書碼 = ?")
+                      .arg(CopiesOwned::sql())
                 : QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 書況 = ? WHERE 國際書碼 = ?"),
             {b.condition, code});
         if (!book) {

@@ -1,5 +1,6 @@
 #include "books/BookPostings.h"
 
+#include "core/KeyText.h"
 #include "db/Dialect.h"
 #include "db/KeyLock.h"
 #include "db/QueryFacade.h"
@@ -35,6 +36,16 @@ PostingResult failed(const QString &error)
 PostingResult done() { return PostingResult::success(); }
 
 PostingResult emptyCode() { return PostingResult::refusal(QStringLiteral("國際書碼不可空白!!"), EmptyCode); }
+
+// An empty code or one holding a control character, refused; nothing else.
+std::optional<PostingResult> codeRefusal(const QString &code)
+{
+    if (code.isEmpty())
+        return emptyCode();
+    if (const QString r = KeyText::controlRefusal(QStringLiteral("國際書碼"), code); !r.isEmpty())
+        return PostingResult::refusal(r, ControlInCode);
+    return std::nullopt;
+}
 
 PostingResult notFound(const QString &code)
 {
@@ -140,8 +151,8 @@ enum class StockIn { None, Append, Replace };
 PostingResult addUnlessPresent(BookBoxes &boxes, StockIn stock, const QString &duplicate)
 {
     const QString code = boxes.code();
-    if (code.isEmpty())
-        return emptyCode();
+    if (const std::optional<PostingResult> refused = codeRefusal(code))
+        return *refused;
     Transaction tx;
     const SqlResult locked = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("店內書籍")), {code});
     if (!locked)
@@ -183,8 +194,8 @@ PostingResult insertBook(BookBoxes &boxes, bool stockIn)
 PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn, const BookBoxes *loaded)
 {
     const QString code = boxes.code();
-    if (code.isEmpty())
-        return emptyCode();
+    if (const std::optional<PostingResult> refused = codeRefusal(code))
+        return *refused;
     const QString key = selected.isEmpty() ? code : selected;
     Transaction tx;
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid"), {key});

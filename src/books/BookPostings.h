@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace BookPostings {
 
@@ -23,6 +24,7 @@ enum Refusal {
     StockNotNumber,       // a transfer's stock is no number
     StockNot01,           // nor 1 or 0
     StockDoesNotQualify,  // the stored stock does not meet the transfer (or no such book)
+    ControlInCode,        // 國際書碼 holds a control character
 };
 
 // The next in-shop code of ShopSettings.BkCodePrefix and BkCodeLen digits: the

@@ -19,6 +19,7 @@ void BoothFoodOrder::load(qint64 serial, const QString &mealSetting)
     m_nextQty = 1;
     m_mealTypes = mealTypes(mealSetting);
     m_new.clear();
+    m_start = UserCHSMod::ReadBooth(serial).value_or(UserCHSMod::BoothShown{}).start;
     m_stored = UserCHSMod::ListFoodOrder(serial);
 }
 
@@ -85,7 +86,7 @@ PostingResult BoothFoodOrder::confirm()
 {
     if (m_new.isEmpty())
         return PostingResult::refusal(nothingNewMessage(), NothingNew);
-    const PostingResult r = UserCHSMod::AddFoodOrderItem(m_serial, m_new);
+    const PostingResult r = UserCHSMod::AddFoodOrderItem(m_serial, m_start, m_new);
     if (r) {
         m_stored << m_new;
         m_new.clear();
@@ -97,7 +98,7 @@ PostingResult BoothFoodOrder::clearStored()
 {
     if (m_stored.isEmpty())
         return PostingResult::refusal(nothingStoredMessage(), NothingStored);
-    const PostingResult r = UserCHSMod::ClearFoodOrder(m_serial);
+    const PostingResult r = UserCHSMod::ClearFoodOrder(m_serial, m_start);
     if (r)
         m_stored.clear();
     return r;

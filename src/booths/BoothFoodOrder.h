@@ -57,6 +57,7 @@ private:
     QString addItem(const QString &code);
 
     qint64 m_serial = -1;
+    QString m_start;  // 開始 of the session the order is taken for
     qint64 m_nextQty = 1;
     QStringList m_mealTypes;
     QList<UserCHSMod::FoodLine> m_new, m_stored;

@@ -191,19 +191,16 @@ QString movedDeadline(const QString &stored, qint64 hours)
 QString noDeadlineMessage() { return QStringLiteral("無法加減時數!"); }
 QString beforeNowMessage() { return QStringLiteral("調整時數的時間,不可小於現在時間!!\n請重新調整!"); }
 
-PostingResult changeHours(qint64 serial, const QString &storedDeadline, qint64 hours, const QDateTime &now,
+PostingResult changeHours(qint64 serial, const QString &start, qint64 hours, const QDateTime &now,
                           QString *newDeadline)
 {
     if (hours == 0 || hours < -kMaxPackageHours || hours > kMaxPackageHours)
         return PostingResult::refusal(QStringLiteral("時數必須是1到%1小時!").arg(kMaxPackageHours), OutOfRange);
-    const QString moved = movedDeadline(storedDeadline, hours);
-    if (moved.isEmpty())
+    const PostingResult r = UserCHSMod::MoveBoothDeadline(serial, start, hours, now, newDeadline);
+    if (r.refused() && r.reason == UserCHSMod::NoStoredDeadline)
         return PostingResult::refusal(noDeadlineMessage(), NoDeadline);
-    if (now > StoredDate::dateTime(moved))
+    if (r.refused() && r.reason == UserCHSMod::MovedBeforeNow)
         return PostingResult::refusal(beforeNowMessage(), BeforeNow);
-    PostingResult r = UserCHSMod::SetBoothDeadline(serial, moved);
-    if (r && newDeadline)
-        *newDeadline = moved;
     return r;
 }
 
@@ -214,16 +211,13 @@ qint64 changedPeople(const QString &stored, qint64 step)
 
 QString tooFewPeopleMessage() { return QStringLiteral("已使用包廂人數不得小於1人,請重新調整!"); }
 
-PostingResult changePeople(qint64 serial, const QString &storedPeople, qint64 step, qint64 *newPeople)
+PostingResult changePeople(qint64 serial, const QString &start, qint64 step, qint64 *newPeople)
 {
     if (step == 0 || step < -kMaxPeople || step > kMaxPeople)
         return PostingResult::refusal(QStringLiteral("人數必須是1到%1人!").arg(kMaxPeople), OutOfRange);
-    const qint64 people = changedPeople(storedPeople, step);
-    if (people < 1)
+    const PostingResult r = UserCHSMod::StepBoothPeople(serial, start, step, newPeople);
+    if (r.refused() && r.reason == UserCHSMod::TooFew)
         return PostingResult::refusal(tooFewPeopleMessage(), TooFewPeople);
-    PostingResult r = UserCHSMod::SetBoothPeople(serial, people);
-    if (r && newPeople)
-        *newPeople = people;
     return r;
 }
 

@@ -89,21 +89,26 @@ PostingResult start(qint64 serial, const StartRequest &request, const QDateTime 
 
 // ---- hours and people ------------------------------------------------------
 
-// The stored deadline moved by hours (negative: earlier); empty when the
-// stored text is no time.
+// The deadline shown moved by hours (negative: earlier), as the dialog
+// previews it; empty when the text is no time.
 QString movedDeadline(const QString &stored, qint64 hours);
 enum ChangeRefusal { NoDeadline = 20, BeforeNow, TooFewPeople, OutOfRange };
 QString noDeadlineMessage();
 QString beforeNowMessage();
-// Stores the deadline moved by ±1 to 48 hours from the one read; refused when
-// there is none or it would lie before now (equal to now is taken).
-PostingResult changeHours(qint64 serial, const QString &storedDeadline, qint64 hours, const QDateTime &now,
+// Moves the stored deadline of the session `start` (the one the dialog
+// opened on) by ±1 to 48 hours; refused when there is none or it would lie
+// before now (equal to now is taken), or when the booth no longer runs that
+// session (UserCHSMod::BoothChanged). `newDeadline` holds the one stored,
+// which another station's step in between has moved too.
+PostingResult changeHours(qint64 serial, const QString &start, qint64 hours, const QDateTime &now,
                           QString *newDeadline = nullptr);
 
-// The count after a step of ±1 to 10 on the stored one (an empty or
-// non-numeric count is 0).
+// The count after a step of ±1 to 10 on the one shown (an empty or
+// non-numeric count is 0), as the dialog previews it.
 qint64 changedPeople(const QString &stored, qint64 step);
 QString tooFewPeopleMessage();
-PostingResult changePeople(qint64 serial, const QString &storedPeople, qint64 step, qint64 *newPeople = nullptr);
+// Moves the stored count of the session `start` by a step of ±1 to 10,
+// refused below 1 or when the booth no longer runs that session.
+PostingResult changePeople(qint64 serial, const QString &start, qint64 step, qint64 *newPeople = nullptr);
 
 }  // namespace BoothSessions

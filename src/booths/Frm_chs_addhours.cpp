@@ -53,10 +53,15 @@ Frm_chs_addhours::Frm_chs_addhours() : BoothDialog(QStringLiteral("加減時數"
     publicMod::setTabOrder({Opta[0], Opta[1], CmbHour, Cmdstart, Cmdend});
     place(QSize(420, 240));
 
-    m_stored = UserCHSMod::GetBoothDeadline(BoothDlg.SysId).value_or(QString());
-    Txtend->setText(m_stored);
-    ShowNewDeadline();
+    readBooth();
     CmbHour->setFocus();
+}
+
+void Frm_chs_addhours::readBooth()
+{
+    m_shown = UserCHSMod::ReadBooth(BoothDlg.SysId).value_or(UserCHSMod::BoothShown{});
+    Txtend->setText(m_shown.deadline);
+    ShowNewDeadline();
 }
 
 qint64 Frm_chs_addhours::hours() const
@@ -67,15 +72,18 @@ qint64 Frm_chs_addhours::hours() const
 
 void Frm_chs_addhours::ShowNewDeadline()
 {
-    Txtnend->setText(movedDeadline(m_stored, hours()));
+    Txtnend->setText(movedDeadline(m_shown.deadline, hours()));
 }
 
 void Frm_chs_addhours::Cmdstart_Click()
 {
     QString moved;
-    const PostingResult r = changeHours(BoothDlg.SysId, m_stored, hours(), Clock::now(), &moved);
-    if (!landed(r, r.reason == BeforeNow ? Msg::Critical : Msg::Information))
+    const PostingResult r = changeHours(BoothDlg.SysId, m_shown.start, hours(), Clock::now(), &moved);
+    if (!landed(r, r.reason == BeforeNow ? Msg::Critical : Msg::Information)) {
+        if (r.reason == UserCHSMod::BoothChanged)
+            readBooth();
         return;
+    }
     BoothDlg.EndTime = moved;
     confirmed();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // 加減時數: moves the deadline of a package session by 1 to 48 hours, later
-// or earlier, counted from the stored deadline; never to before now.
+// or earlier, counted from the stored deadline; never to before now. It works
+// on the session it opened on: one checked out meanwhile is refused and the
+// booth shown afresh.
 
 #include "booths/BoothDialog.h"
+#include "booths/UserCHSMod.h"
 
 #include <array>
 
@@ -27,5 +30,6 @@ public:
 
 private:
     qint64 hours() const;
-    QString m_stored;
+    void readBooth();
+    UserCHSMod::BoothShown m_shown;
 };

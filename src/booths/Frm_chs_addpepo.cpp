@@ -51,12 +51,17 @@ Frm_chs_addpepo::Frm_chs_addpepo() : BoothDialog(QStringLiteral("調整人數"),
     publicMod::setTabOrder({Opta[0], Opta[1], CmbPepo, Cmdstart, Cmdend});
     place(QSize(360, 230));
 
-    if (const std::optional<QString> stored = UserCHSMod::GetBoothPeople(BoothDlg.SysId)) {
-        m_stored = *stored;
-        Txt[0]->setText(m_stored);
+    readBooth();
+    CmbPepo->setFocus();
+}
+
+void Frm_chs_addpepo::readBooth()
+{
+    if (const std::optional<UserCHSMod::BoothShown> b = UserCHSMod::ReadBooth(BoothDlg.SysId)) {
+        m_shown = *b;
+        Txt[0]->setText(m_shown.people);
     }
     ComputeNewPeople();
-    CmbPepo->setFocus();
 }
 
 qint64 Frm_chs_addpepo::step() const
@@ -67,15 +72,18 @@ qint64 Frm_chs_addpepo::step() const
 
 void Frm_chs_addpepo::ComputeNewPeople()
 {
-    Txt[1]->setText(QString::number(changedPeople(m_stored, step())));
+    Txt[1]->setText(QString::number(changedPeople(m_shown.people, step())));
 }
 
 void Frm_chs_addpepo::Cmdstart_Click()
 {
     qint64 people = 0;
-    const PostingResult r = changePeople(BoothDlg.SysId, m_stored, step(), &people);
-    if (!landed(r, r.reason == TooFewPeople ? Msg::Critical : Msg::Information))
+    const PostingResult r = changePeople(BoothDlg.SysId, m_shown.start, step(), &people);
+    if (!landed(r, r.reason == TooFewPeople ? Msg::Critical : Msg::Information)) {
+        if (r.reason == UserCHSMod::BoothChanged)
+            readBooth();
         return;
+    }
     BoothDlg.People = int(people);
     confirmed();
 }

@@ -3,6 +3,7 @@
 // the count stored in the booth row; never below one person.
 
 #include "booths/BoothDialog.h"
+#include "booths/UserCHSMod.h"
 
 #include <array>
 
@@ -27,5 +28,6 @@ public:
 
 private:
     qint64 step() const;
-    QString m_stored;
+    void readBooth();
+    UserCHSMod::BoothShown m_shown;
 };

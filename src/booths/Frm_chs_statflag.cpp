@@ -42,6 +42,7 @@ Frm_chs_statflag::Frm_chs_statflag() : BoothDialog(QStringLiteral("狀態"), QSt
     publicMod::setTabOrder({Opta[0], Opta[1], Opta[2], Opta[3], TxtMsg, Cmdstart, Cmdend});
     place(QSize(400, 280));
 
+    m_shown = UserCHSMod::ReadBooth(BoothDlg.SysId).value_or(UserCHSMod::BoothShown{});
     Opta[0]->setChecked(true);
     Opta_Click(0);
     for (int i = 0; i < 4; ++i)
@@ -69,8 +70,12 @@ void Frm_chs_statflag::Cmdstart_Click()
         if (Opta[size_t(i)]->isChecked())
             chosen = i;
     const QString code = codeOf(chosen);
-    if (!landed(UserCHSMod::SetBoothState(BoothDlg.SysId, code, TxtMsg->toPlainText())))
+    const PostingResult r = UserCHSMod::SetBoothState(BoothDlg.SysId, code, TxtMsg->toPlainText(), m_shown);
+    if (!landed(r)) {
+        if (r.reason == UserCHSMod::BoothChanged)
+            m_shown = UserCHSMod::ReadBooth(BoothDlg.SysId).value_or(UserCHSMod::BoothShown{});
         return;
+    }
     BoothDlg.NewState = code;
     confirmed();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // 狀態: sets a booth without a session to free, cleaning, reserved (with its
-// note) or out of service. A booth in use is not changed here.
+// note) or out of service. A booth in use is not changed here, nor one whose
+// state or note another station changed since the dialog read it.
 
 #include "booths/BoothDialog.h"
+#include "booths/UserCHSMod.h"
 
 #include <array>
 
@@ -23,4 +25,8 @@ public:
     static QString codeOf(int option);
     void Opta_Click(int index);
     void Cmdstart_Click() override;
+
+private:
+    // The booth's state and note as read: the save lands only while they stand.
+    UserCHSMod::BoothShown m_shown;
 };

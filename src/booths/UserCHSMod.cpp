@@ -1,5 +1,7 @@
 #include "booths/UserCHSMod.h"
 
+#include "core/ChangedElsewhere.h"
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 
@@ -130,38 +132,114 @@ PostingResult StartBoothSession(qint64 serial, const BoothSession &s)
                        {s.mode, s.start, s.deadline, s.card, s.people, s.remindMinutes, serial});
 }
 
-PostingResult SetBoothDeadline(qint64 serial, const QString &deadline)
+std::optional<BoothShown> ReadBooth(qint64 serial)
 {
-    return updateBooth(QStringLiteral("UPDATE 包廂設定 SET 包時 = ? WHERE 序號 = ? AND 狀態 = '1'"), {deadline, serial});
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 號碼, 名稱, 狀態, 開始, 包時, 人數, 備註 FROM 包廂設定 WHERE 序號 = ?"), {serial});
+    if (rs.isEOF())
+        return std::nullopt;
+    // A null reads as the empty text on either backend.
+    const auto text = [&rs](const QString &column) { return rs.isNull(column) ? QString() : rs.text(column); };
+    return BoothShown{text(QStringLiteral("號碼")), text(QStringLiteral("名稱")), text(QStringLiteral("狀態")),
+                      text(QStringLiteral("開始")), text(QStringLiteral("包時")), text(QStringLiteral("人數")),
+                      text(QStringLiteral("備註"))};
 }
 
-PostingResult SetBoothPeople(qint64 serial, qint64 people)
+QString sessionChangedMessage(qint64 serial)
 {
-    return updateBooth(QStringLiteral("UPDATE 包廂設定 SET 人數 = ? WHERE 序號 = ? AND 狀態 = '1'"), {people, serial});
+    QString what = QStringLiteral("包廂");
+    if (const std::optional<BoothShown> b = ReadBooth(serial))
+        what += QLatin1Char(' ') + b->number.trimmed() + QLatin1Char(' ') + b->name.trimmed();
+    else
+        what += QLatin1Char(' ') + QString::number(serial);
+    return changedElsewhereMessage(what);
 }
 
-PostingResult SetBoothState(qint64 serial, const QString &code, const QString &note)
+namespace {
+const QString kSameSession = QStringLiteral("序號 = ? AND 狀態 = '1' AND COALESCE(開始, '') = ?");
+
+// A text compared with a COALESCE(column, ''): an empty one bound as the
+// empty text, never as null (which equals nothing).
+QString compared(const QString &text) { return text.isEmpty() ? QStringLiteral("") : text; }
+
+// Takes the booth's row for this transaction while it still runs the session
+// `start` (the write lock on SQLite, the row on PostgreSQL), so nothing
+// another station does to the booth lands before this transaction ends.
+PostingResult holdSession(qint64 serial, const QString &start)
+{
+    const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 包廂設定 SET 狀態 = 狀態 WHERE ") + kSameSession,
+                                          {serial, compared(start)});
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (r.rowsAffected != 1)
+        return PostingResult::refusal(sessionChangedMessage(serial), BoothChanged);
+    return PostingResult::success();
+}
+}  // namespace
+
+PostingResult MoveBoothDeadline(qint64 serial, const QString &start, qint64 hours, const QDateTime &now,
+                                QString *moved)
+{
+    Transaction tx;
+    if (PostingResult held = holdSession(serial, start); !held)
+        return held;
+    // Moved from what is stored now, the row held: two stations' steps both count.
+    const std::optional<BoothShown> b = ReadBooth(serial);
+    const QDateTime stored = b ? StoredDate::sessionTime(b->deadline) : QDateTime();
+    if (!stored.isValid())
+        return PostingResult::refusal(QString(), NoStoredDeadline);
+    const QDateTime deadline = stored.addSecs(hours * 3600);
+    if (now > deadline)
+        return PostingResult::refusal(QString(), MovedBeforeNow);
+    const QString text = deadline.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 包廂設定 SET 包時 = ? WHERE 序號 = ?"), {text, serial});
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    if (moved)
+        *moved = text;
+    return PostingResult::success({}, 1);
+}
+
+PostingResult StepBoothPeople(qint64 serial, const QString &start, qint64 step, qint64 *people)
+{
+    Transaction tx;
+    const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 包廂設定 SET 人數 = COALESCE(人數, 0) + ? WHERE ")
+                                              + kSameSession + QStringLiteral(" AND COALESCE(人數, 0) + ? >= 1"),
+                                          {step, serial, compared(start), step});
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (r.rowsAffected == 0) {
+        const std::optional<BoothShown> b = ReadBooth(serial);
+        if (!b || b->state != QStringLiteral("1") || b->start != start)
+            return PostingResult::refusal(sessionChangedMessage(serial), BoothChanged);
+        return PostingResult::refusal(QString(), TooFew);
+    }
+    const QVariant stored = shopDb().scalar(QStringLiteral("SELECT 人數 FROM 包廂設定 WHERE 序號 = ?"), {serial});
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    if (people)
+        *people = stored.toLongLong();
+    return PostingResult::success({}, 1);
+}
+
+PostingResult SetBoothState(qint64 serial, const QString &code, const QString &note, const BoothShown &shown)
 {
     if (code != QStringLiteral("0") && code != QStringLiteral("2") && code != QStringLiteral("3")
         && code != QStringLiteral("4"))
         return PostingResult::refusal(QStringLiteral("包廂狀態代碼錯誤:") + code);
     const QString kept = code == QStringLiteral("3") ? note : QString(QStringLiteral(""));
-    return updateBooth(QStringLiteral("UPDATE 包廂設定 SET 狀態 = ?, 備註 = ? WHERE 序號 = ? AND 狀態 <> '1'"),
-                       {code, kept, serial});
+    const SqlResult r = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE 包廂設定 SET 狀態 = ?, 備註 = ? WHERE 序號 = ? AND 狀態 <> '1' "
+                       "AND COALESCE(狀態, '') = ? AND COALESCE(備註, '') = ?"),
+        {code, kept, serial, compared(shown.state), compared(shown.note)});
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (r.rowsAffected == 0)
+        return PostingResult::refusal(sessionChangedMessage(serial), BoothChanged);
+    return PostingResult::success({}, r.rowsAffected);
 }
-
-namespace {
-std::optional<QString> boothColumn(qint64 serial, const QString &column)
-{
-    const Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM 包廂設定 WHERE 序號 = ?").arg(column), {serial});
-    if (rs.isEOF())
-        return std::nullopt;
-    return rs.isNull(column) ? QString() : rs.text(column);
-}
-}  // namespace
-
-std::optional<QString> GetBoothDeadline(qint64 serial) { return boothColumn(serial, QStringLiteral("包時")); }
-std::optional<QString> GetBoothPeople(qint64 serial) { return boothColumn(serial, QStringLiteral("人數")); }
 
 QList<FreeBooth> ListFreeBooths(int boothCount, qint64 except)
 {
@@ -254,18 +332,15 @@ QList<FoodLine> ListFoodOrder(qint64 serial)
     return out;
 }
 
-PostingResult AddFoodOrderItem(qint64 serial, const QList<FoodLine> &lines)
+PostingResult AddFoodOrderItem(qint64 serial, const QString &start, const QList<FoodLine> &lines)
 {
     Transaction tx;
-    // Only to a booth still in use, its row held until the lines are in: a
-    // booth another station has just checked out gets no order its bill
-    // never saw, and a checkout meanwhile waits and then finds the order changed.
-    const SqlResult inUse = MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE 包廂設定 SET 狀態 = 狀態 WHERE 序號 = ? AND 狀態 = '1'"), {serial});
-    if (!inUse)
-        return PostingResult::failure(inUse.error);
-    if (inUse.rowsAffected != 1)
-        return PostingResult::refusal(boothChangedMessage(), BoothChanged);
+    // Only to the session the order was taken for, its row held until the
+    // lines are in: a booth checked out meanwhile (and perhaps started again
+    // for another group) gets no order its bill never saw, and a checkout
+    // meanwhile waits and then finds the order changed.
+    if (PostingResult held = holdSession(serial, start); !held)
+        return held;
     for (const FoodLine &line : lines) {
         const SqlResult r = MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -278,9 +353,17 @@ PostingResult AddFoodOrderItem(qint64 serial, const QList<FoodLine> &lines)
     return PostingResult::success({}, lines.size());
 }
 
-PostingResult ClearFoodOrder(qint64 serial)
+PostingResult ClearFoodOrder(qint64 serial, const QString &start)
 {
-    return PostingResult::of(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 點餐暫存 WHERE 序號 = ?"), {serial}));
+    Transaction tx;
+    if (PostingResult held = holdSession(serial, start); !held)
+        return held;
+    const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 點餐暫存 WHERE 序號 = ?"), {serial});
+    if (!r)
+        return PostingResult::failure(r.error);
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, r.rowsAffected);
 }
 
 }  // namespace UserCHSMod

@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "db/ShopDb.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <array>
@@ -61,17 +62,42 @@ struct BoothSession {
 };
 // A free booth (狀態 "0") takes the session (狀態 "1").
 PostingResult StartBoothSession(qint64 serial, const BoothSession &session);
-// A booth in use takes a new deadline or people count.
-PostingResult SetBoothDeadline(qint64 serial, const QString &deadline);
-PostingResult SetBoothPeople(qint64 serial, qint64 people);
-// A booth not in use takes the state "0", "2", "3" or "4"; the note is kept
-// only for "3" (reserved).
-PostingResult SetBoothState(qint64 serial, const QString &code, const QString &note);
 
-// The deadline 包時 and the people count 人數 of the booth's row as stored
-// (a null the empty text); nothing when the booth has no row.
-std::optional<QString> GetBoothDeadline(qint64 serial);
-std::optional<QString> GetBoothPeople(qint64 serial);
+// The booth's row as a dialog opens on it: its name, state and the session
+// running (開始 the empty text when none). Nothing when the booth has no row.
+struct BoothShown {
+    QString number, name;  // 號碼, 名稱
+    QString state;         // 狀態
+    QString start;         // 開始, the session the dialog works on
+    QString deadline;      // 包時
+    QString people;        // 人數
+    QString note;          // 備註
+};
+std::optional<BoothShown> ReadBooth(qint64 serial);
+// "包廂 號碼 名稱 已被其他工作站變更,請重新讀取": the session or state a dialog
+// showed is no longer the booth's.
+QString sessionChangedMessage(qint64 serial);
+
+// The edits of a running session land only on the session the dialog opened
+// on (its 開始), so a dialog left open across a checkout and a new start
+// never writes onto the new group; each moves what is stored, so two
+// stations' steps both count. Refused (BoothChanged, sessionChangedMessage)
+// when the booth no longer runs that session.
+//
+// The deadline moved by hours (negative: earlier) from the one stored;
+// refused (DeadlineRefusal) when the session has none or the moved one would
+// lie before `now`. On success `moved` holds the deadline stored.
+enum DeadlineRefusal { NoStoredDeadline = 5, MovedBeforeNow };
+PostingResult MoveBoothDeadline(qint64 serial, const QString &start, qint64 hours, const QDateTime &now,
+                                QString *moved = nullptr);
+// The people count moved by step; refused (TooFew) when it would fall
+// below 1. On success `people` holds the count stored.
+enum PeopleRefusal { TooFew = 7 };
+PostingResult StepBoothPeople(qint64 serial, const QString &start, qint64 step, qint64 *people = nullptr);
+// A booth not in use takes the state "0", "2", "3" or "4"; the note is kept
+// only for "3" (reserved). Lands only while the booth still holds the state
+// and note the dialog showed.
+PostingResult SetBoothState(qint64 serial, const QString &code, const QString &note, const BoothShown &shown);
 
 // The free booths a session may move to: 序號 below boothCount, 狀態 "0",
 // not the booth moving away; by 序號.
@@ -102,10 +128,10 @@ struct FoodLine {
 };
 // The booth's stored order in the order it was stored.
 QList<FoodLine> ListFoodOrder(qint64 serial);
-// Stores the lines behind the booth's stored ones, all or none; refused
-// (BoothChanged) when the booth is no longer in use.
-PostingResult AddFoodOrderItem(qint64 serial, const QList<FoodLine> &lines);
-// Deletes every stored line of the booth.
-PostingResult ClearFoodOrder(qint64 serial);
+// Stores the lines behind the booth's stored ones, all or none, only while
+// the booth runs the session `start` the order was taken for.
+PostingResult AddFoodOrderItem(qint64 serial, const QString &start, const QList<FoodLine> &lines);
+// Deletes every stored line of the booth, only while it runs the session `start`.
+PostingResult ClearFoodOrder(qint64 serial, const QString &start);
 
 }  // namespace UserCHSMod

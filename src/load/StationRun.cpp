@@ -417,8 +417,9 @@ private:
         const int booths = qBound(1, BoothCount, 27);
         const qint64 booth = rng.bounded(quint32(booths));
         const BoothSessions::Mode mode = rng.bounded(2u) == 0 ? BoothSessions::Mode::Timed : BoothSessions::Mode::Package;
+        UserCHSMod::BoothSession session;
         const PostingResult started =
-            BoothSessions::start(booth, {false, {}, mode, 1, 1 + qint64(rng.bounded(3u))}, checkoutAt);
+            BoothSessions::start(booth, {false, {}, mode, 1, 1 + qint64(rng.bounded(3u))}, checkoutAt, &session);
         if (started.refused()) {
             ++totals.boothsRefused;
         } else if (!started) {
@@ -426,8 +427,11 @@ private:
         } else {
             const qint64 quantity = 1 + rng.bounded(2u);
             const PostingResult ordered = UserCHSMod::AddFoodOrderItem(
-                booth, {{LoadSeed::kMealCode, QStringLiteral("綠茶"), quantity, Money::whole(35), quantity * 35}});
-            if (!ordered)
+                booth, session.start,
+                {{LoadSeed::kMealCode, QStringLiteral("綠茶"), quantity, Money::whole(35), quantity * 35}});
+            if (ordered.refused())
+                ++totals.boothsRefused;  // checked out at another station in between
+            else if (!ordered)
                 fail(QStringLiteral("booth order %1").arg(booth), ordered.message);
         }
         QList<qint64> inUse;

@@ -187,6 +187,14 @@ void AccountChangeWindow::CBut_Click(int Index)
             Msg::show(saved.result.message, Msg::NoIcon, QString(), Msg::Ok, this);
         if (saved.result.reason == AccountChanges::NotANumber)
             Txt[size_t(m_boxes.newValue)]->setFocus();
+        if (saved.result.reason == AccountChanges::ChangedMeanwhile) {
+            // The balance and its log read again; what the operator typed stays.
+            const QString typed = Txt[size_t(m_boxes.newValue)]->text();
+            const QString typedRemark = remark();
+            LoadMemberAndHistory();
+            Txt[size_t(m_boxes.newValue)]->setText(typed);
+            setRemark(typedRemark);
+        }
         return;
     }
     afterSave(saved);

@@ -1,9 +1,11 @@
 #include "members/AccountChanges.h"
 
+#include "core/ChangedElsewhere.h"
 #include "core/Clock.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
+#include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 
@@ -84,43 +86,75 @@ PostingResult committed(Transaction &tx, const SqlResult &logged)
     return PostingResult::success({}, 1);
 }
 
-Saved saveMonth(const Change &c, qint64 books)
+QString changedMeanwhile(const QString &card)
+{
+    QString what = QStringLiteral("會員 ") + card;
+    const QString name = shopDb().scalar(QStringLiteral("SELECT 姓名 FROM 客戶資料 WHERE 卡號 = ?"), {card}).toString();
+    if (!name.trimmed().isEmpty())
+        what += QLatin1Char(' ') + name.trimmed();
+    return changedElsewhereMessage(what);
+}
+
+// The typed value set while the member's row still holds what the window
+// showed: the row is taken for the transaction first (SQLite's write lock,
+// PostgreSQL's row lock), so nothing lands between the comparison and the
+// update.
+Saved setGuarded(Kind kind, const Change &c, const Balance &typed)
 {
     Saved s;
-    const Def &d = def(Kind::Month);
-    const qint64 delta = books - c.shown.books;
+    const Def &d = def(kind);
+    const Dialect &dialect = shopDb().dialect();
+    const bool month = kind == Kind::Month;
     Transaction tx;
-    QString error;
-    // The book count first: the update keeps the row from other writers
-    // until the commit, so the term read next is the one this change replaces.
-    const QVariant after = shopDb().scalar(
-        QStringLiteral("UPDATE 包月會員 SET 書數 = COALESCE(書數, 0) + ? WHERE %1 RETURNING 書數").arg(firstRowOf(d.table)),
-        {delta, c.card}, &error);
-    if (!error.isEmpty()) {
-        s.result = PostingResult::failure(error);
+    if (const QString lock = dialect.writeLockFirst(d.table); !lock.isEmpty())
+        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r) {
+            s.result = PostingResult::failure(r.error);
+            return s;
+        }
+    const QString columns = month ? QStringLiteral("rid, 書數, 期限") : QStringLiteral("rid, ") + d.column;
+    Recordset row = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, d.table, firstRowOf(d.table)) + dialect.forUpdate(),
+        {c.card});
+    if (!row.ok()) {
+        s.result = PostingResult::failure(row.error());
         return s;
     }
-    if (after.isNull()) {
-        s.result = PostingResult::refusal(memberGone(Kind::Month, c.card), MemberGone);
+    if (row.isEOF()) {
+        s.result = PostingResult::refusal(memberGone(kind, c.card), MemberGone);
         return s;
     }
-    Recordset row = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 期限 FROM 包月會員 WHERE %1").arg(firstRowOf(d.table)),
-                                        {c.card});
-    if (!row.ok() || row.isEOF()) {
-        s.result = PostingResult::failure(row.ok() ? memberGone(Kind::Month, c.card) : row.error());
+    const qint64 rowId = row.rowId();
+    if (month) {
+        s.before.books = row.integer(QStringLiteral("書數"));
+        s.before.term = StoredDate::date(row.value(QStringLiteral("期限")));
+    } else {
+        s.before.amount = row.money(d.column);
+    }
+    const bool same = month ? s.before.books == c.shown.books && s.before.term == c.shown.term
+                            : s.before.amount == c.shown.amount;
+    if (!same) {
+        s.result = PostingResult::refusal(changedMeanwhile(c.card), ChangedMeanwhile);
         return s;
     }
-    s.before.books = after.toLongLong() - delta;
-    s.before.term = StoredDate::date(row.value(QStringLiteral("期限")));
-    s.after.books = after.toLongLong();
-    s.after.term = c.term;
-    const SqlResult term = MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE 包月會員 SET 期限 = ? WHERE %1").arg(firstRowOf(d.table)), {termColumn(c.term), c.card});
-    const SqlResult logged = term ? MSSQLMod::ExecSql(
-        QStringLiteral("INSERT INTO 包月異動記錄 (員工, 日期, 卡號, 原書數, 原期限, 異書數, 異期限, 備註) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {c.staff, Clock::nowText(), c.card, s.before.books, termColumn(s.before.term), s.after.books,
-         termColumn(c.term), c.remark}) : term;
+    s.after = typed;
+    const SqlResult set = month
+        ? MSSQLMod::ExecSql(QStringLiteral("UPDATE 包月會員 SET 書數 = ?, 期限 = ? WHERE rid = ?"),
+                            {typed.books, termColumn(typed.term), rowId})
+        : MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rid = ?").arg(d.table, d.column),
+                            {typed.amount.toColumn(), rowId});
+    if (!set) {
+        s.result = PostingResult::failure(set.error);
+        return s;
+    }
+    const SqlResult logged = month
+        ? MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 包月異動記錄 (員工, 日期, 卡號, 原書數, 原期限, 異書數, 異期限, 備註) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {c.staff, Clock::nowText(), c.card, s.before.books, termColumn(s.before.term), typed.books,
+                             termColumn(typed.term), c.remark})
+        : MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (員工, 日期, 卡號, %2, %3, 備註) VALUES (?, ?, ?, ?, ?, ?)")
+                                .arg(d.log, d.oldColumn, d.newColumn),
+                            {c.staff, Clock::nowText(), c.card, s.before.amount.toColumn(), typed.amount.toColumn(),
+                             c.remark});
     s.result = committed(tx, logged);
     return s;
 }
@@ -216,10 +250,14 @@ Saved save(Kind kind, const Change &c)
         s.result = PostingResult::refusal(t.refusal, NotANumber);
         return s;
     }
-    if (kind == Kind::Month)
-        return saveMonth(c, t.books);
-
-    return shift(kind, c.card, *t.amount - c.shown.amount, c.staff, c.remark);
+    Balance typed;
+    if (kind == Kind::Month) {
+        typed.books = t.books;
+        typed.term = c.term;
+    } else {
+        typed.amount = *t.amount;
+    }
+    return setGuarded(kind, c, typed);
 }
 
 Saved shift(Kind kind, const QString &card, Money delta, const QString &staff, const QString &remark)

@@ -6,11 +6,12 @@
 // Frm_vipfeededit and Frm_vipcoedit show what load and history read and post
 // through save.
 //
-// The operator types the new value beside the one shown at load. The stored
-// balance moves by the difference, in one transaction with the log row, and
-// the row records the balance as stored just before and after; so a change
-// another station posted meanwhile (a return's fee, a checkout's rent) stays
-// and shows in the log. A typed value is a number of the balance's kind, read
+// The operator types the new value beside the one shown at load. It is
+// stored only while the balance (and the monthly term) still holds what the
+// window showed, in one transaction with the log row; a change another
+// station posted meanwhile (a repayment, a checkout's rent, a renewal) is
+// never overwritten: the save is refused naming the member and the window
+// reads the balance again. A typed value is a number of the balance's kind, read
 // whole ("1,000" and "12x" are refused, never read as 1 or 12): money columns
 // take hundredths, the book count whole numbers only; only a points balance
 // may go below 0, as the counter lets it.
@@ -73,15 +74,17 @@ struct Change {
     QDate term;      // monthly: the new term end
 };
 
-enum Refusal { NotANumber = 1, MemberGone };
+enum Refusal { NotANumber = 1, MemberGone, ChangedMeanwhile };
 
 struct Saved {
     PostingResult result;
     Balance before, after;  // as stored, around this change
 };
-// Checks the typed value, then moves the balance by (typed - shown) and adds
-// the log row, in one transaction. A member whose row is gone is refused and
-// nothing is written; a failed statement writes nothing.
+// Checks the typed value, then, the member's row held, sets the balance to it
+// while it still holds what was shown, and adds the log row, in one
+// transaction. A balance changed meanwhile (ChangedMeanwhile) or a member
+// whose row is gone is refused and nothing is written; a failed statement
+// writes nothing.
 Saved save(Kind kind, const Change &change);
 // A money balance (not the monthly one) moved by delta, logged with the
 // remark, in one transaction: the overdue-fee cut's "直接調整" goes through here.

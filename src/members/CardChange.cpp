@@ -1,5 +1,8 @@
 #include "members/CardChange.h"
 
+#include "core/KeyText.h"
+#include "db/Dialect.h"
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
@@ -127,8 +130,8 @@ bool memberExists(const QString &card, QString *error = nullptr)
 bool cardTaken(const QString &card, QString *error = nullptr)
 {
     QString why;
-    const QVariant n = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE UPPER(卡號) = UPPER(?)"),
-                                       {card}, &why);
+    const QVariant n = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE UPPER(TRIM(卡號)) = UPPER(?)"),
+                                       {card.trimmed()}, &why);
     if (!why.isEmpty() && error)
         *error = why;
     return n.toLongLong() > 0;
@@ -178,8 +181,10 @@ QString checkLines(const QString &oldCard)
     return lines;
 }
 
-Result change(const QString &oldCard, const QString &newCard)
+Result change(const QString &oldCard, const QString &typedCard)
 {
+    // The new card stored trimmed, as a new member's is.
+    const QString newCard = typedCard.trimmed();
     Result result;
     auto fail = [&](const QString &where, const QString &error) {
         result.kind = PostingResult::Failed;
@@ -190,11 +195,21 @@ Result change(const QString &oldCard, const QString &newCard)
         return result;
     };
 
+    if (newCard.isEmpty())
+        return fail(QStringLiteral("基本資料"), QStringLiteral("會員卡號不可空白!!"));
+    if (const QString r = KeyText::controlRefusal(QStringLiteral("卡號"), newCard); !r.isEmpty())
+        return fail(QStringLiteral("基本資料"), r);
+
     Transaction tx;
-    // Checked again inside the change: another station may have taken the
-    // new number, or moved the old card, since the boxes were checked.
+    // Checked again inside the change, the new card's lock taken first (the
+    // one a member add takes): another station may have taken the new
+    // number, or moved the old card, since the boxes were checked.
     {
         QString error;
+        if (const SqlResult locked =
+                MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("客戶資料")), {newCard.toUpper()});
+            !locked)
+            return fail(QStringLiteral("基本資料"), locked.error);
         if (!memberExists(oldCard, &error))
             return fail(QStringLiteral("基本資料"), error.isEmpty()
                                                    ? QStringLiteral("舊卡號:") + oldCard + QStringLiteral(" 不存在,無法轉卡")

@@ -2,15 +2,19 @@
 
 #include "core/Clock.h"
 #include "core/Codes.h"
+#include "core/KeyText.h"
 #include "core/StoredDate.h"
 #include "members/CardChange.h"
 #include "members/FeePlans.h"
+#include "db/Dialect.h"
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/Transaction.h"
 #include "db/NextFreeCode.h"
 #include "core/StaffPassword.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace MemberRecords {
@@ -231,10 +235,49 @@ QList<QPair<QString, QVariant>> editedColumns(const MemberForm &f, const QVarian
 }
 }  // namespace
 
-PostingResult addMember(const MemberForm &f, const std::function<bool(const QStringList &)> &reuseCard)
+namespace {
+// The card and the ID number stored trimmed; a control character in either
+// refused by name.
+QString keysRefusal(MemberForm &f)
 {
-    if (f.card.isEmpty())
+    f.card = f.card.trimmed();
+    f.idNumber = f.idNumber.trimmed();
+    if (const QString r = KeyText::controlRefusal(QStringLiteral("卡號"), f.card); !r.isEmpty())
+        return r;
+    return KeyText::controlRefusal(QStringLiteral("身份證"), f.idNumber);
+}
+
+// Whether another member holds the card or (a non-empty) ID number, compared
+// trimmed and without regard to case; -1 when the lookup fails.
+qint64 membersHoldingKeys(const MemberForm &f, QString *error)
+{
+    // Members kept before the ID check often have no ID number: an empty one
+    // is no duplicate.
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE UPPER(TRIM(卡號)) = UPPER(?)");
+    QVariantList params{f.card};
+    if (!f.idNumber.isEmpty()) {
+        sql += QStringLiteral(" OR UPPER(TRIM(身份證)) = UPPER(?)");
+        params << f.idNumber;
+    }
+    QString why;
+    const QVariant found = shopDb().scalar(sql, params, &why);
+    if (!why.isEmpty()) {
+        *error = why;
+        return -1;
+    }
+    return found.toLongLong();
+}
+
+const QString kKeysTaken = QStringLiteral("〔客戶：卡號 or 身份證〕已重複,無法〔新增〕!!\n請使用〔修改〕功能");
+}  // namespace
+
+PostingResult addMember(const MemberForm &form, const std::function<bool(const QStringList &)> &reuseCard)
+{
+    MemberForm f = form;
+    if (f.card.trimmed().isEmpty())
         return refused(kCardEmpty);
+    if (const QString r = keysRefusal(f); !r.isEmpty())
+        return refused(r);
     // The card box always holds the proposed card: a form left empty otherwise
     // is no member the counter can greet or find by name.
     if (f.name.trimmed().isEmpty())
@@ -243,21 +286,13 @@ PostingResult addMember(const MemberForm &f, const std::function<bool(const QStr
     if (!day)
         return refused(kNoDate);
 
-    // Members kept before the ID check often have no ID number: an empty one
-    // is no duplicate. Cards and IDs compare without regard to case.
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE UPPER(卡號) = UPPER(?)");
-    QVariantList params{f.card};
-    if (!f.idNumber.isEmpty()) {
-        sql += QStringLiteral(" OR UPPER(身份證) = UPPER(?)");
-        params << f.idNumber;
-    }
     QString error;
-    const QVariant found = shopDb().scalar(sql, params, &error);
+    const qint64 found = membersHoldingKeys(f, &error);
     // A lookup that cannot be made writes nothing, and says why.
-    if (!error.isEmpty())
+    if (found < 0)
         return failed(QStringLiteral("會員資料無法新增!!"), error);
-    if (found.toLongLong() > 0)
-        return refused(QStringLiteral("〔客戶：卡號 or 身份證〕已重複,無法〔新增〕!!\n請使用〔修改〕功能"));
+    if (found > 0)
+        return refused(kKeysTaken);
     if (reuseCard) {
         const std::optional<QStringList> holding = tablesHoldingCard(f.card, &error);
         if (!holding)
@@ -265,6 +300,24 @@ PostingResult addMember(const MemberForm &f, const std::function<bool(const QStr
         if (!holding->isEmpty() && !reuseCard(*holding))
             return PostingResult::refusal(QString(), int(AddRefusal::CardKept));
     }
+
+    // The keys' locks (in one order), the look-up again and the insert in one
+    // transaction: of two stations adding one card or ID at once, the second
+    // waits and is told of the first.
+    Transaction tx;
+    QStringList keys{f.card.toUpper()};
+    if (!f.idNumber.isEmpty() && f.idNumber.toUpper() != keys.first())
+        keys << f.idNumber.toUpper();
+    std::sort(keys.begin(), keys.end());
+    for (const QString &key : keys)
+        if (const SqlResult locked = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("客戶資料")), {key});
+            !locked)
+            return failed(QStringLiteral("會員資料無法新增!!"), locked.error);
+    const qint64 again = membersHoldingKeys(f, &error);
+    if (again < 0)
+        return failed(QStringLiteral("會員資料無法新增!!"), error);
+    if (again > 0)
+        return refused(kKeysTaken);
 
     QList<QPair<QString, QVariant>> columns = editedColumns(f, *day);
     columns << qMakePair(QStringLiteral("密碼"), QVariant(hashSecret(f.password)))
@@ -286,13 +339,21 @@ PostingResult addMember(const MemberForm &f, const std::function<bool(const QStr
         values);
     if (!r)
         return failed(QStringLiteral("會員資料無法新增!!"), r.error);
+    if (!tx.commit())
+        return failed(QStringLiteral("會員資料無法新增!!"), shopDb().lastError());
     return {};
 }
 
-PostingResult updateMember(const QString &selCard, const MemberForm &f, const std::optional<MemberForm> &shown)
+PostingResult updateMember(const QString &selCard, const MemberForm &form, const std::optional<MemberForm> &shown)
 {
+    // The card is the stored one (its box is locked while a member is shown)
+    // and stays as stored, trimmed or not: the other card-keyed tables hold it so.
+    MemberForm f = form;
+    f.idNumber = f.idNumber.trimmed();
     if (f.card.isEmpty())
         return refused(kCardEmpty);
+    if (const QString r = KeyText::controlRefusal(QStringLiteral("身份證"), f.idNumber); !r.isEmpty())
+        return refused(r);
     if (selCard.isEmpty())
         return refused(QStringLiteral("請先指定(選取)要修改的資料項!!"));
     const std::optional<QVariant> day = storedDate(f.date);

@@ -1,8 +1,11 @@
 #include "settings/TableEditor.h"
 
+#include "core/KeyText.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
+#include "db/Dialect.h"
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "db/RowIdTable.h"
 #include "db/Schema.h"
@@ -195,7 +198,7 @@ PostingResult TableEditor::convert(const QStringList &texts, bool adding, Values
     return PostingResult::success();
 }
 
-PostingResult TableEditor::checkUnique(const Values &v, qint64 ownRowId, bool adding) const
+PostingResult TableEditor::checkUnique(Values &v, qint64 ownRowId, bool adding) const
 {
     struct Key {
         QString table;
@@ -206,33 +209,63 @@ PostingResult TableEditor::checkUnique(const Values &v, qint64 ownRowId, bool ad
                                  {QStringLiteral("客戶資料"), QStringLiteral("身份證"), true},
                                  {QStringLiteral("店內書籍"), QStringLiteral("國際書碼"), false}};
     const EditorTable *t = table();
+    struct Held {
+        const Key *key;
+        QString value;
+    };
+    QList<Held> held;
     for (const Key &k : keys) {
         if (k.table != t->table)
             continue;
         const qsizetype i = v.columns.indexOf(k.column);
-        const QString value = i < 0 ? QString() : v.values.at(i).toString();
-        if (value.trimmed().isEmpty())
+        if (i < 0)
+            continue;
+        const QVariant typed = v.values.at(i);
+        if (typed.isNull() || typed.typeId() != QMetaType::QString)
+            continue;
+        const QString value = typed.toString().trimmed();
+        v.values[i] = value;
+        if (const QString r = KeyText::controlRefusal(k.column, value); !r.isEmpty())
+            return PostingResult::refusal(r, BadValue);
+        if (value.isEmpty())
             continue;
         // A saved row keeping its own value is no repeat (older data may hold repeats).
         if (!adding) {
             qsizetype shown = 0;
             while (shown < t->fields.size() && t->fields.at(shown).column != k.column)
                 ++shown;
-            const QString before = m_shown.value(shown).toString();
-            if (k.ignoreCase ? before.compare(value, Qt::CaseInsensitive) == 0 : before == value)
+            const QString before = m_shown.value(shown).toString().trimmed();
+            if (k.ignoreCase ? before.compare(value, Qt::CaseInsensitive) == 0 : before == value) {
+                // Left as stored: the other card-keyed tables hold the card so.
+                v.values[i] = m_shown.value(shown);
                 continue;
+            }
         }
-        const QString match = k.ignoreCase ? QStringLiteral("UPPER(%1) = UPPER(?)").arg(k.column)
-                                           : QStringLiteral("%1 = ?").arg(k.column);
+        held << Held{&k, value};
+    }
+    // The locks the member add and the book add take on the same keys, in one
+    // order, so a repeat added at another station meanwhile is seen.
+    QStringList lockKeys;
+    for (const Held &h : held)
+        lockKeys << (h.key->ignoreCase ? h.value.toUpper() : h.value);
+    lockKeys.sort();
+    lockKeys.removeDuplicates();
+    for (const QString &key : lockKeys)
+        if (const SqlResult r = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), t->table), {key}); !r)
+            return PostingResult::failure(errorText(-1, r.error, true));
+    for (const Held &h : held) {
+        const Key &k = *h.key;
+        const QString match = k.ignoreCase ? QStringLiteral("UPPER(TRIM(%1)) = UPPER(?)").arg(k.column)
+                                           : QStringLiteral("TRIM(%1) = ?").arg(k.column);
         QString error;
         const QVariant n = shopDb().scalar(
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 <> ?").arg(t->table, match, kRowId),
-            {value, ownRowId}, &error);
+            {h.value, ownRowId}, &error);
         if (!error.isEmpty())
             return PostingResult::failure(errorText(-1, error, true));
         if (n.toLongLong() > 0)
             return PostingResult::refusal(QStringLiteral("〔%1〕%2 已存在,無法〔%3〕資料.")
-                                              .arg(k.column, value,
+                                              .arg(k.column, h.value,
                                                    adding ? QStringLiteral("新增") : QStringLiteral("儲存/修改")),
                                           Duplicate);
     }
@@ -269,6 +302,7 @@ PostingResult TableEditor::insert(const QStringList &texts)
     Values v;
     if (PostingResult r = convert(texts, true, &v); !r)
         return r;
+    Transaction tx;
     if (PostingResult r = checkUnique(v, -1, true); !r)
         return r;
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t->table));
@@ -279,6 +313,8 @@ PostingResult TableEditor::insert(const QStringList &texts)
         rs.setValue(v.columns.at(i), v.values.at(i));
     if (const SqlResult r = rs.Update(); !r)
         return PostingResult::failure(errorText(-1, r.error, true));
+    if (!tx.commit())
+        return PostingResult::failure(errorText(-1, shopDb().lastError(), true));
     return PostingResult::success({}, 1);
 }
 
@@ -294,11 +330,11 @@ PostingResult TableEditor::save(const QStringList &texts)
     Values v;
     if (PostingResult r = convert(texts, false, &v); !r)
         return r;
-    if (PostingResult r = checkUnique(v, m_rowId, false); !r)
-        return r;
     PostingResult result = [&] {
         Transaction tx;
         if (PostingResult r = lockUnchanged(); !r)
+            return r;
+        if (PostingResult r = checkUnique(v, m_rowId, false); !r)
             return r;
         Recordset rs = RuleTables::byRowId(RowIdTable{t->table, {}}, m_rowId);
         if (!rs.ok() || rs.isEOF())

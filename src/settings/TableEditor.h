@@ -75,7 +75,9 @@ private:
     // The typed texts as column values; a refusal naming the field on a text
     // its column cannot take.
     PostingResult convert(const QStringList &texts, bool adding, Values *out) const;
-    PostingResult checkUnique(const Values &v, qint64 ownRowId, bool adding) const;
+    // Within the transaction: the keys trimmed (one holding a control
+    // character refused), their locks taken in one order, then the repeat test.
+    PostingResult checkUnique(Values &v, qint64 ownRowId, bool adding) const;
     // Within the transaction: the row as stored, compared with what was shown.
     PostingResult lockUnchanged() const;
 

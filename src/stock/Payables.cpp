@@ -205,15 +205,17 @@ PostingResult settle(const QString &staff, const QString &supplierCode, const QL
         if (const SqlResult r = ExecSql(lock); !r)
             return failed(r.error);
 
-    // The ticked payables as stored now, each still open.
+    // The ticked payables as stored now, each still open and still the
+    // searched supplier's (another station may have moved one to another).
     QStringList marks;
     QVariantList ids;
     for (qint64 id : tickedRowIds) {
         marks << QStringLiteral("?");
         ids << id;
     }
+    ids << supplierCode;
     Recordset rows = OpenSqlRs(QStringLiteral("SELECT %1, 應付, 退款, 付現, 未付 FROM 應付帳款 WHERE %1 IN (%2) "
-                                              "AND 結轉代碼 IS NULL ORDER BY 日期 DESC, %1 DESC")
+                                              "AND 結轉代碼 IS NULL AND 書商代碼 = ? ORDER BY 日期 DESC, %1 DESC")
                                    .arg(kRowId, marks.join(QStringLiteral(", ")))
                                    + d.forUpdate(),
                                ids);

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "db/Dialect.h"
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "db/RowIdTable.h"
 #include "db/Schema.h"
@@ -170,17 +171,19 @@ PostingResult StockBatch::save(const QString &staff)
                           + QStringLiteral(" ") + Clock::timeText();
     Transaction tx;
     // Two stations saving one book leave one record of it: SQLite has one
-    // writer at a time; on PostgreSQL the book's record (written by the book
-    // editor when the book was added) is locked first, in code order, so two
-    // saves of one book wait for each other and no other posting is held up.
+    // writer at a time; on PostgreSQL each book's code is locked first, in
+    // code order, so two saves of one book wait for each other even when it
+    // has no record yet (a book made by an import), and no other posting is
+    // held up. The record's rows are locked too, for the book editor's writes.
     const Dialect &d = shopDb().dialect();
-    if (const QString lock = d.writeLockFirst(recordTable()); !lock.isEmpty())
-        if (const SqlResult r = ExecSql(lock); !r)
-            return failed(r.error);
     QStringList codes;
     for (const Line &l : std::as_const(Lines))
         codes << l.code;
     codes.sort();
+    codes.removeDuplicates();
+    for (const QString &code : std::as_const(codes))
+        if (const SqlResult r = ExecSql(keyLockFirst(d, recordTable()), {code}); !r)
+            return failed(r.error);
     for (const QString &code : std::as_const(codes)) {
         const Recordset locked = OpenSqlRs(QStringLiteral("SELECT %1 FROM %2 WHERE 國際書碼 = ? ORDER BY %1")
                                                .arg(kRowId, recordTable())

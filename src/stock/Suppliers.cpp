@@ -1,6 +1,7 @@
 #include "stock/Suppliers.h"
 
 #include "db/Dialect.h"
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "db/RowIdTable.h"
 #include "db/Schema.h"
@@ -68,16 +69,20 @@ std::optional<Supplier> byRowId(qint64 rowId, QString *error)
     return read(rs);
 }
 
-PostingResult save(qint64 rowId, const std::array<QString, 13> &fields, qint64 *savedRowId)
+PostingResult save(qint64 rowId, const std::array<QString, 13> &typed, qint64 *savedRowId)
 {
+    // The code trimmed: the payables take a code up to its first blank, so
+    // "S01 " would be a supplier no payable could name. An empty code is kept.
+    std::array<QString, 13> fields = typed;
+    fields[0] = fields[0].trimmed();
     Transaction tx;
-    // One writer of 書商 at a time on SQLite, so the code test and the write agree.
-    if (const QString lock = shopDb().dialect().writeLockFirst(QStringLiteral("書商")); !lock.isEmpty())
-        if (const SqlResult r = ExecSql(lock); !r)
-            return PostingResult::failure(r.error);
+    // The code's lock first (SQLite's write lock, PostgreSQL's lock on this
+    // code), so of two stations saving one code the second sees the first's row.
+    if (const SqlResult r = ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("書商")), {fields[0]}); !r)
+        return PostingResult::failure(r.error);
     QString error;
     const QVariant taken = shopDb().scalar(
-        QStringLiteral("SELECT COUNT(*) FROM 書商 WHERE 書商代碼 = ? AND %1 <> ?").arg(kRowId), {fields[0], rowId}, &error);
+        QStringLiteral("SELECT COUNT(*) FROM 書商 WHERE TRIM(書商代碼) = ? AND %1 <> ?").arg(kRowId), {fields[0], rowId}, &error);
     if (!error.isEmpty())
         return PostingResult::failure(error);
     if (taken.toLongLong() > 0)

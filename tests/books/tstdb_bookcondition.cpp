@@ -8,6 +8,7 @@
 #include "books/BookCondition.h"
 #include "books/BookLog.h"
 #include "books/CatalogueChecks.h"
+#include "books/CopiesOwned.h"
 #include "core/Clock.h"
 
 #include <QtTest>
@@ -219,6 +220,51 @@ private slots:
         QCOMPARE(condition(QStringLiteral("B1")), qint64(kSold));
         QCOMPARE(arrears(QStringLiteral("C1")), qint64(0));  // cash
         QVERIFY(!bookInStock(QStringLiteral("B1")).book.has_value());
+    }
+
+    // A title is marked sold or lost only when no copy is left: the shelf's
+    // and those out on rental in either table. Book L has copies out; the
+    // last shelf copy sold or lost, or one copy out lost in the batch, leaves
+    // it 正常 so the copies out can be rented again once back.
+    void copiesOutKeepTheTitle_data()
+    {
+        QTest::addColumn<QString>("how");     // "event" or "batch"
+        QTest::addColumn<int>("cond");
+        QTest::addColumn<int>("shelf");       // 庫存 before
+        QTest::addColumn<QStringList>("out"); // the tables of the open lines
+        QTest::addColumn<int>("marked");      // 書況 after
+        const QStringList none;
+        QTest::newRow("last shelf copy lost, one out") << "event" << kLost << 1 << QStringList{kLive} << 0;
+        QTest::newRow("last shelf copy sold, one out in the history") << "event" << kSold << 1 << QStringList{kPast} << 0;
+        QTest::newRow("last shelf copy sold, none out") << "event" << kSold << 1 << none << kSold;
+        QTest::newRow("batch: one of two out lost") << "batch" << kLost << 0 << QStringList{kLive, kPast} << 0;
+        QTest::newRow("batch: the only copy out lost") << "batch" << kLost << 0 << QStringList{kLive} << kLost;
+    }
+    void copiesOutKeepTheTitle()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, cond);
+        QFETCH(int, shelf);
+        QFETCH(QStringList, out);
+        QFETCH(int, marked);
+        member(QStringLiteral("C1"));
+        member(QStringLiteral("C2"));
+        book(QStringLiteral("L"), QStringLiteral("遺失"), shelf);
+        // The first copy out is C1's (the batch settles it), the others C2's.
+        for (int i = 0; i < out.size(); ++i)
+            rental({.table = out[i], .card = i == 0 ? QStringLiteral("C1") : QStringLiteral("C2"), .code = QStringLiteral("L"),
+                    .due = QStringLiteral("2024-06-30")});
+        QCOMPARE(*CopiesOwned::of(QStringLiteral("L")), qint64(shelf + out.size()));
+        if (how == QStringLiteral("event")) {
+            const PostingResult r = record(memberEvent(QStringLiteral("L"), cond, false, 100));
+            QVERIFY2(r.done(), qPrintable(r.message));
+        } else {
+            const BatchOutcome b = settle(batchOf(openRentals(QStringLiteral("C1")).lines, cond));
+            QVERIFY2(b.result.done(), qPrintable(b.result.message));
+        }
+        QCOMPARE(stock(QStringLiteral("L")), qint64(0));
+        QCOMPARE(condition(QStringLiteral("L")), qint64(marked));
+        QCOMPARE(*CopiesOwned::of(QStringLiteral("L")), qint64(out.size() - (how == QStringLiteral("batch") ? 1 : 0)));
     }
 
     void damageMarksTheTitleAndKeepsTheStock()

@@ -127,6 +127,12 @@ private slots:
         QVERIFY(insertBook(first, true).done());
         BookBoxes again = book(QStringLiteral(" 978 "));
         QCOMPARE(insertBook(again, true).reason, int(Duplicate));
+        // A NUL would cut the code short in some drivers: refused by name.
+        BookBoxes nul = book(QStringLiteral("978") + QChar(0) + QStringLiteral("1"));
+        const PostingResult control = insertBook(nul, true);
+        QCOMPARE(control.reason, int(ControlInCode));
+        QCOMPARE(control.message, QStringLiteral("〔國際書碼〕不可含有控制字元!!"));
+        QCOMPARE(updateBook(QStringLiteral("978"), nul, true).reason, int(ControlInCode));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 1);
     }

@@ -227,7 +227,7 @@ private slots:
         });
         tile1->Cmdstart->click();
         QCOMPARE(booth(1, "狀態"), QStringLiteral("1"));
-        QVERIFY(UserCHSMod::AddFoodOrderItem(1, {{QStringLiteral("D001"), QStringLiteral("綠茶"), 2, Money::whole(35), 70}}));
+        QVERIFY(UserCHSMod::AddFoodOrderItem(1, UserCHSMod::ReadBooth(1)->start, {{QStringLiteral("D001"), QStringLiteral("綠茶"), 2, Money::whole(35), 70}}));
         Clock::set(kNow.addSecs(150 * 60));  // half an hour past the deadline
 
         whileOpen<Frm_chs_close>(QStringLiteral("Frm_chs_close"), [](Frm_chs_close *d) {
@@ -362,7 +362,7 @@ private slots:
         whileOpen<Frm_chs_statflag>(QStringLiteral("Frm_chs_statflag"), [](Frm_chs_statflag *d) {
             d->Opta[3]->click();
             d->Cmdstart->Click();
-            QCOMPARE(lastMessage(), UserCHSMod::boothChangedMessage());
+            QCOMPARE(lastMessage(), UserCHSMod::sessionChangedMessage(1));
             QVERIFY(d->isVisible());
         });
         tile1->Cmdstat->click();

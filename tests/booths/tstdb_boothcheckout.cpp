@@ -63,7 +63,7 @@ class TestBoothCheckout : public QObject {
     }
     void order(qint64 serial, const QString &code, const QString &name, qint64 quantity, qint64 price)
     {
-        QVERIFY(UserCHSMod::AddFoodOrderItem(serial, {{code, name, quantity, Money::whole(price), quantity * price}}));
+        QVERIFY(UserCHSMod::AddFoodOrderItem(serial, UserCHSMod::ReadBooth(serial)->start, {{code, name, quantity, Money::whole(price), quantity * price}}));
     }
     void startPackage(qint64 serial, const QString &card, qint64 hours, qint64 people, const QDateTime &when)
     {

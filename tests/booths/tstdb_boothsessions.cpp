@@ -239,7 +239,7 @@ private slots:
         QFETCH(int, reason);
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 方式 = '1', 包時 = ? WHERE 序號 = 1"), {stored});
         QString moved;
-        const PostingResult r = changeHours(1, *UserCHSMod::GetBoothDeadline(1), hours, now, &moved);
+        const PostingResult r = changeHours(1, UserCHSMod::ReadBooth(1)->start, hours, now, &moved);
         if (expected.isEmpty()) {
             QCOMPARE(r.reason, reason);
             QCOMPARE(value(QStringLiteral("SELECT 包時 FROM 包廂設定 WHERE 序號 = 1")).toString(), stored);
@@ -255,22 +255,116 @@ private slots:
     void peopleAtLeastOne()
     {
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 人數 = 3 WHERE 序號 = 1"));
-        QCOMPARE(*UserCHSMod::GetBoothPeople(1), QStringLiteral("3"));
+        QCOMPARE(UserCHSMod::ReadBooth(1)->people, QStringLiteral("3"));
         QCOMPARE(changedPeople(QStringLiteral("3"), 1), 4);
         QCOMPARE(changedPeople(QString(), 2), 2);
-        const PostingResult none = changePeople(1, QStringLiteral("3"), -3);
+        const PostingResult none = changePeople(1, QString(), -3);
         QCOMPARE(none.reason, int(TooFewPeople));
         QCOMPARE(none.message, QStringLiteral("已使用包廂人數不得小於1人,請重新調整!"));
-        QCOMPARE(changePeople(1, QStringLiteral("3"), 11).reason, int(OutOfRange));
+        QCOMPARE(changePeople(1, QString(), 11).reason, int(OutOfRange));
         QCOMPARE(count(QStringLiteral("SELECT 人數 FROM 包廂設定 WHERE 序號 = 1")), 3);
         qint64 people = 0;
-        QVERIFY(changePeople(1, QStringLiteral("3"), -2, &people));
+        const PostingResult two = changePeople(1, QString(), -2, &people);
+        QVERIFY2(two, qPrintable(two.message));
         QCOMPARE(people, 1);
-        QVERIFY(changePeople(1, QStringLiteral("1"), 10, &people));
+        QVERIFY(changePeople(1, QString(), 10, &people));
         QCOMPARE(count(QStringLiteral("SELECT 人數 FROM 包廂設定 WHERE 序號 = 1")), 11);
         // A booth no longer in use: the change does not land.
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '0' WHERE 序號 = 1"));
-        QVERIFY(changePeople(1, QStringLiteral("11"), 1).refused());
+        QVERIFY(changePeople(1, QString(), 1).refused());
+    }
+
+    // A dialog left open while another station checks the booth out and starts
+    // a new group: its save, landing while the other station's transaction is
+    // still open, is refused naming the booth, and the new group keeps its row
+    // and its (empty) order.
+    void staleDialogWritesNothing_data()
+    {
+        QTest::addColumn<QString>("edit");
+        for (const char *edit : {"hours", "people", "order", "clear order"})
+            QTest::newRow(edit) << QString::fromLatin1(edit);
+    }
+    void staleDialogWritesNothing()
+    {
+        QFETCH(QString, edit);
+        item(QStringLiteral("D001"), QStringLiteral("綠茶"), QStringLiteral("飲料"), 3500);
+        QVERIFY(start(1, {false, {}, Mode::Package, 3, 2}, at(24, 10, 0, 0)));
+        const UserCHSMod::BoothShown shown = *UserCHSMod::ReadBooth(1);
+        BoothFoodOrder order;
+        order.load(1, QStringLiteral("飲料"));
+        order.scanIn(QStringLiteral("D001"));
+        if (edit == QStringLiteral("clear order"))
+            QVERIFY(order.confirm());
+        exec(QStringLiteral("DELETE FROM 點餐暫存"));  // the checkout took the order away
+
+        OtherStation other;
+        PostingResult mine;
+        other.run(QStringLiteral("UPDATE 包廂設定 SET 開始 = '04-24-2017 11:00:00', 包時 = '2017-04-24 12:00:00', 人數 = 5 "
+                                 "WHERE 序號 = 1"),
+                  {}, [&] {
+                      if (edit == QStringLiteral("hours"))
+                          mine = changeHours(1, shown.start, 3, at(24, 10, 30, 0));
+                      else if (edit == QStringLiteral("people"))
+                          mine = changePeople(1, shown.start, 2);
+                      else if (edit == QStringLiteral("order")) {
+                          mine = order.confirm();
+                      } else {
+                          exec(QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 數量) VALUES (1, 'NEW', 1)"));
+                          mine = order.clearStored();
+                      }
+                  });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(mine.reason, int(UserCHSMod::BoothChanged));
+        QCOMPARE(mine.message, QStringLiteral("包廂 000 一般包廂 已被其他工作站變更,請重新讀取"));
+        QCOMPARE(boothRow(1), QStringLiteral("04-24-2017 11:00:00|2017-04-24 12:00:00|5|1||1||10"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存 WHERE 條碼 = 'D001'")), 0);
+        if (edit == QStringLiteral("clear order"))
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存 WHERE 條碼 = 'NEW'")), 1);
+    }
+
+    // Two stations step one session at once: both steps are kept, and the
+    // dialog is told the value stored, not the one it previewed.
+    void stepsFromTwoStationsBothCount()
+    {
+        QVERIFY(start(1, {false, {}, Mode::Package, 3, 2}, at(24, 10, 0, 0)));
+        const UserCHSMod::BoothShown shown = *UserCHSMod::ReadBooth(1);
+        QCOMPARE(shown.deadline, QStringLiteral("2017-04-24 13:00:00"));
+        OtherStation other;
+        qint64 people = 0;
+        QString deadline;
+        PostingResult mine;
+        other.run({{QStringLiteral("UPDATE 包廂設定 SET 人數 = 人數 + 1 WHERE 序號 = 1"), {}},
+                   {QStringLiteral("UPDATE 包廂設定 SET 包時 = '2017-04-24 16:00:00' WHERE 序號 = 1"), {}}},
+                  [&] {
+                      mine = changePeople(1, shown.start, 1, &people);
+                      if (mine)
+                          mine = changeHours(1, shown.start, 1, at(24, 10, 30, 0), &deadline);
+                  });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QVERIFY2(mine, qPrintable(mine.message));
+        QCOMPARE(people, 4);
+        QCOMPARE(deadline, QStringLiteral("2017-04-24 17:00:00"));
+        QCOMPARE(count(QStringLiteral("SELECT 人數 FROM 包廂設定 WHERE 序號 = 1")), 4);
+        QCOMPARE(value(QStringLiteral("SELECT 包時 FROM 包廂設定 WHERE 序號 = 1")).toString(),
+                 QStringLiteral("2017-04-24 17:00:00"));
+    }
+
+    // The state dialog showed a free booth; another station reserved it
+    // meanwhile: setting it to cleaning is refused and the reservation stays.
+    void stateDialogKeepsAnotherStationsReservation()
+    {
+        const UserCHSMod::BoothShown shown = *UserCHSMod::ReadBooth(2);
+        OtherStation other;
+        PostingResult mine;
+        other.run(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '3', 備註 = '王先生 19:00' WHERE 序號 = 2"), {},
+                  [&] { mine = UserCHSMod::SetBoothState(2, QStringLiteral("2"), {}, shown); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(mine.reason, int(UserCHSMod::BoothChanged));
+        QCOMPARE(mine.message, QStringLiteral("包廂 000 一般包廂 已被其他工作站變更,請重新讀取"));
+        QCOMPARE(boothRow(2), QStringLiteral("||0|3||0|王先生 19:00|0"));
+        // Read again, the reservation can be changed.
+        QVERIFY(UserCHSMod::SetBoothState(2, QStringLiteral("2"), {}, *UserCHSMod::ReadBooth(2)));
+        QCOMPARE(boothRow(2), QStringLiteral("||0|2||0||0"));
     }
 
     // ---- the move ---------------------------------------------------------------
@@ -465,7 +559,7 @@ private slots:
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = ?, 開始 = '' WHERE 序號 = 1"), {state});
         const PostingResult r = order.confirm();
         QCOMPARE(r.reason, int(UserCHSMod::BoothChanged));
-        QCOMPARE(r.message, UserCHSMod::boothChangedMessage());
+        QCOMPARE(r.message, QStringLiteral("包廂 000 一般包廂 已被其他工作站變更,請重新讀取"));
         QCOMPARE(order.newLines().size(), 1);  // kept on screen, not stored
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存")), 0);
     }

@@ -83,12 +83,12 @@ private slots:
         QCOMPARE(UserCHSMod::GetBoothState(4), QStringLiteral("0"));
         QCOMPARE(UserCHSMod::GetBoothState2(4), QStringLiteral("0"));
         QCOMPARE(UserCHSMod::GetBoothState(99), QString());
-        QVERIFY(UserCHSMod::SetBoothState(4, QStringLiteral("3"), QStringLiteral("王先生 19:00")));
+        QVERIFY(UserCHSMod::SetBoothState(4, QStringLiteral("3"), QStringLiteral("王先生 19:00"), *UserCHSMod::ReadBooth(4)));
         QCOMPARE(UserCHSMod::GetBoothState(4), QStringLiteral("3"));
         QCOMPARE(UserCHSMod::GetBoothNote(4, QStringLiteral("3")), QStringLiteral("王先生 19:00"));
         QCOMPARE(UserCHSMod::GetBoothNote(4, QStringLiteral("2")), QString());
         // Another state drops the note.
-        QVERIFY(UserCHSMod::SetBoothState(4, QStringLiteral("2"), QStringLiteral("x")));
+        QVERIFY(UserCHSMod::SetBoothState(4, QStringLiteral("2"), QStringLiteral("x"), *UserCHSMod::ReadBooth(4)));
         QCOMPARE(value(QStringLiteral("SELECT 備註 FROM 包廂設定 WHERE 序號 = 4")).toString(), QString());
     }
 
@@ -105,19 +105,20 @@ private slots:
         QVERIFY(again.refused());
         QCOMPARE(again.message, UserCHSMod::boothChangedMessage());
 
-        QVERIFY(UserCHSMod::SetBoothDeadline(2, QStringLiteral("2026-05-20 17:00:00")));
-        QVERIFY(UserCHSMod::SetBoothPeople(2, 5));
+        const QDateTime now(QDate(2026, 5, 20), QTime(13, 30, 0));
+        QVERIFY(UserCHSMod::MoveBoothDeadline(2, s.start, 1, now));
+        QVERIFY(UserCHSMod::StepBoothPeople(2, s.start, 3));
         QCOMPARE(value(QStringLiteral("SELECT 包時 FROM 包廂設定 WHERE 序號 = 2")).toString(),
                  QStringLiteral("2026-05-20 17:00:00"));
         QCOMPARE(count(QStringLiteral("SELECT 人數 FROM 包廂設定 WHERE 序號 = 2")), 5);
         // A session runs: its state is not the state dialog's to change.
-        QVERIFY(UserCHSMod::SetBoothState(2, QStringLiteral("0"), {}).refused());
+        QVERIFY(UserCHSMod::SetBoothState(2, QStringLiteral("0"), {}, *UserCHSMod::ReadBooth(2)).refused());
         QCOMPARE(UserCHSMod::GetBoothState(2), QStringLiteral("1"));
 
         // A free booth has no deadline or people to change.
-        QVERIFY(UserCHSMod::SetBoothDeadline(3, QStringLiteral("2026-05-20 17:00:00")).refused());
-        QVERIFY(UserCHSMod::SetBoothPeople(3, 5).refused());
-        QVERIFY(UserCHSMod::SetBoothState(3, QStringLiteral("1"), {}).refused());
+        QVERIFY(UserCHSMod::MoveBoothDeadline(3, s.start, 1, now).refused());
+        QVERIFY(UserCHSMod::StepBoothPeople(3, s.start, 3).refused());
+        QVERIFY(UserCHSMod::SetBoothState(3, QStringLiteral("1"), {}, *UserCHSMod::ReadBooth(3)).refused());
     }
 };
 

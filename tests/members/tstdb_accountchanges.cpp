@@ -1,9 +1,11 @@
 // A member's balance set by hand with its log row: the typed value read
 // whole (the panel's leading-number rule refused beside it), the balance
-// moved by the difference so another station's change stays, the log
+// set only while it holds what the window showed, so another station's
+// change is never overwritten (a second station at work meanwhile), the log
 // carrying the balance as stored, nothing written on a refusal or a failed
 // log row; the arrears window's returned rentals with their overdue days.
 #include "TestShop.h"
+#include "OtherStation.h"
 #include "ShopRows.h"
 
 #include "core/Clock.h"
@@ -141,8 +143,10 @@ private slots:
     }
 
     // The window showed the balance at load; another station changed it
-    // before the save. The change stays, and the log shows it.
-    void aChangeAtAnotherStationMeanwhileStays_data()
+    // before the save (its transaction still open as the save comes). The
+    // typed value would undo that change: the save is refused naming the
+    // member, nothing is written, and read again the balance takes the value.
+    void aChangeAtAnotherStationMeanwhileIsNotOverwritten_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("card");
@@ -153,7 +157,7 @@ private slots:
         QTest::newRow("rebate") << int(Kind::Rebate) << "Z1" << "客戶資料" << "回饋金" << "回饋金異動記錄|原回饋金|異回饋金";
         QTest::newRow("arrears") << int(Kind::Arrears) << "Z1" << "客戶資料" << "租欠金額" << "租欠異動記錄|原租欠|異租欠";
     }
-    void aChangeAtAnotherStationMeanwhileStays()
+    void aChangeAtAnotherStationMeanwhileIsNotOverwritten()
     {
         QFETCH(int, kind);
         QFETCH(QString, card);
@@ -162,22 +166,31 @@ private slots:
         QFETCH(QString, log);
         const Kind k = Kind(kind);
         const AccountChanges::Balance shown = shownOf(k, card);
-        // Another station: +12.5.
-        exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 1250 WHERE 卡號 = ?").arg(table, column), {card});
-        const Money stored = Money::fromColumn(value(QStringLiteral("SELECT %1 FROM %2 WHERE 卡號 = ?").arg(column, table), {card}));
-        const AccountChanges::Saved s = AccountChanges::save(k, change(card, shown, shown.amount.text() + QStringLiteral("0")));
-        QVERIFY2(s.result.done(), qPrintable(s.result.message));
-        const Money typed = *Money::parse(shown.amount.text() + QStringLiteral("0"));
-        const Money expected = stored + (typed - shown.amount);
-        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT %1 FROM %2 WHERE 卡號 = ?").arg(column, table), {card})), expected);
+        const QString balance = QStringLiteral("SELECT %1 FROM %2 WHERE 卡號 = ?").arg(column, table);
         const QStringList l = log.split(QLatin1Char('|'));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(l[0])), 1);
+        // Another station takes 12.5 off (a repayment) while the window is open.
+        OtherStation other;
+        AccountChanges::Saved s;
+        other.run(QStringLiteral("UPDATE %1 SET %2 = %2 - 1250 WHERE 卡號 = ?").arg(table, column), {card},
+                  [&] { s = AccountChanges::save(k, change(card, shown, QStringLiteral("0"))); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QVERIFY(s.result.refused());
+        QCOMPARE(s.result.reason, int(AccountChanges::ChangedMeanwhile));
+        QCOMPARE(s.result.message, QStringLiteral("會員 %1 會員 已被其他工作站變更,請重新讀取").arg(card));
+        const Money stored = shown.amount - Money::whole(12) - *Money::parse(QStringLiteral("0.5"));
+        QCOMPARE(Money::fromColumn(value(balance, {card})), stored);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(l[0])), 0);
+
+        // Read again, the value typed is what is stored.
+        const AccountChanges::Saved again = AccountChanges::save(k, change(card, shownOf(k, card), QStringLiteral("0")));
+        QVERIFY2(again.result.done(), qPrintable(again.result.message));
+        QCOMPARE(Money::fromColumn(value(balance, {card})), Money());
         QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT %1 FROM %2").arg(l[1], l[0]))), stored);
-        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT %1 FROM %2").arg(l[2], l[0]))), expected);
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT %1 FROM %2").arg(l[2], l[0]))), Money());
         QCOMPARE(value(QStringLiteral("SELECT 備註 FROM %1").arg(l[0])).toString(), QStringLiteral("客人's 調整"));
         QCOMPARE(value(QStringLiteral("SELECT 員工 FROM %1").arg(l[0])).toString(), QStringLiteral("店員甲"));
-        QCOMPARE(s.before.amount, stored);
-        QCOMPARE(s.after.amount, expected);
+        QCOMPARE(again.before.amount, stored);
+        QCOMPARE(again.after.amount, Money());
     }
 
     void aPointsBalanceMayGoBelowZero()
@@ -188,23 +201,50 @@ private slots:
         QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 異點數 FROM 點數異動記錄"))).text(), QStringLiteral("-7.5"));
     }
 
+    // The monthly window writes the books and the term it holds: only while
+    // neither moved since it read them (a checkout takes a book, a renewal
+    // moves the term), else a renewal would be undone by a change of books.
+    void theMonthlySaveWritesBooksAndTermTogether_data()
+    {
+        QTest::addColumn<QString>("meanwhile");  // another station's statement, or none
+        QTest::addColumn<qint64>("books");       // as stored after the save
+        QTest::addColumn<QString>("term");
+        QTest::newRow("untouched") << QString() << qint64(8) << "2026-06-30";
+        QTest::newRow("a checkout") << QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 - 1") << qint64(4) << "2026-06-30";
+        QTest::newRow("a renewal") << QStringLiteral("UPDATE 包月會員 SET 期限 = '2026-07-30'") << qint64(5) << "2026-07-30";
+    }
     void theMonthlySaveWritesBooksAndTermTogether()
     {
+        QFETCH(QString, meanwhile);
+        QFETCH(qint64, books);
+        QFETCH(QString, term);
         const AccountChanges::Balance shown = shownOf(Kind::Month, QStringLiteral("M1"));
         QCOMPARE(shown.books, 5);
         QCOMPARE(shown.term, QDate(2026, 6, 30));
-        exec(QStringLiteral("UPDATE 包月會員 SET 書數 = 書數 - 1"));  // a checkout at another station
-        AccountChanges::Change c = change(QStringLiteral("M1"), shown, QStringLiteral("5"));
-        c.term = QDate(2026, 7, 31);
-        const AccountChanges::Saved s = AccountChanges::save(Kind::Month, c);
+        AccountChanges::Change c = change(QStringLiteral("M1"), shown, QStringLiteral("8"));
+        c.term = shown.term;  // only the books changed in the window
+        AccountChanges::Saved s;
+        if (meanwhile.isEmpty()) {
+            s = AccountChanges::save(Kind::Month, c);
+        } else {
+            OtherStation other;
+            other.run(meanwhile, {}, [&] { s = AccountChanges::save(Kind::Month, c); });
+            QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT 書數 FROM 包月會員")), books);
+        QCOMPARE(value(QStringLiteral("SELECT 期限 FROM 包月會員")).toString(), term);
+        if (!meanwhile.isEmpty()) {
+            QCOMPARE(s.result.reason, int(AccountChanges::ChangedMeanwhile));
+            QCOMPARE(s.result.message, QStringLiteral("會員 M1 會員 已被其他工作站變更,請重新讀取"));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包月異動記錄")), 0);
+            return;
+        }
         QVERIFY2(s.result.done(), qPrintable(s.result.message));
-        QCOMPARE(count(QStringLiteral("SELECT 書數 FROM 包月會員")), 4);
-        QCOMPARE(value(QStringLiteral("SELECT 期限 FROM 包月會員")).toString(), QStringLiteral("2026-07-31"));
         const AccountChanges::History h = AccountChanges::history(Kind::Month, QStringLiteral("M1"));
         QCOMPARE(h.headers, QStringLiteral("日期 卡號 原書數 原期限 異書數 異期限 員工 備註").split(QLatin1Char(' ')));
         QCOMPARE(h.rows.size(), 1);
-        QCOMPARE(h.rows[0], (QVariantList{QStringLiteral("2026-05-20 10:00:00"), QStringLiteral("M1"), 4,
-                                          QStringLiteral("2026-06-30"), 4, QStringLiteral("2026-07-31"),
+        QCOMPARE(h.rows[0], (QVariantList{QStringLiteral("2026-05-20 10:00:00"), QStringLiteral("M1"), 5,
+                                          QStringLiteral("2026-06-30"), 8, QStringLiteral("2026-06-30"),
                                           QStringLiteral("店員甲"), QStringLiteral("客人's 調整")}));
     }
 

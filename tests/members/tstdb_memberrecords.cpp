@@ -3,8 +3,10 @@
 // removes, the member's secrets, the member list with its counts, the find
 // and a new member's defaults.
 #include "TestShop.h"
+#include "OtherStation.h"
 
 #include "core/Clock.h"
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "members/MemberRecords.h"
@@ -124,6 +126,13 @@ private slots:
         QTest::newRow("stored card in another case") << "v000000001" << "" << duplicate;
         QTest::newRow("ID of another member") << "V000000009" << "A123456789" << duplicate;
         QTest::newRow("empty ID beside members without one") << "V000000009" << "" << "";
+        QTest::newRow("blank card") << "  " << "" << "會員卡號不可空白!!";
+        QTest::newRow("stored card, trailing blank") << "V000000001 " << "" << duplicate;
+        QTest::newRow("stored card, leading blank") << " V000000001" << "" << duplicate;
+        QTest::newRow("ID with blanks") << "V000000009" << " A123456789 " << duplicate;
+        QTest::newRow("a NUL in the card") << QStringLiteral("V00000000") + QChar(0) + QStringLiteral("1") << ""
+                                           << "〔卡號〕不可含有控制字元!!";
+        QTest::newRow("a tab in the ID") << "V000000009" << "B12345\t6780" << "〔身份證〕不可含有控制字元!!";
     }
     void addRefusals()
     {
@@ -136,6 +145,44 @@ private slots:
         const PostingResult o = addMember(newMember(card, id));
         QCOMPARE(o.message, message);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), before + (message.isEmpty() ? 1 : 0));
+    }
+
+    // A card stored with blanks around it (before keys were trimmed) is
+    // still the card, and a new member's keys are stored trimmed.
+    void keysAreStoredTrimmed()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名) VALUES ('E1 ', '舊會員')"));
+        QCOMPARE(addMember(newMember(QStringLiteral("e1"))).message,
+                 QStringLiteral("〔客戶：卡號 or 身份證〕已重複,無法〔新增〕!!\n請使用〔修改〕功能"));
+        QVERIFY(addMember(newMember(QStringLiteral(" E2 "), QStringLiteral(" C123456789 "))).done());
+        QCOMPARE(column(QStringLiteral("E2"), QStringLiteral("身份證")).toString(), QStringLiteral("C123456789"));
+    }
+
+    // Another station adds the same card (its transaction still open, the
+    // card's lock taken as the add takes it) while this station adds it:
+    // this add waits, then is refused; one row.
+    void twoStationsAddingOneCardLeaveOneRow_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("lockKey");
+        QTest::newRow("one card") << "V000000007" << "" << "V000000007";
+        QTest::newRow("one ID, two cards") << "V000000008" << "a123456789" << "A123456789";
+    }
+    void twoStationsAddingOneCardLeaveOneRow()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, id);
+        QFETCH(QString, lockKey);
+        OtherStation other;
+        PostingResult mine;
+        other.run({{keyLockFirst(shopDb().dialect(), QStringLiteral("客戶資料")), {lockKey}},
+                   {QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 身份證) VALUES ('V000000007', '對面', 'A123456789')"), {}}},
+                  [&] { mine = addMember(newMember(card, id)); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QVERIFY(mine.refused());
+        QCOMPARE(mine.message, QStringLiteral("〔客戶：卡號 or 身份證〕已重複,無法〔新增〕!!\n請使用〔修改〕功能"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
     }
 
     void dateBoxes_data()

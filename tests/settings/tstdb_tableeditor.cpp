@@ -437,6 +437,8 @@ private slots:
         QTest::newRow("card, other case") << 18 << 3 << "a1" << "卡號";
         QTest::newRow("id number") << 18 << 9 << "A123456789" << "身份證";
         QTest::newRow("book code") << 1 << 2 << "B1" << "國際書碼";
+        QTest::newRow("card with blanks around") << 18 << 3 << " a1 " << "卡號";
+        QTest::newRow("book code, trailing blank") << 1 << 2 << "B1 " << "國際書碼";
     }
     void repeatedKeysAreRefusedNamingTheField()
     {

@@ -2,10 +2,12 @@
 // only while open and by row id, settlement codes of the day, running sums,
 // and settlements that never cover a payable twice.
 #include "TestShop.h"
+#include "OtherStation.h"
 #include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "db/KeyLock.h"
 #include "stock/Payables.h"
 #include "stock/Suppliers.h"
 
@@ -94,6 +96,33 @@ private slots:
         const auto entries = Suppliers::entries();
         QCOMPARE(entries->at(0).text, QStringLiteral("S01 東立"));
         QCOMPARE(Suppliers::codeOf(entries->at(0).text), QStringLiteral("S01"));
+    }
+
+    // Codes are kept trimmed ("S01 " could never be matched from the
+    // payables); an empty code is accepted.
+    void supplierCodesAreTrimmed()
+    {
+        const PostingResult blank = Suppliers::save(-1, supplier(QStringLiteral("S01 "), QStringLiteral("另一家")));
+        QCOMPARE(blank.reason, int(Suppliers::CodeTaken));
+        qint64 row = -1;
+        QVERIFY(Suppliers::save(-1, supplier(QStringLiteral(" S03 "), QStringLiteral("長鴻")), &row).done());
+        QCOMPARE(Suppliers::byRowId(row)->code(), QStringLiteral("S03"));
+        QVERIFY(Suppliers::save(-1, supplier(QStringLiteral(" "), QStringLiteral("無代碼"))).done());
+    }
+
+    // Another station adds the same code (its transaction open, the code's
+    // lock taken as a save takes it) while this station adds it: this save
+    // waits and is refused; one row, on either backend.
+    void twoStationsAddingOneCodeLeaveOneRow()
+    {
+        OtherStation other;
+        PostingResult mine;
+        other.run({{keyLockFirst(shopDb().dialect(), QStringLiteral("書商")), {QStringLiteral("S09")}},
+                   {QStringLiteral("INSERT INTO 書商 (書商代碼, 書商名稱) VALUES ('S09', '對面')"), {}}},
+                  [&] { mine = Suppliers::save(-1, supplier(QStringLiteral("S09"), QStringLiteral("這邊"))); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(mine.reason, int(Suppliers::CodeTaken));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商 WHERE 書商代碼 = 'S09'")), 1);
     }
 
     void aSupplierDeletedMeanwhileIsRefused()
@@ -310,6 +339,25 @@ private slots:
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(code, QStringLiteral("2026051804"));
         QCOMPARE(value(QStringLiteral("SELECT 結轉代碼 FROM 應付帳款")).toString(), code);
+    }
+
+    // A ticked payable another station moved to another supplier (or one the
+    // caller never searched for) is not settled under this supplier's code.
+    void aPayableOfAnotherSupplierIsNotSettled()
+    {
+        QVERIFY(Suppliers::save(-1, supplier(QStringLiteral("S02"), QStringLiteral("尖端"))).done());
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("100"))).done());
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("50"))).done());
+        const auto shown = *Payables::search(QStringLiteral("S01"), QDate(2026, 5, 1), QDate(2026, 5, 31));
+        Payables::Form moved = form(QStringLiteral("50"));
+        moved.supplierCode = QStringLiteral("S02");
+        QVERIFY(Payables::change(shown[1].rowId, QStringLiteral("乙"), moved).done());
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(shown),
+                                                 cash(QStringLiteral("150")));
+        QVERIFY(r.refused());
+        QCOMPARE(r.reason, int(Payables::SettledMeanwhile));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳沖銷結轉")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款 WHERE 結轉代碼 IS NULL")), 2);
     }
 
     void aPayableChangedMeanwhileRefusesTheSettlement()

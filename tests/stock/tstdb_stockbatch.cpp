@@ -2,10 +2,12 @@
 // nothing, each station's own batch, saves in one transaction, the return's
 // stock and remark.
 #include "TestShop.h"
+#include "OtherStation.h"
 #include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "db/KeyLock.h"
 #include "stock/StockBatch.h"
 
 #include <QtTest>
@@ -203,6 +205,26 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 備註 FROM 店內書籍 WHERE 國際書碼 = '978A'")).toString(), QStringLiteral("舊"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書暫存")), 0);
         QVERIFY(in.Lines.isEmpty());
+    }
+
+    // A book with no stock-in record yet (made by an import): another station
+    // saves its first record (its transaction still open, the code's lock
+    // taken as a save takes it) while this station saves one: this save
+    // waits and replaces it; one record.
+    void twoStationsSavingABooksFirstRecordLeaveOne()
+    {
+        book(QStringLiteral("978N"), 10000, 60, 1);
+        StockBatch in(Kind::StockIn, {});
+        QVERIFY(in.scan(QStringLiteral("978N"), QStringLiteral("75")).done());
+        OtherStation other;
+        PostingResult mine;
+        other.run({{keyLockFirst(shopDb().dialect(), QStringLiteral("進書")), {QStringLiteral("978N")}},
+                   {QStringLiteral("INSERT INTO 進書 (日期, 國際書碼, 書名, 數量) VALUES ('2026-05-18', '978N', '對面', 5)"), {}}},
+                  [&] { mine = in.save(QStringLiteral("店員")); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QVERIFY2(mine.done(), qPrintable(mine.message));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = '978N'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT 數量 FROM 進書 WHERE 國際書碼 = '978N'")), 1);
     }
 
     void emptySaveIsRefused_data()
