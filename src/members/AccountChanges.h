@@ -73,7 +73,7 @@ struct Change {
     QDate term;      // monthly: the new term end
 };
 
-enum Refusal { NotANumber = 1, MemberGone };
+enum Refusal { NotANumber = 1, MemberGone, OutOfRange };
 
 struct Saved {
     PostingResult result;
