@@ -2,6 +2,7 @@
 
 #include "books/CopiesOwned.h"
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "counter/BookReturn.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
@@ -158,6 +159,12 @@ PostingResult check(const Event &e)
         return PostingResult::refusal(QStringLiteral("請先刷入書碼(國際書碼),再確定結帳."), NoBook);
     if (conditionName(e.condition).isEmpty() || e.condition == 0)
         return PostingResult::refusal(QStringLiteral("請選擇書況."), BadCondition);
+    // A charge, never a credit: an amount below 0 would lower the arrears.
+    for (const auto &[caption, value] : {std::pair{QStringLiteral("定價"), e.price}, std::pair{QStringLiteral("金額"), e.amount}})
+        if (value < Money() || !MoneyRange::holds(value))
+            return PostingResult::refusal(FieldReader::rangeRefusal(FieldReader::amount(caption)), BadAmount);
+    if (e.rate < 0 || e.rate > 100)
+        return PostingResult::refusal(FieldReader::rangeRefusal(FieldReader::rate(QStringLiteral("折數"))), BadAmount);
     return PostingResult::success();
 }
 

@@ -65,7 +65,7 @@ MemberPanel barePanel();
 std::optional<MemberPanel> memberPanel(const QString &card, QString *error = nullptr);
 QString memberNotFound(const QString &field, const QString &key);
 
-enum Refusal { NoCard = 1, WalkInArrears, NoBook, BookNotInStock, MemberGone, BadCondition };
+enum Refusal { NoCard = 1, WalkInArrears, NoBook, BookNotInStock, MemberGone, BadCondition, BadAmount };
 
 struct Event {
     QString staff;

@@ -3,7 +3,10 @@
 #include "books/BookCondition.h"
 #include "books/BookFields.h"
 #include "books/BookPostings.h"
+#include "core/FieldReader.h"
 #include "io/XlsRecordset.h"
+
+#include <array>
 
 namespace BookWorkbook {
 
@@ -39,7 +42,69 @@ Heading headingOf(const XlsRecordset &rs)
     return h;
 }
 
+// What each of the 28 columns must hold, read strictly: a number cell or a
+// number text as a whole (no leading-number reading, no grouping), a day from
+// a date or date-time cell or from yyyy/MM/dd or yyyy-MM-dd, a text within a
+// length both backends index. An empty cell is no value.
+const std::array<FieldReader::Field, 28> &cellFields()
+{
+    static const std::array<FieldReader::Field, 28> fields = [] {
+        using namespace FieldReader;
+        std::array<Field, 28> f;
+        for (int p = 0; p < 28; ++p)
+            f[size_t(p)] = text(columns().at(p), 255);
+        const auto set = [&](const char *column, Field field) { f[size_t(columns().indexOf(QString::fromUtf8(column)))] = field; };
+        set("建檔日期", date(QStringLiteral("建檔日期")));
+        set("店內書碼", text(QStringLiteral("店內書碼"), 13));
+        set("集數", amount(QStringLiteral("集數")));
+        set("定價", amount(QStringLiteral("定價")));
+        set("庫存", count(QStringLiteral("庫存")));
+        set("借出", count(QStringLiteral("借出"), -1));  // -1: never lent
+        set("年禁", count(QStringLiteral("年禁"), 0, 1));
+        set("書況", count(QStringLiteral("書況")));
+        set("備註", text(QStringLiteral("備註"), 1000));
+        set("完篇", count(QStringLiteral("完篇"), 0, 1));
+        set("套書", count(QStringLiteral("套書")));
+        set("進價折數", count(QStringLiteral("進價折數")));
+        set("進價金額", wholeAmount(QStringLiteral("進價金額")));
+        set("單位", text(QStringLiteral("單位"), 10));
+        set("租金", wholeAmount(QStringLiteral("租金")));
+        set("折扣", count(QStringLiteral("折扣"), 0, 1));
+        set("內租金", wholeAmount(QStringLiteral("內租金")));
+        set("對象", count(QStringLiteral("對象")));
+        for (Field &field : f)
+            field.orEmpty();
+        return f;
+    }();
+    return fields;
+}
+
+// The cell as the book's box takes it: a number or a day in one plain form.
+QString boxText(const FieldReader::Field &field, const FieldReader::Reading &r)
+{
+    if (r.empty)
+        return {};
+    switch (field.kind) {
+    case FieldReader::Kind::Amount: return field.places == 0 ? QString::number(r.whole) : r.money.text();
+    case FieldReader::Kind::Whole: return QString::number(r.whole);
+    case FieldReader::Kind::Date: return r.date.toString(QStringLiteral("yyyy/MM/dd"));
+    case FieldReader::Kind::Text: break;
+    }
+    return r.text;
+}
+
 }  // namespace
+
+QString wrongCellsMessage(const QStringList &cells)
+{
+    constexpr int kShown = 50;
+    QString m = QStringLiteral("下列 %1 個儲存格的內容不正確,沒有匯入任何資料:").arg(cells.size());
+    for (const QString &c : cells.mid(0, kShown))
+        m += QLatin1Char('\n') + c;
+    if (cells.size() > kShown)
+        m += QStringLiteral("\n……");
+    return m;
+}
 
 Heading test(const QString &path)
 {
@@ -75,13 +140,34 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
         *error = changedMessage(path, h);
         return false;
     }
+    // Every cell is read before anything is written: a workbook with a wrong
+    // cell is refused whole, listing each one by its row and column.
+    QList<std::array<QString, 28>> texts;
+    QStringList wrong;
+    for (qsizetype n = 0; n < rs.rows().size(); ++n) {
+        const QVariantList &row = rs.rows().at(n);
+        std::array<QString, 28> t;
+        for (int p = 0; p < 28 && p < row.size(); ++p) {
+            const FieldReader::Field &field = cellFields()[size_t(p)];
+            const FieldReader::Reading r = FieldReader::readCell(field, row.at(p));
+            if (r)
+                t[size_t(p)] = boxText(field, r);
+            else
+                wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
+        }
+        texts << t;
+    }
+    if (!wrong.isEmpty()) {
+        *error = wrongCellsMessage(wrong);
+        return false;
+    }
+
     const auto &boxColumns = BookColumns::forBox();
-    for (const QVariantList &row : rs.rows()) {
+    for (const std::array<QString, 28> &row : std::as_const(texts)) {
         ++out->rows;
         BookBoxes b;
-        for (int p = 0; p < 28 && p < row.size(); ++p) {
-            const QVariant v = row.at(p);
-            const QString text = v.isNull() ? QString() : v.toString();
+        for (int p = 0; p < 28; ++p) {
+            const QString &text = row[size_t(p)];
             const QString &column = columns().at(p);
             if (column == QStringLiteral("年禁"))
                 b.Chky = text.trimmed() == QStringLiteral("1");

@@ -29,9 +29,14 @@ struct Imported {
     qint64 rows = 0, imported = 0, repeats = 0, withoutCode = 0, failed = 0;
     QString failures;
 };
-// False with the reason when the workbook cannot be read or its headings
-// differ (nothing written). `every` runs after every 50 rows.
+// False with the reason when the workbook cannot be read, its headings
+// differ or a cell does not hold what its column takes (every such cell
+// listed by row and column); nothing is written then. A row the database
+// refuses is named in failures and not counted as imported. `every` runs
+// after every 50 rows.
 bool import(const QString &path, Imported *out, QString *error, const std::function<void(const Imported &)> &every = {});
 QString importedMessage(const Imported &i);
+// The refusal listing the wrong cells ("第n筆資料(第m欄):" and why).
+QString wrongCellsMessage(const QStringList &cells);
 
 }  // namespace BookWorkbook

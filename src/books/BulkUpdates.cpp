@@ -1,5 +1,6 @@
 #include "books/BulkUpdates.h"
 
+#include "core/FieldReader.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
@@ -94,6 +95,14 @@ Reading read(const Field &field, const QString &text, const QString &box, const 
         if (!ok || r.value.isNull()) {
             r.refusal = NumberBox::refusal(money ? NumberBox::Kind::Amount : NumberBox::Kind::Whole,
                                            box + QStringLiteral("〔") + field.item + QStringLiteral("〕"));
+            r.title = field.item;
+            break;
+        }
+        // No price, count or percent of a book is below 0; an amount is kept to the hundredth.
+        if (const FieldReader::Reading range = FieldReader::read(
+                money ? FieldReader::amount(field.item) : FieldReader::count(field.item), text);
+            !range) {
+            r.refusal = box + range.refusal;
             r.title = field.item;
         }
         break;

@@ -4,6 +4,7 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Msg.h"
 #include "core/NumberBox.h"
 #include "core/Records.h"
@@ -62,7 +63,9 @@ std::optional<Money> amountIn(const QLineEdit *box, const QString &caption, QStr
         *refusal = NumberBox::refusal(NumberBox::Kind::Amount, caption);
         return std::nullopt;
     }
-    return Money::parse(box->text().trimmed());
+    const FieldReader::Reading r = FieldReader::read(FieldReader::amount(caption), box->text());
+    *refusal = r.refusal;
+    return r ? std::optional<Money>(r.money) : std::nullopt;
 }
 
 std::optional<qint64> wholeIn(const QLineEdit *box, const QString &caption, QString *refusal)
@@ -71,7 +74,10 @@ std::optional<qint64> wholeIn(const QLineEdit *box, const QString &caption, QStr
         *refusal = NumberBox::refusal(NumberBox::Kind::Whole, caption);
         return std::nullopt;
     }
-    return box->text().trimmed().toLongLong();
+    // Every whole box of this window is a percent.
+    const FieldReader::Reading r = FieldReader::read(FieldReader::rate(caption), box->text());
+    *refusal = r.refusal;
+    return r ? std::optional<qint64>(r.whole) : std::nullopt;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "booths/TimedReading.h"
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Money.h"
 #include "core/NumberBox.h"
 #include "core/Records.h"
@@ -134,8 +135,24 @@ PostingResult BoothCheckout::load(qint64 serial, const QDateTime &now)
     }
 
     if (!lines.isEmpty()) {
-        for (const Line &line : std::as_const(lines))
-            due += line.amount;
+        // Food lines below 0 are returns; the time lines never are.
+        const qsizetype timeLines = lines.size() - m_food.size();
+        Money sum;
+        bool outOfRange = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Line &line = lines.at(i);
+            if (i < timeLines && line.amount < 0 && m_billRefusal.isEmpty())
+                m_billRefusal = negativeTimeMessage();
+            const std::optional<Money> amount = MoneyRange::multiply(Money::whole(1), line.amount);
+            const std::optional<Money> next = amount ? MoneyRange::add(sum, *amount) : std::nullopt;
+            if (!next || !MoneyRange::holds(*next)) {
+                outOfRange = true;
+                m_billRefusal = totalOutOfRangeMessage();
+                break;
+            }
+            sum = *next;
+        }
+        due = outOfRange ? 0 : sum.roundedToWhole();
         lines << Line{lines.size() + 1, QStringLiteral("合計"), due};
     }
     return PostingResult::success();
@@ -148,11 +165,23 @@ QString BoothCheckout::orderChangedMessage()
     return QStringLiteral("包廂的點餐已被其他工作站變更,請重新開啟結帳!");
 }
 
+QString BoothCheckout::negativeTimeMessage()
+{
+    return QStringLiteral("包廂計時金額小於 0,請先修正〔包廂計費設定〕,無法結帳!");
+}
+
+QString BoothCheckout::totalOutOfRangeMessage()
+{
+    return QStringLiteral("〔應收〕合計金額超出範圍 (最多 %1),無法結帳!").arg(MoneyRange::kMaxWhole);
+}
+
 QString BoothCheckout::paidRefusal(const QString &paid)
 {
-    if (paid.trimmed().isEmpty() || NumberBox::holds(NumberBox::Kind::Amount, paid))
+    if (paid.trimmed().isEmpty())
         return {};
-    return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("實收"));
+    if (!NumberBox::holds(NumberBox::Kind::Amount, paid))
+        return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("實收"));
+    return FieldReader::read(FieldReader::amount(QStringLiteral("實收")), paid).refusal;
 }
 
 PostingResult BoothCheckout::close(const QString &staff, const QString &paid, const QDateTime &now, qint64 *number)
@@ -163,6 +192,8 @@ PostingResult BoothCheckout::close(const QString &staff, const QString &paid, co
         return PostingResult::refusal(no, PaidNotANumber);
     if (!m_inUse)
         return PostingResult::refusal(notInUseMessage(), NotInUse);
+    if (!m_billRefusal.isEmpty())
+        return PostingResult::refusal(m_billRefusal, BillOutOfRange);
 
     Transaction tx;
     // The booth first, and as the first statement: its row lock (the

@@ -37,11 +37,16 @@ public:
     // A food line's 消費項: 條碼 + "#" + 品名 + " $" + 單價 + " x " + 數量.
     static QString foodItem(const QString &code, const QString &name, const QString &price, qint64 quantity);
 
-    enum Refusal { EmptyBill = 1, NotInUse, OrderChanged, PaidNotANumber };
+    enum Refusal { EmptyBill = 1, NotInUse, OrderChanged, PaidNotANumber, BillOutOfRange };
     static QString emptyBillMessage();
     static QString notInUseMessage();
     static QString orderChangedMessage();
-    // What 實收 may hold: nothing, or an amount; else the refusal naming the box.
+    // A time line below 0 (a tariff that should never have been saved) or a
+    // total past the shop's money range: the bill is shown but never posted.
+    static QString negativeTimeMessage();
+    static QString totalOutOfRangeMessage();
+    // What 實收 may hold: nothing, or an amount from 0 to the shop's range;
+    // else the refusal naming the box.
     static QString paidRefusal(const QString &paid);
 
     // 結帳 by the staff member, at `now` (the bill's 日期 and 編號 are of
@@ -70,4 +75,5 @@ private:
     bool m_inUse = false;
     QString m_start;  // 開始 as stored: the session the bill was made for
     QList<FoodRow> m_food;
+    QString m_billRefusal;  // why the bill as priced cannot be posted
 };

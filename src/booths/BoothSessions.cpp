@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
+#include "core/Records.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 
@@ -113,6 +114,10 @@ QString memberMissingMessage(const QString &key)
     return QStringLiteral("輸入會員值:") + key + QStringLiteral(" 不存在,請重新輸入!!");
 }
 
+QString noSuchBoothMessage(qint64 serial)
+{
+    return QStringLiteral("包廂序號 %1 不在本店的 %2 間包廂之內,無法使用!").arg(serial).arg(BoothCount);
+}
 QString notFreeMessage() { return QStringLiteral("目前包廂狀態不是{空包廂},已無法使用!"); }
 QString noMemberMessage() { return QStringLiteral("當選會員登入,必須先登入!"); }
 QString overnightHoursMessage() { return QStringLiteral("過夜基本時數,不是數值;請設定正確!"); }
@@ -120,6 +125,9 @@ QString overnightHoursMessage() { return QStringLiteral("過夜基本時數,不�
 PostingResult start(qint64 serial, const StartRequest &request, const QDateTime &now,
                     UserCHSMod::BoothSession *started)
 {
+    // A booth past the shop's count has no tile to check it out from.
+    if (serial < 0 || serial >= BoothCount)
+        return PostingResult::refusal(noSuchBoothMessage(serial), NoSuchBooth);
     if (UserCHSMod::GetBoothState(serial) != QStringLiteral("0"))
         return PostingResult::refusal(notFreeMessage(), NotFree);
     if (request.people < 1 || request.people > kMaxPeople)

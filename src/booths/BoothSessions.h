@@ -78,7 +78,9 @@ enum StartRefusal {
     NoPackage,
     NoOvernightRow,
     OvernightHoursNotNumeric,  // the critical message
+    NoSuchBooth,               // a serial outside the shop's booths (BoothCount)
 };
+QString noSuchBoothMessage(qint64 serial);
 QString notFreeMessage();
 QString noMemberMessage();
 QString overnightHoursMessage();

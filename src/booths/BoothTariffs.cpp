@@ -1,5 +1,6 @@
 #include "booths/BoothTariffs.h"
 
+#include "core/FieldReader.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "db/QueryFacade.h"
@@ -109,6 +110,22 @@ const std::array<QString, 13> &clearedValues()
     return values;
 }
 
+namespace {
+std::optional<FieldReader::Field> valueField(const QString &column)
+{
+    if (column == QStringLiteral("會員折扣"))
+        return FieldReader::rate(column);
+    const Column *c = tariffTable().column(column);
+    if (!c)
+        return std::nullopt;
+    // No value below 0 (a charge, a count of minutes); within what the tariff
+    // file carries, so every tariff saved here loads again. Decimals stay.
+    if (c->type == ColType::Int)
+        return FieldReader::count(column, 0, SettingsTextFile::kMaxWhole);
+    return FieldReader::amount(column, Money::whole(SettingsTextFile::kMaxAmountWhole));
+}
+}  // namespace
+
 QString valueRefusal(const TariffForm &form)
 {
     for (size_t i = 0; i < valueColumns().size(); ++i) {
@@ -119,11 +136,10 @@ QString valueRefusal(const TariffForm &form)
                                                           text, column);
             !fault.isEmpty())
             return fault;
-        // Within what the tariff file carries, so every tariff saved here loads again.
-        const qint64 limit = whole ? SettingsTextFile::kMaxWhole : SettingsTextFile::kMaxAmountWhole;
-        const double value = text.toDouble();
-        if (value < -double(limit) || value > double(limit))
-            return column + QStringLiteral(",必須在-%1至%1之間").arg(limit);
+        if (const QString fault = valueField(column).has_value() ? FieldReader::read(*valueField(column), text).refusal
+                                                                   : QString();
+            !fault.isEmpty())
+            return fault;
     }
     return {};
 }
@@ -174,7 +190,8 @@ PostingResult saveTariff(bool change, qint64 rowId, const TariffForm &form, qint
         return PostingResult::refusal(refusal);
     if (change && rowId < 0)
         return PostingResult::refusal(QString::fromUtf8(kPickFirst));
-    if (!NumberText::wholeNumber(form.serial.trimmed()) || !weekdays().contains(form.weekday))
+    // The booth rows' serials, as the tariff file carries them.
+    if (!FieldReader::read(FieldReader::count(QStringLiteral("序號"), -1, 65), form.serial) || !weekdays().contains(form.weekday))
         return PostingResult::refusal(QStringLiteral("請先指定(選取)包廂及星期!!"));
     if (const QString refusal = clash(form, rowId); !refusal.isEmpty())
         return PostingResult::refusal(refusal);
@@ -211,9 +228,8 @@ const SettingsFileDef &file()
                 f.choices = weekdays();
             } else if (c.name == QStringLiteral("計費方式")) {
                 f.choices = {QStringLiteral("0"), QStringLiteral("1")};
-            } else {
-                // The window takes numbers with a sign; so does the file.
-                f.least = -(f.kind == FieldKind::Money ? SettingsTextFile::kMaxAmountWhole : SettingsTextFile::kMaxWhole);
+            } else if (c.name == QStringLiteral("會員折扣")) {
+                f.most = 100;  // a member pays at most the full charge
             }
             d.fields << f;
         }

@@ -1,5 +1,6 @@
 #include "booths/OvernightTariffs.h"
 
+#include "core/FieldReader.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
@@ -26,11 +27,11 @@ QString boxRefusal(const Box &b, const RuleControls &c)
     const QString caption = QString::fromUtf8(b.column);
     if (QString fault = RuleControlMap::numberRefusal(b.kind, text, caption); !fault.isEmpty())
         return fault;
-    const qint64 limit = SettingsTextFile::kMaxWhole;
-    const double value = text.toDouble();
-    if (value < -double(limit) || value > double(limit))
-        return caption + QStringLiteral(",必須在-%1至%1之間").arg(limit);
-    return {};
+    // No count or fee below 0; within what the file carries, so it loads again.
+    const FieldReader::Field f =
+        b.kind == NumberBox::Kind::Whole ? FieldReader::count(caption, 0, SettingsTextFile::kMaxWhole)
+                                         : FieldReader::amount(caption, Money::whole(SettingsTextFile::kMaxAmountWhole));
+    return FieldReader::read(f, text).refusal;
 }
 
 QList<ControlColumn> controlMap()

@@ -1,6 +1,7 @@
 #include "booths/TimedReading.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Records.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
@@ -152,6 +153,11 @@ QString emptyIfNone(const QString &card) { return card.isNull() ? QStringLiteral
 QString blank() { return QString(QChar(0x3000)); }
 
 }  // namespace
+
+QString noSuchTokenMessage()
+{
+    return FieldReader::rangeRefusal(FieldReader::count(QStringLiteral("牌號"), 1, kMaxToken));
+}
 
 Kind kindOf(const QString &stored)
 {
@@ -307,6 +313,8 @@ Posted postStart(const Start &s, bool printReceipt, const QDateTime &now)
         return refused(QStringLiteral("請先選擇要計時的項目"), NoPackage);
     if (s.token <= 0)
         return refused(QStringLiteral("請先選取〔號碼.包廂〕"), NoToken);
+    if (s.token > kMaxToken)
+        return refused(noSuchTokenMessage(), NoSuchToken);
     if ((points || s.kind == Kind::Points) && s.card.isEmpty())
         return refused(QStringLiteral("當為扣點模式 -- 必須先有點數會員."), NoCard);
     const StoredMember member = storedMember(s.card);
@@ -379,6 +387,8 @@ Posted postCheckout(const Checkout &c, bool printReceipt, const QDateTime &now)
     const bool points = c.mode == PayMode::Points;
     if (!chargedByTime(c.kind) || c.token <= 0)
         return refused(QStringLiteral("請先點選要結帳的號碼"), NoToken);
+    if (c.token > kMaxToken)
+        return refused(noSuchTokenMessage(), NoSuchToken);
     if (points && c.card.isEmpty())
         return refused(QStringLiteral("當為扣點模式 -- 必須先有點數會員."), NoCard);
     const StoredMember member = storedMember(c.card);

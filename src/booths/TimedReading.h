@@ -95,7 +95,11 @@ struct Posted {
     std::optional<Money> balanceBefore, balanceAfter;  // points mode: 點數 as stored
 };
 
-enum Refusal { NoPackage = 1, NoToken, NoCard, NotPointsMember, NoPointsAccount, TokenTaken, TokenGone, NoTariff };
+enum Refusal { NoPackage = 1, NoToken, NoCard, NotPointsMember, NoPointsAccount, TokenTaken, TokenGone, NoTariff,
+               NoSuchToken };
+// The tokens of the board are numbered 1 to kMaxToken; another number is refused as such.
+inline constexpr int kMaxToken = 108;
+QString noSuchTokenMessage();
 
 struct Start {
     Kind kind = Kind::Timed;

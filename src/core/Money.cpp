@@ -1,9 +1,11 @@
 #include "core/Money.h"
 
+#include "core/MoneyRange.h"
 #include "core/NumberText.h"
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 qint64 Money::divide(qint64 num, qint64 den)
 {
@@ -90,16 +92,55 @@ Money Money::fromColumn(const QVariant &v)
     return Money(qint64(std::nearbyint(d)));
 }
 
+// A number past the 64-bit range reads as the range's end, never as 0, so a
+// check after it still sees it too large.
 Money Money::leading(const QString &text)
 {
+    constexpr qint64 end = std::numeric_limits<qint64>::max();
     const std::optional<NumberText::Decimal> d = NumberText::leadingDecimal(text);
-    if (!d)
-        return Money();
+    if (!d) {
+        // More digits than an exact reading holds: the range's end when it is
+        // that large, else (many places) the nearest hundredth.
+        bool ok = false;
+        const double v = NumberText::Val(text, &ok);
+        const bool negative = ok ? v < 0 : text.trimmed().startsWith(QLatin1Char('-'));
+        if (!ok || std::fabs(v) >= 9e16)
+            return Money(negative ? -end : end);
+        return Money(qint64(std::nearbyint(v * 100)));
+    }
     qint64 num = 0;
     if (__builtin_mul_overflow(d->digits, qint64(100), &num))
-        return Money();
+        return Money(d->digits < 0 ? -end : end);
     qint64 den = 1;
     for (int i = 0; i < d->scale; ++i)
         den *= 10;
     return Money(divide(num, den));
 }
+
+namespace MoneyRange {
+
+std::optional<Money> add(Money a, Money b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a.hundredths(), b.hundredths(), &r))
+        return std::nullopt;
+    return Money::fromHundredths(r);
+}
+
+std::optional<Money> subtract(Money a, Money b)
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(a.hundredths(), b.hundredths(), &r))
+        return std::nullopt;
+    return Money::fromHundredths(r);
+}
+
+std::optional<Money> multiply(Money a, qint64 n)
+{
+    qint64 r = 0;
+    if (__builtin_mul_overflow(a.hundredths(), n, &r))
+        return std::nullopt;
+    return Money::fromHundredths(r);
+}
+
+}  // namespace MoneyRange

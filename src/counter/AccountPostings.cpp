@@ -1,6 +1,7 @@
 #include "counter/AccountPostings.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/NumberBox.h"
 #include "counter/MemberLookup.h"
 #include "db/QueryFacade.h"
@@ -99,7 +100,8 @@ QString feeCutRefusal(const FeeCut &cut)
         return QStringLiteral("請輸入數字(金額)");
     if (*typed > cut.fees || *typed < Money())
         return QStringLiteral("調整逾期金不可大於[原逾期金]或小於0");
-    return {};
+    // Within the fees: only a third decimal is left to refuse, never cut.
+    return FieldReader::read(FieldReader::amount(QStringLiteral("調整逾期金")), cut.typed).refusal;
 }
 
 QString feeCutQuestion(const QString &typed)
@@ -138,6 +140,8 @@ Posted repay(const QString &card, const QString &typedPaid, Money shownDebt, con
         return refused(kRepayAbove, AboveBalance);
     if (*paid <= Money())
         return refused(kRepayNotAbove, NotAboveZero);
+    if (const FieldReader::Reading read = FieldReader::read(FieldReader::amount(QStringLiteral("清付金額")), typedPaid); !read)
+        return refused(read.refusal, NotANumber);
     if (card.isEmpty())
         return refused(MemberLookup::notOnFile(QStringLiteral("卡號"), card), NoMember);
 
@@ -170,9 +174,11 @@ Posted takeDeposit(const Deposit &d)
 {
     if (d.card.isEmpty())
         return refused(QStringLiteral("請先確定〔會員〕,再執行〔抵押物品 | 押金〕動作"), NoMember);
-    const std::optional<Money> amount = Money::parse(d.typed);
-    if (!amount || *amount < Money())
-        return refused(kDepositNotANumber, NotANumber);
+    const FieldReader::Reading read =
+        FieldReader::read(FieldReader::amount(QStringLiteral("押金")).saying(kDepositNotANumber), d.typed);
+    if (!read)
+        return refused(read.refusal, NotANumber);
+    const std::optional<Money> amount = read.money;
     // The counter's checkout logs the deposits of the member it serves.
     if (!d.counterCard.isEmpty() && d.counterCard == d.card)
         return refused(QStringLiteral("會員已登入,無法執行〔抵押物品 | 押金〕\n"
@@ -216,6 +222,9 @@ Posted returnDeposit(const DepositReturn &r)
     const std::optional<Money> refund = Money::parse(r.typed);
     if (!refund || r.depositNull || *refund < Money() || *refund > r.shownDeposit)
         return refused(kRefundWrong, refund ? AboveBalance : NotANumber);
+    // A third decimal is refused with the same words, never cut.
+    if (!FieldReader::read(FieldReader::amount(QStringLiteral("退押金")), r.typed))
+        return refused(kRefundWrong, NotANumber);
 
     Transaction tx;
     QString error;

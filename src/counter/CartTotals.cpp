@@ -1,5 +1,6 @@
 #include "counter/CartTotals.h"
 
+#include "core/MoneyRange.h"
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
 #include "settings/CumulativeRules.h"
@@ -129,16 +130,25 @@ Totals compute(const QList<Line> &lines, const Terms &t)
     Totals out;
     Money rentSum, undiscounted;
     for (const Line &l : lines) {
+        ++out.books;
+        // Each line within the range: a cart's sum of them cannot wrap.
+        if (l.rent < Money() || !MoneyRange::holds(l.rent)) {
+            out.outOfRange = true;
+            continue;
+        }
         if (noRate(l, t))
             undiscounted += l.rent;
         if (l.toCash == 0)
             rentSum += l.rent;
-        ++out.books;
     }
+    if (!MoneyRange::holds(rentSum) || !MoneyRange::holds(t.discount) || !MoneyRange::holds(t.deposit))
+        out.outOfRange = true;
+    out.points = t.memberClass == kPoints;
+    if (out.outOfRange)
+        return out;
     Money rent = rentSum - t.discount;
     if (t.depositToCash)
         rent -= t.deposit;
-    out.points = t.memberClass == kPoints;
 
     // The member's rate: an empty or unreadable 租折數 gives none.
     const QString rateText = t.rateText.trimmed();

@@ -69,6 +69,7 @@ struct Totals {
     bool points = false;                // a 點數 member: the labels read 扣點 / 折點
     Money pointsAfter;                  // 點數 (points members)
     bool onCredit = false;              // the cart takes a points member's balance below zero
+    bool outOfRange = false;            // a line's rent below 0, or a sum past the shop's money range
 };
 // The rent of lines paid in cash (點轉零) is left out. The member's rate
 // (租折數 below 100) applies to the rent less the lines that take no

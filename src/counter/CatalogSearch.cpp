@@ -1,6 +1,7 @@
 #include "counter/CatalogSearch.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Money.h"
 #include "db/Dialect.h"
 #include "db/QueryFacade.h"
@@ -126,6 +127,11 @@ Result search(const Query &q)
     }
     if (QString(q.text).remove(QLatin1Char('\'')).isEmpty()) {
         r.kind = Result::NoText;
+        return r;
+    }
+    if (const FieldReader::Reading t = FieldReader::read(FieldReader::searchText(QStringLiteral("查詢字串")), q.text); !t) {
+        r.kind = Result::TooLong;
+        r.message = t.refusal;
         return r;
     }
     const QString column = cols.at(q.column);

@@ -41,6 +41,7 @@ struct Result {
         NoText,      // a text of apostrophes alone: nothing searched, the grid stays
         BadDate,     // a range box holds no date: message names the box
         Failed,      // the query could not run: an empty grid
+        TooLong,     // a text past FieldReader::kMaxSearchText: message says so, nothing searched
     };
     Kind kind = Listed;
     QString message;

@@ -5,6 +5,7 @@
 #include "counter/Bookings.h"
 
 #include "core/Clock.h"
+#include "core/MoneyRange.h"
 #include "core/Records.h"
 #include "core/StoredDate.h"
 #include "counter/CounterCart.h"
@@ -138,6 +139,10 @@ PostingResult check(const Sale &s)
     // The typed deposit was read by the session's one parser; below 0 is refused here.
     if (s.depositTyped < Money())
         return PostingResult::refusal(QStringLiteral("租書押金不得小於 0 "), DepositNotNumber);
+
+    if (s.rentOutOfRange || !MoneyRange::holds(s.rent))
+        return PostingResult::refusal(QStringLiteral("本次租金超出範圍或小於 0 (請檢查租金設定),本次租書沒有寫入任何資料"),
+                                      RentOutOfRange);
 
     const QString memberClass = s.member.className();
     if (s.DepositWarn == QLatin1String("Y") && ShopSettings.bkco == 1 && ShopSettings.bkcoinfb == 1

@@ -28,6 +28,7 @@ struct Sale {
     Money rent;              // the cart's charge after the member's rate, money (points for 點數)
     Money pointsAfter;       // a points member's balance after the cart
     Money spendDiscount;     // the spend-threshold discount of the cart
+    bool rentOutOfRange = false;  // CartTotals::Totals::outOfRange: refused by check()
     Money depositTyped;      // F9 押金, read by CounterSession::typedAmount
     QString pledge;          // 抵押 as chosen
     QString pledgeChoice;    // F8 押物: 押金, 無 or an object
@@ -43,7 +44,7 @@ struct Sale {
 
 // Which refusal: the window moves the focus for some.
 enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone, FreeBooksGone, OtherCard,
-               DepositOutOfRange };
+               DepositOutOfRange, RentOutOfRange };
 
 // The refusals before anything is read: the typed deposit, the deposit
 // demand, the card's length. Done when the checkout may go on.

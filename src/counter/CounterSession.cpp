@@ -641,6 +641,7 @@ Checkout::Sale CounterSession::sale(const CounterChoices &c) const
     s.member.depositBalance = depositAvailable();
     s.books = Totals.books;
     s.rent = Totals.rent;
+    s.rentOutOfRange = Totals.outOfRange;
     s.pointsAfter = Totals.pointsAfter;
     s.spendDiscount = SpendDiscount;
     s.depositTyped = typedAmount(c.depositTyped).value_or(Money());

@@ -15,6 +15,7 @@
 #include "counter/CounterButtons.h"
 #include "counter/PanelAlerts.h"
 #include "ui/EventHook.h"
+#include "ui/SelectOnFocus.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -169,7 +170,14 @@ QWidget *Frm_user_bk::buildMemberPanel()
         QLineEdit *box = Txt[size_t(i)];
         if (!box || i == 22 || i == 23 || i == 24 || i == 25 || i == 29 || i == 30 || i == 34)
             continue;
-        EventHook::on(box, QEvent::FocusIn, [this, i](QEvent *) { Txt_GotFocus(i); return false; }, this);
+        EventHook::on(box, QEvent::FocusIn, [this, box, i](QEvent *e) {
+            // A box the operator types a figure into is selected whole: a figure
+            // typed after F9 replaces the "0" the box held, never follows it.
+            if (std::find(kFigureBoxes.begin(), kFigureBoxes.end(), i) != kFigureBoxes.end())
+                SelectOnFocus::selectWhole(box, e);
+            Txt_GotFocus(i);
+            return false;
+        }, this);
         EventHook::on(box, QEvent::FocusOut, [this, i](QEvent *) { Txt_LostFocus(i); return false; }, this);
         connect(box, &QLineEdit::textChanged, this, [this, box, i] {
             // A value written into a box shows from its first character.
@@ -304,12 +312,6 @@ void Frm_user_bk::Timer4_Timer()
 
 void Frm_user_bk::Txt_GotFocus(int Index)
 {
-    // A box the operator types a figure into is selected whole: a figure typed
-    // after F9 replaces the "0" the box held, never follows it.
-    if (std::find(kFigureBoxes.begin(), kFigureBoxes.end(), Index) != kFigureBoxes.end()) {
-        QLineEdit *box = Txt[size_t(Index)];
-        QTimer::singleShot(0, box, [box] { if (box->hasFocus()) box->selectAll(); });
-    }
     if (Index == 28 && State.ScanMode == 1 && !signedInCard().isEmpty())
         Txt[28]->setReadOnly(false);
     if (Index == 1)

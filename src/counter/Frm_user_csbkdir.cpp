@@ -262,7 +262,7 @@ void Frm_user_csbkdir::SearchBooks()
     const CatalogSearch::Result r = CatalogSearch::search(q);
     if (r.kind == CatalogSearch::Result::NoText)
         return;
-    if (r.kind == CatalogSearch::Result::BadDate) {
+    if (r.kind == CatalogSearch::Result::BadDate || r.kind == CatalogSearch::Result::TooLong) {
         Msg::show(r.message);
         return;
     }

@@ -24,6 +24,18 @@ const Column *RowIdTable::column(const QString &name) const
     return def ? def->find(name) : nullptr;
 }
 
+QString RowIdTable::refusal(const QHash<QString, QString> &texts) const
+{
+    for (const Column &c : columns()) {
+        const auto field = fields.constFind(c.name);
+        if (field == fields.constEnd() || !texts.contains(c.name) || texts.value(c.name).trimmed().isEmpty())
+            continue;
+        if (const FieldReader::Reading r = FieldReader::read(*field, texts.value(c.name)); !r)
+            return r.refusal;
+    }
+    return {};
+}
+
 namespace RuleTables {
 
 namespace {
@@ -52,6 +64,8 @@ Recordset byRowId(const RowIdTable &t, qint64 rowId)
 
 PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts, qint64 *savedRowId)
 {
+    if (const QString why = t.refusal(texts); !why.isEmpty())
+        return PostingResult::refusal(why);
     Recordset rs = rowId < 0 ? MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.table))
                              : byRowId(t, rowId);
     if (!rs.ok())

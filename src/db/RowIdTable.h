@@ -5,6 +5,7 @@
 // operator picked by its row id, so a rule added or removed at another
 // station meanwhile never shifts the change onto another rule.
 
+#include "core/FieldReader.h"
 #include "db/PostingResult.h"
 #include "db/Recordset.h"
 #include "db/Schema.h"
@@ -18,11 +19,17 @@
 struct RowIdTable {
     QString table;
     QString orderBy;  // the list order; the row id breaks ties
+    // What a column's text must hold (kind and range), for the columns that
+    // feed a charge; an empty text passes (the column gets no value).
+    QHash<QString, FieldReader::Field> fields = {};
 
     // The schema's columns in declaration order (the row id not among them).
     const QList<Column> &columns() const;
     QStringList columnNames() const;
     const Column *column(const QString &name) const;
+    // The first text (in column order) its field refuses, with the field's
+    // words; empty when every text may be written.
+    QString refusal(const QHash<QString, QString> &texts) const;
 };
 
 // The list filter of the editors: one member class and one category.
@@ -42,7 +49,8 @@ Recordset byRowId(const RowIdTable &t, qint64 rowId);
 // Writes a rule from the editor's box texts (column name -> text); rowId < 0
 // adds one. A text its column cannot take (an empty or non-numeric box for a
 // number) is not written: a new rule gets null there, a changed one keeps its
-// value. A rule deleted meanwhile (at another station) is refused with
+// value. A text its field refuses (RowIdTable::refusal) refuses the save
+// and nothing is written. A rule deleted meanwhile (at another station) is refused with
 // goneMessage(). savedRowId receives the row id of the rule written.
 PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QString> &texts,
                    qint64 *savedRowId = nullptr);

@@ -1,6 +1,7 @@
 #include "history/QuickLookup.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "history/HistoryText.h"
@@ -60,9 +61,18 @@ QString cleaned(const QString &value)
 
 std::optional<Refusal> check(const Filters &filters)
 {
-    for (int i = 0; i < FilterCount; ++i)
-        if (filters.ticked[size_t(i)] && cleaned(filters.values[size_t(i)]).isEmpty())
+    const char *const captions[FilterCount] = {"指定卡號", "指定書碼", "指定書類", "關鍵書名", "指定租況"};
+    for (int i = 0; i < FilterCount; ++i) {
+        if (!filters.ticked[size_t(i)])
+            continue;
+        if (cleaned(filters.values[size_t(i)]).isEmpty())
             return Refusal{Filter(i), QString::fromUtf8(kMessages[i])};
+        // A text past what both backends answer a pattern of is refused in words.
+        if (const FieldReader::Reading r =
+                FieldReader::read(FieldReader::searchText(QString::fromUtf8(captions[i])), filters.values[size_t(i)]);
+            !r)
+            return Refusal{Filter(i), r.refusal};
+    }
     return std::nullopt;
 }
 

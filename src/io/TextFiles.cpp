@@ -101,21 +101,28 @@ bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, 
     if (f.size() > maxBytes)
         return fail(0, QStringLiteral("檔案過大(%1 KB),此檔不可超過 %2 KB.").arg((f.size() + 1023) / 1024).arg(maxBytes / 1024));
     // The lines' bytes, without their ends; the encoding is known only once all are read.
-    QList<QByteArray> raw;
-    bool allUtf8 = true;
-    while (!f.atEnd()) {
-        QByteArray line = f.readLine(maxBytes + 1);
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (raw.isEmpty() && line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
-        allUtf8 = allUtf8 && validUtf8(line);
-        raw << line;
-    }
+    // CR LF, LF or a lone CR (an old editor's line end) each end a line.
+    QByteArray all = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return fail(0, f.errorString());
+    if (all.startsWith("\xEF\xBB\xBF"))
+        all.remove(0, 3);
+    QList<QByteArray> raw;
+    bool allUtf8 = true;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const char c = all.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        raw << all.mid(start, i - start);
+        if (c == '\r' && i + 1 < all.size() && all.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < all.size())
+        raw << all.mid(start);
+    for (const QByteArray &line : std::as_const(raw))
+        allUtf8 = allUtf8 && validUtf8(line);
     QStringList out;
     out.reserve(raw.size());
     for (int i = 0; i < raw.size(); ++i) {

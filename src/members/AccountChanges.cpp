@@ -2,6 +2,7 @@
 
 #include "core/ChangedElsewhere.h"
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
@@ -226,19 +227,25 @@ Typed readTyped(Kind kind, const QString &text)
 {
     Typed t;
     if (kind == Kind::Month) {
-        const std::optional<qint64> books = NumberText::wholeNumber(text);
-        if (!books || *books < 0)
-            t.refusal = typedRefusal(kind);
+        const FieldReader::Reading r =
+            FieldReader::read(FieldReader::count(QStringLiteral("調書數為")).saying(typedRefusal(kind)), text);
+        if (!r)
+            t.refusal = r.refusal;
         else
-            t.books = *books;
+            t.books = r.whole;
         return t;
     }
-    const std::optional<Money> amount = Money::parse(text);
-    // Only a points balance may go below 0, as the counter lets it.
-    if (!amount || (kind != Kind::Points && *amount < Money()))
-        t.refusal = typedRefusal(kind);
+    // Only a points balance may go below 0, as the counter lets it; every
+    // balance stays within the shop's money range, to the hundredth.
+    FieldReader::Field f = kind == Kind::Points ? FieldReader::signedAmount(QStringLiteral("調點數為"))
+                                                : FieldReader::amount(QString()).saying(typedRefusal(kind));
+    if (kind == Kind::Points && !NumberBox::holds(NumberBox::Kind::Amount, text))
+        f.saying(typedRefusal(kind));
+    const FieldReader::Reading r = FieldReader::read(f, text);
+    if (!r)
+        t.refusal = r.refusal;
     else
-        t.amount = amount;
+        t.amount = r.money;
     return t;
 }
 
@@ -277,7 +284,16 @@ Saved shift(Kind kind, const QString &card, Money delta, const QString &staff, c
         s.result = PostingResult::refusal(memberGone(kind, card), MemberGone);
         return s;
     }
+    // A balance moved past the money range (SQLite would turn it into a
+    // float) is never stored: the transaction is left to roll back.
+    const bool whole = after.typeId() != QMetaType::Double;
     s.after.amount = Money::fromColumn(after);
+    if (!whole || !MoneyRange::holds(s.after.amount)) {
+        s.result = PostingResult::refusal(QStringLiteral("異動後金額超出範圍 (最多 %1),沒有寫入任何資料")
+                                              .arg(MoneyRange::max().text()),
+                                          OutOfRange);
+        return s;
+    }
     s.before.amount = s.after.amount - delta;
     const SqlResult logged = MSSQLMod::ExecSql(
         QStringLiteral("INSERT INTO %1 (員工, 日期, 卡號, %2, %3, 備註) VALUES (?, ?, ?, ?, ?, ?)").arg(d.log, d.oldColumn, d.newColumn),

@@ -74,7 +74,7 @@ struct Change {
     QDate term;      // monthly: the new term end
 };
 
-enum Refusal { NotANumber = 1, MemberGone, ChangedMeanwhile };
+enum Refusal { NotANumber = 1, MemberGone, ChangedMeanwhile, OutOfRange };
 
 struct Saved {
     PostingResult result;

@@ -7,6 +7,7 @@
 #include "settings/PointPackages.h"
 #include "settings/RuleEditorParts.h"
 #include "ui/CounterMemberPanel.h"
+#include "ui/SelectOnFocus.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -314,6 +315,6 @@ bool Frm_user_vipadd::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         if (auto *box = qobject_cast<QLineEdit *>(watched))
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            SelectOnFocus::selectWhole(box, event);
     return PurchaseWindow::eventFilter(watched, event);
 }

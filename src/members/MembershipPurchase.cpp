@@ -1,6 +1,7 @@
 #include "members/MembershipPurchase.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Records.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
@@ -86,6 +87,15 @@ QString changedElsewhere(const QString &card, const QString &what)
 {
     return QStringLiteral("卡號：") + card + QStringLiteral("　的〔") + what
            + QStringLiteral("〕已在其他工作站異動,本次購買沒有寫入任何資料;\n請關閉本視窗後重新開啟.");
+}
+
+// The first refusal of the figures, each read by its field; empty when all are within range.
+QString rangeRefusal(std::initializer_list<std::pair<FieldReader::Field, QString>> figures)
+{
+    for (const auto &[field, text] : figures)
+        if (const FieldReader::Reading r = FieldReader::read(field, text); !r)
+            return r.refusal;
+    return {};
 }
 
 }  // namespace
@@ -205,6 +215,11 @@ std::optional<QString> PointsPurchase::refusal(const Form &f) const
                free = wholeNumber(f.freeBooks);
     if (!amount || !points || !rate || !free)
         return QStringLiteral("{金額}或{點數}或{折數}欄位必須是{數字型態,0-9組合}");
+    if (const QString why = rangeRefusal({{FieldReader::wholeAmount(QStringLiteral("金額")), f.amount},
+                                          {FieldReader::wholeAmount(QStringLiteral("點數")), f.points},
+                                          {FieldReader::count(QStringLiteral("免費書數")), f.freeBooks}});
+        !why.isEmpty())
+        return why;
     if (*rate < 1 || *rate > 100)
         return QStringLiteral("折數必須界於 1～100 範圍內");
     const bool restore = *amount == 0 || *points == 0 || *rate == 100;
@@ -382,11 +397,20 @@ std::optional<QString> TermPurchase::refusal(const QString &card, const Pick &p)
             return QStringLiteral("〔借閱書數=0〕---請至〔租書收費設定〕增加〔包月〕項目.");
         if (!wholeNumber(p.amount) || !wholeNumber(p.months))
             return QStringLiteral("請先選取〔購買包月〕的項目");
+        if (const QString why = rangeRefusal({{FieldReader::wholeAmount(QStringLiteral("金額")), p.amount},
+                                              {FieldReader::count(QStringLiteral("月份"), 1, 1200), p.months},
+                                              {FieldReader::count(QStringLiteral("借閱書數")), p.books}});
+            !why.isEmpty())
+            return why;
         return std::nullopt;
     }
     const auto amount = wholeNumber(p.amount);
     if (card.trimmed().isEmpty() || !amount || *amount == 0 || !wholeNumber(p.months))
         return QStringLiteral("請先選取〔購買租書折數〕的項目");
+    if (const QString why = rangeRefusal({{FieldReader::wholeAmount(QStringLiteral("金額")), p.amount},
+                                          {FieldReader::count(QStringLiteral("月份"), 1, 1200), p.months}});
+        !why.isEmpty())
+        return why;
     const auto rate = wholeNumber(p.rate);
     if (!rate || *rate > 100)
         return PriceLists::rateRangeMessage();

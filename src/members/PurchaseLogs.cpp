@@ -1,6 +1,7 @@
 #include "members/PurchaseLogs.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "db/QueryFacade.h"
@@ -104,6 +105,8 @@ PostingResult correct(Log log, qint64 rowId, const QString &typedAmount)
     const std::optional<qint64> amount = NumberText::wholeNumber(text);
     if (!amount)
         return PostingResult::refusal(wholeRefusal());
+    if (const FieldReader::Reading r = FieldReader::read(FieldReader::wholeAmount(QStringLiteral("金額")), text); !r)
+        return PostingResult::refusal(r.refusal);
 
     const QString table = tableOf(log);
     const Dialect &d = shopDb().dialect();

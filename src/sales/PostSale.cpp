@@ -1,6 +1,7 @@
 #include "sales/PostSale.h"
 
 #include "core/Money.h"
+#include "core/MoneyRange.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 
@@ -8,10 +9,32 @@
 
 qint64 PostSale::total(const QList<SalesLine> &lines)
 {
-    qint64 sum = 0;
-    for (const SalesLine &l : lines)
-        sum += l.amount;
-    return sum;
+    return checkedTotal(lines).value_or(0);
+}
+
+FieldReader::Field PostSale::lineField()
+{
+    const qint64 most = MoneyRange::kMaxWhole;
+    return FieldReader::wholeAmount(QStringLiteral("金額"), -most, most);
+}
+
+std::optional<qint64> PostSale::checkedTotal(const QList<SalesLine> &lines)
+{
+    const Money most = Money::whole(MoneyRange::kMaxWhole);
+    Money sum;
+    for (const SalesLine &l : lines) {
+        if (l.amount > most.roundedToWhole() || l.amount < -most.roundedToWhole())
+            return std::nullopt;
+        sum += Money::whole(l.amount);  // each line within the range: no wrap
+        if (sum > most || sum < -most)
+            return std::nullopt;
+    }
+    return sum.roundedToWhole();
+}
+
+QString PostSale::totalOutOfRangeMessage()
+{
+    return QStringLiteral("〔購物清單〕合計金額超出範圍 (最多 %1)").arg(MoneyRange::kMaxWhole);
 }
 
 QString PostSale::pointsShortMessage(const QString &balance, qint64 total)
@@ -31,7 +54,10 @@ PostingResult PostSale::post() const
 {
     if (lines.isEmpty())
         return PostingResult::refusal(QStringLiteral("購物清單列表為 0 件,無法〔交易結帳〕!!"), EmptyList);
-    const qint64 sum = total(lines);
+    const std::optional<qint64> checked = checkedTotal(lines);
+    if (!checked)
+        return PostingResult::refusal(totalOutOfRangeMessage() + QStringLiteral(",無法〔交易結帳〕!!"), OutOfRange);
+    const qint64 sum = *checked;
     const bool member = !card.isEmpty();
     if (inPoints && !member)
         return PostingResult::refusal(QStringLiteral("非〔點數會員〕,無法〔點數結帳〕!!"), NotPointsMember);

@@ -6,15 +6,17 @@
 // points, the member's 點數 lowered by it. A points sale above the balance is
 // refused with the balance; a failed statement writes nothing.
 
+#include "core/FieldReader.h"
 #include "db/PostingResult.h"
 #include "sales/SalesLine.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class PostSale {
 public:
-    enum Refusal { None, EmptyList = 1, PointsShort, NotPointsMember };
+    enum Refusal { None, EmptyList = 1, PointsShort, NotPointsMember, OutOfRange };
 
     QList<SalesLine> lines;
     QString card;               // empty: a sale without a member
@@ -24,6 +26,11 @@ public:
 
     // The sum of the lines' 金額.
     static qint64 total(const QList<SalesLine> &lines);
+    // The sum, none when a line or the sum is past the shop's money range
+    // (either way: a negative line is a return).
+    static std::optional<qint64> checkedTotal(const QList<SalesLine> &lines);
+    static FieldReader::Field lineField();
+    static QString totalOutOfRangeMessage();
     static QString pointsShortMessage(const QString &balance, qint64 total);
 
     PostingResult post() const;

@@ -1,6 +1,7 @@
 #include "sales/SalesSession.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Msg.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
@@ -190,8 +191,18 @@ SalesAnswer SalesSession::add()
         return refuse(QStringLiteral("商品項目名稱不可空白"));
     if (Entry.amountTyped && !NumberText::wholeNumber(*Entry.amountTyped))
         return refuse(NumberBox::refusal(NumberBox::Kind::Whole, QStringLiteral("金額")));
+    // A negative line is a return; only the size of a line, and of the list
+    // with it, is bounded, so no total the checkout posts can wrap around.
+    const FieldReader::Field line = PostSale::lineField();
+    if (const FieldReader::Reading r = FieldReader::read(line, QString::number(Entry.amount)); !r)
+        return refuse(r.refusal);
     if (Entry.amount == 0)
         return refuse(QStringLiteral("購買金額不可為 0 , 無法新增到〔購物列表〕"));
+    QList<SalesLine> with = Lines;
+    with.append(SalesLine{});
+    with.back().amount = Entry.amount;
+    if (!PostSale::checkedTotal(with))
+        return refuse(PostSale::totalOutOfRangeMessage() + QStringLiteral(",無法新增到〔購物列表〕"));
     SalesLine l;
     l.id = m_nextLineId++;
     l.category = Entry.category;

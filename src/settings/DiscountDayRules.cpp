@@ -1,5 +1,6 @@
 #include "settings/DiscountDayRules.h"
 
+#include "core/FieldReader.h"
 #include "core/Money.h"
 
 namespace DiscountDayRules {
@@ -27,7 +28,11 @@ const NumberField kNumbers[] = {
 
 const RowIdTable &table()
 {
-    static const RowIdTable t{QStringLiteral("優惠日設定"), QStringLiteral("類別")};
+    // A rent and a percent, neither of which means anything below 0 (a rent
+    // of -5 paid members for renting); the percent may pass 100.
+    static const RowIdTable t{QStringLiteral("優惠日設定"), QStringLiteral("類別"),
+                              {{QStringLiteral("租金"), FieldReader::amount(QStringLiteral("租金"))},
+                               {QStringLiteral("折數"), FieldReader::count(QStringLiteral("折數"))}}};
     return t;
 }
 
@@ -46,8 +51,8 @@ const SettingsFileDef &file()
                 f.most = 5;
             } else if (c.name.startsWith(QLatin1Char('a')) || flags.contains(c.name)) {
                 f.most = 1;
-            } else if (f.kind != FieldKind::Text) {
-                // The editor takes these with a sign; the file carries what it stored.
+            } else if (f.kind != FieldKind::Text && c.name != QStringLiteral("租金") && c.name != QStringLiteral("折數")) {
+                // The editor takes the book counts with a sign; the file carries what it stored.
                 f.least = -SettingsTextFile::kMaxWhole;
             }
             if (c.name.startsWith(QLatin1Char('a')))
@@ -127,8 +132,10 @@ QString refusal(const RuleControls &c, bool change, bool picked)
     if (category != kBirthday && on("Opta"))
         return QStringLiteral("當執行{書類優惠},必須是採用{單次}為主");
     for (const NumberField &n : kNumbers) {
-        const QString fault =
-            RuleControlMap::numberRefusal(n.kind, c.value(QString::fromLatin1(n.control)), QString::fromUtf8(n.caption));
+        const QString typed = c.value(QString::fromLatin1(n.control));
+        QString fault = RuleControlMap::numberRefusal(n.kind, typed, QString::fromUtf8(n.caption));
+        if (fault.isEmpty())
+            fault = table().refusal({{QString::fromUtf8(n.column), typed}});
         if (!fault.isEmpty())
             return fault;
     }

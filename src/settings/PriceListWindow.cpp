@@ -1,5 +1,6 @@
 #include "settings/PriceListWindow.h"
 
+#include "core/Msg.h"
 #include "core/NumberBox.h"
 #include "settings/SettingsTextFile.h"
 #include "ui/MaintenanceBar.h"
@@ -90,7 +91,19 @@ bool PriceListWindow::checkFields()
                                          type == ColType::Money ? NumberBox::Kind::Amount : NumberBox::Kind::Whole,
                                          !b.required};
     }
-    return NumberBoxes::hold(fields, this);
+    if (!NumberBoxes::hold(fields, this))
+        return false;
+    // Then each number within its column's range, refused before anything is written.
+    for (const Box &b : m_boxes) {
+        const QString why = m_table.refusal({{b.column, b.edit->text()}});
+        if (why.isEmpty())
+            continue;
+        Msg::show(why, Msg::NoIcon, {}, Msg::Ok, this);
+        b.edit->setFocus();
+        b.edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 QHash<QString, QString> PriceListWindow::rowTexts(bool adding) const

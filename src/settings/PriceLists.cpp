@@ -1,44 +1,88 @@
 #include "settings/PriceLists.h"
 
+#include "core/FieldReader.h"
 #include "core/NumberText.h"
 
 #include <QRegularExpression>
 
 namespace PriceLists {
 
+namespace {
+
+using FieldReader::count;
+using FieldReader::wholeAmount;
+
+// A rent percentage, refused in the editors' words.
+FieldReader::Field rentRate(const QString &caption)
+{
+    return FieldReader::rate(caption).saying(rateRangeMessage());
+}
+
+// A term in months, at most a century. 0 stays: it is the editors' blank
+// row, and the purchase windows refuse to sell it.
+FieldReader::Field months(const QString &caption)
+{
+    return count(caption, 0, 1200);
+}
+
+}  // namespace
+
 const RowIdTable &pointPackages()
 {
-    static const RowIdTable t{QStringLiteral("點數設定"), QStringLiteral("元")};
+    static const RowIdTable t{QStringLiteral("點數設定"), QStringLiteral("元"),
+                              {{QStringLiteral("元"), wholeAmount(QStringLiteral("購買金額"))},
+                               {QStringLiteral("點"), wholeAmount(QStringLiteral("配發點數"))},
+                               {QStringLiteral("折數"), rentRate(QStringLiteral("折數"))},
+                               {QStringLiteral("免本"), count(QStringLiteral("免費本數"))},
+                               {QStringLiteral("新金"), wholeAmount(QStringLiteral("新書租金"))},
+                               {QStringLiteral("次金"), wholeAmount(QStringLiteral("次新租金"))},
+                               {QStringLiteral("舊金"), wholeAmount(QStringLiteral("舊書租金"))}}};
     return t;
 }
 
 const RowIdTable &monthlyPackages()
 {
-    static const RowIdTable t{QStringLiteral("包月設定"), QStringLiteral("元")};
+    static const RowIdTable t{QStringLiteral("包月設定"), QStringLiteral("元"),
+                              {{QStringLiteral("元"), wholeAmount(QStringLiteral("預付金額"))},
+                               {QStringLiteral("月"), months(QStringLiteral("月數"))}}};
     return t;
 }
 
 const RowIdTable &discountCards()
 {
-    static const RowIdTable t{QStringLiteral("折數設定"), QStringLiteral("元")};
+    static const RowIdTable t{QStringLiteral("折數設定"), QStringLiteral("元"),
+                              {{QStringLiteral("元"), wholeAmount(QStringLiteral("購買金額"))},
+                               {QStringLiteral("折數"), rentRate(QStringLiteral("租書折數"))},
+                               {QStringLiteral("月份"), months(QStringLiteral("有效月份"))}}};
     return t;
 }
 
 const RowIdTable &hourPackages()
 {
-    static const RowIdTable t{QStringLiteral("包時收費設定"), QStringLiteral("時")};
+    static const RowIdTable t{QStringLiteral("包時收費設定"), QStringLiteral("時"),
+                              {{QStringLiteral("時"), count(QStringLiteral("小時"))},
+                               {QStringLiteral("元"), wholeAmount(QStringLiteral("元/點"))}}};
     return t;
 }
 
 const RowIdTable &timeCharges()
 {
-    static const RowIdTable t{QStringLiteral("計時收費設定"), QStringLiteral("分")};
+    // Minutes and price may carry hundredths; 分 0 is a row that charges nothing.
+    static const RowIdTable t{QStringLiteral("計時收費設定"), QStringLiteral("分"),
+                              {{QStringLiteral("分"), FieldReader::amount(QStringLiteral("分鐘"))},
+                               {QStringLiteral("元"), FieldReader::amount(QStringLiteral("元/點"))},
+                               {QStringLiteral("未滿"), count(QStringLiteral("未滿"))},
+                               {QStringLiteral("滿分"), count(QStringLiteral("已滿"))},
+                               {QStringLiteral("折數"), rentRate(QStringLiteral("折數"))},
+                               {QStringLiteral("基數"), count(QStringLiteral("基數"))}}};
     return t;
 }
 
 const RowIdTable &promotions()
 {
-    static const RowIdTable t{QStringLiteral("折扣設定"), QStringLiteral("項目")};
+    static const RowIdTable t{QStringLiteral("折扣設定"), QStringLiteral("項目"),
+                              {{QStringLiteral("滿分"), count(QStringLiteral("滿時分"))},
+                               {QStringLiteral("折扣"), rentRate(QStringLiteral("折扣％"))}}};
     return t;
 }
 

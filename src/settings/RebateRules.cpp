@@ -1,5 +1,6 @@
 #include "settings/RebateRules.h"
 
+#include "core/FieldReader.h"
 #include "core/Money.h"
 
 namespace {
@@ -26,7 +27,10 @@ const NumberField kAfter = {"Txt(6)", "倍數", "倍數"};
 
 const RowIdTable &table()
 {
-    static const RowIdTable t{QStringLiteral("回饋優惠"), QStringLiteral("類別")};
+    // A rebate below 0 would take money from the member it rewards.
+    static const RowIdTable t{QStringLiteral("回饋優惠"), QStringLiteral("類別"),
+                              {{QStringLiteral("點數金"), FieldReader::wholeAmount(QStringLiteral("點數回饋金"))},
+                               {QStringLiteral("零租金"), FieldReader::wholeAmount(QStringLiteral("零租回饋金"))}}};
     return t;
 }
 
@@ -43,7 +47,7 @@ const SettingsFileDef &file()
             SettingsField f{c.name, c.name.toUpper(), fieldKindOf(c.type), {}, {}, {}, false, {}, {}, {}, {}};
             if (flags.contains(c.name))
                 f.most = 1;
-            else if (f.kind == FieldKind::Whole)
+            else if (f.kind == FieldKind::Whole && c.name != QStringLiteral("點數金") && c.name != QStringLiteral("零租金"))
                 f.least = -SettingsTextFile::kMaxWhole;  // the editor takes them with a sign
             d.fields << f;
         }
@@ -103,8 +107,9 @@ RuleControls clearedControls()
 QString refusal(const RuleControls &c, bool change, bool picked)
 {
     const auto number = [&](const NumberField &n) {
-        return RuleControlMap::numberRefusal(NumberBox::Kind::Whole, c.value(QString::fromLatin1(n.control)),
-                                             QString::fromUtf8(n.caption));
+        const QString typed = c.value(QString::fromLatin1(n.control));
+        const QString fault = RuleControlMap::numberRefusal(NumberBox::Kind::Whole, typed, QString::fromUtf8(n.caption));
+        return fault.isEmpty() ? table().refusal({{QString::fromUtf8(n.column), typed}}) : fault;
     };
     for (const NumberField &n : kBefore)
         if (const QString fault = number(n); !fault.isEmpty())
@@ -162,7 +167,8 @@ const NumberField kBoxes[] = {{"Txt(0)", "滿金額", "租滿額"},
 
 const RowIdTable &table()
 {
-    static const RowIdTable t{QStringLiteral("租滿額折扣"), QStringLiteral("滿金額")};
+    static const RowIdTable t{QStringLiteral("租滿額折扣"), QStringLiteral("滿金額"),
+                              {{QStringLiteral("滿金額"), FieldReader::wholeAmount(QStringLiteral("租滿額"))}}};
     return t;
 }
 
@@ -202,6 +208,8 @@ QString refusal(const RuleControls &c, bool change, bool picked)
         if (const QString fault = RuleControlMap::numberRefusal(NumberBox::Kind::Whole, box(n), QString::fromUtf8(n.caption));
             !fault.isEmpty())
             return fault;
+    if (const QString fault = table().refusal({{QStringLiteral("滿金額"), box(kBoxes[0])}}); !fault.isEmpty())
+        return fault;
     if (change && !picked)
         return kPickFirst;
     return {};

@@ -1,6 +1,7 @@
 #include "settings/SettingsTextFile.h"
 
 #include "db/QueryFacade.h"
+#include "core/FieldReader.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTime>
+#include <limits>
 
 QVariant fieldValue(FieldKind kind, const QString &text, bool *ok)
 {
@@ -174,6 +176,16 @@ bool exportTable(const SettingsFileDef &def, QString *path, QString *error)
     return TextFiles::write(*path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), error);
 }
 
+namespace {
+// Any amount the column holds, for its places alone; the field's bounds come after.
+const FieldReader::Field &anyAmount()
+{
+    static const FieldReader::Field f =
+        FieldReader::signedAmount(QString(), Money::fromHundredths(std::numeric_limits<qint64>::max()));
+    return f;
+}
+}  // namespace
+
 Parsed parse(const SettingsFileDef &def, const QStringList &lines)
 {
     Parsed p;
@@ -218,6 +230,11 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
                 return fault(QStringLiteral("第%1個欄位〔%2〕應為%3,卻是「%4」")
                                  .arg(f + 1)
                                  .arg(field.description, kindName(field.kind), shortened(pieces.at(f))));
+            // An amount is taken to the hundredth; a third decimal is refused, never cut.
+            if (field.kind == FieldKind::Money && !empty && !FieldReader::read(anyAmount(), piece))
+                return fault(QStringLiteral("第%1個欄位〔%2〕最多 2 位小數,卻是「%3」")
+                                 .arg(f + 1)
+                                 .arg(field.description, shortened(pieces.at(f))));
             const QString outOfRange = rangeFault(field, v);
             if (!outOfRange.isEmpty())
                 return fault(QStringLiteral("第%1個欄位〔%2〕%3,卻是「%4」")

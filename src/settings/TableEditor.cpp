@@ -1,5 +1,6 @@
 #include "settings/TableEditor.h"
 
+#include "core/FieldReader.h"
 #include "core/KeyText.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
@@ -11,6 +12,8 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "members/MemberRecords.h"
+
+#include <limits>
 
 namespace {
 
@@ -27,6 +30,9 @@ bool sameValue(const QVariant &a, const QVariant &b)
 {
     return a.isNull() == b.isNull() && a.toString() == b.toString();
 }
+
+// A text of any column: what the settings files allow too.
+constexpr int kMaxText = 500;
 
 QString kindRefusal(ColType type)
 {
@@ -74,6 +80,19 @@ bool valueOf(ColType type, const QString &text, QVariant *out)
     bool ok = false;
     *out = columnValueFromText(type, t, &ok);
     return ok;
+}
+
+QString formatRefusal(const Column &c, const QString &name, const QString &text)
+{
+    if (c.type == ColType::Money && !text.trimmed().isEmpty()) {
+        static const FieldReader::Field anyAmount =
+            FieldReader::signedAmount(QString(), Money::fromHundredths(std::numeric_limits<qint64>::max()));
+        if (const FieldReader::Reading r = FieldReader::read(anyAmount, text); !r)
+            return QStringLiteral("〔%1〕的值「%2」最多 2 位小數").arg(name, text);
+    }
+    if (c.type == ColType::Text)
+        return FieldReader::read(FieldReader::text(name, kMaxText), text).refusal;
+    return {};
 }
 
 }  // namespace
@@ -192,6 +211,10 @@ PostingResult TableEditor::convert(const QStringList &texts, bool adding, Values
             return PostingResult::refusal(
                 errorText(13, QStringLiteral("〔%1〕的值「%2」%3").arg(f.name(), text, kindRefusal(c->type)), true),
                 BadValue);
+        // Format only, no ranges: money to the hundredth (a third decimal is
+        // refused, never cut) and a text both backends store and index.
+        if (const QString why = formatRefusal(*c, f.name(), text); !why.isEmpty())
+            return PostingResult::refusal(errorText(13, why, true), BadValue);
         out->columns << f.column;
         out->values << v;
     }

@@ -1,6 +1,7 @@
 #include "stock/Payables.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
@@ -73,6 +74,13 @@ std::variant<Amounts, PostingResult> amounts(const Form &f)
     const std::optional<Money> cash = Money::parse(f.cash);
     if (!cash)
         return PostingResult::refusal(QStringLiteral("付現金額,必須是數值"), NotNumber);
+    // Each typed amount from 0 to the money range, to the hundredth; only the
+    // computed 未付 goes below 0 (cash above the payable).
+    for (const auto &[caption, typed] : {std::pair{QStringLiteral("應付金額"), f.payable},
+                                         std::pair{QStringLiteral("退款金額"), f.refund},
+                                         std::pair{QStringLiteral("付現金額"), f.cash}})
+        if (const FieldReader::Reading r = FieldReader::read(FieldReader::amount(caption), typed); !r)
+            return PostingResult::refusal(r.refusal, NotNumber);
     return Amounts{*payable, *refund, *cash};
 }
 

@@ -1,6 +1,7 @@
 #include "stock/StockBatch.h"
 
 #include "core/Clock.h"
+#include "core/MoneyRange.h"
 #include "db/Dialect.h"
 #include "db/KeyLock.h"
 #include "db/QueryFacade.h"
@@ -125,6 +126,8 @@ PostingResult StockBatch::scan(const QString &code, const QString &discountText,
         return PostingResult::refusal(QStringLiteral("〔") + word() + QStringLiteral("折數〕不可小於：0　,　無法進行〔")
                                           + word() + QStringLiteral("〕動作"),
                                       NegativeDiscount);
+    if (!MoneyRange::holds(discount))
+        return PostingResult::refusal(QStringLiteral("〔") + word() + QStringLiteral("折數〕過大,金額超出範圍"), OutOfRange);
 
     Transaction tx;
     const SqlResult more = ExecSql(

@@ -285,6 +285,10 @@ private slots:
         QTest::newRow("no book scanned") << 2 << "請先刷入書碼(國際書碼),再確定結帳.";
         QTest::newRow("book out of stock") << 3 << bookRefusal(QStringLiteral("B0"));
         QTest::newRow("member gone") << 4 << memberNotFound(QStringLiteral("卡號"), QStringLiteral("C9"));
+        // A negative amount to the arrears once lowered them.
+        QTest::newRow("amount below 0") << 5 << "〔金額〕必須介於 0 至 99999999.99";
+        QTest::newRow("price below 0") << 6 << "〔定價〕必須介於 0 至 99999999.99";
+        QTest::newRow("rate below 0") << 7 << "〔折數〕必須介於 0 至 100";
     }
     void refusals()
     {
@@ -304,6 +308,12 @@ private slots:
             e.code = QStringLiteral("B0");
         if (which == 4)
             e.card = QStringLiteral("C9");
+        if (which == 5)
+            e.amount = Money::whole(-500);
+        if (which == 6)
+            e.price = Money::whole(-10);
+        if (which == 7)
+            e.rate = -20;
         const PostingResult r = record(e);
         QVERIFY(r.refused());
         QCOMPARE(r.message, message);

@@ -163,6 +163,68 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 4);
     }
 
+    // A cell its column does not take: the workbook is refused whole, each
+    // wrong cell listed by row and column, nothing written (once 1e20 was
+    // stored as 1, "3本" as 3, "第2集" as 0, a day that does not exist as today).
+    void aWrongCellRefusesTheWorkbook_data()
+    {
+        QTest::addColumn<int>("column");  // from 0
+        QTest::addColumn<QVariant>("cell");
+        QTest::addColumn<QString>("refusal");
+        const int price = 11, stock = 12, volume = 10, day = 0;
+        const QString priceRange = QStringLiteral("〔定價〕必須介於 0 至 99999999.99");
+        QTest::newRow("price 1e20") << price << QVariant(1e20) << priceRange;
+        QTest::newRow("price 9.3e18") << price << QVariant(9.3e18) << priceRange;
+        QTest::newRow("price with grouping") << price << QVariant(QStringLiteral("1,200")) << "〔定價〕必須是數字";
+        QTest::newRow("price NT$120") << price << QVariant(QStringLiteral("NT$120")) << "〔定價〕必須是數字";
+        QTest::newRow("price letters") << price << QVariant(QStringLiteral("abc")) << "〔定價〕必須是數字";
+        QTest::newRow("price, a third decimal") << price << QVariant(QStringLiteral("12.345")) << "〔定價〕最多 2 位小數";
+        QTest::newRow("stock with a word") << stock << QVariant(QStringLiteral("3本")) << "〔庫存〕必須是整數";
+        QTest::newRow("stock 1.5") << stock << QVariant(1.5) << "〔庫存〕必須是整數";
+        QTest::newRow("stock full-width") << stock << QVariant(QStringLiteral("２")) << "〔庫存〕必須是整數";
+        QTest::newRow("stock below 0") << stock << QVariant(-5) << "〔庫存〕必須介於 0 至 99999999";
+        QTest::newRow("volume as words") << volume << QVariant(QStringLiteral("第2集")) << "〔集數〕必須是數字";
+        QTest::newRow("volume below 0") << volume << QVariant(-3) << "〔集數〕必須介於 0 至 99999999.99";
+        const QString badDay = QStringLiteral("〔建檔日期〕必須是有效的日期 (yyyy/MM/dd)");
+        QTest::newRow("day first") << day << QVariant(QStringLiteral("05/03/2024")) << badDay;
+        QTest::newRow("not a date") << day << QVariant(QStringLiteral("not a date")) << badDay;
+        QTest::newRow("30 February") << day << QVariant(QStringLiteral("2024-02-30")) << badDay;
+        QTest::newRow("a title past its length") << 6 << QVariant(QString(300, QChar(0x66F8))) << "〔書名〕最多 255 個字";
+    }
+    void aWrongCellRefusesTheWorkbook()
+    {
+        QFETCH(int, column);
+        QFETCH(QVariant, cell);
+        QFETCH(QString, refusal);
+        XlsxFixture::Rows rows = fiveBooks();
+        rows[2][column] = cell;  // the second book
+        rows[4][column] = cell;  // and the fourth
+        const QString path = dir.filePath(QStringLiteral("wrong.xlsx"));
+        QVERIFY(XlsxFixture::write(path, rows));
+        BookWorkbook::Imported i;
+        QString error;
+        QVERIFY(!BookWorkbook::import(path, &i, &error));
+        const QString at = QStringLiteral("(第%1欄):").arg(column + 1);
+        QCOMPARE(error, BookWorkbook::wrongCellsMessage({QStringLiteral("第2筆資料") + at + refusal,
+                                                         QStringLiteral("第4筆資料") + at + refusal}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
+    // A date-time cell is its day; an empty cell leaves the box empty.
+    void aDateTimeCellIsItsDay()
+    {
+        XlsxFixture::Rows rows{headingRow(BookWorkbook::columns()),
+                               book(QStringLiteral("9789570000001"), QStringLiteral("海港物語"), 180)};
+        rows[1][0] = QStringLiteral("2024-03-05 14:30:00");
+        const QString path = dir.filePath(QStringLiteral("day.xlsx"));
+        QVERIFY(XlsxFixture::write(path, rows));
+        BookWorkbook::Imported i;
+        QString error;
+        QVERIFY2(BookWorkbook::import(path, &i, &error), qPrintable(error));
+        QCOMPARE(i.imported, 1);
+        QCOMPARE(value(QStringLiteral("SELECT 建檔日期 FROM 店內書籍")).toString().left(10), QStringLiteral("2024-03-05"));
+    }
+
     // Headings that differ from the book columns: refused with the path and
     // the columns named, nothing written. Columns 27 and 28 are not tested,
     // and a narrower sheet is tested on the columns it has.

@@ -337,6 +337,12 @@ private slots:
         QTest::newRow("B number strict") << 1 << 2 << QStringLiteral("漫畫") << 5 << QString() << -1
                                          << QStringLiteral("9x") << QStringLiteral("B項變更內容為〔定價〕必須是數字!!")
                                          << qint64(0) << cat << QStringLiteral("0");
+        QTest::newRow("B price below 0") << 1 << 2 << QStringLiteral("漫畫") << 5 << QString() << -1
+                                         << QStringLiteral("-10") << QStringLiteral("B項變更內容為〔定價〕必須介於 0 至 99999999.99")
+                                         << qint64(0) << cat << QStringLiteral("0");
+        QTest::newRow("B price, a third decimal") << 1 << 2 << QStringLiteral("漫畫") << 5 << QString() << -1
+                                                  << QStringLiteral("12.345") << QStringLiteral("B項變更內容為〔定價〕最多 2 位小數")
+                                                  << qint64(0) << cat << QStringLiteral("0");
         QTest::newRow("B price by category") << 1 << 2 << QStringLiteral("小說") << 5 << QString() << -1
                                              << QStringLiteral("12.5") << QString() << qint64(2)
                                              << QStringLiteral("SELECT MAX(定價) FROM 店內書籍") << QStringLiteral("10000");

@@ -11,6 +11,7 @@
 #include "booths/BoothCheckout.h"
 #include "booths/BoothSessions.h"
 #include "booths/UserCHSMod.h"
+#include "core/Records.h"
 
 #include <QSemaphore>
 #include <QSqlDatabase>
@@ -18,6 +19,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
+#include <limits>
 
 using namespace ShopRows;
 
@@ -92,6 +94,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         QVERIFY(UserCHSMod::EnsureBoothRows());
+        BoothCount = 3;  // booths 0 to 2
         // Every booth and day: packages of 2 hours for 150, overtime 40 a half hour, 90 % for members.
         for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
             for (qint64 booth : {1, 2})
@@ -220,6 +223,64 @@ private slots:
         exec(QStringLiteral("UPDATE 包廂設定 SET 開始 = '04-25-2017 10:20:00' WHERE 序號 = 1"));
         QCOMPARE(c.close(kStaff, QString(), at(25, 10, 30)).reason, int(BoothCheckout::NotInUse));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 0);
+    }
+
+    // A bill no shop charges is shown but never posted: a time line below 0
+    // (a member rate of -90 stored before the editor refused it), a total past
+    // the money range, 實收 below 0.
+    void billsOutOfRangeWriteNothing()
+    {
+        exec(QStringLiteral("UPDATE 包廂計費設定 SET 會員折扣 = -90 WHERE 序號 = 1"));
+        startPackage(1, QStringLiteral("M001"), 2, 2, at(25, 14, 0));
+        BoothCheckout c;
+        QVERIFY(c.load(1, at(25, 15, 0)));
+        QVERIFY(c.lines.value(0).amount < 0);
+        PostingResult r = c.close(kStaff, QString(), at(25, 15, 0));
+        QCOMPARE(r.reason, int(BoothCheckout::BillOutOfRange));
+        QCOMPARE(r.message, QStringLiteral("包廂計時金額小於 0,請先修正〔包廂計費設定〕,無法結帳!"));
+
+        startTimed(2, at(25, 10, 0));
+        exec(QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額) VALUES (2, '4710001', '紅茶', 2, ?, ?)"),
+             {Money::whole(25).toColumn(), std::numeric_limits<qint64>::max()});
+        exec(QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額) VALUES (2, '4710001', '紅茶', 2, ?, ?)"),
+             {Money::whole(25).toColumn(), std::numeric_limits<qint64>::max()});
+        QVERIFY(c.load(2, at(25, 11, 0)));
+        QCOMPARE(c.due, qint64(0));
+        r = c.close(kStaff, QString(), at(25, 11, 0));
+        QCOMPARE(r.reason, int(BoothCheckout::BillOutOfRange));
+        QCOMPARE(r.message, QStringLiteral("〔應收〕合計金額超出範圍 (最多 99999999),無法結帳!"));
+
+        exec(QStringLiteral("DELETE FROM 點餐暫存"));
+        QVERIFY(c.load(2, at(25, 11, 0)));
+        r = c.close(kStaff, QStringLiteral("-50"), at(25, 11, 0));
+        QCOMPARE(r.reason, int(BoothCheckout::PaidNotANumber));
+        QCOMPARE(r.message, QStringLiteral("〔實收〕必須介於 0 至 99999999.99"));
+        QVERIFY(c.receipt(QString(), QStringLiteral("-50"), at(25, 11, 0)).result.refused());
+
+        QCOMPARE(boothState(1), QStringLiteral("1"));
+        QCOMPARE(boothState(2), QStringLiteral("1"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費明細記錄")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = '4710001'")), 5);
+    }
+
+    // Booths past the shop's count (no tile shows them) are refused with
+    // that reason, and nothing is written.
+    void aBoothPastTheCountIsNotStarted_data()
+    {
+        QTest::addColumn<qint64>("serial");
+        QTest::newRow("the count itself") << qint64(3);
+        QTest::newRow("booth 40") << qint64(40);
+        QTest::newRow("below 0") << qint64(-1);
+        QTest::newRow("past the rows") << qint64(1000);
+    }
+    void aBoothPastTheCountIsNotStarted()
+    {
+        QFETCH(qint64, serial);
+        const PostingResult r = BoothSessions::start(serial, {false, {}, BoothSessions::Mode::Timed, 1, 1}, at(25, 10, 0));
+        QCOMPARE(r.reason, int(BoothSessions::NoSuchBooth));
+        QCOMPARE(r.message, BoothSessions::noSuchBoothMessage(serial));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 狀態 <> '0'")), 0);
     }
 
     // A statement failing after the header leaves nothing behind.

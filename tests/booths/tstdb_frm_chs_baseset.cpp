@@ -138,7 +138,13 @@ private slots:
         QTest::newRow("a fraction of a minute") << 2 << QList<int>{13} << QStringList{"1.5"} << "分內不計費,必須是整數";
         QTest::newRow("the last") << 2 << QList<int>{16} << QStringList{"abc"} << "提醒,必須是數值";
         QTest::newRow("past the file's range") << 2 << QList<int>{5} << QStringList{"2000000"}
-                                               << "最低消費元,必須在-1000000至1000000之間";
+                                               << "〔最低消費元〕必須介於 0 至 1000000";
+        QTest::newRow("a charge below 0") << 2 << QList<int>{11} << QStringList{"-5"} << "〔計時元〕必須介於 0 至 1000000";
+        QTest::newRow("free minutes below 0") << 2 << QList<int>{13} << QStringList{"-10"}
+                                              << "〔分內不計費〕必須介於 0 至 1000000";
+        QTest::newRow("a member rate below 0") << 2 << QList<int>{12} << QStringList{"-90"} << "〔會員折扣〕必須介於 0 至 100";
+        QTest::newRow("a member rate above 100") << 2 << QList<int>{12} << QStringList{"150"} << "〔會員折扣〕必須介於 0 至 100";
+        QTest::newRow("a third decimal") << 2 << QList<int>{5} << QStringList{"99.125"} << "〔最低消費元〕最多 2 位小數";
         QTest::newRow("save: a box before the pick") << 3 << QList<int>{6} << QStringList{"x"} << "第1層每超過分鐘,必須是數值";
         QTest::newRow("save: nothing picked") << 3 << QList<int>{} << QStringList{} << "請先指定(選取)要修改的資料項!!";
         QTest::newRow("delete: nothing picked") << 4 << QList<int>{4} << QStringList{"x"} << "請先指定(選取)要刪除的資料項!!";
@@ -162,14 +168,16 @@ private slots:
             QCOMPARE(w->Txt[size_t(boxes.at(i))]->text(), texts.at(i));  // kept for the correction
     }
 
-    void decimalsAndSignsPassWhereTheColumnTakesThem()
+    // Decimals pass where the column takes them; a charge below 0 never does
+    // (a surcharge of -5 once billed a member below nothing).
+    void decimalsPassWhereTheColumnTakesThem()
     {
         w->CaBut_Click(5);
         w->Txt[5]->setText(QStringLiteral("99.5"));
-        w->Txt[7]->setText(QStringLiteral("-5"));
+        w->Txt[7]->setText(QStringLiteral("5"));
         w->CaBut_Click(2);
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
-        QCOMPARE(tariffs(), QStringList{QStringLiteral("0,一,0,1,99.5,0,-5,0,0,0,0,100,0,0,0,30")});
+        QCOMPARE(tariffs(), QStringList{QStringLiteral("0,一,0,1,99.5,0,5,0,0,0,0,100,0,0,0,30")});
     }
 
     void tariffRowsByRowId()

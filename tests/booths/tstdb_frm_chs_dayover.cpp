@@ -108,6 +108,8 @@ private slots:
         QTest::newRow("a date") << QStringList{"2", "8", "500", "2026-05-20", "x"} << "時間,必須是時間(24HR)";
         QTest::newRow("reminder empty") << QStringList{"2", "8", "500", "23:00", ""} << "提醒,必須是數值";
         QTest::newRow("hours in a fraction") << QStringList{"2", "1.5", "500", "23:00", "0"} << "小時,必須是整數";
+        QTest::newRow("people below 0") << QStringList{"-3", "8", "500", "23:00", "0"} << "〔人數〕必須介於 0 至 1000000";
+        QTest::newRow("a fee below 0") << QStringList{"2", "8", "-500", "23:00", "0"} << "〔費用〕必須介於 0 至 1000000";
     }
     void checksInTheirOrder()
     {

@@ -179,8 +179,10 @@ private slots:
                                                           << "扣點模式,必須是點數會員;才能執行{開始計時}";
         QTest::newRow("token taken at another station") << int(Kind::Timed) << 0 << 9 << QString()
                                                         << "牌號：9 已在其他工作站開始計時,本次沒有寫入任何資料;\n請另選號碼.";
-        QTest::newRow("a token without a row") << int(Kind::Timed) << 0 << 200 << QString()
-                                               << "牌號：200 已在其他工作站開始計時,本次沒有寫入任何資料;\n請另選號碼.";
+        // Past the board: refused as no token, never as taken elsewhere.
+        QTest::newRow("a token without a row") << int(Kind::Timed) << 0 << 200 << QString() << "〔牌號〕必須介於 1 至 108";
+        QTest::newRow("token 109") << int(Kind::Timed) << 0 << 109 << QString() << "〔牌號〕必須介於 1 至 108";
+        QTest::newRow("token 100000") << int(Kind::Timed) << 0 << 100000 << QString() << "〔牌號〕必須介於 1 至 108";
     }
     void startRefusals()
     {

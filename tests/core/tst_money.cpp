@@ -1,6 +1,7 @@
 // Amounts in whole hundredths: reading a box, the text a box, receipt or
 // report shows, the shop's rounding rule, and values read from a column.
 #include "core/Money.h"
+#include "core/MoneyRange.h"
 
 #include <QtTest>
 #include <limits>
@@ -51,6 +52,36 @@ private slots:
         QCOMPARE(m.has_value(), ok);
         if (ok)
             QCOMPARE(m->hundredths(), hundredths);
+    }
+
+    void leadingPastTheRangeIsNoZero_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("hundredths");
+        QTest::newRow("17 digits") << "99999999999999999" << std::numeric_limits<qint64>::max();
+        QTest::newRow("30 digits") << "123456789012345678901234567890" << std::numeric_limits<qint64>::max();
+        QTest::newRow("negative") << "-99999999999999999" << -std::numeric_limits<qint64>::max();
+        QTest::newRow("exponent") << "1e30" << std::numeric_limits<qint64>::max();
+        QTest::newRow("many places stay small") << "12.345678901234567890123" << qint64(1235);
+        QTest::newRow("just within") << "92233720368547758" << qint64(9223372036854775800);
+    }
+    void leadingPastTheRangeIsNoZero()
+    {
+        QFETCH(QString, text);
+        QTEST(Money::leading(text).hundredths(), "hundredths");
+    }
+
+    void checkedArithmeticRefusesPast64Bits()
+    {
+        const Money top = Money::fromHundredths(std::numeric_limits<qint64>::max());
+        QVERIFY(!MoneyRange::add(top, Money::fromHundredths(1)));
+        QVERIFY(!MoneyRange::subtract(-top, Money::fromHundredths(2)));
+        QVERIFY(!MoneyRange::multiply(Money::whole(100'000'000'000'000'000 / 100), 1000));
+        QCOMPARE(MoneyRange::subtract(top, Money::fromHundredths(1))->hundredths(), std::numeric_limits<qint64>::max() - 1);
+        QCOMPARE(MoneyRange::multiply(Money::whole(3), -2)->hundredths(), qint64(-600));
+        QVERIFY(MoneyRange::holds(MoneyRange::max()));
+        QVERIFY(!MoneyRange::holds(*MoneyRange::add(MoneyRange::max(), Money::fromHundredths(1))));
+        QVERIFY(!MoneyRange::holds(-MoneyRange::max() - Money::fromHundredths(1)));
     }
 
     void text_data()

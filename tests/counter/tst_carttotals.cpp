@@ -85,6 +85,33 @@ private slots:
             QCOMPARE(got.pointsAfter, Money::whole(100) - got.rent);
     }
 
+    // A line's rent below 0 (a discount day's rent of -5 saved before its
+    // editor refused it) or past the money range: the checkout refuses the cart.
+    void outOfRange_data()
+    {
+        QTest::addColumn<QList<CartTotals::Line>>("lines");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<bool>("outOfRange");
+        QTest::newRow("within") << QList<CartTotals::Line>{line("30"), line("99999969.99")} << "100" << false;
+        QTest::newRow("a rent below 0") << QList<CartTotals::Line>{line("30"), line("-5")} << "100" << true;
+        QTest::newRow("a rent past the range") << QList<CartTotals::Line>{line("100000000")} << "100" << true;
+        QTest::newRow("a rent of 2^63 - 1 hundredths") << QList<CartTotals::Line>{line("92233720368547758.07")} << "90"
+                                                       << true;
+        QTest::newRow("lines adding past the range")
+            << QList<CartTotals::Line>{line("99999999.99"), line("0.01")} << "100" << true;
+    }
+    void outOfRange()
+    {
+        QFETCH(QList<CartTotals::Line>, lines);
+        QFETCH(QString, rate);
+        CartTotals::Terms t;
+        t.memberClass = QStringLiteral("零租");
+        t.rateText = rate;
+        const CartTotals::Totals got = CartTotals::compute(lines, t);
+        QTEST(got.outOfRange, "outOfRange");
+        QCOMPARE(got.books, qint64(lines.size()));
+    }
+
     void depositPaysBeforeTheRate()
     {
         CartTotals::Terms t;

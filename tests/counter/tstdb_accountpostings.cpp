@@ -135,6 +135,7 @@ private slots:
         QTest::newRow("a comma") << "1,0" << "請輸入數字(金額)";
         QTest::newRow("above the fees") << "50.01" << "調整逾期金不可大於[原逾期金]或小於0";
         QTest::newRow("below 0") << "-1" << "調整逾期金不可大於[原逾期金]或小於0";
+        QTest::newRow("a third decimal") << "10.005" << "〔調整逾期金〕最多 2 位小數";
     }
     void aFeeCutOutOfRangeWritesNothing()
     {
@@ -161,6 +162,7 @@ private slots:
         QTest::newRow("empty") << "" << "錯誤：清付金額〔小於等於〕0 ";
         QTest::newRow("a comma") << "1,000" << "清付金額必須是數字!!";
         QTest::newRow("letters") << "abc" << "清付金額必須是數字!!";
+        QTest::newRow("a third decimal") << "12.345" << "〔清付金額〕最多 2 位小數";
     }
     void aRepaymentRefusedWritesNothing()
     {
@@ -245,6 +247,7 @@ private slots:
         QTest::newRow("below 0") << "-1" << qint64(10000);
         QTest::newRow("letters") << "abc" << qint64(10000);
         QTest::newRow("empty") << "" << qint64(10000);
+        QTest::newRow("a third decimal") << "0.001" << qint64(10000);
         // Given back at another station meanwhile.
         QTest::newRow("above the deposit stored") << "80" << qint64(5000);
     }
@@ -285,6 +288,8 @@ private slots:
         QTest::newRow("the object alone") << "0" << "X9" << qint64(0) << "";
         QTest::newRow("negative") << "-10" << "" << qint64(0) << "預押金額必須是數值,請輸入正確!";
         QTest::newRow("letters") << "5元" << "" << qint64(0) << "預押金額必須是數值,請輸入正確!";
+        QTest::newRow("9 x 10^16") << "90000000000000000" << "" << qint64(0) << "預押金額必須是數值,請輸入正確!";
+        QTest::newRow("a third decimal") << "12.345" << "" << qint64(0) << "預押金額必須是數值,請輸入正確!";
         QTest::newRow("signed in at the counter") << "50" << "V1" << qint64(0)
             << "會員已登入,無法執行〔抵押物品 | 押金〕\n請先退出會員登入後,再執行! (防止租書重覆寫入[押金記錄])";
         QTest::newRow("taken at another station meanwhile") << "50" << "" << qint64(3000)

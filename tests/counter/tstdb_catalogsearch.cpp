@@ -167,6 +167,13 @@ private slots:
         QCOMPARE(bad.kind, CatalogSearch::Result::BadDate);
         QVERIFY(bad.message.contains(QStringLiteral("建檔日期從")));
         QVERIFY(bad.rows.isEmpty());
+        // A text past what both backends answer: refused in words, nothing searched.
+        q.byDate = false;
+        q.text = QString(50'001, QLatin1Char('_'));
+        const CatalogSearch::Result tooLong = CatalogSearch::search(q);
+        QCOMPARE(tooLong.kind, CatalogSearch::Result::TooLong);
+        QCOMPARE(tooLong.message, QStringLiteral("〔查詢字串〕最多 200 個字"));
+        QVERIFY(tooLong.rows.isEmpty());
     }
 
     void conditionWords_data()

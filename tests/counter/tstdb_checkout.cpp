@@ -770,6 +770,27 @@ private slots:
         QVERIFY(w->CMDBut[3]->isEnabled());
     }
 
+    // A line rent below 0 (a discount day's -5 stored before its editor
+    // refused it) or a cart past the money range is refused whole.
+    void aCartOutOfRangeWritesNothing_data()
+    {
+        QTest::addColumn<qint64>("rent");
+        QTest::newRow("rent below 0") << qint64(-5);
+        QTest::newRow("rent past the range") << qint64(100'000'000);
+    }
+    void aCartOutOfRangeWritesNothing()
+    {
+        QFETCH(qint64, rent);
+        rentOut({.cls = QStringLiteral("零租"),
+                 .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10}, {QStringLiteral("B2"), QStringLiteral("外租"), rent}},
+                 .rent = QStringLiteral("5")});
+        confirm();
+        QCOMPARE(lastMessage(), QStringLiteral("本次租金超出範圍或小於 0 (請檢查租金設定),本次租書沒有寫入任何資料"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(0));
+        QCOMPARE(memberRow(), QStringLiteral("100|20|500|0|7|50"));
+        QCOMPARE(cartLines(), qint64(2));
+    }
+
     // The typed deposit is read by one parser for the check and the posting:
     // an amount the check passes is the amount posted, and one past the
     // shop's range is refused naming the box.

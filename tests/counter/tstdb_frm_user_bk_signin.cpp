@@ -328,6 +328,30 @@ private slots:
         QCOMPARE(w->choices().depositTyped, QStringLiteral("100"));
     }
 
+    // The same with the keys already queued when F9 moves the focus (a fast
+    // typist after a slow sign-in, a keyboard wedge): they reach the box
+    // before any timer runs, and still replace the "0".
+    void depositTypedAheadOfF9ReplacesTheZero()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('V1', '王明', '零租', 0)"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        signIn(1, QStringLiteral("V1"));
+        QCOMPARE(w->Txt[28]->text(), QStringLiteral("0"));
+        w->focusDepositBox();
+        QVERIFY(w->Txt[28]->hasFocus());
+        for (const QChar c : QStringLiteral("100")) {
+            const int key = Qt::Key_0 + c.digitValue();
+            QCoreApplication::postEvent(w->Txt[28], new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+            QCoreApplication::postEvent(w->Txt[28], new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+        }
+        QCoreApplication::sendPostedEvents(w->Txt[28]);
+        QCOMPARE(w->Txt[28]->text(), QStringLiteral("100"));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->Txt[28]->text(), QStringLiteral("100"));
+        QCOMPARE(w->choices().depositTyped, QStringLiteral("100"));
+    }
+
     // F10 after a sign-in by phone takes a card: the card kind is ticked and
     // its box open, so the card typed is the one looked up.
     void f10AfterAPhoneSignInTakesACard()

@@ -196,6 +196,19 @@ private slots:
         QCOMPARE(w->Labsum[0]->text(), QStringLiteral("租還次數:0"));
     }
 
+    // A title past what both backends answer a pattern of (once SQLite's
+    // "pattern too complex" or nothing at all) is refused in words.
+    void aSearchTextPastItsLengthIsRefused()
+    {
+        auto *w = WindowRegistry::window<Frm_bk_fastdir>(QStringLiteral("Frm_bk_fastdir"));
+        w->Chk[size_t(Title)]->setChecked(true);
+        w->Txt[2]->setText(QString(50'001, QLatin1Char('%')));
+        w->flatbut->click();
+        QCOMPARE(lastMessage(), QStringLiteral("〔關鍵書名〕最多 200 個字"));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->Txt[2]));
+        QCOMPARE(w->Labsum[0]->text(), QStringLiteral("租還次數:0"));
+    }
+
     void pickListsTheBooksLinesWhateverTheFilters()
     {
         L a;

@@ -9,6 +9,7 @@
 #include "ShopRows.h"
 
 #include "core/Clock.h"
+#include "core/MoneyRange.h"
 #include "core/Records.h"
 #include "members/AccountChanges.h"
 
@@ -121,6 +122,14 @@ private slots:
         QTest::newRow("arrears, letters") << int(Kind::Arrears) << "Z1" << "abc" << "租欠金額必須是數值且正數值";
         QTest::newRow("books below 0") << int(Kind::Month) << "M1" << "-2" << "書數必須是整數且不小於0";
         QTest::newRow("half a book") << int(Kind::Month) << "M1" << "2.5" << "書數必須是整數且不小於0";
+        // Sizes and places past the money range: refused, never cut or wrapped.
+        QTest::newRow("points 10^15") << int(Kind::Points) << "P1" << "1000000000000000"
+                                      << "〔調點數為〕必須介於 -99999999.99 至 99999999.99";
+        QTest::newRow("points, a third decimal") << int(Kind::Points) << "P1" << "12.345" << "〔調點數為〕最多 2 位小數";
+        QTest::newRow("rebate 0.001") << int(Kind::Rebate) << "Z1" << "0.001" << "回饋金必須是數值且正數值";
+        QTest::newRow("arrears 9 x 10^16") << int(Kind::Arrears) << "Z1" << "90000000000000000"
+                                           << "租欠金額必須是數值且正數值";
+        QTest::newRow("books 2^63") << int(Kind::Month) << "M1" << "9223372036854775808" << "書數必須是整數且不小於0";
     }
     void aRefusedValueWritesNothing()
     {
@@ -140,6 +149,20 @@ private slots:
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 點數 FROM 點數會員")), 100);
         QCOMPARE(count(QStringLiteral("SELECT 書數 FROM 包月會員")), 5);
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'Z1'")), 30);
+    }
+
+    // A balance another station moved to the edge of the range: this
+    // change would take it past, and is refused with nothing written.
+    void aBalanceMovedPastTheRangeIsRefused()
+    {
+        const AccountChanges::Balance shown = shownOf(Kind::Arrears, QStringLiteral("Z1"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = ? WHERE 卡號 = 'Z1'"), {MoneyRange::max().toColumn()});
+        const AccountChanges::Saved s = AccountChanges::save(Kind::Arrears, change(QStringLiteral("Z1"), shown, QStringLiteral("151")));
+        QVERIFY(s.result.refused());
+        QCOMPARE(s.result.reason, int(AccountChanges::OutOfRange));
+        QCOMPARE(s.result.message, QStringLiteral("異動後金額超出範圍 (最多 99999999.99),沒有寫入任何資料"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租欠異動記錄")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'Z1'")), MoneyRange::kMaxHundredths);
     }
 
     // The window showed the balance at load; another station changed it

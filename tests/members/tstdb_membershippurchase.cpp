@@ -164,6 +164,10 @@ private slots:
         QTest::newRow("letter in free books") << "100" << "100" << "90" << "a" << false << numbers;
         QTest::newRow("rate 0") << "100" << "100" << "0" << "0" << false << range;
         QTest::newRow("rate 101") << "100" << "100" << "101" << "0" << false << range;
+        QTest::newRow("15-digit points") << "100" << "999999999999999" << "90" << "0" << false
+                                         << QStringLiteral("〔點數〕必須介於 0 至 99999999");
+        QTest::newRow("amount past the range") << "100000000" << "100" << "90" << "0" << false
+                                               << QStringLiteral("〔金額〕必須介於 0 至 99999999");
         QTest::newRow("no category") << "100" << "100" << "90" << "0" << true
                                      << QStringLiteral("指定書類折扣必須1個書類(含)以上");
     }

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <limits>
 
 using ShopRows::count;
 using ShopRows::exec;
@@ -234,6 +235,10 @@ private slots:
         QTest::newRow("no name") << "" << "" << "商品項目名稱不可空白";
         QTest::newRow("amount 0") << "紅茶" << "0" << "購買金額不可為 0 , 無法新增到〔購物列表〕";
         QTest::newRow("amount no number") << "紅茶" << "3x" << "金額必須是整數!!";
+        QTest::newRow("amount 10^17") << "紅茶" << "100000000000000000" << "〔金額〕必須介於 -99999999 至 99999999";
+        QTest::newRow("amount 2^63 - 1") << "紅茶" << "9223372036854775807"
+                                         << "〔金額〕必須介於 -99999999 至 99999999";
+        QTest::newRow("return past the range") << "紅茶" << "-100000000" << "〔金額〕必須介於 -99999999 至 99999999";
     }
     void addRefusals()
     {
@@ -480,6 +485,40 @@ private slots:
         QCOMPARE(spend(), qint64(370));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 商品銷售 WHERE 現點 = 1 AND 卡號 = ?"), {kPointsCard}),
                  qint64(2));
+    }
+
+    void aListPastTheMoneyRangeIsRefused()
+    {
+        SalesSession s = sessionOn(tea);
+        s.typeAmount(QStringLiteral("99999999"));
+        QVERIFY(s.add());
+        s.typeAmount(QStringLiteral("1"));
+        const SalesAnswer a = s.add();
+        QVERIFY(a.result.refused());
+        QCOMPARE(a.messages.value(0).text,
+                 QStringLiteral("〔購物清單〕合計金額超出範圍 (最多 99999999),無法新增到〔購物列表〕"));
+        QCOMPARE(s.Lines.size(), 1);
+
+        // Lines built past the session (two of 2^63 - 1 once posted as -2) write nothing.
+        lookUpCard(s, kPointsCard);
+        SalesLine huge;
+        huge.category = kDrinks;
+        huge.name = QStringLiteral("紅茶");
+        huge.amount = std::numeric_limits<qint64>::max();
+        huge.itemRowId = tea;
+        PostSale sale;
+        sale.lines = {huge, huge};
+        sale.card = kPointsCard;
+        sale.inPoints = true;
+        sale.day = QStringLiteral("2026-03-10");
+        const PostingResult r = sale.post();
+        QVERIFY(r.refused());
+        QCOMPARE(r.reason, int(PostSale::OutOfRange));
+        QCOMPARE(r.message, QStringLiteral("〔購物清單〕合計金額超出範圍 (最多 99999999),無法〔交易結帳〕!!"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 商品銷售")), qint64(0));
+        QCOMPARE(points(), qint64(100));
+        QCOMPARE(spend(), qint64(300));
+        QCOMPARE(stockOf(tea), qint64(10));
     }
 
     void pointsSaleAboveTheBalanceIsRefused()

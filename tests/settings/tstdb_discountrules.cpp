@@ -337,6 +337,16 @@ private slots:
                                                        << "第4行:第11個欄位〔時間〕應為時間(hh:mm:ss),卻是「noon」";
         QTest::newRow("FEEDBACK: letters in 倍數") << false << "FEEDBACK.TXT" << QStringList{rebate.chopped(1) + QStringLiteral("兩")}
                                                   << "第4行:第12個欄位〔倍數〕應為整數,卻是「兩」";
+        // A rent, a percent or a rebate below 0 paid members for renting.
+        QTest::newRow("FAVORABLE: a rent below 0") << true << "FAVORABLE.TXT"
+                                                  << QStringList{QString(day).replace(QStringLiteral(",1,5,3,100,"), QStringLiteral(",1,5,-5,100,"))}
+                                                  << "第4行:第9個欄位〔租金〕應在0至1000000之間,卻是「-5」";
+        QTest::newRow("FAVORABLE: a percent below 0") << true << "FAVORABLE.TXT"
+                                                     << QStringList{QString(day).replace(QStringLiteral(",3,100,"), QStringLiteral(",3,-20,"))}
+                                                     << "第4行:第10個欄位〔折數〕應在0至1000000之間,卻是「-20」";
+        QTest::newRow("FEEDBACK: a rebate below 0") << false << "FEEDBACK.TXT"
+                                                   << QStringList{QString(rebate).replace(QStringLiteral(",3,5,2,1,"), QStringLiteral(",3,5,-5,1,"))}
+                                                   << "第4行:第8個欄位〔點數金〕應在0至1000000之間,卻是「-5」";
         QTest::newRow("FAVORABLE: only comments") << true << "FAVORABLE.TXT" << QStringList{QStringLiteral("//x")}
                                                  << "檔案中沒有任何設定資料(只有備註行或空白行).";
         QTest::newRow("FEEDBACK.TXT for the discount days") << true << "FEEDBACK.TXT" << QStringList{day}

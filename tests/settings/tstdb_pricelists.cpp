@@ -345,6 +345,29 @@ private slots:
         QTest::newRow("per time: empty is none") << "Frm_bk_setmin" << 3 << "" << ok << "計時收費設定" << "滿分" << "<null>";
         QTest::newRow("promotion: threshold a fraction") << "Frm_user_sales" << 1 << "1.5" << "滿時分必須是整數!!" << "折扣設定" << "滿分" << "";
         QTest::newRow("promotion: empty discount is 0") << "Frm_user_sales" << 2 << "" << ok << "折扣設定" << "折扣" << "0";
+        // Values past their kind's range, once stored as typed.
+        QTest::newRow("monthly: price below 0") << "Frm_bk_setmon" << 0 << "-600" << "〔預付金額〕必須介於 0 至 99999999"
+                                                << "包月設定" << "元" << "";
+        QTest::newRow("monthly: price 2^63 - 1") << "Frm_bk_setmon" << 0 << "9223372036854775807"
+                                                 << "〔預付金額〕必須介於 0 至 99999999" << "包月設定" << "元" << "";
+        QTest::newRow("monthly: months below 0") << "Frm_bk_setmon" << 1 << "-1" << "〔月數〕必須介於 0 至 1200"
+                                                 << "包月設定" << "月" << "";
+        QTest::newRow("card: months below 0") << "Frm_bk_setdisc" << 2 << "-3" << "〔有效月份〕必須介於 0 至 1200"
+                                              << "折數設定" << "月份" << "";
+        QTest::newRow("hours: below 0") << "Frm_bk_sethour" << 0 << "-2" << "〔小時〕必須介於 0 至 99999999"
+                                        << "包時收費設定" << "時" << "";
+        QTest::newRow("hours: price below 0") << "Frm_bk_sethour" << 1 << "-70" << "〔元/點〕必須介於 0 至 99999999"
+                                              << "包時收費設定" << "元" << "";
+        QTest::newRow("per time: 分 below 0") << "Frm_bk_setmin" << 0 << "-60" << "〔分鐘〕必須介於 0 至 99999999.99"
+                                              << "計時收費設定" << "分" << "";
+        QTest::newRow("per time: price a third decimal") << "Frm_bk_setmin" << 1 << "0.125" << "〔元/點〕最多 2 位小數"
+                                                         << "計時收費設定" << "元" << "";
+        QTest::newRow("per time: 折數 150") << "Frm_bk_setmin" << 4 << "150" << "折數必須界於 0～100 範圍內"
+                                            << "計時收費設定" << "折數" << "";
+        QTest::newRow("promotion: 折扣 -10") << "Frm_user_sales" << 2 << "-10" << "折數必須界於 0～100 範圍內"
+                                             << "折扣設定" << "折扣" << "";
+        QTest::newRow("promotion: threshold below 0") << "Frm_user_sales" << 1 << "-60" << "〔滿時分〕必須介於 0 至 99999999"
+                                                      << "折扣設定" << "滿分" << "";
     }
     void numberBoxes()
     {

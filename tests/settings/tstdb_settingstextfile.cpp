@@ -250,6 +250,9 @@ private slots:
         QTest::newRow("fee just past the range")
             << true << crlf(QStringList(feeHeader) << fee.arg(QStringLiteral("1000000.01")))
             << QStringLiteral("第4行:第3個欄位〔內閱〕應在0至1000000之間,卻是「1000000.01」");
+        QTest::newRow("a fee with a third decimal")
+            << true << crlf(QStringList(feeHeader) << fee.arg(QStringLiteral("2.345")))
+            << QStringLiteral("第4行:第3個欄位〔內閱〕最多 2 位小數,卻是「2.345」");
         QTest::newRow("negative due days") << false << crlf(QStringList(dueHeader) << due.arg(QStringLiteral("小說"), QStringLiteral("-3")))
                                            << QStringLiteral("第4行:第5個欄位〔限N天還書〕應在0至1000000之間,卻是「-3」");
         QTest::newRow("a NUL in a name")
@@ -283,6 +286,21 @@ private slots:
         QVERIFY(!SettingsTextFile::importFile(def, path, nullptr, &found));
         QCOMPARE(found, error);
         QCOMPARE(tableRows(def), before);
+    }
+
+    // Lines ended by a lone CR (an old editor) are lines, not one long line.
+    void aFileWithCrLineEndsImports()
+    {
+        const QString path = shop->folder() + QStringLiteral("/BKSETHOME.TXT");
+        const QByteArray text = (SettingsTextFile::headerLines(DueDayRules::file())
+                                 << QStringLiteral("點數,小說,1,1,2,0,0,0,30,0") << QStringLiteral("零租,全部,1,30,7,0,0,0,30,0"))
+                                    .join(QLatin1Char('\r'))
+                                    .toUtf8();
+        QVERIFY(writeBytes(path, text));
+        QString error;
+        QVERIFY2(SettingsTextFile::importFile(DueDayRules::file(), path, nullptr, &error), qPrintable(error));
+        QCOMPARE(tableRows(DueDayRules::file()),
+                 (QStringList{QStringLiteral("零租|全部|1|30|7|0|0|0|30|0"), QStringLiteral("點數|小說|1|1|2|0|0|0|30|0")}));
     }
 
     void amountsAtTheEdgeOfTheRangeImport()

@@ -258,6 +258,9 @@ private slots:
         QTest::newRow("no date") << 1 << "2007/13/01" << "建檔日期";
         QTest::newRow("no time") << 15 << "25:00" << "時間";
         QTest::newRow("fraction for a whole number") << 13 << "1.5" << "庫存";
+        // Format only: a third decimal (once stored cut) and a text past what both backends index.
+        QTest::newRow("a third decimal") << 12 << "1.234" << "定價";
+        QTest::newRow("a title of a million characters") << 7 << QString(1'000'000, QChar(0x66F8)) << "書名";
     }
     void aValueItsColumnRefusesWritesNothing()
     {

@@ -166,6 +166,10 @@ private slots:
         QTest::newRow("both empty") << true << "" << "" << "0" << "應付金額,必須是數值";
         QTest::newRow("empty 退款") << true << "1000" << "" << "0" << "退款金額,必須是數值";
         QTest::newRow("letters in 付現") << true << "1000" << "0" << "x" << "付現金額,必須是數值";
+        QTest::newRow("a payable below 0") << true << "-50" << "0" << "0" << "〔應付金額〕必須介於 0 至 99999999.99";
+        QTest::newRow("a third decimal") << true << "1000" << "0.005" << "0" << "〔退款金額〕最多 2 位小數";
+        QTest::newRow("cash of 10^17") << true << "1000" << "0" << "100000000000000000"
+                                       << "付現金額,必須是數值";
     }
     void badPayablesWriteNothing()
     {

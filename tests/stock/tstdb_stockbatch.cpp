@@ -117,6 +117,11 @@ private slots:
                                                  << "〔國際書碼/店內書碼：978N〕進書量：0　,　無法進行〔退書〕動作";
         QTest::newRow("negative return discount") << int(Kind::Return) << "978A" << "-0.5"
                                                   << "〔退書折數〕不可小於：0　,　無法進行〔退書〕動作";
+        // Past 64 bits once in hundredths: refused, never read as 0.
+        QTest::newRow("return discount past the range") << int(Kind::Return) << "978A" << "99999999999999999"
+                                                        << "〔退書折數〕過大,金額超出範圍";
+        QTest::newRow("stock-in discount past the range") << int(Kind::StockIn) << "978B" << "100000000"
+                                                          << "〔進書折數〕過大,金額超出範圍";
     }
     void badScansStageNothing()
     {

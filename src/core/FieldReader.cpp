@@ -1,0 +1,219 @@
+#include "core/FieldReader.h"
+
+#include "core/NumberText.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace FieldReader {
+
+Field amount(const QString &caption, Money max)
+{
+    Field f;
+    f.caption = caption;
+    f.max = max.hundredths();
+    return f;
+}
+
+Field signedAmount(const QString &caption, Money bound)
+{
+    Field f = amount(caption, bound);
+    f.min = -bound.hundredths();
+    return f;
+}
+
+Field wholeAmount(const QString &caption, qint64 min, qint64 max)
+{
+    Field f;
+    f.caption = caption;
+    f.min = min * 100;
+    f.max = max * 100;
+    f.places = 0;
+    return f;
+}
+
+Field rate(const QString &caption, qint64 max)
+{
+    return count(caption, 0, max);
+}
+
+Field count(const QString &caption, qint64 min, qint64 max)
+{
+    Field f;
+    f.caption = caption;
+    f.kind = Kind::Whole;
+    f.min = min;
+    f.max = max;
+    return f;
+}
+
+Field date(const QString &caption)
+{
+    Field f;
+    f.caption = caption;
+    f.kind = Kind::Date;
+    return f;
+}
+
+Field text(const QString &caption, int maxLength)
+{
+    Field f;
+    f.caption = caption;
+    f.kind = Kind::Text;
+    f.maxLength = maxLength;
+    return f;
+}
+
+QVariant Reading::column(Kind kind) const
+{
+    if (empty)
+        return QVariant();
+    switch (kind) {
+    case Kind::Amount: return money.toColumn();
+    case Kind::Whole: return whole;
+    case Kind::Date: return date;
+    case Kind::Text: break;
+    }
+    return text;
+}
+
+namespace {
+
+QString boxed(const Field &f)
+{
+    return QStringLiteral("〔") + f.caption + QStringLiteral("〕");
+}
+
+Reading refused(const Field &f, const QString &words)
+{
+    Reading r;
+    r.refusal = f.refusal.isEmpty() ? words : f.refusal;
+    return r;
+}
+
+QString boundText(const Field &f, qint64 v)
+{
+    return f.kind == Kind::Amount ? Money::fromHundredths(v).text() : QString::number(v);
+}
+
+Reading readAmount(const Field &f, const QString &t)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = number.match(t);
+    const bool digits = m.hasMatch() && !(m.captured(1).isEmpty() && m.captured(2).isEmpty());
+    if (!digits)
+        return refused(f, boxed(f) + (f.places == 0 ? QStringLiteral("必須是整數") : QStringLiteral("必須是數字")));
+    // Places past the field's are refused, never cut; trailing zeros carry nothing.
+    QString fraction = m.captured(2);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (fraction.size() > f.places)
+        return refused(f, f.places == 0 ? boxed(f) + QStringLiteral("必須是整數")
+                                        : boxed(f) + QStringLiteral("最多 %1 位小數").arg(f.places));
+    const std::optional<Money> v = Money::parse(t);
+    if (!v || v->hundredths() < f.min || v->hundredths() > f.max)
+        return refused(f, rangeRefusal(f));
+    Reading r;
+    r.money = *v;
+    r.whole = v->hundredths() / 100;
+    r.text = t;
+    return r;
+}
+
+Reading readWhole(const Field &f, const QString &t)
+{
+    static const QRegularExpression whole(QStringLiteral("^([+-]?[0-9]+)(?:\\.0*)?$"));
+    const QRegularExpressionMatch m = whole.match(t);
+    if (!m.hasMatch())
+        return refused(f, boxed(f) + QStringLiteral("必須是整數"));
+    bool ok = false;
+    const qint64 v = m.captured(1).toLongLong(&ok);
+    if (!ok || v < f.min || v > f.max)
+        return refused(f, rangeRefusal(f));
+    Reading r;
+    r.whole = v;
+    r.money = Money::whole(v);
+    r.text = t;
+    return r;
+}
+
+Reading readDate(const Field &f, const QString &t)
+{
+    // The day part; a time after it (a date-time) is dropped.
+    static const QRegularExpression day(
+        QStringLiteral("^([0-9]{4})([/-])([0-9]{1,2})\\2([0-9]{1,2})(?:[ T][0-9]{1,2}:[0-9]{2}(?::[0-9]{2}(?:\\.[0-9]+)?)?)?$"));
+    const QRegularExpressionMatch m = day.match(t);
+    const QDate d = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt()) : QDate();
+    if (!d.isValid())
+        return refused(f, boxed(f) + QStringLiteral("必須是有效的日期 (yyyy/MM/dd)"));
+    Reading r;
+    r.date = d;
+    r.text = t;
+    return r;
+}
+
+}  // namespace
+
+QString rangeRefusal(const Field &f)
+{
+    if (!f.refusal.isEmpty())
+        return f.refusal;
+    return boxed(f) + QStringLiteral("必須介於 %1 至 %2").arg(boundText(f, f.min), boundText(f, f.max));
+}
+
+Reading read(const Field &field, const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) {
+        if (field.optional) {
+            Reading r;
+            r.empty = true;
+            return r;
+        }
+        if (field.kind != Kind::Text)
+            return refused(field, boxed(field) + QStringLiteral("不可空白"));
+    }
+    switch (field.kind) {
+    case Kind::Amount: return readAmount(field, t);
+    case Kind::Whole: return readWhole(field, t);
+    case Kind::Date: return readDate(field, t);
+    case Kind::Text: break;
+    }
+    if (typed.size() > field.maxLength)
+        return refused(field, boxed(field) + QStringLiteral("最多 %1 個字").arg(field.maxLength));
+    Reading r;
+    r.text = typed;
+    return r;
+}
+
+Reading readCell(const Field &field, const QVariant &cell)
+{
+    if (cell.isNull() || !cell.isValid())
+        return read(field, QString());
+    switch (cell.typeId()) {
+    case QMetaType::QDate:
+        return read(field, cell.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+    case QMetaType::QDateTime:
+        return read(field, cell.toDateTime().date().toString(QStringLiteral("yyyy/MM/dd")));
+    case QMetaType::Bool:
+        return read(field, cell.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = cell.toDouble();
+        // Past what a double holds exactly, no text of it can be in range.
+        if (!std::isfinite(d) || std::fabs(d) >= 1e15) {
+            if (field.kind == Kind::Text)
+                break;
+            return refused(field, field.kind == Kind::Date ? boxed(field) + QStringLiteral("必須是有效的日期 (yyyy/MM/dd)")
+                                                           : rangeRefusal(field));
+        }
+        return read(field, NumberText::plainNumber(d));
+    }
+    default:
+        break;
+    }
+    return read(field, cell.toString());
+}
+
+}  // namespace FieldReader

@@ -1,0 +1,75 @@
+#pragma once
+// The one reader of a number, a date or a text that a box or an imported file
+// hands to a posting or a rule: the field says its kind and range, the reader
+// answers with the value or with the refusal to show, naming the field.
+// Nothing past the field's range is ever cut, rounded or read as 0: a third
+// decimal, 2^63, letters or full-width digits are refused in words.
+
+#include "core/MoneyRange.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace FieldReader {
+
+enum class Kind {
+    Amount,  // money or points, at most `places` decimals, from min to max
+    Whole,   // a rate or a count: a whole number from min to max ("30.0" is 30)
+    Date,    // a real calendar day: yyyy/MM/dd or yyyy-MM-dd; a date-time is its date
+    Text,    // a text of at most maxLength characters
+};
+
+struct Field {
+    QString caption;    // shown as 〔caption〕 in the refusal
+    Kind kind = Kind::Amount;
+    qint64 min = 0;     // hundredths for an amount, the number itself for a whole
+    qint64 max = 0;
+    int places = 2;     // an amount's decimals; 0 for whole 元
+    int maxLength = 0;  // a text's characters
+    QString refusal;    // the screen's own words for any refusal; empty: the reader's
+    bool optional = false;  // an empty box or cell is no value (null), not a refusal
+
+    Field &saying(const QString &words) { refusal = words; return *this; }
+    Field &orEmpty() { optional = true; return *this; }
+};
+
+// The amounts a box may hold: 0 to 99,999,999.99 (the F9 box's limit too).
+Field amount(const QString &caption, Money max = MoneyRange::max());
+// An amount below 0 only where it means something (a balance, a return).
+Field signedAmount(const QString &caption, Money bound = MoneyRange::max());
+// Whole 元 (or points) from min to max.
+Field wholeAmount(const QString &caption, qint64 min = 0, qint64 max = MoneyRange::kMaxWhole);
+// A whole percent from 0 to max (100 where a rate cannot exceed the whole).
+Field rate(const QString &caption, qint64 max = 100);
+// A whole count from min (1 where 0 means nothing) to max.
+inline constexpr qint64 kMaxCount = 99'999'999;
+Field count(const QString &caption, qint64 min = 0, qint64 max = kMaxCount);
+Field date(const QString &caption);
+Field text(const QString &caption, int maxLength);
+// A search box: a text both backends still answer a pattern of.
+inline constexpr int kMaxSearchText = 200;
+inline Field searchText(const QString &caption) { return text(caption, kMaxSearchText); }
+
+struct Reading {
+    QString refusal;   // empty when the value was read
+    bool empty = false;  // an optional field left empty: no value
+    Money money;       // Amount
+    qint64 whole = 0;  // Whole (and Amount with places 0, in 元)
+    QDate date;        // Date
+    QString text;      // Text, and the trimmed text of any kind
+    bool ok() const { return refusal.isEmpty(); }
+    explicit operator bool() const { return ok(); }
+    // The value as a column stores it: null when empty.
+    QVariant column(Kind kind) const;
+};
+
+Reading read(const Field &field, const QString &typed);
+// An imported cell: numbers as the file holds them (a whole or a double),
+// dates and date-times as the file's date cells, anything else as text.
+Reading readCell(const Field &field, const QVariant &cell);
+
+// The refusal of a value out of the field's range, as read() words it.
+QString rangeRefusal(const Field &field);
+
+}  // namespace FieldReader
