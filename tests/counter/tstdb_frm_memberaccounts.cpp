@@ -2,6 +2,7 @@
 // stand-in counter: what each posts, the exact messages, what the counter's
 // panel is told (only through its interface), and whom closing enables.
 #include "TestShop.h"
+#include "OtherStation.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -334,6 +335,31 @@ private slots:
         QCOMPARE(CounterStandIn::told, QStringList{QStringLiteral("V1 debt=120")});
         QVERIFY(counter->isEnabled());
         QVERIFY(unloaded(QStringLiteral("Frm_vipcoedit")));
+    }
+
+    // The window showed 150; another station takes a repayment of 30 as the
+    // save comes. Typing 0 would leave the shop owing 30: the save is
+    // refused naming the member, nothing is written, the window shows the
+    // balance afresh and keeps the typed value; saved again, it lands.
+    void theArrearsWindowReadsAgainAfterAnotherStationsRepayment()
+    {
+        auto *w = open<Frm_vipcoedit>(QStringLiteral("Frm_vipcoedit"));
+        w->setBoxText(0, QStringLiteral("V1"));
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("150"));
+        w->Txt[3]->setText(QStringLiteral("0"));
+        OtherStation other;
+        other.run(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 租欠金額 - 3000 WHERE 卡號 = 'V1'"), {},
+                  [&] { w->CBut_Click(0); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(messages(), QStringList{QStringLiteral("會員 V1 王大 已被其他工作站變更,請重新讀取")});
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'V1'")), 120);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租欠異動記錄")), 0);
+        QVERIFY(!unloaded(QStringLiteral("Frm_vipcoedit")));
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("120"));
+        QCOMPARE(w->Txt[3]->text(), QStringLiteral("0"));
+        w->CBut_Click(0);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'V1'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租欠異動記錄 WHERE 原租欠 = 12000 AND 異租欠 = 0")), 1);
     }
 
     // Changing arrears, points or a monthly term needs its right; repaying,
