@@ -63,6 +63,19 @@ QString modeMark(const QString &code)
 
 }  // namespace
 
+std::optional<Money> billTotal(const Filter &f, QString *error)
+{
+    QVariantList params;
+    const QString w = where(f, &params);
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT SUM(b.金額) AS 金額 FROM 包廂消費記錄 b WHERE ") + w, params);
+    if (!rs.ok()) {
+        if (error)
+            *error = rs.error();
+        return std::nullopt;
+    }
+    return rs.isEOF() ? Money() : Money::whole(rs.value(QStringLiteral("金額")).toLongLong());
+}
+
 QString noStaffMessage() { return QStringLiteral("條件:指定人員,無人員名單;無法統計!"); }
 
 QString heading(const Filter &f)

@@ -10,6 +10,7 @@
 // Booth columns are the booths on the board (序號 below BoothCount) by
 // 號碼, one per booth: two booths sharing a number keep their own columns.
 
+#include "core/Money.h"
 #include "db/PostingResult.h"
 #include "io/HtmlReport.h"
 
@@ -17,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace BoothAccounts {
 
@@ -31,7 +33,10 @@ struct Filter {
     QDate day, from, to;
     int boothCount = 0;
 };
-QString noStaffMessage();  // "條件:指定人員,無人員名單;無法統計!"
+QString noStaffMessage();
+// The booth and food total of the filter's bills, as the text report's
+// 合計 counts it (each bill's whole 金額, food and goods included).
+std::optional<Money> billTotal(const Filter &filter, QString *error = nullptr);  // "條件:指定人員,無人員名單;無法統計!"
 // "〔全部員工 日期：2017-04-25〕　消費記錄" and its forms.
 QString heading(const Filter &filter);
 

@@ -36,6 +36,25 @@ QDate birthday(const QString &stored)
     return roc.isValid() ? roc : fromAd(stored);
 }
 
+std::optional<int> rocYear(const QString &stored)
+{
+    const QDate born = birthday(stored);
+    if (born.isValid())
+        return born.year() - kRocYearZero;
+    const QString text = stored.trimmed();
+    if (text.size() != 6 && text.size() != 7)
+        return std::nullopt;
+    QString digits = text.left(text.size() == 6 ? 2 : 3);
+    digits.remove(QLatin1Char('.'));
+    static const QRegularExpression allDigits(QStringLiteral("^\\d+$"));
+    if (!allDigits.match(digits).hasMatch())
+        return std::nullopt;
+    const int year = digits.toInt();
+    if (year < 1)
+        return std::nullopt;
+    return year;
+}
+
 QString rocText(const QDate &d)
 {
     if (!d.isValid())

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace RocDate {
 
@@ -22,6 +23,12 @@ QDate fromRoc(const QString &digits);
 QDate fromAd(const QString &text);
 // A stored birthday in either form.
 QDate birthday(const QString &stored);
+
+// The ROC year of a stored birthday: the year of one that reads as a date;
+// else, for six or seven characters, the year digits alone (the first two or
+// three, dots dropped), so "750000", "750230" and "75.101" give 75. None
+// when neither gives a year of 1 or more.
+std::optional<int> rocYear(const QString &stored);
 
 // A date as ROC digits, at least six ("780815", "040102", "1001122").
 QString rocText(const QDate &d);

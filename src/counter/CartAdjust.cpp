@@ -133,9 +133,9 @@ PostingResult discountAfterScan(const QString &baseText, const QString &discount
                                       DiscountAboveRent);
     Discount d;
     d.before = base;
-    d.newRent = (base - *discount).roundedToWhole();
+    d.newRent = base - *discount;
     if (base.hundredths() != 0)
-        d.rate = Money::divide(d.newRent * 100 * 100, base.hundredths());
+        d.rate = Money::divide(d.newRent.hundredths() * 100, base.hundredths());
     if (out)
         *out = d;
     return PostingResult::success();
@@ -144,7 +144,7 @@ PostingResult discountAfterScan(const QString &baseText, const QString &discount
 QString discountQuestion(const QString &baseText, const QString &discountText, const Discount &d)
 {
     return QStringLiteral("原租金:") + baseText + QStringLiteral("\r\n折讓金:") + discountText + QStringLiteral("\r\n\r\n現租金:") +
-           QString::number(d.newRent) + QStringLiteral("\r\n轉後折扣:") + QString::number(d.rate) +
+           d.newRent.text() + QStringLiteral("\r\n轉後折扣:") + QString::number(d.rate) +
            QStringLiteral("％\r\n\r\n【提示：當確定後,請結帳;勿再執行{累加變價},金額將自動恢復】");
 }
 

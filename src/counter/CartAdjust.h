@@ -60,13 +60,15 @@ PostingResult applyRents(const RentPlan &plan);
 
 struct Discount {
     Money before;       // the rent the discount is taken from (the 租書折扣 row's 原租金)
-    qint64 newRent = 0;
+    Money newRent;      // the rent confirmed: the base less the discount, to the hundredth
     qint64 rate = 100;  // whole percent of the base rent
 };
 enum DiscountRefusal { DiscountNotNumber = 10, DiscountBelowZero, DiscountAboveRent };
 // The discount worked out into *d, or refused: not a number, below zero, or
 // more than the rent (which would credit the member). A base of 0 keeps the
-// rate at 100.
+// rate at 100. The new rent is kept to the hundredth, as rents are: the
+// checkout charges exactly what the question showed (CounterSession::
+// confirmDiscount), and the rate only prices books scanned after it.
 PostingResult discountAfterScan(const QString &baseText, const QString &discountText, Discount *d);
 inline const QString kDiscountTitle = QStringLiteral("刷書後優惠折讓");
 QString discountQuestion(const QString &baseText, const QString &discountText, const Discount &d);

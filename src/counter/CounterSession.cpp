@@ -194,6 +194,7 @@ void CounterSession::clearMember()
     Figures = MemberSignIn::CardFigures();
     Totals = CartTotals::Totals();
     SpendDiscount = Money();
+    m_confirmed.reset();
     m_overrun.reset();
     m_receiptChoices.reset();
     m_holdLines = 0;
@@ -598,6 +599,17 @@ PostingResult CounterSession::totalsOf(const QList<CartTotals::Line> &lines)
     Totals = CartTotals::compute(lines, terms);
     if (Totals.rentBeforeRate)
         State.RentBeforeDisc = *Totals.rentBeforeRate;
+    if (m_confirmed && m_confirmed->lines == cartKey(lines)) {
+        // The cart the adjuster confirmed: its rent, not the rate's.
+        Totals.rent = m_confirmed->rent;
+        State.RentBeforeDisc = m_confirmed->before;
+        if (Totals.points) {
+            Totals.pointsAfter = terms.pointsLeft - Totals.rent;
+            Totals.onCredit = Totals.rent > Money() && Totals.pointsAfter < Money();
+        }
+    } else {
+        m_confirmed.reset();
+    }
     State.PointsOnCredit = Totals.onCredit ? -1 : 0;
     return PostingResult::success({}, Totals.books);
 }
@@ -605,7 +617,30 @@ PostingResult CounterSession::totalsOf(const QList<CartTotals::Line> &lines)
 PostingResult CounterSession::setCartRate(qint64 ratePct)
 {
     Member.ratePct = QString::number(ratePct);
+    m_confirmed.reset();
     return refreshTotals();
+}
+
+QStringList CounterSession::cartKey(const QList<CartTotals::Line> &lines)
+{
+    QStringList key;
+    for (const CartTotals::Line &l : lines)
+        key << l.code + QLatin1Char('|') + QString::number(l.rent.hundredths()) + QLatin1Char('|') +
+                   QString::number(l.toCash);
+    return key;
+}
+
+PostingResult CounterSession::confirmDiscount(const CartAdjust::Discount &d)
+{
+    Member.ratePct = QString::number(d.rate);
+    QString error;
+    const QList<CartTotals::Line> lines = CartTotals::lines(&error);
+    if (!error.isEmpty()) {
+        m_confirmed.reset();
+        return PostingResult::failure(QStringLiteral("刷書清單讀取失敗!!\n") + error);
+    }
+    m_confirmed = ConfirmedDiscount{cartKey(lines), d.before, d.newRent};
+    return totalsOf(lines);
 }
 
 CounterAnswer CounterSession::clearCart()

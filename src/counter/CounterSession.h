@@ -14,6 +14,7 @@
 // figure, card or class is read back from a box.
 
 #include "core/Money.h"
+#include "counter/CartAdjust.h"
 #include "counter/CartPricing.h"
 #include "counter/CartTotals.h"
 #include "counter/Checkout.h"
@@ -127,6 +128,11 @@ public:
     // The cart adjuster's discount after the scans: the cart's rate (whole
     // percent of the base rent) for this visit; the totals follow at once.
     PostingResult setCartRate(qint64 ratePct);
+    // The adjuster's confirmed discount: the cart's rate becomes its rate, and
+    // while the cart holds the same lines the rent is the one confirmed and
+    // the 租書折扣 row's 原租金 the rent the adjuster opened on; a book scanned
+    // or taken out after it re-prices the cart by the rate.
+    PostingResult confirmDiscount(const CartAdjust::Discount &d);
     // The deposit the operator typed (F9), as every call with the choices
     // notes it: a deposit payer pays rents from what is held plus it.
     void noteTypedDeposit(const QString &typed);
@@ -170,4 +176,11 @@ private:
     qint64 m_holdLines = 0;
     std::optional<CounterChoices> m_receiptChoices;
     Money m_typedDeposit;
+    // The adjuster's discount and the cart it was confirmed on.
+    struct ConfirmedDiscount {
+        QStringList lines;  // each line's code, rent and cash mark
+        Money before, rent;
+    };
+    std::optional<ConfirmedDiscount> m_confirmed;
+    static QStringList cartKey(const QList<CartTotals::Line> &lines);
 };

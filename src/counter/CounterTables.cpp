@@ -121,12 +121,14 @@ const SchemaRegistration registration([] {
     served.index({QStringLiteral("卡號")});
     Schema::add(served);
 
+    // 轉欠 1: the rent went to the member's debt (counted when repaid); rows
+    // from before the column read 0, paid at the time.
     TableDef renewals{QStringLiteral("續租記錄")};
     renewals.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
         .text(QStringLiteral("類別")).text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("書名"))
         .date(QStringLiteral("限還日期")).date(QStringLiteral("續租日期")).money(QStringLiteral("點數"), 0)
         .money(QStringLiteral("扣點"), 0).money(QStringLiteral("餘點"), 0).money(QStringLiteral("租金"), 0)
-        .text(QStringLiteral("備註"));
+        .text(QStringLiteral("備註")).integer(QStringLiteral("轉欠"), 0);
     renewals.index({QStringLiteral("卡號")});
     Schema::add(renewals);
 

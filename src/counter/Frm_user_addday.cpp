@@ -293,12 +293,11 @@ void Frm_user_addday::Command1_Click()
                   CartAdjust::kDiscountTitle, Msg::YesNo, this) != Msg::AnsYes)
         return;
     if (Frm_user_bk *bk = counter()) {
-        // The session prices the cart at the new rate; the panel shows its totals.
-        (void)bk->Session.setCartRate(d.rate);  // a failed read is reported by the reload below
+        // The session charges the confirmed rent (and records the rent the
+        // discount came off) until the cart changes; the panel shows its totals.
+        (void)bk->Session.confirmDiscount(d);  // a failed read is reported by the reload below
         bk->Txt[27]->setText(QString::number(d.rate));
         bk->ReloadCart();
-        // The checkout's 租書折扣 row records the rent the discount came off.
-        bk->State.RentBeforeDisc = d.before;
     }
     CloseWindow();
 }

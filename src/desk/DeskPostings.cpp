@@ -128,10 +128,10 @@ PostingResult renew(const Renewal &r, const QDate &today, const QString &timeTex
                                         : QStringLiteral("租金:") + rent.text() + QStringLiteral(",逾期金:") + fee.text();
     const SqlResult logged = MSSQLMod::ExecSql(
         QStringLiteral("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 國際書碼, 書名, 限還日期, 續租日期, 點數, 扣點, 餘點, "
-                       "租金, 備註) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "租金, 備註, 轉欠) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {r.staff, today.toString(Qt::ISODate), r.card, r.memberClass, r.bookCode, r.bookName, dateOrNull(r.newDue),
          today.toString(Qt::ISODate), before.toColumn(), (points ? charge : Money()).toColumn(),
-         after.toColumn(), (points ? Money() : charge).toColumn(), remark});
+         after.toColumn(), (points ? Money() : charge).toColumn(), remark, (!points && r.toDebt) ? 1 : 0});
     if (!logged)
         return failed(QStringLiteral("續租失敗!!"), logged.error);
 

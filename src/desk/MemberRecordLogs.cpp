@@ -165,7 +165,7 @@ QString querySql(const LogDef &log)
                                                      : QStringLiteral("日期 >= ? AND 日期 <= ?");
     const QString where = QStringLiteral(" WHERE 卡號 = ? AND ") + range;
     if (!log.rentalLines)
-        return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY 日期 DESC").arg(log.columns.join(QStringLiteral(", ")), log.table, where);
+        return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY 日期 DESC, rid DESC").arg(log.columns.join(QStringLiteral(", ")), log.table, where);
     QStringList picks = log.columns;
     picks.replace(picks.indexOf(QStringLiteral("類別")), QStringLiteral("書籍類別 AS 類別"));
     const QString pick = picks.join(QStringLiteral(", "));

@@ -2,8 +2,10 @@
 
 #include "core/Clock.h"
 #include "core/Money.h"
+#include "core/Records.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
 #include "db/Transaction.h"
 
 #include <QStringList>
@@ -65,10 +67,23 @@ PostingResult save(const QString &card, const QList<Ref> &ticked, const QDate &d
     if (ticked.isEmpty())
         return PostingResult::success();
     Transaction tx;
+    const Dialect &d = shopDb().dialect();
     qint64 changed = 0;
     for (const Ref &ref : ticked) {
         if (!tables().contains(ref.table))
             continue;
+        if (const QString lock = d.writeLockFirst(ref.table); !lock.isEmpty())
+            if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
+                return PostingResult::failure(r.error);
+        // The dates before, for the trace row.
+        const Recordset before = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 國際書碼, 書名, 限還日期, 限還書箱 FROM %1 WHERE rid = ? AND 卡號 = ? AND 租況 = '已租'")
+                    .arg(ref.table) + d.forUpdate(),
+            {ref.rowId, card});
+        if (!before.ok())
+            return PostingResult::failure(before.error());
+        if (before.isEOF())
+            continue;  // taken back meanwhile
         const SqlResult r = MSSQLMod::ExecSql(
             QStringLiteral("UPDATE %1 SET 限還日期 = ?, 限還書箱 = ? WHERE rid = ? AND 卡號 = ? AND 租況 = '已租'")
                 .arg(ref.table),
@@ -76,6 +91,14 @@ PostingResult save(const QString &card, const QList<Ref> &ticked, const QDate &d
         if (!r)
             return PostingResult::failure(r.error);
         changed += r.rowsAffected;
+        const SqlResult traced = MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 還書日期調整記錄 (員工, 日期, 卡號, 國際書碼, 書名, 表名, 列號, 原限還日期, "
+                           "新限還日期, 原限還書箱, 新限還書箱) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {StaffSession.StaffName, Clock::nowText(), card, before.value(QStringLiteral("國際書碼")),
+             before.value(QStringLiteral("書名")), ref.table, ref.rowId, before.value(QStringLiteral("限還日期")),
+             Clock::dateText(due), before.value(QStringLiteral("限還書箱")), Clock::dateText(boxDue)});
+        if (!traced)
+            return PostingResult::failure(traced.error);
     }
     if (!tx.commit())
         return PostingResult::failure(QStringLiteral("無法寫入還書日期"));

@@ -36,7 +36,8 @@ struct Ref {
     qint64 rowId = -1;
 };
 // Writes both dates, as picked, onto each ticked line that is still an open
-// line of the card, in one transaction; count: the lines changed.
+// line of the card, each with its row in 還書日期調整記錄 (staff, card, book,
+// dates before and after), in one transaction; count: the lines changed.
 PostingResult save(const QString &card, const QList<Ref> &ticked, const QDate &due, const QDate &boxDue);
 
 }  // namespace DueDateEdit

@@ -127,7 +127,7 @@ Tab purchases(const char *table, const Scope &s)
     QVariantList params;
     const QString where = cardWhere(s, &params);
     Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY 日期 DESC, 卡號 ASC").arg(columns, name, where) + page(s), params);
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY 日期 DESC, 卡號 ASC, rid").arg(columns, name, where) + page(s), params);
     readRows(rs, name, s, &tab, false);
     const QVariantList sum =
         aggregate(QStringLiteral("SELECT SUM(購買金額) FROM %1%2").arg(name, where), params, &tab.error);
@@ -501,7 +501,7 @@ Tab arrears(const Scope &s)
         return tab;
     QVariantList params;
     Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 員工, 卡號, 日期, 原欠, 清還 FROM 租欠還金%1 ORDER BY 日期 DESC, 卡號 ASC")
+        QStringLiteral("SELECT 員工, 卡號, 日期, 原欠, 清還 FROM 租欠還金%1 ORDER BY 日期 DESC, 卡號 ASC, rid")
             .arg(cardWhere(s, &params)),
         params);
     if (!rs.ok())

@@ -7,6 +7,8 @@
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
+#include "reports/MoneyReport.h"
+#include "reports/ShiftReport.h"
 #include "sales/SalesSession.h"
 
 #include <QJsonArray>
@@ -346,8 +348,58 @@ QString Report::summary() const
                           "%6 timed readings, %7 returns journalled: %8")
         .arg(books).arg(members).arg(checkouts).arg(serials).arg(purchases).arg(readings).arg(returnsJournalled)
         .arg(faults.isEmpty() ? QStringLiteral("all invariants hold")
-                              : QStringLiteral("%1 faults").arg(faults.size()));
+                              : QStringLiteral("%1 faults").arg(faults.size()))
+        + QStringLiteral(" (report 41 against 營收金額 on %1 days)").arg(takingsDays);
 }
+
+namespace {
+
+// Every day something was posted: report 41's day takings against 營收金額
+// of all staff. The two differ by design only where the period report reads
+// the member's class as it is now (spend discounts of members no longer
+// 零租) or counts another class's rental discounts; such a difference is
+// named, any other is a fault.
+void checkTakings(const Figures &now, Report &report)
+{
+    QSet<QString> days;
+    for (const QMap<QString, qint64> *perDay : {&now.checkoutsPerDay, &now.purchasesPerDay, &now.readingsPerDay})
+        for (auto it = perDay->cbegin(); it != perDay->cend(); ++it)
+            days.insert(it.key());
+    QStringList ordered(days.cbegin(), days.cend());
+    ordered.sort();
+    for (const QString &text : ordered) {
+        const QDate day = StoredDate::day(text);
+        if (!day.isValid())
+            continue;
+        ShiftReport::Filter f;
+        f.byStaff = false;
+        f.range = ShiftReport::Range::Day;
+        f.day = f.month = f.from = f.to = day;
+        const ShiftReport::Result shift = ShiftReport::run(f, QString());
+        const MoneyReport::Report byDay = MoneyReport::build(MoneyReport::Unit::Day, day, day);
+        if (!shift.errors.isEmpty() || !byDay.result.done()) {
+            report.faults << QStringLiteral("takings of %1 could not be read: %2")
+                                 .arg(text, (shift.errors + byDay.errors).join(QStringLiteral("; ")));
+            continue;
+        }
+        ++report.takingsDays;
+        const Money revenue = shift.boxes[12];
+        const Money gap = byDay.total - revenue;
+        if (gap.isZero())
+            continue;
+        const Money spend = shift.boxes[33] - byDay.totals[MoneyReport::SpendDiscount];
+        const Money discounts = shift.boxes[18] - byDay.totals[MoneyReport::RentDiscount];
+        const QString line = QStringLiteral("day %1: report 41 %2, 營收金額 %3; spend discounts of members not now "
+                                            "零租 %4, rental discounts of classes other than 零租 %5")
+                                 .arg(text, byDay.total.text(), revenue.text(), spend.text(), (-discounts).text());
+        if (gap == spend + discounts)
+            report.notes << line;
+        else
+            report.faults << line;
+    }
+}
+
+}  // namespace
 
 Report check(const Figures &baseline, const QStringList &journal)
 {
@@ -425,6 +477,7 @@ Report check(const Figures &baseline, const QStringList &journal)
             returned.insert(key);
         }
     }
+    checkTakings(now, report);
     return report;
 }
 

@@ -27,7 +27,9 @@
 //   - a booth bill is whole: its amount is its total line's and its other
 //     lines' sum, its food rows (點餐記錄) belong to a bill, and the food's
 //     stock is its start less what the bills took;
-//   - the journals of the stations name no receipt serial and no returned line twice.
+//   - the journals of the stations name no receipt serial and no returned line twice;
+//   - each day's takings in report 41 (單日營收) are 營收金額 of all staff,
+//     but for the spend and rental discounts the two read by design apart.
 // Temporary returns and the status window's cash checkout (which logs a part
 // repayment in both 租欠異動記錄 and 租欠還金) are not part of a load run.
 
@@ -71,6 +73,8 @@ struct Report {
     qint64 purchases = 0;  // membership purchases journalled, each with its own receipt serial
     qint64 readings = 0;   // timed readings journalled, each with its own receipt serial
     qint64 goods = 0;      // goods items checked
+    qint64 takingsDays = 0;  // days whose report 41 takings were held to 營收金額
+    QStringList notes;     // differences the two reports have by design, named
     bool ok() const { return faults.isEmpty(); }
     QString summary() const;
 };

@@ -21,6 +21,16 @@ const SchemaRegistration registration([] {
         .text(QStringLiteral("國際書碼"), 13).money(QStringLiteral("使用"), 0).money(QStringLiteral("剩餘"), 0);
     used.index({QStringLiteral("卡號")});
     Schema::add(used);
+
+    // A purchase amount corrected after the day (購點記錄, 購包記錄): who,
+    // when, which row and the amount before and after, so a registered day's
+    // takings that moved later can be traced.
+    TableDef corrected{QStringLiteral("購買金額修正記錄")};
+    corrected.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).text(QStringLiteral("表名"))
+        .integer(QStringLiteral("列號")).text(QStringLiteral("卡號"), 20).date(QStringLiteral("購買日期"))
+        .integer(QStringLiteral("原金額"), 0).integer(QStringLiteral("新金額"), 0);
+    corrected.index({QStringLiteral("日期")});
+    Schema::add(corrected);
 });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/FieldReader.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
+#include "core/Records.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
@@ -120,7 +121,7 @@ PostingResult correct(Log log, qint64 rowId, const QString &typedAmount)
     // The row, then the member: a correction of the same row at another
     // station waits here and then moves the spending from what this one stored.
     const Recordset row = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 卡號, 購買金額 FROM %1 WHERE %2 = ?").arg(table, kRowId) + d.forUpdate(), {rowId});
+        QStringLiteral("SELECT 卡號, 日期, 購買金額 FROM %1 WHERE %2 = ?").arg(table, kRowId) + d.forUpdate(), {rowId});
     if (!row.ok())
         return failure(row.error());
     if (row.isEOF())
@@ -136,6 +137,14 @@ PostingResult correct(Log log, qint64 rowId, const QString &typedAmount)
                 {Money::whole(difference).toColumn(), row.text(QStringLiteral("卡號"))});
             !r)
             return failure(r.error);
+    const qint64 before = row.integer(QStringLiteral("購買金額"));
+    if (const SqlResult r = MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 購買金額修正記錄 (員工, 日期, 表名, 列號, 卡號, 購買日期, 原金額, 新金額) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {StaffSession.StaffName, Clock::nowText(), table, rowId, row.text(QStringLiteral("卡號")),
+             row.value(QStringLiteral("日期")), before, *amount});
+        !r)
+        return failure(r.error);
     if (!tx.commit())
         return failure(shopDb().lastError());
     return PostingResult::success({}, difference);

@@ -46,8 +46,9 @@ QString amountRefusal();
 QString wholeRefusal();
 QString goneMessage();
 
-// The typed amount into the row of rowId, and 消費金額 of its card moved by
-// the difference, in one transaction; count holds the difference.
+// The typed amount into the row of rowId, 消費金額 of its card moved by the
+// difference and a trace row in 購買金額修正記錄 (staff, time, row, amount
+// before and after), in one transaction; count holds the difference.
 PostingResult correct(Log log, qint64 rowId, const QString &typedAmount);
 
 }  // namespace PurchaseLogs

@@ -39,7 +39,7 @@ Records list(const ShiftReport::Filter &filter)
                                                       ShiftReport::DateKind::DateTime, QStringLiteral("員工"), params);
     const Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 員工, 日期, 零用金, 支出, 差額, 電腦營收, 實際營收, 備註 FROM 每日銀收記錄 WHERE ") + where +
-            QStringLiteral(" ORDER BY 員工 ASC, 日期 DESC"),
+            QStringLiteral(" ORDER BY 員工 ASC, 日期 DESC, rid"),
         params);
     if (!rs.ok()) {
         out.error = rs.error();

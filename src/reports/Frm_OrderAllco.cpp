@@ -126,6 +126,17 @@ Frm_OrderAllco::Frm_OrderAllco()
             amounts->addWidget(box, r, c * 2 + 1);
         }
     }
+    {
+        auto *label = new QLabel(ShiftReport::kBoothCaption, this);
+        TxtBooth = new QLineEdit(QStringLiteral("0"), this);
+        TxtBooth->setReadOnly(true);
+        TxtBooth->setFocusPolicy(Qt::ClickFocus);
+        TxtBooth->setAlignment(Qt::AlignRight);
+        TxtBooth->setToolTip(QStringLiteral("不含於營收金額"));
+        label->setBuddy(TxtBooth);
+        amounts->addWidget(label, 12, 4, Qt::AlignRight);
+        amounts->addWidget(TxtBooth, 12, 5);
+    }
 
     // The text report and the cash registrations.
     auto *bottom = new QHBoxLayout;
@@ -260,6 +271,8 @@ void Frm_OrderAllco::runStatistics()
         // The computed takings, and the counted ones for the clerk to correct.
         Txtco[2]->setText(m_boxTexts[12]);
         Txtco[3]->setText(m_boxTexts[12]);
+        m_boothText = ShiftReport::boothText(result);
+        TxtBooth->setText(m_boothText);
         QString error;
         if (!ShiftReport::writeFiles(result, &error)) {
             m_writeError = error;
@@ -334,7 +347,7 @@ void Frm_OrderAllco::WriteSummaryReport()
     if (!f)
         return;  // nothing written, and no earlier page opened in its place
     QString error;
-    if (!ShiftSummary::writePage(*f, m_boxTexts, StaffSession.StaffName, &error)) {
+    if (!ShiftSummary::writePage(*f, m_boxTexts, StaffSession.StaffName, &error, m_boothText)) {
         Msg::show(QStringLiteral("項目金額報表無法寫入:\n") + error, Msg::Warning, {}, Msg::Ok, this);
         return;
     }

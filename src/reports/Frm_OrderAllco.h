@@ -41,6 +41,9 @@ public:
     std::array<GlossButton *, 4> CMDBut{}; // Esc 離開, 顯示詳細報表, 開始統計, 顯示項目金額
     std::array<QLineEdit *, ShiftReport::kBoxCount> Txt{};
     std::array<QLabel *, ShiftReport::kBoxCount> TxtLabel{};
+    // Beside 營收金額 and outside it: the booth and food bills of the same
+    // staff and days (包廂帳目(另計)), for the clerk counting the till.
+    QLineEdit *TxtBooth = nullptr;
     QPlainTextEdit *RTBox = nullptr;
     FlexGrid *HFGrid = nullptr;            // the cash registrations
     std::array<QLabel *, 46> Label2{};     // 40, 42, 44, 45: the grid's totals
@@ -68,5 +71,6 @@ private:
 
     ShiftReport::Boxes m_boxes{};
     ShiftSummary::BoxTexts m_boxTexts = ShiftSummary::zeros();
+    QString m_boothText = QStringLiteral("0");
     QString m_writeError;  // the last run's files could not be written
 };

@@ -42,25 +42,37 @@ const QList<Source> &sources()
             return Source{t, t, day, dateTime, where, {{column, sum(summed), QString::fromUtf8(summed)}}};
         };
         QList<Source> s;
+        // A discount given at checkout (書況 "0") comes off; one given back by
+        // a temporary return (any other 書況) goes back on, as the shift
+        // report nets them.
         s << Source{QStringLiteral("租書折扣"), QStringLiteral("租書折扣"), day, false,
                     QStringLiteral("(類別 IS NULL OR 類別 <> '點數')"),
-                    {{RentDiscount, sum("原租金"), QStringLiteral("原租金")},
-                     {RentDiscount, sum("折租金"), QStringLiteral("折租金"), -1}}};
+                    {{RentDiscount,
+                      QStringLiteral("SUM(CASE WHEN 書況 = '0' THEN COALESCE(原租金, 0) - COALESCE(折租金, 0) "
+                                     "ELSE COALESCE(折租金, 0) - COALESCE(原租金, 0) END)"),
+                      QStringLiteral("原租金")}}};
         s << one("店內支出記錄", Expenses, "金額", {}, true);
         s << one("購點記錄", Points, "購買金額");
         s << one("購包記錄", Months, "購買金額");
-        // Both rental tables: the zero-rent and the in-shop reading rents in one reading.
-        s << Source{QStringLiteral("外租內閱"), QStringLiteral("%1"), day, false, QStringLiteral("會員類別 IN ('零租', '內閱')"),
+        // Both rental tables: the zero-rent and the in-shop reading rents in
+        // one reading; a line taken back (已退) is no rent kept.
+        s << Source{QStringLiteral("外租內閱"), QStringLiteral("%1"), day, false,
+                    QStringLiteral("會員類別 IN ('零租', '內閱') AND COALESCE(租況, '') <> '已退'"),
                     {{ZeroRent, QStringLiteral("SUM(CASE WHEN 會員類別 = '零租' THEN 租金 END)"), QStringLiteral("租金")},
                      {Reading, QStringLiteral("SUM(CASE WHEN 會員類別 = '內閱' THEN 租金 END)"), QStringLiteral("租金")}},
                     true};
-        s << one("續租記錄", ZeroRent, "租金", QStringLiteral("類別 = '零租'"));
+        // A renewal moved to the debt counts when repaid, through 租欠還金.
+        s << one("續租記錄", ZeroRent, "租金", QStringLiteral("類別 = '零租' AND (轉欠 IS NULL OR 轉欠 = 0)"));
         s << one("押金記錄", Deposits, "押金");
         Source back = one("退押金記錄", Deposits, "退押金");
         back.figures[0].sign = -1;
         s << back;
+        // Rents paid out of a deposit: the till took the deposit, not the rent.
+        Source fromDeposit = one("零租扣押金記錄", Deposits, "租金");
+        fromDeposit.figures[0].sign = -1;
+        s << fromDeposit;
         s << one("租欠還金", Repaid, "清還");
-        s << one("商品銷售", Goods, "金額");
+        s << one("商品銷售", Goods, "金額", QStringLiteral("現點 = 0"));  // paid in money, not points
         s << one("折數記錄", Discs, "元");
         // Paid in money: the payment mode where it is recorded; on older rows
         // without it, a remark without the points mark "VIP" (matched with
@@ -68,7 +80,7 @@ const QList<Source> &sources()
         s << one("計時記錄", Timed, "元",
                  QStringLiteral("((付款方式 IS NOT NULL AND 付款方式 <> 1) OR "
                                 "(付款方式 IS NULL AND (備註 IS NULL OR REPLACE(備註, 'VIP', '') = 備註)))"));
-        s << one("書況記錄", Condition, "金額");
+        s << one("書況記錄", Condition, "金額", QStringLiteral("收入 = 0"));  // paid in cash, not to the debt
         s << one("會員入方案記錄", Plans, "會費", {}, true);
         s << Source{QStringLiteral("滿額折扣記錄"), QStringLiteral("滿額折扣記錄 a JOIN 客戶資料 b ON a.卡號 = b.卡號"),
                     QStringLiteral("a.日期"), true, QStringLiteral("b.類別 = '零租'"),
@@ -135,17 +147,27 @@ QString moneyText(Money m)
 
 }  // namespace
 
+Takings::Term termOf(int column)
+{
+    static const std::array<Takings::Term, ColumnCount> terms = {
+        Takings::RentDiscount, Takings::Expenses,      Takings::PointsBought, Takings::MonthsBought,
+        Takings::ZeroRent,     Takings::Reading,       Takings::DepositsTaken, Takings::Repaid,
+        Takings::Goods,        Takings::DiscountCards, Takings::Timed,         Takings::ConditionCash,
+        Takings::Plans,        Takings::SpendDiscount, Takings::PreOrders};
+    return terms[size_t(column)];
+}
+
 bool subtracted(int column)
 {
-    return column == RentDiscount || column == Expenses || column == SpendDiscount;
+    return Takings::subtracted(termOf(column));
 }
 
 Money takings(const Amounts &a)
 {
-    Money t;
+    Takings::Amounts terms{};
     for (int c = 0; c < ColumnCount; ++c)
-        t += subtracted(c) ? -a[c] : a[c];
-    return t;
+        terms[size_t(termOf(c))] += a[size_t(c)];
+    return Takings::total(terms);
 }
 
 QList<Period> periods(Unit unit, const QDate &a, const QDate &b)

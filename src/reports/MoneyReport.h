@@ -7,6 +7,7 @@
 
 #include "core/Money.h"
 #include "db/PostingResult.h"
+#include "reports/Takings.h"
 
 #include <QDate>
 #include <QList>
@@ -21,18 +22,18 @@ inline const QString kDateOrder = QStringLiteral("指定日期錯誤:日期B {�
 
 // The money columns, grid columns 2 to 16 in order.
 enum Column {
-    RentDiscount,   // -租書折金: 租書折扣 原租金 − 折租金, not of points members
+    RentDiscount,   // -租書折金: 租書折扣 原租金 − 折租金 netted by 書況, not of points members
     Expenses,       // -店內支出
     Points,         // 點數金額
     Months,         // 包月金額
-    ZeroRent,       // 零租金額: rentals and renewals of 零租 members
+    ZeroRent,       // 零租金額: rentals kept and renewals paid of 零租 members
     Reading,        // 內閱金額
-    Deposits,       // 店內押金: taken less given back
+    Deposits,       // 店內押金: taken less given back less rents paid from them
     Repaid,         // 租欠還金
-    Goods,          // 商品金額
+    Goods,          // 商品金額: sold for money
     Discs,          // 折數金額
     Timed,          // 計時金額: readings paid in money
-    Condition,      // 書況收現
+    Condition,      // 書況收現: paid in cash
     Plans,          // 方案金額
     SpendDiscount,  // -滿額折扣: of members now 零租
     PreOrders,      // 代購訂金: not yet picked up
@@ -40,8 +41,11 @@ enum Column {
 };
 using Amounts = std::array<Money, ColumnCount>;
 
-// Whether a column is taken off the takings.
+// The takings term a column holds (店內押金 holds the net of the three
+// deposit terms) and whether it is taken off.
+Takings::Term termOf(int column);
 bool subtracted(int column);
+// The row's takings: the shop's one takings sum over the columns.
 Money takings(const Amounts &a);
 
 struct Period {

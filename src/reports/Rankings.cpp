@@ -387,10 +387,10 @@ QString weekdayName(int dayOfWeekFromSunday)
 
 std::optional<int> age(const QString &birthday, int rocYear)
 {
-    const QDate born = RocDate::birthday(birthday);
-    if (!born.isValid())
+    const std::optional<int> born = RocDate::rocYear(birthday);
+    if (!born)
         return std::nullopt;
-    return rocYear - (born.year() - 1911);
+    return rocYear - *born;
 }
 
 OutBooks outBooks(const QString &day, const QString &card)

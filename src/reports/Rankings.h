@@ -72,8 +72,9 @@ CounterReports::Rows runFixed(int report, const Period &period = {});
 
 // The weekday of report 20: 1 星期日 to 7 星期六.
 QString weekdayName(int dayOfWeekFromSunday);
-// A member's age in a ROC year from the stored birthday; none when the
-// birthday does not read as a date (RocDate).
+// A member's age in a ROC year from the stored birthday's year (RocDate::
+// rocYear: a birthday without a real day still has its year digits); none
+// when it gives no year.
 std::optional<int> age(const QString &birthday, int rocYear);
 
 // ---- report 20's member list (單一會員{已租未還}書籍列表) ---------------------------

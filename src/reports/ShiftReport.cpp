@@ -1,6 +1,8 @@
 #include "reports/ShiftReport.h"
 
+#include "booths/BoothAccounts.h"
 #include "core/Clock.h"
+#include "core/Records.h"
 #include "reports/ShiftReportText.h"
 #include "reports/ShiftSummary.h"
 #include "db/QueryFacade.h"
@@ -34,11 +36,12 @@ QString condition(const SectionDef &def, const Filter &filter, const Period &per
 
 QString rentalColumns(const QStringList &cols) { return cols.join(QStringLiteral(", ")); }
 
-// Both rental tables under the same condition, the history first.
+// Both rental tables under the same condition, the history first. Equal
+// keys are ordered by the row id last, so both backends list them alike.
 QString bothRentalTables(const QString &columns, const QString &where, const QString &order)
 {
-    return QStringLiteral("SELECT %1 FROM 外租內閱歷史 WHERE %2 AND %W UNION ALL SELECT %1 FROM 外租內閱 WHERE %2 "
-                          "AND %W ORDER BY %3")
+    return QStringLiteral("SELECT %1, rid FROM 外租內閱歷史 WHERE %2 AND %W UNION ALL SELECT %1, rid FROM 外租內閱 "
+                          "WHERE %2 AND %W ORDER BY %3, rid")
         .arg(columns, where, order);
 }
 
@@ -107,7 +110,7 @@ QList<SectionDef> buildFirstHalf()
         s.sql = QStringLiteral(
             "SELECT a.員工 AS 員工, a.卡號 AS 卡號, b.姓名 AS 姓名, a.日期 AS 日期, a.購買金額 AS 購買金額, "
             "a.配發點數 AS 配發點數, a.原點數 AS 原點數, a.新點數 AS 新點數, a.原折數 AS 原折數, a.新折數 AS 新折數 "
-            "FROM 購點記錄 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號 WHERE %W ORDER BY a.日期 DESC, a.卡號 ASC");
+            "FROM 購點記錄 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號 WHERE %W ORDER BY a.日期 DESC, a.卡號 ASC, a.rid");
         s.staffColumn = QStringLiteral("a.員工");
         s.dateColumn = QStringLiteral("a.日期");
         s.clearBefore = true;
@@ -140,7 +143,7 @@ QList<SectionDef> buildFirstHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"),       QStringLiteral("卡號"),
                       QStringLiteral("續包日期"), QStringLiteral("金額"),     QStringLiteral("個月"),
                       QStringLiteral("原期限-書數"), QStringLiteral("新期限-書數")};
-        s.sql = QStringLiteral("SELECT * FROM 購包記錄 WHERE %W ORDER BY 日期 DESC, 卡號 ASC");
+        s.sql = QStringLiteral("SELECT * FROM 購包記錄 WHERE %W ORDER BY 日期 DESC, 卡號 ASC, rid");
         s.clearAfter = false;
         s.row = [purchaseHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[1] += r.whole(QStringLiteral("購買金額"));
@@ -176,7 +179,7 @@ QList<SectionDef> buildFirstHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"),
                       QStringLiteral("卡號"), QStringLiteral("金額"), QStringLiteral("折數"),
                       QStringLiteral("月數"), QStringLiteral("原截止日期"), QStringLiteral("新截止日期")};
-        s.sql = QStringLiteral("SELECT * FROM 折數記錄 WHERE %W ORDER BY 日期 DESC, 卡號 ASC");
+        s.sql = QStringLiteral("SELECT * FROM 折數記錄 WHERE %W ORDER BY 日期 DESC, 卡號 ASC, rid");
         s.row = [purchaseHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[2] += r.whole(QStringLiteral("元"));
             out.lines = {purchaseHead(r, n, r.text(QStringLiteral("卡號"))),
@@ -212,7 +215,7 @@ QList<SectionDef> buildFirstHalf()
                            QStringLiteral("集數"), QStringLiteral("租金"), QStringLiteral("扣金"),
                            QStringLiteral("動作"), QStringLiteral("備註"), QStringLiteral("優惠碼"),
                            QStringLiteral("方案備註")}),
-            QStringLiteral("租況 <> '已退'"), QStringLiteral("會員類別 ASC, 卡號 ASC, 日期 DESC"));
+            QStringLiteral("COALESCE(租況, '') <> '已退'"), QStringLiteral("會員類別 ASC, 卡號 ASC, 日期 DESC"));
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString cls = r.text(QStringLiteral("會員類別"));
             const Money rent = r.money(QStringLiteral("租金"));
@@ -378,7 +381,7 @@ QList<SectionDef> buildFirstHalf()
         s.headings = {QStringLiteral("編號"),     QStringLiteral("員工"),     QStringLiteral("卡號"),
                       QStringLiteral("日期"),     QStringLiteral("租欠金額"), QStringLiteral("清付金額"),
                       QStringLiteral("尚差餘額")};
-        s.sql = QStringLiteral("SELECT * FROM 租欠還金 WHERE %W ORDER BY 卡號 ASC, 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 租欠還金 WHERE %W ORDER BY 卡號 ASC, 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("清還"));
             const bool both = !r.isNull(QStringLiteral("原欠")) && !r.isNull(QStringLiteral("清還"));
@@ -406,7 +409,7 @@ QList<SectionDef> buildFirstHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("類別-項目"), QStringLiteral("日期"),
                       QStringLiteral("單價"), QStringLiteral("數量"), QStringLiteral("金額"),      QStringLiteral("卡號"),
                       QStringLiteral("原價"), QStringLiteral("折數"), QStringLiteral("折扣")};
-        s.sql = QStringLiteral("SELECT * FROM 商品銷售 WHERE %W ORDER BY 類別 ASC, 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 商品銷售 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             // 現點 0: paid in money; any other value, null too, in points.
             const bool money = !r.isNull(QStringLiteral("現點")) && r.value(QStringLiteral("現點")).toLongLong() == 0;
@@ -451,7 +454,7 @@ QList<SectionDef> buildFirstHalf()
         s.caption = QStringLiteral("〔計時/包時/包廂-金額〕記錄");
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("牌號-類別"), QStringLiteral("開始"),
                       QStringLiteral("結束"), QStringLiteral("時/分"), QStringLiteral("元/點"),   QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM 計時記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 計時記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const bool points = timedPaidInPoints(r.value(QStringLiteral("付款方式")), r.value(QStringLiteral("備註")));
             (points ? sum[1] : sum[0]) += r.whole(QStringLiteral("元"));
@@ -516,7 +519,7 @@ QList<SectionDef> buildFirstHalf()
         s.title = QStringLiteral("租書〔押金〕記錄");
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"),
                       QStringLiteral("卡號"), QStringLiteral("類別"), QStringLiteral("押金")};
-        s.sql = QStringLiteral("SELECT * FROM 押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
         s.row = [depositHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("押金"));
             out.lines = one(depositHead(r, n) + QStringLiteral(" 押金：") + r.moneyText(QStringLiteral("押金")) +
@@ -535,7 +538,7 @@ QList<SectionDef> buildFirstHalf()
         s.title = QStringLiteral("租書〔退押金〕記錄");
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"),   QStringLiteral("日期"),   QStringLiteral("卡號"),
                       QStringLiteral("類別"), QStringLiteral("原押金"), QStringLiteral("退押金"), QStringLiteral("店餘押金")};
-        s.sql = QStringLiteral("SELECT * FROM 退押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 退押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
         s.clearAfter = false;
         s.row = [depositHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[1] += r.money(QStringLiteral("退押金"));
@@ -725,32 +728,84 @@ Result run(const Filter &filter, const QString &operatorName)
     runSections(firstHalf(), result);
     runSections(secondHalf(), result);
     result.boxes[12] = revenueTotal(result.boxes);
+    QString error;
+    result.booths = boothTotal(filter, &error);
+    if (!result.booths)
+        result.errors << QStringLiteral("包廂消費記錄: ") + error;
     return result;
+}
+
+std::optional<Money> boothTotal(const Filter &filter, QString *error)
+{
+    BoothAccounts::Filter f;
+    f.byStaff = filter.byStaff;
+    f.staff = filter.staff;
+    f.boothCount = BoothCount;
+    switch (filter.range) {
+    case Range::Day: f.day = filter.day; break;
+    case Range::Month:
+        f.period = true;
+        f.from = QDate(filter.month.year(), filter.month.month(), 1);
+        f.to = f.from.addDays(f.from.daysInMonth() - 1);
+        break;
+    case Range::Period:
+        f.period = true;
+        f.from = filter.from;
+        f.to = filter.to;
+        break;
+    }
+    return BoothAccounts::billTotal(f, error);
+}
+
+QString boothText(const Result &result)
+{
+    return result.booths ? result.booths->text() : QString();
+}
+
+std::optional<Takings::Term> takingsTerm(int box)
+{
+    switch (box) {
+    case 0: return Takings::PointsBought;
+    case 1: return Takings::MonthsBought;
+    case 2: return Takings::ZeroRent;
+    case 8: return Takings::Repaid;
+    case 9: return Takings::Goods;
+    case 13: return Takings::Timed;
+    case 16: return Takings::DepositsTaken;
+    case 17: return Takings::DepositsReturned;
+    case 18: return Takings::RentDiscount;
+    case 21: return Takings::DiscountCards;
+    case 22: return Takings::DepositRents;
+    case 24: return Takings::ConditionCash;
+    case 27: return Takings::Expenses;
+    case 28: return Takings::Reading;
+    case 29: return Takings::Plans;
+    case 33: return Takings::SpendDiscount;
+    case 34: return Takings::PreOrders;
+    default: return std::nullopt;
+    }
 }
 
 RevenueTerm revenueTerm(int box)
 {
-    switch (box) {
-    case 0: case 1: case 2: case 8: case 9: case 13: case 16: case 21: case 24: case 28: case 29: case 34:
-        return RevenueTerm::Added;
-    case 17: case 18: case 27: case 33:
-        return RevenueTerm::Subtracted;
-    default:
+    const std::optional<Takings::Term> term = takingsTerm(box);
+    if (!term)
         return RevenueTerm::None;
-    }
+    return Takings::subtracted(*term) ? RevenueTerm::Subtracted : RevenueTerm::Added;
+}
+
+Takings::Amounts takingsOf(const Boxes &box)
+{
+    Takings::Amounts amounts{};
+    for (int i = 0; i < kBoxCount; ++i)
+        if (const std::optional<Takings::Term> term = takingsTerm(i))
+            amounts[size_t(*term)] += box[size_t(i)];
+    return amounts;
 }
 
 Money revenueTotal(const Boxes &box)
 {
-    Money total;
-    for (int i = 0; i < kBoxCount; ++i) {
-        switch (revenueTerm(i)) {
-        case RevenueTerm::Added: total += box[size_t(i)]; break;
-        case RevenueTerm::Subtracted: total -= box[size_t(i)]; break;
-        case RevenueTerm::None: break;
-        }
-    }
-    return total;
+    return Takings::total(takingsOf(box));
 }
 
 QString boxText(const Result &result, int box)

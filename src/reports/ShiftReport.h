@@ -14,6 +14,7 @@
 
 #include "core/Money.h"
 #include "io/HtmlReport.h"
+#include "reports/Takings.h"
 
 #include <QDate>
 #include <QList>
@@ -138,18 +139,27 @@ struct Result {
     Boxes boxes{};
     std::array<bool, kBoxCount> blank{};  // boxes of a section left out: shown empty, not "0"
     QStringList errors;    // queries that could not be read
+    // The booth and food bills closed by the same staff on the same days,
+    // shown beside 營收金額 and never in it (the booth accounts report
+    // them); nullopt when they could not be read.
+    std::optional<Money> booths;
 };
+// The booth line beside 營收金額: "包廂帳目(另計)" and its amount.
+inline const QString kBoothCaption = QStringLiteral("包廂帳目(另計)");
+std::optional<Money> boothTotal(const Filter &filter, QString *error = nullptr);
+// Its text: the amount, or nothing when it could not be read.
+QString boothText(const Result &result);
 // A box's text: its amount, or nothing when its section was left out.
 QString boxText(const Result &result, int box);
 
-// 營收金額, the revenue of the range, from the amount boxes as the sections
-// left them: the money taken in (points purchases, monthly plans, rents and
-// renewals, arrears repaid, sales, timed reading, discount cards, book
-// conditions paid in cash, in-shop reading, plan fees, pre-order deposits)
-// less the rental and spend discounts in money and the shop's expenses.
-// Deposits count as taken less handed back in the range (租書押金 − 退還押金);
-// 總計押金, every deposit all members hold, stays out of it.
+// 營收金額, the revenue of the range: the shop's takings (reports/Takings)
+// over the amount boxes as the sections left them. Deposits count as taken
+// less handed back less the rents paid from them (租書押金 − 退還押金 −
+// 租扣押金); 總計押金, every deposit all members hold, stays out of it.
 Money revenueTotal(const Boxes &box);
+// The takings term a box holds, if any.
+std::optional<Takings::Term> takingsTerm(int box);
+Takings::Amounts takingsOf(const Boxes &box);
 // How the revenue total counts a box: added, subtracted or not at all.
 enum class RevenueTerm { None, Added, Subtracted };
 RevenueTerm revenueTerm(int box);
@@ -186,6 +196,9 @@ std::optional<QStringList> staffNames(QString *error = nullptr);
 // Whether a timed reading was paid in points: its payment mode when recorded
 // (1 points, else money), on older rows the remark holding "VIP".
 bool timedPaidInPoints(const QVariant &paymentMode, const QVariant &remark);
+// Whether a renewal's rent went to the member's debt (續租記錄.轉欠 not 0);
+// rows from before the mark, null or 0, were paid at the time.
+bool renewalToDebt(const QVariant &mark);
 // A temporary return's refund and rate: the rent at the rate of a take-out
 // line (折數, 100 when null), in whole 元 with the fraction dropped.
 struct Refund {

@@ -48,6 +48,15 @@ bool paidInCash(const QVariant &income)
     return !income.isNull() && income.toLongLong(&ok) == 0 && ok;
 }
 
+}  // namespace
+
+bool renewalToDebt(const QVariant &mark)
+{
+    return !mark.isNull() && mark.toLongLong() != 0;
+}
+
+namespace {
+
 QString planName(const QVariant &kind)
 {
     static const QStringList names = {QStringLiteral("純收會費"), QStringLiteral("單本折扣"),
@@ -89,7 +98,7 @@ QList<SectionDef> buildSecondHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"),   QStringLiteral("日期"),
                       QStringLiteral("卡號"), QStringLiteral("類別"),   QStringLiteral("原租金"),
                       QStringLiteral("折數"), QStringLiteral("租金|點")};
-        s.sql = QStringLiteral("SELECT * FROM 租書折扣 WHERE %W ORDER BY 類別 ASC, 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 租書折扣 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString cls = r.text(QStringLiteral("類別"));
             const bool atCheckout = r.text(QStringLiteral("書況")) == QStringLiteral("0");
@@ -136,13 +145,16 @@ QList<SectionDef> buildSecondHalf()
                       QStringLiteral("書名"),     QStringLiteral("限還日期"), QStringLiteral("續租日期"),
                       QStringLiteral("原點"),     QStringLiteral("扣點"),     QStringLiteral("餘點"),
                       QStringLiteral("租金"),     QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM 續租記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 續租記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString cls = r.text(QStringLiteral("類別"));
             const bool points = cls == kPointsClass;
+            // A rent moved to the member's debt is no money taken: it counts
+            // once, through 租欠還金, when repaid.
+            const bool toDebt = renewalToDebt(r.value(QStringLiteral("轉欠")));
             if (points)
                 sum[0] += r.money(QStringLiteral("扣點"));
-            else
+            else if (!toDebt)
                 sum[1] += r.money(QStringLiteral("租金"));
             const QString book = QStringLiteral(" 書籍：") + r.text(QStringLiteral("國際書碼")) + QLatin1Char(' ') +
                                  r.text(QStringLiteral("書名")) + QStringLiteral(" 限還日期：") +
@@ -152,7 +164,8 @@ QList<SectionDef> buildSecondHalf()
                 points ? QStringLiteral(" 原點：") + r.moneyText(QStringLiteral("點數")) + QStringLiteral(" 扣：") +
                              r.moneyText(QStringLiteral("扣點")) + QStringLiteral(" 餘點：") +
                              r.moneyText(QStringLiteral("餘點"))
-                       : QStringLiteral(" 租金：") + r.moneyText(QStringLiteral("租金"));
+                       : QStringLiteral(" 租金：") + r.moneyText(QStringLiteral("租金")) +
+                             (toDebt ? QStringLiteral("(轉租欠)") : QString());
             out.lines = {staffDayCard(r, n) + kSpace + cls,
                          book + amounts + QStringLiteral(" 備註：") + r.text(QStringLiteral("備註"))};
             out.cells = {r.text(QStringLiteral("員工")),       r.text(QStringLiteral("日期")),
@@ -183,7 +196,7 @@ QList<SectionDef> buildSecondHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"),   QStringLiteral("日期"),
                       QStringLiteral("卡號"), QStringLiteral("類別"),   QStringLiteral("租金"),
                       QStringLiteral("原押金"), QStringLiteral("餘押金"), QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM 零租扣押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 零租扣押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("租金"));
             out.lines = {staffDayCard(r, n) + kSpace + r.text(QStringLiteral("類別")),
@@ -212,7 +225,7 @@ QList<SectionDef> buildSecondHalf()
         s.headings = {QStringLiteral("編號"),     QStringLiteral("員工"), QStringLiteral("書名-集數"),
                       QStringLiteral("日期"),     priceHeading,           QStringLiteral("數量"),
                       QStringLiteral("折數"),     QStringLiteral("合計")};
-        s.sql = QStringLiteral("SELECT * FROM %1 WHERE %W ORDER BY 日期 DESC, 書名 ASC").arg(tableName);
+        s.sql = QStringLiteral("SELECT * FROM %1 WHERE %W ORDER BY 日期 DESC, 書名 ASC, rid").arg(tableName);
         s.runsFor = [wanted](const Filter &f) { return f.*wanted; };
         s.blankWhenLeftOut = {boxIndex};
         s.row = [priceColumn](const ReportRow &r, int n, Sums &sum, RowOut &out) {
@@ -251,7 +264,7 @@ QList<SectionDef> buildSecondHalf()
                       QStringLiteral("書名-集數"), QStringLiteral("日期"), QStringLiteral("訂價"),
                       QStringLiteral("折數"), QStringLiteral("書況"), QStringLiteral("備註"),
                       QStringLiteral("方式"), QStringLiteral("金額")};
-        s.sql = QStringLiteral("SELECT * FROM 書況記錄 WHERE %W ORDER BY 日期 DESC, 書名 ASC");
+        s.sql = QStringLiteral("SELECT * FROM 書況記錄 WHERE %W ORDER BY 日期 DESC, 書名 ASC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString condition = conditionWord(r.value(QStringLiteral("書況")));
             const bool cash = paidInCash(r.value(QStringLiteral("收入")));
@@ -296,7 +309,7 @@ QList<SectionDef> buildSecondHalf()
         s.title = title;
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"),
                       before,                 after,                  QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM %1 WHERE %W ORDER BY 卡號 ASC, 日期 DESC").arg(tableName);
+        s.sql = QStringLiteral("SELECT * FROM %1 WHERE %W ORDER BY 卡號 ASC, 日期 DESC, rid").arg(tableName);
         s.dateKind = DateKind::DateTime;
         s.row = [before, after](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(before);
@@ -328,7 +341,7 @@ QList<SectionDef> buildSecondHalf()
         s.headings = {QStringLiteral("編號"),   QStringLiteral("員工"),   QStringLiteral("日期"),
                       QStringLiteral("卡號"),   QStringLiteral("原書數"), QStringLiteral("原期限"),
                       QStringLiteral("異書數"), QStringLiteral("異期限"), QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM 包月異動記錄 WHERE %W ORDER BY 卡號 ASC, 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 包月異動記錄 WHERE %W ORDER BY 卡號 ASC, 日期 DESC, rid");
         s.dateKind = DateKind::DateTime;
         s.row = [](const ReportRow &r, int n, Sums &, RowOut &out) {
             out.lines = one(staffDayCard(r, n) + QStringLiteral("　原書數：") + r.text(QStringLiteral("原書數")) +
@@ -354,7 +367,7 @@ QList<SectionDef> buildSecondHalf()
         s.title = QStringLiteral("店內支出記錄");
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"),
                       QStringLiteral("項目"), QStringLiteral("金額"), QStringLiteral("內容")};
-        s.sql = QStringLiteral("SELECT * FROM 店內支出記錄 WHERE %W ORDER BY 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 店內支出記錄 WHERE %W ORDER BY 日期 DESC, rid");
         s.dateKind = DateKind::DateTime;
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("金額"));
@@ -382,7 +395,7 @@ QList<SectionDef> buildSecondHalf()
         s.headings = {QStringLiteral("編號"),     QStringLiteral("員工"), QStringLiteral("日期"),
                       QStringLiteral("會員卡號"), QStringLiteral("方案"), QStringLiteral("金額"),
                       QStringLiteral("內容")};
-        s.sql = QStringLiteral("SELECT * FROM 會員入方案記錄 WHERE %W ORDER BY 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 會員入方案記錄 WHERE %W ORDER BY 日期 DESC, rid");
         s.dateKind = DateKind::DateTime;
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.whole(QStringLiteral("會費"));
@@ -426,7 +439,7 @@ QList<SectionDef> buildSecondHalf()
         s.sql = QStringLiteral(
             "SELECT a.員工 AS 員工, a.日期 AS 日期, a.卡號 AS 卡號, a.原租金 AS 原租金, a.折扣金 AS 折扣金, "
             "a.實際租金 AS 實際租金, b.類別 AS 類別 FROM 滿額折扣記錄 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號 "
-            "WHERE %W ORDER BY a.卡號 ASC, a.日期 DESC");
+            "WHERE %W ORDER BY a.卡號 ASC, a.日期 DESC, a.rid");
         s.staffColumn = QStringLiteral("a.員工");
         s.dateColumn = QStringLiteral("a.日期");
         s.dateKind = DateKind::DateTime;
@@ -462,7 +475,7 @@ QList<SectionDef> buildSecondHalf()
         s.title = QStringLiteral("預購記錄");
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"),
                       QStringLiteral("訂金"), QStringLiteral("預金"), QStringLiteral("差金"), QStringLiteral("名稱")};
-        s.sql = QStringLiteral("SELECT * FROM 預購記錄 WHERE 取書 = 'N' AND %W ORDER BY 日期 DESC");
+        s.sql = QStringLiteral("SELECT * FROM 預購記錄 WHERE 取書 = 'N' AND %W ORDER BY 日期 DESC, rid");
         s.dateKind = DateKind::DateTime;
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.whole(QStringLiteral("訂金"));

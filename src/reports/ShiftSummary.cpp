@@ -125,8 +125,13 @@ BoxTexts textsOf(const ShiftReport::Result &result)
     return texts;
 }
 
+QString boothLine(const QString &boothText)
+{
+    return ShiftReport::kBoothCaption + QStringLiteral("：") + boothText + QStringLiteral("元 (不含於營收金額)");
+}
+
 HtmlReport page(const ShiftReport::Filter &filter, const BoxTexts &texts, const QString &operatorName,
-                const QString &printedAt)
+                const QString &printedAt, const QString &boothText)
 {
     HtmlReport html(kTitle);
     html.paragraph(kTitle);
@@ -135,16 +140,17 @@ HtmlReport page(const ShiftReport::Filter &filter, const BoxTexts &texts, const 
     html.paragraph(QStringLiteral("帳目統計範圍:") +
                    ShiftReport::rangeText(filter, ShiftReport::periodOf(filter)));
     appendTables(html, texts);
+    html.paragraph(boothLine(boothText));
     return html;
 }
 
 QString pagePath() { return ShopFolder::file(kPageFile); }
 
 bool writePage(const ShiftReport::Filter &filter, const BoxTexts &texts, const QString &operatorName,
-               QString *error)
+               QString *error, const QString &boothText)
 {
     HtmlReport html =
-        page(filter, texts, operatorName, Clock::now().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")));
+        page(filter, texts, operatorName, Clock::now().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")), boothText);
     QString why;
     if (html.save(pagePath(), &why))
         return true;

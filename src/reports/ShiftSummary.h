@@ -48,12 +48,16 @@ BoxTexts textsOf(const ShiftReport::Result &result);
 
 // The summary page of the boxes as they stand, over the filter as it stands
 // (the range line follows the window's current choices).
+// After the tables stands the booth line (ShiftReport::kBoothCaption), the
+// booth and food bills of the same staff and days, outside 營收金額.
 HtmlReport page(const ShiftReport::Filter &filter, const BoxTexts &texts, const QString &operatorName,
-                const QString &printedAt);
+                const QString &printedAt, const QString &boothText = QString());
+// "包廂帳目(另計)：4080元 (不含於營收金額)"
+QString boothLine(const QString &boothText);
 QString pagePath();
 // Writes order-a.html into the shop folder. When it cannot, the error says
 // why and no earlier page is left behind to be shown in its place.
 bool writePage(const ShiftReport::Filter &filter, const BoxTexts &texts, const QString &operatorName,
-               QString *error);
+               QString *error, const QString &boothText = QString());
 
 }  // namespace ShiftSummary

@@ -156,23 +156,26 @@ private slots:
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("discount");
-        QTest::addColumn<qint64>("newRent");
+        QTest::addColumn<QString>("newRent");
         QTest::addColumn<qint64>("rate");
-        QTest::newRow("62.5 to even") << "8" << "3" << qint64(5) << qint64(62);
-        QTest::newRow("87.5 to even") << "8" << "1" << qint64(7) << qint64(88);
-        QTest::newRow("30 less 5") << "30" << "5" << qint64(25) << qint64(83);
-        QTest::newRow("all of it") << "30" << "30" << qint64(0) << qint64(0);
-        QTest::newRow("no base") << "0" << "0" << qint64(0) << qint64(100);
+        QTest::newRow("62.5 to even") << "8" << "3" << "5" << qint64(62);
+        QTest::newRow("87.5 to even") << "8" << "1" << "7" << qint64(88);
+        QTest::newRow("30 less 5") << "30" << "5" << "25" << qint64(83);
+        QTest::newRow("all of it") << "30" << "30" << "0" << qint64(0);
+        QTest::newRow("no base") << "0" << "0" << "0" << qint64(100);
+        // The new rent keeps its hundredths: nothing off 12.5 is 12.5, at 100 %.
+        QTest::newRow("nothing off a fraction") << "12.5" << "0" << "12.5" << qint64(100);
+        QTest::newRow("a fraction off") << "12.5" << "0.5" << "12" << qint64(96);
     }
     void discountAfterScanning()
     {
         QFETCH(QString, base);
         QFETCH(QString, discount);
-        QFETCH(qint64, newRent);
+        QFETCH(QString, newRent);
         QFETCH(qint64, rate);
         CartAdjust::Discount d;
         QVERIFY(CartAdjust::discountAfterScan(base, discount, &d).done());
-        QCOMPARE(d.newRent, newRent);
+        QCOMPARE(d.newRent.text(), newRent);
         QCOMPARE(d.rate, rate);
         QCOMPARE(d.before, Money::leading(base));
     }
@@ -201,12 +204,12 @@ private slots:
         QFETCH(int, reason);
         QFETCH(QString, message);
         CartAdjust::Discount d;
-        d.newRent = -1;
+        d.newRent = Money::whole(-1);
         const PostingResult r = CartAdjust::discountAfterScan(base, discount, &d);
         QVERIFY(r.refused());
         QCOMPARE(r.reason, reason);
         QCOMPARE(r.message, message);
-        QCOMPARE(d.newRent, qint64(-1));
+        QCOMPARE(d.newRent, Money::whole(-1));
     }
 };
 

@@ -281,6 +281,104 @@ private slots:
         Msg::setScript(nullptr);
     }
 
+    // The checkout charges the rent the adjuster confirmed and logs it with
+    // the rent the adjuster opened on: the example 30 less 5 (rate 83) is 25,
+    // not 30 at 83 %; a member at 90 % (100 shown as 90) less 10 is 80 at 89 %;
+    // nothing off 12.5 leaves 12.5.
+    void cartAdjusterChargesTheRentItConfirmed_data()
+    {
+        QTest::addColumn<QString>("lineRent");
+        QTest::addColumn<QString>("memberRate");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("newRent");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QStringList>("logged");  // 原租金, 折數, 折租金; none for no discount
+        QTest::newRow("the example") << "30" << "100" << "30" << "5" << "25" << "83" << QStringList{"30", "83", "25"};
+        QTest::newRow("a 90 % member") << "100" << "90" << "90" << "10" << "80" << "89" << QStringList{"90", "89", "80"};
+        QTest::newRow("nothing off a fraction") << "12.5" << "100" << "12.5" << "0" << "12.5" << "100" << QStringList{};
+    }
+    void cartAdjusterChargesTheRentItConfirmed()
+    {
+        QFETCH(QString, lineRent);
+        QFETCH(QString, memberRate);
+        QFETCH(QString, shown);
+        QFETCH(QString, discount);
+        QFETCH(QString, newRent);
+        QFETCH(QString, rate);
+        QFETCH(QStringList, logged);
+        signIn(1, QStringLiteral("V2"));
+        w->Session.Member.ratePct = memberRate;
+        w->Txt[27]->setText(memberRate);
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 會員類別, 國際書碼, 書名, 動作, 租金, 新書, 日期, 限還日期, 限還書箱) VALUES "
+                            "('V2', '零租', 'OLD', '舊書', '外租', ?, 0, '2026-03-12 09:00:00', '2026-03-15', '2026-03-15')")
+                 .arg(CounterCart::table()),
+             {Money::parse(lineRent)->toColumn()});
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES ('OLD', '舊書', 1), ('NEW', '新書', 1)"));
+        w->ReloadCart();
+        QCOMPARE(w->Txt[23]->text(), shown);
+        Frm_user_addday::openFromCounter(w);
+        auto *adj = WindowRegistry::find<Frm_user_addday>(QStringLiteral("Frm_user_addday"));
+        QVERIFY(adj);
+        QCOMPARE(adj->Txtdsc[1]->text(), shown);
+        Msg::history().clear();
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        adj->Txtdsc[2]->setText(discount);
+        adj->Command1_Click();
+        QVERIFY(!Msg::history().isEmpty());
+        QVERIFY2(Msg::history().first().text.contains(QStringLiteral("現租金:") + newRent + QStringLiteral("\r\n轉後折扣:") +
+                                                       rate + QStringLiteral("％")),
+                 qPrintable(Msg::history().first().text));
+        QCOMPARE(w->Txt[23]->text(), newRent);
+        QCOMPARE(w->Txt[27]->text(), rate);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_addday")));
+        QTRY_VERIFY(w->isEnabled());
+        w->CMDBut_Click(3);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = 'V2'")), qint64(1));
+        const Recordset log = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 原租金, 折數, 折租金 FROM 租書折扣"));
+        QVERIFY(log.ok());
+        if (logged.isEmpty()) {
+            QVERIFY(log.isEOF());
+        } else {
+            QVERIFY(!log.isEOF());
+            QCOMPARE((QStringList{log.money(QStringLiteral("原租金")).text(), QString::number(log.integer(QStringLiteral("折數"))),
+                                  log.money(QStringLiteral("折租金")).text()}),
+                     logged);
+        }
+        Msg::setScript(nullptr);
+    }
+
+    // A book scanned after the confirmation re-prices the whole cart by the
+    // rate, and the discount row's 原租金 is the cart before the rate again.
+    void aBookAfterTheAdjusterIsPricedByTheRate()
+    {
+        signIn(1, QStringLiteral("V2"));
+        const QString insert = QStringLiteral(
+            "INSERT INTO %1 (卡號, 會員類別, 國際書碼, 書名, 動作, 租金, 新書, 日期, 限還日期, 限還書箱) VALUES "
+            "('V2', '零租', ?, '書', '外租', ?, 0, ?, '2026-03-15', '2026-03-15')").arg(CounterCart::table());
+        exec(insert, {QStringLiteral("OLD"), Money::whole(30).toColumn(), QStringLiteral("2026-03-12 09:00:00")});
+        w->ReloadCart();
+        Frm_user_addday::openFromCounter(w);
+        auto *adj = WindowRegistry::find<Frm_user_addday>(QStringLiteral("Frm_user_addday"));
+        QVERIFY(adj);
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        adj->Txtdsc[2]->setText(QStringLiteral("5"));
+        adj->Command1_Click();
+        Msg::setScript(nullptr);
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("25"));
+        QCOMPARE(w->State.RentBeforeDisc, Money::whole(30));
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_addday")));
+        // Another book: 40 at 83 % is 33.2, the fraction dropped.
+        exec(insert, {QStringLiteral("NEW"), Money::whole(10).toColumn(), QStringLiteral("2026-03-12 09:05:00")});
+        w->ReloadCart();
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("33"));
+        QCOMPARE(w->State.RentBeforeDisc, Money::whole(40));
+        // Taken out again: the cart is not the one confirmed, the rate prices it.
+        exec(QStringLiteral("DELETE FROM %1 WHERE 國際書碼 = 'NEW'").arg(CounterCart::table()));
+        w->ReloadCart();
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("24"));
+    }
+
     void chooserPicks_data()
     {
         QTest::addColumn<bool>("byCard");

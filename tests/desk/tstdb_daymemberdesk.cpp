@@ -454,6 +454,8 @@ private slots:
         QCOMPARE(log.money(QStringLiteral("扣點")).text(), QStringLiteral("0"));
         QCOMPARE(log.money(QStringLiteral("租金")).text(), QStringLiteral("15"));
         QCOMPARE(log.text(QStringLiteral("備註")), QString());
+        // The row says how the rent was paid: the takings count it when repaid.
+        QCOMPARE(log.integer(QStringLiteral("轉欠")), toDebt ? 1 : 0);
         QCOMPARE(Money::fromColumn(scalar(QStringLiteral("SELECT 餘點 FROM 外租內閱 WHERE rid = ?"), {rid})).text(), QStringLiteral("0"));
     }
 

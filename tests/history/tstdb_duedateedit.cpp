@@ -8,6 +8,8 @@
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "db/QueryFacade.h"
+#include "db/Recordset.h"
 #include "history/DueDateEdit.h"
 #include "history/Frm_user_bkedit.h"
 #include "history/ReportListUi.h"
@@ -138,6 +140,33 @@ private slots:
         QVERIFY(r.done());
         QCOMPARE(r.count, 0);
         QCOMPARE(dueOf("外租內閱", rid), Clock::dateText(kToday));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 還書日期調整記錄")).toLongLong(), qint64(0));
+    }
+
+    // An overdue line moved to today leaves a trace row: who, when, the card,
+    // the book and both dates before and after.
+    void aMovedDueDateLeavesItsTrace()
+    {
+        StaffSession.StaffName = QStringLiteral("小美");
+        line("外租內閱歷史", "V1", "B1", kToday.addDays(-3));
+        const qint64 rid = value(QStringLiteral("SELECT rid FROM 外租內閱歷史")).toLongLong();
+        const PostingResult r = DueDateEdit::save(QStringLiteral("V1"), {{QStringLiteral("外租內閱歷史"), rid}}, kToday,
+                                                  kToday.addDays(1));
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, 1);
+        const Recordset trace = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 還書日期調整記錄"));
+        QVERIFY(trace.ok() && !trace.isEOF());
+        QCOMPARE(trace.text(QStringLiteral("員工")), QStringLiteral("小美"));
+        QCOMPARE(trace.text(QStringLiteral("日期")), Clock::nowText());
+        QCOMPARE(trace.text(QStringLiteral("卡號")), QStringLiteral("V1"));
+        QCOMPARE(trace.text(QStringLiteral("國際書碼")), QStringLiteral("B1"));
+        QCOMPARE(trace.text(QStringLiteral("表名")), QStringLiteral("外租內閱歷史"));
+        QCOMPARE(trace.integer(QStringLiteral("列號")), rid);
+        QCOMPARE(trace.text(QStringLiteral("原限還日期")).left(10), Clock::dateText(kToday.addDays(-3)));
+        QCOMPARE(trace.text(QStringLiteral("新限還日期")), Clock::dateText(kToday));
+        QCOMPARE(trace.text(QStringLiteral("原限還書箱")).left(10), Clock::dateText(kToday.addDays(-3)));
+        QCOMPARE(trace.text(QStringLiteral("新限還書箱")), Clock::dateText(kToday.addDays(1)));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 還書日期調整記錄")).toLongLong(), qint64(1));
     }
 
     void clickLoadsTheLinesDates()

@@ -10,6 +10,8 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Records.h"
+#include "db/QueryFacade.h"
+#include "db/Recordset.h"
 #include "members/FeePlans.h"
 #include "members/PurchaseLogs.h"
 
@@ -433,6 +435,7 @@ private slots:
         QCOMPARE(r.message, message);
         QCOMPARE(value(QStringLiteral("SELECT 購買金額 FROM 購包記錄")).toLongLong(), qint64(500));
         QCOMPARE(spending(), Money::whole(1000));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 購買金額修正記錄")), qint64(0));
     }
 
     // The list is newest first, by the time within a day; a purchase added at
@@ -487,12 +490,24 @@ private slots:
         QCOMPARE(after.rows.at(0).cells.at(amount), QStringLiteral("999"));
         QCOMPARE(after.rows.at(2).rowId, picked);
         QCOMPARE(after.rows.at(2).cells.at(amount), QStringLiteral("250"));
+        // The correction leaves its trace: who, when, the row, before and after.
+        const Recordset trace = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 購買金額修正記錄"));
+        QVERIFY(trace.ok() && !trace.isEOF());
+        QCOMPARE(trace.text(QStringLiteral("員工")), QStringLiteral("店員甲"));
+        QCOMPARE(trace.text(QStringLiteral("日期")), Clock::nowText());
+        QCOMPARE(trace.text(QStringLiteral("表名")), table);
+        QCOMPARE(trace.integer(QStringLiteral("列號")), picked);
+        QCOMPARE(trace.text(QStringLiteral("卡號")), kCard);
+        QCOMPARE(trace.text(QStringLiteral("購買日期")), QStringLiteral("2026-01-20"));
+        QCOMPARE(trace.integer(QStringLiteral("原金額")), qint64(300));
+        QCOMPARE(trace.integer(QStringLiteral("新金額")), qint64(250));
 
         exec(QStringLiteral("DELETE FROM %1 WHERE rid = ?").arg(table), {picked});
         const PostingResult gone = PurchaseLogs::correct(which, picked, QStringLiteral("100"));
         QVERIFY(gone.refused());
         QCOMPARE(gone.message, PurchaseLogs::goneMessage());
         QCOMPARE(spending(), Money::whole(950));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 購買金額修正記錄")), qint64(1));
     }
 };
 

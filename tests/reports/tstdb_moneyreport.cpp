@@ -1,6 +1,7 @@
 // The takings of a period (reports 41 and 53): each source summed into its
 // column on its calendar day, the exclusions (points discounts, timed
-// readings paid in points by payment mode or by the old remark, picked-up
+// readings paid in points by payment mode or by the old remark, goods sold
+// for points, condition charges moved to the debt, picked-up
 // pre-orders, spend discounts of members no longer 零租), deposits given back
 // taken off, a day of expenses only below zero; the month rows (a whole month
 // for a few days, November to February across the year, a leap February);
@@ -54,14 +55,16 @@ private slots:
         exec(QStringLiteral("INSERT INTO 押金記錄 (日期, 卡號, 押金) VALUES (?, 'Z1', 30000)"), {day});
         exec(QStringLiteral("INSERT INTO 退押金記錄 (日期, 卡號, 退押金) VALUES ('2026-03-11', 'Z1', 10000)"));
         exec(QStringLiteral("INSERT INTO 租欠還金 (日期, 卡號, 清還) VALUES (?, 'Z1', 2050)"), {day});
-        exec(QStringLiteral("INSERT INTO 商品銷售 (日期, 金額) VALUES (?, 60)"), {day});
+        // Goods paid in money count; goods paid in points do not.
+        exec(QStringLiteral("INSERT INTO 商品銷售 (日期, 金額, 現點) VALUES (?, 60, 0), (?, 295, 1)"), {day, day});
         exec(QStringLiteral("INSERT INTO 折數記錄 (日期, 卡號, 元) VALUES (?, 'Z1', 100)"), {day});
         // Money: mode 0, and an old row without the mark. Points: mode 1, an
         // old row with "VIP". A cash row whose remark says VIP is cash.
         exec(QStringLiteral("INSERT INTO 計時記錄 (日期, 元, 付款方式, 備註) VALUES (?, 30, 0, NULL), (?, 20, 1, NULL), "
                             "(?, 15, NULL, 'C1 VIP'), (?, 7, NULL, 'C1'), (?, 9, 0, 'VIP 朋友')"),
              {day, day, day, day, day});
-        exec(QStringLiteral("INSERT INTO 書況記錄 (日期, 金額) VALUES (?, 5000)"), {day});
+        // A condition charge paid in cash counts; one moved to the debt does not.
+        exec(QStringLiteral("INSERT INTO 書況記錄 (日期, 金額, 收入) VALUES (?, 5000, 0), (?, 3050, 1)"), {day, day});
         exec(QStringLiteral("INSERT INTO 會員入方案記錄 (日期, 卡號, 會費) VALUES ('2026-03-10 23:59:59', 'Z1', 1000)"));
         exec(QStringLiteral("INSERT INTO 滿額折扣記錄 (日期, 卡號, 折扣金) VALUES ('2026-03-10 20:00:00', 'Z1', 100), "
                             "('2026-03-10 20:00:00', 'P1', 50)"));

@@ -1,7 +1,7 @@
 // 暢銷統計: the ranking by its filters (類別 全部 and a book without a
 // category, the date modes, a reversed period, TOP N, 完篇, an apostrophe, an
 // empty search), the fixed reports (titles by kind of rental, members
-// suspended or not, sex and age with 6- and 7-character and unreadable
+// suspended or not, sex and age with 6- and 7-character, dayless and unreadable
 // birthdays, the open books per day with their weekday, final volumes never
 // rented, report 22's period and its ages), report 20's member list and the
 // page RankALL.html.
@@ -201,11 +201,13 @@ private slots:
         // 2026 is ROC year 115.
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 性別, 生日) VALUES "
                             "('A', '男', '750312'), ('B', '男', '751120'), ('C', '女', '1010101'), "
-                            "('D', '女', '7A0312'), ('E', '女', ''), ('F', '男', '0750101')"));
+                            "('D', '女', '7A0312'), ('E', '女', ''), ('F', '男', '0750101'), "
+                            // A readable year without a real day: aged by the year digits.
+                            "('G', '男', '750000'), ('H', '男', '750230'), ('I', '女', '75.101')"));
         const CounterReports::Rows r = Rankings::runFixed(19);
         QVERIFY2(r.result.done(), qPrintable(r.result.message));
         QCOMPARE(r.headers, QStringList({"性別", "年齡", "人數"}));
-        QCOMPARE(cells(r, r.headers), QStringList({"女/14/1", "男/40/3"}));
+        QCOMPARE(cells(r, r.headers), QStringList({"女/14/1", "女/40/1", "男/40/5"}));
     }
 
     void rocBirthYear_data()
@@ -215,7 +217,13 @@ private slots:
         QTest::newRow("6 characters") << "750312" << 40;
         QTest::newRow("7 characters") << "1010101" << 14;
         QTest::newRow("year not a number") << "7A0312" << -1;
-        QTest::newRow("impossible day") << "750230" << -1;
+        // The age is the year digits' alone: a birthday without a real day counts.
+        QTest::newRow("impossible day") << "750230" << 40;
+        QTest::newRow("no month or day") << "750000" << 40;
+        QTest::newRow("a dot in it") << "75.101" << 40;
+        QTest::newRow("seven, no real day") << "1010000" << 14;
+        QTest::newRow("year 0") << "000101" << -1;
+        QTest::newRow("5 characters, no real day") << "75000" << -1;
         QTest::newRow("none") << "" << -1;
     }
     void rocBirthYear()
@@ -292,8 +300,9 @@ private slots:
     void periodByCategoryAndAge()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 性別, 生日) VALUES ('C1', '零租', '男', '750312'), "
-                            "('C2', '零租', '男', '7X0312')"));
+                            "('C2', '零租', '男', '7X0312'), ('C3', '零租', '男', '750230')"));
         line("外租內閱", kDay, "B1", 1, 2, "已租", "C2");
+        line("外租內閱", kDay, "B1", 1, 2, "已租", "C3");  // aged by its year digits
         const int year = FutureRentals::databaseToday().year() - 1911;
         const Rankings::Period p = Rankings::readPeriod(QStringLiteral("03-10-2026,03-10-2026"));
         const CounterReports::Rows r = Rankings::runFixed(22, p);
@@ -301,7 +310,7 @@ private slots:
         QCOMPARE(r.headers, QStringList({"書籍類別", "會員類別", "性別", "年齡層", "總租次", "總租金點", "總扣金點"}));
         // The unreadable birthday and the card without a member row have no age; they come first.
         QCOMPARE(cells(r, r.headers),
-                 QStringList({"漫畫/零租/男//1/2/1", "漫畫/零租/男/" + QString::number(year - 75) + "/65/154/6"}));
+                 QStringList({"漫畫/零租/男//1/2/1", "漫畫/零租/男/" + QString::number(year - 75) + "/66/156/7"}));
         const Rankings::Period reversed = Rankings::readPeriod(QStringLiteral("2026-03-10,2026-03-01"));
         QVERIFY(Rankings::runFixed(22, reversed).rows.isEmpty());
     }

@@ -697,7 +697,8 @@ private slots:
         QTest::addColumn<qint64>("amount");  // hundredths
         QTest::addColumn<QString>("total");
         const QList<int> added = {0, 1, 2, 8, 9, 13, 16, 21, 24, 28, 29, 34};
-        const QList<int> subtracted = {17, 18, 27, 33};
+        // 22: the rents paid out of a deposit the deposits taken already counted.
+        const QList<int> subtracted = {17, 18, 22, 27, 33};
         for (int i = 0; i < kBoxCount; ++i) {
             if (i == 12)
                 continue;

@@ -83,6 +83,7 @@ private slots:
         QTest::newRow("A16 deposits returned") << 0 << 16 << "退押金" << 17 << Colour::Blue << out;
         QTest::newRow("A17 discount cards") << 0 << 17 << "折數金" << 21 << Colour::Red << in;
         QTest::newRow("A18 rental discounts") << 0 << 18 << "租折金" << 18 << Colour::Blue << out;
+        QTest::newRow("A19 rents from deposits") << 0 << 19 << "扣押金" << 22 << Colour::Blue << out;
         QTest::newRow("A22 stock-in") << 0 << 22 << "進書金" << 10 << Colour::Plain << "";
         QTest::newRow("A24 the total") << 0 << 24 << "營收金額" << 12 << Colour::Red << "";
         QTest::newRow("B2 conditions in cash") << 1 << 2 << "書況收現" << 24 << Colour::Red << in;

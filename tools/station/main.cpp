@@ -102,6 +102,8 @@ int check(const QStringList &files)
     const LoadCheck::Report report = LoadCheck::check(start, journal);
     for (const QString &fault : report.faults)
         out() << "FAULT " << fault << '\n';
+    for (const QString &note : report.notes)
+        out() << "NOTE " << note << '\n';
     out() << report.summary() << Qt::endl;
     return report.ok() ? 0 : 1;
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The shop's takings: which money of a range counts, and with which sign.
+// 營收金額 of the shift accounts (and so 電腦營收 of the cash registration),
+// the marks of their summary tables and the takings of the period reports
+// (單日營收, 單月營收) are all this one sum over these terms, so the three
+// agree with each other and with the cash the counter took.
+//
+// What each term reads is named beside it. Money taken in another form
+// stays out: points (goods sold for points, timed readings in points), a
+// book-condition charge or a renewal moved to the member's debt (it counts
+// once, through 租欠還金, when repaid), and a rent paid out of a deposit
+// (the deposit counted as cash when it was taken; the rent taken from it is
+// money the till never saw again). Stock-in, supplier returns and payables
+// are no takings.
+
+#include "core/Money.h"
+
+#include <array>
+
+namespace Takings {
+
+enum Term {
+    PointsBought,     // 購點記錄.購買金額
+    MonthsBought,     // 購包記錄.購買金額
+    ZeroRent,         // rents of 零租 lines not taken back (租況 not 已退), renewals paid at the time
+    Reading,          // rents of 內閱 lines not taken back
+    DepositsTaken,    // 押金記錄.押金
+    DepositsReturned, // 退押金記錄.退押金 (taken off)
+    DepositRents,     // 零租扣押金記錄.租金, rents paid from a deposit (taken off)
+    Repaid,           // 租欠還金.清還
+    Goods,            // 商品銷售.金額 paid in money (現點 0)
+    DiscountCards,    // 折數記錄.元
+    Timed,            // 計時記錄.元 paid in money
+    ConditionCash,    // 書況記錄.金額 paid in cash (收入 0)
+    Plans,            // 會員入方案記錄.會費
+    PreOrders,        // 預購記錄.訂金 of orders not picked up
+    RentDiscount,     // 租書折扣 原租金 − 折租金, netted by 書況 (taken off)
+    Expenses,         // 店內支出記錄.金額 (taken off)
+    SpendDiscount,    // 滿額折扣記錄.折扣金 in money (taken off)
+    TermCount
+};
+
+using Amounts = std::array<Money, TermCount>;
+
+// Whether a term is taken off the takings (the others add).
+bool subtracted(Term term);
+// The takings: the added terms less the subtracted ones.
+Money total(const Amounts &amounts);
+
+}  // namespace Takings
