@@ -177,10 +177,13 @@ void Frm_login::load()
 
 bool Frm_login::login()
 {
-    if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts()))
+    StaffLogin::Refusal why = StaffLogin::Refusal::None;
+    if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts(), &why))
         return true;
-    // Cleared boxes alone leave a clerk guessing whether the login ran at all.
-    Msg::show(QStringLiteral("員工帳號或密碼錯誤,請重新輸入!!"), Msg::Warning, QStringLiteral("登入"), Msg::Ok, this);
+    // Cleared boxes alone leave a clerk guessing whether the login ran at all
+    // (a default password left unchanged has said why already).
+    if (why != StaffLogin::Refusal::DefaultPasswordKept)
+        Msg::show(QStringLiteral("員工帳號或密碼錯誤,請重新輸入!!"), Msg::Warning, QStringLiteral("登入"), Msg::Ok, this);
     Txt[0]->clear();
     Txt[1]->clear();
     Txt[0]->setFocus();

@@ -6,3 +6,11 @@
 #include <QString>
 
 inline const QString kWalkInCard = QStringLiteral("NOVIPCARD");
+
+// Whether a card is the walk-in card, in whatever letter case it was typed or
+// stored ("novipcard" in an old line is the walk-in card too). Every check
+// asks here.
+inline bool isWalkInCard(const QString &card)
+{
+    return card.compare(kWalkInCard, Qt::CaseInsensitive) == 0;
+}

@@ -254,7 +254,7 @@ Fee overdueFee(Money rate, qint64 stop, const QDate &due, const QDate &today, co
     const Money perDay = rate < Money() ? -rate : rate;
     if (stop > 0 && days > stop) {
         f.amount = perDay * stop;
-        if (card != kWalkInCard)
+        if (!isWalkInCard(card))
             f.remark = capRemark(stop);
     } else {
         f.amount = perDay * days;
@@ -431,7 +431,7 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
             }
             // Debt and points move by the line's fee to the hundredth.
             const QVariant charged = out.fee.amount.toColumn();
-            if (out.fee.amount > Money() && line.card != kWalkInCard) {
+            if (out.fee.amount > Money() && !isWalkInCard(line.card)) {
                 const bool points = memberClass == kPointsClass;
                 const SqlResult member = MSSQLMod::ExecSql(
                     points ? QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1 WHERE 卡號 = ?")

@@ -77,7 +77,7 @@ QString walkInHomeRefusal()
 
 bool isWalkInReader(const QString &memberClass, const QString &card)
 {
-    return memberClass == QStringLiteral("內閱") && card == kWalkInCard;
+    return memberClass == QStringLiteral("內閱") && isWalkInCard(card);
 }
 
 CardCheck checkCard(const QString &card, QString *error)

@@ -37,7 +37,7 @@ QString holdRefusal(const QString &card)
 {
     if (card.trimmed().isEmpty())
         return QStringLiteral("無會員登入,無法保留租書記錄!!");
-    if (card == kWalkInCard)
+    if (isWalkInCard(card))
         return QStringLiteral("系統不允許{內閱計本}記錄");
     return {};
 }

@@ -149,7 +149,7 @@ CounterReturns::Step CounterReturns::returnFor(const Member &member, bool askAll
     m_member = member;
     m_staff = staff;
     if (m_mode == Mode::Temporary) {
-        const bool walkIn = member.card == kWalkInCard;
+        const bool walkIn = isWalkInCard(member.card);
         if (!askAll)
             m_askDone = -1;
         qint64 open = 0;

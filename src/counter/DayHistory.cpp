@@ -186,7 +186,7 @@ Listing read(List list, const Range &range)
     const int memberColumnsShown = d.withPoints ? 8 : 7;
     for (const QString &card : cards) {
         QStringList row{card};
-        if (card == kWalkInCard) {
+        if (isWalkInCard(card)) {
             row << QStringLiteral("內閱");
             while (row.size() < 1 + memberColumnsShown)
                 row << kNone;
@@ -216,7 +216,7 @@ int keyColumn(int option)
 
 Click click(List list, const QStringList &row, int option)
 {
-    if (list == List::Rentals || row.value(1) == kWalkInCard)
+    if (list == List::Rentals || isWalkInCard(row.value(1)))
         return {};
     Click c;
     c.handOver = true;
@@ -301,7 +301,7 @@ PostingResult checkDelete(const QString &card, bool mayDelete)
         return PostingResult::refusal(QStringLiteral("您沒有〔資料庫管理〕的使用權限,無法刪除租書記錄,請洽店長在〔權限設定〕開放."));
     if (card.isEmpty())
         return PostingResult::refusal(QStringLiteral("請輸入租書記錄的卡號,才能正確刪除!!"));
-    if (card == kWalkInCard)
+    if (isWalkInCard(card))
         return PostingResult::refusal(QStringLiteral("{NOVIPCARD}是{內閱}無法刪除"));
     Recordset member = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 類別, 姓名 FROM 客戶資料 WHERE 卡號 = ?"), {card});
     if (!member.ok())
@@ -324,7 +324,7 @@ PostingResult checkDelete(const QString &card, bool mayDelete)
 
 PostingResult deleteCard(const QString &card)
 {
-    if (card.isEmpty() || card == kWalkInCard)
+    if (card.isEmpty() || isWalkInCard(card))
         return PostingResult::refusal(QStringLiteral("{NOVIPCARD}是{內閱}無法刪除"));
     const QString failed = QStringLiteral("刪除租書記錄失敗,記錄維持原狀!!\n");
     Transaction tx;

@@ -71,7 +71,7 @@ void Frm_user_bk::ReturnBk()
             Txt[size_t(i)]->setText(QStringLiteral("0"));
     }
     Cmdfeed->setEnabled(false);
-    if (card == kWalkInCard) {
+    if (isWalkInCard(card)) {
         Txt[0]->setText(BookReturn::kWalkInClass);
         Txt[1]->setText(card);
         ReturningMember = {card, BookReturn::kWalkInClass};
@@ -173,7 +173,7 @@ bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
 
 void Frm_user_bk::refreshMemberBalances(const CounterReturns::Member &member)
 {
-    if (member.card == kWalkInCard)
+    if (isWalkInCard(member.card))
         return;
     Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), member.card);
     if (!rs.isEOF()) {

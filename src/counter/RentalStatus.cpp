@@ -76,7 +76,7 @@ PostingResult shiftOffRestDays(const QString &card, QList<MovedRental> *moved)
 {
     if (moved)
         moved->clear();
-    if (card == kWalkInCard)
+    if (isWalkInCard(card))
         return PostingResult::success();
     const QList<QDate> restDays = activeRestDays();
     if (restDays.isEmpty())

@@ -121,7 +121,7 @@ QString askedCardAfter(const Answer &answer, const QString &card, const QString 
         return {};
     case Answer::No:
         // The walk-in card is never remembered: the next stay in the mode asks again.
-        return card == kWalkInCard ? askedBefore : card;
+        return isWalkInCard(card) ? askedBefore : card;
     case Answer::Closed:
         break;
     }

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <functional>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <libpq-fe.h>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -282,6 +284,11 @@ public:
     {
         return {{QStringLiteral("PRAGMA main.synchronous=NORMAL")}, {}, {QStringLiteral("PRAGMA main.synchronous=FULL")}};
     }
+    ReadOnly readOnly() const override
+    {
+        return {{QStringLiteral("PRAGMA query_only = ON")}, {}, {QStringLiteral("PRAGMA query_only = OFF")}};
+    }
+    OneStatement prepareOne(ShopDb &, const QString &sql) const override { return {sql, {}, {}}; }
 };
 
 class PostgresDialect final : public Dialect {
@@ -358,6 +365,28 @@ public:
             .arg(update, insertSelect);
     }
     NoSyncWait noSyncWait() const override { return {{}, {QStringLiteral("SET LOCAL synchronous_commit TO OFF")}, {}}; }
+    ReadOnly readOnly() const override { return {{}, {QStringLiteral("SET TRANSACTION READ ONLY")}, {}}; }
+    OneStatement prepareOne(ShopDb &db, const QString &sql) const override
+    {
+        // A name of its own each time: one a failed run left behind is in no one's way.
+        static int made = 0;
+        const QString name = QStringLiteral("tamrel_one_statement_%1").arg(++made);
+        const QVariant handle = db.connection().driver()->handle();
+        // Qt names the handle's type after the typedef or after the struct behind it.
+        const char *type = handle.isValid() ? handle.typeName() : nullptr;
+        PGconn *conn = type && (qstrcmp(type, "PGconn*") == 0 || qstrcmp(type, "pg_conn*") == 0)
+                           ? *static_cast<PGconn *const *>(handle.constData())
+                           : nullptr;
+        if (!conn)
+            return {{}, {}, QStringLiteral("no connection to the database server")};
+        PGresult *r = PQprepare(conn, name.toUtf8().constData(), sql.toUtf8().constData(), 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const QString error = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        if (!ok)
+            return {{}, {}, error};
+        return {QStringLiteral("EXECUTE ") + name, QStringLiteral("DEALLOCATE ") + name, {}};
+    }
     QString scratchTableKind() const override { return QStringLiteral("UNLOGGED "); }
     bool settleScratchTables(ShopDb &db, const QStringList &tables, QString *error) const override
     {

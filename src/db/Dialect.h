@@ -147,4 +147,25 @@ public:
         QStringList before, inside, after;
     };
     virtual NoSyncWait noSyncWait() const = 0;
+
+    // A transaction that cannot write data (the query tool's unquestioned
+    // statement): what runs before it begins, right after, and after it ends.
+    // SQLite refuses every write on the connection while query_only is on;
+    // PostgreSQL refuses writes, setval() and nextval() among them, in a
+    // READ ONLY transaction.
+    struct ReadOnly {
+        QStringList before, inside, after;
+    };
+    virtual ReadOnly readOnly() const = 0;
+    // A typed text prepared as one statement, refused when it holds a second
+    // (behind a quote or a comment alike): the statement to run in its place,
+    // one to run once the transaction has ended (empty when none), or the
+    // reason it was refused. SQLite's driver compiles one statement and
+    // refuses any text after it; PostgreSQL's driver would send the text as a
+    // script, so it is prepared by the server as a named statement, which
+    // the server refuses to hold more than one statement in.
+    struct OneStatement {
+        QString run, release, error;
+    };
+    virtual OneStatement prepareOne(ShopDb &db, const QString &sql) const = 0;
 };

@@ -221,7 +221,7 @@ int counterKeyBox(int deskField)
 
 bool isWalkInReader(const QString &memberClass, const QString &card)
 {
-    return memberClass == QStringLiteral("內閱") && card == kWalkInCard;
+    return memberClass == QStringLiteral("內閱") && isWalkInCard(card);
 }
 
 QString walkInRefusal()

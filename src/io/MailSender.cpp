@@ -57,6 +57,71 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
     return n;
 }
 
+// What the conversation came to: the verb of the last command sent (never the
+// rest: a login travels there), and the server's first refusal (a reply of
+// 400 or more) as it said it, with the verb it answered.
+struct Conversation {
+    QByteArray lastCommand;
+    QByteArray refusedCommand;
+    QString refusal;
+};
+
+int followConversation(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    auto *c = static_cast<Conversation *>(user);
+    const QByteArray text(data, qsizetype(size));
+    if (type == CURLINFO_HEADER_OUT) {
+        c->lastCommand = text.trimmed().split(' ').value(0).split(':').value(0).toUpper();
+    } else if (type == CURLINFO_HEADER_IN && c->refusal.isEmpty()) {
+        const QByteArray line = text.trimmed().split('\n').last().trimmed();
+        if (line.left(3).toInt() >= 400) {
+            c->refusal = QString::fromUtf8(line);
+            c->refusedCommand = c->lastCommand;
+        }
+    }
+    return 0;
+}
+
+// Why a send failed, in words that say what to do.
+QString failureText(CURLcode code, long reply, const Conversation &c, const MailSender::Account &account,
+                    const QString &to)
+{
+    const QString server = QStringLiteral("%1:%2").arg(account.server).arg(MailSender::port(account));
+    const QString said = c.refusal.isEmpty() ? QString::number(reply) : c.refusal;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("無法連上郵件伺服器 %1,信件沒有送出.請確認網路已連線,"
+                              "以及〔參數設定〕的 SMTP 伺服器位址與埠號正確.")
+            .arg(server);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("郵件伺服器 %1 沒有回應,信件沒有送出.請稍後再傳送一次;"
+                              "一直如此時,請確認〔參數設定〕的 SMTP 伺服器位址與埠號.")
+            .arg(server);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("郵件伺服器 %1 的憑證不被信任,為保護密碼與信件,信件沒有送出."
+                              "請確認 SMTP 伺服器名稱正確,或請郵件服務商提供受信任的憑證.")
+            .arg(server);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("郵件伺服器拒絕登入(伺服器回覆:%1),信件沒有送出.請確認〔參數設定〕的郵件帳號與密碼.")
+            .arg(said);
+    default:
+        break;
+    }
+    if (reply >= 400 && c.refusedCommand == "RCPT")
+        return QStringLiteral("郵件伺服器拒收收件者信箱 <%1>(伺服器回覆:%2),信件沒有送出.請確認會員的電子信箱.")
+            .arg(to, said);
+    if (reply >= 400 && c.refusedCommand == "MAIL")
+        return QStringLiteral("郵件伺服器拒收寄件者信箱 <%1>(伺服器回覆:%2),信件沒有送出.請確認〔參數設定〕的寄件信箱.")
+            .arg(account.from, said);
+    if (reply >= 400)
+        return QStringLiteral("郵件伺服器拒收這封信(伺服器回覆:%1),信件沒有送出.").arg(said);
+    return QStringLiteral("信件沒有送出(傳送錯誤 %1),請稍後再傳送一次.").arg(int(code));
+}
+
 void initialiseCurl()
 {
     static std::once_flag once;
@@ -163,6 +228,11 @@ MailSender::Result MailSender::send(const Account &account, const Message &messa
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(account.timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(account.timeoutSeconds));
+    // The conversation is followed for the server's own words when it refuses.
+    Conversation conversation;
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, followConversation);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &conversation);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {
@@ -170,8 +240,7 @@ MailSender::Result MailSender::send(const Account &account, const Message &messa
     } else {
         long reply = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-        const QString why = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
-        result.error = reply >= 400 ? QStringLiteral("郵件伺服器回覆 %1:%2").arg(reply).arg(why) : why;
+        result.error = failureText(code, reply, conversation, account, message.to);
     }
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);

@@ -29,7 +29,7 @@ public:
     };
     struct Result {
         bool sent = false;
-        QString error;        // why not, in words
+        QString error;        // why not, in words that say what to do (the server's own reason quoted)
         double seconds = 0;   // the submission's time
     };
 

@@ -115,6 +115,22 @@ StationSettings StationSettings::load()
     return s;
 }
 
+bool StationSettings::storePasswordHash(BuiltIn account, const QString &hash)
+{
+    if (!StaffPassword::isHash(hash))
+        return false;
+    const QString path = ShopFolder::file(kFileName);
+    const char *key = account == BuiltIn::Demo ? "demo_password" : "developer_password";
+    Cini ini;
+    ini.FileName = path;
+    ini.ApplicationKey = QStringLiteral("accounts");
+    if (!ini.SetValue(QString::fromLatin1(key), hash) || read(path, "accounts", key, {}) != hash)
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    (account == BuiltIn::Demo ? currentStation().demoPassword : currentStation().developerPassword) = hash;
+    return true;
+}
+
 StationSettings &currentStation()
 {
     static StationSettings s;

@@ -7,7 +7,9 @@
 //
 //   [accounts]
 //   demo=1                     ; the demonstration account TRUVO (0 switches it off)
-//   demo_password=TRUVO538     ; default password; the file holds its hash
+//   demo_password=TRUVO538     ; default password; the file holds its hash. A default
+//                              ; opens nothing until the first login replaces it, and a
+//                              ; line deleted is written back as the default.
 //   developer=1                ; the developer account ZELMO
 //   developer_password=ZELMO472
 //   [online]
@@ -45,11 +47,16 @@ struct BuiltInAccounts {
 };
 
 struct StationSettings {
+    // The passwords every new station.ini starts with: the same in every shop,
+    // so the login takes one only to replace it (staff/StaffLogin).
+    static inline const QString kDefaultDemoPassword = QStringLiteral("TRUVO538");
+    static inline const QString kDefaultDeveloperPassword = QStringLiteral("ZELMO472");
+
     bool demoEnabled = true;
     // The default passwords; once loaded, the hashes the file holds.
-    QString demoPassword = QStringLiteral("TRUVO538");
+    QString demoPassword = kDefaultDemoPassword;
     bool developerEnabled = true;
-    QString developerPassword = QStringLiteral("ZELMO472");
+    QString developerPassword = kDefaultDeveloperPassword;
     QString onlineTest;
     QString timeServer;
     bool setClock = false;
@@ -73,6 +80,11 @@ struct StationSettings {
     {
         return {demoEnabled, demoPassword, developerEnabled, developerPassword};
     }
+
+    // Writes a built-in account's new password hash into station.ini and into
+    // this run's settings (currentStation); false when the file took nothing.
+    enum class BuiltIn { Demo, Developer };
+    static bool storePasswordHash(BuiltIn account, const QString &hash);
 };
 
 // The settings of this run, loaded by the main window's start-up.

@@ -206,7 +206,7 @@ Figures readFigures(QString *error)
             r[QStringLiteral("點數")] -= rent;
         else if (lines.text(QStringLiteral("會員類別")) == kZeroRent)
             r[QStringLiteral("消費金額")] += rent;
-        if (lines.text(QStringLiteral("租況")) == QStringLiteral("已還") && fee > 0 && card != kWalkInCard) {
+        if (lines.text(QStringLiteral("租況")) == QStringLiteral("已還") && fee > 0 && !isWalkInCard(card)) {
             r[QStringLiteral("逾期次數")] += 1;
             r[points ? QStringLiteral("點數") : QStringLiteral("租欠金額")] += points ? -fee : fee;
         }

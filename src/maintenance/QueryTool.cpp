@@ -1,5 +1,6 @@
 #include "maintenance/QueryTool.h"
 
+#include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -10,23 +11,56 @@ namespace QueryTool {
 
 namespace {
 // The statement without a closing ";" and blanks; empty when it holds a
-// second statement (a ";" outside quotes before the end).
+// second statement (a ";" before the end outside quotes, quoted names,
+// dollar quotes and comments, as PostgreSQL reads them).
+QString statementText(const QString &sql);
+
 QString oneStatement(const QString &sql)
+{
+    const QString s = statementText(sql);
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s.at(i);
+        const QStringView rest = QStringView(s).mid(i);
+        qsizetype end = -1;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            end = s.indexOf(c, i + 1);
+        } else if (rest.startsWith(QLatin1String("--"))) {
+            end = s.indexOf(QLatin1Char('\n'), i);
+            if (end < 0)
+                end = n;
+        } else if (rest.startsWith(QLatin1String("/*"))) {
+            end = s.indexOf(QLatin1String("*/"), i + 2);
+            if (end >= 0)
+                ++end;
+        } else if (c == QLatin1Char('$')) {
+            static const QRegularExpression tag(QStringLiteral("\\$([A-Za-z_][A-Za-z0-9_]*)?\\$"));
+            const QRegularExpressionMatch m =
+                tag.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch())
+                continue;
+            const qsizetype close = s.indexOf(m.captured(0), i + m.capturedLength(0));
+            end = close < 0 ? -1 : close + m.capturedLength(0) - 1;
+        } else if (c == QLatin1Char(';')) {
+            return QString();
+        } else {
+            continue;
+        }
+        // An unclosed quote or comment: what follows cannot be told apart.
+        if (end < 0)
+            return QString();
+        i = end;
+    }
+    return s;
+}
+
+// The text sent for a statement run without the question: without its
+// closing ";" and blanks, quotes and comments as typed.
+QString statementText(const QString &sql)
 {
     QString s = sql.trimmed();
     while (s.endsWith(QLatin1Char(';')))
         s = s.chopped(1).trimmed();
-    QChar quote;
-    for (QChar c : s) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char(';')) {
-            return QString();
-        }
-    }
     return s;
 }
 
@@ -71,23 +105,73 @@ QString errorEntry(const QString &error)
     return QStringLiteral("執行發生錯誤代碼:(-1)") + error;
 }
 
-Run run(const QString &sql)
+Run readOnlyRun(const QString &sql)
+{
+    Run out;
+    ShopDb &db = shopDb();
+    QString error;
+    if (!db.isOpen()) {
+        out.logLine = errorEntry(QStringLiteral("shop database is not open"));
+        return out;
+    }
+    const Dialect::ReadOnly readOnly = db.dialect().readOnly();
+    for (const QString &statement : readOnly.before)
+        if (error.isEmpty() && !db.exec(statement))
+            error = db.lastError();
+    QString release;
+    Recordset rs;
+    if (error.isEmpty()) {
+        // Never committed: the rollback at the end of the scope ends it.
+        Transaction tx;
+        for (const QString &statement : readOnly.inside)
+            if (error.isEmpty() && !db.exec(statement))
+                error = db.lastError();
+        if (error.isEmpty()) {
+            const Dialect::OneStatement one = db.dialect().prepareOne(db, statementText(sql));
+            release = one.release;
+            if (!one.error.isEmpty()) {
+                error = one.error;
+                db.markTransactionFailed();
+            } else {
+                rs = MSSQLMod::OpenSqlRs(one.run);
+                if (!rs.ok())
+                    error = rs.error();
+            }
+        }
+    }
+    if (!release.isEmpty())
+        (void)db.exec(release);
+    // Always undone, so a refused statement leaves the connection writable.
+    for (const QString &statement : readOnly.after)
+        if (!db.exec(statement) && error.isEmpty())
+            error = db.lastError();
+    if (!error.isEmpty()) {
+        out.logLine = errorEntry(error);
+        return out;
+    }
+    out.count = rs.RecordCount();
+    out.hasRows = rs.fieldCount() > 0;
+    out.result = std::move(rs);
+    out.ok = true;
+    out.logLine = out.hasRows ? countEntry(out.count) : changedEntry(0);
+    return out;
+}
+
+Run askedRun(const QString &sql)
 {
     Run out;
     if (sql.trimmed().isEmpty()) {
         out.logLine = errorEntry(QStringLiteral("沒有輸入指令"));
         return out;
     }
-    const bool readOnly = isSingleSelect(sql);
     Transaction tx;
-    if (readOnly || answersWithRows(sql)) {
+    if (answersWithRows(sql)) {
         Recordset rs = MSSQLMod::OpenSqlRs(sql);
         if (!rs.ok()) {
             out.logLine = errorEntry(rs.error());
             return out;
         }
-        // A SELECT is never committed: whatever it might have changed is undone.
-        if (!readOnly && !tx.commit()) {
+        if (!tx.commit()) {
             out.logLine = errorEntry(shopDb().lastError());
             return out;
         }
@@ -111,6 +195,16 @@ Run run(const QString &sql)
     out.count = r.rowsAffected;
     out.logLine = changedEntry(r.rowsAffected);
     return out;
+}
+
+Run run(const QString &sql)
+{
+    if (sql.trimmed().isEmpty()) {
+        Run out;
+        out.logLine = errorEntry(QStringLiteral("沒有輸入指令"));
+        return out;
+    }
+    return isSingleSelect(sql) ? readOnlyRun(sql) : askedRun(sql);
 }
 
 }  // namespace QueryTool

@@ -1,8 +1,10 @@
 #pragma once
 // Query Tools: the one place where a typed statement runs on the shop
-// database, behind the developer login. A single SELECT runs freely (in a
-// transaction that is rolled back after reading, so it cannot change
-// anything); any other statement runs only after a question naming it. Each
+// database, behind the developer login. A single SELECT runs without a
+// question, and so cannot write data: it is prepared as one statement (a
+// text holding a second is refused by the database, whatever quote or
+// comment hides it) inside a read-only transaction that is rolled back after
+// reading. Any other statement runs only after a question naming it. Each
 // statement is one transaction: a failure rolls it back and is logged.
 
 #include "db/Recordset.h"
@@ -23,7 +25,13 @@ struct Run {
     qint64 count = 0;       // rows read, or rows changed by a statement without rows
     QString logLine;        // the log entry, without its line break
 };
+// The text as the window runs it: readOnlyRun for a single SELECT, else
+// askedRun (the window has asked first).
 Run run(const QString &sql);
+// One prepared statement in a read-only transaction, never committed.
+Run readOnlyRun(const QString &sql);
+// The text as typed, committed when it succeeds.
+Run askedRun(const QString &sql);
 
 QString countEntry(qint64 rows);    // "執行取得:N 筆"
 QString changedEntry(qint64 rows);  // "執行完成:異動 N 筆"

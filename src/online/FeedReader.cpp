@@ -6,7 +6,9 @@
 #include "io/TextFiles.h"
 #include "online/HttpFetch.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
 #include <QUrl>
 
 #include <libxml/parser.h>
@@ -264,7 +266,12 @@ QString linkSummary(const QString &link)
     return s.left(25);
 }
 
-QStringList feedBody(const QString &address, const Fetched &feed, const QString &xslPath)
+QString moreItemsLine(qsizetype shown, qsizetype all)
+{
+    return QStringLiteral("<span class=\"properti\">只顯示前 %1 則,共 %2 則.</span><br />").arg(shown).arg(all);
+}
+
+QStringList feedBody(const QString &address, const Fetched &feed, const QString &xslPath, const std::atomic<bool> *stop)
 {
     if (address.isEmpty())
         return {QStringLiteral("<h1>連結錯誤!!</h1>")};
@@ -316,7 +323,9 @@ QStringList feedBody(const QString &address, const Fetched &feed, const QString 
     const QStringList d = descriptions.split(kSeparator);
     if (t.size() != l.size() || l.size() != d.size())
         return lines;
-    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+    const qsizetype items = t.size() - 1;
+    const qsizetype shown = qMin(items, qsizetype(kMaxItems));
+    for (qsizetype i = 0; i < shown && !(stop && stop->load()); ++i) {
         const QString itemLink = webLink(l[i]);
         const QString itemTitle = escapeHtml(t[i]);
         if (itemLink.isEmpty())
@@ -329,25 +338,46 @@ QStringList feedBody(const QString &address, const Fetched &feed, const QString 
               << QStringLiteral("<span class=\"properti\">") + escapeHtml(linkSummary(itemLink))
                      + QStringLiteral("</span><br />");
     }
+    if (shown < items)
+        lines << moreItemsLine(shown, items);
     return lines;
 }
 
-QStringList feedPage(const QString &address, const Fetched &feed, const QString &xslPath)
+QStringList feedPage(const QString &address, const Fetched &feed, const QString &xslPath, const std::atomic<bool> *stop)
 {
-    return headLines() + feedBody(address, feed, xslPath) + tailLines();
+    return headLines() + feedBody(address, feed, xslPath, stop) + tailLines();
 }
 
-QString ShowFeed(const QString &address)
+void runOffScreen(const std::function<void()> &work)
+{
+    std::unique_ptr<QThread> worker(QThread::create(work));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
+    loop.exec();
+    worker->wait();
+}
+
+QString ShowFeed(const QString &address, const std::atomic<bool> *stop)
 {
     Fetched feed;
     if (!address.isEmpty()) {
-        const HttpFetch::Answer answer = HttpFetch::get(QUrl(address));
+        const HttpFetch::Answer answer = HttpFetch::get(QUrl(address), HttpFetch::kLimitMs, stop);
         feed.loaded = answer.ok();
         feed.bytes = answer.body;
         feed.error = answer.error;
     }
+    if (stop && stop->load())
+        return {};
+    // Set up here once, so the worker's parser shares nothing half made.
+    xmlInitParser();
+    QStringList page;
+    const QString xslPath = ShopFolder::file(kXslName);
+    runOffScreen([&] { page = feedPage(address, feed, xslPath, stop); });
+    if (stop && stop->load())
+        return {};
     const QString path = ShopFolder::file(kPageName);
-    if (!TextFiles::writeLegacyLines(path, feedPage(address, feed, ShopFolder::file(kXslName))))
+    if (!TextFiles::writeLegacyLines(path, page))
         return {};
     return path;
 }

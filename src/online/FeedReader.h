@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
+
 namespace FeedReader {
 
 inline const QString kXslName = QStringLiteral("rss.xsl");
@@ -41,15 +44,27 @@ struct Fetched {
     QString error;
 };
 
-// The lines between the page's head and tail for a feed address and what
-// its fetch gave, with the stylesheet at xslPath.
-QStringList feedBody(const QString &address, const Fetched &feed, const QString &xslPath);
-// Head, body and tail.
-QStringList feedPage(const QString &address, const Fetched &feed, const QString &xslPath);
+// A page shows at most this many of a feed's items, the first ones.
+constexpr int kMaxItems = 100;
+QString moreItemsLine(qsizetype shown, qsizetype all);
 
-// Fetches the feed and writes rss.htm; the page's path, or empty when it
-// could not be written (the previous page stays then).
-QString ShowFeed(const QString &address);
+// The lines between the page's head and tail for a feed address and what
+// its fetch gave, with the stylesheet at xslPath. stop, when set, ends the
+// building between items.
+QStringList feedBody(const QString &address, const Fetched &feed, const QString &xslPath,
+                     const std::atomic<bool> *stop = nullptr);
+// Head, body and tail.
+QStringList feedPage(const QString &address, const Fetched &feed, const QString &xslPath,
+                     const std::atomic<bool> *stop = nullptr);
+
+// Runs work on a thread of its own while this thread's event loop runs (the
+// window stays live, its stop button among it); returns when the work has ended.
+void runOffScreen(const std::function<void()> &work);
+
+// Fetches the feed, builds the page off the screen's thread and writes
+// rss.htm; the page's path, or empty when it could not be written or stop
+// was set (the previous page stays then).
+QString ShowFeed(const QString &address, const std::atomic<bool> *stop = nullptr);
 
 QString escapeHtml(const QString &text);
 QString cleanDescription(QString text);

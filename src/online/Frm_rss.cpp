@@ -117,6 +117,11 @@ Frm_rss::Frm_rss() : MenuChildWindow(nullptr, Qt::Window)
     }
     for (int i : {1, 2, 3, 0})
         buttons->addWidget(CBut[size_t(i)]);
+    CmdStop = new QPushButton(QStringLiteral("停止"), this);
+    CmdStop->setAutoDefault(false);
+    CmdStop->setFixedWidth(80);
+    CmdStop->hide();
+    buttons->addWidget(CmdStop);
     LblOff = label(QString(), this);
     LblOff->setWordWrap(true);
     LblOff->setFixedWidth(80);
@@ -130,6 +135,7 @@ Frm_rss::Frm_rss() : MenuChildWindow(nullptr, Qt::Window)
     for (int i = 0; i < 2; ++i)
         connect(CButasp[size_t(i)], &GlossButton::Click, this, [this, i] { CButasp_Click(i); });
     connect(Cmdkey, &QPushButton::clicked, this, &Frm_rss::Cmdkey_Click);
+    connect(CmdStop, &QPushButton::clicked, this, &Frm_rss::CmdStop_Click);
     connect(wb, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
         if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
             Shell::openFile(url.toString());
@@ -176,6 +182,7 @@ void Frm_rss::showBrowserPage(bool browser)
 void Frm_rss::setBusy(bool busy)
 {
     m_busy = busy;
+    CmdStop->setVisible(busy);
     for (GlossButton *b : CBut)
         b->setEnabled(!busy && (!m_base.isEmpty() || (b != CBut[1] && b != CBut[2])));
     for (GlossButton *b : CButasp)
@@ -199,9 +206,10 @@ void Frm_rss::CBut_Click(int Index)
         if (m_base.isEmpty())
             return;
         showBrowserPage(true);
+        m_stop = false;
         setBusy(true);
         const QString path =
-            FeedReader::ShowFeed(m_base + (Index == 1 ? FeedReader::kNewsFeed : FeedReader::kBoardFeed));
+            FeedReader::ShowFeed(m_base + (Index == 1 ? FeedReader::kNewsFeed : FeedReader::kBoardFeed), &m_stop);
         setBusy(false);
         showPage(path.isEmpty() ? ShopFolder::file(FeedReader::kPageName) : path);
         break;
@@ -213,6 +221,12 @@ void Frm_rss::CBut_Click(int Index)
     default:
         break;
     }
+}
+
+void Frm_rss::CmdStop_Click()
+{
+    if (m_busy)
+        m_stop = true;
 }
 
 void Frm_rss::CButasp_Click(int Index)

@@ -3,11 +3,13 @@
 // and the message page that posts to the maker's message board. The feed
 // pages are built by online/FeedReader, the post by online/MessagePost; the
 // window forwards the buttons and shows. While a feed or a post is on its
-// way the window stays live but takes no other button and does not close.
+// way the window stays live but takes no other button and does not close;
+// 停止 ends a feed's download or the building of its page (the page shown stays).
 
 #include "ui/MenuChildWindow.h"
 
 #include <array>
+#include <atomic>
 
 class GlossButton;
 class QLabel;
@@ -26,6 +28,7 @@ public:
     QTextBrowser *wb = nullptr;
     std::array<GlossButton *, 4> CBut{};       // 0 離開, 1 官網公告, 2 官網留言, 3 寫封留言
     QLabel *LblOff = nullptr;                  // why the maker's pages are off
+    QPushButton *CmdStop = nullptr;            // 停止, shown while a feed is on its way
     // The message page.
     std::array<QLineEdit *, 2> Txt{};          // 0 author, 1 title
     QPlainTextEdit *TxtContent = nullptr;      // Txt(2), the content
@@ -34,6 +37,7 @@ public:
     std::array<GlossButton *, 2> CButasp{};    // 0 確定送出, 1 重填
 
     void CBut_Click(int Index);
+    void CmdStop_Click();
     void CButasp_Click(int Index);
     void Cmdkey_Click();
     // Shows a page of the shop folder (rss.htm) in the browser.
@@ -49,4 +53,5 @@ private:
     void sendMessage();
     QString m_base;  // the maker's web site; empty: feeds and the board are off
     bool m_busy = false;
+    std::atomic<bool> m_stop{false};
 };

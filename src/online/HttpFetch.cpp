@@ -10,7 +10,13 @@ namespace HttpFetch {
 
 namespace {
 
-Answer run(const QUrl &url, const QByteArray *formBody, int limitMs)
+bool sameServer(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+}
+
+Answer run(const QUrl &url, const QByteArray *formBody, int limitMs, const std::atomic<bool> *stop)
 {
     Answer a;
     if (!url.isValid() || !isWebAddress(url.toString())) {
@@ -20,6 +26,9 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs)
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setTransferTimeout(qMin(kStallMs, limitMs));
+    // Each redirect is looked at before it is followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
     QNetworkReply *reply = nullptr;
     if (formBody) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
@@ -28,21 +37,63 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs)
     } else {
         reply = manager.get(request);
     }
+    QString refusal;
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl &to) {
+        const QUrl target = url.resolved(to);
+        if (sameServer(url, target)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        refusal = otherHostText(target);
+        reply->abort();
+    });
+    // Read as it comes, so an answer past the limit is stopped there rather
+    // than held whole in memory.
+    auto tooLarge = [&](qint64 size) {
+        if (size <= kMaxBytes || !refusal.isEmpty())
+            return false;
+        refusal = tooLargeText();
+        reply->abort();
+        return true;
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        tooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (refusal.isEmpty() && !tooLarge(a.body.size() + reply->bytesAvailable()))
+            a.body += reply->readAll();
+    });
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer stopWatch;
+    if (stop) {
+        QObject::connect(&stopWatch, &QTimer::timeout, reply, [&] {
+            if (!stop->load() || !refusal.isEmpty())
+                return;
+            refusal = kStoppedText;
+            reply->abort();
+        });
+        stopWatch.start(50);
+    }
     limit.start(limitMs);
     if (!reply->isFinished())
         loop.exec();
+    stopWatch.stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     a.reached = status.isValid();
     a.status = status.toInt();
-    if (reply->isOpen())
-        a.body = reply->readAll();
-    if (!a.reached) {
+    if (refusal.isEmpty() && reply->isOpen() && !tooLarge(a.body.size() + reply->bytesAvailable()))
+        a.body += reply->readAll();
+    if (!refusal.isEmpty()) {
+        a.reached = false;
+        a.status = 0;
+        a.body.clear();
+        a.error = refusal;
+    } else if (!a.reached) {
         // Both limits end the request by cancelling it.
         a.error = reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("伺服器沒有回應(逾時)")
                                                                            : reply->errorString();
@@ -57,9 +108,19 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs)
 
 }  // namespace
 
-Answer get(const QUrl &url, int limitMs) { return run(url, nullptr, limitMs); }
+Answer get(const QUrl &url, int limitMs, const std::atomic<bool> *stop) { return run(url, nullptr, limitMs, stop); }
 
-Answer postForm(const QUrl &url, const QByteArray &body, int limitMs) { return run(url, &body, limitMs); }
+Answer postForm(const QUrl &url, const QByteArray &body, int limitMs) { return run(url, &body, limitMs, nullptr); }
+
+QString tooLargeText()
+{
+    return QStringLiteral("伺服器傳來的資料超過 %1 MB,已停止下載.").arg(kMaxBytes / (1024 * 1024));
+}
+
+QString otherHostText(const QUrl &to)
+{
+    return QStringLiteral("伺服器要求轉到其他網站(%1),已拒絕.").arg(to.toString(QUrl::RemoveUserInfo));
+}
 
 bool isWebAddress(const QString &text)
 {

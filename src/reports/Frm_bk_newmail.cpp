@@ -56,7 +56,7 @@ void Frm_bk_newmail::loadList()
     LView->clear();
     RuleEditorParts::setColumns(LView, {{QStringLiteral("編號"), 900}, {QStringLiteral("卡號"), 1600},
                                         {QStringLiteral("類別"), 1400}, {QStringLiteral("姓名"), 1200},
-                                        {QStringLiteral("信箱"), 4000}});
+                                        {QStringLiteral("信箱"), 4000}, {QStringLiteral("傳送"), 900}});
     const MailRuns::Listing listing = MailRuns::allMembers();
     m_members = listing.members;
     if (listing.result.failed()) {

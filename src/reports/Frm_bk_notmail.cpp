@@ -31,7 +31,7 @@ void Frm_bk_notmail::loadList()
     RuleEditorParts::setColumns(LView, {{QStringLiteral("編號"), 700}, {QStringLiteral("卡號"), 1400},
                                         {QStringLiteral("類別"), 700}, {QStringLiteral("逾期書數"), 1200},
                                         {QStringLiteral("說明"), 1200}, {QStringLiteral("電子信箱"), 2000},
-                                        {QStringLiteral("姓名"), 900}});
+                                        {QStringLiteral("姓名"), 900}, {QStringLiteral("傳送"), 900}});
     const MailRuns::Listing listing = MailRuns::overdueMembers(Clock::today());
     m_members = listing.members;
     if (listing.result.failed()) {

@@ -60,11 +60,6 @@ MailSender::Account account(const ShopSettingsRecord &shop)
     return MailSender::fromSettings(shop.smtp, shop.MAIL, shop.MAILID, shop.MAILPW, shop.MAILSSL);
 }
 
-bool isWalkInCard(const QString &card)
-{
-    return card.compare(kWalkInCard, Qt::CaseInsensitive) == 0;
-}
-
 QList<Member> recipients(const QList<Member> &ticked)
 {
     QList<Member> out;

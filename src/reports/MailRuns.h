@@ -36,6 +36,7 @@ struct Member {
     QString card, memberClass, name, address;
     qint64 books = 0;       // the overdue count (reminders only)
     bool walkIn = false;    // the walk-in reader's card, in any letter case: never mailed
+    int line = -1;          // the window's list line it was ticked on
 };
 
 // The ticked lines the run mails, in list order: the walk-in card skipped.
@@ -51,7 +52,6 @@ struct Listing {
     QList<Member> members;
 };
 Listing overdueMembers(const QDate &today);
-bool isWalkInCard(const QString &card);
 
 QString booksText(qint64 books);  // "3本"
 QString reminderSubject(const QString &shopName, qint64 books);

@@ -137,10 +137,26 @@ QList<MailRuns::Member> MailWindow::tickedMembers() const
     QList<MailRuns::Member> out;
     for (int i = 0; i < LView->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LView->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            out << m_members.value(item->data(0, kMemberRole).toInt());
+        if (item->checkState(0) == Qt::Checked) {
+            const int line = item->data(0, kMemberRole).toInt();
+            MailRuns::Member m = m_members.value(line);
+            m.line = line;
+            out << m;
+        }
     }
     return out;
+}
+
+void MailWindow::markSent(int line)
+{
+    for (int i = 0; i < LView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = LView->topLevelItem(i);
+        if (item->data(0, kMemberRole).toInt() != line)
+            continue;
+        item->setCheckState(0, Qt::Unchecked);
+        item->setText(LView->columnCount() - 1, kSentMark);
+        return;
+    }
 }
 
 void MailWindow::Cmda_Click(int Index)
@@ -199,6 +215,7 @@ MailRuns::Outcome MailWindow::sendRun(const QList<MailRuns::Member> &recipients,
         if (r.sent) {
             ++outcome.sent;
             outcome.lines << MailRuns::sentLine(m);
+            markSent(m.line);
             lblTime->setText(MailSender::timeCaption(1, r.seconds));
         } else {
             outcome.failed << QStringLiteral("%1 %2 <%3>: %4").arg(m.card, m.name, m.address, r.error);

@@ -4,7 +4,9 @@
 // list, progress and time labels) and the send run, one message per member
 // through io/MailSender. While a run goes on, 開始傳送, Esc 離開 and the
 // window's close wait for it; each member's result is listed and the
-// members whose message did not go are named at the end.
+// members whose message did not go are named at the end. A member the server
+// accepted is unticked and marked 已傳送 in the list's last column (in the
+// window only), so pressing 開始傳送 again sends to those still ticked.
 
 #include "reports/MailRuns.h"
 #include "ui/MenuChildWindow.h"
@@ -50,7 +52,9 @@ protected:
     // The members shown, by the index each list line carries.
     QList<MailRuns::Member> m_members;
     QList<MailRuns::Member> tickedMembers() const;
+    // A list line; the list's last column (傳送) is left for the mark.
     void addLine(const QStringList &cells, int member);
+    static inline const QString kSentMark = QStringLiteral("已傳送");
 
     virtual void startSending() = 0;
     virtual void loadList() = 0;
@@ -60,6 +64,7 @@ protected:
     using Compose = std::function<std::optional<MailSender::Message>(const MailRuns::Member &, QString *why)>;
     MailRuns::Outcome sendRun(const QList<MailRuns::Member> &recipients, const Compose &compose);
 
+    void markSent(int line);
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -402,7 +402,7 @@ OutBooks outBooks(const QString &day, const QString &card)
         out.result = PostingResult::refusal({});
         return out;
     }
-    const bool walkIn = key == kWalkInCard;
+    const bool walkIn = isWalkInCard(key);
     Union u;
     u.branch = QStringLiteral("a.日期, a.新書, a.書名, a.集數, a.租金, a.限還日期, a.國際書碼");
     if (walkIn) {
@@ -411,8 +411,10 @@ OutBooks outBooks(const QString &day, const QString &card)
         u.from = QStringLiteral("%1 a JOIN 客戶資料 c ON c.卡號 = a.卡號");
         u.branch += QStringLiteral(", c.姓名, c.性別, c.租欠金額");
     }
-    u.where = QStringLiteral("a.日期 = ? AND a.卡號 = ? AND a.租況 = '已租'");
-    u.params = {day, key};
+    // The walk-in card's lines in whatever case they were stored.
+    u.where = walkIn ? QStringLiteral("a.日期 = ? AND UPPER(a.卡號) = ? AND a.租況 = '已租'")
+                     : QStringLiteral("a.日期 = ? AND a.卡號 = ? AND a.租況 = '已租'");
+    u.params = {day, walkIn ? kWalkInCard : key};
     u.outer = QStringLiteral("*");
     const Query q = CounterReports::rentalBranches(u);
     Recordset rs = MSSQLMod::OpenSqlRs(q.sql, q.params);

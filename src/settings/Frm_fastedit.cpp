@@ -11,6 +11,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/MenuChildWindow.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -31,6 +32,7 @@ REGISTER_WINDOW(Frm_fastedit);
 
 namespace {
 
+constexpr int kRight = 43;  // U43 進階編輯
 const QString kFieldHeader = QStringLiteral("欄位名稱");
 const QString kValueHeader = QStringLiteral("　　　內容　　　");
 
@@ -49,6 +51,9 @@ Frm_fastedit::Frm_fastedit()
     setWindowFlags(Qt::Window);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
+    LblRight = new QLabel(MenuChildWindow::noRightText(windowTitle()), this);
+    LblRight->setStyleSheet(QStringLiteral("color: red;"));
+    outer->addWidget(LblRight);
 
     // The table buttons, two rows of eleven.
     GradPanel1 = panel(this, QStringLiteral("資料區"));
@@ -197,6 +202,18 @@ Frm_fastedit::Frm_fastedit()
     CMDBut[1]->setEnabled(StaffSession.right(25));
     CMDBut[2]->setEnabled(StaffSession.right(26));
     CMDBut[3]->setEnabled(StaffSession.right(27));
+    // However the window was opened, without its right only the exit works.
+    m_refused = !StaffSession.right(kRight);
+    LblRight->setVisible(m_refused);
+    if (m_refused) {
+        for (int i = 1; i < 22; ++i)
+            CBut[size_t(i)]->setEnabled(false);
+        for (GlossButton *b : CMDBut)
+            b->setEnabled(false);
+        for (QWidget *part : {static_cast<QWidget *>(GradPanel2), static_cast<QWidget *>(GradPanel3),
+                              static_cast<QWidget *>(GradPanel4)})
+            part->setEnabled(false);
+    }
     FGrid->setTextMatrix(0, 0, kFieldHeader);
     FGrid->setTextMatrix(0, 1, kValueHeader);
     FGrid->setColWidth(0, 3500);
@@ -211,7 +228,7 @@ void Frm_fastedit::CBut_Click(int Index)
         Bar->click(MaintenanceBar::Leave);
         return;
     }
-    if (!TableEditorDefs::table(Index))
+    if (m_refused || !TableEditorDefs::table(Index))
         return;
     HideEditor();
     CMDBut[1]->setEnabled(StaffSession.right(25));

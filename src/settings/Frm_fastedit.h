@@ -4,7 +4,8 @@
 // rental lines), shows a picked row field by field, and adds, saves or
 // deletes one row at a time (rights U25, U26, U27). A word panel fills the
 // current field from one of 14 word lists. What it decides is TableEditor's;
-// the window forwards the buttons and the field grid's texts.
+// the window forwards the buttons and the field grid's texts. Without U43 it
+// reads nothing and offers only its exit, its notice saying why.
 
 #include "settings/TableEditor.h"
 #include "ui/ShopWindow.h"
@@ -48,6 +49,7 @@ public:
     QListWidget *ListSel = nullptr;
     QListWidget *ListHelp = nullptr;
     MaintenanceBar *Bar = nullptr;
+    QLabel *LblRight = nullptr;       // shown without U43
 
     void CBut_Click(int Index);
     void CMDBut_Click(int Index);
@@ -76,4 +78,5 @@ private:
     void Progress(int value);
 
     TableEditor m_editor;
+    bool m_refused = false;
 };

@@ -2,8 +2,10 @@
 
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
+#include "core/Records.h"
 #include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/MenuChildWindow.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "staff/StaffAccounts.h"
@@ -22,6 +24,7 @@
 REGISTER_WINDOW(Frm_work_power);
 
 namespace {
+constexpr int kRight = 21;  // U21 權限設定
 constexpr int kRowIdRole = Qt::UserRole;
 const QString kKeepPassword = QStringLiteral("(空白:密碼不變)");
 
@@ -39,6 +42,10 @@ Frm_work_power::Frm_work_power()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     DisableClose::RemoveCloseMenu(this);
     auto *outer = new QVBoxLayout(this);
+    LblRight = new QLabel(MenuChildWindow::noRightText(QStringLiteral("權限設定")), this);
+    LblRight->setWordWrap(true);
+    LblRight->setStyleSheet(QStringLiteral("color: red;"));
+    outer->addWidget(LblRight);
 
     Label1[0] = new QLabel(QStringLiteral("已增加的登入帳號列表"), this);
     outer->addWidget(Label1[0]);
@@ -97,6 +104,20 @@ Frm_work_power::Frm_work_power()
 
     resize(560, 700);
     publicMod::CenterForm(this, 0, -500);
+    // However the window was opened, the accounts are read and changed only
+    // with the right to set rights.
+    m_refused = !StaffSession.right(kRight);
+    LblRight->setVisible(m_refused);
+    if (m_refused) {
+        for (QWidget *part : {static_cast<QWidget *>(List1), static_cast<QWidget *>(LView),
+                              static_cast<QWidget *>(CmdPall[0]), static_cast<QWidget *>(CmdPall[1])})
+            part->setEnabled(false);
+        for (QLineEdit *box : Txt)
+            box->setEnabled(false);
+        for (MaintenanceBar::Button b : {MaintenanceBar::Add, MaintenanceBar::Modify, MaintenanceBar::Delete})
+            CMDBut[size_t(b)]->setEnabled(false);
+        return;
+    }
     FillLists();
     ClearEntry();
 }
@@ -205,6 +226,8 @@ void Frm_work_power::showSaved(qint64 rowId)
 
 void Frm_work_power::AddStaff()
 {
+    if (m_refused)
+        return;
     qint64 rowId = -1;
     const PostingResult r = StaffAccounts::add(formOf(*this), &rowId);
     showResult(r, this);
@@ -214,6 +237,8 @@ void Frm_work_power::AddStaff()
 
 void Frm_work_power::UpdateStaff()
 {
+    if (m_refused)
+        return;
     const qint64 rowId = Bar->pickedRowId();
     const PostingResult r = StaffAccounts::update(rowId, formOf(*this));
     showResult(r, this);
@@ -225,6 +250,8 @@ void Frm_work_power::UpdateStaff()
 
 void Frm_work_power::DeleteStaff()
 {
+    if (m_refused)
+        return;
     const qint64 rowId = Bar->pickedRowId();
     if (rowId >= 0) {
         const QString name = List1->currentItem() ? List1->currentItem()->text() : QString();

@@ -1,7 +1,8 @@
 #pragma once
 // 員工權限設定: the staff accounts with their shift, name, login name,
 // password and 46 rights as ticks. Opened by the main menu's 權限設定 (right
-// U21); what it stores and refuses is StaffAccounts.
+// U21, which the window checks again where it opens: without it, it lists
+// nothing and offers only 離開); what it stores and refuses is StaffAccounts.
 
 #include "ui/ShopWindow.h"
 
@@ -26,6 +27,7 @@ public:
     QTreeWidget *LView = nullptr;          // the 46 rights with a tick each
     std::array<GlossButton *, 6> CMDBut{};
     std::array<QLabel *, 6> Label1{};
+    QLabel *LblRight = nullptr;            // shown without U21
     MaintenanceBar *Bar = nullptr;         // the mode and the picked account
 
     void FillLists();
@@ -41,7 +43,10 @@ public:
     bool isTicked(int n) const;
     void setTicked(int n, bool on);
 
+    bool refused() const { return m_refused; }
+
 private:
+    bool m_refused = false;
     void afterPosting();
     // A save landed: browse again with the saved account picked and shown.
     void showSaved(qint64 rowId);

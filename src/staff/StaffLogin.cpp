@@ -3,29 +3,53 @@
 #include "db/QueryFacade.h"
 #include "core/Records.h"
 #include "db/Schema.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
 #include "core/StaffPassword.h"
 
 namespace StaffLogin {
 
 namespace {
 
-bool builtInLogin(const QString &id, const QString &password, const BuiltInAccounts &b)
+const QString kChangeTitle = QStringLiteral("更換預設密碼");
+
+bool builtInLogin(const QString &id, const QString &password, const BuiltInAccounts &b, Refusal *why)
 {
     struct Candidate {
         const QString &id;
         bool enabled;
         const QString &password;
+        const QString &defaultPassword;
+        StationSettings::BuiltIn which;
         const char *name;
         StaffSessionRecord::Account account;
     };
     const Candidate candidates[] = {
-        {kDemoId, b.demoEnabled, b.demoPassword, "展示者", StaffSessionRecord::Account::Demo},
-        {kDeveloperId, b.developerEnabled, b.developerPassword, "開發者", StaffSessionRecord::Account::Developer},
+        {kDemoId, b.demoEnabled, b.demoPassword, StationSettings::kDefaultDemoPassword,
+         StationSettings::BuiltIn::Demo, "展示者", StaffSessionRecord::Account::Demo},
+        {kDeveloperId, b.developerEnabled, b.developerPassword, StationSettings::kDefaultDeveloperPassword,
+         StationSettings::BuiltIn::Developer, "開發者", StaffSessionRecord::Account::Developer},
     };
     for (const Candidate &c : candidates) {
         if (!c.enabled || id != c.id || c.password.isEmpty() || !StaffPassword::verify(c.password, password))
             continue;
-        const QString hashed = StaffPassword::isHash(c.password) ? c.password : StaffPassword::hash(password);
+        QString hashed = StaffPassword::isHash(c.password) ? c.password : StaffPassword::hash(password);
+        // The default is printed for every shop: it only leads to its replacement.
+        if (isDefaultPassword(c.password, c.defaultPassword)) {
+            const QString chosen = askNewPassword(c.defaultPassword);
+            hashed = chosen.isEmpty() ? QString() : StaffPassword::hash(chosen);
+            if (!hashed.isEmpty() && !StationSettings::storePasswordHash(c.which, hashed)) {
+                Msg::show(QStringLiteral("新密碼無法寫入本機的 %1,請確認檔案可以寫入後再登入.")
+                              .arg(StationSettings::kFileName),
+                          Msg::Critical, kChangeTitle);
+                hashed.clear();
+            }
+            if (hashed.isEmpty()) {
+                if (why)
+                    *why = Refusal::DefaultPasswordKept;
+                return false;
+            }
+        }
         StaffSession.clear();
         StaffSession.Shift = QStringLiteral("全日班");
         StaffSession.StaffName = QString::fromUtf8(c.name);
@@ -41,8 +65,47 @@ bool builtInLogin(const QString &id, const QString &password, const BuiltInAccou
 
 }  // namespace
 
-bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn)
+bool isDefaultPassword(const QString &stored, const QString &defaultPassword)
 {
+    return StaffPassword::verify(stored, defaultPassword);
+}
+
+QString askNewPassword(const QString &defaultPassword)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::optional<QString> first = InputBox::askSecret(
+            QStringLiteral("這個帳號的密碼仍是出廠預設密碼,換成新密碼後才能登入.\r\n"
+                           "請輸入新密碼(至少 %1 個字元,英文字母一律為大寫):")
+                .arg(kMinPasswordLength),
+            kChangeTitle);
+        if (!first)
+            break;
+        // As the login's password box types it, so the new password logs in.
+        const QString chosen = first->toUpper();
+        QString refusal;
+        if (chosen.size() < kMinPasswordLength)
+            refusal = QStringLiteral("新密碼至少要 %1 個字元,請重新輸入.").arg(kMinPasswordLength);
+        else if (chosen == defaultPassword.toUpper())
+            refusal = QStringLiteral("新密碼不可與出廠預設密碼相同,請重新輸入.");
+        if (refusal.isEmpty()) {
+            const std::optional<QString> again = InputBox::askSecret(QStringLiteral("請再輸入一次新密碼:"), kChangeTitle);
+            if (!again)
+                break;
+            if (again->toUpper() == chosen)
+                return chosen;
+            refusal = QStringLiteral("兩次輸入的新密碼不同,請重新輸入.");
+        }
+        Msg::show(refusal, Msg::Warning, kChangeTitle);
+    }
+    Msg::show(QStringLiteral("預設密碼沒有更換,無法登入.\r\n下次以預設密碼登入時會再要求設定新密碼."), Msg::Warning,
+              kChangeTitle);
+    return {};
+}
+
+bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why)
+{
+    if (why)
+        *why = Refusal::None;
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 員工權限 WHERE ID = ? ORDER BY %1").arg(kRowId),
                                        {id});
     for (; !rs.isEOF(); rs.MoveNext()) {
@@ -69,7 +132,11 @@ bool login(const QString &id, const QString &password, const BuiltInAccounts &bu
         StaffSession.account = StaffSessionRecord::Account::Table;
         return true;
     }
-    return builtInLogin(id, password, builtIn);
+    if (builtInLogin(id, password, builtIn, why))
+        return true;
+    if (why && *why == Refusal::None)
+        *why = Refusal::WrongPair;
+    return false;
 }
 
 bool setPassword(qint64 rowId, const QString &password)

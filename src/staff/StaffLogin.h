@@ -1,6 +1,8 @@
 #pragma once
 // The staff login: the typed ID and password against 員工權限 first, then the
-// two built-in accounts, each of which the station can switch off.
+// two built-in accounts, each of which the station can switch off. A built-in
+// account whose password is still the default every shop starts with opens
+// nothing until the login has replaced it (asked through InputBox and Msg).
 
 #include "io/StationSettings.h"
 
@@ -11,12 +13,33 @@ namespace StaffLogin {
 inline const QString kDemoId = QStringLiteral("TRUVO");
 inline const QString kDeveloperId = QStringLiteral("ZELMO");
 
+// A new password: at least this many characters.
+constexpr int kMinPasswordLength = 8;
+
+// Why a login let nobody in.
+enum class Refusal {
+    None,
+    WrongPair,           // no account has this ID and password
+    DefaultPasswordKept  // a built-in default, not replaced (the operator was told why)
+};
+
 // Fills StaffSession from the first 員工權限 row with this ID whose password
 // matches (any non-zero right is granted, a null one is not); when no row
 // matches, from a built-in account (U1 not granted, U2..U50 granted). False
 // when nothing matches; StaffSession is then left as it was. A row still
-// holding its password as typed gets it replaced by the hash.
-bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn);
+// holding its password as typed gets it replaced by the hash. A built-in
+// account whose stored password is its default (StationSettings) asks for a
+// new one first (askNewPassword) and stores its hash in station.ini.
+bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why = nullptr);
+
+// Whether a built-in account's stored password (hash or text) is the default.
+bool isDefaultPassword(const QString &stored, const QString &defaultPassword);
+
+// Asks twice for a password to replace a default one: at least
+// kMinPasswordLength characters, not the default, letters upper-cased as the
+// login's password box types them. A refusal says why and asks again, three
+// times at most; empty when the operator gave up.
+QString askNewPassword(const QString &defaultPassword);
 
 // Writes the password of an account as a hash; the staff editor calls it.
 bool setPassword(qint64 rowId, const QString &password);

@@ -65,7 +65,7 @@ void yieldToEvents()
 // Home: a fresh day member desk, whatever the counter's state.
 bool openDeskAfresh(HotKeyCounter *c)
 {
-    if (c->memberClassText() == QStringLiteral("內閱") && c->cardText() == kWalkInCard) {
+    if (c->memberClassText() == QStringLiteral("內閱") && isWalkInCard(c->cardText())) {
         Msg::show(QStringLiteral("當租書狀態是〔內閱〕,無法執行〔HOME〕"));
         return false;
     }

@@ -10,12 +10,14 @@ class MenuChildWindow : public ShopWindow {
 public:
     using ShopWindow::ShopWindow;
 
-protected:
-    void closeWindow();
     // The window's own check of the staff member's right where it opens (the
     // menu checks too, with its message): without it the window reads
     // nothing and offers only its close button, its notice saying why.
+    // Other gated windows say the same.
     static QString noRightText(const QString &caption);
+
+protected:
+    void closeWindow();
     void closeEvent(QCloseEvent *event) override;
 
 private:

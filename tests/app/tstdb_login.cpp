@@ -4,6 +4,8 @@
 #include "TestShop.h"
 
 #include "io/Cini.h"
+#include "core/InputBox.h"
+#include "core/StaffPassword.h"
 #include "core/Clock.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
@@ -126,10 +128,14 @@ private slots:
     void goodLoginOpensTheWorkWindows()
     {
         mdi();
+        // The default password opens the program only through its replacement.
+        InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(QStringLiteral("dev-own-99")); });
         QTest::keyClicks(login()->Txt[0], QStringLiteral("zelmo"));
         QTest::keyClicks(login()->Txt[1], QStringLiteral("zelmo472"));
         QTest::keyClick(login()->Txt[1], Qt::Key_Return);  // Enter in the password box logs in
         QCoreApplication::processEvents();
+        QCOMPARE(InputBox::history().size(), 2);
+        QVERIFY(StaffPassword::verify(currentStation().developerPassword, QStringLiteral("DEV-OWN-99")));
         QVERIFY(StaffSession.isDeveloper());
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
         // Until the counter is part of the program the menu opens alone; its
@@ -157,6 +163,20 @@ private slots:
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 上下班 WHERE 姓名 = '打卡員' AND 記錄 = 1")).toLongLong(), 1);
     }
 
+    void defaultPasswordKeptOpensNothing()
+    {
+        mdi();
+        InputBox::setScript([](const InputBox::Asked &) { return std::nullopt; });
+        typeAndLogin(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"));
+        QVERIFY(!StaffSession.loggedIn());
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_login")));
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
+        QCOMPARE(InputBox::history().size(), 1);
+        // Told why once, not also that the pair was wrong.
+        QCOMPARE(texts(), QStringList{QStringLiteral("預設密碼沒有更換,無法登入.\r\n下次以預設密碼登入時會再要求設定新密碼.")});
+        QVERIFY(login()->Txt[1]->text().isEmpty());
+    }
+
     void switchedOffBuiltInAccountIsRefused()
     {
         currentStation().demoEnabled = false;
@@ -179,7 +199,8 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 刷書預表B (卡號, 國際書碼, 租況) VALUES ('C1', 'B9', '已租')")));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 刷書預表 (卡號, 國際書碼, 租況) VALUES ('C1', 'B9', '已租')")));
         mdi();
-        typeAndLogin(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"));
+        currentStation().demoPassword = QStringLiteral("TRUVO-OWN1");
+        typeAndLogin(QStringLiteral("TRUVO"), QStringLiteral("TRUVO-OWN1"));
         QVERIFY(StaffSession.loggedIn());
 
         // 登出 on the menu: the logout runs once the click is over.

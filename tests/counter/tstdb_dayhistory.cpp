@@ -159,6 +159,19 @@ private slots:
         QCOMPARE(DayHistory::countLabel(List::Rentals, 0), QStringLiteral("租書人次：0"));
     }
 
+    // Lines stored under the walk-in card in small letters are the walk-in
+    // reader's, not a lost member's, and hand nothing over when clicked.
+    void theWalkInCardInAnyCase()
+    {
+        line({.card = QStringLiteral("novipcard"), .rentedOn = 0, .returnedOn = 0});
+        const DayHistory::Listing returns = DayHistory::read(List::Returns, DayHistory::Range::day(kToday));
+        QVERIFY2(returns.ok, qPrintable(returns.error));
+        QStringList row = rowOf(returns, QStringLiteral("novipcard"));
+        QCOMPARE(row.mid(1, 2), (QStringList{QStringLiteral("內閱"), QStringLiteral("--")}));
+        row.prepend(QStringLiteral("1"));
+        QVERIFY(!DayHistory::click(List::Returns, row, 0).handOver);
+    }
+
     void aRowClickPicksTheKeyOfTheChosenField_data()
     {
         QTest::addColumn<int>("list");
@@ -227,6 +240,8 @@ private slots:
                                   << "您沒有〔資料庫管理〕的使用權限,無法刪除租書記錄,請洽店長在〔權限設定〕開放." << false;
         QTest::newRow("nothing typed") << "" << true << "請輸入租書記錄的卡號,才能正確刪除!!" << true;
         QTest::newRow("the walk-in card") << "NOVIPCARD" << true << "{NOVIPCARD}是{內閱}無法刪除" << true;
+        QTest::newRow("the walk-in card, small letters") << "novipcard" << true << "{NOVIPCARD}是{內閱}無法刪除" << true;
+        QTest::newRow("the walk-in card, mixed") << "NoVipCard" << true << "{NOVIPCARD}是{內閱}無法刪除" << true;
         QTest::newRow("a member's card") << "V2" << true << "卡號:V2 類別:點數 姓名:陳美麗\n此租書記錄無法刪除!!" << true;
         QTest::newRow("a book still out") << "OUT" << true << "卡號:OUT 尚有 1 本書未還(已租),此租書記錄無法刪除!!" << true;
         QTest::newRow("no lines at all") << "NONE" << true << "卡號:{NONE} 沒有任何租書記錄,未刪除任何記錄." << false;
@@ -240,6 +255,8 @@ private slots:
         line({.card = QStringLiteral("V2"), .rentedOn = -2, .returnedOn = 0});
         line({.card = QStringLiteral("OUT"), .rentedOn = -2, .returnedOn = 0});
         line({.table = QStringLiteral("外租內閱"), .card = QStringLiteral("OUT"), .rentedOn = -1, .state = QStringLiteral("已租")});
+        line({.card = QStringLiteral("novipcard"), .rentedOn = -2, .returnedOn = 0});
+        line({.card = QStringLiteral("NoVipCard"), .rentedOn = -2, .returnedOn = 0});
         const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱歷史")) + count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱"));
         const PostingResult r = DayHistory::checkDelete(card, right);
         QVERIFY(r.refused());

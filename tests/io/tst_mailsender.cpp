@@ -5,6 +5,7 @@
 
 #include "io/MailSender.h"
 
+#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -119,7 +120,8 @@ private slots:
         START(server, SmtpServer::Tls::StartTls, {});
         const MailSender::Result r = MailSender::send(account(server), {QStringLiteral("m@example.com"), kSubject, kBody});
         QVERIFY(!r.sent);
-        QVERIFY(!r.error.isEmpty());
+        QVERIFY2(r.error.startsWith(QStringLiteral("郵件伺服器 127.0.0.1:%1 的憑證不被信任").arg(server.port())),
+                 qPrintable(r.error));
         server.stop();
         QVERIFY(server.received().isEmpty());
     }
@@ -135,7 +137,8 @@ private slots:
             const MailSender::Result r = MailSender::send(account(server), {t, kSubject, kBody});
             if (!r.sent) {
                 failed << t;
-                QVERIFY2(r.error.contains(QStringLiteral("550")), qPrintable(r.error));
+                QCOMPARE(r.error, QStringLiteral("郵件伺服器拒收收件者信箱 <gone@example.com>(伺服器回覆:550 5.1.1 mailbox "
+                                                 "unavailable),信件沒有送出.請確認會員的電子信箱."));
             }
         }
         QCOMPARE(failed, QStringList{QStringLiteral("gone@example.com")});
@@ -167,7 +170,23 @@ private slots:
         a.port = 1;
         const MailSender::Result r = MailSender::send(a, {QStringLiteral("m@example.com"), kSubject, kBody});
         QVERIFY(!r.sent);
-        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(r.error, QStringLiteral("無法連上郵件伺服器 127.0.0.1:1,信件沒有送出.請確認網路已連線,"
+                                         "以及〔參數設定〕的 SMTP 伺服器位址與埠號正確."));
+    }
+
+    // A server that takes the connection and never answers.
+    void serverSaysNothing()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        MailSender::Account a = MailSender::fromSettings(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()),
+                                                         QStringLiteral("s@example.com"), QString(), QString(), QString());
+        a.timeoutSeconds = 1;
+        const MailSender::Result r = MailSender::send(a, {QStringLiteral("m@example.com"), kSubject, kBody});
+        QVERIFY(!r.sent);
+        QCOMPARE(r.error, QStringLiteral("郵件伺服器 127.0.0.1:%1 沒有回應,信件沒有送出.請稍後再傳送一次;"
+                                         "一直如此時,請確認〔參數設定〕的 SMTP 伺服器位址與埠號.")
+                              .arg(silent.serverPort()));
     }
 };
 

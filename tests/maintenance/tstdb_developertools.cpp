@@ -169,6 +169,11 @@ private slots:
         QTest::newRow("update") << QStringLiteral("update 客戶資料 set 押金 = 0") << false;
         QTest::newRow("with") << QStringLiteral("with a as (select 1) delete from 客戶資料") << false;
         QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dollar quote hides a quote") << QStringLiteral("select $$'$$; delete from 客戶資料; select $$'$$") << false;
+        QTest::newRow("comment hides a quote") << QStringLiteral("select 1 -- it's\n; delete from 客戶資料; select 'x'") << false;
+        QTest::newRow("semicolon in dollar quote") << QStringLiteral("select $a$;$a$") << true;
+        QTest::newRow("semicolon in comments") << QStringLiteral("select 1 /* ; */ -- ;") << true;
+        QTest::newRow("unclosed comment") << QStringLiteral("select 1 /* ; delete from 客戶資料") << false;
     }
     void queryToolClassifies()
     {
@@ -208,6 +213,38 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY(r.logLine.contains(QStringLiteral("refused")));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 客戶資料 WHERE 姓名 = 'y'")), 2);
+    }
+
+    // What runs without the question cannot write data, however the text is
+    // made: a function that writes, or a second statement and a COMMIT hidden
+    // behind a dollar quote or a comment. Each is refused; the rows and the
+    // row-id sequence stay as they were, and the connection writes again after.
+    void queryToolUnaskedRunCannotWrite_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("setval") << QStringLiteral("select setval(pg_get_serial_sequence('客戶資料', 'rid'), 1)");
+        QTest::newRow("behind a dollar quote")
+            << QStringLiteral("select $$'$$; delete from 客戶資料; commit; select $$'$$");
+        QTest::newRow("behind a comment") << QStringLiteral("select 1 -- it's\n; delete from 客戶資料; commit; select 'x'");
+        QTest::newRow("second statement") << QStringLiteral("select 1; commit; delete from 客戶資料");
+        QTest::newRow("delete returning") << QStringLiteral("delete from 客戶資料 returning 卡號");
+    }
+    void queryToolUnaskedRunCannotWrite()
+    {
+        QFETCH(QString, sql);
+        addMember(QStringLiteral("A"), QStringLiteral("零租"), 1, 0);
+        addMember(QStringLiteral("B"), QStringLiteral("零租"), 2, 0);
+        const QueryTool::Run r = QueryTool::readOnlyRun(sql);
+        QVERIFY2(!r.ok, qPrintable(r.logLine));
+        QVERIFY(r.logLine.startsWith(QStringLiteral("執行發生錯誤代碼:(-1)")));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 客戶資料")), 2);
+        // The next row id is still free, and the station writes as before.
+        addMember(QStringLiteral("C"), QStringLiteral("零租"), 3, 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 客戶資料")), 3);
+        // A plain SELECT still reads, in the same way.
+        const QueryTool::Run read = QueryTool::readOnlyRun(QStringLiteral("select 卡號 from 客戶資料 order by 卡號;"));
+        QVERIFY2(read.ok, qPrintable(read.logLine));
+        QCOMPARE(read.logLine, QStringLiteral("執行取得:3 筆"));
     }
 
     // The write-back counts the books it marked; codes lose quotes and

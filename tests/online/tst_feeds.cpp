@@ -11,8 +11,13 @@
 #include "online/MessagePost.h"
 #include "online/NewsPage.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -267,6 +272,105 @@ private slots:
         QVERIFY(!a.reached);
         QVERIFY(!a.ok());
         QVERIFY(!a.error.isEmpty());
+    }
+
+    // An answer past the limit is refused in words, whether the server names
+    // its length or not; the feed page and the news page show nothing of it.
+    void answerOverTheLimitIsRefused_data()
+    {
+        QTest::addColumn<bool>("withoutLength");
+        QTest::newRow("length named") << false;
+        QTest::newRow("length not named") << true;
+    }
+    void answerOverTheLimitIsRefused()
+    {
+        QFETCH(bool, withoutLength);
+        HttpServer server;
+        server.setWithoutLength(withoutLength);
+        const QByteArray big = rss(QByteArray(HttpFetch::kMaxBytes, ' '));
+        server.route("/newrss.asp", big);
+        server.route("/ap/whatver.html", "<html>" + QByteArray(HttpFetch::kMaxBytes, 'x') + "</html>");
+        server.route("/small", "<html>fits</html>");
+        const HttpFetch::Answer a = HttpFetch::get(QUrl(server.base() + FeedReader::kNewsFeed));
+        QVERIFY(!a.ok());
+        QCOMPARE(a.error, QStringLiteral("伺服器傳來的資料超過 5 MB,已停止下載."));
+        QVERIFY(a.body.isEmpty());
+        QVERIFY(HttpFetch::get(QUrl(server.base() + QStringLiteral("/small"))).ok());
+
+        QString text;
+        QVERIFY(TextFiles::readLegacy(FeedReader::ShowFeed(server.base() + FeedReader::kNewsFeed), &text));
+        QVERIFY2(text.contains(QStringLiteral(" Error: 伺服器傳來的資料超過 5 MB,已停止下載.")), qPrintable(text.left(400)));
+        const QString news = NewsPage::GetWhatVer(server.base());
+        QCOMPARE(QFileInfo(news).size(), 0);
+    }
+
+    // A redirect is followed on the same server only: one to another host
+    // (here the same machine under another name and port) is refused, and
+    // that server is never asked.
+    void redirectsStayOnTheSameServer()
+    {
+        HttpServer maker, other;
+        other.route("/feed", rss(rssItem("elsewhere", "http://x.example/", "d")));
+        const QByteArray otherUrl = QStringLiteral("http://localhost:%1/feed").arg(other.serverPort()).toUtf8();
+        maker.redirect("/newrss.asp", otherUrl);
+        maker.redirect("/noterss.asp", "/moved");
+        maker.route("/moved", rss(rssItem("moved here", "http://x.example/", "d")));
+
+        const HttpFetch::Answer refused = HttpFetch::get(QUrl(maker.base() + FeedReader::kNewsFeed));
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error, QStringLiteral("伺服器要求轉到其他網站(%1),已拒絕.").arg(QString::fromUtf8(otherUrl)));
+        QVERIFY(other.requests().isEmpty());
+        QString text;
+        QVERIFY(TextFiles::readLegacy(FeedReader::ShowFeed(maker.base() + FeedReader::kNewsFeed), &text));
+        QVERIFY(text.contains(QStringLiteral(" Error: 伺服器要求轉到其他網站")));
+        QVERIFY(!text.contains(QStringLiteral("elsewhere")));
+
+        const HttpFetch::Answer followed = HttpFetch::get(QUrl(maker.base() + FeedReader::kBoardFeed));
+        QVERIFY2(followed.ok(), qPrintable(followed.error));
+        QVERIFY(followed.body.contains("moved here"));
+        QVERIFY(other.requests().isEmpty());
+    }
+
+    // The page is built on a thread of its own while the screen's event loop
+    // runs: the work here waits until a timer of the screen's thread has
+    // fired, which it could not if both ran on one thread.
+    void thePageIsBuiltOffTheScreensThread()
+    {
+        std::atomic<bool> screenAnswered{false};
+        QThread *builtOn = nullptr;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] { screenAnswered = true; });
+        tick.start(1);
+        FeedReader::runOffScreen([&] {
+            builtOn = QThread::currentThread();
+            QDeadlineTimer bound(30000);  // only a bound against hanging: the timer fires long before
+            while (!screenAnswered && !bound.hasExpired())
+                QThread::yieldCurrentThread();
+        });
+        QVERIFY(screenAnswered);
+        QVERIFY(builtOn && builtOn != QThread::currentThread());
+    }
+
+    // A large feed gives a page of the first items only, saying how many there were.
+    void aLargeFeedShowsItsFirstItems()
+    {
+        QByteArray items;
+        const int all = 5000;
+        for (int i = 1; i <= all; ++i)
+            items += rssItem("item " + QByteArray::number(i), "http://x.example/" + QByteArray::number(i), "text");
+        HttpServer server;
+        server.route("/newrss.asp", rss(items));
+        std::atomic<bool> stop{false};
+        QString text;
+        QVERIFY(TextFiles::readLegacy(FeedReader::ShowFeed(server.base() + FeedReader::kNewsFeed, &stop), &text));
+        QCOMPARE(text.count(QStringLiteral("<div class=\"deskripsi\">")), FeedReader::kMaxItems);
+        QVERIFY(text.contains(QStringLiteral(">item %1</a>").arg(FeedReader::kMaxItems)));
+        QVERIFY(!text.contains(QStringLiteral(">item %1</a>").arg(FeedReader::kMaxItems + 1)));
+        QVERIFY(text.contains(FeedReader::moreItemsLine(FeedReader::kMaxItems, all)));
+
+        // Stopped, nothing is written: the page shown before stays.
+        stop = true;
+        QVERIFY(FeedReader::ShowFeed(server.base() + FeedReader::kNewsFeed, &stop).isEmpty());
     }
 
     void urlEncode_data()

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 class TestFrmRss : public QObject {
@@ -139,6 +140,50 @@ private slots:
         w->Txt[1]->setText(QStringLiteral(" "));
         w->CButasp_Click(0);
         QCOMPARE(server.requests().size(), 2);
+    }
+
+    // While a feed is on its way the window answers: its 停止 ends the wait,
+    // the page shown stays, and every button works again. A large feed then
+    // shows its first items only.
+    void aFeedOnItsWayCanBeStopped()
+    {
+        HttpServer server;
+        server.setSilent(true);
+        currentStation().makerWeb = server.base();
+        Frm_rss *w = open();
+        w->show();
+        const QString before = w->wb->toPlainText();
+        QVERIFY(!w->CmdStop->isVisible());
+        bool seenBusy = false;
+        QTimer press;
+        connect(&press, &QTimer::timeout, w, [&] {
+            if (!w->CmdStop->isVisible())
+                return;
+            seenBusy = !w->CBut[1]->isEnabled() && w->CmdStop->isEnabled();
+            w->CmdStop->click();
+        });
+        press.start(20);
+        w->CBut_Click(1);
+        press.stop();
+        QVERIFY(seenBusy);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(w->wb->toPlainText(), before);
+        QVERIFY(!w->CmdStop->isVisible());
+        QVERIFY(w->CBut[1]->isEnabled());
+
+        QByteArray items;
+        for (int i = 1; i <= 2000; ++i)
+            items += "<item><title>item " + QByteArray::number(i) + "</title><link>http://m.example/" + QByteArray::number(i)
+                     + "</link><description>d</description></item>";
+        server.setSilent(false);
+        server.route("/newrss.asp", "<rss version=\"2.0\"><channel><title>t</title><link>http://m.example/</link>"
+                                    "<description>d</description>" + items + "</channel></rss>");
+        w->CBut_Click(1);
+        const QString shown = w->wb->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("item %1").arg(FeedReader::kMaxItems)), qPrintable(shown.left(300)));
+        QVERIFY(!shown.contains(QStringLiteral("item 150")));
+        QVERIFY(!shown.contains(QStringLiteral("item 2000")));
+        QVERIFY(shown.contains(QStringLiteral("只顯示前 %1 則,共 2000 則.").arg(FeedReader::kMaxItems)));
     }
 
     void newsWindowShowsTheFetchedPage()

@@ -188,6 +188,48 @@ private slots:
         delete w;
     }
 
+    // A member the server accepted is unticked and marked 已傳送 (in the
+    // window only); the refusal says why in the server's own words. Pressed
+    // again, the run mails only the member still ticked.
+    void aSecondPressSendsOnlyWhatDidNotGo()
+    {
+        SmtpServer first;
+        START(first, {QStringLiteral("li@example.com")});
+        QPointer<Frm_bk_notmail> w = new Frm_bk_notmail;
+        w->show();
+        const int mark = w->LView->columnCount() - 1;
+        QCOMPARE(w->LView->headerItem()->text(mark), QStringLiteral("傳送"));
+        w->Cmda_Click(0);
+        w->CMDBut_Click(1);
+        const QString refusal = QStringLiteral("郵件伺服器拒收收件者信箱 <li@example.com>(伺服器回覆:550 5.1.1 mailbox "
+                                               "unavailable),信件沒有送出.請確認會員的電子信箱.");
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY2(lastMessage().contains(refusal), qPrintable(lastMessage()));
+        QVERIFY2(w->lstStatus->item(1)->text().endsWith(refusal), qPrintable(w->lstStatus->item(1)->text()));
+        for (const QString &card : {QStringLiteral("V001"), QStringLiteral("V003")}) {
+            QCOMPARE(lineOf(w->LView, card)->checkState(0), Qt::Unchecked);
+            QCOMPARE(lineOf(w->LView, card)->text(mark), QStringLiteral("已傳送"));
+        }
+        QCOMPARE(lineOf(w->LView, QStringLiteral("V002"))->checkState(0), Qt::Checked);
+        QCOMPARE(lineOf(w->LView, QStringLiteral("V002"))->text(mark), QString());
+        first.stop();
+        QCOMPARE(first.received().size(), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 信箱 = 'li@example.com'")), 1);
+
+        SmtpServer second;
+        START(second, {});
+        Msg::history().clear();
+        w->CMDBut_Click(1);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        second.stop();
+        const QList<SmtpServer::Received> got = second.received();
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0].recipients, QStringLiteral("li@example.com"));
+        QCOMPARE(lineOf(w->LView, QStringLiteral("V002"))->text(mark), QStringLiteral("已傳送"));
+        QCOMPARE(w->lstStatus->count(), 1);
+        delete w;
+    }
+
     // While a send run goes on, the close, Esc and 開始傳送 wait: every
     // ticked member gets one message, and the window is still open after.
     void sendRunHoldsTheWindow()

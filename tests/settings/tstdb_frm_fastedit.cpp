@@ -92,11 +92,11 @@ private slots:
         QTest::addColumn<QList<int>>("rights");
         QTest::addColumn<int>("table");
         QTest::addColumn<QList<bool>>("enabled");  // 新增, 儲存, 刪除
-        QTest::newRow("all, members") << QList<int>{25, 26, 27} << 18 << QList<bool>{true, true, true};
-        QTest::newRow("all, rental lines") << QList<int>{25, 26, 27} << 21 << QList<bool>{false, true, true};
-        QTest::newRow("all, back from rental lines") << QList<int>{25, 26, 27} << -21 << QList<bool>{true, true, true};
-        QTest::newRow("no U25") << QList<int>{26, 27} << 18 << QList<bool>{false, true, true};
-        QTest::newRow("no U26, U27") << QList<int>{25} << 2 << QList<bool>{true, false, false};
+        QTest::newRow("all, members") << QList<int>{25, 26, 27, 43} << 18 << QList<bool>{true, true, true};
+        QTest::newRow("all, rental lines") << QList<int>{25, 26, 27, 43} << 21 << QList<bool>{false, true, true};
+        QTest::newRow("all, back from rental lines") << QList<int>{25, 26, 27, 43} << -21 << QList<bool>{true, true, true};
+        QTest::newRow("no U25") << QList<int>{26, 27, 43} << 18 << QList<bool>{false, true, true};
+        QTest::newRow("no U26, U27") << QList<int>{25, 43} << 2 << QList<bool>{true, false, false};
     }
     void rightsOnTheEditButtons()
     {
@@ -116,6 +116,41 @@ private slots:
         QCOMPARE(w->CMDBut[2]->isEnabled(), enabled.at(1));
         QCOMPARE(w->CMDBut[3]->isEnabled(), enabled.at(2));
         QVERIFY(w->CMDBut[0]->isEnabled());
+    }
+
+    // Opened by a login without 進階編輯 (not through the menu's guard): it
+    // reads no table and changes no row; only its exit works, and it says why.
+    void withoutItsRightOnlyTheExitWorks()
+    {
+        addDueRule(QStringLiteral("漫畫"), 3);
+        grant({25, 26, 27});
+        Frm_fastedit *w = open();
+        w->show();
+        QVERIFY(w->LblRight->isVisible());
+        QCOMPARE(w->LblRight->text(), QStringLiteral("您沒有〔進階編輯〕的使用權限,請洽店長在〔權限設定〕開放."));
+        for (int i = 1; i < 22; ++i)
+            QVERIFY(!w->CBut[size_t(i)]->isEnabled());
+        QVERIFY(w->CBut[0]->isEnabled());
+        w->CBut_Click(2);
+        QCOMPARE(w->editor().tableCode(), 0);
+        QCOMPARE(w->HFGrid->model()->rowCount(), 0);
+        Msg::history().clear();
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(!w->CMDBut[size_t(i)]->isEnabled());
+            w->CMDBut_Click(i);
+        }
+        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 還書設定")), 1);
+        w->CBut_Click(0);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_fastedit")));
+
+        // With the right the notice is gone and the tables open.
+        grant({43});
+        w = open();
+        w->show();
+        QVERIFY(!w->LblRight->isVisible());
+        w->CBut_Click(2);
+        QVERIFY(w->editor().tableCode() != 0);
     }
 
     void everyButtonAsksForATableFirst()

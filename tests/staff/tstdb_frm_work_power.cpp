@@ -160,6 +160,33 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 員工權限")), 1);
     }
 
+    // Opened by a login without 權限設定 (not through the menu's guard): no
+    // account is listed, read or changed; only 離開 works, and it says why.
+    void withoutItsRightOnlyTheExitWorks()
+    {
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U21) VALUES ('店長', 'BOSS', 'P', 1)")));
+        StaffSession.U[21] = 0;
+        auto *w = open<Frm_work_power>(QStringLiteral("Frm_work_power"));
+        w->show();
+        QVERIFY(w->refused());
+        QVERIFY(w->LblRight->isVisible());
+        QCOMPARE(w->LblRight->text(), QStringLiteral("您沒有〔權限設定〕的使用權限,請洽店長在〔權限設定〕開放."));
+        QCOMPARE(w->List1->count(), 0);
+        QVERIFY(!w->Txt[2]->isEnabled());
+        QVERIFY(w->CMDBut[MaintenanceBar::Leave]->isEnabled());
+        w->Txt[1]->setText(QStringLiteral("偷加"));
+        w->AddStaff();
+        w->DeleteStaff();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 員工權限")), 1);
+        WindowRegistry::unload(QStringLiteral("Frm_work_power"));
+
+        StaffSession.U[21] = -1;
+        w = open<Frm_work_power>(QStringLiteral("Frm_work_power"));
+        QVERIFY(!w->refused());
+        QVERIFY(w->LblRight->isHidden());
+        QCOMPARE(w->List1->count(), 1);
+    }
+
     void aNewAccountLogsInWithItsRightsAndTheMenuShowsItsButtons()
     {
         auto *w = open<Frm_work_power>(QStringLiteral("Frm_work_power"));

@@ -2,7 +2,11 @@
 #include "TestShop.h"
 
 #include "db/QueryFacade.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
 #include "core/Records.h"
+#include "io/Cini.h"
+#include "io/ShopFolder.h"
 #include "db/ShopDb.h"
 #include "staff/StaffLogin.h"
 #include "core/StaffPassword.h"
@@ -15,9 +19,28 @@ class TestStaffLogin : public QObject {
     Q_OBJECT
     std::unique_ptr<TestShop> shop;
 
+    // The built-in accounts as a shop has them once their defaults are replaced.
     static BuiltInAccounts builtIn()
     {
-        return {true, QStringLiteral("TRUVO538"), true, QStringLiteral("ZELMO472")};
+        return {true, QStringLiteral("TRUVO-OWN1"), true, QStringLiteral("ZELMO-OWN1")};
+    }
+    static QStringList shownTexts()
+    {
+        QStringList out;
+        for (const Msg::Shown &s : Msg::history())
+            out << s.text;
+        return out;
+    }
+    // Answers the input boxes in turn; past the list, every box is cancelled.
+    static void answerBoxes(const QStringList &answers)
+    {
+        InputBox::history().clear();
+        InputBox::setScript([answers](const InputBox::Asked &) -> std::optional<QString> {
+            const qsizetype n = InputBox::history().size() - 1;
+            if (n < answers.size())
+                return answers.at(n);
+            return std::nullopt;
+        });
     }
     // An account row; rights given as column → value.
     static qint64 addStaff(const QString &name, const QString &id, const QString &storedPw,
@@ -95,12 +118,12 @@ private slots:
         QTest::addColumn<bool>("developerOn");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("name");
-        QTest::newRow("demonstration") << "TRUVO" << "TRUVO538" << true << true << true << "展示者";
-        QTest::newRow("developer") << "ZELMO" << "ZELMO472" << true << true << true << "開發者";
-        QTest::newRow("demonstration switched off") << "TRUVO" << "TRUVO538" << false << true << false << "";
-        QTest::newRow("developer switched off") << "ZELMO" << "ZELMO472" << true << false << false << "";
-        QTest::newRow("wrong password") << "TRUVO" << "ZELMO472" << true << true << false << "";
-        QTest::newRow("small letters") << "truvo" << "truvo538" << true << true << false << "";
+        QTest::newRow("demonstration") << "TRUVO" << "TRUVO-OWN1" << true << true << true << "展示者";
+        QTest::newRow("developer") << "ZELMO" << "ZELMO-OWN1" << true << true << true << "開發者";
+        QTest::newRow("demonstration switched off") << "TRUVO" << "TRUVO-OWN1" << false << true << false << "";
+        QTest::newRow("developer switched off") << "ZELMO" << "ZELMO-OWN1" << true << false << false << "";
+        QTest::newRow("wrong password") << "TRUVO" << "ZELMO-OWN1" << true << true << false << "";
+        QTest::newRow("small letters") << "truvo" << "truvo-own1" << true << true << false << "";
     }
     void builtInAccounts()
     {
@@ -126,6 +149,94 @@ private slots:
             QCOMPARE(StaffSession.U[size_t(n)], -1);
         QCOMPARE(StaffSession.isDeveloper(), id == QStringLiteral("ZELMO"));
         QVERIFY(StaffPassword::isHash(StaffSession.pW));
+    }
+
+    // The default password opens nothing: it leads to a new one, asked twice,
+    // stored hashed in station.ini; a refused or cancelled change lets nobody in.
+    void defaultPasswordIsReplacedAtTheFirstLogin_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("stored");  // the new password as stored; empty: nobody in
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("new password, small letters typed")
+            << QStringList{"shop-2024x", "shop-2024x"} << "SHOP-2024X" << QStringList{};
+        QTest::newRow("cancelled") << QStringList{} << "" << QStringList{"預設密碼沒有更換,無法登入.\r\n下次以預設密碼登入時會再要求設定新密碼."};
+        QTest::newRow("too short, then the default, then two that differ")
+            << QStringList{"SHORT7", "truvo538", "GOODPASS1", "GOODPASS2"} << ""
+            << QStringList{"新密碼至少要 8 個字元,請重新輸入.", "新密碼不可與出廠預設密碼相同,請重新輸入.",
+                           "兩次輸入的新密碼不同,請重新輸入.",
+                           "預設密碼沒有更換,無法登入.\r\n下次以預設密碼登入時會再要求設定新密碼."};
+        QTest::newRow("too short, then good")
+            << QStringList{"ABC", "LONGENOUGH", "longenough"} << "LONGENOUGH"
+            << QStringList{"新密碼至少要 8 個字元,請重新輸入."};
+    }
+    void defaultPasswordIsReplacedAtTheFirstLogin()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, told);
+        currentStation() = StationSettings::load();
+        const QString defaultHash = currentStation().demoPassword;
+        QVERIFY(StaffLogin::isDefaultPassword(defaultHash, QStringLiteral("TRUVO538")));
+        Msg::history().clear();
+        answerBoxes(answers);
+        StaffLogin::Refusal why = StaffLogin::Refusal::None;
+        const bool in = StaffLogin::login(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"),
+                                          currentStation().builtInAccounts(), &why);
+        QCOMPARE(shownTexts(), told);
+        QVERIFY(!InputBox::history().isEmpty());
+        QVERIFY(InputBox::history().constFirst().secret);
+        Cini ini;
+        ini.FileName = ShopFolder::file(StationSettings::kFileName);
+        ini.ApplicationKey = QStringLiteral("accounts");
+        const QString inFile = ini.GetValue(QStringLiteral("demo_password"));
+        QVERIFY(StaffPassword::isHash(inFile));
+        if (stored.isEmpty()) {
+            QVERIFY(!in);
+            QVERIFY(why == StaffLogin::Refusal::DefaultPasswordKept);
+            QVERIFY(!StaffSession.loggedIn());
+            QCOMPARE(inFile, defaultHash);
+            QCOMPARE(currentStation().demoPassword, defaultHash);
+            return;
+        }
+        QVERIFY(in);
+        QVERIFY(why == StaffLogin::Refusal::None);
+        QCOMPARE(StaffSession.StaffName, QStringLiteral("展示者"));
+        QVERIFY(!inFile.contains(stored));
+        QVERIFY(StaffPassword::verify(inFile, stored));
+        QCOMPARE(currentStation().demoPassword, inFile);
+        QCOMPARE(StaffSession.pW, inFile);
+        // The default no longer opens; the new password does, without a question.
+        StaffSession.clear();
+        answerBoxes({});
+        QVERIFY(!StaffLogin::login(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"), currentStation().builtInAccounts(), &why));
+        QVERIFY(why == StaffLogin::Refusal::WrongPair);
+        QVERIFY(StaffLogin::login(QStringLiteral("TRUVO"), stored, currentStation().builtInAccounts()));
+        QVERIFY(InputBox::history().isEmpty());
+        // So does the next start, which reads the file again.
+        QVERIFY(StaffPassword::verify(StationSettings::load().demoPassword, stored));
+        // The developer's default is still to be replaced on its own.
+        QVERIFY(StaffLogin::isDefaultPassword(currentStation().developerPassword, QStringLiteral("ZELMO472")));
+
+        // A deleted password line is written back as the default, and the login asks again.
+        QFile file(ini.FileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.removeIf([](const QString &l) { return l.startsWith(QLatin1String("demo_password")); }), qsizetype(1));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join(QLatin1Char('\n')).toUtf8());
+        file.close();
+        currentStation() = StationSettings::load();
+        QVERIFY(StaffLogin::isDefaultPassword(currentStation().demoPassword, QStringLiteral("TRUVO538")));
+        QVERIFY(StaffPassword::isHash(ini.GetValue(QStringLiteral("demo_password"))));
+        QVERIFY(!StaffLogin::login(QStringLiteral("TRUVO"), stored, currentStation().builtInAccounts()));
+        StaffSession.clear();
+        answerBoxes({QStringLiteral("AGAIN-123"), QStringLiteral("AGAIN-123")});
+        QVERIFY(StaffLogin::login(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"), currentStation().builtInAccounts()));
+        QCOMPARE(InputBox::history().size(), 2);
+        QVERIFY(StaffPassword::verify(ini.GetValue(QStringLiteral("demo_password")), QStringLiteral("AGAIN-123")));
     }
 
     void tableIsAskedBeforeTheBuiltInAccounts()

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.0 server on loopback for the tests of the online windows:
-// answers each path with a set status and body, keeps every request it was
-// sent, and can stay silent (accept and never answer).
+// answers each path with a set status and body (or a redirect), keeps every
+// request it was sent, and can stay silent (accept and never answer) or
+// leave out the body's length.
 
 #include <QByteArray>
 #include <QHash>
@@ -18,6 +19,7 @@ public:
     struct Route {
         int status = 200;
         QByteArray body;
+        QByteArray headers;  // more header lines, each ending in CR LF
     };
 
     HttpServer()
@@ -32,8 +34,13 @@ public:
     }
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
-    void route(const QByteArray &path, const QByteArray &body, int status = 200) { m_routes[path] = {status, body}; }
+    void route(const QByteArray &path, const QByteArray &body, int status = 200) { m_routes[path] = {status, body, {}}; }
+    void redirect(const QByteArray &path, const QByteArray &location, int status = 302)
+    {
+        m_routes[path] = {status, {}, "Location: " + location + "\r\n"};
+    }
     void setSilent(bool silent) { m_silent = silent; }
+    void setWithoutLength(bool without) { m_withoutLength = without; }
     const QList<Request> &requests() const { return m_requests; }
 
 private:
@@ -62,9 +69,11 @@ private:
         m_requests.append(r);
         if (m_silent)
             return;
-        const Route route = m_routes.value(r.path, Route{404, QByteArrayLiteral("not found")});
-        s->write("HTTP/1.0 " + QByteArray::number(route.status) + " X\r\nContent-Length: "
-                 + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n" + route.body);
+        const Route route = m_routes.value(r.path, Route{404, QByteArrayLiteral("not found"), {}});
+        const QByteArray lengthLine =
+            m_withoutLength ? QByteArray() : "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        s->write("HTTP/1.0 " + QByteArray::number(route.status) + " X\r\n" + lengthLine + route.headers
+                 + "Connection: close\r\n\r\n" + route.body);
         s->flush();
         s->disconnectFromHost();
     }
@@ -73,4 +82,5 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Request> m_requests;
     bool m_silent = false;
+    bool m_withoutLength = false;
 };
