@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -126,11 +127,15 @@ protected:
         // minimised, which keeps the place the operator left.
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             auto *w = static_cast<QWidget *>(watched);
-            if (w->isWindow() && !w->property(kOwnPlace).toBool())
+            if (w->isWindow() && !w->property(kOwnPlace).toBool()) {
                 place(w);
+                // The window manager's frame arrives after the window is
+                // mapped, without a move of the window: looked at again then.
+                for (int ms : {150, 600})
+                    QTimer::singleShot(ms, w, [w] { keepTitleBarOnScreen(w); });
+            }
         }
-        // The window manager's frame arrives after the window is placed: a
-        // window placed by its client area had its title bar above the
+        // A window placed by its client area had its title bar above the
         // screen, where it could not be taken to move the window.
         if (event->type() == QEvent::Move && event->spontaneous()) {
             auto *w = static_cast<QWidget *>(watched);
