@@ -67,6 +67,11 @@ Frm_login::Frm_login()
     QFont logoFont(QStringLiteral("Arial"), 18);
     logoFont.setBold(true);
     Piclogo->setFont(logoFont);
+    // The caption is written in the box's text colour from the black end of
+    // the gradient up: white, so it reads there (black vanished into it).
+    QPalette logoColours = Piclogo->palette();
+    logoColours.setColor(QPalette::WindowText, Qt::white);
+    Piclogo->setPalette(logoColours);
     outer->addWidget(Piclogo);
     auto *grid = new QGridLayout;
     grid->setContentsMargins(9, 9, 9, 9);

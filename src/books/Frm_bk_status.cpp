@@ -3,6 +3,7 @@
 #include "books/TextGridView.h"
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
+#include "controls/GroupFrame.h"
 #include "core/Clock.h"
 #include "core/FieldReader.h"
 #include "core/Msg.h"
@@ -192,7 +193,7 @@ QWidget *Frm_bk_status::buildEntry()
     row->addWidget(GradPanel1, 2);
 
     // The entry: the book, the single event and the batch.
-    GroupFrame1 = new QGroupBox(page);
+    GroupFrame1 = GroupFrame::placed(this, QStringLiteral("GroupFrame1"), page);
     auto *entry = new QGridLayout(GroupFrame1);
     Txt[0] = entryBox(GroupFrame1, QStringLiteral("會員"), true);
     Txt[1] = entryBox(GroupFrame1, {}, true);
@@ -312,7 +313,7 @@ QWidget *Frm_bk_status::buildBatch()
     const int widths[] = {1300, 1300, 2000, 700, 700, 1100, 700, 700};
     for (int i = 0; i < 8; ++i)
         LView->setColumnWidth(i, twipsToPixels(widths[i], this) * 2 / 3);
-    LView->setMinimumHeight(140);
+    LView->setMinimumHeight(100);  // under the group frame's header at 1024 x 768
     batch->addWidget(LView, 7, 0, 1, 3);
     batch->setRowStretch(7, 1);
 

@@ -17,6 +17,7 @@
 class FlexGrid;
 class GlossButton;
 class GradPanel;
+class GroupFrame;
 class MemoBox;
 class QCheckBox;
 class QComboBox;
@@ -39,7 +40,8 @@ public:
 
     QTabWidget *SSTab1 = nullptr;
     GradPanel *GradPanel1 = nullptr;
-    QGroupBox *GroupFrame1 = nullptr, *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr;
+    GroupFrame *GroupFrame1 = nullptr;
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr;
     std::array<QRadioButton *, 2> Opt{};   // 會員, 一般
     QComboBox *Cmba = nullptr;             // the member key field
     std::array<QLineEdit *, 2> TxtBar{};   // 0 the book code, 1 the member key

@@ -304,7 +304,8 @@ void Frm_books::build()
     buildExportPage();
     side->addWidget(SSTab1);
 
-    // The button row: 儲存 and 取消 stand in the places of 新增 and 修改.
+    // The button row: 儲存 and 取消 stand in the places of 新增 and 修改. It
+    // stays in sight under the scrolling fields on a small screen.
     auto *buttons = new QGridLayout;
     const char *const captions[] = {"新增", "修改", "刪除", "Esc 離開", "儲存", "取消", "清空欄位"};
     for (int i = 0; i < 7; ++i)
@@ -317,7 +318,7 @@ void Frm_books::build()
     buttons->addWidget(CMDBut[6], 0, 3);
     buttons->addWidget(CMDBut[3], 0, 4);
     buttons->setColumnStretch(5, 1);
-    outer->addLayout(buttons);
+    pinnedFoot()->addLayout(buttons, 1);
 
     // Wiring.
     MaintenanceBar::Handlers handlers{[this] { InsertBk(); }, [this] { UpdateBk(); }, [this] { DeleteBk(); },

@@ -33,15 +33,23 @@ Frm_hourtalk::Frm_hourtalk() : ShopWindow(nullptr, Qt::Window)
         LView->setColumnWidth(i, widths[i]);
     LView->setMinimumSize(540, 200);
     v->addWidget(LView, 1);
-    for (int i = 0; i < 2; ++i) {
-        auto *notice = new QLabel(QStringLiteral("請至〔包時計時結帳〕執行關閉動作"), this);
+    // The notice twice: the dark copy 45 twips (3 px) below the red one, under
+    // it, as its shadow.
+    auto *notices = new QWidget(this);
+    QSize noticeSize;
+    for (int i : {1, 0}) {
+        auto *notice = new QLabel(QStringLiteral("請至〔包時計時結帳〕執行關閉動作"), notices);
         QFont f = notice->font();
         f.setPointSize(f.pointSize() + 4);
         f.setBold(true);
         notice->setFont(f);
         notice->setStyleSheet(i == 0 ? QStringLiteral("color: #c00000") : QStringLiteral("color: #600000"));
-        v->addWidget(notice);
+        notice->adjustSize();
+        notice->move(0, i * 3);
+        noticeSize = notice->size();
     }
+    notices->setFixedSize(noticeSize + QSize(0, 3));
+    v->addWidget(notices);
     auto *buttons = new QHBoxLayout;
     CMDBut = new GlossButton(QStringLiteral("Esc 離開"), this);
     CMDBut->setMinimumSize(110, 34);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionFocusRect>
+#include <algorithm>
 
 namespace {
 
@@ -192,6 +193,18 @@ void flatbutton::UpdateButton(int flags)
         m_edge = EdgeRaised;
         update();
     }
+}
+
+QSize flatbutton::sizeHint() const
+{
+    const QSize caption = lblcaption->sizeHint();
+    return QSize(std::max(81, caption.width() + 12), std::max(25, caption.height() + 6));
+}
+
+QSize flatbutton::minimumSizeHint() const
+{
+    const QSize caption = lblcaption->sizeHint();
+    return QSize(caption.width() + 6, caption.height() + 2);
 }
 
 bool flatbutton::paintsCloseCross() const

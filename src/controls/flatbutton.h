@@ -63,6 +63,11 @@ signals:
     void PropertyChanged(const QString &key);
 
 protected:
+    // In a layout: the caption with room for the edge and the pressed shift,
+    // never narrower than the designer's default 81 x 25.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;

@@ -48,9 +48,10 @@ QString holdQuestion(const QString &card, qint64 lines)
         + QStringLiteral(" 的記錄!?\n系統只保留今日,隔日自動清除!!");
 }
 
+// Names the desk's button that brings the held cart back, by its caption.
 QString holdDoneMessage()
 {
-    return QStringLiteral("系統已保留本次的租書記錄,★呼叫方式:利用熱鍵{Home}內的{刷書帶入}來載入刷書記錄!!");
+    return QStringLiteral("系統已保留本次的租書記錄,★呼叫方式:利用熱鍵{Home}內的{租書保留帶入}來載入刷書記錄!!");
 }
 
 PostingResult hold(const QString &card)

@@ -184,6 +184,7 @@ public:
     // DeskMemberTarget: a key handed over by the day history waits in the
     // chosen key box of a fresh rent-out; the operator's Enter signs in.
     void takeMemberKey(const QString &key) override;
+    void takeMemberCard(const QString &card) override;
 
     // ---- toolbar (Frm_user_bk_toolbar.cpp) -----------------------------------
     void CnewBut_Click(int Index);

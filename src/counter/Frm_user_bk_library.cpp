@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 const QString kMenu = QStringLiteral("Frm_menu");
@@ -703,6 +704,15 @@ QWidget *Frm_user_bk::buildBoothPage()
     VScroll1->setSingleStep(2340);   // one tile row
     VScroll1->setPageStep(5655);     // one frame
     connect(VScroll1, &QScrollBar::valueChanged, this, &Frm_user_bk::VScroll1_Change);
+    // The wheel over the tiles moves the bar a tile row a notch (the tiles
+    // leave it to the frame).
+    EventHook::on(PicMain, QEvent::Wheel, [this](QEvent *e) {
+        const int notches = static_cast<QWheelEvent *>(e)->angleDelta().y() / 120;
+        if (notches == 0)
+            return false;
+        VScroll1->setValue(VScroll1->value() - notches * VScroll1->singleStep());
+        return true;
+    }, this);
     v->addWidget(PicMain, 1);
     return page;
 }

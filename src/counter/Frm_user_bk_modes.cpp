@@ -104,6 +104,8 @@ QWidget *Frm_user_bk::buildCartPage()
     total(29, "已租：", 24);
     total(30, "扣金：", 25);
     Command8 = new GlossButton(QStringLiteral("調逾金"), page);
+    // Its caption's width at least: the row squeezed it to nothing at 1024 px.
+    Command8->setMinimumSize(Command8->fontMetrics().horizontalAdvance(Command8->Caption()) + 16, 24);
     connect(Command8, &GlossButton::Click, this, &Frm_user_bk::Command8_Click);
     totals->addWidget(Command8);
     total(31, "押金：", 29);

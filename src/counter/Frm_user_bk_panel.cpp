@@ -305,6 +305,14 @@ void Frm_user_bk::takeMemberKey(const QString &key)
     Txt[size_t(kKeyBox[size_t(keyKind())])]->setText(key);
 }
 
+void Frm_user_bk::takeMemberCard(const QString &card)
+{
+    CMDBut_Click(CounterModes::Cancel);
+    CMDBut_Click(CounterModes::RentOut);
+    focusCardBox();
+    Txt[1]->setText(card);
+}
+
 void Frm_user_bk::Timer4_Timer()
 {
     paintAlerts(4);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -183,7 +184,12 @@ QWidget *Frm_user_bk::buildReportPage()
     for (QAbstractScrollArea *list : std::initializer_list<QAbstractScrollArea *>{LView5, SUMGrid, Txthelp, List2, TxtSumMsg})
         list->setMinimumHeight(40);
 
-    connect(LView5, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView5_ItemClick(item); });
+    // A click on a long name scrolled the list sideways to it, and the
+    // numbers went out of sight: the list keeps its left edge.
+    connect(LView5, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        LView5->horizontalScrollBar()->setValue(0);
+        LView5_ItemClick(item);
+    });
     connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { List2_Click(List2->row(item)); });
     for (size_t i = 0; i < Cmduse.size(); ++i) {
         const int index = int(i);

@@ -1,6 +1,7 @@
 #include "counter/Frm_user_csbkdir.h"
 
 #include "controls/GlossButton.h"
+#include "controls/GroupFrame.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "counter/BookCopyDetail.h"
@@ -85,10 +86,12 @@ Frm_user_csbkdir::Frm_user_csbkdir() : ShopWindow(nullptr, Qt::Window)
         DTPa[size_t(i)]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         DTPa[size_t(i)]->setCalendarPopup(true);
     }
-    Optb[0] = new QRadioButton(QStringLiteral("書名,集數"), this);
-    Optb[1] = new QRadioButton(QStringLiteral("集數"), this);
-    Optb[0]->setChecked(true);
+    // The order's two options live in a box of their own: made on the window,
+    // the second choice would untick 條件式.
     auto *orderBox = new QGroupBox(this);
+    Optb[0] = new QRadioButton(QStringLiteral("書名,集數"), orderBox);
+    Optb[1] = new QRadioButton(QStringLiteral("集數"), orderBox);
+    Optb[0]->setChecked(true);
     auto *orderRow = new QHBoxLayout(orderBox);
     orderRow->setContentsMargins(4, 0, 4, 0);
     orderRow->addWidget(Optb[0]);
@@ -107,7 +110,8 @@ Frm_user_csbkdir::Frm_user_csbkdir() : ShopWindow(nullptr, Qt::Window)
     HFGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     HFGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     HFGrid->setData(CatalogSearch::headings(), {});
-    outer->addWidget(HFGrid, 3);
+    // The found books take the height the copy's detail leaves.
+    outer->addWidget(HFGrid, 1);
     Label1[11] = new QLabel(this);
     outer->addWidget(Label1[11]);
 
@@ -127,7 +131,7 @@ Frm_user_csbkdir::Frm_user_csbkdir() : ShopWindow(nullptr, Qt::Window)
         boxes->setColumnStretch(col, 1);
     left->addLayout(boxes);
     auto *under = new QHBoxLayout;
-    GroupFrame1 = new QGroupBox(this);
+    GroupFrame1 = GroupFrame::placed(this, QStringLiteral("GroupFrame1"));
     auto *sums = new QHBoxLayout(GroupFrame1);
     const char *const sumCaptions[5] = {"　租次:0", "　租金:0", "　扣金:0", "回饋金:0", "書狀態"};
     for (int i = 0; i < 5; ++i) {
@@ -163,7 +167,7 @@ Frm_user_csbkdir::Frm_user_csbkdir() : ShopWindow(nullptr, Qt::Window)
     SSTab1->addTab(MSHFlexGrid2, QStringLiteral("預約記錄"));
     SSTab1->setCurrentIndex(1);
     detail->addWidget(SSTab1, 4);
-    outer->addLayout(detail, 3);
+    outer->addLayout(detail, 0);
 
     // The condition columns, by index.
     Cmba->addItems(CatalogSearch::columns());

@@ -11,6 +11,7 @@
 
 class FlexGrid;
 class GlossButton;
+class GroupFrame;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -38,7 +39,7 @@ public:
     std::array<QLabel *, 20> Label1{};
     FlexGrid *HFGrid = nullptr;
     std::array<QLineEdit *, 23> Txt{};
-    QGroupBox *GroupFrame1 = nullptr;
+    GroupFrame *GroupFrame1 = nullptr;
     std::array<QLabel *, 5> Labsum{};
     QListWidget *List1 = nullptr;  // current renters
     QListWidget *List2 = nullptr;  // past renters

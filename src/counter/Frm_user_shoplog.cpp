@@ -1,6 +1,7 @@
 #include "counter/Frm_user_shoplog.h"
 
 #include "controls/GlossButton.h"
+#include "controls/GroupFrame.h"
 #include "core/Msg.h"
 #include "counter/PreOrders.h"
 #include "ui/EventHook.h"
@@ -10,7 +11,6 @@
 #include "ui/publicMod.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +34,7 @@ Frm_user_shoplog::Frm_user_shoplog() : MenuChildWindow(nullptr, Qt::Window | Qt:
 {
     setWindowTitle(QStringLiteral("代會員預購書籍<未取書>列表"));
     auto *v = new QVBoxLayout(this);
-    GroupFrame1 = new QGroupBox(QStringLiteral("代購未取書列表") + QString(7, QChar(0x3000)), this);
+    GroupFrame1 = GroupFrame::placed(this, QStringLiteral("GroupFrame1"));
     auto *g = new QGridLayout(GroupFrame1);
     LView = ReportListView::create(GroupFrame1);
     ReportListView::setColumns(LView,

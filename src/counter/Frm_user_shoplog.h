@@ -6,7 +6,7 @@
 #include "ui/MenuChildWindow.h"
 
 class GlossButton;
-class QGroupBox;
+class GroupFrame;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -17,7 +17,7 @@ class Frm_user_shoplog : public MenuChildWindow {
 public:
     Frm_user_shoplog();
 
-    QGroupBox *GroupFrame1 = nullptr;
+    GroupFrame *GroupFrame1 = nullptr;
     QTreeWidget *LView = nullptr;
     QLabel *Label1 = nullptr;
     QLineEdit *Txt = nullptr;  // the clicked row's card

@@ -219,6 +219,8 @@ void Frm_user_today::ListItemClick(List l, QTreeWidgetItem *item)
     CBut[2]->setEnabled(click.handOver);
     if (click.key)
         m_key = *click.key;
+    if (click.handOver)
+        m_card = row.value(1);
     const DayHistory::Lines lines = DayHistory::lines(l, row.value(1), range());
     if (!lines.ok) {
         Msg::show(QStringLiteral("無法讀取租書記錄:\n") + lines.error, Msg::Critical, windowTitle(), Msg::Ok, this);
@@ -230,15 +232,17 @@ void Frm_user_today::ListItemClick(List l, QTreeWidgetItem *item)
     MSHFGIRDMod::fitColumns(HFGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay, .measureShown = true});
 }
 
-// The key goes to the counter once this window is gone, as typed into the
-// counter's chosen key box of a fresh rent-out (the counter's work is cancelled).
+// The member goes to the counter once this window is gone, as typed into the
+// counter's card box of a fresh rent-out (the counter's work is cancelled).
+// The row's card, not the key shown: a phone or a name may be another
+// member's too, and landed in the card box when the two key kinds differed.
 void Frm_user_today::handOver()
 {
-    const QString key = m_key;
+    const QString card = m_card;
     closeWindow();
-    QTimer::singleShot(0, qApp, [key] {
+    QTimer::singleShot(0, qApp, [card] {
         if (auto *counter = dynamic_cast<DeskMemberTarget *>(WindowRegistry::find(QStringLiteral("Frm_user_bk"))))
-            counter->takeMemberKey(key);
+            counter->takeMemberCard(card);
     });
 }
 

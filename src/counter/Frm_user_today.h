@@ -46,10 +46,12 @@ public:
 
     QTreeWidget *list(DayHistory::List list) const;
     QString pickedKey() const { return m_key; }
+    QString pickedCard() const { return m_card; }
 
 private:
     void readLists();
     void handOver();
     DayHistory::Range range() const;
-    QString m_key;  // the picked member key
+    QString m_key;   // the picked member key
+    QString m_card;  // the picked row's card, which the counter is handed
 };

@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 REGISTER_WINDOW(Frm_user_bkedit);
 
 namespace {
@@ -58,9 +60,38 @@ Frm_user_bkedit::Frm_user_bkedit() : ShopWindow(nullptr, Qt::Window | Qt::Custom
     Label1[1] = new QLabel(QStringLiteral("限還日期"), Picture2);
     Label1[2] = new QLabel(QStringLiteral("限還書箱"), Picture2);
     for (int i = 0; i < 2; ++i) {
-        DTPa[size_t(i)] = new QDateEdit(Clock::today(), Picture2);
-        DTPa[size_t(i)]->setCalendarPopup(true);
-        DTPa[size_t(i)]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        QDateEdit *date = DTPa[size_t(i)] = new QDateEdit(Clock::today(), Picture2);
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        // A click selects the part under the pointer (year, month or day), so
+        // the digits typed replace it: with the cursor between two digits the
+        // box refused every digit and took only the arrow keys.
+        if (auto *line = date->findChild<QLineEdit *>())
+            EventHook::on(line, QEvent::MouseButtonRelease, [date](QEvent *) {
+                date->setSelectedSection(date->currentSection());
+                return false;
+            }, this);
+        // A dash typed after a part the box completed itself (a year of four
+        // digits moves on to the month) is the one already passed: typed as
+        // "2026-06-25", the dash skipped the month.
+        auto typed = std::make_shared<std::pair<int, bool>>(-1, false);  // section before a digit, moved on
+        EventHook::on(date, QEvent::KeyPress, [date, typed](QEvent *e) {
+            const QString text = static_cast<QKeyEvent *>(e)->text();
+            if (text == QLatin1String("-") || text == QLatin1String("/")) {
+                const bool passed = typed->second;
+                typed->second = false;
+                return passed;
+            }
+            typed->first = text.size() == 1 && text.at(0).isDigit() ? date->currentSectionIndex() : -1;
+            typed->second = false;
+            return false;
+        }, this);
+        EventHook::on(date, QEvent::KeyRelease, [date, typed](QEvent *) {
+            if (typed->first >= 0)
+                typed->second = date->currentSectionIndex() > typed->first;
+            typed->first = -1;
+            return false;
+        }, this);
     }
     g->addWidget(Label1[0], 0, 0);
     g->addWidget(Txt, 0, 1);

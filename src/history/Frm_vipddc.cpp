@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "history/ReadingProfile.h"
 #include "history/StripPlacement.h"
+#include "ui/EventHook.h"
 #include "ui/TopMost.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
@@ -211,7 +212,37 @@ void Frm_vipddc::PlaceStrip(int heightTwips)
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     // Without a menu the strip sits where the menu's top stands on a 1024 x 768 screen.
     const QRect menuFrame = menu ? menu->frameGeometry() : QRect(area.left(), area.bottom() - 199, area.width(), 200);
-    setGeometry(StripPlacement::rect(menuFrame, heightTwips, area));
+    setGeometry(StripPlacement::rect(menuFrame, heightTwips, area, StripPlacement::kDockedDepth));
+}
+
+void Frm_vipddc::showEvent(QShowEvent *event)
+{
+    ShopWindow::showEvent(event);
+    // On the menu where it stands now, and after it when it moves (it
+    // settles on the main window's status line after the strip is placed).
+    QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu"));
+    if (menu && menu != m_followed) {
+        m_followed = menu;
+        for (QEvent::Type type : {QEvent::Move, QEvent::Resize})
+            EventHook::on(menu, type, [this](QEvent *) {
+                PlaceStrip(height() * StripPlacement::kTwipsPerPixel);
+                return false;
+            }, this);
+    }
+    PlaceStrip(height() * StripPlacement::kTwipsPerPixel);
+    // The folded band stays free of the other windows, which would cover it.
+    WindowPlacement::reserveAboveMenu(StripPlacement::kFoldedTwips / StripPlacement::kTwipsPerPixel);
+}
+
+void Frm_vipddc::hideEvent(QHideEvent *event)
+{
+    WindowPlacement::reserveAboveMenu(0);
+    ShopWindow::hideEvent(event);
+}
+
+Frm_vipddc::~Frm_vipddc()
+{
+    WindowPlacement::reserveAboveMenu(0);
 }
 
 void Frm_vipddc::Cmdup_Click(int Index)

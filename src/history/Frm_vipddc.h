@@ -10,6 +10,7 @@
 #include "ui/CounterPickLink.h"
 #include "ui/ShopWindow.h"
 
+#include <QPointer>
 #include <array>
 
 class QFrame;
@@ -25,6 +26,7 @@ class Frm_vipddc : public ShopWindow, public ProfileStripLink {
     Q_OBJECT
 public:
     Frm_vipddc();
+    ~Frm_vipddc() override;
 
     QTabWidget *SSTab1 = nullptr;
     std::array<QPushButton *, 2> Cmdup{};    // "+" unfolds, "-" folds
@@ -56,7 +58,10 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    QPointer<QWidget> m_followed;  // the menu the strip follows
     void fillTree(QTreeWidget *tree, const TreeNodes &nodes);
 };

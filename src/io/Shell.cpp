@@ -3,6 +3,7 @@
 #include "core/Msg.h"
 #include "io/DatabaseFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -20,11 +21,30 @@ Desktop &desktop()
     return d;
 }
 
+// xdg-open is watched to its end: it fails (3 no program found, 4 the
+// program failed) when the station has no browser, which a detached start
+// never told.
 bool openUrl(const QUrl &url)
 {
     if (desktop().openUrl)
         return desktop().openUrl(url.toString());
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
+    auto *process = new QProcess;
+    process->setProgram(QStringLiteral("xdg-open"));
+    process->setArguments({url.toString()});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    QObject::connect(process, &QProcess::finished, process, [process, shown](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            reportOpenFailure(shown);
+    });
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return false;
+    }
+    return true;
 }
 State &state()
 {
@@ -59,6 +79,20 @@ bool openFile(const QString &pathOrUrl)
         return true;
     }
     return openUrl(toUrl(pathOrUrl));
+}
+
+QString openFailureText(const QString &pathOrUrl)
+{
+    const QString suffix = QFileInfo(QUrl(pathOrUrl).path()).suffix().toLower();
+    const QString shown = QDir::toNativeSeparators(pathOrUrl);
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return QStringLiteral("無法啟動瀏覽器開啟網頁,請另以瀏覽器開啟:\n") + shown;
+    return QStringLiteral("找不到可開啟此檔的程式,檔案在:\n") + shown;
+}
+
+void reportOpenFailure(const QString &pathOrUrl)
+{
+    Msg::show(openFailureText(pathOrUrl), Msg::Warning, QStringLiteral("開啟檔案"));
 }
 
 bool openInTextEditor(const QString &path)

@@ -11,7 +11,15 @@ class QWidget;
 namespace Shell {
 
 // Opens a file or URL with the desktop's program for it (reports in the browser).
+// False when no opener could be started. When the opener starts but finds no
+// program for the file (xdg-open ends with a failure), the operator is told
+// later (openFailureText).
 bool openFile(const QString &pathOrUrl);
+// What the operator is told when nothing could open a file or page: the page
+// or file named, with where it lies.
+QString openFailureText(const QString &pathOrUrl);
+// Shows that text (a warning box).
+void reportOpenFailure(const QString &pathOrUrl);
 // Opens a text file in the desktop's text editor.
 bool openInTextEditor(const QString &path);
 
@@ -31,9 +39,9 @@ void setScript(std::function<QString(const QString &caption)> fileName = {});
 void clearScript();
 const QStringList &opened();
 
-// The desktop's side (ui/Presenters): opening a URL with its program and the
-// file dialogs. Without it a file opens through xdg-open and dialogs answer
-// with no file.
+// The desktop's side (ui/Presenters): the file dialogs, and a stand-in for
+// opening a URL (tests). Without an opener a file opens through xdg-open,
+// watched for its failure; without dialogs they answer with no file.
 struct Desktop {
     std::function<bool(const QString &url)> openUrl;
     std::function<QString(QWidget *, const QString &, const QString &, const QString &)> openFileName;

@@ -6,7 +6,10 @@ namespace objectMod {
 
 bool ShellOpenFile(const QString &path, QWidget *)
 {
-    return Shell::openFile(path);
+    if (Shell::openFile(path))
+        return true;
+    Shell::reportOpenFailure(path);
+    return false;
 }
 
 }  // namespace objectMod

@@ -1,6 +1,6 @@
 #pragma once
 // Opens a file or URL with the desktop's program for it (a report page in the
-// browser). The outcome is not reported to the user.
+// browser). When nothing could open it the operator is told where it is.
 
 #include <QString>
 

@@ -404,9 +404,9 @@ void Frm_user_add::buildControls()
                            Cmdtools[1], Cmdshared[0], Cmdshared[1], Command2, Command5, Cmdfeedlog})
         b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
-    // ---- the record buttons ----
+    // ---- the record buttons, in sight under the scrolling panes ----
     {
-        auto *row = new QHBoxLayout;
+        QHBoxLayout *row = pinnedFoot();
         Label3 = new QLabel(QStringLiteral("動作"), this);
         Label3->setMinimumWidth(40);
         row->addWidget(Label3);
@@ -421,7 +421,6 @@ void Frm_user_add::buildControls()
         for (GlossButton *b : {CMDBut[0], CMDBut[4], CMDBut[1], CMDBut[5], CMDBut[2], CBut[0], CMDBut[7], CMDBut[3]})
             row->addWidget(b);
         row->addStretch();
-        right->addLayout(row);
     }
 
     // ---- the tab pages: status and memberships; secondary cards ----

@@ -148,6 +148,9 @@ Frm_OrderAllco::Frm_OrderAllco()
     auto *cash = new QVBoxLayout;
     bottom->addLayout(cash, 2);
     HFGrid = new FlexGrid(this);
+    // The grid's rows never take width from the text beside it (the text
+    // shrank to a third of its lines once the grid had a row); it scrolls.
+    HFGrid->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     cash->addWidget(HFGrid, 1);
     auto *totals = new QHBoxLayout;
     cash->addLayout(totals);
@@ -158,12 +161,13 @@ Frm_OrderAllco::Frm_OrderAllco()
     }
     totals->addStretch(1);
 
-    // The cash counted at the end of the shift.
+    // The cash counted at the end of the shift, beside the amount boxes: the
+    // text report and the grid below take the window's whole width.
     auto *register_ = new QGroupBox(QStringLiteral("每班(日)實際營收-登記"), this);
-    bottom->addWidget(register_);
+    top->addWidget(register_);
     auto *form = new QGridLayout(register_);
     form->setVerticalSpacing(2);
-    // Two pairs a row: 員工 日期, 零用金 電腦營收, 支出金 實際營收, 差額金 備註.
+    // One pair a row: 員工, 日期, 零用金, 電腦營收, 支出金, 實際營收, 差額金, 備註.
     const std::pair<int, const char *> boxes[] = {{0, "員工"},   {1, "日期"},   {4, "零用金"}, {2, "電腦營收"},
                                                   {5, "支出金"}, {3, "實際營收"}, {6, "差額金"}, {7, "備註"}};
     int place = 0;
@@ -175,8 +179,8 @@ Frm_OrderAllco::Frm_OrderAllco()
         Txtco[size_t(index)] = box;
         auto *label = new QLabel(QString::fromUtf8(caption), register_);
         label->setBuddy(box);
-        form->addWidget(label, place / 2, (place % 2) * 2, Qt::AlignRight);
-        form->addWidget(box, place / 2, (place % 2) * 2 + 1);
+        form->addWidget(label, place, 0, Qt::AlignRight);
+        form->addWidget(box, place, 1);
         ++place;
     }
     for (int i : {0, 1}) {
@@ -184,8 +188,8 @@ Frm_OrderAllco::Frm_OrderAllco()
         Txtco[size_t(i)]->setFocusPolicy(Qt::ClickFocus);
     }
     Command1 = new QPushButton(QStringLiteral("登記-實際營收"), register_);
-    form->addWidget(Command1, 4, 0, 1, 4);
-    form->setRowStretch(5, 1);
+    form->addWidget(Command1, 8, 0, 1, 2);
+    form->setRowStretch(9, 1);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {

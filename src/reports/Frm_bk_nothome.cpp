@@ -125,7 +125,6 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
         Chk[size_t(i)] = new QCheckBox(QString::fromUtf8(chkCaptions[i]), fields);
         fieldGrid->addWidget(Chk[size_t(i)], i / 2, i % 2);
     }
-    choices->addWidget(fields);
     choices->addStretch();
     top->addLayout(choices);
     outer->addLayout(top, 1);
@@ -138,6 +137,10 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
     LView1->setMinimumSize(520, 150);
     contactSide->addWidget(LView1, 1);
     bottom->addLayout(contactSide, 1);
+    // The report's contact items beside the contact list: the choices above
+    // are then no taller than the overdue list, and the registration stays
+    // in sight on a 1024 x 768 screen.
+    bottom->addWidget(fields, 0, Qt::AlignTop);
     auto *noteSide = new QVBoxLayout;
     auto *noteFrame = new QGroupBox(QStringLiteral("聯絡備註編輯(點選上面列表名單)"), this);
     auto *noteLines = new QVBoxLayout(noteFrame);
@@ -155,7 +158,8 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
     bottom->addLayout(noteSide);
     outer->addLayout(bottom);
 
-    auto *foot = new QHBoxLayout;
+    // The progress and the report and close buttons stay in sight under the lists.
+    QHBoxLayout *foot = pinnedFoot();
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setValue(0);
     foot->addWidget(ProgressBar1, 1);
@@ -166,7 +170,6 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
         foot->addWidget(CMDBut[size_t(i)]);
         connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
     }
-    outer->addLayout(foot);
 
     connect(CaBut, &GlossButton::Click, this, &Frm_bk_nothome::CaBut_Click);
     for (int i = 0; i < 2; ++i) {
@@ -183,8 +186,8 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
         }
         return false;
     });
-    publicMod::setTabOrder({CaBut, Opta[0], Opta[1], Opta[2], Optu[0], Optu[1], Chkday, DTPa, Cmb1, Chk[0], Chk[1],
-                            Chk[2], Chk[3], Chk[4], Chk[5], Chk[6], Chk[7], LView, Cmda[0], Cmda[1], Cmdu, LView1,
+    publicMod::setTabOrder({CaBut, Opta[0], Opta[1], Opta[2], Optu[0], Optu[1], Chkday, DTPa, Cmb1, LView, Cmda[0],
+                            Cmda[1], Cmdu, LView1, Chk[0], Chk[1], Chk[2], Chk[3], Chk[4], Chk[5], Chk[6], Chk[7],
                             TxtMsg, Command1, Cmdua[0], Cmdua[1], CMDBut[1], CMDBut[0]});
 
     resetContactList();

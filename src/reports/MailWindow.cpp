@@ -89,12 +89,12 @@ void MailWindow::finishLayout(const QStringList &recipientLabels)
     }
     outer->addLayout(grid);
     outer->addWidget(lstStatus);
-    auto *foot = new QHBoxLayout;
+    // The progress and the two buttons stay in sight under the scrolling list.
+    QHBoxLayout *foot = pinnedFoot();
     foot->addWidget(lblProgress, 1);
     foot->addWidget(lblTime, 1);
     foot->addWidget(CMDBut[1]);
     foot->addWidget(CMDBut[0]);
-    outer->addLayout(foot);
 }
 
 void MailWindow::showEvent(QShowEvent *event)

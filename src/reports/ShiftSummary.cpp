@@ -13,8 +13,9 @@ namespace {
 
 using ShiftReport::RevenueTerm;
 
-const QString kTableStart = QStringLiteral(
-    "<table border='0' width='100%' cellspacing='0' cellpadding='0' style='border-collapse: collapse' id='table1'>");
+// class 'boxes': the style sheet lets the 24 columns share the page's width.
+const QString kTableStart = QStringLiteral("<table class='boxes' border='0' width='100%' cellspacing='0' cellpadding='0' "
+                                           "style='border-collapse: collapse' id='table1'>");
 const QString kSpacer = QStringLiteral("<p style='margin-top: 0; margin-bottom: 0'>　</p>");
 constexpr int kColumns = 24;
 

@@ -79,7 +79,7 @@ Frm_bk_addday::Frm_bk_addday()
 
     List1 = new QListWidget(GradPanel1);
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
-    List1->setMinimumHeight(120);
+    List1->setMinimumHeight(72);
     auto *pickButtons = new QVBoxLayout;
     pickButtons->addWidget(label("書籍類別", GradPanel1));
     CaBut[6] = new GlossButton(QStringLiteral("全選"), GradPanel1);
@@ -109,6 +109,9 @@ Frm_bk_addday::Frm_bk_addday()
     Label1[1] = label("注意:累加天數的書數範圍N1~N2,必須大於{天數設定},若小於則會依據{天數設定}為主!!", GradPanel1);
     Label1[1]->setWordWrap(true);
     form->addWidget(Label1[1]);
+    // The panel folds to its header, so it tells the layout what its rows
+    // need: squeezed, the category list lay over 累加書數 and 全選 under 全否.
+    GradPanel1->setMinimumHeight(form->minimumSize().height());
 
     // Tab follows the rows (the boxes were made by number).
     publicMod::setTabOrder({Cmba, List1, Txt[0], Txt[5], Chk[0], Chk[1], Txt[1], Txt[2], Chk[2], Txt[3], Txt[4]});
@@ -117,7 +120,7 @@ Frm_bk_addday::Frm_bk_addday()
     Text1->setReadOnly(true);
     top->addWidget(Text1, 2);
 
-    outer->addWidget(makeRuleList(200), 1);
+    outer->addWidget(makeRuleList(170), 1);  // the whole window fits a 1024 x 768 screen
 
     auto *bar = new QHBoxLayout;
     const char *captions[] = {"Esc 離開", "新增", "儲存", "刪除", "清欄位"};

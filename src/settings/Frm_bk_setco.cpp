@@ -134,7 +134,7 @@ Frm_bk_setco::Frm_bk_setco() : RuleEditorWindow(QStringLiteral("租費設定"), 
 
     CMDBut = MaintenanceBar::makeButtons(edit);
     makeBar(CMDBut, [this] { AddRule(); }, [this] { ModifyRule(); });
-    form->addLayout(MaintenanceBar::buttonRow(CMDBut));
+    pinnedFoot()->addLayout(MaintenanceBar::buttonRow(CMDBut), 1);  // in sight under the scrolling form
 
     SSTab1 = new QTabWidget(this);
     auto *page1 = new QWidget;

@@ -62,7 +62,7 @@ Frm_bk_sethome::Frm_bk_sethome()
     : RuleEditorWindow(QStringLiteral("天數設定"), DueDayRules::table(), DueDayRules::file())
 {
     auto *outer = new QVBoxLayout(this);
-    outer->addWidget(makeRuleList(220), 1);
+    outer->addWidget(makeRuleList(180), 1);  // the whole window fits a 1024 x 768 screen
 
     auto *middle = new QHBoxLayout;
     outer->addLayout(middle);

@@ -9,6 +9,7 @@
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/ReportListView.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -64,6 +65,8 @@ void fillPayables(QTreeWidget *list, const QList<Payables::Payable> &payables, b
         if (ticks)
             item->setCheckState(0, Qt::Checked);
     }
+    // The design widths are the least: an amount or a slip number is shown whole.
+    ReportListView::fitColumns(list);
 }
 
 void say(const PostingResult &r, QWidget *parent)

@@ -56,4 +56,7 @@ class DeskMemberTarget {
 public:
     virtual ~DeskMemberTarget() = default;
     virtual void takeMemberKey(const QString &key) = 0;
+    // A member named by the card number, which is unique: the counter takes
+    // it into its card box whatever key kind it had ticked.
+    virtual void takeMemberCard(const QString &card) { takeMemberKey(card); }
 };

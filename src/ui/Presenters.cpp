@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QMimeDatabase>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -56,6 +57,10 @@ QString wrapped(const QString &text, const QFontMetrics &fm, int width)
     return out.join(QLatin1Char('\n'));
 }
 
+// What a window manager's title bar takes besides the title: the window's
+// icon and its buttons.
+constexpr int kTitleBarButtons = 120;
+
 int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 {
     using namespace Msg;
@@ -88,11 +93,36 @@ int showMessageBox(const Msg::Shown &shown, QWidget *parent)
         all |= b.b;
     box.setStandardButtons(all);
     box.setDefaultButton(list.first().b);
+    // Wide enough for its title beside the window manager's icon and buttons
+    // (a short message left "讀取記錄" cut to "讀…錄"). The box sizes itself
+    // from its layout, so the room is a spacer in it.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int titleRoom =
+            std::min(width, QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) * 5 / 4 + kTitleBarButtons);
+        grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     const int clicked = box.exec();
     for (const B &b : list)
         if (clicked == b.b)
             return b.answer;
     return list.size() > 1 ? list.last().answer : AnsOk;
+}
+
+// A file dialog as Qt's static ones open it, its list in the shop's language.
+QString askFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                    QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setOptions(Translations::fileDialogOptions());
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    Translations::localise(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
@@ -195,7 +225,9 @@ QString askFileName(QWidget *parent, const QString &caption, const QString &dir,
 const bool installed = [] {
     Msg::setPresenter(showMessageBox);
     InputBox::setPresenter(showInputBox);
-    Shell::setDesktop({[](const QString &url) { return QDesktopServices::openUrl(QUrl(url)); },
+    // Files and pages open through the engine's own watched xdg-open, which
+    // tells when no browser could start.
+    Shell::setDesktop({{},
                        [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
                            return askFileName(parent, caption, dir, filter, QFileDialog::AcceptOpen);
                        },

@@ -141,9 +141,24 @@ QWidget *ShopWindow::scrollingContent()
     return content;
 }
 
+QHBoxLayout *ShopWindow::pinnedFoot()
+{
+    if (!m_foot) {
+        auto *frame = qobject_cast<QVBoxLayout *>(layout());
+        m_foot = new QHBoxLayout;
+        m_foot->setContentsMargins(9, 4, 9, 9);
+        if (frame)
+            frame->addLayout(m_foot);
+    }
+    return m_foot;
+}
+
 void ShopWindow::resizeWithinScreen(const QSize &wanted)
 {
-    const QSize size = m_content ? wanted.expandedTo(m_content->minimumSizeHint()) : wanted;
+    QSize need = m_content ? m_content->minimumSizeHint() : QSize();
+    if (m_foot)
+        need.rheight() += m_foot->sizeHint().height();
+    const QSize size = wanted.expandedTo(need);
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     resize(s ? size.boundedTo(WindowPlacement::freeArea(s).size()) : size);
 }

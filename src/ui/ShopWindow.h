@@ -9,6 +9,7 @@
 
 #include "io/WindowBackground.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPainter;
 
@@ -44,6 +45,9 @@ protected:
     // widget, which scrolls (over the shop's background) when the window is
     // smaller than they need. Call once, before laying out the controls.
     QWidget *scrollingContent();
+    // A row under the scrolling controls that does not scroll: the window's
+    // main buttons stay in sight on a small screen. After scrollingContent().
+    QHBoxLayout *pinnedFoot();
     // Resizes to the wanted size (at least what the scrolling controls need,
     // so a screen with room shows them whole), or to the screen's free area
     // when smaller.
@@ -51,4 +55,5 @@ protected:
 
 private:
     QWidget *m_content = nullptr;
+    QHBoxLayout *m_foot = nullptr;
 };

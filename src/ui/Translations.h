@@ -18,5 +18,9 @@ bool installTraditionalChinese(QCoreApplication &app);
 
 // The options of every file dialog the program opens.
 QFileDialog::Options fileDialogOptions();
+// A file dialog's list in the shop's language: the dates of the files in
+// the zh_TW format (Qt writes them in the station's locale, English under C),
+// the kinds ("Folder", "%1 File") from Qt's translations.
+void localise(QFileDialog &dialog);
 
 }  // namespace Translations

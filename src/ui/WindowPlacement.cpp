@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 
 namespace WindowPlacement {
@@ -24,6 +26,9 @@ QPointer<QWidget> &menuRef()
     return w;
 }
 
+// The least side border of a window manager's frame (openbox draws 1 px).
+constexpr int kLeastBorder = 2;
+
 // The window system's frame around the window. Before the window is first
 // mapped some window systems do not know it yet: the main window's frame (the
 // same decoration) stands in.
@@ -36,9 +41,22 @@ QMargins frameMargins(const QWidget *w)
     const QMargins own = of(w);
     if (!own.isNull() || w->windowFlags().testFlag(Qt::FramelessWindowHint))
         return own;
-    if (const QWidget *main = mainWindowRef().data(); main && main != w && main->isVisible())
-        return of(main);
+    if (const QWidget *main = mainWindowRef().data(); main && main != w && main->isVisible()) {
+        // A maximised main window shows no side or bottom border, which the
+        // window's own frame has: a window as wide as the screen came out 2 px
+        // wider than it.
+        const QMargins m = of(main);
+        return main->isMaximized() ? QMargins(std::max(m.left(), kLeastBorder), m.top(),
+                                              std::max(m.right(), kLeastBorder), std::max(m.bottom(), kLeastBorder))
+                                   : m;
+    }
     return own;
+}
+
+int &reservedAboveMenu()
+{
+    static int pixels = 0;
+    return pixels;
 }
 
 QList<QPointer<QWidget>> &fillers()
@@ -87,6 +105,17 @@ protected:
     }
 };
 
+// Moves the window down or right so that its frame's top-left corner lies in
+// the free area (its size stays).
+void keepTitleBarOnScreen(QWidget *w)
+{
+    const QRect area = freeArea(w->screen() ? w->screen() : QGuiApplication::primaryScreen());
+    const QRect frame = w->frameGeometry();
+    if (area.isEmpty() || (frame.top() >= area.top() && frame.left() >= area.left()))
+        return;
+    w->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+}
+
 class PlaceOnShow : public QObject {
 public:
     using QObject::QObject;
@@ -98,8 +127,20 @@ protected:
         // minimised, which keeps the place the operator left.
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             auto *w = static_cast<QWidget *>(watched);
-            if (w->isWindow() && !w->property(kOwnPlace).toBool())
+            if (w->isWindow() && !w->property(kOwnPlace).toBool()) {
                 place(w);
+                // The window manager's frame arrives after the window is
+                // mapped, without a move of the window: looked at again then.
+                for (int ms : {150, 600})
+                    QTimer::singleShot(ms, w, [w] { keepTitleBarOnScreen(w); });
+            }
+        }
+        // A window placed by its client area had its title bar above the
+        // screen, where it could not be taken to move the window.
+        if (event->type() == QEvent::Move && event->spontaneous()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow() && !w->property(kOwnPlace).toBool())
+                keepTitleBarOnScreen(w);
         }
         return false;
     }
@@ -121,7 +162,8 @@ QRect freeArea(const QScreen *screen)
     const QWidget *menu = menuRef().data();
     if (!menu || !menu->isVisible() || !menu->frameGeometry().intersects(area))
         return area;
-    const QRect m = menu->frameGeometry() & area;
+    QRect m = menu->frameGeometry() & area;
+    m.setTop(std::max(area.top(), m.top() - reservedAboveMenu()));
     const std::array<QRect, 4> parts{
         QRect(QPoint(area.left(), area.top()), QPoint(area.right(), m.top() - 1)),      // above
         QRect(QPoint(area.left(), m.bottom() + 1), QPoint(area.right(), area.bottom())),  // below
@@ -186,6 +228,14 @@ void fill(QWidget *w)
     const QMargins m = frameMargins(w);
     const QRect room = area.marginsRemoved(m);
     w->setGeometry(QRect(room.topLeft(), room.size().expandedTo(w->minimumSizeHint()).boundedTo(room.size())));
+}
+
+void reserveAboveMenu(int pixels)
+{
+    if (reservedAboveMenu() == pixels)
+        return;
+    reservedAboveMenu() = pixels;
+    refill();
 }
 
 void keepFilling(QWidget *w)

@@ -97,6 +97,25 @@ private slots:
         QVERIFY(news->WebB->toPlainText().contains(QStringLiteral("本月公告")));
     }
 
+    // The logo's caption reads over the dark end of its gradient: bright
+    // strokes where the strip is near black (it was drawn black on black).
+    void logoCaptionReadsOverTheDarkEnd()
+    {
+        Frm_login *w = login();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QImage strip = w->Piclogo->grab().toImage();
+        QVERIFY(strip.height() > 120);
+        int dark = 0, bright = 0;
+        for (int y = strip.height() - 90; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x) {
+                const int l = strip.pixelColor(x, y).lightness();
+                dark += l < 60;
+                bright += l > 200;
+            }
+        QVERIFY2(dark > 0 && bright > 20, qPrintable(QStringLiteral("%1 dark, %2 bright").arg(dark).arg(bright)));
+    }
+
     void boxesUpperCaseAndAFailedLoginSaysWhy()
     {
         Frm_login *w = login();

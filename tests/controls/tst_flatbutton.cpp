@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -62,6 +64,7 @@ private slots:
     void disabledStaysFlat();
     void focusRectangle();
     void savedProperties();
+    void aLayoutGivesItTheCaption();
 
     void closeBoxShrinksAndRestoreBringsBack();
     void restoreOnOpenBarRemembers();
@@ -181,6 +184,28 @@ void TestFlatButton::designOnlyProperties()
     b.enter();
     b.leave();
     QCOMPARE(b.button->edge(), flatbutton::EdgeNone);
+}
+
+// Laid out in a squeezed row beside a stretching box, the button keeps room
+// for its whole caption (without a size hint it was laid out 0 px wide).
+void TestFlatButton::aLayoutGivesItTheCaption()
+{
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    auto *box = new QLineEdit(&window);
+    box->setMinimumWidth(10);
+    row->addWidget(box, 1);
+    auto *button = new flatbutton(&window);
+    button->setCaption(QStringLiteral("開始查詢(&S)"));
+    row->addWidget(button);
+    window.resize(120, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int caption = button->captionLabel()->sizeHint().width();
+    QVERIFY2(button->width() >= caption, qPrintable(QStringLiteral("%1 px for %2").arg(button->width()).arg(caption)));
+    QVERIFY(button->height() >= button->captionLabel()->sizeHint().height());
+    window.resize(600, 40);
+    QTRY_COMPARE(button->width(), std::max(81, caption + 12));
 }
 
 void TestFlatButton::disabledStaysFlat()

@@ -34,11 +34,12 @@ using namespace ShopRows;
 namespace {
 const QDate kToday(2026, 5, 20);
 
-// This station's counter as the day history sees it: the key handed over.
+// This station's counter as the day history sees it: the keys and cards handed over.
 class CounterStandIn : public QWidget, public DeskMemberTarget {
 public:
-    static inline QStringList keys;
+    static inline QStringList keys, cards;
     void takeMemberKey(const QString &key) override { keys << key; }
+    void takeMemberCard(const QString &card) override { cards << card; }
 };
 const WindowStandIn registerCounter(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });
 
@@ -139,7 +140,10 @@ private slots:
 
         w->CBut_Click(2);
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_today")));
-        QTRY_COMPARE(CounterStandIn::keys, QStringList{QStringLiteral("王小明")});
+        // The counter is handed the row's card, not the name shown: a name
+        // or a phone may be another member's too.
+        QTRY_COMPARE(CounterStandIn::cards, QStringList{QStringLiteral("V1")});
+        QCOMPARE(CounterStandIn::keys, QStringList());
     }
 
     void theRemovalOfANonMembersLinesAsksFirst()

@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(Msg::history().at(0).text,
                  QStringLiteral("確定要保留 ★會員:V1 刷書本數:2 的記錄!?\n系統只保留今日,隔日自動清除!!"));
         QCOMPARE(Msg::history().at(0).title, QStringLiteral("租書保留"));
-        QCOMPARE(lastMessage(), QStringLiteral("系統已保留本次的租書記錄,★呼叫方式:利用熱鍵{Home}內的{刷書帶入}來載入刷書記錄!!"));
+        QCOMPARE(lastMessage(), QStringLiteral("系統已保留本次的租書記錄,★呼叫方式:利用熱鍵{Home}內的{租書保留帶入}來載入刷書記錄!!"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留 WHERE 卡號 = 'V1'")), qint64(3));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留 WHERE 國際書碼 IN ('B1', 'FEEDBACK')")), qint64(2));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存")), qint64(0));
@@ -411,6 +411,24 @@ private slots:
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("王大"));
         QCOMPARE(w->State.ScanMode, 1);
         QVERIFY(w->Timer1->isActive());
+    }
+
+    // The day history hands a member over by card: with the phone ticked here,
+    // the card goes into the card box, the card kind ticked, and waits there
+    // for Enter (before, the key shown there landed in the card box as is).
+    void handedOverCardWaitsInTheCardBox()
+    {
+        key(Qt::Key_F1);
+        w->Txt[2]->setText(QStringLiteral("王大"));
+        w->Optuser[3]->setChecked(true);
+        w->takeMemberCard(QStringLiteral("V1"));
+        QVERIFY(w->Optuser[0]->isChecked());
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));
+        QVERIFY(!w->Txt[1]->isReadOnly());
+        QCOMPARE(w->Txt[2]->text(), QString());
+        QCOMPARE(w->Txt[7]->text(), QString());
+        QCOMPARE(w->State.ScanMode, 1);
+        QVERIFY(w->signedInCard().isEmpty());
     }
 
     void warningFieldsFlicker()

@@ -16,6 +16,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -306,6 +308,19 @@ private slots:
         QCOMPARE(w->PicCHS->y(), -qRound(18720 / 15.0));
         w->VScroll1->setValue(0);
         QCOMPARE(w->PicCHS->y(), 0);
+
+        // The wheel over the board (a tile passes it on) moves it a tile row a notch.
+        auto wheel = [&](int delta) {
+            const QPoint at = w->PicMain->rect().center();
+            QWheelEvent e(at, w->PicMain->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w->PicMain, &e);
+        };
+        wheel(-240);
+        QCOMPARE(w->VScroll1->value(), 2 * 2340);
+        wheel(120);
+        QCOMPARE(w->VScroll1->value(), 2340);
+        QCOMPARE(w->PicCHS->y(), -qRound(2340 / 15.0));
     }
 
     // The counter's load puts the booths run into their tiles; a session

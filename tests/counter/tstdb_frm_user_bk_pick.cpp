@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -200,6 +201,9 @@ private slots:
     {
         auto *s = WindowRegistry::window<Frm_user_csbkdir>(QStringLiteral("Frm_user_csbkdir"));
         s->show();
+        // It opens searching by condition, the order by title and volume.
+        QVERIFY(s->Opta[0]->isChecked());
+        QVERIFY(s->Optb[0]->isChecked());
         s->CBKSBut->Click();
         QCOMPARE(lastMessage(), QStringLiteral("無書碼,無法帶入"));
         s->Txtfind->setText(QStringLiteral("灌籃"));

@@ -15,6 +15,7 @@
 #include "history/ReportListUi.h"
 #include "ui/WindowRegistry.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +182,64 @@ private slots:
         QCOMPARE(w->LView->topLevelItem(0)->checkState(0), Qt::Checked);
         w->Cmda[1]->click();
         QCOMPARE(w->LView->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    }
+
+    // The two dates typed from the keyboard: Tab into each box, its digits
+    // typed, with or without the dashes; the save writes what was typed.
+    void datesAreTyped_data()
+    {
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("with dashes") << QStringLiteral("2026-06-25") << QStringLiteral("2026-06-27");
+        QTest::newRow("digits only") << QStringLiteral("20260625") << QStringLiteral("20260627");
+    }
+    void datesAreTyped()
+    {
+        QFETCH(QString, due);
+        QFETCH(QString, box);
+        line("外租內閱", "V1", "B1", kToday.addDays(4));
+        const qint64 rid = value(QStringLiteral("SELECT rid FROM 外租內閱")).toLongLong();
+        Frm_user_bkedit *w = open(QStringLiteral("V1"));
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->LView_ItemClick(w->LView->topLevelItem(0));
+        w->LView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        w->Txt->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->DTPa[0]);
+        QTest::keyClicks(w->DTPa[0], due);
+        QCOMPARE(w->DTPa[0]->date(), QDate(2026, 6, 25));
+        // Tab leaves the day for the next box (the date's parts before it).
+        for (int part = 0; part < 4 && QApplication::focusWidget() == w->DTPa[0]; ++part)
+            QTest::keyClick(w->DTPa[0], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->DTPa[1]);
+        QTest::keyClicks(w->DTPa[1], box);
+        QCOMPARE(w->DTPa[1]->date(), QDate(2026, 6, 27));
+        emit w->CBut[0]->Click();
+        QCOMPARE(dueOf("外租內閱", rid), QStringLiteral("2026-06-25"));
+        QCOMPARE(value(QStringLiteral("SELECT 限還書箱 FROM 外租內閱 WHERE rid = ?"), {rid}).toString().left(10),
+                 QStringLiteral("2026-06-27"));
+    }
+
+    // A click into the month and the digits typed: the month is replaced.
+    void aClickedPartIsTypedOver()
+    {
+        line("外租內閱", "V1", "B1", QDate(2026, 6, 20));
+        Frm_user_bkedit *w = open(QStringLiteral("V1"));
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->LView_ItemClick(w->LView->topLevelItem(0));
+        QCOMPARE(w->DTPa[0]->date(), QDate(2026, 6, 20));
+        auto *text = w->DTPa[0]->findChild<QLineEdit *>();
+        QVERIFY(text);
+        // Between the month's two digits.
+        const int x = text->contentsMargins().left() + 2 + text->fontMetrics().horizontalAdvance(QStringLiteral("2026-0"));
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+        QCOMPARE(w->DTPa[0]->currentSection(), QDateTimeEdit::MonthSection);
+        QTest::keyClicks(w->DTPa[0], QStringLiteral("07"));
+        QCOMPARE(w->DTPa[0]->date(), QDate(2026, 7, 20));
     }
 
     void closesBackToItsOpener_data()

@@ -234,6 +234,11 @@ private slots:
         QVERIFY(screen.contains(unfolded));
         // A menu high on the screen: the unfolded strip stays in sight.
         QCOMPARE(StripPlacement::rect(QRect(100, 10, 800, 200), StripPlacement::kUnfoldedTwips, screen).top(), 0);
+        // Docked as the program docks it: on the menu's top edge, over none of its buttons.
+        const QRect docked =
+            StripPlacement::rect(menu, StripPlacement::kFoldedTwips, screen, StripPlacement::kDockedDepth);
+        QCOMPARE(docked.bottom() + 1, menu.top());
+        QVERIFY(!docked.intersects(menu));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "TestShop.h"
 
 #include "core/Clock.h"
+#include "io/ShopFolder.h"
 #include "io/TextFiles.h"
 #include "reports/ShiftReport.h"
 #include "reports/ShiftSummary.h"
@@ -166,9 +167,12 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("列印日期:02-29-2024 21:30:05")));
         QVERIFY(html.contains(QStringLiteral("系統操作:阿強")));
         QVERIFY(html.contains(QStringLiteral("帳目統計範圍:小美/2024-02-29")));
-        QCOMPARE(html.count(QStringLiteral("<table border='0' width='100%' cellspacing='0' cellpadding='0' "
+        QCOMPARE(html.count(QStringLiteral("<table class='boxes' border='0' width='100%' cellspacing='0' cellpadding='0' "
                                            "style='border-collapse: collapse' id='table1'>")),
                  2);
+        // The shop's style sheet shares the page's width among the 24 columns.
+        const QString css = pageText(ShopFolder::file(QStringLiteral("Tamrel.css")));
+        QVERIFY(css.contains(QStringLiteral("table.boxes { table-layout: fixed; width: 100%; }")));
         QCOMPARE(html.count(QStringLiteral("<tr>")), 6);
         QCOMPARE(html.count(QStringLiteral("<td ")), 6 * 24);
         QCOMPARE(html.count(kRed.arg(QStringLiteral("0"))), 13);  // the twelve added amounts and the total

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 class TestTranslations : public QObject {
@@ -51,6 +53,31 @@ private slots:
         }
         QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char(','))));
         QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    }
+
+    // The dialog's list of files: a folder's kind and a file's date in the
+    // shop's language, whatever the station's locale (they read "Folder" and
+    // an English date under C).
+    void fileListInChineseUnderACLocale()
+    {
+        QVERIFY(Translations::installTraditionalChinese(*QCoreApplication::instance()));
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("receipts")));
+        QFileDialog dialog(nullptr, QStringLiteral("選取檔案"), dir.path());
+        dialog.setOptions(Translations::fileDialogOptions());
+        dialog.setViewMode(QFileDialog::Detail);
+        Translations::localise(dialog);
+        auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(list);
+        QAbstractItemModel *model = list->model();
+        QModelIndex folder;
+        QTRY_VERIFY((folder = model->index(0, 0, list->rootIndex())).isValid());
+        QCOMPARE(folder.data().toString(), QStringLiteral("receipts"));
+        const QString kind = model->index(0, 2, list->rootIndex()).data().toString();
+        QVERIFY2(!kind.isEmpty() && kind != QLatin1String("Folder"), qPrintable(kind));
+        const QString date = model->index(0, 3, list->rootIndex()).data().toString();
+        const QDateTime modified = QFileInfo(QDir(dir.path()).filePath(QStringLiteral("receipts"))).lastModified();
+        QCOMPARE(date, QLocale(QStringLiteral("zh_TW")).toString(modified, QLocale::ShortFormat));
     }
 };
 

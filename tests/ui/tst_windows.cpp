@@ -61,6 +61,31 @@ private slots:
             QVERIFY2(QFontMetrics(QApplication::font()).horizontalAdvance(line) <= 700, qPrintable(line));
     }
 
+    // A short message under a longer title: the box is wide enough for the
+    // title beside the window manager's buttons.
+    void shortMessageShowsItsTitle()
+    {
+        Msg::clearScript();
+        int width = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        const QString title = QStringLiteral("讀取記錄");
+        QCOMPARE(Msg::show(QStringLiteral("已讀取完成!!"), Msg::Information, title), int(Msg::AnsOk));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int need = QFontMetrics(bold).horizontalAdvance(title) + 120;
+        QVERIFY2(width >= need, qPrintable(QStringLiteral("%1 px for %2").arg(width).arg(need)));
+    }
+
     void gradientRows_data()
     {
         QTest::addColumn<QColor>("top");

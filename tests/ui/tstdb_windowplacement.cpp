@@ -19,6 +19,7 @@
 #include "counter/Frm_user_viptellme.h"
 #include "desk/Frm_user_viptemp.h"
 #include "ui/FlexGrid.h"
+#include "history/StripPlacement.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -290,8 +291,12 @@ private slots:
         QVERIFY2(!menu->frameGeometry().intersects(statusLine),
                  qPrintable(describe(menu->frameGeometry()) + QStringLiteral(" covers ") + describe(statusLine)));
         QCOMPARE(menu->frameGeometry().bottom(), statusLine.top() - 1);
-        // The rest of the screen is left to the windows.
-        QCOMPARE(WindowPlacement::freeArea(s), QRect(area.topLeft(), QPoint(area.right(), menu->frameGeometry().top() - 1)));
+        // The rest of the screen is left to the windows, less the band of the
+        // reading-profile strip docked on the menu when it is shown.
+        int top = menu->frameGeometry().top();
+        if (const QWidget *strip = WindowRegistry::find(QStringLiteral("Frm_vipddc")); strip && strip->isVisible())
+            top -= StripPlacement::kFoldedTwips / StripPlacement::kTwipsPerPixel;
+        QCOMPARE(WindowPlacement::freeArea(s), QRect(area.topLeft(), QPoint(area.right(), top - 1)));
     }
 
     // A menu unloaded at a logout leaves nothing behind on the main window: the

@@ -1,0 +1,362 @@
+// Every registered window on a 1024 x 768 screen, as the shop's smallest
+// screen shows it: the frame (title bar included) lies wholly on the screen;
+// every enabled button, box and list that is shown has a size and lies in
+// the window's visible area, or in a scroll area that scrolls to it; no two
+// shown sibling controls overlap, except where a window puts one in the
+// place of another on purpose (listed below). Every page of a tab widget is
+// looked at. A failure names the window and the control.
+#include "TestShop.h"
+
+#include "app/Frm_menu.h"
+#include "app/TamrelMDI.h"
+#include "controls/CMDButton.h"
+#include "controls/DrawnCheck.h"
+#include "controls/GlossButton.h"
+#include "controls/GroupFrame.h"
+#include "controls/flatbutton.h"
+#include "core/Clock.h"
+#include "core/Records.h"
+#include "history/Frm_vipddc.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowRegistry.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+const char kScreen[] = R"({"windowFrameMargins": true, "screens": [
+    {"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})";
+
+// Faults still known, by "window: fault" as the test prints it (the start of
+// the fault's text is enough). Each entry says why it stays.
+const QStringList &knownFaults()
+{
+    static const QStringList known{};
+    return known;
+}
+
+// Sibling controls a window puts in one place on purpose (one is shown while
+// the other is hidden, or one is laid over the other): "window: a | b".
+const QStringList &placedTogether()
+{
+    static const QStringList together{};
+    return together;
+}
+
+// What a control shows as its caption or text, to name it.
+QString shownText(const QWidget *c)
+{
+    if (auto *g = qobject_cast<const GlossButton *>(c))
+        return g->Caption();
+    if (auto *f = qobject_cast<const flatbutton *>(c))
+        return f->Caption();
+    if (auto *m = qobject_cast<const CMDButton *>(c))
+        return m->Caption();
+    if (auto *d = qobject_cast<const DrawnCheck *>(c))
+        return d->Caption();
+    if (auto *b = qobject_cast<const QAbstractButton *>(c))
+        return b->text();
+    if (auto *l = qobject_cast<const QLabel *>(c))
+        return l->text();
+    return {};
+}
+
+QString nameOf(const QWidget *c)
+{
+    QString n = QString::fromLatin1(c->metaObject()->className());
+    if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
+        n += QLatin1Char(' ') + c->objectName();
+    const QVariant index = c->property("boxIndex");
+    if (index.isValid())
+        n += QStringLiteral("[%1]").arg(index.toInt());
+    const QString text = shownText(c).simplified();
+    if (!text.isEmpty())
+        n += QStringLiteral(" \"%1\"").arg(text.left(20));
+    return n;
+}
+
+QString describe(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A part of another control (a combo's line, a list's header or cells, a tab
+// bar's scroll arrows), not a control of the window's own.
+bool isPartOfAControl(const QWidget *c, const QWidget *window)
+{
+    for (const QWidget *p = c->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) ||
+            qobject_cast<const QTabBar *>(p) || qobject_cast<const GlossButton *>(p) ||
+            qobject_cast<const flatbutton *>(p) || qobject_cast<const CMDButton *>(p) ||
+            qobject_cast<const DrawnCheck *>(p))
+            return true;
+        if (qobject_cast<const QAbstractScrollArea *>(p) && !qobject_cast<const QScrollArea *>(p))
+            return true;
+    }
+    return false;
+}
+
+// A button, a box or a list the operator works.
+bool isControl(const QWidget *c)
+{
+    return qobject_cast<const QAbstractButton *>(c) || qobject_cast<const GlossButton *>(c) ||
+           qobject_cast<const flatbutton *>(c) || qobject_cast<const CMDButton *>(c) ||
+           qobject_cast<const DrawnCheck *>(c) || qobject_cast<const QLineEdit *>(c) ||
+           qobject_cast<const QComboBox *>(c) || qobject_cast<const QAbstractSpinBox *>(c) ||
+           qobject_cast<const QTextEdit *>(c) || qobject_cast<const QPlainTextEdit *>(c) ||
+           (qobject_cast<const QAbstractItemView *>(c) && !qobject_cast<const QHeaderView *>(c));
+}
+
+bool enabled(const QWidget *c)
+{
+    if (auto *f = qobject_cast<const flatbutton *>(c))
+        return f->isEnabled() && c->QWidget::isEnabled();
+    if (auto *m = qobject_cast<const CMDButton *>(c))
+        return m->isEnabled() && c->QWidget::isEnabled();
+    if (auto *d = qobject_cast<const DrawnCheck *>(c))
+        return d->isEnabled() && c->QWidget::isEnabled();
+    if (auto *g = qobject_cast<const GlossButton *>(c))
+        return g->property("Enabled").toBool() && c->QWidget::isEnabled();
+    return c->isEnabled();
+}
+
+// The part of the window a control is seen through: the window, cut by every
+// frame holding it, up to the content of a scroll area (which scrolls to any
+// place of its content).
+QRect seenThrough(const QWidget *c, const QWidget *window, bool *scrolls)
+{
+    *scrolls = false;
+    QRect area(c->mapTo(window, QPoint(0, 0)), c->size());
+    QRect room = area;
+    for (const QWidget *p = c->parentWidget(); p; p = p->parentWidget()) {
+        const QRect r(p->mapTo(window, QPoint(0, 0)), p->size());
+        room &= r;
+        if (p == window)
+            break;
+        if (p->parentWidget() && qobject_cast<const QScrollArea *>(p->parentWidget()->parentWidget())) {
+            *scrolls = true;
+            break;
+        }
+    }
+    return room;
+}
+
+class Faults {
+public:
+    explicit Faults(const QString &window) : m_window(window) {}
+    void add(const QString &fault)
+    {
+        const QString line = m_window + QStringLiteral(": ") + fault;
+        if (m_seen.contains(line))
+            return;
+        m_seen << line;
+        for (const QString &known : knownFaults())
+            if (line.startsWith(known)) {
+                m_allowed << line;
+                return;
+            }
+        m_new << line;
+    }
+    QStringList found() const { return m_new; }
+    QStringList allowed() const { return m_allowed; }
+
+private:
+    QString m_window;
+    QSet<QString> m_seen;
+    QStringList m_new, m_allowed;
+};
+
+void checkControls(QWidget *window, const QString &name, Faults &faults)
+{
+    QHash<QWidget *, QList<QWidget *>> byParent;
+    for (QWidget *c : window->findChildren<QWidget *>()) {
+        if (c->isWindow() || !c->isVisibleTo(window) || !isControl(c) || isPartOfAControl(c, window))
+            continue;
+        byParent[c->parentWidget()] << c;
+        if (!enabled(c))
+            continue;
+        if (c->width() <= 0 || c->height() <= 0) {
+            faults.add(nameOf(c) + QStringLiteral(" has no size (%1x%2)").arg(c->width()).arg(c->height()));
+            continue;
+        }
+        bool scrolls = false;
+        const QRect room = seenThrough(c, window, &scrolls);
+        const QRect whole(c->mapTo(window, QPoint(0, 0)), c->size());
+        if (room != whole)
+            faults.add(nameOf(c) + QStringLiteral(" at %1 is seen only at %2").arg(describe(whole), describe(room)));
+    }
+    for (auto it = byParent.cbegin(); it != byParent.cend(); ++it) {
+        const QList<QWidget *> &kids = it.value();
+        for (qsizetype i = 0; i < kids.size(); ++i)
+            for (qsizetype j = i + 1; j < kids.size(); ++j) {
+                const QRect a = kids[i]->geometry(), b = kids[j]->geometry();
+                if (!a.intersects(b) || a.intersected(b).isEmpty())
+                    continue;
+                const QString pair = nameOf(kids[i]) + QStringLiteral(" | ") + nameOf(kids[j]);
+                const QString pairBack = nameOf(kids[j]) + QStringLiteral(" | ") + nameOf(kids[i]);
+                if (placedTogether().contains(name + QStringLiteral(": ") + pair) ||
+                    placedTogether().contains(name + QStringLiteral(": ") + pairBack))
+                    continue;
+                faults.add(pair + QStringLiteral(" overlap at ") + describe(a.intersected(b)));
+            }
+    }
+}
+
+// Windows that place themselves over the whole screen or dock on the menu.
+bool isBackdrop(const QString &name)
+{
+    return name == QStringLiteral("TamrelMDI") || name == QStringLiteral("Frm_menu");
+}
+}  // namespace
+
+class TestEveryWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    QStringList allowedSeen;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        resetRecords();
+        ServerSettings.CASHID = QStringLiteral("01");
+        StaffSession.clear();
+        StaffSession.account = StaffSessionRecord::Account::Table;
+        StaffSession.StaffName = QStringLiteral("店員");
+        StaffSession.ID = QStringLiteral("S1");
+        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+        auto *mdi = WindowRegistry::window(QStringLiteral("TamrelMDI"));
+        mdi->showMaximized();
+        auto *menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
+        menu->placeOnScreen(QGuiApplication::primaryScreen());
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+    }
+    void cleanup()
+    {
+        for (const QString &name : WindowRegistry::loaded())
+            if (!isBackdrop(name))
+                WindowRegistry::unload(name);
+    }
+    void cleanupTestCase()
+    {
+        ExitAllowed = 1;
+        for (const QString &name : WindowRegistry::loaded())
+            WindowRegistry::unload(name);
+        shop.reset();
+        if (!allowedSeen.isEmpty())
+            qInfo("%s", qPrintable(QStringLiteral("known faults still there:\n") + allowedSeen.join(QLatin1Char('\n'))));
+    }
+
+    // The reading-profile strip docks on the menu's top edge: over none of the
+    // menu's buttons (it lay over the first row, or under the menu), and
+    // the windows' free area leaves its folded band alone, so nothing covers it.
+    void theStripDocksAboveTheMenu()
+    {
+        QWidget *menu = WindowRegistry::window(QStringLiteral("Frm_menu"));
+        auto *strip = WindowRegistry::window<Frm_vipddc>(QStringLiteral("Frm_vipddc"));
+        strip->show();
+        QVERIFY(QTest::qWaitForWindowExposed(strip));
+        // Folded again ("-"), it places itself on the menu where that stands now.
+        QTest::qWait(20);
+        strip->Cmdup_Click(1);
+        const QRect band = strip->frameGeometry();
+        QVERIFY2(!band.intersects(menu->frameGeometry()),
+                 qPrintable(describe(band) + QStringLiteral(" over the menu at ") + describe(menu->frameGeometry())));
+        QCOMPARE(band.bottom() + 1, menu->frameGeometry().top());
+        const QRect free = WindowPlacement::freeArea(QGuiApplication::primaryScreen());
+        QVERIFY2(!free.intersects(band), qPrintable(describe(free) + QStringLiteral(" covers ") + describe(band)));
+        strip->hide();
+        QCOMPARE(WindowPlacement::freeArea(QGuiApplication::primaryScreen()).bottom() + 1, menu->frameGeometry().top());
+    }
+
+    void everyWindowIsWholeAndUsable_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : WindowRegistry::names())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyWindowIsWholeAndUsable()
+    {
+        QFETCH(QString, name);
+        QWidget *w = WindowRegistry::window(name);
+        QVERIFY(w);
+        if (!w->isVisible())
+            w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The strip shows its controls unfolded (folded, a band of tab captions).
+        if (auto *strip = qobject_cast<Frm_vipddc *>(w))
+            strip->Cmdup_Click(0);
+        QCoreApplication::processEvents();
+        Faults faults(name);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        auto look = [&](const QString &when) {
+            // Frames that set their margins once drawn lay their controls out again.
+            QTest::qWait(20);
+            const QRect frame = w->frameGeometry();
+            if (!screen.contains(frame))
+                faults.add(QStringLiteral("frame %1 off the screen%2").arg(describe(frame), when));
+            checkControls(w, name, faults);
+        };
+        look(QString());
+        // TAMREL_SHOTS=folder keeps a picture of each window as the test saw it.
+        if (!qEnvironmentVariableIsEmpty("TAMREL_SHOTS"))
+            w->grab().save(QDir(qEnvironmentVariable("TAMREL_SHOTS")).filePath(name + QStringLiteral(".png")));
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisibleTo(w))
+                continue;
+            const int was = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i)
+                if (i != was && tabs->isTabEnabled(i)) {
+                    tabs->setCurrentIndex(i);
+                    look(QStringLiteral(" (page %1)").arg(tabs->tabText(i)));
+                }
+            tabs->setCurrentIndex(was);
+        }
+        // A group frame the window was designed with stands on it, in its stored look.
+        for (const QString &instance : {QStringLiteral("GroupFrame1"), QStringLiteral("GroupFrame2")}) {
+            bool stored = false;
+            GroupFrame::storedSettings(QString::fromLatin1(w->metaObject()->className()), instance, &stored);
+            if (stored && !w->findChild<GroupFrame *>(instance))
+                faults.add(QStringLiteral("its group frame %1 is not placed").arg(instance));
+        }
+        allowedSeen << faults.allowed();
+        QVERIFY2(faults.found().isEmpty(), qPrintable(faults.found().join(QLatin1Char('\n'))));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly) || f.write(kScreen) < 0)
+        return 2;
+    f.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestEveryWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tstdb_everywindow.moc"
