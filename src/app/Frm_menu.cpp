@@ -400,8 +400,8 @@ bool Frm_menu::askAllReturns() const { return Chkbkhomeall[0]->isChecked(); }
 
 void Frm_menu::tick()
 {
-    if (HourAlertMode > 0 && HourAlert::expiredPackages(Clock::now()) > 0) {
-        if (HourAlertMode == 1 && WindowRegistry::has(QStringLiteral("Frm_hourtalk")))
+    if (ShopSettings.HourAlertMode > 0 && HourAlert::expiredPackages(Clock::now()) > 0) {
+        if (ShopSettings.HourAlertMode == 1 && WindowRegistry::has(QStringLiteral("Frm_hourtalk")))
             showModeless(QStringLiteral("Frm_hourtalk"));  // the reminder plays the sound itself
         else
             playTimeWav();

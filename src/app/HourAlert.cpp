@@ -26,7 +26,7 @@ void loadMode()
 {
     const HourAlertSetting::Stored s = HourAlertSetting::stored();
     if (s.found)
-        HourAlertMode = int(s.mode.value_or(0));
+        ShopSettings.HourAlertMode = int(s.mode.value_or(0));
 }
 
 }  // namespace HourAlert

@@ -11,7 +11,7 @@ namespace HourAlert {
 // -1 when the tokens cannot be read.
 int expiredPackages(const QDateTime &now);
 
-// HourAlertMode from the first row of 包時提示設定; unchanged when there is
+// ShopSettings.HourAlertMode from the first row of 包時提示設定; unchanged when there is
 // no row or it cannot be read.
 void loadMode();
 

@@ -3,7 +3,6 @@
 #include "books/RentalIncome.h"
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
-#include "core/Records.h"
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
@@ -140,7 +139,7 @@ void Frm_books_sum::CaBut_Click()
     if (m_closing)
         return;
     m_closing = true;
-    BkSumStop = 1;
+    m_sweepStop.request_stop();
     publicMod::CloseChildFormLater(QStringLiteral("Frm_books"), this);
 }
 

@@ -3,9 +3,11 @@
 // write line by line (number, code, title, volume, rent, overdue fees,
 // rentals), with a progress bar; a click on a line lists that book's rentals
 // in the grid below. Closing it (its button or Esc) asks a running sweep to
-// stop after the book in hand (BkSumStop) and gives the book window back.
+// stop after the book in hand (its stop token) and gives the book window back.
 
 #include "ui/ShopWindow.h"
+
+#include <stop_token>
 
 class FlexGrid;
 class GlossButton;
@@ -38,6 +40,9 @@ public:
     void fillLine(int number, const RentalIncome::Row &row);
     void setProgressMaximum(int max);
     void setProgress(int value);
+    // The token a sweep writing into this window stops on: a stop is
+    // requested when the window is closed.
+    std::stop_token sweepStop() const { return m_sweepStop.get_token(); }
 
     void CaBut_Click();
     void LView_ItemClick(QTreeWidgetItem *item);
@@ -45,4 +50,5 @@ public:
 private:
     QTreeWidgetItem *line(int number) const;
     bool m_closing = false;
+    std::stop_source m_sweepStop;
 };

@@ -557,7 +557,7 @@ void Frm_books::CaButb_Click()
             sum->fillLine(n, row);
     };
     sink.between = [] { QCoreApplication::processEvents(); };
-    RentalIncome::sweep(codes, sink);
+    RentalIncome::sweep(codes, sink, sum->sweepStop());
 }
 
 void Frm_books::CaBute_Click()

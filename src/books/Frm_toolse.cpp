@@ -7,7 +7,6 @@
 #include "ui/KeyPreview.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/FlexGrid.h"
-#include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -74,10 +73,15 @@ Frm_toolse::Frm_toolse()
     resize(420, 460);
     DisableClose::RemoveCloseMenu(this);
     publicMod::CenterForm(this, 0, -500);
-    if (const WordLists::PickTarget *t = WordLists::pickTarget(WordPickTarget))
+    Txt->setFocus();
+}
+
+void Frm_toolse::setTarget(int code)
+{
+    m_target = code;
+    if (const WordLists::PickTarget *t = WordLists::pickTarget(code))
         Label1[0]->setText(t->caption);
     LoadPickList();
-    Txt->setFocus();
 }
 
 Frm_toolse::~Frm_toolse()
@@ -86,7 +90,7 @@ Frm_toolse::~Frm_toolse()
 
 void Frm_toolse::fill(const QString &filter)
 {
-    Recordset rs = WordLists::readPickList(WordPickTarget, filter);
+    Recordset rs = WordLists::readPickList(m_target, filter);
     HFGrid->setDataSource(rs);
     for (int n = 1; n < HFGrid->Rows(); ++n)
         HFGrid->setTextMatrix(n, 0, QString::number(n));
@@ -142,7 +146,7 @@ void Frm_toolse::handBack(bool pick)
     if (m_done)
         return;
     m_done = true;
-    const int code = WordPickTarget;
+    const int code = m_target;
     // The window that opened the picker; when it has gone meanwhile, the
     // target's window, if it is open.
     QWidget *opener = WordLists::pickerOpener();

@@ -1,6 +1,6 @@
 #pragma once
-// 常用辭庫工具 - 引用內容: the word-list picker. The opener sets
-// WordPickTarget, disables itself and shows the picker (WordLists::openPicker);
+// 常用辭庫工具 - 引用內容: the word-list picker. The opener gives it its
+// target, disables itself and shows it (WordLists::openPicker);
 // the picker lists the target's table under a live filter and, on a pick,
 // hands the box's text to the opener (WordPickReceiver), enables it and
 // closes. It lives for one pick.
@@ -26,6 +26,9 @@ public:
     FlexGrid *HFGrid = nullptr;
     std::array<GlossButton *, 2> CMDBut{};  // 0 Enter 引用, 1 Esc 取消
 
+    // The field the pick fills (WordLists::PickTarget's code); lists its table.
+    void setTarget(int code);
+    int target() const { return m_target; }
     void LoadPickList();
     void Txt_Change();
     void SetPickText(const QString &text);
@@ -40,4 +43,5 @@ private:
     void handBack(bool pick);
     MaintenanceBar *Bar = nullptr;  // Esc 取消 and the way out
     bool m_done = false;
+    int m_target = 0;
 };

@@ -1,6 +1,5 @@
 #include "books/RentalIncome.h"
 
-#include "core/Records.h"
 #include "db/QueryFacade.h"
 
 namespace RentalIncome {
@@ -97,9 +96,8 @@ QString rangeHeading(const QDate &first, const QDate &second)
         + QStringLiteral(" 統計租次.租金.扣金(內閱顯示)");
 }
 
-int sweep(const QStringList &codes, const Sweep &sink)
+int sweep(const QStringList &codes, const Sweep &sink, std::stop_token stop)
 {
-    BkSumStop = 0;
     int done = 0;
     for (int i = 0; i < codes.size(); ++i) {
         const int number = i + 1;
@@ -114,10 +112,8 @@ int sweep(const QStringList &codes, const Sweep &sink)
         ++done;
         if (sink.between)
             sink.between();
-        if (BkSumStop == 1) {
-            BkSumStop = 0;
+        if (stop.stop_requested())
             break;
-        }
     }
     return done;
 }

@@ -2,7 +2,7 @@
 // What books have earned in rentals: per book the sum of 租金, of 扣金 and of
 // 數量 over both rental tables, every 租況 and member class alike (money and
 // points added as stored). The listed-books sweep runs one query per book and
-// stops between books when asked (BkSumStop); the creation-date analysis runs
+// stops between books when its stop token asks; the creation-date analysis runs
 // one grouped query over a range of 建檔日期. Read-only.
 
 #include "core/Money.h"
@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace RentalIncome {
 
@@ -52,15 +53,14 @@ QString rangeHeading(const QDate &first, const QDate &second);
 
 // The listed-books sweep: for each code in order, started (the row's number
 // from 1 and its code), then filled when the book has rentals, then between
-// (the window lets waiting events through); a BkSumStop of 1 after between
-// ends the sweep (the flag back to 0). BkSumStop is cleared first. Answers
-// how many books were done.
+// (the window lets waiting events through); a stop requested on the token by
+// then ends the sweep. Answers how many books were done.
 struct Sweep {
     std::function<void(int number, const QString &code)> started;
     std::function<void(int number, const Row &row)> filled;
     std::function<void()> between;
 };
-int sweep(const QStringList &codes, const Sweep &sink);
+int sweep(const QStringList &codes, const Sweep &sink, std::stop_token stop = {});
 
 // A book's rental lines of both tables, newest 日期 first: 日期, 租況, 卡號,
 // 會員類別, 姓名, 性別 (from 客戶資料), 限還日期, 還書日期, 扣金, 租金.

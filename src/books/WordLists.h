@@ -20,7 +20,7 @@ class QWidget;
 class WordPickReceiver {
 public:
     virtual ~WordPickReceiver() = default;
-    // code: the WordPickTarget the picker was opened for.
+    // code: the target the picker was opened for (PickTarget::code).
     virtual void receivePickedWord(int code, const QString &text) = 0;
 };
 
@@ -33,7 +33,7 @@ bool addFieldText(const QString &table, const QString &prefix, const QString &te
                   QWidget *parent = nullptr);
 
 // (The picker functions live in the UI library, WordListsUi.cpp.)
-// 選取: sets WordPickTarget to code, disables the opener and shows the picker;
+// 選取: gives the picker its target code, disables the opener and shows it;
 // the picker enables the opener again when it hands back or closes.
 void openPicker(QWidget *opener, int code);
 // The window that opened the picker last (nullptr when it has gone).
@@ -66,7 +66,7 @@ qint64 catalogueCount(const QString &table);
 // Appends every different non-empty value of the 店內書籍 column, ascending.
 PostingResult fillFromCatalogue(const QString &table);
 
-// ---- the picker's targets (WordPickTarget 1 to 11) -------------------------
+// ---- the picker's targets (codes 1 to 11) ----------------------------------
 
 struct PickTarget {
     int code = 0;

@@ -2,8 +2,8 @@
 
 #include "books/WordLists.h"
 
+#include "books/Frm_toolse.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -31,13 +31,13 @@ void openPicker(QWidget *from, int code)
             opener()->setEnabled(true);
         WindowRegistry::unload(old);
     }
-    WordPickTarget = code;
     opener() = from;
-    QWidget *picker = WindowRegistry::window(kPicker);
+    auto *picker = qobject_cast<Frm_toolse *>(WindowRegistry::window(kPicker));
     if (!picker) {
         publicMod::notAvailable(QStringLiteral("辭庫選取"), from);
         return;
     }
+    picker->setTarget(code);
     if (from)
         from->setEnabled(false);
     picker->show();

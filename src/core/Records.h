@@ -1,8 +1,11 @@
 #pragma once
-// The records in memory: process-wide values that live for the whole run and
-// belong to no window. A window fills them just before it opens or activates
-// another window, which reads them. Flags hold -1 for true and 0 for false,
-// except BkReturnNotify, ExitAllowed and BkSumStop, which hold 1 and 0.
+// The records in memory for the whole run: this station's settings
+// (SERVER.INI, BoothCount), the logged-in staff member and the shop's
+// settings, each read once. Beside them stand the hand-overs between windows
+// not yet given to their owners (ActiveWinCode, the booth dialogs' BoothDlg,
+// BkReturnNotify, ExitAllowed); a dialog returns its result to its caller and
+// a pick keeps its mode in its own window instead. Flags hold -1 for true and
+// 0 for false, except BkReturnNotify and ExitAllowed, which hold 1 and 0.
 //
 // Each record is one global object under the name the windows know it by
 // (ServerSettings.NETIP, StaffSession.StaffName, ShopSettings.PRINTA, ...).
@@ -79,14 +82,14 @@ struct ShopSettingsRecord {
     int BkCodeLen = 9;                     // 書籍長度 (9 when null)
     QString BkNameWrap;                    // 書名斷行 "Y"/"N"
     QString VipNetPassword = QStringLiteral("9517");  // 網碼預設: a new member's network password
+    // How a run-out reading package is announced (包時提示設定.方式: 0 none,
+    // 1 the reminder window, 2 the sound alone), read at the menu's load.
+    int HourAlertMode = 0;
 };
 extern ShopSettingsRecord ShopSettings;
 
 // Which member-facing window is in front (0 counter ... 9 rental-date editor).
 extern int ActiveWinCode;
-// Small hand-overs between the day history, the day member desk, the
-// timed-reading prompt and the counter.
-extern int KeyFieldOption;  // 0 姓名, 1 卡號, 2 電話, 3 手機, 4 生日, 5 身份證
 
 // The exchange between a booth tile and the booth dialog it opens.
 struct BoothDlgRecord {
@@ -104,16 +107,7 @@ extern BoothDlgRecord BoothDlg;
 extern int BoothCount;
 
 extern int BkReturnNotify;  // 1: the main window looks for reservations that are back
-extern int HourAlertMode;   // 0 none, 1 reminder window, 2 sound alone
 extern int ExitAllowed;     // 1 once the exit has done its work
-extern int WordPickTarget;  // the field the word-list picker fills
-extern int BkPickMode;      // 0 off, 1 keyword, 2 series by volume, 3 set number
-extern QString VipMaskOn;   // "1": member remarks masked at the counter
-extern int BkSumStop;       // 1: stop the catalogue's rental overview sweep
-
-// The fields read from a health-insurance IC card, elements 1 to 5: card
-// number, name, ID number, ROC birth date, sex. Empty before the first read.
-extern std::array<QString, 6> IcCardData;
 
 // Back to the values of a fresh start (tests, and a new login where noted).
 void resetRecords();

@@ -1,6 +1,7 @@
 #include "counter/Frm_user_HobjGo.h"
 
 #include "controls/GlossButton.h"
+#include "counter/CounterDialogBar.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/AccountPostings.h"
@@ -57,22 +58,8 @@ Frm_user_HobjGo::Frm_user_HobjGo() : MenuChildWindow(nullptr, Qt::Window)
     row->addLayout(list);
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Txt[3]->setText(item->text()); });
     outer->addLayout(row, 1);
-    auto *buttons = new QHBoxLayout;
-    CaBut[0] = new GlossButton(QStringLiteral("確定抵押"), this);
-    CaBut[1] = new GlossButton(QStringLiteral("Esc  取消"), this);
-    for (int i = 0; i < 2; ++i) {
-        CaBut[size_t(i)]->setMinimumSize(110, 32);
-        buttons->addWidget(CaBut[size_t(i)]);
-        connect(CaBut[size_t(i)], &GlossButton::Click, this, [this, i] { CaBut_Click(i); });
-    }
-    outer->addLayout(buttons);
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (EventHook::keyCode(key) == 27) {
-            Form_KeyPress(27);
-            return true;
-        }
-        return false;
-    });
+    CaBut = CounterDialogBar::add(this, outer, QStringLiteral("確定抵押"), QStringLiteral("Esc  取消"),
+                                  [this](int i) { CaBut_Click(i); }, [this](int key) { Form_KeyPress(key); });
     publicMod::setTabOrder({Txt[4]});
     LoadPledgeList();
     resize(460, 300);

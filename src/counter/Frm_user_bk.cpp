@@ -115,7 +115,6 @@ void Frm_user_bk::Form_Load()
     // The menu's load runs the start-of-day jobs before the counter goes on.
     if (QWidget *menu = WindowRegistry::window(kMenu))
         menu->show();
-    KeyFieldOption = 1;
     Combo3->setCurrentIndex(0);
     Combvip->setCurrentText(QStringLiteral("姓名"));
     FillReportList();
@@ -144,8 +143,7 @@ void Frm_user_bk::Form_Load()
     ListRecallBks();
     // 累加天數 is ticked while there are cumulative rules.
     SetAddDaysCheck();
-    VipMaskOn = ShopSettings.vipmask == 1 ? QStringLiteral("1") : QString();
-    if (VipMaskOn == QStringLiteral("1"))
+    if (ShopSettings.vipmask == 1)
         Txt[12]->setEchoMode(QLineEdit::Password);
     Combo1->setCurrentText(QString());
     CsecvipBut->setEnabled(false);

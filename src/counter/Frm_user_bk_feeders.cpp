@@ -81,7 +81,6 @@ void Frm_user_bk::pickClosed(const std::optional<QStringList> &handedOver)
 void Frm_user_bk::setPickOn()
 {
     State.SetRentOn = -1;
-    BkPickMode = 2;
 }
 
 bool Frm_user_bk::feedProfileBooks(const QStringList &codes)
@@ -125,7 +124,6 @@ void Frm_user_bk::setRentalOff()
     Chkonebk->setChecked(false);
     Chkonebk->setText(QStringLiteral("套裝 OFF"));
     State.SetRentOn = 0;
-    BkPickMode = 0;
 }
 
 void Frm_user_bk::startHeldFeed(const QString &, const QStringList &codes, std::function<PostingResult()> afterFeed)

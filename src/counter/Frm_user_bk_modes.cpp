@@ -73,7 +73,6 @@ QWidget *Frm_user_bk::buildCartPage()
     Chkonebk = new QCheckBox(QStringLiteral("套裝 OFF"), page);
     connect(Chkonebk, &QCheckBox::clicked, this, [this](bool on) {
         State.SetRentOn = on ? -1 : 0;
-        BkPickMode = on ? 2 : 0;
         Chkonebk->setText(on ? QStringLiteral("套裝 ON") : QStringLiteral("套裝 OFF"));
         TxtBar->setFocus();
         if (on)

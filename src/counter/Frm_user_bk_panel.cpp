@@ -327,7 +327,7 @@ void Frm_user_bk::Txt_GotFocus(int Index)
     const bool keyBox = std::find(kKeyBox.begin(), kKeyBox.end(), Index) != kKeyBox.end();
     if (State.BookingLookup == -1 && keyBox)
         Timer1->start();
-    if (Index == 12 && VipMaskOn == QStringLiteral("1")) {
+    if (Index == 12 && ShopSettings.vipmask == 1) {
         const std::optional<QString> typed = InputBox::askSecret(
             QStringLiteral("請輸入查看密碼\r\n當解除後,{游標}請停留在{備註欄位}上即可編輯\r\n{游標}離開{備註欄位}將自動遮罩"),
             QStringLiteral("查看備註資料"));
@@ -344,7 +344,7 @@ void Frm_user_bk::Txt_LostFocus(int Index)
         Timer1->stop();
         State.DupPending = 0;
     }
-    if (Index == 12 && VipMaskOn == QStringLiteral("1"))
+    if (Index == 12 && ShopSettings.vipmask == 1)
         Txt[12]->setEchoMode(QLineEdit::Password);
 }
 

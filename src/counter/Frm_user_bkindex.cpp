@@ -3,7 +3,6 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "ui/CounterPickLink.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
@@ -177,8 +176,8 @@ bool Frm_user_bkindex::event(QEvent *e)
 
 void Frm_user_bkindex::Form_Activate()
 {
-    ucC->setVisible(BkPickMode != MultiBookPick::Keyword);
-    BkPickMode = MultiBookPick::SetNumber;
+    ucC->setVisible(m_mode != MultiBookPick::Keyword);
+    m_mode = MultiBookPick::SetNumber;
     SearchBooksForPick();
     TxtIn[0]->setFocus();
 }
@@ -186,7 +185,7 @@ void Frm_user_bkindex::Form_Activate()
 void Frm_user_bkindex::SearchBooksForPick()
 {
     MultiBookPick::Listing l;
-    switch (BkPickMode) {
+    switch (m_mode) {
     case MultiBookPick::SetNumber: l = MultiBookPick::startBookSet(Txt1->text(), Txt->text()); break;
     case MultiBookPick::Keyword:
         Label2[4]->setText(MultiBookPick::modeCaption(MultiBookPick::Keyword));
@@ -202,7 +201,7 @@ void Frm_user_bkindex::SearchBooksForPick()
 
 void Frm_user_bkindex::showListing(const MultiBookPick::Listing &l)
 {
-    BkPickMode = l.mode;
+    m_mode = l.mode;
     Label2[4]->setText(MultiBookPick::modeCaption(l.mode));
     m_rows = l.rows;
     if (l.firstVolume)
@@ -222,8 +221,8 @@ void Frm_user_bkindex::showListing(const MultiBookPick::Listing &l)
 void Frm_user_bkindex::Cmda_Click(int Index)
 {
     Label1[2]->setText(MultiBookPick::pickedCaption(0));
-    BkPickMode = Index == 1 ? MultiBookPick::Keyword : MultiBookPick::Series;
-    ucC->setVisible(BkPickMode != MultiBookPick::Keyword);
+    m_mode = Index == 1 ? MultiBookPick::Keyword : MultiBookPick::Series;
+    ucC->setVisible(m_mode != MultiBookPick::Keyword);
     SearchBooksForPick();
     TxtIn[0]->setFocus();
 }
@@ -268,13 +267,13 @@ void Frm_user_bkindex::itemChanged(QTreeWidgetItem *, int column)
 {
     if (m_filling || column != 0)
         return;
-    if (BkPickMode == MultiBookPick::Series) {
+    if (m_mode == MultiBookPick::Series) {
         const int answer = ask(QStringLiteral("原機制是〔套裝〕方式,將改為〔關鍵索引〕採勾選方式引入書碼？\r\n"
                                               "〔套裝〕採輸入連續集數式(不可斷集)\r\n〔關鍵索引〕採勾選方式"),
                                QStringLiteral("變更引用方式"));
         if (answer != Msg::AnsYes)
             return;
-        BkPickMode = MultiBookPick::Keyword;
+        m_mode = MultiBookPick::Keyword;
         ucC->hide();
     }
     readTicks();
@@ -306,7 +305,7 @@ void Frm_user_bkindex::HandPickedBooksToCounter()
 {
     readTicks();
     const MultiBookPick::HandOver h =
-        MultiBookPick::handOver(m_rows, BkPickMode, {TxtIn[0]->text(), TxtIn[1]->text(), Txtau->text()}, Txt1->text());
+        MultiBookPick::handOver(m_rows, m_mode, {TxtIn[0]->text(), TxtIn[1]->text(), Txtau->text()}, Txt1->text());
     showTicks();
     if (h.refusal) {
         // A range box that holds no number: nothing goes; the box waits for a number.
@@ -314,7 +313,7 @@ void Frm_user_bkindex::HandPickedBooksToCounter()
         TxtIn[h.refusal->contains(QStringLiteral("(至)")) ? 1 : 0]->setFocus();
         return;
     }
-    BkPickMode = MultiBookPick::Series;
+    m_mode = MultiBookPick::Series;
     finish(h.codes);
 }
 

@@ -38,7 +38,7 @@ public:
     std::array<QLabel *, 5> Label1{};
     std::array<QLabel *, 5> Label2{};
 
-    // The activation's search (BkPickMode 3: the start book's set, else its title).
+    // The activation's search (mode SetNumber: the start book's set, else its title).
     void Form_Activate();
     void Cmda_Click(int Index);
     void Command1_Click();
@@ -61,6 +61,8 @@ private:
     void finish(const std::optional<QStringList> &codes);
 
     QList<MultiBookPick::Row> m_rows;
+    // How this pick lists and hands over; each pick starts in the set mode.
+    int m_mode = MultiBookPick::Series;
     bool m_filling = false;
     bool m_ownQuestion = false;  // an activation after our own message box searches nothing
     bool m_told = false;         // the counter was given back

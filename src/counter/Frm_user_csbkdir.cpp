@@ -184,16 +184,7 @@ Frm_user_csbkdir::Frm_user_csbkdir() : ShopWindow(nullptr, Qt::Window)
 
     // A row is picked by a mouse release on it, or by an arrow key on the row
     // current before the grid moves.
-    EventHook::on(HFGrid->viewport(), QEvent::MouseButtonRelease, [this](QEvent *) {
-        pickRow(HFGrid->Row());
-        return false;
-    });
-    EventHook::on(HFGrid, QEvent::KeyPress, [this](QEvent *e) {
-        const int key = EventHook::keyCode(static_cast<QKeyEvent *>(e));
-        if (key >= 37 && key <= 40)
-            pickRow(HFGrid->Row());
-        return false;
-    });
+    EventHook::onRowPick(HFGrid, QEvent::KeyPress, [this] { pickRow(HFGrid->Row()); });
     KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
         const int code = EventHook::keyCode(key);
         if (code == 27) {

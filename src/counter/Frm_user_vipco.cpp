@@ -1,6 +1,7 @@
 #include "counter/Frm_user_vipco.h"
 
 #include "controls/GlossButton.h"
+#include "counter/CounterDialogBar.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/AccountPostings.h"
@@ -40,22 +41,8 @@ Frm_user_vipco::Frm_user_vipco() : MenuChildWindow(nullptr, Qt::Window)
         l->setStyleSheet(QStringLiteral("color: blue;"));
         outer->addWidget(l);
     }
-    auto *buttons = new QHBoxLayout;
-    CBut[0] = new GlossButton(QStringLiteral("確定調整"), this);
-    CBut[1] = new GlossButton(QStringLiteral("Esc 取消 "), this);
-    for (int i = 0; i < 2; ++i) {
-        CBut[size_t(i)]->setMinimumSize(110, 32);
-        buttons->addWidget(CBut[size_t(i)]);
-        connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
-    }
-    outer->addLayout(buttons);
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        if (EventHook::keyCode(key) == 27) {
-            Form_KeyPress(27);
-            return true;
-        }
-        return false;
-    });
+    CBut = CounterDialogBar::add(this, outer, QStringLiteral("確定調整"), QStringLiteral("Esc 取消 "),
+                                 [this](int i) { CBut_Click(i); }, [this](int key) { Form_KeyPress(key); });
     publicMod::setTabOrder({Txt[3]});
 
     // The return under way, as the counter's engine holds it.

@@ -3,8 +3,8 @@
 // that list a title's or a set's books with their stock and current renter,
 // the tick rules, select-all, and the hand-over that chooses the codes the
 // counter then scans into the cart one by one. The series-pick start lists
-// the cart's books. Read-only; the pick mode (BkPickMode) is handed in and
-// answered, the window keeps it.
+// the cart's books. Read-only; the pick mode is handed in and answered, the
+// window keeps it.
 
 #include <QList>
 #include <QString>

@@ -63,7 +63,7 @@ bool renewAllowedFor(const QString &memberClass);
 
 // The banner naming the front window by ActiveWinCode; nothing for an unknown code.
 std::optional<QString> banner(int activeWinCode);
-// The key field chosen by KeyFieldOption (0 姓名 ... 5 身份證).
+// The key field chosen on the desk (0 姓名 ... 5 身份證).
 QString keyFieldName(int option);
 QString keyFieldCaption(int option);  // "引用:卡號"
 

@@ -199,7 +199,7 @@ void Frm_user_viptemp::buildTop(QWidget *parent, QVBoxLayout *outer)
     connect(CbBut, &GlossButton::Click, this, &Frm_user_viptemp::CbBut_Click);
     connect(Cmdbklog, &GlossButton::Click, this, &Frm_user_viptemp::Cmdbklog_Click);
     connect(CaBut, &GlossButton::Click, this, &Frm_user_viptemp::CaBut_Click);
-    LabHeader = new QLabel(DayMembers::keyFieldCaption(KeyFieldOption), parent);
+    LabHeader = new QLabel(DayMembers::keyFieldCaption(m_keyField), parent);
     Chk = new QCheckBox(QStringLiteral("點選會員,執行各項統計"), parent);
     Chk->setChecked(true);
     TxtShow = readOnlyBox(parent);
@@ -437,9 +437,9 @@ void Frm_user_viptemp::LoadDayMemberList()
     Timer2->stop();
     hourMod::SetTopMost(this, true);
     m_topMost = true;
-    if (KeyFieldOption >= 0 && KeyFieldOption < 6)
-        Opta[size_t(KeyFieldOption)]->setChecked(true);
-    LabHeader->setText(DayMembers::keyFieldCaption(KeyFieldOption));
+    if (m_keyField >= 0 && m_keyField < 6)
+        Opta[size_t(m_keyField)]->setChecked(true);
+    LabHeader->setText(DayMembers::keyFieldCaption(m_keyField));
     Chk->setChecked(true);
     Frame2->hide();
     HideLedgerPanel();
@@ -492,7 +492,7 @@ void Frm_user_viptemp::Opta_Click(int Index)
 {
     if (Index < 0 || Index > 5)
         return;
-    KeyFieldOption = Index;
+    m_keyField = Index;
     LabHeader->setText(DayMembers::keyFieldCaption(Index));
 }
 
@@ -655,7 +655,7 @@ void Frm_user_viptemp::CbBut_Click()
             Msg::show(DayMembers::unknownWindowMessage(), Msg::NoIcon, {}, Msg::Ok, this);
             break;
         }
-        const int option = KeyFieldOption >= 0 && KeyFieldOption < 6 ? KeyFieldOption : 1;
+        const int option = m_keyField >= 0 && m_keyField < 6 ? m_keyField : 1;
         taker->takeMemberKey(Txt[size_t(option)]->text());
         break;
     }

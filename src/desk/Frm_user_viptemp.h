@@ -156,5 +156,8 @@ private:
     MemberBookLists::List m_list;
     qint64 m_pointsRowId = -1;  // the points record the summary shows
     bool m_topMost = false;
+    // The key field a bring-in hands to a window other than the counter
+    // (0 姓名 ... 5 身份證), as the operator last chose it here.
+    int m_keyField = 1;
     bool m_closing = false;
 };

@@ -144,17 +144,8 @@ Frm_bk_fastdir::Frm_bk_fastdir() : ShopWindow(nullptr, Qt::Window)
     // Mouse, access key, Space or Enter: the lookup runs whichever it was.
     connect(flatbut, &flatbutton::Click, this, [this](int) { flatbut_Click(); });
     connect(CaBut, &GlossButton::Click, this, &Frm_bk_fastdir::closeWindow);
-    EventHook::on(HFGrid->viewport(), QEvent::MouseButtonRelease, [this](QEvent *) {
-        pickRow(HFGrid->Row());
-        return false;
-    });
     // An arrow picks the row it moved to.
-    EventHook::on(HFGrid, QEvent::KeyRelease, [this](QEvent *e) {
-        const int key = EventHook::keyCode(static_cast<QKeyEvent *>(e));
-        if (key >= 37 && key <= 40)
-            pickRow(HFGrid->Row());
-        return false;
-    });
+    EventHook::onRowPick(HFGrid, QEvent::KeyRelease, [this] { pickRow(HFGrid->Row()); });
     KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
         const int code = EventHook::keyCode(key);
         if (code == 27) {

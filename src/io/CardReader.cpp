@@ -123,11 +123,10 @@ std::function<std::unique_ptr<CardReader>()> &factory()
     return f;
 }
 
-int failed()
+std::optional<HealthCard> failed()
 {
-    IcCardData() = HealthCard();
     Msg::show(QStringLiteral("資料卡讀取錯誤，請重新插卡並確認燈號是否正常！！"));
-    return -1;
+    return std::nullopt;
 }
 }  // namespace
 
@@ -164,13 +163,7 @@ bool parseHealthCard(const QByteArray &selectReply, const QByteArray &profileRep
     return true;
 }
 
-HealthCard &IcCardData()
-{
-    static HealthCard data;
-    return data;
-}
-
-int ReadHealthCard(CardReader &reader)
+std::optional<HealthCard> ReadHealthCard(CardReader &reader)
 {
     QString error;
     if (!reader.connect(&error))
@@ -184,11 +177,10 @@ int ReadHealthCard(CardReader &reader)
     reader.disconnect();
     if (!read)
         return failed();
-    IcCardData() = card;
-    return 0;
+    return card;
 }
 
-int ReadHealthCard()
+std::optional<HealthCard> ReadHealthCard()
 {
     std::unique_ptr<CardReader> reader = factory() ? factory()() : pcscReader();
     if (!reader)

@@ -8,8 +8,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
-// The fields read from the card (IcCardData elements 1 to 5).
+// The fields read from the card (elements 1 to 5).
 struct HealthCard {
     QString cardNo;    // 1: card number
     QString name;      // 2: name (Big5 on the card)
@@ -44,13 +45,10 @@ bool readerServiceAvailable();
 // profile is whole.
 bool parseHealthCard(const QByteArray &selectReply, const QByteArray &profileReply, HealthCard *card);
 
-// The fields of the last good read; empty before the first and after a failed one.
-HealthCard &IcCardData();
-
-// 0 when the card was read into IcCardData; -1 otherwise, after the message
-// "資料卡讀取錯誤，請重新插卡並確認燈號是否正常！！" (IcCardData is then empty).
-int ReadHealthCard();
-int ReadHealthCard(CardReader &reader);
+// The card's fields, handed to the caller; nullopt after the message
+// "資料卡讀取錯誤，請重新插卡並確認燈號是否正常！！". No read is kept.
+std::optional<HealthCard> ReadHealthCard();
+std::optional<HealthCard> ReadHealthCard(CardReader &reader);
 
 // Whether a card can be read at all: a reader is set (tests) or the PC/SC
 // service answers.

@@ -69,21 +69,13 @@ Frm_bk_down::Frm_bk_down()
     v->addWidget(box);
     addLog(v, 1, QStringLiteral("當開始下載書籍,可以將{本視窗縮小}即可!!"));
 
-    resize(640, 480);
-    publicMod::CenterForm(this, 0, -500);
-    DisableClose::RemoveCloseMenu(this);
+    place(640, 480);
 }
 
 void Frm_bk_down::CaBut_Click(int Index)
 {
-    switch (Index) {
-    case 0: count(); break;
-    case 1: download(); break;
-    case 2:
-        stopOrClose(QStringLiteral("系統已開始下載書籍資料,是否確定要中止? (可以選擇最小化)"), QStringLiteral("中止下載書籍"));
-        break;
-    default: break;
-    }
+    clickButton(Index, [this] { count(); }, [this] { download(); },
+                QStringLiteral("系統已開始下載書籍資料,是否確定要中止? (可以選擇最小化)"), QStringLiteral("中止下載書籍"));
 }
 
 void Frm_bk_down::count()

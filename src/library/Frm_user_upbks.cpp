@@ -71,9 +71,7 @@ Frm_user_upbks::Frm_user_upbks()
     v->addWidget(HFGrid, 3);
     addLog(v, 2, QStringLiteral("當開始上傳書籍,可以將{本視窗縮小}即可!!"));
 
-    resize(820, 600);
-    publicMod::CenterForm(this, 0, -500);
-    DisableClose::RemoveCloseMenu(this);
+    place(820, 600);
     setShopName(ShopSettings.ShopName);
 }
 
@@ -84,14 +82,8 @@ void Frm_user_upbks::setShopName(const QString &name)
 
 void Frm_user_upbks::CaBut_Click(int Index)
 {
-    switch (Index) {
-    case 0: filter(); break;
-    case 1: upload(); break;
-    case 2:
-        stopOrClose(QStringLiteral("系統已開始上傳書籍資料,是否確定要中止? (可以選擇最小化)"), QStringLiteral("中止上傳書籍"));
-        break;
-    default: break;
-    }
+    clickButton(Index, [this] { filter(); }, [this] { upload(); },
+                QStringLiteral("系統已開始上傳書籍資料,是否確定要中止? (可以選擇最小化)"), QStringLiteral("中止上傳書籍"));
 }
 
 void Frm_user_upbks::filter()

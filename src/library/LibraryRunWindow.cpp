@@ -3,8 +3,10 @@
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
+#include "ui/DisableClose.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
+#include "ui/publicMod.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -85,6 +87,24 @@ void LibraryRunWindow::setRunning(bool on)
         CaBut[size_t(i)]->setEnabled(!on);
         DTPa[size_t(i)]->setEnabled(!on);
     }
+}
+
+void LibraryRunWindow::clickButton(int index, const std::function<void()> &first, const std::function<void()> &second,
+                                   const QString &stopQuestion, const QString &stopTitle)
+{
+    switch (index) {
+    case 0: first(); break;
+    case 1: second(); break;
+    case 2: stopOrClose(stopQuestion, stopTitle); break;
+    default: break;
+    }
+}
+
+void LibraryRunWindow::place(int width, int height)
+{
+    resize(width, height);
+    publicMod::CenterForm(this, 0, -500);
+    DisableClose::RemoveCloseMenu(this);
 }
 
 void LibraryRunWindow::stopOrClose(const QString &question, const QString &title)

@@ -8,6 +8,7 @@
 #include "ui/ShopWindow.h"
 
 #include <array>
+#include <functional>
 
 class GlossButton;
 class QDateEdit;
@@ -44,6 +45,12 @@ protected:
     void setRunning(bool on);
     // Esc 離開: closes the window; during a run asks first (question, title).
     void stopOrClose(const QString &question, const QString &title);
+    // A click of CaBut(index): 0 first, 1 second, 2 Esc 離開 (stopOrClose).
+    void clickButton(int index, const std::function<void()> &first, const std::function<void()> &second,
+                     const QString &stopQuestion, const QString &stopTitle);
+    // The window at its size, centred, without the window system's close box
+    // (a run is stopped through Esc 離開).
+    void place(int width, int height);
     // A run's end: closes the window when a close waited for it.
     void runEnded();
 

@@ -982,9 +982,10 @@ void Frm_user_add::ReadIcCard()
         return;
     }
     // A failed read has said so and fills nothing (no earlier card's data).
-    if (ModWinscard::ReadHealthCard() != 0)
+    const std::optional<HealthCard> read = ModWinscard::ReadHealthCard();
+    if (!read)
         return;
-    const HealthCard &card = ModWinscard::IcCardData();
+    const HealthCard &card = *read;
     setText(5, card.name);
     setText(8, card.idNumber);
     setText(6, card.sex == QLatin1String("M") ? QStringLiteral("男") : QStringLiteral("女"));

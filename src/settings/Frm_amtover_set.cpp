@@ -18,12 +18,7 @@ Frm_amtover_set::Frm_amtover_set()
     : RuleEditorWindow(QStringLiteral("租滿額折扣設定"), SpendDiscounts::editor(), nullptr)
 {
     auto *outer = new QVBoxLayout(this);
-
-    GradPanel1 = new GradPanel(this);
-    GradPanel1->setHeaderVisible(false);
-    outer->addWidget(GradPanel1);
-    auto *form = new QVBoxLayout(GradPanel1);
-    form->setContentsMargins(10, 8, 10, 8);
+    QVBoxLayout *form = makeFormPanel(outer, GradPanel1);
 
     const char *captions[] = {"租滿", "(元.點),點數會員折扣", "%,零租會員折扣", "%"};
     for (size_t i = 0; i < Label1.size(); ++i)

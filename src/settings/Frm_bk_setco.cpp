@@ -238,29 +238,13 @@ void Frm_bk_setco::buildRuleTools(QWidget *page)
     CButb = new GlossButton(QStringLiteral("B.變更"), bulk);
     for (GlossButton *b : {CButa, CButb})
         b->setMinimumSize(80, 28);
-    g->addWidget(label("指定欄位是", bulk), 0, 0);
-    g->addWidget(Cmba, 0, 1);
-    g->addWidget(label("當欄位內容", bulk), 1, 0);
-    g->addWidget(Txta[0], 1, 1);
-    g->addWidget(label("變更內容為", bulk), 2, 0);
-    g->addWidget(Txta[1], 2, 1);
-    g->addWidget(CButa, 2, 2);
-    g->addWidget(label("指定欄位是", bulk), 3, 0);
-    g->addWidget(Cmbe, 3, 1);
-    g->addWidget(label("當欄位內容", bulk), 4, 0);
-    g->addWidget(Txta[2], 4, 1);
-    g->addWidget(label("變更內容為", bulk), 5, 0);
-    g->addWidget(Txta[3], 5, 1);
-    g->addWidget(CButb, 5, 2);
+    RuleEditorParts::addBulkCondition(g, 0, Cmba, Txta[0], Txta[1], CButa);
+    RuleEditorParts::addBulkCondition(g, 3, Cmbe, Txta[2], Txta[3], CButb);
     v->addWidget(bulk);
     connect(CButa, &GlossButton::Click, this, &Frm_bk_setco::CButa_Click);
     connect(CButb, &GlossButton::Click, this, &Frm_bk_setco::CButb_Click);
 
-    makeFileButtons(page, QStringLiteral("匯出租費設定"), QStringLiteral("匯入租費設定"));
-    for (GlossButton *b : CBut)
-        b->setMinimumSize(120, 30);
-    v->addLayout(row({CBut[0], CBut[1]}));
-    v->addStretch();
+    addFileButtonRow(v, page, QStringLiteral("匯出租費設定"), QStringLiteral("匯入租費設定"));
 
     connect(Command1, &GlossButton::Click, this, &Frm_bk_setco::Command1_Click);
 }

@@ -117,21 +117,11 @@ Frm_bk_sethome::Frm_bk_sethome()
     Txta[1] = new QLineEdit(bulk);
     CButa = new GlossButton(QStringLiteral("確定變更"), bulk);
     CButa->setMinimumSize(90, 28);
-    g->addWidget(label("指定欄位是", bulk), 0, 0);
-    g->addWidget(Cmba, 0, 1);
-    g->addWidget(label("當欄位內容", bulk), 1, 0);
-    g->addWidget(Txta[0], 1, 1);
-    g->addWidget(label("變更內容為", bulk), 2, 0);
-    g->addWidget(Txta[1], 2, 1);
-    g->addWidget(CButa, 2, 2);
+    RuleEditorParts::addBulkCondition(g, 0, Cmba, Txta[0], Txta[1], CButa);
     v->addWidget(bulk);
     connect(CButa, &GlossButton::Click, this, &Frm_bk_sethome::CButa_Click);
 
-    makeFileButtons(tools, QStringLiteral("匯出天數設定"), QStringLiteral("匯入天數設定"));
-    for (GlossButton *b : CBut)
-        b->setMinimumSize(120, 30);
-    v->addLayout(row({CBut[0], CBut[1]}));
-    v->addStretch();
+    addFileButtonRow(v, tools, QStringLiteral("匯出天數設定"), QStringLiteral("匯入天數設定"));
 
     auto *h = new QVBoxLayout(help);
     Text1 = new QPlainTextEdit(explanation(), help);

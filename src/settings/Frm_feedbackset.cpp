@@ -28,12 +28,7 @@ Frm_feedbackset::Frm_feedbackset()
     : RuleEditorWindow(QStringLiteral("回饋金優惠設定"), RebateRules::editor(), &RebateRules::file())
 {
     auto *outer = new QVBoxLayout(this);
-
-    GradPanel1 = new GradPanel(this);
-    GradPanel1->setHeaderVisible(false);
-    outer->addWidget(GradPanel1);
-    auto *form = new QVBoxLayout(GradPanel1);
-    form->setContentsMargins(10, 8, 10, 8);
+    QVBoxLayout *form = makeFormPanel(outer, GradPanel1);
 
     Cmba = new QComboBox(GradPanel1);
     Cmba->setMinimumWidth(140);
@@ -75,11 +70,8 @@ Frm_feedbackset::Frm_feedbackset()
         nameControl(QStringLiteral("Txt(%1)").arg(i), Txt[i]);
     publicMod::setTabOrder({Cmba, Cmbb, Chk[0], Chk[1], Chk[2], Txt[0], Txt[1], Txt[2], Txt[3], Txt[4], Txt[5], Txt[6]});
 
-    outer->addWidget(makeRuleList(180), 1);
-    makeFileButtons(this, QStringLiteral("匯出"), QStringLiteral("匯入"));
+    CaBut = addListAndBar(outer, 180, [this] { AddRule(); }, [this] { SaveRule(); });
     CbBut = CBut;
-    CaBut = makeAddSaveBar(this, [this] { AddRule(); }, [this] { SaveRule(); });
-    outer->addLayout(addSaveRow(CaBut));
 
     Cmbb->setCurrentIndex(0);
     ClearFields();

@@ -33,12 +33,7 @@ Frm_user_fdayset::Frm_user_fdayset()
     : RuleEditorWindow(QStringLiteral("每月優惠日設定"), DiscountDayRules::editor(), &DiscountDayRules::file())
 {
     auto *outer = new QVBoxLayout(this);
-
-    GradPanel1 = new GradPanel(this);
-    GradPanel1->setHeaderVisible(false);
-    outer->addWidget(GradPanel1);
-    auto *form = new QVBoxLayout(GradPanel1);
-    form->setContentsMargins(10, 8, 10, 8);
+    QVBoxLayout *form = makeFormPanel(outer, GradPanel1);
 
     Cmba = new QComboBox(GradPanel1);
     Cmba->setMinimumWidth(140);
@@ -122,11 +117,8 @@ Frm_user_fdayset::Frm_user_fdayset()
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 
-    outer->addWidget(makeRuleList(150), 1);
-    makeFileButtons(this, QStringLiteral("匯出"), QStringLiteral("匯入"));
+    CaBut = addListAndBar(outer, 150, [this] { AddRule(); }, [this] { ChangeRule(); });
     CbBut = CBut;
-    CaBut = makeAddSaveBar(this, [this] { AddRule(); }, [this] { ChangeRule(); });
-    outer->addLayout(addSaveRow(CaBut));
 
     // As the window opens: the first target, 生日, 單次優惠 and 採用租金計算,
     // the numbers 0, 0, 0, 0 and 100, no book box and no day ticked.

@@ -38,7 +38,7 @@ PostingResult save(std::optional<int> chosen)
         if (!r)
             return PostingResult::failure(QStringLiteral("計時〔提醒方式〕未儲存:") + r.error);
     }
-    HourAlertMode = int(rs.integer(QStringLiteral("方式")));
+    ShopSettings.HourAlertMode = int(rs.integer(QStringLiteral("方式")));
     return PostingResult::success(QStringLiteral("計時〔提醒方式〕儲存 OK"));
 }
 

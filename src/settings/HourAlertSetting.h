@@ -1,7 +1,7 @@
 #pragma once
 // How the main menu announces a reading package whose time is up: 方式 of the
 // one row of 包時提示設定 (0 none, 1 the reminder window with its sound, 2 the
-// sound alone), held on each station as HourAlertMode. Free of widgets.
+// sound alone), held on each station as ShopSettings.HourAlertMode. Free of widgets.
 
 #include "db/PostingResult.h"
 
@@ -18,7 +18,7 @@ struct Stored {
 Stored stored();
 
 // Stores the chosen mode in the row (nothing chosen keeps the stored one)
-// and, once the row is stored, sets this station's HourAlertMode to it: the
+// and, once the row is stored, sets this station's ShopSettings.HourAlertMode to it: the
 // announcement follows it from the menu's next check. Without the row, or
 // when the store fails, nothing changes and the result says why; on success
 // its message is "計時〔提醒方式〕儲存 OK".

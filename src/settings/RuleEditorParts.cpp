@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +33,18 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
         h->addWidget(w);
     h->addStretch();
     return h;
+}
+
+void addBulkCondition(QGridLayout *grid, int first, QWidget *field, QWidget *from, QWidget *to, QWidget *button)
+{
+    QWidget *parent = field->parentWidget();
+    grid->addWidget(label("指定欄位是", parent), first, 0);
+    grid->addWidget(field, first, 1);
+    grid->addWidget(label("當欄位內容", parent), first + 1, 0);
+    grid->addWidget(from, first + 1, 1);
+    grid->addWidget(label("變更內容為", parent), first + 2, 0);
+    grid->addWidget(to, first + 2, 1);
+    grid->addWidget(button, first + 2, 2);
 }
 
 QTreeWidget *makeRuleList(QWidget *parent)

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QTreeWidget;
@@ -25,6 +26,10 @@ namespace RuleEditorParts {
 // The editors' edit rows: a label, and widgets in a row ending in a stretch.
 QLabel *label(const char *text, QWidget *parent);
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets);
+// One condition of the conditional bulk change (條件式變更內容), three grid
+// rows from row first: 指定欄位是 field, 當欄位內容 from, 變更內容為 to with
+// the condition's button beside it.
+void addBulkCondition(QGridLayout *grid, int first, QWidget *field, QWidget *from, QWidget *to, QWidget *button);
 
 // A list view in report view; headers with widths in twips.
 QTreeWidget *makeRuleList(QWidget *parent);

@@ -1,6 +1,7 @@
 #include "settings/RuleEditorWindow.h"
 
 #include "controls/GlossButton.h"
+#include "controls/GradPanel.h"
 #include "core/Msg.h"
 #include "settings/RuleBulkChange.h"
 #include "settings/RuleEditorParts.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 const char *const kClasses[] = {"零租", "點數", "包月", "內閱"};
@@ -144,6 +146,36 @@ void RuleEditorWindow::makeFileButtons(QWidget *parent, const QString &exportCap
     CBut[1] = new GlossButton(importCaption, parent);
     for (int i = 0; i < 2; ++i)
         connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
+}
+
+QVBoxLayout *RuleEditorWindow::makeFormPanel(QVBoxLayout *outer, GradPanel *&panel)
+{
+    panel = new GradPanel(this);
+    panel->setHeaderVisible(false);
+    outer->addWidget(panel);
+    auto *form = new QVBoxLayout(panel);
+    form->setContentsMargins(10, 8, 10, 8);
+    return form;
+}
+
+std::array<GlossButton *, 5> RuleEditorWindow::addListAndBar(QVBoxLayout *outer, int listHeight,
+                                                             std::function<void()> add, std::function<void()> change)
+{
+    outer->addWidget(makeRuleList(listHeight), 1);
+    makeFileButtons(this, QStringLiteral("匯出"), QStringLiteral("匯入"));
+    const std::array<GlossButton *, 5> bar = makeAddSaveBar(this, std::move(add), std::move(change));
+    outer->addLayout(addSaveRow(bar));
+    return bar;
+}
+
+void RuleEditorWindow::addFileButtonRow(QVBoxLayout *column, QWidget *parent, const QString &exportCaption,
+                                        const QString &importCaption)
+{
+    makeFileButtons(parent, exportCaption, importCaption);
+    for (GlossButton *b : CBut)
+        b->setMinimumSize(120, 30);
+    column->addLayout(RuleEditorParts::row({CBut[0], CBut[1]}));
+    column->addStretch();
 }
 
 std::array<GlossButton *, 5> RuleEditorWindow::makeAddSaveBar(QWidget *parent, std::function<void()> add,

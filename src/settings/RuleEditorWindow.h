@@ -30,11 +30,13 @@ class MaintenanceBar;
 class QCheckBox;
 class QComboBox;
 class QButtonGroup;
+class GradPanel;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
 class QRadioButton;
 class QTreeWidgetItem;
+class QVBoxLayout;
 struct SettingsFileDef;
 
 namespace RuleBulkChange {
@@ -110,6 +112,10 @@ protected:
     // The four class options writing their class into classBox.
     std::array<QRadioButton *, 4> makeClassOptions(QWidget *parent, QLineEdit *classBox);
     void makeFileButtons(QWidget *parent, const QString &exportCaption, const QString &importCaption);
+    // The file buttons made into a row of their own at the foot of column,
+    // the rest of the column left empty.
+    void addFileButtonRow(QVBoxLayout *column, QWidget *parent, const QString &exportCaption,
+                          const QString &importCaption);
     // The bar of the editors whose 新增 adds and 儲存 changes at once, as
     // CaBut(0..4) "Esc 離開", "新增", "儲存", "刪除", "清欄位" (清欄位 runs
     // clearInputs()); add and change run the editor's checks, the pick last.
@@ -117,6 +123,13 @@ protected:
                                                 std::function<void()> change);
     // Those buttons in one row, the file buttons (when made) after 清欄位.
     QHBoxLayout *addSaveRow(const std::array<GlossButton *, 5> &buttons);
+    // The editors laid out as one form over their list: the form's panel (a
+    // GradPanel without its header) at the top of outer, answering the column
+    // its rows go in; and the foot, the rule list and one row of the
+    // add-and-save bar with the file buttons 匯出 and 匯入 after it.
+    QVBoxLayout *makeFormPanel(QVBoxLayout *outer, GradPanel *&panel);
+    std::array<GlossButton *, 5> addListAndBar(QVBoxLayout *outer, int listHeight, std::function<void()> add,
+                                               std::function<void()> change);
     // A click of CaBut(index).
     void addSaveClick(int index);
     // The filter's category list and the classes; the editor's own lists are its own.

@@ -50,7 +50,7 @@ public:
 };
 
 // A member-facing window other than the counter takes the desk's chosen key
-// (KeyFieldOption) into its member search box; the member form also starts
+// (its key field option) into its member search box; the member form also starts
 // its search. Found by the window's name (DayMembers::bringInTarget).
 class DeskMemberTarget {
 public:

@@ -1,5 +1,6 @@
 #include "ui/EventHook.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -38,6 +39,20 @@ void on(QObject *object, QEvent::Type type, std::function<bool(QEvent *)> handle
 {
     if (object)
         new Hook(object, type, std::move(handler), owner);
+}
+
+void onRowPick(QAbstractScrollArea *grid, QEvent::Type keyType, std::function<void()> pick)
+{
+    on(grid->viewport(), QEvent::MouseButtonRelease, [pick](QEvent *) {
+        pick();
+        return false;
+    });
+    on(grid, keyType, [pick](QEvent *e) {
+        const int key = keyCode(static_cast<QKeyEvent *>(e));
+        if (key >= 37 && key <= 40)
+            pick();
+        return false;
+    });
 }
 
 int keyCode(const QKeyEvent *key)

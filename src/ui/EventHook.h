@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <functional>
 
+class QAbstractScrollArea;
 class QObject;
 class QKeyEvent;
 
@@ -19,5 +20,11 @@ void on(QObject *object, QEvent::Type type, std::function<bool(QEvent *)> handle
 // The key codes the windows compare with: 13 Enter, 27 Esc, 37 to 40 the
 // arrows (left, up, right, down); other keys give Qt's key number.
 int keyCode(const QKeyEvent *key);
+
+// A grid's row picked as the lists pick one: a mouse button released over its
+// rows, or an arrow key, on keyType QEvent::KeyPress (the row current before
+// the grid moves) or QEvent::KeyRelease (the row it moved to). pick reads the
+// grid's current row itself.
+void onRowPick(QAbstractScrollArea *grid, QEvent::Type keyType, std::function<void()> pick);
 
 }  // namespace EventHook

@@ -291,11 +291,11 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 外租內閱 (卡號, 租況, 回饋, 回饋金, 生效日期, 限還日期) VALUES "
                                        "('M1', '已還', 'N', 400, '2024-06-10', '2024-06-09')")));
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 租書保留 (卡號, 日期) VALUES ('M1', '2024-06-01')")));
-        HourAlertMode = 0;
+        ShopSettings.HourAlertMode = 0;
         staffWith({});
         Frm_menu *menu = openMenu();
         QCOMPARE(mdi->Panel[2]->text(), QStringLiteral("使用者:店員 / S1 /機台:01"));
-        QCOMPARE(HourAlertMode, 2);
+        QCOMPARE(ShopSettings.HourAlertMode, 2);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書保留")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定")), 66);
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'M1'")), 14);
@@ -304,9 +304,9 @@ private slots:
 
         // No alert setting row: the mode stays as it was.
         QVERIFY(ExecSql(QStringLiteral("DELETE FROM 包時提示設定")));
-        HourAlertMode = 1;
+        ShopSettings.HourAlertMode = 1;
         openMenu();
-        QCOMPARE(HourAlertMode, 1);
+        QCOMPARE(ShopSettings.HourAlertMode, 1);
     }
 
     void buttonsOpenTheirWindows()
@@ -498,7 +498,7 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 包時提示設定 (方式) VALUES (0)")));
         staffWith({9});
         Frm_menu *menu = openMenu();
-        QCOMPARE(HourAlertMode, 0);
+        QCOMPARE(ShopSettings.HourAlertMode, 0);
         emit menu->CMDBut[7]->Click();
         auto *editor = WindowRegistry::find<Frm_bk_sethour>(QStringLiteral("Frm_bk_sethour"));
         QVERIFY(editor);
@@ -577,20 +577,20 @@ private slots:
 
         Frm_menu *menu = openMenu();
         // Sound alone, and no time.wav in the shop folder: silence, no box.
-        HourAlertMode = 2;
+        ShopSettings.HourAlertMode = 2;
         menu->tick();
         QVERIFY(!menu->playTimeWav());
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_hourtalk")));
         QVERIFY(Msg::history().isEmpty());
         // The reminder window, shown beside the disabled menu too.
-        HourAlertMode = 1;
+        ShopSettings.HourAlertMode = 1;
         menu->setEnabled(false);
         menu->tick();
         QWidget *reminder = WindowRegistry::find(QStringLiteral("Frm_hourtalk"));
         QVERIFY(reminder && reminder->isVisible());
         // Mode 0: nothing.
         WindowRegistry::unload(reminder);
-        HourAlertMode = 0;
+        ShopSettings.HourAlertMode = 0;
         menu->tick();
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_hourtalk")));
     }

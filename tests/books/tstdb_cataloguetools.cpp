@@ -585,23 +585,28 @@ private slots:
     {
         catalogue();
         rental(QStringLiteral("外租內閱歷史"), QStringLiteral("B2"), QStringLiteral("海底"), 300, 0, 1);
-        BkSumStop = 1;  // left over from an earlier close: cleared first
+        std::stop_source stop;
         QStringList started, filled;
         RentalIncome::Sweep sink;
         sink.started = [&](int n, const QString &code) { started << QString::number(n) + code; };
         sink.filled = [&](int n, const RentalIncome::Row &r) { filled << QString::number(n) + r.code; };
         sink.between = [&] {
             if (started.size() == 2)
-                BkSumStop = 1;  // the window closed while the second book ran
+                stop.request_stop();  // the window closed while the second book ran
         };
-        const int done = RentalIncome::sweep({QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}, sink);
+        const int done =
+            RentalIncome::sweep({QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}, sink, stop.get_token());
         QCOMPARE(done, 2);
         QCOMPARE(started, QStringList({QStringLiteral("1B1"), QStringLiteral("2B2")}));
         QCOMPARE(filled, QStringList({QStringLiteral("2B2")}));
-        QCOMPARE(BkSumStop, 0);
+        // The next sweep has a token of its own: the earlier stop does not reach it.
         sink.between = {};
         started.clear();
         QCOMPARE(RentalIncome::sweep({QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}, sink), 3);
+        // A token already stopped still lets the book in hand finish.
+        started.clear();
+        QCOMPARE(RentalIncome::sweep({QStringLiteral("B1"), QStringLiteral("B2")}, sink, stop.get_token()), 1);
+        QCOMPARE(started, QStringList{QStringLiteral("1B1")});
     }
 
     void historyOfABook()

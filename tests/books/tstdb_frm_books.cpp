@@ -639,10 +639,10 @@ private slots:
         openEditor();
         w->setText(box, QStringLiteral("舊"));
         emit w->Cmdshared[size_t(button)]->clicked();
-        QCOMPARE(WordPickTarget, button + 1);
         QVERIFY(!w->isEnabled());
         auto *picker = WindowRegistry::find<Frm_toolse>(QStringLiteral("Frm_toolse"));
         QVERIFY(picker);
+        QCOMPARE(picker->target(), button + 1);
 
         // Cancel leaves the field and enables the editor.
         picker->CMDBut_Click(1);

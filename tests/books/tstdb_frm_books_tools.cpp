@@ -334,16 +334,19 @@ private slots:
         w->ListBksByClass();
         QCOMPARE(w->HFGrid->Rows(), 4);
         // The window is closed while the first book runs.
-        QTimer::singleShot(0, this, [] {
-            if (auto *sum = qobject_cast<Frm_books_sum *>(WindowRegistry::find(QStringLiteral("Frm_books_sum"))))
+        std::stop_token closedStop;
+        QTimer::singleShot(0, this, [&closedStop] {
+            if (auto *sum = qobject_cast<Frm_books_sum *>(WindowRegistry::find(QStringLiteral("Frm_books_sum")))) {
+                closedStop = sum->sweepStop();
                 sum->CaBut_Click();
+            }
         });
         w->CaButb->click();
         QCOMPARE(shown.last(), QStringLiteral("目前書籍列表數:3 ,若過多書籍數分析租書將需要時間;是否開始分析?"));
         processEvents();
         QVERIFY(!WindowRegistry::find(QStringLiteral("Frm_books_sum")));
         QVERIFY(w->isEnabled());
-        QCOMPARE(BkSumStop, 0);
+        QVERIFY(closedStop.stop_requested());
 
         // A full sweep, then a click on a line lists that book's rentals.
         w->CaButb->click();
@@ -362,10 +365,12 @@ private slots:
         sum->LView_ItemClick(rented);
         QCOMPARE(sum->HFGrid->Rows(), 2);
         QCOMPARE(sum->HFGrid->TextMatrix(1, 10), QStringLiteral("15"));
+        const std::stop_token stop = sum->sweepStop();
+        QVERIFY(!stop.stop_requested());
         QTest::keyClick(sum->LView, Qt::Key_Escape);
         processEvents();
         QVERIFY(w->isEnabled());
-        QCOMPARE(BkSumStop, 1);  // left for the next sweep to clear
+        QVERIFY(stop.stop_requested());  // the window's own token: the next sweep's window has another
     }
 
     void creationDateAnalysis()

@@ -381,7 +381,9 @@ private slots:
         WordLists::openPicker(&second, 11);
         QVERIFY(first.isEnabled());
         QVERIFY(!second.isEnabled());
-        QCOMPARE(WordPickTarget, 11);
+        auto *p = WindowRegistry::find<Frm_toolse>(QStringLiteral("Frm_toolse"));
+        QVERIFY(p);
+        QCOMPARE(p->target(), 11);
     }
 
     void supplierList()

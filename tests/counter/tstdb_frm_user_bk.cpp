@@ -88,7 +88,6 @@ private slots:
         QCOMPARE(w->State.ScanMode, 0);
         QCOMPARE(w->State.DepositPct, qint64(100));
         QCOMPARE(BkReturnNotify, 1);
-        QCOMPARE(KeyFieldOption, 1);
         QVERIFY(w->Optuser[0]->isChecked());
         for (int i : {0, 1, 6, 7, 9, 16, 17})
             QVERIFY(w->CMDBut[size_t(i)]->isEnabled());

@@ -121,7 +121,6 @@ private slots:
         w->Chkonebk->click();
         QCOMPARE(w->Chkonebk->text(), QStringLiteral("套裝 ON"));
         QCOMPARE(w->State.SetRentOn, -1);
-        QCOMPARE(BkPickMode, 2);
         // An empty cart opens no start window.
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_selindex")));
 
@@ -155,7 +154,7 @@ private slots:
         // The feeder (Timer2, running again) may have scanned them already.
         if (w->Session.pickedWaiting())
             QCOMPARE(w->Session.Picked, (QStringList{"V2", "V3", "V4"}));
-        QCOMPARE(BkPickMode, 2);
+        QCOMPARE(w->State.SetRentOn, -1);
         feed();
         QCOMPARE(cartCodes(), (QStringList{"V1", "V2", "V3", "V4"}));
         // The fed books opened no pick, and the set pick is on again.

@@ -472,7 +472,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, clear);
         StaffSession.pW = StaffPassword::hash(QStringLiteral("s3cret"));
-        VipMaskOn = QStringLiteral("1");
+        ShopSettings.vipmask = 1;
         w->Txt[12]->setEchoMode(QLineEdit::Password);
         InputBox::setScript([&](const InputBox::Asked &) { return std::optional<QString>(typed); });
         w->Txt_GotFocus(12);

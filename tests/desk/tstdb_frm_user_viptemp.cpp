@@ -164,7 +164,6 @@ private slots:
         CounterStandIn::scanBox.clear();
         MemberFormStandIn::taken.clear();
         ActiveWinCode = 0;
-        KeyFieldOption = 1;
         serveMembers();
     }
     void cleanup()
@@ -196,8 +195,8 @@ private slots:
 
     void bringInSignsTheMemberInAtTheCounter()
     {
-        KeyFieldOption = 0;  // the counter takes all keys whatever the choice
         Frm_user_viptemp *d = desk();
+        d->Opta_Click(0);  // the counter takes all keys whatever the choice
         d->CbBut_Click();
         QCOMPARE(CounterStandIn::calls.mid(0, 3), (QStringList{QStringLiteral("CMDBut 2"), QStringLiteral("CMDBut 0"),
                                                               QStringLiteral("Txt_KeyDown 1 13 0")}));

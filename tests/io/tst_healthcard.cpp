@@ -57,7 +57,6 @@ private slots:
     {
         Msg::setScript(nullptr);
         Msg::history().clear();
-        ModWinscard::IcCardData() = HealthCard();
     }
     void cleanup()
     {
@@ -102,11 +101,12 @@ private slots:
     {
         FakeReader reader;
         reader.replies = {kOk, profile("000012345678", wangXiaoMing, "A123456789", "0721122", 'M') + kOk};
-        QCOMPARE(ModWinscard::ReadHealthCard(reader), 0);
+        const std::optional<HealthCard> card = ModWinscard::ReadHealthCard(reader);
+        QVERIFY(card);
         QCOMPARE(reader.sent, (QList<QByteArray>{ModWinscard::kSelectApdu, ModWinscard::kReadProfileApdu}));
         QVERIFY(reader.disconnected);
-        QCOMPARE(ModWinscard::IcCardData().name, QStringLiteral("王小明"));
-        QCOMPARE(ModWinscard::IcCardData().idNumber, QStringLiteral("A123456789"));
+        QCOMPARE(card->name, QStringLiteral("王小明"));
+        QCOMPARE(card->idNumber, QStringLiteral("A123456789"));
         QVERIFY(Msg::history().isEmpty());
     }
 
@@ -126,7 +126,7 @@ private slots:
     {
         FakeReader first;
         first.replies = {kOk, profile("000012345678", wangXiaoMing, "A123456789", "0721122", 'M') + kOk};
-        QCOMPARE(ModWinscard::ReadHealthCard(first), 0);
+        QVERIFY(ModWinscard::ReadHealthCard(first));
 
         QFETCH(bool, connects);
         QFETCH(QByteArray, selectReply);
@@ -137,9 +137,8 @@ private slots:
         if (!profileReply.isEmpty())
             reader->replies.push_back(profileReply);
         ModWinscard::setReaderFactory([&reader] { return std::move(reader); });
-        QCOMPARE(ModWinscard::ReadHealthCard(), -1);
-        QVERIFY(ModWinscard::IcCardData().isEmpty());
-        QCOMPARE(ModWinscard::IcCardData().element(2), QString());
+        // Nothing of the earlier card comes back.
+        QVERIFY(!ModWinscard::ReadHealthCard());
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(Msg::history().first().text, QStringLiteral("資料卡讀取錯誤，請重新插卡並確認燈號是否正常！！"));
     }

@@ -625,7 +625,7 @@ private slots:
     {
         QFETCH(int, button);
         exec(QStringLiteral("UPDATE 包時提示設定 SET 方式 = 1"));
-        HourAlertMode = 1;
+        ShopSettings.HourAlertMode = 1;
         auto *w = open<Frm_bk_sethour>("Frm_bk_sethour");
         QVERIFY(w->Opta[1]->isChecked());
         if (button >= 0)
@@ -635,14 +635,14 @@ private slots:
         emit w->CMDButa->Click();
         QCOMPARE(lastMessage(), QStringLiteral("計時〔提醒方式〕儲存 OK"));
         QCOMPARE(ShopRows::count(QStringLiteral("SELECT 方式 FROM 包時提示設定")), 2);
-        QCOMPARE(HourAlertMode, 2);  // this station announces by it from now on
+        QCOMPARE(ShopSettings.HourAlertMode, 2);  // this station announces by it from now on
         QCOMPARE(w->Bar->editing(), button >= 0);
         QCOMPARE(w->Txt[0]->text(), QStringLiteral("3"));  // the price boxes untouched
         QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 包時收費設定")), 0);
 
         w->Opta[0]->setChecked(true);
         emit w->CMDButa->Click();
-        QCOMPARE(HourAlertMode, 0);
+        QCOMPARE(ShopSettings.HourAlertMode, 0);
         QCOMPARE(ShopRows::count(QStringLiteral("SELECT 方式 FROM 包時提示設定")), 0);
     }
 
@@ -650,13 +650,13 @@ private slots:
     {
         auto *w = open<Frm_bk_sethour>("Frm_bk_sethour");
         exec(QStringLiteral("DELETE FROM 包時提示設定"));
-        HourAlertMode = 1;
+        ShopSettings.HourAlertMode = 1;
         w->Opta[0]->setChecked(true);
         emit w->CMDButa->Click();
         QCOMPARE(Msg::history().size(), 1);
         QVERIFY2(lastMessage().contains(QStringLiteral("未儲存")), qPrintable(lastMessage()));
         QVERIFY(!lastMessage().contains(QStringLiteral("OK")));
-        QCOMPARE(HourAlertMode, 1);
+        QCOMPARE(ShopSettings.HourAlertMode, 1);
     }
 
     void aChosenModeNotStoredGivesWayToTheStoredOne()
