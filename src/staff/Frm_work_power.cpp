@@ -43,7 +43,6 @@ Frm_work_power::Frm_work_power()
     DisableClose::RemoveCloseMenu(this);
     auto *outer = new QVBoxLayout(this);
     LblRight = new QLabel(MenuChildWindow::noRightText(QStringLiteral("權限設定")), this);
-    LblRight->setWordWrap(true);
     LblRight->setStyleSheet(QStringLiteral("color: red;"));
     outer->addWidget(LblRight);
 
