@@ -131,8 +131,9 @@ Totals compute(const QList<Line> &lines, const Terms &t)
     Money rentSum, undiscounted;
     for (const Line &l : lines) {
         ++out.books;
-        // Each line within the range: a cart's sum of them cannot wrap.
-        if (l.rent < Money() || !MoneyRange::holds(l.rent)) {
+        // Each line within the range: a cart's sum of them cannot wrap. Only
+        // a rebate line (回饋) pays the rent down; no other rent is below 0.
+        if ((l.rent < Money() && l.action != QStringLiteral("回饋")) || !MoneyRange::holds(l.rent)) {
             out.outOfRange = true;
             continue;
         }

@@ -94,6 +94,8 @@ private slots:
         QTest::addColumn<bool>("outOfRange");
         QTest::newRow("within") << QList<CartTotals::Line>{line("30"), line("99999969.99")} << "100" << false;
         QTest::newRow("a rent below 0") << QList<CartTotals::Line>{line("30"), line("-5")} << "100" << true;
+        QTest::newRow("a rebate paying the rent down") << QList<CartTotals::Line>{line("30"), line("-30", "漫畫", "回饋")}
+                                                       << "100" << false;
         QTest::newRow("a rent past the range") << QList<CartTotals::Line>{line("100000000")} << "100" << true;
         QTest::newRow("a rent of 2^63 - 1 hundredths") << QList<CartTotals::Line>{line("92233720368547758.07")} << "90"
                                                        << true;
