@@ -111,20 +111,6 @@ int showMessageBox(const Msg::Shown &shown, QWidget *parent)
     return list.size() > 1 ? list.last().answer : AnsOk;
 }
 
-// A file dialog as Qt's static ones open it, its list in the shop's language.
-QString askFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
-                    QFileDialog::AcceptMode mode)
-{
-    QFileDialog dialog(parent, caption, dir, filter);
-    dialog.setOptions(Translations::fileDialogOptions());
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    Translations::localise(dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
-}
-
 std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
 {
     bool ok = false;
@@ -158,10 +144,16 @@ public:
     }
 };
 
-// The database folder and the live database files are not listed.
+// The database folder and the live database files are not listed; dates
+// read in the shop's language.
 class WithoutDatabase : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return Translations::fileListData(*this, index, role);
+    }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override

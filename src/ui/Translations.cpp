@@ -47,10 +47,7 @@ public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.column() == 3)
-            if (auto *files = qobject_cast<QFileSystemModel *>(sourceModel()))
-                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
-        return QIdentityProxyModel::data(index, role);
+        return fileListData(*this, index, role);
     }
 };
 }  // namespace
@@ -73,6 +70,15 @@ bool installTraditionalChinese(QCoreApplication &app)
 QFileDialog::Options fileDialogOptions()
 {
     return QFileDialog::DontUseNativeDialog;
+}
+
+QVariant fileListData(const QAbstractProxyModel &proxy, const QModelIndex &index, int role)
+{
+    const QModelIndex source = proxy.mapToSource(index);
+    if (role == Qt::DisplayRole && index.column() == 3)
+        if (auto *files = qobject_cast<const QFileSystemModel *>(proxy.sourceModel()))
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+    return proxy.sourceModel() ? proxy.sourceModel()->data(source, role) : QVariant();
 }
 
 void localise(QFileDialog &dialog)

@@ -2,6 +2,7 @@
 // Qt's own dialogs (file dialogs, Yes/No/OK, the calendar's months and
 // weekdays) speak the shop's language: Traditional Chinese of Taiwan.
 
+#include <QAbstractProxyModel>
 #include <QFileDialog>
 
 class QCoreApplication;
@@ -22,5 +23,8 @@ QFileDialog::Options fileDialogOptions();
 // the zh_TW format (Qt writes them in the station's locale, English under C),
 // the kinds ("Folder", "%1 File") from Qt's translations.
 void localise(QFileDialog &dialog);
+// What a file dialog's proxy shows in a cell of its file list: the date in
+// the zh_TW format, anything else as the file model has it.
+QVariant fileListData(const QAbstractProxyModel &proxy, const QModelIndex &index, int role);
 
 }  // namespace Translations
