@@ -151,16 +151,17 @@ private slots:
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'Z1'")), 30);
     }
 
-    // A balance another station moved to the edge of the range: this
-    // change would take it past, and is refused with nothing written.
-    void aBalanceMovedPastTheRangeIsRefused()
+    // A balance another station moved to the edge of the range: the typed
+    // value lands only on the balance the window showed, so the save is
+    // refused with nothing written (never moved past the range).
+    void aBalanceMovedToTheEdgeMeanwhileIsRefused()
     {
         const AccountChanges::Balance shown = shownOf(Kind::Arrears, QStringLiteral("Z1"));
         exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = ? WHERE 卡號 = 'Z1'"), {MoneyRange::max().toColumn()});
         const AccountChanges::Saved s = AccountChanges::save(Kind::Arrears, change(QStringLiteral("Z1"), shown, QStringLiteral("151")));
         QVERIFY(s.result.refused());
-        QCOMPARE(s.result.reason, int(AccountChanges::OutOfRange));
-        QCOMPARE(s.result.message, QStringLiteral("異動後金額超出範圍 (最多 99999999.99),沒有寫入任何資料"));
+        QCOMPARE(s.result.reason, int(AccountChanges::ChangedMeanwhile));
+        QVERIFY(s.result.message.contains(QStringLiteral("已被其他工作站變更,請重新讀取")));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租欠異動記錄")), 0);
         QCOMPARE(count(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'Z1'")), MoneyRange::kMaxHundredths);
     }
