@@ -139,7 +139,8 @@ private slots:
         QTest::newRow("5 零租 -1") << "500,90,-1" << false << false << "零租會員,折扣範圍界於 0~100";
         QTest::newRow("5 零租 101") << "500,90,101" << false << false << "零租會員,折扣範圍界於 0~100";
         QTest::newRow("0 and 100 are rates") << "500,0,100" << false << false << "";
-        QTest::newRow("a threshold of -10 passes") << "-10,90,90" << false << false << "";
+        QTest::newRow("a threshold below 0 is refused") << "-10,90,90" << false << false
+                                                        << "〔租滿額〕必須介於 0 至 99999999";
         QTest::newRow("a fractional rate: whole percentages only") << "500,90.5,90" << false << false
                                                                    << "點數會員折扣,必須是整數";
         QTest::newRow("a fractional threshold") << "99.5,90,90" << false << false << "租滿額,必須是整數";
