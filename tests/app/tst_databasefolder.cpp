@@ -25,6 +25,8 @@
 #include "members/MemberExports.h"
 #include "ui/Translations.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,18 @@ int locksOn(const QString &file, qint64 pid)
     return n;
 }
 int ownLocks() { return locksOn(dbFile(), QCoreApplication::applicationPid()); }
+
+// SQLite takes passing read locks as it works; the locks the station keeps
+// are those that stay through a few looks.
+int keptLocks()
+{
+    int least = ownLocks();
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(50);
+        least = std::min(least, ownLocks());
+    }
+    return least;
+}
 
 // One posting: an expense of amount, in one transaction.
 bool postExpense(const QString &item, qint64 amount)
@@ -323,7 +337,7 @@ private slots:
         QFETCH(QString, dir);
         QVERIFY(start());
         QVERIFY(postExpense(QStringLiteral("before"), 77));
-        const int held = ownLocks();
+        const int held = keptLocks();
         QVERIFY(held > 0);
 
         QStringList shown;
@@ -336,8 +350,7 @@ private slots:
         QCOMPARE(Msg::history().size(), 3);
         QVERIFY(Msg::history().last().text.contains(QDir::toNativeSeparators(dbFile())));
 
-        // None dropped; SQLite may hold a passing read lock more at the moment.
-        QVERIFY2(ownLocks() >= held, qPrintable(QString::number(ownLocks())));
+        QVERIFY2(keptLocks() >= held, qPrintable(QString::number(ownLocks())));
         QCOMPARE(other({QStringLiteral("--exclusive"), dbFile()}), 1);
         QVERIFY(QFile::exists(dbFile() + QStringLiteral("-wal")));
     }
@@ -373,7 +386,7 @@ private slots:
         if (how == QStringLiteral("shell") && shell.isEmpty())
             QSKIP("no sqlite3 shell on this machine");
         QVERIFY(start());
-        const int held = ownLocks();
+        const int held = keptLocks();
         QStringList shown;
         runDialog(false, ShopFolder::path(), &shown);
         QVERIFY(postExpense(QStringLiteral("latest"), 77));
@@ -390,8 +403,7 @@ private slots:
             QCOMPARE(other({QStringLiteral("--backup"), dbFile(), copy}), 0);
         }
         QCOMPARE(expensesIn(copy, QStringLiteral("latest")), qint64(1));
-        // None dropped; SQLite may hold a passing read lock more at the moment.
-        QVERIFY2(ownLocks() >= held, qPrintable(QString::number(ownLocks())));
+        QVERIFY2(keptLocks() >= held, qPrintable(QString::number(ownLocks())));
         // The live log was not taken away under the station: a posting after
         // the backup is seen by another reader.
         QVERIFY(QFile::exists(dbFile() + QStringLiteral("-wal")));
@@ -455,7 +467,7 @@ private slots:
         QVERIFY(start());
         QVERIFY(postExpense(QStringLiteral("kept"), 77));
         QVERIFY(QFile::link(dbFile(), ShopFolder::file(QStringLiteral("link.sqlite"))));
-        const int held = ownLocks();
+        const int held = keptLocks();
         const QString path = ShopFolder::file(target);
         QFile db(dbFile());
         QVERIFY(db.exists());
@@ -479,8 +491,7 @@ private slots:
         QCOMPARE(QFileInfo(dbFile()).size(), size);
         QCOMPARE(QFileInfo(dbFile()).lastModified(), changed);
         QVERIFY(QFile::exists(dbFile() + QStringLiteral("-wal")));
-        // None dropped; SQLite may hold a passing read lock more at the moment.
-        QVERIFY2(ownLocks() >= held, qPrintable(QString::number(ownLocks())));
+        QVERIFY2(keptLocks() >= held, qPrintable(QString::number(ownLocks())));
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內支出記錄")).toLongLong(), qint64(1));
 
         // The dialogs' answer is refused the same way, before any export.
@@ -494,12 +505,11 @@ private slots:
     void aWorkbookReadFromTheDatabaseIsRefused()
     {
         QVERIFY(start());
-        const int held = ownLocks();
+        const int held = keptLocks();
         ExcelMod::XlsWorkbook book;
         QVERIFY(!book.open(dbFile(), {QStringLiteral("Sheet1")}));
         QCOMPARE(book.error(), DatabaseFolder::refusal(dbFile()));
-        // None dropped; SQLite may hold a passing read lock more at the moment.
-        QVERIFY2(ownLocks() >= held, qPrintable(QString::number(ownLocks())));
+        QVERIFY2(keptLocks() >= held, qPrintable(QString::number(ownLocks())));
     }
 
     void anOrdinaryExportStillWrites()
