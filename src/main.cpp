@@ -1,5 +1,4 @@
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "io/ShopFolder.h"
 #include "ui/Translations.h"
 #include "ui/WindowRegistry.h"
@@ -34,7 +33,8 @@ int main(int argc, char **argv)
 
     auto *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
     if (!mdi || !mdi->load()) {
-        ExitAllowed = 1;
+        if (mdi)
+            mdi->allowExit();
         for (const QString &name : WindowRegistry::loaded())
             WindowRegistry::unload(name);
         return 1;

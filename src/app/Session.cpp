@@ -107,7 +107,8 @@ void logout()
 bool exitWork()
 {
     WindowRegistry::unload(QStringLiteral("Frm_user_csbkdir"));
-    BkReturnNotify = 0;
+    if (TamrelMDI *mdi = mainWindow())
+        mdi->setWatchingBookings(false);
     bool landed = true;
     QString why;
     const qint64 settled = RentalHistory::settledCount(&why);
@@ -130,7 +131,8 @@ bool exitWork()
             Msg::show(QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n") + moved.message, Msg::Critical,
                       QStringLiteral("錯誤"));
     }
-    ExitAllowed = 1;
+    if (TamrelMDI *mdi = mainWindow())
+        mdi->allowExit();
     return landed;
 }
 

@@ -25,7 +25,7 @@ void continueToWork();
 void logout();
 
 // The work of the exit: settled rentals move into history with their
-// messages, then ExitAllowed becomes 1. Returns whether the move (if any) landed.
+// messages, then the main window may close. Returns whether the move (if any) landed.
 bool exitWork();
 
 // exitWork, then every window is unloaded and the program ends.

@@ -70,7 +70,7 @@ void TamrelMDI::setStaffPanel(const QString &text)
 void TamrelMDI::tick()
 {
     Panel[1]->setText(QStringLiteral("日期:") + Clock::todayText() + QStringLiteral("　時間:") + Clock::timeText());
-    if (BkReturnNotify == 1)
+    if (m_watchBookings)
         NotifyBookingsBack();
 }
 
@@ -90,7 +90,7 @@ void TamrelMDI::NotifyBookingsBack()
     if (!list || rows.isEmpty())
         return;  // reservations whose card has no member row: asked again next second
     list->listBookings(rows);
-    BkReturnNotify = 0;
+    m_watchBookings = false;
     w->setWindowModality(Qt::ApplicationModal);
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     w->show();
@@ -128,7 +128,7 @@ void TamrelMDI::changeEvent(QEvent *event)
 
 void TamrelMDI::closeEvent(QCloseEvent *event)
 {
-    if (ExitAllowed == 0) {
+    if (!m_exitAllowed) {
         event->ignore();
         Msg::show(QStringLiteral("系統不支援此種模式結束!!"), Msg::NoIcon, QStringLiteral("訊息"), Msg::Ok, this);
         return;
@@ -169,7 +169,7 @@ bool TamrelMDI::load()
 
     StationSettings &station = currentStation();
     station = StationSettings::load();
-    BoothCount = station.boothCount;
+    ServerSettings.BoothCount = station.boothCount;
 
     Panel[1]->setText(QStringLiteral("日期:") + Clock::todayText() + QStringLiteral("　時間:") + Clock::timeText());
     Panel[2]->setText(notLoggedInText());

@@ -1,7 +1,9 @@
 #pragma once
 // The main window: caption, status bar with the clock, and the start-up order
 // (load). It has no close command: the program ends only through the login
-// window's 結束, and any other close is refused while ExitAllowed is 0.
+// window's 結束, and any other close is refused until the exit has done its work.
+
+#include "ui/MainWindowLink.h"
 
 #include <QMainWindow>
 #include <array>
@@ -9,7 +11,7 @@
 class QLabel;
 class QTimer;
 
-class TamrelMDI : public QMainWindow {
+class TamrelMDI : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 public:
     TamrelMDI();
@@ -27,9 +29,16 @@ public:
     void setStaffPanel(const QString &text);
     static QString notLoggedInText() { return QStringLiteral("使用者:尚未登入..."); }
 
-    // The clock timer's check of reservations whose book is back: while
-    // BkReturnNotify is 1, the notice Frm_talkuserbk lists them modally (and
-    // BkReturnNotify becomes 0 once it lists at least one).
+    int frontWindow() const override { return m_frontWindow; }
+    void setFrontWindow(int code) override { m_frontWindow = code; }
+    bool watchingBookings() const override { return m_watchBookings; }
+    void setWatchingBookings(bool on) override { m_watchBookings = on; }
+    void allowExit() override { m_exitAllowed = true; }
+    bool exitAllowed() const override { return m_exitAllowed; }
+
+    // The clock timer's check of reservations whose book is back: while the
+    // watch is on, the notice Frm_talkuserbk lists them modally (and the watch
+    // goes off once it lists at least one).
     void NotifyBookingsBack();
 
     // One tick of the 1 s clock.
@@ -44,4 +53,7 @@ protected:
 private:
     bool dateCheck();
     bool m_keysRested = false;
+    int m_frontWindow = 0;
+    bool m_watchBookings = false;
+    bool m_exitAllowed = false;
 };

@@ -17,6 +17,7 @@
 #include "ui/MemoBox.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,7 +88,7 @@ Frm_bk_status::Frm_bk_status() : MenuChildWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("書況設定"));
     build();
-    ActiveWinCode = 5;
+    MainWindowLink::setFront(5);
     Cmba->addItems(MemberLookup::keyFields());
     Cmba->setCurrentIndex(1);
     Cmbc->setCurrentIndex(0);
@@ -109,7 +110,7 @@ Frm_bk_status::Frm_bk_status() : MenuChildWindow(nullptr, Qt::Window)
 
 Frm_bk_status::~Frm_bk_status()
 {
-    ActiveWinCode = 0;
+    MainWindowLink::setFront(0);
 }
 
 void Frm_bk_status::build()
@@ -542,9 +543,7 @@ void Frm_bk_status::chooseAmong(int field, const QString &key, const QList<Membe
         publicMod::notAvailable(QStringLiteral("會員重複"), this);
         return;
     }
-    QList<CounterMemberChooser::Candidate> listed;
-    for (const MemberLookup::Member &m : members)
-        listed << CounterMemberChooser::Candidate{m.rowId, m.name, m.key, m.card, m.idNumber, m.memberClass};
+    const QList<CounterMemberChooser::Candidate> listed = CounterMemberChooser::candidatesOf(members);
     QPointer<Frm_bk_status> self(this);
     chooser->chooseAmong(MemberLookup::keyFields().value(field), key, listed,
                          [self, members](std::optional<qint64> rowId) {

@@ -7,7 +7,7 @@
 // totals of booths and goods; UTF-8, CR LF); and the page chs_htmlfile.html
 // (the list, then the text report), both in the shop folder.
 //
-// Booth columns are the booths on the board (序號 below BoothCount) by
+// Booth columns are the booths on the board (序號 below ServerSettings.BoothCount) by
 // 號碼, one per booth: two booths sharing a number keep their own columns.
 
 #include "core/Money.h"

@@ -4,7 +4,6 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "ui/KeyPreview.h"
 #include "ui/publicMod.h"
 
@@ -47,9 +46,25 @@ BoothDialog::BoothDialog(const QString &caption, const QString &confirmCaption) 
     });
 }
 
+void BoothDialog::openFor(BoothDlgRecord *exchange)
+{
+    m_booth = exchange ? exchange : &m_own;
+    m_loaded = true;
+    loadBooth();
+}
+
+void BoothDialog::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        loadBooth();
+    }
+    ShopWindow::showEvent(event);
+}
+
 void BoothDialog::Cmdend_Click()
 {
-    BoothDlg.Result = 0;
+    booth().Result = 0;
     close();
 }
 
@@ -71,7 +86,7 @@ bool BoothDialog::landed(const PostingResult &r, int refusalIcon)
 
 void BoothDialog::confirmed()
 {
-    BoothDlg.Result = -1;
+    booth().Result = -1;
     close();
 }
 

@@ -2,10 +2,12 @@
 // The frame every booth dialog a tile opens shares: its controls in the
 // gradient panel GradP1 (captioned by the tile with the booth), the confirm
 // button Cmdstart and the cancel button Cmdend "Esc 取消"; Esc anywhere
-// cancels. Cancelling leaves BoothDlg.Result 0 and writes nothing; a dialog
-// hands -1 to the tile only once its posting has landed, and shows a refusal
-// or a failure in a box titled "提示" instead.
+// cancels. The tile that opens it hands it the booth in its exchange
+// (openFor), where the dialog answers: cancelling leaves Result 0 and writes
+// nothing; a dialog hands -1 to the tile only once its posting has landed, and
+// shows a refusal or a failure in a box titled "提示" instead.
 
+#include "core/BoothTileState.h"
 #include "db/PostingResult.h"
 #include "ui/ShopWindow.h"
 
@@ -14,9 +16,13 @@ class GradPanel;
 class QBoxLayout;
 class QVBoxLayout;
 
-class BoothDialog : public ShopWindow {
+class BoothDialog : public ShopWindow, public BoothTileDialog {
     Q_OBJECT
 public:
+    // The booth from the tile's exchange, read by loadBooth(); the answer goes
+    // back there.
+    void openFor(BoothDlgRecord *exchange) override;
+
     GradPanel *GradP1 = nullptr;
     GlossButton *Cmdstart = nullptr;  // the confirm button
     GlossButton *Cmdend = nullptr;    // "Esc 取消"
@@ -26,6 +32,13 @@ public:
 
 protected:
     BoothDialog(const QString &caption, const QString &confirmCaption);
+    // The booth this dialog is for and its answer (an empty exchange of the
+    // dialog's own until a tile hands one over).
+    BoothDlgRecord &booth() const { return *m_booth; }
+    // The dialog's reading of its booth, once the tile has handed it over (or
+    // at its first showing, of the empty exchange, when no tile did).
+    virtual void loadBooth() {}
+    void showEvent(QShowEvent *event) override;
     // The layout of the controls inside GradP1, above the buttons.
     QVBoxLayout *body() const { return m_body; }
     // The button row, for a dialog that puts more buttons in it.
@@ -34,7 +47,7 @@ protected:
     // icon); true when the posting landed.
     bool landed(const PostingResult &r, int refusalIcon = -1);
     void showNotice(const QString &text, int icon);
-    // BoothDlg.Result -1 and closed.
+    // Result -1 in the exchange, and closed.
     void confirmed();
     // Sizes and centres the window once its controls are in place.
     void place(const QSize &size);
@@ -42,4 +55,7 @@ protected:
 private:
     QVBoxLayout *m_body = nullptr;
     QBoxLayout *m_buttons = nullptr;
+    BoothDlgRecord m_own;
+    BoothDlgRecord *m_booth = &m_own;
+    bool m_loaded = false;
 };

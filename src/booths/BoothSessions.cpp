@@ -116,7 +116,7 @@ QString memberMissingMessage(const QString &key)
 
 QString noSuchBoothMessage(qint64 serial)
 {
-    return QStringLiteral("包廂序號 %1 不在本店的 %2 間包廂之內,無法使用!").arg(serial).arg(BoothCount);
+    return QStringLiteral("包廂序號 %1 不在本店的 %2 間包廂之內,無法使用!").arg(serial).arg(ServerSettings.BoothCount);
 }
 QString notFreeMessage() { return QStringLiteral("目前包廂狀態不是{空包廂},已無法使用!"); }
 QString noMemberMessage() { return QStringLiteral("當選會員登入,必須先登入!"); }
@@ -126,7 +126,7 @@ PostingResult start(qint64 serial, const StartRequest &request, const QDateTime 
                     UserCHSMod::BoothSession *started)
 {
     // A booth past the shop's count has no tile to check it out from.
-    if (serial < 0 || serial >= BoothCount)
+    if (serial < 0 || serial >= ServerSettings.BoothCount)
         return PostingResult::refusal(noSuchBoothMessage(serial), NoSuchBooth);
     if (UserCHSMod::GetBoothState(serial) != QStringLiteral("0"))
         return PostingResult::refusal(notFreeMessage(), NotFree);

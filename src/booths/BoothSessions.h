@@ -3,7 +3,7 @@
 // session (member or walk-in guest, people, timed, a package of hours or
 // overnight), moving its deadline by hours, changing its people. Each write
 // answers with a PostingResult; the dialogs only forward and show, and hand
-// BoothDlg.Result -1 to the tile only after a write that landed.
+// -1 to the tile only after a write that landed.
 
 #include "booths/UserCHSMod.h"
 #include "db/PostingResult.h"
@@ -78,7 +78,7 @@ enum StartRefusal {
     NoPackage,
     NoOvernightRow,
     OvernightHoursNotNumeric,  // the critical message
-    NoSuchBooth,               // a serial outside the shop's booths (BoothCount)
+    NoSuchBooth,               // a serial outside the shop's booths (ServerSettings.BoothCount)
 };
 QString noSuchBoothMessage(qint64 serial);
 QString notFreeMessage();

@@ -52,14 +52,17 @@ Frm_chs_addhours::Frm_chs_addhours() : BoothDialog(QStringLiteral("加減時數"
     connect(CmbHour, &QComboBox::currentIndexChanged, this, [this] { ShowNewDeadline(); });
     publicMod::setTabOrder({Opta[0], Opta[1], CmbHour, Cmdstart, Cmdend});
     place(QSize(420, 240));
+}
 
+void Frm_chs_addhours::loadBooth()
+{
     readBooth();
     CmbHour->setFocus();
 }
 
 void Frm_chs_addhours::readBooth()
 {
-    m_shown = UserCHSMod::ReadBooth(BoothDlg.SysId).value_or(UserCHSMod::BoothShown{});
+    m_shown = UserCHSMod::ReadBooth(booth().SysId).value_or(UserCHSMod::BoothShown{});
     Txtend->setText(m_shown.deadline);
     ShowNewDeadline();
 }
@@ -78,12 +81,12 @@ void Frm_chs_addhours::ShowNewDeadline()
 void Frm_chs_addhours::Cmdstart_Click()
 {
     QString moved;
-    const PostingResult r = changeHours(BoothDlg.SysId, m_shown.start, hours(), Clock::now(), &moved);
+    const PostingResult r = changeHours(booth().SysId, m_shown.start, hours(), Clock::now(), &moved);
     if (!landed(r, r.reason == BeforeNow ? Msg::Critical : Msg::Information)) {
         if (r.reason == UserCHSMod::BoothChanged)
             readBooth();
         return;
     }
-    BoothDlg.EndTime = moved;
+    booth().EndTime = moved;
     confirmed();
 }

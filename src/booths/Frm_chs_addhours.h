@@ -27,6 +27,7 @@ public:
 
     void ShowNewDeadline();
     void Cmdstart_Click() override;
+    void loadBooth() override;
 
 private:
     qint64 hours() const;

@@ -50,14 +50,17 @@ Frm_chs_addpepo::Frm_chs_addpepo() : BoothDialog(QStringLiteral("調整人數"),
     connect(CmbPepo, &QComboBox::currentIndexChanged, this, [this] { ComputeNewPeople(); });
     publicMod::setTabOrder({Opta[0], Opta[1], CmbPepo, Cmdstart, Cmdend});
     place(QSize(360, 230));
+}
 
+void Frm_chs_addpepo::loadBooth()
+{
     readBooth();
     CmbPepo->setFocus();
 }
 
 void Frm_chs_addpepo::readBooth()
 {
-    if (const std::optional<UserCHSMod::BoothShown> b = UserCHSMod::ReadBooth(BoothDlg.SysId)) {
+    if (const std::optional<UserCHSMod::BoothShown> b = UserCHSMod::ReadBooth(booth().SysId)) {
         m_shown = *b;
         Txt[0]->setText(m_shown.people);
     }
@@ -78,18 +81,18 @@ void Frm_chs_addpepo::ComputeNewPeople()
 void Frm_chs_addpepo::Cmdstart_Click()
 {
     qint64 people = 0;
-    const PostingResult r = changePeople(BoothDlg.SysId, m_shown.start, step(), &people);
+    const PostingResult r = changePeople(booth().SysId, m_shown.start, step(), &people);
     if (!landed(r, r.reason == TooFewPeople ? Msg::Critical : Msg::Information)) {
         if (r.reason == UserCHSMod::BoothChanged)
             readBooth();
         return;
     }
-    BoothDlg.People = int(people);
+    booth().People = int(people);
     confirmed();
 }
 
 void Frm_chs_addpepo::Cmdend_Click()
 {
-    BoothDlg.People = 0;
+    booth().People = 0;
     BoothDialog::Cmdend_Click();
 }

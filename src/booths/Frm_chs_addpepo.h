@@ -24,6 +24,7 @@ public:
 
     void ComputeNewPeople();
     void Cmdstart_Click() override;
+    void loadBooth() override;
     void Cmdend_Click() override;
 
 private:

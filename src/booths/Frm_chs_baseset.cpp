@@ -245,7 +245,7 @@ void Frm_chs_baseset::ListBooths()
     const QSignalBlocker quiet(LView);
     LView->clear();
     BoothRowId = -1;
-    Recordset rs = BoothTariffs::boothList(BoothCount);
+    Recordset rs = BoothTariffs::boothList(ServerSettings.BoothCount);
     if (!rs.ok()) {
         Msg::show(QStringLiteral("包廂資料無法讀取:") + rs.error(), Msg::NoIcon, {}, Msg::Ok, this);
         return;

@@ -103,9 +103,12 @@ Frm_chs_close::Frm_chs_close() : BoothDialog(QStringLiteral("結帳"), QStringLi
         connect(Txtco[size_t(i)], &QLineEdit::textChanged, this, [this, i] { Txtco_Change(i); });
     publicMod::setTabOrder({Txtco[1], Cmdclose, Cmdprint, Cmdend, LView});
     place(QSize(900, 600));
+}
 
+void Frm_chs_close::loadBooth()
+{
     // Loading: the bill as at this moment.
-    const PostingResult loaded = m_checkout.load(BoothDlg.SysId, Clock::now());
+    const PostingResult loaded = m_checkout.load(booth().SysId, Clock::now());
     if (loaded.failed())
         showNotice(QStringLiteral("讀取包廂資料失敗:") + loaded.message, Msg::Critical);
     for (size_t i = 0; i < Txt.size(); ++i)

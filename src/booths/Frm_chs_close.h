@@ -25,6 +25,7 @@ public:
     GlossButton *Cmdprint = nullptr;     // 列印收據
 
     void Cmdstart_Click() override { CloseBoothBill(); }
+    void loadBooth() override;
     void CloseBoothBill();
     void Cmdprint_Click();
     void Txtco_Change(int index);

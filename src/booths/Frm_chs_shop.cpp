@@ -116,8 +116,11 @@ Frm_chs_shop::Frm_chs_shop() : BoothDialog(QStringLiteral("點餐"), QStringLite
     connect(Cmddel, &GlossButton::Click, this, [this] { Cmddel_Click(); });
     publicMod::setTabOrder({Opta[0], Opta[1], TxtBar, SSTab1, LView, Cmdclear, Cmdstart, Cmdend});
     place(QSize(820, 520));
+}
 
-    m_order.load(BoothDlg.SysId, ShopSettings.MealBkTypes);
+void Frm_chs_shop::loadBooth()
+{
+    m_order.load(booth().SysId, ShopSettings.MealBkTypes);
     if (const QString count = m_order.storedCountText(); !count.isEmpty())
         LabMsg->setText(count);
     showLines();

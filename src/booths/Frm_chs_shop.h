@@ -37,6 +37,7 @@ public:
     void Opta_Click(int index);
     void Cmdclear_Click();
     void Cmdstart_Click() override;  // 確定點餐
+    void loadBooth() override;
     void Cmddel_Click();
 
     const BoothFoodOrder &order() const { return m_order; }

@@ -124,8 +124,11 @@ Frm_chs_start::Frm_chs_start() : BoothDialog(QStringLiteral("計時"), QStringLi
     publicMod::setTabOrder({Opta[0], Opta[1], Txt, CaButclear, Optb[0], Optb[1], CmbHour, CmbPepo, Optb[2], Cmdstart,
                             Cmdend});
     place(QSize(560, 420));
+}
 
-    const Opening opening = open(BoothDlg.SysId, Clock::today());
+void Frm_chs_start::loadBooth()
+{
+    const Opening opening = open(booth().SysId, Clock::today());
     if (!opening.tariffFound) {
         showNotice(opening.refusal, Msg::Information);
         Cmdstart->setEnabled(false);
@@ -218,9 +221,7 @@ void Frm_chs_start::Txt_Enter()
         publicMod::notAvailable(QStringLiteral("會員重複"), this);
         return;
     }
-    QList<CounterMemberChooser::Candidate> listed;
-    for (const Member &m : members)
-        listed << CounterMemberChooser::Candidate{m.rowId, m.name, key, m.card, m.idNumber, m.memberClass};
+    const QList<CounterMemberChooser::Candidate> listed = CounterMemberChooser::candidatesOf(members, key);
     window->setWindowModality(Qt::ApplicationModal);  // above this modal dialog
     QPointer<Frm_chs_start> self(this);
     chooser->chooseAmong(QStringLiteral("卡號.姓名.身份證.電話.手機"), key, listed,
@@ -249,7 +250,7 @@ void Frm_chs_start::Cmdstart_Click()
     request.packageHours = CmbHour->currentIndex() + 1;
     request.people = people();
     UserCHSMod::BoothSession started;
-    const PostingResult r = start(BoothDlg.SysId, request, Clock::now(), &started);
+    const PostingResult r = start(booth().SysId, request, Clock::now(), &started);
     if (r.refused() && r.reason == NotFree) {
         showNotice(r.message, Msg::Information);
         Cmdend_Click();
@@ -260,9 +261,9 @@ void Frm_chs_start::Cmdstart_Click()
             Txt->setFocus();
         return;
     }
-    BoothDlg.EndTime = started.deadline;
-    BoothDlg.Mode = started.mode;
-    BoothDlg.RemindMin = int(started.remindMinutes);
-    BoothDlg.People = int(started.people);
+    booth().EndTime = started.deadline;
+    booth().Mode = started.mode;
+    booth().RemindMin = int(started.remindMinutes);
+    booth().People = int(started.people);
     confirmed();
 }

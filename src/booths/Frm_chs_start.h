@@ -3,7 +3,7 @@
 // ID number, phone or mobile; several matches go to the chooser) or a walk-in
 // guest, for 1 to 10 people, timed, as a package of 1 to 48 hours or
 // overnight by the overnight tariff of the people count. What it decides is
-// BoothSessions'; the tile takes the session from BoothDlg after -1.
+// BoothSessions'; the tile takes the session from its exchange after -1.
 
 #include "booths/BoothDialog.h"
 #include "booths/BoothSessions.h"
@@ -39,6 +39,7 @@ public:
     void Txt_Enter();
     void CaButclear_Click();
     void Cmdstart_Click() override;
+    void loadBooth() override;
 
     QString foundCard() const { return m_card; }
 

@@ -41,16 +41,19 @@ Frm_chs_statflag::Frm_chs_statflag() : BoothDialog(QStringLiteral("狀態"), QSt
     body()->addLayout(grid);
     publicMod::setTabOrder({Opta[0], Opta[1], Opta[2], Opta[3], TxtMsg, Cmdstart, Cmdend});
     place(QSize(400, 280));
+}
 
-    m_shown = UserCHSMod::ReadBooth(BoothDlg.SysId).value_or(UserCHSMod::BoothShown{});
+void Frm_chs_statflag::loadBooth()
+{
+    m_shown = UserCHSMod::ReadBooth(booth().SysId).value_or(UserCHSMod::BoothShown{});
     Opta[0]->setChecked(true);
     Opta_Click(0);
     for (int i = 0; i < 4; ++i)
-        if (BoothDlg.NewState == codeOf(i)) {
+        if (booth().NewState == codeOf(i)) {
             Opta[size_t(i)]->setChecked(true);
             Opta_Click(i);
             if (i == 2)
-                TxtMsg->setPlainText(UserCHSMod::GetBoothNote(BoothDlg.SysId, codeOf(i)));
+                TxtMsg->setPlainText(UserCHSMod::GetBoothNote(booth().SysId, codeOf(i)));
         }
 }
 
@@ -70,12 +73,12 @@ void Frm_chs_statflag::Cmdstart_Click()
         if (Opta[size_t(i)]->isChecked())
             chosen = i;
     const QString code = codeOf(chosen);
-    const PostingResult r = UserCHSMod::SetBoothState(BoothDlg.SysId, code, TxtMsg->toPlainText(), m_shown);
+    const PostingResult r = UserCHSMod::SetBoothState(booth().SysId, code, TxtMsg->toPlainText(), m_shown);
     if (!landed(r)) {
         if (r.reason == UserCHSMod::BoothChanged)
-            m_shown = UserCHSMod::ReadBooth(BoothDlg.SysId).value_or(UserCHSMod::BoothShown{});
+            m_shown = UserCHSMod::ReadBooth(booth().SysId).value_or(UserCHSMod::BoothShown{});
         return;
     }
-    BoothDlg.NewState = code;
+    booth().NewState = code;
     confirmed();
 }

@@ -25,6 +25,7 @@ public:
     static QString codeOf(int option);
     void Opta_Click(int index);
     void Cmdstart_Click() override;
+    void loadBooth() override;
 
 private:
     // The booth's state and note as read: the save lands only while they stand.

@@ -47,6 +47,10 @@ Frm_chs_tosysid::Frm_chs_tosysid() : BoothDialog(QStringLiteral("轉至其他包
     connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
     publicMod::setTabOrder({LView, Cmdstart, Cmdend});
     place(QSize(460, 320));
+}
+
+void Frm_chs_tosysid::loadBooth()
+{
     ListFreeBooths();
     LView->setFocus();
 }
@@ -57,7 +61,7 @@ void Frm_chs_tosysid::ListFreeBooths()
     PickedSysId = -1;
     Label1->setText(QStringLiteral("轉至包廂編號："));
     int n = 0;
-    for (const UserCHSMod::FreeBooth &b : UserCHSMod::ListFreeBooths(BoothCount, BoothDlg.SysId)) {
+    for (const UserCHSMod::FreeBooth &b : UserCHSMod::ListFreeBooths(ServerSettings.BoothCount, booth().SysId)) {
         auto *item = new QTreeWidgetItem(LView);
         item->setText(Number, QString::number(++n));
         item->setText(Serial, QString::number(b.serial));
@@ -72,7 +76,7 @@ void Frm_chs_tosysid::LView_ItemClick(QTreeWidgetItem *item)
     if (!item)
         return;
     PickedSysId = item->text(Serial).toLongLong();
-    BoothDlg.ToSysId = PickedSysId;
+    booth().ToSysId = PickedSysId;
     Label1->setText(QStringLiteral("轉至包廂編號：") + item->text(Id));
 }
 
@@ -83,7 +87,7 @@ void Frm_chs_tosysid::Cmdstart_Click()
         return;
     }
     UserCHSMod::BoothTileRow moved;
-    const PostingResult r = UserCHSMod::MoveBoothSession(BoothDlg.SysId, PickedSysId, BoothCount, &moved);
+    const PostingResult r = UserCHSMod::MoveBoothSession(booth().SysId, PickedSysId, ServerSettings.BoothCount, &moved);
     if (!landed(r)) {
         ListFreeBooths();  // the booths as they stand now
         return;

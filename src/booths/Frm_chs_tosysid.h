@@ -21,4 +21,5 @@ public:
     void ListFreeBooths();
     void LView_ItemClick(QTreeWidgetItem *item);
     void Cmdstart_Click() override;
+    void loadBooth() override;
 };

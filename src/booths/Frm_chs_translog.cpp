@@ -85,7 +85,10 @@ Frm_chs_translog::Frm_chs_translog()
     HFGrid->installEventFilter(this);
     publicMod::setTabOrder({Opta[0], DTPa[0], Opta[1], DTPa[1], DTPa[2], Opta[2], Cmba, Txt, Cmdstart, Cmdend, HFGrid, LView});
     place(QSize(980, 640));
+}
 
+void Frm_chs_translog::loadBooth()
+{
     SearchBills();
 }
 
@@ -111,7 +114,7 @@ void Frm_chs_translog::SearchBills()
     s.to = DTPa[2]->date();
     s.field = Cmba->currentIndex();
     s.value = Txt->text();
-    BoothBillHistory::Found found = BoothBillHistory::search(BoothDlg.SysId, s);
+    BoothBillHistory::Found found = BoothBillHistory::search(booth().SysId, s);
     if (found.result.refused()) {
         showNotice(found.result.message, Msg::Information);
         Txt->setFocus();
@@ -158,7 +161,7 @@ void Frm_chs_translog::ShowBillLines(const QString &date, qint64 number)
 {
     LView->clear();
     int k = 0;
-    for (const BoothBillHistory::Line &line : BoothBillHistory::lines(BoothDlg.SysId, date, number)) {
+    for (const BoothBillHistory::Line &line : BoothBillHistory::lines(booth().SysId, date, number)) {
         auto *item = new QTreeWidgetItem(LView);
         item->setText(0, QString::number(++k));
         item->setText(1, line.date);

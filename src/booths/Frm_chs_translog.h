@@ -32,6 +32,7 @@ public:
     QLineEdit *Txt = nullptr;              // its value
 
     void Cmdstart_Click() override { SearchBills(); }
+    void loadBooth() override;
     void SearchBills();
     void ShowBillLines(const QString &date, qint64 number);
     void HFGrid_Pointed(int row);

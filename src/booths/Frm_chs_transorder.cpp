@@ -122,7 +122,7 @@ Frm_chs_transorder::Frm_chs_transorder()
 void Frm_chs_transorder::setColumns()
 {
     QStringList titles{QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("合計")};
-    for (const BoothAccounts::Booth &b : BoothAccounts::booths(BoothCount))
+    for (const BoothAccounts::Booth &b : BoothAccounts::booths(ServerSettings.BoothCount))
         titles << b.number;
     LView->setHeaderLabels(titles);
     const int widths[4] = {700, 1300, 1300, 1800};
@@ -147,7 +147,7 @@ void Frm_chs_transorder::BuildAccountsReport()
     f.day = DTPa[0]->date();
     f.from = DTPa[1]->date();
     f.to = DTPa[2]->date();
-    f.boothCount = BoothCount;
+    f.boothCount = ServerSettings.BoothCount;
     const BoothAccounts::Result result = BoothAccounts::run(f);
     QString error;
     const bool written = BoothAccounts::writeFiles(result, &error);

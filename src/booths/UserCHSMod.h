@@ -22,7 +22,7 @@ SqlResult EnsureBoothRows();
 inline constexpr int kBoothRows = 66;
 
 // The ten booth counters above the tiles, over the booths in use (序號 below
-// BoothCount): 0 booths run, 1 free, 2 in use, 3 cleaning, 4 reserved, 5 out
+// ServerSettings.BoothCount): 0 booths run, 1 free, 2 in use, 3 cleaning, 4 reserved, 5 out
 // of service; of those in use 6 timed, 7 a package of hours, 8 overnight,
 // 9 on a member card. All 0 when the table cannot be read.
 std::array<qint64, 10> CountBoothStates(int boothCount);

@@ -2,7 +2,6 @@
 
 #include "controls/GradPanel.h"
 #include "core/Clock.h"
-#include "core/Records.h"
 #include "ui/EventHook.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -214,16 +213,21 @@ void UserCHS::Timer2_Timer()
 
 void UserCHS::openDialog(Button b)
 {
-    m_state.prepare(b, BoothDlg);
+    m_state.prepare(b, m_exchange);
     const QString name = dialogOf(b);
     if (!WindowRegistry::has(name)) {
         publicMod::notAvailable(button(b)->text(), window());
         return;
     }
-    // Created now, after the hand-over is set, so its load sees the booth.
     QPointer<QWidget> dialog = WindowRegistry::window(name);
     if (!dialog)
         return;
+    auto *seat = dynamic_cast<BoothTileDialog *>(dialog.data());
+    if (!seat) {
+        WindowRegistry::unload(name);
+        return;
+    }
+    seat->openFor(&m_exchange);
     if (auto *panel = dialog->findChild<GradPanel *>(QStringLiteral("GradP1")))
         panel->setCaption(panelCaption());
     // Owned by the window of the tile: when it closes the window manager
@@ -243,9 +247,9 @@ void UserCHS::openDialog(Button b)
         wait.exec();
     if (dialog)
         WindowRegistry::unload(name);
-    if (BoothDlg.Result != -1)
+    if (m_exchange.Result != -1)
         return;
-    m_state.confirmed(b, BoothDlg, Clock::now());
+    m_state.confirmed(b, m_exchange, Clock::now());
     render();
 }
 

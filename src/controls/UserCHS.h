@@ -3,12 +3,13 @@
 // number, state, people, start, deadline, elapsed time, mode and reminder, and
 // the eight buttons that open the booth dialogs. It never touches the
 // database: the counter loads it through its properties, and its own dialogs
-// answer through BoothDlg. What it shows and decides is a BoothTileState;
+// answer in the exchange it hands them. What it shows and decides is a BoothTileState;
 // Timer1 runs the session clock and reminder, Timer2 the state keeper.
 //
-// A button hands the booth to its dialog through BoothDlg, opens the dialog
-// by name (modal, its panel GradP1 captioned with the booth) and waits for it
-// to close; only a confirmed dialog (BoothDlg.Result -1) changes the tile. A
+// A button opens its dialog by name, hands it the booth in the tile's
+// exchange (a BoothTileDialog; modal, its panel GradP1 captioned with the
+// booth) and waits for it to close; only a confirmed dialog (Result -1 in the
+// exchange) changes the tile. A
 // dialog not in this build answers with the notice named by the button.
 
 #include "core/BoothTileState.h"
@@ -87,4 +88,5 @@ private:
     void render();
 
     BoothTileState m_state;
+    BoothDlgRecord m_exchange;  // the open dialog's booth and answer
 };

@@ -12,7 +12,29 @@
 #include <QDateTime>
 #include <QString>
 
-struct BoothDlgRecord;
+// The exchange between a booth tile and the dialog it opens: the tile fills
+// it (BoothTileState::prepare), the dialog reads its booth from it and answers
+// in it, and the tile reads the answer once the dialog has closed.
+struct BoothDlgRecord {
+    qint64 SysId = 0;
+    qint64 ToSysId = 0;
+    int Result = 0;  // -1 confirmed
+    QString EndTime;
+    int People = 0;
+    QString NewState;
+    int RemindMin = 0;
+    QString Mode;    // "0" timed, "1" package of hours, "2" overnight
+};
+
+// A dialog a booth tile opens (booths/BoothDialog): once created, before it
+// shows, the tile hands it its exchange, which stays the tile's.
+class BoothTileDialog {
+public:
+    virtual void openFor(BoothDlgRecord *exchange) = 0;
+
+protected:
+    ~BoothTileDialog() = default;
+};
 
 class BoothTileState {
 public:
@@ -69,7 +91,7 @@ public:
     // form), seconds dropped from both; false when the text is no time.
     static bool minutesLeft(const QString &deadline, const QDateTime &now, qint64 *minutes);
 
-    // The tile after a confirmed dialog (BoothDlg.Result -1), by the button
+    // The tile after a confirmed dialog (Result -1), by the button
     // that opened it; the record's fields the tile has used are cleared.
     void confirmed(Button b, BoothDlgRecord &dlg, const QDateTime &now);
     // Free again: after a checkout or a move away.

@@ -1,27 +1,29 @@
 #pragma once
-// The records in memory for the whole run: this station's settings
-// (SERVER.INI, BoothCount), the logged-in staff member and the shop's
-// settings, each read once. Beside them stand the hand-overs between windows
-// not yet given to their owners (ActiveWinCode, the booth dialogs' BoothDlg,
-// BkReturnNotify, ExitAllowed); a dialog returns its result to its caller and
-// a pick keeps its mode in its own window instead. Flags hold -1 for true and
-// 0 for false, except BkReturnNotify and ExitAllowed, which hold 1 and 0.
+// The records in memory for the whole run, and nothing else: this station's
+// settings (SERVER.INI and the station file's booth count), the logged-in
+// staff member and the shop's settings, each read once. What windows hand
+// each other lives with its owner: a dialog answers its caller, a pick keeps
+// its mode in its window, the main window holds the front window, the
+// reservation watch and the exit (ui/MainWindowLink). Rights hold -1 for
+// granted and 0 for not.
 //
 // Each record is one global object under the name the windows know it by
-// (ServerSettings.NETIP, StaffSession.StaffName, ShopSettings.PRINTA, ...).
+// (ServerSettings.NETIP, StaffSession.StaffName, ShopSettings.PRINTA, ...);
+// the station suffix is read through StationSuffix().
 
 #include <QDate>
 #include <QString>
 #include <array>
 
-// SERVER.INI of this station, read once at start-up.
+// SERVER.INI of this station and its booth count, read once at start-up.
 struct ServerSettingsRecord {
     QString DBIP;     // address of the shared book library server (rewritten at every start)
     QString NETIP;    // shop database server, optionally "host,port"
     QString NETDB;    // shop database name
     QString CASHID;   // station number "01" to "05"
     QString SQLBK;    // "Y": start the configured backup command at start-up
-    QString StationSuffix;  // "" for 01, "A" to "D" for 02 to 05
+    QString StationSuffix;  // "" for 01, "A" to "D" for 02 to 05 (read through StationSuffix())
+    int BoothCount = 2;     // booths in use, at most 27 tiles
 };
 extern ServerSettingsRecord ServerSettings;
 
@@ -87,27 +89,6 @@ struct ShopSettingsRecord {
     int HourAlertMode = 0;
 };
 extern ShopSettingsRecord ShopSettings;
-
-// Which member-facing window is in front (0 counter ... 9 rental-date editor).
-extern int ActiveWinCode;
-
-// The exchange between a booth tile and the booth dialog it opens.
-struct BoothDlgRecord {
-    qint64 SysId = 0;
-    qint64 ToSysId = 0;
-    int Result = 0;  // -1 confirmed
-    QString EndTime;
-    int People = 0;
-    QString NewState;
-    int RemindMin = 0;
-    QString Mode;    // "0" timed, "1" package of hours, "2" overnight
-};
-extern BoothDlgRecord BoothDlg;
-// Booths in use (a station setting, at most 27 tiles).
-extern int BoothCount;
-
-extern int BkReturnNotify;  // 1: the main window looks for reservations that are back
-extern int ExitAllowed;     // 1 once the exit has done its work
 
 // Back to the values of a fresh start (tests, and a new login where noted).
 void resetRecords();

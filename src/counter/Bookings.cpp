@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 
@@ -346,9 +345,8 @@ PostingResult clearNotices()
     return PostingResult::of(MSSQLMod::ExecSql(QStringLiteral("UPDATE 書籍預約 SET 次數 = ? WHERE 次數 = ?"), {0, 1}));
 }
 
-PostingResult closeNotice(const QList<qint64> &listed, bool keepNotifying)
+PostingResult closeNotice(const QList<qint64> &listed)
 {
-    BkReturnNotify = keepNotifying ? 1 : 0;
     Transaction tx;
     qint64 cleared = 0;
     for (qint64 rowId : listed) {

@@ -118,10 +118,10 @@ PostingResult flagOnReturn(const QString &code, const QDate &returnDay);
 PostingResult flagOnTemporaryReturn(const QString &code);
 // The notices seen: every 次數 1 back to 0 (notice closed, logout).
 PostingResult clearNotices();
-// The reservation notice closing with its "繼續提示" box: BkReturnNotify
-// follows the box, and the notices it listed (by row id) are cleared; a
-// return flagged while it was open stays pending for the next notice.
-PostingResult closeNotice(const QList<qint64> &listed, bool keepNotifying);
+// The reservation notice closing: the notices it listed (by row id) are
+// cleared; a return flagged while it was open stays pending for the next
+// notice. (Its "繼續提示" box goes to the main window's watch.)
+PostingResult closeNotice(const QList<qint64> &listed);
 
 // Whether a reservation of the book belongs to another card than `card`
 // (the scan's warning); false when it cannot be read.

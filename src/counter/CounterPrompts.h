@@ -33,6 +33,21 @@ public:
         qint64 rowId = -1;
         QString name, key, card, idNumber, memberClass;
     };
+    // The candidates of the members a look-up found (any list of rows with
+    // rowId, name, card, idNumber, memberClass and perhaps key); a key given
+    // stands for each member's own.
+    template <class Members> static QList<Candidate> candidatesOf(const Members &members, const QString &key = {})
+    {
+        QList<Candidate> out;
+        for (const auto &m : members) {
+            QString shown = key;
+            if constexpr (requires { m.key; })
+                if (shown.isEmpty())
+                    shown = m.key;
+            out << Candidate{m.rowId, m.name, shown, m.card, m.idNumber, m.memberClass};
+        }
+        return out;
+    }
     // Lists exactly these members (found by column = value) and calls chosen
     // with the row id of the one picked, or nullopt when the operator cancels.
     // Only the chooser itself opens and closes: the asking window keeps its

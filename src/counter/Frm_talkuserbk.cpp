@@ -3,12 +3,12 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "counter/Bookings.h"
 #include "ui/CounterDeskLink.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/MainWindowLink.h"
 #include "ui/ReportListView.h"
 #include "ui/TopMost.h"
 #include "ui/WindowRegistry.h"
@@ -110,7 +110,9 @@ void Frm_talkuserbk::CMDBut_Click()
     hourMod::SetTopMost(this, false);
     // Only the rows listed here are seen; a book flagged while the notice was
     // open is announced by the next one.
-    const PostingResult cleared = Bookings::closeNotice(m_listed, Check1->isChecked());
+    if (MainWindowLink *main = MainWindowLink::find())
+        main->setWatchingBookings(Check1->isChecked());
+    const PostingResult cleared = Bookings::closeNotice(m_listed);
     if (!cleared)
         Msg::show(QStringLiteral("預約提示記錄無法清除,稍後將再次提示:\n") + cleared.message, Msg::Critical,
                   QStringLiteral("預約書籍回庫提示"), Msg::Ok, this);

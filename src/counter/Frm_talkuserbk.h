@@ -1,7 +1,7 @@
 #pragma once
 // 預約書籍回庫提示: the reservations whose book came back, listed by the main
 // window's 1 s check, modal and above every window. Its close clears the marks
-// of the rows it listed (by row id) and sets BkReturnNotify from its box,
+// of the rows it listed (by row id) and sets the main window's watch from its box,
 // which is always ticked: the counter's ChkBE is where notices are switched off.
 
 #include "counter/BookingsBack.h"

@@ -7,6 +7,7 @@
 #include "counter/LocalBookSearch.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
+#include "ui/MainWindowLink.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -128,7 +129,8 @@ void Frm_user_bk::Form_Load()
     }
     Txt[28]->setText(QStringLiteral("0"));
     State.DepositPct = ShopSettings.DepositRate;
-    BkReturnNotify = 1;
+    if (MainWindowLink *main = MainWindowLink::find())
+        main->setWatchingBookings(true);
     ChkBE->setChecked(true);
     BKTab->setCurrentIndex(0);
     SetupBookingLists();
@@ -152,9 +154,10 @@ void Frm_user_bk::Form_Load()
 
 void Frm_user_bk::Form_Activate()
 {
-    ActiveWinCode = 0;
-    // The reservation notice, closing, leaves its "繼續提示" box in BkReturnNotify.
-    ChkBE->setChecked(BkReturnNotify == 1);
+    MainWindowLink::setFront(0);
+    // The reservation notice, closing, leaves its "繼續提示" box in the main window's watch.
+    if (const MainWindowLink *main = MainWindowLink::find())
+        ChkBE->setChecked(main->watchingBookings());
 }
 
 void Frm_user_bk::Form_Unload()

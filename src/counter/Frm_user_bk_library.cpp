@@ -636,7 +636,7 @@ void Frm_user_bk::OpenSeriesPick()
 {
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 國際書碼, 書名, 集數 FROM 外租內閱暫存%1 ORDER BY 租書時間 DESC")
-                .arg(ServerSettings.StationSuffix)
+                .arg(StationSuffix())
             + shopDb().dialect().limit(1));
     if (rs.isEOF()
         || (rs.text(QStringLiteral("國際書碼")).isEmpty() && rs.text(QStringLiteral("書名")).isEmpty()))
@@ -690,7 +690,7 @@ QWidget *Frm_user_bk::buildBoothPage()
     for (int n = 0; n < int(UserCHS1.size()); ++n) {
         auto *tile = new UserCHS(PicCHS);
         tile->move(px(std::array<int, 3>{30, 4860, 9690}[size_t(n % 3)]), px(30 + 2340 * (n / 3)));
-        tile->setVisible(n < BoothCount);
+        tile->setVisible(n < ServerSettings.BoothCount);
         UserCHS1[size_t(n)] = tile;
     }
     VScroll1 = new QScrollBar(Qt::Vertical, PicMain);
@@ -720,7 +720,7 @@ QWidget *Frm_user_bk::buildBoothPage()
 void Frm_user_bk::Cmdchs_Click(int Index)
 {
     if (Index == 0) {
-        const std::array<qint64, 10> counts = UserCHSMod::CountBoothStates(BoothCount);
+        const std::array<qint64, 10> counts = UserCHSMod::CountBoothStates(ServerSettings.BoothCount);
         for (int i = 0; i < 10; ++i)
             Txtchs[size_t(i)]->setText(QString::number(counts[size_t(i)]));
     } else if (Index == 1) {
@@ -747,7 +747,7 @@ void Frm_user_bk::loadSidePanels()
 
 void Frm_user_bk::LoadBoothTiles()
 {
-    for (const UserCHSMod::BoothTileRow &row : UserCHSMod::LoadBoothTiles(BoothCount)) {
+    for (const UserCHSMod::BoothTileRow &row : UserCHSMod::LoadBoothTiles(ServerSettings.BoothCount)) {
         if (row.serial < 0 || row.serial >= qint64(UserCHS1.size()))
             continue;
         UserCHS *tile = UserCHS1[size_t(row.serial)];
@@ -765,5 +765,5 @@ void Frm_user_bk::LoadBoothTiles()
             tile->setOflag(name);
     }
     for (int n = 0; n < int(UserCHS1.size()); ++n)
-        UserCHS1[size_t(n)]->setVisible(n < BoothCount);
+        UserCHS1[size_t(n)]->setVisible(n < ServerSettings.BoothCount);
 }

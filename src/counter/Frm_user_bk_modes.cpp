@@ -5,11 +5,11 @@
 
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "counter/CounterCart.h"
 #include "counter/ScanDispatch.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
+#include "ui/MainWindowLink.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -138,7 +138,10 @@ QWidget *Frm_user_bk::buildCartPage()
     row->addWidget(PicVipBKS);
 
     ChkBE = new QCheckBox(QStringLiteral("當書籍回庫,視窗提示"), page);
-    connect(ChkBE, &QCheckBox::clicked, this, [](bool on) { BkReturnNotify = on ? 1 : 0; });
+    connect(ChkBE, &QCheckBox::clicked, this, [](bool on) {
+        if (MainWindowLink *main = MainWindowLink::find())
+            main->setWatchingBookings(on);
+    });
     modes->addWidget(ChkBE);
     // Built before it, the switch under the cart still comes after it.
     publicMod::setTabOrder({ChkBE, ChkDispInBK});

@@ -18,6 +18,7 @@
 #include "ui/SelectOnFocus.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/MainWindowLink.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -380,7 +381,7 @@ void Frm_user_bk::CandButHome_Click()
         Msg::show(CounterButtons::walkInHomeRefusal());
         return;
     }
-    ActiveWinCode = 0;
+    MainWindowLink::setFront(0);
     Txt[1]->setFocus();
     openFromCounter(CounterButtons::homeButton());
 }

@@ -2,13 +2,13 @@
 
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/DisableClose.h"
 #include "ui/KeyPreview.h"
 #include "ui/EventHook.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/MainWindowLink.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -67,12 +67,12 @@ MemberLookupPrompt::MemberLookupPrompt(int activeWinCode) : ShopWindow(nullptr, 
     DisableClose::RemoveCloseMenu(this);
     resize(380, 96);
     publicMod::CenterForm(this, 0, -500);
-    ActiveWinCode = activeWinCode;
+    MainWindowLink::setFront(activeWinCode);
 }
 
 MemberLookupPrompt::~MemberLookupPrompt()
 {
-    ActiveWinCode = 0;
+    MainWindowLink::setFront(0);
 }
 
 void MemberLookupPrompt::showEvent(QShowEvent *event)
@@ -139,9 +139,7 @@ void MemberLookupPrompt::choose(const QList<MemberLookup::Member> &members,
         publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_user_rkey"));  // its notice: not in this build
         return;
     }
-    QList<CounterMemberChooser::Candidate> listed;
-    for (const MemberLookup::Member &m : members)
-        listed << CounterMemberChooser::Candidate{m.rowId, m.name, m.key, m.card, m.idNumber, m.memberClass};
+    const QList<CounterMemberChooser::Candidate> listed = CounterMemberChooser::candidatesOf(members);
     m_choosing = true;
     setEnabled(false);
     QPointer<MemberLookupPrompt> self(this);

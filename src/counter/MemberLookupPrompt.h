@@ -41,7 +41,7 @@ public:
     int selectedField() const;
 
 protected:
-    // activeWinCode: what ActiveWinCode reads while the prompt is loaded.
+    // activeWinCode: the main window's front window code while the prompt is loaded.
     explicit MemberLookupPrompt(int activeWinCode);
     virtual void search() = 0;
     virtual void cancel() = 0;

@@ -185,7 +185,7 @@ QList<CartBook> cartBooks()
     QList<CartBook> out;
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 國際書碼, 書名, 集數 FROM 外租內閱暫存%1 ORDER BY 租書時間 DESC, rid DESC")
-            .arg(ServerSettings.StationSuffix));
+            .arg(StationSuffix()));
     for (; !rs.isEOF(); rs.MoveNext())
         out << CartBook{rs.text(QStringLiteral("國際書碼")), rs.text(QStringLiteral("書名")),
                         volumeText(rs.value(QStringLiteral("集數")))};
@@ -195,7 +195,7 @@ QList<CartBook> cartBooks()
 std::optional<CartBook> cartBook(const QString &code)
 {
     const Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 國際書碼, 書名, 集數 FROM 外租內閱暫存%1 WHERE 國際書碼 = ?").arg(ServerSettings.StationSuffix),
+        QStringLiteral("SELECT 國際書碼, 書名, 集數 FROM 外租內閱暫存%1 WHERE 國際書碼 = ?").arg(StationSuffix()),
         {code});
     if (rs.isEOF())
         return std::nullopt;

@@ -61,7 +61,7 @@ struct Summary {
 Summary summary(const QString &card, const QDate &today);
 bool renewAllowedFor(const QString &memberClass);
 
-// The banner naming the front window by ActiveWinCode; nothing for an unknown code.
+// The banner naming the front window by its code (ui/MainWindowLink); nothing for an unknown code.
 std::optional<QString> banner(int activeWinCode);
 // The key field chosen on the desk (0 姓名 ... 5 身份證).
 QString keyFieldName(int option);

@@ -17,7 +17,7 @@ enum class Action {
     TopUpDisc,     // 2: for a discount-card purchase
     Repayment,     // 3: the bring-in
     DepositReturn, // 4: the bring-in
-    DueDates,      // 5: ActiveWinCode 9 and the editor's card box
+    DueDates,      // 5: front window 9 and the editor's card box
     PointsTrace,   // 6: the desk's trace panel
     Ledger,        // 7: the desk's ledger panel
     TakePledge,    // 8: refused while the member has a pledge or deposit

@@ -19,6 +19,7 @@
 #include "ui/TopMost.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -498,7 +499,7 @@ void Frm_user_viptemp::Opta_Click(int Index)
 
 void Frm_user_viptemp::Timer1_Timer()
 {
-    if (const std::optional<QString> text = DayMembers::banner(ActiveWinCode))
+    if (const std::optional<QString> text = DayMembers::banner(MainWindowLink::front()))
         TxtShow->setText(*text);
 }
 
@@ -510,7 +511,7 @@ void Frm_user_viptemp::CaBut_Click()
     if (m_topMost)
         hourMod::SetTopMost(this, false);
     m_topMost = false;
-    if (ActiveWinCode == 0)
+    if (MainWindowLink::front() == 0)
         if (CounterDeskLink *counter = CounterDeskLink::find())
             counter->focusScanBox();
     // Unloaded once the click or key that closed it has finished.
@@ -625,7 +626,7 @@ bool Frm_user_viptemp::askBeforeEmptyingCart()
 
 void Frm_user_viptemp::CbBut_Click()
 {
-    const DayMembers::BringInTarget target = DayMembers::bringInTarget(ActiveWinCode);
+    const DayMembers::BringInTarget target = DayMembers::bringInTarget(MainWindowLink::front());
     switch (target.kind) {
     case DayMembers::BringInTarget::Counter: {
         CounterDeskLink *counter = CounterDeskLink::find();
@@ -931,7 +932,7 @@ void Frm_user_viptemp::CmdNotHome_Click()
 
 void Frm_user_viptemp::Cmdbklog_Click()
 {
-    if (ActiveWinCode != 0) {
+    if (MainWindowLink::front() != 0) {
         Msg::show(HeldBooks::notAtCounterMessage(), Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }

@@ -3,7 +3,7 @@
 // lists the members served today, keeps one picked, shows its summary and
 // book lists, renews, swaps and un-returns a book by hand, and hands the
 // member, one book or the member's held cart to the counter (or the member
-// to whichever member window is in front, by ActiveWinCode). It disables
+// to whichever member window the main window has in front). It disables
 // nothing and stays above the other windows while its list is loaded.
 //
 // What it decides lives in DayMembers, MemberBookLists, DeskPostings and

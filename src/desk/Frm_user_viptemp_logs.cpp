@@ -6,7 +6,6 @@
 #include "controls/GroupFrame.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "counter/CounterButtons.h"
 #include "desk/DeskQuickActions.h"
 #include "desk/MemberLedger.h"
@@ -16,6 +15,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/MainWindowLink.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -134,14 +134,14 @@ void Frm_user_viptemp::openMemberWindow(int index)
         return;
     }
     if (b.action == Action::DueDates)
-        ActiveWinCode = 9;
+        MainWindowLink::setFront(9);
     QWidget *child = WindowRegistry::window(b.window);
     if (!child)
         return;
     MemberHandovers::handOver(child, DeskQuickActions::handoverFor(b.action, card()));
     publicMod::ShowChildForm(WindowRegistry::find(kMenu), child);
     if (b.action != Action::DueDates && b.action != Action::TakePledge)
-        CbBut_Click();  // the window's load named itself in ActiveWinCode
+        CbBut_Click();  // the window's load named itself the front window
     CaBut_Click();
 }
 

@@ -4,7 +4,6 @@
 #include "controls/GradPanel.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "core/WalkInCard.h"
 #include "history/ReportListUi.h"
 #include "ui/CounterMemberPanel.h"
@@ -14,6 +13,7 @@
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +61,7 @@ Frm_user_bkdir::Frm_user_bkdir() : ShopWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("會員 - 內閱 租書記錄"));
     build();
-    ActiveWinCode = 6;
+    MainWindowLink::setFront(6);
     Opta_Click(MemberOption);
     Opta[0]->setChecked(true);
     SSTabBk->setCurrentIndex(0);
@@ -75,7 +75,7 @@ Frm_user_bkdir::Frm_user_bkdir() : ShopWindow(nullptr, Qt::Window)
 
 Frm_user_bkdir::~Frm_user_bkdir()
 {
-    ActiveWinCode = 0;
+    MainWindowLink::setFront(0);
 }
 
 void Frm_user_bkdir::build()
@@ -287,9 +287,7 @@ void Frm_user_bkdir::chooseAmong(int key, const QString &value, const QList<Memb
         publicMod::notAvailable(QStringLiteral("會員重複"), this);
         return;
     }
-    QList<CounterMemberChooser::Candidate> listed;
-    for (const MemberLookup::Member &m : members)
-        listed << CounterMemberChooser::Candidate{m.rowId, m.name, m.key, m.card, m.idNumber, m.memberClass};
+    const QList<CounterMemberChooser::Candidate> listed = CounterMemberChooser::candidatesOf(members);
     QPointer<Frm_user_bkdir> self(this);
     chooser->chooseAmong(keyFields().value(key), value, listed, [self, members, key, value](std::optional<qint64> rowId) {
         if (!self || !rowId)

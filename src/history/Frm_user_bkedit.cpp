@@ -3,12 +3,12 @@
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
-#include "core/Records.h"
 #include "history/ReportListUi.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/MainWindowLink.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -223,15 +223,15 @@ void Frm_user_bkedit::CBut_Click(int Index)
     ListRentedBooksForEdit();
 }
 
-// Opened from the day member desk (ActiveWinCode 9) the counter and the menu
+// Opened from the day member desk (front window 9) the counter and the menu
 // wait for it; from the member editor, the editor does.
 void Frm_user_bkedit::closeWindow()
 {
     if (m_closing)
         return;
     m_closing = true;
-    if (ActiveWinCode == 9) {
-        ActiveWinCode = 0;
+    if (MainWindowLink::front() == 9) {
+        MainWindowLink::setFront(0);
         publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
         return;
     }

@@ -343,7 +343,7 @@ private:
     // transaction, each book's record replaced, its stock left alone.
     void stockIn()
     {
-        StockBatch batch(StockBatch::Kind::StockIn, ServerSettings.StationSuffix);
+        StockBatch batch(StockBatch::Kind::StockIn, StationSuffix());
         if (const PostingResult opened = batch.open(); !opened) {
             fail(QStringLiteral("stock-in open"), opened.message);
             return;
@@ -414,7 +414,7 @@ private:
     void visitBooth()
     {
         Clock::set(checkoutAt);
-        const int booths = qBound(1, BoothCount, 27);
+        const int booths = qBound(1, ServerSettings.BoothCount, 27);
         const qint64 booth = rng.bounded(quint32(booths));
         const BoothSessions::Mode mode = rng.bounded(2u) == 0 ? BoothSessions::Mode::Timed : BoothSessions::Mode::Package;
         UserCHSMod::BoothSession session;

@@ -16,6 +16,7 @@
 #include "core/IdNumber.h"
 #include "members/MemberFilters.h"
 #include "members/SecondaryCards.h"
+#include "ui/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,7 +138,7 @@ void Frm_user_add::fitPanes()
 Frm_user_add::~Frm_user_add()
 {
     // The unload.
-    ActiveWinCode = 0;
+    MainWindowLink::setFront(0);
 }
 
 void Frm_user_add::buildControls()
@@ -636,7 +637,7 @@ void Frm_user_add::load()
 {
     publicMod::CenterForm(this, 0, -300);
     DisableClose::RemoveCloseMenu(this);
-    ActiveWinCode = 1;
+    MainWindowLink::setFront(1);
     SSTab1->setCurrentIndex(0);
     for (int i : {2, 4, 7})
         publicMod::MakeCodeBox(Txt[size_t(i)]);  // letters upper-cased as typed, no input method
@@ -1209,8 +1210,8 @@ bool Frm_user_add::eventFilter(QObject *watched, QEvent *event)
 void Frm_user_add::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange)
-        ActiveWinCode = isMinimized() ? 0 : 1;
+        MainWindowLink::setFront(isMinimized() ? 0 : 1);
     else if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ActiveWinCode = 1;
+        MainWindowLink::setFront(1);
     ShopWindow::changeEvent(event);
 }

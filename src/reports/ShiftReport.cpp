@@ -740,7 +740,7 @@ std::optional<Money> boothTotal(const Filter &filter, QString *error)
     BoothAccounts::Filter f;
     f.byStaff = filter.byStaff;
     f.staff = filter.staff;
-    f.boothCount = BoothCount;
+    f.boothCount = ServerSettings.BoothCount;
     switch (filter.range) {
     case Range::Day: f.day = filter.day; break;
     case Range::Month:

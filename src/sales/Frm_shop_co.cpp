@@ -16,6 +16,7 @@
 #include "ui/SessionAnswerView.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,7 +249,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
 
     // ---- the load ----
     Check2->setChecked(true);
-    ActiveWinCode = 4;
+    MainWindowLink::setFront(4);
     resizeWithinScreen(QSize(1000, 700));
     publicMod::CenterForm(this, 0, -700);
     answer(Session.load());
@@ -256,7 +257,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
 
 Frm_shop_co::~Frm_shop_co()
 {
-    ActiveWinCode = 0;
+    MainWindowLink::setFront(0);
 }
 
 void Frm_shop_co::answer(const SalesAnswer &a)
@@ -278,9 +279,7 @@ void Frm_shop_co::answer(const SalesAnswer &a)
             publicMod::ShowChildForm(nullptr, QStringLiteral("Frm_user_rkey"));  // its notice: not in this build
             return;
         }
-        QList<CounterMemberChooser::Candidate> listed;
-        for (const MemberLookup::Member &m : a.choose)
-            listed << CounterMemberChooser::Candidate{m.rowId, m.name, m.key, m.card, m.idNumber, m.memberClass};
+        const QList<CounterMemberChooser::Candidate> listed = CounterMemberChooser::candidatesOf(a.choose);
         setEnabled(false);
         QPointer<Frm_shop_co> self(this);
         const QList<MemberLookup::Member> members = a.choose;

@@ -6,7 +6,7 @@
 // list. Everything it decides is the SalesSession's: the window forwards what
 // the operator does and shows the session afresh. Opened by the counter's
 // 商品銷售 over the counter and the menu; the day member desk hands a member
-// key into the search box while it is in front (ActiveWinCode 4).
+// key into the search box while it is in front (front window 4, ui/MainWindowLink).
 
 #include "controls/GroupFrame.h"
 #include "sales/SalesSession.h"

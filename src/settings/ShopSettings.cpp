@@ -76,7 +76,7 @@ bool loadShopSettings(ShopSettingsLoad which)
         return false;
     RowReader row(rs);
     ShopSettingsRecord &s = ShopSettings;
-    const QString suffix = ServerSettings.StationSuffix;
+    const QString suffix = StationSuffix();
 
     row.text("店名", s.ShopName);
     row.text("電話", s.ShopTel);

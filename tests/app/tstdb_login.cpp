@@ -41,10 +41,10 @@ class TestLogin : public QObject {
     static Frm_login *login() { return WindowRegistry::window<Frm_login>(QStringLiteral("Frm_login")); }
     static void unloadAll()
     {
-        ExitAllowed = 1;
+        if (WindowRegistry::isLoaded(QStringLiteral("TamrelMDI")))
+            mdi()->allowExit();
         for (const QString &name : WindowRegistry::loaded())
             WindowRegistry::unload(name);
-        ExitAllowed = 0;
     }
     static QStringList texts()
     {
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(Msg::history().size(), 1);
         QCOMPARE(Msg::history().first().text, QStringLiteral("系統不支援此種模式結束!!"));
         QCOMPARE(Msg::history().first().title, QStringLiteral("訊息"));
-        ExitAllowed = 1;
+        w->allowExit();
         QVERIFY(w->close());
     }
 

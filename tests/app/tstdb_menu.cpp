@@ -12,6 +12,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "db/ShopDb.h"
+#include "ui/MainWindowLink.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "counter/BookingsBack.h"
@@ -157,7 +158,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        ExitAllowed = 1;
+        if (MainWindowLink *main = MainWindowLink::find())
+            main->allowExit();
         for (const QString &name : WindowRegistry::loaded())
             WindowRegistry::unload(name);
         shop.reset();
@@ -618,12 +620,12 @@ private slots:
         QCOMPARE(rows.at(1).volume, QStringLiteral("5"));
 
         TamrelMDI *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
-        BkReturnNotify = 1;
+        mdi->setWatchingBookings(true);
         const int before = noticesShown;
         mdi->tick();
         QCOMPARE(noticesShown, before + 1);
         QCOMPARE(lastNoticeRows.size(), 2);
-        QCOMPARE(BkReturnNotify, 0);
+        QVERIFY(!mdi->watchingBookings());
         mdi->tick();  // off until the notice or the counter turns it on again
         QCOMPARE(noticesShown, before + 1);
 
@@ -631,10 +633,10 @@ private slots:
         // the notice stays off the screen and the check goes on.
         QVERIFY(ExecSql(QStringLiteral("DELETE FROM 書籍預約 WHERE 卡號 <> 'B2'")));
         QVERIFY(ExecSql(QStringLiteral("UPDATE 書籍預約 SET 卡號 = 'NOBODY'")));
-        BkReturnNotify = 1;
+        mdi->setWatchingBookings(true);
         mdi->tick();
         QCOMPARE(noticesShown, before + 1);
-        QCOMPARE(BkReturnNotify, 1);
+        QVERIFY(mdi->watchingBookings());
     }
 
     // Last: it takes a table away.

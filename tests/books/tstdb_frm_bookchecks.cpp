@@ -3,6 +3,7 @@
 // the other copies still rentable), the member's rentals settled in one
 // batch, the record list, and the book record editor's three tool buttons.
 #include "TestShop.h"
+#include "MainWindowStandIn.h"
 #include "ShopRows.h"
 
 #include "books/Frm_bk_status.h"
@@ -73,6 +74,7 @@ class TestFrmBookChecks : public QObject {
 private slots:
     void init()
     {
+        MainWindowStandIn::open();
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         Clock::set(QDateTime(kToday, QTime(15, 0)));
@@ -86,6 +88,7 @@ private slots:
     }
     void cleanup()
     {
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         for (const QString &name : WindowRegistry::loaded())
             WindowRegistry::unload(name);
         processEvents();
@@ -97,7 +100,7 @@ private slots:
     void opensAsTheCountersConditionWindow()
     {
         Frm_bk_status *w = openStatus();
-        QCOMPARE(ActiveWinCode, 5);
+        QCOMPARE(MainWindowLink::front(), 5);
         QCOMPARE(w->Cmba->currentText(), QStringLiteral("卡號"));
         QVERIFY(w->Opt[0]->isChecked());
         QVERIFY(w->Opta[2]->isChecked());
@@ -106,7 +109,7 @@ private slots:
         QCOMPARE(w->Label2[0]->text(), QStringLiteral("缺頁本數：0"));
         w->CeBut->Click();
         processEvents();
-        QCOMPARE(ActiveWinCode, 0);
+        QCOMPARE(MainWindowLink::front(), 0);
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_bk_status")));
     }
 

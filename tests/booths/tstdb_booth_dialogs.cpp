@@ -97,7 +97,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         resetRecords();
-        BoothCount = 3;
+        ServerSettings.BoothCount = 3;
         ShopSettings.MealBkTypes = QStringLiteral("飲料,零食");
         Clock::set(kNow);
         Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsOk); });
@@ -324,7 +324,7 @@ private slots:
             QVERIFY(!d->isVisible());
         });
         tile1->Cmdstart->click();
-        QCOMPARE(BoothDlg.Result, 0);
+        QVERIFY(!tile1->Timer1->isActive());
         QCOMPARE(tile1->LabFlag->text(), QStringLiteral("空包廂"));
         QCOMPARE(booth(1, "卡號"), QStringLiteral("THEIRS"));
     }

@@ -94,7 +94,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         QVERIFY(UserCHSMod::EnsureBoothRows());
-        BoothCount = 3;  // booths 0 to 2
+        ServerSettings.BoothCount = 3;  // booths 0 to 2
         // Every booth and day: packages of 2 hours for 150, overtime 40 a half hour, 90 % for members.
         for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
             for (qint64 booth : {1, 2})

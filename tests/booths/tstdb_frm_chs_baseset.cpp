@@ -81,7 +81,7 @@ private slots:
     void init()
     {
         resetRecords();
-        BoothCount = 4;
+        ServerSettings.BoothCount = 4;
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         QVERIFY(UserCHSMod::EnsureBoothRows());
@@ -249,7 +249,7 @@ private slots:
         tariff(1, "一");
         pickBooth(2);
         QCOMPARE(w->LView1->topLevelItemCount(), 1);
-        BoothCount = 6;
+        ServerSettings.BoothCount = 6;
         open();
         QCOMPARE(w->LView->topLevelItemCount(), 6);
     }

@@ -20,25 +20,36 @@ const QDateTime kNow(QDate(2026, 5, 20), QTime(14, 30, 20));
 // What a stand-in dialog saw when it was created, and how it answers.
 struct DialogScript {
     qint64 sysIdAtLoad = -1;
+    BoothDlgRecord *exchange = nullptr;  // the tile's, handed to the dialog
     QString caption;
     bool confirm = false;
-    std::function<void()> answer;
+    std::function<void(BoothDlgRecord &)> answer;
 };
 DialogScript script;
 
-// A booth dialog: its panel GradP1, an answer once shown, then it closes.
+// A booth dialog: its panel GradP1, an answer in the tile's exchange once
+// shown, then it closes.
+struct StandIn : QWidget, BoothTileDialog {
+    BoothDlgRecord *exchange = nullptr;
+    void openFor(BoothDlgRecord *e) override
+    {
+        exchange = e;
+        script.exchange = e;
+        script.sysIdAtLoad = e->SysId;
+    }
+};
+
 QWidget *standIn()
 {
-    auto *w = new QWidget;
+    auto *w = new StandIn;
     auto *panel = new GradPanel(w);
     panel->setObjectName(QStringLiteral("GradP1"));
-    script.sysIdAtLoad = BoothDlg.SysId;
     QTimer::singleShot(0, w, [w, panel] {
         script.caption = panel->Caption();
         if (script.confirm) {
-            BoothDlg.Result = -1;
+            w->exchange->Result = -1;
             if (script.answer)
-                script.answer();
+                script.answer(*w->exchange);
         }
         w->close();
     });
@@ -102,11 +113,11 @@ private slots:
     {
         WindowRegistry::replace(QStringLiteral("Frm_chs_start"), standIn);
         script.confirm = true;
-        script.answer = [] {
-            BoothDlg.EndTime = QStringLiteral("2026-05-20 14:35:00");
-            BoothDlg.People = 2;
-            BoothDlg.RemindMin = 10;
-            BoothDlg.Mode = QStringLiteral("1");
+        script.answer = [](BoothDlgRecord &dlg) {
+            dlg.EndTime = QStringLiteral("2026-05-20 14:35:00");
+            dlg.People = 2;
+            dlg.RemindMin = 10;
+            dlg.Mode = QStringLiteral("1");
         };
         tile->Cmdstart->click();
         QCOMPARE(script.sysIdAtLoad, 3);
@@ -117,7 +128,7 @@ private slots:
         QCOMPARE(tile->LabEnd->text(), QStringLiteral("2026-05-20 14:35:00"));
         QCOMPARE(tile->LabPepo->text(), QStringLiteral("2"));
         QVERIFY(tile->Timer1->isActive());
-        QCOMPARE(BoothDlg.Result, 0);
+        QCOMPARE(script.exchange->Result, 0);
 
         tile->Timer2_Timer();
         QCOMPARE(tile->LabMode->text(), QStringLiteral("包時"));
@@ -173,9 +184,9 @@ private slots:
         WindowRegistry::replace(QStringLiteral("Frm_chs_statflag"), standIn);
         script.confirm = true;
         QString handed;
-        script.answer = [&handed] {
-            handed = BoothDlg.NewState;
-            BoothDlg.NewState = QStringLiteral("3");
+        script.answer = [&handed](BoothDlgRecord &dlg) {
+            handed = dlg.NewState;
+            dlg.NewState = QStringLiteral("3");
         };
         tile->Cmdstat->click();
         QCOMPARE(handed, QStringLiteral("0"));

@@ -171,29 +171,30 @@ private slots:
         BoothTileState t;
         t.sysId = QStringLiteral("3");
         t.flag = BoothTileState::stateName(QStringLiteral("0"));
-        t.prepare(Button::Start, BoothDlg);
-        QCOMPARE(BoothDlg.SysId, 3);
-        QCOMPARE(BoothDlg.Result, 0);
-        BoothDlg.Result = -1;
-        BoothDlg.EndTime = QStringLiteral("2026-05-20 16:30:20");
-        BoothDlg.People = 4;
-        BoothDlg.RemindMin = 15;
-        BoothDlg.Mode = QStringLiteral("1");
-        t.confirmed(Button::Start, BoothDlg, kNow);
+        BoothDlgRecord dlg;
+        t.prepare(Button::Start, dlg);
+        QCOMPARE(dlg.SysId, 3);
+        QCOMPARE(dlg.Result, 0);
+        dlg.Result = -1;
+        dlg.EndTime = QStringLiteral("2026-05-20 16:30:20");
+        dlg.People = 4;
+        dlg.RemindMin = 15;
+        dlg.Mode = QStringLiteral("1");
+        t.confirmed(Button::Start, dlg, kNow);
         QCOMPARE(t.start, QStringLiteral("05-20-2026 14:30:20"));
         QCOMPARE(t.end, QStringLiteral("2026-05-20 16:30:20"));
         QCOMPARE(t.people, QStringLiteral("4"));
         QCOMPARE(t.flag, QStringLiteral("使用中"));
         QVERIFY(t.clockOn);
-        QVERIFY(BoothDlg.EndTime.isEmpty());
+        QVERIFY(dlg.EndTime.isEmpty());
         t.keeperTick(kNow);
         QCOMPARE(t.modeName, QStringLiteral("包時"));
 
         // The people dialog is handed the shown count.
-        t.prepare(Button::AddPeople, BoothDlg);
-        QCOMPARE(BoothDlg.People, 4);
+        t.prepare(Button::AddPeople, dlg);
+        QCOMPARE(dlg.People, 4);
 
-        t.confirmed(Button::End, BoothDlg, kNow);
+        t.confirmed(Button::End, dlg, kNow);
         t.keeperTick(kNow);
         QCOMPARE(t.elapsed, QStringLiteral("0天0時0分0秒"));
         QCOMPARE(shownButtons(t), (QStringList{"計時", "狀態", "明細"}));
@@ -201,11 +202,11 @@ private slots:
         QVERIFY(t.reminder.isEmpty());
 
         // The state dialog: handed the shown state's code, a confirmed "3" reserves at once.
-        t.prepare(Button::State, BoothDlg);
-        QCOMPARE(BoothDlg.NewState, QStringLiteral("0"));
-        BoothDlg.NewState = QStringLiteral("3");
-        BoothDlg.Result = -1;
-        t.confirmed(Button::State, BoothDlg, kNow);
+        t.prepare(Button::State, dlg);
+        QCOMPARE(dlg.NewState, QStringLiteral("0"));
+        dlg.NewState = QStringLiteral("3");
+        dlg.Result = -1;
+        t.confirmed(Button::State, dlg, kNow);
         QCOMPARE(t.flag, QStringLiteral("預約中"));
         QCOMPARE(shownButtons(t), (QStringList{"狀態", "明細"}));
         t.keeperTick(kNow);

@@ -328,9 +328,7 @@ private slots:
         QCOMPARE(BookingsBack::list(kToday).first().card, QStringLiteral("V2"));
 
         // The notice closes with its box cleared: seen, and no more notices.
-        BkReturnNotify = 1;
-        QVERIFY(Bookings::closeNotice({BookingsBack::list(kToday).first().rowId}, false).done());
-        QCOMPARE(BkReturnNotify, 0);
+        QVERIFY(Bookings::closeNotice({BookingsBack::list(kToday).first().rowId}).done());
         QCOMPARE(state(QStringLiteral("V2")), QStringLiteral("1 0 ") + day(2));
         QCOMPARE(BookingsBack::count(kToday), qint64(0));
 
@@ -634,10 +632,9 @@ private:
         QList<qint64> listed;
         for (const BookingsBack::Row &r : shown)
             listed << r.rowId;
-        const PostingResult closed = Bookings::closeNotice(listed, true);
+        const PostingResult closed = Bookings::closeNotice(listed);
         QVERIFY(closed.done());
         QCOMPARE(closed.count, qint64(1));
-        QCOMPARE(BkReturnNotify, 1);
         // The next check announces Y, and only Y.
         QCOMPARE(BookingsBack::count(kToday), qint64(1));
         QCOMPARE(BookingsBack::list(kToday).first().card, QStringLiteral("B1"));

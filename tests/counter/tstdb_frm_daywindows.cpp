@@ -4,6 +4,7 @@
 // between, and the reservation notice clearing only the rows it listed.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "MainWindowStandIn.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -246,10 +247,10 @@ private slots:
         QVERIFY(!w->Check1->isEnabled());
         // Y comes back at another station while the notice is open.
         QVERIFY(Bookings::flagOnReturn(QStringLiteral("Y"), kToday).done());
-        BkReturnNotify = 0;
+        MainWindowStandIn *main = MainWindowStandIn::open();
         QTest::keyClick(w->LView, Qt::Key_Escape);
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_talkuserbk")));
-        QCOMPARE(BkReturnNotify, 1);
+        QVERIFY(main->watching);
         QCOMPARE(BookingsBack::count(kToday), qint64(1));
         QCOMPARE(BookingsBack::list(kToday).first().card, QStringLiteral("V2"));
     }

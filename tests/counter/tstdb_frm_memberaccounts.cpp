@@ -2,6 +2,7 @@
 // stand-in counter: what each posts, the exact messages, what the counter's
 // panel is told (only through its interface), and whom closing enables.
 #include "TestShop.h"
+#include "MainWindowStandIn.h"
 #include "OtherStation.h"
 #include "ShopRows.h"
 
@@ -107,6 +108,7 @@ private slots:
     void init()
     {
         resetRecords();
+        MainWindowStandIn::open();
         StaffSession.StaffName = QStringLiteral("店員甲");
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
@@ -125,6 +127,7 @@ private slots:
     }
     void cleanup()
     {
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         for (const char *name : {"Frm_user_vipco", "Frm_user_Hco", "Frm_user_Hobj", "Frm_user_HobjGo", "Frm_vipcoedit",
                                  "Frm_user_vipedit", "Frm_user_bk"})
             WindowRegistry::unload(QString::fromLatin1(name));
@@ -172,7 +175,7 @@ private slots:
     void theRepaymentLooksUpPaysAndTellsTheCounter()
     {
         auto *w = open<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
-        QCOMPARE(ActiveWinCode, 3);
+        QCOMPARE(MainWindowLink::front(), 3);
         QCOMPARE(w->Cmba->currentText(), QStringLiteral("卡號"));
         // F12: the key of the member signed in at the counter.
         CounterStandIn::keyCard = QStringLiteral("V1");
@@ -189,7 +192,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租欠還金 WHERE 原欠 = 15000 AND 清還 = 3000")), 1);
         QCOMPARE(CounterStandIn::told, QStringList{QStringLiteral("V1 debt=120")});
         QVERIFY(unloaded(QStringLiteral("Frm_user_Hco")));
-        QCOMPARE(ActiveWinCode, 0);
+        QCOMPARE(MainWindowLink::front(), 0);
     }
 
     void theLookUpRefusesTypedFieldsAndSaysNotFound()
@@ -235,7 +238,7 @@ private slots:
     void theDepositReturnClearsTheObjectAndRefundsPart()
     {
         auto *w = open<Frm_user_Hobj>(QStringLiteral("Frm_user_Hobj"));
-        QCOMPARE(ActiveWinCode, 7);
+        QCOMPARE(MainWindowLink::front(), 7);
         QCOMPARE(w->List1->count(), 2);
         w->takeMemberKey(QStringLiteral("V1"));  // the day member desk's bring-in
         w->Form_KeyPress(13);

@@ -3,6 +3,7 @@
 #include "TestShop.h"
 #include "CounterDesk.h"
 #include "ShopRows.h"
+#include "MainWindowStandIn.h"
 
 #include "ui/HotKeyMod.h"
 #include "controls/GlossButton.h"
@@ -49,6 +50,7 @@ class TestFrmUserBk : public QObject {
     Q_OBJECT
     std::unique_ptr<TestShop> shop;
     Frm_user_bk *w = nullptr;
+    MainWindowStandIn *main = nullptr;
 
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w->TxtBar, k, m); }
     void scan(const QString &code) { CounterDesk::scan(w, code); }
@@ -69,6 +71,7 @@ private slots:
         Msg::setScript(nullptr);
         Msg::history().clear();
         InputBox::setScript(nullptr);
+        main = MainWindowStandIn::open();
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
@@ -77,6 +80,7 @@ private slots:
     {
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         w = nullptr;
         shop.reset();
     }
@@ -87,7 +91,7 @@ private slots:
         QVERIFY(HotKeyMod::registered());
         QCOMPARE(w->State.ScanMode, 0);
         QCOMPARE(w->State.DepositPct, qint64(100));
-        QCOMPARE(BkReturnNotify, 1);
+        QVERIFY(main->watching);
         QVERIFY(w->Optuser[0]->isChecked());
         for (int i : {0, 1, 6, 7, 9, 16, 17})
             QVERIFY(w->CMDBut[size_t(i)]->isEnabled());

@@ -5,6 +5,7 @@
 // pick and clear, the tracking kinds with the find and the holder's card.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "MainWindowStandIn.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -61,6 +62,7 @@ class TestFrmUserBkBookings : public QObject {
     Q_OBJECT
     std::unique_ptr<TestShop> shop;
     Frm_user_bk *w = nullptr;
+    MainWindowStandIn *main = nullptr;
 
     void signIn(const QString &card, const QString &memberClass)
     {
@@ -98,6 +100,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存) VALUES "
                             "('B100', 'S1', '100%純愛', 100, '漫畫', 'A1', 0), ('B1000', 'S2', '1000純愛', 200, '漫畫', 'A2', 2), "
                             "('B3', 'S3', '海賊王', 300, '漫畫', 'A3', 1)"));
+        main = MainWindowStandIn::open();
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
@@ -106,6 +109,7 @@ private slots:
     {
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         w = nullptr;
         shop.reset();
         Clock::reset();
@@ -126,7 +130,7 @@ private slots:
         QVERIFY(w->Chkfbk->isChecked());
         QVERIFY(w->Optfbk[0]->isChecked());
         QVERIFY(w->ChkBE->isChecked());
-        QCOMPARE(BkReturnNotify, 1);
+        QVERIFY(main->watching);
         QCOMPARE(w->RecallGridKind, 0);
     }
 
@@ -363,9 +367,13 @@ private slots:
     void noticeSwitch()
     {
         w->ChkBE->click();
-        QCOMPARE(BkReturnNotify, 0);
+        QVERIFY(!main->watching);
         w->ChkBE->click();
-        QCOMPARE(BkReturnNotify, 1);
+        QVERIFY(main->watching);
+        // The notice, closing with its box cleared, shows on the counter's box.
+        main->watching = false;
+        w->Form_Activate();
+        QVERIFY(!w->ChkBE->isChecked());
     }
 };
 

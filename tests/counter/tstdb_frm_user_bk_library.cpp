@@ -297,7 +297,7 @@ private slots:
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '2' WHERE 序號 = 1"));
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 方式 = '2' WHERE 序號 = 2"));
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 方式 = '1' WHERE 序號 = 5"));
-        BoothCount = 4;
+        ServerSettings.BoothCount = 4;
         w->Cmdchs[0]->Click();
         QStringList boxes;
         for (QLineEdit *b : w->Txtchs)
@@ -335,7 +335,7 @@ private slots:
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 方式 = '0', 人數 = 2, 開始 = '05-20-2026 09:00:00' "
                             "WHERE 序號 = 2"));
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '4' WHERE 序號 = 3"));
-        BoothCount = 4;
+        ServerSettings.BoothCount = 4;
         Clock::set(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));

@@ -5,6 +5,7 @@
 // asked and enables it again. Several members on one key go to the chooser;
 // cancelling it serves no one.
 #include "TestShop.h"
+#include "MainWindowStandIn.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -139,6 +140,7 @@ private slots:
     void init()
     {
         resetRecords();
+        MainWindowStandIn::open();
         CounterStandIn::keys = {};
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
@@ -161,6 +163,7 @@ private slots:
     }
     void cleanup()
     {
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         for (const QString &name : WindowRegistry::loaded())
             WindowRegistry::unload(name);
         QCoreApplication::processEvents();
@@ -175,14 +178,14 @@ private slots:
         QCOMPARE(p->Cmba->currentText(), QStringLiteral("卡號"));
         QCOMPARE(p->CMDBut[0]->Caption(), QStringLiteral("ESC 取消"));
         QCOMPARE(p->CMDBut[1]->Caption(), QStringLiteral("Enter 確定"));
-        QCOMPARE(ActiveWinCode, 2);
+        QCOMPARE(MainWindowLink::front(), 2);
         QTRY_COMPARE(QApplication::focusWidget(), p->Txt);
         QTest::keyClicks(p->Txt, QStringLiteral("p1a"));
         QCOMPARE(p->Txt->text(), QStringLiteral("P1A"));
         WindowRegistry::unload(p);
-        QCOMPARE(ActiveWinCode, 0);
+        QCOMPARE(MainWindowLink::front(), 0);
         Frm_user_inputa *a = openReading(1);
-        QCOMPARE(ActiveWinCode, 8);
+        QCOMPARE(MainWindowLink::front(), 8);
         QCOMPARE(a->Cmba->currentText(), QStringLiteral("卡號"));
     }
 
@@ -214,7 +217,7 @@ private slots:
         QCOMPARE(int(bought->kind), opener + 1);
         QCOMPARE(bought->opener, 2);
         QTRY_VERIFY(!loaded("Frm_user_input"));
-        QCOMPARE(ActiveWinCode, 0);
+        QCOMPARE(MainWindowLink::front(), 0);
         // The purchase window gives the counter and the menu back when it closes.
         QVERIFY(!counter->isEnabled());
         QVERIFY(!menu->isEnabled());
@@ -362,7 +365,7 @@ private slots:
         QTest::keyClick(p->Txt, Qt::Key_Escape);
         QTRY_VERIFY(!loaded("Frm_user_input"));
         QVERIFY(counter->isEnabled() && menu->isEnabled());
-        QCOMPARE(ActiveWinCode, 0);
+        QCOMPARE(MainWindowLink::front(), 0);
         for (const QString &name : kPurchaseWindows)
             QVERIFY(!WindowRegistry::isLoaded(name));
         QVERIFY(messages().isEmpty());
@@ -430,12 +433,12 @@ private slots:
         if (message.isEmpty()) {
             QTRY_VERIFY(!loaded("Frm_user_inputa"));
             QVERIFY(reading(mode)->isEnabled());
-            QCOMPARE(ActiveWinCode, 0);
+            QCOMPARE(MainWindowLink::front(), 0);
         } else {
             QCoreApplication::processEvents();
             QVERIFY(a->isVisible());
             QVERIFY(!reading(mode)->isEnabled());
-            QCOMPARE(ActiveWinCode, 8);
+            QCOMPARE(MainWindowLink::front(), 8);
         }
         QVERIFY(counter->isEnabled());  // the counter has no part in timed reading
     }
@@ -482,7 +485,7 @@ private slots:
         a->Form_KeyPress(13);
         QCOMPARE(lastMessage(), QStringLiteral("卡號：X9　並非〔會員〕"));
         QVERIFY(loaded("Frm_user_inputa") && !a->isVisible());
-        QCOMPARE(ActiveWinCode, 8);
+        QCOMPARE(MainWindowLink::front(), 8);
         a->setBoxText(0, QStringLiteral("Z2"));
         a->Form_KeyPress(13);
         QCOMPARE(reading(2)->taken, QStringList{QStringLiteral("Z2|零租|0")});

@@ -2,6 +2,7 @@
 // the bring-in to the counter and to the other member windows, the held cart
 // handed back, a renewal, a swap and an undo from the book panel.
 #include "TestShop.h"
+#include "MainWindowStandIn.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -150,6 +151,7 @@ private slots:
     void init()
     {
         resetRecords();
+        MainWindowStandIn::open();
         StaffSession.StaffName = QStringLiteral("小王");
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
@@ -163,11 +165,12 @@ private slots:
         CounterStandIn::fed.clear();
         CounterStandIn::scanBox.clear();
         MemberFormStandIn::taken.clear();
-        ActiveWinCode = 0;
+        MainWindowLink::setFront(0);
         serveMembers();
     }
     void cleanup()
     {
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         for (const QString &w : {kDesk, QStringLiteral("Frm_user_input"), QStringLiteral("Frm_user_bk"), QStringLiteral("Frm_user_add")})
             WindowRegistry::unload(w);
         InputBox::setScript(nullptr);
@@ -293,7 +296,7 @@ private slots:
     {
         // The member form in front takes the chosen key, here the mobile.
         WindowRegistry::window(QStringLiteral("Frm_user_add"));
-        ActiveWinCode = 1;
+        MainWindowLink::setFront(1);
         Frm_user_viptemp *d = desk();
         QCOMPARE(d->TxtShow->text(), QStringLiteral("■新增客戶視窗■"));
         d->Opta_Click(3);
@@ -304,20 +307,20 @@ private slots:
         QVERIFY(deskClosed());
 
         // The due-date editor takes nothing; the desk just closes.
-        ActiveWinCode = 9;
+        MainWindowLink::setFront(9);
         desk()->CbBut_Click();
         QVERIFY(messages().isEmpty());
         QVERIFY(deskClosed());
 
         // A code no window uses.
-        ActiveWinCode = 42;
+        MainWindowLink::setFront(42);
         desk()->CbBut_Click();
         QCOMPARE(messages(), QStringList{QStringLiteral("目前所在視窗,無法帶入{會員資料}")});
         QVERIFY(deskClosed());
 
         // A window not in this build answers with its notice; nothing is brought in.
         if (!WindowRegistry::has(QStringLiteral("Frm_user_Hco"))) {
-            ActiveWinCode = 3;
+            MainWindowLink::setFront(3);
             desk()->CbBut_Click();
             QCOMPARE(messages(), QStringList{QStringLiteral("〔會員帶入〕此功能尚未提供.")});
         }
@@ -352,11 +355,11 @@ private slots:
 
     void heldBooksRefusals()
     {
-        ActiveWinCode = 3;
+        MainWindowLink::setFront(3);
         Frm_user_viptemp *d = desk();
         d->Cmdbklog_Click();
         QCOMPARE(messages(), QStringList{QStringLiteral("必須是在租書畫面,才能帶入")});
-        ActiveWinCode = 0;
+        MainWindowLink::setFront(0);
         d->PickMember(2);
         Msg::history().clear();
         d->Cmdbklog_Click();
@@ -532,10 +535,10 @@ private slots:
     void memberWindowsNotBuiltAnswerWithoutHandingOver()
     {
         Frm_user_viptemp *d = desk();
-        ActiveWinCode = 0;
+        MainWindowLink::setFront(0);
         if (!WindowRegistry::has(DeskQuickActions::buttons().at(5).window)) {
             d->CfBut_Click(5);
-            QCOMPARE(ActiveWinCode, 0);  // no code 9 left waiting for an editor that never opens
+            QCOMPARE(MainWindowLink::front(), 0);  // no code 9 left waiting for an editor that never opens
             QCOMPARE(messages().last(), QStringLiteral("〔調整還書日期〕此功能尚未提供."));
         }
         // A second window not in this build (the top-up prompt is built).
@@ -570,7 +573,7 @@ private slots:
         QCOMPARE(prompt->Txt->text(), QStringLiteral("02-1"));
         QCOMPARE(prompt->Cmba->currentText(), QStringLiteral("卡號"));  // the desk leaves the field list alone
         QCOMPARE(int(prompt->topUp()), index + 1);  // the purchase it serves
-        QCOMPARE(ActiveWinCode, 2);
+        QCOMPARE(MainWindowLink::front(), 2);
         QVERIFY(!WindowRegistry::find(QStringLiteral("Frm_user_bk"))->isEnabled());
         QVERIFY(messages().isEmpty());
         QVERIFY(deskClosed());

@@ -3,6 +3,7 @@
 // lines by row id (a second open line of the same book keeps its dates), and
 // its close back to whichever window opened it.
 #include "TestShop.h"
+#include "MainWindowStandIn.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -65,12 +66,14 @@ private slots:
     void init()
     {
         resetRecords();
+        MainWindowStandIn::open();
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         Clock::set(QDateTime(kToday, QTime(10, 0)));
     }
     void cleanup()
     {
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         for (const QString &name : WindowRegistry::loaded())
             WindowRegistry::unload(name);
         shop.reset();
@@ -258,11 +261,11 @@ private slots:
         QVERIFY(menu && editor);
         menu->setEnabled(false);
         editor->setEnabled(false);
-        ActiveWinCode = code;
+        MainWindowLink::setFront(code);
         Frm_user_bkedit *w = open(QStringLiteral("V1"));
         QTest::keyClick(w->LView, Qt::Key_Escape);
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_bkedit")));
-        QCOMPARE(ActiveWinCode, 0);
+        QCOMPARE(MainWindowLink::front(), 0);
         QTEST(menu->isEnabled(), "menuEnabled");
         QTEST(editor->isEnabled(), "editorEnabled");
     }

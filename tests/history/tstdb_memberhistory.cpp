@@ -3,6 +3,7 @@
 // tab, the loaders that an empty card stops, timed use by the exact card,
 // and every member's view with its totals and its pages.
 #include "TestShop.h"
+#include "MainWindowStandIn.h"
 #include "ShopRows.h"
 
 #include "core/Clock.h"
@@ -81,12 +82,14 @@ private slots:
     void init()
     {
         resetRecords();
+        MainWindowStandIn::open();
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         Clock::set(QDateTime(kToday, QTime(10, 0)));
     }
     void cleanup()
     {
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         for (const QString &name : WindowRegistry::loaded())
             WindowRegistry::unload(name);
         shop.reset();
@@ -107,7 +110,7 @@ private slots:
         QFETCH(int, option);
         QFETCH(QList<int>, on);
         Frm_user_bkdir *w = open();
-        QCOMPARE(ActiveWinCode, 6);
+        QCOMPARE(MainWindowLink::front(), 6);
         w->Opta_Click(option);
         QTEST(w->SSTabBk->currentIndex(), "selected");
         for (int tab = 0; tab < kTabCount; ++tab)

@@ -8,6 +8,8 @@
 #include "core/Records.h"
 #include "db/ShopDb.h"
 #include "app/Session.h"
+#include "app/TamrelMDI.h"
+#include "ui/WindowRegistry.h"
 #include "maintenance/Frm_db_clear.h"
 #include "maintenance/RentalHistory.h"
 
@@ -308,9 +310,11 @@ private slots:
     void exitMovesWithItsMessages()
     {
         addFixture();
+        TamrelMDI *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        mdi->setWatchingBookings(true);
         QVERIFY(Session::exitWork());
-        QCOMPARE(ExitAllowed, 1);
-        QCOMPARE(BkReturnNotify, 0);
+        QVERIFY(mdi->exitAllowed());
+        QVERIFY(!mdi->watchingBookings());
         QCOMPARE(Msg::history().size(), 2);
         QCOMPARE(Msg::history().at(0).text,
                  QStringLiteral("租書已還記錄:4筆,將自動轉入歷史!!\n轉入歷史租書記錄完成後,將自動結束!!"));
@@ -320,10 +324,12 @@ private slots:
 
         // With nothing settled the exit says nothing.
         Msg::history().clear();
-        ExitAllowed = 0;
+        WindowRegistry::unload(mdi);
+        mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
         QVERIFY(Session::exitWork());
         QVERIFY(Msg::history().isEmpty());
-        QCOMPARE(ExitAllowed, 1);
+        QVERIFY(mdi->exitAllowed());
+        WindowRegistry::unload(mdi);
     }
 
     // The database gone at the exit: the clerk is told the rentals stay where
@@ -335,9 +341,10 @@ private slots:
         addFixture();
         LostDatabase lost;
         QVERIFY(lost.staged());
-        ExitAllowed = 0;
+        TamrelMDI *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
         QVERIFY(!Session::exitWork());
-        QCOMPARE(ExitAllowed, 1);
+        QVERIFY(mdi->exitAllowed());
+        WindowRegistry::unload(mdi);
         QCOMPARE(Msg::history().size(), 1);
         QVERIFY2(Msg::history().at(0).text.startsWith(
                      QStringLiteral("租書記錄轉歷史記錄未完成,租書記錄維持原狀!!\n無法連接商店資料庫: ")),

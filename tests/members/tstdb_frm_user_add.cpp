@@ -2,6 +2,7 @@
 // and counts, the detail panel per member class, the clear, the record
 // buttons, the IC card read, the searches, the grid and the keys.
 #include "TestShop.h"
+#include "MainWindowStandIn.h"
 
 #include "controls/GlossButton.h"
 #include "ui/CounterMemberPanel.h"
@@ -101,6 +102,7 @@ private slots:
     void init()
     {
         resetRecords();
+        MainWindowStandIn::open();
         ShopSettings.VipCodePrefix = QStringLiteral("V");
         ShopSettings.VipCodeLen = 9;
         StaffSession.account = StaffSessionRecord::Account::Table;
@@ -112,6 +114,7 @@ private slots:
     }
     void cleanup()
     {
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         WindowRegistry::unload(QStringLiteral("Frm_user_add"));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         ModWinscard::setReaderFactory({});
@@ -124,7 +127,7 @@ private slots:
         member(QStringLiteral("V000000001"), QStringLiteral("零租"), QStringLiteral("甲"));
         member(QStringLiteral("V000000003"), QStringLiteral("點數"), QStringLiteral("丙"), QString(), 0);
         Frm_user_add *w = open();
-        QCOMPARE(ActiveWinCode, 1);
+        QCOMPARE(MainWindowLink::front(), 1);
         QCOMPARE(w->HFGrid->Rows(), 4);
         QCOMPARE(w->HFGrid->TextMatrix(0, 2), QStringLiteral("卡號"));
         QCOMPARE(w->HFGrid->TextMatrix(1, 0), QStringLiteral("1"));
@@ -643,7 +646,7 @@ private slots:
         // Esc anywhere closes the window.
         QTest::keyClick(w->Txt[5], Qt::Key_Escape);
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_add")));
-        QCOMPARE(ActiveWinCode, 0);
+        QCOMPARE(MainWindowLink::front(), 0);
     }
 
     void enterWalksTheBoxes()

@@ -5,6 +5,7 @@
 // question, the member from F12 and from the day member desk; the catalogue's
 // modes staying after a save and its refusals.
 #include "ShopRows.h"
+#include "MainWindowStandIn.h"
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
@@ -105,6 +106,7 @@ private slots:
     void init()
     {
         resetRecords();
+        MainWindowStandIn::open();
         StaffSession.StaffName = QStringLiteral("店員甲");
         ShopSettings.ShopName = QStringLiteral("漫畫小站");
         ShopSettings.ShopTel = QStringLiteral("02-1234");
@@ -129,6 +131,7 @@ private slots:
     }
     void cleanup()
     {
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         WindowRegistry::unload(QStringLiteral("Frm_shop_co"));
         WindowRegistry::unload(QStringLiteral("Frm_shop_set"));
         shop.reset();
@@ -188,9 +191,9 @@ private slots:
         QVERIFY(WindowRegistry::has(QStringLiteral("Frm_shop_set")));
         QVERIFY(WindowRegistry::has(QStringLiteral("Frm_shop_co")));
         QVERIFY(dynamic_cast<DeskMemberTarget *>(till()));
-        QCOMPARE(ActiveWinCode, 4);
+        QCOMPARE(MainWindowLink::front(), 4);
         WindowRegistry::unload(QStringLiteral("Frm_shop_co"));
-        QCOMPARE(ActiveWinCode, 0);
+        QCOMPARE(MainWindowLink::front(), 0);
     }
 
     // A new shop sells a tagged drink and a catalogue book to a points member in points.

@@ -4,6 +4,7 @@
 
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "ui/MainWindowLink.h"
 #include "ui/WindowRegistry.h"
 #include "ui/HotKeyMod.h"
 #include "app/TamrelMDI.h"
@@ -307,7 +308,9 @@ private slots:
         mdi->setWindowState(Qt::WindowMaximized);
         QVERIFY(!HotKeyMod::suspended());
 
-        ExitAllowed = 1;
+        if (MainWindowLink *main = MainWindowLink::find())
+
+            main->allowExit();
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(mdi);
     }

@@ -17,6 +17,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "history/Frm_vipddc.h"
+#include "ui/MainWindowLink.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 
@@ -259,7 +260,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        ExitAllowed = 1;
+        if (MainWindowLink *main = MainWindowLink::find())
+            main->allowExit();
         for (const QString &name : WindowRegistry::loaded())
             WindowRegistry::unload(name);
         shop.reset();

@@ -6,6 +6,7 @@
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "ui/MainWindowLink.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 
@@ -56,7 +57,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        ExitAllowed = 1;
+        if (MainWindowLink *main = MainWindowLink::find())
+            main->allowExit();
         cleanup();
         shop.reset();
     }

@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "ui/MainWindowLink.h"
 #include "ui/WindowRegistry.h"
 
 #include <QAbstractSpinBox>
@@ -117,7 +118,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        ExitAllowed = 1;
+        if (MainWindowLink *main = MainWindowLink::find())
+            main->allowExit();
         cleanup();
         shop.reset();
     }

@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "ui/MainWindowLink.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -239,7 +240,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        ExitAllowed = 1;
+        if (MainWindowLink *main = MainWindowLink::find())
+            main->allowExit();
         for (const QString &name : WindowRegistry::loaded())
             WindowRegistry::unload(name);
         shop.reset();

@@ -1143,8 +1143,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         }
         if (!tx.commit())
             qFatal("booth bills: %s", qPrintable(shopDb().lastError()));
-        const int savedCount = BoothCount;
-        BoothCount = kBooths;
+        const int savedCount = ServerSettings.BoothCount;
+        ServerSettings.BoothCount = kBooths;
         const auto history = [](BoothBillHistory::Search s) {
             const BoothBillHistory::Found f = BoothBillHistory::search(5, s);
             if (!f.result || f.bills.isEmpty())
@@ -1173,7 +1173,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         };
         record(QStringLiteral("booth bills: accounts of a day"), false, measure(3, {}, [&](int) { accounts(false); }));
         record(QStringLiteral("booth bills: accounts of a month"), false, measure(3, {}, [&](int) { accounts(true); }));
-        BoothCount = savedCount;
+        ServerSettings.BoothCount = savedCount;
     }
     // Rental history views: one member's ten tabs by card, the quick lookup
     // over a month, and every member's view (a page of each list, totals by
