@@ -3,7 +3,6 @@
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "settings/RuleEditorParts.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -53,16 +52,10 @@ Frm_bk_newmail::Frm_bk_newmail() : MailWindow(QStringLiteral("新書Mail推薦")
 
 void Frm_bk_newmail::loadList()
 {
-    LView->clear();
-    RuleEditorParts::setColumns(LView, {{QStringLiteral("編號"), 900}, {QStringLiteral("卡號"), 1600},
-                                        {QStringLiteral("類別"), 1400}, {QStringLiteral("姓名"), 1200},
-                                        {QStringLiteral("信箱"), 4000}, {QStringLiteral("傳送"), 900}});
-    const MailRuns::Listing listing = MailRuns::allMembers();
-    m_members = listing.members;
-    if (listing.result.failed()) {
-        Msg::show(QStringLiteral("客戶資料讀取失敗:") + listing.result.message, Msg::Critical, {}, Msg::Ok, this);
+    if (!takeListing({{QStringLiteral("編號"), 900}, {QStringLiteral("卡號"), 1600}, {QStringLiteral("類別"), 1400},
+                      {QStringLiteral("姓名"), 1200}, {QStringLiteral("信箱"), 4000}, {QStringLiteral("傳送"), 900}},
+                     MailRuns::allMembers(), QStringLiteral("客戶資料讀取失敗:")))
         return;
-    }
     for (int i = 0; i < m_members.size(); ++i) {
         const MailRuns::Member &m = m_members.at(i);
         addLine({QString::number(i + 1), m.card, m.memberClass, m.name, m.address}, i);
@@ -104,23 +97,9 @@ void Frm_bk_newmail::AddScannedBook(const QString &code)
 
 void Frm_bk_newmail::startSending()
 {
-    if (LView->topLevelItemCount() == 0) {
-        Msg::show(QStringLiteral("尚無客戶資料,不需執行Mail新書推薦動作"), Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    const QString settings = MailRuns::checkShopMail(ShopSettings);
-    const QString text = TxtBody->toPlainText();
-    const QString notice = settings.isEmpty() ? MailRuns::checkNotice(TxtTo[2]->text(), text) : settings;
-    if (!notice.isEmpty()) {
-        Msg::show(notice, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    const QList<MailRuns::Member> to = MailRuns::recipients(tickedMembers());
-    const QString bad = MailRuns::firstBadAddress(to);
-    if (!bad.isEmpty()) {
-        Msg::show(bad, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
+    const QList<MailRuns::Member> to = readyRecipients(QStringLiteral("尚無客戶資料,不需執行Mail新書推薦動作"), [this] {
+        return MailRuns::checkNotice(TxtTo[2]->text(), TxtBody->toPlainText());
+    });
     if (to.isEmpty())
         return;
     sendRun(to, [this](const MailRuns::Member &m, QString *) -> std::optional<MailSender::Message> {

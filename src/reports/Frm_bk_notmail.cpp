@@ -2,10 +2,8 @@
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
-#include "controls/GlossButton.h"
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "settings/RuleEditorParts.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -27,17 +25,11 @@ Frm_bk_notmail::Frm_bk_notmail()
 
 void Frm_bk_notmail::loadList()
 {
-    LView->clear();
-    RuleEditorParts::setColumns(LView, {{QStringLiteral("編號"), 700}, {QStringLiteral("卡號"), 1400},
-                                        {QStringLiteral("類別"), 700}, {QStringLiteral("逾期書數"), 1200},
-                                        {QStringLiteral("說明"), 1200}, {QStringLiteral("電子信箱"), 2000},
-                                        {QStringLiteral("姓名"), 900}, {QStringLiteral("傳送"), 900}});
-    const MailRuns::Listing listing = MailRuns::overdueMembers(Clock::today());
-    m_members = listing.members;
-    if (listing.result.failed()) {
-        Msg::show(QStringLiteral("逾期名單讀取失敗:") + listing.result.message, Msg::Critical, {}, Msg::Ok, this);
+    if (!takeListing({{QStringLiteral("編號"), 700}, {QStringLiteral("卡號"), 1400}, {QStringLiteral("類別"), 700},
+                      {QStringLiteral("逾期書數"), 1200}, {QStringLiteral("說明"), 1200},
+                      {QStringLiteral("電子信箱"), 2000}, {QStringLiteral("姓名"), 900}, {QStringLiteral("傳送"), 900}},
+                     MailRuns::overdueMembers(Clock::today()), QStringLiteral("逾期名單讀取失敗:")))
         return;
-    }
     for (int i = 0; i < m_members.size(); ++i) {
         const MailRuns::Member &m = m_members.at(i);
         addLine({QString::number(i + 1), m.card, m.memberClass, MailRuns::booksText(m.books),
@@ -49,21 +41,7 @@ void Frm_bk_notmail::loadList()
 
 void Frm_bk_notmail::startSending()
 {
-    if (LView->topLevelItemCount() == 0) {
-        Msg::show(QStringLiteral("無人租書逾期,不需執行Mail催書動作"), Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    const QString settings = MailRuns::checkShopMail(ShopSettings);
-    if (!settings.isEmpty()) {
-        Msg::show(settings, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    const QList<MailRuns::Member> to = MailRuns::recipients(tickedMembers());
-    const QString bad = MailRuns::firstBadAddress(to);
-    if (!bad.isEmpty()) {
-        Msg::show(bad, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
+    const QList<MailRuns::Member> to = readyRecipients(QStringLiteral("無人租書逾期,不需執行Mail催書動作"));
     if (to.isEmpty())
         return;
     const QDate today = Clock::today();

@@ -132,6 +132,38 @@ void MailWindow::addLine(const QStringList &cells, int member)
     item->setData(0, kMemberRole, member);
 }
 
+bool MailWindow::takeListing(const QList<std::pair<QString, int>> &columns, const MailRuns::Listing &listing,
+                             const QString &failedText)
+{
+    LView->clear();
+    RuleEditorParts::setColumns(LView, columns);
+    m_members = listing.members;
+    if (listing.result.failed()) {
+        Msg::show(failedText + listing.result.message, Msg::Critical, {}, Msg::Ok, this);
+        return false;
+    }
+    return true;
+}
+
+QList<MailRuns::Member> MailWindow::readyRecipients(const QString &emptyText, const std::function<QString()> &windowCheck)
+{
+    QString notice;
+    if (LView->topLevelItemCount() == 0)
+        notice = emptyText;
+    if (notice.isEmpty())
+        notice = MailRuns::checkShopMail(ShopSettings);
+    if (notice.isEmpty() && windowCheck)
+        notice = windowCheck();
+    const QList<MailRuns::Member> to = notice.isEmpty() ? MailRuns::recipients(tickedMembers()) : QList<MailRuns::Member>{};
+    if (notice.isEmpty())
+        notice = MailRuns::firstBadAddress(to);
+    if (!notice.isEmpty()) {
+        Msg::show(notice, Msg::NoIcon, {}, Msg::Ok, this);
+        return {};
+    }
+    return to;
+}
+
 QList<MailRuns::Member> MailWindow::tickedMembers() const
 {
     QList<MailRuns::Member> out;

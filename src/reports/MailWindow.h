@@ -54,6 +54,16 @@ protected:
     QList<MailRuns::Member> tickedMembers() const;
     // A list line; the list's last column (傳送) is left for the mark.
     void addLine(const QStringList &cells, int member);
+    // The list emptied and given its columns (caption, width in twips), then
+    // the listing's members kept; false, with failedText and the reason
+    // shown, when the listing could not be read.
+    bool takeListing(const QList<std::pair<QString, int>> &columns, const MailRuns::Listing &listing,
+                     const QString &failedText);
+    // The ticked members to send to, once the list has members (emptyText is
+    // shown otherwise), the shop's mail settings are complete, the window's
+    // own check (if any) says nothing and every ticked address is sound;
+    // empty when a check stopped the run (it has been shown) or nobody is ticked.
+    QList<MailRuns::Member> readyRecipients(const QString &emptyText, const std::function<QString()> &windowCheck = {});
     static inline const QString kSentMark = QStringLiteral("已傳送");
 
     virtual void startSending() = 0;
