@@ -72,22 +72,12 @@ Frm_bk_setco::Frm_bk_setco() : RuleEditorWindow(QStringLiteral("租費設定"), 
     auto *outer = new QVBoxLayout(scrollingContent());
     outer->addWidget(makeRuleList(200), 1);
 
-    auto *middle = new QHBoxLayout;
-    outer->addLayout(middle);
-    auto *edit = new QWidget(this);
-    auto *form = new QVBoxLayout(edit);
-    form->setContentsMargins(0, 0, 0, 0);
-    middle->addWidget(edit, 3);
-
-    for (size_t i = 0; i < Txt.size(); ++i) {
-        Txt[i] = new QLineEdit(edit);
-        Txt[i]->setMaximumWidth(i == 0 ? 90 : 70);
-    }
-    Txt[0]->setReadOnly(true);
-    Txt[0]->setStyleSheet(QStringLiteral("background: #FFFFC0"));
+    const ClassEditArea area = makeClassEditArea(outer, Txt, 70);
+    QHBoxLayout *middle = area.row;
+    QWidget *edit = area.column;
+    QVBoxLayout *form = area.form;
     Txt[23]->setMaximumWidth(90);
-
-    Opta = makeClassOptions(edit, Txt[0]);
+    Opta = area.options;
     Command1 = new GlossButton(QStringLiteral("匯出新.次新轉舊記錄"), edit);
     Command1->setMinimumSize(160, 28);
     form->addLayout(row({label("會員類別", edit), Txt[0], Opta[0], Opta[1], Opta[2], Opta[3], Command1}));

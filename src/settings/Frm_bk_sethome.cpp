@@ -64,21 +64,11 @@ Frm_bk_sethome::Frm_bk_sethome()
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(makeRuleList(180), 1);  // the whole window fits a 1024 x 768 screen
 
-    auto *middle = new QHBoxLayout;
-    outer->addLayout(middle);
-    auto *edit = new QWidget(this);
-    auto *form = new QVBoxLayout(edit);
-    form->setContentsMargins(0, 0, 0, 0);
-    middle->addWidget(edit, 3);
-
-    for (size_t i = 0; i < Txt.size(); ++i) {
-        Txt[i] = new QLineEdit(edit);
-        Txt[i]->setMaximumWidth(i == 0 ? 90 : 60);
-    }
-    Txt[0]->setReadOnly(true);
-    Txt[0]->setStyleSheet(QStringLiteral("background: #FFFFC0"));
-
-    Opta = makeClassOptions(edit, Txt[0]);
+    const ClassEditArea area = makeClassEditArea(outer, Txt, 60);
+    QHBoxLayout *middle = area.row;
+    QWidget *edit = area.column;
+    QVBoxLayout *form = area.form;
+    Opta = area.options;
     Chkb = new QCheckBox(QStringLiteral("是否次新書"), edit);
     form->addLayout(row({label("會員類別", edit), Txt[0], Opta[0], Opta[1], Opta[2], Opta[3], Chkb}));
 

@@ -140,6 +140,26 @@ std::array<QRadioButton *, 4> RuleEditorWindow::makeClassOptions(QWidget *parent
     return options;
 }
 
+RuleEditorWindow::ClassEditArea RuleEditorWindow::makeClassEditArea(QVBoxLayout *outer, std::span<QLineEdit *> boxes,
+                                                                    int boxWidth)
+{
+    ClassEditArea area;
+    area.row = new QHBoxLayout;
+    outer->addLayout(area.row);
+    area.column = new QWidget(this);
+    area.form = new QVBoxLayout(area.column);
+    area.form->setContentsMargins(0, 0, 0, 0);
+    area.row->addWidget(area.column, 3);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i] = new QLineEdit(area.column);
+        boxes[i]->setMaximumWidth(i == 0 ? 90 : boxWidth);
+    }
+    boxes[0]->setReadOnly(true);
+    boxes[0]->setStyleSheet(QStringLiteral("background: #FFFFC0"));
+    area.options = makeClassOptions(area.column, boxes[0]);
+    return area;
+}
+
 void RuleEditorWindow::makeFileButtons(QWidget *parent, const QString &exportCaption, const QString &importCaption)
 {
     CBut[0] = new GlossButton(exportCaption, parent);

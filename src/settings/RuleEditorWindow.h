@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <span>
 
 class GlossButton;
 class MaintenanceBar;
@@ -111,6 +112,18 @@ protected:
     QGroupBox *makeFilter(QWidget *parent, bool classFirst);
     // The four class options writing their class into classBox.
     std::array<QRadioButton *, 4> makeClassOptions(QWidget *parent, QLineEdit *classBox);
+    // The editing area of the editors whose rule is a member class and a row
+    // of boxes: a row under outer holding the edit column (three parts of
+    // the row's width), the boxes made in that column (the first, the class,
+    // read-only and 90 wide; the others boxWidth) and the class options
+    // writing into the first.
+    struct ClassEditArea {
+        QHBoxLayout *row = nullptr;   // for what stands beside the edit column
+        QWidget *column = nullptr;    // the parent of the column's controls
+        QVBoxLayout *form = nullptr;  // the column's rows
+        std::array<QRadioButton *, 4> options{};
+    };
+    ClassEditArea makeClassEditArea(QVBoxLayout *outer, std::span<QLineEdit *> boxes, int boxWidth);
     void makeFileButtons(QWidget *parent, const QString &exportCaption, const QString &importCaption);
     // The file buttons made into a row of their own at the foot of column,
     // the rest of the column left empty.
