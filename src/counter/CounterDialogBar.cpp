@@ -31,4 +31,27 @@ std::array<GlossButton *, 2> add(QWidget *window, QVBoxLayout *outer, const QStr
     return bar;
 }
 
+std::array<GlossButton *, 2> addCancelEnter(QWidget *window, QVBoxLayout *outer, const QString &cancel,
+                                            std::function<void(int index)> clicked)
+{
+    std::array<GlossButton *, 2> bar{new GlossButton(cancel, window),
+                                     new GlossButton(QStringLiteral("Enter 確定"), window)};
+    auto *buttons = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        bar[size_t(i)]->setMinimumSize(100, 30);
+        buttons->addWidget(bar[size_t(i)]);
+        QObject::connect(bar[size_t(i)], &GlossButton::Click, window, [clicked, i] { clicked(i); });
+    }
+    outer->addLayout(buttons);
+    KeyPreview::install(window, [clicked](QWidget *, QKeyEvent *key) {
+        const int code = EventHook::keyCode(key);
+        if (code == 27 || code == 13) {
+            clicked(code == 13 ? 1 : 0);
+            return true;
+        }
+        return false;
+    });
+    return bar;
+}
+
 }  // namespace CounterDialogBar

@@ -2,16 +2,13 @@
 
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
+#include "counter/CounterDialogBar.h"
 #include "counter/Frm_user_bk.h"
 #include "counter/RebatePayment.h"
-#include "ui/EventHook.h"
-#include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -32,23 +29,7 @@ Frm_feedbackuse::Frm_feedbackuse() : ShopWindow(nullptr, Qt::Window)
     }
     outer->addLayout(boxes);
     outer->addWidget(new QLabel(QStringLiteral("使用回饋金後,要取消請在刷書碼欄位輸入 FEEDBACK (ENTER)即可"), this));
-    auto *buttons = new QHBoxLayout;
-    CMDBut[0] = new GlossButton(QStringLiteral("Esc 取消"), this);
-    CMDBut[1] = new GlossButton(QStringLiteral("Enter 確定"), this);
-    for (int i = 0; i < 2; ++i) {
-        CMDBut[size_t(i)]->setMinimumSize(100, 30);
-        buttons->addWidget(CMDBut[size_t(i)]);
-        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
-    }
-    outer->addLayout(buttons);
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        const int code = EventHook::keyCode(key);
-        if (code == 27 || code == 13) {
-            CMDBut_Click(code == 13 ? 1 : 0);
-            return true;
-        }
-        return false;
-    });
+    CMDBut = CounterDialogBar::addCancelEnter(this, outer, QStringLiteral("Esc 取消"), [this](int i) { CMDBut_Click(i); });
     publicMod::setTabOrder({Txt[1], CMDBut[1], CMDBut[0]});
     resize(360, 200);
     publicMod::CenterForm(this, 0, -500);

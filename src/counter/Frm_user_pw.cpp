@@ -1,17 +1,15 @@
 #include "counter/Frm_user_pw.h"
 
 #include "controls/GlossButton.h"
+#include "counter/CounterDialogBar.h"
 #include "core/Msg.h"
 #include "members/MemberRecords.h"
-#include "ui/EventHook.h"
-#include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,23 +29,7 @@ Frm_user_pw::Frm_user_pw() : ShopWindow(nullptr, Qt::Window)
     row->addWidget(Label1);
     row->addWidget(Txt0, 1);
     outer->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    CMDBut[0] = new GlossButton(QStringLiteral("ESC 取消"), this);
-    CMDBut[1] = new GlossButton(QStringLiteral("Enter 確定"), this);
-    for (int i = 0; i < 2; ++i) {
-        CMDBut[size_t(i)]->setMinimumSize(100, 30);
-        buttons->addWidget(CMDBut[size_t(i)]);
-        connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
-    }
-    outer->addLayout(buttons);
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
-        const int code = EventHook::keyCode(key);
-        if (code == 27 || code == 13) {
-            CMDBut_Click(code == 13 ? 1 : 0);
-            return true;
-        }
-        return false;
-    });
+    CMDBut = CounterDialogBar::addCancelEnter(this, outer, QStringLiteral("ESC 取消"), [this](int i) { CMDBut_Click(i); });
     resize(300, 110);
     publicMod::CenterForm(this, 0, -500);
 }

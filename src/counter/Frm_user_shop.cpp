@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/Frm_user_bk.h"
+#include "counter/PreOrderLines.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
@@ -24,16 +25,7 @@
 
 REGISTER_WINDOW(Frm_user_shop);
 
-namespace {
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 128, 0);
-const QColor kBlue(0, 0, 255);
-
-QString whole(const std::optional<qint64> &v)
-{
-    return v ? QString::number(*v) : QString();
-}
-}  // namespace
+using PreOrderLines::whole;
 
 Frm_user_shop::Frm_user_shop() : ShopWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -170,12 +162,9 @@ void Frm_user_shop::read_rs()
     const PreOrders::Rows open = PreOrders::openOf(Txt[0]->text());
     int n = 0;
     for (const PreOrders::Row &r : open.rows) {
-        QTreeWidgetItem *item = ReportListView::addRow(
-            LView, ++n,
-            {r.takenAt, r.card, whole(r.deposit), whole(r.amount), whole(r.balance), r.title, r.notes}, r.rowId);
-        item->setForeground(3, kRed);
-        item->setForeground(5, kGreen);
-        item->setForeground(6, kBlue);
+        PreOrderLines::add(LView, ++n,
+                           {r.takenAt, r.card, whole(r.deposit), whole(r.amount), whole(r.balance), r.title, r.notes},
+                           r.rowId, 3);
     }
     ReportListView::fitColumns(LView);
     const PreOrders::Grid collected = PreOrders::collectedOf(Txt[0]->text());

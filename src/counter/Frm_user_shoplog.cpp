@@ -3,6 +3,7 @@
 #include "controls/GlossButton.h"
 #include "controls/GroupFrame.h"
 #include "core/Msg.h"
+#include "counter/PreOrderLines.h"
 #include "counter/PreOrders.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
@@ -19,16 +20,7 @@
 
 REGISTER_WINDOW(Frm_user_shoplog);
 
-namespace {
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 128, 0);
-const QColor kBlue(0, 0, 255);
-
-QString whole(const std::optional<qint64> &v)
-{
-    return v ? QString::number(*v) : QString();
-}
-}  // namespace
+using PreOrderLines::whole;
 
 Frm_user_shoplog::Frm_user_shoplog() : MenuChildWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -78,14 +70,10 @@ void Frm_user_shoplog::ListOpenPreOrders()
     const PreOrders::OpenList open = PreOrders::allOpen();
     int n = 0;
     for (const PreOrders::Row &r : open.list.rows) {
-        QTreeWidgetItem *item = ReportListView::addRow(
-            LView, ++n,
-            {r.takenAt, r.card, r.name, r.phone, r.mobile, whole(r.deposit), whole(r.amount), whole(r.balance), r.title,
-             r.notes},
-            r.rowId);
-        item->setForeground(6, kRed);
-        item->setForeground(8, kGreen);
-        item->setForeground(9, kBlue);
+        PreOrderLines::add(LView, ++n,
+                           {r.takenAt, r.card, r.name, r.phone, r.mobile, whole(r.deposit), whole(r.amount),
+                            whole(r.balance), r.title, r.notes},
+                           r.rowId, 6);
     }
     ReportListView::fitColumns(LView);
     Labamt->setText(PreOrders::depositTotalText(open.depositTotal));

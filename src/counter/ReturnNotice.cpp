@@ -29,17 +29,8 @@ QList<Row> rowsOf(const QList<BookReturn::StagedLine> &lines, const QString &sca
 {
     QList<Row> rows;
     for (const BookReturn::StagedLine &l : lines) {
-        Row r;
-        r.card = l.card;
-        r.memberClass = l.memberClass;
-        r.category = l.category;
-        r.title = l.title;
-        r.volume = l.volume;
-        r.due = l.due;
+        Row r = rowOf(l);
         r.state = QStringLiteral("已租");
-        r.code = l.code;
-        r.rate = l.rate;
-        r.stop = l.stop;
         rows << r;
     }
     numberRows(rows, scannedCode);

@@ -43,6 +43,22 @@ struct Row {
     qint64 stop = 0; // 逾期停止: counting stops after this many days (0: never)
     bool scanned = false;  // the book just scanned
 };
+// A row with the fields every return's line has (card to due, code, rate,
+// stop); the state and the day rented are the caller's.
+template <class Line> Row rowOf(const Line &l)
+{
+    Row r;
+    r.card = l.card;
+    r.memberClass = l.memberClass;
+    r.category = l.category;
+    r.title = l.title;
+    r.volume = l.volume;
+    r.due = l.due;
+    r.code = l.code;
+    r.rate = l.rate;
+    r.stop = l.stop;
+    return r;
+}
 // Numbers the rows from 1 and marks those whose code is the scanned one.
 void numberRows(QList<Row> &rows, const QString &scannedCode);
 // The rows of a member's open lines in the return snapshot.

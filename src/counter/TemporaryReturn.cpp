@@ -253,18 +253,9 @@ QList<ReturnNotice::Row> noticeRows(const QList<Line> &lines, const QString &sca
 {
     QList<ReturnNotice::Row> rows;
     for (const Line &l : lines) {
-        ReturnNotice::Row r;
-        r.card = l.card;
-        r.memberClass = l.memberClass;
-        r.category = l.category;
-        r.title = l.title;
-        r.volume = l.volume;
-        r.due = l.due;
+        ReturnNotice::Row r = ReturnNotice::rowOf(l);
         r.state = l.state;
-        r.code = l.code;
         r.rentedOn = l.rentedOn;
-        r.rate = l.rate;
-        r.stop = l.stop;
         rows << r;
     }
     ReturnNotice::numberRows(rows, scannedCode);

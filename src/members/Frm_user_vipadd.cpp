@@ -269,10 +269,7 @@ void Frm_user_vipadd::ShowCategoryTicks(const QString &limited, const QString &u
 
 void Frm_user_vipadd::CMDBut_Click(int index)
 {
-    if (index == 2)
-        cancel();
-    else if ((index == 0 && m_engine.opening()) || (index == 1 && !m_engine.opening()))
-        post();
+    openOrRenewClick(index, m_engine.opening(), [this] { post(); });
 }
 
 void Frm_user_vipadd::post()

@@ -34,6 +34,14 @@ void PurchaseWindow::cancel()
     handBack(false, false);
 }
 
+void PurchaseWindow::openOrRenewClick(int index, bool opening, const std::function<void()> &post)
+{
+    if (index == 2)
+        cancel();
+    else if ((index == 0 && opening) || (index == 1 && !opening))
+        post();
+}
+
 void PurchaseWindow::purchased(const QStringList &receipt, bool topUpPosted)
 {
     if (!receipt.isEmpty())

@@ -9,6 +9,8 @@
 #include "members/MembershipPurchase.h"
 #include "ui/ShopWindow.h"
 
+#include <functional>
+
 class PurchaseWindow : public ShopWindow, public MemberEditorChild {
     Q_OBJECT
 public:
@@ -24,6 +26,10 @@ protected:
     // A purchase runs between begin and finish; false when one already runs.
     bool begin();
     void end() { m_busy = false; }
+    // The buttons of the windows that open or renew: 開通購買 (0) or 續..購買
+    // (1) posts when it is the one the member's state calls for (opening when
+    // the member has no row yet); Esc 取消 (2) cancels.
+    void openOrRenewClick(int index, bool opening, const std::function<void()> &post);
     // After a posting: the receipt printed when there is one, then the hand-back.
     void purchased(const QStringList &receipt, bool topUpPosted = false);
     void keyPressEvent(QKeyEvent *event) override;

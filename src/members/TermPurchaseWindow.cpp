@@ -117,10 +117,7 @@ void TermPurchaseWindow::LView_ItemClick(int index)
 
 void TermPurchaseWindow::CMDBut_Click(int index)
 {
-    if (index == 2)
-        cancel();
-    else if ((index == 0 && m_engine.opening()) || (index == 1 && !m_engine.opening()))
-        post();
+    openOrRenewClick(index, m_engine.opening(), [this] { post(); });
 }
 
 void TermPurchaseWindow::post()
