@@ -1,5 +1,6 @@
 #include "books/CatalogueExport.h"
 
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "io/DatabaseFolder.h"
@@ -53,7 +54,8 @@ struct SheetOptions {
 };
 
 // Streams the rows of a query into a new workbook at path, heading row first.
-PostingResult writeQuery(const QString &path, const QString &sql, const QVariantList &params, const SheetOptions &opt)
+PostingResult writeQuery(const QString &path, const QString &sql, const QVariantList &params, const SheetOptions &opt,
+                         BackgroundJob *job)
 {
     if (DatabaseFolder::touchesDatabase(path))
         return PostingResult::refusal(DatabaseFolder::refusal(path));
@@ -91,7 +93,18 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
     }
     lxw_row_t row = 1;
     qint64 count = 0;
+    const auto stopped = [&] {
+        workbook_close(book);
+        QFile::remove(part);
+        return PostingResult::refusal(BackgroundJob::kStopped);
+    };
     while (q.next()) {
+        if (job) {
+            if (job->stopAsked())
+                return stopped();
+            if (count % 50 == 0)
+                job->progress(count);
+        }
         for (int c = 0; c < n; ++c) {
             const QVariant v = q.value(c);
             if (v.isNull())
@@ -121,6 +134,9 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
         for (int c = 0; c < n; ++c)
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMin(255, widths.at(c) + 2), nullptr);
 
+    // The workbook takes the target's place whole, or not at all.
+    if (job && !job->finishing())
+        return stopped();
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
         QFile::remove(part);
@@ -190,16 +206,17 @@ QString sheetName(const QDate &today)
     return today.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(" 書籍資料");
 }
 
-PostingResult writeCatalogue(const QString &path)
+PostingResult writeCatalogue(const QString &path, BackgroundJob *job)
 {
     return writeQuery(path,
                       QStringLiteral("SELECT %1 FROM 店內書籍 ORDER BY 類別 ASC").arg(workbookColumns().join(QLatin1Char(','))),
-                      {}, SheetOptions{{}, true, -1});
+                      {}, SheetOptions{{}, true, -1}, job);
 }
 
-PostingResult writeSearch(const QString &path, const CatalogueSearch::Statement &search, const QDate &today)
+PostingResult writeSearch(const QString &path, const CatalogueSearch::Statement &search, const QDate &today,
+                          BackgroundJob *job)
 {
-    return writeQuery(path, search.sql, search.params, SheetOptions{sheetName(today), false, 1});
+    return writeQuery(path, search.sql, search.params, SheetOptions{sheetName(today), false, 1}, job);
 }
 
 QString declaredType(const QString &typeCode)

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <functional>
 
+class BackgroundJob;
+
 namespace CatalogueExport {
 
 // The 28 columns of the book workbook, in the import's order.
@@ -25,11 +27,13 @@ QString workbookFileName(const QDate &today);
 QString sheetName(const QDate &today);
 
 // 匯出: every book, the 28 columns, by 類別; heading bold, columns fitted.
-// The count is the books written.
-PostingResult writeCatalogue(const QString &path);
+// The count is the books written. Run as a job, a stop leaves no file (an
+// earlier one at path stays) and answers the job's refusal.
+PostingResult writeCatalogue(const QString &path, BackgroundJob *job = nullptr);
 // 匯出Excel: the rows of the last search in one sheet named for today; column
 // B is written as text whatever it holds.
-PostingResult writeSearch(const QString &path, const CatalogueSearch::Statement &search, const QDate &today);
+PostingResult writeSearch(const QString &path, const CatalogueSearch::Statement &search, const QDate &today,
+                          BackgroundJob *job = nullptr);
 
 // ---- the database file ------------------------------------------------------------
 

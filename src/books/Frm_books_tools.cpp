@@ -19,6 +19,7 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -430,7 +431,11 @@ void Frm_books::Cmdstartout_Click()
     const QString path = askWorkbook(this);
     if (path.isEmpty())
         return;
-    const PostingResult r = CatalogueExport::writeCatalogue(path);
+    PostingResult r;
+    if (JobProgress::run(this, QStringLiteral("匯出Excel"), [&](BackgroundJob &job) {
+            r = CatalogueExport::writeCatalogue(path, &job);
+        }) != BackgroundJob::Outcome::Done)
+        return;
     if (!r) {
         Msg::show(QStringLiteral("匯出Excel失敗,檔案未寫入!!\n") + r.message, Msg::Critical, QStringLiteral("匯出Excel"),
                   Msg::Ok, this);
@@ -453,7 +458,12 @@ void Frm_books::CaButd_Click()
     const QString path = askWorkbook(this);
     if (path.isEmpty())
         return;
-    const PostingResult r = CatalogueExport::writeSearch(path, LastFindSql, Clock::today());
+    PostingResult r;
+    const QDate today = Clock::today();
+    if (JobProgress::run(this, QStringLiteral("匯出Excel"), [&](BackgroundJob &job) {
+            r = CatalogueExport::writeSearch(path, LastFindSql, today, &job);
+        }) != BackgroundJob::Outcome::Done)
+        return;
     if (!r) {
         Msg::show(QStringLiteral("匯出Excel失敗,檔案未寫入!!\n") + r.message, Msg::Critical, QStringLiteral("匯出Excel"),
                   Msg::Ok, this);

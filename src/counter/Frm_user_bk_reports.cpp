@@ -12,7 +12,9 @@
 #include "db/QueryFacade.h"
 #include "reports/CounterReports.h"
 #include "reports/ReportChart.h"
+#include "reports/ReportJobsUi.h"
 #include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/MemoBox.h"
 #include "ui/publicMod.h"
 
@@ -322,9 +324,7 @@ void Frm_user_bk::CBut_Click(int Index)
         return;
     }
     if (Index == 1) {
-        const PostingResult r = CounterReports::exportPage(ReportTitle, gridCells());
-        if (!r)
-            Msg::show(r.message, Msg::Critical);
+        ReportJobs::exportPage(this, ReportTitle, gridCells());
         return;
     }
     if (Index == 2) {
@@ -362,7 +362,17 @@ void Frm_user_bk::CBut_Click(int Index)
         CBut[2]->setEnabled(true);
     QStringList status{CounterReports::startLine(ReportTitle)};
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    const CounterReports::Rows rows = CounterReports::run(ReportNo, step.query);
+    const int number = ReportNo;
+    const std::optional<CounterReports::Rows> read = ReportJobs::rows(this, ReportTitle, [&](BackgroundJob &job) {
+        return CounterReports::run(number, step.query, &job);
+    });
+    if (!read) {
+        // The grid keeps the rows it had; the status says this run left nothing.
+        status << CounterReports::stoppedLine(ReportTitle);
+        TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        return;
+    }
+    const CounterReports::Rows &rows = *read;
     if (!rows.result) {
         // Nothing half shown: an empty grid and the reason, no count.
         SUMGrid->setData({}, {});
@@ -377,7 +387,15 @@ void Frm_user_bk::CBut_Click(int Index)
 
 void Frm_user_bk::RunMoneyReport(MoneyReport::Unit unit)
 {
-    const MoneyReport::Report r = MoneyReport::build(unit, DTPa->date(), DTPb->date());
+    MoneyReport::Report r;
+    const QDate a = DTPa->date(), b = DTPb->date();
+    const BackgroundJob::Outcome outcome = JobProgress::run(this, MoneyReport::title(unit, a, b), [&](BackgroundJob &job) {
+        r = MoneyReport::build(unit, a, b, &job);
+    });
+    if (outcome == BackgroundJob::Outcome::Stopped) {
+        TxtSumMsg->setText(CounterReports::stoppedLine(MoneyReport::title(unit, a, b)) + QStringLiteral("\r\n"));
+        return;
+    }
     if (r.result.refused()) {
         Msg::show(r.result.message);
         return;

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
 
 namespace {
 StatementObserver &statementObserver()
@@ -91,10 +92,40 @@ bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params)
     return ok;
 }
 
+ShopDb *&ShopDb::threadOwn()
+{
+    static thread_local ShopDb *own = nullptr;
+    return own;
+}
+
 ShopDb &ShopDb::instance()
 {
+    if (ShopDb *own = threadOwn())
+        return *own;
     static ShopDb db;
     return db;
+}
+
+ShopDb::ThreadConnection::ThreadConnection(const DbConfig &config)
+    : m_before(threadOwn())
+{
+    static std::atomic<int> made{0};
+    m_db = new ShopDb(QStringLiteral("shop-thread-%1").arg(++made));
+    // Kept open even when the server did not answer: the work's statements
+    // then fail with the reason, as the station's own do when it is away.
+    m_db->m_config = config;
+    m_db->m_dialect = Dialect::create(config.backend);
+    m_db->connect(&m_error);
+    threadOwn() = m_db;
+}
+
+ShopDb::ThreadConnection::~ThreadConnection()
+{
+    threadOwn() = m_before;
+    // Its kept statements go before its connection does.
+    m_db->close();
+    delete m_db->m_kept;
+    delete m_db;
 }
 
 QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)

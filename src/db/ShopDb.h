@@ -38,7 +38,26 @@ struct [[nodiscard]] SqlResult {
 
 class ShopDb {
 public:
+    // The station's connection, or on a thread that holds a ThreadConnection, that one.
     static ShopDb &instance();
+
+    // A connection of a worker thread's own (a Qt connection serves only the
+    // thread that made it), opened with the station's settings. While it
+    // lives, shopDb() on its thread is it, so the engines run there unchanged.
+    class ThreadConnection {
+    public:
+        explicit ThreadConnection(const DbConfig &config);
+        ~ThreadConnection();
+        ThreadConnection(const ThreadConnection &) = delete;
+        ThreadConnection &operator=(const ThreadConnection &) = delete;
+        // Why the connection could not be made (empty when it was).
+        const QString &error() const { return m_error; }
+
+    private:
+        ShopDb *m_db;
+        ShopDb *m_before;
+        QString m_error;
+    };
     // A connection named name with these settings, not yet opened (the
     // station's own is one; tests open a second station's with it).
     static QSqlDatabase addConnection(const DbConfig &config, const QString &name);
@@ -102,6 +121,8 @@ public:
 
 private:
     ShopDb() = default;
+    explicit ShopDb(const QString &connectionName) : m_connectionName(connectionName) {}
+    static ShopDb *&threadOwn();
     bool connect(QString *error);
     bool ensureTable(const TableDef &t, const QStringList &existing, QString *error);
     QStringList scratchTables(QString *error);

@@ -3,8 +3,10 @@
 #include "db/ShopDb.h"
 #include "db/TransactionCount.h"
 
+#include <atomic>
+
 namespace {
-qint64 begun = 0;
+std::atomic<qint64> begun{0};  // jobs begin theirs on their own threads
 }
 
 qint64 transactionsBegun() { return begun; }

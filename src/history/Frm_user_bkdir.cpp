@@ -10,6 +10,7 @@
 #include "counter/CounterPrompts.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -468,13 +469,6 @@ void Frm_user_bkdir::showLines(QListWidget *list, const Tab &tab)
     list->addItems(tab.lines);
 }
 
-void Frm_user_bkdir::page(QWidget *view, Loader next, int firstTotal)
-{
-    const Tab tab = next(0);
-    showTab(view, tab, firstTotal);
-    m_pagers[view] = Pager{std::move(next), qint64(tab.rows.size()), tab.more};
-}
-
 void Frm_user_bkdir::nextPage(QWidget *view)
 {
     auto it = m_pagers.find(view);
@@ -562,20 +556,53 @@ void Frm_user_bkdir::LoadAllMembersView()
     m_failures.clear();
     const QDate today = Clock::today();
     auto everyone = [](qint64 offset) { return Scope::everyone(offset, kPage); };
-    page(HFGrid3, [everyone](qint64 o) { return pointsPurchases(everyone(o)); }, 0);
-    page(HFGrid4, [everyone](qint64 o) { return monthPurchases(everyone(o)); }, 1);
-    page(LView1, [everyone, today](qint64 o) { return onLoan(everyone(o), today); }, 2);
-    page(LView2, [everyone, today](qint64 o) { return overdue(everyone(o), today); }, 5);
+    struct View {
+        QWidget *view;
+        Loader first;
+        int firstTotal;
+        bool paged;
+    };
+    QList<View> views{
+        {HFGrid3, [everyone](qint64 o) { return pointsPurchases(everyone(o)); }, 0, true},
+        {HFGrid4, [everyone](qint64 o) { return monthPurchases(everyone(o)); }, 1, true},
+        {LView1, [everyone, today](qint64 o) { return onLoan(everyone(o), today); }, 2, true},
+        {LView2, [everyone, today](qint64 o) { return overdue(everyone(o), today); }, 5, true},
+    };
     if (Chk->isChecked()) {
-        page(HFGrid1, [everyone](qint64 o) { return returned(everyone(o), QString()); }, 8);
+        views.append({HFGrid1, [everyone](qint64 o) { return returned(everyone(o), QString()); }, 8, true});
     } else {
         for (int i = 8; i <= 11; ++i)
             Txtco[size_t(i)]->setText(QStringLiteral("0"));
     }
-    page(LView4, [everyone](qint64 o) { return withdrawn(everyone(o)); }, 12);
-    showTab(List2, arrears(Scope::everyone(0, -1)), 13);
-    showTab(List3, timedUse(Scope::everyone(0, -1)), 14);
-    page(HFGrid2, [everyone](qint64 o) { return merchandise(everyone(o)); }, 15);
-    page(HFGrid5, [everyone](qint64 o) { return bookConditions(everyone(o)); }, 16);
+    views.append({LView4, [everyone](qint64 o) { return withdrawn(everyone(o)); }, 12, true});
+    views.append({List2, [](qint64) { return arrears(Scope::everyone(0, -1)); }, 13, false});
+    views.append({List3, [](qint64) { return timedUse(Scope::everyone(0, -1)); }, 14, false});
+    views.append({HFGrid2, [everyone](qint64 o) { return merchandise(everyone(o)); }, 15, true});
+    views.append({HFGrid5, [everyone](qint64 o) { return bookConditions(everyone(o)); }, 16, true});
+
+    // Every member's first pages are read off the screen's thread; a stopped
+    // read shows none of them (no tab of the last view under the new one).
+    QList<Tab> tabs(views.size());
+    const BackgroundJob::Outcome outcome = JobProgress::run(this, Opta[CombinedOption]->text(), [&](BackgroundJob &job) {
+        for (qsizetype i = 0; i < views.size(); ++i) {
+            if (job.stopAsked())
+                return;
+            job.progress(i, views.size());
+            tabs[i] = views.at(i).first(0);
+        }
+    });
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        const View &v = views.at(i);
+        if (outcome != BackgroundJob::Outcome::Done) {
+            showTab(v.view, Tab{}, v.firstTotal);
+            continue;
+        }
+        showTab(v.view, tabs.at(i), v.firstTotal);
+        if (v.paged)
+            m_pagers[v.view] = Pager{v.first, qint64(tabs.at(i).rows.size()), tabs.at(i).more};
+    }
+    if (outcome != BackgroundJob::Outcome::Done)
+        for (QLineEdit *box : Txtco)
+            box->clear();
     showFailures();
 }

@@ -93,7 +93,6 @@ private:
     void reportFailure(const MemberHistory::Tab &tab);
     void showFailures();
     // A list or grid of the combined view reads its next page when scrolled to its end.
-    void page(QWidget *view, Loader next, int firstTotal);
     void nextPage(QWidget *view);
     void build();
     QWidget *tabPage(int index, QWidget *view, const QList<QPair<int, QString>> &totals, QWidget *second = nullptr);

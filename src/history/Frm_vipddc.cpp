@@ -4,6 +4,7 @@
 #include "history/ReadingProfile.h"
 #include "history/StripPlacement.h"
 #include "ui/EventHook.h"
+#include "ui/JobProgress.h"
 #include "ui/TopMost.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
@@ -359,7 +360,10 @@ void Frm_vipddc::Cmdbkin_Click()
 
 void Frm_vipddc::Cmdmybk_Click()
 {
-    const StockTree::Build b = StockTree::build();
+    StockTree::Build b;
+    if (JobProgress::run(this, windowTitle(), [&](BackgroundJob &) { b = StockTree::build(); })
+        != BackgroundJob::Outcome::Done)
+        return;
     fillTree(TV2, b.nodes);
     Label1[4]->setText(b.totalsLine());
     Label1[4]->adjustSize();
@@ -370,8 +374,14 @@ void Frm_vipddc::Cmdnewblk_Click(int Index)
     TV3->clear();
     Frame1->show();
     Frame1->raise();
-    QCoreApplication::processEvents();
-    const NewBookStats::Build b = NewBookStats::build(Index, Clock::today());
+    NewBookStats::Build b;
+    const QDate today = Clock::today();
+    if (JobProgress::run(this, NewBookStats::rootText(Index),
+                         [&](BackgroundJob &) { b = NewBookStats::build(Index, today); })
+        != BackgroundJob::Outcome::Done) {
+        Frame1->hide();
+        return;
+    }
     fillTree(TV3, b.nodes);
     Label1[5]->setText(b.totalsLine());
     Label1[5]->adjustSize();

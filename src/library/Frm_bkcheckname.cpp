@@ -4,13 +4,13 @@
 #include "core/Msg.h"
 #include "db/QueryFacade.h"
 #include "library/CatalogueCorrection.h"
+#include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,11 +108,22 @@ void Frm_bkcheckname::CorrectFromLibrary()
         Txt[3]->setText(QString::number(c.standard));
         Txt[4]->setText(QString::number(c.notStandard));
     };
-    const CatalogueCorrection::Counts c =
-        CatalogueCorrection::correct(Cmbb->currentText(), Check1->isChecked(), [&](const CatalogueCorrection::Counts &k) {
-            show(k);
-            QCoreApplication::processEvents();
-        });
+    // The walk runs off the screen's thread and may not stop (a walk left
+    // half way would leave the catalogue half corrected): a bar, no 停止,
+    // and the window stays until the walk is over.
+    const qint64 total = Txt[0]->text().toLongLong();
+    const QString category = Cmbb->currentText();
+    const bool byCategory = Check1->isChecked();
+    CatalogueCorrection::Counts c;
+    JobProgress::run(
+        this, windowTitle(),
+        [&](BackgroundJob &job) {
+            c = CatalogueCorrection::correct(category, byCategory, [&](const CatalogueCorrection::Counts &k) {
+                QMetaObject::invokeMethod(this, [show, k] { show(k); }, Qt::QueuedConnection);
+                job.progress(k.walked, total);
+            });
+        },
+        JobProgress::Stop::NotOffered);
     show(c);
     m_running = false;
     for (QWidget *w : std::initializer_list<QWidget *>{CaBut[0], CaBut[1], Check1, Cmbb})

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "counter/MemberLookup.h"
+#include "db/BackgroundJob.h"
 #include "db/Dialect.h"
 #include "db/PlanHints.h"
 #include "db/QueryFacade.h"
@@ -956,9 +957,9 @@ Step prepare(int number, Filters &filters)
     return step;
 }
 
-Rows run(int number, const Query &query)
+Rows run(int number, const Query &query, BackgroundJob *job)
 {
-    Rows out = rows(query);
+    Rows out = rows(query, job);
     if (!out.result)
         return out;
     applyRunningTotals(number, out.rows);
@@ -967,7 +968,7 @@ Rows run(int number, const Query &query)
     return out;
 }
 
-Rows rows(const Query &query)
+Rows rows(const Query &query, BackgroundJob *job)
 {
     Rows out;
     Recordset rs = MSSQLMod::OpenSqlRs(query.sql, query.params);
@@ -979,12 +980,23 @@ Rows rows(const Query &query)
     QList<bool> amounts;
     for (const QString &name : out.headers)
         amounts << isAmountColumn(query, name);
+    const qint64 total = rs.rows().size();
     for (const QVariantList &values : rs.rows()) {
+        if (job) {
+            if (job->stopAsked()) {
+                out.rows.clear();
+                out.result = PostingResult::refusal(BackgroundJob::kStopped);
+                return out;
+            }
+            job->progress(out.rows.size(), total);
+        }
         QStringList row;
         for (int i = 0; i < out.headers.size(); ++i)
             row << cellText(values.value(i), amounts.at(i));
         out.rows << row;
     }
+    if (job)
+        job->progress(total, total);
     out.result = PostingResult::success({}, out.rows.size());
     return out;
 }
@@ -1037,6 +1049,11 @@ QString doneLine(const QString &title)
     return QStringLiteral("◎系統已完成") + title;
 }
 
+QString stoppedLine(const QString &title)
+{
+    return QStringLiteral("◎已停止") + title + QStringLiteral(",未留下任何結果");
+}
+
 QString countLine(qint64 rows)
 {
     return QStringLiteral("共有【%1】筆資料").arg(rows);
@@ -1070,12 +1087,29 @@ QString pageHtml(const QString &title, const QList<QStringList> &grid)
 
 PostingResult exportPage(const QString &title, const QList<QStringList> &grid, const QString &fileName)
 {
+    const SavedPage saved = savePage(title, grid, fileName);
+    if (saved.result)
+        objectMod::ShellOpenFile(saved.path);
+    return saved.result;
+}
+
+SavedPage savePage(const QString &title, const QList<QStringList> &grid, const QString &fileName, BackgroundJob *job)
+{
+    SavedPage out;
     HtmlReport page = reportPage(title, grid);
-    QString error, path;
-    if (!page.save(fileName, &error, &path))
-        return PostingResult::failure(QStringLiteral("報表網頁 %1 無法寫入:%2").arg(fileName, error));
-    objectMod::ShellOpenFile(path);
-    return PostingResult::success({}, grid.size());
+    // Written only whole: after this no stop is taken.
+    if (job && !job->finishing()) {
+        out.result = PostingResult::refusal(BackgroundJob::kStopped);
+        return out;
+    }
+    QString error;
+    if (!page.save(fileName, &error, &out.path)) {
+        out.result = PostingResult::failure(QStringLiteral("報表網頁 %1 無法寫入:%2").arg(fileName, error));
+        out.path.clear();
+        return out;
+    }
+    out.result = PostingResult::success({}, grid.size());
+    return out;
 }
 
 // ---- favourites -------------------------------------------------------------

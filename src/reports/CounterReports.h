@@ -10,6 +10,8 @@
 
 #include "db/PostingResult.h"
 
+class BackgroundJob;
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -108,15 +110,17 @@ Step prepare(int number, Filters &filters);
 
 // A run's rows as the grid shows them: the query's column names and, per
 // row, the texts of its columns (an amount as the amount, null empty), with
-// the running totals written in. Failed: the error, and no rows.
+// the running totals written in. Failed: the error, and no rows. Run as a
+// job, the rows are counted as they are turned into texts and a stop leaves
+// with the job's refusal and no rows.
 struct Rows {
     PostingResult result;
     QStringList headers;
     QList<QStringList> rows;
 };
-Rows run(int number, const Query &query);
+Rows run(int number, const Query &query, BackgroundJob *job = nullptr);
 // Any query's rows the same way, without a report's running totals.
-Rows rows(const Query &query);
+Rows rows(const Query &query, BackgroundJob *job = nullptr);
 
 // The running totals of reports 17, 47 and 48 written into rows (cells by
 // grid column: data column k is index k - 1), from 0 at every call.
@@ -125,6 +129,8 @@ void applyRunningTotals(int number, QList<QStringList> &rows);
 // The status lines of a run.
 QString startLine(const QString &title);
 QString doneLine(const QString &title);
+// A run the operator stopped: nothing of it is shown or written.
+QString stoppedLine(const QString &title);
 QString countLine(qint64 rows);
 
 // ---- the report page (檢視報表) -------------------------------------------------
@@ -137,6 +143,14 @@ QString pageHtml(const QString &title, const QList<QStringList> &grid);
 // page that could not be written is reported and nothing is opened.
 PostingResult exportPage(const QString &title, const QList<QStringList> &grid,
                          const QString &fileName = kPageFile);
+// The writing alone (a job's part; the page is opened by the caller). A job
+// stopped before the page is whole writes nothing and keeps an earlier page.
+struct SavedPage {
+    PostingResult result;
+    QString path;
+};
+SavedPage savePage(const QString &title, const QList<QStringList> &grid, const QString &fileName = kPageFile,
+                   BackgroundJob *job = nullptr);
 
 // ---- favourites (常用報表) -----------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "reports/CashRegister.h"
 #include "io/objectMod.h"
 #include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -265,9 +266,22 @@ std::optional<ShiftReport::Filter> Frm_OrderAllco::filter()
 
 void Frm_OrderAllco::runStatistics()
 {
-    RTBox->clear();
-    if (const std::optional<ShiftReport::Filter> f = filter()) {
-        const ShiftReport::Result result = ShiftReport::run(*f, StaffSession.StaffName);
+    const std::optional<ShiftReport::Filter> f = filter();
+    if (f) {
+        // Off the screen's thread: a year of the shop's records takes a while.
+        // The files are written only by a run that was not stopped; a stopped
+        // run leaves the boxes, the text and the files of the last one.
+        ShiftReport::Result result;
+        QString error;
+        bool written = false;
+        const QString staffName = StaffSession.StaffName;
+        if (JobProgress::run(this, windowTitle(), [&](BackgroundJob &job) {
+                result = ShiftReport::run(*f, staffName, &job);
+                if (!result.stopped && job.finishing())
+                    written = ShiftReport::writeFiles(result, &error);
+            }) != BackgroundJob::Outcome::Done)
+            return;
+        RTBox->clear();
         m_boxes = result.boxes;
         m_boxTexts = ShiftSummary::textsOf(result);
         for (int i = 0; i < ShiftReport::kBoxCount; ++i)
@@ -277,8 +291,7 @@ void Frm_OrderAllco::runStatistics()
         Txtco[3]->setText(m_boxTexts[12]);
         m_boothText = ShiftReport::boothText(result);
         TxtBooth->setText(m_boothText);
-        QString error;
-        if (!ShiftReport::writeFiles(result, &error)) {
+        if (!written) {
             m_writeError = error;
             Msg::show(QStringLiteral("詳細報表無法寫入:\n") + error, Msg::Warning, {}, Msg::Ok, this);
         } else {
@@ -289,6 +302,8 @@ void Frm_OrderAllco::runStatistics()
         if (!result.errors.isEmpty())
             Msg::show(QStringLiteral("下列項目無法讀取,其金額未計入:\n") + result.errors.join(QLatin1Char('\n')),
                       Msg::Warning, {}, Msg::Ok, this);
+    } else {
+        RTBox->clear();
     }
     // No earlier run's text without a staff member, but the registrations all the same.
     ListCashRecords();

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/InputBox.h"
+#include "reports/ReportJobsUi.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
@@ -216,12 +217,9 @@ void Frm_bk_dir::CaBut_Click(int Index)
         Frame2->hide();
         Txt->clear();
         break;
-    case 4: {
-        const PostingResult r = Rankings::exportPage(gridCells());
-        if (!r)
-            Msg::show(r.message, Msg::Warning);
+    case 4:
+        ReportJobs::exportPage(this, Rankings::kPageTitle, gridCells(), Rankings::kPageFile, Msg::Warning);
         break;
-    }
     default:
         break;
     }
@@ -255,7 +253,9 @@ void Frm_bk_dir::RunRanking()
     const std::optional<CounterReports::Query> query = Rankings::rankingQuery(filter());
     if (!query)
         return;
-    showRows(CounterReports::rows(*query));
+    if (const auto rows = ReportJobs::rows(this, Rankings::kPageTitle,
+                                           [&](BackgroundJob &job) { return CounterReports::rows(*query, &job); }))
+        showRows(*rows);
 }
 
 void Frm_bk_dir::RunFixedReport()
@@ -274,7 +274,9 @@ void Frm_bk_dir::RunFixedReport()
             return;
         }
     }
-    showRows(Rankings::runFixed(report, period));
+    if (const auto rows = ReportJobs::rows(this, List1->currentItem()->text(),
+                                           [&](BackgroundJob &job) { return Rankings::runFixed(report, period, &job); }))
+        showRows(*rows);
 }
 
 void Frm_bk_dir::showRows(const CounterReports::Rows &rows)

@@ -1,6 +1,7 @@
 #include "reports/MoneyReport.h"
 
 #include "core/StoredDate.h"
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "reports/CounterReports.h"
@@ -222,7 +223,7 @@ QList<QStringList> Report::grid() const
     return out;
 }
 
-Report build(Unit unit, const QDate &a, const QDate &b)
+Report build(Unit unit, const QDate &a, const QDate &b, BackgroundJob *job)
 {
     Report r;
     if (!a.isValid() || !b.isValid() || b < a) {
@@ -244,8 +245,19 @@ Report build(Unit unit, const QDate &a, const QDate &b)
     // Each day of the whole span, then each day into its row.
     const QDate first = r.periods.first().first, last = r.periods.last().last;
     QMap<QDate, Amounts> days;
+    qint64 statements = 0, read = 0;
+    for (const Source &s : sources())
+        statements += tablesOf(s).size();
     for (const Source &s : sources()) {
         for (const QString &table : tablesOf(s)) {
+            if (job) {
+                if (job->stopAsked()) {
+                    Report stopped;
+                    stopped.result = PostingResult::refusal(BackgroundJob::kStopped);
+                    return stopped;
+                }
+                job->progress(read++, statements);
+            }
             Recordset rs = MSSQLMod::OpenSqlRs(statement(s, table, true), periodParams(s, first, last));
             if (!rs.ok()) {
                 r.errors << table + QStringLiteral(": ") + rs.error();

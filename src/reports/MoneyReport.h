@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <array>
 
+class BackgroundJob;
+
 namespace MoneyReport {
 
 enum class Unit { Day, Month };
@@ -74,7 +76,9 @@ struct Report {
     QList<QStringList> grid() const;
 };
 
-Report build(Unit unit, const QDate &a, const QDate &b);
+// Run as a job: progress by the sources read, a stop looked at between them
+// (refused with the job's refusal, no figures).
+Report build(Unit unit, const QDate &a, const QDate &b, BackgroundJob *job = nullptr);
 
 // The amounts of one period read the plain way: one ungrouped sum per source
 // over the period's days. The build's grouped reading must come to the same.

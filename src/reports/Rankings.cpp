@@ -350,7 +350,7 @@ Period readPeriod(const std::optional<QString> &answer)
     return p;
 }
 
-Rows runFixed(int report, const Period &period)
+Rows runFixed(int report, const Period &period, BackgroundJob *job)
 {
     if (report < 1 || report > kFixedCount) {
         Rows none;
@@ -359,14 +359,14 @@ Rows runFixed(int report, const Period &period)
     }
     const Fixed &f = kFixed[report - 1];
     switch (f.family) {
-    case Family::Titles: return CounterReports::rows(titles(f));
-    case Family::Members: return CounterReports::rows(members(f));
+    case Family::Titles: return CounterReports::rows(titles(f), job);
+    case Family::Members: return CounterReports::rows(members(f), job);
     case Family::SexAge: return sexAndAge();
-    case Family::FinalVolumes: return CounterReports::rows(finalVolumes());
+    case Family::FinalVolumes: return CounterReports::rows(finalVolumes(), job);
     case Family::Period: return periodBreakdown(period);
     case Family::OpenBooks: break;
     }
-    Rows out = CounterReports::rows(openBooks());
+    Rows out = CounterReports::rows(openBooks(), job);
     if (!out.result)
         return out;
     out.headers.insert(1, QStringLiteral("星期"));

@@ -68,7 +68,7 @@ Period readPeriod(const std::optional<QString> &answer);
 // 20 with the weekday named, 19 and 22 with the ages worked out. Report 22
 // needs the period; the current ROC year is the PC's for 19, the database
 // server's for 22. Failed: the error and no rows.
-CounterReports::Rows runFixed(int report, const Period &period = {});
+CounterReports::Rows runFixed(int report, const Period &period = {}, BackgroundJob *job = nullptr);
 
 // The weekday of report 20: 1 星期日 to 7 星期六.
 QString weekdayName(int dayOfWeekFromSunday);

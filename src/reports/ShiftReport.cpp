@@ -5,6 +5,7 @@
 #include "core/Records.h"
 #include "reports/ShiftReportText.h"
 #include "reports/ShiftSummary.h"
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "db/Recordset.h"
 #include "io/ShopFolder.h"
@@ -660,10 +661,17 @@ const QList<SectionDef> &firstHalf()
     return table;
 }
 
-void runSections(const QList<SectionDef> &table, Result &result)
+void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *job)
 {
     Sums sums{};
     for (const SectionDef &def : table) {
+        if (job) {
+            if (job->stopAsked()) {
+                result.stopped = true;
+                return;
+            }
+            job->progress(result.walked++, firstHalf().size() + secondHalf().size());
+        }
         if (def.runsFor && !def.runsFor(result.filter)) {
             for (int box : def.blankWhenLeftOut)
                 result.blank[size_t(box)] = true;
@@ -718,15 +726,18 @@ void runSections(const QList<SectionDef> &table, Result &result)
     }
 }
 
-Result run(const Filter &filter, const QString &operatorName)
+Result run(const Filter &filter, const QString &operatorName, BackgroundJob *job)
 {
     Result result;
     result.filter = filter;
     result.period = periodOf(filter);
     result.printedAt = Clock::now().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"));
     result.operatorName = operatorName;
-    runSections(firstHalf(), result);
-    runSections(secondHalf(), result);
+    runSections(firstHalf(), result, job);
+    if (!result.stopped)
+        runSections(secondHalf(), result, job);
+    if (result.stopped)
+        return result;
     result.boxes[12] = revenueTotal(result.boxes);
     QString error;
     result.booths = boothTotal(filter, &error);

@@ -27,6 +27,8 @@
 
 class Recordset;
 
+class BackgroundJob;
+
 namespace ShiftReport {
 
 inline const QString kPageFile = QStringLiteral("order-b.html");
@@ -143,6 +145,10 @@ struct Result {
     // shown beside 營收金額 and never in it (the booth accounts report
     // them); nullopt when they could not be read.
     std::optional<Money> booths;
+    // Run as a job: the sections walked so far, and whether it left at a stop
+    // (then nothing of it is shown or written).
+    int walked = 0;
+    bool stopped = false;
 };
 // The booth line beside 營收金額: "包廂帳目(另計)" and its amount.
 inline const QString kBoothCaption = QStringLiteral("包廂帳目(另計)");
@@ -175,9 +181,10 @@ const QList<SectionDef> &firstHalf();
 const QList<SectionDef> &secondHalf();
 
 // Runs the sections of the table on the filter into result (sums start at 0).
-void runSections(const QList<SectionDef> &table, Result &result);
+// As a job: the sections counted, a stop looked at before each.
+void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *job = nullptr);
 // The whole report: both halves, then the revenue total into box 12.
-Result run(const Filter &filter, const QString &operatorName);
+Result run(const Filter &filter, const QString &operatorName, BackgroundJob *job = nullptr);
 
 // The file twins of a result.
 QStringList textLines(const Result &result);

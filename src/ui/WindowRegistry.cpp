@@ -1,5 +1,6 @@
 #include "ui/WindowRegistry.h"
 
+#include "ui/JobProgress.h"
 #include "ui/WindowPlacement.h"
 
 #include <QHash>
@@ -74,6 +75,12 @@ void unload(QWidget *w)
 {
     if (!w)
         return;
+    // A window in a long run is unloaded once the run has ended (stopped
+    // where it may be): its handler is still on the stack below.
+    if (JobProgress::isRunning(w)) {
+        JobProgress::unloadAfterRun(w);
+        return;
+    }
     for (auto it = registry().open.begin(); it != registry().open.end(); ++it)
         if (it.value() == w) {
             registry().open.erase(it);

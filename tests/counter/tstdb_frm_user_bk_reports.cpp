@@ -12,15 +12,22 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "io/Shell.h"
+#include "io/ShopFolder.h"
 #include "io/TextFiles.h"
+#include "reports/CounterReports.h"
 #include "reports/ReportChart.h"
 #include "counter/Frm_user_bk.h"
 #include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/MemoBox.h"
 #include "ui/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -133,6 +140,45 @@ private slots:
         QCOMPARE(w->ReportTitle, title);
         QCOMPARE(w->TxtSumMsg->text(), QStringLiteral("★系統開始執行") + title + QStringLiteral("\r\n◎系統已完成") + title
                                            + QStringLiteral("\r\n共有【2】筆資料\r\n"));
+    }
+
+    // The run goes off the screen's thread with its progress window; the
+    // screen's timers run meanwhile (here one clicks 停止). A stopped run
+    // keeps the grid of the last one and says it left nothing; run to its
+    // end, the grid and the page are the whole run's.
+    void stoppedRunKeepsTheLastGridAndWritesNothing()
+    {
+        auto clickStopSoon = [this] {
+            QTimer::singleShot(0, w, [this] {
+                auto *box = w->findChild<QDialog *>(JobProgress::kObjectName);
+                QVERIFY(box && box->isVisible());
+                for (QPushButton *b : box->findChildren<QPushButton *>())
+                    if (b->text() == JobProgress::kStopCaption)
+                        b->click();
+            });
+        };
+        choose(4);
+        w->CBut_Click(0);
+        QCOMPARE(w->SUMGrid->Rows(), 3);
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 國際書碼, 書名, 集數, 租況, 租金) "
+                            "VALUES ('2026-03-20', 'V1', 'B3', '書B3', 100, '已租', 1000)"));
+        clickStopSoon();
+        w->CBut_Click(0);
+        QVERIFY(!w->findChild<QDialog *>(JobProgress::kObjectName));
+        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCOMPARE(column(1), (QStringList{"書B1", "書B2"}));
+        QVERIFY(w->TxtSumMsg->text().endsWith(CounterReports::stoppedLine(w->ReportTitle) + QStringLiteral("\r\n")));
+
+        const QString page = ShopFolder::file(CounterReports::kPageFile);
+        QFile::remove(page);
+        Shell::setScript();
+        // Run to its end, the same grid is written and opened.
+        w->CBut_Click(0);
+        QCOMPARE(w->SUMGrid->Rows(), 4);
+        w->CBut_Click(1);
+        QCOMPARE(Shell::opened().size(), 1);
+        QVERIFY(QFile::exists(page));
+        Shell::clearScript();
     }
 
     void refusalKeepsTheLastRun()

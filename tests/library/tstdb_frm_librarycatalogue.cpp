@@ -14,16 +14,20 @@
 #include "library/Frm_xlsbartobks.h"
 #include "library/LibraryStore.h"
 #include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -140,7 +144,23 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->Txt[0]->text(), QStringLiteral("1"));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("3"));
+        w->show();
+        // While the walk runs (off the screen's thread, whose timers fire):
+        // its bar and no 停止, and the window refuses to close.
+        bool shown = false, offeredStop = true, closed = true;
+        QTimer::singleShot(0, w, [&] {
+            auto *box = w->findChild<QDialog *>(JobProgress::kObjectName);
+            shown = box && box->isVisible() && box->findChild<QProgressBar *>();
+            offeredStop = false;
+            for (QPushButton *b : box ? box->findChildren<QPushButton *>() : QList<QPushButton *>())
+                offeredStop = offeredStop || b->text() == JobProgress::kStopCaption;
+            closed = w->close();
+        });
         w->CaBut_Click(1);
+        QVERIFY(shown);
+        QVERIFY(!offeredStop);
+        QVERIFY(!closed);
+        QVERIFY(w->isVisible());
         QCOMPARE(Msg::history().last().text, QStringLiteral("書庫已校正完成!!"));
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("1"));
         QCOMPARE(w->Txt[3]->text(), QStringLiteral("1"));

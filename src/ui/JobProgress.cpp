@@ -1,0 +1,128 @@
+#include "ui/JobProgress.h"
+
+#include "ui/WindowRegistry.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace JobProgress {
+
+namespace {
+
+// Keeps the window open while its run goes on; a close asked meanwhile is
+// remembered, and asks a stoppable run to stop.
+class CloseGuard : public QObject {
+public:
+    CloseGuard(BackgroundJob &job, Stop stop) : m_job(job), m_stop(stop) {}
+    bool closeAsked = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        if (m_stop == Stop::Offered) {
+            closeAsked = true;
+            m_job.stop();
+        }
+        return true;
+    }
+
+private:
+    BackgroundJob &m_job;
+    Stop m_stop;
+};
+
+struct Run {
+    BackgroundJob *job = nullptr;
+    Stop stop = Stop::Offered;
+    bool unloadAfter = false;
+};
+
+QHash<const QWidget *, Run *> &runs()
+{
+    static QHash<const QWidget *, Run *> all;
+    return all;
+}
+
+}  // namespace
+
+BackgroundJob::Outcome run(QWidget *window, const QString &caption, const BackgroundJob::Work &work, Stop stop)
+{
+    BackgroundJob job;
+    Run here{&job, stop, false};
+    QPointer<QWidget> owner(window);
+
+    auto *box = new QDialog(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    box->setObjectName(kObjectName);
+    box->setWindowTitle(caption);
+    if (window)
+        box->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(box);
+    auto *label = new QLabel(caption, box);
+    auto *bar = new QProgressBar(box);
+    bar->setRange(0, 0);  // busy until the work tells how far it is
+    bar->setMinimumWidth(320);
+    layout->addWidget(label);
+    layout->addWidget(bar);
+    QPushButton *stopButton = nullptr;
+    if (stop == Stop::Offered) {
+        stopButton = new QPushButton(kStopCaption, box);
+        layout->addWidget(stopButton);
+        QObject::connect(stopButton, &QPushButton::clicked, box, [&job, stopButton] {
+            if (job.stop())
+                stopButton->setEnabled(false);
+        });
+    }
+    job.setOnProgress([bar](qint64 done, qint64 total) {
+        if (total <= 0) {
+            bar->setRange(0, 0);
+            return;
+        }
+        bar->setRange(0, 1000);
+        bar->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
+    });
+
+    CloseGuard guard(job, stop);
+    if (window) {
+        window->installEventFilter(&guard);
+        runs().insert(window, &here);
+    }
+    box->show();
+    const BackgroundJob::Outcome outcome = job.run(work);
+    delete box;
+    if (owner) {
+        owner->removeEventFilter(&guard);
+        runs().remove(owner.data());
+        // Closed once the caller has shown what the run came to.
+        if (here.unloadAfter)
+            QTimer::singleShot(0, owner.data(), [owner] { WindowRegistry::unload(owner.data()); });
+        else if (guard.closeAsked)
+            QTimer::singleShot(0, owner.data(), [owner] { owner->close(); });
+    }
+    return outcome;
+}
+
+bool isRunning(const QWidget *window) { return window && runs().contains(window); }
+
+void unloadAfterRun(QWidget *window)
+{
+    Run *r = runs().value(window);
+    if (!r)
+        return;
+    r->unloadAfter = true;
+    if (r->stop == Stop::Offered)
+        r->job->stop();
+}
+
+}  // namespace JobProgress

@@ -1,0 +1,130 @@
+// A window's long run as the operator sees it: the progress window with 停止
+// (or without it, for a run that may not stop), the window refusing to close
+// while the run goes on, a close or an unload asked meanwhile carried out once
+// the run has ended.
+#include "ui/JobProgress.h"
+#include "ui/WindowRegistry.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+namespace {
+
+QDialog *progressWindow(QWidget *window) { return window->findChild<QDialog *>(JobProgress::kObjectName); }
+
+QPushButton *stopButton(QWidget *window)
+{
+    QDialog *box = progressWindow(window);
+    if (!box)
+        return nullptr;
+    for (QPushButton *b : box->findChildren<QPushButton *>())
+        if (b->text() == JobProgress::kStopCaption)
+            return b;
+    return nullptr;
+}
+
+// Work that runs until a stop is asked or released is released.
+void waitForStopOr(BackgroundJob &j, QSemaphore &released)
+{
+    while (!j.stopAsked() && !released.tryAcquire(1, 5))
+        ;
+}
+
+}  // namespace
+
+class TestJobProgress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stopButtonStopsTheRun()
+    {
+        QWidget window;
+        window.show();
+        bool shown = false, barShown = false;
+        QTimer::singleShot(0, this, [&] {
+            QDialog *box = progressWindow(&window);
+            shown = box && box->isVisible();
+            barShown = box && box->findChild<QProgressBar *>();
+            if (QPushButton *stop = stopButton(&window))
+                stop->click();
+        });
+        QSemaphore never;
+        const BackgroundJob::Outcome outcome =
+            JobProgress::run(&window, QStringLiteral("報表"), [&](BackgroundJob &j) { waitForStopOr(j, never); });
+        QCOMPARE(outcome, BackgroundJob::Outcome::Stopped);
+        QVERIFY(shown);
+        QVERIFY(barShown);
+        QVERIFY(!progressWindow(&window));
+        QVERIFY(window.isVisible());
+    }
+
+    void unstoppableRunOffersNoStopAndKeepsItsWindow()
+    {
+        QWidget window;
+        window.show();
+        QSemaphore done;
+        bool hadStop = true, closed = true;
+        QTimer::singleShot(0, this, [&] {
+            hadStop = stopButton(&window) != nullptr;
+            closed = window.close();
+            done.release();
+        });
+        const BackgroundJob::Outcome outcome =
+            JobProgress::run(&window, QStringLiteral("書庫校正"), [&](BackgroundJob &j) { waitForStopOr(j, done); },
+                             JobProgress::Stop::NotOffered);
+        QCOMPARE(outcome, BackgroundJob::Outcome::Done);
+        QVERIFY(!hadStop);
+        QVERIFY(!closed);
+        QCoreApplication::processEvents();
+        QVERIFY(window.isVisible());
+        // Once the run is over the window closes as before.
+        QVERIFY(window.close());
+    }
+
+    void closeAskedDuringARunStopsItAndClosesAfter()
+    {
+        QWidget window;
+        window.show();
+        bool closed = true;
+        QTimer::singleShot(0, this, [&] { closed = window.close(); });
+        QSemaphore never;
+        const BackgroundJob::Outcome outcome =
+            JobProgress::run(&window, QStringLiteral("報表"), [&](BackgroundJob &j) { waitForStopOr(j, never); });
+        QCOMPARE(outcome, BackgroundJob::Outcome::Stopped);
+        QVERIFY(!closed);
+        QVERIFY(window.isVisible());  // the caller shows what the run came to first
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    void unloadWaitsForTheRun()
+    {
+        const QString name = QStringLiteral("Frm_bkcheckname");
+        WindowRegistry::replace(name, [] { return new QWidget; });
+        QPointer<QWidget> window = WindowRegistry::window(name);
+        QVERIFY(window);
+        window->show();
+        QSemaphore done;
+        bool stillThere = false;
+        QTimer::singleShot(0, this, [&] {
+            WindowRegistry::unload(name);
+            stillThere = !window.isNull() && window->isVisible();
+            done.release();
+        });
+        JobProgress::run(window, QStringLiteral("書庫校正"), [&](BackgroundJob &j) { waitForStopOr(j, done); },
+                         JobProgress::Stop::NotOffered);
+        QVERIFY(stillThere);
+        QVERIFY(window);
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(!WindowRegistry::isLoaded(name));
+    }
+};
+
+QTEST_MAIN(TestJobProgress)
+#include "tst_jobprogress.moc"
