@@ -11,9 +11,13 @@ const SchemaRegistration registration([] {
     Schema::add(favourites);
 
     // The overdue reports: open lines whose book-box due day has passed.
+    // One book's lines (report 3, by its title or its code): the title's
+    // index and the code's answer the OR between them, however long the
+    // period.
     for (const char *rentals : {"外租內閱", "外租內閱歷史"}) {
         TableDef t{QString::fromUtf8(rentals)};
-        t.index({QStringLiteral("租況"), QStringLiteral("限還書箱")});
+        t.index({QStringLiteral("租況"), QStringLiteral("限還書箱")})
+            .index({QStringLiteral("書名"), QStringLiteral("日期")});
         Schema::add(t);
     }
     // The logs listed over a period.
