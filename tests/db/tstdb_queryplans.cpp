@@ -13,6 +13,8 @@
 #include "db/Schema.h"
 #include "history/MemberHistory.h"
 #include "reports/CounterReports.h"
+#include "reports/MoneyReport.h"
+#include "reports/Rankings.h"
 #include "db/ShopDb.h"
 #include "members/MemberFilters.h"
 #include "members/AccountChanges.h"
@@ -376,6 +378,82 @@ private slots:
             }
         }
         QVERIFY(read >= 2);
+    }
+
+    // The grouped reports read the rental lines from an index that covers
+    // them, never the rows themselves.
+    void groupedFromCoveringIndexes_data()
+    {
+        QTest::addColumn<int>("report");  // a counter report, or 100 + a ranking, 200 + a fixed statistic
+        QTest::newRow("report 41, the takings of each day") << 41;
+        QTest::newRow("report 24, best sellers of a period") << 24;
+        QTest::newRow("report 49, every category") << 49;
+        QTest::newRow("report 50, a period by category and class") << 50;
+        QTest::newRow("report 54, visitors by rental day") << 54;
+        QTest::newRow("report 55, visitors by return day") << 55;
+        QTest::newRow("ranking of a period") << 100 + int(Rankings::Dates::Period);
+        QTest::newRow("ranking of all time") << 100 + int(Rankings::Dates::AllTime);
+        QTest::newRow("statistics 01, best sellers of all time") << 201;
+        QTest::newRow("statistics 22, a period by category and age") << 222;
+    }
+    void groupedFromCoveringIndexes()
+    {
+        QFETCH(int, report);
+        QList<std::pair<QString, QVariantList>> heard;
+        if (report == 41) {
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            const MoneyReport::Report r = MoneyReport::build(MoneyReport::Unit::Day, QDate(2025, 1, 1), QDate(2026, 1, 1));
+            setStatementObserver({});
+            QVERIFY2(r.result, qPrintable(r.result.message));
+        } else if (report < 100) {
+            CounterReports::Filters f;
+            f.dateA = QDate(2025, 1, 1);
+            f.dateB = QDate(2026, 1, 1);
+            f.today = f.dateB;
+            f.category = QStringLiteral("全部書類");
+            f.memberSplit = QStringLiteral("區分會員統計");
+            const CounterReports::Step step = CounterReports::prepare(report, f);
+            QVERIFY2(step.result, qPrintable(step.result.message));
+            heard.append({step.query.sql, step.query.params});
+        } else if (report < 200) {
+            Rankings::Filter f;
+            f.text = QStringLiteral("全部");
+            f.dates = Rankings::Dates(report - 100);
+            f.from = QDate(2025, 1, 1);
+            f.to = QDate(2026, 1, 1);
+            f.top = 1000;
+            const std::optional<CounterReports::Query> q = Rankings::rankingQuery(f);
+            QVERIFY(q);
+            heard.append({q->sql, q->params});
+        } else {
+            Rankings::Period year;
+            year.given = true;
+            year.from = QDate(2025, 1, 1);
+            year.to = QDate(2026, 1, 1);
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            const CounterReports::Rows rows = Rankings::runFixed(report - 200, year);
+            setStatementObserver({});
+            QVERIFY2(rows.result, qPrintable(rows.result.message));
+        }
+        int reads = 0;
+        for (const auto &[sql, params] : std::as_const(heard)) {
+            QSqlQuery plan(shopDb().connection());
+            QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
+            // A rental table by its name, or by the alias a where the
+            // statement joins the members to it.
+            const bool aliased = sql.contains(QRegularExpression(QStringLiteral("外租內閱(歷史)? a ")));
+            static const QRegularExpression read(QStringLiteral("^(?:SEARCH|SCAN) (\\S+)"));
+            while (plan.next()) {
+                const QString step = plan.value(QStringLiteral("detail")).toString();
+                const QString name = read.match(step).captured(1);
+                if (name != QStringLiteral("外租內閱歷史") && name != QStringLiteral("外租內閱")
+                    && !(aliased && name == QStringLiteral("a")))
+                    continue;
+                ++reads;
+                QVERIFY2(step.contains(QStringLiteral(" USING COVERING INDEX ")), qPrintable(sql + QStringLiteral(" | ") + step));
+            }
+        }
+        QVERIFY(reads >= 2);
     }
 
     void noFullScan()

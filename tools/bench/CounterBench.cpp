@@ -782,6 +782,22 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        qFatal("report %d failed", number);
                }));
     }
+    // One book's lines of a year (by its code, as scanned) and one member's
+    // overdue deductions of a year: through the book's and the card's index.
+    for (const auto &[number, name] : {std::pair{3, "report 3, one book's year"},
+                                       std::pair{47, "report 47, one member's year of deductions"}}) {
+        record(QString::fromUtf8(name), false, measure(runs, {}, [&, number = number](int i) {
+                   CounterReports::Filters f;
+                   f.dateA = kToday.addYears(-1);
+                   f.dateB = kToday;
+                   f.today = kToday;
+                   f.book = ShopGenerator::bookCode((i * 7919 + 11) % shop.size.books);
+                   f.member = ShopGenerator::memberCard((i * 7919 + 11) % members);
+                   const CounterReports::Step step = CounterReports::prepare(number, f);
+                   if (!step.result || !CounterReports::run(number, step.query).result)
+                       qFatal("report %d failed", number);
+               }));
+    }
     // The purchase amount editors' reads on 100 000 purchases of each kind
     // (10 000 in the small shop), 100 a day: a month of 購點記錄, and every
     // 購包記錄, newest first. Seeded once: a kept shop has them already.
