@@ -22,11 +22,17 @@ QString orderBy(Order order)
     return order == Order::TitleVolume ? QStringLiteral(" ORDER BY 書名, 集數, rid") : QStringLiteral(" ORDER BY 集數, rid");
 }
 
-Result run(const QString &where, const QVariantList &params, Order order)
+// A page of the rows from position `from` on, and whether more follow (one
+// row past the page is asked for): the ORDER BY ends in the row id, so each
+// page is read in the same order and the title index serves the first ones.
+Result run(const QString &where, const QVariantList &params, Order order, qint64 from = 0)
 {
     Result r;
+    r.listing = Listing{where, params, order};
     const Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE %2").arg(kGridColumns, where) + orderBy(order), params);
+        QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE %2").arg(kGridColumns, where) + orderBy(order)
+            + shopDb().dialect().limit(kPageRows + 1) + QStringLiteral(" OFFSET %1").arg(from),
+        params);
     if (!rs.ok()) {
         r.kind = Result::Failed;
         r.message = rs.error();
@@ -34,13 +40,16 @@ Result run(const QString &where, const QVariantList &params, Order order)
     }
     // Cells as shown: a volume as its number, a date as its day.
     const QStringList names = kGridColumns.split(QStringLiteral(", "));
-    for (const QVariantList &row : rs.rows()) {
+    const QList<QVariantList> rows = rs.rows();
+    const QList<qint64> ids = rs.rowIds();
+    r.more = rows.size() > kPageRows;
+    for (int n = 0; n < rows.size() && n < kPageRows; ++n) {
         QVariantList shown;
-        for (int i = 0; i < names.size() && i < row.size(); ++i)
-            shown << HistoryText::cell(QStringLiteral("店內書籍"), names.at(i), row.at(i));
+        for (int i = 0; i < names.size() && i < rows.at(n).size(); ++i)
+            shown << HistoryText::cell(QStringLiteral("店內書籍"), names.at(i), rows.at(n).at(i));
         r.rows << shown;
+        r.rowIds << ids.value(n, -1);
     }
-    r.rowIds = rs.rowIds();
     return r;
 }
 
@@ -73,6 +82,21 @@ Result wholeSetOf(const QString &where, const QVariantList &params, Order order)
 }
 
 }  // namespace
+
+Result page(const Listing &listing, qint64 from)
+{
+    return run(listing.where, listing.params, listing.order, from);
+}
+
+qint64 count(const Listing &listing, QString *error)
+{
+    QString why;
+    const QVariant n =
+        shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE %1").arg(listing.where), listing.params, &why);
+    if (error)
+        *error = why;
+    return why.isEmpty() ? n.toLongLong() : -1;
+}
 
 QStringList columns()
 {

@@ -34,6 +34,18 @@ struct Query {
     Order order = Order::TitleVolume;
 };
 
+// The rows a search lists are read a page at a time, in its order: the
+// first page at once, each further one as the grid scrolls to it.
+inline constexpr int kPageRows = 200;
+
+// What a listed search reads by: its condition (a whole set's resolved to
+// the first match's title), parameters and order.
+struct Listing {
+    QString where;
+    QVariantList params;
+    Order order = Order::TitleVolume;
+};
+
 struct Result {
     enum Kind {
         Listed,      // rows (possibly none) to show
@@ -45,11 +57,18 @@ struct Result {
     };
     Kind kind = Listed;
     QString message;
-    QList<QVariantList> rows;  // grid columns 1 to 15, 書況 as stored
+    QList<QVariantList> rows;  // grid columns 1 to 15, 書況 as stored: the first page
     QList<qint64> rowIds;
+    bool more = false;         // rows past the first page: read them with page()
+    Listing listing;           // what page() and count() read by
     bool listed() const { return kind == Listed || kind == Failed; }
 };
 Result search(const Query &q);
+// The rows of a listed search from a 0-based position on, a page of them
+// (more: rows past it); a Failed result when they cannot be read.
+Result page(const Listing &listing, qint64 from);
+// Every row a listed search lists (-1, and the reason, when it cannot be counted).
+qint64 count(const Listing &listing, QString *error = nullptr);
 
 // The grid's headings, columns 1 to 15 (column 0 holds the row number).
 QStringList headings();

@@ -27,7 +27,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTER_WINDOW(Frm_user_csbkdir);
@@ -110,6 +112,7 @@ Frm_user_csbkdir::Frm_user_csbkdir() : ShopWindow(nullptr, Qt::Window)
     HFGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     HFGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     HFGrid->setData(CatalogSearch::headings(), {});
+    connect(HFGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, &Frm_user_csbkdir::readMoreWhenAtEnd);
     // The found books take the height the copy's detail leaves.
     outer->addWidget(HFGrid, 1);
     Label1[11] = new QLabel(this);
@@ -261,8 +264,24 @@ void Frm_user_csbkdir::SearchBooks()
         Msg::show(r.message);
         return;
     }
-    HFGrid->setData(CatalogSearch::headings(), r.rows, r.rowIds);
-    for (int row = 1; row < HFGrid->Rows(); ++row) {
+    const int searchNumber = ++m_searchNumber;
+    m_more = false;  // the last search's pages are no longer read
+    HFGrid->setData(CatalogSearch::headings(), {});
+    showRows(r, 1);
+    if (!m_more) {
+        Label1[11]->setText(CatalogSearch::countCaption(q.contains, r.rows.size()));
+        return;
+    }
+    // A long list: its first page is shown before every row is counted.
+    QTimer::singleShot(0, this, [this, contains = q.contains, searchNumber] { showCount(contains, searchNumber); });
+}
+
+void Frm_user_csbkdir::showRows(const CatalogSearch::Result &r, int firstRow)
+{
+    m_listing = r.listing;
+    m_more = r.more;
+    HFGrid->appendData(r.rows, r.rowIds);
+    for (int row = firstRow; row < HFGrid->Rows(); ++row) {
         HFGrid->setTextMatrix(row, 0, QString::number(row));
         const CatalogSearch::Condition c = CatalogSearch::condition(HFGrid->TextMatrix(row, 12));
         HFGrid->setTextMatrix(row, 12, c.text);
@@ -270,7 +289,30 @@ void Frm_user_csbkdir::SearchBooks()
             HFGrid->cell(row, 12)->setBackground(QColor(255, 255, 0));
     }
     MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
-    Label1[11]->setText(CatalogSearch::countCaption(q.contains, r.rows.size()));
+}
+
+void Frm_user_csbkdir::readMoreWhenAtEnd()
+{
+    const QScrollBar *bar = HFGrid->verticalScrollBar();
+    if (!m_more || bar->value() < bar->maximum())
+        return;
+    const int firstRow = HFGrid->Rows();
+    const CatalogSearch::Result r = CatalogSearch::page(m_listing, firstRow - 1);
+    // A page that cannot be read ends the list where it is.
+    if (r.kind == CatalogSearch::Result::Failed) {
+        m_more = false;
+        return;
+    }
+    showRows(r, firstRow);
+}
+
+void Frm_user_csbkdir::showCount(bool contains, int searchNumber)
+{
+    // Another search meanwhile has its own count.
+    if (searchNumber != m_searchNumber)
+        return;
+    const qint64 n = CatalogSearch::count(m_listing);
+    Label1[11]->setText(CatalogSearch::countCaption(contains, std::max<qint64>(n, HFGrid->Rows() - 1)));
 }
 
 void Frm_user_csbkdir::pickRow(int row)

@@ -62,6 +62,14 @@ protected:
 
 private:
     void pickRow(int row);
+    // The found rows a page at a time: the next page once the grid is
+    // scrolled to the end of those read; the count after the first page shows.
+    void showRows(const CatalogSearch::Result &r, int firstRow);
+    void readMoreWhenAtEnd();
+    void showCount(bool contains, int searchNumber);
+    CatalogSearch::Listing m_listing;
+    bool m_more = false;
+    int m_searchNumber = 0;
     void giveCounterBack();
     CatalogSearch::Query query() const;
 };

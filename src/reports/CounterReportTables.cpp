@@ -11,9 +11,32 @@ const SchemaRegistration registration([] {
     Schema::add(favourites);
 
     // The overdue reports: open lines whose book-box due day has passed.
+    // One book's lines (report 3, by its title or its code): the title's
+    // index and the code's answer the OR between them, however long the
+    // period.
     for (const char *rentals : {"外租內閱", "外租內閱歷史"}) {
         TableDef t{QString::fromUtf8(rentals)};
-        t.index({QStringLiteral("租況"), QStringLiteral("限還書箱")});
+        t.index({QStringLiteral("租況"), QStringLiteral("限還書箱")})
+            .index({QStringLiteral("書名"), QStringLiteral("日期")});
+        // The grouped figures (takings, visitors, categories, rankings,
+        // statistics) are read from indexes that cover them, not from totals
+        // kept beside the lines: no writer of the lines has a second table to
+        // keep right. A period's by its days: the takings (41, 53), the best
+        // sellers (24), the rentals per category of a period (50), the
+        // visitors by rental day (54, in the index's order), the rankings and
+        // statistics of a period.
+        t.index({QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("國際書碼"), QStringLiteral("書名"),
+                 QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("集數"), QStringLiteral("數量"),
+                 QStringLiteral("租金"), QStringLiteral("扣金"), QStringLiteral("租況")})
+            // Each in the order it is grouped by: the visitors by return day
+            // (55), and over all time the rentals per category (49), the
+            // rankings per book code and the best sellers per title.
+            .index({QStringLiteral("還書日期"), QStringLiteral("卡號")})
+            .index({QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("數量"), QStringLiteral("租金"),
+                    QStringLiteral("扣金")})
+            .index({QStringLiteral("國際書碼"), QStringLiteral("日期"), QStringLiteral("數量"), QStringLiteral("租金")})
+            .index({QStringLiteral("書名"), QStringLiteral("集數"), QStringLiteral("書籍類別"), QStringLiteral("動作"),
+                    QStringLiteral("數量"), QStringLiteral("租金")});
         Schema::add(t);
     }
     // The logs listed over a period.

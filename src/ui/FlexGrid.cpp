@@ -151,6 +151,24 @@ void FlexGrid::setData(const QStringList &headers, const QList<QVariantList> &ro
     setUpdatesEnabled(true);
 }
 
+void FlexGrid::appendData(const QList<QVariantList> &rows, const QList<qint64> &rowIds)
+{
+    setUpdatesEnabled(false);
+    const int first = rowCount();
+    setRowCount(first + int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList &values = rows.at(r);
+        for (int c = 0; c < columnCount(); ++c)
+            setItem(first + r, c, new QTableWidgetItem(cellText(values.value(c))));
+    }
+    // Row ids stay by data row: rows without one keep their places.
+    while (m_rowIds.size() < first)
+        m_rowIds << -1;
+    m_rowIds.resize(first);
+    m_rowIds << rowIds;
+    setUpdatesEnabled(true);
+}
+
 void FlexGrid::setDataSource(const Recordset &rs)
 {
     setData(rs.fieldNames(), rs.rows(), rs.rowIds());

@@ -27,6 +27,9 @@ public:
     void setDataSource(const RecordsetModel &model);
     // Fills the grid by hand: headers for the data columns (column 1 on).
     void setData(const QStringList &headers, const QList<QVariantList> &rows, const QList<qint64> &rowIds = {});
+    // Adds rows below the last one, in the columns setData gave (a list read
+    // a page at a time).
+    void appendData(const QList<QVariantList> &rows, const QList<qint64> &rowIds = {});
     // The row id of the record shown in a row (-1 when none).
     qint64 RowId(int row) const { return m_rowIds.value(row - FixedRows(), -1); }
     void Clear();

@@ -8,7 +8,9 @@
 #include "core/Money.h"
 #include "counter/BookCopyDetail.h"
 #include "counter/CatalogSearch.h"
+#include "db/QueryFacade.h"
 
+#include <QSet>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -124,6 +126,56 @@ private slots:
         q.contains = false;
         q.wholeSet = true;
         QCOMPARE(codes(CatalogSearch::search(q)), (QStringList{"N1", "N2"}));
+    }
+
+    // A long list comes a page at a time in one order: the pages together
+    // are every row once, the count is of every row, and a whole set keeps
+    // the title its first match resolved to.
+    void pagesOfALongList_data()
+    {
+        QTest::addColumn<bool>("wholeSet");
+        QTest::newRow("contains") << false;
+        QTest::newRow("whole set") << true;
+    }
+    void pagesOfALongList()
+    {
+        QFETCH(bool, wholeSet);
+        const int books = 2 * CatalogSearch::kPageRows + 5;
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO 店內書籍 (國際書碼, 書名, 集數) SELECT 'P' || i, '長篇', (i % 50) * 100 FROM n")
+                 .arg(books));
+        catalogue();
+        CatalogSearch::Query q;
+        q.column = wholeSet ? 1 : 0;
+        q.text = wholeSet ? QStringLiteral("P7") : QStringLiteral("長");
+        q.contains = !wholeSet;
+        q.wholeSet = wholeSet;
+        CatalogSearch::Result r = CatalogSearch::search(q);
+        QCOMPARE(r.kind, CatalogSearch::Result::Listed);
+        QCOMPARE(r.rows.size(), CatalogSearch::kPageRows);
+        QVERIFY(r.more);
+        // A book of the title added after the first page is read: the list
+        // still reads by that title.
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 集數) VALUES ('Q1', '長篇', 9900)"));
+        QStringList listed = codes(r);
+        QList<qint64> ids = r.rowIds;
+        while (r.more) {
+            r = CatalogSearch::page(r.listing, listed.size());
+            QCOMPARE(r.kind, CatalogSearch::Result::Listed);
+            listed << codes(r);
+            ids << r.rowIds;
+        }
+        QCOMPARE(listed.size(), books + 1);
+        QCOMPARE(CatalogSearch::count(r.listing), qint64(books + 1));
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+        QCOMPARE(ids.size(), listed.size());
+        // By title, then volume, then as entered.
+        const Recordset all = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 國際書碼 FROM 店內書籍 WHERE 書名 = '長篇' ORDER BY 集數, rid"));
+        QStringList expected;
+        for (const QVariantList &row : all.rows())
+            expected << row.at(0).toString();
+        QCOMPARE(listed, expected);
     }
 
     void dateRange_data()

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -221,6 +222,35 @@ private slots:
         QTest::keyClick(s->Txtfind, Qt::Key_Escape);
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_csbkdir")));
         QVERIFY(w->isEnabled());
+    }
+
+    // A long list shows its first page, counts every row after it, and
+    // reads the next page as the grid is scrolled to its end.
+    void bookSearchReadsALongListAPageAtATime()
+    {
+        const int books = CatalogSearch::kPageRows + 5;
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO 店內書籍 (國際書碼, 書名, 集數) SELECT 'L' || i, '長篇', i * 100 FROM n")
+                 .arg(books));
+        auto *s = WindowRegistry::window<Frm_user_csbkdir>(QStringLiteral("Frm_user_csbkdir"));
+        s->show();
+        s->Txtfind->setText(QStringLiteral("長篇"));
+        QTest::keyClick(s->Txtfind, Qt::Key_Return);
+        QCOMPARE(s->HFGrid->Rows(), CatalogSearch::kPageRows + 1);
+        QTRY_COMPARE(s->Label1[11]->text(), QStringLiteral("模糊比對　　書籍數計：%1本").arg(books));
+        QScrollBar *bar = s->HFGrid->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCOMPARE(s->HFGrid->Rows(), books + 1);
+        QCOMPARE(s->HFGrid->TextMatrix(books, 0), QString::number(books));
+        QCOMPARE(s->HFGrid->TextMatrix(books, 1), QStringLiteral("L%1").arg(books));
+        QVERIFY(s->HFGrid->RowId(books) > 0);
+        // A new search starts from its own first page.
+        s->Txtfind->setText(QStringLiteral("灌籃"));
+        QTest::keyClick(s->Txtfind, Qt::Key_Return);
+        QCOMPARE(s->HFGrid->Rows(), 6);
+        QTest::keyClick(s->Txtfind, Qt::Key_Escape);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_csbkdir")));
+        exec(QStringLiteral("DELETE FROM 店內書籍 WHERE 國際書碼 LIKE 'L%'"));
     }
 
     void stripFeedsUnreadBooksOfAnAuthor()

@@ -13,6 +13,8 @@
 #include "db/Schema.h"
 #include "history/MemberHistory.h"
 #include "reports/CounterReports.h"
+#include "reports/MoneyReport.h"
+#include "reports/Rankings.h"
 #include "db/ShopDb.h"
 #include "members/MemberFilters.h"
 #include "members/AccountChanges.h"
@@ -30,6 +32,96 @@ const QStringList kLargeTables{QStringLiteral("外租內閱"), QStringLiteral("�
 class TestQueryPlans : public QObject {
     Q_OBJECT
     std::unique_ptr<TestShop> shop;
+    bool mixFilled = false;  // the shop's mix of lines, once for the server's plan checks
+
+    // The rows of the one-book-or-card plan checks: what is read, and the
+    // columns an index of the rental table it reads through may lead with.
+    static void byItsIndexRows()
+    {
+        QTest::addColumn<int>("report");  // 0: the member history's returned tab
+        QTest::addColumn<QStringList>("leads");
+        const QStringList card{QStringLiteral("卡號")};
+        QTest::newRow("member history, returned") << 0 << card;
+        QTest::newRow("report 3, one book's lines of a period")
+            << 3 << QStringList{QStringLiteral("書名"), QStringLiteral("國際書碼")};
+        QTest::newRow("report 38, open lines of a period") << 38 << card;
+        QTest::newRow("report 39, returned lines of a period") << 39 << card;
+        QTest::newRow("report 47, overdue deductions of a period") << 47 << card;
+    }
+
+    // The statements a report (0: the member history's returned tab) runs
+    // for card V1 or book B7 over 2025.
+    static QList<std::pair<QString, QVariantList>> statementsOf(int report)
+    {
+        QList<std::pair<QString, QVariantList>> heard;
+        if (report == 0) {
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            const MemberHistory::Tab tab =
+                MemberHistory::returned(MemberHistory::Scope::of(QStringLiteral("V1")), QStringLiteral("零租"));
+            setStatementObserver({});
+            if (!tab.error.isEmpty())
+                qWarning("%s", qPrintable(tab.error));
+            return heard;
+        }
+        CounterReports::Filters f;
+        f.member = QStringLiteral("V1");
+        f.book = QStringLiteral("B7");
+        f.dateA = QDate(2025, 1, 1);
+        f.dateB = QDate(2026, 1, 1);
+        f.today = f.dateB;
+        const CounterReports::Step step = CounterReports::prepare(report, f);
+        if (!step.result)
+            qWarning("%s", qPrintable(step.result.message));
+        heard.append({step.query.sql, step.query.params});
+        return heard;
+    }
+
+    // Both rental tables filled with a shop's mix and analysed: 4,000 cards,
+    // 5,000 books of 500 titles, one line in twenty open, one in ten with a
+    // deduction, over 400 days.
+    static void fillShopMix()
+    {
+        QSqlQuery q(shopDb().connection());
+        for (const QString &table : {QStringLiteral("外租內閱"), QStringLiteral("外租內閱歷史")}) {
+            QVERIFY2(q.exec(QStringLiteral(
+                                "INSERT INTO %1 (卡號, 國際書碼, 書名, 租況, 動作, 日期, 限還日期, 扣金, 數量) "
+                                "SELECT 'V' || (n % 4000), 'B' || (n % 5000), 'T' || (n % 500), "
+                                "CASE WHEN n % 20 = 0 THEN '已租' ELSE '已還' END, '外租', "
+                                "to_char(DATE '2025-01-01' + (n % 400), 'YYYY-MM-DD'), "
+                                "to_char(DATE '2025-01-08' + (n % 400), 'YYYY-MM-DD'), "
+                                "CASE WHEN n % 10 = 0 THEN 500 ELSE 0 END, 1 "
+                                "FROM generate_series(1, 40000) n")
+                                .arg(table)),
+                     qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral("ANALYZE ") + table));
+        }
+    }
+
+    // PostgreSQL's plan of a statement with its values written in (a
+    // prepared EXPLAIN is refused), names unquoted.
+    static QStringList serverPlan(QString sql, const QVariantList &params)
+    {
+        qsizetype at = 0;
+        for (const QVariant &v : params) {
+            at = sql.indexOf(QLatin1Char('?'), at);
+            if (at < 0)
+                break;
+            const QString literal = v.typeId() == QMetaType::QString
+                ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
+                : v.toString();
+            sql.replace(at, 1, literal);
+            at += literal.size();
+        }
+        QSqlQuery q(shopDb().connection());
+        QStringList plan;
+        if (!q.exec(QStringLiteral("EXPLAIN ") + sql)) {
+            qWarning("%s", qPrintable(q.lastError().text()));
+            return plan;
+        }
+        while (q.next())
+            plan << q.value(0).toString().remove(QLatin1Char('"'));
+        return plan;
+    }
 
 private slots:
     void initTestCase()
@@ -220,39 +312,18 @@ private slots:
         QVERIFY(read >= 2);
     }
 
-    // One member's returned lines (the member history's tab, reports 38,
-    // 39 and 47) through the card's index of each rental table, not the
-    // history's (租況, 日期) index, which holds every returned line of the shop.
-    void oneCardByCardIndex_data()
-    {
-        QTest::addColumn<int>("report");  // 0: the member history's tab
-        QTest::newRow("member history, returned") << 0;
-        QTest::newRow("report 38, open lines of a period") << 38;
-        QTest::newRow("report 39, returned lines of a period") << 39;
-        QTest::newRow("report 47, overdue deductions of a period") << 47;
-    }
-    void oneCardByCardIndex()
+    // One member's or one book's lines (the member history's returned tab,
+    // reports 38, 39 and 47 by card, report 3 by title or code) through the
+    // card's or the book's index of each rental table; not the history's
+    // (租況, 日期) index, which holds every returned line of the shop, nor
+    // the date's, which holds every line of the period.
+    void oneBookOrCardByItsIndex_data() { byItsIndexRows(); }
+    void oneBookOrCardByItsIndex()
     {
         QFETCH(int, report);
-        QList<std::pair<QString, QVariantList>> heard;
-        if (report == 0) {
-            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
-            const MemberHistory::Tab tab =
-                MemberHistory::returned(MemberHistory::Scope::of(QStringLiteral("V1")), QStringLiteral("零租"));
-            setStatementObserver({});
-            QVERIFY2(tab.error.isEmpty(), qPrintable(tab.error));
-        } else {
-            CounterReports::Filters f;
-            f.member = QStringLiteral("V1");
-            f.dateA = QDate(2025, 1, 1);
-            f.dateB = QDate(2026, 1, 1);
-            f.today = f.dateB;
-            const CounterReports::Step step = CounterReports::prepare(report, f);
-            QVERIFY2(step.result, qPrintable(step.result.message));
-            heard.append({step.query.sql, step.query.params});
-        }
+        QFETCH(QStringList, leads);
         int read = 0;
-        for (const auto &[sql, params] : std::as_const(heard)) {
+        for (const auto &[sql, params] : statementsOf(report)) {
             QSqlQuery plan(shopDb().connection());
             QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
             while (plan.next()) {
@@ -261,12 +332,128 @@ private slots:
                     if (!step.contains(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) ") + table + QStringLiteral("( |$)"))))
                         continue;
                     ++read;
-                    QVERIFY2(step.contains(QStringLiteral("INDEX ix_") + table + QStringLiteral("_卡號")),
-                             qPrintable(sql + QStringLiteral(" | ") + step));
+                    const bool byLead = std::any_of(leads.begin(), leads.end(), [&](const QString &lead) {
+                        return step.contains(QStringLiteral("INDEX ix_") + table + QLatin1Char('_') + lead);
+                    });
+                    QVERIFY2(byLead, qPrintable(sql + QStringLiteral(" | ") + step));
                 }
             }
         }
         QVERIFY(read >= 2);
+    }
+    // The same on PostgreSQL, over a shop's mix it has statistics of: many
+    // members and books, most lines returned, some with a deduction.
+    void onTheServerOneBookOrCardByItsIndex_data() { byItsIndexRows(); }
+    void onTheServerOneBookOrCardByItsIndex()
+    {
+        QFETCH(int, report);
+        QFETCH(QStringList, leads);
+        if (!mixFilled) {
+            fillShopMix();
+            if (QTest::currentTestFailed())
+                return;
+            mixFilled = true;
+        }
+        int read = 0;
+        for (const auto &[sql, params] : statementsOf(report)) {
+            const QStringList plan = serverPlan(sql, params);
+            QVERIFY(!plan.isEmpty());
+            const QString all = plan.join(QLatin1Char('\n'));
+            for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
+                QVERIFY2(!all.contains(QStringLiteral("Seq Scan on ") + table + QLatin1Char(' ')), qPrintable(all));
+                // Every index read of the table is one of the lead's.
+                static const QRegularExpression scan(QStringLiteral("(?:Index Scan|Index Only Scan) using (\\S+) on (\\S+)"
+                                                                    "|Bitmap Index Scan on (\\S+)"));
+                for (auto it = scan.globalMatch(all); it.hasNext();) {
+                    const QRegularExpressionMatch m = it.next();
+                    const QString index = m.captured(1).isEmpty() ? m.captured(3) : m.captured(1);
+                    if (!index.startsWith(QStringLiteral("ix_") + table + QLatin1Char('_')))
+                        continue;
+                    ++read;
+                    const bool byLead = std::any_of(leads.begin(), leads.end(), [&](const QString &lead) {
+                        return index.startsWith(QStringLiteral("ix_") + table + QLatin1Char('_') + lead);
+                    });
+                    QVERIFY2(byLead, qPrintable(sql + QStringLiteral("\n") + all));
+                }
+            }
+        }
+        QVERIFY(read >= 2);
+    }
+
+    // The grouped reports read the rental lines from an index that covers
+    // them, never the rows themselves.
+    void groupedFromCoveringIndexes_data()
+    {
+        QTest::addColumn<int>("report");  // a counter report, or 100 + a ranking, 200 + a fixed statistic
+        QTest::newRow("report 41, the takings of each day") << 41;
+        QTest::newRow("report 24, best sellers of a period") << 24;
+        QTest::newRow("report 49, every category") << 49;
+        QTest::newRow("report 50, a period by category and class") << 50;
+        QTest::newRow("report 54, visitors by rental day") << 54;
+        QTest::newRow("report 55, visitors by return day") << 55;
+        QTest::newRow("ranking of a period") << 100 + int(Rankings::Dates::Period);
+        QTest::newRow("ranking of all time") << 100 + int(Rankings::Dates::AllTime);
+        QTest::newRow("statistics 01, best sellers of all time") << 201;
+        QTest::newRow("statistics 22, a period by category and age") << 222;
+    }
+    void groupedFromCoveringIndexes()
+    {
+        QFETCH(int, report);
+        QList<std::pair<QString, QVariantList>> heard;
+        if (report == 41) {
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            const MoneyReport::Report r = MoneyReport::build(MoneyReport::Unit::Day, QDate(2025, 1, 1), QDate(2026, 1, 1));
+            setStatementObserver({});
+            QVERIFY2(r.result, qPrintable(r.result.message));
+        } else if (report < 100) {
+            CounterReports::Filters f;
+            f.dateA = QDate(2025, 1, 1);
+            f.dateB = QDate(2026, 1, 1);
+            f.today = f.dateB;
+            f.category = QStringLiteral("全部書類");
+            f.memberSplit = QStringLiteral("區分會員統計");
+            const CounterReports::Step step = CounterReports::prepare(report, f);
+            QVERIFY2(step.result, qPrintable(step.result.message));
+            heard.append({step.query.sql, step.query.params});
+        } else if (report < 200) {
+            Rankings::Filter f;
+            f.text = QStringLiteral("全部");
+            f.dates = Rankings::Dates(report - 100);
+            f.from = QDate(2025, 1, 1);
+            f.to = QDate(2026, 1, 1);
+            f.top = 1000;
+            const std::optional<CounterReports::Query> q = Rankings::rankingQuery(f);
+            QVERIFY(q);
+            heard.append({q->sql, q->params});
+        } else {
+            Rankings::Period year;
+            year.given = true;
+            year.from = QDate(2025, 1, 1);
+            year.to = QDate(2026, 1, 1);
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            const CounterReports::Rows rows = Rankings::runFixed(report - 200, year);
+            setStatementObserver({});
+            QVERIFY2(rows.result, qPrintable(rows.result.message));
+        }
+        int reads = 0;
+        for (const auto &[sql, params] : std::as_const(heard)) {
+            QSqlQuery plan(shopDb().connection());
+            QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
+            // A rental table by its name, or by the alias a where the
+            // statement joins the members to it.
+            const bool aliased = sql.contains(QRegularExpression(QStringLiteral("外租內閱(歷史)? a ")));
+            static const QRegularExpression read(QStringLiteral("^(?:SEARCH|SCAN) (\\S+)"));
+            while (plan.next()) {
+                const QString step = plan.value(QStringLiteral("detail")).toString();
+                const QString name = read.match(step).captured(1);
+                if (name != QStringLiteral("外租內閱歷史") && name != QStringLiteral("外租內閱")
+                    && !(aliased && name == QStringLiteral("a")))
+                    continue;
+                ++reads;
+                QVERIFY2(step.contains(QStringLiteral(" USING COVERING INDEX ")), qPrintable(sql + QStringLiteral(" | ") + step));
+            }
+        }
+        QVERIFY(reads >= 2);
     }
 
     void noFullScan()

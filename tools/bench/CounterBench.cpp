@@ -489,7 +489,8 @@ double targetMs(const QString &op, const QString &backend)
         return 2000;
     if (op == QStringLiteral("reservation notice check"))
         return 10;
-    if (op == QStringLiteral("catalogue: title search") || op == QStringLiteral("catalogue: rental totals of a year's books"))
+    if (op == QStringLiteral("catalogue: title search") || op == QStringLiteral("catalogue: rental totals of a year's books")
+        || op == QStringLiteral("book search by title: the count"))
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("maintenance:")))
         return 2000;
@@ -583,6 +584,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     {
         const QStringList titles = column(QStringLiteral("SELECT 書名 FROM 店內書籍 ORDER BY rid"));
         auto title = [&](int i) { return titles[(i * 7919 + 13) % titles.size()]; };
+        // The search window shows the first page at once and counts every
+        // row it lists after that page is on the screen.
         record(QStringLiteral("book search by title"), true, measure(runs, {}, [&](int i) {
                    CatalogSearch::Query q;
                    q.text = title(i).left(2);
@@ -590,6 +593,15 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    const QString code = shop.stockedBooks[(i * 53) % shop.stockedBooks.size()];
                    (void)BookCopyDetail::history(code);
                    (void)BookCopyDetail::currentRenters(code, {}, {});
+               }));
+        CatalogSearch::Listing listed;
+        record(QStringLiteral("book search by title: the count"), false, measure(runs, [&](int i) {
+                   CatalogSearch::Query q;
+                   q.text = title(i).left(2);
+                   listed = CatalogSearch::search(q).listing;
+               }, [&](int) {
+                   if (CatalogSearch::count(listed) < 0)
+                       qFatal("the book search's count failed");
                }));
         record(QStringLiteral("series pick"), true, measure(runs, {}, [&](int i) {
                    const QString code = shop.stockedBooks[(i * 97) % shop.stockedBooks.size()];
@@ -767,6 +779,22 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         const CounterReports::Step step = CounterReports::prepare(number, f);
         record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
                    if (!CounterReports::run(number, step.query).result)
+                       qFatal("report %d failed", number);
+               }));
+    }
+    // One book's lines of a year (by its code, as scanned) and one member's
+    // overdue deductions of a year: through the book's and the card's index.
+    for (const auto &[number, name] : {std::pair{3, "report 3, one book's year"},
+                                       std::pair{47, "report 47, one member's year of deductions"}}) {
+        record(QString::fromUtf8(name), false, measure(runs, {}, [&, number = number](int i) {
+                   CounterReports::Filters f;
+                   f.dateA = kToday.addYears(-1);
+                   f.dateB = kToday;
+                   f.today = kToday;
+                   f.book = ShopGenerator::bookCode((i * 7919 + 11) % shop.size.books);
+                   f.member = ShopGenerator::memberCard((i * 7919 + 11) % members);
+                   const CounterReports::Step step = CounterReports::prepare(number, f);
+                   if (!step.result || !CounterReports::run(number, step.query).result)
                        qFatal("report %d failed", number);
                }));
     }
