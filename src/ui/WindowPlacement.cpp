@@ -256,6 +256,11 @@ void setMainWindow(QWidget *w)
     keepOwnPlace(w);
 }
 
+QWidget *menu()
+{
+    return menuRef().data();
+}
+
 void setMenu(QWidget *w)
 {
     menuRef() = w;

@@ -42,6 +42,8 @@ void keepFilling(QWidget *w);
 // The main window the others stay above, and the menu whose area is kept free.
 void setMainWindow(QWidget *w);
 void setMenu(QWidget *w);
+// The menu set, from the start of its construction (its load already asks for it).
+QWidget *menu();
 // A band this many pixels high kept free right above the menu (the folded
 // reading-profile strip docks there, where no window covers it); 0 frees it.
 // The windows filling the free area follow.

@@ -267,6 +267,37 @@ private slots:
             qInfo("%s", qPrintable(QStringLiteral("known faults still there:\n") + allowedSeen.join(QLatin1Char('\n'))));
     }
 
+    // At a login the menu's load shows the strip while the menu is still being
+    // built: the strip docks on that menu all the same, and follows it onto
+    // the main window's status line (it stayed where a menu at the screen's
+    // bottom would stand, inside the settled menu).
+    void theStripShownAtALoginDocksOnTheMenu()
+    {
+        WindowRegistry::unload(QStringLiteral("Frm_vipddc"));
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        auto *menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
+        auto *strip = WindowRegistry::find<Frm_vipddc>(QStringLiteral("Frm_vipddc"));
+        QVERIFY2(strip && strip->isVisible(), "the menu's load did not show the strip");
+        menu->placeOnScreen(QGuiApplication::primaryScreen());
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QTRY_COMPARE(menu->frameGeometry().bottom(), mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
+        QTRY_COMPARE(strip->frameGeometry().bottom() + 1, menu->frameGeometry().top());
+        QVERIFY2(!strip->frameGeometry().intersects(menu->frameGeometry()),
+                 qPrintable(describe(strip->frameGeometry()) + QStringLiteral(" over the menu at ") +
+                            describe(menu->frameGeometry())));
+        // The counter, raised whenever a member is cleared, stays above the
+        // strip's band: it needed 21 px more than the room there and covered it.
+        QWidget *counter = WindowRegistry::window(QStringLiteral("Frm_user_bk"));
+        counter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(counter));
+        QTRY_COMPARE(counter->frameGeometry(), WindowPlacement::freeArea(QGuiApplication::primaryScreen()));
+        QVERIFY2(!counter->frameGeometry().intersects(strip->frameGeometry()),
+                 qPrintable(describe(counter->frameGeometry()) + QStringLiteral(" covers the strip at ") +
+                            describe(strip->frameGeometry())));
+    }
+
     // The reading-profile strip docks on the menu's top edge: over none of the
     // menu's buttons (it lay over the first row, or under the menu), and
     // the windows' free area leaves its folded band alone, so nothing covers it.
