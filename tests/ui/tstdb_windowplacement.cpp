@@ -62,6 +62,12 @@ bool placesItself(const QString &name)
         || name == QStringLiteral("Frm_vipddc");
 }
 
+// Pixels a window opens above the centre of the free area.
+int raisedBy(const QString &name)
+{
+    return name == QStringLiteral("Frm_user_hour") || name == QStringLiteral("Frm_user_hourend") ? 80 : 0;
+}
+
 QString describe(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -249,19 +255,35 @@ private slots:
     {
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("shift");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("smaller: centred") << QSize(400, 300) << QRect(0, 0, 1024, 568) << QRect(312, 134, 400, 300);
-        QTest::newRow("area off the origin") << QSize(100, 100) << QRect(1024, 0, 1280, 758)
+        QTest::newRow("smaller: centred") << QSize(400, 300) << QRect(0, 0, 1024, 568) << QPoint()
+                                          << QRect(312, 134, 400, 300);
+        QTest::newRow("area off the origin") << QSize(100, 100) << QRect(1024, 0, 1280, 758) << QPoint()
                                              << QRect(1614, 329, 100, 100);
-        QTest::newRow("taller: cut to the area") << QSize(1000, 800) << QRect(0, 0, 1024, 568)
+        QTest::newRow("taller: cut to the area") << QSize(1000, 800) << QRect(0, 0, 1024, 568) << QPoint()
                                                  << QRect(12, 0, 1000, 568);
-        QTest::newRow("wider and taller") << QSize(1400, 900) << QRect(0, 0, 1024, 568) << QRect(0, 0, 1024, 568);
+        QTest::newRow("wider and taller") << QSize(1400, 900) << QRect(0, 0, 1024, 568) << QPoint()
+                                          << QRect(0, 0, 1024, 568);
+        // 計時開始 and 計時結帳 open 1200 twips (80 px) above the centre, never
+        // with the title bar above the area.
+        QTest::newRow("80 px above the centre") << QSize(400, 300) << QRect(0, 0, 1024, 568) << QPoint(0, -80)
+                                                << QRect(312, 54, 400, 300);
+        QTest::newRow("above the centre, stops at the top") << QSize(980, 500) << QRect(0, 0, 1024, 568)
+                                                            << QPoint(0, -80) << QRect(22, 0, 980, 500);
+        QTest::newRow("area off the origin, stops at its top") << QSize(980, 700) << QRect(1024, 100, 1280, 800)
+                                                               << QPoint(0, -80) << QRect(1174, 100, 980, 700);
+        QTest::newRow("as tall as the area") << QSize(980, 900) << QRect(0, 0, 1024, 568) << QPoint(0, -80)
+                                             << QRect(22, 0, 980, 568);
+        QTest::newRow("shifted past the right edge") << QSize(400, 300) << QRect(0, 0, 1024, 568) << QPoint(500, 0)
+                                                     << QRect(624, 134, 400, 300);
     }
     void centredInAnArea()
     {
         QFETCH(QSize, frame);
         QFETCH(QRect, area);
-        QTEST(WindowPlacement::centred(frame, area), "expected");
+        QFETCH(QPoint, shift);
+        QTEST(WindowPlacement::centred(frame, area, shift), "expected");
     }
 
     void theMenuFitsTheScreen_data()
@@ -346,7 +368,11 @@ private slots:
         const QRect area = WindowPlacement::freeArea(s);
         QVERIFY2(area.contains(frame), qPrintable(describe(frame) + QStringLiteral(" outside ") + describe(area)));
         QVERIFY(!frame.intersects(menu->frameGeometry()));
-        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1,
+        // The timed-reading windows open 80 px above the centre, as far as the
+        // area lets them.
+        const int raised = raisedBy(name);
+        const int top = std::max(area.top(), area.top() + (area.height() - frame.height()) / 2 - raised);
+        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.top() - top) <= 1,
                  qPrintable(describe(frame) + QStringLiteral(" not centred in ") + describe(area)));
     }
 
