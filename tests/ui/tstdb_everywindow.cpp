@@ -296,6 +296,13 @@ private slots:
         QVERIFY2(!counter->frameGeometry().intersects(strip->frameGeometry()),
                  qPrintable(describe(counter->frameGeometry()) + QStringLiteral(" covers the strip at ") +
                             describe(strip->frameGeometry())));
+        // So does 累加設定, whose least height was a few pixels more than the room.
+        QWidget *rules = WindowRegistry::window(QStringLiteral("Frm_bk_addday"));
+        rules->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rules));
+        const QRect free = WindowPlacement::freeArea(QGuiApplication::primaryScreen());
+        QVERIFY2(free.contains(rules->frameGeometry()),
+                 qPrintable(describe(rules->frameGeometry()) + QStringLiteral(" outside ") + describe(free)));
     }
 
     // The reading-profile strip docks on the menu's top edge: over none of the
