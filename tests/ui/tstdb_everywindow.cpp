@@ -6,6 +6,7 @@
 // place of another on purpose (listed below). Every page of a tab widget is
 // looked at. A failure names the window and the control.
 #include "TestShop.h"
+#include "WindowTesting.h"
 
 #include "app/Frm_menu.h"
 #include "app/TamrelMDI.h"
@@ -41,8 +42,8 @@
 #include <QtTest>
 
 namespace {
-const char kScreen[] = R"({"windowFrameMargins": true, "screens": [
-    {"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})";
+using WindowTesting::describe;
+using WindowTesting::shownText;
 
 // Faults still known, by "window: fault" as the test prints it (the start of
 // the fault's text is enough). Each entry says why it stays.
@@ -60,24 +61,6 @@ const QStringList &placedTogether()
     return together;
 }
 
-// What a control shows as its caption or text, to name it.
-QString shownText(const QWidget *c)
-{
-    if (auto *g = qobject_cast<const GlossButton *>(c))
-        return g->Caption();
-    if (auto *f = qobject_cast<const flatbutton *>(c))
-        return f->Caption();
-    if (auto *m = qobject_cast<const CMDButton *>(c))
-        return m->Caption();
-    if (auto *d = qobject_cast<const DrawnCheck *>(c))
-        return d->Caption();
-    if (auto *b = qobject_cast<const QAbstractButton *>(c))
-        return b->text();
-    if (auto *l = qobject_cast<const QLabel *>(c))
-        return l->text();
-    return {};
-}
-
 QString nameOf(const QWidget *c)
 {
     QString n = QString::fromLatin1(c->metaObject()->className());
@@ -90,11 +73,6 @@ QString nameOf(const QWidget *c)
     if (!text.isEmpty())
         n += QStringLiteral(" \"%1\"").arg(text.left(20));
     return n;
-}
-
-QString describe(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // A part of another control (a combo's line, a list's header or cells, a tab
@@ -218,12 +196,6 @@ void checkControls(QWidget *window, const QString &name, Faults &faults)
             }
     }
 }
-
-// Windows that place themselves over the whole screen or dock on the menu.
-bool isBackdrop(const QString &name)
-{
-    return name == QStringLiteral("TamrelMDI") || name == QStringLiteral("Frm_menu");
-}
 }  // namespace
 
 class TestEveryWindow : public QObject {
@@ -237,13 +209,7 @@ private slots:
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
-        resetRecords();
-        ServerSettings.CASHID = QStringLiteral("01");
-        StaffSession.clear();
-        StaffSession.account = StaffSessionRecord::Account::Table;
-        StaffSession.StaffName = QStringLiteral("店員");
-        StaffSession.ID = QStringLiteral("S1");
-        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+        WindowTesting::signInClerk();
         auto *mdi = WindowRegistry::window(QStringLiteral("TamrelMDI"));
         mdi->showMaximized();
         auto *menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
@@ -251,17 +217,12 @@ private slots:
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
     }
-    void cleanup()
-    {
-        for (const QString &name : WindowRegistry::loaded())
-            if (!isBackdrop(name))
-                WindowRegistry::unload(name);
-    }
+    // The backdrop and the menu stay, as through a working day.
+    void cleanup() { WindowTesting::unloadWindowsBut({QStringLiteral("TamrelMDI"), QStringLiteral("Frm_menu")}); }
     void cleanupTestCase()
     {
         ExitAllowed = 1;
-        for (const QString &name : WindowRegistry::loaded())
-            WindowRegistry::unload(name);
+        WindowTesting::unloadWindowsBut();
         shop.reset();
         if (!allowedSeen.isEmpty())
             qInfo("%s", qPrintable(QStringLiteral("known faults still there:\n") + allowedSeen.join(QLatin1Char('\n'))));
@@ -382,19 +343,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly) || f.write(kScreen) < 0)
-        return 2;
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    TestEveryWindow test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(TestEveryWindow, WindowTesting::kSmallScreen)
 
 #include "tstdb_everywindow.moc"

@@ -3,6 +3,7 @@
 // clear of the menu strip; the menu fits the narrower screen; the windows stay
 // above the main window.
 #include "TestShop.h"
+#include "WindowTesting.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -68,24 +69,8 @@ int raisedBy(const QString &name)
     return name == QStringLiteral("Frm_user_hour") || name == QStringLiteral("Frm_user_hourend") ? 80 : 0;
 }
 
-QString describe(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// What a control shows as its text, to name it in a fault.
-QString shownText(const QWidget *c)
-{
-    if (auto *l = qobject_cast<const QLabel *>(c))
-        return l->text();
-    if (auto *b = qobject_cast<const QLineEdit *>(c))
-        return b->text();
-    if (auto *g = qobject_cast<const GlossButton *>(c))
-        return g->Caption();
-    if (auto *r = qobject_cast<const QAbstractButton *>(c))
-        return r->text();
-    return {};
-}
+using WindowTesting::describe;
+using WindowTesting::shownText;
 
 // The controls a window shows that are cut: outside the window or one of the
 // frames holding them, or too narrow for their text.
@@ -228,26 +213,14 @@ private slots:
                  "the offscreen platform did not take the screen list");
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
-        resetRecords();
-        ServerSettings.CASHID = QStringLiteral("01");
-        StaffSession.clear();
-        StaffSession.account = StaffSessionRecord::Account::Table;
-        StaffSession.StaffName = QStringLiteral("店員");
-        StaffSession.ID = QStringLiteral("S1");
-        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+        WindowTesting::signInClerk();
         WindowRegistry::window(QStringLiteral("TamrelMDI"))->showMaximized();
     }
-    void cleanup()
-    {
-        for (const QString &name : WindowRegistry::loaded())
-            if (name != QStringLiteral("TamrelMDI") && name != QStringLiteral("Frm_menu"))
-                WindowRegistry::unload(name);
-    }
+    void cleanup() { WindowTesting::unloadWindowsBut({QStringLiteral("TamrelMDI"), QStringLiteral("Frm_menu")}); }
     void cleanupTestCase()
     {
         ExitAllowed = 1;
-        for (const QString &name : WindowRegistry::loaded())
-            WindowRegistry::unload(name);
+        WindowTesting::unloadWindowsBut();
         shop.reset();
     }
 
@@ -660,19 +633,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly) || f.write(kScreens) < 0)
-        return 2;
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    TestWindowPlacement test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(TestWindowPlacement, kScreens)
 
 #include "tstdb_windowplacement.moc"
