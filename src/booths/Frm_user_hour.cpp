@@ -10,6 +10,7 @@
 #include "settings/ShopSettings.h"
 #include "ui/KeyPreview.h"
 #include "ui/EventHook.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -203,6 +204,9 @@ Frm_user_hour::Frm_user_hour() : MenuChildWindow(nullptr, Qt::Window)
     showFields();
     RefreshTokenBoard();
     resizeWithinScreen(QSize(980, 600));
+    // Opens 1200 twips above the centre; on a short screen no higher than
+    // the free area's top, so its title bar stays in sight.
+    WindowPlacement::keepShift(this, QPoint(0, twipsToPixels(-1200, this)));
 }
 
 void Frm_user_hour::LoadPackageList()

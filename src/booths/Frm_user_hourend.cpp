@@ -9,6 +9,7 @@
 #include "members/MemberHandover.h"
 #include "settings/ShopSettings.h"
 #include "ui/KeyPreview.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -144,6 +145,9 @@ Frm_user_hourend::Frm_user_hourend() : MenuChildWindow(nullptr, Qt::Window)
     LoadTokensAndTariffs();
     ClearCheckoutPanel();
     resizeWithinScreen(QSize(980, 640));
+    // Opens 1200 twips above the centre; on a short screen no higher than
+    // the free area's top, so its title bar stays in sight.
+    WindowPlacement::keepShift(this, QPoint(0, twipsToPixels(-1200, this)));
 }
 
 void Frm_user_hourend::LoadTokensAndTariffs()

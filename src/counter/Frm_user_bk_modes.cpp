@@ -37,11 +37,13 @@ QWidget *Frm_user_bk::buildCartPage()
     row->setContentsMargins(3, 3, 3, 3);
 
     // The mode buttons, in the order the keys run.
+    // Nine buttons no taller than the counter's place above the menu and the
+    // reading-profile strip on a 1024 x 768 screen lets them.
     auto *modes = new QVBoxLayout;
-    modes->setSpacing(2);
+    modes->setSpacing(1);
     for (int index : {0, 1, 6, 7, 9, 2, 3, 16, 17}) {
         auto *b = new GlossButton(CounterModes::caption(index), page);
-        b->setMinimumSize(104, 28);
+        b->setMinimumSize(104, 26);
         CMDBut[size_t(index)] = b;
         modes->addWidget(b);
         connect(b, &GlossButton::Click, this, [this, index] { CMDBut_Click(index); });

@@ -206,9 +206,21 @@ Frm_vipddc::Frm_vipddc()
     SSTab1_Click();
 }
 
+namespace {
+// The menu the strip docks on. The menu's load shows the strip while the menu
+// is still being built, before the registry holds it: it is taken from the
+// window placement, which the menu tells first.
+QWidget *dockMenu()
+{
+    if (QWidget *menu = WindowPlacement::menu())
+        return menu;
+    return WindowRegistry::find(QStringLiteral("Frm_menu"));
+}
+}  // namespace
+
 void Frm_vipddc::PlaceStrip(int heightTwips)
 {
-    QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu"));
+    QWidget *menu = dockMenu();
     const QScreen *screen = menu && menu->screen() ? menu->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     // Without a menu the strip sits where the menu's top stands on a 1024 x 768 screen.
@@ -221,7 +233,7 @@ void Frm_vipddc::showEvent(QShowEvent *event)
     ShopWindow::showEvent(event);
     // On the menu where it stands now, and after it when it moves (it
     // settles on the main window's status line after the strip is placed).
-    QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu"));
+    QWidget *menu = dockMenu();
     if (menu && menu != m_followed) {
         m_followed = menu;
         for (QEvent::Type type : {QEvent::Move, QEvent::Resize})

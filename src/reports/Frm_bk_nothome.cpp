@@ -150,16 +150,20 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
     noteLines->addWidget(TxtMsg);
     noteLines->addWidget(Command1);
     noteSide->addWidget(noteFrame);
-    Cmdua[0] = new QPushButton(QStringLiteral("清除聯絡列表"), this);
-    Cmdua[1] = new QPushButton(QStringLiteral("登記已聯絡+備註"), this);
-    noteSide->addWidget(Cmdua[0]);
-    noteSide->addWidget(Cmdua[1]);
     noteSide->addStretch();
     bottom->addLayout(noteSide);
     outer->addLayout(bottom);
 
-    // The progress and the report and close buttons stay in sight under the lists.
+    // The contact list's two buttons, the progress and the report and close
+    // buttons stay in sight under the lists (under the note editor the
+    // registration lay 70 px below the window's edge on a 1024 x 768 screen).
     QHBoxLayout *foot = pinnedFoot();
+    Cmdua[0] = new QPushButton(QStringLiteral("清除聯絡列表"), this);
+    Cmdua[1] = new QPushButton(QStringLiteral("登記已聯絡+備註"), this);
+    for (QPushButton *b : Cmdua) {
+        b->setMinimumHeight(34);
+        foot->addWidget(b);
+    }
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setValue(0);
     foot->addWidget(ProgressBar1, 1);

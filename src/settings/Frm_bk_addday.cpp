@@ -120,7 +120,9 @@ Frm_bk_addday::Frm_bk_addday()
     Text1->setReadOnly(true);
     top->addWidget(Text1, 2);
 
-    outer->addWidget(makeRuleList(170), 1);  // the whole window fits a 1024 x 768 screen
+    // The whole window fits a 1024 x 768 screen above the menu and the
+    // reading-profile strip's band.
+    outer->addWidget(makeRuleList(130), 1);
 
     auto *bar = new QHBoxLayout;
     const char *captions[] = {"Esc 離開", "新增", "儲存", "刪除", "清欄位"};

@@ -14,6 +14,7 @@ namespace WindowPlacement {
 
 namespace {
 const char *const kOwnPlace = "tamrelOwnPlace";
+const char *const kShift = "tamrelShift";
 
 QPointer<QWidget> &mainWindowRef()
 {
@@ -147,10 +148,13 @@ protected:
 };
 }  // namespace
 
-QRect centred(const QSize &frame, const QRect &area)
+QRect centred(const QSize &frame, const QRect &area, const QPoint &shift)
 {
     const QSize size = frame.boundedTo(area.size());
-    return QRect(QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2),
+    const QPoint centre(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    const QPoint at = centre + shift;
+    return QRect(QPoint(std::clamp(at.x(), area.left(), area.right() + 1 - size.width()),
+                        std::clamp(at.y(), area.top(), area.bottom() + 1 - size.height())),
                  size);
 }
 
@@ -185,7 +189,7 @@ void place(QWidget *w, const QRect &area)
     const QSize room = area.size().shrunkBy(m);
     if (w->width() > room.width() || w->height() > room.height())
         w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize()));
-    QRect frame = centred(w->size().grownBy(m), area);
+    QRect frame = centred(w->size().grownBy(m), area, w->property(kShift).toPoint());
     // Larger than the area even at its minimum: the title bar stays on screen.
     frame.moveTopLeft(QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
     w->move(frame.topLeft());
@@ -212,6 +216,12 @@ void adopt(QWidget *w)
         const Qt::WindowFlags flags = w->windowFlags();
         w->setParent(main, flags | Qt::Window);
     }
+}
+
+void keepShift(QWidget *w, const QPoint &shift)
+{
+    if (w)
+        w->setProperty(kShift, shift);
 }
 
 void keepOwnPlace(QWidget *w)
@@ -254,6 +264,11 @@ void setMainWindow(QWidget *w)
 {
     mainWindowRef() = w;
     keepOwnPlace(w);
+}
+
+QWidget *menu()
+{
+    return menuRef().data();
 }
 
 void setMenu(QWidget *w)

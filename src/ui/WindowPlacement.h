@@ -14,8 +14,9 @@ class QWidget;
 namespace WindowPlacement {
 
 // The frame of a window wanting `frame` in `area`: no larger than the area,
-// centred in it.
-QRect centred(const QSize &frame, const QRect &area);
+// centred in it, then moved by `shift` as far as the area lets it (the title
+// bar never leaves the area).
+QRect centred(const QSize &frame, const QRect &area, const QPoint &shift = {});
 
 // The screen's available area less the open menu strip: the largest part of
 // it beside, above or below the menu.
@@ -30,6 +31,9 @@ void place(QWidget *w);
 // The registry's hand-over of each window it creates: placed on every show,
 // and made a transient window of the main window once that is open.
 void adopt(QWidget *w);
+// A window that opens off the centre: moved by `shift` pixels from the
+// centre each time it is placed, kept inside the area.
+void keepShift(QWidget *w, const QPoint &shift);
 // The main window and the menu place themselves: adopt() leaves their place.
 void keepOwnPlace(QWidget *w);
 // Sizes and moves the window to fill the free area of its screen (no smaller
@@ -42,6 +46,8 @@ void keepFilling(QWidget *w);
 // The main window the others stay above, and the menu whose area is kept free.
 void setMainWindow(QWidget *w);
 void setMenu(QWidget *w);
+// The menu set, from the start of its construction (its load already asks for it).
+QWidget *menu();
 // A band this many pixels high kept free right above the menu (the folded
 // reading-profile strip docks there, where no window covers it); 0 frees it.
 // The windows filling the free area follow.

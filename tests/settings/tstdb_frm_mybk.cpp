@@ -4,6 +4,7 @@
 // pseudo-terminal pair) and the system printer (into PDF), Esc, and every
 // control inside the window on a 1024 x 768 screen.
 #include "TestShop.h"
+#include "WindowTesting.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -440,19 +441,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly) || f.write(kScreen) < 0)
-        return 2;
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    TestShopParametersWindow test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(TestShopParametersWindow, kScreen)
 
 #include "tstdb_frm_mybk.moc"

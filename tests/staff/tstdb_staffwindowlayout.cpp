@@ -2,6 +2,7 @@
 // shows whole, inside its window, no smaller than it needs, and every label's
 // text fits.
 #include "TestShop.h"
+#include "WindowTesting.h"
 
 #include "app/Frm_menu.h"
 #include "core/Clock.h"
@@ -21,9 +22,6 @@
 #include <QtTest>
 
 namespace {
-const char kScreen[] = R"({"windowFrameMargins": true, "screens": [
-    {"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})";
-
 QString describe(const QWidget *w)
 {
     const QString text = qobject_cast<const QLabel *>(w)           ? qobject_cast<const QLabel *>(w)->text()
@@ -44,11 +42,7 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
-        resetRecords();
-        StaffSession.clear();
-        StaffSession.account = StaffSessionRecord::Account::Table;
-        StaffSession.StaffName = QStringLiteral("店員");
-        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+        WindowTesting::signInClerk();
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, U21) VALUES ('店長', 'A1', 1)")));
         WindowRegistry::window(QStringLiteral("TamrelMDI"))->showMaximized();
         WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"))->show();
@@ -93,19 +87,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly) || f.write(kScreen) < 0)
-        return 2;
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    TestStaffWindowLayout test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(TestStaffWindowLayout, WindowTesting::kSmallScreen)
 
 #include "tstdb_staffwindowlayout.moc"

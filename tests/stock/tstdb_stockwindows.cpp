@@ -19,6 +19,8 @@
 #include "stock/Frm_spayamt.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QStyle>
 #include <QDateEdit>
 #include <QLabel>
 #include <QFile>
@@ -198,6 +200,53 @@ private slots:
         const QString html = QString::fromUtf8(page.readAll());
         QVERIFY(html.contains(QStringLiteral("05-18-2026　進書-退書綜合記錄")));
         QVERIFY(html.contains(QStringLiteral("Formal.css")));
+    }
+
+    // The three payables lists show an amount with its tenths and a slip
+    // number whole (they read "1234…" and "INV-2026-…" in the design widths).
+    // The rows come as a station with a longer amount box would write them.
+    void payablesListsShowAmountsAndSlipNumbersWhole()
+    {
+        exec(QStringLiteral("INSERT INTO 書商 (書商代碼, 書商名稱) VALUES ('S01', '東立')"));
+        const QVariant amount = Money::parse(QStringLiteral("12345.5"))->toColumn();
+        exec(QStringLiteral("INSERT INTO 應付帳款 (員工, 日期, 書商代碼, 單號, 應付, 退款, 付現, 未付, 備註, 結轉代碼) "
+                            "VALUES ('店員', '2026-05-18', 'S01', 'INV-2026-0001', ?, 0, 0, ?, '', NULL), "
+                            "('店員', '2026-05-17', 'S01', 'INV-2026-0001', ?, 0, 0, ?, '', '2026051701')"),
+             {amount, amount, amount, amount});
+        auto *pay = open<Frm_spayamt>("Frm_spayamt");
+        QVERIFY(QTest::qWaitForWindowExposed(pay));
+        QCOMPARE(pay->LView->topLevelItemCount(), 1);
+        pay->SSTab1->setCurrentIndex(1);
+        pay->Cmda->click();
+        QCOMPARE(pay->LView1->topLevelItemCount(), 1);
+        pay->SSTab1->setCurrentIndex(2);
+        pay->ListSettledPayables(QStringLiteral("2026051701"));
+        QCOMPARE(pay->LView2->topLevelItemCount(), 1);
+
+        const struct {
+            const char *name;
+            QTreeWidget *list;
+        } lists[] = {{"應付帳款", pay->LView}, {"帳款沖銷結轉", pay->LView1}, {"已結轉記錄", pay->LView2}};
+        for (const auto &l : lists) {
+            QTreeWidget *list = l.list;
+            const QTreeWidgetItem *row = list->topLevelItem(0);
+            QCOMPARE(row->text(3), QStringLiteral("INV-2026-0001"));
+            QCOMPARE(row->text(4), QStringLiteral("12345.5"));
+            // Columns 單號, 應付 and 未付.
+            for (int c : {3, 4, 7}) {
+                const QString text = row->text(c);
+                const QRect cell = list->visualItemRect(row).intersected(
+                    QRect(list->header()->sectionViewportPosition(c), 0, list->columnWidth(c), list->viewport()->height()));
+                // The room the list's cells leave the text (a margin each side).
+                const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+                const QString shown = list->fontMetrics().elidedText(text, list->textElideMode(), cell.width() - 2 * margin);
+                QVERIFY2(shown == text, qPrintable(QStringLiteral("%1 column %2: \"%3\" shows as \"%4\" in %5 px")
+                                                       .arg(QString::fromUtf8(l.name))
+                                                       .arg(c)
+                                                       .arg(text, shown)
+                                                       .arg(cell.width())));
+            }
+        }
     }
 
     void escapeClosesTheBatchWindowAndAnotherStationsBatchStays()

@@ -6,6 +6,7 @@
 // place of another on purpose (listed below). Every page of a tab widget is
 // looked at. A failure names the window and the control.
 #include "TestShop.h"
+#include "WindowTesting.h"
 
 #include "app/Frm_menu.h"
 #include "app/TamrelMDI.h"
@@ -42,8 +43,8 @@
 #include <QtTest>
 
 namespace {
-const char kScreen[] = R"({"windowFrameMargins": true, "screens": [
-    {"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})";
+using WindowTesting::describe;
+using WindowTesting::shownText;
 
 // Faults still known, by "window: fault" as the test prints it (the start of
 // the fault's text is enough). Each entry says why it stays.
@@ -61,24 +62,6 @@ const QStringList &placedTogether()
     return together;
 }
 
-// What a control shows as its caption or text, to name it.
-QString shownText(const QWidget *c)
-{
-    if (auto *g = qobject_cast<const GlossButton *>(c))
-        return g->Caption();
-    if (auto *f = qobject_cast<const flatbutton *>(c))
-        return f->Caption();
-    if (auto *m = qobject_cast<const CMDButton *>(c))
-        return m->Caption();
-    if (auto *d = qobject_cast<const DrawnCheck *>(c))
-        return d->Caption();
-    if (auto *b = qobject_cast<const QAbstractButton *>(c))
-        return b->text();
-    if (auto *l = qobject_cast<const QLabel *>(c))
-        return l->text();
-    return {};
-}
-
 QString nameOf(const QWidget *c)
 {
     QString n = QString::fromLatin1(c->metaObject()->className());
@@ -91,11 +74,6 @@ QString nameOf(const QWidget *c)
     if (!text.isEmpty())
         n += QStringLiteral(" \"%1\"").arg(text.left(20));
     return n;
-}
-
-QString describe(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // A part of another control (a combo's line, a list's header or cells, a tab
@@ -219,12 +197,6 @@ void checkControls(QWidget *window, const QString &name, Faults &faults)
             }
     }
 }
-
-// Windows that place themselves over the whole screen or dock on the menu.
-bool isBackdrop(const QString &name)
-{
-    return name == QStringLiteral("TamrelMDI") || name == QStringLiteral("Frm_menu");
-}
 }  // namespace
 
 class TestEveryWindow : public QObject {
@@ -238,13 +210,7 @@ private slots:
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
-        resetRecords();
-        ServerSettings.CASHID = QStringLiteral("01");
-        StaffSession.clear();
-        StaffSession.account = StaffSessionRecord::Account::Table;
-        StaffSession.StaffName = QStringLiteral("店員");
-        StaffSession.ID = QStringLiteral("S1");
-        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+        WindowTesting::signInClerk();
         auto *mdi = WindowRegistry::window(QStringLiteral("TamrelMDI"));
         mdi->showMaximized();
         auto *menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
@@ -252,21 +218,54 @@ private slots:
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
     }
-    void cleanup()
-    {
-        for (const QString &name : WindowRegistry::loaded())
-            if (!isBackdrop(name))
-                WindowRegistry::unload(name);
-    }
+    // The backdrop and the menu stay, as through a working day.
+    void cleanup() { WindowTesting::unloadWindowsBut({QStringLiteral("TamrelMDI"), QStringLiteral("Frm_menu")}); }
     void cleanupTestCase()
     {
         if (MainWindowLink *main = MainWindowLink::find())
             main->allowExit();
-        for (const QString &name : WindowRegistry::loaded())
-            WindowRegistry::unload(name);
+        WindowTesting::unloadWindowsBut();
         shop.reset();
         if (!allowedSeen.isEmpty())
             qInfo("%s", qPrintable(QStringLiteral("known faults still there:\n") + allowedSeen.join(QLatin1Char('\n'))));
+    }
+
+    // At a login the menu's load shows the strip while the menu is still being
+    // built: the strip docks on that menu all the same, and follows it onto
+    // the main window's status line (it stayed where a menu at the screen's
+    // bottom would stand, inside the settled menu).
+    void theStripShownAtALoginDocksOnTheMenu()
+    {
+        WindowRegistry::unload(QStringLiteral("Frm_vipddc"));
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        auto *menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
+        auto *strip = WindowRegistry::find<Frm_vipddc>(QStringLiteral("Frm_vipddc"));
+        QVERIFY2(strip && strip->isVisible(), "the menu's load did not show the strip");
+        menu->placeOnScreen(QGuiApplication::primaryScreen());
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QTRY_COMPARE(menu->frameGeometry().bottom(), mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
+        QTRY_COMPARE(strip->frameGeometry().bottom() + 1, menu->frameGeometry().top());
+        QVERIFY2(!strip->frameGeometry().intersects(menu->frameGeometry()),
+                 qPrintable(describe(strip->frameGeometry()) + QStringLiteral(" over the menu at ") +
+                            describe(menu->frameGeometry())));
+        // The counter, raised whenever a member is cleared, stays above the
+        // strip's band: it needed 21 px more than the room there and covered it.
+        QWidget *counter = WindowRegistry::window(QStringLiteral("Frm_user_bk"));
+        counter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(counter));
+        QTRY_COMPARE(counter->frameGeometry(), WindowPlacement::freeArea(QGuiApplication::primaryScreen()));
+        QVERIFY2(!counter->frameGeometry().intersects(strip->frameGeometry()),
+                 qPrintable(describe(counter->frameGeometry()) + QStringLiteral(" covers the strip at ") +
+                            describe(strip->frameGeometry())));
+        // So does 累加設定, whose least height was a few pixels more than the room.
+        QWidget *rules = WindowRegistry::window(QStringLiteral("Frm_bk_addday"));
+        rules->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rules));
+        const QRect free = WindowPlacement::freeArea(QGuiApplication::primaryScreen());
+        QVERIFY2(free.contains(rules->frameGeometry()),
+                 qPrintable(describe(rules->frameGeometry()) + QStringLiteral(" outside ") + describe(free)));
     }
 
     // The reading-profile strip docks on the menu's top edge: over none of the
@@ -346,19 +345,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly) || f.write(kScreen) < 0)
-        return 2;
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    TestEveryWindow test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(TestEveryWindow, WindowTesting::kSmallScreen)
 
 #include "tstdb_everywindow.moc"

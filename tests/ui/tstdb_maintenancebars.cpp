@@ -2,6 +2,7 @@
 // through a MaintenanceBar: the mode, the pick and its refusals, the way out
 // are the bar's, never a window's own copy.
 #include "TestShop.h"
+#include "WindowTesting.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -42,19 +43,9 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
-        resetRecords();
-        ServerSettings.CASHID = QStringLiteral("01");
-        StaffSession.clear();
-        StaffSession.account = StaffSessionRecord::Account::Table;
-        StaffSession.StaffName = QStringLiteral("店員");
-        StaffSession.ID = QStringLiteral("S1");
-        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+        WindowTesting::signInClerk();
     }
-    void cleanup()
-    {
-        for (const QString &name : WindowRegistry::loaded())
-            WindowRegistry::unload(name);
-    }
+    void cleanup() { WindowTesting::unloadWindowsBut(); }
     void cleanupTestCase()
     {
         if (MainWindowLink *main = MainWindowLink::find())

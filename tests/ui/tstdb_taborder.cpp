@@ -2,6 +2,7 @@
 // every editable box once, in reading order, and comes back round; no box
 // keeps the focus. (The pages of a tab widget shown at opening are walked.)
 #include "TestShop.h"
+#include "WindowTesting.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -103,19 +104,9 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
-        resetRecords();
-        ServerSettings.CASHID = QStringLiteral("01");
-        StaffSession.clear();
-        StaffSession.account = StaffSessionRecord::Account::Table;
-        StaffSession.StaffName = QStringLiteral("店員");
-        StaffSession.ID = QStringLiteral("S1");
-        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+        WindowTesting::signInClerk();
     }
-    void cleanup()
-    {
-        for (const QString &name : WindowRegistry::loaded())
-            WindowRegistry::unload(name);
-    }
+    void cleanup() { WindowTesting::unloadWindowsBut(); }
     void cleanupTestCase()
     {
         if (MainWindowLink *main = MainWindowLink::find())

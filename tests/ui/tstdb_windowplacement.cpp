@@ -3,6 +3,7 @@
 // clear of the menu strip; the menu fits the narrower screen; the windows stay
 // above the main window.
 #include "TestShop.h"
+#include "WindowTesting.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -63,24 +64,14 @@ bool placesItself(const QString &name)
         || name == QStringLiteral("Frm_vipddc");
 }
 
-QString describe(const QRect &r)
+// Pixels a window opens above the centre of the free area.
+int raisedBy(const QString &name)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return name == QStringLiteral("Frm_user_hour") || name == QStringLiteral("Frm_user_hourend") ? 80 : 0;
 }
 
-// What a control shows as its text, to name it in a fault.
-QString shownText(const QWidget *c)
-{
-    if (auto *l = qobject_cast<const QLabel *>(c))
-        return l->text();
-    if (auto *b = qobject_cast<const QLineEdit *>(c))
-        return b->text();
-    if (auto *g = qobject_cast<const GlossButton *>(c))
-        return g->Caption();
-    if (auto *r = qobject_cast<const QAbstractButton *>(c))
-        return r->text();
-    return {};
-}
+using WindowTesting::describe;
+using WindowTesting::shownText;
 
 // The controls a window shows that are cut: outside the window or one of the
 // frames holding them, or too narrow for their text.
@@ -223,27 +214,15 @@ private slots:
                  "the offscreen platform did not take the screen list");
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
-        resetRecords();
-        ServerSettings.CASHID = QStringLiteral("01");
-        StaffSession.clear();
-        StaffSession.account = StaffSessionRecord::Account::Table;
-        StaffSession.StaffName = QStringLiteral("店員");
-        StaffSession.ID = QStringLiteral("S1");
-        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+        WindowTesting::signInClerk();
         WindowRegistry::window(QStringLiteral("TamrelMDI"))->showMaximized();
     }
-    void cleanup()
-    {
-        for (const QString &name : WindowRegistry::loaded())
-            if (name != QStringLiteral("TamrelMDI") && name != QStringLiteral("Frm_menu"))
-                WindowRegistry::unload(name);
-    }
+    void cleanup() { WindowTesting::unloadWindowsBut({QStringLiteral("TamrelMDI"), QStringLiteral("Frm_menu")}); }
     void cleanupTestCase()
     {
         if (MainWindowLink *main = MainWindowLink::find())
             main->allowExit();
-        for (const QString &name : WindowRegistry::loaded())
-            WindowRegistry::unload(name);
+        WindowTesting::unloadWindowsBut();
         shop.reset();
     }
 
@@ -251,19 +230,35 @@ private slots:
     {
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("shift");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("smaller: centred") << QSize(400, 300) << QRect(0, 0, 1024, 568) << QRect(312, 134, 400, 300);
-        QTest::newRow("area off the origin") << QSize(100, 100) << QRect(1024, 0, 1280, 758)
+        QTest::newRow("smaller: centred") << QSize(400, 300) << QRect(0, 0, 1024, 568) << QPoint()
+                                          << QRect(312, 134, 400, 300);
+        QTest::newRow("area off the origin") << QSize(100, 100) << QRect(1024, 0, 1280, 758) << QPoint()
                                              << QRect(1614, 329, 100, 100);
-        QTest::newRow("taller: cut to the area") << QSize(1000, 800) << QRect(0, 0, 1024, 568)
+        QTest::newRow("taller: cut to the area") << QSize(1000, 800) << QRect(0, 0, 1024, 568) << QPoint()
                                                  << QRect(12, 0, 1000, 568);
-        QTest::newRow("wider and taller") << QSize(1400, 900) << QRect(0, 0, 1024, 568) << QRect(0, 0, 1024, 568);
+        QTest::newRow("wider and taller") << QSize(1400, 900) << QRect(0, 0, 1024, 568) << QPoint()
+                                          << QRect(0, 0, 1024, 568);
+        // 計時開始 and 計時結帳 open 1200 twips (80 px) above the centre, never
+        // with the title bar above the area.
+        QTest::newRow("80 px above the centre") << QSize(400, 300) << QRect(0, 0, 1024, 568) << QPoint(0, -80)
+                                                << QRect(312, 54, 400, 300);
+        QTest::newRow("above the centre, stops at the top") << QSize(980, 500) << QRect(0, 0, 1024, 568)
+                                                            << QPoint(0, -80) << QRect(22, 0, 980, 500);
+        QTest::newRow("area off the origin, stops at its top") << QSize(980, 700) << QRect(1024, 100, 1280, 800)
+                                                               << QPoint(0, -80) << QRect(1174, 100, 980, 700);
+        QTest::newRow("as tall as the area") << QSize(980, 900) << QRect(0, 0, 1024, 568) << QPoint(0, -80)
+                                             << QRect(22, 0, 980, 568);
+        QTest::newRow("shifted past the right edge") << QSize(400, 300) << QRect(0, 0, 1024, 568) << QPoint(500, 0)
+                                                     << QRect(624, 134, 400, 300);
     }
     void centredInAnArea()
     {
         QFETCH(QSize, frame);
         QFETCH(QRect, area);
-        QTEST(WindowPlacement::centred(frame, area), "expected");
+        QFETCH(QPoint, shift);
+        QTEST(WindowPlacement::centred(frame, area, shift), "expected");
     }
 
     void theMenuFitsTheScreen_data()
@@ -348,7 +343,11 @@ private slots:
         const QRect area = WindowPlacement::freeArea(s);
         QVERIFY2(area.contains(frame), qPrintable(describe(frame) + QStringLiteral(" outside ") + describe(area)));
         QVERIFY(!frame.intersects(menu->frameGeometry()));
-        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1,
+        // The timed-reading windows open 80 px above the centre, as far as the
+        // area lets them.
+        const int raised = raisedBy(name);
+        const int top = std::max(area.top(), area.top() + (area.height() - frame.height()) / 2 - raised);
+        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.top() - top) <= 1,
                  qPrintable(describe(frame) + QStringLiteral(" not centred in ") + describe(area)));
     }
 
@@ -636,19 +635,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly) || f.write(kScreens) < 0)
-        return 2;
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    TestWindowPlacement test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(TestWindowPlacement, kScreens)
 
 #include "tstdb_windowplacement.moc"
