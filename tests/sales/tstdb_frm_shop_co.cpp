@@ -6,6 +6,7 @@
 // modes staying after a save and its refusals.
 #include "ShopRows.h"
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -106,6 +107,7 @@ private slots:
     {
         resetRecords();
         StaffSession.StaffName = QStringLiteral("店員甲");
+        grantWindowRights();
         ShopSettings.ShopName = QStringLiteral("漫畫小站");
         ShopSettings.ShopTel = QStringLiteral("02-1234");
         ShopSettings.ShopAddr = QStringLiteral("台北市");

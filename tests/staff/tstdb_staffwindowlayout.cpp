@@ -2,6 +2,7 @@
 // shows whole, inside its window, no smaller than it needs, and every label's
 // text fits.
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "app/Frm_menu.h"
 #include "core/Clock.h"
@@ -48,6 +49,7 @@ private slots:
         StaffSession.clear();
         StaffSession.account = StaffSessionRecord::Account::Table;
         StaffSession.StaffName = QStringLiteral("店員");
+        grantWindowRights();
         Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, U21) VALUES ('店長', 'A1', 1)")));
         WindowRegistry::window(QStringLiteral("TamrelMDI"))->showMaximized();

@@ -6,6 +6,7 @@
 // place of another on purpose (listed below). Every page of a tab widget is
 // looked at. A failure names the window and the control.
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "app/Frm_menu.h"
 #include "app/TamrelMDI.h"
@@ -250,6 +251,8 @@ private slots:
         menu->placeOnScreen(QGuiApplication::primaryScreen());
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
+        // The gated windows open (the menu keeps the buttons it showed).
+        grantWindowRights();
     }
     void cleanup()
     {

@@ -2,6 +2,7 @@
 // through a MaintenanceBar: the mode, the pick and its refusals, the way out
 // are the bar's, never a window's own copy.
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -47,6 +48,7 @@ private slots:
         StaffSession.account = StaffSessionRecord::Account::Table;
         StaffSession.StaffName = QStringLiteral("店員");
         StaffSession.ID = QStringLiteral("S1");
+        grantWindowRights();
         Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
     }
     void cleanup()

@@ -2,6 +2,7 @@
 // every editable box once, in reading order, and comes back round; no box
 // keeps the focus. (The pages of a tab widget shown at opening are walked.)
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -108,6 +109,7 @@ private slots:
         StaffSession.account = StaffSessionRecord::Account::Table;
         StaffSession.StaffName = QStringLiteral("店員");
         StaffSession.ID = QStringLiteral("S1");
+        grantWindowRights();
         Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
     }
     void cleanup()

@@ -3,6 +3,7 @@
 // clear of the menu strip; the menu fits the narrower screen; the windows stay
 // above the main window.
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -228,6 +229,7 @@ private slots:
         StaffSession.account = StaffSessionRecord::Account::Table;
         StaffSession.StaffName = QStringLiteral("店員");
         StaffSession.ID = QStringLiteral("S1");
+        grantWindowRights();
         Clock::set(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
         WindowRegistry::window(QStringLiteral("TamrelMDI"))->showMaximized();
     }
