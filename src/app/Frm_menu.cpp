@@ -8,6 +8,7 @@
 #include "core/Records.h"
 #include "io/ShopFolder.h"
 #include "ui/EventHook.h"
+#include "ui/MenuChildWindow.h"
 #include "ui/WindowPlacement.h"
 #include "ui/TopMost.h"
 #include "ui/WindowRegistry.h"
@@ -54,6 +55,8 @@ void showModeless(const QString &name, const QString &caption = {})
         return;
     }
     QWidget *w = WindowRegistry::window(name);
+    if (!w)
+        return;  // refused: its notice said why
     w->showNormal();
     w->raise();
     w->activateWindow();
@@ -423,8 +426,7 @@ bool Frm_menu::mayOpen(const ButtonSpec &def)
     const bool hidden = def.index == 14;  // 備份設定: never offered
     if (!hidden && (def.right == 0 || StaffSession.right(def.right)))
         return true;
-    Msg::show(QStringLiteral("您沒有〔%1〕的使用權限,請洽店長在〔權限設定〕開放.").arg(def.caption), Msg::Warning,
-              QStringLiteral("權限不足"), Msg::Ok, this);
+    Msg::show(MenuChildWindow::noRightText(def.caption), Msg::Warning, QStringLiteral("權限不足"), Msg::Ok, this);
     return false;
 }
 

@@ -22,7 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_chs_baseset);
+REGISTER_WINDOW_WITH_RIGHT(Frm_chs_baseset, 37, "包廂設定");
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_chs_dayover);
+REGISTER_WINDOW_WITH_RIGHT(Frm_chs_dayover, 38, "過夜設定");
 
 Frm_chs_dayover::Frm_chs_dayover() : RuleEditorWindow(QStringLiteral("包廂過夜設定"), OvernightTariffs::editor(), nullptr)
 {

@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "core/Records.h"
 #include "core/StoredDate.h"
+#include "core/WalkInCard.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -31,12 +32,13 @@ QString dayText(const QVariant &v)
 List load(const QString &card)
 {
     List list;
+    const CardMatch match = cardMatch(QStringLiteral("卡號"), card);
     for (const QString &table : tables()) {
         Recordset rs = MSSQLMod::OpenSqlRs(
             QStringLiteral("SELECT rid, 日期, 新書, 書名, 書籍類別, 集數, 排放櫃位, 限還日期, 限還書箱, 國際書碼 "
-                           "FROM %1 WHERE 卡號 = ? AND 租況 = '已租'")
-                .arg(table),
-            {card});
+                           "FROM %1 WHERE %2 AND 租況 = '已租'")
+                .arg(table, match.sql),
+            {match.value});
         if (!rs.ok()) {
             list.error = rs.error();
             continue;
@@ -68,6 +70,7 @@ PostingResult save(const QString &card, const QList<Ref> &ticked, const QDate &d
         return PostingResult::success();
     Transaction tx;
     const Dialect &d = shopDb().dialect();
+    const CardMatch match = cardMatch(QStringLiteral("卡號"), card);
     qint64 changed = 0;
     for (const Ref &ref : ticked) {
         if (!tables().contains(ref.table))
@@ -77,17 +80,17 @@ PostingResult save(const QString &card, const QList<Ref> &ticked, const QDate &d
                 return PostingResult::failure(r.error);
         // The dates before, for the trace row.
         const Recordset before = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT 國際書碼, 書名, 限還日期, 限還書箱 FROM %1 WHERE rid = ? AND 卡號 = ? AND 租況 = '已租'")
-                    .arg(ref.table) + d.forUpdate(),
-            {ref.rowId, card});
+            QStringLiteral("SELECT 國際書碼, 書名, 限還日期, 限還書箱 FROM %1 WHERE rid = ? AND %2 AND 租況 = '已租'")
+                    .arg(ref.table, match.sql) + d.forUpdate(),
+            {ref.rowId, match.value});
         if (!before.ok())
             return PostingResult::failure(before.error());
         if (before.isEOF())
             continue;  // taken back meanwhile
         const SqlResult r = MSSQLMod::ExecSql(
-            QStringLiteral("UPDATE %1 SET 限還日期 = ?, 限還書箱 = ? WHERE rid = ? AND 卡號 = ? AND 租況 = '已租'")
-                .arg(ref.table),
-            {Clock::dateText(due), Clock::dateText(boxDue), ref.rowId, card});
+            QStringLiteral("UPDATE %1 SET 限還日期 = ?, 限還書箱 = ? WHERE rid = ? AND %2 AND 租況 = '已租'")
+                .arg(ref.table, match.sql),
+            {Clock::dateText(due), Clock::dateText(boxDue), ref.rowId, match.value});
         if (!r)
             return PostingResult::failure(r.error);
         changed += r.rowsAffected;

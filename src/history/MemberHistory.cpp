@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Money.h"
+#include "core/WalkInCard.h"
 #include "counter/MemberSignIn.h"
 #include "db/PlanHints.h"
 #include "db/QueryFacade.h"
@@ -36,11 +37,12 @@ QString rentals(const QString &select, const QString &where, const Scope &s, QVa
     QStringList parts;
     for (const QString &table : kRentalTables) {
         QString w = where;
-        if (!s.all())
-            w = QStringLiteral("卡號 = ? AND ") + w;
+        if (!s.all()) {
+            const CardMatch card = cardMatch(QStringLiteral("卡號"), *s.card);
+            w = card.sql + QStringLiteral(" AND ") + w;
+            *params << card.value;
+        }
         parts << QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(select, table, w);
-        if (!s.all())
-            *params << *s.card;
         *params << whereParams;
     }
     return parts.join(QStringLiteral(" UNION ALL "));
@@ -50,8 +52,9 @@ QString cardWhere(const Scope &s, QVariantList *params, const QString &column = 
 {
     if (s.all())
         return {};
-    *params << *s.card;
-    return QStringLiteral(" WHERE %1 = ?").arg(column);
+    const CardMatch card = cardMatch(column, *s.card);
+    *params << card.value;
+    return QStringLiteral(" WHERE ") + card.sql;
 }
 
 // An empty card stops some loaders before they read: the tab keeps what the

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bkcheckname);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bkcheckname, 44, "書庫校正");
 
 Frm_bkcheckname::Frm_bkcheckname() : ShopWindow(nullptr, Qt::Window)
 {

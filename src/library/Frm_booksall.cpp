@@ -30,7 +30,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_booksall);
+REGISTER_WINDOW_WITH_RIGHT(Frm_booksall, 45, "總庫建書");
 
 namespace {
 QPushButton *button(const QString &caption, QWidget *parent)

@@ -105,6 +105,20 @@ QString errorEntry(const QString &error)
     return QStringLiteral("執行發生錯誤代碼:(-1)") + error;
 }
 
+namespace {
+// A statement that answered: its rows (or none) and the log line counting them.
+Run answered(Recordset rs)
+{
+    Run out;
+    out.count = rs.RecordCount();
+    out.hasRows = rs.fieldCount() > 0;
+    out.result = std::move(rs);
+    out.ok = true;
+    out.logLine = out.hasRows ? countEntry(out.count) : changedEntry(0);
+    return out;
+}
+}  // namespace
+
 Run readOnlyRun(const QString &sql)
 {
     Run out;
@@ -149,12 +163,7 @@ Run readOnlyRun(const QString &sql)
         out.logLine = errorEntry(error);
         return out;
     }
-    out.count = rs.RecordCount();
-    out.hasRows = rs.fieldCount() > 0;
-    out.result = std::move(rs);
-    out.ok = true;
-    out.logLine = out.hasRows ? countEntry(out.count) : changedEntry(0);
-    return out;
+    return answered(std::move(rs));
 }
 
 Run askedRun(const QString &sql)
@@ -175,12 +184,7 @@ Run askedRun(const QString &sql)
             out.logLine = errorEntry(shopDb().lastError());
             return out;
         }
-        out.count = rs.RecordCount();
-        out.hasRows = rs.fieldCount() > 0;
-        out.result = std::move(rs);
-        out.ok = true;
-        out.logLine = out.hasRows ? countEntry(out.count) : changedEntry(0);
-        return out;
+        return answered(std::move(rs));
     }
     const SqlResult r = MSSQLMod::ExecSql(sql);
     if (!r) {

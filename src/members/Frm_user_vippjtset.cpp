@@ -18,7 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_user_vippjtset);
+REGISTER_WINDOW_WITH_RIGHT(Frm_user_vippjtset, 28, "方案設定");
 
 namespace {
 

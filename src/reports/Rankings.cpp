@@ -411,10 +411,9 @@ OutBooks outBooks(const QString &day, const QString &card)
         u.from = QStringLiteral("%1 a JOIN 客戶資料 c ON c.卡號 = a.卡號");
         u.branch += QStringLiteral(", c.姓名, c.性別, c.租欠金額");
     }
-    // The walk-in card's lines in whatever case they were stored.
-    u.where = walkIn ? QStringLiteral("a.日期 = ? AND UPPER(a.卡號) = ? AND a.租況 = '已租'")
-                     : QStringLiteral("a.日期 = ? AND a.卡號 = ? AND a.租況 = '已租'");
-    u.params = {day, walkIn ? kWalkInCard : key};
+    const CardMatch match = cardMatch(QStringLiteral("a.卡號"), key);
+    u.where = QStringLiteral("a.日期 = ? AND %1 AND a.租況 = '已租'").arg(match.sql);
+    u.params = {day, match.value};
     u.outer = QStringLiteral("*");
     const Query q = CounterReports::rentalBranches(u);
     Recordset rs = MSSQLMod::OpenSqlRs(q.sql, q.params);

@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_shop_set);
+REGISTER_WINDOW_WITH_RIGHT(Frm_shop_set, 8, "商品設定");
 
 namespace {
 QString shownNumber(const std::optional<qint64> &v)

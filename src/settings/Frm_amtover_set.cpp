@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_amtover_set);
+REGISTER_WINDOW_WITH_RIGHT(Frm_amtover_set, 35, "租滿額折扣");
 
 Frm_amtover_set::Frm_amtover_set()
     : RuleEditorWindow(QStringLiteral("租滿額折扣設定"), SpendDiscounts::editor(), nullptr)

@@ -21,7 +21,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bk_addday);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bk_addday, 32, "累加設定");
 
 namespace {
 

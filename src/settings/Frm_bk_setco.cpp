@@ -26,7 +26,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bk_setco);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bk_setco, 4, "租費設定");
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bk_setdisc);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bk_setdisc, 24, "折數設定");
 
 Frm_bk_setdisc::Frm_bk_setdisc()
     : PriceListWindow(QStringLiteral("折數收費設定"), PriceLists::discountCards(),

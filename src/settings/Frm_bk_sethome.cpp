@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bk_sethome);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bk_sethome, 5, "天數設定");
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bk_sethour);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bk_sethour, 9, "包時設定");
 
 Frm_bk_sethour::Frm_bk_sethour()
     : PriceListWindow(QStringLiteral("包時收費/提示設定"), PriceLists::hourPackages(),

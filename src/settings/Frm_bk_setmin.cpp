@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bk_setmin);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bk_setmin, 10, "計時設定");
 
 Frm_bk_setmin::Frm_bk_setmin()
     : PriceListWindow(QStringLiteral("計時收費設定"), PriceLists::timeCharges(),

@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bk_setmon);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bk_setmon, 7, "包月設定");
 
 Frm_bk_setmon::Frm_bk_setmon()
     : PriceListWindow(QStringLiteral("包月設定"), PriceLists::monthlyPackages(),

@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bk_setvip);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bk_setvip, 6, "預繳設定");
 
 namespace {
 const char *const kBoxColumns[7] = {"元", "點", "折數", "免本", "新金", "次金", "舊金"};

@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_feedbackset);
+REGISTER_WINDOW_WITH_RIGHT(Frm_feedbackset, 33, "回饋設定");
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_mybk);
+REGISTER_WINDOW_WITH_RIGHT(Frm_mybk, 15, "參數設定");
 
 using ShopParameters::ShopParameterForm;
 

@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_user_fdayset);
+REGISTER_WINDOW_WITH_RIGHT(Frm_user_fdayset, 31, "優惠日設定");
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_user_sales);
+REGISTER_WINDOW_WITH_RIGHT(Frm_user_sales, 23, "促銷設定");
 
 Frm_user_sales::Frm_user_sales()
     : PriceListWindow(QStringLiteral("促銷活動設定"), PriceLists::promotions(),

@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_work_godir);
+REGISTER_WINDOW_WITH_RIGHT(Frm_work_godir, 22, "員工打卡表");
 
 Frm_work_godir::Frm_work_godir()
 {

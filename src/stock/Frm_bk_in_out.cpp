@@ -24,7 +24,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_bk_in_out);
+REGISTER_WINDOW_WITH_RIGHT(Frm_bk_in_out, 13, "進退統計");
 
 using namespace StockRecords;
 

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-REGISTER_WINDOW(Frm_book_out);
+REGISTER_WINDOW_WITH_RIGHT(Frm_book_out, 12, "退書建立");
 
 Frm_book_out::Frm_book_out() : StockBatchWindow(StockBatch::Kind::Return)
 {

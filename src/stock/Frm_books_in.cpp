@@ -18,7 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_books_in);
+REGISTER_WINDOW_WITH_RIGHT(Frm_books_in, 11, "進書建立");
 
 Frm_books_in::Frm_books_in() : StockBatchWindow(StockBatch::Kind::StockIn)
 {

@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_sabkmy);
+REGISTER_WINDOW_WITH_RIGHT(Frm_sabkmy, 14, "商家建立");
 
 namespace {
 constexpr int kRowIdRole = Qt::UserRole;

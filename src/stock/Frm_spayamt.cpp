@@ -28,7 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-REGISTER_WINDOW(Frm_spayamt);
+REGISTER_WINDOW_WITH_RIGHT(Frm_spayamt, 36, "應付帳款");
 
 namespace {
 constexpr int kRowIdRole = Qt::UserRole;

@@ -1,6 +1,9 @@
 #include "ui/WindowRegistry.h"
 
+#include "core/Msg.h"
+#include "core/Records.h"
 #include "ui/JobProgress.h"
+#include "ui/MenuChildWindow.h"
 #include "ui/WindowPlacement.h"
 
 #include <QHash>
@@ -11,6 +14,7 @@ namespace WindowRegistry {
 namespace {
 struct Registry {
     QMap<QString, Factory> factories;
+    QHash<QString, Gate> gates;
     QHash<QString, QPointer<QWidget>> open;
     QStringList twice;
 };
@@ -21,14 +25,18 @@ Registry &registry()
 }
 }  // namespace
 
-void add(const QString &name, Factory factory)
+void add(const QString &name, Factory factory, const Gate &gate)
 {
     if (registry().factories.contains(name)) {
         registry().twice << name;
         return;
     }
     registry().factories.insert(name, std::move(factory));
+    if (gate.right != 0)
+        registry().gates.insert(name, gate);
 }
+
+Gate gate(const QString &name) { return registry().gates.value(name); }
 
 QStringList conflicts() { return registry().twice; }
 
@@ -61,6 +69,11 @@ QWidget *window(const QString &name)
     const auto f = registry().factories.constFind(name);
     if (f == registry().factories.constEnd())
         return nullptr;
+    const Gate g = gate(name);
+    if (g.right != 0 && !StaffSession.right(g.right)) {
+        Msg::show(MenuChildWindow::noRightText(g.caption), Msg::Warning, QStringLiteral("權限不足"), Msg::Ok);
+        return nullptr;
+    }
     QWidget *w = f.value()();
     if (!w)
         return nullptr;

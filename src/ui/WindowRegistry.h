@@ -15,8 +15,16 @@ namespace WindowRegistry {
 
 using Factory = std::function<QWidget *()>;
 
+// The staff right (1 to 50) a window opens with, and the caption its notice
+// names; right 0: anyone may open it.
+struct Gate {
+    int right = 0;
+    QString caption;
+};
+
 // A name added twice keeps its first window and is listed by conflicts().
-void add(const QString &name, Factory factory);
+void add(const QString &name, Factory factory, const Gate &gate = {});
+Gate gate(const QString &name);
 bool has(const QString &name);
 QStringList names();
 // The names registered more than once (the program refuses to start).
@@ -27,7 +35,8 @@ void replace(const QString &name, Factory factory);
 // its openers show).
 void withdraw(const QString &name);
 
-// The open instance, created when none is (nullptr for an unknown name).
+// The open instance, created when none is (nullptr for an unknown name, or
+// for a gated window the signed-in staff may not open: the notice is shown).
 QWidget *window(const QString &name);
 // The open instance or nullptr; never creates.
 QWidget *find(const QString &name);
@@ -43,9 +52,9 @@ QStringList loaded();
 }  // namespace WindowRegistry
 
 struct WindowRegistration {
-    WindowRegistration(const QString &name, WindowRegistry::Factory f)
+    WindowRegistration(const QString &name, WindowRegistry::Factory f, const WindowRegistry::Gate &gate = {})
     {
-        WindowRegistry::add(name, std::move(f));
+        WindowRegistry::add(name, std::move(f), gate);
     }
 };
 
@@ -60,3 +69,10 @@ struct WindowStandIn {
 #define REGISTER_WINDOW(Class)                                                  \
     static const WindowRegistration registerWindow_##Class(QStringLiteral(#Class), \
                                                            [] { return static_cast<QWidget *>(new Class); })
+
+// A window only staff holding the right open, however it is asked for (the
+// menu, a desk button, a hot key, another window).
+#define REGISTER_WINDOW_WITH_RIGHT(Class, right, caption)                                  \
+    static const WindowRegistration registerWindow_##Class(                                \
+        QStringLiteral(#Class), [] { return static_cast<QWidget *>(new Class); },           \
+        WindowRegistry::Gate{right, QStringLiteral(caption)})

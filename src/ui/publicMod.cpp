@@ -51,14 +51,15 @@ void setCounterEnabled(bool on)
 
 void ShowChildForm(QWidget *opener, QWidget *child)
 {
+    // No child (a window refused to the staff member): nothing is handed over.
+    if (!child)
+        return;
     setCounterEnabled(false);
     if (opener)
         opener->setEnabled(false);
-    if (child) {
-        child->show();
-        child->raise();
-        child->activateWindow();
-    }
+    child->show();
+    child->raise();
+    child->activateWindow();
 }
 
 void CloseChildForm(QWidget *opener, QWidget *child)

@@ -19,6 +19,7 @@ void CenterForm(QWidget *w, qint64 dx = 0, qint64 dy = 0);
 
 // The pseudo-modal hand-over: the opener and the counter are disabled while the
 // child is open; closing the child enables them again and unloads the child.
+// Without a child (refused) nothing changes.
 void ShowChildForm(QWidget *opener, QWidget *child);
 void CloseChildForm(QWidget *opener, QWidget *child);
 // CloseChildForm once the current event has finished: for a window that closes

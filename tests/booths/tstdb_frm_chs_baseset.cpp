@@ -5,6 +5,7 @@
 // lines, a longer line, blank lines), a bad or doubled line leaving the
 // tariffs as they were.
 #include "TestShop.h"
+#include "WindowRights.h"
 #include "ShopRows.h"
 
 #include "booths/BoothTariffs.h"
@@ -84,6 +85,7 @@ private slots:
         ServerSettings.BoothCount = 4;
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
+        grantWindowRights();
         QVERIFY(UserCHSMod::EnsureBoothRows());
         Msg::setScript([](const Msg::Shown &s) { return s.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk); });
         Msg::history().clear();

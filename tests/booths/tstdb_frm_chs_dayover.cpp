@@ -2,6 +2,7 @@
 // opens, the checks in their order, 時間 stored as typed, rows by row id,
 // and a second row for a people count refused.
 #include "TestShop.h"
+#include "WindowRights.h"
 #include "ShopRows.h"
 
 #include "booths/Frm_chs_dayover.h"
@@ -64,6 +65,7 @@ private slots:
         resetRecords();
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
+        grantWindowRights();
         Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsOk); });
         Msg::history().clear();
         w = WindowRegistry::window<Frm_chs_dayover>(QStringLiteral("Frm_chs_dayover"));

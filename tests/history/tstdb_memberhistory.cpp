@@ -8,6 +8,7 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "core/WalkInCard.h"
 #include "history/Frm_user_bkdir.h"
 #include "history/MemberHistory.h"
 #include "history/ReportListUi.h"
@@ -196,6 +197,48 @@ private slots:
         const Tab asMoney = returned(Scope::of(QStringLiteral("V1")), QStringLiteral("零租"));
         QCOMPARE(asMoney.totals, QStringList({"1", "10", "0", "4"}));
         QCOMPARE(asMoney.headers.first(), QStringLiteral("書名"));
+    }
+
+    // Walk-in lines stored as "novipcard" (an older station) and as
+    // "NOVIPCARD" are both the walk-in tabs' rows, on loan, overdue, returned
+    // and withdrawn, in the window as in the engine; a member's card is still
+    // matched exactly.
+    void walkInTabsTakeTheCardInAnyCase()
+    {
+        for (const char *card : {"novipcard", "NOVIPCARD"}) {
+            R loan;
+            loan.card = card;
+            loan.cls = "內閱";
+            rental(loan);
+            R late = loan;
+            late.dueInDays = -2;
+            rental(late);
+            R back = loan;
+            back.table = "外租內閱歷史";
+            back.state = "已還";
+            rental(back);
+            R out = loan;
+            out.state = "已退";
+            rental(out);
+        }
+        R other;
+        other.card = "v1";
+        rental(other);
+
+        const Scope walkIn = Scope::of(kWalkInCard);
+        QCOMPARE(onLoan(walkIn, kToday).rows.size(), 2);
+        QCOMPARE(overdue(walkIn, kToday).rows.size(), 2);
+        QCOMPARE(returned(walkIn, QStringLiteral("內閱")).rows.size(), 2);
+        QCOMPARE(withdrawn(walkIn).rows.size(), 2);
+        QCOMPARE(onLoan(Scope::of(QStringLiteral("V1")), kToday).rows.size(), 0);
+        QCOMPARE(onLoan(Scope::of(QStringLiteral("v1")), kToday).rows.size(), 1);
+
+        Frm_user_bkdir *w = open();
+        w->Opta_Click(WalkInOption);
+        QCOMPARE(w->LView1->topLevelItemCount(), 2);
+        QCOMPARE(w->LView2->topLevelItemCount(), 2);
+        QCOMPARE(w->LView4->topLevelItemCount(), 2);
+        QCOMPARE(w->Txtco[8]->text(), QStringLiteral("2"));
     }
 
     void timedUseByTheExactCard()

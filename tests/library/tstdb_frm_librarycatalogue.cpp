@@ -3,6 +3,7 @@
 // them and find them in 新增書籍; correct the catalogue; open the bar-code
 // import from the book editor and come back.
 #include "TestShop.h"
+#include "WindowRights.h"
 #include "ShopRows.h"
 
 #include "books/Frm_books.h"
@@ -64,6 +65,7 @@ private slots:
         TAMREL_OPEN_SHOP(*shop);
         Clock::set(QDateTime(QDate(2025, 5, 6), QTime(9, 0)));
         StaffSession.StaffName = QStringLiteral("店員甲");
+        grantWindowRights();
         Msg::setScript([](const Msg::Shown &s) { return s.buttons == Msg::YesNo ? Msg::AnsYes : Msg::AnsOk; });
         Msg::history().clear();
         Library::LocalStore local;

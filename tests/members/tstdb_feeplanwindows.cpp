@@ -6,6 +6,7 @@
 // spending moved.
 #include "ShopRows.h"
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -76,6 +77,7 @@ private slots:
     {
         resetRecords();
         StaffSession.StaffName = QStringLiteral("店員甲");
+        grantWindowRights();
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         Clock::set(kNow);

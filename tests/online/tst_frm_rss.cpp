@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -201,6 +202,32 @@ private slots:
         w->CMDButton1_Click();
         QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_showver")));
+    }
+
+    // A news page of megabytes is read and parsed off the screen's thread and
+    // shown cut to its first part, ending with a line that says so; the page
+    // shown belongs to the screen's thread. A small page is shown whole.
+    void aHugeNewsPageIsShownCut()
+    {
+        HttpServer server;
+        QByteArray body = "<html><head><meta charset=\"utf-8\"></head><body><p>頭條</p>";
+        while (body.size() < 3 * 1024 * 1024)
+            body += "<p>本週新書 <b>海賊</b> 第 100 集</p>\n";
+        body += "<p>THE END</p></body></html>";
+        server.route("/ap/whatver.html", body);
+        currentStation().makerWeb = server.base();
+        auto *w = WindowRegistry::window<Frm_showver>(QStringLiteral("Frm_showver"));
+        w->GetWhatVer();
+        const QString shown = w->WebB->toPlainText();
+        QVERIFY(shown.startsWith(QStringLiteral("頭條")));
+        QVERIFY(shown.endsWith(Frm_showver::cutLine()));
+        QVERIFY(!shown.contains(QStringLiteral("THE END")));
+        QVERIFY(shown.size() < Frm_showver::kMaxPageChars);
+        QCOMPARE(w->WebB->document()->thread(), w->thread());
+
+        server.route("/ap/whatver.html", "<html><body><p>本週新書</p><p>THE END</p></body></html>");
+        w->GetWhatVer();
+        QCOMPARE(w->WebB->toPlainText(), QStringLiteral("本週新書\nTHE END"));
     }
 };
 

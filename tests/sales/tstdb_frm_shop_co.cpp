@@ -7,6 +7,7 @@
 #include "ShopRows.h"
 #include "MainWindowStandIn.h"
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -108,6 +109,7 @@ private slots:
         resetRecords();
         MainWindowStandIn::open();
         StaffSession.StaffName = QStringLiteral("店員甲");
+        grantWindowRights();
         ShopSettings.ShopName = QStringLiteral("漫畫小站");
         ShopSettings.ShopTel = QStringLiteral("02-1234");
         ShopSettings.ShopAddr = QStringLiteral("台北市");

@@ -1,6 +1,7 @@
 // 書數累加設定天數: the cumulative rules editor's list, pick, add, save and
 // delete (by row id), and BKDAYADD.TXT out and back in.
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "controls/GlossButton.h"
 #include "db/QueryFacade.h"
@@ -86,6 +87,7 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
+        grantWindowRights();
         // Stored out of order: the list shows them ascending.
         for (const char *c : {"漫畫類", "小說類", "雜誌類"})
             QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {QString::fromUtf8(c)}));

@@ -1,6 +1,7 @@
 // 租費設定: the fee-rule editor's list, filter, pick, add, modify and delete
 // (by row id), the fee calculator and the bulk changes.
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "controls/GlossButton.h"
 #include "db/QueryFacade.h"
@@ -90,6 +91,7 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
+        grantWindowRights();
         for (const char *c : {"小說類", "漫畫類", "武俠類"})
             addCategory(QString::fromUtf8(c));
         Msg::history().clear();

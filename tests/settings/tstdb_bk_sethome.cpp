@@ -1,6 +1,7 @@
 // 天數設定: the due-day editor's list, filter, selection, add, modify and
 // delete (by row id) and its bulk change.
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "controls/GlossButton.h"
 #include "db/QueryFacade.h"
@@ -58,6 +59,7 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
+        grantWindowRights();
         for (const char *c : {"小說類", "漫畫類"})
             QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {QString::fromUtf8(c)}));
         Msg::history().clear();

@@ -4,6 +4,7 @@
 // and a shop that sets up a birthday discount, a rebate and a threshold,
 // carries the two files over and scans.
 #include "TestShop.h"
+#include "WindowRights.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -122,6 +123,7 @@ private slots:
     {
         resetRecords();
         StaffSession.StaffName = QStringLiteral("店員甲");
+        grantWindowRights();
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         Clock::set(kNow);

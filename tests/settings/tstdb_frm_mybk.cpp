@@ -5,6 +5,7 @@
 // control inside the window on a 1024 x 768 screen.
 #include "TestShop.h"
 #include "WindowTesting.h"
+#include "WindowRights.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -119,6 +120,7 @@ private slots:
         TAMREL_OPEN_SHOP(*shop);
         ServerSettings.CASHID = QStringLiteral("01");
         StaffSession.StaffName = QStringLiteral("小明");
+        grantWindowRights();
         Clock::set(QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9)));
         for (const char *c : {"小說類", "漫畫類", "雜誌類"})
             QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {QString::fromUtf8(c)}));

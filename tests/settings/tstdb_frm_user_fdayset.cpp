@@ -3,6 +3,7 @@
 // and deleted by its row id, the day buttons, 清欄位, Esc, and FAVORABLE.TXT
 // through its buttons.
 #include "TestShop.h"
+#include "WindowRights.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -74,6 +75,7 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
+        grantWindowRights();
         for (const char *c : {"漫畫類", "小說類"})
             exec(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {QString::fromUtf8(c)});
         Msg::history().clear();

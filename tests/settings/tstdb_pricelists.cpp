@@ -3,6 +3,7 @@
 // their blank values, rows gone at another station, the points packages'
 // category ticks, the alert mode and each editor's own controls.
 #include "TestShop.h"
+#include "WindowRights.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -155,6 +156,7 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
+        grantWindowRights();
         for (const QString &c : kCategories)
             exec(QStringLiteral("INSERT INTO 類別 (類別) VALUES (?)"), {c});
         Msg::history().clear();

@@ -3,6 +3,7 @@
 // text fits.
 #include "TestShop.h"
 #include "WindowTesting.h"
+#include "WindowRights.h"
 
 #include "app/Frm_menu.h"
 #include "core/Clock.h"
@@ -43,6 +44,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         WindowTesting::signInClerk();
+        grantWindowRights();
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, U21) VALUES ('店長', 'A1', 1)")));
         WindowRegistry::window(QStringLiteral("TamrelMDI"))->showMaximized();
         WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"))->show();

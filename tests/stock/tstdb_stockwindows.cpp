@@ -2,6 +2,7 @@
 // five books stocked in (scanned and picked), two returned, a payable
 // entered and settled, and the records page opened in the browser.
 #include "TestShop.h"
+#include "WindowRights.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -70,6 +71,7 @@ private slots:
         TAMREL_OPEN_SHOP(*shop);
         Clock::set(QDateTime(QDate(2026, 5, 18), QTime(9, 0)));
         StaffSession.StaffName = QStringLiteral("店員");
+        grantWindowRights();
         Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
         Shell::setScript();
         for (int i = 1; i <= 5; ++i)

@@ -7,6 +7,7 @@
 // looked at. A failure names the window and the control.
 #include "TestShop.h"
 #include "WindowTesting.h"
+#include "WindowRights.h"
 
 #include "app/Frm_menu.h"
 #include "app/TamrelMDI.h"
@@ -217,6 +218,8 @@ private slots:
         menu->placeOnScreen(QGuiApplication::primaryScreen());
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
+        // The gated windows open (the menu keeps the buttons it showed).
+        grantWindowRights();
     }
     // The backdrop and the menu stay, as through a working day.
     void cleanup() { WindowTesting::unloadWindowsBut({QStringLiteral("TamrelMDI"), QStringLiteral("Frm_menu")}); }

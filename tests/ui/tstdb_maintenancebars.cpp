@@ -3,6 +3,7 @@
 // are the bar's, never a window's own copy.
 #include "TestShop.h"
 #include "WindowTesting.h"
+#include "WindowRights.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -44,6 +45,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         WindowTesting::signInClerk();
+        grantWindowRights();
     }
     void cleanup() { WindowTesting::unloadWindowsBut(); }
     void cleanupTestCase()

@@ -3,6 +3,7 @@
 // keeps the focus. (The pages of a tab widget shown at opening are walked.)
 #include "TestShop.h"
 #include "WindowTesting.h"
+#include "WindowRights.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -105,6 +106,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         WindowTesting::signInClerk();
+        grantWindowRights();
     }
     void cleanup() { WindowTesting::unloadWindowsBut(); }
     void cleanupTestCase()

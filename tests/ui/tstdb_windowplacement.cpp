@@ -4,6 +4,7 @@
 // above the main window.
 #include "TestShop.h"
 #include "WindowTesting.h"
+#include "WindowRights.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -215,6 +216,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         WindowTesting::signInClerk();
+        grantWindowRights();
         WindowRegistry::window(QStringLiteral("TamrelMDI"))->showMaximized();
     }
     void cleanup() { WindowTesting::unloadWindowsBut({QStringLiteral("TamrelMDI"), QStringLiteral("Frm_menu")}); }
