@@ -10,6 +10,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "ui/MainWindowLink.h"
 #include "ui/MenuChildWindow.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -74,7 +75,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        ExitAllowed = 1;
+        if (MainWindowLink *main = MainWindowLink::find())
+            main->allowExit();
         cleanup();
         Msg::clearScript();
         shop.reset();
