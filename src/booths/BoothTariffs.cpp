@@ -121,8 +121,8 @@ std::optional<FieldReader::Field> valueField(const QString &column)
     // No value below 0 (a charge, a count of minutes); within what the tariff
     // file carries, so every tariff saved here loads again. Decimals stay.
     if (c->type == ColType::Int)
-        return FieldReader::count(column, 0, SettingsTextFile::kMaxWhole);
-    return FieldReader::amount(column, Money::whole(SettingsTextFile::kMaxAmountWhole));
+        return SettingsTextFile::countField(column);
+    return SettingsTextFile::feeField(column);
 }
 }  // namespace
 

@@ -29,8 +29,7 @@ QString boxRefusal(const Box &b, const RuleControls &c)
         return fault;
     // No count or fee below 0; within what the file carries, so it loads again.
     const FieldReader::Field f =
-        b.kind == NumberBox::Kind::Whole ? FieldReader::count(caption, 0, SettingsTextFile::kMaxWhole)
-                                         : FieldReader::amount(caption, Money::whole(SettingsTextFile::kMaxAmountWhole));
+        b.kind == NumberBox::Kind::Whole ? SettingsTextFile::countField(caption) : SettingsTextFile::feeField(caption);
     return FieldReader::read(f, text).refusal;
 }
 

@@ -14,6 +14,7 @@
 // figure, card or class is read back from a box.
 
 #include "core/Money.h"
+#include "core/MoneyRange.h"
 #include "counter/CartAdjust.h"
 #include "counter/CartPricing.h"
 #include "counter/CartTotals.h"
@@ -146,7 +147,8 @@ public:
     // The typed deposit as the check and the posting both read it: one parser;
     // refused (naming the box) when it is no amount, below 0 or past the shop's range.
     static std::optional<Money> typedAmount(const QString &typed);
-    inline static const Money kMaxTypedAmount = Money::whole(99'999'999);
+    // The shop's money range, as every typed amount has it.
+    static constexpr Money kMaxTypedAmount = MoneyRange::max();
     // The checks, then the posting (Checkout::post) of the cart as the cart
     // table holds it. printReceipt unset: the shop's setting decides, asking
     // the operator (Ask::Receipt, answerReceipt) where it says so.

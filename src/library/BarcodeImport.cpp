@@ -1,7 +1,9 @@
 #include "library/BarcodeImport.h"
 
 #include "books/BookPostings.h"
+#include "books/BookWorkbook.h"
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Records.h"
 #include "io/XlsRecordset.h"
 #include "library/LibraryLookup.h"
@@ -11,6 +13,27 @@
 
 namespace BarcodeImport {
 
+namespace {
+
+// The column's position, counted from 0, within what a worksheet holds.
+FieldReader::Reading columnOf(const Input &in)
+{
+    static const FieldReader::Field f =
+        FieldReader::count(QStringLiteral("欄位"), 0, 16383).saying(QStringLiteral("條碼所在欄位,必須指定正確!!"));
+    return FieldReader::read(f, in.column);
+}
+
+// A code cell: a text as it stands (its length is tested later), a number
+// only as a whole one of at most 13 digits; a fraction or a number past 13
+// digits is no code.
+const FieldReader::Field &numberCode()
+{
+    static const FieldReader::Field f = FieldReader::count(QStringLiteral("條碼"), 0, 9'999'999'999'999);
+    return f;
+}
+
+}  // namespace
+
 QString check(const Input &in)
 {
     if (in.path.trimmed().isEmpty() || !QFileInfo(in.path).isFile())
@@ -19,10 +42,10 @@ QString check(const Input &in)
         return QStringLiteral("必須指定Excel - 工作表名稱");
     if (in.category.isEmpty())
         return QStringLiteral("必須指定本批書碼將寫入哪一個{書籍類別}");
-    bool ok = false;
-    const int column = in.column.trimmed().toInt(&ok);
-    if (!ok || column < 0)
-        return QStringLiteral("條碼所在欄位,必須指定正確!!");
+    if (const FieldReader::Reading r = FieldReader::read(FieldReader::text(QStringLiteral("書籍類別"), 255), in.category); !r)
+        return r.refusal;
+    if (const FieldReader::Reading r = columnOf(in); !r)
+        return r.refusal;
     return {};
 }
 
@@ -56,21 +79,37 @@ bool run(const Input &in, Counts *c, QString *error, const std::function<void(co
         return false;
     }
     const ExcelMod::Sheet &sheet = sheets.first();
-    const int column = in.column.trimmed().toInt();
+    const int column = int(columnOf(in).whole);
     const bool hasData = sheet.rows.size() > (sheet.rows.contains(0) ? 1 : 0);
     if (hasData && column >= sheet.width) {
         *error = QStringLiteral("工作表〔") + sheet.name + QStringLiteral("〕沒有第") + QString::number(column)
                  + QStringLiteral("欄(只有0到") + QString::number(sheet.width - 1) + QStringLiteral("欄),系統未做任何寫入!!");
         return false;
     }
+    // The rows below the heading row, a blank row as an empty code. Every
+    // cell is read before anything is written: a sheet with a cell that holds
+    // no code is refused whole, listing each one.
+    const int last = sheet.rows.isEmpty() ? 0 : sheet.rows.lastKey();
+    QStringList codes, wrong;
+    for (int index = 1; index <= last; ++index) {
+        const QVariant cell = sheet.rows.value(index).value(column);
+        if (cell.isNull() || !cell.isValid() || cell.typeId() == QMetaType::QString) {
+            codes << cell.toString();
+            continue;
+        }
+        const FieldReader::Reading r = FieldReader::readCell(numberCode(), cell);
+        if (r)
+            codes << QString::number(r.whole);
+        else
+            wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(index).arg(column) + r.refusal;
+    }
+    if (!wrong.isEmpty()) {
+        *error = BookWorkbook::wrongCellsMessage(wrong);
+        return false;
+    }
     const QString crlf = QStringLiteral("\r\n");
     Library::LocalStore library;
-    // The rows below the heading row, a blank row as an empty code.
-    const int last = sheet.rows.isEmpty() ? 0 : sheet.rows.lastKey();
-    for (int index = 1; index <= last; ++index) {
-        const QVariantList cells = sheet.rows.value(index);
-        const QVariant cell = cells.value(column);
-        const QString code = cell.isNull() ? QString() : cell.toString();
+    for (const QString &code : std::as_const(codes)) {
         ++c->rows;
         if (code.trimmed().size() != 13) {
             ++c->invalid;

@@ -20,7 +20,9 @@ struct Input {
     QString column;    // Txt(3), counted from 0
 };
 
-// The first check the input fails, as the message to show; empty when none.
+// The first check the input fails, as the message to show; empty when none
+// (a category past 255 characters and a column that is no whole number from
+// 0 are refused too).
 QString check(const Input &in);
 
 struct Counts {
@@ -32,7 +34,9 @@ struct Counts {
 
 // A run over the sheet; `every` gets the counts after rows 1, 51, 101 ...
 // False with the message naming the workbook, the sheet or the column when
-// one cannot be read (nothing written).
+// one cannot be read, or listing every number cell that holds no code (a
+// fraction, a number past 13 digits) by its row and column; nothing is
+// written then. A date cell reads as its text, an invalid code.
 bool run(const Input &in, Counts *counts, QString *error, const std::function<void(const Counts &)> &every = {});
 
 // The new row of a code: the record's fields in the batch's category, one

@@ -6,7 +6,14 @@ namespace CumulativeRules {
 
 const RowIdTable &table()
 {
-    static const RowIdTable t{QStringLiteral("累加設定"), QStringLiteral("會員類別")};
+    // No book count or day count below 0, each named as its file names it.
+    static const RowIdTable t = [] {
+        RowIdTable r{QStringLiteral("累加設定"), QStringLiteral("會員類別")};
+        for (const Column &c : r.columns())
+            if (c.type == ColType::Int)
+                r.fields.insert(c.name, SettingsTextFile::countField(c.name));
+        return r;
+    }();
     return t;
 }
 

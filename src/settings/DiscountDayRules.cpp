@@ -28,10 +28,13 @@ const NumberField kNumbers[] = {
 
 const RowIdTable &table()
 {
-    // A rent and a percent, neither of which means anything below 0 (a rent
-    // of -5 paid members for renting); the percent may pass 100.
+    // A rent, a percent and book counts, none of which means anything below 0
+    // (a rent of -5 paid members for renting); the percent may pass 100.
     static const RowIdTable t{QStringLiteral("優惠日設定"), QStringLiteral("類別"),
-                              {{QStringLiteral("租金"), FieldReader::amount(QStringLiteral("租金"))},
+                              {{QStringLiteral("限本"), SettingsTextFile::countField(QStringLiteral("同書類須滿N本"))},
+                               {QStringLiteral("本起"), SettingsTextFile::countField(QStringLiteral("第N1本"))},
+                               {QStringLiteral("本止"), SettingsTextFile::countField(QStringLiteral("第N2本"))},
+                               {QStringLiteral("租金"), FieldReader::amount(QStringLiteral("租金"))},
                                {QStringLiteral("折數"), FieldReader::count(QStringLiteral("折數"))}}};
     return t;
 }
@@ -51,9 +54,9 @@ const SettingsFileDef &file()
                 f.most = 5;
             } else if (c.name.startsWith(QLatin1Char('a')) || flags.contains(c.name)) {
                 f.most = 1;
-            } else if (f.kind != FieldKind::Text && c.name != QStringLiteral("租金") && c.name != QStringLiteral("折數")) {
-                // The editor takes the book counts with a sign; the file carries what it stored.
-                f.least = -SettingsTextFile::kMaxWhole;
+            } else if (c.name == QStringLiteral("租金") || c.name == QStringLiteral("折數")) {
+                // An empty rent or percent would price the books at nothing.
+                f.required = true;
             }
             if (c.name.startsWith(QLatin1Char('a')))
                 f.description = c.name.toUpper();

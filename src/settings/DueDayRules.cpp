@@ -4,9 +4,24 @@
 
 namespace DueDayRules {
 
+namespace {
+// The file's fields with the file's names.
+const char *const kFields[][2] = {{"會員類別", "會員類別"}, {"書籍類別", "書籍類別"}, {"書數N1", "書數N1"},
+                                  {"書數N2", "書數N2"}, {"限天", "限N天還書"}, {"書箱", "限還至書箱可延N天"},
+                                  {"續租", "若是點數則續租"}, {"次數", "點數自動續租次數"},
+                                  {"停租", "超過N天未還停租"}, {"次新", "是否次新書"}};
+}  // namespace
+
 const RowIdTable &table()
 {
-    static const RowIdTable t{QStringLiteral("還書設定"), QStringLiteral("會員類別, 書籍類別, 書數N1")};
+    // No book count or day count below 0, each named as its file names it.
+    static const RowIdTable t = [] {
+        RowIdTable r{QStringLiteral("還書設定"), QStringLiteral("會員類別, 書籍類別, 書數N1")};
+        for (const auto &f : kFields)
+            if (r.column(QString::fromUtf8(f[0]))->type == ColType::Int)
+                r.fields.insert(QString::fromUtf8(f[0]), SettingsTextFile::countField(QString::fromUtf8(f[1])));
+        return r;
+    }();
     return t;
 }
 
@@ -17,11 +32,7 @@ const SettingsFileDef &file()
         d.fileName = QStringLiteral("BKSETHOME.TXT");
         d.table = table().table;
         d.orderBy = table().orderBy + QStringLiteral(", ") + kRowId;
-        const char *fields[][2] = {{"會員類別", "會員類別"}, {"書籍類別", "書籍類別"}, {"書數N1", "書數N1"},
-                                   {"書數N2", "書數N2"}, {"限天", "限N天還書"}, {"書箱", "限還至書箱可延N天"},
-                                   {"續租", "若是點數則續租"}, {"次數", "點數自動續租次數"},
-                                   {"停租", "超過N天未還停租"}, {"次新", "是否次新書"}};
-        for (const auto &f : fields) {
+        for (const auto &f : kFields) {
             const QString column = QString::fromUtf8(f[0]);
             // An empty 次新 reads 0, as the start of day sets it: a null one would never match.
             const QVariant empty = column == QStringLiteral("次新") ? QVariant(qint64(0)) : QVariant();

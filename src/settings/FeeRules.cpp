@@ -4,9 +4,34 @@
 
 namespace FeeRules {
 
+namespace {
+// The file's field order (書價 after the price band), with the file's names.
+const char *const kFields[][2] = {
+    {"會員類別", "會員類別"}, {"書籍類別", "書籍類別"}, {"內閱", "內閱"}, {"外租", "外租"},
+    {"本數", "包月本數"}, {"月份", "包月月份"}, {"逾期", "逾期"}, {"損毀", "損毀"},
+    {"新舊", "新書轉舊書天數"}, {"新限還", "新書限還天數"}, {"新數還", "新書2本以上限還天數"},
+    {"舊內閱", "舊內閱"}, {"舊外租", "舊外租"}, {"舊逾期", "舊逾期"}, {"舊損毀", "舊損毀"},
+    {"書低價", "書低價"}, {"書高價", "書高價"}, {"書價", "採用書價(0:不採用1:採用)"},
+    {"次新N1", "次新N1"}, {"次新N2", "次新N2"}, {"次限還", "次限還"}, {"次內閱", "次內閱"},
+    {"次外租", "次外租"}, {"次逾期", "次逾期"}, {"次損毀", "次損毀"}, {"預繳金額", "預繳金額"}};
+}  // namespace
+
 const RowIdTable &table()
 {
-    static const RowIdTable t{QStringLiteral("租書設定"), QStringLiteral("會員類別, 書籍類別, 書低價")};
+    // No fee, book count or day count below 0 (a rent of -5 pays the member
+    // for renting), each named as its file names it.
+    static const RowIdTable t = [] {
+        RowIdTable r{QStringLiteral("租書設定"), QStringLiteral("會員類別, 書籍類別, 書低價")};
+        for (const auto &f : kFields) {
+            const QString column = QString::fromUtf8(f[0]), caption = QString::fromUtf8(f[1]);
+            const ColType type = r.column(column)->type;
+            if (type == ColType::Money)
+                r.fields.insert(column, SettingsTextFile::feeField(caption));
+            else if (type == ColType::Int)
+                r.fields.insert(column, SettingsTextFile::countField(caption));
+        }
+        return r;
+    }();
     return t;
 }
 
@@ -17,16 +42,7 @@ const SettingsFileDef &file()
         d.fileName = QStringLiteral("BKSETCO.TXT");
         d.table = table().table;
         d.orderBy = table().orderBy + QStringLiteral(", ") + kRowId;
-        // The file's field order: 書價 after the price band.
-        const char *fields[][2] = {
-            {"會員類別", "會員類別"}, {"書籍類別", "書籍類別"}, {"內閱", "內閱"}, {"外租", "外租"},
-            {"本數", "包月本數"}, {"月份", "包月月份"}, {"逾期", "逾期"}, {"損毀", "損毀"},
-            {"新舊", "新書轉舊書天數"}, {"新限還", "新書限還天數"}, {"新數還", "新書2本以上限還天數"},
-            {"舊內閱", "舊內閱"}, {"舊外租", "舊外租"}, {"舊逾期", "舊逾期"}, {"舊損毀", "舊損毀"},
-            {"書低價", "書低價"}, {"書高價", "書高價"}, {"書價", "採用書價(0:不採用1:採用)"},
-            {"次新N1", "次新N1"}, {"次新N2", "次新N2"}, {"次限還", "次限還"}, {"次內閱", "次內閱"},
-            {"次外租", "次外租"}, {"次逾期", "次逾期"}, {"次損毀", "次損毀"}, {"預繳金額", "預繳金額"}};
-        for (const auto &f : fields) {
+        for (const auto &f : kFields) {
             const QString column = QString::fromUtf8(f[0]);
             const FieldKind kind = fieldKindOf(table().column(column)->type);
             // An empty fee would price rentals at nothing: a file that leaves one out is refused.

@@ -27,10 +27,15 @@ const NumberField kAfter = {"Txt(6)", "倍數", "倍數"};
 
 const RowIdTable &table()
 {
-    // A rebate below 0 would take money from the member it rewards.
+    // A rebate below 0 would take money from the member it rewards; no count
+    // below 0, and a 倍數 of 0 would turn the early-return rebate into none.
     static const RowIdTable t{QStringLiteral("回饋優惠"), QStringLiteral("類別"),
-                              {{QStringLiteral("點數金"), FieldReader::wholeAmount(QStringLiteral("點數回饋金"))},
-                               {QStringLiteral("零租金"), FieldReader::wholeAmount(QStringLiteral("零租回饋金"))}}};
+                              {{QStringLiteral("n1"), SettingsTextFile::countField(QStringLiteral("範圍從N1"))},
+                               {QStringLiteral("n2"), SettingsTextFile::countField(QStringLiteral("範圍從N2"))},
+                               {QStringLiteral("點數金"), FieldReader::wholeAmount(QStringLiteral("點數回饋金"))},
+                               {QStringLiteral("零租金"), FieldReader::wholeAmount(QStringLiteral("零租回饋金"))},
+                               {QStringLiteral("生效天數"), SettingsTextFile::countField(QStringLiteral("生效天數"))},
+                               {QStringLiteral("倍數"), SettingsTextFile::countField(QStringLiteral("倍數"), 1)}}};
     return t;
 }
 
@@ -47,8 +52,8 @@ const SettingsFileDef &file()
             SettingsField f{c.name, c.name.toUpper(), fieldKindOf(c.type), {}, {}, {}, false, {}, {}, {}, {}};
             if (flags.contains(c.name))
                 f.most = 1;
-            else if (f.kind == FieldKind::Whole && c.name != QStringLiteral("點數金") && c.name != QStringLiteral("零租金"))
-                f.least = -SettingsTextFile::kMaxWhole;  // the editor takes them with a sign
+            else if (c.name == QStringLiteral("倍數"))
+                f.least = 1;  // as the editor: a 倍數 of 0 gives no rebate
             d.fields << f;
         }
         d.announcedFields = 10;

@@ -75,6 +75,17 @@ Value take(const Entry &e, const QString &text, bool current)
 
 SqlResult failed(const QString &error) { return SqlResult{false, error, 0, {}}; }
 
+// A new count, day or fee below 0 means nothing to the counter (a fee of -5 pays the member).
+Value takeNew(const Entry &e, const QString &text)
+{
+    Value v = take(e, text, false);
+    if (v.ok && e.way != Way::Text && v.value.toLongLong() < 0) {
+        v.ok = false;
+        v.error = QStringLiteral("變更內容〔") + text + QStringLiteral("〕不可小於 0,資料未變更.");
+    }
+    return v;
+}
+
 }  // namespace
 
 const QList<Entry> &feeRuleEntries()
@@ -122,7 +133,7 @@ SqlResult change(const QString &table, const Entry &e, const QString &current, c
     const Value from = take(e, current, true);
     if (!from.ok)
         return failed(from.error);
-    const Value to = take(e, replacement, false);
+    const Value to = takeNew(e, replacement);
     if (!to.ok)
         return failed(to.error);
     if (from.matchesNothing)
@@ -137,7 +148,7 @@ SqlResult changeNewToOld(const QString &category, const QString &current, const 
     const Value from = take(days, current, true);
     if (!from.ok)
         return failed(from.error);
-    const Value to = take(days, replacement, false);
+    const Value to = takeNew(days, replacement);
     if (!to.ok)
         return failed(to.error);
     if (from.matchesNothing)

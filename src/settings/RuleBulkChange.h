@@ -34,7 +34,8 @@ QString question(const QString &caption, const QString &current, const QString &
 QString newToOldQuestion(const QString &category, const QString &current, const QString &replacement);
 
 // Runs the change; a value that cannot be taken (a due-day number typed with
-// letters) fails with a message saying which, and nothing is changed.
+// letters, a new number below 0) fails with a message saying which, and
+// nothing is changed.
 SqlResult change(const QString &table, const Entry &entry, const QString &current, const QString &replacement);
 // 新舊 of the rules of one category (every member class) from current to replacement.
 SqlResult changeNewToOld(const QString &category, const QString &current, const QString &replacement);

@@ -302,6 +302,11 @@ void RuleEditorWindow::LView_ItemClick(QTreeWidgetItem *item)
 
 bool RuleEditorWindow::writeRule(qint64 rowId, const QHash<QString, QString> &texts)
 {
+    // A box out of its range is named before anything is tried, the list left as it is.
+    if (const QString why = m_table.refusal(texts); !why.isEmpty()) {
+        Msg::show(why, Msg::NoIcon, {}, Msg::Ok, this);
+        return false;
+    }
     qint64 saved = -1;
     const PostingResult r = RuleTables::save(m_table, rowId, texts, &saved);
     if (!r) {

@@ -26,6 +26,7 @@
 // The engine half here shows nothing; the window's buttons run
 // SettingsTextFileUi.
 
+#include "core/FieldReader.h"
 #include "db/PostingResult.h"
 #include "db/Schema.h"
 #include "db/ShopDb.h"
@@ -106,6 +107,18 @@ constexpr qint64 kMaxFileBytes = 2 * 1024 * 1024;
 constexpr qint64 kMaxWhole = 1000000;
 constexpr qint64 kMaxAmountWhole = 1000000;  // 元 (or points)
 constexpr int kMaxTextLength = 500;
+
+// A rule editor's box for a column its file carries: within the file's
+// bounds, so every rule saved there loads again. A count from least (1 where
+// 0 means nothing) to kMaxWhole; a fee from 0 to kMaxAmountWhole.
+inline FieldReader::Field countField(const QString &caption, qint64 least = 0)
+{
+    return FieldReader::count(caption, least, kMaxWhole);
+}
+inline FieldReader::Field feeField(const QString &caption)
+{
+    return FieldReader::amount(caption, Money::whole(kMaxAmountWhole));
+}
 
 // The three comment lines.
 QStringList headerLines(const SettingsFileDef &def);

@@ -129,7 +129,19 @@ PostingResult StockBatch::scan(const QString &code, const QString &discountText,
     if (!MoneyRange::holds(discount))
         return PostingResult::refusal(QStringLiteral("〔") + word() + QStringLiteral("折數〕過大,金額超出範圍"), OutOfRange);
 
+    const PostingResult tooLarge = PostingResult::refusal(
+        QStringLiteral("〔") + word() + QStringLiteral("折數〕過大,金額超出範圍"), OutOfRange);
     Transaction tx;
+    // A line's total stays within the shop's money range, as every total does.
+    const Recordset staged = OpenSqlRs(
+        QStringLiteral("SELECT 合計, 單價 FROM %1 WHERE 國際書碼 = ?").arg(stagingTable()), {code});
+    if (!staged.ok())
+        return failed(staged.error());
+    qint64 next = 0;
+    if (!staged.isEOF()
+        && (qAddOverflow(staged.integer(QStringLiteral("合計")), staged.integer(QStringLiteral("單價")), &next)
+            || next > MoneyRange::kMaxWhole))
+        return tooLarge;
     const SqlResult more = ExecSql(
         QStringLiteral("UPDATE %1 SET 數量 = 數量 + 1, 合計 = 合計 + 單價 WHERE 國際書碼 = ?").arg(stagingTable()), {code});
     if (!more)
@@ -144,9 +156,8 @@ PostingResult StockBatch::scan(const QString &code, const QString &discountText,
         if (in)
             listed = base;  // the price the unit price came from
         const std::optional<qint64> price = StockPricing::unitPrice(base, discount.hundredths());
-        if (!price)
-            return PostingResult::refusal(QStringLiteral("〔") + word() + QStringLiteral("折數〕過大,金額超出範圍"),
-                                          OutOfRange);
+        if (!price || *price > MoneyRange::kMaxWhole)
+            return tooLarge;
         const SqlResult added = ExecSql(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(stagingTable(), kColumns),
             {QString(), Clock::todayText(), source.text(QStringLiteral("書商代碼")), source.text(QStringLiteral("國際書碼")),

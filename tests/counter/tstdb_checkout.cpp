@@ -801,8 +801,8 @@ private slots:
         QTest::addColumn<QString>("deposit");  // 押金 after
         QTest::newRow("plain") << "100" << QString() << "200";
         QTest::newRow("with blanks") << " 50 " << QString() << "150";
-        QTest::newRow("at the 64-bit limit") << "92233720368547758.07" << "F9押金：金額超出範圍 (最多 99999999)!!" << "100";
-        QTest::newRow("past the shop's range") << "100000000" << "F9押金：金額超出範圍 (最多 99999999)!!" << "100";
+        QTest::newRow("at the 64-bit limit") << "92233720368547758.07" << "F9押金：金額超出範圍 (最多 99999999.99)!!" << "100";
+        QTest::newRow("a hundredth past the shop's range") << "100000000" << "F9押金：金額超出範圍 (最多 99999999.99)!!" << "100";
     }
     void typedDepositReadOnce()
     {

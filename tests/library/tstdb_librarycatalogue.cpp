@@ -278,6 +278,41 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 3);
     }
 
+    // A number cell that holds no code (a fraction, a number past 13 digits)
+    // refuses the whole sheet, listing each; number cells of 13 digits are
+    // codes, and nothing is written until every cell is read.
+    void barcodeWorkbookWithWrongCells()
+    {
+        library({record(QStringLiteral("9789570000001"), QStringLiteral("甲"), QDate()),
+                 record(QStringLiteral("9789570000002"), QStringLiteral("乙"), QDate())});
+        const QString path = dir.filePath(QStringLiteral("wrong.xlsx"));
+        QVERIFY(XlsxFixture::write(path, {qMakePair(QStringLiteral("條碼"),
+                                                    XlsxFixture::Rows{{QStringLiteral("書碼")},
+                                                                      {QStringLiteral("9789570000001")},
+                                                                      {QDate(2024, 3, 5)},
+                                                                      {1.5},
+                                                                      {QVariant()},
+                                                                      {99999999999999.0}})}));
+        BarcodeImport::Input in{path, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("0")};
+        BarcodeImport::Counts c;
+        QString error;
+        QVERIFY(!BarcodeImport::run(in, &c, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("下列 2 個儲存格的內容不正確,沒有匯入任何資料:")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("第3筆資料(第0欄):〔條碼〕必須是整數")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("第5筆資料(第0欄):〔條碼〕必須介於 0 至 9999999999999")), qPrintable(error));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+
+        QVERIFY(XlsxFixture::write(path, {qMakePair(QStringLiteral("條碼"),
+                                                    XlsxFixture::Rows{{QStringLiteral("書碼")},
+                                                                      {QStringLiteral("9789570000001")},
+                                                                      {qint64(9789570000002)},
+                                                                      {qint64(978957000003)}})}));
+        QVERIFY2(BarcodeImport::run(in, &c, &error), qPrintable(error));
+        QCOMPARE(c.created, 2);
+        QCOMPARE(c.invalidList, QStringLiteral("1.無效書碼<978957000003>\r\n"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = '9789570000002'")), 1);
+    }
+
     void barcodeChecks_data()
     {
         QTest::addColumn<QString>("path");
@@ -293,6 +328,14 @@ private slots:
                                      << QStringLiteral("必須指定本批書碼將寫入哪一個{書籍類別}");
         QTest::newRow("column no number") << QString() << QStringLiteral("S") << QStringLiteral("c")
                                           << QStringLiteral("A") << QStringLiteral("條碼所在欄位,必須指定正確!!");
+        QTest::newRow("column below 0") << QString() << QStringLiteral("S") << QStringLiteral("c")
+                                        << QStringLiteral("-1") << QStringLiteral("條碼所在欄位,必須指定正確!!");
+        QTest::newRow("column a fraction") << QString() << QStringLiteral("S") << QStringLiteral("c")
+                                           << QStringLiteral("1.5") << QStringLiteral("條碼所在欄位,必須指定正確!!");
+        QTest::newRow("column 1.0 is 1") << QString() << QStringLiteral("S") << QStringLiteral("c")
+                                         << QStringLiteral("1.0") << QString();
+        QTest::newRow("category past its column") << QString() << QStringLiteral("S") << QString(256, QChar(0x985E))
+                                                  << QStringLiteral("0") << QStringLiteral("〔書籍類別〕最多 255 個字");
     }
     void barcodeChecks()
     {

@@ -73,8 +73,12 @@ private slots:
         QTest::newRow("7 租金") << "Txt(3)=x;Txt(4)=x" << false << false << "租金,必須是數值";
         QTest::newRow("7 租金 takes a fraction") << "Txt(3)=2.5" << false << false << "";
         QTest::newRow("8 折數") << "Txt(4)=九十;" + noDays << false << false << "折數,必須是數值";
-        QTest::newRow("numbers without a range: -3, 10 to 2, 150") << "Txt(0)=-3;Txt(1)=10;Txt(2)=2;Txt(4)=150" << false
-                                                                  << false << "";
+        QTest::newRow("no upper order or cap: 10 to 2, 150") << "Txt(1)=10;Txt(2)=2;Txt(4)=150" << false << false << "";
+        // A book count below 0 means nothing to the counter: refused by name.
+        QTest::newRow("4 限本 -3") << "Txt(0)=-3;Txt(1)=-1" << false << false << "〔同書類須滿N本〕必須介於 0 至 1000000";
+        QTest::newRow("5 本起 -1") << "Txt(1)=-1" << false << false << "〔第N1本〕必須介於 0 至 1000000";
+        QTest::newRow("6 本止 past the file's range") << "Txt(2)=1000001" << false << false
+                                                      << "〔第N2本〕必須介於 0 至 1000000";
         QTest::newRow("9 no day: add") << noDays << false << false << "沒有設定優惠日,{漫畫類}無法增加!!";
         QTest::newRow("9 no day: save, nothing picked") << "Cmba=全部書類;" + noDays << true << false
                                                         << "沒有設定優惠日,{全部書類}無法增加!!";
@@ -112,6 +116,9 @@ private slots:
         QTest::newRow("6 時間 9.30") << "Txt(5)=9.30" << false << false << "時間,必須是時間24hr制(例:12:00:00)";
         QTest::newRow("7 倍數") << "Txt(6)=x" << false << false << "倍數,必須是數值";
         QTest::newRow("7 倍數 whole only") << "Txt(6)=1.5" << false << false << "倍數,必須是整數";
+        QTest::newRow("1 n1 -1") << "Txt(0)=-1;Txt(1)=-1" << false << false << "〔範圍從N1〕必須介於 0 至 1000000";
+        QTest::newRow("5 生效天數 -2") << "Txt(4)=-2" << false << false << "〔生效天數〕必須介於 0 至 1000000";
+        QTest::newRow("7 倍數 0 gives no rebate") << "Txt(6)=0" << false << false << "〔倍數〕必須介於 1 至 1000000";
         QTest::newRow("n1 above n2 passes") << "Txt(0)=9;Txt(1)=2" << false << false << "";
         QTest::newRow("save without pick: after the boxes") << "" << true << false << "請先指定(選取)要修改的資料項!!";
         QTest::newRow("save, picked") << "" << true << true << "";

@@ -196,6 +196,7 @@ private slots:
         QTest::newRow("0 to 100") << true << "0" << "100" << none;
         QTest::newRow("one price") << true << "80" << "80" << none;
         QTest::newRow("not by price, 0 to 0") << false << "0" << "0" << none;
+        QTest::newRow("a price below 0") << false << "-10" << "0" << "〔書低價〕必須介於 0 至 1000000";
     }
     void aBookPriceRuleNeedsABandSomePriceFallsIn()
     {
@@ -324,6 +325,8 @@ private slots:
         QTest::newRow("0 to 30") << "0" << "30" << false << wrongDays;
         QTest::newRow("empty start") << "" << "0" << false << "次新N1必須是整數!!";
         QTest::newRow("letters") << "31" << "六十" << false << "次新N2必須是整數!!";
+        QTest::newRow("a start below 0") << "-1" << "0" << false << "〔次新N1〕必須介於 0 至 1000000";
+        QTest::newRow("an end below 0") << "31" << "-5" << false << "〔次新N2〕必須介於 0 至 1000000";
     }
     void nextNewDaysAreChecked()
     {

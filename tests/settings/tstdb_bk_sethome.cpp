@@ -182,6 +182,11 @@ private slots:
         w->CMDBut_Click(4);
         QCOMPARE(lastMessage(), QStringLiteral("書箱必須是整數!!"));
         QCOMPARE(rules().at(2), QStringLiteral("點數|小說類|1|1|2|0|0|0|30|<null>"));
+        // A day count below 0: refused by name, the rule untouched.
+        w->Txt[4]->setText(QStringLiteral("-1"));
+        w->CMDBut_Click(4);
+        QCOMPARE(lastMessage(), QStringLiteral("〔限還至書箱可延N天〕必須介於 0 至 1000000"));
+        QCOMPARE(rules().at(2), QStringLiteral("點數|小說類|1|1|2|0|0|0|30|<null>"));
         Msg::history().clear();
         w->Txt[4]->setText(QStringLiteral("0"));
         w->CMDBut_Click(4);
@@ -229,6 +234,8 @@ private slots:
                                                      "點數|漫畫類|1|1|2|0|0|0|30|0"};
         QTest::newRow("10天 is refused") << "限天" << "7" << "10天"
                                          << "變更未完成:變更內容〔10天〕必須是數字,資料未變更." << before;
+        QTest::newRow("below 0 is refused") << "限天" << "7" << "-1"
+                                            << "變更未完成:變更內容〔-1〕不可小於 0,資料未變更." << before;
         QTest::newRow("empty current is refused") << "停租" << "" << "10"
                                                   << "變更未完成:當欄位內容〔〕必須是數字,資料未變更." << before;
         QTest::newRow("category") << "書籍類別" << "小說類" << "武俠類" << "系統已更動內容完成."

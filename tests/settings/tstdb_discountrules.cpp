@@ -108,7 +108,7 @@ private slots:
         QTest::addColumn<QString>("rule");
         QTest::newRow("category, old books, days 1 15 31, a fractional rent")
             << "漫畫類 零租外租 01 0 0 1 5 2.5 100 0 1,15,31";
-        QTest::newRow("birthday, both ages, by percent, negative count") << "生日 點數零租 11 1 -3 10 2 0 80 1 20";
+        QTest::newRow("birthday, both ages, by percent, N1 past N2") << "生日 點數零租 11 1 3 10 2 0 80 1 20";
         QTest::newRow("every category, 零租內閱, only day 31") << "全部書類 零租內閱 10 0 2 1 30 3 150 0 31";
     }
     void discountDayMapRoundTrip()
@@ -215,10 +215,11 @@ private slots:
 
     void favorableOutAndBackIn()
     {
-        for (const char *rule : {"漫畫類 零租外租 01 0 0 1 5 2.5 100 0 1,15", "生日 點數零租 11 1 -3 10 2 0 80 1 20",
+        for (const char *rule : {"漫畫類 零租外租 01 0 0 1 5 2.5 100 0 1,15", "生日 點數零租 11 1 3 10 2 0 80 1 20",
                                  "全部書類 零租內閱 10 0 2 1 30 3 150 0 31", "A//B類 內閱 11 0 0 0 0 0 100 0 2"})
             QVERIFY(save(DiscountDayRules::table(), DiscountDayRules::controlMap(), dayRule(QString::fromUtf8(rule))) >= 0);
-        exec(QStringLiteral("INSERT INTO 優惠日設定 (類別, 對象) VALUES ('小說類', 1)"));  // nulls travel as empty fields
+        // Nulls travel as empty fields; a rent and a percent always have a value.
+        exec(QStringLiteral("INSERT INTO 優惠日設定 (類別, 對象, 租金, 折數) VALUES ('小說類', 1, 0, 100)"));
         const QStringList before = tableRows(DiscountDayRules::file());
 
         QVERIFY(SettingsTextFile::exportAndOpen(DiscountDayRules::file()));
@@ -235,7 +236,7 @@ private slots:
         QStringList days(31, QStringLiteral("0"));
         days[0] = days[14] = QStringLiteral("1");
         QVERIFY(lines.contains(QStringLiteral("2,漫畫類,0,1,0,0,1,5,2.5,100,0,") + days.join(QLatin1Char(','))));
-        QVERIFY(lines.contains(QStringLiteral("1,小說類") + QString(40, QLatin1Char(','))));
+        QVERIFY(lines.contains(QStringLiteral("1,小說類,,,,,,,0,100,") + QString(31, QLatin1Char(','))));
         QVERIFY(lines.contains(QStringLiteral("3,A//B類,1,1,0,0,0,0,0,100,0,0,1") + QStringLiteral(",0").repeated(29)));
 
         exec(QStringLiteral("DELETE FROM 優惠日設定"));
@@ -347,6 +348,28 @@ private slots:
         QTest::newRow("FEEDBACK: a rebate below 0") << false << "FEEDBACK.TXT"
                                                    << QStringList{QString(rebate).replace(QStringLiteral(",3,5,2,1,"), QStringLiteral(",3,5,-5,1,"))}
                                                    << "第4行:第8個欄位〔點數金〕應在0至1000000之間,卻是「-5」";
+        // A book count below 0, or a 倍數 of 0, means nothing to the counter.
+        QTest::newRow("FAVORABLE: 限本 below 0") << true << "FAVORABLE.TXT"
+                                                << QStringList{QString(day).replace(QStringLiteral(",0,1,5,"), QStringLiteral(",-3,1,5,"))}
+                                                << "第4行:第6個欄位〔限本〕應在0至1000000之間,卻是「-3」";
+        QTest::newRow("FAVORABLE: 本止 below 0") << true << "FAVORABLE.TXT"
+                                                << QStringList{QString(day).replace(QStringLiteral(",1,5,3,"), QStringLiteral(",1,-5,3,"))}
+                                                << "第4行:第8個欄位〔本止〕應在0至1000000之間,卻是「-5」";
+        QTest::newRow("FEEDBACK: n1 below 0") << false << "FEEDBACK.TXT"
+                                             << QStringList{QString(rebate).replace(QStringLiteral(",0,3,5,"), QStringLiteral(",0,-3,5,"))}
+                                             << "第4行:第6個欄位〔N1〕應在0至1000000之間,卻是「-3」";
+        QTest::newRow("FEEDBACK: 生效天數 below 0") << false << "FEEDBACK.TXT"
+                                                 << QStringList{QString(rebate).replace(QStringLiteral(",30,"), QStringLiteral(",-30,"))}
+                                                 << "第4行:第10個欄位〔生效天數〕應在0至1000000之間,卻是「-30」";
+        QTest::newRow("FEEDBACK: 倍數 0") << false << "FEEDBACK.TXT" << QStringList{rebate.chopped(1) + QLatin1Char('0')}
+                                         << "第4行:第12個欄位〔倍數〕應在1至1000000之間,卻是「0」";
+        // An empty percent or rent would be stored as no value and price the books at nothing.
+        QTest::newRow("FAVORABLE: an empty 折數") << true << "FAVORABLE.TXT"
+                                                 << QStringList{QString(day).replace(QStringLiteral(",3,100,"), QStringLiteral(",3,,"))}
+                                                 << "第4行:第10個欄位〔折數〕應為整數,卻是「」";
+        QTest::newRow("FAVORABLE: an empty 租金") << true << "FAVORABLE.TXT"
+                                                 << QStringList{QString(day).replace(QStringLiteral(",3,100,"), QStringLiteral(", ,100,"))}
+                                                 << "第4行:第9個欄位〔租金〕應為數字,卻是「 」";
         QTest::newRow("FAVORABLE: only comments") << true << "FAVORABLE.TXT" << QStringList{QStringLiteral("//x")}
                                                  << "檔案中沒有任何設定資料(只有備註行或空白行).";
         QTest::newRow("FEEDBACK.TXT for the discount days") << true << "FEEDBACK.TXT" << QStringList{day}

@@ -144,6 +144,25 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT 數量 FROM ") + batch.stagingTable()), 1);
     }
 
+    // A unit price or a line's total past the shop's money range is refused,
+    // and the copies staged before stay as they were.
+    void aLineStaysWithinTheMoneyRange()
+    {
+        book(QStringLiteral("978H"), 100'000'000, 0);  // 1,000,000 元
+        book(QStringLiteral("978S"), 6'000'000'000, 0);  // 60,000,000 元
+        StockBatch in(Kind::StockIn, {});
+        PostingResult r = in.scan(QStringLiteral("978H"), QStringLiteral("10000"));
+        QVERIFY(r.refused());
+        QCOMPARE(r.message, QStringLiteral("〔進書折數〕過大,金額超出範圍"));
+        QVERIFY(in.scan(QStringLiteral("978S"), QStringLiteral("100")).done());
+        r = in.scan(QStringLiteral("978S"), QStringLiteral("100"));
+        QVERIFY(r.refused());
+        QCOMPARE(r.message, QStringLiteral("〔進書折數〕過大,金額超出範圍"));
+        QCOMPARE(in.Lines.size(), 1);
+        QCOMPARE(in.Lines[0].copies, 1);
+        QCOMPARE(in.Amount, 60'000'000);
+    }
+
     void returnPricesFromTheStockInUnitPrice()
     {
         book(QStringLiteral("978A"), 19900, 120);
