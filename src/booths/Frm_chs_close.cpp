@@ -104,10 +104,18 @@ Frm_chs_close::Frm_chs_close() : BoothDialog(QStringLiteral("結帳"), QStringLi
     publicMod::setTabOrder({Txtco[1], Cmdclose, Cmdprint, Cmdend, LView});
     place(QSize(900, 600));
 
-    // Loading: the bill as at this moment.
+    ShowBill();
+    Txtco[1]->setFocus();
+}
+
+// The bill as at this moment.
+void Frm_chs_close::ShowBill()
+{
     const PostingResult loaded = m_checkout.load(BoothDlg.SysId, Clock::now());
     if (loaded.failed())
         showNotice(QStringLiteral("讀取包廂資料失敗:") + loaded.message, Msg::Critical);
+    LView->clear();
+    Txtco[0]->clear();
     for (size_t i = 0; i < Txt.size(); ++i)
         Txt[i]->setText(m_checkout.Txt[i]);
     for (const BoothBill::Line &line : m_checkout.lines) {
@@ -124,7 +132,6 @@ Frm_chs_close::Frm_chs_close() : BoothDialog(QStringLiteral("結帳"), QStringLi
         LView->scrollToItem(total);
         Txtco[0]->setText(QString::number(m_checkout.due));
     }
-    Txtco[1]->setFocus();
 }
 
 void Frm_chs_close::Txtco_Change(int index)
@@ -146,6 +153,8 @@ void Frm_chs_close::CloseBoothBill()
         Cmdend_Click();  // another station closed it: nothing is left to do here
         return;
     }
+    if (r.reason == BoothCheckout::SessionChanged)
+        ShowBill();  // priced again on the people and hours stored now
     Txtco[1]->setFocus();
 }
 

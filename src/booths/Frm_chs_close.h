@@ -27,6 +27,7 @@ public:
     void Cmdstart_Click() override { CloseBoothBill(); }
     void CloseBoothBill();
     void Cmdprint_Click();
+    void ShowBill();
     void Txtco_Change(int index);
 
     const BoothCheckout &checkout() const { return m_checkout; }
