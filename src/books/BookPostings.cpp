@@ -1,5 +1,6 @@
 #include "books/BookPostings.h"
 
+#include "core/ChangedElsewhere.h"
 #include "core/KeyText.h"
 #include "db/Dialect.h"
 #include "db/KeyLock.h"
@@ -7,6 +8,8 @@
 #include "core/Records.h"
 #include "db/Transaction.h"
 #include "db/NextFreeCode.h"
+
+#include <algorithm>
 
 namespace BookPostings {
 
@@ -197,8 +200,13 @@ PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn
     if (const std::optional<PostingResult> refused = codeRefusal(code))
         return *refused;
     const QString key = selected.isEmpty() ? code : selected;
+    const Dialect &dialect = shopDb().dialect();
     Transaction tx;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid"), {key});
+    if (const QString lock = dialect.writeLockFirst(QStringLiteral("店內書籍")); !lock.isEmpty())
+        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
+            return failed(r.error);
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid") + dialect.forUpdate(), {key});
     if (!rs.ok())
         return failed(rs.error());
     if (rs.isEOF())
@@ -214,8 +222,18 @@ PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn
     }
     if (stockIn)
         BookNumbers::calcBkCost(boxes.Txt[11], boxes.Txt[18], boxes.Txt[19]);
+    const Columns columns = loaded ? boxes.changedBookColumns(*loaded) : boxes.bookColumns();
+    // The shelf count moves with every rental and return at the counter: a
+    // count typed over the one shown lands only while the book still holds it.
+    const bool stockTyped = std::any_of(columns.begin(), columns.end(),
+                                        [](const auto &c) { return c.first == QStringLiteral("庫存"); });
+    if (loaded && stockTyped && rs.integer(QStringLiteral("庫存")) != BookNumbers::whole(loaded->Txt[12]))
+        return PostingResult::refusal(
+            changedElsewhereMessage((QStringLiteral("書籍 ") + key + QLatin1Char(' ') + rs.text(QStringLiteral("書名")))
+                                        .trimmed()),
+            ChangedMeanwhile);
     // The renter columns stay as the counter stored them.
-    for (const auto &c : loaded ? boxes.changedBookColumns(*loaded) : boxes.bookColumns())
+    for (const auto &c : columns)
         rs.setValue(c.first, c.second);
     if (rs.editing()) {
         const SqlResult saved = rs.Update();

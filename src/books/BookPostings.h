@@ -25,6 +25,7 @@ enum Refusal {
     StockNot01,           // nor 1 or 0
     StockDoesNotQualify,  // the stored stock does not meet the transfer (or no such book)
     ControlInCode,        // 國際書碼 holds a control character
+    ChangedMeanwhile,     // the shelf count typed over one another station changed since it was shown
 };
 
 // The next in-shop code of ShopSettings.BkCodePrefix and BkCodeLen digits: the
@@ -70,6 +71,8 @@ PostingResult insertBook(BookBoxes &boxes, bool stockIn);
 // to the boxes, with its stock-in record when stockIn. With loaded (the boxes
 // as the book was shown) only the columns the operator changed are written,
 // so another station's change to the others stays; without, every column.
+// A 庫存 typed over the one loaded showed lands only while the book still
+// holds that count (ChangedMeanwhile otherwise, nothing written).
 // A new 國際書碼 that another book carries is refused.
 PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn,
                          const BookBoxes *loaded = nullptr);

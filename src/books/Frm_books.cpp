@@ -659,6 +659,14 @@ void Frm_books::UpdateBk()
         BookPostings::updateBook(SelBkIsbn, b, Chktoinbks->isChecked(), SelBkIsbn.isEmpty() ? nullptr : &Loaded);
     if (r.refused()) {
         Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
+        if (r.reason == BookPostings::ChangedMeanwhile)
+            if (Recordset rs = BookPostings::findBook(0, SelBkIsbn); rs.ok() && !rs.isEOF()) {
+                // The shelf count shown afresh; the operator's other changes stay typed.
+                BookBoxes stored;
+                stored.fill(rs);
+                Loaded.Txt[12] = stored.Txt[12];
+                setText(12, stored.Txt[12]);
+            }
         return;
     }
     if (r.failed()) {

@@ -1,6 +1,7 @@
 #include "booths/BoothCheckout.h"
 
 #include "booths/TimedReading.h"
+#include "booths/UserCHSMod.h"
 #include "core/Clock.h"
 #include "core/FieldReader.h"
 #include "core/Money.h"
@@ -67,6 +68,8 @@ PostingResult BoothCheckout::load(qint64 serial, const QDateTime &now)
                    textOf(booth, QStringLiteral("人數")), textOf(booth, QStringLiteral("開始")),
                    textOf(booth, QStringLiteral("包時"))};
         m_start = session.start;
+        m_people = booth.integer(QStringLiteral("人數"));
+        m_deadline = booth.value(QStringLiteral("包時")).toString();
         Txt[0] = session.card;
         Txt[3] = BoothBill::modeName(session.mode);
         Txt[4] = session.people;
@@ -122,7 +125,9 @@ PostingResult BoothCheckout::load(qint64 serial, const QDateTime &now)
 
     // The open order, whether or not the booth is still in use: 結帳 then refuses.
     Recordset food = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT rid, 條碼, 品名, 數量, 單價, 金額 FROM 點餐暫存 WHERE 序號 = ? ORDER BY rid"), {serial});
+        QStringLiteral("SELECT rid, 條碼, 品名, 數量, 單價, 金額 FROM 點餐暫存 WHERE ") + UserCHSMod::kSessionOrder
+            + QStringLiteral(" ORDER BY rid"),
+        UserCHSMod::SessionOrderParams(serial, m_start));
     if (!food.ok())
         return PostingResult::failure(food.error());
     for (; !food.isEOF(); food.MoveNext()) {
@@ -201,16 +206,27 @@ PostingResult BoothCheckout::close(const QString &staff, const QString &paid, co
     // same booth waits on, and then finds the booth no longer in use.
     SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 包廂設定 SET 開始 = '', 包時 = '', 人數 = 0, 狀態 = '0', 卡號 = '', "
                                                    "方式 = '0', 備註 = '', 提醒 = 0 "
-                                                   "WHERE 序號 = ? AND 狀態 = '1' AND COALESCE(開始, '') = ?"),
-                                    {m_serial, m_start});
+                                                   "WHERE 序號 = ? AND 狀態 = '1' AND COALESCE(開始, '') = ? "
+                                                   "AND COALESCE(人數, 0) = ? AND COALESCE(包時, '') = ?"),
+                                    {m_serial, m_start, m_people, m_deadline.isEmpty() ? QStringLiteral("") : m_deadline});
     if (!r)
         return PostingResult::failure(r.error);
-    if (r.rowsAffected == 0)
+    if (r.rowsAffected == 0) {
+        // The same group with a person or hours added since the opening: the
+        // bill is priced again; another group or a free booth: not in use.
+        const QVariant same = shopDb().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 序號 = ? AND 狀態 = '1' AND COALESCE(開始, '') = ?"),
+            {m_serial, m_start});
+        if (same.toLongLong() > 0)
+            return PostingResult::refusal(UserCHSMod::sessionChangedMessage(m_serial), SessionChanged);
         return PostingResult::refusal(notInUseMessage(), NotInUse);
+    }
 
     // The order billed must be the order moved: a line ordered at another
     // station since the opening would otherwise leave unpaid.
-    Recordset order = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid FROM 點餐暫存 WHERE 序號 = ? ORDER BY rid"), {m_serial});
+    const QVariantList session = UserCHSMod::SessionOrderParams(m_serial, m_start);
+    Recordset order = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT rid FROM 點餐暫存 WHERE ") + UserCHSMod::kSessionOrder + QStringLiteral(" ORDER BY rid"), session);
     if (!order.ok())
         return PostingResult::failure(order.error());
     QList<qint64> stored;
@@ -252,12 +268,13 @@ PostingResult BoothCheckout::close(const QString &staff, const QString &paid, co
         if (!r)
             return PostingResult::failure(r.error);
     }
-    r = MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 點餐記錄 (序號, 日期, 編號, 條碼, 品名, 數量, 單價, 金額) "
-                                         "SELECT 序號, ?, ?, 條碼, 品名, 數量, 單價, 金額 FROM 點餐暫存 WHERE 序號 = ? ORDER BY rid"),
-                          {day, bill, m_serial});
+    r = MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 點餐記錄 (序號, 日期, 編號, 條碼, 品名, 數量, 單價, 金額, 開始) "
+                                         "SELECT 序號, ?, ?, 條碼, 品名, 數量, 單價, 金額, 開始 FROM 點餐暫存 WHERE ")
+                              + UserCHSMod::kSessionOrder + QStringLiteral(" ORDER BY rid"),
+                          QVariantList{day, bill} + session);
     if (!r)
         return PostingResult::failure(r.error);
-    r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 點餐暫存 WHERE 序號 = ?"), {m_serial});
+    r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 點餐暫存 WHERE ") + UserCHSMod::kSessionOrder, session);
     if (!r)
         return PostingResult::failure(r.error);
     if (!tx.commit())

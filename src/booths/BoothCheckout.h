@@ -6,8 +6,10 @@
 // its buttons; nothing is read back from its boxes.
 //
 // 結帳 is one transaction: the booth row is freed first, only while it
-// still holds the session the bill was made for (so of two stations closing
-// one booth one bill lands and the other is refused), then the bill is
+// still holds the session the bill was made for, with the people and the
+// deadline it was priced on (so of two stations closing one booth one bill
+// lands and the other is refused, and a person or hours added at another
+// station since the opening are never left off the bill), then the bill is
 // numbered per booth and day, its header and lines are written, the stock of
 // the ordered items goes down by their quantity (also below 0), and the
 // order moves to 點餐記錄. A failure anywhere leaves everything as it was.
@@ -37,7 +39,7 @@ public:
     // A food line's 消費項: 條碼 + "#" + 品名 + " $" + 單價 + " x " + 數量.
     static QString foodItem(const QString &code, const QString &name, const QString &price, qint64 quantity);
 
-    enum Refusal { EmptyBill = 1, NotInUse, OrderChanged, PaidNotANumber, BillOutOfRange };
+    enum Refusal { EmptyBill = 1, NotInUse, OrderChanged, PaidNotANumber, BillOutOfRange, SessionChanged };
     static QString emptyBillMessage();
     static QString notInUseMessage();
     static QString orderChangedMessage();
@@ -74,6 +76,8 @@ private:
     qint64 m_serial = -1;
     bool m_inUse = false;
     QString m_start;  // 開始 as stored: the session the bill was made for
+    qint64 m_people = 0;  // 人數 and 包時 as stored: what the bill was priced on
+    QString m_deadline;
     QList<FoodRow> m_food;
     QString m_billRefusal;  // why the bill as priced cannot be posted
 };

@@ -20,7 +20,7 @@ void BoothFoodOrder::load(qint64 serial, const QString &mealSetting)
     m_mealTypes = mealTypes(mealSetting);
     m_new.clear();
     m_start = UserCHSMod::ReadBooth(serial).value_or(UserCHSMod::BoothShown{}).start;
-    m_stored = UserCHSMod::ListFoodOrder(serial);
+    m_stored = UserCHSMod::ListFoodOrder(serial, m_start);
 }
 
 QString BoothFoodOrder::scanIn(const QString &text)

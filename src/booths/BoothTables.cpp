@@ -46,16 +46,21 @@ const SchemaRegistration registration([] {
     // The open food and goods order of each booth, one row per ordered line
     // (lines are never merged); checkout copies and deletes them, a move
     // re-keys them to the new booth. 品名 and 單價 are copies of the book
-    // record when ordered; 金額 is 單價 × 數量 in whole 元.
+    // record when ordered; 金額 is 單價 × 數量 in whole 元. 開始 is the
+    // session's 開始 as the booth row had it when the line was ordered (null
+    // on lines stored before lines carried it), so a bill takes only its own
+    // group's lines.
     TableDef order{QStringLiteral("點餐暫存")};
     order.integer(QStringLiteral("序號")).text(QStringLiteral("條碼"), 13).text(QStringLiteral("品名"))
-        .integer(QStringLiteral("數量"), 0).money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0);
+        .integer(QStringLiteral("數量"), 0).money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0)
+        .text(QStringLiteral("開始"));
     order.index({QStringLiteral("序號")});
     Schema::add(order);
 
     // Booth bills: one header per closed bill, numbered per booth and day
     // (序號, 日期, 編號), its lines (水號 1 to n and the total line "合計"),
-    // and the food and goods it took from the booth's order. 開始 and 結束
+    // and the food and goods it took from the booth's order (each line with
+    // the 開始 of the session it was ordered for, as the order had it). 開始 and 結束
     // keep the session's texts as the booth row had them ("MM-dd-yyyy
     // HH:mm:ss"), 包時 the deadline ("yyyy-MM-dd HH:mm:ss"); amounts are
     // whole 元.
@@ -78,7 +83,7 @@ const SchemaRegistration registration([] {
     TableDef food{QStringLiteral("點餐記錄")};
     food.integer(QStringLiteral("序號")).date(QStringLiteral("日期")).integer(QStringLiteral("編號"))
         .text(QStringLiteral("條碼"), 13).text(QStringLiteral("品名")).integer(QStringLiteral("數量"), 0)
-        .money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0);
+        .money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0).text(QStringLiteral("開始"));
     food.index({QStringLiteral("序號"), QStringLiteral("日期"), QStringLiteral("編號")}).index({QStringLiteral("日期")});
     Schema::add(food);
 });

@@ -107,10 +107,18 @@ Frm_chs_close::Frm_chs_close() : BoothDialog(QStringLiteral("結帳"), QStringLi
 
 void Frm_chs_close::loadBooth()
 {
-    // Loading: the bill as at this moment.
+    ShowBill();
+    Txtco[1]->setFocus();
+}
+
+// The bill as at this moment.
+void Frm_chs_close::ShowBill()
+{
     const PostingResult loaded = m_checkout.load(booth().SysId, Clock::now());
     if (loaded.failed())
         showNotice(QStringLiteral("讀取包廂資料失敗:") + loaded.message, Msg::Critical);
+    LView->clear();
+    Txtco[0]->clear();
     for (size_t i = 0; i < Txt.size(); ++i)
         Txt[i]->setText(m_checkout.Txt[i]);
     for (const BoothBill::Line &line : m_checkout.lines) {
@@ -127,7 +135,6 @@ void Frm_chs_close::loadBooth()
         LView->scrollToItem(total);
         Txtco[0]->setText(QString::number(m_checkout.due));
     }
-    Txtco[1]->setFocus();
 }
 
 void Frm_chs_close::Txtco_Change(int index)
@@ -149,6 +156,8 @@ void Frm_chs_close::CloseBoothBill()
         Cmdend_Click();  // another station closed it: nothing is left to do here
         return;
     }
+    if (r.reason == BoothCheckout::SessionChanged)
+        ShowBill();  // priced again on the people and hours stored now
     Txtco[1]->setFocus();
 }
 

@@ -28,6 +28,7 @@ public:
     void loadBooth() override;
     void CloseBoothBill();
     void Cmdprint_Click();
+    void ShowBill();
     void Txtco_Change(int index);
 
     const BoothCheckout &checkout() const { return m_checkout; }

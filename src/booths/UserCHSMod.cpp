@@ -301,7 +301,8 @@ PostingResult MoveBoothSession(qint64 source, qint64 target, int boothCount, Boo
         return PostingResult::failure(r.error);
     if (r.rowsAffected == 0)
         return PostingResult::refusal(sourceNotInUseMessage(), SourceNotInUse);
-    r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 點餐暫存 SET 序號 = ? WHERE 序號 = ?"), {target, source});
+    r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 點餐暫存 SET 序號 = ? WHERE ") + kSessionOrder,
+                          QVariantList{target} + SessionOrderParams(source, start));
     if (!r)
         return PostingResult::failure(r.error);
     if (!tx.commit())
@@ -320,12 +321,15 @@ PostingResult MoveBoothSession(qint64 source, qint64 target, int boothCount, Boo
     return PostingResult::success({}, 1);
 }
 
-QList<FoodLine> ListFoodOrder(qint64 serial)
+QVariantList SessionOrderParams(qint64 serial, const QString &start) { return {serial, compared(start)}; }
+
+QList<FoodLine> ListFoodOrder(qint64 serial, const QString &start)
 {
     QList<FoodLine> out;
     // Rows have no order of their own: the order of storing is the row id's.
     Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 條碼, 品名, 數量, 單價, 金額 FROM 點餐暫存 WHERE 序號 = ? ORDER BY rid"), {serial});
+        QStringLiteral("SELECT 條碼, 品名, 數量, 單價, 金額 FROM 點餐暫存 WHERE ") + kSessionOrder + QStringLiteral(" ORDER BY rid"),
+        SessionOrderParams(serial, start));
     for (; !rs.isEOF(); rs.MoveNext())
         out << FoodLine{rs.text(QStringLiteral("條碼")), rs.text(QStringLiteral("品名")), rs.integer(QStringLiteral("數量")),
                         rs.money(QStringLiteral("單價")), rs.integer(QStringLiteral("金額"))};
@@ -343,8 +347,8 @@ PostingResult AddFoodOrderItem(qint64 serial, const QString &start, const QList<
         return held;
     for (const FoodLine &line : lines) {
         const SqlResult r = MSSQLMod::ExecSql(
-            QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額) VALUES (?, ?, ?, ?, ?, ?)"),
-            {serial, line.code, line.name, line.quantity, line.price.toColumn(), line.amount});
+            QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額, 開始) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {serial, line.code, line.name, line.quantity, line.price.toColumn(), line.amount, compared(start)});
         if (!r)
             return PostingResult::failure(r.error);
     }
@@ -358,7 +362,8 @@ PostingResult ClearFoodOrder(qint64 serial, const QString &start)
     Transaction tx;
     if (PostingResult held = holdSession(serial, start); !held)
         return held;
-    const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 點餐暫存 WHERE 序號 = ?"), {serial});
+    const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 點餐暫存 WHERE ") + kSessionOrder,
+                                          SessionOrderParams(serial, start));
     if (!r)
         return PostingResult::failure(r.error);
     if (!tx.commit())

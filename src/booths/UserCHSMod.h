@@ -126,12 +126,18 @@ struct FoodLine {
     Money price;        // 單價: its 定價 when ordered
     qint64 amount = 0;  // 金額: price × quantity in whole 元 (Money::divide)
 };
-// The booth's stored order in the order it was stored.
-QList<FoodLine> ListFoodOrder(qint64 serial);
-// Stores the lines behind the booth's stored ones, all or none, only while
-// the booth runs the session `start` the order was taken for.
+// A session's order lines: each line carries the 開始 of the session it was
+// ordered for, so no other group's bill can take it; lines stored before
+// lines carried their session (開始 null) go with the booth's session. The
+// condition takes the parameters of SessionOrderParams.
+inline const QString kSessionOrder = QStringLiteral("序號 = ? AND (開始 IS NULL OR 開始 = ?)");
+QVariantList SessionOrderParams(qint64 serial, const QString &start);
+// The stored order of the booth's session `start` in the order it was stored.
+QList<FoodLine> ListFoodOrder(qint64 serial, const QString &start);
+// Stores the lines behind the session's stored ones, marked with its 開始, all
+// or none, only while the booth runs the session `start` the order was taken for.
 PostingResult AddFoodOrderItem(qint64 serial, const QString &start, const QList<FoodLine> &lines);
-// Deletes every stored line of the booth, only while it runs the session `start`.
+// Deletes every stored line of the session, only while the booth runs it.
 PostingResult ClearFoodOrder(qint64 serial, const QString &start);
 
 }  // namespace UserCHSMod

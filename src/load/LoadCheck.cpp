@@ -123,7 +123,28 @@ Figures readFigures(QString *error)
     Recordset strayFood = MSSQLMod::OpenSqlRs(QStringLiteral(
         "SELECT f.序號, f.日期, f.編號 FROM 點餐記錄 f WHERE NOT EXISTS (SELECT 1 FROM 包廂消費記錄 b "
         "WHERE b.序號 = f.序號 AND b.日期 = f.日期 AND b.編號 = f.編號)"));
-    for (const Recordset *rs : {&bills, &strayFood})
+    // Every food row a bill took was ordered for the bill's own session (a
+    // row from before order lines carried their session has none).
+    Recordset otherSession = MSSQLMod::OpenSqlRs(QStringLiteral(
+        "SELECT f.序號, f.日期, f.編號, f.開始, b.開始 AS 帳開始 FROM 點餐記錄 f JOIN 包廂消費記錄 b "
+        "ON b.序號 = f.序號 AND b.日期 = f.日期 AND b.編號 = f.編號 "
+        "WHERE f.開始 IS NOT NULL AND f.開始 <> COALESCE(b.開始, '')"));
+    // A balance below 0 only where a row says so: the balance window's log
+    // with a value typed below 0, for points also a rental line leaving the
+    // balance below 0 or a fee the return took in points.
+    Recordset belowZero = MSSQLMod::OpenSqlRs(QStringLiteral(
+        "SELECT c.卡號, '租欠金額' AS balance, c.租欠金額 AS amount FROM 客戶資料 c WHERE c.租欠金額 < 0 "
+        "AND NOT EXISTS (SELECT 1 FROM 租欠異動記錄 g WHERE g.卡號 = c.卡號 AND g.異租欠 < 0) "
+        "UNION ALL SELECT c.卡號, '回饋金', c.回饋金 FROM 客戶資料 c WHERE c.回饋金 < 0 "
+        "AND NOT EXISTS (SELECT 1 FROM 回饋金異動記錄 g WHERE g.卡號 = c.卡號 AND g.異回饋金 < 0) "
+        "UNION ALL SELECT c.卡號, '押金', c.押金 FROM 客戶資料 c WHERE c.押金 < 0 "
+        "UNION ALL SELECT m.卡號, '書數', m.書數 * 100 FROM 包月會員 m WHERE m.書數 < 0 "
+        "AND NOT EXISTS (SELECT 1 FROM 包月異動記錄 g WHERE g.卡號 = m.卡號 AND g.異書數 < 0) "
+        "UNION ALL SELECT p.卡號, '點數', p.點數 FROM 點數會員 p WHERE p.點數 < 0 "
+        "AND NOT EXISTS (SELECT 1 FROM 點數異動記錄 g WHERE g.卡號 = p.卡號 AND g.異點數 < 0) "
+        "AND NOT EXISTS (SELECT 1 FROM 外租內閱 l WHERE l.卡號 = p.卡號 AND (l.餘點 < 0 OR l.扣金 > 0)) "
+        "AND NOT EXISTS (SELECT 1 FROM 外租內閱歷史 l WHERE l.卡號 = p.卡號 AND (l.餘點 < 0 OR l.扣金 > 0))"));
+    for (const Recordset *rs : {&bills, &strayFood, &otherSession, &belowZero})
         if (!rs->ok()) {
             *error = rs->error();
             return f;
@@ -145,6 +166,16 @@ Figures readFigures(QString *error)
                              Clock::dateText(StoredDate::day(strayFood.value(QStringLiteral("日期")))),
                              strayFood.text(QStringLiteral("編號")));
 
+    for (; !otherSession.isEOF(); otherSession.MoveNext())
+        f.faults << QStringLiteral("booth bill %1/%2/%3 (session %4) carries an order of session %5")
+                        .arg(otherSession.text(QStringLiteral("序號")),
+                             Clock::dateText(StoredDate::day(otherSession.value(QStringLiteral("日期")))),
+                             otherSession.text(QStringLiteral("編號")), otherSession.text(QStringLiteral("帳開始")),
+                             otherSession.text(QStringLiteral("開始")));
+    for (; !belowZero.isEOF(); belowZero.MoveNext())
+        f.faults << QStringLiteral("member %1: %2 below 0 (%3 hundredths) with no row that says so")
+                        .arg(belowZero.text(QStringLiteral("卡號")), belowZero.text(QStringLiteral("balance")))
+                        .arg(belowZero.integer(QStringLiteral("amount")));
     for (; !stockIns.isEOF(); stockIns.MoveNext())
         f.faults << QStringLiteral("book %1: %2 stock-in records")
                         .arg(stockIns.text(QStringLiteral("國際書碼")))

@@ -25,8 +25,13 @@
 //     the member's spending rises and a points sale's points fall by the
 //     sales lines' 金額;
 //   - a booth bill is whole: its amount is its total line's and its other
-//     lines' sum, its food rows (點餐記錄) belong to a bill, and the food's
-//     stock is its start less what the bills took;
+//     lines' sum, its food rows (點餐記錄) belong to a bill and were ordered
+//     for the bill's own session, and the food's stock is its start less
+//     what the bills took;
+//   - no member balance (arrears, rebate money, deposit, monthly books,
+//     points) is below 0 without a row that says so: a balance window's log
+//     with a value typed below 0, for points also a rental line leaving the
+//     balance below 0 or a fee a return took in points;
 //   - the journals of the stations name no receipt serial and no returned line twice;
 //   - each day's takings in report 41 (單日營收) are 營收金額 of all staff,
 //     but for the spend and rental discounts the two read by design apart.

@@ -20,6 +20,7 @@
 #include "booths/ReadingCheckout.h"
 #include "booths/ReadingStart.h"
 #include "booths/UserCHSMod.h"
+#include "members/AccountChanges.h"
 #include "members/MembershipPurchase.h"
 #include "stock/StockBatch.h"
 #include "sales/PostSale.h"
@@ -120,6 +121,8 @@ public:
         // the member's arrears, one in four a deposit at another member.
         if (!walkIn && rng.bounded(4u) == 0)
             repay();
+        if (!walkIn && rng.bounded(5u) == 0)
+            arrearsWindow();
         if (rng.bounded(4u) == 0)
             depositWork(shop.members.at(int(rng.bounded(quint32(shop.members.size())))));
         // One cycle in ten stocks in two books from a supplier.
@@ -434,12 +437,17 @@ private:
             else if (!ordered)
                 fail(QStringLiteral("booth order %1").arg(booth), ordered.message);
         }
+        QList<UserCHSMod::BoothTileRow> rows;
         QList<qint64> inUse;
         for (const UserCHSMod::BoothTileRow &row : UserCHSMod::LoadBoothTiles(booths))
-            if (row.state == QStringLiteral("1"))
+            if (row.state == QStringLiteral("1")) {
+                rows << row;
                 inUse << row.serial;
+            }
         if (inUse.isEmpty())
             return;
+        if (rng.bounded(2u) == 0)
+            addToBooth(rows.at(int(rng.bounded(quint32(rows.size())))));
         const qint64 closing = inUse.at(int(rng.bounded(quint32(inUse.size()))));
         const QDateTime at = checkoutAt.addSecs(3600);
         BoothCheckout c;
@@ -454,6 +462,58 @@ private:
             fail(QStringLiteral("booth checkout %1").arg(closing), closed.message);
         else
             ++totals.boothBills;
+    }
+
+    // The people, hours and order dialogs on a booth in use as its tile showed
+    // it: each lands only while the booth still runs that session (another
+    // station may have checked it out, and a bill opened before must then be
+    // priced again).
+    void addToBooth(const UserCHSMod::BoothTileRow &row)
+    {
+        const auto counted = [this, &row](const QString &what, const PostingResult &r) {
+            if (r.refused())
+                ++totals.boothEditsRefused;
+            else if (!r)
+                fail(QStringLiteral("booth %1 %2").arg(row.serial).arg(what), r.message);
+            else
+                ++totals.boothEdits;
+        };
+        counted(QStringLiteral("people"), UserCHSMod::StepBoothPeople(row.serial, row.start, 1));
+        counted(QStringLiteral("hours"), UserCHSMod::MoveBoothDeadline(row.serial, row.start, 1, checkoutAt));
+        counted(QStringLiteral("order"),
+                UserCHSMod::AddFoodOrderItem(row.serial, row.start,
+                                             {{LoadSeed::kMealCode, QStringLiteral("綠茶"), 1, Money::whole(35), 35}}));
+    }
+
+    // The arrears window (Frm_vipcoedit) opened on the member, a repayment
+    // at the counter now and then before its save: half the debt shown is
+    // typed, and lands only on the balance the window showed.
+    void arrearsWindow()
+    {
+        using namespace AccountChanges;
+        const QString card = session.Member.card;
+        const Loaded shown = load(Kind::Arrears, card);
+        if (!shown.result) {
+            fail(QStringLiteral("arrears window ") + card, shown.result.message);
+            return;
+        }
+        if (!shown.found)
+            return;
+        if (rng.bounded(2u) == 0)
+            repay();
+        Change c;
+        c.card = card;
+        c.staff = StaffSession.StaffName;
+        c.remark = QStringLiteral("load");
+        c.shown = *shown.found;
+        c.typed = Money::fromHundredths(shown.found->amount.hundredths() / 2).text();
+        const Saved saved = save(Kind::Arrears, c);
+        if (saved.result.refused() && saved.result.reason == ChangedMeanwhile)
+            ++totals.windowsRefused;
+        else if (!saved.result)
+            fail(QStringLiteral("arrears window ") + card, saved.result.message);
+        else
+            ++totals.windowSaves;
     }
 
     void journalReading(const std::optional<qint64> &serial, int token)
@@ -579,11 +639,13 @@ QString Totals::summary() const
                           "returned elsewhere first %7, repayments %8, deposits taken %9, given back %10, "
                           "memberships sold %11 (changed elsewhere first %12), timed readings %13 (token taken or "
                           "checked out elsewhere first %14), stock-ins %15, goods sales %16 (points short %17), "
-                          "booth bills %18 (booth taken or changed elsewhere first %19), errors %20, outages %21")
+                          "booth bills %18 (booth taken or changed elsewhere first %19), booth people, hours and "
+                          "drinks added %20 (session gone or changed first %21), arrears windows saved %22 (changed "
+                          "elsewhere first %23), errors %24, outages %25")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
-        .arg(boothBills).arg(boothsRefused)
+        .arg(boothBills).arg(boothsRefused).arg(boothEdits).arg(boothEditsRefused).arg(windowSaves).arg(windowsRefused)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

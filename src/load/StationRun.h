@@ -9,8 +9,12 @@
 // of it given back), and one cycle in six also sells a points top-up or a
 // monthly package with its receipt, and one in five starts a reading package
 // and a timed reading and checks a timed reading out, and one in five starts
-// a booth session with a drink and checks a booth in use out. Everything goes through the counter's own engines. The cycles
-// are deterministic per seed, station and cycle number.
+// a booth session with a drink and checks a booth in use out, half of them
+// adding a person, an hour and a drink to a booth in use (perhaps the one
+// another station is checking out). One cycle in five opens the member's
+// arrears window, lets a repayment post meanwhile, and saves. Everything
+// goes through the counter's own engines. The cycles are deterministic per
+// seed, station and cycle number.
 
 #include "core/Money.h"
 
@@ -49,6 +53,8 @@ struct Totals {
     qint64 stockIns = 0;                         // stock-in batches saved
     qint64 sales = 0, salesRefused = 0;          // goods sales; refused as a points sale above the balance
     qint64 boothBills = 0, boothsRefused = 0;    // booth checkouts; a booth taken, closed or ordered for elsewhere first
+    qint64 boothEdits = 0, boothEditsRefused = 0;  // people, hours, drinks added; the session gone or changed first
+    qint64 windowSaves = 0, windowsRefused = 0;    // arrears window saved; refused as changed elsewhere
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

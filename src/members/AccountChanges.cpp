@@ -124,7 +124,6 @@ Saved setGuarded(Kind kind, const Change &c, const Balance &typed)
         s.result = PostingResult::refusal(memberGone(kind, c.card), MemberGone);
         return s;
     }
-    const qint64 rowId = row.rowId();
     if (month) {
         s.before.books = row.integer(QStringLiteral("書數"));
         s.before.term = StoredDate::date(row.value(QStringLiteral("期限")));
@@ -138,11 +137,13 @@ Saved setGuarded(Kind kind, const Change &c, const Balance &typed)
         return s;
     }
     s.after = typed;
+    // The row held is named as it was taken (the member's first row), so
+    // every posting names a member's row one way.
     const SqlResult set = month
-        ? MSSQLMod::ExecSql(QStringLiteral("UPDATE 包月會員 SET 書數 = ?, 期限 = ? WHERE rid = ?"),
-                            {typed.books, termColumn(typed.term), rowId})
-        : MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rid = ?").arg(d.table, d.column),
-                            {typed.amount.toColumn(), rowId});
+        ? MSSQLMod::ExecSql(QStringLiteral("UPDATE 包月會員 SET 書數 = ?, 期限 = ? WHERE %1").arg(firstRowOf(d.table)),
+                            {typed.books, termColumn(typed.term), c.card})
+        : MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(d.table, d.column, firstRowOf(d.table)),
+                            {typed.amount.toColumn(), c.card});
     if (!set) {
         s.result = PostingResult::failure(set.error);
         return s;

@@ -915,6 +915,7 @@ void Frm_user_add::applyDetails(const VipDetails &d)
     for (int i = 0; i < 9; ++i)
         if (d.plan[size_t(i)])
             Txtpjt[size_t(i)]->setText(*d.plan[size_t(i)]);
+    ShownPlanExpiry = d.plan[2].value_or(QString());
     ListSecondaryCards();
     ShownForm = form();
 }

@@ -43,6 +43,7 @@ public:
 
     // The card of the member whose details the window shows; "" none.
     QString SelCard;
+    QString ShownPlanExpiry;  // the plan's 期限 as the member was shown
     // The boxes as the shown member filled them: a change writes only what
     // differs from these. Empty while no member is shown.
     std::optional<MemberRecords::MemberForm> ShownForm;

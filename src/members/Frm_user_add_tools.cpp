@@ -221,9 +221,15 @@ void Frm_user_add::Cdmsave_Click()
         Msg::show(QStringLiteral("請先指定(選取)要設定的會員!!"), Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
-    const PostingResult o = MemberBulkTools::savePlanExpiry(SelCard, Txtpjt[2]->text());
+    const PostingResult o = MemberBulkTools::savePlanExpiry(SelCard, Txtpjt[2]->text(), ShownPlanExpiry);
     Msg::show(o.message, o.failed() ? Msg::Warning : Msg::NoIcon, QString(), Msg::Ok,
               this);
+    if (o.done()) {
+        ShownPlanExpiry = Txtpjt[2]->text();
+    } else if (o.reason == MemberBulkTools::PlanChanged) {
+        ShownPlanExpiry = MemberBulkTools::planExpiry(SelCard);  // the term as stored now, shown afresh
+        Txtpjt[2]->setText(ShownPlanExpiry);
+    }
 }
 
 // ---- account windows, rebate log -------------------------------------------------

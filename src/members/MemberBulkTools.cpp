@@ -1,8 +1,10 @@
 #include "members/MemberBulkTools.h"
 
+#include "core/ChangedElsewhere.h"
 #include "core/Clock.h"
 #include "core/RocDate.h"
 #include "core/StoredDate.h"
+#include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 #include "members/MemberBirthdays.h"
@@ -161,10 +163,26 @@ PostingResult setMemberState(const QString &card, const QString &state)
     return {};
 }
 
-PostingResult savePlanExpiry(const QString &card, const QString &expiryText)
+QString planExpiry(const QString &card)
 {
+    const QDate day = StoredDate::date(shopDb().scalar(
+        QStringLiteral("SELECT 期限 FROM 會員入方案 WHERE %1 = (SELECT MIN(%1) FROM 會員入方案 WHERE 卡號 = ? "
+                       "AND 方案 = 0 AND 模式 = 0)")
+            .arg(kRowId),
+        {card}));
+    return day.isValid() ? Clock::dateText(day) : QString();
+}
+
+PostingResult savePlanExpiry(const QString &card, const QString &expiryText, const QString &shownExpiry)
+{
+    const Dialect &d = shopDb().dialect();
+    Transaction tx;
+    if (const QString lock = d.writeLockFirst(QStringLiteral("會員入方案")); !lock.isEmpty())
+        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
+            return PostingResult::failure(QStringLiteral("有效期限無法異動!!\n") + r.error);
     Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT %1 FROM 會員入方案 WHERE 卡號 = ? AND 方案 = 0 AND 模式 = 0 ORDER BY %1").arg(kRowId),
+        QStringLiteral("SELECT %1, 期限 FROM 會員入方案 WHERE 卡號 = ? AND 方案 = 0 AND 模式 = 0 ORDER BY %1").arg(kRowId)
+            + d.forUpdate(),
         {card});
     if (!rs.ok())
         return PostingResult::failure(QStringLiteral("有效期限無法異動!!\n") + rs.error());
@@ -173,10 +191,14 @@ PostingResult savePlanExpiry(const QString &card, const QString &expiryText)
     const QDate expiry = StoredDate::typed(expiryText);
     if (!expiry.isValid())
         return PostingResult::refusal(QStringLiteral("期限:") + expiryText + QStringLiteral("並非是日期格式,儲存失敗!!"));
+    if (StoredDate::date(rs.value(QStringLiteral("期限"))) != StoredDate::typed(shownExpiry))
+        return PostingResult::refusal(changedElsewhereMessage(QStringLiteral("會員 ") + card), PlanChanged);
     const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 會員入方案 SET 期限 = ? WHERE %1 = ?").arg(kRowId),
                                           {Clock::dateText(expiry), rs.rowId()});
     if (!r)
         return PostingResult::failure(QStringLiteral("有效期限無法異動!!\n") + r.error);
+    if (!tx.commit())
+        return PostingResult::failure(QStringLiteral("有效期限無法異動!!\n") + shopDb().lastError());
     return PostingResult::success(QStringLiteral("有效期限已異動成功!!"));
 }
 

@@ -63,6 +63,12 @@ PostingResult setMemberState(const QString &card, const QString &state);
 // 儲存 of the plan's 期限: written into the card's first limited pure-fee
 // plan (方案 0, 模式 0). Refused with the editor's message when there is no
 // such plan or the text is no date; Done carries "有效期限已異動成功!!".
-PostingResult savePlanExpiry(const QString &card, const QString &expiryText);
+// The term lands only while the plan still holds the one the editor showed
+// (shownExpiry; a renewal at another station meanwhile is refused with
+// PlanChanged, naming the member, and nothing is written).
+enum PlanRefusal { PlanChanged = 1 };
+// That plan's 期限 as stored, "yyyy-MM-dd" (empty with no plan or no date).
+QString planExpiry(const QString &card);
+PostingResult savePlanExpiry(const QString &card, const QString &expiryText, const QString &shownExpiry);
 
 }  // namespace MemberBulkTools

@@ -209,6 +209,7 @@ void Frm_shop_set::LView_ItemClick(int row)
         return;
     }
     ItemBar->pick(row, rowId);
+    ShownItem = *read.item;
     Txt[2]->setText(read.item->name);
     Txt[3]->setText(shownNumber(read.item->price));
     Txt[4]->setText(shownNumber(read.item->stock));
@@ -260,8 +261,14 @@ void Frm_shop_set::AddItem()
 
 void Frm_shop_set::ChangeItem()
 {
-    const PostingResult r = GoodsCatalogue::changeItem(ItemBar->pickedRowId(), itemForm());
+    const PostingResult r = GoodsCatalogue::changeItem(ItemBar->pickedRowId(), itemForm(), ShownItem);
     shown(r);
+    if (r.reason == GoodsCatalogue::StockChanged)
+        if (const GoodsCatalogue::ItemRead read = GoodsCatalogue::item(ItemBar->pickedRowId()); read.item) {
+            // The stock shown afresh; the other boxes keep what was typed.
+            ShownItem = *read.item;
+            Txt[4]->setText(shownNumber(read.item->stock));
+        }
     if (r || r.message == RuleTables::goneMessage()) {
         ListCategoryItems();
         ClearItemFields();

@@ -52,6 +52,7 @@ private:
     void ChangeItem();
     void DeleteItem();
     GoodsCatalogue::ItemForm itemForm() const;
+    GoodsCatalogue::Item ShownItem;  // the picked item as its boxes were filled
     // The lists locked while a panel adds or modifies.
     void lockLists();
     // A refusal or failure said; false then.

@@ -1,8 +1,12 @@
 #include "sales/GoodsCatalogue.h"
 
+#include "core/ChangedElsewhere.h"
 #include "core/NumberBox.h"
+#include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "db/RowIdTable.h"
+#include "db/Schema.h"
+#include "db/Transaction.h"
 
 namespace GoodsCatalogue {
 
@@ -111,11 +115,38 @@ PostingResult addItem(const ItemForm &form, qint64 *rowId)
     return RuleTables::save(kItems, -1, itemTexts(form), rowId);
 }
 
-PostingResult changeItem(qint64 rowId, const ItemForm &form)
+PostingResult changeItem(qint64 rowId, const ItemForm &form, const Item &shown)
 {
     if (const auto refused = refuseItem(form))
         return *refused;
-    return RuleTables::save(kItems, rowId, itemTexts(form));
+    QHash<QString, QString> texts = itemTexts(form);
+    bool ok = false;
+    const QVariant typed = columnValueFromText(ColType::Int, form.stock.trimmed(), &ok);
+    if (typed.isNull() || (shown.stock && typed.toLongLong() == *shown.stock)) {
+        texts.remove(QStringLiteral("庫存"));  // the stock as stored, whatever sold meanwhile
+        return RuleTables::save(kItems, rowId, texts);
+    }
+    const Dialect &d = shopDb().dialect();
+    Transaction tx;
+    if (const QString lock = d.writeLockFirst(kItems.table); !lock.isEmpty())
+        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
+            return PostingResult::failure(r.error);
+    const Recordset held = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 庫存 FROM 商品項目 WHERE %1 = ?").arg(kRowId) + d.forUpdate(), {rowId});
+    if (!held.ok())
+        return PostingResult::failure(held.error());
+    if (held.isEOF())
+        return PostingResult::refusal(RuleTables::goneMessage());
+    if (wholeOrNull(held.value(QStringLiteral("庫存"))) != shown.stock)
+        return PostingResult::refusal(
+            changedElsewhereMessage(QStringLiteral("商品 ") + shown.category.trimmed() + QLatin1Char(' ') + shown.name.trimmed()),
+            StockChanged);
+    const PostingResult saved = RuleTables::save(kItems, rowId, texts);
+    if (!saved)
+        return saved;
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return saved;
 }
 
 PostingResult removeItem(qint64 rowId)

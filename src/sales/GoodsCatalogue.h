@@ -62,7 +62,13 @@ PostingResult addCategory(const QString &name, qint64 *rowId = nullptr);
 PostingResult renameCategory(qint64 rowId, const QString &name);
 PostingResult removeCategory(qint64 rowId);
 PostingResult addItem(const ItemForm &form, qint64 *rowId = nullptr);
-PostingResult changeItem(qint64 rowId, const ItemForm &form);
+// A change carries the item as the panel showed it: the stock moves with
+// every sale at the counter, so a stock box left as shown writes nothing to
+// the stock, and a stock typed over the one shown lands only while the item
+// still holds that stock (StockChanged otherwise, naming the item, nothing
+// written).
+enum Refusal { StockChanged = 1 };
+PostingResult changeItem(qint64 rowId, const ItemForm &form, const Item &shown);
 PostingResult removeItem(qint64 rowId);
 
 }  // namespace GoodsCatalogue

@@ -328,9 +328,20 @@ void Frm_spayamt::AddPayable()
 
 void Frm_spayamt::ChangePayable()
 {
-    const PostingResult r = Payables::change(Bar->pickedRowId(), StaffSession.StaffName, form());
+    const qint64 picked = Bar->pickedRowId();
+    const PostingResult r = Payables::change(picked, StaffSession.StaffName, form(), Shown);
     if (!r.done()) {
         say(r, this);
+        if (r.reason == Payables::ChangedMeanwhile) {
+            // The list and the payable's boxes read again, as stored now.
+            ListOpenPayables();
+            for (int i = 0; i < LView->topLevelItemCount(); ++i)
+                if (LView->topLevelItem(i)->data(0, kRowIdRole).toLongLong() == picked) {
+                    LView->setCurrentItem(LView->topLevelItem(i));
+                    LView_ItemClick(LView->topLevelItem(i));
+                }
+            return;
+        }
         if (r.reason != Payables::Gone)
             return;
     }
@@ -361,6 +372,7 @@ void Frm_spayamt::LView_ItemClick(QTreeWidgetItem *item)
         return;
     const qint64 rowId = item->data(0, kRowIdRole).toLongLong();
     Bar->pick(item->text(0).toInt(), rowId);
+    Shown = {};
     QString error;
     const auto open = Payables::open(&error);
     if (!open)
@@ -376,6 +388,7 @@ void Frm_spayamt::LView_ItemClick(QTreeWidgetItem *item)
         Txt[2]->setText(p.refund.text());
         Txt[3]->setText(p.cash.text());
         Txt[5]->setText(p.remark);
+        Shown = p;
         return;
     }
 }

@@ -72,6 +72,7 @@ private:
     Payables::Payment payment() const;
     QList<Payables::Payable> ticked() const;
     QList<Payables::Payable> Found;   // the last search's payables, in list order
+    Payables::Payable Shown;          // the picked payable as its boxes were filled
     QString SearchCode;               // the supplier of the last search
     Payables::Sums Sums;              // of the ticked payables
     bool Filling = false;             // the list is being filled: no sums per tick

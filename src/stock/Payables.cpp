@@ -1,5 +1,6 @@
 #include "stock/Payables.h"
 
+#include "core/ChangedElsewhere.h"
 #include "core/Clock.h"
 #include "core/FieldReader.h"
 #include "db/Dialect.h"
@@ -95,6 +96,14 @@ PostingResult gone()
     return PostingResult::refusal(QStringLiteral("指定的應付帳款已不存在或已結轉(可能已被其他工作站處理),請重新選取!!"), Gone);
 }
 
+// What the payables page shows of a payable, the supplier's name aside.
+bool sameAsShown(const Payable &stored, const Payable &shown)
+{
+    return stored.day == shown.day && stored.code == shown.code && stored.number == shown.number
+        && stored.payable == shown.payable && stored.refund == shown.refund && stored.cash == shown.cash
+        && stored.unpaid == shown.unpaid && stored.remark == shown.remark;
+}
+
 Money roundedSum(Money sum, Money add)
 {
     return Money::whole(Money::divide((sum + add).hundredths(), 100));
@@ -139,21 +148,46 @@ PostingResult add(const QString &staff, const Form &form)
                 values(staff, form, std::get<Amounts>(checked))));
 }
 
-PostingResult change(qint64 rowId, const QString &staff, const Form &form)
+PostingResult change(qint64 rowId, const QString &staff, const Form &form, const Payable &shown)
 {
     const auto checked = amounts(form);
     if (const auto *refused = std::get_if<PostingResult>(&checked))
         return *refused;
     if (rowId < 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的資料項!!"), NotPicked);
+    const Dialect &d = shopDb().dialect();
+    Transaction tx;
+    if (const QString lock = d.writeLockFirst(QStringLiteral("應付帳款")); !lock.isEmpty())
+        if (const SqlResult r = ExecSql(lock); !r)
+            return failed(r.error);
+    // The row held first, then read as the list reads it, so nothing lands
+    // between the comparison and the update.
+    Recordset held = OpenSqlRs(
+        QStringLiteral("SELECT %1 FROM 應付帳款 WHERE %1 = ? AND 結轉代碼 IS NULL").arg(kRowId) + d.forUpdate(), {rowId});
+    if (!held.ok())
+        return failed(held.error());
+    if (held.isEOF())
+        return gone();
+    QString error;
+    const auto stored = read(QStringLiteral("p.%1 = ?").arg(kRowId), {rowId}, &error);
+    if (!stored)
+        return failed(error);
+    if (stored->isEmpty())
+        return gone();
+    if (!sameAsShown(stored->first(), shown))
+        return PostingResult::refusal(
+            changedElsewhereMessage(QStringLiteral("應付帳款 ") + (shown.code + QLatin1Char(' ') + shown.number).trimmed()),
+            ChangedMeanwhile);
     QVariantList params = values(staff, form, std::get<Amounts>(checked));
     params << rowId;
     const SqlResult r = ExecSql(QStringLiteral("UPDATE 應付帳款 SET 員工 = ?, 日期 = ?, 書商代碼 = ?, 單號 = ?, 應付 = ?, "
                                                "退款 = ?, 付現 = ?, 未付 = ?, 備註 = ? WHERE %1 = ? AND 結轉代碼 IS NULL")
                                     .arg(kRowId),
                                 params);
-    if (r && r.rowsAffected == 0)
-        return gone();
+    if (!r)
+        return failed(r.error);
+    if (!tx.commit())
+        return failed(shopDb().lastError());
     return PostingResult::of(r);
 }
 

@@ -3,7 +3,8 @@
 // payables under a settlement code of the day (應付帳沖銷結轉): the engine of
 // Frm_spayamt. A payable is open while its 結轉代碼 is null; it is changed,
 // deleted and settled by row id and only while still open, so another
-// station's settlement or change meanwhile is refused, never overwritten.
+// station's settlement or change meanwhile is refused, never overwritten: a
+// change lands only while the payable still holds what the window showed.
 // A settlement is one transaction: each ticked payable still open (rows
 // counted), its sums taken from the payables as stored, the settlement row
 // under a code unique in 應付帳沖銷結轉 (a clash with another station's code
@@ -21,7 +22,7 @@ namespace Payables {
 
 enum Refusal {
     NoSupplier = 1, NotNumber, NotPicked, Gone,
-    NothingTicked, NothingPaid, Unbalanced, SettledMeanwhile,
+    NothingTicked, NothingPaid, Unbalanced, SettledMeanwhile, ChangedMeanwhile,
 };
 
 struct Payable {
@@ -58,7 +59,10 @@ struct Form {
 QString unpaidText(const QString &payable, const QString &refund, const QString &cash);
 
 PostingResult add(const QString &staff, const Form &form);
-PostingResult change(qint64 rowId, const QString &staff, const Form &form);
+// The payable picked set to the form while it is open and still holds what
+// the window showed (shown, as the list read it); one another station changed
+// meanwhile is refused (ChangedMeanwhile) naming it, and nothing is written.
+PostingResult change(qint64 rowId, const QString &staff, const Form &form, const Payable &shown);
 PostingResult remove(qint64 rowId);
 
 // The settlement page.

@@ -2,6 +2,7 @@
 // adding, changing and deleting a book with its stock-in and return records,
 // the clean-ups and the transfers.
 #include "TestShop.h"
+#include "OtherStation.h"
 
 #include "books/BookPostings.h"
 #include "core/Clock.h"
@@ -214,6 +215,35 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 進價金額 FROM 店內書籍")).toLongLong(), 120);
         QCOMPARE(value(QStringLiteral("SELECT 定價 FROM 店內書籍")).toLongLong(), 25050);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 1);
+    }
+
+    // The shelf count typed over the one shown while another station rents a
+    // copy (its transaction open as this save comes): the save waits, is
+    // refused naming the book and writes nothing; typed over the count as it
+    // now stands, it lands.
+    void aStockTypedOverAnotherStationsRentalIsRefused()
+    {
+        BookBoxes a = book(QStringLiteral("A1"), QStringLiteral("甲"));
+        QVERIFY(insertBook(a, false).done());
+        const BookBoxes loaded = a;
+        BookBoxes typed = loaded;
+        typed.Txt[5] = QStringLiteral("甲改");
+        typed.Txt[12] = QStringLiteral("5");
+        OtherStation other;
+        PostingResult mine;
+        other.run(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE 國際書碼 = 'A1'"), {},
+                  [&] { mine = updateBook(QStringLiteral("A1"), typed, false, &loaded); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(mine.reason, int(ChangedMeanwhile));
+        QCOMPARE(mine.message, QStringLiteral("書籍 A1 甲 已被其他工作站變更,請重新讀取"));
+        QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 店內書籍")).toLongLong(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), QStringLiteral("甲"));
+
+        BookBoxes reread = loaded;
+        reread.Txt[12] = QStringLiteral("2");
+        QVERIFY(updateBook(QStringLiteral("A1"), typed, false, &reread).done());
+        QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 店內書籍")).toLongLong(), 5);
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), QStringLiteral("甲改"));
     }
 
     void changedCodeMovesTheBookUnlessTaken()

@@ -225,6 +225,72 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 0);
     }
 
+    // Each order line carries its session: the bill takes this group's lines
+    // and lines stored before lines carried a session, never a line of
+    // another group on the same booth, which stays where it is.
+    void theBillTakesOnlyItsSessionsOrder()
+    {
+        startTimed(1, at(25, 10, 0));
+        const QString session = UserCHSMod::ReadBooth(1)->start;
+        order(1, QStringLiteral("4710001"), QStringLiteral("紅茶"), 1, 25);
+        QCOMPARE(value(QStringLiteral("SELECT 開始 FROM 點餐暫存")).toString(), session);
+        exec(QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額) VALUES (1, '4710001', '紅茶', 2, ?, 50)"),
+             {Money::whole(25).toColumn()});
+        exec(QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額, 開始) "
+                            "VALUES (1, '4710002', '咖啡', 1, ?, 45, '04-24-2017 09:00:00')"),
+             {Money::whole(45).toColumn()});
+        QCOMPARE(UserCHSMod::ListFoodOrder(1, session).size(), 2);
+
+        BoothCheckout c;
+        QVERIFY(c.load(1, at(25, 10, 30)));
+        QStringList food;
+        for (const BoothBill::Line &line : c.lines)
+            if (line.item.contains(QLatin1Char('#')))
+                food << line.item;
+        QCOMPARE(food, (QStringList{"4710001#紅茶 $25 x 1", "4710001#紅茶 $25 x 2"}));
+        qint64 number = -1;
+        QVERIFY(c.close(kStaff, QString(), at(25, 10, 30), &number));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐記錄 WHERE 開始 = ?"), {session}), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐記錄 WHERE 開始 IS NULL")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐記錄 WHERE 條碼 = '4710002'")), 0);
+        QCOMPARE(value(QStringLiteral("SELECT 條碼 FROM 點餐暫存")).toString(), QStringLiteral("4710002"));
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = '4710001'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = '4710002'")), 0);
+    }
+
+    // A person or hours added at another station while this one has the bill
+    // open (its transaction still open as 結帳 comes): the close waits, is
+    // refused naming the booth and writes nothing; priced again, it lands.
+    void aBillPricedBeforeAnotherStationsChangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("people");
+        QTest::newRow("a person added") << "UPDATE 包廂設定 SET 人數 = 人數 + 1 WHERE 序號 = 1" << "3";
+        QTest::newRow("hours added") << "UPDATE 包廂設定 SET 包時 = '2017-04-25 19:00:00' WHERE 序號 = 1" << "2";
+    }
+    void aBillPricedBeforeAnotherStationsChangeIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, people);
+        startPackage(1, QStringLiteral("M001"), 2, 2, at(25, 14, 0));
+        BoothCheckout c;
+        QVERIFY(c.load(1, at(25, 15, 0)));
+        OtherStation other;
+        PostingResult r;
+        other.run(change, {}, [&] { r = c.close(kStaff, QString(), at(25, 15, 0)); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(r.reason, int(BoothCheckout::SessionChanged));
+        QCOMPARE(r.message, UserCHSMod::sessionChangedMessage(1));
+        QCOMPARE(boothState(1), QStringLiteral("1"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 0);
+
+        QVERIFY(c.load(1, at(25, 15, 0)));
+        QCOMPARE(c.Txt[4], people);
+        QVERIFY(c.close(kStaff, QString(), at(25, 15, 0)));
+        QCOMPARE(boothState(1), QStringLiteral("0"));
+        QCOMPARE(count(QStringLiteral("SELECT 人數 FROM 包廂消費記錄")), people.toLongLong());
+    }
+
     // A bill no shop charges is shown but never posted: a time line below 0
     // (a member rate of -90 stored before the editor refused it), a total past
     // the money range, 實收 below 0.

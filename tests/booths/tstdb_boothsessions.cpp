@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(QStringList({moved.people, moved.start, moved.end, moved.state, moved.remind, moved.mode}),
                  (QStringList{"2", "04-24-2017 10:00:00", "2017-04-24 13:00:00", "1", "10", "1"}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存 WHERE 序號 = 1")), 0);
-        const QList<UserCHSMod::FoodLine> carried = UserCHSMod::ListFoodOrder(2);
+        const QList<UserCHSMod::FoodLine> carried = UserCHSMod::ListFoodOrder(2, moved.start);
         QCOMPARE(carried.size(), 1);
         QCOMPARE(carried.at(0).quantity, 2);
         QCOMPARE(carried.at(0).amount, 70);

@@ -187,6 +187,24 @@ private slots:
             << "UPDATE 點餐記錄 SET 編號 = 編號 + 100 WHERE rid = (SELECT MIN(rid) FROM 點餐記錄)" << "" << "without its bill";
         QTest::newRow("booth food sold without its stock")
             << "UPDATE 店內書籍 SET 庫存 = 庫存 + 1 WHERE 國際書碼 = 'LMEAL01'" << "" << "book LMEAL01";
+        QTest::newRow("booth food of another session on a bill")
+            << "UPDATE 點餐記錄 SET 開始 = '01-01-2020 09:00:00' WHERE rid = (SELECT MIN(rid) FROM 點餐記錄)" << ""
+            << "carries an order of session 01-01-2020 09:00:00";
+        QTest::newRow("booth food of the bill's session")
+            << "UPDATE 點餐記錄 SET 開始 = (SELECT b.開始 FROM 包廂消費記錄 b WHERE b.序號 = 點餐記錄.序號 "
+               "AND b.日期 = 點餐記錄.日期 AND b.編號 = 點餐記錄.編號)" << "" << "";
+        // A balance below 0 needs a row that says so (its log's typed value).
+        QTest::newRow("arrears below 0, logged")
+            << "INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠) SELECT 'load01', '2026-03-02 09:00:00', 卡號, "
+               "租欠金額, -300 FROM 客戶資料 WHERE 卡號 = 'LM0004';"
+               "UPDATE 客戶資料 SET 租欠金額 = -300 WHERE 卡號 = 'LM0004'"
+            << "" << "";
+        QTest::newRow("arrears below 0 with no row")
+            << "UPDATE 客戶資料 SET 租欠金額 = -300 WHERE 卡號 = 'LM0004'" << "" << "LM0004: 租欠金額 below 0";
+        QTest::newRow("rebate money below 0 with no row")
+            << "UPDATE 客戶資料 SET 回饋金 = -100 WHERE 卡號 = 'LM0004'" << "" << "LM0004: 回饋金 below 0";
+        QTest::newRow("monthly books below 0 with no row")
+            << "INSERT INTO 包月會員 (卡號, 書數) VALUES ('LM0005', -1)" << "" << "LM0005: 書數 below 0";
         QTest::newRow("one serial on two checkouts")
             << "UPDATE 外租內閱 SET 收據號 = (SELECT MIN(收據號) FROM 外租內閱 WHERE 收據號 IS NOT NULL) "
                "WHERE rid = (SELECT MAX(rid) FROM 外租內閱 WHERE 卡號 NOT IN (SELECT 卡號 FROM 外租內閱 WHERE 收據號 = "

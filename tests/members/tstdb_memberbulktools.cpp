@@ -2,6 +2,7 @@
 // the birthday tools, the points total, the selected member's state and its
 // plan expiry: questions, statements, messages and what they leave behind.
 #include "TestShop.h"
+#include "OtherStation.h"
 
 #include "core/Clock.h"
 #include "core/InputBox.h"
@@ -361,6 +362,33 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{message});
         QTEST(shopDb().scalar(QStringLiteral("SELECT 期限 FROM 會員入方案 WHERE 卡號 = 'V1'")).toString(), "stored");
         QCOMPARE(w->SelCard, QStringLiteral("V1"));  // the editor stays as it stood
+    }
+
+    // The term saved while another station renews the plan (its transaction
+    // open as 儲存 comes): refused naming the member, the renewal kept and
+    // shown; saved again, it lands.
+    void aPlanTermRenewedElsewhereIsNotOverwritten()
+    {
+        member(QStringLiteral("V1"), QStringLiteral("零租"));
+        exec(QStringLiteral("INSERT INTO 會員入方案 (卡號, 方案, 模式, 期限) VALUES ('V1', 0, 0, '2026-12-31')"));
+        Frm_user_add *w = open();
+        w->ShowVipDetails(QStringLiteral("V1"));
+        Msg::history().clear();
+        w->Txtpjt[2]->setText(QStringLiteral("2027-03-31"));
+        OtherStation other;
+        other.run(QStringLiteral("UPDATE 會員入方案 SET 期限 = '2027-12-31' WHERE 卡號 = 'V1'"), {},
+                  [&] { w->Cdmsave->click(); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("會員 V1 已被其他工作站變更,請重新讀取")});
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 期限 FROM 會員入方案 WHERE 卡號 = 'V1'")).toString(),
+                 QStringLiteral("2027-12-31"));
+        QCOMPARE(w->Txtpjt[2]->text(), QStringLiteral("2027-12-31"));
+        Msg::history().clear();
+        w->Txtpjt[2]->setText(QStringLiteral("2028-01-31"));
+        w->Cdmsave->click();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("有效期限已異動成功!!")});
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 期限 FROM 會員入方案 WHERE 卡號 = 'V1'")).toString(),
+                 QStringLiteral("2028-01-31"));
     }
 };
 

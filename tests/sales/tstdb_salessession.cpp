@@ -4,6 +4,7 @@
 // from the lines' total, a points sale above the balance refused, a failure
 // midway writing nothing, the last copy sold at another station); the receipt
 // lines; the catalogue's rows by row id.
+#include "OtherStation.h"
 #include "ShopRows.h"
 #include "TestShop.h"
 
@@ -188,7 +189,8 @@ private slots:
         QFETCH(qint64, unit);
         QFETCH(qint64, amount);
         QFETCH(qint64, discount);
-        QVERIFY(GoodsCatalogue::changeItem(tea, {kDrinks, QStringLiteral("紅茶"), price, QStringLiteral("10")}));
+        QVERIFY(GoodsCatalogue::changeItem(tea, {kDrinks, QStringLiteral("紅茶"), price, QStringLiteral("10")},
+                                             *GoodsCatalogue::item(tea).item));
         SalesSession s = sessionOn(tea);
         s.typePercent(percent);
         for (int i = 0; i < ups; ++i)
@@ -668,12 +670,15 @@ private slots:
                  GoodsCatalogue::kNoCategory);
         QCOMPARE(GoodsCatalogue::addItem({kDrinks, QString(), QStringLiteral("1"), QStringLiteral("1")}).message,
                  GoodsCatalogue::kNoItemName);
-        QCOMPARE(GoodsCatalogue::changeItem(tea, {kDrinks, QStringLiteral("紅茶"), QStringLiteral("三十"), QString()}).message,
+        QCOMPARE(GoodsCatalogue::changeItem(tea, {kDrinks, QStringLiteral("紅茶"), QStringLiteral("三十"), QString()},
+                                            *GoodsCatalogue::item(tea).item)
+                     .message,
                  QStringLiteral("單價必須是整數!!"));
         QCOMPARE(GoodsCatalogue::addItem({kDrinks, QStringLiteral("奶茶"), QString(), QStringLiteral("1.5")}).message,
                  QStringLiteral("庫存量必須是整數!!"));
         // An empty box keeps the stored value; a negative one is stored as typed.
-        QVERIFY(GoodsCatalogue::changeItem(tea, {kDrinks, QStringLiteral("紅茶"), QString(), QStringLiteral("-2")}));
+        QVERIFY(GoodsCatalogue::changeItem(tea, {kDrinks, QStringLiteral("紅茶"), QString(), QStringLiteral("-2")},
+                                             *GoodsCatalogue::item(tea).item));
         QCOMPARE(GoodsCatalogue::item(tea).item->price, std::optional<qint64>(35));
         QCOMPARE(stockOf(tea), qint64(-2));
         QVERIFY(GoodsCatalogue::removeItem(tea));
@@ -682,6 +687,38 @@ private slots:
         (void)s.load();
         const SalesAnswer gone = s.pickItem(tea);
         QVERIFY(gone.result.refused());
+    }
+
+    // The item panel saved while another station sells the item (its
+    // transaction open as the save comes): a stock left as shown keeps the
+    // sale; a stock typed over the one shown is refused naming the item and
+    // writes nothing.
+    void anItemSavedOverASaleKeepsTheSale()
+    {
+        const GoodsCatalogue::Item shown = *GoodsCatalogue::item(tea).item;
+        const QString sale = QStringLiteral("UPDATE 商品項目 SET 庫存 = 庫存 - 1 WHERE rid = ?");
+        OtherStation other;
+        PostingResult renamed;
+        other.run(sale, {tea}, [&] {
+            renamed = GoodsCatalogue::changeItem(tea, {kDrinks, QStringLiteral("紅茶(大)"), QString(), QStringLiteral("10")}, shown);
+        });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QVERIFY2(renamed, qPrintable(renamed.message));
+        QCOMPARE(stockOf(tea), qint64(9));
+        QCOMPARE(GoodsCatalogue::item(tea).item->name, QStringLiteral("紅茶(大)"));
+
+        PostingResult restocked;
+        other.run(sale, {tea}, [&] {
+            restocked = GoodsCatalogue::changeItem(tea, {kDrinks, QStringLiteral("紅茶"), QString(), QStringLiteral("20")}, shown);
+        });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(restocked.reason, int(GoodsCatalogue::StockChanged));
+        QCOMPARE(restocked.message, QStringLiteral("商品 ") + kDrinks + QStringLiteral(" 紅茶 已被其他工作站變更,請重新讀取"));
+        QCOMPARE(stockOf(tea), qint64(8));
+        QCOMPARE(GoodsCatalogue::item(tea).item->name, QStringLiteral("紅茶(大)"));
+        QVERIFY(GoodsCatalogue::changeItem(tea, {kDrinks, QStringLiteral("紅茶"), QString(), QStringLiteral("20")},
+                                           *GoodsCatalogue::item(tea).item));
+        QCOMPARE(stockOf(tea), qint64(20));
     }
 
     // A new shop sets up a drink and a snack, sells a tagged drink and a

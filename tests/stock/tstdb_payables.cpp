@@ -201,17 +201,44 @@ private slots:
         // Another station adds a newer payable: the change still reaches the one picked.
         QVERIFY(Payables::add(QStringLiteral("乙"), form(QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("0"),
                                                          QDate(2026, 5, 20))).done());
-        QVERIFY(Payables::change(older, QStringLiteral("乙"), form(QStringLiteral("900"))).done());
+        QVERIFY(Payables::change(older, QStringLiteral("乙"), form(QStringLiteral("900")), open->at(1)).done());
         QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 未付 FROM 應付帳款 WHERE rid = ?"), {older})).text(),
                  QStringLiteral("900"));
-        QCOMPARE(Payables::change(-1, QStringLiteral("乙"), form(QStringLiteral("1"))).message,
+        QCOMPARE(Payables::change(-1, QStringLiteral("乙"), form(QStringLiteral("1")), {}).message,
                  QStringLiteral("請先指定(選取)要修改的資料項!!"));
         QCOMPARE(Payables::remove(-1).message, QStringLiteral("請先指定(選取)要刪除的資料項!!"));
         // Once settled it can be neither changed nor deleted.
         exec(QStringLiteral("UPDATE 應付帳款 SET 結轉代碼 = '2026051801' WHERE rid = ?"), {older});
-        QCOMPARE(Payables::change(older, QStringLiteral("乙"), form(QStringLiteral("1"))).reason, int(Payables::Gone));
+        QCOMPARE(Payables::change(older, QStringLiteral("乙"), form(QStringLiteral("1")), open->at(1)).reason,
+                 int(Payables::Gone));
         QCOMPARE(Payables::remove(older).reason, int(Payables::Gone));
         QCOMPARE(Payables::open()->size(), 2);
+    }
+
+    // The payable picked while another station records a cash payment on it
+    // (its transaction open as this save comes): the save waits, is refused
+    // naming the payable and writes nothing; picked again, it lands.
+    void aPayableChangedAtAnotherStationIsNotOverwritten()
+    {
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("1000"))).done());
+        const Payables::Payable shown = Payables::open()->at(0);
+        Payables::Form typed = form(QStringLiteral("1000"));
+        typed.remark = QStringLiteral("月底付");
+        OtherStation other;
+        PostingResult mine;
+        other.run(QStringLiteral("UPDATE 應付帳款 SET 付現 = ?, 未付 = ? WHERE rid = ?"),
+                  {Money::whole(300).toColumn(), Money::whole(700).toColumn(), shown.rowId},
+                  [&] { mine = Payables::change(shown.rowId, QStringLiteral("乙"), typed, shown); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(mine.reason, int(Payables::ChangedMeanwhile));
+        QCOMPARE(mine.message, QStringLiteral("應付帳款 S01 N1 已被其他工作站變更,請重新讀取"));
+        const Payables::Payable stored = Payables::open()->at(0);
+        QCOMPARE(stored.cash.text(), QStringLiteral("300"));
+        QCOMPARE(stored.unpaid.text(), QStringLiteral("700"));
+        QVERIFY(stored.remark.isEmpty());
+
+        QVERIFY(Payables::change(stored.rowId, QStringLiteral("乙"), typed, stored).done());
+        QCOMPARE(Payables::open()->at(0).remark, QStringLiteral("月底付"));
     }
 
     void runningSumsRoundHalfToEven_data()
@@ -355,7 +382,7 @@ private slots:
         const auto shown = *Payables::search(QStringLiteral("S01"), QDate(2026, 5, 1), QDate(2026, 5, 31));
         Payables::Form moved = form(QStringLiteral("50"));
         moved.supplierCode = QStringLiteral("S02");
-        QVERIFY(Payables::change(shown[1].rowId, QStringLiteral("乙"), moved).done());
+        QVERIFY(Payables::change(shown[1].rowId, QStringLiteral("乙"), moved, shown[1]).done());
         const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(shown),
                                                  cash(QStringLiteral("150")));
         QVERIFY(r.refused());
@@ -369,7 +396,7 @@ private slots:
         QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("100"))).done());
         const auto shown = *Payables::open();
         // Another station raises the amount after the list was read.
-        QVERIFY(Payables::change(shown[0].rowId, QStringLiteral("乙"), form(QStringLiteral("150"))).done());
+        QVERIFY(Payables::change(shown[0].rowId, QStringLiteral("乙"), form(QStringLiteral("150")), shown[0]).done());
         const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(shown),
                                                  cash(QStringLiteral("100")));
         QVERIFY(r.refused());
