@@ -63,10 +63,10 @@ void readRentals(const Query &q, History &h)
     addPeriod(f, QStringLiteral("日期"), q.period);
     const QString columns = QStringLiteral(
         "SELECT 員工, 日期, 租況, 卡號, 副卡號, 會員類別, 國際書碼, 排放櫃位, 書籍類別, 新書, 書名, 集數, 動作, 租金, "
-        "扣金, 餘點, 限還日期, 限還書箱, 還書日期, 還書時間, 續租, 停租, 備註, 方案備註 FROM ");
+        "扣金, 餘點, 限還日期, 限還書箱, 還書日期, 還書時間, 續租, 停租, 備註, 方案備註, rid FROM ");
     Recordset rs = MSSQLMod::OpenSqlRs(columns + QStringLiteral("外租內閱歷史") + f.clause() + QStringLiteral(" UNION ALL ")
                                            + columns + QStringLiteral("外租內閱") + f.clause()
-                                           + QStringLiteral(" ORDER BY 日期 DESC"),
+                                           + QStringLiteral(" ORDER BY 日期 DESC, rid DESC"),
                                        f.params + f.params);
     h.rentals.headers = {QStringLiteral("員工"),     QStringLiteral("日期"),     QStringLiteral("租況"),
                          QStringLiteral("卡號"),     QStringLiteral("副卡號"),   QStringLiteral("會員類別"),

@@ -14,7 +14,7 @@ const QString kShortList = QStringLiteral("類別,書名,集數,國際書碼");
 const QString kExportColumns =
     QStringLiteral("建檔日期,國際書碼,類別,櫃位,店內書碼,書商代碼,書名,集數,系列,作者,出版社,定價,庫存");
 const QString kGridOrder = QStringLiteral(" ORDER BY 類別 ASC, 建檔日期 DESC");
-const QString kExportOrder = QStringLiteral(" ORDER BY 類別 ASC, 書名 ASC, 集數 ASC, 建檔日期 DESC");
+const QString kExportOrder = QStringLiteral(" ORDER BY 類別 ASC, 書名 ASC, 集數 ASC, 建檔日期 DESC, rid");
 
 ColType typeOf(const QString &column)
 {

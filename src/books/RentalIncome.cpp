@@ -121,11 +121,11 @@ int sweep(const QStringList &codes, const Sweep &sink, std::stop_token stop)
 Recordset history(const QString &code)
 {
     static const QString perTable =
-        QStringLiteral("SELECT a.日期, a.租況, a.卡號, a.會員類別, b.姓名, b.性別, a.限還日期, a.還書日期, a.扣金, a.租金 "
-                       "FROM %1 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號 WHERE a.國際書碼 = ?");
+        QStringLiteral("SELECT a.日期, a.租況, a.卡號, a.會員類別, b.姓名, b.性別, a.限還日期, a.還書日期, a.扣金, a.租金, "
+                       "a.rid FROM %1 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號 WHERE a.國際書碼 = ?");
     return MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 日期, 租況, 卡號, 會員類別, 姓名, 性別, 限還日期, 還書日期, 扣金, 租金 FROM (%1 UNION ALL %2) "
-                       "tmp ORDER BY 日期 DESC")
+                       "tmp ORDER BY 日期 DESC, rid DESC")
             .arg(perTable.arg(QStringLiteral("外租內閱歷史")), perTable.arg(QStringLiteral("外租內閱"))),
         {code, code});
 }

@@ -95,11 +95,11 @@ History history(const QString &code)
         "SELECT r.日期 AS 租書日期, r.租書時間 AS 租書時間, r.還書日期 AS 還書日期, r.租況 AS 租況, r.卡號 AS 卡號, "
         "r.會員類別 AS 類別, c.姓名 AS 姓名, r.動作 AS 動作, r.國際書碼 AS 國際書碼, r.書名 AS 書名, r.集數 AS 集數, "
         "r.租金 AS 租金, r.扣金 AS 扣金, r.餘點 AS 餘點, r.回饋金 AS 回饋金, r.限還日期 AS 限還日期, "
-        "r.限還書箱 AS 限還書箱 FROM %1 r LEFT JOIN 客戶資料 c ON c.卡號 = r.卡號 WHERE r.國際書碼 = ?");
+        "r.限還書箱 AS 限還書箱, r.rid AS rid FROM %1 r LEFT JOIN 客戶資料 c ON c.卡號 = r.卡號 WHERE r.國際書碼 = ?");
     // A line not yet returned sorts below the returned lines of its day, on both backends.
     const Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT * FROM (") + select.arg(kPast) + QStringLiteral(" UNION ALL ") + select.arg(kLive)
-            + QStringLiteral(") t ORDER BY 租書日期 DESC, CASE WHEN 還書日期 IS NULL THEN 1 ELSE 0 END, 還書日期 DESC"),
+            + QStringLiteral(") t ORDER BY 租書日期 DESC, CASE WHEN 還書日期 IS NULL THEN 1 ELSE 0 END, 還書日期 DESC, rid DESC"),
         {code, code});
     if (!rs.ok()) {
         h.ok = false;

@@ -35,10 +35,10 @@ Recordset lines(const QString &code)
 {
     const QString columns = QStringLiteral(
         "卡號, 會員類別, 日期, 租書時間, 動作, 租況, 集數, 扣金, 租金, 餘點, 回饋金, 折扣金, 限還日期, 還書日期, "
-        "方案備註, 備註");
+        "方案備註, 備註, rid");
     return MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM 外租內閱歷史 WHERE 國際書碼 = ?"
                                               " UNION ALL SELECT %1 FROM 外租內閱 WHERE 國際書碼 = ?"
-                                              " ORDER BY 租況, 日期 DESC, 租書時間 DESC")
+                                              " ORDER BY 租況, 日期 DESC, 租書時間 DESC, rid DESC")
                                    .arg(columns),
                                {code, code});
 }

@@ -231,14 +231,14 @@ Lines lines(List list, const QString &card, const Range &range)
     QString columns = QStringLiteral("員工, 日期, 租書時間 AS 時間, 租況, 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 租金");
     if (!d.gridColumn.isEmpty())
         columns += QStringLiteral(", ") + d.gridColumn;
-    columns += QStringLiteral(", 限還日期, 限還書箱, 還書日期");
+    columns += QStringLiteral(", 限還日期, 限還書箱, 還書日期, rid");
     QVariantList params{card};
     params += rangeParams(range);
     Recordset rs = MSSQLMod::OpenSqlRs(
         overBoth(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM %1 WHERE 卡號 = ? AND %2 >= ? AND %2 <= ?")
                      .arg(QStringLiteral("%1"), d.dateColumn)
                  + d.extra)
-            + QStringLiteral(" ORDER BY ") + d.dateColumn + QStringLiteral(" DESC"),
+            + QStringLiteral(" ORDER BY ") + d.dateColumn + QStringLiteral(" DESC, rid DESC"),
         twice(params));
     Lines out;
     out.headers = rs.fieldNames();

@@ -635,7 +635,7 @@ void Frm_user_bk::gfFBut_Click()
 void Frm_user_bk::OpenSeriesPick()
 {
     Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 國際書碼, 書名, 集數 FROM 外租內閱暫存%1 ORDER BY 租書時間 DESC")
+        QStringLiteral("SELECT 國際書碼, 書名, 集數 FROM 外租內閱暫存%1 ORDER BY 租書時間 DESC, rid DESC")
                 .arg(StationSuffix())
             + shopDb().dialect().limit(1));
     if (rs.isEOF()

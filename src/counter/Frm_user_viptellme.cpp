@@ -310,7 +310,7 @@ void Frm_user_viptellme::fillCart()
 {
     const Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 限還日期, 書名, 書籍類別, 集數, 新書, 優惠碼, 動作, 租金, 回饋金, 日期 FROM %1 "
-                       "ORDER BY 限還日期")
+                       "ORDER BY 限還日期, rid")
             .arg(CounterCart::table()));
     if (!rs.ok())
         return;

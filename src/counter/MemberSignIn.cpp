@@ -311,7 +311,7 @@ std::optional<Money> pointsBalance(const QString &card)
 std::optional<QString> lastPurchasePoints(const QString &card)
 {
     Recordset bought = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 配發點數 FROM 購點記錄 WHERE 卡號 = ? ORDER BY 日期 DESC, 時間 DESC")
+        QStringLiteral("SELECT 配發點數 FROM 購點記錄 WHERE 卡號 = ? ORDER BY 日期 DESC, 時間 DESC, rid DESC")
             + shopDb().dialect().limit(1),
         {card});
     if (bought.isEOF())
@@ -607,8 +607,8 @@ ReturnedBooks lastReturnBooks(const QString &card, const QDate &day)
 {
     const Recordset rs = MSSQLMod::OpenSqlRs(
         overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 租金, 扣金, 日期 AS 租書日期, 還書日期, "
-                                "限還日期, 限還書箱 FROM %1 WHERE 租況 = '已還' AND 卡號 = ? AND 還書日期 = ?"))
-            + QStringLiteral(" ORDER BY 租書日期"),
+                                "限還日期, 限還書箱, rid FROM %1 WHERE 租況 = '已還' AND 卡號 = ? AND 還書日期 = ?"))
+            + QStringLiteral(" ORDER BY 租書日期, rid"),
         {card, Clock::dateText(day), card, Clock::dateText(day)});
     ReturnedBooks out;
     out.headers = rs.fieldNames();

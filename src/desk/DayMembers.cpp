@@ -48,7 +48,7 @@ Rows todaysMembers()
         "(SELECT MIN(p.不折) FROM 點數會員 p WHERE p.卡號 = r.卡號) AS 不折扣書類, "
         "(SELECT MIN(p.免類) FROM 點數會員 p WHERE p.卡號 = r.卡號) AS 免類, "
         "(SELECT MIN(p.免本) FROM 點數會員 p WHERE p.卡號 = r.卡號) AS 免本 "
-        "FROM 租還會員記錄 r ORDER BY r.日期 DESC"));
+        "FROM 租還會員記錄 r ORDER BY r.日期 DESC, r.rid DESC"));
     out.headers = {QStringLiteral("日期"), QStringLiteral("租況"),   QStringLiteral("姓名"),
                    QStringLiteral("卡號"), QStringLiteral("電話"),   QStringLiteral("手機"),
                    QStringLiteral("生日"), QStringLiteral("身份證"), QStringLiteral("刷書本數"),

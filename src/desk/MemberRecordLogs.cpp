@@ -169,7 +169,8 @@ QString querySql(const LogDef &log)
     QStringList picks = log.columns;
     picks.replace(picks.indexOf(QStringLiteral("類別")), QStringLiteral("書籍類別 AS 類別"));
     const QString pick = picks.join(QStringLiteral(", "));
-    return QStringLiteral("SELECT %1 FROM 外租內閱%2 UNION ALL SELECT %1 FROM 外租內閱歷史%2 ORDER BY 日期 DESC, 租書時間 DESC")
+    return QStringLiteral("SELECT %1, rid FROM 外租內閱%2 UNION ALL SELECT %1, rid FROM 外租內閱歷史%2 "
+                          "ORDER BY 日期 DESC, 租書時間 DESC, rid DESC")
         .arg(pick, where);
 }
 

@@ -90,7 +90,7 @@ Trace trace(const QString &card, Form form)
 
     const QString bought = QStringLiteral("購點記錄");
     Recordset buys = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 日期, 購買金額, 配發點數, 原點數, 新點數, 原折數, 新折數 "
-                                                        "FROM 購點記錄 WHERE 卡號 = ? ORDER BY 日期 DESC"),
+                                                        "FROM 購點記錄 WHERE 卡號 = ? ORDER BY 日期 DESC, rid DESC"),
                                          {card});
     noteError(t, buys);
     if (buys.isEOF())
@@ -108,7 +108,7 @@ Trace trace(const QString &card, Form form)
 
     const QString changes = QStringLiteral("點數異動記錄");
     Recordset changed = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 日期, 原點數, 異點數, 備註 FROM 點數異動記錄 WHERE 卡號 = ? ORDER BY 日期 DESC"), {card});
+        QStringLiteral("SELECT 日期, 原點數, 異點數, 備註 FROM 點數異動記錄 WHERE 卡號 = ? ORDER BY 日期 DESC, rid DESC"), {card});
     noteError(t, changed);
     if (changed.isEOF())
         t.lines << QStringLiteral("▲.無異動點數記錄!!");

@@ -248,7 +248,7 @@ QString pickedNotFoundText(const QString &card)
 QString suspensionsText(const QString &card, QString *error)
 {
     Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 限還日期, 備註, 停租日期 FROM 停租記錄 WHERE 卡號 = ? ORDER BY 停租日期 DESC"), {card});
+        QStringLiteral("SELECT 限還日期, 備註, 停租日期 FROM 停租記錄 WHERE 卡號 = ? ORDER BY 停租日期 DESC, rid DESC"), {card});
     if (!rs.ok() && error)
         *error = rs.error();
     if (rs.isEOF())
@@ -267,7 +267,7 @@ MemberGrid memberGrid()
     MemberGrid g;
     g.headers = words("類別 卡號 姓名 性別 租況");
     Recordset rs =
-        MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 類別, 卡號, 姓名, 性別, 租況 FROM 客戶資料 ORDER BY 類別 ASC, 卡號 ASC"));
+        MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 類別, 卡號, 姓名, 性別, 租況 FROM 客戶資料 ORDER BY 類別 ASC, 卡號 ASC, rid"));
     if (!rs.ok())
         g.error = rs.error();
     for (; !rs.isEOF(); rs.MoveNext()) {
@@ -540,7 +540,7 @@ Tab timedUse(const Scope &s)
     // A member's readings by the card they were recorded under, exactly.
     QVariantList params;
     Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 員工, 類別, 日期, 牌號, 開始, 結束, 時分, 元, 備註 FROM 計時記錄%1 ORDER BY 日期 DESC%2")
+        QStringLiteral("SELECT 員工, 類別, 日期, 牌號, 開始, 結束, 時分, 元, 備註 FROM 計時記錄%1 ORDER BY 日期 DESC%2, rid DESC")
             .arg(cardWhere(s, &params), s.all() ? QStringLiteral(", 類別 ASC") : QString()),
         params);
     if (!rs.ok())
@@ -593,7 +593,7 @@ Tab merchandise(const Scope &s)
 {
     return grid(QStringLiteral("商品銷售"),
                 QStringLiteral("員工, 日期, 類別, 項目, 單價, 數量, 金額, 卡號, 國際書碼, 折數, 原價, 折扣, 進價, 現點"),
-                QStringLiteral("金額"), s, QStringLiteral("日期 DESC"));
+                QStringLiteral("金額"), s, QStringLiteral("日期 DESC, rid DESC"));
 }
 
 Tab bookConditions(const Scope &s)
@@ -601,7 +601,7 @@ Tab bookConditions(const Scope &s)
     Tab tab = grid(QStringLiteral("書況記錄"),
                    s.all() ? QStringLiteral("員工, 對象, 卡號, 日期, 書名, 集數, 訂價, 折數, 書況, 備註, 收入 AS 方式, 金額")
                            : QStringLiteral("員工, 對象, 日期, 書名, 集數, 訂價, 折數, 書況, 備註, 收入 AS 方式, 金額"),
-                   QStringLiteral("金額"), s, QStringLiteral("日期 DESC"));
+                   QStringLiteral("金額"), s, QStringLiteral("日期 DESC, rid DESC"));
     return tab;
 }
 
@@ -609,7 +609,7 @@ Tab plans(const Scope &s)
 {
     Tab tab = grid(QStringLiteral("會員入方案記錄"),
                    QStringLiteral("員工, 日期, 卡號, 方案, 會費, 模式, 月數, 期限, 單折扣, 免書數, 內金點, 外金點, 內折扣, 外折扣"),
-                   QStringLiteral("會費"), s, QStringLiteral("日期 DESC"));
+                   QStringLiteral("會費"), s, QStringLiteral("日期 DESC, rid DESC"));
     static const QMap<QString, QString> kinds{{QStringLiteral("0"), QStringLiteral("純收會費")},
                                               {QStringLiteral("1"), QStringLiteral("單本折扣")},
                                               {QStringLiteral("2"), QStringLiteral("免費書數")},

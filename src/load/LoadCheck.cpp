@@ -12,6 +12,7 @@
 #include "sales/SalesSession.h"
 
 #include <QJsonArray>
+#include <QSqlDatabase>
 #include <QSet>
 
 namespace LoadCheck {
@@ -292,25 +293,50 @@ void setReadHook(std::function<void(const QString &)> hook)
     readHook() = std::move(hook);
 }
 
-Figures measure(QString *error)
+namespace {
+// Runs read in one snapshot: a posting committed while it reads (a killed
+// station's last commit can land after the station is gone) is in all it
+// reads or in none. Inside a caller's transaction the caller's reads are
+// what is read. error is set when the snapshot could not be had or ended.
+void inOneSnapshot(const std::function<void()> &read, QString *error)
 {
-    // Every figure from one snapshot: a posting committed while they are
-    // read (a killed station's last commit can land after the station is
-    // gone) is in all of them or in none. Inside a caller's transaction
-    // the caller's reads are what is measured.
     const bool own = shopDb().transactionDepth() == 0;
     Transaction snapshot;
     if (own) {
         if (const QString first = shopDb().dialect().oneSnapshotFirst(); !first.isEmpty())
             if (const SqlResult set = MSSQLMod::ExecSql(first); !set) {
                 *error = set.error;
-                return {};
+                return;
             }
     }
-    Figures f = readFigures(error);
+    read();
     if (!snapshot.commit() && error->isEmpty())
         *error = shopDb().lastError();
+}
+}  // namespace
+
+Figures measure(QString *error)
+{
+    Figures f;
+    inOneSnapshot([&] { f = readFigures(error); }, error);
     return f;
+}
+
+QString ensureCashJournal()
+{
+    const SqlResult made = MSSQLMod::ExecSql(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (staff VARCHAR(20) NOT NULL, day VARCHAR(10) NOT NULL, "
+                       "kind VARCHAR(20) NOT NULL, cash BIGINT NOT NULL)")
+            .arg(kCashJournal));
+    return made ? QString() : made.error;
+}
+
+QString journalCash(const QString &staff, const QDate &day, const QString &kind, Money cash)
+{
+    const SqlResult put = MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO %1 (staff, day, kind, cash) VALUES (?, ?, ?, ?)").arg(kCashJournal),
+        {staff, Clock::dateText(day), kind, cash.hundredths()});
+    return put ? QString() : put.error;
 }
 
 QJsonObject toJson(const Figures &f)
@@ -380,7 +406,9 @@ QString Report::summary() const
         .arg(books).arg(members).arg(checkouts).arg(serials).arg(purchases).arg(readings).arg(returnsJournalled)
         .arg(faults.isEmpty() ? QStringLiteral("all invariants hold")
                               : QStringLiteral("%1 faults").arg(faults.size()))
-        + QStringLiteral(" (report 41 against 營收金額 on %1 days)").arg(takingsDays);
+        + QStringLiteral(" (report 41 against 營收金額 on %1 days; 營收金額 and the booth line against the cash "
+                         "journalled, %2, on %3 station-days)")
+              .arg(takingsDays).arg(cash.text()).arg(stationDays);
 }
 
 namespace {
@@ -390,11 +418,14 @@ namespace {
 // the member's class as it is now (spend discounts of members no longer
 // 零租) or counts another class's rental discounts; such a difference is
 // named, any other is a fault.
-void checkTakings(const Figures &now, Report &report)
+void checkTakings(const Figures &now, const QMap<QString, QMap<QString, Money>> &cash, Report &report)
 {
     QSet<QString> days;
     for (const QMap<QString, qint64> *perDay : {&now.checkoutsPerDay, &now.purchasesPerDay, &now.readingsPerDay})
         for (auto it = perDay->cbegin(); it != perDay->cend(); ++it)
+            days.insert(it.key());
+    for (const QMap<QString, Money> &perDay : cash)
+        for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
             days.insert(it.key());
     QStringList ordered(days.cbegin(), days.cend());
     ordered.sort();
@@ -428,6 +459,51 @@ void checkTakings(const Figures &now, Report &report)
         else
             report.faults << line;
     }
+}
+
+// The cash journal by staff and day; false (with the error) when it could
+// not be read. A shop without the journal has no stations' cash to hold
+// the takings to.
+bool readCash(QMap<QString, QMap<QString, Money>> *cash, QString *error)
+{
+    if (!shopDb().connection().tables(QSql::Tables).contains(kCashJournal))
+        return true;
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT staff, day, SUM(cash) AS cash FROM %1 GROUP BY staff, day").arg(kCashJournal));
+    if (!rs.ok()) {
+        *error = rs.error();
+        return false;
+    }
+    for (; !rs.isEOF(); rs.MoveNext())
+        (*cash)[rs.text(QStringLiteral("staff"))][rs.text(QStringLiteral("day"))] =
+            Money::fromHundredths(rs.integer(QStringLiteral("cash")));
+    return true;
+}
+
+// Each station's day: 營收金額 of its staff plus its booth line is the cash
+// its postings journalled.
+void checkStationCash(const QMap<QString, QMap<QString, Money>> &cash, Report &report)
+{
+    for (auto staff = cash.cbegin(); staff != cash.cend(); ++staff)
+        for (auto it = staff.value().cbegin(); it != staff.value().cend(); ++it) {
+            const QDate day = StoredDate::day(it.key());
+            ShiftReport::Filter f;
+            f.staff = staff.key();
+            f.range = ShiftReport::Range::Day;
+            f.day = f.month = f.from = f.to = day;
+            const ShiftReport::Result shift = ShiftReport::run(f, QString());
+            if (!day.isValid() || !shift.errors.isEmpty() || !shift.booths) {
+                report.faults << QStringLiteral("takings of %1 on %2 could not be read: %3")
+                                     .arg(staff.key(), it.key(), shift.errors.join(QStringLiteral("; ")));
+                continue;
+            }
+            ++report.stationDays;
+            report.cash += it.value();
+            const Money revenue = shift.boxes[12];
+            if (revenue + *shift.booths != it.value())
+                report.faults << QStringLiteral("%1 on %2: 營收金額 %3 and 包廂帳目(另計) %4, the cash its postings took %5")
+                                     .arg(staff.key(), it.key(), revenue.text(), shift.booths->text(), it.value().text());
+        }
 }
 
 }  // namespace
@@ -508,7 +584,20 @@ Report check(const Figures &baseline, const QStringList &journal)
             returned.insert(key);
         }
     }
-    checkTakings(now, report);
+    // The takings and the cash journalled, read in one snapshot.
+    inOneSnapshot(
+        [&] {
+            QMap<QString, QMap<QString, Money>> cash;
+            if (!readCash(&cash, &error)) {
+                report.faults << QStringLiteral("the cash journal could not be read: ") + error;
+                error.clear();
+            }
+            checkStationCash(cash, report);
+            checkTakings(now, cash, report);
+        },
+        &error);
+    if (!error.isEmpty())
+        report.faults << QStringLiteral("the takings could not be read: ") + error;
     return report;
 }
 

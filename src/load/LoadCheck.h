@@ -33,10 +33,15 @@
 //     with a value typed below 0, for points also a rental line leaving the
 //     balance below 0 or a fee a return took in points;
 //   - the journals of the stations name no receipt serial and no returned line twice;
+//   - each station's takings of each day, 營收金額 of its staff plus its
+//     booth line (包廂帳目(另計)), are the cash its postings took, as the
+//     stations journalled it (kCashJournal);
 //   - each day's takings in report 41 (單日營收) are 營收金額 of all staff,
 //     but for the spend and rental discounts the two read by design apart.
 // Temporary returns and the status window's cash checkout (which logs a part
 // repayment in both 租欠異動記錄 and 租欠還金) are not part of a load run.
+
+#include "core/Money.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -47,6 +52,17 @@
 #include <functional>
 
 namespace LoadCheck {
+
+// The load harness's own journal of the cash each posting of a station took
+// (the shop program never writes it): one row per posting with its staff,
+// day, kind and cash in hundredths (negative for a deposit given back). A
+// station writes the row inside the posting's transaction, so a station
+// killed at any moment leaves the posting and its row both or neither.
+inline const QString kCashJournal = QStringLiteral("load_cash");
+// Makes the journal's table when the shop has none; the error, or empty.
+QString ensureCashJournal();
+// One posting's row, in the caller's open transaction; the error, or empty.
+QString journalCash(const QString &staff, const QDate &day, const QString &kind, Money cash);
 
 // The figures of the shop the invariants are made of, per book and per member.
 struct Figures {
@@ -79,6 +95,8 @@ struct Report {
     qint64 readings = 0;   // timed readings journalled, each with its own receipt serial
     qint64 goods = 0;      // goods items checked
     qint64 takingsDays = 0;  // days whose report 41 takings were held to 營收金額
+    qint64 stationDays = 0;  // station-days whose takings were held to the cash journalled
+    Money cash;              // the cash journalled, all stations and days
     QStringList notes;     // differences the two reports have by design, named
     bool ok() const { return faults.isEmpty(); }
     QString summary() const;

@@ -1,5 +1,7 @@
 #include "load/LoadSeed.h"
 
+#include "load/LoadCheck.h"
+
 #include "booths/UserCHSMod.h"
 #include "core/Money.h"
 #include "db/QueryFacade.h"
@@ -119,6 +121,8 @@ PostingResult seed(const Size &size)
         error = run(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 類別, 櫃位, 庫存, 建檔日期, 定價, 借出, 年禁, 書況, 卡號) "
                                    "VALUES (?, ?, '綠茶', '飲料', 'A1', 100000, '2020-01-01', ?, -1, 0, 0, '')"),
                     {kMealCode, kMealCode, amount(35)});
+    if (error.isEmpty())
+        error = LoadCheck::ensureCashJournal();
     if (!error.isEmpty())
         return PostingResult::failure(error);
     if (!tx.commit())

@@ -1,5 +1,6 @@
 #include "load/StationRun.h"
 
+#include "load/LoadCheck.h"
 #include "load/LoadSeed.h"
 
 #include "core/Clock.h"
@@ -15,6 +16,7 @@
 #include "counter/MemberSignIn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "db/Transaction.h"
 #include "booths/BoothCheckout.h"
 #include "booths/BoothSessions.h"
 #include "booths/ReadingCheckout.h"
@@ -85,6 +87,22 @@ int firstCycle(const Options &o)
     return t.isValid() ? kOpening.secsTo(t) + 1 : 0;
 }
 
+// The cash the counter takes for a cart: its rent and the deposit typed,
+// but a points member's rent is points, and a deposit payer's rent comes
+// out of the deposit (what the deposit cannot cover goes to the debt, or,
+// once the member turns to paying cash, is paid in cash).
+Money checkoutCash(const Checkout::Sale &s)
+{
+    Money rent = s.rent;
+    if (s.member.is(MemberClass::Points))
+        rent = Money();
+    else if (s.member.is(MemberClass::ZeroRent) && s.DepositToCash == -1)
+        rent = s.rent - (s.member.depositHeld + s.depositTyped);
+    else if (s.member.is(MemberClass::ZeroRent) && s.deductionShown())
+        rent = Money();
+    return rent + s.depositTyped;
+}
+
 class Cycle {
 public:
     Cycle(const Options &o, const Shop &shop, int number, Totals &totals)
@@ -139,6 +157,18 @@ private:
     {
         totals.errors << QStringLiteral("%1 %2: %3").arg(checkoutAt.time().toString(), what, why);
         return false;
+    }
+
+    // A posting runs inside a transaction the station opens around it (tx),
+    // joined by the posting's own; once it has posted, the cash it took goes
+    // into the harness's journal in the same transaction, which then
+    // commits. False (the failure told) when they did not land.
+    bool keep(Transaction &tx, const QString &kind, Money cash, const QDate &day)
+    {
+        QString error = LoadCheck::journalCash(staffOf(o.cashId), day, kind, cash);
+        if (error.isEmpty() && !tx.commit())
+            error = shopDb().lastError();
+        return error.isEmpty() || fail(kind, QStringLiteral("the posting and its cash did not land: ") + error);
     }
 
     bool signIn(const QString &card)
@@ -208,12 +238,15 @@ private:
         const qint64 lines = session.Totals.books;
         if (lines == 0)
             return;
+        (void)session.refreshTotals();
+        const Money cash = checkoutCash(session.sale(choices));
+        Transaction tx;
         const CounterAnswer a = answered(session.checkout(choices, true), {});
         if (a.result.refused() && a.result.reason == Checkout::CopyGone)
             ++totals.copyGone;
         else if (!a.result)
             fail(QStringLiteral("checkout"), a.result.message);
-        else {
+        else if (keep(tx, QStringLiteral("checkout"), cash, Clock::today())) {
             ++totals.checkouts;
             totals.lines += lines;
             if (o.journal)
@@ -223,6 +256,7 @@ private:
                               .arg(session.Member.card)
                               .arg(lines));
         }
+        tx.rollback();  // refused or failed: nothing of it stays
         // As the counter does after the confirm (or the operator after a refusal).
         if (const SqlResult cleared = CounterCart::clear(); !cleared)
             fail(QStringLiteral("clear cart"), cleared.error);
@@ -236,6 +270,8 @@ private:
         using namespace MembershipPurchase;
         Posted out;
         QString card;
+        Money cash;  // the price paid
+        Transaction tx;
         if (session.Member.is(MemberClass::Points)) {
             card = session.Member.card;
             PointsPurchase p;
@@ -251,6 +287,7 @@ private:
             f.rate = pkg.rate;
             f.freeBooks = pkg.freeBooks;
             f.ticks = QList<bool>(p.categories.size(), true);
+            cash = Money::parse(f.amount).value_or(Money());
             out = p.post(f, true, checkoutAt);
         } else if (!shop.monthly.isEmpty()) {
             card = shop.monthly.at(int(rng.bounded(quint32(shop.monthly.size()))));
@@ -259,7 +296,9 @@ private:
                 fail(QStringLiteral("monthly purchase ") + card, read ? QStringLiteral("no package") : read.message);
                 return;
             }
-            out = m.post(card, m.pick(0, checkoutAt.date()), true, checkoutAt);
+            const TermPurchase::Pick pick = m.pick(0, checkoutAt.date());
+            cash = Money::parse(pick.amount).value_or(Money());
+            out = m.post(card, pick, true, checkoutAt);
         } else {
             return;
         }
@@ -267,7 +306,7 @@ private:
             ++totals.purchasesRefused;  // another station opened or renewed it first
         } else if (!out.result) {
             fail(QStringLiteral("purchase ") + card, out.result.message);
-        } else {
+        } else if (keep(tx, QStringLiteral("membership"), cash, checkoutAt.date())) {
             ++totals.purchases;
             if (o.journal)
                 o.journal(QStringLiteral("P %1 %2 %3").arg(Clock::todayText()).arg(out.serial.value_or(-1)).arg(card));
@@ -299,12 +338,16 @@ private:
             }
             s.clickToken(1 + int(rng.bounded(108u)), checkoutAt);
             s.takeMember(card, session.Member.className(), {});
+            // A package is paid at the start, in money or points; a timed reading at its checkout.
+            const Money cash = kind == Kind::Package && s.mode == PayMode::Money && s.package
+                                   ? Money::whole(s.package->price) : Money();
+            Transaction tx;
             const Posted p = s.post(QStringLiteral("無"), QStringLiteral("無"), receipt, checkoutAt);
             if (p.result.refused() && p.result.reason == TokenTaken)
                 ++totals.readingsRefused;
             else if (!p.result)
                 fail(QStringLiteral("reading start ") + storedName(kind), p.result.message);
-            else if (receipt) {
+            else if (keep(tx, QStringLiteral("reading start"), cash, checkoutAt.date()) && receipt) {
                 ++totals.readings;
                 journalReading(p.serial, s.token);
             }
@@ -325,12 +368,14 @@ private:
             const int token = timed.at(int(rng.bounded(quint32(timed.size()))));
             c.pick(token, checkoutAt);
             c.mode = c.panel.memberClass == kPoints ? PayMode::Points : PayMode::Money;
+            const Money cash = c.mode == PayMode::Money ? Money::whole(c.panel.amount.value_or(0)) : Money();
+            Transaction tx;
             const Posted p = c.checkout(true, checkoutAt);
             if (p.result.refused() && p.result.reason == TokenGone)
                 ++totals.readingsRefused;
             else if (!p.result)
                 fail(QStringLiteral("reading checkout %1").arg(token), p.result.message);
-            else {
+            else if (keep(tx, QStringLiteral("reading checkout"), cash, checkoutAt.date())) {
                 ++totals.readings;
                 journalReading(p.serial, token);
             }
@@ -401,12 +446,14 @@ private:
             }
             s.setPayInPoints(s.Member.mayPayInPoints);
         }
+        const Money cash = s.PayInPoints ? Money() : Money::whole(s.total());
+        Transaction tx;
         const SalesAnswer sold = s.checkout(true);
         if (sold.result.refused() && sold.result.reason == PostSale::PointsShort)
             ++totals.salesRefused;
         else if (!sold.result)
             fail(QStringLiteral("sale"), sold.result.message);
-        else
+        else if (keep(tx, QStringLiteral("goods"), cash, checkoutAt.date()))
             ++totals.sales;
     }
 
@@ -455,12 +502,14 @@ private:
             fail(QStringLiteral("booth bill %1").arg(closing), read.message);
             return;
         }
+        const Money cash = Money::whole(c.due);
+        Transaction tx;
         const PostingResult closed = c.close(staffOf(o.cashId), QString(), at);
         if (closed.refused())
             ++totals.boothsRefused;
         else if (!closed)
             fail(QStringLiteral("booth checkout %1").arg(closing), closed.message);
-        else
+        else if (keep(tx, QStringLiteral("booth"), cash, at.date()))
             ++totals.boothBills;
     }
 
@@ -541,12 +590,15 @@ private:
             if (rng.bounded(4u) == 0)
                 continue;   // kept a while longer
             const BookReturn::Mode mode = rng.bounded(4u) == 0 ? BookReturn::BoxReturn : BookReturn::DirectReturn;
+            // A fee goes to the member's debt (or points) and is paid with
+            // the arrears: a return takes no cash.
+            Transaction tx;
             const BookReturn::Returned r = BookReturn::returnLine(line, session.Member.className(), mode, at);
             if (r.result.refused()) {
                 ++totals.closedElsewhere;
             } else if (!r.result) {
                 fail(QStringLiteral("return ") + line.code, r.result.message);
-            } else {
+            } else if (keep(tx, QStringLiteral("return"), Money(), at.date())) {
                 ++totals.returns;
                 totals.fees += r.fee.amount;
                 if (o.journal)
@@ -568,11 +620,12 @@ private:
             return;
         const Money debt = found.account->debt;
         const Money paid = Money::fromHundredths(1 + qint64(rng.bounded(quint64(debt.hundredths()))));
+        Transaction tx;
         const AccountPostings::Posted p =
             AccountPostings::repay(found.account->card, paid.text(), debt, StaffSession.StaffName);
         if (p.result.failed())
             fail(QStringLiteral("repay"), p.result.message);
-        else if (p.result)
+        else if (p.result && keep(tx, QStringLiteral("repayment"), paid, Clock::today()))
             ++totals.repayments;
     }
 
@@ -593,11 +646,12 @@ private:
         const AccountPostings::Account &a = *found.account;
         const bool holds = a.deposit > Money() || !(a.pledge.isEmpty() || a.pledge == QStringLiteral("無"));
         AccountPostings::Posted p;
+        Transaction tx;
         if (!holds) {
             const Money amount = Money::fromHundredths(100 * (1 + qint64(rng.bounded(200u))) + 50 * qint64(rng.bounded(2u)));
             p = AccountPostings::takeDeposit({a.card, a.memberClass, QStringLiteral("身分證"), amount.text(),
                                               StaffSession.StaffName, session.Member.card});
-            if (p.result)
+            if (p.result && keep(tx, QStringLiteral("deposit"), amount, Clock::today()))
                 ++totals.deposits;
         } else {
             const bool all = rng.bounded(2u) == 0 || a.deposit <= Money();
@@ -611,7 +665,7 @@ private:
             r.depositNull = a.depositNull;
             r.staff = StaffSession.StaffName;
             p = AccountPostings::returnDeposit(r);
-            if (p.result)
+            if (p.result && keep(tx, QStringLiteral("deposit back"), -refund, Clock::today()))
                 ++totals.refunds;
         }
         // Refusals are another station's work meanwhile (a deposit taken or
@@ -666,6 +720,11 @@ Totals run(const Options &o)
     QString error;
     if (!readShop(&shop, &error)) {
         totals.errors << error;
+        return totals;
+    }
+    // The cash journal, made by the seed; a shop seeded before it had one gets it here.
+    if (const QString made = LoadCheck::ensureCashJournal(); !made.isEmpty()) {
+        totals.errors << made;
         return totals;
     }
     // A station that stopped mid-scan left its cart; entering the rental mode empties it.

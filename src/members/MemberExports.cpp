@@ -62,7 +62,7 @@ bool writeWorkbook(const QString &path, QString *error)
 {
     if (DatabaseFolder::touchesDatabase(path))
         return fail(error, DatabaseFolder::refusal(path));
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 ORDER BY 類別 ASC, 卡號 ASC"));
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 ORDER BY 類別 ASC, 卡號 ASC, rid"));
     if (!rs.ok())
         return fail(error, rs.error());
 

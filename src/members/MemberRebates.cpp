@@ -11,7 +11,7 @@ namespace {
 QString bothTables(const QString &select)
 {
     return select.arg(QStringLiteral("外租內閱")) + QStringLiteral(" UNION ALL ") +
-           select.arg(QStringLiteral("外租內閱歷史")) + QStringLiteral(" ORDER BY 日期 DESC");
+           select.arg(QStringLiteral("外租內閱歷史")) + QStringLiteral(" ORDER BY 日期 DESC, rid DESC");
 }
 
 // Each line counts with the amount the start of day credits for it
@@ -27,7 +27,7 @@ Recordset rebateRows(const QString &card)
 {
     const QString select = QStringLiteral(
         "SELECT 員工, 日期, 租況, 扣金, 書籍類別, 排放櫃位, 國際書碼, 書名, 集數, 租金, 限還日期, 限還書箱, "
-        "還書日期, 回饋金, 生效日期, 回饋 AS 回饋否 FROM %1 "
+        "還書日期, 回饋金, 生效日期, 回饋 AS 回饋否, rid FROM %1 "
         "WHERE 卡號 = ? AND 生效日期 IS NOT NULL AND COALESCE(國際書碼, '') <> 'FEEDBACK'");
     return MSSQLMod::OpenSqlRs(bothTables(select), {card, card});
 }
@@ -35,7 +35,7 @@ Recordset rebateRows(const QString &card)
 Recordset useRows(const QString &card)
 {
     const QString select = QStringLiteral(
-        "SELECT 員工, 日期, 動作, 國際書碼, 書名, -租金 AS 使用回饋金, 限還日期, 限還書箱, 還書日期 FROM %1 "
+        "SELECT 員工, 日期, 動作, 國際書碼, 書名, -租金 AS 使用回饋金, 限還日期, 限還書箱, 還書日期, rid FROM %1 "
         "WHERE 卡號 = ? AND 國際書碼 = 'FEEDBACK'");
     return MSSQLMod::OpenSqlRs(bothTables(select), {card, card});
 }

@@ -32,7 +32,7 @@ Recordset listOf(qint64 seq)
 {
     return MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 序號, 副卡號, 姓名, 日期 AS 最後登入時間, 正卡點數 AS 當時正卡點數 FROM 會員副卡 "
-                       "WHERE 序號 = ? ORDER BY 副卡號"),
+                       "WHERE 序號 = ? ORDER BY 副卡號, rid"),
         {seq});
 }
 

@@ -58,8 +58,16 @@ Query onTable(const QString &table, const QString &columns, const QString &where
         sql += QStringLiteral(" WHERE ") + where;
     if (!group.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + group;
-    if (!order.isEmpty())
+    if (!order.isEmpty()) {
         sql += QStringLiteral(" ORDER BY ") + order;
+        // Rows of equal keys by their row id, so both backends list them
+        // alike (a list of one table without groups; newest first when the
+        // list runs so).
+        if (group.isEmpty() && !table.contains(QLatin1Char(' ')))
+            sql += order.section(QLatin1Char(','), 0, 0).trimmed().endsWith(QLatin1String("DESC"), Qt::CaseInsensitive)
+                       ? QStringLiteral(", rid DESC")
+                       : QStringLiteral(", rid");
+    }
     return Query{sql, params, {table}, {}};
 }
 

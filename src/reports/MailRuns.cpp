@@ -161,7 +161,7 @@ QString reminderBody(const QString &name, const ShopSettingsRecord &shop, const 
 Listing allMembers()
 {
     Listing listing;
-    Recordset rs = OpenSqlRs(QStringLiteral("SELECT 卡號, 類別, 姓名, 信箱 FROM 客戶資料 ORDER BY 卡號 ASC, 類別 ASC"));
+    Recordset rs = OpenSqlRs(QStringLiteral("SELECT 卡號, 類別, 姓名, 信箱 FROM 客戶資料 ORDER BY 卡號 ASC, 類別 ASC, rid"));
     if (!rs.ok()) {
         listing.result = PostingResult::failure(rs.error());
         return listing;

@@ -111,7 +111,7 @@ Listing read(const Choice &choice, const QDate &today)
 
 std::optional<Contact> lastContact(const QString &card)
 {
-    Recordset rs = OpenSqlRs(QStringLiteral("SELECT 日期, 聯絡人, 備註 FROM 逾期聯絡記錄 WHERE 卡號 = ? ORDER BY 日期 DESC") +
+    Recordset rs = OpenSqlRs(QStringLiteral("SELECT 日期, 聯絡人, 備註 FROM 逾期聯絡記錄 WHERE 卡號 = ? ORDER BY 日期 DESC, rid DESC") +
                                  shopDb().dialect().limit(1),
                              {card});
     if (rs.isEOF())
@@ -230,13 +230,13 @@ Report writeReport(const QList<ReportLine> &ticked, const Choice &choice, const 
         QStringList parts;
         QVariantList params;
         for (const QString &table : kRentalTables) {
-            parts << QStringLiteral("SELECT 國際書碼, 書名, 書籍類別, 集數, 日期, 限還日期 FROM %1 "
+            parts << QStringLiteral("SELECT 國際書碼, 書名, 書籍類別, 集數, 日期, 限還日期, rid FROM %1 "
                                     "WHERE 卡號 = ? AND 租況 = '已租' AND %2%3")
                          .arg(table, test.sql, choice.withContacted ? QString() : kNotContactedListed);
             params << line.card << test.day;
         }
-        Recordset rs = OpenSqlRs(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 限還日期") +
-                                     (choice.latestFirst ? QStringLiteral(" DESC") : QString()),
+        Recordset rs = OpenSqlRs(parts.join(QStringLiteral(" UNION ALL ")) + (choice.latestFirst ? QStringLiteral(" ORDER BY 限還日期 DESC, rid DESC")
+                                                        : QStringLiteral(" ORDER BY 限還日期, rid")),
                                  params);
         if (!rs.ok()) {
             report.result = PostingResult::failure(rs.error());

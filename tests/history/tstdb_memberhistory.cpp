@@ -288,6 +288,33 @@ private slots:
         QVERIFY(arrears(Scope::of(QStringLiteral("V2"))).lines.isEmpty());
     }
 
+    // Rows of one day list by their row id on both backends, also after one
+    // of them was changed (PostgreSQL then keeps it elsewhere on disk).
+    void sameDayRowsInRowIdOrder()
+    {
+        for (const char *note : {"一", "二", "三"}) {
+            exec(QStringLiteral("INSERT INTO 停租記錄 (卡號, 限還日期, 備註, 停租日期) VALUES ('V1', '2026-04-01', ?, '2026-04-05')"),
+                 {QString::fromUtf8(note)});
+            exec(QStringLiteral("INSERT INTO 商品銷售 (員工, 日期, 類別, 項目, 數量, 金額, 卡號) "
+                                "VALUES ('甲', '2026-05-01', '飲料', ?, 1, 30, 'V1')"),
+                 {QString::fromUtf8(note)});
+        }
+        exec(QStringLiteral("UPDATE 停租記錄 SET 限還日期 = '2026-04-02' WHERE 備註 = '一'"));
+        exec(QStringLiteral("UPDATE 商品銷售 SET 數量 = 2 WHERE 項目 = '一'"));
+        QCOMPARE(suspensionsText(QStringLiteral("V1")),
+                 QStringLiteral("1.限:2026-04-01 - 三 停:2026-04-05\r\n2.限:2026-04-01 - 二 停:2026-04-05\r\n"
+                                "3.限:2026-04-02 - 一 停:2026-04-05\r\n"));
+        const Tab sold = merchandise(Scope::of(QStringLiteral("V1")));
+        QCOMPARE(sold.rows.size(), 3);
+        const QStringList names{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+        QStringList items;
+        for (const QStringList &row : sold.rows)
+            for (const QString &cell : row)
+                if (names.contains(cell))
+                    items << cell;
+        QCOMPARE(items, (QStringList{QStringLiteral("三"), QStringLiteral("二"), QStringLiteral("一")}));
+    }
+
     void notFoundAndComboText()
     {
         Frm_user_bkdir *w = open();

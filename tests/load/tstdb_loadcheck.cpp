@@ -1,8 +1,8 @@
 // The invariant checker of the load runs: after a station's cycles it finds
 // nothing, and each kind of damage a broken posting would leave (a copy lent
 // or restocked without its line, a balance moved without a line recording it,
-// a checkout without its receipt serial, a serial or a return given twice) is
-// reported by name.
+// a checkout without its receipt serial, a serial or a return given twice,
+// a station's takings apart from the cash it journalled) is reported by name.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -103,7 +103,7 @@ private slots:
         QTest::newRow("a deposit without its log")
             << "UPDATE 客戶資料 SET 押金 = 押金 + 10000 WHERE 卡號 = 'LM0001'" << "" << "LM0001: 押金";
         QTest::newRow("a deposit taken with its log")
-            << "INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES ('load01', '2026-03-02', 'LM0001', '零租', 10000);"
+            << "INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES ('desk', '2026-03-02', 'LM0001', '零租', 10000);"
                "UPDATE 客戶資料 SET 押金 = 押金 + 10000 WHERE 卡號 = 'LM0001'"
             << "" << "";
         QTest::newRow("a debt change with its log")
@@ -114,7 +114,7 @@ private slots:
             << "INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('load01', '2026-03-02', 'LM0002', 550, 550)"
             << "" << "LM0002: 租欠金額 moved 550 hundredths";
         QTest::newRow("a repayment with its log")
-            << "INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('load01', '2026-03-02', 'LM0002', 0, 550);"
+            << "INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('desk', '2026-03-02', 'LM0002', 0, 550);"
                "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 - 550 WHERE 卡號 = 'LM0002'"
             << "" << "";
         QTest::newRow("a deposit paid back without its log")
@@ -127,7 +127,7 @@ private slots:
             << "UPDATE 點數會員 SET 點數 = 點數 + 10000 WHERE 卡號 = 'LM0003'" << "" << "LM0003: 點數";
         // A membership bought at the load's stations prints its receipt.
         QTest::newRow("points bought with their log")
-            << "INSERT INTO 購點記錄 (員工, 日期, 卡號, 配發點數, 購買金額) VALUES ('load01', '2026-03-02', 'LM0003', 100, 80);"
+            << "INSERT INTO 購點記錄 (員工, 日期, 卡號, 配發點數, 購買金額) VALUES ('desk', '2026-03-02', 'LM0003', 100, 80);"
                "UPDATE 點數會員 SET 點數 = 點數 + 10000 WHERE 卡號 = 'LM0003';"
                "UPDATE 客戶資料 SET 消費金額 = 消費金額 + 8000 WHERE 卡號 = 'LM0003';"
                "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX + 1"
@@ -155,7 +155,7 @@ private slots:
             << "" << "";
         QTest::newRow("a cash reading with VIP in its remark")
             << "INSERT INTO 計時記錄 (員工, 日期, 類別, 牌號, 時分, 元, 卡號, 備註, 付款卡號, 付款方式) "
-               "VALUES ('load01', '2026-03-02', '包廂', 2, 30, 5, 'LM0003', 'VIP 包廂', 'LM0003', 0);"
+               "VALUES ('desk', '2026-03-02', '包廂', 2, 30, 5, 'LM0003', 'VIP 包廂', 'LM0003', 0);"
                "UPDATE 店內參數設定 SET PRINTOUTX = PRINTOUTX + 1"
             << "" << "";
         QTest::newRow("a reading without its receipt serial")
@@ -210,6 +210,22 @@ private slots:
                "WHERE rid = (SELECT MAX(rid) FROM 外租內閱 WHERE 卡號 NOT IN (SELECT 卡號 FROM 外租內閱 WHERE 收據號 = "
                "(SELECT MIN(收據號) FROM 外租內閱 WHERE 收據號 IS NOT NULL)))"
             << "" << "on two checkouts";
+        // A station's takings of a day are the cash its postings journalled:
+        // money taken at the station and never journalled, and cash
+        // journalled that no posting took, are both named.
+        QTest::newRow("a deposit taken at a station, its cash not journalled")
+            << "INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES ('load01', '2026-03-02', 'LM0001', '零租', 10000);"
+               "UPDATE 客戶資料 SET 押金 = 押金 + 10000 WHERE 卡號 = 'LM0001'"
+            << "" << "load01 on 2026-03-02: 營收金額";
+        QTest::newRow("cash journalled that no posting took")
+            << "INSERT INTO load_cash (staff, day, kind, cash) VALUES ('load02', '2026-03-02', 'goods', 3000)"
+            << "" << "load02 on 2026-03-02: 營收金額 0 and 包廂帳目(另計) 0, the cash its postings took 30";
+        QTest::newRow("a booth bill raised, its cash not journalled")
+            << "UPDATE 包廂消費記錄 SET 金額 = 金額 + 10 WHERE rid = (SELECT MIN(rid) FROM 包廂消費記錄);"
+               "UPDATE 包廂消費明細記錄 SET 金額 = 金額 + 10 WHERE rid = (SELECT MIN(d.rid) FROM 包廂消費明細記錄 d "
+               "JOIN 包廂消費記錄 b ON d.序號 = b.序號 AND d.日期 = b.日期 AND d.編號 = b.編號 AND d.項目 = '合計' "
+               "WHERE b.rid = (SELECT MIN(rid) FROM 包廂消費記錄))"
+            << "" << "包廂帳目(另計)";
     }
     void theCheckerFindsDamage()
     {
@@ -233,6 +249,9 @@ private slots:
             if (damage.isEmpty()) {
                 QCOMPARE(r.checkouts, totals.checkouts);
                 QCOMPARE(r.serials, totals.checkouts);
+                // Every station-day held to its cash, and cash was taken.
+                QVERIFY(r.stationDays > 0);
+                QVERIFY(r.cash > Money());
             }
             return;
         }
@@ -240,6 +259,21 @@ private slots:
         QVERIFY2(all.contains(reported), qPrintable(all));
     }
 
+    // A spend discount given in money to a member whose class is no longer
+    // 零租 (now 包月): 營收金額 takes it off, report 41 (which reads the
+    // class as it is now) does not; the difference is named, not a fault.
+    void aSpendDiscountOfAMemberNoLongerZeroRentIsNamed()
+    {
+        Transaction tx;
+        exec(QStringLiteral("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 原租金, 折扣金, 實際租金) "
+                            "VALUES ('desk', '2026-03-02 09:00:00', 'LM0005', 3000, 500, 2500)"));
+        const LoadCheck::Report r = LoadCheck::check(baseline, journal);
+        QVERIFY2(r.ok(), qPrintable(r.faults.join(QLatin1Char('\n'))));
+        const QString notes = r.notes.join(QLatin1Char('\n'));
+        QVERIFY2(notes.contains(QStringLiteral("day 2026-03-02")) && notes.contains(QStringLiteral("spend discounts of "
+                                                                                                     "members not now 零租 5")),
+                 qPrintable(notes));
+    }
 
     // Another station's late return commits while the checker reads, after
     // the members and before the rental lines (as a killed station's last
