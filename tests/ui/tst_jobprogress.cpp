@@ -2,6 +2,8 @@
 // (or without it, for a run that may not stop), the window refusing to close
 // while the run goes on, a close or an unload asked meanwhile carried out once
 // the run has ended.
+#include "WindowRights.h"
+
 #include "ui/JobProgress.h"
 #include "ui/WindowRegistry.h"
 
@@ -107,6 +109,7 @@ private slots:
     {
         const QString name = QStringLiteral("Frm_bkcheckname");
         WindowRegistry::replace(name, [] { return new QWidget; });
+        grantWindowRights();  // the correction's window asks for its right where it opens
         QPointer<QWidget> window = WindowRegistry::window(name);
         QVERIFY(window);
         window->show();
