@@ -196,6 +196,9 @@ QWidget *Frm_bk_status::buildEntry()
     // The entry: the book, the single event and the batch.
     GroupFrame1 = GroupFrame::placed(this, QStringLiteral("GroupFrame1"), page);
     auto *entry = new QGridLayout(GroupFrame1);
+    // The frame keeps the size its controls need (its own least size is the
+    // frame's alone): squeezed at 1024 x 768 it cut the rented-books list.
+    entry->setSizeConstraint(QLayout::SetMinimumSize);
     Txt[0] = entryBox(GroupFrame1, QStringLiteral("會員"), true);
     Txt[1] = entryBox(GroupFrame1, {}, true);
     Txt[2] = entryBox(GroupFrame1, {}, true);

@@ -232,6 +232,9 @@ QWidget *Frm_mybk::buildOptionsTab()
     v->addWidget(GradPanel1, 1);
     QWidget *p = GradPanel1;
     auto *f = new QVBoxLayout(GradPanel1);
+    // The panel's own least height is its header: it keeps the height its rows
+    // need instead, or at 1024 x 768 the categories list ran over the tick box below it.
+    f->setSizeConstraint(QLayout::SetMinimumSize);
     f->setContentsMargins(8, GradPanel1->HeaderHeight() + 4, 8, 6);
     f->setSpacing(3);
 

@@ -1,5 +1,7 @@
 // Every registered window on a 1024 x 768 screen, as the shop's smallest
-// screen shows it: the frame (title bar included) lies wholly on the screen;
+// screen shows it, with the reading-profile strip folded on the menu: the
+// frame (title bar included) lies wholly in the free area above the strip's
+// band (the main window, the menu and the strip on the screen);
 // every enabled button, box and list that is shown has a size and lies in
 // the window's visible area, or in a scroll area that scrolls to it; no two
 // shown sibling controls overlap, except where a window puts one in the
@@ -61,6 +63,25 @@ const QStringList &placedTogether()
 {
     static const QStringList together{};
     return together;
+}
+
+// The windows that keep places of their own outside the free area: the
+// backdrop, the menu strip and the reading-profile strip docked on it.
+bool standsOutsideTheFreeArea(const QString &window)
+{
+    return window == QLatin1String("TamrelMDI") || window == QLatin1String("Frm_menu") ||
+           window == QLatin1String("Frm_vipddc");
+}
+
+// The reading-profile strip folded on the menu, as a member looked up leaves
+// it: its band above the menu stays free of the other windows.
+Frm_vipddc *dockStrip()
+{
+    auto *strip = WindowRegistry::window<Frm_vipddc>(QStringLiteral("Frm_vipddc"));
+    if (!strip->isVisible())
+        strip->show();
+    strip->Cmdup_Click(1);
+    return strip;
 }
 
 QString nameOf(const QWidget *c)
@@ -167,7 +188,9 @@ void checkControls(QWidget *window, const QString &name, Faults &faults)
 {
     QHash<QWidget *, QList<QWidget *>> byParent;
     for (QWidget *c : window->findChildren<QWidget *>()) {
-        if (c->isWindow() || !c->isVisibleTo(window) || !isControl(c) || isPartOfAControl(c, window))
+        // The controls of the window's own (not of a window it holds, as the
+        // main window holds the docked strip).
+        if (c->window() != window || !c->isVisibleTo(window) || !isControl(c) || isPartOfAControl(c, window))
             continue;
         byParent[c->parentWidget()] << c;
         if (!enabled(c))
@@ -221,8 +244,12 @@ private slots:
         // The gated windows open (the menu keeps the buttons it showed).
         grantWindowRights();
     }
-    // The backdrop and the menu stay, as through a working day.
-    void cleanup() { WindowTesting::unloadWindowsBut({QStringLiteral("TamrelMDI"), QStringLiteral("Frm_menu")}); }
+    // The backdrop, the menu and the strip stay, as through a working day.
+    void cleanup()
+    {
+        WindowTesting::unloadWindowsBut(
+            {QStringLiteral("TamrelMDI"), QStringLiteral("Frm_menu"), QStringLiteral("Frm_vipddc")});
+    }
     void cleanupTestCase()
     {
         if (MainWindowLink *main = MainWindowLink::find())
@@ -302,6 +329,8 @@ private slots:
     void everyWindowIsWholeAndUsable()
     {
         QFETCH(QString, name);
+        Frm_vipddc *strip = dockStrip();
+        QVERIFY(QTest::qWaitForWindowExposed(strip));
         QWidget *w = WindowRegistry::window(name);
         QVERIFY(w);
         if (!w->isVisible())
@@ -319,6 +348,12 @@ private slots:
             const QRect frame = w->frameGeometry();
             if (!screen.contains(frame))
                 faults.add(QStringLiteral("frame %1 off the screen%2").arg(describe(frame), when));
+            if (!strip->isVisible())
+                faults.add(QStringLiteral("the reading-profile strip was hidden%1").arg(when));
+            const QRect free = WindowPlacement::freeArea(QGuiApplication::primaryScreen());
+            if (!standsOutsideTheFreeArea(name) && !free.contains(frame))
+                faults.add(QStringLiteral("frame %1 outside the free area %2 above the strip%3")
+                               .arg(describe(frame), describe(free), when));
             checkControls(w, name, faults);
         };
         look(QString());
