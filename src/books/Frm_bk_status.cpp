@@ -120,7 +120,8 @@ void Frm_bk_status::build()
     SSTab1->addTab(buildEntry(), QStringLiteral("書況設定"));
     SSTab1->addTab(buildRecords(), QStringLiteral("書況記錄"));
     outer->addWidget(SSTab1, 1);
-    auto *bottom = new QHBoxLayout;
+    // Esc 離開 stays in sight under the scrolling tabs on a small screen.
+    QHBoxLayout *bottom = pinnedFoot();
     CeBut = new GlossButton(QStringLiteral(" Esc 離開"), this);
     CeBut->setMinimumSize(110, 32);
     Label1[7] = new QLabel(QStringLiteral("說明：書況設定後將影響＜書況,庫存,營收＞"), this);
@@ -129,7 +130,6 @@ void Frm_bk_status::build()
     bottom->addWidget(Label1[7]);
     bottom->addWidget(Label1[31]);
     bottom->addStretch();
-    outer->addLayout(bottom);
 
     connect(CeBut, &GlossButton::Click, this, &Frm_bk_status::CeBut_Click);
     KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
