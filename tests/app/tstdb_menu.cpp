@@ -2,6 +2,7 @@
 // its load runs, its 10 s reading-package alert, and the main window's
 // reservation notice.
 #include "TestShop.h"
+#include "WindowRights.h"
 #include "ShopRows.h"
 
 #include "controls/GlossButton.h"
@@ -61,16 +62,6 @@ public:
 };
 const WindowStandIn registerNotice(QStringLiteral("Frm_talkuserbk"),
                                    [] { return static_cast<QWidget *>(new StandInNotice); });
-
-void staffWith(const QList<int> &rights)
-{
-    StaffSession.clear();
-    StaffSession.account = StaffSessionRecord::Account::Table;
-    StaffSession.StaffName = QStringLiteral("店員");
-    StaffSession.ID = QStringLiteral("S1");
-    for (int n : rights)
-        StaffSession.U[size_t(n)] = -1;
-}
 
 Frm_menu *openMenu()
 {

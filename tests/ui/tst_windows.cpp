@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 class Frm_closeless : public QWidget {};
 REGISTER_WINDOW(Frm_closeless);
@@ -27,6 +29,23 @@ REGISTER_WINDOW(Frm_closeless);
 
 class TestWindows : public QObject {
     Q_OBJECT
+
+    // Watches for the real message box the next call shows, lets look at it,
+    // then answers it with OK.
+    void answerBoxWithOk(QTimer &poll, std::function<void(QMessageBox *)> look)
+    {
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&poll, look] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            look(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+    }
+
 private slots:
     void cleanup() { WindowBackground::set(WindowBackground()); }
 
@@ -40,17 +59,10 @@ private slots:
         QRect frame;
         QString shown;
         QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll.stop();
+        answerBoxWithOk(poll, [&](QMessageBox *box) {
             frame = box->frameGeometry();
             shown = box->text();
-            box->button(QMessageBox::Ok)->click();
         });
-        poll.start();
         QCOMPARE(Msg::show(longLine, Msg::Critical, QStringLiteral("錯誤")), int(Msg::AnsOk));
         QVERIFY(!shown.isEmpty());
         QVERIFY2(shown.count(QLatin1Char('\n')) >= 1, qPrintable(shown));
@@ -68,16 +80,7 @@ private slots:
         Msg::clearScript();
         int width = 0;
         QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll.stop();
-            width = box->width();
-            box->button(QMessageBox::Ok)->click();
-        });
-        poll.start();
+        answerBoxWithOk(poll, [&](QMessageBox *box) { width = box->width(); });
         const QString title = QStringLiteral("讀取記錄");
         QCOMPARE(Msg::show(QStringLiteral("已讀取完成!!"), Msg::Information, title), int(Msg::AnsOk));
         QFont bold = QApplication::font();

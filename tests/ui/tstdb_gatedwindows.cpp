@@ -5,6 +5,7 @@
 // opens nothing (or, for the windows that say so inside themselves, opens
 // showing only the notice); with that right alone it opens.
 #include "TestShop.h"
+#include "WindowRights.h"
 
 #include "app/Frm_menu.h"
 #include "core/Clock.h"
@@ -19,16 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-void signInWith(const QList<int> &granted)
-{
-    StaffSession.clear();
-    StaffSession.account = StaffSessionRecord::Account::Table;
-    StaffSession.StaffName = QStringLiteral("店員");
-    StaffSession.ID = QStringLiteral("S1");
-    for (int n : granted)
-        StaffSession.U[size_t(n)] = -1;
-}
 
 QList<int> everyRightBut(int right)
 {
@@ -102,7 +93,7 @@ private slots:
         QFETCH(QString, caption);
         const QString notice = MenuChildWindow::noRightText(caption);
 
-        signInWith(everyRightBut(right));
+        staffWith(everyRightBut(right));
         QWidget *w = publicMod::ShowChildForm(&opener, name, caption);
         if (w) {
             // Opened anyway: only the notice, as the window's own test shows in full.
@@ -117,7 +108,7 @@ private slots:
         }
         cleanup();
 
-        signInWith({right});
+        staffWith({right});
         w = publicMod::ShowChildForm(&opener, name, caption);
         QVERIFY(w);
         QVERIFY(WindowRegistry::isLoaded(name));
