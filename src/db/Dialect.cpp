@@ -106,6 +106,18 @@ public:
     {
         return QStringLiteral("SELECT name FROM %1sqlite_master WHERE type = 'index' AND tbl_name = ?").arg(schema);
     }
+    QString schemaColumnsQuery(const QString &schema) const override
+    {
+        // pragma_table_info takes the schema by name: "scratch." is "scratch".
+        const QString name = schema.isEmpty() ? QStringLiteral("main") : QString(schema).remove(QLatin1Char('.'));
+        return QStringLiteral("SELECT m.name, c.name FROM %1sqlite_master m, pragma_table_info(m.name, '%2') c "
+                              "WHERE m.type = 'table'")
+            .arg(schema, name);
+    }
+    QString schemaIndexesQuery(const QString &schema) const override
+    {
+        return QStringLiteral("SELECT tbl_name, name FROM %1sqlite_master WHERE type = 'index'").arg(schema);
+    }
     QString scratchSchema() const override { return QStringLiteral("scratch."); }
     QString scratchTableNamesQuery() const override
     {
@@ -320,6 +332,17 @@ public:
     QString indexNamesQuery(const QString &) const override
     {
         return QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?");
+    }
+    QString schemaColumnsQuery(const QString &) const override
+    {
+        return QStringLiteral("SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                              "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') "
+                              "AND a.attnum > 0 AND NOT a.attisdropped");
+    }
+    QString schemaIndexesQuery(const QString &) const override
+    {
+        return QStringLiteral("SELECT tablename, indexname FROM pg_indexes WHERE schemaname = current_schema()");
     }
     QString scratchSchema() const override { return QString(); }
     QString scratchTableNamesQuery() const override { return QString(); }

@@ -58,6 +58,13 @@ public:
     // parameter (the table's name as the database stores it); schema: the
     // scratchSchema() prefix for a scratch table.
     virtual QString indexNamesQuery(const QString &schema = QString()) const = 0;
+    // The same for every table at once, read once when the schema is made
+    // sure of (one statement instead of two a table: on a shop server each
+    // is a round trip): rows of (table, column) of every table, and of
+    // (table, index) of every index, in the scratchSchema() named by schema
+    // or in the shop's own; names as the database stores them.
+    virtual QString schemaColumnsQuery(const QString &schema = QString()) const = 0;
+    virtual QString schemaIndexesQuery(const QString &schema = QString()) const = 0;
     QString literal(const QVariant &v) const;
     // Which columns a change to money converts: those holding numbers with
     // decimals (REAL) only, whole ones taken as converted already; or any

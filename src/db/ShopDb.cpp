@@ -228,9 +228,12 @@ bool ShopDb::ensureScratchTables(QString *error)
 {
     QString e;
     const QStringList existing = scratchTables(&e);
+    StoredSchema stored;
+    if (e.isEmpty())
+        readStoredSchema(m_dialect->scratchSchema(), &stored, &e);
     for (const TableDef &t : Schema::tables())
         if (e.isEmpty() && t.scratch)
-            ensureTable(t, existing, &e);
+            ensureTable(t, existing, stored, &e);
     if (!e.isEmpty() && error)
         *error = e;
     return e.isEmpty();
@@ -451,7 +454,30 @@ bool ShopDb::rollbackToSavepoint(const QString &name, bool failedBefore)
     return undone;
 }
 
-bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString *error)
+bool ShopDb::readStoredSchema(const QString &schema, StoredSchema *stored, QString *error)
+{
+    for (const bool columns : {true, false}) {
+        QSqlQuery q(connection());
+        if (!runQuery(q, columns ? m_dialect->schemaColumnsQuery(schema) : m_dialect->schemaIndexesQuery(schema), {})) {
+            const QString why = failureText(q);
+            noteError(columns ? QStringLiteral("column list") : QStringLiteral("index list"), why);
+            if (error)
+                *error = why;
+            return false;
+        }
+        while (q.next()) {
+            const QString table = q.value(0).toString().toLower();
+            if (columns)
+                stored->columns[table].insert(q.value(1).toString().toLower());
+            else
+                stored->indexes[table] << q.value(1).toString();
+        }
+    }
+    return true;
+}
+
+bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, const StoredSchema &storedSchema,
+                         QString *error)
 {
     auto fail = [&](const SqlResult &r) {
         if (error)
@@ -478,9 +504,9 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
         if (!r)
             return fail(r);
     } else {
-        const QSqlRecord rec = connection().record(schema + stored);
+        const QSet<QString> columns = storedSchema.columns.value(stored.toLower());
         for (const Column &c : t.columns) {
-            if (rec.indexOf(c.name) >= 0)
+            if (columns.contains(c.name.toLower()))
                 continue;
             const SqlResult r = exec(QStringLiteral("ALTER TABLE %1%2 ADD COLUMN %3")
                                          .arg(schema, t.name, m_dialect->columnDdl(c)));
@@ -510,17 +536,9 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, QString
     for (const IndexDef &ix : t.indexes)
         wanted << Schema::indexName(t.name, ix.keys(*m_dialect), ix.where, ix.unique);
     if (exists) {
-        QSqlQuery q(connection());
-        if (!runQuery(q, m_dialect->indexNamesQuery(schema), {stored})) {
-            SqlResult r;
-            r.error = q.lastError().text();
-            noteError(QStringLiteral("index list"), r.error);
-            return fail(r);
-        }
         // PostgreSQL stores the Latin letters of an unquoted name folded.
         QStringList unwanted;
-        while (q.next()) {
-            const QString name = q.value(0).toString();
+        for (const QString &name : storedSchema.indexes.value(stored.toLower())) {
             if (name.startsWith(QLatin1String("ix_")) && !wanted.contains(name, Qt::CaseInsensitive))
                 unwanted << name;
             else
@@ -584,11 +602,18 @@ bool ShopDb::ensureSchema(QString *error)
         return false;
     }
     const bool scratchApart = !m_dialect->scratchSchema().isEmpty();
+    StoredSchema stored, storedScratch;
+    if (!readStoredSchema(QString(), &stored, error)
+        || (scratchApart && !readStoredSchema(m_dialect->scratchSchema(), &storedScratch, error))) {
+        rollback();
+        return false;
+    }
     QStringList scratch;
     for (const TableDef &t : Schema::tables()) {
         if (t.scratch)
             scratch << t.name;
-        if (!ensureTable(t, t.scratch && scratchApart ? existingScratch : existing, error)) {
+        const bool apart = t.scratch && scratchApart;
+        if (!ensureTable(t, apart ? existingScratch : existing, apart ? storedScratch : stored, error)) {
             rollback();
             return false;
         }

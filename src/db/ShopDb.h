@@ -5,6 +5,8 @@
 
 #include "db/Dialect.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -124,7 +126,14 @@ private:
     explicit ShopDb(const QString &connectionName) : m_connectionName(connectionName) {}
     static ShopDb *&threadOwn();
     bool connect(QString *error);
-    bool ensureTable(const TableDef &t, const QStringList &existing, QString *error);
+    // The columns and indexes the database holds, by table (names folded to
+    // lower case, as PostgreSQL stores unquoted Latin letters), read at once.
+    struct StoredSchema {
+        QHash<QString, QSet<QString>> columns;
+        QHash<QString, QStringList> indexes;
+    };
+    bool readStoredSchema(const QString &schema, StoredSchema *stored, QString *error);
+    bool ensureTable(const TableDef &t, const QStringList &existing, const StoredSchema &stored, QString *error);
     QStringList scratchTables(QString *error);
     bool moveToScratch(const QString &table);
     bool ensureScratchTables(QString *error);
