@@ -1,9 +1,12 @@
 // tamrel-bench: how long the counter's database work takes in a shop of a
 // tenth and of the full size (100,000 books, 20,000 members, 1,000,000
 // rental lines), on SQLite and on PostgreSQL. It builds each shop with the
-// seeded generator, times each engine call the counter makes (the median of
-// several runs, after one untimed run), prints a table and, for an action
-// over its target, the slowest statements with the database's query plan.
+// seeded generator, times each engine call the counter makes and those
+// behind it (the 61 reports, the statistics, rankings, history views,
+// exports and the shift report; the median of several runs, after one
+// untimed run), prints a table, the figures over their budget and, for an
+// action over its target, the slowest statements with the database's query
+// plan.
 //
 //   build/tamrel-bench [--sizes small,large] [--backends sqlite,postgresql]
 //                      [--runs 7] [--seed 1] [--keep DIR] [--plans] [--only REGEX]
@@ -1217,6 +1220,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
              }},
         };
         bool seeded = false;
+        QElapsedTimer seeding;
+        seeding.start();
         Transaction tx;
         for (const Log &log : logs) {
             const qint64 want = qint64(days) * log.perDay;
@@ -1258,6 +1263,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         // the pages marked all-visible (outside a transaction).
         if (seeded && backend == QStringLiteral("postgresql"))
             exec(QStringLiteral("VACUUM ANALYZE"));
+        if (seeded)
+            out << "  (the reports' logs seeded in " << QString::number(seeding.elapsed() / 1000.0, 'f', 1) << " s)\n";
     }
     // The counter's 61 reports. A report that lists no rows in the bench's
     // shop would time nothing: the bench stops and says which.
