@@ -420,9 +420,9 @@ void exec(const QString &sql, const QVariantList &params = {})
         qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
 }
 
-// count rows into a table, many to a statement (rowOf(n): the nth row's
-// values), in the caller's transaction: the large shop's logs in a few
-// hundred statements, never a statement or a commit per row.
+// Writes count rows into a table, many to a statement (rowOf(n): the nth
+// row's values), in the caller's transaction: the large shop's logs in a
+// few hundred statements, never a statement or a commit per row.
 void insertRows(const QString &table, const QStringList &columns, qint64 count,
                 const std::function<QVariantList(qint64)> &rowOf)
 {
