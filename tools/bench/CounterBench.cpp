@@ -1131,13 +1131,15 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     record(withLogs[2], false, shiftReport(ShiftReport::Range::Period, kToday.addYears(-1)));
     // The logs the reports read that nothing above writes, a day's worth of
     // each over 1000 days (100 in the small shop), as the counter writes
-    // them: timed readings (15, 29, 30), arrears repaid (16), goods sold,
-    // some of them catalogue books (17, 60, 61), deposits taken and given
-    // back (21, 22), rebate changes (59), suspensions (13, 14) and book
-    // conditions of members and of others (34 to 36); and one rental line in
-    // a hundred of the history copied as a walk-in reading (48). Each is
-    // seeded once, found again by its staff name or remark (a kept shop has
-    // them), all in one transaction of statements of many rows each.
+    // them: the points members' purchases (19, 46), timed readings (15, 29,
+    // 30), arrears repaid (16), goods sold, some of them catalogue books
+    // (17, 60, 61), deposits taken and given back (21, 22), rebate changes
+    // (59), suspensions (13, 14) and book conditions of members and of
+    // others (34 to 36); one rental line in a hundred of the history copied
+    // as a walk-in reading (48); and one monthly member in a hundred
+    // suspended (12). Each is seeded once, found again by its staff name or
+    // remark (a kept shop has them), all in one transaction of statements of
+    // many rows each.
     if (anyReportWanted()) {
         const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
         const QString manager = QStringLiteral("店長");
@@ -1146,6 +1148,11 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         const auto at = [](const QDate &day, int hour) {
             return day.toString(Qt::ISODate) + QStringLiteral(" %1:00:00").arg(hour, 2, 10, QLatin1Char('0'));
         };
+        // The purchases seeded above are all of zero-rent cards; these are the
+        // points members' own (report 46 shows each one's newest).
+        const QStringList pointsCards = column(QStringLiteral("SELECT 卡號 FROM 點數會員 ORDER BY rid"));
+        if (pointsCards.isEmpty())
+            qFatal("the shop has no points members");
         struct Log {
             QString table, marker;  // marker: the condition that finds the seeded rows
             int perDay;
@@ -1161,6 +1168,14 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                  const QString card = n % 2 == 0 ? someCard(n) : QString(QStringLiteral(""));
                  return {manager, day.toString(Qt::ISODate), n % 3 == 0 ? QStringLiteral("包時") : QStringLiteral("計時"),
                          n % 30 + 1, at(day, 10 + n % 10), at(day, 11 + n % 10), 60, 80, card, QStringLiteral(""), card, 0};
+             }},
+            {QStringLiteral("購點記錄"), QStringLiteral("員工 = '店長'"), 20,
+             QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("時間"), QStringLiteral("卡號"),
+                         QStringLiteral("購買金額"), QStringLiteral("配發點數"), QStringLiteral("原點數"),
+                         QStringLiteral("新點數"), QStringLiteral("原折數"), QStringLiteral("新折數")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 return {manager, day.toString(Qt::ISODate), QStringLiteral("%1:00:00").arg(10 + n % 10),
+                         pointsCards[(n * 7919) % pointsCards.size()], 500, 50, 0, 5000, 100, 100};
              }},
             {QStringLiteral("租欠還金"), QStringLiteral("員工 = '店長'"), 5,
              QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("原欠"),
