@@ -1,9 +1,12 @@
 // tamrel-bench: how long the counter's database work takes in a shop of a
 // tenth and of the full size (100,000 books, 20,000 members, 1,000,000
 // rental lines), on SQLite and on PostgreSQL. It builds each shop with the
-// seeded generator, times each engine call the counter makes (the median of
-// several runs, after one untimed run), prints a table and, for an action
-// over its target, the slowest statements with the database's query plan.
+// seeded generator, times each engine call the counter makes and those
+// behind it (the 61 reports, the statistics, rankings, history views,
+// exports and the shift report; the median of several runs, after one
+// untimed run), prints a table, the figures over their budget and, for an
+// action over its target, the slowest statements with the database's query
+// plan.
 //
 //   build/tamrel-bench [--sizes small,large] [--backends sqlite,postgresql]
 //                      [--runs 7] [--seed 1] [--keep DIR] [--plans] [--only REGEX]
@@ -87,6 +90,7 @@
 #include <csignal>
 #include <cstdio>
 #include <QRegularExpression>
+#include <QSet>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -416,6 +420,27 @@ void exec(const QString &sql, const QVariantList &params = {})
         qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
 }
 
+// Writes count rows into a table, many to a statement (rowOf(n): the nth
+// row's values), in the caller's transaction: the large shop's logs in a
+// few hundred statements, never a statement or a commit per row.
+void insertRows(const QString &table, const QStringList &columns, qint64 count,
+                const std::function<QVariantList(qint64)> &rowOf)
+{
+    const qint64 perStatement = std::max<qint64>(1, 6000 / columns.size());
+    const QString one =
+        QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    for (qint64 first = 0; first < count; first += perStatement) {
+        const qint64 n = std::min(perStatement, count - first);
+        QVariantList values;
+        values.reserve(n * columns.size());
+        for (qint64 i = first; i < first + n; ++i)
+            values += rowOf(i);
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")))
+                 + QStringList(n, one).join(QLatin1Char(',')),
+             values);
+    }
+}
+
 // ---- the table ------------------------------------------------------------------------------
 
 struct Row {
@@ -453,6 +478,118 @@ bool wanted(const QString &op)
 {
     return onlyOperations.pattern().isEmpty() || onlyOperations.match(op).hasMatch();
 }
+
+// The counter's 61 reports as the report page runs them: date A a year back
+// and date B today (a month back for 42 and 43, the members' last visits),
+// every category. A report of one member or one book is run for members or
+// books that have rows there (picks: the keys, the year's first day bound
+// to ?), one after the other from run to run.
+enum class Keys { None, Card, Book, CardTitle };
+struct ReportCase {
+    int number;
+    const char *name;
+    Keys keys = Keys::None;
+    const char *picks = nullptr;
+};
+
+const char *const kLinesOfTheYear = "SELECT 卡號, 國際書碼, 書名 FROM 外租內閱歷史 WHERE 日期 >= ? ORDER BY rid LIMIT 16";
+
+const QList<ReportCase> &reportCases()
+{
+    static const QList<ReportCase> cases{
+        {1, "report 1, books created in a year"},
+        {2, "report 2, one member's year of rentals", Keys::Card, kLinesOfTheYear},
+        {3, "report 3, one book's year", Keys::Book, kLinesOfTheYear},
+        {4, "report 4, a year of rental lines"},
+        {5, "report 5, a year's lines still out"},
+        {6, "report 6, a year's returned lines"},
+        {7, "report 7, a year's overdue lines"},
+        {8, "report 8, the open lines"},
+        {9, "report 9, the overdue lines"},
+        {10, "report 10, a year's renewals"},
+        {11, "report 11, one member's renewals", Keys::Card,
+         "SELECT 卡號 FROM 續租記錄 WHERE 卡號 <> '' ORDER BY rid LIMIT 16"},
+        {12, "report 12, the suspended members"},
+        {13, "report 13, a year's suspensions"},
+        {14, "report 14, one member's suspensions", Keys::Card,
+         "SELECT 卡號 FROM 停租記錄 WHERE 卡號 <> '' ORDER BY rid LIMIT 16"},
+        {15, "report 15, a year's timed readings"},
+        {16, "report 16, a year's arrears repaid"},
+        {17, "report 17, a year's goods sales"},
+        {18, "report 18, a year's monthly purchases"},
+        {19, "report 19, a year's points purchases"},
+        {20, "report 20, a year's rental discounts"},
+        {21, "report 21, a year's deposits"},
+        {22, "report 22, a year's deposits returned"},
+        {23, "report 23, a year's rents paid from deposits"},
+        {24, "report 24, a year's best sellers"},
+        {25, "report 25, members by class"},
+        {26, "report 26, a year's new members by class"},
+        {27, "report 27, books by category"},
+        {28, "report 28, a year's new books by category"},
+        {29, "report 29, a year's timed readings by class"},
+        {30, "report 30, one member's timed readings", Keys::Card,
+         "SELECT 卡號 FROM 計時記錄 WHERE 卡號 <> '' ORDER BY rid LIMIT 16"},
+        {31, "report 31, a year's rentals by day"},
+        {32, "report 32, a year's returns by day"},
+        {33, "report 33, a year's book conditions"},
+        {34, "report 34, one member's book conditions", Keys::Card,
+         "SELECT 卡號 FROM 書況記錄 WHERE 對象 = 0 AND 卡號 <> '' ORDER BY rid LIMIT 16"},
+        {35, "report 35, the book conditions of non-members"},
+        {36, "report 36, one book's conditions", Keys::Book,
+         "SELECT 國際書碼 FROM 書況記錄 WHERE 國際書碼 <> '' ORDER BY rid LIMIT 16"},
+        {37, "report 37, one member's year of lines", Keys::Card, kLinesOfTheYear},
+        {38, "report 38, one member's year, still out", Keys::Card,
+         "SELECT 卡號 FROM 外租內閱 WHERE 租況 = '已租' AND 日期 >= ? ORDER BY rid LIMIT 16"},
+        {39, "report 39, one member's year, returned", Keys::Card, kLinesOfTheYear},
+        {40, "report 40, one member's lines of a title", Keys::CardTitle, kLinesOfTheYear},
+        {41, "report 41, a year's takings by day"},
+        {42, "report 42, members not in for a month"},
+        {43, "report 43, members in within a month"},
+        {44, "report 44, zero-rent members and deposits"},
+        {45, "report 45, monthly members and books left"},
+        {46, "report 46, points members and points left"},
+        {47, "report 47, one member's year of deductions", Keys::Card,
+         "SELECT 卡號 FROM 外租內閱歷史 WHERE 日期 >= ? AND 租況 = '已還' AND 扣金 > 0 ORDER BY rid LIMIT 16"},
+        {48, "report 48, a year's walk-in readings"},
+        {49, "report 49, every category"},
+        {50, "report 50, a year by category and class"},
+        {51, "report 51, one member's year of spend discounts", Keys::Card,
+         "SELECT 卡號 FROM 滿額折扣記錄 WHERE 日期 >= ? AND 卡號 <> '' ORDER BY rid LIMIT 16"},
+        {52, "report 52, a year's spend discounts"},
+        {53, "report 53, a year's takings by month"},
+        {54, "report 54, a year's visitors by rental day"},
+        {55, "report 55, a year's visitors by return day"},
+        {56, "report 56, every points change"},
+        {57, "report 57, every monthly change"},
+        {58, "report 58, every arrears change"},
+        {59, "report 59, every rebate change"},
+        {60, "report 60, a year's goods margin"},
+        {61, "report 61, a year's stock-in and sales margin"},
+    };
+    return cases;
+}
+
+bool anyReportWanted()
+{
+    const QList<ReportCase> &cases = reportCases();
+    return std::any_of(cases.begin(), cases.end(), [](const ReportCase &c) { return wanted(QString::fromUtf8(c.name)); });
+}
+
+// The fixed statistics of 暢銷統計, 01 to 22 (22 over a year).
+const char *const kStatistics[Rankings::kFixedCount] = {
+    "statistics 01, best sellers of all time",      "statistics 02, the 50 most rented titles",
+    "statistics 03, the 100 most rented titles",    "statistics 04, the 10 titles of most income",
+    "statistics 05, the 50 titles of most income",  "statistics 06, the 100 titles of most income",
+    "statistics 07, the 10 members of most rentals", "statistics 08, the 50 members of most rentals",
+    "statistics 09, the 100 members of most rentals", "statistics 10, the 10 members of most spending",
+    "statistics 11, the 50 members of most spending", "statistics 12, the 100 members of most spending",
+    "statistics 13, the 10 members most overdue",   "statistics 14, the 50 members most overdue",
+    "statistics 15, the 100 members most overdue",  "statistics 16, the 10 members of most arrears",
+    "statistics 17, the 50 members of most arrears", "statistics 18, the 100 members of most arrears",
+    "statistics 19, members by sex and age",        "statistics 20, open books per day",
+    "statistics 21, final volumes",                 "statistics 22, a year by category and age",
+};
 
 // The target of an operation at the large size (0: none); a counter action
 // is also held to twice its time at the small size.
@@ -494,19 +631,25 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("maintenance:")))
         return 2000;
-    if (op == QStringLiteral("member history: one member's tabs"))
-        return 100;
+    // One member's or one book's rows, read through the card's or the book's index.
+    if (op == QStringLiteral("member history: one member's tabs")
+        || (op.startsWith(QStringLiteral("report ")) && (op.contains(QStringLiteral("one member")) || op.contains(QStringLiteral("one book")))))
+        return 50;
     if (op == QStringLiteral("book search by title") || op == QStringLiteral("series pick")
         || op == QStringLiteral("member reading profile"))
         return 100;
     if (op == QStringLiteral("stock tree") || op.startsWith(QStringLiteral("new-book statistics")))
         return 1000;
-    if (op == QStringLiteral("member history: every member's view") || op.startsWith(QStringLiteral("quick lookup")))
+    if (op == QStringLiteral("member history: every member's view") || op == QStringLiteral("member history: the member list")
+        || op.startsWith(QStringLiteral("quick lookup")))
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("book history")))
         return sqlite ? 1000 : 2000;
     if (op == QStringLiteral("library: catalogue correction of every book"))
         return 60000;
+    // The exports: a whole file, no first page to show sooner.
+    if (op.startsWith(QStringLiteral("catalogue: ")) && op.contains(QStringLiteral("export")))
+        return sqlite ? 1000 : 2000;
     return 0;
 }
 
@@ -750,12 +893,13 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
            }));
 
     // The detailed shift report of the shift accounts, all staff.
-    const auto shiftReport = [&](ShiftReport::Range range) {
+    const auto shiftReport = [&](ShiftReport::Range range, const QDate &from = kToday) {
         ShiftReport::Filter f;
         f.byStaff = false;
         f.staff = kStaff;
         f.range = range;
-        f.day = f.month = f.from = f.to = kToday;
+        f.day = f.month = f.to = kToday;
+        f.from = from;
         f.withStockIn = f.withReturns = true;
         return measure(std::max(3, runs / 4), {}, [f](int) {
             const ShiftReport::Result r = ShiftReport::run(f, kStaff);
@@ -766,44 +910,13 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     record(QStringLiteral("shift report, one day, all staff"), false, shiftReport(ShiftReport::Range::Day));
     record(QStringLiteral("shift report, one month"), false, shiftReport(ShiftReport::Range::Month));
 
-    // The counter's reports that read the rental lines: a year of them, the
-    // open ones, the overdue ones, and the best sellers grouped in the database.
-    for (const auto &[number, name] : {std::pair{4, "report 4, a year of rental lines"},
-                                       std::pair{8, "report 8, the open lines"},
-                                       std::pair{9, "report 9, the overdue lines"},
-                                       std::pair{24, "report 24, a year's best sellers"}}) {
-        CounterReports::Filters f;
-        f.dateA = kToday.addYears(-1);
-        f.dateB = kToday;
-        f.today = kToday;
-        const CounterReports::Step step = CounterReports::prepare(number, f);
-        record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
-                   if (!CounterReports::run(number, step.query).result)
-                       qFatal("report %d failed", number);
-               }));
-    }
-    // One book's lines of a year (by its code, as scanned) and one member's
-    // overdue deductions of a year: through the book's and the card's index.
-    for (const auto &[number, name] : {std::pair{3, "report 3, one book's year"},
-                                       std::pair{47, "report 47, one member's year of deductions"}}) {
-        record(QString::fromUtf8(name), false, measure(runs, {}, [&, number = number](int i) {
-                   CounterReports::Filters f;
-                   f.dateA = kToday.addYears(-1);
-                   f.dateB = kToday;
-                   f.today = kToday;
-                   f.book = ShopGenerator::bookCode((i * 7919 + 11) % shop.size.books);
-                   f.member = ShopGenerator::memberCard((i * 7919 + 11) % members);
-                   const CounterReports::Step step = CounterReports::prepare(number, f);
-                   if (!step.result || !CounterReports::run(number, step.query).result)
-                       qFatal("report %d failed", number);
-               }));
-    }
     // The purchase amount editors' reads on 100 000 purchases of each kind
     // (10 000 in the small shop), 100 a day: a month of 購點記錄, and every
     // 購包記錄, newest first. Seeded once: a kept shop has them already.
     const int purchaseDays = shop.label == QStringLiteral("large") ? 1000 : 100;
+    // Reports 18, 19 and 46 read them too.
     if (wanted(QStringLiteral("purchase log: a month of points purchases"))
-        || wanted(QStringLiteral("purchase log: the newest monthly purchases"))) {
+        || wanted(QStringLiteral("purchase log: the newest monthly purchases")) || anyReportWanted()) {
         const int days = purchaseDays;
         const bool seeded =
             shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 購點記錄")).toLongLong() >= qint64(days) * 100;
@@ -917,7 +1030,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // by 日期; a supplier's open payables of a month, by (書商代碼, 日期).
     // Seeded once: a kept shop has them already.
     if (wanted(QStringLiteral("stock records, a month side by side")) || wanted(QStringLiteral("stock records, a month's records"))
-        || wanted(QStringLiteral("stock records, a year's totals")) || wanted(QStringLiteral("payables: a supplier's month"))) {
+        || wanted(QStringLiteral("stock records, a year's totals")) || wanted(QStringLiteral("payables: a supplier's month"))
+        || anyReportWanted()) {  // report 61 reads 進書
         const int perDay = shop.label == QStringLiteral("large") ? 300 : 30;
         const bool seeded = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 進書")).toLongLong() >= qint64(365) * perDay;
         Transaction tx;
@@ -965,8 +1079,11 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // filled with ten rows a day over 1000 days (100 in the small shop), then
     // the whole report (both halves, stock-in and returns asked for) timed
     // again for a day and a month. Filled once: a kept shop has them already.
-    if (wanted(QStringLiteral("shift report, both halves with their logs, one day"))
-        || wanted(QStringLiteral("shift report, both halves with their logs, one month"))) {
+    // The logs are also what reports 20, 23, 33 and 52 to 58 list.
+    const QStringList withLogs{QStringLiteral("shift report, both halves with their logs, one day"),
+                               QStringLiteral("shift report, both halves with their logs, one month"),
+                               QStringLiteral("shift report, both halves with their logs, a year")};
+    if (std::any_of(withLogs.begin(), withLogs.end(), wanted) || anyReportWanted()) {
         const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
         const bool filled =
             shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內支出記錄")).toLongLong() >= qint64(days) * 10;
@@ -1008,67 +1125,254 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                 tx.reset();
             }
         }
-        record(QStringLiteral("shift report, both halves with their logs, one day"), false,
-               shiftReport(ShiftReport::Range::Day));
-        record(QStringLiteral("shift report, both halves with their logs, one month"), false,
-               shiftReport(ShiftReport::Range::Month));
     }
-    // Counter reports II: the takings of every day of a year (one grouped
-    // query per source by 日期), the visitors of a year by rental and by
-    // return day, and the rentals per category over everything and a year.
+    record(withLogs[0], false, shiftReport(ShiftReport::Range::Day));
+    record(withLogs[1], false, shiftReport(ShiftReport::Range::Month));
+    record(withLogs[2], false, shiftReport(ShiftReport::Range::Period, kToday.addYears(-1)));
+    // The logs the reports read that nothing above writes, a day's worth of
+    // each over 1000 days (100 in the small shop), as the counter writes
+    // them: the points members' purchases (19, 46), timed readings (15, 29,
+    // 30), arrears repaid (16), goods sold, some of them catalogue books
+    // (17, 60, 61), deposits taken and given back (21, 22), rebate changes
+    // (59), suspensions (13, 14) and book conditions of members and of
+    // others (34 to 36); one rental line in a hundred of the history copied
+    // as a walk-in reading (48); and one monthly member in a hundred
+    // suspended (12). Each is seeded once, found again by its staff name or
+    // remark (a kept shop has them), all in one transaction of statements of
+    // many rows each.
+    if (anyReportWanted()) {
+        const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
+        const QString manager = QStringLiteral("店長");
+        const auto someCard = [&](qint64 n) { return ShopGenerator::memberCard((n * 7919 + 17) % members); };
+        const auto someBook = [&](qint64 n) { return ShopGenerator::bookCode((n * 104729 + 3) % shop.size.books); };
+        const auto at = [](const QDate &day, int hour) {
+            return day.toString(Qt::ISODate) + QStringLiteral(" %1:00:00").arg(hour, 2, 10, QLatin1Char('0'));
+        };
+        // The purchases seeded above are all of zero-rent cards; these are the
+        // points members' own (report 46 shows each one's newest).
+        const QStringList pointsCards = column(QStringLiteral("SELECT 卡號 FROM 點數會員 ORDER BY rid"));
+        if (pointsCards.isEmpty())
+            qFatal("the shop has no points members");
+        struct Log {
+            QString table, marker;  // marker: the condition that finds the seeded rows
+            int perDay;
+            QStringList columns;
+            std::function<QVariantList(const QDate &day, qint64 n)> row;  // n: the row's number over all days
+        };
+        const QList<Log> logs{
+            {QStringLiteral("計時記錄"), QStringLiteral("員工 = '店長'"), 20,
+             QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("類別"), QStringLiteral("牌號"),
+                         QStringLiteral("開始"), QStringLiteral("結束"), QStringLiteral("時分"), QStringLiteral("元"),
+                         QStringLiteral("卡號"), QStringLiteral("備註"), QStringLiteral("付款卡號"), QStringLiteral("付款方式")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 const QString card = n % 2 == 0 ? someCard(n) : QString(QStringLiteral(""));
+                 return {manager, day.toString(Qt::ISODate), n % 3 == 0 ? QStringLiteral("包時") : QStringLiteral("計時"),
+                         n % 30 + 1, at(day, 10 + n % 10), at(day, 11 + n % 10), 60, 80, card, QStringLiteral(""), card, 0};
+             }},
+            {QStringLiteral("購點記錄"), QStringLiteral("員工 = '店長'"), 20,
+             QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("時間"), QStringLiteral("卡號"),
+                         QStringLiteral("購買金額"), QStringLiteral("配發點數"), QStringLiteral("原點數"),
+                         QStringLiteral("新點數"), QStringLiteral("原折數"), QStringLiteral("新折數")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 return {manager, day.toString(Qt::ISODate), QStringLiteral("%1:00:00").arg(10 + n % 10),
+                         pointsCards[(n * 7919) % pointsCards.size()], 500, 50, 0, 5000, 100, 100};
+             }},
+            {QStringLiteral("租欠還金"), QStringLiteral("員工 = '店長'"), 5,
+             QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("原欠"),
+                         QStringLiteral("清還")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 return {manager, day.toString(Qt::ISODate), someCard(n), 5000, 5000};
+             }},
+            {QStringLiteral("商品銷售"), QStringLiteral("員工 = '店長'"), 50,
+             QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("類別"), QStringLiteral("項目"),
+                         QStringLiteral("單價"), QStringLiteral("數量"), QStringLiteral("金額"), QStringLiteral("卡號"),
+                         QStringLiteral("國際書碼"), QStringLiteral("折數"), QStringLiteral("原價"), QStringLiteral("折扣"),
+                         QStringLiteral("進價"), QStringLiteral("現點")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 const bool book = n % 5 == 0;  // one sale in five a catalogue book, the rest drinks
+                 const qint64 quantity = 1 + n % 3, price = book ? 100 : 30;
+                 return {manager, day.toString(Qt::ISODate), book ? QStringLiteral("書") : QStringLiteral("飲料"),
+                         book ? QStringLiteral("書") : QStringLiteral("紅茶"), price, quantity, price * quantity,
+                         n % 2 == 0 ? someCard(n) : QString(QStringLiteral("")),
+                         book ? someBook(n % 2000) : QStringLiteral("BENCHMEAL01"), 100, price, 0, price * 6 / 10, 0};
+             }},
+            {QStringLiteral("押金記錄"), QStringLiteral("員工 = '店長'"), 5,
+             QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("類別"),
+                         QStringLiteral("押金")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 return {manager, day.toString(Qt::ISODate), someCard(n), QStringLiteral("零租"), 50000};
+             }},
+            {QStringLiteral("退押金記錄"), QStringLiteral("員工 = '店長'"), 3,
+             QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("類別"),
+                         QStringLiteral("原押金"), QStringLiteral("退押金")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 return {manager, day.toString(Qt::ISODate), someCard(n), QStringLiteral("零租"), 50000, 50000};
+             }},
+            {QStringLiteral("回饋金異動記錄"), QStringLiteral("員工 = '店長'"), 5,
+             QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("原回饋金"),
+                         QStringLiteral("異回饋金"), QStringLiteral("備註")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 return {manager, at(day, 10 + n % 10), someCard(n), 200, 0, QStringLiteral("回饋金折抵")};
+             }},
+            {QStringLiteral("停租記錄"), QStringLiteral("備註 = '逾期停租'"), 3,
+             QStringList{QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("類別"), QStringLiteral("限還日期"),
+                         QStringLiteral("停租期限"), QStringLiteral("停租日期"), QStringLiteral("備註")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 return {day.toString(Qt::ISODate), someCard(n), QStringLiteral("零租"),
+                         day.addDays(-14).toString(Qt::ISODate), 14, day.addDays(14).toString(Qt::ISODate),
+                         QStringLiteral("逾期停租")};
+             }},
+            {QStringLiteral("書況記錄"), QStringLiteral("員工 = '店長'"), 5,
+             QStringList{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("對象"), QStringLiteral("卡號"),
+                         QStringLiteral("國際書碼"), QStringLiteral("書名"), QStringLiteral("集數"), QStringLiteral("數量"),
+                         QStringLiteral("訂價"), QStringLiteral("折數"), QStringLiteral("書況"), QStringLiteral("備註"),
+                         QStringLiteral("收入"), QStringLiteral("金額")},
+             [&](const QDate &day, qint64 n) -> QVariantList {
+                 const bool member = n % 5 != 0;  // one in five a reader without a card
+                 return {manager, day.toString(Qt::ISODate), member ? 0 : 1,
+                         member ? someCard(n) : QString(QStringLiteral("")), someBook(n), QStringLiteral("海賊王1"), 100,
+                         1, 10000, 50, 2, QStringLiteral(""), 0, 5000};
+             }},
+        };
+        bool seeded = false;
+        QElapsedTimer seeding;
+        seeding.start();
+        Transaction tx;
+        for (const Log &log : logs) {
+            const qint64 want = qint64(days) * log.perDay;
+            if (shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(log.table, log.marker)).toLongLong()
+                >= want)
+                continue;
+            insertRows(log.table, log.columns, want,
+                       [&](qint64 n) { return log.row(kToday.addDays(-(n / log.perDay)), n); });
+            seeded = true;
+        }
+        if (shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 外租內閱歷史 WHERE 動作 = '內閱'")).toLongLong() == 0) {
+            const QString columns = QStringLiteral(
+                "員工, 日期, 租況, 卡號, 會員類別, 國際書碼, 店內書碼, 書名, 集數, 數量, 書籍類別, 排放櫃位, %1, 租金, "
+                "逾期金, 損毀金, 限還日期, 限還書箱, 回饋金, 生效日期, 回饋, 租書時間, 還書日期, 還書時間, 扣金, 新書, 續租, "
+                "次數, 停租");
+            exec(QStringLiteral("INSERT INTO 外租內閱歷史 (%1) SELECT %2 FROM 外租內閱歷史 WHERE rid % 100 = 0 AND 動作 = '外租'")
+                     .arg(columns.arg(QStringLiteral("動作")), columns.arg(QStringLiteral("'內閱'"))));
+            seeded = true;
+        }
+        // One monthly member in a hundred suspended (12), none the bench
+        // signs in (by card or by a phone's last four, shared by members
+        // 10,000 apart).
+        if (shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 租況 = '停租'")).toLongLong() == 0) {
+            QSet<qint64> signedIn;
+            for (qint64 i = 0; i < 64; ++i)
+                signedIn.insert((i * 7919 + 11) % members % 10000);
+            QVariantList cards;
+            for (qint64 n = 50; n < members; n += 100)
+                if (!signedIn.contains(n % 10000))
+                    cards << ShopGenerator::memberCard(n);
+            exec(QStringLiteral("UPDATE 客戶資料 SET 租況 = '停租' WHERE 類別 = '包月' AND 卡號 IN (%1)")
+                     .arg(QStringList(cards.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                 cards);
+            seeded = true;
+        }
+        if (!tx.commit())
+            qFatal("report logs: %s", qPrintable(shopDb().lastError()));
+        // What the server's autovacuum does soon after: the statistics and
+        // the pages marked all-visible (outside a transaction).
+        if (seeded && backend == QStringLiteral("postgresql"))
+            exec(QStringLiteral("VACUUM ANALYZE"));
+        if (seeded)
+            out << "  (the reports' logs seeded in " << QString::number(seeding.elapsed() / 1000.0, 'f', 1) << " s)\n";
+    }
+    // The counter's 61 reports. A report that lists no rows in the bench's
+    // shop would time nothing: the bench stops and says which.
     {
-        record(QStringLiteral("report 41, a year's takings by day"), false, measure(3, {}, [&](int) {
-                   const MoneyReport::Report r = MoneyReport::build(MoneyReport::Unit::Day, kToday.addYears(-1), kToday);
-                   if (!r.result)
-                       qFatal("report 41: %s", qPrintable(r.result.message));
-               }));
-        for (const auto &[number, name] : {std::pair{54, "report 54, a year's visitors by rental day"},
-                                           std::pair{55, "report 55, a year's visitors by return day"},
-                                           std::pair{49, "report 49, every category"},
-                                           std::pair{50, "report 50, a year by category and class"}}) {
-            CounterReports::Filters f;
-            f.dateA = kToday.addYears(-1);
-            f.dateB = kToday;
-            f.today = kToday;
-            f.category = QStringLiteral("全部書類");
-            f.memberSplit = number == 50 ? QStringLiteral("區分會員統計") : QStringLiteral("不分會員統計");
-            const CounterReports::Step step = CounterReports::prepare(number, f);
-            record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
-                       if (!CounterReports::run(number, step.query).result)
-                           qFatal("report %d failed", number);
+        const QString yearAgo = kToday.addYears(-1).toString(Qt::ISODate);
+        for (const ReportCase &c : reportCases()) {
+            const QString name = QString::fromUtf8(c.name);
+            if (!wanted(name))
+                continue;
+            const int number = c.number;
+            CounterReports::Filters base;
+            base.dateA = number == 42 || number == 43 ? kToday.addMonths(-1) : kToday.addYears(-1);
+            base.dateB = kToday;
+            base.today = kToday;
+            base.category = QStringLiteral("全部書類");
+            base.memberSplit = number == 50 ? QStringLiteral("區分會員統計") : QStringLiteral("不分會員統計");
+            QList<std::pair<QString, QString>> keys;  // member, book
+            if (c.keys != Keys::None) {
+                const QString sql = QString::fromUtf8(c.picks);
+                Recordset rs = MSSQLMod::OpenSqlRs(sql, sql.contains(QLatin1Char('?')) ? QVariantList{yearAgo} : QVariantList{});
+                for (; !rs.isEOF(); rs.MoveNext()) {
+                    const QString card = c.keys == Keys::Book ? QString() : rs.text(QStringLiteral("卡號"));
+                    const QString book = c.keys == Keys::Book        ? rs.text(QStringLiteral("國際書碼"))
+                                         : c.keys == Keys::CardTitle ? rs.text(QStringLiteral("書名")).left(2)
+                                                                     : QString();
+                    keys.append({card, book});
+                }
+                if (keys.isEmpty())
+                    qFatal("%s: no member or book of the bench's shop has rows for it", c.name);
+            }
+            const bool money = number == 41 || number == 53;
+            record(name, false, measure(keys.isEmpty() ? 3 : runs, {}, [&](int i) {
+                       if (money) {
+                           const MoneyReport::Report r = MoneyReport::build(
+                               number == 41 ? MoneyReport::Unit::Day : MoneyReport::Unit::Month, base.dateA, base.dateB);
+                           if (!r.result || !r.errors.isEmpty())
+                               qFatal("report %d: %s", number, qPrintable(r.result.message + r.errors.join(QLatin1Char(' '))));
+                           if (r.total == Money())
+                               qFatal("report %d took nothing in the bench's shop", number);
+                           return;
+                       }
+                       CounterReports::Filters f = base;
+                       if (!keys.isEmpty())
+                           std::tie(f.member, f.book) = keys[i % keys.size()];
+                       const CounterReports::Step step = CounterReports::prepare(number, f);
+                       if (!step.result)
+                           qFatal("report %d: %s", number, qPrintable(step.result.message));
+                       const CounterReports::Rows r = CounterReports::run(number, step.query);
+                       if (!r.result)
+                           qFatal("report %d: %s", number, qPrintable(r.result.message));
+                       if (r.rows.isEmpty())
+                           qFatal("report %d lists no rows in the bench's shop (%s %s): nothing of it was timed", number,
+                                  qPrintable(f.member), qPrintable(f.book));
                    }));
         }
     }
-    // 暢銷統計: the ranking of every category over a year and over all time,
-    // and the fixed statistics that read every rental line.
+    // 暢銷統計: the ranking of every category over a day, a year and all
+    // time, and of one category over a year (the 1,000 titles of most
+    // rentals); and the 22 fixed statistics, 22 over a year.
     {
-        for (const auto &[dates, name] : {std::pair{Rankings::Dates::Period, "ranking, a year, every category"},
-                                          std::pair{Rankings::Dates::AllTime, "ranking, all time, every category"}}) {
+        struct Ranking {
+            Rankings::Dates dates;
+            const char *category;
+            const char *name;
+        };
+        for (const Ranking &k : {Ranking{Rankings::Dates::Day, "全部", "ranking, a day, every category"},
+                                 Ranking{Rankings::Dates::Period, "全部", "ranking, a year, every category"},
+                                 Ranking{Rankings::Dates::Period, "漫畫", "ranking, a year, one category"},
+                                 Ranking{Rankings::Dates::AllTime, "全部", "ranking, all time, every category"}}) {
             Rankings::Filter f;
-            f.text = QStringLiteral("全部");
-            f.dates = dates;
+            f.text = QString::fromUtf8(k.category);
+            f.dates = k.dates;
+            f.day = kToday;
             f.from = kToday.addYears(-1);
             f.to = kToday;
             f.top = 1000;
             const CounterReports::Query q = *Rankings::rankingQuery(f);
-            record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
-                       if (!CounterReports::rows(q).result)
-                           qFatal("%s failed", name);
+            record(QString::fromUtf8(k.name), false, measure(3, {}, [&](int) {
+                       const CounterReports::Rows r = CounterReports::rows(q);
+                       if (!r.result || r.rows.isEmpty())
+                           qFatal("%s: %s", k.name, r.result ? "no rows in the bench's shop" : qPrintable(r.result.message));
                    }));
         }
         Rankings::Period year;
         year.given = true;
         year.from = kToday.addYears(-1);
         year.to = kToday;
-        for (const auto &[number, name] : {std::pair{1, "statistics 01, best sellers of all time"},
-                                           std::pair{19, "statistics 19, members by sex and age"},
-                                           std::pair{20, "statistics 20, open books per day"},
-                                           std::pair{21, "statistics 21, final volumes"},
-                                           std::pair{22, "statistics 22, a year by category and age"}}) {
+        for (int number = 1; number <= Rankings::kFixedCount; ++number) {
+            const char *name = kStatistics[number - 1];
             record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
                        const CounterReports::Rows r = Rankings::runFixed(number, year);
-                       if (!r.result)
-                           qFatal("%s: %s", name, qPrintable(r.result.message));
+                       if (!r.result || r.rows.isEmpty())
+                           qFatal("%s: %s", name, r.result ? "no rows in the bench's shop" : qPrintable(r.result.message));
                    }));
         }
     }
@@ -1230,6 +1534,11 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        if (!t.error.isEmpty())
                            qFatal("every member's history: %s", qPrintable(t.error));
                }));
+        record(QStringLiteral("member history: the member list"), false, measure(3, {}, [&](int) {
+                   const MemberHistory::MemberGrid g = MemberHistory::memberGrid();
+                   if (!g.error.isEmpty() || g.rows.isEmpty())
+                       qFatal("the member list: %s", qPrintable(g.error));
+               }));
         record(QStringLiteral("quick lookup: a month"), false, measure(3, {}, [&](int) {
                    QuickLookup::Filters f;
                    f.from = today.addMonths(-1);
@@ -1277,6 +1586,23 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    if (const PostingResult r = CatalogueExport::writeCatalogue(exports.filePath(QStringLiteral("all.xlsx")));
                        !r)
                        qFatal("the workbook export failed: %s", qPrintable(r.message));
+               }));
+        // 匯出Excel of a title search (every title with a 1 in it, as the grid listed it).
+        record(QStringLiteral("catalogue: workbook export of a search"), false, measure(1, {}, [&](int) {
+                   const CatalogueSearch::Search s = CatalogueSearch::build(0, QStringLiteral("1"), false);
+                   if (const PostingResult r =
+                           CatalogueExport::writeSearch(exports.filePath(QStringLiteral("search.xlsx")), s.exported, kToday);
+                       !r || r.count == 0)
+                       qFatal("the search export failed (%lld books): %s", r.count, qPrintable(r.message));
+               }));
+        record(QStringLiteral("catalogue: database file export"), false, measure(1, {}, [&](int) {
+                   const CatalogueExport::FileLayout layout = CatalogueExport::readLayout();
+                   if (!layout.error.isEmpty())
+                       qFatal("the catalogue's layout: %s", qPrintable(layout.error));
+                   if (const PostingResult r =
+                           CatalogueExport::writeDatabaseFile(exports.filePath(QStringLiteral("books.db")), layout);
+                       !r || r.count == 0)
+                       qFatal("the database file export failed: %s", qPrintable(r.message));
                }));
     }
 
@@ -1487,7 +1813,33 @@ int main(int argc, char **argv)
     }
     out << "\nTargets at the large size (SQLite / PostgreSQL): sign-in and scan 3 / 6 ms, checkout of ten books 10 / 20 ms, "
            "return mode entry and a return 5 ms, first login's start of day 1 / 2 s, repeat start of day 200 ms; "
-           "a counter action at most twice its time at the small size.\n";
+           "reports, statistics, rankings, lists and exports 1 / 2 s, one member's or one book's report and the member "
+           "history's tabs 50 ms; a counter action at most twice its time at the small size.\n";
+    // Every figure over its target (the large size's, held to both sizes),
+    // and every counter action that grows more than twice.
+    QStringList over;
+    for (const Row &r : std::as_const(rows)) {
+        for (const QString &b : o.backends) {
+            const double target = targetMs(r.operation, b);
+            for (const QString &size : o.sizes) {
+                const auto m = r.at.find(b + QLatin1Char('/') + size);
+                if (target > 0 && m != r.at.end() && m->second.medianMs > target)
+                    over << QStringLiteral("  %1: %2 %3 %4 ms (target %5 ms)")
+                                .arg(r.operation, b, size, QString::number(m->second.medianMs, 'f', 2))
+                                .arg(target);
+            }
+            const auto s = r.at.find(b + QStringLiteral("/small"));
+            const auto l = r.at.find(b + QStringLiteral("/large"));
+            if (r.counterAction && s != r.at.end() && l != r.at.end() && s->second.medianMs > 0
+                && l->second.medianMs / s->second.medianMs > 2)
+                over << QStringLiteral("  %1: %2 large ÷ small %3 (%4 → %5 ms; at most 2)")
+                            .arg(r.operation, b, QString::number(l->second.medianMs / s->second.medianMs, 'f', 2),
+                                 QString::number(s->second.medianMs, 'f', 2), QString::number(l->second.medianMs, 'f', 2));
+        }
+    }
+    out << "\nover budget: " << (over.isEmpty() ? QStringLiteral("none") : QString::number(over.size())) << "\n";
+    for (const QString &line : std::as_const(over))
+        out << line << "\n";
     out.flush();
     return 0;
 }
