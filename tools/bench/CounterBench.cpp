@@ -771,15 +771,25 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     for (const auto &[number, name] : {std::pair{4, "report 4, a year of rental lines"},
                                        std::pair{8, "report 8, the open lines"},
                                        std::pair{9, "report 9, the overdue lines"},
-                                       std::pair{24, "report 24, a year's best sellers"}}) {
+                                       std::pair{24, "report 24, a year's best sellers"},
+                                       std::pair{6, "report 6, a year of returned lines"},
+                                       std::pair{32, "report 32, a year's returns by day"}}) {
         CounterReports::Filters f;
         f.dateA = kToday.addYears(-1);
         f.dateB = kToday;
         f.today = kToday;
         const CounterReports::Step step = CounterReports::prepare(number, f);
+        // A paged report: its count and the first page, as the window shows it.
         record(QString::fromUtf8(name), false, measure(3, {}, [&](int) {
-                   if (!CounterReports::run(number, step.query).result)
+                   if (step.query.paged()) {
+                       const CounterReports::Pages p = CounterReports::pages(step.query);
+                       PagedListModel list;
+                       list.load(p.listing, p.count);
+                       if (!p.result || (p.count > 0 && list.textsAt(1).isEmpty()))
+                           qFatal("report %d failed", number);
+                   } else if (!CounterReports::run(number, step.query).result) {
                        qFatal("report %d failed", number);
+                   }
                }));
     }
     // One book's lines of a year (by its code, as scanned) and one member's
