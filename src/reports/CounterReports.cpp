@@ -201,7 +201,8 @@ Query rentalBranches(const Union &u)
         return sql;
     };
     QString sql = QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3) tmp")
-                      .arg(u.outer, branch("外租內閱歷史"), branch("外租內閱"));
+                      .arg(u.outer, branch("外租內閱歷史"), branch("外租內閱"))
+        + u.joins;
     if (!u.outerGroup.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + u.outerGroup;
     if (!u.having.isEmpty())
@@ -267,25 +268,28 @@ QString memberPeriodTitle(const Filters &f, const QString &suffix)
 }
 
 // Members by their latest rental day against date A: `test` is applied to
-// the latest day of both tables together (and, for 43, of each table).
+// the latest day of both tables together (and, for 43, of each table). Each
+// table's lines are summed per card first, in the card's order from the
+// card's covering index, and only then put beside the member file: a group
+// per card, not one per line joined to its member.
 Query lastRentalDay(const Filters &f, const QString &test, bool testBranches)
 {
-    const QString keys = QStringLiteral("類別, 姓名, 性別, 生日, 電話, 手機, 租欠金額, 備註, 點數");
+    const QString keys = QStringLiteral("b.類別, b.姓名, b.性別, b.生日, b.電話, b.手機, b.租欠金額, b.備註, c.點數");
     Union u;
-    u.branch = QStringLiteral("a.卡號, MAX(a.日期) AS 最近來店日期1, SUM(a.數量) AS 租過書數1, b.類別, b.姓名, b.性別, "
-                              "b.生日, b.電話, b.手機, b.租欠金額, b.備註, c.點數");
-    u.group = QStringLiteral("a.卡號, b.類別, b.姓名, b.性別, b.生日, b.電話, b.手機, b.租欠金額, b.備註, c.點數");
+    u.branch = QStringLiteral("卡號, MAX(日期) AS 最近來店日期1, SUM(數量) AS 租過書數1");
+    u.group = QStringLiteral("卡號");
     if (testBranches) {
-        u.group += QStringLiteral(" HAVING MAX(a.日期) ") + test;
+        u.group += QStringLiteral(" HAVING MAX(日期) ") + test;
         u.params = {dateParam(f.dateA)};
     }
-    u.outer = QStringLiteral("卡號, MAX(最近來店日期1) AS 最近來店日期, SUM(租過書數1) AS 租過書數, ") + keys;
-    u.outerGroup = QStringLiteral("卡號, ") + keys;
-    u.having = QStringLiteral("MAX(最近來店日期1) ") + test;
+    u.outer = QStringLiteral("tmp.卡號 AS 卡號, MAX(tmp.最近來店日期1) AS 最近來店日期, SUM(tmp.租過書數1) AS 租過書數, ")
+        + keys;
+    // Lines of a card with no member record are no member's.
+    u.joins = QStringLiteral(" JOIN 客戶資料 b ON b.卡號 = tmp.卡號 LEFT JOIN 點數會員 c ON b.卡號 = c.卡號");
+    u.outerGroup = QStringLiteral("tmp.卡號, ") + keys;
+    u.having = QStringLiteral("MAX(tmp.最近來店日期1) ") + test;
     u.outerParams = {dateParam(f.dateA)};
-    u.order = QStringLiteral("MAX(最近來店日期1) DESC");
-    // Each branch starts from the member file.
-    u.from = QStringLiteral("客戶資料 b LEFT JOIN %1 a ON a.卡號 = b.卡號 LEFT JOIN 點數會員 c ON b.卡號 = c.卡號");
+    u.order = QStringLiteral("MAX(tmp.最近來店日期1) DESC");
     Query q = rentalBranches(u);
     q.tables << QStringLiteral("客戶資料") << QStringLiteral("點數會員");
     return q;

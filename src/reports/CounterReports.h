@@ -73,12 +73,13 @@ struct Query {
 };
 
 // Both rental tables, history first, each branch `SELECT branch FROM <from>
-// WHERE where [GROUP BY group]`, under `SELECT outer FROM (...) tmp` with the
-// outer grouping, condition on the groups and order. The branch's values
+// WHERE where [GROUP BY group]`, under `SELECT outer FROM (...) tmp joins` with
+// the outer grouping, condition on the groups and order. The branch's values
 // are bound twice, once per table.
 struct Union {
     QString from = QStringLiteral("%1");  // %1: the rental table
     QString branch, where, group;
+    QString joins;  // joined to tmp, the branches' union
     QString outer, outerGroup, having, order;
     QVariantList params, outerParams;
     QStringList amounts;

@@ -392,6 +392,8 @@ private slots:
         QTest::newRow("report 54, visitors by rental day") << 54;
         QTest::newRow("report 55, visitors by return day") << 55;
         QTest::newRow("report 32, returns by return day") << 32;
+        QTest::newRow("report 42, members by their latest day, before date A") << 42;
+        QTest::newRow("report 43, members by their latest day, from date A on") << 43;
         QTest::newRow("report 4, a period's lines counted by day") << 4;
         QTest::newRow("report 6, a period's returned lines counted by day") << 6;
         QTest::newRow("ranking of a period") << 100 + int(Rankings::Dates::Period);
@@ -496,11 +498,34 @@ private slots:
         const QString all = steps.join(QStringLiteral(" | "));
         QVERIFY2(all.contains(QStringLiteral("MERGE (UNION ALL)")), qPrintable(all));
         static const QRegularExpression history(
-            QStringLiteral("SEARCH (?:a|外租內閱歷史) USING INDEX ix_外租內閱歷史_(?:租況_)?日期 \\("));
+            QStringLiteral("SEARCH (?:a|外租內閱歷史) USING INDEX ix_外租內閱歷史_(?:租況_)?日期(?:_動作)? \\("));
         QVERIFY2(all.contains(history), qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("RIGHT PART OF ORDER BY")), qPrintable(all));
         for (const QString &step : std::as_const(steps))
             QVERIFY2(!step.startsWith(QStringLiteral("SCAN ")), qPrintable(all));
+    }
+
+    // Report 48, a period's in-shop reading: the history's returned lines
+    // of the period tested for the action in the index that holds it, so
+    // only the lines listed are read.
+    void inShopReadingTestedInTheIndex()
+    {
+        CounterReports::Filters f;
+        f.dateA = QDate(2025, 1, 1);
+        f.dateB = QDate(2026, 1, 1);
+        const CounterReports::Step step = CounterReports::prepare(48, f);
+        QSqlQuery plan(shopDb().connection());
+        QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + step.query.sql, step.query.params),
+                 qPrintable(plan.lastError().text()));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(QStringLiteral("detail")).toString();
+        const QString all = steps.join(QStringLiteral(" | "));
+        const QString index = Schema::indexName(QStringLiteral("外租內閱歷史"),
+                                                {QStringLiteral("租況"), QStringLiteral("日期"), QStringLiteral("動作")});
+        QVERIFY2(all.contains(QStringLiteral("SEARCH 外租內閱歷史 USING INDEX ") + index
+                              + QStringLiteral(" (租況=? AND 日期>? AND 日期<?)")),
+                 qPrintable(all));
     }
 
     void noFullScan()
