@@ -110,11 +110,12 @@ Query rentalUnion(const QStringList &columns, const QString &where, const QVaria
     };
     const QString history = QStringLiteral("外租內閱歷史"), live = QStringLiteral("外租內閱");
     const QString picked = picks.join(QStringLiteral(", "));
+    auto pickedFrom = [&](int tableOrder) {
+        return picked + QStringLiteral(", %1 AS %2, %3%4").arg(tableOrder).arg(kTableOrder, line, kRowId);
+    };
     const QString lines = QStringLiteral("(%1 UNION ALL %2) tmp")
-                              .arg(branch(history, picked + QStringLiteral(", 0 AS ") + kTableOrder + QStringLiteral(", ") + line + kRowId,
-                                          conditionOf(where)),
-                                   branch(live, picked + QStringLiteral(", 1 AS ") + kTableOrder + QStringLiteral(", ") + line + kRowId,
-                                          conditionOf(where)));
+                              .arg(branch(history, pickedFrom(0), conditionOf(where)),
+                                   branch(live, pickedFrom(1), conditionOf(where)));
     const QString fullOrder = order + QStringLiteral(", ") + kTableOrder + QStringLiteral(", ") + kRowId;
     QStringList tables{live};
     if (withRenter)
@@ -130,10 +131,10 @@ Query rentalUnion(const QStringList &columns, const QString &where, const QVaria
         q.paging.seekDescending = lead.endsWith(QLatin1String("DESC"), Qt::CaseInsensitive);
         const QString seek = line + q.paging.seekColumn;
         const QString counted = conditionOf(countWhere.isEmpty() ? where : countWhere);
-        q.paging.countSql = QStringLiteral("SELECT %1, COUNT(*) AS 列數 FROM (%2 UNION ALL %3) tmp GROUP BY %1 ORDER BY %4")
-                                .arg(q.paging.seekColumn,
-                                     branch(history, seek + QStringLiteral(" AS ") + q.paging.seekColumn, counted),
-                                     branch(live, seek + QStringLiteral(" AS ") + q.paging.seekColumn, counted), lead);
+        const QString pick = seek + QStringLiteral(" AS ") + q.paging.seekColumn;
+        q.paging.countSql =
+            QStringLiteral("SELECT %1, COUNT(*) AS 列數 FROM (%2 UNION ALL %3) tmp GROUP BY %1 ORDER BY %4")
+                .arg(q.paging.seekColumn, branch(history, pick, counted), branch(live, pick, counted), lead);
     }
     return q;
 }
