@@ -57,19 +57,36 @@ std::pair<QString, QVariantList> PagedListModel::statementOf(qint64 index) const
         where << QStringLiteral("(") + l.where + QStringLiteral(")");
     QVariantList params = l.params;
     qint64 skip = index * kPageRows;
-    // The value the page's first row has, and the rows of it before that row.
+    // The values the page's first and last rows have, and the rows of the
+    // first value before the page: only the rows of those values and of the
+    // values between are read.
     if (!l.seekColumn.isEmpty()) {
-        qint64 before = 0;
+        const qint64 last = skip + kPageRows - 1;
+        qint64 before = 0, skipped = -1;
+        QVariant first, end;
         for (const auto &[value, rows] : l.seekCounts) {
-            if (value.isNull())
-                break;  // nulls sort apart on each backend: read from the top
-            if (skip < before + rows) {
-                where << l.seekColumn + (l.seekDescending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"));
-                params << value;
-                skip -= before;
+            if (value.isNull()) {
+                first = end = QVariant();  // nulls sort apart on each backend: no seek
+                break;
+            }
+            if (first.isNull() && skip < before + rows) {
+                first = value;
+                skipped = skip - before;
+            }
+            if (!first.isNull() && last < before + rows) {
+                end = value;
                 break;
             }
             before += rows;
+        }
+        if (!first.isNull()) {
+            where << l.seekColumn + (l.seekDescending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"));
+            params << first;
+            if (!end.isNull()) {
+                where << l.seekColumn + (l.seekDescending ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?"));
+                params << end;
+            }
+            skip = skipped;
         }
     }
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(picks.join(QStringLiteral(", ")), l.from);

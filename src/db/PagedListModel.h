@@ -11,8 +11,9 @@
 // values and an order of its own, its rows turned into texts by the caller
 // (the counter's reports: amounts, running totals). A listing whose order
 // leads with one column may seek by it: given the count of rows of each of
-// its values, a page far down the list starts at its first row's value and
-// skips only the rows of that value before it, not every row before the page.
+// its values, a page far down the list reads only the rows from its first
+// row's value to its last row's, skipping the rows of the first value before
+// the page, not every row before it.
 //
 // Column 0 holds the position 1..n; the listed columns follow, headed by their
 // names, money columns as amounts and null as an empty cell.
