@@ -498,9 +498,16 @@ private slots:
         const QString all = steps.join(QStringLiteral(" | "));
         QVERIFY2(all.contains(QStringLiteral("MERGE (UNION ALL)")), qPrintable(all));
         static const QRegularExpression history(
-            QStringLiteral("SEARCH (?:a|外租內閱歷史) USING INDEX ix_外租內閱歷史_(?:租況_)?日期(?:_動作)? \\("));
+            QStringLiteral("SEARCH (?:a|外租內閱歷史) USING INDEX ix_外租內閱歷史_(?:租況_)?日期(?:_動作_還書日期)? \\("));
         QVERIFY2(all.contains(history), qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("RIGHT PART OF ORDER BY")), qPrintable(all));
+        // Lines returned in the period: the return day too is tested in the
+        // index, so a page of old rental days reads only the lines it lists.
+        if (report == 6)
+            QVERIFY2(all.contains(Schema::indexName(QStringLiteral("外租內閱歷史"),
+                                                    {QStringLiteral("租況"), QStringLiteral("日期"), QStringLiteral("動作"),
+                                                     QStringLiteral("還書日期")})),
+                     qPrintable(all));
         for (const QString &step : std::as_const(steps))
             QVERIFY2(!step.startsWith(QStringLiteral("SCAN ")), qPrintable(all));
     }
@@ -522,7 +529,8 @@ private slots:
             steps << plan.value(QStringLiteral("detail")).toString();
         const QString all = steps.join(QStringLiteral(" | "));
         const QString index = Schema::indexName(QStringLiteral("外租內閱歷史"),
-                                                {QStringLiteral("租況"), QStringLiteral("日期"), QStringLiteral("動作")});
+                                                {QStringLiteral("租況"), QStringLiteral("日期"), QStringLiteral("動作"),
+                                                 QStringLiteral("還書日期")});
         QVERIFY2(all.contains(QStringLiteral("SEARCH 外租內閱歷史 USING INDEX ") + index
                               + QStringLiteral(" (租況=? AND 日期>? AND 日期<?)")),
                  qPrintable(all));
