@@ -39,7 +39,7 @@ TableDef rentalLines(const QString &name)
         .index({QStringLiteral("限還日期")})
         // The returns of a day (the shift report's overdue deductions, the
         // counter reports of returns): reports/CounterReportTables.cpp adds
-        // (還書日期, 卡號).
+        // one led by 還書日期.
         // The overdue run at each login: open lines due before today, without
         // reading the settled lines of the history.
         .index({QStringLiteral("租況"), QStringLiteral("限還日期")})

@@ -46,6 +46,7 @@
 #include "counter/CounterSession.h"
 #include "counter/CounterState.h"
 #include "counter/ReturnNotice.h"
+#include "reports/CounterReports.h"
 #include "reports/MoneyReport.h"
 #include "counter/TemporaryReturn.h"
 #include "ui/ShopWindow.h"
@@ -69,6 +70,7 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QScrollBar;
+class QTableView;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -362,6 +364,13 @@ public:
     std::array<GlossButton *, 3> CBut{};
     MemoBox *Txthelp = nullptr, *TxtSumMsg = nullptr;
     FlexGrid *SUMGrid = nullptr;
+    // A report listing the rental lines of a period (CounterReports::Query::
+    // paged) shows here in SUMGrid's place, a page read as the view reaches it.
+    QTableView *SUMPages = nullptr;
+    PagedListModel *SUMList = nullptr;
+    CounterReports::Query PagedQuery;  // the report SUMPages shows, for its page
+    int PagedReport = 0;               // its number; 0 while SUMGrid shows
+    void showPaged(bool paged);
     int ReportNo = 0;       // the report clicked last; 0 before the first click
     QString ReportTitle;    // the title of the last run that got past its step
     int FavReportPos = -1;  // the favourite clicked since the list was filled

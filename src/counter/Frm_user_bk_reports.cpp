@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -147,6 +148,17 @@ QWidget *Frm_user_bk::buildReportPage()
     SUMGrid = new FlexGrid(page);
     SUMGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     middle->addWidget(SUMGrid, 1);
+    SUMList = new PagedListModel(this);
+    SUMPages = new QTableView(page);
+    SUMPages->setModel(SUMList);
+    SUMPages->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SUMPages->verticalHeader()->setVisible(false);
+    SUMPages->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SUMPages->verticalHeader()->setDefaultSectionSize(SUMPages->fontMetrics().height() + 6);
+    // Column widths from the first page, never from every row of a long list.
+    SUMPages->horizontalHeader()->setResizeContentsPrecision(PagedListModel::kPageRows);
+    SUMPages->hide();
+    middle->addWidget(SUMPages, 1);
     h->addLayout(middle, 1);
 
     // Help, favourites, status and the revenue total.
@@ -183,7 +195,7 @@ QWidget *Frm_user_bk::buildReportPage()
     rightBox->setFixedWidth(230);
     h->addWidget(rightBox, 0);
     // The counter fills a 1024 x 768 screen's free area: every list may shrink.
-    for (QAbstractScrollArea *list : std::initializer_list<QAbstractScrollArea *>{LView5, SUMGrid, Txthelp, List2, TxtSumMsg})
+    for (QAbstractScrollArea *list : std::initializer_list<QAbstractScrollArea *>{LView5, SUMGrid, SUMPages, Txthelp, List2, TxtSumMsg})
         list->setMinimumHeight(40);
 
     // A click on a long name scrolled the list sideways to it, and the
@@ -324,7 +336,11 @@ void Frm_user_bk::CBut_Click(int Index)
         return;
     }
     if (Index == 1) {
-        ReportJobs::exportPage(this, ReportTitle, gridCells());
+        // A paged report's page holds every row, read again off the screen's thread.
+        if (PagedReport)
+            ReportJobs::exportReport(this, ReportTitle, PagedReport, PagedQuery);
+        else
+            ReportJobs::exportPage(this, ReportTitle, gridCells());
         return;
     }
     if (Index == 2) {
@@ -363,6 +379,32 @@ void Frm_user_bk::CBut_Click(int Index)
     QStringList status{CounterReports::startLine(ReportTitle)};
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const int number = ReportNo;
+    if (step.query.paged()) {
+        // Counted off the screen's thread; the pages are read as the view reaches them.
+        CounterReports::Pages counted;
+        if (JobProgress::run(this, ReportTitle, [&](BackgroundJob &job) { counted = CounterReports::pages(step.query, &job); })
+            != BackgroundJob::Outcome::Done) {
+            status << CounterReports::stoppedLine(ReportTitle);
+            TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            return;
+        }
+        if (!counted.result) {
+            SUMGrid->setData({}, {});
+            showPaged(false);
+            status << QStringLiteral("◎系統無法完成") + ReportTitle << counted.result.message;
+            TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            return;
+        }
+        PagedQuery = step.query;
+        PagedReport = number;
+        SUMList->load(counted.listing, counted.count);
+        showPaged(true);
+        SUMPages->scrollToTop();
+        SUMPages->resizeColumnsToContents();
+        status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(counted.count);
+        TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        return;
+    }
     const std::optional<CounterReports::Rows> read = ReportJobs::rows(this, ReportTitle, [&](BackgroundJob &job) {
         return CounterReports::run(number, step.query, &job);
     });
@@ -376,11 +418,13 @@ void Frm_user_bk::CBut_Click(int Index)
     if (!rows.result) {
         // Nothing half shown: an empty grid and the reason, no count.
         SUMGrid->setData({}, {});
+        showPaged(false);
         status << QStringLiteral("◎系統無法完成") + ReportTitle << rows.result.message;
         TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
     }
     MSHFGIRDMod::showNumberedRows(SUMGrid, rows.headers, rows.rows, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
+    showPaged(false);
     status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(rows.rows.size());
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
@@ -411,9 +455,21 @@ void Frm_user_bk::RunMoneyReport(MoneyReport::Unit unit)
         cells << values;
     }
     SUMGrid->setData(grid.value(0).mid(1), cells);
+    showPaged(false);
     Txtamt->setText(r.total.text());
     MSHFGIRDMod::fitColumns(SUMGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     TxtSumMsg->setText(r.status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void Frm_user_bk::showPaged(bool paged)
+{
+    if (!paged) {
+        PagedReport = 0;
+        PagedQuery = {};
+        SUMList->clear();
+    }
+    SUMPages->setVisible(paged);
+    SUMGrid->setVisible(!paged);
 }
 
 QList<QStringList> Frm_user_bk::gridCells() const

@@ -5,45 +5,124 @@
 
 bool PagedListModel::load(const QString &table, const QList<Column> &columns, const QString &orderBy, QString *error)
 {
-    beginResetModel();
-    m_table = table;
-    m_columns = columns;
-    m_orderBy = (orderBy.isEmpty() ? QString() : orderBy + QStringLiteral(", ")) + kRowId;
-    m_pages.clear();
+    Listing listing;
+    listing.from = table;
+    for (const Column &c : columns)
+        listing.columns << c.name;
+    listing.orderBy = (orderBy.isEmpty() ? QString() : orderBy + QStringLiteral(", ")) + kRowId;
+    listing.rowId = kRowId;
     QString why;
     const QVariant n = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, &why);
+    beginResetModel();
+    m_listing = listing;
+    m_types.clear();
+    for (const Column &c : columns)
+        m_types << c.type;
     m_count = why.isEmpty() ? n.toLongLong() : 0;
+    m_pages.clear();
     endResetModel();
     if (error)
         *error = why;
     return why.isEmpty();
 }
 
+void PagedListModel::load(const Listing &listing, qint64 count)
+{
+    beginResetModel();
+    m_listing = listing;
+    m_types.clear();
+    m_count = count;
+    m_pages.clear();
+    endResetModel();
+}
+
 void PagedListModel::clear()
 {
     beginResetModel();
-    m_table.clear();
-    m_columns.clear();
+    m_listing = Listing();
+    m_types.clear();
     m_count = 0;
     m_pages.clear();
     endResetModel();
+}
+
+std::pair<QString, QVariantList> PagedListModel::statementOf(qint64 index) const
+{
+    const Listing &l = m_listing;
+    QStringList picks = l.columns;
+    if (!l.rowId.isEmpty())
+        picks << (l.rowId == kRowId ? kRowId : l.rowId + QStringLiteral(" AS ") + kRowId);
+    QStringList where;
+    if (!l.where.isEmpty())
+        where << QStringLiteral("(") + l.where + QStringLiteral(")");
+    QVariantList params = l.params;
+    qint64 skip = index * kPageRows;
+    // The values the page's first and last rows have, and the rows of the
+    // first value before the page: only the rows of those values and of the
+    // values between are read.
+    if (!l.seekColumn.isEmpty()) {
+        const qint64 last = skip + kPageRows - 1;
+        qint64 before = 0, skipped = -1;
+        QVariant first, end;
+        for (const auto &[value, rows] : l.seekCounts) {
+            if (value.isNull()) {
+                first = end = QVariant();  // nulls sort apart on each backend: no seek
+                break;
+            }
+            if (first.isNull() && skip < before + rows) {
+                first = value;
+                skipped = skip - before;
+            }
+            if (!first.isNull() && last < before + rows) {
+                end = value;
+                break;
+            }
+            before += rows;
+        }
+        if (!first.isNull()) {
+            where << l.seekColumn + (l.seekDescending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"));
+            params << first;
+            if (!end.isNull()) {
+                where << l.seekColumn + (l.seekDescending ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?"));
+                params << end;
+            }
+            skip = skipped;
+        }
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(picks.join(QStringLiteral(", ")), l.from);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + l.orderBy + shopDb().dialect().limit(kPageRows)
+        + QStringLiteral(" OFFSET %1").arg(skip);
+    return {sql, params};
+}
+
+std::pair<QString, QVariantList> PagedListModel::pageStatement(qint64 position) const
+{
+    return statementOf(position < 1 ? 0 : (position - 1) / kPageRows);
 }
 
 const PagedListModel::Page *PagedListModel::page(qint64 index) const
 {
     if (const auto it = m_pages.constFind(index); it != m_pages.constEnd())
         return &*it;
-    QStringList names{kRowId};
-    for (const Column &c : m_columns)
-        names << c.name;
-    const Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(names.join(QLatin1Char(',')), m_table, m_orderBy)
-        + shopDb().dialect().limit(kPageRows) + QStringLiteral(" OFFSET %1").arg(index * kPageRows));
+    const auto [sql, params] = statementOf(index);
+    const Recordset rs = MSSQLMod::OpenSqlRs(sql, params);
     if (!rs.ok())
         return nullptr;
     Page p;
     p.rowIds = rs.rowIds();
     p.rows = rs.rows();
+    if (m_listing.texts) {
+        p.texts = m_listing.texts(p.rows, index * kPageRows + 1);
+    } else {
+        for (const QVariantList &values : std::as_const(p.rows)) {
+            QStringList row;
+            for (int c = 0; c < values.size(); ++c)
+                row << cellText(m_types.value(c, ColType::Text), values.at(c));
+            p.texts << row;
+        }
+    }
     return &*m_pages.insert(index, p);
 }
 
@@ -63,6 +142,14 @@ QVariantList PagedListModel::valuesAt(qint64 position) const
     return p ? p->rows.value((position - 1) % kPageRows) : QVariantList();
 }
 
+QStringList PagedListModel::textsAt(qint64 position) const
+{
+    if (position < 1 || position > m_count)
+        return {};
+    const Page *p = page((position - 1) / kPageRows);
+    return p ? p->texts.value((position - 1) % kPageRows) : QStringList();
+}
+
 int PagedListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(qMin<qint64>(m_count, std::numeric_limits<int>::max()));
@@ -70,7 +157,9 @@ int PagedListModel::rowCount(const QModelIndex &parent) const
 
 int PagedListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || m_table.isEmpty() ? 0 : int(m_columns.size()) + 1;
+    if (parent.isValid() || m_listing.from.isEmpty())
+        return 0;
+    return int((m_listing.headers.isEmpty() ? m_listing.columns : m_listing.headers).size()) + 1;
 }
 
 QString PagedListModel::cellText(ColType type, const QVariant &value)
@@ -91,9 +180,7 @@ QVariant PagedListModel::data(const QModelIndex &index, int role) const
                                        : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
     if (role != Qt::DisplayRole)
         return {};
-    const QVariantList values = valuesAt(index.row() + 1);
-    const int c = index.column() - 1;
-    return c < values.size() ? cellText(m_columns.at(c).type, values.at(c)) : QString();
+    return textsAt(index.row() + 1).value(index.column() - 1);
 }
 
 QVariant PagedListModel::headerData(int section, Qt::Orientation o, int role) const
@@ -102,5 +189,8 @@ QVariant PagedListModel::headerData(int section, Qt::Orientation o, int role) co
         return {};
     if (o == Qt::Vertical)
         return QString::number(section + 1);
-    return section == 0 ? QString() : m_columns.value(section - 1).name;
+    if (section == 0)
+        return QString();
+    const QStringList &heads = m_listing.headers.isEmpty() ? m_listing.columns : m_listing.headers;
+    return heads.value(section - 1);
 }

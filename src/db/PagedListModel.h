@@ -1,10 +1,19 @@
 #pragma once
 // A long list shown a page at a time: the row count is counted once, and the
 // rows of a page are read when the view first asks for one of them, through
-// the list order (which ends in the row id, so every read puts the rows in the
-// same order and an index on the order serves it). A page once read stays
+// the list order (which ends in a unique key, so every read puts the rows in
+// the same order and an index on the order serves it). A page once read stays
 // until the list is read again, so a row shown at a position keeps its row id
 // however other stations reorder the table meanwhile.
+//
+// A list is a table (its listed columns, its order without the row id) or any
+// listing: a select list over a table or a subquery, with a condition, bound
+// values and an order of its own, its rows turned into texts by the caller
+// (the counter's reports: amounts, running totals). A listing whose order
+// leads with one column may seek by it: given the count of rows of each of
+// its values, a page far down the list reads only the rows from its first
+// row's value to its last row's, skipping the rows of the first value before
+// the page, not every row before it.
 //
 // Column 0 holds the position 1..n; the listed columns follow, headed by their
 // names, money columns as amounts and null as an empty cell.
@@ -16,12 +25,34 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <limits>
+#include <utility>
 
 class PagedListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kPageRows = 200;
+
+    struct Listing {
+        QStringList columns;  // the select list, one expression a column
+        QStringList headers;  // the columns shown, by their heads (empty: every column read)
+        QString from;         // a table, or a subquery with its alias
+        QString where;
+        QVariantList params;
+        QString orderBy;      // puts every row in one place
+        QString rowId;        // read as each row's id (empty: none)
+        // The rows of a page, from the values read (the listed columns and
+        // then the row id when there is one) to the texts shown; position
+        // is the 1-based position of the page's first row. None: each value
+        // as its text.
+        std::function<QList<QStringList>(const QList<QVariantList> &values, qint64 position)> texts;
+        // Seeking by the order's leading column (see above): its rows per
+        // value, in list order; the rows listed are their sum.
+        QString seekColumn;
+        bool seekDescending = false;
+        QList<std::pair<QVariant, qint64>> seekCounts;
+    };
 
     explicit PagedListModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
 
@@ -29,6 +60,9 @@ public:
     // shown texts) and its order without the row id. Reads the count at once;
     // false, with the list empty, when it cannot be read.
     bool load(const QString &table, const QList<Column> &columns, const QString &orderBy, QString *error = nullptr);
+    // A listing of count rows (counted by the caller, off the screen's thread
+    // when it is long); no row is read until one is asked for.
+    void load(const Listing &listing, qint64 count);
     void clear();
 
     qint64 count() const { return m_count; }
@@ -37,6 +71,10 @@ public:
     qint64 rowIdAt(qint64 position) const;
     // The listed values of the row at a 1-based position (empty when none).
     QVariantList valuesAt(qint64 position) const;
+    // The texts of the row at a 1-based position, as shown after column 0.
+    QStringList textsAt(qint64 position) const;
+    // The statement and values that read the page holding a 1-based position.
+    std::pair<QString, QVariantList> pageStatement(qint64 position) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -50,12 +88,13 @@ private:
     struct Page {
         QList<qint64> rowIds;
         QList<QVariantList> rows;
+        QList<QStringList> texts;
     };
     const Page *page(qint64 index) const;
+    std::pair<QString, QVariantList> statementOf(qint64 index) const;
 
-    QString m_table;
-    QList<Column> m_columns;
-    QString m_orderBy;
+    Listing m_listing;
+    QList<ColType> m_types;  // a table's listed columns
     qint64 m_count = 0;
     mutable QHash<qint64, Page> m_pages;
 };

@@ -29,14 +29,20 @@ const SchemaRegistration registration([] {
                  QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("集數"), QStringLiteral("數量"),
                  QStringLiteral("租金"), QStringLiteral("扣金"), QStringLiteral("租況")})
             // Each in the order it is grouped by: the visitors by return day
-            // (55), and over all time the rentals per category (49), the
-            // rankings per book code and the best sellers per title.
-            .index({QStringLiteral("還書日期"), QStringLiteral("卡號")})
+            // (55) and, with the state, quantity and rental day, the returns
+            // of each return day (32) and the returned lines of a period per
+            // rental day (report 6's count and pages); over all time the
+            // rentals per category (49), the rankings per book code and the
+            // best sellers per title (with the day, also those of a period:
+            // 24 reads the history in its grouping order instead of sorting
+            // a year of lines).
+            .index({QStringLiteral("還書日期"), QStringLiteral("卡號"), QStringLiteral("租況"), QStringLiteral("數量"),
+                    QStringLiteral("日期")})
             .index({QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("數量"), QStringLiteral("租金"),
                     QStringLiteral("扣金")})
             .index({QStringLiteral("國際書碼"), QStringLiteral("日期"), QStringLiteral("數量"), QStringLiteral("租金")})
             .index({QStringLiteral("書名"), QStringLiteral("集數"), QStringLiteral("書籍類別"), QStringLiteral("動作"),
-                    QStringLiteral("數量"), QStringLiteral("租金")});
+                    QStringLiteral("數量"), QStringLiteral("租金"), QStringLiteral("日期")});
         Schema::add(t);
     }
     // The logs listed over a period.

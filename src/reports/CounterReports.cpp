@@ -77,10 +77,17 @@ Query periodLog(const Filters &f, const QString &table, const QString &columns, 
     return onTable(table, columns, between(periodColumn), period(f), order);
 }
 
+// Which table a line of both came from, the history first.
+const QString kTableOrder = QStringLiteral("表序");
+
 // The rental lines of both tables, history first, under the same condition;
 // withRenter joins 客戶資料 for 姓名 and 備註 (empty without a member record).
+// Listed a page at a time when paged (see Paging): lines that tie on the
+// order come by table and row id. The pages seek by the order's leading
+// column; countWhere, when given, is the condition the lines are counted
+// under (the same lines, written so that an index covering the count serves it).
 Query rentalUnion(const QStringList &columns, const QString &where, const QVariantList &params, const QString &order,
-                  bool withRenter = false)
+                  bool withRenter = false, bool paged = false, const QString &countWhere = {})
 {
     QStringList picks;
     for (const QString &c : columns) {
@@ -91,24 +98,45 @@ Query rentalUnion(const QStringList &columns, const QString &where, const QVaria
         else
             picks << QStringLiteral("a.") + c;
     }
-    QString condition = where;
-    if (withRenter)
-        condition.replace(QStringLiteral("{a}"), QStringLiteral("a."));
-    else
-        condition.replace(QStringLiteral("{a}"), QString());
-    auto branch = [&](const QString &table) {
+    auto conditionOf = [&](QString condition) {
+        return condition.replace(QStringLiteral("{a}"), withRenter ? QStringLiteral("a.") : QString());
+    };
+    const QString line = withRenter ? QStringLiteral("a.") : QString();
+    auto branch = [&](const QString &table, const QString &pick, const QString &condition) {
         const QString from = withRenter
             ? QStringLiteral("%1 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號").arg(table)
             : table;
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(picks.join(QStringLiteral(", ")), from, condition);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(pick, from, condition);
     };
-    const QString sql = QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3) tmp ORDER BY %4")
-                            .arg(columns.join(QStringLiteral(", ")), branch(QStringLiteral("外租內閱歷史")),
-                                 branch(QStringLiteral("外租內閱")), order);
-    QStringList tables{QStringLiteral("外租內閱")};
+    const QString history = QStringLiteral("外租內閱歷史"), live = QStringLiteral("外租內閱");
+    const QString picked = picks.join(QStringLiteral(", "));
+    auto pickedFrom = [&](int tableOrder) {
+        return picked + QStringLiteral(", %1 AS %2, %3%4").arg(tableOrder).arg(kTableOrder, line, kRowId);
+    };
+    const QString lines = QStringLiteral("(%1 UNION ALL %2) tmp")
+                              .arg(branch(history, pickedFrom(0), conditionOf(where)),
+                                   branch(live, pickedFrom(1), conditionOf(where)));
+    const QString fullOrder = order + QStringLiteral(", ") + kTableOrder + QStringLiteral(", ") + kRowId;
+    QStringList tables{live};
     if (withRenter)
         tables << QStringLiteral("客戶資料");
-    return Query{sql, params + params, tables, {}};
+    Query q{QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns.join(QStringLiteral(", ")), lines, fullOrder),
+            params + params, tables, {}, {}};
+    if (paged) {
+        const QString lead = order.section(QLatin1Char(','), 0, 0).trimmed();
+        q.paging.columns = columns;
+        q.paging.from = lines;
+        q.paging.order = fullOrder;
+        q.paging.seekColumn = lead.section(QLatin1Char(' '), 0, 0);
+        q.paging.seekDescending = lead.endsWith(QLatin1String("DESC"), Qt::CaseInsensitive);
+        const QString seek = line + q.paging.seekColumn;
+        const QString counted = conditionOf(countWhere.isEmpty() ? where : countWhere);
+        const QString pick = seek + QStringLiteral(" AS ") + q.paging.seekColumn;
+        q.paging.countSql =
+            QStringLiteral("SELECT %1, COUNT(*) AS 列數 FROM (%2 UNION ALL %3) tmp GROUP BY %1 ORDER BY %4")
+                .arg(q.paging.seekColumn, branch(history, pick, counted), branch(live, pick, counted), lead);
+    }
+    return q;
 }
 
 QStringList words(const char *text)
@@ -174,7 +202,8 @@ Query rentalBranches(const Union &u)
         return sql;
     };
     QString sql = QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3) tmp")
-                      .arg(u.outer, branch("外租內閱歷史"), branch("外租內閱"));
+                      .arg(u.outer, branch("外租內閱歷史"), branch("外租內閱"))
+        + u.joins;
     if (!u.outerGroup.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + u.outerGroup;
     if (!u.having.isEmpty())
@@ -240,25 +269,28 @@ QString memberPeriodTitle(const Filters &f, const QString &suffix)
 }
 
 // Members by their latest rental day against date A: `test` is applied to
-// the latest day of both tables together (and, for 43, of each table).
+// the latest day of both tables together (and, for 43, of each table). Each
+// table's lines are summed per card first, in the card's order from the
+// card's covering index, and only then put beside the member file: a group
+// per card, not one per line joined to its member.
 Query lastRentalDay(const Filters &f, const QString &test, bool testBranches)
 {
-    const QString keys = QStringLiteral("類別, 姓名, 性別, 生日, 電話, 手機, 租欠金額, 備註, 點數");
+    const QString keys = QStringLiteral("b.類別, b.姓名, b.性別, b.生日, b.電話, b.手機, b.租欠金額, b.備註, c.點數");
     Union u;
-    u.branch = QStringLiteral("a.卡號, MAX(a.日期) AS 最近來店日期1, SUM(a.數量) AS 租過書數1, b.類別, b.姓名, b.性別, "
-                              "b.生日, b.電話, b.手機, b.租欠金額, b.備註, c.點數");
-    u.group = QStringLiteral("a.卡號, b.類別, b.姓名, b.性別, b.生日, b.電話, b.手機, b.租欠金額, b.備註, c.點數");
+    u.branch = QStringLiteral("卡號, MAX(日期) AS 最近來店日期1, SUM(數量) AS 租過書數1");
+    u.group = QStringLiteral("卡號");
     if (testBranches) {
-        u.group += QStringLiteral(" HAVING MAX(a.日期) ") + test;
+        u.group += QStringLiteral(" HAVING MAX(日期) ") + test;
         u.params = {dateParam(f.dateA)};
     }
-    u.outer = QStringLiteral("卡號, MAX(最近來店日期1) AS 最近來店日期, SUM(租過書數1) AS 租過書數, ") + keys;
-    u.outerGroup = QStringLiteral("卡號, ") + keys;
-    u.having = QStringLiteral("MAX(最近來店日期1) ") + test;
+    u.outer = QStringLiteral("tmp.卡號 AS 卡號, MAX(tmp.最近來店日期1) AS 最近來店日期, SUM(tmp.租過書數1) AS 租過書數, ")
+        + keys;
+    // Lines of a card with no member record are no member's.
+    u.joins = QStringLiteral(" JOIN 客戶資料 b ON b.卡號 = tmp.卡號 LEFT JOIN 點數會員 c ON b.卡號 = c.卡號");
+    u.outerGroup = QStringLiteral("tmp.卡號, ") + keys;
+    u.having = QStringLiteral("MAX(tmp.最近來店日期1) ") + test;
     u.outerParams = {dateParam(f.dateA)};
-    u.order = QStringLiteral("MAX(最近來店日期1) DESC");
-    // Each branch starts from the member file.
-    u.from = QStringLiteral("客戶資料 b LEFT JOIN %1 a ON a.卡號 = b.卡號 LEFT JOIN 點數會員 c ON b.卡號 = c.卡號");
+    u.order = QStringLiteral("MAX(tmp.最近來店日期1) DESC");
     Query q = rentalBranches(u);
     q.tables << QStringLiteral("客戶資料") << QStringLiteral("點數會員");
     return q;
@@ -425,11 +457,14 @@ void addReports31To61(QList<Definition> &list)
                      },
                      [](const Filters &f) {
                          // Lines taken back by the temporary return (已退) are no return.
+                         // Read from the index that leads with the return day (the
+                         // state unindexed, db/PlanHints.h), one group a day.
                          Union u;
-                         u.branch = QStringLiteral("還書日期, 租況, SUM(數量) AS 還書量之總計1");
-                         u.where = between(QStringLiteral("還書日期")) + QStringLiteral(" AND 租況 = '已還'");
+                         u.branch = QStringLiteral("還書日期, MIN(租況) AS 租況, SUM(數量) AS 還書量之總計1");
+                         u.where = between(QStringLiteral("還書日期")) + QStringLiteral(" AND ")
+                             + PlanHints::unindexed(QStringLiteral("租況")) + QStringLiteral(" = '已還'");
                          u.params = period(f);
-                         u.group = QStringLiteral("還書日期, 租況");
+                         u.group = QStringLiteral("還書日期");
                          u.outer = QStringLiteral("還書日期, 租況, SUM(還書量之總計1) AS 還書量之總計");
                          u.outerGroup = QStringLiteral("還書日期, 租況");
                          u.order = QStringLiteral("還書日期 DESC");
@@ -627,28 +662,33 @@ QList<Definition> build()
                      Box::RequiredBook);
     list << withStep(report(4, "期間書籍借閱報表", H::Period), periodTitle(QStringLiteral(" 書籍借閱報表〕")),
                      [](const Filters &f) {
-                         return rentalUnion(R3, between(QStringLiteral("{a}日期")), period(f), kByDayCardTitle, true);
+                         return rentalUnion(R3, between(QStringLiteral("{a}日期")), period(f), kByDayCardTitle, true, true);
                      });
     list << withStep(report(5, "期間書籍借閱-已租-報表", H::Period),
                      periodTitle(QStringLiteral(" 書籍借閱-已租-報表〕")), [](const Filters &f) {
                          return rentalUnion(R4, between(QStringLiteral("{a}日期")) + QStringLiteral(" AND {a}租況 = '已租'"),
-                                            period(f), kByDayCardTitle, true);
+                                            period(f), kByDayCardTitle, true, true);
                      });
     list << withStep(report(6, "期間書籍借閱-已還-報表", H::Period),
                      periodTitle(QStringLiteral(" 書籍借閱-已還-報表〕")), [](const Filters &f) {
-                         return rentalUnion(R4,
-                                            between(QStringLiteral("{a}還書日期")) + QStringLiteral(" AND {a}租況 = '已還'"),
-                                            period(f), kByDayCardTitle, true);
+                         // Counted by return day from the index that leads with it
+                         // (the state unindexed, db/PlanHints.h), not through every
+                         // returned line of the history.
+                         const QString returned = between(QStringLiteral("{a}還書日期")) + QStringLiteral(" AND ");
+                         return rentalUnion(R4, returned + QStringLiteral("{a}租況 = '已還'"), period(f), kByDayCardTitle,
+                                            true, true,
+                                            returned + PlanHints::unindexed(QStringLiteral("{a}租況"))
+                                                + QStringLiteral(" = '已還'"));
                      });
     list << withStep(report(7, "期間書籍借閱-逾期-報表", H::Period),
                      periodTitle(QStringLiteral(" 書籍借閱-逾期-報表〕")), [](const Filters &f) {
                          return rentalUnion(R3, between(QStringLiteral("{a}日期")) + QStringLiteral(" AND ") + kOverdue,
-                                            period(f) << dateParam(f.today), kByDayCardTitle, true);
+                                            period(f) << dateParam(f.today), kByDayCardTitle, true, true);
                      });
     list << withStep(report(8, "書籍借閱-已租-報表", H::None), fixedTitle(QStringLiteral("〔書籍借閱-已租-報表〕")),
-                     [](const Filters &) { return rentalUnion(R5, QStringLiteral("租況 = '已租'"), {}, kOpenByDay); });
+                     [](const Filters &) { return rentalUnion(R5, QStringLiteral("租況 = '已租'"), {}, kOpenByDay, false, true); });
     list << withStep(report(9, "書籍借閱-逾期-報表", H::None), fixedTitle(QStringLiteral("〔書籍借閱-逾期-報表〕")),
-                     [](const Filters &f) { return rentalUnion(R5, kOverdue, {dateParam(f.today)}, kOpenByDay); });
+                     [](const Filters &f) { return rentalUnion(R5, kOverdue, {dateParam(f.today)}, kOpenByDay, false, true); });
     list << withStep(report(10, "期間書籍借閱-續租-報表", H::Period),
                      periodTitle(QStringLiteral(" 書籍借閱-續租-報表〕")), [](const Filters &f) {
                          return periodLog(f, QStringLiteral("續租記錄"), kRenewals, QStringLiteral("日期"),
@@ -757,9 +797,13 @@ QList<Definition> build()
     list << withStep(report(24, "期間暢銷書籍報表", H::Period), periodTitle(QStringLiteral(" 暢銷書籍報表〕")),
                      [](const Filters &f) {
                          // Grouped in each table, then the two groups' sums together.
+                         // Each table is read in its grouping order from the title
+                         // index that holds the day too (the period unindexed,
+                         // db/PlanHints.h), not a year of lines sorted.
+                         const QString day = PlanHints::unindexed(QStringLiteral("日期"));
                          const QString branch = QStringLiteral(
                              "SELECT 書名, 書籍類別, 集數, SUM(租金) AS 總租金1, SUM(數量) AS 總租次1 FROM %1 "
-                             "WHERE 日期 >= ? AND 日期 <= ? GROUP BY 書名, 書籍類別, 集數");
+                             "WHERE %2 >= ? AND %2 <= ? GROUP BY 書名, 書籍類別, 集數").arg(QStringLiteral("%1"), day);
                          const QString sql =
                              QStringLiteral("SELECT 書名, 書籍類別, 集數, SUM(總租金1) AS 總租金, SUM(總租次1) AS 總租次 "
                                             "FROM (%1 UNION ALL %2) tmp GROUP BY 書名, 書籍類別, 集數 "
@@ -1009,6 +1053,58 @@ Rows rows(const Query &query, BackgroundJob *job)
     return out;
 }
 
+Pages pages(const Query &query, BackgroundJob *job)
+{
+    Pages out;
+    if (job)
+        job->progress(0, 0);
+    Recordset rs = MSSQLMod::OpenSqlRs(query.paging.countSql, query.params);
+    if (!rs.ok()) {
+        out.result = PostingResult::failure(rs.error());
+        return out;
+    }
+    if (job && job->stopAsked()) {
+        out.result = PostingResult::refusal(BackgroundJob::kStopped);
+        return out;
+    }
+    PagedListModel::Listing &l = out.listing;
+    for (const QVariantList &values : rs.rows()) {
+        const qint64 n = values.value(1).toLongLong();
+        l.seekCounts.append({values.value(0), n});
+        out.count += n;
+    }
+    // The table and the row id are read too: with every term of the order
+    // among the columns read, SQLite merges the two tables' lines in order
+    // (each in its index's order of the leading column) and stops at the page.
+    out.headers = query.paging.columns;
+    l.headers = out.headers;
+    l.columns = query.paging.columns;
+    l.columns << kTableOrder;
+    l.rowId = kRowId;
+    l.from = query.paging.from;
+    l.params = query.params;
+    l.orderBy = query.paging.order;
+    l.seekColumn = query.paging.seekColumn;
+    l.seekDescending = query.paging.seekDescending;
+    QList<bool> amounts;
+    for (const QString &name : std::as_const(out.headers))
+        amounts << isAmountColumn(query, name);
+    l.texts = [amounts](const QList<QVariantList> &rows, qint64) {
+        QList<QStringList> texts;
+        for (const QVariantList &values : rows) {
+            QStringList row;
+            for (int i = 0; i < amounts.size(); ++i)
+                row << cellText(values.value(i), amounts.at(i));
+            texts << row;
+        }
+        return texts;
+    };
+    if (job)
+        job->progress(out.count, out.count);
+    out.result = PostingResult::success({}, out.count);
+    return out;
+}
+
 void applyRunningTotals(int number, QList<QStringList> &rows)
 {
     Money money, second, sales;
@@ -1118,6 +1214,25 @@ SavedPage savePage(const QString &title, const QList<QStringList> &grid, const Q
     }
     out.result = PostingResult::success({}, grid.size());
     return out;
+}
+
+QList<QStringList> gridOf(const Rows &rows)
+{
+    QList<QStringList> grid{QStringList{QString()} + rows.headers};
+    for (qsizetype r = 0; r < rows.rows.size(); ++r)
+        grid << (QStringList{QString::number(r + 1)} + rows.rows.at(r));
+    return grid;
+}
+
+SavedPage saveReport(const QString &title, int number, const Query &query, const QString &fileName, BackgroundJob *job)
+{
+    const Rows read = run(number, query, job);
+    if (!read.result) {
+        SavedPage out;
+        out.result = read.result;
+        return out;
+    }
+    return savePage(title, gridOf(read), fileName, job);
 }
 
 // ---- favourites -------------------------------------------------------------

@@ -8,6 +8,7 @@
 // and the card look-up of the page. The window moves values in and out of
 // its boxes and shows what these answer.
 
+#include "db/PagedListModel.h"
 #include "db/PostingResult.h"
 
 class BackgroundJob;
@@ -48,20 +49,37 @@ struct Filters {
 // A report's query: the statement, its bound values, and the tables whose
 // declared column types tell how a result column is shown (amounts kept in
 // hundredths are shown as the amount).
+// A report listing the rental lines of a period or of the whole shop is
+// read a page at a time: its columns over the two tables' union, an order
+// that puts every line in one place (the table and the row id last), and
+// the statement that counts its lines per value of the order's leading
+// column (the pages seek by it), in list order.
+struct Paging {
+    QStringList columns;
+    QString from;
+    QString order;
+    QString seekColumn;
+    bool seekDescending = false;
+    QString countSql;
+};
+
 struct Query {
     QString sql;
     QVariantList params;
     QStringList tables;
     QStringList amountColumns;  // computed columns that are amounts (a sum of one)
+    Paging paging = {};         // listed a page at a time when paging.from is set; params serve both
+    bool paged() const { return !paging.from.isEmpty(); }
 };
 
 // Both rental tables, history first, each branch `SELECT branch FROM <from>
-// WHERE where [GROUP BY group]`, under `SELECT outer FROM (...) tmp` with the
-// outer grouping, condition on the groups and order. The branch's values
+// WHERE where [GROUP BY group]`, under `SELECT outer FROM (...) tmp joins` with
+// the outer grouping, condition on the groups and order. The branch's values
 // are bound twice, once per table.
 struct Union {
     QString from = QStringLiteral("%1");  // %1: the rental table
     QString branch, where, group;
+    QString joins;  // joined to tmp, the branches' union
     QString outer, outerGroup, having, order;
     QVariantList params, outerParams;
     QStringList amounts;
@@ -122,6 +140,18 @@ Rows run(int number, const Query &query, BackgroundJob *job = nullptr);
 // Any query's rows the same way, without a report's running totals.
 Rows rows(const Query &query, BackgroundJob *job = nullptr);
 
+// A paged report's listing (Query::paged), counted: the lines per value of
+// its leading order column, their sum the row count, and each page's rows
+// turned into texts as run() turns them. Run as a job, a stop leaves with
+// the job's refusal. Failed: the error, and no listing.
+struct Pages {
+    PostingResult result;
+    QStringList headers;
+    PagedListModel::Listing listing;
+    qint64 count = 0;
+};
+Pages pages(const Query &query, BackgroundJob *job = nullptr);
+
 // The running totals of reports 17, 47 and 48 written into rows (cells by
 // grid column: data column k is index k - 1), from 0 at every call.
 void applyRunningTotals(int number, QList<QStringList> &rows);
@@ -151,6 +181,13 @@ struct SavedPage {
 };
 SavedPage savePage(const QString &title, const QList<QStringList> &grid, const QString &fileName = kPageFile,
                    BackgroundJob *job = nullptr);
+// A run's rows as the grid holds them: row 0 the headers after an empty
+// cell, then each row after its number.
+QList<QStringList> gridOf(const Rows &rows);
+// Every row of a report run (run()) written as its page; a run that failed
+// writes nothing and answers its failure.
+SavedPage saveReport(const QString &title, int number, const Query &query, const QString &fileName = kPageFile,
+                     BackgroundJob *job = nullptr);
 
 // ---- favourites (常用報表) -----------------------------------------------------
 

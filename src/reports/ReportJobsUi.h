@@ -27,4 +27,10 @@ std::optional<CounterReports::Rows> rows(QWidget *window, const QString &caption
 bool exportPage(QWidget *window, const QString &title, const QList<QStringList> &grid,
                 const QString &fileName = CounterReports::kPageFile, Msg::Icon icon = Msg::Critical);
 
+// A report's every row read again and written as its page (a paged report's
+// page holds every row, not only those its view has read), opened once
+// written whole; as exportPage otherwise.
+bool exportReport(QWidget *window, const QString &title, int number, const CounterReports::Query &query,
+                  const QString &fileName = CounterReports::kPageFile, Msg::Icon icon = Msg::Critical);
+
 }  // namespace ReportJobs

@@ -61,11 +61,23 @@ class TestFrmUserBkReports : public QObject {
         w->LView5->setCurrentItem(item);
         w->LView5_ItemClick(item);
     }
+    // The rows shown, from the grid or, for a paged report, from its list
+    // (each row read as the view would read it); row 0 the headers.
+    bool paged() const { return w->PagedReport != 0; }
+    int shownRows() const { return paged() ? w->SUMList->rowCount() + 1 : w->SUMGrid->Rows(); }
+    QString shownText(int row, int col) const
+    {
+        if (!paged())
+            return w->SUMGrid->TextMatrix(row, col);
+        if (row == 0)
+            return w->SUMList->headerData(col, Qt::Horizontal).toString();
+        return w->SUMList->data(w->SUMList->index(row - 1, col)).toString();
+    }
     QStringList column(int col) const
     {
         QStringList out;
-        for (int r = 1; r < w->SUMGrid->Rows(); ++r)
-            out << w->SUMGrid->TextMatrix(r, col);
+        for (int r = 1; r < shownRows(); ++r)
+            out << shownText(r, col);
         return out;
     }
 
@@ -130,9 +142,9 @@ private slots:
         QCOMPARE(w->Txthelp->text(), QStringLiteral("4.期間書籍借閱報表 -- 使用方法\r\n指定〔期間日期A〕\r\n"
                                                     "指定〔期間日期B〕\r\n執行〔開始統計〕\r\n"));
         w->CBut_Click(0);
-        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCOMPARE(shownRows(), 3);
         QCOMPARE(column(0), (QStringList{"1", "2"}));
-        QCOMPARE(w->SUMGrid->TextMatrix(0, 1), QStringLiteral("書名"));
+        QCOMPARE(shownText(0, 1), QStringLiteral("書名"));
         QCOMPARE(column(1), (QStringList{"書B1", "書B2"}));
         QCOMPARE(column(9), (QStringList{"王小明", "王小明"}));
         QCOMPARE(column(11), (QStringList{"10", "10"}));
@@ -159,13 +171,13 @@ private slots:
         };
         choose(4);
         w->CBut_Click(0);
-        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCOMPARE(shownRows(), 3);
         exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 國際書碼, 書名, 集數, 租況, 租金) "
                             "VALUES ('2026-03-20', 'V1', 'B3', '書B3', 100, '已租', 1000)"));
         clickStopSoon();
         w->CBut_Click(0);
         QVERIFY(!w->findChild<QDialog *>(JobProgress::kObjectName));
-        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCOMPARE(shownRows(), 3);
         QCOMPARE(column(1), (QStringList{"書B1", "書B2"}));
         QVERIFY(w->TxtSumMsg->text().endsWith(CounterReports::stoppedLine(w->ReportTitle) + QStringLiteral("\r\n")));
 
@@ -174,11 +186,51 @@ private slots:
         Shell::setScript();
         // Run to its end, the same grid is written and opened.
         w->CBut_Click(0);
-        QCOMPARE(w->SUMGrid->Rows(), 4);
+        QCOMPARE(shownRows(), 4);
         w->CBut_Click(1);
         QCOMPARE(Shell::opened().size(), 1);
         QVERIFY(QFile::exists(page));
         Shell::clearScript();
+    }
+
+    // A report of a period's rental lines shows its first page, counted
+    // whole: the view holds every line and reads the others as it reaches
+    // them; the page written holds every line, however few the view has
+    // read; a report of another kind shows in the grid again.
+    void pagedReportCountsAndWritesEveryLine()
+    {
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+                            "INSERT INTO 外租內閱歷史 (日期, 卡號, 國際書碼, 書名, 集數, 租況, 租金) "
+                            "SELECT '2026-03-20', 'V2', 'P' || i, '書P' || i, 100, '已還', 500 FROM n"));
+        choose(4);
+        w->CBut_Click(0);
+        QVERIFY(paged());
+        QVERIFY(w->SUMGrid->isHidden() && !w->SUMPages->isHidden());
+        QCOMPARE(w->SUMList->rowCount(), 452);
+        QVERIFY(w->TxtSumMsg->text().endsWith(QStringLiteral("共有【452】筆資料\r\n")));
+        QCOMPARE(shownText(0, 1), QStringLiteral("書名"));
+        QCOMPARE(shownText(452, 0), QStringLiteral("452"));
+        QVERIFY(shownText(452, 1).startsWith(QStringLiteral("書")));
+
+        const QString page = ShopFolder::file(CounterReports::kPageFile);
+        QFile::remove(page);
+        Shell::setScript();
+        w->CBut_Click(0);  // the list read anew: only its first page is read
+        w->CBut_Click(1);
+        QCOMPARE(Shell::opened().size(), 1);
+        QString html;
+        QVERIFY(TextFiles::read(page, &html));
+        QCOMPARE(html.count(QStringLiteral("<tr>")), 453);
+        QVERIFY(html.contains(QStringLiteral("<td>452</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td>王小明</td>")));
+        Shell::clearScript();
+
+        choose(2);
+        w->TxtSb->setText(QStringLiteral("V1"));
+        w->CBut_Click(0);
+        QVERIFY(!paged());
+        QVERIFY(!w->SUMGrid->isHidden() && w->SUMPages->isHidden());
+        QCOMPARE(w->SUMGrid->Rows(), 3);
     }
 
     void refusalKeepsTheLastRun()
@@ -192,13 +244,13 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("未輸入會員卡號,系統無法統計."));
         QCOMPARE(w->TxtSb->text(), QString());
         QCOMPARE(w->ReportTitle, title);
-        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCOMPARE(shownRows(), 3);
         QVERIFY(w->TxtSumMsg->text().isEmpty());
         // A card with an apostrophe is matched without it, and shown so.
         w->TxtSb->setText(QStringLiteral("V'1"));
         w->CBut_Click(0);
         QCOMPARE(w->TxtSb->text(), QStringLiteral("V1"));
-        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCOMPARE(shownRows(), 3);
     }
 
     // A day of rentals, then this month's takings by day: today's row carries
@@ -273,11 +325,13 @@ private slots:
             QSKIP("the lost database is staged with the SQLite file");
         choose(4);
         w->CBut_Click(0);
-        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCOMPARE(shownRows(), 3);
         LostDatabase lost;
         QVERIFY(lost.staged());
         w->CBut_Click(0);
+        QVERIFY(!paged());
         QCOMPARE(w->SUMGrid->Rows(), 1);
+        QVERIFY(!w->SUMGrid->isHidden() && w->SUMPages->isHidden());
         const QString status = w->TxtSumMsg->text();
         QVERIFY2(status.contains(QStringLiteral("無法連接商店資料庫")), qPrintable(status));
         QVERIFY(!status.contains(QStringLiteral("共有")));

@@ -391,6 +391,11 @@ private slots:
         QTest::newRow("report 50, a period by category and class") << 50;
         QTest::newRow("report 54, visitors by rental day") << 54;
         QTest::newRow("report 55, visitors by return day") << 55;
+        QTest::newRow("report 32, returns by return day") << 32;
+        QTest::newRow("report 42, members by their latest day, before date A") << 42;
+        QTest::newRow("report 43, members by their latest day, from date A on") << 43;
+        QTest::newRow("report 4, a period's lines counted by day") << 4;
+        QTest::newRow("report 6, a period's returned lines counted by day") << 6;
         QTest::newRow("ranking of a period") << 100 + int(Rankings::Dates::Period);
         QTest::newRow("ranking of all time") << 100 + int(Rankings::Dates::AllTime);
         QTest::newRow("statistics 01, best sellers of all time") << 201;
@@ -414,7 +419,8 @@ private slots:
             f.memberSplit = QStringLiteral("區分會員統計");
             const CounterReports::Step step = CounterReports::prepare(report, f);
             QVERIFY2(step.result, qPrintable(step.result.message));
-            heard.append({step.query.sql, step.query.params});
+            // A paged report's count of its lines per day.
+            heard.append({step.query.paged() ? step.query.paging.countSql : step.query.sql, step.query.params});
         } else if (report < 200) {
             Rankings::Filter f;
             f.text = QStringLiteral("全部");
@@ -454,6 +460,80 @@ private slots:
             }
         }
         QVERIFY(reads >= 2);
+    }
+
+    // A page of a paged report, however far down the list: both tables'
+    // lines merged in order, the history's read in the order of an index
+    // that leads with the day (or the state and the day) from the page's
+    // first day on, so the read stops at the page instead of sorting the
+    // period's lines.
+    void pagesMergeInTheDaysOrder_data()
+    {
+        QTest::addColumn<int>("report");
+        for (int n : {4, 5, 6, 7, 8, 9})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void pagesMergeInTheDaysOrder()
+    {
+        QFETCH(int, report);
+        CounterReports::Filters f;
+        f.dateA = QDate(2025, 1, 1);
+        f.dateB = QDate(2026, 1, 1);
+        f.today = f.dateB;
+        const CounterReports::Step step = CounterReports::prepare(report, f);
+        QVERIFY(step.query.paged());
+        CounterReports::Pages counted = CounterReports::pages(step.query);
+        QVERIFY2(counted.result, qPrintable(counted.result.message));
+        // Pretend two days of 1,000 lines and a page in the second.
+        counted.listing.seekCounts = {{QStringLiteral("2025-12-31"), 1000}, {QStringLiteral("2025-12-30"), 1000}};
+        PagedListModel list;
+        list.load(counted.listing, 2000);
+        const auto [sql, params] = list.pageStatement(1500);  // the page of rows 1401 to 1600
+        QVERIFY(sql.contains(QStringLiteral("OFFSET 400")));
+        QSqlQuery plan(shopDb().connection());
+        QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(QStringLiteral("detail")).toString();
+        const QString all = steps.join(QStringLiteral(" | "));
+        QVERIFY2(all.contains(QStringLiteral("MERGE (UNION ALL)")), qPrintable(all));
+        static const QRegularExpression history(
+            QStringLiteral("SEARCH (?:a|外租內閱歷史) USING INDEX ix_外租內閱歷史_(?:租況_)?日期(?:_動作_還書日期)? \\("));
+        QVERIFY2(all.contains(history), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("RIGHT PART OF ORDER BY")), qPrintable(all));
+        // Lines returned in the period: the return day too is tested in the
+        // index, so a page of old rental days reads only the lines it lists.
+        if (report == 6)
+            QVERIFY2(all.contains(Schema::indexName(QStringLiteral("外租內閱歷史"),
+                                                    {QStringLiteral("租況"), QStringLiteral("日期"), QStringLiteral("動作"),
+                                                     QStringLiteral("還書日期")})),
+                     qPrintable(all));
+        for (const QString &step : std::as_const(steps))
+            QVERIFY2(!step.startsWith(QStringLiteral("SCAN ")), qPrintable(all));
+    }
+
+    // Report 48, a period's in-shop reading: the history's returned lines
+    // of the period tested for the action in the index that holds it, so
+    // only the lines listed are read.
+    void inShopReadingTestedInTheIndex()
+    {
+        CounterReports::Filters f;
+        f.dateA = QDate(2025, 1, 1);
+        f.dateB = QDate(2026, 1, 1);
+        const CounterReports::Step step = CounterReports::prepare(48, f);
+        QSqlQuery plan(shopDb().connection());
+        QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + step.query.sql, step.query.params),
+                 qPrintable(plan.lastError().text()));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(QStringLiteral("detail")).toString();
+        const QString all = steps.join(QStringLiteral(" | "));
+        const QString index = Schema::indexName(QStringLiteral("外租內閱歷史"),
+                                                {QStringLiteral("租況"), QStringLiteral("日期"), QStringLiteral("動作"),
+                                                 QStringLiteral("還書日期")});
+        QVERIFY2(all.contains(QStringLiteral("SEARCH 外租內閱歷史 USING INDEX ") + index
+                              + QStringLiteral(" (租況=? AND 日期>? AND 日期<?)")),
+                 qPrintable(all));
     }
 
     void noFullScan()

@@ -202,6 +202,62 @@ private slots:
         QCOMPARE(got, rows);
     }
 
+    // The reports of a period's (or every open) rental line list a page at a
+    // time: 1,800 more lines over four days of March, in both tables, many
+    // tying on the whole order. The count is every line's; the pages, read
+    // in any order (the first, the last, one in the middle of a day, one
+    // across two days), show each line where the whole run lists it.
+    void pagedReportsListEveryLine_data()
+    {
+        QTest::addColumn<int>("number");
+        for (int n : {4, 5, 6, 7, 8, 9})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void pagedReportsListEveryLine()
+    {
+        QFETCH(int, number);
+        for (const auto &[table, lines] : {std::pair{"外租內閱歷史", 1200}, std::pair{"外租內閱", 600}})
+            exec(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                     "INSERT INTO %1 (日期, 卡號, 書名, 集數, 書籍類別, 租況, 還書日期, 限還書箱, 租金, 數量) "
+                     "SELECT CASE i % 4 WHEN 0 THEN '2026-03-02' WHEN 1 THEN '2026-03-09' WHEN 2 THEN '2026-03-16' "
+                     "ELSE '2026-03-17' END, 'C' || (i % 3), 'T' || (i % 2), 100, '漫畫', "
+                     "CASE WHEN i % 5 = 0 THEN '已租' ELSE '已還' END, "
+                     "CASE WHEN i % 5 = 0 THEN NULL ELSE '2026-03-18' END, "
+                     "CASE WHEN i % 5 = 0 THEN '2026-03-19' END, i * 10, 1 FROM n")
+                     .arg(QString::fromUtf8(table))
+                     .arg(lines));
+        Filters f = filters();
+        const CounterReports::Step step = CounterReports::prepare(number, f);
+        QVERIFY(step.query.paged());
+        const CounterReports::Rows whole = CounterReports::run(number, step.query);
+        QVERIFY2(whole.result.done(), qPrintable(whole.result.message));
+        QVERIFY(whole.rows.size() > PagedListModel::kPageRows);
+        const CounterReports::Pages counted = CounterReports::pages(step.query);
+        QVERIFY2(counted.result.done(), qPrintable(counted.result.message));
+        QCOMPARE(counted.count, qint64(whole.rows.size()));
+        QCOMPARE(counted.headers, whole.headers);
+        PagedListModel list;
+        list.load(counted.listing, counted.count);
+        QCOMPARE(list.rowCount(), int(whole.rows.size()));
+        QCOMPARE(list.columnCount(), int(whole.headers.size()) + 1);
+        QCOMPARE(list.headerData(1, Qt::Horizontal).toString(), whole.headers.first());
+        const qint64 n = counted.count;
+        QList<qint64> order;
+        for (qint64 p = n; p > n - PagedListModel::kPageRows && p > 0; --p)
+            order << p;  // the last page first
+        for (qint64 p = 1; p <= n; ++p)
+            order << p;
+        for (const qint64 p : std::as_const(order)) {
+            QCOMPARE(list.data(list.index(int(p - 1), 0)).toString(), QString::number(p));
+            QCOMPARE(list.textsAt(p), whole.rows.at(p - 1));
+        }
+        QVERIFY(list.textsAt(n + 1).isEmpty());
+        // The lines of a period for report 4: the period's own, whichever the table.
+        if (number == 4)
+            QCOMPARE(counted.count, qint64(1800 + 5));
+    }
+
     void reversedPeriodListsNothing_data()
     {
         QTest::addColumn<int>("number");

@@ -50,6 +50,7 @@
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
 #include "counter/TemporaryReturn.h"
+#include "db/PagedListModel.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -500,12 +501,12 @@ const QList<ReportCase> &reportCases()
         {1, "report 1, books created in a year"},
         {2, "report 2, one member's year of rentals", Keys::Card, kLinesOfTheYear},
         {3, "report 3, one book's year", Keys::Book, kLinesOfTheYear},
-        {4, "report 4, a year of rental lines"},
-        {5, "report 5, a year's lines still out"},
-        {6, "report 6, a year's returned lines"},
-        {7, "report 7, a year's overdue lines"},
-        {8, "report 8, the open lines"},
-        {9, "report 9, the overdue lines"},
+        {4, "report 4, a year of rental lines: count, first page"},
+        {5, "report 5, a year's lines still out: count, first page"},
+        {6, "report 6, a year's returned lines: count, first page"},
+        {7, "report 7, a year's overdue lines: count, first page"},
+        {8, "report 8, the open lines: count, first page"},
+        {9, "report 9, the overdue lines: count, first page"},
         {10, "report 10, a year's renewals"},
         {11, "report 11, one member's renewals", Keys::Card,
          "SELECT 卡號 FROM 續租記錄 WHERE 卡號 <> '' ORDER BY rid LIMIT 16"},
@@ -1327,6 +1328,17 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        const CounterReports::Step step = CounterReports::prepare(number, f);
                        if (!step.result)
                            qFatal("report %d: %s", number, qPrintable(step.result.message));
+                       // A paged report: its count and the first page, as the window shows it.
+                       if (step.query.paged()) {
+                           const CounterReports::Pages p = CounterReports::pages(step.query);
+                           PagedListModel list;
+                           list.load(p.listing, p.count);
+                           if (!p.result)
+                               qFatal("report %d: %s", number, qPrintable(p.result.message));
+                           if (p.count == 0 || list.textsAt(1).isEmpty())
+                               qFatal("report %d lists no rows in the bench's shop: nothing of it was timed", number);
+                           return;
+                       }
                        const CounterReports::Rows r = CounterReports::run(number, step.query);
                        if (!r.result)
                            qFatal("report %d: %s", number, qPrintable(r.result.message));
