@@ -162,9 +162,8 @@ QWidget *Frm_user_bk::buildReportPage()
 
     SUMGrid = new FlexGrid(page);
     SUMGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows of one line of text: the few pixels the page leaves the grid on a
-    // 1024 x 768 screen show as many rows as they hold.
-    SUMGrid->verticalHeader()->setDefaultSectionSize(SUMGrid->fontMetrics().height() + 6);
+    // The page leaves the grid a few rows' height on a 1024 x 768 screen.
+    SUMGrid->setOneLineRows();
     middle->addWidget(SUMGrid, 1);
     h->addLayout(middle, 1);
 
