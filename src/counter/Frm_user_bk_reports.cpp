@@ -36,6 +36,21 @@
 
 namespace {
 
+// The report list scrolls up and down to the row a click or a key makes
+// current, never sideways: a click on a long name scrolled the numbers out of
+// sight (a moment after the click, when the view brings the clicked cell whole
+// into view). Its scroll bar still moves it sideways.
+class RowScrollingList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    void scrollTo(const QModelIndex &index, ScrollHint hint) override
+    {
+        const int sideways = horizontalScrollBar()->value();
+        QTreeWidget::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(sideways);
+    }
+};
+
 const QString kPanelCaption = QStringLiteral("指定欲統計項目");
 const QString kAllCategories = QStringLiteral("全部書類");
 
@@ -77,7 +92,7 @@ QWidget *Frm_user_bk::buildReportPage()
     // The report list.
     auto *left = new QVBoxLayout;
     left->addWidget(caption("選擇欲統計項目", page));
-    LView5 = new QTreeWidget(page);
+    LView5 = new RowScrollingList(page);
     LView5->setRootIsDecorated(false);
     LView5->setUniformRowHeights(true);
     LView5->setMinimumWidth(225);
@@ -111,20 +126,21 @@ QWidget *Frm_user_bk::buildReportPage()
     walkIn->addStretch(1);
     g->addLayout(walkIn, 2, 2, 1, 2);
 
-    auto *lookup = new QGroupBox(QStringLiteral("輔助取得會員卡號"), ucsum);
-    auto *lk = new QHBoxLayout(lookup);
-    lk->setContentsMargins(4, 2, 4, 2);
-    Combvip = new QComboBox(lookup);
+    // The card look-up as a row of the panel under its caption's name (a
+    // framed group took the height of one row more from the grid below).
+    auto *lk = new QHBoxLayout;
+    Combvip = new QComboBox(ucsum);
     Combvip->addItems({QStringLiteral("姓名"), QStringLiteral("卡號"), QStringLiteral("電話"), QStringLiteral("手機"),
                        QStringLiteral("生日"), QStringLiteral("身份證")});
-    Textvip = new QLineEdit(lookup);
-    Command3 = pageButton(QStringLiteral("讀記憶資料"), lookup);
-    Command4 = pageButton(QStringLiteral("取得卡號"), lookup);
+    Textvip = new QLineEdit(ucsum);
+    Command3 = pageButton(QStringLiteral("讀記憶資料"), ucsum);
+    Command4 = pageButton(QStringLiteral("取得卡號"), ucsum);
     lk->addWidget(Combvip);
     lk->addWidget(Textvip, 1);
     lk->addWidget(Command3);
     lk->addWidget(Command4);
-    g->addWidget(lookup, 3, 0, 1, 4);
+    g->addWidget(caption("輔助取得會員卡號", ucsum), 3, 0);
+    g->addLayout(lk, 3, 1, 1, 3);
 
     Cmbbk = new QComboBox(ucsum);
     Cmbvipalias = new QComboBox(ucsum);
@@ -147,6 +163,8 @@ QWidget *Frm_user_bk::buildReportPage()
 
     SUMGrid = new FlexGrid(page);
     SUMGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The page leaves the grid a few rows' height on a 1024 x 768 screen.
+    SUMGrid->setOneLineRows();
     middle->addWidget(SUMGrid, 1);
     SUMList = new PagedListModel(this);
     SUMPages = new QTableView(page);
@@ -198,12 +216,7 @@ QWidget *Frm_user_bk::buildReportPage()
     for (QAbstractScrollArea *list : std::initializer_list<QAbstractScrollArea *>{LView5, SUMGrid, SUMPages, Txthelp, List2, TxtSumMsg})
         list->setMinimumHeight(40);
 
-    // A click on a long name scrolled the list sideways to it, and the
-    // numbers went out of sight: the list keeps its left edge.
-    connect(LView5, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        LView5->horizontalScrollBar()->setValue(0);
-        LView5_ItemClick(item);
-    });
+    connect(LView5, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView5_ItemClick(item); });
     connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { List2_Click(List2->row(item)); });
     for (size_t i = 0; i < Cmduse.size(); ++i) {
         const int index = int(i);

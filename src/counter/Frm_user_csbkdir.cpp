@@ -113,7 +113,9 @@ Frm_user_csbkdir::Frm_user_csbkdir() : ShopWindow(nullptr, Qt::Window)
     HFGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     HFGrid->setData(CatalogSearch::headings(), {});
     connect(HFGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, &Frm_user_csbkdir::readMoreWhenAtEnd);
-    // The found books take the height the copy's detail leaves.
+    // The found books take the height the copy's detail leaves (on a
+    // 1024 x 768 screen a few rows: one line of text each).
+    HFGrid->setOneLineRows();
     outer->addWidget(HFGrid, 1);
     Label1[11] = new QLabel(this);
     outer->addWidget(Label1[11]);
@@ -122,6 +124,7 @@ Frm_user_csbkdir::Frm_user_csbkdir() : ShopWindow(nullptr, Qt::Window)
     auto *detail = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     auto *boxes = new QGridLayout;
+    boxes->setVerticalSpacing(2);
     for (int i = 0; i < 23; ++i) {
         Txt[size_t(i)] = new QLineEdit(this);
         Txt[size_t(i)]->setReadOnly(true);
@@ -169,6 +172,8 @@ Frm_user_csbkdir::Frm_user_csbkdir() : ShopWindow(nullptr, Qt::Window)
     SSTab1->addTab(MSHFlexGrid1, QStringLiteral("單本 (租-還) 全部記錄"));
     SSTab1->addTab(MSHFlexGrid2, QStringLiteral("預約記錄"));
     SSTab1->setCurrentIndex(1);
+    // As high as the boxes beside it: its lists scroll, the found books above take the rest.
+    SSTab1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     detail->addWidget(SSTab1, 4);
     outer->addLayout(detail, 0);
 

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@ REGISTER_WINDOW(Frm_vipcoedit);
 
 namespace {
 constexpr int kRemarkColumn = 6;  // 備註 in the history grid (after the row numbers)
+constexpr int kTitleColumn = 2;   // 書名 in the returned lines
 }
 
 Frm_vipcoedit::Frm_vipcoedit()
@@ -61,6 +63,10 @@ Frm_vipcoedit::Frm_vipcoedit()
     const int widths[] = {700, 1000, 2600, 1100, 1100, 1100, 1100};
     for (int c = 0; c < 7; ++c)
         LView->setColumnWidth(c, twipsToPixels(widths[c], this));
+    // Its seven columns in sight on the shop's smallest screen (the two due
+    // dates lay off to the right): the history beside it gives up the room.
+    LView->setMinimumWidth(LView->header()->length() + 2 * LView->frameWidth() +
+                           LView->verticalScrollBar()->sizeHint().width());
     right->addWidget(LView, 1);
 
     auto *listButtons = new QHBoxLayout;
@@ -136,6 +142,15 @@ void Frm_vipcoedit::Cmda_Click()
         LView->resizeColumnToContents(c);
         LView->setColumnWidth(c, std::max(set, LView->columnWidth(c) + 8));
     }
+    // A long title gives back what the dates after it need to stay in sight
+    // (it reads whole in its tip), down to six characters' width.
+    const int over = LView->header()->length() - LView->viewport()->width();
+    if (over > 0) {
+        const int least = LView->fontMetrics().horizontalAdvance(QString(6, QChar(0x66F8))) + 8;  // 書
+        LView->setColumnWidth(kTitleColumn, std::max(least, LView->columnWidth(kTitleColumn) - over));
+    }
+    for (int i = 0; i < LView->topLevelItemCount(); ++i)
+        LView->topLevelItem(i)->setToolTip(kTitleColumn, LView->topLevelItem(i)->text(kTitleColumn));
 }
 
 void Frm_vipcoedit::Cmdb_Click(int Index)

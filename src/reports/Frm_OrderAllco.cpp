@@ -19,13 +19,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 REGISTER_WINDOW(Frm_OrderAllco);
 
@@ -46,6 +50,11 @@ const BoxPlace kColumns[3][12] = {
     {{13, "計時金額"}, {14, "計時點數"}, {10, "進書金額"}, {11, "退書金額"}, {20, "續租書點"}, {22, "租扣押金"},
      {23, "書況轉欠"}, {24, "書況收現"}, {29, "方案金額"}, {34, "代購訂金"}, {35, "商品點數"}, {12, "營收金額"}},
 };
+
+// The text report's least width, and how much of a registration's remark the
+// grid beside it shows before it scrolls.
+constexpr int kTextLeast = 368;
+constexpr int kRemarkShown = 80;
 
 QDateEdit *datePicker(const QString &format, QWidget *parent)
 {
@@ -141,16 +150,19 @@ Frm_OrderAllco::Frm_OrderAllco()
 
     // The text report and the cash registrations.
     auto *bottom = new QHBoxLayout;
+    m_bottom = bottom;
     outer->addLayout(bottom, 1);
     RTBox = new QPlainTextEdit(this);
     RTBox->setReadOnly(true);
     RTBox->setLineWrapMode(QPlainTextEdit::NoWrap);
-    bottom->addWidget(RTBox, 3);
+    RTBox->setMinimumWidth(kTextLeast);
+    bottom->addWidget(RTBox, 1);
     auto *cash = new QVBoxLayout;
-    bottom->addLayout(cash, 2);
+    bottom->addLayout(cash, 1);
     HFGrid = new FlexGrid(this);
-    // The grid's rows never take width from the text beside it (the text
-    // shrank to a third of its lines once the grid had a row); it scrolls.
+    // The grid's texts never widen it over the text beside it (the text
+    // shrank to a third of its lines once the grid had a row): it takes the
+    // width of its figures once listed (fitCashGrid), and scrolls.
     HFGrid->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     cash->addWidget(HFGrid, 1);
     auto *totals = new QHBoxLayout;
@@ -328,12 +340,28 @@ void Frm_OrderAllco::ListCashRecords()
     for (int i = 1; i < HFGrid->Rows(); ++i)
         HFGrid->setTextMatrix(i, 0, QString::number(i));
     MSHFGIRDMod::fitColumns(HFGrid);
+    fitCashGrid();
     Label2[40]->setText(CashRegister::totalCaption(QStringLiteral("電營收:"), records.computed));
     Label2[42]->setText(CashRegister::totalCaption(QStringLiteral("實營收:"), records.actual));
     Label2[44]->setText(CashRegister::totalCaption(QStringLiteral("支出金:"), records.expenses));
     Label2[45]->setText(CashRegister::totalCaption(QStringLiteral("差額金:"), records.difference));
     if (!records.error.isEmpty())
         Msg::show(QStringLiteral("實際營收登記記錄無法讀取:\n") + records.error, Msg::Warning, {}, Msg::Ok, this);
+}
+
+void Frm_OrderAllco::fitCashGrid()
+{
+    // Every figure of a registration in sight, up to 實際營收; the remark,
+    // last, shows its start and scrolls. The text keeps its least width and
+    // the window its size (a wider grid would push it off a small screen).
+    const int cols = HFGrid->columnCount();
+    int need = 2 * HFGrid->frameWidth() + HFGrid->verticalScrollBar()->sizeHint().width();
+    if (HFGrid->verticalHeader()->isVisible())
+        need += HFGrid->verticalHeader()->width();
+    for (int c = 0; c < cols; ++c)
+        need += c + 1 < cols ? HFGrid->columnWidth(c) : std::min(HFGrid->columnWidth(c), kRemarkShown);
+    const int room = m_bottom->geometry().width() - kTextLeast - std::max(0, m_bottom->spacing());
+    HFGrid->setMinimumWidth(std::max(0, std::min(need, room)));
 }
 
 void Frm_OrderAllco::Command1_Click()

@@ -22,6 +22,7 @@ class GlossButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -68,9 +69,12 @@ public:
 private:
     void runStatistics();
     void showDetailPage();
+    // The grid as wide as the registrations' figures, the text beside it kept readable.
+    void fitCashGrid();
 
     ShiftReport::Boxes m_boxes{};
     ShiftSummary::BoxTexts m_boxTexts = ShiftSummary::zeros();
     QString m_boothText = QStringLiteral("0");
     QString m_writeError;  // the last run's files could not be written
+    QHBoxLayout *m_bottom = nullptr;  // the text report and the cash grid
 };

@@ -28,6 +28,11 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
 }
 
+void FlexGrid::setOneLineRows()
+{
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
 void FlexGrid::setRows(int rows)
 {
     const int old = rowCount();

@@ -30,6 +30,9 @@ public:
     // Adds rows below the last one, in the columns setData gave (a list read
     // a page at a time).
     void appendData(const QList<QVariantList> &rows, const QList<qint64> &rowIds = {});
+    // Rows one line of text high (the style's rows are nearly two): a grid
+    // left a few rows' height on a small screen shows as many rows as fit.
+    void setOneLineRows();
     // The row id of the record shown in a row (-1 when none).
     qint64 RowId(int row) const { return m_rowIds.value(row - FixedRows(), -1); }
     void Clear();

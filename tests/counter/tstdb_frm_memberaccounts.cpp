@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -338,6 +339,40 @@ private slots:
         QCOMPARE(CounterStandIn::told, QStringList{QStringLiteral("V1 debt=120")});
         QVERIFY(counter->isEnabled());
         QVERIFY(unloaded(QStringLiteral("Frm_vipcoedit")));
+    }
+
+    // On a small screen the returned lines show their seven columns, the
+    // dates last (the history beside them gives up the room); a long title
+    // gives way and reads whole in its tip.
+    void theReturnedLinesShowEveryColumnOnASmallScreen()
+    {
+        const QString title = QStringLiteral("哈利波特:神秘的魔法石(典藏版)特別收錄插畫集");
+        exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 集數, 書籍類別, 限還日期, 還書日期) "
+                            "VALUES ('甲', '2026-05-10', '已還', 'V1', '零租', 'B1', ?, 100, '漫畫', '2026-05-13', '2026-05-16')"),
+             {title});
+        auto *w = open<Frm_vipcoedit>(QStringLiteral("Frm_vipcoedit"));
+        w->resize(1024, 520);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QSize shown = w->size();
+        QVERIFY2(shown.width() <= 1024, qPrintable(QString::number(shown.width())));
+        w->setBoxText(0, QStringLiteral("V1"));
+        w->DTPa1->setDate(QDate(2026, 5, 1));
+        for (int pass = 0; pass < 2; ++pass) {  // the designed widths, then the rows' own
+            const QRect seen = w->LView->viewport()->rect();
+            for (int c = 0; c < w->LView->columnCount(); ++c) {
+                const int right = w->LView->header()->sectionViewportPosition(c) + w->LView->columnWidth(c);
+                QVERIFY2(right <= seen.right() + 1, qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                                                   .arg(w->LView->headerItem()->text(c))
+                                                                   .arg(right)
+                                                                   .arg(seen.width())));
+            }
+            w->Cmda_Click();
+            QCOMPARE(w->LView->topLevelItemCount(), 1);
+        }
+        QCOMPARE(w->size(), shown);
+        QCOMPARE(w->LView->topLevelItem(0)->text(6), QStringLiteral("2026-05-16"));
+        QCOMPARE(w->LView->topLevelItem(0)->toolTip(2), title + QStringLiteral(" 第1集"));
     }
 
     // The window showed 150; another station takes a repayment of 30 as the

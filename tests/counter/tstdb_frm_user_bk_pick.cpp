@@ -224,6 +224,32 @@ private slots:
         QVERIFY(w->isEnabled());
     }
 
+    // On a 1024 x 768 screen (the window in the room above the
+    // reading-profile strip) the five books found show whole, the copy's
+    // detail below them (the grid showed two rows).
+    void bookSearchShowsItsRowsOnASmallScreen()
+    {
+        auto *s = WindowRegistry::window<Frm_user_csbkdir>(QStringLiteral("Frm_user_csbkdir"));
+        s->resize(1018, 497);
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        s->Txtfind->setText(QStringLiteral("灌籃"));
+        QTest::keyClick(s->Txtfind, Qt::Key_Return);
+        QCOMPARE(s->HFGrid->Rows(), 6);
+        QCoreApplication::processEvents();
+        QCOMPARE(s->height(), 497);
+        const QRect seen = s->HFGrid->viewport()->rect();
+        for (int r = 0; r < 5; ++r) {
+            const int bottom = s->HFGrid->rowViewportPosition(r) + s->HFGrid->rowHeight(r);
+            QVERIFY2(bottom <= seen.bottom() + 1,
+                     qPrintable(QStringLiteral("row %1 ends at %2 of %3").arg(r + 1).arg(bottom).arg(seen.height())));
+        }
+        for (QLineEdit *box : s->Txt)
+            QVERIFY(s->rect().contains(QRect(box->mapTo(s, QPoint(0, 0)), box->size())));
+        QTest::keyClick(s->Txtfind, Qt::Key_Escape);
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_csbkdir")));
+    }
+
     // A long list shows its first page, counts every row after it, and
     // reads the next page as the grid is scrolled to its end.
     void bookSearchReadsALongListAPageAtATime()

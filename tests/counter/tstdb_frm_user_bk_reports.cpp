@@ -22,11 +22,14 @@
 #include "ui/MemoBox.h"
 #include "ui/WindowRegistry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,6 +137,30 @@ private slots:
         QVERIFY(w->TxtSumMsg->text().isEmpty());
     }
 
+    // A click on a report's name, as the clerk clicks it: the list keeps its
+    // numbers in sight, also once the view has brought the clicked cell into
+    // view (a moment after the click); the arrow keys move up and down alike.
+    void aClickedReportKeepsTheNumbersInSight()
+    {
+        w->BKTab->setCurrentIndex(4);
+        w->resize(1024, 522);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTreeWidget *list = w->LView5;
+        QVERIFY2(list->header()->length() > list->viewport()->width(), "the names fit: nothing to scroll");
+        QTreeWidgetItem *item = list->topLevelItem(2);
+        QRect cell = list->visualItemRect(item);
+        cell.setLeft(list->header()->sectionViewportPosition(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(w->ReportNo, 3);
+        QTest::qWait(QApplication::doubleClickInterval() + 300);
+        QCOMPARE(list->horizontalScrollBar()->value(), 0);
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentItem()->text(0), QStringLiteral("43"));
+        QVERIFY(list->visualItemRect(list->currentItem()).intersects(list->viewport()->rect()));
+        QCOMPARE(list->horizontalScrollBar()->value(), 0);
+    }
+
     void reportFourListsTodaysRentals()
     {
         choose(4);
@@ -152,6 +179,25 @@ private slots:
         QCOMPARE(w->ReportTitle, title);
         QCOMPARE(w->TxtSumMsg->text(), QStringLiteral("★系統開始執行") + title + QStringLiteral("\r\n◎系統已完成") + title
                                            + QStringLiteral("\r\n共有【2】筆資料\r\n"));
+    }
+
+    // On the counter of a 1024 x 768 screen the page's grid shows both rows
+    // of the run whole (its header and one row were in sight).
+    void theGridShowsItsRowsOnASmallScreen()
+    {
+        w->BKTab->setCurrentIndex(4);
+        w->resize(1024, 522);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        choose(4);
+        w->CBut_Click(0);
+        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCoreApplication::processEvents();
+        const QRect seen = w->SUMGrid->viewport()->rect();
+        for (int r = 0; r < 2; ++r) {
+            const int bottom = w->SUMGrid->rowViewportPosition(r) + w->SUMGrid->rowHeight(r);
+            QVERIFY2(bottom <= seen.bottom() + 1,
+                     qPrintable(QStringLiteral("row %1 ends at %2 of %3").arg(r + 1).arg(bottom).arg(seen.height())));
+        }
     }
 
     // The run goes off the screen's thread with its progress window; the

@@ -212,6 +212,39 @@ private slots:
         QVERIFY(w->RTBox->height() >= 100);
     }
 
+    // A registration on a 1024 px wide window: the grid shows every figure
+    // of it, up to 實際營收, and the start of its remark; the text report
+    // beside it keeps its 368 px; the window keeps its size.
+    void theCashGridShowsItsFiguresBesideTheText()
+    {
+        exec(QStringLiteral("INSERT INTO 每日銀收記錄 (員工, 日期, 零用金, 電腦營收, 實際營收, 支出, 差額, 備註) "
+                            "VALUES ('小美', '2024-02-29', 500000, 1234550, 1230000, 20000, -4550, ?)"),
+             {QStringLiteral("早班交接:少收四十五元五角,已記帳待查,明日由店長覆核")});
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->resize(1024, 568);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("小美")));
+        w->CMDBut_Click(2);
+        QCOMPARE(w->HFGrid->Rows(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->size(), QSize(1024, 568));
+        // The grid's columns after its fixed one of row numbers.
+        const int last = w->HFGrid->columnCount() - 1;
+        QCOMPARE(w->HFGrid->TextMatrix(0, last), QStringLiteral("實際營收"));
+        QCOMPARE(w->HFGrid->TextMatrix(0, last + 1), QStringLiteral("備註"));
+        const QRect seen = w->HFGrid->viewport()->rect();
+        for (int c = 0; c < last; ++c) {
+            const int right = w->HFGrid->columnViewportPosition(c) + w->HFGrid->columnWidth(c);
+            QVERIFY2(right <= seen.right() + 1, qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                                               .arg(w->HFGrid->TextMatrix(0, c + 1))
+                                                               .arg(right)
+                                                               .arg(seen.width())));
+        }
+        QVERIFY(w->HFGrid->columnViewportPosition(last) + 40 <= seen.right());
+        QVERIFY2(w->RTBox->width() >= 368, qPrintable(QString::number(w->RTBox->width())));
+    }
+
     // Run, register the counted cash, run again: the row is in the grid with
     // its totals, booked under the logged-in staff member whatever the staff
     // box shows.
