@@ -190,11 +190,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         choose(4);
         w->CBut_Click(0);
-        QCOMPARE(w->SUMGrid->Rows(), 3);
+        QCOMPARE(shownRows(), 3);
         QCoreApplication::processEvents();
-        const QRect seen = w->SUMGrid->viewport()->rect();
+        // A paged report lists its rows in the paged view, below its own header.
+        QTableView *const grid = paged() ? w->SUMPages : static_cast<QTableView *>(w->SUMGrid);
+        const QRect seen = grid->viewport()->rect();
         for (int r = 0; r < 2; ++r) {
-            const int bottom = w->SUMGrid->rowViewportPosition(r) + w->SUMGrid->rowHeight(r);
+            const int bottom = grid->rowViewportPosition(r) + grid->rowHeight(r);
             QVERIFY2(bottom <= seen.bottom() + 1,
                      qPrintable(QStringLiteral("row %1 ends at %2 of %3").arg(r + 1).arg(bottom).arg(seen.height())));
         }
