@@ -434,10 +434,13 @@ Tab returned(const Scope &s, const QString &memberClass)
                          + QStringLiteral("書名, 書籍類別, 集數, 動作, 租金, 日期 AS 租書日期, 還書日期, 扣金");
     const QString order = s.all() ? QStringLiteral(" ORDER BY 還書日期 DESC, 卡號 ASC, 類別 ASC, 書名 ASC")
                                   : QStringLiteral(" ORDER BY 租書日期 DESC");
-    // One card's lines through the card's index, which also gives them in
-    // date order (db/PlanHints.h).
-    const QString state = s.all() ? QStringLiteral("租況 = '已還'")
-                                  : PlanHints::unindexed(QStringLiteral("租況")) + QStringLiteral(" = '已還'");
+    // The state is never what an index is sought by (db/PlanHints.h): the
+    // history's (租況, 日期) index holds nearly every line of the shop. One
+    // card's lines come through the card's index, which also gives them in
+    // date order; every member's page walks the return days' index from the
+    // newest, stopping at the page's end; the totals read every returned line
+    // from the covering date index rather than each row.
+    const QString state = PlanHints::unindexed(QStringLiteral("租況")) + QStringLiteral(" = '已還'");
     QVariantList params;
     Recordset rs = MSSQLMod::OpenSqlRs(rentals(pick, state, s, &params) + order + page(s), params);
     // The aliases read as the columns they stand for.
@@ -461,7 +464,7 @@ Tab returned(const Scope &s, const QString &memberClass)
         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN 0 ELSE 租金 END), SUM(CASE WHEN %1 THEN 租金 ELSE 0 END), "
                        "SUM(扣金) FROM (")
                 .arg(isPoints)
-            + rentals(QStringLiteral("會員類別, 租金, 扣金"), QStringLiteral("租況 = '已還'"), s, &sumParams)
+            + rentals(QStringLiteral("會員類別, 租金, 扣金"), state, s, &sumParams)
             + QStringLiteral(") lines"),
         sumParams, &tab.error);
     tab.totals << number(sum.value(0).toLongLong()) << moneyText(sum.value(1)) << moneyText(sum.value(2))

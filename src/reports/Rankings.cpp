@@ -8,6 +8,7 @@
 #include "db/QueryFacade.h"
 #include "history/FutureRentals.h"
 
+#include <QHash>
 #include <QMap>
 #include <algorithm>
 
@@ -157,9 +158,13 @@ Rows sexAndAge()
     return out;
 }
 
-// A period's rentals by book category, member class, sex and age (22): each
-// table grouped down to the member's birthday in the database, the ages
-// worked out here with the database server's year and the rows grouped again.
+// A period's rentals by book category, member class, sex and age (22). Each
+// table's lines of the period are summed per card, category and class from
+// the date's covering index (joining the member to every line is what grows
+// with the shop); the members' sex and birthday are read once, the ages
+// worked out here with the database server's year and the sums grouped
+// again. A card with no member counts without sex and age; a card that
+// several member rows share counts once for each, as a join would.
 Rows periodBreakdown(const Period &period)
 {
     Rows out;
@@ -170,21 +175,32 @@ Rows periodBreakdown(const Period &period)
         return out;
     }
     Union u;
-    u.from = QStringLiteral("%1 a LEFT JOIN 客戶資料 c ON c.卡號 = a.卡號");
-    u.branch = QStringLiteral("a.書籍類別, a.會員類別, c.性別, c.生日, SUM(a.數量) AS 總租次1, "
-                              "SUM(a.租金) AS 總租金點1, SUM(a.扣金) AS 總扣金點1");
-    u.where = QStringLiteral("a.日期 >= ? AND a.日期 <= ?");
+    u.branch = QStringLiteral("卡號, 書籍類別, 會員類別, SUM(數量) AS 總租次, SUM(租金) AS 總租金點, SUM(扣金) AS 總扣金點");
+    u.where = QStringLiteral("日期 >= ? AND 日期 <= ?");
     u.params = {dateParam(period.from), dateParam(period.to)};
-    u.group = QStringLiteral("c.性別, c.生日, a.書籍類別, a.會員類別");
-    u.outer = QStringLiteral("書籍類別, 會員類別, 性別, 生日, SUM(總租次1) AS 總租次, SUM(總租金點1) AS 總租金點, "
-                             "SUM(總扣金點1) AS 總扣金點");
-    u.outerGroup = QStringLiteral("書籍類別, 會員類別, 性別, 生日");
+    u.group = QStringLiteral("卡號, 書籍類別, 會員類別");
+    u.outer = QStringLiteral("*");
     const Query q = CounterReports::rentalBranches(u);
     Recordset rs = MSSQLMod::OpenSqlRs(q.sql, q.params);
     if (!rs.ok()) {
         out.result = PostingResult::failure(rs.error());
         return out;
     }
+    Recordset members = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 性別, 生日 FROM 客戶資料"));
+    if (!members.ok()) {
+        out.result = PostingResult::failure(members.error());
+        return out;
+    }
+    const int year = serverToday.year() - 1911;
+    struct Person {
+        QString sex;
+        std::optional<int> age;
+    };
+    QHash<QString, QList<Person>> people;
+    for (; !members.isEOF(); members.MoveNext())
+        people[members.text(QStringLiteral("卡號"))].append(
+            {members.text(QStringLiteral("性別")), age(members.text(QStringLiteral("生日")), year)});
+    const QList<Person> nobody{Person{}};
     struct Key {
         QString category, memberClass, sex;
         std::optional<int> age;
@@ -203,15 +219,21 @@ Rows periodBreakdown(const Period &period)
         qint64 rentals = 0;
         Money rent, fees;
     };
-    const int year = serverToday.year() - 1911;
     QMap<Key, Sums> groups;
     for (; !rs.isEOF(); rs.MoveNext()) {
-        Key k{rs.text(QStringLiteral("書籍類別")), rs.text(QStringLiteral("會員類別")), rs.text(QStringLiteral("性別")),
-              age(rs.text(QStringLiteral("生日")), year)};
-        Sums &s = groups[k];
-        s.rentals += rs.integer(QStringLiteral("總租次"));
-        s.rent = s.rent + rs.money(QStringLiteral("總租金點"));
-        s.fees = s.fees + rs.money(QStringLiteral("總扣金點"));
+        // A line without a card meets no member.
+        const auto found = rs.isNull(QStringLiteral("卡號")) ? people.cend() : people.constFind(rs.text(QStringLiteral("卡號")));
+        const QString category = rs.text(QStringLiteral("書籍類別"));
+        const QString memberClass = rs.text(QStringLiteral("會員類別"));
+        const qint64 rentals = rs.integer(QStringLiteral("總租次"));
+        const Money rent = rs.money(QStringLiteral("總租金點"));
+        const Money fees = rs.money(QStringLiteral("總扣金點"));
+        for (const Person &p : found == people.cend() ? nobody : *found) {
+            Sums &s = groups[Key{category, memberClass, p.sex, p.age}];
+            s.rentals += rentals;
+            s.rent = s.rent + rent;
+            s.fees = s.fees + fees;
+        }
     }
     out.headers = {QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("性別"),
                    QStringLiteral("年齡層"), QStringLiteral("總租次"), QStringLiteral("總租金點"),
