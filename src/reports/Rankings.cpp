@@ -158,6 +158,21 @@ Rows sexAndAge()
     return out;
 }
 
+// Report 22's first grouping: a line's category and class and the person
+// (an index into the distinct sexes and ages) its card counts under.
+struct Grouping {
+    QString category, memberClass;
+    int person = 0;
+    bool operator==(const Grouping &o) const
+    {
+        return person == o.person && category == o.category && memberClass == o.memberClass;
+    }
+};
+size_t qHash(const Grouping &g, size_t seed = 0)
+{
+    return qHashMulti(seed, g.category, g.memberClass, g.person);
+}
+
 // A period's rentals by book category, member class, sex and age (22). Each
 // table's lines of the period are summed per card, category and class from
 // the date's covering index (joining the member to every line is what grows
@@ -191,16 +206,53 @@ Rows periodBreakdown(const Period &period)
         out.result = PostingResult::failure(members.error());
         return out;
     }
+    // The members as the distinct (sex, age) they count under, by card.
     const int year = serverToday.year() - 1911;
     struct Person {
         QString sex;
         std::optional<int> age;
+        bool operator==(const Person &o) const { return sex == o.sex && age == o.age; }
     };
-    QHash<QString, QList<Person>> people;
-    for (; !members.isEOF(); members.MoveNext())
-        people[members.text(QStringLiteral("卡號"))].append(
-            {members.text(QStringLiteral("性別")), age(members.text(QStringLiteral("生日")), year)});
-    const QList<Person> nobody{Person{}};
+    QList<Person> persons{Person{}};  // 0: no member
+    QHash<QString, QList<int>> people;
+    {
+        QHash<QString, std::optional<int>> ageOf;  // by the birthday as stored
+        for (const QVariantList &m : members.rows()) {
+            const QString birthday = m.value(2).toString();
+            auto known = ageOf.constFind(birthday);
+            if (known == ageOf.cend())
+                known = ageOf.insert(birthday, age(birthday, year));
+            const Person p{m.value(1).toString(), *known};
+            qsizetype at = persons.indexOf(p);
+            if (at < 0) {
+                at = persons.size();
+                persons << p;
+            }
+            people[m.value(0).toString()].append(int(at));
+        }
+    }
+    const QList<int> nobody{0};
+    struct Sums {
+        qint64 rentals = 0;
+        Money rent, fees;
+    };
+    // Summed by category, class and person first, then ordered as shown.
+    QHash<Grouping, Sums> sums;
+    for (const QVariantList &r : rs.rows()) {
+        // A line without a card meets no member.
+        const auto found = r.value(0).isNull() ? people.cend() : people.constFind(r.value(0).toString());
+        const QString category = r.value(1).toString();
+        const QString memberClass = r.value(2).toString();
+        const qint64 rentals = r.value(3).toLongLong();
+        const Money rent = Money::fromColumn(r.value(4));
+        const Money fees = Money::fromColumn(r.value(5));
+        for (int person : found == people.cend() ? nobody : *found) {
+            Sums &s = sums[Grouping{category, memberClass, person}];
+            s.rentals += rentals;
+            s.rent = s.rent + rent;
+            s.fees = s.fees + fees;
+        }
+    }
     struct Key {
         QString category, memberClass, sex;
         std::optional<int> age;
@@ -215,25 +267,13 @@ Rows periodBreakdown(const Period &period)
             return textBefore(sex, o.sex);
         }
     };
-    struct Sums {
-        qint64 rentals = 0;
-        Money rent, fees;
-    };
     QMap<Key, Sums> groups;
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        // A line without a card meets no member.
-        const auto found = rs.isNull(QStringLiteral("卡號")) ? people.cend() : people.constFind(rs.text(QStringLiteral("卡號")));
-        const QString category = rs.text(QStringLiteral("書籍類別"));
-        const QString memberClass = rs.text(QStringLiteral("會員類別"));
-        const qint64 rentals = rs.integer(QStringLiteral("總租次"));
-        const Money rent = rs.money(QStringLiteral("總租金點"));
-        const Money fees = rs.money(QStringLiteral("總扣金點"));
-        for (const Person &p : found == people.cend() ? nobody : *found) {
-            Sums &s = groups[Key{category, memberClass, p.sex, p.age}];
-            s.rentals += rentals;
-            s.rent = s.rent + rent;
-            s.fees = s.fees + fees;
-        }
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const Person &p = persons.at(it.key().person);
+        Sums &s = groups[Key{it.key().category, it.key().memberClass, p.sex, p.age}];
+        s.rentals += it->rentals;
+        s.rent = s.rent + it->rent;
+        s.fees = s.fees + it->fees;
     }
     out.headers = {QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("性別"),
                    QStringLiteral("年齡層"), QStringLiteral("總租次"), QStringLiteral("總租金點"),
