@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace DayHistory {
 
@@ -158,38 +159,40 @@ Listing read(List list, const Range &range)
         s.amount += Money::fromColumn(list == List::Overdue ? r.value(5) : r.value(4));
     }
 
-    // The members of those cards, a few hundred cards a query (the lines are
-    // not read again), each card's first member row by its row id.
+    // The members of those cards, each card's first member row by its row
+    // id, without reading the lines again: up to a thousand cards by their
+    // keys, more (a busy period) by reading the member file whole, which
+    // costs less than seeking each card.
+    constexpr qsizetype kCardsByKey = 1000;
     const QString memberColumns = QStringLiteral("客戶資料.卡號, 客戶資料.類別, 客戶資料.姓名, 客戶資料.性別, 客戶資料.生日, "
                                                  "客戶資料.身份證, 客戶資料.電話, 客戶資料.手機");
-    constexpr qsizetype kCardsAQuery = 500;
-    QList<QVariantList> memberRows;
-    for (qsizetype at = 0; at < stored.size(); at += kCardsAQuery) {
-        const QStringList some = stored.mid(at, kCardsAQuery);
-        QVariantList cardParams;
-        for (const QString &c : some)
+    QString select = QStringLiteral("SELECT ") + memberColumns
+                     + (d.withPoints ? QStringLiteral(", 點數會員.點數 FROM 客戶資料 LEFT JOIN 點數會員 ON 點數會員.卡號 = 客戶資料.卡號")
+                                     : QStringLiteral(" FROM 客戶資料"));
+    QVariantList cardParams;
+    const bool byKey = stored.size() <= kCardsByKey;
+    if (byKey) {
+        for (const QString &c : std::as_const(stored))
             cardParams << c;
-        QStringList marks(some.size(), QStringLiteral("?"));
-        const QString in = marks.join(QLatin1Char(','));
-        const Recordset members = MSSQLMod::OpenSqlRs(
-            d.withPoints ? QStringLiteral("SELECT ") + memberColumns
-                               + QStringLiteral(", 點數會員.點數 FROM 客戶資料 LEFT JOIN 點數會員 ON 點數會員.卡號 = 客戶資料.卡號 "
-                                                "WHERE 客戶資料.卡號 IN (")
-                               + in + QStringLiteral(") ORDER BY 客戶資料.rid")
-                         : QStringLiteral("SELECT ") + memberColumns
-                               + QStringLiteral(" FROM 客戶資料 WHERE 客戶資料.卡號 IN (") + in
-                               + QStringLiteral(") ORDER BY 客戶資料.rid"),
-            cardParams);
+        select += QStringLiteral(" WHERE 客戶資料.卡號 IN (")
+                  + QStringList(stored.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    QList<QVariantList> memberRows;
+    if (!stored.isEmpty()) {
+        const Recordset members = MSSQLMod::OpenSqlRs(select + QStringLiteral(" ORDER BY 客戶資料.rid"), cardParams);
         if (!members.ok()) {  // never shown as cards without a member
             out.ok = false;
             out.error = members.error();
             return out;
         }
-        memberRows += members.rows();
+        memberRows = members.rows();
     }
+    const QSet<QString> wanted = byKey ? QSet<QString>() : QSet<QString>(stored.cbegin(), stored.cend());
     QHash<QString, QStringList> memberOf;
     for (const QVariantList &r : std::as_const(memberRows)) {
         const QString card = r.value(0).toString();
+        if (!byKey && (r.value(0).isNull() || !wanted.contains(card)))
+            continue;
         if (memberOf.contains(card))
             continue;  // the first row of a card that several rows share
         QStringList m;
