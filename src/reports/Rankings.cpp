@@ -218,6 +218,8 @@ Rows periodBreakdown(const Period &period)
     {
         QHash<QString, std::optional<int>> ageOf;  // by the birthday as stored
         for (const QVariantList &m : members.rows()) {
+            if (m.value(0).isNull())
+                continue;  // a member row without a card meets no line
             const QString birthday = m.value(2).toString();
             auto known = ageOf.constFind(birthday);
             if (known == ageOf.cend())
