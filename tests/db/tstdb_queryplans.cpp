@@ -5,6 +5,7 @@
 #include "app/OverdueRun.h"
 #include "maintenance/RentalHistory.h"
 #include "members/RebateCrediting.h"
+#include "books/BookLog.h"
 #include "books/BookPostings.h"
 #include "counter/BookScan.h"
 #include "counter/DayHistory.h"
@@ -51,17 +52,25 @@ class TestQueryPlans : public QObject {
         QTest::newRow("report 47, overdue deductions of a period") << 47 << card;
         // Each new book's lines by its code, not a category's lines of all time.
         QTest::newRow("new-book statistics of a month") << 1 << QStringList{QStringLiteral("國際書碼")};
+        QTest::newRow("book history, one book") << 2 << QStringList{QStringLiteral("國際書碼")};
     }
 
     // The statements a report (0: the member history's returned tab, 1: the
-    // new-book statistics of the month to 2026-01-01) runs for card V1 or
-    // book B7 over 2025.
+    // new-book statistics of the month to 2026-01-01, 2: book B7's history)
+    // runs for card V1 or book B7 over 2025.
     static QList<std::pair<QString, QVariantList>> statementsOf(int report)
     {
         QList<std::pair<QString, QVariantList>> heard;
-        if (report == 1) {
+        if (report == 1 || report == 2) {
             setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
-            (void)NewBookStats::build(4, QDate(2026, 1, 1));
+            if (report == 1) {
+                (void)NewBookStats::build(4, QDate(2026, 1, 1));
+            } else {
+                BookLog::Query q;
+                q.code = QStringLiteral("B7");
+                if (const BookLog::History h = BookLog::read(q); !h.error.isEmpty())
+                    qWarning("%s", qPrintable(h.error));
+            }
             setStatementObserver({});
             return heard;
         }
