@@ -160,10 +160,11 @@ Listing read(List list, const Range &range)
     }
 
     // The members of those cards, each card's first member row by its row
-    // id, without reading the lines again: up to a thousand cards by their
-    // keys, more (a busy period) by reading the member file whole, which
-    // costs less than seeking each card.
-    constexpr qsizetype kCardsByKey = 1000;
+    // id, without reading the lines again: up to 900 cards by their keys
+    // (bound values, within the 999 an older SQLite takes), more (a busy
+    // period) by reading the member file whole, which costs less than
+    // seeking each card.
+    constexpr qsizetype kCardsByKey = 900;
     const QString memberColumns = QStringLiteral("客戶資料.卡號, 客戶資料.類別, 客戶資料.姓名, 客戶資料.性別, 客戶資料.生日, "
                                                  "客戶資料.身份證, 客戶資料.電話, 客戶資料.手機");
     QString select = QStringLiteral("SELECT ") + memberColumns
