@@ -7,6 +7,7 @@
 #include "members/RebateCrediting.h"
 #include "books/BookLog.h"
 #include "books/BookPostings.h"
+#include "core/WalkInCard.h"
 #include "counter/BookScan.h"
 #include "counter/DayHistory.h"
 #include "counter/MemberSignIn.h"
@@ -530,6 +531,36 @@ private slots:
                 }
             }
             QCOMPARE(reads, 2);
+        }
+    }
+
+    // The walk-in card's returned lines, matched in any letter case: picked
+    // by row id from the card's covering index, not found by reading every
+    // line of the shop.
+    void walkInReturnedByRowIds()
+    {
+        QList<std::pair<QString, QVariantList>> heard;
+        setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+        const MemberHistory::Tab tab = MemberHistory::returned(MemberHistory::Scope::of(kWalkInCard), QStringLiteral("內閱"));
+        setStatementObserver({});
+        QVERIFY2(tab.error.isEmpty(), qPrintable(tab.error));
+        QCOMPARE(heard.size(), 2);
+        for (const auto &[sql, params] : std::as_const(heard)) {
+            QSqlQuery plan(shopDb().connection());
+            QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
+            int byCard = 0;
+            while (plan.next()) {
+                const QString step = plan.value(QStringLiteral("detail")).toString();
+                for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
+                    if (!step.contains(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) ") + table + QStringLiteral(" "))))
+                        continue;
+                    const bool byRowId = step.contains(QStringLiteral(" USING INTEGER PRIMARY KEY "));
+                    const bool cardIndex = step.contains(QStringLiteral(" USING COVERING INDEX ix_") + table + QStringLiteral("_卡號"));
+                    byCard += cardIndex ? 1 : 0;
+                    QVERIFY2(byRowId || cardIndex, qPrintable(sql + QStringLiteral(" | ") + step));
+                }
+            }
+            QCOMPARE(byCard, 2);
         }
     }
 
