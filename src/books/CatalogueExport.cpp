@@ -65,12 +65,15 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
         return PostingResult::failure(shopDb().failureText(q));
     const QSqlRecord record = q.record();
     const int n = record.count();
+    // Each column's type looked up once, not for every cell.
     QList<ColType> types;
+    QList<bool> declared;  // a catalogue column (else a number is told by its value)
     QStringList names;
     for (int c = 0; c < n; ++c) {
         names << record.fieldName(c);
         const Column *col = columnOf(names.last());
         types << (col ? col->type : ColType::Text);
+        declared << (col != nullptr);
     }
 
     // Written beside the target and put in its place only when complete.
@@ -109,10 +112,9 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
             const QVariant v = q.value(c);
             if (v.isNull())
                 continue;
-            const QString text = CatalogueSearch::cellText(names.at(c), v);
+            const QString text = CatalogueSearch::cellText(types.at(c), v);
             const bool number = c != opt.textColumn
-                && (types.at(c) == ColType::Int || types.at(c) == ColType::Money
-                    || (!columnOf(names.at(c)) && isNumberValue(v)));
+                && (types.at(c) == ColType::Int || types.at(c) == ColType::Money || (!declared.at(c) && isNumberValue(v)));
             if (number)
                 worksheet_write_number(sheet, row, lxw_col_t(c),
                                        types.at(c) == ColType::Money ? double(Money::fromColumn(v).hundredths()) / 100

@@ -192,9 +192,14 @@ Recordset run(const Statement &statement)
 
 QString cellText(const QString &column, const QVariant &value)
 {
+    return cellText(typeOf(column), value);
+}
+
+QString cellText(ColType type, const QVariant &value)
+{
     if (value.isNull())
         return QString();
-    if (typeOf(column) == ColType::Money)
+    if (type == ColType::Money)
         return Money::fromColumn(value).text();
     return value.toString();
 }

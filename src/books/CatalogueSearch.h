@@ -78,5 +78,7 @@ Recordset run(const Statement &statement);
 // A cell of a listing as shown and exported: the catalogue's money columns
 // (集數, 定價 kept in hundredths) as their amount, nulls empty.
 QString cellText(const QString &column, const QVariant &value);
+// The same for a column whose type is known (a long export looks it up once).
+QString cellText(ColType type, const QVariant &value);
 
 }  // namespace CatalogueSearch

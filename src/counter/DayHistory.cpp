@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace DayHistory {
 
@@ -118,11 +119,14 @@ Listing read(List list, const Range &range)
     Listing out;
 
     // Every line of the range with what the second pass needs, by card; the
-    // card's newest day is found here rather than by a query per card.
+    // card's newest day is found here rather than by a query per card. The
+    // lists with rental figures show no return time: without it the rental
+    // days' lines come from the date's covering index, not row by row.
+    const QString returnTime = d.withPoints ? QStringLiteral("NULL") : QStringLiteral("還書時間");
     const Recordset inRange = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 卡號, d, 還書時間, 數量, 租金, 扣金 FROM (")
-            + overBoth(QStringLiteral("SELECT 卡號, ") + d.dateColumn
-                       + QStringLiteral(" AS d, 還書時間, 數量, 租金, 扣金 FROM %1") + where(d))
+            + overBoth(QStringLiteral("SELECT 卡號, ") + d.dateColumn + QStringLiteral(" AS d, ") + returnTime
+                       + QStringLiteral(" AS 還書時間, 數量, 租金, 扣金 FROM %1") + where(d))
             + QStringLiteral(") t ORDER BY 卡號"),
         params);
     if (!inRange.ok()) {
@@ -131,6 +135,7 @@ Listing read(List list, const Range &range)
         return out;
     }
     QStringList cards;
+    QStringList stored;  // the cards as stored (a line without one meets no member)
     QHash<QString, Summary> summaries;
     for (const QVariantList &r : inRange.rows()) {
         const QString card = r.value(0).toString();
@@ -140,6 +145,8 @@ Listing read(List list, const Range &range)
             cards << card;
             it = summaries.insert(card, Summary{day, {}, 0, {}});
         }
+        if (!r.value(0).isNull() && (stored.isEmpty() || stored.constLast() != card))
+            stored << card;
         Summary &s = *it;
         if (day > s.day)
             s = Summary{day, {}, 0, {}};
@@ -152,27 +159,41 @@ Listing read(List list, const Range &range)
         s.amount += Money::fromColumn(list == List::Overdue ? r.value(5) : r.value(4));
     }
 
-    // The members of those cards, in one query.
+    // The members of those cards, each card's first member row by its row
+    // id, without reading the lines again: up to 900 cards by their keys
+    // (bound values, within the 999 an older SQLite takes), more (a busy
+    // period) by reading the member file whole, which costs less than
+    // seeking each card.
+    constexpr qsizetype kCardsByKey = 900;
     const QString memberColumns = QStringLiteral("客戶資料.卡號, 客戶資料.類別, 客戶資料.姓名, 客戶資料.性別, 客戶資料.生日, "
                                                  "客戶資料.身份證, 客戶資料.電話, 客戶資料.手機");
-    const QString cardsOfRange =
-        overBoth(QStringLiteral("SELECT 卡號 FROM %1") + where(d));
-    const Recordset members = MSSQLMod::OpenSqlRs(
-        d.withPoints ? QStringLiteral("SELECT ") + memberColumns
-                           + QStringLiteral(", 點數會員.點數 FROM 客戶資料 LEFT JOIN 點數會員 ON 點數會員.卡號 = 客戶資料.卡號 "
-                                            "WHERE 客戶資料.卡號 IN (")
-                           + cardsOfRange + QStringLiteral(") ORDER BY 客戶資料.rid")
-                     : QStringLiteral("SELECT ") + memberColumns + QStringLiteral(" FROM 客戶資料 WHERE 客戶資料.卡號 IN (")
-                           + cardsOfRange + QStringLiteral(") ORDER BY 客戶資料.rid"),
-        params);
-    if (!members.ok()) {  // never shown as cards without a member
-        out.ok = false;
-        out.error = members.error();
-        return out;
+    QString select = QStringLiteral("SELECT ") + memberColumns
+                     + (d.withPoints ? QStringLiteral(", 點數會員.點數 FROM 客戶資料 LEFT JOIN 點數會員 ON 點數會員.卡號 = 客戶資料.卡號")
+                                     : QStringLiteral(" FROM 客戶資料"));
+    QVariantList cardParams;
+    const bool byKey = stored.size() <= kCardsByKey;
+    if (byKey) {
+        for (const QString &c : std::as_const(stored))
+            cardParams << c;
+        select += QStringLiteral(" WHERE 客戶資料.卡號 IN (")
+                  + QStringList(stored.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     }
+    QList<QVariantList> memberRows;
+    if (!stored.isEmpty()) {
+        const Recordset members = MSSQLMod::OpenSqlRs(select + QStringLiteral(" ORDER BY 客戶資料.rid"), cardParams);
+        if (!members.ok()) {  // never shown as cards without a member
+            out.ok = false;
+            out.error = members.error();
+            return out;
+        }
+        memberRows = members.rows();
+    }
+    const QSet<QString> wanted = byKey ? QSet<QString>() : QSet<QString>(stored.cbegin(), stored.cend());
     QHash<QString, QStringList> memberOf;
-    for (const QVariantList &r : members.rows()) {
+    for (const QVariantList &r : std::as_const(memberRows)) {
         const QString card = r.value(0).toString();
+        if (!byKey && (r.value(0).isNull() || !wanted.contains(card)))
+            continue;
         if (memberOf.contains(card))
             continue;  // the first row of a card that several rows share
         QStringList m;

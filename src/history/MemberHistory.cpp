@@ -434,12 +434,31 @@ Tab returned(const Scope &s, const QString &memberClass)
                          + QStringLiteral("書名, 書籍類別, 集數, 動作, 租金, 日期 AS 租書日期, 還書日期, 扣金");
     const QString order = s.all() ? QStringLiteral(" ORDER BY 還書日期 DESC, 卡號 ASC, 類別 ASC, 書名 ASC")
                                   : QStringLiteral(" ORDER BY 租書日期 DESC");
-    // One card's lines through the card's index, which also gives them in
-    // date order (db/PlanHints.h).
-    const QString state = s.all() ? QStringLiteral("租況 = '已還'")
-                                  : PlanHints::unindexed(QStringLiteral("租況")) + QStringLiteral(" = '已還'");
+    // The state is never what an index is sought by (db/PlanHints.h): the
+    // history's (租況, 日期) index holds nearly every line of the shop. One
+    // card's lines come through the card's index, which also gives them in
+    // date order; every member's page walks the return days' index from the
+    // newest, stopping at the page's end; the totals read every returned line
+    // from the covering date index rather than each row.
+    const QString state = PlanHints::unindexed(QStringLiteral("租況")) + QStringLiteral(" = '已還'");
+    // The walk-in card is matched in any letter case, which no index serves:
+    // its lines are picked by row id from a scan of the card's index alone,
+    // then read row by row, rather than every line of the shop read whole.
+    const bool walkIn = !s.all() && isWalkInCard(*s.card);
+    const auto lines = [&](const QString &select, QVariantList *params) {
+        if (!walkIn)
+            return rentals(select, state, s, params);
+        QStringList parts;
+        for (const QString &table : kRentalTables) {
+            const CardMatch card = cardMatch(QStringLiteral("卡號"), *s.card);
+            parts << QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (SELECT %3 FROM %2 WHERE %4 AND %5)")
+                         .arg(select, table, kRowId, card.sql, state);
+            *params << card.value;
+        }
+        return parts.join(QStringLiteral(" UNION ALL "));
+    };
     QVariantList params;
-    Recordset rs = MSSQLMod::OpenSqlRs(rentals(pick, state, s, &params) + order + page(s), params);
+    Recordset rs = MSSQLMod::OpenSqlRs(lines(pick, &params) + order + page(s), params);
     // The aliases read as the columns they stand for.
     if (rs.ok())
         tab.headers = rs.fieldNames();
@@ -461,7 +480,7 @@ Tab returned(const Scope &s, const QString &memberClass)
         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN 0 ELSE 租金 END), SUM(CASE WHEN %1 THEN 租金 ELSE 0 END), "
                        "SUM(扣金) FROM (")
                 .arg(isPoints)
-            + rentals(QStringLiteral("會員類別, 租金, 扣金"), QStringLiteral("租況 = '已還'"), s, &sumParams)
+            + lines(QStringLiteral("會員類別, 租金, 扣金"), &sumParams)
             + QStringLiteral(") lines"),
         sumParams, &tab.error);
     tab.totals << number(sum.value(0).toLongLong()) << moneyText(sum.value(1)) << moneyText(sum.value(2))

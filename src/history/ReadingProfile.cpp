@@ -5,6 +5,8 @@
 #include "db/QueryFacade.h"
 #include "history/HistoryText.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kLive = QStringLiteral("外租內閱");
@@ -229,35 +231,49 @@ Build build(int period, const QDate &today)
     Recordset categories = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 類別, COUNT(*) AS 本數 FROM 店內書籍 WHERE %1 GROUP BY 類別 ORDER BY 類別").arg(when),
         {start});
+    // The rentals of the new books by the line's category and class, for
+    // every category at once: the new books by their creation day, then
+    // their lines by the code (the outer join keeps SQLite from reading every
+    // line of the shop in the grouping's order instead). A line's category is
+    // its own, which may not be its book's: each category's node shows the
+    // lines of that category. A book without lines (its row of nulls) and a
+    // line without a category count nowhere.
+    struct ClassSums {
+        QString memberClass;
+        QVariant rentals, rent, overdue;
+    };
+    QHash<QString, QList<ClassSums>> byCategory;
+    Recordset classes = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 書籍類別, 會員類別, SUM(租次1) AS 租次, SUM(租金1) AS 租金, SUM(扣金1) AS 逾期金 FROM (")
+            + bothTables(QStringLiteral(
+                             "SELECT b.書籍類別 AS 書籍類別, b.會員類別 AS 會員類別, SUM(b.數量) AS 租次1, "
+                             "SUM(b.租金) AS 租金1, SUM(b.扣金) AS 扣金1 FROM 店內書籍 a "
+                             "LEFT JOIN %1 b ON b.國際書碼 = a.國際書碼 WHERE a.%2 GROUP BY b.書籍類別, b.會員類別")
+                             .arg(QStringLiteral("%1"), when))
+            + QStringLiteral(") tmp GROUP BY 書籍類別, 會員類別 ORDER BY 書籍類別, 會員類別"),
+        {start, start});
+    for (; !classes.isEOF(); classes.MoveNext()) {
+        if (classes.isNull(QStringLiteral("書籍類別")))
+            continue;
+        byCategory[classes.text(QStringLiteral("書籍類別"))].append(
+            {classes.text(QStringLiteral("會員類別")), classes.value(QStringLiteral("租次")),
+             classes.value(QStringLiteral("租金")), classes.value(QStringLiteral("逾期金"))});
+    }
     for (; !categories.isEOF(); categories.MoveNext()) {
         const QString category = categories.text(QStringLiteral("類別"));
         const qint64 books = categories.integer(QStringLiteral("本數"));
         const QString key = QStringLiteral("K") + category;
         b.nodes.add(root, key, QStringLiteral("【") + category + QStringLiteral("】%1本").arg(books), 4);
-        Recordset classes = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT 書籍類別, 會員類別, SUM(租次1) AS 租次, SUM(租金1) AS 租金, SUM(扣金1) AS 逾期金 FROM (")
-                + bothTables(QStringLiteral(
-                                 "SELECT b.書籍類別 AS 書籍類別, b.會員類別 AS 會員類別, SUM(b.數量) AS 租次1, "
-                                 "SUM(b.租金) AS 租金1, SUM(b.扣金) AS 扣金1 FROM 店內書籍 a "
-                                 "LEFT JOIN %1 b ON a.國際書碼 = b.國際書碼 WHERE a.%2 AND b.書籍類別 = ? "
-                                 "GROUP BY b.書籍類別, b.會員類別")
-                                 .arg(QStringLiteral("%1"), when))
-                + QStringLiteral(") tmp GROUP BY 書籍類別, 會員類別 ORDER BY 會員類別"),
-            {start, category, start, category});
         qint64 running = 0;
-        for (; !classes.isEOF(); classes.MoveNext()) {
+        for (const ClassSums &c : byCategory.value(category)) {
             ++running;
-            const QVariant rentals = classes.value(QStringLiteral("租次"));
-            const QVariant rent = classes.value(QStringLiteral("租金"));
-            const QVariant overdue = classes.value(QStringLiteral("逾期金"));
             b.nodes.add(key, QStringLiteral("T%1").arg(running) + category,
-                        classes.text(QStringLiteral("會員類別")) + QStringLiteral("　●租次：") + countText(rentals)
-                            + QStringLiteral("　租金：") + amountText(rent) + QStringLiteral("　逾期金：")
-                            + amountText(overdue),
+                        c.memberClass + QStringLiteral("　●租次：") + countText(c.rentals) + QStringLiteral("　租金：")
+                            + amountText(c.rent) + QStringLiteral("　逾期金：") + amountText(c.overdue),
                         2);
-            b.rentals += rentals.toLongLong();
-            b.rent += Money::fromColumn(rent).hundredths();
-            b.overdue += Money::fromColumn(overdue).hundredths();
+            b.rentals += c.rentals.toLongLong();
+            b.rent += Money::fromColumn(c.rent).hundredths();
+            b.overdue += Money::fromColumn(c.overdue).hundredths();
         }
         b.books += books;
     }

@@ -6,6 +6,8 @@
 #include "db/Transaction.h"
 #include "library/LibraryRecord.h"
 
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <memory>
 
@@ -61,20 +63,58 @@ Counts correct(const QString &category, bool byCategory, const std::function<voi
         }
         pending = 0;
     };
-    for (; !books.isEOF(); books.MoveNext()) {
-        const QString code = standardCode(books.text(QStringLiteral("國際書碼")));
+    // The library's records of each batch's standard codes, read in one
+    // statement (the code is the copy's unique key) rather than one a book.
+    struct Book {
+        qint64 rowId;
+        QString code;  // standard, or empty
+    };
+    QList<Book> walk;
+    walk.reserve(books.RecordCount());
+    for (; !books.isEOF(); books.MoveNext())
+        walk.append({books.rowId(), standardCode(books.text(QStringLiteral("國際書碼")))});
+    books.close();
+    QStringList libNames;
+    QHash<QString, QVariantList> library;
+    const auto readLibrary = [&](qsizetype from) {
+        library.clear();
+        QStringList codes;
+        QSet<QString> seen;
+        for (qsizetype i = from; i < std::min(walk.size(), from + kBatch); ++i)
+            if (const QString &code = walk.at(i).code; !code.isEmpty() && !seen.contains(code)) {
+                seen.insert(code);
+                codes << code;
+            }
+        if (codes.isEmpty())
+            return;
+        QVariantList params;
+        for (const QString &code : std::as_const(codes))
+            params << code;
+        Recordset lib = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM STOREBKS WHERE INTERBKBAR IN (%1) ORDER BY rid")
+                                                .arg(QStringList(codes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                                            params);
+        libNames = lib.fieldNames();
+        for (; lib.ok() && !lib.isEOF(); lib.MoveNext()) {
+            const QString code = lib.text(QStringLiteral("INTERBKBAR"));
+            if (library.contains(code))
+                continue;  // the first record of a code
+            QVariantList values;
+            for (int i = 0; i < lib.fieldCount(); ++i)
+                values << lib.value(i);
+            library.insert(code, values);
+        }
+    };
+    for (qsizetype at = 0; at < walk.size(); ++at) {
+        if (at % kBatch == 0)
+            readLibrary(at);
+        const QString &code = walk.at(at).code;
         if (code.isEmpty()) {
             ++c.notStandard;
         } else {
             ++c.standard;
-            Recordset lib = MSSQLMod::OpenSqlRs(
-                QStringLiteral("SELECT * FROM STOREBKS WHERE INTERBKBAR = ? ORDER BY rid") + shopDb().dialect().limit(1),
-                {code});
-            if (lib.ok() && !lib.isEOF()) {
-                QVariantList values;
-                for (int i = 0; i < lib.fieldCount(); ++i)
-                    values << lib.value(i);
-                const LibraryRecord r = LibraryRecord::fromValues(lib.fieldNames(), values, true);
+            const auto found = library.constFind(code);
+            if (found != library.cend()) {
+                const LibraryRecord r = LibraryRecord::fromValues(libNames, *found, true);
                 QStringList sets{QStringLiteral("書名 = ?"), QStringLiteral("作者 = ?"), QStringLiteral("出版社 = ?"),
                                  QStringLiteral("系列 = ?")};
                 QVariantList params{LibraryRecords::withoutApostrophes(r.BKName),
@@ -97,7 +137,7 @@ Counts correct(const QString &category, bool byCategory, const std::function<voi
                     sets << QStringLiteral("類別 = ?");
                     params << LibraryRecords::withoutApostrophes(r.CLASSES);
                 }
-                params << books.rowId();
+                params << walk.at(at).rowId;
                 Savepoint one;
                 const SqlResult done = MSSQLMod::ExecSql(
                     QStringLiteral("UPDATE 店內書籍 SET %1 WHERE rid = ?").arg(sets.join(QStringLiteral(", "))), params);

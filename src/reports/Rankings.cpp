@@ -8,6 +8,7 @@
 #include "db/QueryFacade.h"
 #include "history/FutureRentals.h"
 
+#include <QHash>
 #include <QMap>
 #include <algorithm>
 
@@ -157,9 +158,28 @@ Rows sexAndAge()
     return out;
 }
 
-// A period's rentals by book category, member class, sex and age (22): each
-// table grouped down to the member's birthday in the database, the ages
-// worked out here with the database server's year and the rows grouped again.
+// Report 22's first grouping: a line's category and class and the person
+// (an index into the distinct sexes and ages) its card counts under.
+struct Grouping {
+    QString category, memberClass;
+    int person = 0;
+    bool operator==(const Grouping &o) const
+    {
+        return person == o.person && category == o.category && memberClass == o.memberClass;
+    }
+};
+size_t qHash(const Grouping &g, size_t seed = 0)
+{
+    return qHashMulti(seed, g.category, g.memberClass, g.person);
+}
+
+// A period's rentals by book category, member class, sex and age (22). Each
+// table's lines of the period are summed per card, category and class from
+// the date's covering index (joining the member to every line is what grows
+// with the shop); the members' sex and birthday are read once, the ages
+// worked out here with the database server's year and the sums grouped
+// again. A card with no member counts without sex and age; a card that
+// several member rows share counts once for each, as a join would.
 Rows periodBreakdown(const Period &period)
 {
     Rows out;
@@ -170,20 +190,70 @@ Rows periodBreakdown(const Period &period)
         return out;
     }
     Union u;
-    u.from = QStringLiteral("%1 a LEFT JOIN 客戶資料 c ON c.卡號 = a.卡號");
-    u.branch = QStringLiteral("a.書籍類別, a.會員類別, c.性別, c.生日, SUM(a.數量) AS 總租次1, "
-                              "SUM(a.租金) AS 總租金點1, SUM(a.扣金) AS 總扣金點1");
-    u.where = QStringLiteral("a.日期 >= ? AND a.日期 <= ?");
+    u.branch = QStringLiteral("卡號, 書籍類別, 會員類別, SUM(數量) AS 總租次, SUM(租金) AS 總租金點, SUM(扣金) AS 總扣金點");
+    u.where = QStringLiteral("日期 >= ? AND 日期 <= ?");
     u.params = {dateParam(period.from), dateParam(period.to)};
-    u.group = QStringLiteral("c.性別, c.生日, a.書籍類別, a.會員類別");
-    u.outer = QStringLiteral("書籍類別, 會員類別, 性別, 生日, SUM(總租次1) AS 總租次, SUM(總租金點1) AS 總租金點, "
-                             "SUM(總扣金點1) AS 總扣金點");
-    u.outerGroup = QStringLiteral("書籍類別, 會員類別, 性別, 生日");
+    u.group = QStringLiteral("卡號, 書籍類別, 會員類別");
+    u.outer = QStringLiteral("*");
     const Query q = CounterReports::rentalBranches(u);
     Recordset rs = MSSQLMod::OpenSqlRs(q.sql, q.params);
     if (!rs.ok()) {
         out.result = PostingResult::failure(rs.error());
         return out;
+    }
+    Recordset members = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 性別, 生日 FROM 客戶資料"));
+    if (!members.ok()) {
+        out.result = PostingResult::failure(members.error());
+        return out;
+    }
+    // The members as the distinct (sex, age) they count under, by card.
+    const int year = serverToday.year() - 1911;
+    struct Person {
+        QString sex;
+        std::optional<int> age;
+        bool operator==(const Person &o) const { return sex == o.sex && age == o.age; }
+    };
+    QList<Person> persons{Person{}};  // 0: no member
+    QHash<QString, QList<int>> people;
+    {
+        QHash<QString, std::optional<int>> ageOf;  // by the birthday as stored
+        for (const QVariantList &m : members.rows()) {
+            if (m.value(0).isNull())
+                continue;  // a member row without a card meets no line
+            const QString birthday = m.value(2).toString();
+            auto known = ageOf.constFind(birthday);
+            if (known == ageOf.cend())
+                known = ageOf.insert(birthday, age(birthday, year));
+            const Person p{m.value(1).toString(), *known};
+            qsizetype at = persons.indexOf(p);
+            if (at < 0) {
+                at = persons.size();
+                persons << p;
+            }
+            people[m.value(0).toString()].append(int(at));
+        }
+    }
+    const QList<int> nobody{0};
+    struct Sums {
+        qint64 rentals = 0;
+        Money rent, fees;
+    };
+    // Summed by category, class and person first, then ordered as shown.
+    QHash<Grouping, Sums> sums;
+    for (const QVariantList &r : rs.rows()) {
+        // A line without a card meets no member.
+        const auto found = r.value(0).isNull() ? people.cend() : people.constFind(r.value(0).toString());
+        const QString category = r.value(1).toString();
+        const QString memberClass = r.value(2).toString();
+        const qint64 rentals = r.value(3).toLongLong();
+        const Money rent = Money::fromColumn(r.value(4));
+        const Money fees = Money::fromColumn(r.value(5));
+        for (int person : found == people.cend() ? nobody : *found) {
+            Sums &s = sums[Grouping{category, memberClass, person}];
+            s.rentals += rentals;
+            s.rent = s.rent + rent;
+            s.fees = s.fees + fees;
+        }
     }
     struct Key {
         QString category, memberClass, sex;
@@ -199,19 +269,13 @@ Rows periodBreakdown(const Period &period)
             return textBefore(sex, o.sex);
         }
     };
-    struct Sums {
-        qint64 rentals = 0;
-        Money rent, fees;
-    };
-    const int year = serverToday.year() - 1911;
     QMap<Key, Sums> groups;
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        Key k{rs.text(QStringLiteral("書籍類別")), rs.text(QStringLiteral("會員類別")), rs.text(QStringLiteral("性別")),
-              age(rs.text(QStringLiteral("生日")), year)};
-        Sums &s = groups[k];
-        s.rentals += rs.integer(QStringLiteral("總租次"));
-        s.rent = s.rent + rs.money(QStringLiteral("總租金點"));
-        s.fees = s.fees + rs.money(QStringLiteral("總扣金點"));
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const Person &p = persons.at(it.key().person);
+        Sums &s = groups[Key{it.key().category, it.key().memberClass, p.sex, p.age}];
+        s.rentals += it->rentals;
+        s.rent = s.rent + it->rent;
+        s.fees = s.fees + it->fees;
     }
     out.headers = {QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("性別"),
                    QStringLiteral("年齡層"), QStringLiteral("總租次"), QStringLiteral("總租金點"),

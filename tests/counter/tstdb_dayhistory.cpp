@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "counter/DayHistory.h"
+#include "db/Transaction.h"
 
 #include <QtTest>
 
@@ -157,6 +158,48 @@ private slots:
         QVERIFY(none.ok);
         QVERIFY(none.rows.isEmpty());
         QCOMPARE(DayHistory::countLabel(List::Rentals, 0), QStringLiteral("租書人次：0"));
+    }
+
+    // The members are read for the cards the lines gave, by their keys for
+    // a day's few hundred cards, from the whole member file for a busy
+    // period's: either way every card meets its member, a card two member
+    // rows share shows the first, and a line without a card meets no member
+    // (not even one whose card is the empty text), while a line whose card is
+    // the empty text does.
+    void everyCardMeetsItsMemberByKeyOrWholeFile()
+    {
+        member(QStringLiteral("V1"), QStringLiteral("後來的"), QStringLiteral("零租"));
+        {
+            Transaction tx;
+            for (int i = 0; i < 1100; ++i) {
+                const QString card = QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0'));
+                exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別) VALUES (?, ?, '零租')"), {card, QStringLiteral("會員") + card});
+                line({.card = card, .rentedOn = -(i % 3)});
+            }
+            QVERIFY(tx.commit());
+        }
+        line({.card = QStringLiteral("V1"), .rentedOn = 0});
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別) VALUES ('', '空卡', '零租')"));
+        line({.card = QStringLiteral("NOCARD"), .rentedOn = 0});
+        exec(QStringLiteral("UPDATE 外租內閱歷史 SET 卡號 = NULL WHERE 卡號 = 'NOCARD'"));
+
+        const DayHistory::Range today = DayHistory::Range::day(kToday);
+        const DayHistory::Range period = DayHistory::Range::period(kToday.addDays(-7), kToday);
+        for (const auto &[range, cards] : {std::pair{today, 367 + 2}, std::pair{period, 1100 + 2}}) {
+            const DayHistory::Listing rentals = DayHistory::read(List::Rentals, range);
+            QVERIFY2(rentals.ok, qPrintable(rentals.error));
+            QCOMPARE(rentals.rows.size(), cards);
+            for (const QStringList &row : std::as_const(rentals.rows))
+                if (row.value(0).startsWith(QLatin1Char('M')))
+                    QVERIFY2(row.value(2) == QStringLiteral("會員") + row.value(0), qPrintable(row.join(QLatin1Char('/'))));
+            QCOMPARE(rowOf(rentals, QStringLiteral("V1")).value(2), QStringLiteral("王小明"));
+            QCOMPARE(rowOf(rentals, QString()).value(1), QStringLiteral("遺失"));
+        }
+        line({.card = QString(QLatin1String("")), .rentedOn = 0});
+        for (const DayHistory::Range &range : {today, period}) {
+            const DayHistory::Listing rentals = DayHistory::read(List::Rentals, range);
+            QCOMPARE(rowOf(rentals, QString()).value(2), QStringLiteral("空卡"));
+        }
     }
 
     // Lines stored under the walk-in card in small letters are the walk-in

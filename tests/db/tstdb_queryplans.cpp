@@ -5,13 +5,17 @@
 #include "app/OverdueRun.h"
 #include "maintenance/RentalHistory.h"
 #include "members/RebateCrediting.h"
+#include "books/BookLog.h"
 #include "books/BookPostings.h"
+#include "core/WalkInCard.h"
 #include "counter/BookScan.h"
+#include "counter/DayHistory.h"
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "history/MemberHistory.h"
+#include "history/ReadingProfile.h"
 #include "reports/CounterReports.h"
 #include "reports/MoneyReport.h"
 #include "reports/Rankings.h"
@@ -47,13 +51,30 @@ class TestQueryPlans : public QObject {
         QTest::newRow("report 38, open lines of a period") << 38 << card;
         QTest::newRow("report 39, returned lines of a period") << 39 << card;
         QTest::newRow("report 47, overdue deductions of a period") << 47 << card;
+        // Each new book's lines by its code, not a category's lines of all time.
+        QTest::newRow("new-book statistics of a month") << 1 << QStringList{QStringLiteral("國際書碼")};
+        QTest::newRow("book history, one book") << 2 << QStringList{QStringLiteral("國際書碼")};
     }
 
-    // The statements a report (0: the member history's returned tab) runs
-    // for card V1 or book B7 over 2025.
+    // The statements a report (0: the member history's returned tab, 1: the
+    // new-book statistics of the month to 2026-01-01, 2: book B7's history)
+    // runs for card V1 or book B7 over 2025.
     static QList<std::pair<QString, QVariantList>> statementsOf(int report)
     {
         QList<std::pair<QString, QVariantList>> heard;
+        if (report == 1 || report == 2) {
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            if (report == 1) {
+                (void)NewBookStats::build(4, QDate(2026, 1, 1));
+            } else {
+                BookLog::Query q;
+                q.code = QStringLiteral("B7");
+                if (const BookLog::History h = BookLog::read(q); !h.error.isEmpty())
+                    qWarning("%s", qPrintable(h.error));
+            }
+            setStatementObserver({});
+            return heard;
+        }
         if (report == 0) {
             setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
             const MemberHistory::Tab tab =
@@ -95,6 +116,13 @@ class TestQueryPlans : public QObject {
                      qPrintable(q.lastError().text()));
             QVERIFY(q.exec(QStringLiteral("ANALYZE ") + table));
         }
+        // The books of those codes, created over ten years.
+        QVERIFY2(q.exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 建檔日期) "
+                                       "SELECT 'B' || n, 'T' || (n % 500), 'C' || (n % 7), "
+                                       "to_char(DATE '2016-01-01' + (n * 3650 / 5000), 'YYYY-MM-DD') "
+                                       "FROM generate_series(0, 4999) n")),
+                 qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("ANALYZE 店內書籍")));
     }
 
     // PostgreSQL's plan of a statement with its values written in (a
@@ -326,16 +354,26 @@ private slots:
         for (const auto &[sql, params] : statementsOf(report)) {
             QSqlQuery plan(shopDb().connection());
             QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
+            // A rental table read under an alias (the new books' lines as b),
+            // both tables under the same one: the step's index names the table.
+            const QString alias = QRegularExpression(QStringLiteral("外租內閱(?:歷史)? (\\w) ")).match(sql).captured(1);
             while (plan.next()) {
                 const QString step = plan.value(QStringLiteral("detail")).toString();
+                // The new books by their creation day, not the whole catalogue.
+                if (report == 1)
+                    QVERIFY2(!step.startsWith(QStringLiteral("SCAN a")), qPrintable(sql + QStringLiteral(" | ") + step));
+                const bool aliased = !alias.isEmpty()
+                                     && step.contains(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) ") + alias + QStringLiteral("( |$)")));
                 for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
-                    if (!step.contains(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) ") + table + QStringLiteral("( |$)"))))
+                    if (aliased ? !step.contains(QStringLiteral("INDEX ix_") + table + QLatin1Char('_')) && table != QStringLiteral("外租內閱")
+                                : !step.contains(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) ") + table + QStringLiteral("( |$)"))))
                         continue;
                     ++read;
                     const bool byLead = std::any_of(leads.begin(), leads.end(), [&](const QString &lead) {
                         return step.contains(QStringLiteral("INDEX ix_") + table + QLatin1Char('_') + lead);
                     });
                     QVERIFY2(byLead, qPrintable(sql + QStringLiteral(" | ") + step));
+                    break;
                 }
             }
         }
@@ -400,6 +438,7 @@ private slots:
         QTest::newRow("ranking of all time") << 100 + int(Rankings::Dates::AllTime);
         QTest::newRow("statistics 01, best sellers of all time") << 201;
         QTest::newRow("statistics 22, a period by category and age") << 222;
+        QTest::newRow("day history, a month's rental days") << 300;
     }
     void groupedFromCoveringIndexes()
     {
@@ -421,6 +460,12 @@ private slots:
             QVERIFY2(step.result, qPrintable(step.result.message));
             // A paged report's count of its lines per day.
             heard.append({step.query.paged() ? step.query.paging.countSql : step.query.sql, step.query.params});
+        } else if (report == 300) {
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            const DayHistory::Listing l =
+                DayHistory::read(DayHistory::List::Rentals, DayHistory::Range::period(QDate(2025, 1, 1), QDate(2025, 2, 1)));
+            setStatementObserver({});
+            QVERIFY2(l.ok, qPrintable(l.error));
         } else if (report < 200) {
             Rankings::Filter f;
             f.text = QStringLiteral("全部");
@@ -534,6 +579,68 @@ private slots:
         QVERIFY2(all.contains(QStringLiteral("SEARCH 外租內閱歷史 USING INDEX ") + index
                               + QStringLiteral(" (租況=? AND 日期>? AND 日期<?)")),
                  qPrintable(all));
+
+    // Every member's returned lines: the page walks the return days' index
+    // from the newest day (stopping at the page's end), not the history's
+    // (租況, 日期) index of nearly every line; the totals read the covering
+    // date index, not each row.
+    void everyMembersReturnedPageByReturnDay()
+    {
+        QList<std::pair<QString, QVariantList>> heard;
+        setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+        const MemberHistory::Tab tab = MemberHistory::returned(MemberHistory::Scope::everyone(0, 500), QString());
+        setStatementObserver({});
+        QVERIFY2(tab.error.isEmpty(), qPrintable(tab.error));
+        QCOMPARE(heard.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QSqlQuery plan(shopDb().connection());
+            QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + heard.at(i).first, heard.at(i).second),
+                     qPrintable(plan.lastError().text()));
+            int reads = 0;
+            while (plan.next()) {
+                const QString step = plan.value(QStringLiteral("detail")).toString();
+                for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
+                    if (!step.contains(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) ") + table + QStringLiteral(" "))))
+                        continue;
+                    ++reads;
+                    const QString want = i == 0 ? QStringLiteral(" USING INDEX ")
+                                                      + Schema::indexName(table, {QStringLiteral("還書日期"), QStringLiteral("卡號")})
+                                                : QStringLiteral(" USING COVERING INDEX ");
+                    QVERIFY2(step.contains(want), qPrintable(heard.at(i).first + QStringLiteral(" | ") + step));
+                }
+            }
+            QCOMPARE(reads, 2);
+        }
+    }
+
+    // The walk-in card's returned lines, matched in any letter case: picked
+    // by row id from the card's covering index, not found by reading every
+    // line of the shop.
+    void walkInReturnedByRowIds()
+    {
+        QList<std::pair<QString, QVariantList>> heard;
+        setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+        const MemberHistory::Tab tab = MemberHistory::returned(MemberHistory::Scope::of(kWalkInCard), QStringLiteral("內閱"));
+        setStatementObserver({});
+        QVERIFY2(tab.error.isEmpty(), qPrintable(tab.error));
+        QCOMPARE(heard.size(), 2);
+        for (const auto &[sql, params] : std::as_const(heard)) {
+            QSqlQuery plan(shopDb().connection());
+            QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
+            int byCard = 0;
+            while (plan.next()) {
+                const QString step = plan.value(QStringLiteral("detail")).toString();
+                for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
+                    if (!step.contains(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) ") + table + QStringLiteral(" "))))
+                        continue;
+                    const bool byRowId = step.contains(QStringLiteral(" USING INTEGER PRIMARY KEY "));
+                    const bool cardIndex = step.contains(QStringLiteral(" USING COVERING INDEX ix_") + table + QStringLiteral("_卡號"));
+                    byCard += cardIndex ? 1 : 0;
+                    QVERIFY2(byRowId || cardIndex, qPrintable(sql + QStringLiteral(" | ") + step));
+                }
+            }
+            QCOMPARE(byCard, 2);
+        }
     }
 
     void noFullScan()

@@ -355,6 +355,52 @@ private slots:
         QCOMPARE(w->HFGrid1->TextMatrix(0, 1), QStringLiteral("卡號"));
     }
 
+    // Every member's returned lines come a page at a time, the newest return
+    // day first, then by card, class and title, from both tables and with the
+    // walk-in card's in any case; the totals are those of every returned line,
+    // each by its own class; a line still out is in neither.
+    void everyMembersReturnedLinesByPage()
+    {
+        const auto back = [](const char *table, const char *card, const char *cls, const char *title, qint64 rent,
+                             qint64 deduction, int returnedDaysAgo, const char *state = "已還") {
+            R r;
+            r.table = table;
+            r.card = card;
+            r.cls = cls;
+            r.title = title;
+            r.rent = rent;
+            r.deduction = deduction;
+            r.state = state;
+            rental(r);
+            exec(QStringLiteral("UPDATE %1 SET 還書日期 = ? WHERE 書名 = ?").arg(QString::fromUtf8(table)),
+                 {Clock::dateText(kToday.addDays(-returnedDaysAgo)), QString::fromUtf8(title)});
+        };
+        back("外租內閱歷史", "V1", "零租", "甲", 10, 1, 1);
+        back("外租內閱", "V2", "點數", "乙", 20, 2, 3);
+        back("外租內閱歷史", "novipcard", "內閱", "丙", 5, 0, 1);
+        back("外租內閱歷史", "V1", "零租", "丁", 1, 0, 1);
+        back("外租內閱", "V1", "零租", "戊", 50, 9, 1, "已租");
+        const auto titles = [](const Tab &t) {
+            QStringList out;
+            for (const QStringList &row : t.rows)
+                out << row.value(0) + QLatin1Char('/') + row.value(2);
+            return out;
+        };
+        const Tab first = returned(Scope::everyone(0, 2), QString());
+        QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
+        QCOMPARE(titles(first), QStringList({"V1/丁", "V1/甲"}));
+        QVERIFY(first.more);
+        QCOMPARE(first.totals, QStringList({"4", "16", "20", "3"}));
+        const Tab second = returned(Scope::everyone(2, 2), QString());
+        QCOMPARE(titles(second), QStringList({"novipcard/丙", "V2/乙"}));
+        QVERIFY(!second.more);
+        QCOMPARE(second.totals, first.totals);
+        // One card's: the member's class for every row.
+        QCOMPARE(returned(Scope::of(QStringLiteral("V1")), QStringLiteral("零租")).totals,
+                 QStringList({"2", "11", "0", "1"}));
+        QCOMPARE(returned(Scope::of(kWalkInCard), QStringLiteral("內閱")).totals, QStringList({"1", "5", "0", "0"}));
+    }
+
     void pages()
     {
         for (int i = 0; i < 5; ++i) {

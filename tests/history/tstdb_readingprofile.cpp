@@ -218,6 +218,38 @@ private slots:
         QCOMPARE(NewBookStats::build(3, today).books, 3);
     }
 
+    // The new books' lines are summed for every category at once and shown
+    // under the category the line itself was rented under: a new 漫畫 book's
+    // line rented as 小說 counts under 【小說】, an old book's line counts
+    // nowhere, a line with no category counts nowhere, and a category whose
+    // new books were never rented has no class rows.
+    void newBookLinesCountUnderTheirOwnCategory()
+    {
+        const QDate today(2024, 5, 20);
+        book(QStringLiteral("N1"), QStringLiteral("新1"), QStringLiteral("漫畫"), QStringLiteral("甲"), QStringLiteral("東立"), 1,
+             QStringLiteral("2024-05-18"));
+        book(QStringLiteral("N2"), QStringLiteral("新2"), QStringLiteral("小說"), QStringLiteral("乙"), QStringLiteral("尖端"), 1,
+             QStringLiteral("2024-05-17"));
+        book(QStringLiteral("N3"), QStringLiteral("新3"), QStringLiteral("武俠"), QStringLiteral("丙"), QStringLiteral("尖端"), 1,
+             QStringLiteral("2024-05-16"));
+        book(QStringLiteral("O1"), QStringLiteral("舊1"), QStringLiteral("漫畫"), QStringLiteral("甲"), QStringLiteral("東立"), 1,
+             QStringLiteral("2023-01-01"));
+        line(kLive, QStringLiteral("C1"), QStringLiteral("N1"), QStringLiteral("漫畫"), QStringLiteral("已租"), 1,
+             QStringLiteral("2024-05-19"), QStringLiteral("零租"), 1000);
+        line(kPast, QStringLiteral("C2"), QStringLiteral("N1"), QStringLiteral("小說"), QStringLiteral("已還"), 2,
+             QStringLiteral("2024-05-19"), QStringLiteral("零租"), 500, 100);
+        line(kPast, QStringLiteral("C2"), QStringLiteral("N2"), QStringLiteral("小說"), QStringLiteral("已還"), 1,
+             QStringLiteral("2024-05-19"), QStringLiteral("零租"), 300);
+        line(kPast, QStringLiteral("C3"), QStringLiteral("O1"), QStringLiteral("漫畫"), QStringLiteral("已還"), 5,
+             QStringLiteral("2024-05-19"), QStringLiteral("零租"), 9900);
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 租況, 數量, 日期, 會員類別, 租金) "
+                            "VALUES ('C4', 'N2', '已租', 7, '2024-05-19', '零租', 700)"));
+        const NewBookStats::Build b = NewBookStats::build(1, today);
+        QCOMPARE(texts(b.nodes), (QStringList{"一週新書", "【小說】1本", "零租　●租次：3　租金：8　逾期金：1", "【武俠】1本",
+                                              "【漫畫】1本", "零租　●租次：1　租金：10　逾期金：0"}));
+        QCOMPARE(b.totalsLine(), QStringLiteral("總計【新書數:3,租次:4,租金:18,逾期金:1】"));
+    }
+
     void stripSitsOnTheMenu()
     {
         // The menu at the bottom of a 1024 x 768 screen, 200 pixels high.

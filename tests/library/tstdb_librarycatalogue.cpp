@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "db/Transaction.h"
 #include "library/BarcodeImport.h"
 #include "library/CatalogueCorrection.h"
 #include "library/LibraryStaging.h"
@@ -127,6 +128,44 @@ private slots:
         QCOMPARE(k.walked, 4);
         QCOMPARE(value(QStringLiteral("SELECT 類別 FROM 店內書籍 WHERE 國際書碼 = '9789570000002'")).toString(),
                  QStringLiteral("小說"));
+    }
+
+    // The library is read a batch of codes at a time: over several batches
+    // each book still meets its own record, two books of one code both take
+    // it, a stored code with a slash meets the record of its standard code,
+    // and a code the library lacks keeps the book as it was.
+    void correctionAcrossBatches()
+    {
+        const int n = CatalogueCorrection::kBatch * 2 + 200;
+        const auto code = [](int i) { return QString::number(9789571000000LL + i); };
+        QList<LibraryRecord> records;
+        for (int i = 0; i < n; i += 2)
+            records << record(code(i), QStringLiteral("新") + QString::number(i));
+        library(records);
+        {
+            Transaction tx;
+            const auto add = [](const QString &stored) {
+                exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 類別, 書名, 集數) VALUES (?, '漫畫', '舊', 100)"), {stored});
+            };
+            for (int i = 0; i < n; ++i)
+                add(code(i));
+            add(code(CatalogueCorrection::kBatch));
+            add(QStringLiteral("978957/1000004"));
+            QVERIFY(tx.commit());
+        }
+        const CatalogueCorrection::Counts c = CatalogueCorrection::correct(QString(), false);
+        QCOMPARE(c.walked, n + 2);
+        QCOMPARE(c.standard, n + 2);
+        QCOMPARE(c.corrected, n / 2 + 2);
+        QCOMPARE(c.failed, 0);
+        for (const int i : {0, 1, CatalogueCorrection::kBatch, n - 2, n - 1}) {
+            const QString want = i % 2 ? QStringLiteral("舊") : QStringLiteral("新") + QString::number(i);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ? AND 書名 = ?"), {code(i), want}),
+                     books(code(i)));
+        }
+        QCOMPARE(books(code(CatalogueCorrection::kBatch)), 2);
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = '978957/1000004'")).toString(),
+                 QStringLiteral("新4"));
     }
 
     // ---- staging and the transfer ----------------------------------------------------

@@ -315,6 +315,35 @@ private slots:
         QVERIFY(Rankings::runFixed(22, reversed).rows.isEmpty());
     }
 
+    // Report 22 sums each card's lines before meeting the members: the
+    // figures stay those of every line joined to its member rows. A card
+    // two member rows share counts under each, a card with no member and a
+    // line without a card count without sex and age (a member row without a
+    // card meets none), both ends of the period count and a day outside it
+    // does not.
+    void periodCountsEveryLineAsJoined()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 性別, 生日) VALUES ('D1', '零租', '女', '800101'), "
+                            "('D1', '零租', '男', '800101'), (NULL, '零租', '男', '700101')"));
+        const QDate from = kDay.addDays(-30), to = kDay.addDays(-20);
+        line("外租內閱歷史", from.addDays(5), "B1", 2, 4, "已還", "D1");
+        line("外租內閱", from.addDays(8), "B2", 1, 2, "已租", "D1");
+        line("外租內閱", to, "B1", 1, 1, "已租", "D2");          // no member
+        line("外租內閱", to, "B2", 1, 1, "已租", "");            // an empty card: no member either
+        line("外租內閱歷史", from, "B3", 4, 4, "已還", "NOCARD");
+        exec(QStringLiteral("UPDATE 外租內閱歷史 SET 卡號 = NULL WHERE 卡號 = 'NOCARD'"));
+        line("外租內閱歷史", from.addDays(-1), "B1", 7, 7, "已還", "D2");  // the day before
+        Rankings::Period p;
+        p.given = true;
+        p.from = from;
+        p.to = to;
+        const CounterReports::Rows r = Rankings::runFixed(22, p);
+        QVERIFY2(r.result.done(), qPrintable(r.result.message));
+        const QString aged = QString::number(FutureRentals::databaseToday().year() - 1911 - 80);
+        QCOMPARE(cells(r, r.headers), QStringList({"漫畫/零租///6/6/3", "漫畫/零租/女/" + aged + "/3/6/2",
+                                                   "漫畫/零租/男/" + aged + "/3/6/2"}));
+    }
+
     void pageWrittenEscapedAndOpened()
     {
         Shell::setScript();
