@@ -579,6 +579,7 @@ private slots:
         QVERIFY2(all.contains(QStringLiteral("SEARCH 外租內閱歷史 USING INDEX ") + index
                               + QStringLiteral(" (租況=? AND 日期>? AND 日期<?)")),
                  qPrintable(all));
+    }
 
     // Every member's returned lines: the page walks the return days' index
     // from the newest day (stopping at the page's end), not the history's
@@ -614,8 +615,9 @@ private slots:
     }
 
     // The walk-in card's returned lines, matched in any letter case: picked
-    // by row id from the card's covering index, not found by reading every
-    // line of the shop.
+    // by row id from a covering index that holds the card and the state (the
+    // card's, or the narrower one of the return days), not found by reading
+    // every line of the shop.
     void walkInReturnedByRowIds()
     {
         QList<std::pair<QString, QVariantList>> heard;
@@ -634,7 +636,8 @@ private slots:
                     if (!step.contains(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) ") + table + QStringLiteral(" "))))
                         continue;
                     const bool byRowId = step.contains(QStringLiteral(" USING INTEGER PRIMARY KEY "));
-                    const bool cardIndex = step.contains(QStringLiteral(" USING COVERING INDEX ix_") + table + QStringLiteral("_卡號"));
+                    const bool cardIndex = step.contains(QStringLiteral(" USING COVERING INDEX ix_") + table + QStringLiteral("_卡號"))
+                        || step.contains(QStringLiteral(" USING COVERING INDEX ix_") + table + QStringLiteral("_還書日期_卡號_租況"));
                     byCard += cardIndex ? 1 : 0;
                     QVERIFY2(byRowId || cardIndex, qPrintable(sql + QStringLiteral(" | ") + step));
                 }
