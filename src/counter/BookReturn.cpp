@@ -75,6 +75,46 @@ QString dayText(const QDate &d)
     return d.isValid() ? Clock::dateText(d) : QString();
 }
 
+// One write of a posting: an UPDATE ending in its WHERE, and its values.
+struct Write {
+    QString sql;
+    QVariantList params;
+};
+
+// The open copy of a rental row in the other rental table (the history
+// move's leftover), matched by card, code and rental stamps.
+Write twinWrite(const QString &table, qint64 rowId, const QVariant &fee, const QString &day, const QString &stamp,
+                const QString &remark)
+{
+    return {QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? WHERE rid = ("
+                           "SELECT o.rid FROM %1 o, %2 s WHERE s.rid = ? AND o.租況 = '已租' AND o.卡號 = s.卡號 "
+                           "AND o.國際書碼 = s.國際書碼 AND COALESCE(o.日期, '') = COALESCE(s.日期, '') "
+                           "AND COALESCE(o.租書時間, '') = COALESCE(s.租書時間, '') ORDER BY o.rid%3)")
+                .arg(otherTable(table), table, shopDb().dialect().limit(1)),
+            {fee, day, stamp, remark, rowId}};
+}
+
+// The writes as one statement of WITH parts, for a backend that has them:
+// each part waits for the one before it (its WHERE counts that part's rows,
+// which runs it to its end first), so the rows are locked in the order
+// written, and writes only when the first part changed a row. The
+// statement's one value is the first part's count of rows changed.
+Write asOneStatement(const QList<Write> &writes)
+{
+    Write one;
+    QStringList parts;
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        QString sql = writes.at(i).sql;
+        if (i > 0)
+            sql += QStringLiteral(" AND (SELECT COUNT(*) FROM w0) > 0 AND (SELECT COUNT(*) FROM w%1) >= 0").arg(i - 1);
+        parts << QStringLiteral("w%1 AS (%2 RETURNING 1)").arg(i).arg(sql);
+        one.params += writes.at(i).params;
+    }
+    one.sql = QStringLiteral("WITH ") + parts.join(QStringLiteral(", "))
+              + QStringLiteral(" SELECT COUNT(*) FROM w0 WHERE (SELECT COUNT(*) FROM w%1) >= 0").arg(writes.size() - 1);
+    return one;
+}
+
 // Puts the return rebate (the last applied rule's) onto the returned line of
 // 外租內閱 and its snapshot row, inside the return's transaction, and gives
 // the log lines. A rent rebate still pending is added, not replaced: the
@@ -265,13 +305,8 @@ Fee overdueFee(Money rate, qint64 stop, const QDate &due, const QDate &today, co
 SqlResult closeTwin(const QString &table, qint64 rowId, const QVariant &fee, const QString &day, const QString &stamp,
                     const QString &remark)
 {
-    return MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? WHERE rid = ("
-                       "SELECT o.rid FROM %1 o, %2 s WHERE s.rid = ? AND o.租況 = '已租' AND o.卡號 = s.卡號 "
-                       "AND o.國際書碼 = s.國際書碼 AND COALESCE(o.日期, '') = COALESCE(s.日期, '') "
-                       "AND COALESCE(o.租書時間, '') = COALESCE(s.租書時間, '') ORDER BY o.rid%3)")
-            .arg(otherTable(table), table, shopDb().dialect().limit(1)),
-        {fee, day, stamp, remark, rowId});
+    const Write w = twinWrite(table, rowId, fee, day, stamp, remark);
+    return MSSQLMod::ExecSql(w.sql, w.params);
 }
 
 // ---- the open lines of a member -----------------------------------------------------
@@ -383,89 +418,99 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
     const QString stamp = Clock::dateTimeText(now);
     const QVariant fee = out.fee.amount.toColumn();
 
-    {
-        Transaction tx;
-        const SqlResult marked = MSSQLMod::ExecSql(
-            QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? "
-                           "WHERE rid = ? AND 租況 = '已租'")
-                .arg(line.sourceTable),
-            {fee, day, stamp, out.fee.remark, line.sourceRid});
-        if (!marked) {
-            out.result = PostingResult::failure(marked.error);
+    // Only a line of the live table earns a return rebate; the rules are
+    // settings, read before any row is taken.
+    QList<Rebate> rebates;
+    if (line.sourceTable == kLive) {
+        QString error;
+        const std::optional<QList<Rebate>> rules = returnRebates(line, memberClass, now, &error);
+        if (!rules) {
+            out.result = PostingResult::failure(error);
             return out;
         }
-        if (marked.rowsAffected == 1) {
-            // Its open copy in the other rental table, when the history move left one.
-            const SqlResult twin = closeTwin(line.sourceTable, line.sourceRid, fee, day, stamp, out.fee.remark);
-            if (!twin) {
-                out.result = PostingResult::failure(twin.error);
+        rebates = *rules;
+    }
+
+    // The rental row, guarded on still being open: every write after it
+    // happens only when it changed the row. Then its open copy in the other
+    // rental table, the reservations, the stock, the member and the points
+    // (the rows in the order every posting takes them), the snapshot row last.
+    const Write marked{QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? "
+                                      "WHERE rid = ? AND 租況 = '已租'")
+                           .arg(line.sourceTable),
+                       {fee, day, stamp, out.fee.remark, line.sourceRid}};
+    QList<Write> rest;
+    const auto [reservations, told] = Bookings::flagOnReturnStatement(line.code, today);
+    rest << Write{reservations, told}
+         << Write{QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' "
+                                 "WHERE 國際書碼 = ?"),
+                  {line.code}};
+    // Debt and points move by the line's fee to the hundredth.
+    if (out.fee.amount > Money() && !isWalkInCard(line.card)) {
+        if (memberClass == kPointsClass)
+            rest << Write{QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1 WHERE 卡號 = ?"), {line.card}}
+                 << Write{QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE 卡號 = ?"), {fee, line.card}};
+        else
+            rest << Write{QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1, 租欠金額 = 租欠金額 + ? WHERE 卡號 = ?"),
+                          {fee, line.card}};
+    }
+    rest << Write{QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ? WHERE rid = ?").arg(staging()),
+                  {fee, day, stamp, line.rid}};
+    const Write twin = twinWrite(line.sourceTable, line.sourceRid, fee, day, stamp, out.fee.remark);
+
+    bool returned = false;
+    if (rebates.isEmpty() && shopDb().dialect().writesInWith()) {
+        // On a server the return is one statement: one round trip, and a
+        // transaction of its own unless the caller has one open.
+        const Write one = asOneStatement(QList<Write>{marked, twin} + rest);
+        const Recordset done = MSSQLMod::OpenSqlRs(one.sql, one.params);
+        if (!done.ok()) {
+            out.result = PostingResult::failure(done.error());
+            return out;
+        }
+        returned = !done.isEOF() && done.value(0).toLongLong() > 0;
+    } else {
+        Transaction tx;
+        const SqlResult first = MSSQLMod::ExecSql(marked.sql, marked.params);
+        if (!first) {
+            out.result = PostingResult::failure(first.error);
+            return out;
+        }
+        returned = first.rowsAffected == 1;
+        if (returned) {
+            const SqlResult closed = MSSQLMod::ExecSql(twin.sql, twin.params);
+            if (!closed) {
+                out.result = PostingResult::failure(closed.error);
                 return out;
             }
-            // Only a line of the live table earns a return rebate. Its log
-            // lines are handed out only once the return has landed.
+            // Its log lines are handed out only once the return has landed.
             Money rebate;
-            QStringList rebateLog;
-            if (line.sourceTable == kLive) {
+            QStringList log;
+            if (!rebates.isEmpty()) {
                 QString error;
-                const std::optional<QList<Rebate>> rebates = returnRebates(line, memberClass, now, &error);
-                std::optional<QStringList> log = QStringList{};
-                if (rebates && !rebates->isEmpty())
-                    log = putRebateOnLine(line, *rebates, &rebate, &error);
-                if (!rebates || !log) {
+                const std::optional<QStringList> put = putRebateOnLine(line, rebates, &rebate, &error);
+                if (!put) {
                     out.result = PostingResult::failure(error);
                     return out;
                 }
-                rebateLog = *log;
+                log = *put;
             }
-            if (const PostingResult back = Bookings::flagOnReturn(line.code, today); !back) {
-                out.result = back;
-                return out;
-            }
-            const SqlResult restocked = MSSQLMod::ExecSql(
-                QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' "
-                               "WHERE 國際書碼 = ?"),
-                {line.code});
-            if (!restocked) {
-                out.result = PostingResult::failure(restocked.error);
-                return out;
-            }
-            // Debt and points move by the line's fee to the hundredth.
-            const QVariant charged = out.fee.amount.toColumn();
-            if (out.fee.amount > Money() && !isWalkInCard(line.card)) {
-                const bool points = memberClass == kPointsClass;
-                const SqlResult member = MSSQLMod::ExecSql(
-                    points ? QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1 WHERE 卡號 = ?")
-                           : QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1, 租欠金額 = 租欠金額 + ? WHERE 卡號 = ?"),
-                    points ? QVariantList{line.card} : QVariantList{charged, line.card});
-                if (!member) {
-                    out.result = PostingResult::failure(member.error);
+            for (const Write &w : std::as_const(rest))
+                if (const SqlResult r = MSSQLMod::ExecSql(w.sql, w.params); !r) {
+                    out.result = PostingResult::failure(r.error);
                     return out;
                 }
-                if (points) {
-                    const SqlResult taken = MSSQLMod::ExecSql(
-                        QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE 卡號 = ?"), {charged, line.card});
-                    if (!taken) {
-                        out.result = PostingResult::failure(taken.error);
-                        return out;
-                    }
-                }
-            }
-            const SqlResult staged = MSSQLMod::ExecSql(
-                QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ? WHERE rid = ?").arg(staging()),
-                {fee, day, stamp, line.rid});
-            if (!staged) {
-                out.result = PostingResult::failure(staged.error);
-                return out;
-            }
             if (!tx.commit()) {
                 out.result = PostingResult::failure(shopDb().lastError());
                 return out;
             }
-            out.result = PostingResult::success({}, 1);
             out.rebate = rebate;
-            out.log = rebateLog;
-            return out;
+            out.log = log;
         }
+    }
+    if (returned) {
+        out.result = PostingResult::success({}, 1);
+        return out;
     }
     // Another station returned (or took back) the line after this snapshot was taken.
     showClosedLine(line);

@@ -7,6 +7,7 @@
 #include "db/QueryFacade.h"
 #include "history/HistoryText.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace CatalogSearch {
@@ -51,6 +52,26 @@ Result run(const QString &where, const QVariantList &params, Order order, qint64
         r.rowIds << ids.value(n, -1);
     }
     return r;
+}
+
+// Whether a text holds a character that folding could change or match
+// (a letter with a case; a character outside the basic plane, to be safe).
+bool hasCase(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLower() || c.isUpper() || c.isTitleCase() || c.toLower() != c || c.toUpper() != c || c.isSurrogate();
+    });
+}
+
+// The contains match of a typed text: folded when it holds a letter with a
+// case; a text without one (a title in Chinese characters) matches the same
+// rows unfolded, and PostgreSQL tests a row with its plain LIKE several
+// times faster than with ILIKE, which lowers every title it reads.
+QString containsMatch(const QString &column, const QString &typed)
+{
+    if (hasCase(typed))
+        return shopDb().dialect().likeInsensitiveEscaped(column, QStringLiteral("?"));
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
 }
 
 // The exact value of a number column: a typed number that is not a whole
@@ -170,7 +191,7 @@ Result search(const Query &q)
         return wholeSetOf(column + QStringLiteral(" = ?"), {*n}, q.order);
     }
     if (q.contains)
-        return run(shopDb().dialect().likeInsensitiveEscaped(column, QStringLiteral("?")),
+        return run(containsMatch(column, q.text),
                    {QLatin1Char('%') + Dialect::likeLiteral(q.text) + QLatin1Char('%')}, q.order);
     if (!q.wholeSet)
         return run(column + QStringLiteral(" = ?"), {q.text}, q.order);

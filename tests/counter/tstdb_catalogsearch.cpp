@@ -82,6 +82,14 @@ private slots:
                                                                  << QStringList{"B4"};
         QTest::newRow("percent alone finds only a percent") << 0 << QStringLiteral("%") << true << false << 0
                                                             << QStringList{"B4"};
+        // Letters are found whatever their case; a text of characters
+        // without case is matched as it is, with the same rows.
+        QTest::newRow("contains, capitals find small letters") << 0 << QStringLiteral("IT'S") << true << false << 0
+                                                               << QStringList{"B4"};
+        QTest::newRow("contains, digits alone") << 0 << QStringLiteral("100") << true << false << 0
+                                                << QStringList{"B4"};
+        QTest::newRow("contains, an author in capitals") << 2 << QStringLiteral("o'nEIL") << true << false << 0
+                                                         << QStringList{"B4"};
         QTest::newRow("exact number column") << 6 << QStringLiteral("1") << false << false << 0
                                              << QStringList{"B4", "B3"};
         QTest::newRow("number column, not a number") << 6 << QStringLiteral("abc") << false << false << 0 << none;
