@@ -169,7 +169,7 @@ namespace {
 // an invalid since: open now) into the staging table as open lines, by the
 // tables' indexes, leaving out the rows staged already: a staged row keeps
 // what this station knows of it (returned here, or seen closed elsewhere).
-PostingResult stageWhere(const QString &column, const QString &value, const QDateTime &since)
+Write stagingWrite(const QString &column, const QString &value, const QDateTime &since)
 {
     static const QString columns = QStringLiteral(
         "卡號, 國際書碼, 會員類別, 書籍類別, 書名, 集數, 限還日期, 限還書箱, 排放櫃位, 動作, 日期, 新書, "
@@ -204,7 +204,43 @@ PostingResult stageWhere(const QString &column, const QString &value, const QDat
     add(true);   // the history's rows
     add(true);   // the live rows
     add(false);  // their history twins
-    return PostingResult::of(MSSQLMod::ExecSql(sql, params));
+    return {sql, params};
+}
+
+PostingResult stageWhere(const QString &column, const QString &value, const QDateTime &since)
+{
+    const Write w = stagingWrite(column, value, since);
+    return PostingResult::of(MSSQLMod::ExecSql(w.sql, w.params));
+}
+
+// The lines of column's value staged, then a query of the staging table
+// ("%1" in it stands for the table): on a server that writes in WITH
+// queries one statement, reading the rows the staging adds from its
+// RETURNING beside those staged before. nullopt (with the error) when the
+// lines could not be staged or read.
+std::optional<Recordset> stagedRead(const QString &column, const QString &value, const QDateTime &since,
+                                    const QString &query, const QVariantList &params, QString *error)
+{
+    const Write w = stagingWrite(column, value, since);
+    std::optional<Recordset> rs;
+    if (shopDb().dialect().writesInWith()) {
+        rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("WITH staged AS (%1 RETURNING *) ").arg(w.sql)
+                + query.arg(QStringLiteral("(SELECT * FROM %1 UNION ALL SELECT * FROM staged) s").arg(staging())),
+            w.params + params);
+    } else if (const SqlResult staged = MSSQLMod::ExecSql(w.sql, w.params); !staged) {
+        if (error)
+            *error = staged.error;
+        return std::nullopt;
+    } else {
+        rs = MSSQLMod::OpenSqlRs(query.arg(staging()), params);
+    }
+    if (!rs->ok()) {
+        if (error)
+            *error = rs->error();
+        return std::nullopt;
+    }
+    return rs;
 }
 }  // namespace
 
@@ -227,23 +263,15 @@ PostingResult stageCard(const QString &card, const QDateTime &since)
 
 std::optional<QList<Holder>> holders(const QString &code, QString *error, const QDateTime &since)
 {
-    if (const PostingResult staged = stageCode(code, since); !staged) {
-        if (error)
-            *error = staged.message;
+    std::optional<Recordset> rs = stagedRead(QStringLiteral("國際書碼"), code, since,
+                                             QStringLiteral("SELECT 卡號, 會員類別 FROM %1 WHERE 國際書碼 = ? AND 租況 = '已租' "
+                                                            "GROUP BY 卡號, 會員類別 ORDER BY 卡號, 會員類別"),
+                                             {code}, error);
+    if (!rs)
         return std::nullopt;
-    }
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 會員類別 FROM %1 WHERE 國際書碼 = ? AND 租況 = '已租' "
-                                                      "GROUP BY 卡號, 會員類別 ORDER BY 卡號, 會員類別")
-                                           .arg(staging()),
-                                       {code});
-    if (!rs.ok()) {
-        if (error)
-            *error = rs.error();
-        return std::nullopt;
-    }
     QList<Holder> out;
-    for (; !rs.isEOF() && out.size() < kMaxHolders; rs.MoveNext())
-        out << Holder{rs.text(QStringLiteral("卡號")), rs.text(QStringLiteral("會員類別"))};
+    for (; !rs->isEOF() && out.size() < kMaxHolders; rs->MoveNext())
+        out << Holder{rs->text(QStringLiteral("卡號")), rs->text(QStringLiteral("會員類別"))};
     return out;
 }
 
@@ -576,20 +604,21 @@ QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate)
 ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since, Staging stage)
 {
     ReturnGrid out;
-    if (const PostingResult staged = stage == Staging::Stage ? stageCard(card, since) : PostingResult::success({});
-        !staged) {
-        out.error = staged.message;
-        return out;
-    }
-    Recordset rs = MSSQLMod::OpenSqlRs(
+    const QString query =
         QStringLiteral("SELECT 租況, 國際書碼, 書名, 集數, 扣金, 限還日期, 還書時間, 日期, 書籍類別, 排放櫃位, 動作, 新書, 回饋金 "
-                       "FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, %2")
-            .arg(staging(), kSourceOrder),
-        {card});
-    if (!rs.ok()) {
+                       "FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, ")
+        + kSourceOrder;
+    std::optional<Recordset> read;
+    if (stage == Staging::Stage) {
+        read = stagedRead(QStringLiteral("卡號"), card, since, query, {card}, &out.error);
+    } else if (Recordset rs = MSSQLMod::OpenSqlRs(query.arg(staging()), {card}); rs.ok()) {
+        read = std::move(rs);
+    } else {
         out.error = rs.error();
-        return out;
     }
+    if (!read)
+        return out;
+    Recordset &rs = *read;
     qint64 open = 0, returned = 0;
     for (; !rs.isEOF(); rs.MoveNext()) {
         GridLine l;
