@@ -75,6 +75,46 @@ QString dayText(const QDate &d)
     return d.isValid() ? Clock::dateText(d) : QString();
 }
 
+// One write of a posting: an UPDATE ending in its WHERE, and its values.
+struct Write {
+    QString sql;
+    QVariantList params;
+};
+
+// The open copy of a rental row in the other rental table (the history
+// move's leftover), matched by card, code and rental stamps.
+Write twinWrite(const QString &table, qint64 rowId, const QVariant &fee, const QString &day, const QString &stamp,
+                const QString &remark)
+{
+    return {QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? WHERE rid = ("
+                           "SELECT o.rid FROM %1 o, %2 s WHERE s.rid = ? AND o.租況 = '已租' AND o.卡號 = s.卡號 "
+                           "AND o.國際書碼 = s.國際書碼 AND COALESCE(o.日期, '') = COALESCE(s.日期, '') "
+                           "AND COALESCE(o.租書時間, '') = COALESCE(s.租書時間, '') ORDER BY o.rid%3)")
+                .arg(otherTable(table), table, shopDb().dialect().limit(1)),
+            {fee, day, stamp, remark, rowId}};
+}
+
+// The writes as one statement of WITH parts, for a backend that has them:
+// each part waits for the one before it (its WHERE counts that part's rows,
+// which runs it to its end first), so the rows are locked in the order
+// written, and writes only when the first part changed a row. The
+// statement's one value is the first part's count of rows changed.
+Write asOneStatement(const QList<Write> &writes)
+{
+    Write one;
+    QStringList parts;
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        QString sql = writes.at(i).sql;
+        if (i > 0)
+            sql += QStringLiteral(" AND (SELECT COUNT(*) FROM w0) > 0 AND (SELECT COUNT(*) FROM w%1) >= 0").arg(i - 1);
+        parts << QStringLiteral("w%1 AS (%2 RETURNING 1)").arg(i).arg(sql);
+        one.params += writes.at(i).params;
+    }
+    one.sql = QStringLiteral("WITH ") + parts.join(QStringLiteral(", "))
+              + QStringLiteral(" SELECT COUNT(*) FROM w0 WHERE (SELECT COUNT(*) FROM w%1) >= 0").arg(writes.size() - 1);
+    return one;
+}
+
 // Puts the return rebate (the last applied rule's) onto the returned line of
 // 外租內閱 and its snapshot row, inside the return's transaction, and gives
 // the log lines. A rent rebate still pending is added, not replaced: the
@@ -129,7 +169,7 @@ namespace {
 // an invalid since: open now) into the staging table as open lines, by the
 // tables' indexes, leaving out the rows staged already: a staged row keeps
 // what this station knows of it (returned here, or seen closed elsewhere).
-PostingResult stageWhere(const QString &column, const QString &value, const QDateTime &since)
+Write stagingWrite(const QString &column, const QString &value, const QDateTime &since)
 {
     static const QString columns = QStringLiteral(
         "卡號, 國際書碼, 會員類別, 書籍類別, 書名, 集數, 限還日期, 限還書箱, 排放櫃位, 動作, 日期, 新書, "
@@ -164,7 +204,43 @@ PostingResult stageWhere(const QString &column, const QString &value, const QDat
     add(true);   // the history's rows
     add(true);   // the live rows
     add(false);  // their history twins
-    return PostingResult::of(MSSQLMod::ExecSql(sql, params));
+    return {sql, params};
+}
+
+PostingResult stageWhere(const QString &column, const QString &value, const QDateTime &since)
+{
+    const Write w = stagingWrite(column, value, since);
+    return PostingResult::of(MSSQLMod::ExecSql(w.sql, w.params));
+}
+
+// The lines of column's value staged, then a query of the staging table
+// ("%1" in it stands for the table): on a server that writes in WITH
+// queries one statement, reading the rows the staging adds from its
+// RETURNING beside those staged before. nullopt (with the error) when the
+// lines could not be staged or read.
+std::optional<Recordset> stagedRead(const QString &column, const QString &value, const QDateTime &since,
+                                    const QString &query, const QVariantList &params, QString *error)
+{
+    const Write w = stagingWrite(column, value, since);
+    std::optional<Recordset> rs;
+    if (shopDb().dialect().writesInWith()) {
+        rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("WITH staged AS (%1 RETURNING *) ").arg(w.sql)
+                + query.arg(QStringLiteral("(SELECT * FROM %1 UNION ALL SELECT * FROM staged) s").arg(staging())),
+            w.params + params);
+    } else if (const SqlResult staged = MSSQLMod::ExecSql(w.sql, w.params); !staged) {
+        if (error)
+            *error = staged.error;
+        return std::nullopt;
+    } else {
+        rs = MSSQLMod::OpenSqlRs(query.arg(staging()), params);
+    }
+    if (!rs->ok()) {
+        if (error)
+            *error = rs->error();
+        return std::nullopt;
+    }
+    return rs;
 }
 }  // namespace
 
@@ -187,23 +263,15 @@ PostingResult stageCard(const QString &card, const QDateTime &since)
 
 std::optional<QList<Holder>> holders(const QString &code, QString *error, const QDateTime &since)
 {
-    if (const PostingResult staged = stageCode(code, since); !staged) {
-        if (error)
-            *error = staged.message;
+    std::optional<Recordset> rs = stagedRead(QStringLiteral("國際書碼"), code, since,
+                                             QStringLiteral("SELECT 卡號, 會員類別 FROM %1 WHERE 國際書碼 = ? AND 租況 = '已租' "
+                                                            "GROUP BY 卡號, 會員類別 ORDER BY 卡號, 會員類別"),
+                                             {code}, error);
+    if (!rs)
         return std::nullopt;
-    }
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 會員類別 FROM %1 WHERE 國際書碼 = ? AND 租況 = '已租' "
-                                                      "GROUP BY 卡號, 會員類別 ORDER BY 卡號, 會員類別")
-                                           .arg(staging()),
-                                       {code});
-    if (!rs.ok()) {
-        if (error)
-            *error = rs.error();
-        return std::nullopt;
-    }
     QList<Holder> out;
-    for (; !rs.isEOF() && out.size() < kMaxHolders; rs.MoveNext())
-        out << Holder{rs.text(QStringLiteral("卡號")), rs.text(QStringLiteral("會員類別"))};
+    for (; !rs->isEOF() && out.size() < kMaxHolders; rs->MoveNext())
+        out << Holder{rs->text(QStringLiteral("卡號")), rs->text(QStringLiteral("會員類別"))};
     return out;
 }
 
@@ -265,13 +333,8 @@ Fee overdueFee(Money rate, qint64 stop, const QDate &due, const QDate &today, co
 SqlResult closeTwin(const QString &table, qint64 rowId, const QVariant &fee, const QString &day, const QString &stamp,
                     const QString &remark)
 {
-    return MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? WHERE rid = ("
-                       "SELECT o.rid FROM %1 o, %2 s WHERE s.rid = ? AND o.租況 = '已租' AND o.卡號 = s.卡號 "
-                       "AND o.國際書碼 = s.國際書碼 AND COALESCE(o.日期, '') = COALESCE(s.日期, '') "
-                       "AND COALESCE(o.租書時間, '') = COALESCE(s.租書時間, '') ORDER BY o.rid%3)")
-            .arg(otherTable(table), table, shopDb().dialect().limit(1)),
-        {fee, day, stamp, remark, rowId});
+    const Write w = twinWrite(table, rowId, fee, day, stamp, remark);
+    return MSSQLMod::ExecSql(w.sql, w.params);
 }
 
 // ---- the open lines of a member -----------------------------------------------------
@@ -383,89 +446,99 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
     const QString stamp = Clock::dateTimeText(now);
     const QVariant fee = out.fee.amount.toColumn();
 
-    {
-        Transaction tx;
-        const SqlResult marked = MSSQLMod::ExecSql(
-            QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? "
-                           "WHERE rid = ? AND 租況 = '已租'")
-                .arg(line.sourceTable),
-            {fee, day, stamp, out.fee.remark, line.sourceRid});
-        if (!marked) {
-            out.result = PostingResult::failure(marked.error);
+    // Only a line of the live table earns a return rebate; the rules are
+    // settings, read before any row is taken.
+    QList<Rebate> rebates;
+    if (line.sourceTable == kLive) {
+        QString error;
+        const std::optional<QList<Rebate>> rules = returnRebates(line, memberClass, now, &error);
+        if (!rules) {
+            out.result = PostingResult::failure(error);
             return out;
         }
-        if (marked.rowsAffected == 1) {
-            // Its open copy in the other rental table, when the history move left one.
-            const SqlResult twin = closeTwin(line.sourceTable, line.sourceRid, fee, day, stamp, out.fee.remark);
-            if (!twin) {
-                out.result = PostingResult::failure(twin.error);
+        rebates = *rules;
+    }
+
+    // The rental row, guarded on still being open: every write after it
+    // happens only when it changed the row. Then its open copy in the other
+    // rental table, the reservations, the stock, the member and the points
+    // (the rows in the order every posting takes them), the snapshot row last.
+    const Write marked{QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? "
+                                      "WHERE rid = ? AND 租況 = '已租'")
+                           .arg(line.sourceTable),
+                       {fee, day, stamp, out.fee.remark, line.sourceRid}};
+    QList<Write> rest;
+    const auto [reservations, told] = Bookings::flagOnReturnStatement(line.code, today);
+    rest << Write{reservations, told}
+         << Write{QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' "
+                                 "WHERE 國際書碼 = ?"),
+                  {line.code}};
+    // Debt and points move by the line's fee to the hundredth.
+    if (out.fee.amount > Money() && !isWalkInCard(line.card)) {
+        if (memberClass == kPointsClass)
+            rest << Write{QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1 WHERE 卡號 = ?"), {line.card}}
+                 << Write{QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE 卡號 = ?"), {fee, line.card}};
+        else
+            rest << Write{QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1, 租欠金額 = 租欠金額 + ? WHERE 卡號 = ?"),
+                          {fee, line.card}};
+    }
+    rest << Write{QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ? WHERE rid = ?").arg(staging()),
+                  {fee, day, stamp, line.rid}};
+    const Write twin = twinWrite(line.sourceTable, line.sourceRid, fee, day, stamp, out.fee.remark);
+
+    bool returned = false;
+    if (rebates.isEmpty() && shopDb().dialect().writesInWith()) {
+        // On a server the return is one statement: one round trip, and a
+        // transaction of its own unless the caller has one open.
+        const Write one = asOneStatement(QList<Write>{marked, twin} + rest);
+        const Recordset done = MSSQLMod::OpenSqlRs(one.sql, one.params);
+        if (!done.ok()) {
+            out.result = PostingResult::failure(done.error());
+            return out;
+        }
+        returned = !done.isEOF() && done.value(0).toLongLong() > 0;
+    } else {
+        Transaction tx;
+        const SqlResult first = MSSQLMod::ExecSql(marked.sql, marked.params);
+        if (!first) {
+            out.result = PostingResult::failure(first.error);
+            return out;
+        }
+        returned = first.rowsAffected == 1;
+        if (returned) {
+            const SqlResult closed = MSSQLMod::ExecSql(twin.sql, twin.params);
+            if (!closed) {
+                out.result = PostingResult::failure(closed.error);
                 return out;
             }
-            // Only a line of the live table earns a return rebate. Its log
-            // lines are handed out only once the return has landed.
+            // Its log lines are handed out only once the return has landed.
             Money rebate;
-            QStringList rebateLog;
-            if (line.sourceTable == kLive) {
+            QStringList log;
+            if (!rebates.isEmpty()) {
                 QString error;
-                const std::optional<QList<Rebate>> rebates = returnRebates(line, memberClass, now, &error);
-                std::optional<QStringList> log = QStringList{};
-                if (rebates && !rebates->isEmpty())
-                    log = putRebateOnLine(line, *rebates, &rebate, &error);
-                if (!rebates || !log) {
+                const std::optional<QStringList> put = putRebateOnLine(line, rebates, &rebate, &error);
+                if (!put) {
                     out.result = PostingResult::failure(error);
                     return out;
                 }
-                rebateLog = *log;
+                log = *put;
             }
-            if (const PostingResult back = Bookings::flagOnReturn(line.code, today); !back) {
-                out.result = back;
-                return out;
-            }
-            const SqlResult restocked = MSSQLMod::ExecSql(
-                QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' "
-                               "WHERE 國際書碼 = ?"),
-                {line.code});
-            if (!restocked) {
-                out.result = PostingResult::failure(restocked.error);
-                return out;
-            }
-            // Debt and points move by the line's fee to the hundredth.
-            const QVariant charged = out.fee.amount.toColumn();
-            if (out.fee.amount > Money() && !isWalkInCard(line.card)) {
-                const bool points = memberClass == kPointsClass;
-                const SqlResult member = MSSQLMod::ExecSql(
-                    points ? QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1 WHERE 卡號 = ?")
-                           : QStringLiteral("UPDATE 客戶資料 SET 逾期次數 = 逾期次數 + 1, 租欠金額 = 租欠金額 + ? WHERE 卡號 = ?"),
-                    points ? QVariantList{line.card} : QVariantList{charged, line.card});
-                if (!member) {
-                    out.result = PostingResult::failure(member.error);
+            for (const Write &w : std::as_const(rest))
+                if (const SqlResult r = MSSQLMod::ExecSql(w.sql, w.params); !r) {
+                    out.result = PostingResult::failure(r.error);
                     return out;
                 }
-                if (points) {
-                    const SqlResult taken = MSSQLMod::ExecSql(
-                        QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ? WHERE 卡號 = ?"), {charged, line.card});
-                    if (!taken) {
-                        out.result = PostingResult::failure(taken.error);
-                        return out;
-                    }
-                }
-            }
-            const SqlResult staged = MSSQLMod::ExecSql(
-                QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ? WHERE rid = ?").arg(staging()),
-                {fee, day, stamp, line.rid});
-            if (!staged) {
-                out.result = PostingResult::failure(staged.error);
-                return out;
-            }
             if (!tx.commit()) {
                 out.result = PostingResult::failure(shopDb().lastError());
                 return out;
             }
-            out.result = PostingResult::success({}, 1);
             out.rebate = rebate;
-            out.log = rebateLog;
-            return out;
+            out.log = log;
         }
+    }
+    if (returned) {
+        out.result = PostingResult::success({}, 1);
+        return out;
     }
     // Another station returned (or took back) the line after this snapshot was taken.
     showClosedLine(line);
@@ -531,20 +604,21 @@ QString markedTitle(const QString &title, qint64 age, Money fee, Money rebate)
 ReturnGrid returnGrid(const QString &card, const QDate &today, const QDateTime &since, Staging stage)
 {
     ReturnGrid out;
-    if (const PostingResult staged = stage == Staging::Stage ? stageCard(card, since) : PostingResult::success({});
-        !staged) {
-        out.error = staged.message;
-        return out;
-    }
-    Recordset rs = MSSQLMod::OpenSqlRs(
+    const QString query =
         QStringLiteral("SELECT 租況, 國際書碼, 書名, 集數, 扣金, 限還日期, 還書時間, 日期, 書籍類別, 排放櫃位, 動作, 新書, 回饋金 "
-                       "FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, %2")
-            .arg(staging(), kSourceOrder),
-        {card});
-    if (!rs.ok()) {
+                       "FROM %1 WHERE 卡號 = ? ORDER BY 租況, 還書時間 DESC, ")
+        + kSourceOrder;
+    std::optional<Recordset> read;
+    if (stage == Staging::Stage) {
+        read = stagedRead(QStringLiteral("卡號"), card, since, query, {card}, &out.error);
+    } else if (Recordset rs = MSSQLMod::OpenSqlRs(query.arg(staging()), {card}); rs.ok()) {
+        read = std::move(rs);
+    } else {
         out.error = rs.error();
-        return out;
     }
+    if (!read)
+        return out;
+    Recordset &rs = *read;
     qint64 open = 0, returned = 0;
     for (; !rs.isEOF(); rs.MoveNext()) {
         GridLine l;

@@ -327,11 +327,16 @@ PostingResult settleOnCheckout(const QString &card, const QList<std::pair<QStrin
     return PostingResult::success({}, changed);
 }
 
+std::pair<QString, QVariantList> flagOnReturnStatement(const QString &code, const QDate &returnDay)
+{
+    return {QStringLiteral("UPDATE 書籍預約 SET 數量 = ?, 次數 = ?, 借書日期 = ? WHERE 國際書碼 = ?"),
+            {1, 1, Clock::dateText(returnDay), code}};
+}
+
 PostingResult flagOnReturn(const QString &code, const QDate &returnDay)
 {
-    return PostingResult::of(
-        MSSQLMod::ExecSql(QStringLiteral("UPDATE 書籍預約 SET 數量 = ?, 次數 = ?, 借書日期 = ? WHERE 國際書碼 = ?"),
-                          {1, 1, Clock::dateText(returnDay), code}));
+    const auto [sql, params] = flagOnReturnStatement(code, returnDay);
+    return PostingResult::of(MSSQLMod::ExecSql(sql, params));
 }
 
 PostingResult flagOnTemporaryReturn(const QString &code)

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
+#include <utility>
 
 namespace Bookings {
 
@@ -114,6 +115,9 @@ PostingResult settleOnCheckout(const QString &card, const QList<std::pair<QStrin
 // A copy returned (direct or book-box return): every reservation of the
 // book is back with its notice pending (數量 1, 次數 1, 借書日期 = the day).
 PostingResult flagOnReturn(const QString &code, const QDate &returnDay);
+// The same write as a statement and its bound values (an UPDATE ending in
+// its WHERE), for a posting that sends its writes together.
+std::pair<QString, QVariantList> flagOnReturnStatement(const QString &code, const QDate &returnDay);
 // A copy taken back by the temporary return: 數量 1 only.
 PostingResult flagOnTemporaryReturn(const QString &code);
 // The notices seen: every 次數 1 back to 0 (notice closed, logout).

@@ -7,6 +7,7 @@
 #include "db/QueryFacade.h"
 #include "history/HistoryText.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace CatalogSearch {
@@ -25,14 +26,29 @@ QString orderBy(Order order)
 // A page of the rows from position `from` on, and whether more follow (one
 // row past the page is asked for): the ORDER BY ends in the row id, so each
 // page is read in the same order and the title index serves the first ones.
-Result run(const QString &where, const QVariantList &params, Order order, qint64 from = 0)
+//
+// The first page of a title search in title order (byTitle) reads only the
+// rows between the titles of its first and last match: a walk of the title
+// index alone (no row of the table read) finds those two titles, and the
+// rows are then read from that stretch of the index, not from the titles
+// before it that do not match.
+Result run(const QString &where, const QVariantList &params, Order order, qint64 from = 0, bool byTitle = false)
 {
     Result r;
     r.listing = Listing{where, params, order};
+    const bool bounded = byTitle && from == 0 && order == Order::TitleVolume;
+    // The two titles as values the index is searched between (a join to
+    // them would leave PostgreSQL walking every title before them).
+    const QString first = bounded ? QStringLiteral("WITH r AS MATERIALIZED (SELECT MIN(書名) AS 從, MAX(書名) AS 至 FROM ("
+                                                   "SELECT 書名 FROM 店內書籍 WHERE %1 ORDER BY 書名%2) t) ")
+                                        .arg(where, shopDb().dialect().limit(kPageRows + 1))
+                                  : QString();
+    const QString stretch =
+        bounded ? QStringLiteral("書名 >= (SELECT 從 FROM r) AND 書名 <= (SELECT 至 FROM r) AND ") : QString();
     const Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE %2").arg(kGridColumns, where) + orderBy(order)
+        first + QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE %2%3").arg(kGridColumns, stretch, where) + orderBy(order)
             + shopDb().dialect().limit(kPageRows + 1) + QStringLiteral(" OFFSET %1").arg(from),
-        params);
+        bounded ? params + params : params);
     if (!rs.ok()) {
         r.kind = Result::Failed;
         r.message = rs.error();
@@ -51,6 +67,26 @@ Result run(const QString &where, const QVariantList &params, Order order, qint64
         r.rowIds << ids.value(n, -1);
     }
     return r;
+}
+
+// Whether a text holds a character that folding could change or match
+// (a letter with a case; a character outside the basic plane, to be safe).
+bool hasCase(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLower() || c.isUpper() || c.isTitleCase() || c.toLower() != c || c.toUpper() != c || c.isSurrogate();
+    });
+}
+
+// The contains match of a typed text: folded when it holds a letter with a
+// case; a text without one (a title in Chinese characters) matches the same
+// rows unfolded, and PostgreSQL tests a row with its plain LIKE several
+// times faster than with ILIKE, which lowers every title it reads.
+QString containsMatch(const QString &column, const QString &typed)
+{
+    if (hasCase(typed))
+        return shopDb().dialect().likeInsensitiveEscaped(column, QStringLiteral("?"));
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
 }
 
 // The exact value of a number column: a typed number that is not a whole
@@ -170,8 +206,9 @@ Result search(const Query &q)
         return wholeSetOf(column + QStringLiteral(" = ?"), {*n}, q.order);
     }
     if (q.contains)
-        return run(shopDb().dialect().likeInsensitiveEscaped(column, QStringLiteral("?")),
-                   {QLatin1Char('%') + Dialect::likeLiteral(q.text) + QLatin1Char('%')}, q.order);
+        return run(containsMatch(column, q.text),
+                   {QLatin1Char('%') + Dialect::likeLiteral(q.text) + QLatin1Char('%')}, q.order, 0,
+                   column == QStringLiteral("書名"));
     if (!q.wholeSet)
         return run(column + QStringLiteral(" = ?"), {q.text}, q.order);
     return wholeSetOf(column + QStringLiteral(" = ?"), {q.text}, q.order);

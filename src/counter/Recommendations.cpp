@@ -62,33 +62,42 @@ QList<Offer> offers(const QString &card, const QStringList &names, Basis basis, 
     // By title the member's rented titles are excluded; by volume the rented
     // codes. A rental line keeps its title without apostrophes (the scan
     // drops them), so titles are compared without them on both sides.
-    const QString sql = grain == Grain::Title
+    const QString offered = grain == Grain::Title
         ? QStringLiteral(
-              "SELECT DISTINCT 書名, 類別, 櫃位, %1 AS 名稱 FROM 店內書籍 WHERE %1 = ? AND 庫存 = 1"
+              "SELECT DISTINCT 書名, 類別, 櫃位, %1 AS 名稱 FROM 店內書籍 WHERE %1 IN (%2) AND 庫存 = 1"
               " AND REPLACE(書名, '''', '') NOT IN ("
               "SELECT REPLACE(書名, '''', '') FROM 外租內閱歷史 WHERE 卡號 = ? AND 書名 IS NOT NULL"
-              " UNION SELECT REPLACE(書名, '''', '') FROM 外租內閱 WHERE 卡號 = ? AND 書名 IS NOT NULL)"
-              " ORDER BY 書名, 類別, 櫃位")
-              .arg(col)
+              " UNION SELECT REPLACE(書名, '''', '') FROM 外租內閱 WHERE 卡號 = ? AND 書名 IS NOT NULL)")
         : QStringLiteral(
-              "SELECT DISTINCT 書名, 集數, 類別, 櫃位, %1 AS 名稱 FROM 店內書籍 WHERE %1 = ? AND 庫存 = 1"
+              "SELECT DISTINCT 書名, 集數, 類別, 櫃位, %1 AS 名稱 FROM 店內書籍 WHERE %1 IN (%2) AND 庫存 = 1"
               " AND 國際書碼 NOT IN (SELECT 國際書碼 FROM 外租內閱歷史 WHERE 卡號 = ? AND 國際書碼 IS NOT NULL"
-              " UNION SELECT 國際書碼 FROM 外租內閱 WHERE 卡號 = ? AND 國際書碼 IS NOT NULL)"
-              " ORDER BY 書名, 集數, 類別, 櫃位")
-              .arg(col);
+              " UNION SELECT 國際書碼 FROM 外租內閱 WHERE 卡號 = ? AND 國際書碼 IS NOT NULL)");
+    const QString order = grain == Grain::Title ? QStringLiteral("書名, 類別, 櫃位") : QStringLiteral("書名, 集數, 類別, 櫃位");
+    // Every name in one statement, the member's history read once: the
+    // first perName books of each name in their order, the names in the
+    // ranking's order.
+    QString rank;
+    QVariantList named;
     for (const QString &name : names) {
-        Recordset rs = MSSQLMod::OpenSqlRs(sql + QStringLiteral(" LIMIT %1").arg(perName), {name, card, card});
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            Offer o;
-            o.number = int(out.size()) + 1;
-            o.title = rs.text(QStringLiteral("書名"));
-            if (grain == Grain::Volume)
-                o.title += QStringLiteral("-") + volumeText(rs.value(QStringLiteral("集數"))) + QStringLiteral("集");
-            o.category = rs.text(QStringLiteral("類別"));
-            o.shelf = rs.text(QStringLiteral("櫃位"));
-            o.name = rs.text(QStringLiteral("名稱"));
-            out << o;
-        }
+        rank += QStringLiteral(" WHEN ? THEN %1").arg(named.size());
+        named << name;
+    }
+    const QString sql =
+        QStringLiteral("SELECT * FROM (SELECT o.*, CASE 名稱%1 END AS 名次, ROW_NUMBER() OVER (PARTITION BY 名稱 ORDER BY %2) "
+                       "AS 第 FROM (%3) o) x WHERE 第 <= %4 ORDER BY 名次, %2")
+            .arg(rank, order, offered.arg(col, QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                 QString::number(perName));
+    Recordset rs = MSSQLMod::OpenSqlRs(sql, named + named + QVariantList{card, card});
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        Offer o;
+        o.number = int(out.size()) + 1;
+        o.title = rs.text(QStringLiteral("書名"));
+        if (grain == Grain::Volume)
+            o.title += QStringLiteral("-") + volumeText(rs.value(QStringLiteral("集數"))) + QStringLiteral("集");
+        o.category = rs.text(QStringLiteral("類別"));
+        o.shelf = rs.text(QStringLiteral("櫃位"));
+        o.name = rs.text(QStringLiteral("名稱"));
+        out << o;
     }
     return out;
 }

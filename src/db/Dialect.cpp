@@ -288,6 +288,7 @@ public:
         return QStringLiteral("substr(%1, -%2)").arg(e).arg(n);
     }
     QString updateElseInsert(const QString &, const QString &) const override { return QString(); }
+    bool writesInWith() const override { return false; }
     QString scratchTableKind() const override { return QString(); }
     bool settleScratchTables(ShopDb &, const QStringList &, QString *) const override { return true; }
     // The shop's file only: the scratch file is never synced anyway. The
@@ -387,6 +388,7 @@ public:
                               "(SELECT 1 FROM updated) RETURNING 1) SELECT COUNT(*) FROM updated")
             .arg(update, insertSelect);
     }
+    bool writesInWith() const override { return true; }
     NoSyncWait noSyncWait() const override { return {{}, {QStringLiteral("SET LOCAL synchronous_commit TO OFF")}, {}}; }
     ReadOnly readOnly() const override { return {{}, {QStringLiteral("SET TRANSACTION READ ONLY")}, {}}; }
     OneStatement prepareOne(ShopDb &db, const QString &sql) const override

@@ -140,6 +140,11 @@ public:
     // two one after the other in one transaction. PostgreSQL writes it with
     // data-modifying WITH queries, saving the second round trip.
     virtual QString updateElseInsert(const QString &update, const QString &insertSelect) const = 0;
+    // Whether a WITH query may hold UPDATE, INSERT and DELETE parts, so that
+    // a posting of several writes goes to the server as one statement (one
+    // round trip, one transaction of its own). PostgreSQL does; SQLite's WITH
+    // reads only, and its statements cost no trip to a server.
+    virtual bool writesInWith() const = 0;
 
     // A transaction whose commit need not wait for the disk
     // (Transaction::NoSyncWait), for records nobody is counted by: what runs

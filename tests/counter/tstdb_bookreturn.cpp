@@ -1,10 +1,12 @@
 // The return engine on a real database: the staging of open lines by code and
 // card, who holds a book, the overdue fee as the line, the member and the
-// stock receive it, a line returned first at another station, two open copies
+// stock receive it, a line returned first at another station (before this
+// station's return, or while it comes), two open copies
 // of one code on one card, a line left open in both rental tables, lines that
 // could not be staged, the return rebates a line earns and the return grid's
 // marks.
 #include "TestShop.h"
+#include "OtherStation.h"
 #include "ShopRows.h"
 
 #include "core/Clock.h"
@@ -313,6 +315,47 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 租況 || '|' || 扣金 FROM 刷書預表")).toString(), QStringLiteral("已還|3000"));
         const auto holders = BookReturn::holders(kCode);
         QVERIFY(holders && holders->isEmpty());
+    }
+
+    // Another station returns the line and holds its transaction open as
+    // this station's return comes: this one waits for it, then finds the
+    // line closed and writes nothing, neither the fee nor the stock, the
+    // reservations or the member; its snapshot shows the line as it is.
+    void returnMeetingAnotherStationsOpenReturn_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::newRow("zero-rent member, a debt") << "零租";
+        QTest::newRow("points member, points") << "點數";
+    }
+    void returnMeetingAnotherStationsOpenReturn()
+    {
+        QFETCH(QString, cls);
+        member(kCard, cls);
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {kCard, Money::whole(50).toColumn()});
+        book(kCode, 0);
+        exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 國際書碼, 數量, 次數) VALUES (?, ?, 0, 0)"), {kOther, kCode});
+        Rental r;
+        r.cls = cls;
+        r.due = kToday.addDays(-3);
+        rent(r);
+        QVERIFY(BookReturn::resetStaging());
+        const BookReturn::StagedLine here = firstOpen();
+
+        OtherStation other;
+        BookReturn::Returned late;
+        other.run(QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還', 扣金 = 0, 還書日期 = ? WHERE rid = ?"),
+                  {Clock::dateText(kToday), here.sourceRid},
+                  [&] { late = BookReturn::returnLine(here, cls, BookReturn::DirectReturn, at(kToday)); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(other.rows, qint64(1));
+        QVERIFY2(late.result.refused(), qPrintable(late.result.message));
+        QCOMPARE(late.result.reason, int(BookReturn::ClosedElsewhere));
+        QCOMPARE(lines(QStringLiteral("外租內閱")), QStringList{"已還|0|舊備註|2026-05-20"});
+        QCOMPARE(stock(), qint64(0));
+        QCOMPARE(balances(kCard, cls), cls == QStringLiteral("點數") ? QStringLiteral("0|0|50") : QStringLiteral("0|0"));
+        QCOMPARE(value(QStringLiteral("SELECT 數量 || '|' || 次數 || '|' || COALESCE(借書日期, '') FROM 書籍預約")).toString(),
+                 QStringLiteral("0|0|"));
+        QCOMPARE(value(QStringLiteral("SELECT 租況 || '|' || 扣金 FROM 刷書預表")).toString(), QStringLiteral("已還|0"));
     }
 
     // Two open copies of one code on one card: each scan returns one copy.

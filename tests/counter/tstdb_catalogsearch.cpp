@@ -82,6 +82,14 @@ private slots:
                                                                  << QStringList{"B4"};
         QTest::newRow("percent alone finds only a percent") << 0 << QStringLiteral("%") << true << false << 0
                                                             << QStringList{"B4"};
+        // Letters are found whatever their case; a text of characters
+        // without case is matched as it is, with the same rows.
+        QTest::newRow("contains, capitals find small letters") << 0 << QStringLiteral("IT'S") << true << false << 0
+                                                               << QStringList{"B4"};
+        QTest::newRow("contains, digits alone") << 0 << QStringLiteral("100") << true << false << 0
+                                                << QStringList{"B4"};
+        QTest::newRow("contains, an author in capitals") << 2 << QStringLiteral("o'nEIL") << true << false << 0
+                                                         << QStringList{"B4"};
         QTest::newRow("exact number column") << 6 << QStringLiteral("1") << false << false << 0
                                              << QStringList{"B4", "B3"};
         QTest::newRow("number column, not a number") << 6 << QStringLiteral("abc") << false << false << 0 << none;
@@ -175,6 +183,38 @@ private slots:
         QStringList expected;
         for (const QVariantList &row : all.rows())
             expected << row.at(0).toString();
+        QCOMPARE(listed, expected);
+    }
+
+    // The first page of a title search spans titles, with titles that do not
+    // match between them and the last title's books running past the page:
+    // the rows are those of the whole list's order, and the next page goes on
+    // from the first one's end.
+    void firstPageAcrossTitles()
+    {
+        const QString fill = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO 店內書籍 (國際書碼, 書名, 集數) SELECT '%2' || i, '%3', ((i * 7) % %1) * 100 FROM n");
+        exec(fill.arg(150).arg(QStringLiteral("A"), QStringLiteral("A篇")));
+        exec(fill.arg(50).arg(QStringLiteral("N"), QStringLiteral("B無")));
+        exec(fill.arg(100).arg(QStringLiteral("C"), QStringLiteral("C篇")));
+        exec(fill.arg(3).arg(QStringLiteral("D"), QStringLiteral("D篇")));
+        CatalogSearch::Query q;
+        q.text = QStringLiteral("篇");
+        CatalogSearch::Result r = CatalogSearch::search(q);
+        QCOMPARE(r.kind, CatalogSearch::Result::Listed);
+        QVERIFY(r.more);
+        QStringList listed = codes(r);
+        QCOMPARE(listed.size(), CatalogSearch::kPageRows);
+        r = CatalogSearch::page(r.listing, listed.size());
+        QVERIFY(!r.more);
+        listed << codes(r);
+        const Recordset all = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 國際書碼 FROM 店內書籍 WHERE 書名 LIKE '%篇%' ORDER BY 書名, 集數, rid"));
+        QStringList expected;
+        for (const QVariantList &row : all.rows())
+            expected << row.at(0).toString();
+        QCOMPARE(expected.size(), 253);
         QCOMPARE(listed, expected);
     }
 

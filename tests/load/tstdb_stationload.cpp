@@ -8,6 +8,8 @@
 #include "ShopRows.h"
 
 #include "core/Records.h"
+#include "db/Dialect.h"
+#include "db/QueryFacade.h"
 #include "db/Transaction.h"
 #include "counter/CounterCart.h"
 #include "load/LoadCheck.h"
@@ -19,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
+#include <optional>
 
 using namespace ShopRows;
 
@@ -222,6 +225,48 @@ private slots:
                 QVERIFY2(MSSQLMod::ExecSql(bound, params), qPrintable(bound));
             }
             QVERIFY(tx.commit());
+        }
+        QCOMPARE(watch.faults().size(), fault ? 1 : 0);
+        QCOMPARE(watch.checkedTransactions(), 1);
+    }
+
+    // A posting sent as one statement of writing WITH parts (a return on the
+    // server) takes its rows in the order the parts are written; the watch
+    // reads each part's table and key, inside a transaction or as the
+    // statement's own.
+    void lockOrderWatchReadsTheWritingPartsOfOneStatement_data()
+    {
+        QTest::addColumn<QStringList>("parts");  // table|key column
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<bool>("fault");
+        const QStringList inOrder{"店內書籍|國際書碼", "客戶資料|卡號", "點數會員|卡號"};
+        QTest::newRow("stock, member, points") << inOrder << false << false;
+        QTest::newRow("stock, member, points, in a transaction") << inOrder << true << false;
+        QTest::newRow("the member before the stock") << QStringList{"客戶資料|卡號", "店內書籍|國際書碼"} << false << true;
+    }
+    void lockOrderWatchReadsTheWritingPartsOfOneStatement()
+    {
+        if (!shopDb().dialect().writesInWith())
+            QSKIP("this backend writes one table a statement");
+        QFETCH(QStringList, parts);
+        QFETCH(bool, inTransaction);
+        QFETCH(bool, fault);
+        QStringList with;
+        QVariantList params;
+        for (const QString &p : std::as_const(parts)) {
+            const QString table = p.section(QLatin1Char('|'), 0, 0), key = p.section(QLatin1Char('|'), 1, 1);
+            with << QStringLiteral("w%1 AS (UPDATE %2 SET %3 = %3 WHERE %3 = ? RETURNING 1)").arg(with.size()).arg(table, key);
+            params << (key == QStringLiteral("卡號") ? QStringLiteral("L0001") : QStringLiteral("B1"));
+        }
+        const QString sql = QStringLiteral("WITH ") + with.join(QStringLiteral(", ")) + QStringLiteral(" SELECT 1");
+        LockOrderWatch watch;
+        {
+            std::optional<Transaction> tx;
+            if (inTransaction)
+                tx.emplace();
+            QVERIFY2(MSSQLMod::OpenSqlRs(sql, params).ok(), qPrintable(sql));
+            if (tx)
+                QVERIFY(tx->commit());
         }
         QCOMPARE(watch.faults().size(), fault ? 1 : 0);
         QCOMPARE(watch.checkedTransactions(), 1);

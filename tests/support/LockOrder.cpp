@@ -64,18 +64,50 @@ LockOrderWatch::Lock LockOrderWatch::lockOf(const QString &sql, const QVariantLi
     return l;
 }
 
+QList<LockOrderWatch::Lock> LockOrderWatch::locksOf(const QString &sql, const QVariantList &params)
+{
+    static const QRegularExpression with(QStringLiteral("^\\s*WITH\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression part(QStringLiteral("\\bAS\\s*\\(\\s*(?=UPDATE\\b|DELETE\\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!with.match(sql).hasMatch()) {
+        const Lock l = lockOf(sql, params);
+        return l.table.isEmpty() ? QList<Lock>{} : QList<Lock>{l};
+    }
+    // Each writing part from its UPDATE to the next part (or the end), with
+    // the values bound from its first placeholder on.
+    QList<qsizetype> starts;
+    for (QRegularExpressionMatchIterator it = part.globalMatch(sql); it.hasNext();)
+        starts << it.next().capturedEnd();
+    QList<Lock> out;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const qsizetype from = starts.at(i), to = i + 1 < starts.size() ? starts.at(i + 1) : sql.size();
+        const qsizetype before = sql.left(from).count(QLatin1Char('?'));
+        Lock l = lockOf(sql.mid(from, to - from), params.mid(before));
+        if (!l.table.isEmpty()) {
+            l.sql = sql;
+            out << l;
+        }
+    }
+    return out;
+}
+
 void LockOrderWatch::heard(const QString &sql, const QVariantList &params)
 {
-    if (shopDb().transactionDepth() == 0)
+    QList<Lock> locks = locksOf(sql, params);
+    locks.removeIf([](const Lock &l) { return l.rank < 0; });
+    if (locks.isEmpty())
         return;
-    const Lock l = lockOf(sql, params);
-    if (l.rank < 0)
+    if (shopDb().transactionDepth() == 0) {
+        // One statement, its own transaction: it counts when it takes several rows.
+        if (locks.size() > 1)
+            m_transactions.append(locks);
         return;
+    }
     if (transactionsBegun() != m_current) {
         m_current = transactionsBegun();
         m_transactions.append(QList<Lock>());
     }
-    m_transactions.last().append(l);
+    m_transactions.last().append(locks);
 }
 
 QStringList LockOrderWatch::faults() const

@@ -11,7 +11,9 @@
 // rows in key order), then the member's 客戶資料 row, then the member's class
 // account (點數會員, 包月會員, 折數會員, 會員入方案). Two postings that both keep
 // the order never hold what the other waits for. Only the outermost
-// transaction's statements count: a statement outside one locks alone.
+// transaction's statements count: a statement outside one locks alone,
+// unless it writes several rows itself (a WITH query of writes), when it
+// counts as a transaction of its own.
 class LockOrderWatch {
 public:
     LockOrderWatch();
@@ -33,6 +35,11 @@ public:
         QString sql;
     };
     static Lock lockOf(const QString &sql, const QVariantList &params);
+    // Every ranked or unranked lock of a statement, in the order it takes
+    // them: one for a plain UPDATE, DELETE or SELECT ... FOR UPDATE; one per
+    // writing part of a WITH query, in the order written (the postings chain
+    // the parts so that each runs after the one before it).
+    static QList<Lock> locksOf(const QString &sql, const QVariantList &params);
 
 private:
     void heard(const QString &sql, const QVariantList &params);
