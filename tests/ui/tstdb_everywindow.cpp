@@ -235,12 +235,16 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         WindowTesting::signInClerk();
-        auto *mdi = WindowRegistry::window(QStringLiteral("TamrelMDI"));
+        auto *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
         mdi->showMaximized();
         auto *menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
         menu->placeOnScreen(QGuiApplication::primaryScreen());
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
+        // The menu settles on the main window's status line once that is
+        // laid out: a window opened before sized itself for a free area
+        // that then shrank under it (the first window of the run failed).
+        QTRY_COMPARE(menu->frameGeometry().bottom(), mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
         // The gated windows open (the menu keeps the buttons it showed).
         grantWindowRights();
     }
