@@ -12,6 +12,7 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "ui/WindowRegistry.h"
+#include "ui/JobProgress.h"
 #include "members/Frm_feedbacklog.h"
 #include "members/MemberBulkTools.h"
 #include "members/MemberExports.h"
@@ -297,7 +298,12 @@ void Frm_user_add::Command6_Click()
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
     QString error;
-    if (!MemberExports::writeWorkbook(path, &error)) {
+    bool written = false;
+    if (JobProgress::run(this, QStringLiteral("匯出 Excel"), [&](BackgroundJob &job) {
+            written = MemberExports::writeWorkbook(path, &error, &job);
+        }) != BackgroundJob::Outcome::Done)
+        return;
+    if (!written) {
         Msg::show(QStringLiteral("無法匯出 ") + path + QStringLiteral("\n") + error, Msg::Warning, QString(), Msg::Ok,
                   this);
         return;

@@ -5,6 +5,7 @@
 #include "core/RocDate.h"
 #include "core/StoredDate.h"
 #include "core/WalkInCard.h"
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "history/FutureRentals.h"
 
@@ -134,22 +135,43 @@ bool textBefore(const QString &a, const QString &b)
 
 // Members counted by sex and age (19): the birthdays are grouped in the
 // database, the ages worked out here through the one birthday reader.
-Rows sexAndAge()
+// Whether a job's stop came: the rows are dropped and the refusal answered.
+// Else the job hears how far the loop over the read rows is.
+bool stoppedAt(BackgroundJob *job, qint64 done, qint64 total, Rows &out)
+{
+    if (!job)
+        return false;
+    if (job->stopAsked()) {
+        out.rows.clear();
+        out.result = PostingResult::refusal(BackgroundJob::kStopped);
+        return true;
+    }
+    job->progress(done, total);
+    return false;
+}
+
+Rows sexAndAge(BackgroundJob *job)
 {
     Rows out;
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 性別, 生日, COUNT(*) AS 人數 FROM 客戶資料 GROUP BY 性別, 生日"));
     if (!rs.ok()) {
-        out.result = PostingResult::failure(rs.error());
+        // A stop cuts the read short.
+        out.result = job && job->stopAsked() ? PostingResult::refusal(BackgroundJob::kStopped)
+                                             : PostingResult::failure(rs.error());
         return out;
     }
     const int year = Clock::today().year() - 1911;
     QMap<std::pair<QString, int>, qint64> counts;
-    for (; !rs.isEOF(); rs.MoveNext()) {
+    for (qint64 done = 0; !rs.isEOF(); rs.MoveNext(), ++done) {
+        if (stoppedAt(job, done, rs.RecordCount(), out))
+            return out;
         const std::optional<int> a = age(rs.text(QStringLiteral("生日")), year);
         if (a)
             counts[{rs.text(QStringLiteral("性別")), *a}] += rs.integer(QStringLiteral("人數"));
     }
+    if (job)
+        job->progress(rs.RecordCount(), rs.RecordCount());
     out.headers = {QStringLiteral("性別"), QStringLiteral("年齡"), QStringLiteral("人數")};
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         out.rows << QStringList{it.key().first, QString::number(it.key().second), QString::number(it.value())};
@@ -160,7 +182,7 @@ Rows sexAndAge()
 // A period's rentals by book category, member class, sex and age (22): each
 // table grouped down to the member's birthday in the database, the ages
 // worked out here with the database server's year and the rows grouped again.
-Rows periodBreakdown(const Period &period)
+Rows periodBreakdown(const Period &period, BackgroundJob *job)
 {
     Rows out;
     QString why;
@@ -182,7 +204,8 @@ Rows periodBreakdown(const Period &period)
     const Query q = CounterReports::rentalBranches(u);
     Recordset rs = MSSQLMod::OpenSqlRs(q.sql, q.params);
     if (!rs.ok()) {
-        out.result = PostingResult::failure(rs.error());
+        out.result = job && job->stopAsked() ? PostingResult::refusal(BackgroundJob::kStopped)
+                                             : PostingResult::failure(rs.error());
         return out;
     }
     struct Key {
@@ -205,7 +228,9 @@ Rows periodBreakdown(const Period &period)
     };
     const int year = serverToday.year() - 1911;
     QMap<Key, Sums> groups;
-    for (; !rs.isEOF(); rs.MoveNext()) {
+    for (qint64 done = 0; !rs.isEOF(); rs.MoveNext(), ++done) {
+        if (stoppedAt(job, done, rs.RecordCount(), out))
+            return out;
         Key k{rs.text(QStringLiteral("書籍類別")), rs.text(QStringLiteral("會員類別")), rs.text(QStringLiteral("性別")),
               age(rs.text(QStringLiteral("生日")), year)};
         Sums &s = groups[k];
@@ -213,6 +238,8 @@ Rows periodBreakdown(const Period &period)
         s.rent = s.rent + rs.money(QStringLiteral("總租金點"));
         s.fees = s.fees + rs.money(QStringLiteral("總扣金點"));
     }
+    if (job)
+        job->progress(rs.RecordCount(), rs.RecordCount());
     out.headers = {QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("性別"),
                    QStringLiteral("年齡層"), QStringLiteral("總租次"), QStringLiteral("總租金點"),
                    QStringLiteral("總扣金點")};
@@ -361,9 +388,9 @@ Rows runFixed(int report, const Period &period, BackgroundJob *job)
     switch (f.family) {
     case Family::Titles: return CounterReports::rows(titles(f), job);
     case Family::Members: return CounterReports::rows(members(f), job);
-    case Family::SexAge: return sexAndAge();
+    case Family::SexAge: return sexAndAge(job);
     case Family::FinalVolumes: return CounterReports::rows(finalVolumes(), job);
-    case Family::Period: return periodBreakdown(period);
+    case Family::Period: return periodBreakdown(period, job);
     case Family::OpenBooks: break;
     }
     Rows out = CounterReports::rows(openBooks(), job);

@@ -3,6 +3,7 @@
 // once, export the search and open it; the duplicate removal's question; the
 // password before every book is re-dated; the single-book date mode; the
 // database file export; and the rental sweep stopped by closing its window.
+#include "JobStop.h"
 #include "TestShop.h"
 
 #include "books/CatalogueExport.h"
@@ -23,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -318,6 +320,39 @@ private slots:
         QVERIFY(QFile::exists(path + QStringLiteral(".sqlite")));
         QCOMPARE(w->lstF->count(), w->lstT->count());
         QVERIFY(w->lstF->count() > 20);
+    }
+
+    // 停止 while the catalogue is read: the file chosen keeps what it held,
+    // nothing is said to have been written, and the window goes on: the
+    // next 轉出 writes the file whole.
+    void stoppedDatabaseFileKeepsTheEarlierOne()
+    {
+        const QString path = shop->folder() + QStringLiteral("/books.sqlite");
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier export");
+        }
+        Shell::setScript([&](const QString &) { return path; });
+        w->Command13[0]->click();
+        shown.clear();
+        {
+            StopAtStatement stop(w, QStringLiteral("SELECT * FROM 店內書籍"));
+            w->Command13[1]->click();
+            QVERIFY(stop.clicked());
+        }
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(w->TxtCount->text(), QStringLiteral("0"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("the earlier export"));
+        earlier.close();
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        QVERIFY(!w->findChild<QDialog *>(JobProgress::kObjectName));
+
+        w->Command13[1]->click();
+        QCOMPARE(shown.last(), QStringLiteral("轉出成功,共計:3筆資料!"));
+        QCOMPARE(w->TxtCount->text(), QStringLiteral("3"));
     }
 
     void emptyListIsNotAnalysed()
