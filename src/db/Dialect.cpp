@@ -80,10 +80,9 @@ Handle *driverHandle(const QSqlDatabase &db, std::initializer_list<const char *>
     return nullptr;
 }
 
-// SQLite looks at the progress handler every few hundred steps of a
-// statement, on the connection's own thread, so the decision is taken
-// where the statements run and the connection is never touched from
-// another thread.
+// SQLite calls the progress handler every kSteps steps of a statement, on
+// the connection's own thread: the decision is taken where the statements
+// run, and the connection is never touched from another thread.
 class SqliteCancel final : public Dialect::StatementCancel {
 public:
     SqliteCancel(sqlite3 *db, const std::atomic<bool> &asked) : m_db(db), m_asked(asked)

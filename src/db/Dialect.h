@@ -178,9 +178,9 @@ public:
     // short only while asked is set and no statement that writes is running
     // (SQLite would roll back the writer's transaction at once, and the
     // statements after it would each commit alone); a long statement
-    // started while it is set is cut short too. PostgreSQL asks the server to cancel
-    // the statement running when cancel() is called; one in a transaction
-    // fails the transaction, which is then rolled back whole.
+    // started while it is set is cut short too. PostgreSQL asks the server
+    // to cancel the statement running when cancel() is called; one in a
+    // transaction fails the transaction, which is then rolled back whole.
     class StatementCancel {
     public:
         virtual ~StatementCancel() = default;

@@ -174,6 +174,35 @@ private slots:
         QCOMPARE(w->Label1[19]->text(), QStringLiteral("欄位:0"));
     }
 
+    // 停止 once the first book of the workbook is being added: that book is
+    // added whole, no other; the operator is told so, the frame keeps the
+    // workbook and 匯入 again adds the rest, the one in passing as a repeat.
+    void stoppedWorkbookImportKeepsWholeBooks()
+    {
+        const QString books = QFINDTESTDATA("fixtures/books.xls");
+        QVERIFY(!books.isEmpty());
+        Shell::setScript([&books](const QString &) { return books; });
+        w->Cmdfile->click();
+        QVERIFY(w->CmdStartE->isEnabled());
+        shown.clear();
+        {
+            StopAtStatement stop(w, QStringLiteral("INSERT INTO 店內書籍"));
+            w->CmdStartE->click();
+            QVERIFY(stop.clicked());
+        }
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.last().startsWith(QStringLiteral("已停止匯入,系統已成功匯入 〔1〕 筆資料")), qPrintable(shown.last()));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 LIKE '978957%'")).toLongLong(), 1);
+        QVERIFY(!w->findChild<QDialog *>(JobProgress::kObjectName));
+        QCOMPARE(w->ExcelTxt->text(), books);
+        QVERIFY(w->CmdStartE->isEnabled());
+
+        shown.clear();
+        w->CmdStartE->click();
+        QCOMPARE(shown.last(), QStringLiteral("系統已成功匯入 〔3〕 筆資料 , 重覆書碼〔2〕筆"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 LIKE '978957%'")).toLongLong(), 4);
+    }
+
     void opening()
     {
         QCOMPARE(w->Cmbc->count(), 26);
