@@ -4,6 +4,7 @@
 #include "books/BookFields.h"
 #include "books/BookPostings.h"
 #include "core/FieldReader.h"
+#include "db/BackgroundJob.h"
 #include "io/XlsRecordset.h"
 
 #include <array>
@@ -127,7 +128,8 @@ QString changedMessage(const QString &path, const Heading &h)
     return m;
 }
 
-bool import(const QString &path, Imported *out, QString *error, const std::function<void(const Imported &)> &every)
+bool import(const QString &path, Imported *out, QString *error, const std::function<void(const Imported &)> &every,
+            BackgroundJob *job)
 {
     *out = Imported();
     const XlsRecordset rs = ExcelMod::OpenXlsRs(path, kQuery);
@@ -164,6 +166,13 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
 
     const auto &boxColumns = BookColumns::forBox();
     for (const std::array<QString, 28> &row : std::as_const(texts)) {
+        if (job) {
+            if (job->stopAsked()) {
+                out->stopped = true;
+                break;
+            }
+            job->progress(out->rows, texts.size());
+        }
         ++out->rows;
         BookBoxes b;
         for (int p = 0; p < 28; ++p) {
@@ -187,6 +196,13 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
             ++out->withoutCode;
         } else {
             const PostingResult r = BookPostings::addBookIfAbsent(b, false);
+            if (!r.done() && job && job->stopAsked()) {
+                // The stop cut its statement short: the book is not in, as
+                // though the stop had come before it.
+                --out->rows;
+                out->stopped = true;
+                break;
+            }
             if (r.done())
                 ++out->imported;
             else if (r.refused())

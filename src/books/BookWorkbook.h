@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class BackgroundJob;
+
 namespace BookWorkbook {
 
 // The 28 columns, 建檔日期 first, 系列代碼 last.
@@ -28,13 +30,18 @@ QString changedMessage(const QString &path, const Heading &h);
 struct Imported {
     qint64 rows = 0, imported = 0, repeats = 0, withoutCode = 0, failed = 0;
     QString failures;
+    bool stopped = false;  // a job's stop came before the last row
 };
 // False with the reason when the workbook cannot be read, its headings
 // differ or a cell does not hold what its column takes (every such cell
 // listed by row and column); nothing is written then. A row the database
 // refuses is named in failures and not counted as imported. `every` runs
-// after every 50 rows.
-bool import(const QString &path, Imported *out, QString *error, const std::function<void(const Imported &)> &every = {});
+// after every 50 rows. Run as a job, it hears how many of the rows are done
+// and a stop is taken between rows: each book is added whole (its own
+// posting), the rows before the stop stay added, those after it are not
+// read, and out says it stopped.
+bool import(const QString &path, Imported *out, QString *error, const std::function<void(const Imported &)> &every = {},
+            BackgroundJob *job = nullptr);
 QString importedMessage(const Imported &i);
 // The refusal listing the wrong cells ("第n筆資料(第m欄):" and why).
 QString wrongCellsMessage(const QStringList &cells);

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
 #include <xlsxwriter.h>
 
 namespace CatalogueExport {
@@ -276,14 +277,15 @@ QString withSuffix(const QString &path)
 }
 
 PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
-                                const std::function<void(qint64)> &progress)
+                                const std::function<void(qint64)> &progress, BackgroundJob *job)
 {
     // Deleting or writing the live shop database (a name chosen in its folder,
     // or a link to it) would destroy the shop.
+    const QString part = path + QStringLiteral(".part");
     if (DatabaseFolder::touchesDatabase(path))
         return PostingResult::refusal(DatabaseFolder::refusal(path));
-    if (QFile::exists(path) && !QFile::remove(path))
-        return PostingResult::failure(QStringLiteral("無法刪除已有的檔案: ") + path);
+    if (DatabaseFolder::touchesDatabase(part))
+        return PostingResult::refusal(DatabaseFolder::refusal(part));
 
     QList<FileColumn> columns;
     for (const FileColumn &c : layout.columns)
@@ -291,14 +293,18 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
             columns << c;
     if (columns.isEmpty())
         return PostingResult::failure(QStringLiteral("店內書籍沒有可轉出的欄位"));
+    // Written beside the target and put in its place only when complete.
+    if (QFile::exists(part) && !QFile::remove(part))
+        return PostingResult::failure(QStringLiteral("無法刪除已有的檔案: ") + part);
 
-    static int serial = 0;
+    static std::atomic<int> serial{0};
     const QString connection = QStringLiteral("catalogue-file-%1").arg(++serial);
     QString error;
+    bool stopped = false;
     qint64 count = 0;
     {
         QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        file.setDatabaseName(path);
+        file.setDatabaseName(part);
         auto write = [&]() -> bool {
             if (!file.open()) {
                 error = file.lastError().text();
@@ -338,17 +344,31 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                 return false;
             }
             while (source.next()) {
+                if (job && job->stopAsked()) {
+                    stopped = true;
+                    return false;
+                }
                 for (int i = 0; i < columns.size(); ++i)
                     insert.bindValue(i, from.at(i) < 0 ? QVariant() : fileValue(defsOf.at(i), source.value(from.at(i))));
                 if (!insert.exec()) {
                     error = insert.lastError().text();
                     return false;
                 }
-                if (++count % 50 == 0 && progress)
-                    progress(count);
+                if (++count % 50 == 0) {
+                    if (progress)
+                        progress(count);
+                    if (job)
+                        job->progress(count, layout.rows);
+                }
             }
             if (source.lastError().isValid()) {
+                // A stop may have cut the read short.
+                stopped = job && job->stopAsked();
                 error = source.lastError().text();
+                return false;
+            }
+            if (job && !job->finishing()) {
+                stopped = true;
                 return false;
             }
             if (!file.commit()) {
@@ -360,11 +380,22 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
         const bool written = write();
         file.close();
         if (!written)
-            QFile::remove(path);
+            QFile::remove(part);
     }
     QSqlDatabase::removeDatabase(connection);
+    if (stopped)
+        return PostingResult::refusal(BackgroundJob::kStopped);
     if (!error.isEmpty())
         return PostingResult::failure(error);
+    // The file takes the target's place whole, or not at all.
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        QFile::remove(part);
+        return PostingResult::failure(QStringLiteral("無法刪除已有的檔案: ") + path);
+    }
+    if (!QFile::rename(part, path)) {
+        QFile::remove(part);
+        return PostingResult::failure(QStringLiteral("無法寫入檔案: ") + path);
+    }
     return PostingResult::success({}, count);
 }
 

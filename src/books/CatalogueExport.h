@@ -61,10 +61,12 @@ FileLayout readLayout();
 QString fileFilter();
 QString withSuffix(const QString &path);
 
-// Deletes a file at path, then writes 書庫 with layout's columns and every
-// row of 店內書籍. progress is called with the count every 50 rows. The
-// count of the result is the rows written.
+// Writes 書庫 with layout's columns and every row of 店內書籍 into a new
+// file beside path, which takes path's place (an earlier file there is
+// replaced) only once it is whole; a failure or a stop leaves path as it
+// was. progress is called with the count every 50 rows; a job hears it too,
+// of layout's rows. The count of the result is the rows written.
 PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
-                                const std::function<void(qint64)> &progress = {});
+                                const std::function<void(qint64)> &progress = {}, BackgroundJob *job = nullptr);
 
 }  // namespace CatalogueExport

@@ -10,10 +10,10 @@
 #include "core/Msg.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
+#include "ui/JobProgress.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -78,10 +78,18 @@ void Frm_books::CmdStartE_Click()
               Msg::NoIcon, {}, Msg::Ok, this);
     BookWorkbook::Imported done;
     QString error;
-    if (!BookWorkbook::import(file, &done, &error, [](const BookWorkbook::Imported &) {
-            QCoreApplication::processEvents();
-        })) {
+    bool read = false;
+    JobProgress::run(this, QStringLiteral("匯入"),
+                     [&](BackgroundJob &job) { read = BookWorkbook::import(file, &done, &error, {}, &job); });
+    if (!read) {
         Msg::show(QStringLiteral("匯入失敗,未寫入任何書籍:\n") + error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+        return;
+    }
+    if (done.stopped) {
+        // The books before the stop are in; 匯入 again adds the rest (those
+        // in pass as repeats).
+        Msg::show(QStringLiteral("已停止匯入,") + BookWorkbook::importedMessage(done), Msg::Warning, {}, Msg::Ok, this);
+        CmdStartE->setEnabled(true);
         return;
     }
     Msg::show(BookWorkbook::importedMessage(done), done.failed > 0 ? Msg::Warning : Msg::NoIcon, {}, Msg::Ok, this);

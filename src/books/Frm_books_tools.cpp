@@ -510,11 +510,12 @@ void Frm_books::ExportToAccess()
     }
     FrameAccess->setTitle(QStringLiteral("轉出 Access {%1筆}").arg(layout.rows));
     TxtCount->setText(QStringLiteral("0"));
-    QCoreApplication::processEvents();
-    const PostingResult r = CatalogueExport::writeDatabaseFile(AccessExportPath, layout, [this](qint64 n) {
-        TxtCount->setText(QString::number(n));
-        QCoreApplication::processEvents();
-    });
+    PostingResult r;
+    const QString path = AccessExportPath;
+    if (JobProgress::run(this, QStringLiteral("轉出 Access"), [&](BackgroundJob &job) {
+            r = CatalogueExport::writeDatabaseFile(path, layout, {}, &job);
+        }) != BackgroundJob::Outcome::Done)
+        return;
     if (!r) {
         Msg::show(QStringLiteral("轉出失敗,檔案未寫入!!\n") + r.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
         return;

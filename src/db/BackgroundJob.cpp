@@ -7,9 +7,14 @@
 #include <QObject>
 #include <QThread>
 
-// Lives on the caller's thread for one run: the work's progress is posted to it.
+#include <mutex>
+
+// Lives on the caller's thread for one run: the work's progress is posted to
+// it, and it knows the work's connection while that is open.
 struct BackgroundJob::Waiter {
     QObject context;
+    std::mutex lock;
+    ShopDb *db = nullptr;
 };
 
 BackgroundJob::BackgroundJob() = default;
@@ -46,8 +51,21 @@ bool BackgroundJob::finishing()
 
 bool BackgroundJob::stop()
 {
+    if (!m_running)
+        return false;
     int running = Running;
-    return m_running && (m_state.compare_exchange_strong(running, StopAsked) || running == StopAsked);
+    if (m_state.compare_exchange_strong(running, StopAsked)) {
+        // The statement the work waits for need not run to its end: it is
+        // cut short (its rows are not wanted), and a long one the work
+        // starts after it is too.
+        if (m_waiter) {
+            std::lock_guard<std::mutex> hold(m_waiter->lock);
+            if (m_waiter->db)
+                m_waiter->db->cancelStatements();
+        }
+        return true;
+    }
+    return running == StopAsked;
 }
 
 BackgroundJob::Outcome BackgroundJob::run(const Work &work)
@@ -73,7 +91,14 @@ BackgroundJob::Outcome BackgroundJob::run(const Work &work)
             return;
         }
         ShopDb::ThreadConnection own(config);
+        Waiter &waiter = *m_waiter;
+        {
+            std::lock_guard<std::mutex> hold(waiter.lock);
+            waiter.db = &shopDb();
+        }
         work(*this);
+        std::lock_guard<std::mutex> hold(waiter.lock);
+        waiter.db = nullptr;
     }));
     QEventLoop wait;
     QObject::connect(thread.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);

@@ -54,7 +54,9 @@ public:
     // the station's connection.
     Outcome run(const Work &work);
     // Asks the work to stop; false when it had already begun its last step
-    // (or ended).
+    // (or ended). The statement its connection runs is cut short (it fails,
+    // as on any error: ShopDb::cancelStatements), so a stop need not wait
+    // for a long one to end; a statement that writes is left to end on SQLite.
     bool stop();
     bool isRunning() const { return m_running; }
 

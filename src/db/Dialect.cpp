@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "db/ShopDb.h"
 
+#include <QDebug>
 #include <QFile>
 #include <functional>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -62,6 +64,68 @@ bool containsName(const QStringList &names, const QString &name)
 {
     return names.contains(name, Qt::CaseInsensitive);
 }
+
+namespace {
+
+// The driver's own handle of a connection, when its type is the one named.
+template <typename Handle>
+Handle *driverHandle(const QSqlDatabase &db, std::initializer_list<const char *> typeNames)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the handle's type after the typedef or after the struct behind it.
+    const char *type = handle.isValid() ? handle.typeName() : nullptr;
+    for (const char *name : typeNames)
+        if (type && qstrcmp(type, name) == 0)
+            return *static_cast<Handle *const *>(handle.constData());
+    return nullptr;
+}
+
+// SQLite calls the progress handler every kSteps steps of a statement, on
+// the connection's own thread: the decision is taken where the statements
+// run, and the connection is never touched from another thread.
+class SqliteCancel final : public Dialect::StatementCancel {
+public:
+    SqliteCancel(sqlite3 *db, const std::atomic<bool> &asked) : m_db(db), m_asked(asked)
+    {
+        sqlite3_progress_handler(m_db, kSteps, &SqliteCancel::check, this);
+    }
+    ~SqliteCancel() override { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    void cancel() override {}  // asked is all it needs
+
+private:
+    static constexpr int kSteps = 1000;
+    static int check(void *self)
+    {
+        auto *c = static_cast<SqliteCancel *>(self);
+        if (!c->m_asked.load(std::memory_order_relaxed))
+            return 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(c->m_db, nullptr); s; s = sqlite3_next_stmt(c->m_db, s))
+            if (sqlite3_stmt_busy(s) && !sqlite3_stmt_readonly(s))
+                return 0;
+        return 1;
+    }
+    sqlite3 *m_db;
+    const std::atomic<bool> &m_asked;
+};
+
+// A cancel request goes to the server on a connection of its own; it stops
+// the statement the backend runs then, and is ignored by an idle one.
+class PostgresCancel final : public Dialect::StatementCancel {
+public:
+    explicit PostgresCancel(PGconn *conn) : m_cancel(PQgetCancel(conn)) {}
+    ~PostgresCancel() override { PQfreeCancel(m_cancel); }
+    void cancel() override
+    {
+        char why[256];
+        if (m_cancel && !PQcancel(m_cancel, why, int(sizeof why)))
+            qWarning().noquote() << "shop database: cancel request failed:" << QString::fromUtf8(why).trimmed();
+    }
+
+private:
+    PGcancel *m_cancel;
+};
+
+}  // namespace
 
 class SqliteDialect final : public Dialect {
 public:
@@ -302,6 +366,14 @@ public:
         return {{QStringLiteral("PRAGMA query_only = ON")}, {}, {QStringLiteral("PRAGMA query_only = OFF")}};
     }
     OneStatement prepareOne(ShopDb &, const QString &sql) const override { return {sql, {}, {}}; }
+    std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
+                                                     const std::atomic<bool> &asked) const override
+    {
+        sqlite3 *handle = driverHandle<sqlite3>(db, {"sqlite3*"});
+        if (!handle)
+            return nullptr;
+        return std::make_unique<SqliteCancel>(handle, asked);
+    }
 };
 
 class PostgresDialect final : public Dialect {
@@ -396,12 +468,7 @@ public:
         // A name of its own each time: one a failed run left behind is in no one's way.
         static int made = 0;
         const QString name = QStringLiteral("tamrel_one_statement_%1").arg(++made);
-        const QVariant handle = db.connection().driver()->handle();
-        // Qt names the handle's type after the typedef or after the struct behind it.
-        const char *type = handle.isValid() ? handle.typeName() : nullptr;
-        PGconn *conn = type && (qstrcmp(type, "PGconn*") == 0 || qstrcmp(type, "pg_conn*") == 0)
-                           ? *static_cast<PGconn *const *>(handle.constData())
-                           : nullptr;
+        PGconn *conn = driverHandle<PGconn>(db.connection(), {"PGconn*", "pg_conn*"});
         if (!conn)
             return {{}, {}, QStringLiteral("no connection to the database server")};
         PGresult *r = PQprepare(conn, name.toUtf8().constData(), sql.toUtf8().constData(), 0, nullptr);
@@ -411,6 +478,14 @@ public:
         if (!ok)
             return {{}, {}, error};
         return {QStringLiteral("EXECUTE ") + name, QStringLiteral("DEALLOCATE ") + name, {}};
+    }
+    std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
+                                                     const std::atomic<bool> &) const override
+    {
+        PGconn *conn = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
+        if (!conn)
+            return nullptr;
+        return std::make_unique<PostgresCancel>(conn);
     }
     QString scratchTableKind() const override { return QStringLiteral("UNLOGGED "); }
     bool settleScratchTables(ShopDb &db, const QStringList &tables, QString *error) const override

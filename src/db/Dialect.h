@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 class QSqlDatabase;
@@ -180,4 +181,23 @@ public:
         QString run, release, error;
     };
     virtual OneStatement prepareOne(ShopDb &db, const QString &sql) const = 0;
+
+    // The statement a connection runs, cut short from another thread (a job
+    // the operator stopped). Made on the connection's own thread while it is
+    // open, and dropped before it closes; cancel() may be called on any
+    // thread meanwhile. The statement cut short fails as on any error, and
+    // the connection serves the next one as before. SQLite cuts a statement
+    // short only while asked is set and no statement that writes is running
+    // (SQLite would roll back the writer's transaction at once, and the
+    // statements after it would each commit alone); a long statement
+    // started while it is set is cut short too. PostgreSQL asks the server
+    // to cancel the statement running when cancel() is called; one in a
+    // transaction fails the transaction, which is then rolled back whole.
+    class StatementCancel {
+    public:
+        virtual ~StatementCancel() = default;
+        virtual void cancel() = 0;
+    };
+    virtual std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
+                                                             const std::atomic<bool> &asked) const = 0;
 };

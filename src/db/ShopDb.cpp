@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <mutex>
 
 namespace {
 StatementObserver &statementObserver()
@@ -106,6 +107,38 @@ ShopDb &ShopDb::instance()
     return db;
 }
 
+struct ShopDb::Cancelling {
+    std::mutex lock;  // held while the cancel is used or replaced
+    std::unique_ptr<Dialect::StatementCancel> cancel;
+    std::atomic<bool> asked{false};
+};
+
+void ShopDb::armCancel(const QSqlDatabase &db)
+{
+    if (!m_cancelling)
+        return;
+    std::lock_guard<std::mutex> hold(m_cancelling->lock);
+    m_cancelling->cancel = m_dialect->statementCancel(db, m_cancelling->asked);
+}
+
+void ShopDb::disarmCancel()
+{
+    if (!m_cancelling)
+        return;
+    std::lock_guard<std::mutex> hold(m_cancelling->lock);
+    m_cancelling->cancel.reset();
+}
+
+void ShopDb::cancelStatements()
+{
+    if (!m_cancelling)
+        return;
+    m_cancelling->asked = true;
+    std::lock_guard<std::mutex> hold(m_cancelling->lock);
+    if (m_cancelling->cancel)
+        m_cancelling->cancel->cancel();
+}
+
 ShopDb::ThreadConnection::ThreadConnection(const DbConfig &config)
     : m_before(threadOwn())
 {
@@ -115,6 +148,7 @@ ShopDb::ThreadConnection::ThreadConnection(const DbConfig &config)
     // then fail with the reason, as the station's own do when it is away.
     m_db->m_config = config;
     m_db->m_dialect = Dialect::create(config.backend);
+    m_db->m_cancelling = new Cancelling;
     m_db->connect(&m_error);
     threadOwn() = m_db;
 }
@@ -125,6 +159,7 @@ ShopDb::ThreadConnection::~ThreadConnection()
     // Its kept statements go before its connection does.
     m_db->close();
     delete m_db->m_kept;
+    delete m_db->m_cancelling;
     delete m_db;
 }
 
@@ -160,6 +195,7 @@ bool ShopDb::open(const DbConfig &config, QString *error)
 bool ShopDb::connect(QString *error)
 {
     m_kept->bySql.clear();
+    disarmCancel();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
     QSqlDatabase db = addConnection(m_config, m_connectionName);
@@ -188,6 +224,7 @@ bool ShopDb::connect(QString *error)
         db.close();
         return false;
     }
+    armCancel(db);
     return true;
 }
 
@@ -258,6 +295,7 @@ void ShopDb::close()
 {
     m_kept->bySql.clear();
     m_kept->failed.reset();
+    disarmCancel();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);

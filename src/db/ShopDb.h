@@ -109,6 +109,12 @@ public:
     bool run(QSqlQuery *&q, const QString &sql, const QVariantList &params);
     static constexpr std::size_t kKeptStatements = 300;
 
+    // Cuts short, from any thread, the statement this connection runs and
+    // any long one it starts after (Dialect::statementCancel): a stopped
+    // job's. Only a job's connection (ThreadConnection) is cut short; on any
+    // other this does nothing.
+    void cancelStatements();
+
     // After a failed statement: when the server dropped the connection, opens
     // a new one and says so (the caller then runs its statement once more).
     bool reviveIfDropped();
@@ -158,6 +164,12 @@ private:
         std::unique_ptr<QSqlQuery> failed;
     };
     KeptStatements *m_kept = new KeptStatements;
+    // A job's connection: what cuts its statements short, made anew with
+    // every connection and dropped before it closes.
+    struct Cancelling;
+    Cancelling *m_cancelling = nullptr;
+    void armCancel(const QSqlDatabase &db);
+    void disarmCancel();
 };
 
 inline ShopDb &shopDb() { return ShopDb::instance(); }

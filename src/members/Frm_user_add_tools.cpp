@@ -12,6 +12,7 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "ui/WindowRegistry.h"
+#include "ui/JobProgress.h"
 #include "members/Frm_feedbacklog.h"
 #include "members/MemberBulkTools.h"
 #include "members/MemberExports.h"
@@ -90,7 +91,10 @@ void Frm_user_add::applyToAllMembers(const MemberBulkTools::AllMembersSetting &s
 {
     if (Msg::show(setting.question, Msg::Question, setting.title, Msg::YesNo, this) == Msg::AnsNo)
         return;
-    const SqlResult r = MemberBulkTools::apply(setting);
+    SqlResult r;
+    if (JobProgress::run(this, setting.title, [&](BackgroundJob &job) { r = MemberBulkTools::apply(setting, &job); })
+        != BackgroundJob::Outcome::Done)
+        return;
     if (!r) {
         Msg::show(QStringLiteral("設定失敗,會員資料未變更!!\n") + r.error, Msg::Warning, setting.title, Msg::Ok, this);
         return;
@@ -135,7 +139,11 @@ void Frm_user_add::Cmdbday_Click(int Index)
     if (Msg::show(MemberBulkTools::adultConditionQuestion(op, birthday), Msg::Question, QStringLiteral("條件式設定18禁"),
                   Msg::YesNo, this) == Msg::AnsNo)
         return;
-    const SqlResult r = MemberBulkTools::setAdultByBirthday(op, birthday, Index == 0);
+    SqlResult r;
+    if (JobProgress::run(this, QStringLiteral("條件式設定18禁"), [&](BackgroundJob &job) {
+            r = MemberBulkTools::setAdultByBirthday(op, birthday, Index == 0, &job);
+        }) != BackgroundJob::Outcome::Done)
+        return;
     if (!r) {
         Msg::show(QStringLiteral("設定失敗,會員資料未變更!!\n") + r.error, Msg::Warning, QStringLiteral("條件式設定18禁"),
                   Msg::Ok, this);
@@ -152,7 +160,12 @@ void Frm_user_add::Command1_Click()
         Msg::show(QStringLiteral("欲清除符號不可是空值."), Msg::NoIcon, QString(), Msg::Ok, this);
         return;
     }
-    const SqlResult r = MemberBulkTools::formatAllBirthdays(symbol, Clock::today());
+    SqlResult r;
+    const QDate today = Clock::today();
+    if (JobProgress::run(this, QStringLiteral("生日格式化"), [&](BackgroundJob &job) {
+            r = MemberBulkTools::formatAllBirthdays(symbol, today, &job);
+        }) != BackgroundJob::Outcome::Done)
+        return;
     if (!r) {
         Msg::show(QStringLiteral("生日格式化失敗,會員生日未變更!!\n") + r.error, Msg::Warning, QString(), Msg::Ok, this);
         return;
@@ -174,7 +187,12 @@ void Frm_user_add::Command4_Click()
                                  "系統無法分辨目前生日是否全部是西元年,請先確定生日全部是西元年？"),
                   Msg::Question, QStringLiteral("西元轉民國"), Msg::YesNo, this) == Msg::AnsNo)
         return;
-    const SqlResult r = MemberBulkTools::convertAllBirthdays(Clock::today());
+    SqlResult r;
+    const QDate today = Clock::today();
+    if (JobProgress::run(this, QStringLiteral("西元轉民國"), [&](BackgroundJob &job) {
+            r = MemberBulkTools::convertAllBirthdays(today, &job);
+        }) != BackgroundJob::Outcome::Done)
+        return;
     if (!r) {
         Msg::show(QStringLiteral("西元轉民國失敗,會員生日未變更!!\n") + r.error, Msg::Warning, QString(), Msg::Ok, this);
         return;
@@ -297,7 +315,12 @@ void Frm_user_add::Command6_Click()
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
     QString error;
-    if (!MemberExports::writeWorkbook(path, &error)) {
+    bool written = false;
+    if (JobProgress::run(this, QStringLiteral("匯出 Excel"), [&](BackgroundJob &job) {
+            written = MemberExports::writeWorkbook(path, &error, &job);
+        }) != BackgroundJob::Outcome::Done)
+        return;
+    if (!written) {
         Msg::show(QStringLiteral("無法匯出 ") + path + QStringLiteral("\n") + error, Msg::Warning, QString(), Msg::Ok,
                   this);
         return;

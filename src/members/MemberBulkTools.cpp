@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/RocDate.h"
 #include "core/StoredDate.h"
+#include "db/BackgroundJob.h"
 #include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
@@ -29,16 +30,39 @@ AllMembersSetting prompt(const QString &setting, const QString &column, bool yes
 
 SqlResult failed(const QString &error) { return SqlResult{false, error, 0, {}}; }
 
+// One statement over the member file. Run as a job, in a transaction
+// committed only once the job agreed to finish, so a stop (or its statement
+// cut short) leaves every member as it was.
+SqlResult writeAll(const QString &sql, const QVariantList &params, BackgroundJob *job)
+{
+    if (!job)
+        return MSSQLMod::ExecSql(sql, params);
+    Transaction tx;
+    SqlResult r = MSSQLMod::ExecSql(sql, params);
+    if (!r)
+        return job->stopAsked() ? failed(BackgroundJob::kStopped) : r;
+    if (!job->finishing())
+        return failed(BackgroundJob::kStopped);
+    if (!tx.commit())
+        return failed(shopDb().lastError());
+    return r;
+}
+
 // Every member's 生日 through rewrite, written where it changed; one
 // transaction, so a failure part-way leaves every birthday as it was.
-SqlResult rewriteBirthdays(const std::function<QString(const QVariant &)> &rewrite)
+SqlResult rewriteBirthdays(const std::function<QString(const QVariant &)> &rewrite, BackgroundJob *job)
 {
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1, 生日 FROM 客戶資料 ORDER BY %1").arg(kRowId));
     if (!rs.ok())
-        return failed(rs.error());
+        return failed(job && job->stopAsked() ? BackgroundJob::kStopped : rs.error());
     Transaction tx;
     qint64 changed = 0;
     for (int i = 0; i < rs.rows().size(); ++i) {
+        if (job) {
+            if (job->stopAsked())
+                return failed(BackgroundJob::kStopped);
+            job->progress(i, rs.rows().size());
+        }
         const QVariant stored = rs.rows().at(i).value(0);
         const QString rewritten = rewrite(stored);
         if (!stored.isNull() && stored.toString() == rewritten)
@@ -46,9 +70,11 @@ SqlResult rewriteBirthdays(const std::function<QString(const QVariant &)> &rewri
         const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 客戶資料 SET 生日 = ? WHERE %1 = ?").arg(kRowId),
                                               {rewritten, rs.rowIds().at(i)});
         if (!r)
-            return r;
+            return job && job->stopAsked() ? failed(BackgroundJob::kStopped) : r;
         ++changed;
     }
+    if (job && !job->finishing())
+        return failed(BackgroundJob::kStopped);
     if (!tx.commit())
         return failed(shopDb().lastError());
     return SqlResult{true, {}, changed, {}};
@@ -102,10 +128,10 @@ AllMembersSetting allNormal()
             QStringLiteral("系統已完成〔全體設定租況=普通〕")};
 }
 
-SqlResult apply(const AllMembersSetting &setting)
+SqlResult apply(const AllMembersSetting &setting, BackgroundJob *job)
 {
     // The column is one of the settings above, never typed.
-    return MSSQLMod::ExecSql(QStringLiteral("UPDATE 客戶資料 SET %1 = ?").arg(setting.column), {setting.value});
+    return writeAll(QStringLiteral("UPDATE 客戶資料 SET %1 = ?").arg(setting.column), {setting.value}, job);
 }
 
 QString adultConditionRefusal(const QString &typedBirthday)
@@ -122,25 +148,26 @@ QString adultConditionQuestion(const QString &op, const QString &typedBirthday)
     return QStringLiteral("確定要執行{租書-解除18禁}設定 條件式 ") + op + typedBirthday + QStringLiteral(" ?");
 }
 
-SqlResult setAdultByBirthday(const QString &op, const QString &typedBirthday, bool unlocked)
+SqlResult setAdultByBirthday(const QString &op, const QString &typedBirthday, bool unlocked, BackgroundJob *job)
 {
     const QDate birthday = RocDate::fromRoc(typedBirthday);
     const QString condition = MemberBirthdays::birthdayCompareSql(shopDb().dialect(), QStringLiteral("生日"), op);
     if (!birthday.isValid() || condition.isEmpty())
         return failed(QStringLiteral("生日格式必須正確(民國年月日) 921122"));
-    return MSSQLMod::ExecSql(QStringLiteral("UPDATE 客戶資料 SET 年禁 = ? WHERE ") + condition,
-                             {unlocked ? 1 : 0, MemberBirthdays::dateNumber(birthday)});
+    return writeAll(QStringLiteral("UPDATE 客戶資料 SET 年禁 = ? WHERE ") + condition,
+                    {unlocked ? 1 : 0, MemberBirthdays::dateNumber(birthday)}, job);
 }
 
-SqlResult formatAllBirthdays(const QString &symbol, const QDate &today)
+SqlResult formatAllBirthdays(const QString &symbol, const QDate &today, BackgroundJob *job)
 {
     return rewriteBirthdays(
-        [&](const QVariant &stored) { return MemberBirthdays::formattedBirthday(stored, symbol, today); });
+        [&](const QVariant &stored) { return MemberBirthdays::formattedBirthday(stored, symbol, today); }, job);
 }
 
-SqlResult convertAllBirthdays(const QDate &today)
+SqlResult convertAllBirthdays(const QDate &today, BackgroundJob *job)
 {
-    return rewriteBirthdays([&](const QVariant &stored) { return MemberBirthdays::convertedBirthday(stored, today); });
+    return rewriteBirthdays([&](const QVariant &stored) { return MemberBirthdays::convertedBirthday(stored, today); },
+                            job);
 }
 
 std::optional<qint64> pointsTotal(QString *error)

@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <optional>
 
+class BackgroundJob;
+
 namespace MemberBulkTools {
 
 // One setting for every member: the question (with its title), one statement
@@ -38,20 +40,24 @@ std::optional<AllMembersSetting> bookLimit(const std::optional<QString> &answer,
                                            const QString &newLimitBox);
 AllMembersSetting allNormal();  // 全體不停租
 
-SqlResult apply(const AllMembersSetting &setting);
+// Run as a job (the window's progress and 停止), each of the writes below
+// over the member file commits only once the job agreed to finish: a stop
+// leaves every member as it was and answers BackgroundJob::kStopped.
+SqlResult apply(const AllMembersSetting &setting, BackgroundJob *job = nullptr);
 
 // 18禁 by birthday: the refusal of the typed birthday ("" when it serves),
 // the question, and the setting of 年禁 (1 or 0) for every member whose
 // birthday compares with the typed one by op (> < = <>), as dates.
 QString adultConditionRefusal(const QString &typedBirthday);
 QString adultConditionQuestion(const QString &op, const QString &typedBirthday);
-SqlResult setAdultByBirthday(const QString &op, const QString &typedBirthday, bool unlocked);
+SqlResult setAdultByBirthday(const QString &op, const QString &typedBirthday, bool unlocked,
+                             BackgroundJob *job = nullptr);
 
 // The two rewrites of every member's 生日 (格式化 with the symbol to remove;
 // 西轉民), in one transaction: all rows or none. rowsAffected counts the
 // birthdays that changed.
-SqlResult formatAllBirthdays(const QString &symbol, const QDate &today);
-SqlResult convertAllBirthdays(const QDate &today);
+SqlResult formatAllBirthdays(const QString &symbol, const QDate &today, BackgroundJob *job = nullptr);
+SqlResult convertAllBirthdays(const QDate &today, BackgroundJob *job = nullptr);
 
 // 全部點數加總: the sum of 點數 over every 點數會員 row (0 without rows);
 // nullopt when it could not be read.

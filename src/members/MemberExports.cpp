@@ -1,11 +1,15 @@
 #include "members/MemberExports.h"
 
 #include "ui/FlexGrid.h"
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
 #include "io/DatabaseFolder.h"
 #include "io/TextFiles.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <xlsxwriter.h>
 
 namespace MemberExports {
@@ -58,13 +62,20 @@ bool fail(QString *error, const QString &why)
 
 }  // namespace
 
-bool writeWorkbook(const QString &path, QString *error)
+bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job)
 {
     if (DatabaseFolder::touchesDatabase(path))
         return fail(error, DatabaseFolder::refusal(path));
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 ORDER BY 類別 ASC, 卡號 ASC, rid"));
-    if (!rs.ok())
-        return fail(error, rs.error());
+    const QStringList &columns = workbookColumns();
+    QString why;
+    const qint64 total = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"), {}, &why).toLongLong();
+    if (!why.isEmpty())
+        return fail(error, why);
+    QSqlQuery q(shopDb().connection());
+    q.setForwardOnly(true);
+    if (!runQuery(q, QStringLiteral("SELECT %1 FROM 客戶資料 ORDER BY 類別 ASC, 卡號 ASC, rid").arg(columns.join(QLatin1Char(','))),
+                  {}))
+        return fail(error, shopDb().failureText(q));
 
     // Written beside the target and put in its place only when complete.
     const QString part = path + QStringLiteral(".part");
@@ -72,21 +83,28 @@ bool writeWorkbook(const QString &path, QString *error)
     lxw_workbook *book = workbook_new(partName.constData());
     if (!book)
         return fail(error, QStringLiteral("無法建立檔案: ") + path);
+    const auto dropped = [&](const QString &reason) {
+        workbook_close(book);
+        QFile::remove(part);
+        return fail(error, reason);
+    };
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
 
-    const QStringList &columns = workbookColumns();
-    const bool members = rs.RecordCount() > 0;
     QList<int> widths;
-    for (int c = 0; c < columns.size(); ++c) {
-        worksheet_write_string(sheet, 0, lxw_col_t(c), columns.at(c).toUtf8().constData(), members ? bold : nullptr);
-        widths << textWidth(columns.at(c));
-    }
+    for (const QString &c : columns)
+        widths << textWidth(c);
     lxw_row_t row = 1;
-    for (const QVariantList &values : rs.rows()) {
+    while (q.next()) {
+        if (job) {
+            if (job->stopAsked())
+                return dropped(BackgroundJob::kStopped);
+            if (row % 50 == 0)
+                job->progress(row - 1, total);
+        }
         for (int c = 0; c < columns.size(); ++c) {
-            const QVariant v = values.value(rs.fieldIndex(columns.at(c)));
+            const QVariant v = q.value(c);
             const QString text = v.isNull() ? QString() : v.toString();
             if (!text.isEmpty())
                 worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), nullptr);
@@ -94,10 +112,19 @@ bool writeWorkbook(const QString &path, QString *error)
         }
         ++row;
     }
+    if (q.lastError().isValid())
+        return dropped(job && job->stopAsked() ? BackgroundJob::kStopped : shopDb().failureText(q));
+    // The header last (the sheet is kept whole until it is closed): bold and
+    // the columns fitted once there are members.
+    const bool members = row > 1;
+    for (int c = 0; c < columns.size(); ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), columns.at(c).toUtf8().constData(), members ? bold : nullptr);
     if (members)
         for (int c = 0; c < columns.size(); ++c)
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMin(255, widths.at(c) + 2), nullptr);
 
+    if (job && !job->finishing())
+        return dropped(BackgroundJob::kStopped);
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
         QFile::remove(part);

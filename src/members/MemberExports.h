@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class BackgroundJob;
 class FlexGrid;
 
 namespace MemberExports {
@@ -22,7 +23,8 @@ bool writeGridText(const FlexGrid &grid, const QString &path, QString *error = n
 const QStringList &workbookColumns();
 // Writes every member, by class and then card number, as text under the
 // header. With members the header is bold and the columns are fitted to
-// their longest text. A failed write leaves no file at path.
-bool writeWorkbook(const QString &path, QString *error = nullptr);
+// their longest text. A failed write leaves no file at path (an earlier one
+// stays); so does a job's stop, answering BackgroundJob::kStopped.
+bool writeWorkbook(const QString &path, QString *error = nullptr, BackgroundJob *job = nullptr);
 
 }  // namespace MemberExports

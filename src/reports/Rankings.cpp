@@ -5,6 +5,7 @@
 #include "core/RocDate.h"
 #include "core/StoredDate.h"
 #include "core/WalkInCard.h"
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "history/FutureRentals.h"
 
@@ -135,22 +136,43 @@ bool textBefore(const QString &a, const QString &b)
 
 // Members counted by sex and age (19): the birthdays are grouped in the
 // database, the ages worked out here through the one birthday reader.
-Rows sexAndAge()
+// Whether a job's stop came: the rows are dropped and the refusal answered.
+// Else the job hears how far the loop over the read rows is.
+bool stoppedAt(BackgroundJob *job, qint64 done, qint64 total, Rows &out)
+{
+    if (!job)
+        return false;
+    if (job->stopAsked()) {
+        out.rows.clear();
+        out.result = PostingResult::refusal(BackgroundJob::kStopped);
+        return true;
+    }
+    job->progress(done, total);
+    return false;
+}
+
+Rows sexAndAge(BackgroundJob *job)
 {
     Rows out;
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 性別, 生日, COUNT(*) AS 人數 FROM 客戶資料 GROUP BY 性別, 生日"));
     if (!rs.ok()) {
-        out.result = PostingResult::failure(rs.error());
+        // A stop cuts the read short.
+        out.result = job && job->stopAsked() ? PostingResult::refusal(BackgroundJob::kStopped)
+                                             : PostingResult::failure(rs.error());
         return out;
     }
     const int year = Clock::today().year() - 1911;
     QMap<std::pair<QString, int>, qint64> counts;
-    for (; !rs.isEOF(); rs.MoveNext()) {
+    for (qint64 done = 0; !rs.isEOF(); rs.MoveNext(), ++done) {
+        if (stoppedAt(job, done, rs.RecordCount(), out))
+            return out;
         const std::optional<int> a = age(rs.text(QStringLiteral("生日")), year);
         if (a)
             counts[{rs.text(QStringLiteral("性別")), *a}] += rs.integer(QStringLiteral("人數"));
     }
+    if (job)
+        job->progress(rs.RecordCount(), rs.RecordCount());
     out.headers = {QStringLiteral("性別"), QStringLiteral("年齡"), QStringLiteral("人數")};
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         out.rows << QStringList{it.key().first, QString::number(it.key().second), QString::number(it.value())};
@@ -180,7 +202,7 @@ size_t qHash(const Grouping &g, size_t seed = 0)
 // worked out here with the database server's year and the sums grouped
 // again. A card with no member counts without sex and age; a card that
 // several member rows share counts once for each, as a join would.
-Rows periodBreakdown(const Period &period)
+Rows periodBreakdown(const Period &period, BackgroundJob *job)
 {
     Rows out;
     QString why;
@@ -198,7 +220,8 @@ Rows periodBreakdown(const Period &period)
     const Query q = CounterReports::rentalBranches(u);
     Recordset rs = MSSQLMod::OpenSqlRs(q.sql, q.params);
     if (!rs.ok()) {
-        out.result = PostingResult::failure(rs.error());
+        out.result = job && job->stopAsked() ? PostingResult::refusal(BackgroundJob::kStopped)
+                                             : PostingResult::failure(rs.error());
         return out;
     }
     Recordset members = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 性別, 生日 FROM 客戶資料"));
@@ -240,7 +263,10 @@ Rows periodBreakdown(const Period &period)
     };
     // Summed by category, class and person first, then ordered as shown.
     QHash<Grouping, Sums> sums;
+    qint64 done = 0;
     for (const QVariantList &r : rs.rows()) {
+        if (stoppedAt(job, done++, rs.RecordCount(), out))
+            return out;
         // A line without a card meets no member.
         const auto found = r.value(0).isNull() ? people.cend() : people.constFind(r.value(0).toString());
         const QString category = r.value(1).toString();
@@ -277,6 +303,8 @@ Rows periodBreakdown(const Period &period)
         s.rent = s.rent + it->rent;
         s.fees = s.fees + it->fees;
     }
+    if (job)
+        job->progress(rs.RecordCount(), rs.RecordCount());
     out.headers = {QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("性別"),
                    QStringLiteral("年齡層"), QStringLiteral("總租次"), QStringLiteral("總租金點"),
                    QStringLiteral("總扣金點")};
@@ -425,9 +453,9 @@ Rows runFixed(int report, const Period &period, BackgroundJob *job)
     switch (f.family) {
     case Family::Titles: return CounterReports::rows(titles(f), job);
     case Family::Members: return CounterReports::rows(members(f), job);
-    case Family::SexAge: return sexAndAge();
+    case Family::SexAge: return sexAndAge(job);
     case Family::FinalVolumes: return CounterReports::rows(finalVolumes(), job);
-    case Family::Period: return periodBreakdown(period);
+    case Family::Period: return periodBreakdown(period, job);
     case Family::OpenBooks: break;
     }
     Rows out = CounterReports::rows(openBooks(), job);

@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "io/XlsRecordset.h"
 
@@ -535,6 +536,61 @@ private slots:
             QVERIFY(q.value(0).isNull());
             QVERIFY(!file.record(QStringLiteral("書庫")).contains(QStringLiteral("rid")));
             QCOMPARE(file.record(QStringLiteral("書庫")).count(), layout.columns.size());
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("readback"));
+    }
+
+    // Run as a job and stopped half way (after 50 of 120 rows): the earlier
+    // file stays as it was and nothing is left beside it; run to its end, the
+    // file takes its place and the job heard the rows of the whole.
+    void stoppedDatabaseFileLeavesTheEarlierOne()
+    {
+        catalogue();
+        for (int i = 0; i < 116; ++i)
+            addBook(QStringLiteral("M%1").arg(i), QStringLiteral("多"), QStringLiteral("雜誌"), QStringLiteral("2020-01-01"));
+        const QString path = shop->folder() + QStringLiteral("/books.sqlite");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the earlier export");
+        old.close();
+        const CatalogueExport::FileLayout layout = CatalogueExport::readLayout();
+
+        BackgroundJob job;
+        PostingResult r;
+        QCOMPARE(job.run([&](BackgroundJob &j) {
+                     r = CatalogueExport::writeDatabaseFile(path, layout, [&j](qint64 n) {
+                         if (n == 50)
+                             j.stop();  // as the operator's 停止
+                     }, &j);
+                 }),
+                 BackgroundJob::Outcome::Stopped);
+        QVERIFY(r.refused());
+        QCOMPARE(r.message, BackgroundJob::kStopped);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the earlier export"));
+        old.close();
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+
+        qint64 heard = 0, of = 0;
+        job.setOnProgress([&](qint64 done, qint64 total) {
+            heard = done;
+            of = total;
+        });
+        QCOMPARE(job.run([&](BackgroundJob &j) { r = CatalogueExport::writeDatabaseFile(path, layout, {}, &j); }),
+                 BackgroundJob::Outcome::Done);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, 120);
+        QCOMPARE(heard, 100);
+        QCOMPARE(of, 120);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("readback"));
+            file.setDatabaseName(path);
+            QVERIFY(file.open());
+            QSqlQuery q(file);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM 書庫")) && q.next());
+            QCOMPARE(q.value(0).toLongLong(), 120);
             file.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("readback"));

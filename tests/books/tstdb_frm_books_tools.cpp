@@ -3,6 +3,7 @@
 // once, export the search and open it; the duplicate removal's question; the
 // password before every book is re-dated; the single-book date mode; the
 // database file export; and the rental sweep stopped by closing its window.
+#include "JobStop.h"
 #include "TestShop.h"
 
 #include "books/CatalogueExport.h"
@@ -23,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -172,6 +174,35 @@ private slots:
         QCOMPARE(w->Label1[19]->text(), QStringLiteral("欄位:0"));
     }
 
+    // 停止 once the first book of the workbook is being added: that book is
+    // added whole, no other; the operator is told so, the frame keeps the
+    // workbook and 匯入 again adds the rest, the one in passing as a repeat.
+    void stoppedWorkbookImportKeepsWholeBooks()
+    {
+        const QString books = QFINDTESTDATA("fixtures/books.xls");
+        QVERIFY(!books.isEmpty());
+        Shell::setScript([&books](const QString &) { return books; });
+        w->Cmdfile->click();
+        QVERIFY(w->CmdStartE->isEnabled());
+        shown.clear();
+        {
+            StopAtStatement stop(w, QStringLiteral("INSERT INTO 店內書籍"));
+            w->CmdStartE->click();
+            QVERIFY(stop.clicked());
+        }
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.last().startsWith(QStringLiteral("已停止匯入,系統已成功匯入 〔1〕 筆資料")), qPrintable(shown.last()));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 LIKE '978957%'")).toLongLong(), 1);
+        QVERIFY(!w->findChild<QDialog *>(JobProgress::kObjectName));
+        QCOMPARE(w->ExcelTxt->text(), books);
+        QVERIFY(w->CmdStartE->isEnabled());
+
+        shown.clear();
+        w->CmdStartE->click();
+        QCOMPARE(shown.last(), QStringLiteral("系統已成功匯入 〔3〕 筆資料 , 重覆書碼〔2〕筆"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 LIKE '978957%'")).toLongLong(), 4);
+    }
+
     void opening()
     {
         QCOMPARE(w->Cmbc->count(), 26);
@@ -318,6 +349,39 @@ private slots:
         QVERIFY(QFile::exists(path + QStringLiteral(".sqlite")));
         QCOMPARE(w->lstF->count(), w->lstT->count());
         QVERIFY(w->lstF->count() > 20);
+    }
+
+    // 停止 while the catalogue is read: the file chosen keeps what it held,
+    // nothing is said to have been written, and the window goes on: the
+    // next 轉出 writes the file whole.
+    void stoppedDatabaseFileKeepsTheEarlierOne()
+    {
+        const QString path = shop->folder() + QStringLiteral("/books.sqlite");
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier export");
+        }
+        Shell::setScript([&](const QString &) { return path; });
+        w->Command13[0]->click();
+        shown.clear();
+        {
+            StopAtStatement stop(w, QStringLiteral("SELECT * FROM 店內書籍"));
+            w->Command13[1]->click();
+            QVERIFY(stop.clicked());
+        }
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(w->TxtCount->text(), QStringLiteral("0"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("the earlier export"));
+        earlier.close();
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        QVERIFY(!w->findChild<QDialog *>(JobProgress::kObjectName));
+
+        w->Command13[1]->click();
+        QCOMPARE(shown.last(), QStringLiteral("轉出成功,共計:3筆資料!"));
+        QCOMPARE(w->TxtCount->text(), QStringLiteral("3"));
     }
 
     void emptyListIsNotAnalysed()

@@ -2,7 +2,8 @@
 // its own and sees the station's committed rows, the caller's event loop runs
 // meanwhile (a timer fires while the work waits for it), progress reaches the
 // caller's thread, and a stop leaves nothing: no half-written unit of rows,
-// no report page, while a stop after the last step began is not taken.
+// no report page, while a stop after the last step began is not taken; a
+// long statement is cut short by the stop and its connection goes on.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -121,6 +122,88 @@ private slots:
         QCOMPARE(outcome, BackgroundJob::Outcome::Stopped);
         QVERIFY(refusedAfterStop);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 LIKE 'U%'")), 4);
+    }
+
+    // A statement far too long to wait for (it would count for minutes) is
+    // cut short by the stop: it fails, the same connection serves the work's
+    // next statement, the station's connection is untouched and the next
+    // job runs whole.
+    void stopCutsALongStatementShort()
+    {
+        const QString endless = QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c "
+                                               "WHERE n < 200000000) SELECT COUNT(*) FROM c");
+        QSemaphore aboutToRun;
+        BackgroundJob job;
+        // The stop once the statement runs: on PostgreSQL the server cancels
+        // only a statement under way; SQLite cuts short one started after too.
+        QTimer watch;
+        bool started = false;
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            started = started || aboutToRun.tryAcquire();
+            if (!started)
+                return;
+            if (shopDb().backend() == Backend::PostgreSQL
+                && shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' "
+                                                  "AND pid <> pg_backend_pid() AND query LIKE 'WITH RECURSIVE c(n)%'"))
+                           .toLongLong() == 0)
+                return;
+            watch.stop();
+            job.stop();
+        });
+        watch.start(2);
+        QString cutShort, next;
+        QVariant one;
+        QCOMPARE(job.run([&](BackgroundJob &) {
+                     aboutToRun.release();
+                     (void)shopDb().scalar(endless, {}, &cutShort);
+                     one = shopDb().scalar(QStringLiteral("SELECT 1"), {}, &next);
+                 }),
+                 BackgroundJob::Outcome::Stopped);
+        QVERIFY(!cutShort.isEmpty());
+        QCOMPARE(next, QString());
+        QCOMPARE(one.toInt(), 1);
+
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名) VALUES ('V1', '甲')"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
+        qint64 seen = -1;
+        QCOMPARE(job.run([&](BackgroundJob &) {
+                     seen = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong();
+                 }),
+                 BackgroundJob::Outcome::Done);
+        QCOMPARE(seen, 1);
+    }
+
+    // A stop asked before a unit's long write leaves the unit whole or
+    // absent: on SQLite the write is not cut short (SQLite would roll the
+    // transaction back at once and the unit's next statement would commit
+    // alone), on PostgreSQL a cut-short write fails the transaction; the
+    // work, seeing the stop, commits nothing.
+    void stopDuringAWriteLeavesNothing()
+    {
+        BackgroundJob job;
+        QSemaphore aboutToWrite;
+        QTimer::singleShot(0, this, [&] {
+            aboutToWrite.acquire();
+            job.stop();
+        });
+        bool committed = true;
+        QCOMPARE(job.run([&](BackgroundJob &j) {
+                     aboutToWrite.release();
+                     while (!j.stopAsked())
+                         QThread::yieldCurrentThread();
+                     Transaction tx;
+                     (void)MSSQLMod::ExecSql(QStringLiteral(
+                         "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20000) "
+                         "INSERT INTO 客戶資料 (卡號, 姓名) SELECT 'W' || CAST(n AS TEXT), '批' FROM c"));
+                     (void)MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名) VALUES ('LAST', '批')"));
+                     committed = j.finishing() && tx.commit();
+                 }),
+                 BackgroundJob::Outcome::Stopped);
+        QVERIFY(!committed);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 姓名 = '批'")), 0);
+        // The station writes as before.
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名) VALUES ('V1', '甲')"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 1);
     }
 
     // A report page whose run was stopped is not written (an earlier one

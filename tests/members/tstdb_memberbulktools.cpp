@@ -1,6 +1,7 @@
 // The member editor's settings for all members, 年禁 by a birthday condition,
 // the birthday tools, the points total, the selected member's state and its
 // plan expiry: questions, statements, messages and what they leave behind.
+#include "JobStop.h"
 #include "TestShop.h"
 #include "OtherStation.h"
 
@@ -294,6 +295,39 @@ private slots:
         QCOMPARE(columnOfAll(QStringLiteral("生日")), QStringList({"78.08.15", "99.01.01"}));
         QCOMPARE(Msg::history().size(), 1);
         QVERIFY(Msg::history().at(0).text.startsWith(QStringLiteral("生日格式化失敗,會員生日未變更!!")));
+    }
+
+    // 停止 once the member file's statement has run (a setting for every
+    // member; the birthday rewrite after its first member): nothing is
+    // committed, no done message follows, and the window's next run writes.
+    void stoppedRunsChangeNoMember()
+    {
+        member(QStringLiteral("V1"), QStringLiteral("零租"), QStringLiteral("78.08.15"));
+        member(QStringLiteral("V2"), QStringLiteral("零租"), QStringLiteral("80.01.02"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 重複提示 = 'N'"));
+        Frm_user_add *w = open();
+        {
+            StopAtStatement stop(w, QStringLiteral("UPDATE 客戶資料 SET 重複提示"));
+            w->Cmdbkayn[0]->click();
+            QVERIFY(stop.clicked());
+        }
+        QCOMPARE(columnOfAll(QStringLiteral("重複提示")), QStringList({"N", "N"}));
+        QCOMPARE(shownTexts(), QStringList({"確定要對全體會員執行{租書重複提示}設定為:Y"}));
+
+        Msg::history().clear();
+        w->Text1->setText(QStringLiteral("."));
+        {
+            StopAtStatement stop(w, QStringLiteral("UPDATE 客戶資料 SET 生日"));
+            w->Command1->click();
+            QVERIFY(stop.clicked());
+        }
+        QCOMPARE(columnOfAll(QStringLiteral("生日")), QStringList({"78.08.15", "80.01.02"}));
+        QVERIFY(Msg::history().isEmpty());
+
+        w->Cmdbkayn[0]->click();
+        QCOMPARE(columnOfAll(QStringLiteral("重複提示")), QStringList({"Y", "Y"}));
+        w->Command1->click();
+        QCOMPARE(columnOfAll(QStringLiteral("生日")), QStringList({"780815", "800102"}));
     }
 
     void pointsTotal()

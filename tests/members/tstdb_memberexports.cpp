@@ -1,6 +1,7 @@
 // The member exports: TMPUSERDB.TXT as the grid shows the list (its bytes),
 // replaced by every export and opened in the text editor; the .xlsx workbook
 // of the whole member file saved where the operator chose and then opened.
+#include "JobStop.h"
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
@@ -15,9 +16,11 @@
 
 #include "io/ZipReader.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QComboBox>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -149,6 +152,42 @@ private slots:
         QVERIFY(strings.indexOf(QStringLiteral(">A10<")) < strings.indexOf(QStringLiteral(">A9<")));
         QVERIFY(strings.contains(QStringLiteral(">0223456789<")));
         QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+    }
+
+    // 停止 while the member file is read: no workbook (an earlier one at the
+    // path stays as it was, nothing is left beside it), no message, nothing
+    // opened; the window is live again, its next export writes, and it unloads.
+    void stoppedWorkbookLeavesTheEarlierFile()
+    {
+        member(QStringLiteral("A1"), QStringLiteral("零租"), QStringLiteral("甲"));
+        const QString path = shop->folder() + QStringLiteral("/members.xlsx");
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier export");
+        }
+        saveAs = path;
+        Frm_user_add *w = open();
+        w->show();
+        {
+            StopAtStatement stop(w, QStringLiteral("FROM 客戶資料 ORDER BY"));
+            w->Command6->click();
+            QVERIFY(stop.clicked());
+        }
+        QCOMPARE(fileBytes(path), QByteArray("the earlier export"));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        QVERIFY(Shell::opened().isEmpty());
+        QVERIFY(Msg::history().isEmpty());
+        QVERIFY(!w->findChild<QDialog *>(JobProgress::kObjectName));
+        QVERIFY(!JobProgress::isRunning(w));
+
+        w->Command6->click();
+        QCOMPARE(headerRow(path), MemberExports::workbookColumns());
+        QCOMPARE(Shell::opened(), QStringList{path});
+        // The window has no close box: the program unloads it.
+        QPointer<Frm_user_add> gone(w);
+        WindowRegistry::unload(QStringLiteral("Frm_user_add"));
+        QTRY_VERIFY(gone.isNull());
     }
 
     void workbookWithoutMembersHoldsTheHeaderOnly()

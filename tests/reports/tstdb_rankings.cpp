@@ -10,11 +10,14 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "db/BackgroundJob.h"
+#include "db/ShopDb.h"
 #include "history/FutureRentals.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "reports/Rankings.h"
 
+#include <QThread>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -342,6 +345,57 @@ private slots:
         const QString aged = QString::number(FutureRentals::databaseToday().year() - 1911 - 80);
         QCOMPARE(cells(r, r.headers), QStringList({"漫畫/零租///6/6/3", "漫畫/零租/女/" + aged + "/3/6/2",
                                                    "漫畫/零租/男/" + aged + "/3/6/2"}));
+    }
+
+    // The statistics worked out here from grouped rows (19, 22) run as a job:
+    // the job hears how far the rows are, the rows are those of the plain
+    // run; a stop asked once the grouped rows were read leaves no rows and
+    // answers the stop, not a figure made of part of them.
+    void statisticsStopBetweenRows_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::newRow("19 sex and age") << 19;
+        QTest::newRow("22 period") << 22;
+    }
+    void statisticsStopBetweenRows()
+    {
+        QFETCH(int, report);
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 性別, 生日) VALUES ('C1', '零租', '男', '750312'), "
+                            "('C2', '零租', '女', '800101'), ('C3', '零租', '男', '700230')"));
+        line("外租內閱", kDay, "B1", 1, 2, "已租", "C2");
+        line("外租內閱", kDay, "B3", 1, 2, "已租", "C3");
+        const Rankings::Period p = Rankings::readPeriod(QStringLiteral("03-01-2026,03-10-2026"));
+        const CounterReports::Rows plain = Rankings::runFixed(report, p);
+        QVERIFY2(plain.result.done(), qPrintable(plain.result.message));
+        QVERIFY(plain.rows.size() > 1);
+
+        BackgroundJob job;
+        qint64 done = -1, total = -1;
+        job.setOnProgress([&](qint64 d, qint64 t) {
+            done = d;
+            total = t;
+        });
+        CounterReports::Rows off;
+        QCOMPARE(job.run([&](BackgroundJob &j) { off = Rankings::runFixed(report, p, &j); }),
+                 BackgroundJob::Outcome::Done);
+        QVERIFY2(off.result.done(), qPrintable(off.result.message));
+        QCOMPARE(off.rows, plain.rows);
+        QVERIFY(total >= plain.rows.size());
+        QCOMPARE(done, total);
+
+        // The stop as the operator's 停止 right after the grouped read.
+        setStatementObserver([&job](const QString &sql, const QVariantList &, qint64) {
+            if (QThread::currentThread() != qApp->thread() && sql.contains(QStringLiteral("客戶資料")))
+                job.stop();
+        });
+        QCOMPARE(job.run([&](BackgroundJob &j) { off = Rankings::runFixed(report, p, &j); }),
+                 BackgroundJob::Outcome::Stopped);
+        setStatementObserver({});
+        QVERIFY(off.result.refused());
+        QCOMPARE(off.result.message, BackgroundJob::kStopped);
+        QVERIFY(off.rows.isEmpty());
+        // The station's connection reads as before.
+        QCOMPARE(Rankings::runFixed(report, p).rows, plain.rows);
     }
 
     void pageWrittenEscapedAndOpened()
