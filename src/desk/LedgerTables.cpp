@@ -19,6 +19,9 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("配發點數"), 0).money(QStringLiteral("原點數"), 0).money(QStringLiteral("新點數"), 0)
         .integer(QStringLiteral("原折數")).integer(QStringLiteral("新折數"));
     bought.index({day});  // a month's purchases, newest first
+    // A member's newest purchase (report 46, the sign-in's points): one seek
+    // of the card, newest first, the row id breaking a tie of the same second.
+    bought.index({card, day, QStringLiteral("時間"), kRowId});
     Schema::add(bought);
 
     TableDef months = table("購包記錄");

@@ -670,6 +670,62 @@ private slots:
         for (const QString &index : indexes)
             QVERIFY2(all.contains(index), qPrintable(index + QStringLiteral(" not used: ") + all));
     }
+
+    // Report 46, every points member with the newest of their purchases:
+    // one seek of each member's card in the purchases' (卡號, 日期, 時間,
+    // rid) index, newest first; never a walk down the day's index past the
+    // other cards' purchases, which a member who never bought makes whole.
+    void newestPurchaseByTheCard()
+    {
+        CounterReports::Filters f;
+        const CounterReports::Step step = CounterReports::prepare(46, f);
+        QVERIFY2(step.result, qPrintable(step.result.message));
+        QSqlQuery plan(shopDb().connection());
+        QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + step.query.sql, step.query.params),
+                 qPrintable(plan.lastError().text()));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(QStringLiteral("detail")).toString();
+        const QString all = steps.join(QStringLiteral(" | "));
+        const QString index = Schema::indexName(QStringLiteral("購點記錄"), {QStringLiteral("卡號"), QStringLiteral("日期"),
+                                                                         QStringLiteral("時間"), kRowId});
+        QVERIFY2(all.contains(QStringLiteral("SEARCH n USING COVERING INDEX ") + index + QStringLiteral(" (卡號=?)")),
+                 qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("SEARCH p USING INTEGER PRIMARY KEY (rowid=?)")), qPrintable(all));
+        for (const QString &step : std::as_const(steps))
+            QVERIFY2(!step.contains(QRegularExpression(QStringLiteral("^SCAN [np]( |$)"))) && !step.contains(QStringLiteral("TEMP B-TREE")),
+                     qPrintable(all));
+    }
+    // The same on PostgreSQL, over purchases it has statistics of: 40,000
+    // by 2,000 cards over 400 days, and as many points members again who
+    // never bought.
+    void onTheServerNewestPurchaseByTheCard()
+    {
+        QSqlQuery q(shopDb().connection());
+        for (const QString &sql :
+             {QStringLiteral("INSERT INTO 購點記錄 (員工, 卡號, 日期, 時間, 購買金額, 配發點數, 原點數, 新點數) "
+                             "SELECT '甲', 'Q' || (n % 2000), to_char(DATE '2025-01-01' + (n % 400), 'YYYY-MM-DD'), "
+                             "'10:00:00', 500, 50, 0, 5000 FROM generate_series(1, 40000) n"),
+              QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別) SELECT 'Q' || n, '王', '點數' FROM generate_series(0, 3999) n"),
+              QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) SELECT 'Q' || n, 100 FROM generate_series(0, 3999) n"),
+              QStringLiteral("ANALYZE 購點記錄"), QStringLiteral("ANALYZE 客戶資料"), QStringLiteral("ANALYZE 點數會員")})
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        CounterReports::Filters f;
+        const CounterReports::Step step = CounterReports::prepare(46, f);
+        QVERIFY2(step.result, qPrintable(step.result.message));
+        const QString all = serverPlan(step.query.sql, step.query.params).join(QLatin1Char('\n'));
+        QVERIFY(!all.isEmpty());
+        const QString index = Schema::indexName(QStringLiteral("購點記錄"), {QStringLiteral("卡號"), QStringLiteral("日期"),
+                                                                         QStringLiteral("時間"), kRowId});
+        QVERIFY2(all.contains(QRegularExpression(QStringLiteral("Index (Only )?Scan Backward using ") + index
+                                                 + QStringLiteral(" on 購點記錄 n"))),
+                 qPrintable(all));
+        // The newest purchase is found by the seek alone; its row may then be
+        // fetched by its id or, for many members, in one pass of the table.
+        QVERIFY2(!all.contains(QStringLiteral("Seq Scan on 購點記錄 n")), qPrintable(all));
+        QVERIFY2(!all.contains(Schema::indexName(QStringLiteral("購點記錄"), {QStringLiteral("日期")}) + QLatin1Char(' ')),
+                 qPrintable(all));
+    }
 };
 
 QTEST_MAIN(TestQueryPlans)

@@ -73,13 +73,16 @@ private slots:
         TAMREL_OPEN_SHOP(*shop);
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額) VALUES "
                             "('P1', '王一', '點數', 0, 0), ('Z1', '林二', '零租', 30000, 150), "
-                            "('M1', '陳三', '包月', 0, 0)"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('P1', 1250)"));
+                            "('M1', '陳三', '包月', 0, 0), ('P2', '趙四', '點數', 0, 0)"));
+        // P2 has never bought points.
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('P1', 1250), ('P2', 300)"));
         exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES ('M1', 5, '2026-06-30')"));
-        // The newest purchase is the later day, whatever its time.
+        // The newest purchase is the later day, whatever its time, and of
+        // that day the later time.
         exec(QStringLiteral("INSERT INTO 購點記錄 (日期, 時間, 卡號, 購買金額, 配發點數, 原點數, 新點數, 原折數, 新折數) VALUES "
                             "('2026-03-01', '23:00:00', 'P1', 100, 100, 0, 10000, 100, 100), "
-                            "('2026-03-05', '09:00:00', 'P1', 500, 600, 1060, 61060, 100, 90)"));
+                            "('2026-03-05', '09:00:00', 'P1', 500, 600, 1060, 61060, 100, 90), "
+                            "('2026-03-05', '08:00:00', 'P1', 200, 200, 860, 20860, 100, 100)"));
         const QVariant open;
         rental("外租內閱歷史", "2026-03-02", "P1", "點數", "海賊", "漫畫", "已還", "2026-03-03", "外租", 500);
         rental("外租內閱歷史", "2026-03-02", "P1", "點數", "海賊王", "漫畫", "已還", "2026-03-03", "外租", 500);
@@ -158,7 +161,7 @@ private slots:
         row("44 zero-rent members", 44, "", "", "〔全部零租會員與押金報表〕", "卡號 押金", {"Z1|300"});
         row("45 monthly members", 45, "", "", "〔全部包月會員與書數報表〕", "卡號 剩餘書數 期限", {"M1|5|2026-06-30"});
         row("46 the newest purchase in words", 46, "", "", "〔全部點數會員與餘點數報表〕", "卡號 點數 購點最新記錄",
-            {"P1|12.5|購:500元,配:600點,原:11點,新:611點,原:100%,新:90%"});
+            {"P1|12.5|購:500元,配:600點,原:11點,新:611點,原:100%,新:90%", "P2|3|"});
         row("47 returned with a fee", 47, "Z1", "", "〔會員：Z1 - 在2026/3/1～2026/3/31期間租書 - 統計報表〕",
             "書名 租金 扣金 累積租金 累積扣金", {"戰爭|10|2|10|2"});
         row("48 in-shop reading", 48, "", "", "〔全部 - 在2026/3/1～2026/3/31期間內閱 - 統計報表〕",
