@@ -10,7 +10,11 @@ const SchemaRegistration registration([] {
                             "租欠異動記錄", "回饋金異動記錄", "退押金記錄"}) {
         TableDef t{QString::fromUtf8(log)};
         t.text(QStringLiteral("卡號"), 20);
-        t.index({QStringLiteral("卡號")});
+        // 購點記錄's card leads its index of each member's newest purchase,
+        // which serves the card's look-ups too: a second would only be
+        // written by every purchase.
+        if (qstrcmp(log, "購點記錄") != 0)
+            t.index({QStringLiteral("卡號")});
         Schema::add(t);
     }
 
