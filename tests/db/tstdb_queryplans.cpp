@@ -125,6 +125,20 @@ class TestQueryPlans : public QObject {
         QVERIFY(q.exec(QStringLiteral("ANALYZE 店內書籍")));
     }
 
+    // SQLite's plan of a statement: the detail of each step, in order;
+    // false (with the reason in the test's log) when it could not be read.
+    static bool sqlitePlan(const QString &sql, const QVariantList &params, QStringList *steps)
+    {
+        QSqlQuery plan(shopDb().connection());
+        if (!runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params)) {
+            qWarning("%s", qPrintable(plan.lastError().text()));
+            return false;
+        }
+        while (plan.next())
+            *steps << plan.value(QStringLiteral("detail")).toString();
+        return true;
+    }
+
     // PostgreSQL's plan of a statement with its values written in (a
     // prepared EXPLAIN is refused), names unquoted.
     static QStringList serverPlan(QString sql, const QVariantList &params)
@@ -313,11 +327,8 @@ private slots:
                                   kRowId};
         int read = 0;
         for (const auto &[sql, params] : std::as_const(heard)) {
-            QSqlQuery plan(shopDb().connection());
-            QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
             QStringList steps;
-            while (plan.next())
-                steps << plan.value(QStringLiteral("detail")).toString();
+            QVERIFY(sqlitePlan(sql, params, &steps));
             const QString all = steps.join(QStringLiteral(" | "));
             for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
                 // The table itself, not the cart (外租內閱暫存) nor the history for the live one.
@@ -535,11 +546,8 @@ private slots:
         list.load(counted.listing, 2000);
         const auto [sql, params] = list.pageStatement(1500);  // the page of rows 1401 to 1600
         QVERIFY(sql.contains(QStringLiteral("OFFSET 400")));
-        QSqlQuery plan(shopDb().connection());
-        QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
         QStringList steps;
-        while (plan.next())
-            steps << plan.value(QStringLiteral("detail")).toString();
+        QVERIFY(sqlitePlan(sql, params, &steps));
         const QString all = steps.join(QStringLiteral(" | "));
         QVERIFY2(all.contains(QStringLiteral("MERGE (UNION ALL)")), qPrintable(all));
         static const QRegularExpression history(
@@ -566,12 +574,8 @@ private slots:
         f.dateA = QDate(2025, 1, 1);
         f.dateB = QDate(2026, 1, 1);
         const CounterReports::Step step = CounterReports::prepare(48, f);
-        QSqlQuery plan(shopDb().connection());
-        QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + step.query.sql, step.query.params),
-                 qPrintable(plan.lastError().text()));
         QStringList steps;
-        while (plan.next())
-            steps << plan.value(QStringLiteral("detail")).toString();
+        QVERIFY(sqlitePlan(step.query.sql, step.query.params, &steps));
         const QString all = steps.join(QStringLiteral(" | "));
         const QString index = Schema::indexName(QStringLiteral("外租內閱歷史"),
                                                 {QStringLiteral("租況"), QStringLiteral("日期"), QStringLiteral("動作"),
@@ -680,12 +684,8 @@ private slots:
         CounterReports::Filters f;
         const CounterReports::Step step = CounterReports::prepare(46, f);
         QVERIFY2(step.result, qPrintable(step.result.message));
-        QSqlQuery plan(shopDb().connection());
-        QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + step.query.sql, step.query.params),
-                 qPrintable(plan.lastError().text()));
         QStringList steps;
-        while (plan.next())
-            steps << plan.value(QStringLiteral("detail")).toString();
+        QVERIFY(sqlitePlan(step.query.sql, step.query.params, &steps));
         const QString all = steps.join(QStringLiteral(" | "));
         const QString index = Schema::indexName(QStringLiteral("購點記錄"), {QStringLiteral("卡號"), QStringLiteral("日期"),
                                                                          QStringLiteral("時間"), kRowId});
