@@ -4,7 +4,7 @@
 // seeded generator, times each engine call the counter makes and those
 // behind it (the 61 reports, the statistics, rankings, history views,
 // exports and the shift report; the median of several runs, after one
-// untimed run), prints a table, the figures over their budget and, for an
+// untimed run, a return after six), prints a table, the figures over their budget and, for an
 // action over its target, the slowest statements with the database's query
 // plan.
 //
@@ -275,8 +275,8 @@ struct Measure {
     QList<Statement> statements;  // of the median run, slowest first
 };
 
-// setup runs untimed before each run; op is timed. untimed runs first (i
-// from 0), then runs timed ones.
+// setup runs untimed before each run; op is timed. The first untimed runs
+// (i from 0) are not counted, then runs are.
 Measure measure(int runs, const std::function<void(int)> &setup, const std::function<void(int)> &op, int untimed = 1)
 {
     struct Run {
