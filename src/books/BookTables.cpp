@@ -40,9 +40,13 @@ const SchemaRegistration registration([] {
         // The current renter, written by the counter.
         .date(QStringLiteral("租書日期")).date(QStringLiteral("限還日期")).text(QStringLiteral("卡號"), 20);
     books.index({QStringLiteral("國際書碼")}).index({QStringLiteral("店內書碼")}).index({QStringLiteral("書名")})
-        // The sign-in's recommendations: single copies in stock of a series or an author.
-        .index({QStringLiteral("系列"), QStringLiteral("庫存")})
-        .index({QStringLiteral("作者"), QStringLiteral("庫存")})
+        // The sign-in's recommendations: the books of a series or an author,
+        // the copies in stock picked from those few rows. The stock count is
+        // in no index of the catalogue: every checkout, return and sale
+        // changes it, and PostgreSQL then rewrites the book in place without
+        // an entry in each of these indexes (SQLite touches no index).
+        .index({QStringLiteral("系列")})
+        .index({QStringLiteral("作者")})
         // The advanced table editor lists the books newest first, a page at a time.
         .index({QStringLiteral("建檔日期")})
         // The multi-book pick lists a set by its number.

@@ -347,8 +347,29 @@ private slots:
                                       + Schema::indexName(QStringLiteral("店內書籍"),
                                                           {QStringLiteral("國際書碼"), QStringLiteral("系列"), QStringLiteral("作者")})),
                          qPrintable(all));
+            // The books offered: those of each name, sought by the name.
+            if (reader == 3 || reader == 4) {
+                const QString name = reader == 3 ? QStringLiteral("系列") : QStringLiteral("作者");
+                QVERIFY2(all.contains(QStringLiteral("SEARCH 店內書籍 USING INDEX ")
+                                      + Schema::indexName(QStringLiteral("店內書籍"), {name}) + QStringLiteral(" (")
+                                      + name + QStringLiteral("=?)")),
+                         qPrintable(all));
+            }
         }
         QVERIFY(read >= 2);
+    }
+
+    // The stock count changes with every checkout, return and sale; in an
+    // index it would cost each of them an entry in every index of the
+    // catalogue on PostgreSQL, which otherwise rewrites the book in place.
+    void stockCountInNoCatalogueIndex()
+    {
+        for (const TableDef &t : Schema::tables()) {
+            if (t.name != QStringLiteral("店內書籍"))
+                continue;
+            for (const IndexDef &i : t.indexes)
+                QVERIFY2(!i.columns.contains(QStringLiteral("庫存")), qPrintable(i.columns.join(QStringLiteral(", "))));
+        }
     }
 
     // One member's or one book's lines (the member history's returned tab,
@@ -725,6 +746,47 @@ private slots:
         QVERIFY2(!all.contains(QStringLiteral("Seq Scan on 購點記錄 n")), qPrintable(all));
         QVERIFY2(!all.contains(Schema::indexName(QStringLiteral("購點記錄"), {QStringLiteral("日期")}) + QLatin1Char(' ')),
                  qPrintable(all));
+    }
+
+    // The sign-in's offers on the server: each name's books sought in the
+    // index of the series or the author (5,000 books of 500 series and 300
+    // authors, a third of them single copies in stock), never the whole
+    // catalogue read.
+    void onTheServerOffersByTheName_data()
+    {
+        QTest::addColumn<int>("basis");
+        QTest::newRow("by series") << int(Recommendations::Basis::Series);
+        QTest::newRow("by author") << int(Recommendations::Basis::Author);
+    }
+    void onTheServerOffersByTheName()
+    {
+        QFETCH(int, basis);
+        if (QSqlQuery q(shopDb().connection());
+            !q.exec(QStringLiteral("SELECT 1 FROM 店內書籍 WHERE 國際書碼 = 'R0'")) || !q.next()) {
+            for (const QString &sql :
+                 {QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 系列, 作者, 類別, 櫃位, 庫存) "
+                                 "SELECT 'R' || n, 'S' || (n % 500), 'S' || (n % 500), 'A' || (n % 300), '漫畫', 'A1', n % 3 "
+                                 "FROM generate_series(0, 4999) n"),
+                  QStringLiteral("ANALYZE 店內書籍")})
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        using namespace Recommendations;
+        const Basis b = Basis(basis);
+        const QStringList names = b == Basis::Series ? QStringList{QStringLiteral("S1"), QStringLiteral("S2")}
+                                                     : QStringList{QStringLiteral("A1"), QStringLiteral("A2")};
+        QList<std::pair<QString, QVariantList>> heard;
+        setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+        const QList<Offer> offered = offers(QStringLiteral("V1"), names, b, Grain::Title, kPerNameAtSignIn);
+        setStatementObserver({});
+        QVERIFY(!offered.isEmpty());
+        QCOMPARE(heard.size(), 1);
+        const QString all = serverPlan(heard.first().first, heard.first().second).join(QLatin1Char('\n'));
+        const QString index =
+            Schema::indexName(QStringLiteral("店內書籍"), {b == Basis::Series ? QStringLiteral("系列") : QStringLiteral("作者")});
+        QVERIFY2(all.contains(QRegularExpression(QStringLiteral("(Index Scan using %1 on 店內書籍|Bitmap Index Scan on %1(?=\\s|$))")
+                                                     .arg(QRegularExpression::escape(index)))),
+                 qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("Seq Scan on 店內書籍")), qPrintable(all));
     }
 };
 

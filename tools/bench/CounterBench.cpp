@@ -4,7 +4,7 @@
 // seeded generator, times each engine call the counter makes and those
 // behind it (the 61 reports, the statistics, rankings, history views,
 // exports and the shift report; the median of several runs, after one
-// untimed run), prints a table, the figures over their budget and, for an
+// untimed run, a return after six), prints a table, the figures over their budget and, for an
 // action over its target, the slowest statements with the database's query
 // plan.
 //
@@ -265,20 +265,26 @@ struct Statement {
 
 QList<Statement> heard;
 
+// PostgreSQL plans a kept (prepared) statement afresh for each of its first
+// five executions, then settles on one plan for every value when that plan is
+// no dearer; a station that runs all day is past them.
+constexpr int kPastCustomPlans = 6;
+
 struct Measure {
     double medianMs = 0;
     QList<Statement> statements;  // of the median run, slowest first
 };
 
-// setup runs untimed before each run; op is timed. One untimed run first.
-Measure measure(int runs, const std::function<void(int)> &setup, const std::function<void(int)> &op)
+// setup runs untimed before each run; op is timed. The first untimed runs
+// (i from 0) are not counted, then runs are.
+Measure measure(int runs, const std::function<void(int)> &setup, const std::function<void(int)> &op, int untimed = 1)
 {
     struct Run {
         double ms;
         QList<Statement> statements;
     };
     QList<Run> done;
-    for (int i = 0; i <= runs; ++i) {
+    for (int i = 0; i < untimed + runs; ++i) {
         if (setup)
             setup(i);
         heard.clear();
@@ -288,7 +294,7 @@ Measure measure(int runs, const std::function<void(int)> &setup, const std::func
         op(i);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         setStatementObserver({});
-        if (i > 0)
+        if (i >= untimed)
             done.append({ms, heard});
     }
     std::sort(done.begin(), done.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
@@ -698,7 +704,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         for (; !rs.isEOF(); rs.MoveNext())
             shop.overdueLines.append({rs.text(QStringLiteral("卡號")), rs.text(QStringLiteral("國際書碼"))});
     }
-    if (shop.zeroRentCards.size() < 20 || shop.stockedBooks.size() < 200 || shop.overdueLines.size() < runs + 1)
+    if (shop.zeroRentCards.size() < 20 || shop.stockedBooks.size() < 200
+        || shop.overdueLines.size() < runs + kPastCustomPlans)
         qFatal("the shop is too small for the benchmark");
     auto card = [&](int i) { return shop.zeroRentCards[(i * 37 + 5) % shop.zeroRentCards.size()]; };
     int nextBook = 0;
@@ -793,6 +800,9 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                if (const PostingResult r = BookReturn::fillStaging(); !r)
                    qFatal("staging: %s", qPrintable(r.message));
            }));
+    // Timed as a station that has been open a while runs it: past the
+    // custom plans PostgreSQL makes for a kept statement's first executions,
+    // each planned afresh (about a millisecond for the return's one statement).
     record(QStringLiteral("return with an overdue fee"), true, measure(runs, {}, [&](int i) {
                const auto &[lineCard, code] = shop.overdueLines[i];
                const auto held = BookReturn::holders(code);
@@ -805,7 +815,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                if (!r.result || r.fee.amount <= Money())
                    qFatal("return: %s", qPrintable(r.result.message));
                (void)BookReturn::returnGrid(lineCard, Clock::today());
-           }));
+           }, kPastCustomPlans));
     // F5 on a book rented today, as the counter runs it: the code's lines, the
     // card's lines for the unreturned-books notice, the code's again, the line
     // taken back. The checkout above left ten such lines per run.
