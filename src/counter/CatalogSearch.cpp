@@ -31,18 +31,26 @@ QString containsMatch(const QString &column, const QString &typed);
 
 // The books of a contains search of the title, read through 書名字對: the
 // books under the first piece of the typed text (its first one or two
-// characters, lowered by the same lower() the pieces were), then tested
-// for the whole text by the search's own match on the title kept there.
-// A title that matches holds the lowered text as it is (the backend's case
-// folding of a LIKE is that lower()), so its book is under that piece.
+// characters, lowered by the same lower() the pieces were). A title that
+// matches holds the lowered text as it is (SQLite's LIKE folds the ASCII
+// letters lower() folds; PostgreSQL's ILIKE compares the two lowered; a
+// text without letters lowers to itself), so its book is under that piece.
+// A text of one or two characters is that piece, and its books are the
+// matches; a longer one is tested for the whole text by the search's own
+// match on the title kept there.
 struct Pieces {
     QString where;  // over 書名字對 p
     QVariantList params;
 };
 Pieces pieces(const Listing &listing)
 {
-    return {QStringLiteral("p.字對 = substr(lower(?), 1, 2) AND ") + containsMatch(QStringLiteral("p.書名"), listing.titleText),
-            QVariantList{listing.titleText} + listing.params};
+    const QString &text = listing.titleText;
+    Pieces p{QStringLiteral("p.字對 = substr(lower(?), 1, 2)"), {text}};
+    if (text.toUcs4().size() > 2 || text.toLower().toUcs4().size() > 2) {
+        p.where += QStringLiteral(" AND ") + containsMatch(QStringLiteral("p.書名"), text);
+        p.params += listing.params;
+    }
+    return p;
 }
 
 // A page of the rows from position `from` on, and whether more follow (one
