@@ -443,12 +443,14 @@ public:
     {
         const QString body = QStringLiteral("BEGIN ") + t.statements.join(QStringLiteral("; "))
             + QStringLiteral("; RETURN NULL; END");
-        QString trigger = QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW ")
-                              .arg(t.name, t.event, t.table);
+        // Dropped and made again rather than CREATE OR REPLACE TRIGGER,
+        // which servers before 14 lack.
+        QString trigger = QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW ").arg(t.name, t.event, t.table);
         if (!t.when.isEmpty())
             trigger += QStringLiteral("WHEN (%1) ").arg(t.when);
         return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$%2$body$")
                     .arg(t.name, body),
+                QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(t.name, t.table),
                 trigger + QStringLiteral("EXECUTE FUNCTION %1()").arg(t.name)};
     }
     QString differs(const QString &a, const QString &b) const override
