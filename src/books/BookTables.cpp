@@ -1,5 +1,6 @@
 // The book catalogue, its stock-in and return records, reservations,
 // condition events, pre-orders and the word lists.
+#include "db/Dialect.h"
 #include "db/Schema.h"
 
 namespace {
@@ -14,6 +15,48 @@ TableDef stockRecord(const QString &name)
         .integer(QStringLiteral("折數"), 100).integer(QStringLiteral("單價"), 0).integer(QStringLiteral("合計"), 0)
         .text(QStringLiteral("備註"));
     t.index({QStringLiteral("國際書碼")});
+    return t;
+}
+
+// Writes into 書名字對 the one- and two-character pieces of the title of the
+// book `row` names (NEW in a trigger, b in the fill), each once, lower-cased
+// by the database's own lower() as the title search folds a typed text.
+QString titlePieces(const QString &row, const QString &books, const QString &longest)
+{
+    return QStringLiteral("INSERT INTO 書名字對 (字對, 書名, 集數, 書籍) "
+                          "SELECT DISTINCT substr(lower(%1.書名), n.i, w.w), %1.書名, %1.集數, %1.rid FROM %2"
+                          "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) "
+                          "SELECT i FROM n) n, (SELECT 1 AS w UNION ALL SELECT 2) w "
+                          "WHERE n.i + w.w - 1 <= length(lower(%1.書名))")
+        .arg(row, books, longest);
+}
+
+// The title search's index: a book under each piece of its title, in title
+// and volume order, so the first page of books whose title holds one or two
+// typed characters is read from its start alone. Kept by triggers on the
+// catalogue, so every writer of a title or volume keeps it right.
+TableDef titlePieceTable()
+{
+    TableDef t{QStringLiteral("書名字對")};
+    t.text(QStringLiteral("字對")).text(QStringLiteral("書名")).money(QStringLiteral("集數"))
+        .integer(QStringLiteral("書籍"));  // the book's row id
+    t.index({QStringLiteral("字對"), QStringLiteral("書名"), QStringLiteral("集數"), QStringLiteral("書籍")})
+        .index({QStringLiteral("書籍")});
+    t.triggers = [](const Dialect &d) {
+        const QString books = QStringLiteral("店內書籍");
+        const QString forget = QStringLiteral("DELETE FROM 書名字對 WHERE 書籍 = OLD.rid");
+        const QString learn = titlePieces(QStringLiteral("NEW"), {}, QStringLiteral("length(lower(NEW.書名))"));
+        return QList<RowTrigger>{
+            {QStringLiteral("店內書籍_書名字對_新增"), books, QStringLiteral("INSERT"), {}, {learn}},
+            {QStringLiteral("店內書籍_書名字對_修改"), books, QStringLiteral("UPDATE OF 書名, 集數"),
+             d.differs(QStringLiteral("OLD.書名"), QStringLiteral("NEW.書名")) + QStringLiteral(" OR ")
+                 + d.differs(QStringLiteral("OLD.集數"), QStringLiteral("NEW.集數")),
+             {forget, learn}},
+            {QStringLiteral("店內書籍_書名字對_刪除"), books, QStringLiteral("DELETE"), {}, {forget}},
+        };
+    };
+    t.fill = titlePieces(QStringLiteral("b"), QStringLiteral("店內書籍 b, "),
+                         QStringLiteral("(SELECT MAX(length(lower(書名))) FROM 店內書籍)"));
     return t;
 }
 
@@ -52,6 +95,7 @@ const SchemaRegistration registration([] {
         // The multi-book pick lists a set by its number.
         .index({QStringLiteral("套書")});
     Schema::add(books);
+    Schema::add(titlePieceTable());
 
     Schema::add(stockRecord(QStringLiteral("進書")));
     Schema::add(stockRecord(QStringLiteral("退書")));

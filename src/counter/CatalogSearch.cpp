@@ -23,32 +23,64 @@ QString orderBy(Order order)
     return order == Order::TitleVolume ? QStringLiteral(" ORDER BY 書名, 集數, rid") : QStringLiteral(" ORDER BY 集數, rid");
 }
 
+// The contains match of a typed text: folded when it holds a letter with a
+// case; a text without one (a title in Chinese characters) matches the same
+// rows unfolded, and PostgreSQL tests a row with its plain LIKE several
+// times faster than with ILIKE, which lowers every title it reads.
+QString containsMatch(const QString &column, const QString &typed);
+
+// The books of a contains search of the title, read through 書名字對: the
+// books under the first piece of the typed text (its first one or two
+// characters, lowered by the same lower() the pieces were). A title that
+// matches holds the lowered text as it is (SQLite's LIKE folds the ASCII
+// letters lower() folds; PostgreSQL's ILIKE compares the two lowered; a
+// text without letters lowers to itself), so its book is under that piece.
+// A text of one or two characters is that piece, and its books are the
+// matches; a longer one is tested for the whole text by the search's own
+// match on the title kept there.
+struct Pieces {
+    QString where;  // over 書名字對 p
+    QVariantList params;
+};
+Pieces pieces(const Listing &listing)
+{
+    const QString &text = listing.titleText;
+    Pieces p{QStringLiteral("p.字對 = substr(lower(?), 1, 2)"), {text}};
+    if (text.toUcs4().size() > 2 || text.toLower().toUcs4().size() > 2) {
+        p.where += QStringLiteral(" AND ") + containsMatch(QStringLiteral("p.書名"), text);
+        p.params += listing.params;
+    }
+    return p;
+}
+
 // A page of the rows from position `from` on, and whether more follow (one
 // row past the page is asked for): the ORDER BY ends in the row id, so each
-// page is read in the same order and the title index serves the first ones.
-//
-// The first page of a title search in title order (byTitle) reads only the
-// rows between the titles of its first and last match: a walk of the title
-// index alone (no row of the table read) finds those two titles, and the
-// rows are then read from that stretch of the index, not from the titles
-// before it that do not match.
-Result run(const QString &where, const QVariantList &params, Order order, qint64 from = 0, bool byTitle = false)
+// page is read in the same order. A title search in title order reads its
+// page from the pieces' index in that order, a page's worth of entries past
+// the ones it skips, and then just those books.
+Result run(const Listing &listing, qint64 from = 0)
 {
     Result r;
-    r.listing = Listing{where, params, order};
-    const bool bounded = byTitle && from == 0 && order == Order::TitleVolume;
-    // The two titles as values the index is searched between (a join to
-    // them would leave PostgreSQL walking every title before them).
-    const QString first = bounded ? QStringLiteral("WITH r AS MATERIALIZED (SELECT MIN(書名) AS 從, MAX(書名) AS 至 FROM ("
-                                                   "SELECT 書名 FROM 店內書籍 WHERE %1 ORDER BY 書名%2) t) ")
-                                        .arg(where, shopDb().dialect().limit(kPageRows + 1))
-                                  : QString();
-    const QString stretch =
-        bounded ? QStringLiteral("書名 >= (SELECT 從 FROM r) AND 書名 <= (SELECT 至 FROM r) AND ") : QString();
-    const Recordset rs = MSSQLMod::OpenSqlRs(
-        first + QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE %2%3").arg(kGridColumns, stretch, where) + orderBy(order)
-            + shopDb().dialect().limit(kPageRows + 1) + QStringLiteral(" OFFSET %1").arg(from),
-        bounded ? params + params : params);
+    r.listing = listing;
+    const QString page = shopDb().dialect().limit(kPageRows + 1) + QStringLiteral(" OFFSET %1").arg(from);
+    QString sql;
+    QVariantList params = listing.params;
+    if (listing.titleText.isEmpty()) {
+        sql = QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE %2").arg(kGridColumns, listing.where)
+            + orderBy(listing.order) + page;
+    } else if (const Pieces p = pieces(listing); listing.order == Order::TitleVolume) {
+        sql = QStringLiteral("SELECT rid, %1 FROM (SELECT p.書籍 FROM 書名字對 p WHERE %2 "
+                             "ORDER BY p.書名, p.集數, p.書籍%3) k JOIN 店內書籍 ON rid = k.書籍")
+                  .arg(kGridColumns, p.where, page)
+            + orderBy(listing.order);
+        params = p.params;
+    } else {
+        sql = QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE rid IN (SELECT p.書籍 FROM 書名字對 p WHERE %2)")
+                  .arg(kGridColumns, p.where)
+            + orderBy(listing.order) + page;
+        params = p.params;
+    }
+    const Recordset rs = MSSQLMod::OpenSqlRs(sql, params);
     if (!rs.ok()) {
         r.kind = Result::Failed;
         r.message = rs.error();
@@ -69,6 +101,11 @@ Result run(const QString &where, const QVariantList &params, Order order, qint64
     return r;
 }
 
+Result run(const QString &where, const QVariantList &params, Order order)
+{
+    return run(Listing{where, params, order, {}});
+}
+
 // Whether a text holds a character that folding could change or match
 // (a letter with a case; a character outside the basic plane, to be safe).
 bool hasCase(const QString &text)
@@ -78,10 +115,6 @@ bool hasCase(const QString &text)
     });
 }
 
-// The contains match of a typed text: folded when it holds a letter with a
-// case; a text without one (a title in Chinese characters) matches the same
-// rows unfolded, and PostgreSQL tests a row with its plain LIKE several
-// times faster than with ILIKE, which lowers every title it reads.
 QString containsMatch(const QString &column, const QString &typed)
 {
     if (hasCase(typed))
@@ -121,14 +154,16 @@ Result wholeSetOf(const QString &where, const QVariantList &params, Order order)
 
 Result page(const Listing &listing, qint64 from)
 {
-    return run(listing.where, listing.params, listing.order, from);
+    return run(listing, from);
 }
 
 qint64 count(const Listing &listing, QString *error)
 {
     QString why;
-    const QVariant n =
-        shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE %1").arg(listing.where), listing.params, &why);
+    const Pieces p = listing.titleText.isEmpty() ? Pieces{} : pieces(listing);
+    const QVariant n = listing.titleText.isEmpty()
+        ? shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE %1").arg(listing.where), listing.params, &why)
+        : shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 書名字對 p WHERE %1").arg(p.where), p.params, &why);
     if (error)
         *error = why;
     return why.isEmpty() ? n.toLongLong() : -1;
@@ -206,9 +241,9 @@ Result search(const Query &q)
         return wholeSetOf(column + QStringLiteral(" = ?"), {*n}, q.order);
     }
     if (q.contains)
-        return run(containsMatch(column, q.text),
-                   {QLatin1Char('%') + Dialect::likeLiteral(q.text) + QLatin1Char('%')}, q.order, 0,
-                   column == QStringLiteral("書名"));
+        return run(Listing{containsMatch(column, q.text),
+                           {QLatin1Char('%') + Dialect::likeLiteral(q.text) + QLatin1Char('%')}, q.order,
+                           column == QStringLiteral("書名") ? q.text : QString()});
     if (!q.wholeSet)
         return run(column + QStringLiteral(" = ?"), {q.text}, q.order);
     return wholeSetOf(column + QStringLiteral(" = ?"), {q.text}, q.order);

@@ -39,11 +39,14 @@ struct Query {
 inline constexpr int kPageRows = 200;
 
 // What a listed search reads by: its condition (a whole set's resolved to
-// the first match's title), parameters and order.
+// the first match's title), parameters and order. A contains search of the
+// title reads by the typed text through the index of the titles' pieces
+// (書名字對) instead, its condition tested there.
 struct Listing {
     QString where;
     QVariantList params;
     Order order = Order::TitleVolume;
+    QString titleText;  // the typed text of a contains search of the title
 };
 
 struct Result {

@@ -182,6 +182,22 @@ public:
     {
         return QStringLiteral("SELECT tbl_name, name FROM %1sqlite_master WHERE type = 'index'").arg(schema);
     }
+    QString schemaTriggersQuery() const override
+    {
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'");
+    }
+    QStringList rowTrigger(const RowTrigger &t) const override
+    {
+        QString sql = QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 FOR EACH ROW ")
+                          .arg(t.name, t.event, t.table);
+        if (!t.when.isEmpty())
+            sql += QStringLiteral("WHEN %1 ").arg(t.when);
+        return {sql + QStringLiteral("BEGIN ") + t.statements.join(QStringLiteral("; ")) + QStringLiteral("; END")};
+    }
+    QString differs(const QString &a, const QString &b) const override
+    {
+        return QStringLiteral("(%1 IS NOT %2)").arg(a, b);
+    }
     QString scratchSchema() const override { return QStringLiteral("scratch."); }
     QString scratchTableNamesQuery() const override
     {
@@ -416,6 +432,30 @@ public:
     QString schemaIndexesQuery(const QString &) const override
     {
         return QStringLiteral("SELECT tablename, indexname FROM pg_indexes WHERE schemaname = current_schema()");
+    }
+    QString schemaTriggersQuery() const override
+    {
+        return QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                              "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = current_schema() AND NOT t.tgisinternal");
+    }
+    QStringList rowTrigger(const RowTrigger &t) const override
+    {
+        const QString body = QStringLiteral("BEGIN ") + t.statements.join(QStringLiteral("; "))
+            + QStringLiteral("; RETURN NULL; END");
+        // Dropped and made again rather than CREATE OR REPLACE TRIGGER,
+        // which servers before 14 lack.
+        QString trigger = QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW ").arg(t.name, t.event, t.table);
+        if (!t.when.isEmpty())
+            trigger += QStringLiteral("WHEN (%1) ").arg(t.when);
+        return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$%2$body$")
+                    .arg(t.name, body),
+                QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(t.name, t.table),
+                trigger + QStringLiteral("EXECUTE FUNCTION %1()").arg(t.name)};
+    }
+    QString differs(const QString &a, const QString &b) const override
+    {
+        return QStringLiteral("(%1 IS DISTINCT FROM %2)").arg(a, b);
     }
     QString scratchSchema() const override { return QString(); }
     QString scratchTableNamesQuery() const override { return QString(); }

@@ -66,6 +66,14 @@ public:
     // or in the shop's own; names as the database stores them.
     virtual QString schemaColumnsQuery(const QString &schema = QString()) const = 0;
     virtual QString schemaIndexesQuery(const QString &schema = QString()) const = 0;
+    // The names of the triggers on the shop's own tables, one a row.
+    virtual QString schemaTriggersQuery() const = 0;
+    // The statements that make a row trigger, or replace it: SQLite's is
+    // made when missing; PostgreSQL's is a function of the trigger's name
+    // and the trigger that calls it.
+    virtual QStringList rowTrigger(const RowTrigger &t) const = 0;
+    // "a and b differ", a null differing from any value and not from a null.
+    virtual QString differs(const QString &a, const QString &b) const = 0;
     QString literal(const QVariant &v) const;
     // Which columns a change to money converts: those holding numbers with
     // decimals (REAL) only, whole ones taken as converted already; or any

@@ -53,6 +53,17 @@ struct IndexDef {
     QStringList keys(const Dialect &d) const { return expression ? QStringList{expression(d)} : columns; }
 };
 
+// A trigger run after each row's change to a table, which keeps another
+// table in step with it (Dialect::rowTrigger writes it for the backend).
+// Statements and condition name the row as OLD and NEW.
+struct RowTrigger {
+    QString name;
+    QString table;        // the table whose rows' changes run it
+    QString event;        // "INSERT", "UPDATE OF a, b" or "DELETE"
+    QString when;         // a condition on OLD and NEW (empty: every row)
+    QStringList statements;
+};
+
 struct TableDef {
     TableDef() = default;
     explicit TableDef(QString tableName) : name(std::move(tableName)) {}
@@ -65,6 +76,13 @@ struct TableDef {
     // A station's scratch table (Schema::addPerStation): kept where the
     // dialect keeps scratch rows (Dialect::scratchSchema).
     bool scratch = false;
+    // A table derived from others: the triggers that keep it in step with
+    // them (written for the backend), and the statement that fills it from
+    // them. When any of its triggers is missing (a new table, or a database
+    // an earlier build made) they are made and the table is filled afresh,
+    // in the schema's transaction.
+    std::function<QList<RowTrigger>(const Dialect &)> triggers;
+    QString fill;
 
     TableDef &col(const QString &n, ColType t = ColType::Text, QVariant def = {}, int width = 0);
     TableDef &text(const QString &n, int width = 0) { return col(n, ColType::Text, {}, width); }

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -511,6 +512,19 @@ bool ShopDb::readStoredSchema(const QString &schema, StoredSchema *stored, QStri
                 stored->indexes[table] << q.value(1).toString();
         }
     }
+    // The triggers of the shop's own tables (a scratch table has none).
+    if (!schema.isEmpty())
+        return true;
+    QSqlQuery q(connection());
+    if (!runQuery(q, m_dialect->schemaTriggersQuery(), {})) {
+        const QString why = failureText(q);
+        noteError(QStringLiteral("trigger list"), why);
+        if (error)
+            *error = why;
+        return false;
+    }
+    while (q.next())
+        stored->triggers.insert(q.value(0).toString().toLower());
     return true;
 }
 
@@ -603,6 +617,24 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, const S
             sql += QStringLiteral(" WHERE ") + ix.where;
         const SqlResult r = exec(sql);
         if (!r)
+            return fail(r);
+    }
+    // A derived table whose triggers are not all there may have missed
+    // changes (or is new): the triggers are made and its rows written afresh.
+    const QList<RowTrigger> triggers = t.triggers ? t.triggers(*m_dialect) : QList<RowTrigger>{};
+    const bool complete = std::all_of(triggers.begin(), triggers.end(), [&](const RowTrigger &trigger) {
+        return storedSchema.triggers.contains(trigger.name.toLower());
+    });
+    if (complete)
+        return true;
+    for (const RowTrigger &trigger : triggers)
+        for (const QString &stmt : m_dialect->rowTrigger(trigger))
+            if (const SqlResult r = exec(stmt); !r)
+                return fail(r);
+    if (!t.fill.isEmpty()) {
+        if (const SqlResult r = exec(QStringLiteral("DELETE FROM %1").arg(t.name)); !r)
+            return fail(r);
+        if (const SqlResult r = exec(t.fill); !r)
             return fail(r);
     }
     return true;

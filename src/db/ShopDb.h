@@ -137,6 +137,7 @@ private:
     struct StoredSchema {
         QHash<QString, QSet<QString>> columns;
         QHash<QString, QStringList> indexes;
+        QSet<QString> triggers;  // of the shop's own tables, names folded
     };
     bool readStoredSchema(const QString &schema, StoredSchema *stored, QString *error);
     bool ensureTable(const TableDef &t, const QStringList &existing, const StoredSchema &stored, QString *error);

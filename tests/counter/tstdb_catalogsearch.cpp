@@ -5,10 +5,15 @@
 #include "TestShop.h"
 #include "ShopRows.h"
 
+#include "books/BookPostings.h"
 #include "core/Money.h"
+#include "core/Records.h"
 #include "counter/BookCopyDetail.h"
 #include "counter/CatalogSearch.h"
+#include "db/Dialect.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
 
 #include <QSet>
 #include <QtTest>
@@ -46,6 +51,95 @@ QStringList codes(const CatalogSearch::Result &r)
     for (const QVariantList &row : r.rows)
         out << row.at(0).toString();
     return out;
+}
+
+// Texts typed into a contains search of the title: one character and two,
+// digits, letters in either case (ASCII and not), LIKE's wildcards, a
+// space, a character outside the basic plane, a whole title, and none.
+const QStringList kTypedTitles{
+    QStringLiteral("海"),   QStringLiteral("海賊"), QStringLiteral("賊王"), QStringLiteral("王"),
+    QStringLiteral("海賊王"), QStringLiteral("ONE"),  QStringLiteral("one"),  QStringLiteral("e p"),
+    QStringLiteral("PI"),   QStringLiteral("É"),    QStringLiteral("é"),    QStringLiteral("co"),
+    QStringLiteral("%"),    QStringLiteral("0%"),   QStringLiteral("_"),    QStringLiteral("1"),
+    QStringLiteral("00"),   QStringLiteral("2"),    QStringLiteral("哈哈"), QStringLiteral("哈"),
+    QStringLiteral(" "),    QStringLiteral("𠀋"),   QStringLiteral("𠀋海"), QStringLiteral("夜"),
+    QStringLiteral("長篇"), QStringLiteral("zz"),   QStringLiteral("one海"), QStringLiteral("外傳"),
+    QStringLiteral("e"),    QStringLiteral("篇海2")};
+
+// What a scan of every title lists for a typed text: the title compared with
+// the search's case rules (letters folded as the backend's LIKE folds them),
+// in the chosen order.
+QStringList scanned(const QString &text, CatalogSearch::Order order)
+{
+    const QString order_by = order == CatalogSearch::Order::TitleVolume ? QStringLiteral("書名, 集數, rid")
+                                                                       : QStringLiteral("集數, rid");
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 國際書碼 FROM 店內書籍 WHERE %1 ORDER BY %2")
+            .arg(shopDb().dialect().likeInsensitiveEscaped(QStringLiteral("書名"), QStringLiteral("?")), order_by),
+        {QLatin1Char('%') + Dialect::likeLiteral(text) + QLatin1Char('%')});
+    QStringList out;
+    for (const QVariantList &row : rs.rows())
+        out << row.at(0).toString();
+    return out;
+}
+
+// Every row a contains search of the title lists, page after page, and its count.
+QStringList searched(const QString &text, CatalogSearch::Order order, qint64 *counted)
+{
+    CatalogSearch::Query q;
+    q.text = text;
+    q.order = order;
+    CatalogSearch::Result r = CatalogSearch::search(q);
+    QStringList out = codes(r);
+    while (r.kind == CatalogSearch::Result::Listed && r.more) {
+        r = CatalogSearch::page(r.listing, out.size());
+        out << codes(r);
+    }
+    if (r.kind != CatalogSearch::Result::Listed)
+        out << QStringLiteral("failed: ") + r.message;
+    *counted = CatalogSearch::count(r.listing);
+    return out;
+}
+
+// The search lists what the scan lists, for every typed text and both orders.
+bool sameAsTheScan(const char *after)
+{
+    for (const QString &text : kTypedTitles)
+        for (const CatalogSearch::Order order : {CatalogSearch::Order::TitleVolume, CatalogSearch::Order::Volume}) {
+            qint64 counted = -1;
+            const QStringList listed = searched(text, order, &counted);
+            const QStringList expected = scanned(text, order);
+            if (listed != expected || counted != expected.size()) {
+                qWarning("after %s, \"%s\" by %s: listed %s (counted %lld), the scan %s", after, qPrintable(text),
+                         order == CatalogSearch::Order::Volume ? "volume" : "title",
+                         qPrintable(listed.join(QLatin1Char(','))), counted, qPrintable(expected.join(QLatin1Char(','))));
+                return false;
+            }
+        }
+    return true;
+}
+
+// The tricky titles, a volume apiece, and a long run of titles that share
+// a piece, so a search spans pages.
+void trickyTitles()
+{
+    const QList<std::pair<const char *, const char *>> titles{
+        {"T01", "海"},         {"T02", "海賊"},  {"T03", "海賊王"},      {"T04", "賊海"},  {"T05", "ONE PIECE"},
+        {"T06", "One Piece 2"}, {"T07", "piece"}, {"T08", "ÉCOLE"},       {"T09", "école"}, {"T10", "100%_"},
+        {"T11", "1001夜"},     {"T12", "2"},     {"T13", "哈哈哈"},      {"T14", "a b"},   {"T16", ""},
+        {"T17", "𠀋海"},       {"T18", "王"},    {"T19", "海賊王"},      {"T20", "夜海賊"}};
+    qint64 volume = 7;
+    for (const auto &[code, title] : titles) {
+        Book b;
+        b.code = QString::fromUtf8(code);
+        b.title = QString::fromUtf8(title);
+        b.volume = volume = (volume * 5) % 11;
+        book(b);
+    }
+    exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 集數) VALUES ('T15', 300)"));  // no title
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO 店內書籍 (國際書碼, 書名, 集數) SELECT 'P' || i, '長篇海', (i % 7) * 100 FROM n")
+             .arg(2 * CatalogSearch::kPageRows + 3));
 }
 
 }  // namespace
@@ -216,6 +310,93 @@ private slots:
             expected << row.at(0).toString();
         QCOMPARE(expected.size(), 253);
         QCOMPARE(listed, expected);
+    }
+
+    // The search reads the titles' pieces, which triggers keep: after each
+    // kind of write of the catalogue it lists what a scan of every title
+    // lists, in both orders, and counts as many.
+    void titleSearchAsAScanAfterEachWrite()
+    {
+        trickyTitles();
+        QVERIFY(sameAsTheScan("the books were added"));
+
+        exec(QStringLiteral("UPDATE 店內書籍 SET 書名 = '海賊王外傳' WHERE 國際書碼 = 'T02'"));
+        exec(QStringLiteral("UPDATE 店內書籍 SET 書名 = NULL WHERE 國際書碼 = 'T03'"));
+        exec(QStringLiteral("UPDATE 店內書籍 SET 書名 = 'one海' WHERE 國際書碼 = 'T15'"));
+        exec(QStringLiteral("UPDATE 店內書籍 SET 書名 = '' WHERE 國際書碼 = 'T18'"));
+        exec(QStringLiteral("UPDATE 店內書籍 SET 書名 = 書名 || '2' WHERE 國際書碼 LIKE 'P1%'"));
+        QVERIFY(sameAsTheScan("titles were changed"));
+
+        exec(QStringLiteral("UPDATE 店內書籍 SET 集數 = 集數 + 5000 WHERE 國際書碼 IN ('T01', 'T19', 'P3', 'P30')"));
+        exec(QStringLiteral("UPDATE 店內書籍 SET 集數 = NULL WHERE 國際書碼 = 'P4'"));
+        QVERIFY(sameAsTheScan("volumes were changed"));
+
+        exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 9, 書名 = 書名"));
+        QVERIFY(sameAsTheScan("the stock and the titles as they were were written"));
+
+        exec(QStringLiteral("DELETE FROM 店內書籍 WHERE 國際書碼 IN ('T04', 'T05') OR 國際書碼 LIKE 'P2%'"));
+        QVERIFY(sameAsTheScan("books were deleted"));
+
+        {
+            Transaction tx;
+            exec(QStringLiteral("UPDATE 店內書籍 SET 書名 = '別的' WHERE 國際書碼 = 'T01'"));
+            exec(QStringLiteral("DELETE FROM 店內書籍 WHERE 國際書碼 = 'T06'"));
+            exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名) VALUES ('R1', '海賊')"));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = 'R1'")), 0);
+        QVERIFY(sameAsTheScan("a transaction was rolled back"));
+
+        // The book editor's add, change and delete.
+        StaffSession.StaffName = QStringLiteral("店員甲");
+        BookBoxes boxes;
+        boxes.Txt[0] = QStringLiteral("2025-01-02");
+        boxes.Txt[1] = QStringLiteral("E1");
+        boxes.Txt[5] = QStringLiteral("Zz海賊");
+        boxes.Txt[10] = QStringLiteral("4");
+        QVERIFY(BookPostings::insertBook(boxes, false).done());
+        boxes.Txt[1] = QStringLiteral("E2");
+        boxes.Txt[5] = QStringLiteral("夜王");
+        QVERIFY(BookPostings::insertBook(boxes, false).done());
+        boxes.Txt[5] = QStringLiteral("ONE 夜");
+        boxes.Txt[10] = QStringLiteral("1");
+        QVERIFY(BookPostings::updateBook(QStringLiteral("E2"), boxes, false).done());
+        QVERIFY(BookPostings::deleteBook(QStringLiteral("T07"), boxes).done());
+        StaffSession.clear();
+        QVERIFY(sameAsTheScan("the book editor wrote"));
+
+        exec(QStringLiteral("DELETE FROM 店內書籍"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書名字對")), 0);
+        QVERIFY(sameAsTheScan("every book was deleted"));
+    }
+
+    // A shop an earlier build made has books and no pieces: the schema's
+    // check makes the triggers and writes the pieces of every book, the same
+    // pieces the triggers write.
+    void piecesWrittenForTheBooksThere()
+    {
+        trickyTitles();
+        const QString pieces = QStringLiteral("SELECT 字對, 書名, 集數, 書籍 FROM 書名字對 ORDER BY 書籍, 字對");
+        const QList<QVariantList> byTriggers = MSSQLMod::OpenSqlRs(pieces).rows();
+        QVERIFY(byTriggers.size() > 2 * CatalogSearch::kPageRows);
+        const bool server = shopDb().backend() == Backend::PostgreSQL;
+        for (const char *event : {"新增", "修改", "刪除"})
+            exec(QStringLiteral("DROP TRIGGER 店內書籍_書名字對_%1%2")
+                     .arg(QString::fromUtf8(event), server ? QStringLiteral(" ON 店內書籍") : QString()));
+        exec(QStringLiteral("DELETE FROM 書名字對"));
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 集數) VALUES ('N1', '海賊', 100)"));
+        QString why;
+        QVERIFY2(shopDb().ensureSchema(&why), qPrintable(why));
+        QList<QVariantList> filled = MSSQLMod::OpenSqlRs(pieces).rows();
+        const qint64 n1 = value(QStringLiteral("SELECT rid FROM 店內書籍 WHERE 國際書碼 = 'N1'")).toLongLong();
+        QCOMPARE(filled.size(), byTriggers.size() + 3);  // 海, 賊, 海賊
+        filled.erase(std::remove_if(filled.begin(), filled.end(), [&](const QVariantList &r) { return r.at(3).toLongLong() == n1; }),
+                     filled.end());
+        QCOMPARE(filled, byTriggers);
+        QVERIFY(sameAsTheScan("the pieces were written for the books there"));
+        // The triggers are back.
+        exec(QStringLiteral("UPDATE 店內書籍 SET 書名 = '王海' WHERE 國際書碼 = 'T01'"));
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 集數) VALUES ('N2', '海王', 100)"));
+        QVERIFY(sameAsTheScan("the triggers were made again"));
     }
 
     void dateRange_data()

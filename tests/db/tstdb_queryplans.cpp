@@ -9,6 +9,7 @@
 #include "books/BookPostings.h"
 #include "core/WalkInCard.h"
 #include "counter/BookScan.h"
+#include "counter/CatalogSearch.h"
 #include "counter/DayHistory.h"
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
@@ -178,6 +179,78 @@ private slots:
             QSKIP(server ? "read on PostgreSQL" : "the query plan is read on SQLite");
     }
     void cleanupTestCase() { shop.reset(); }
+
+    // The statements a title search's first page and its count run, for a
+    // text of two characters and one of three.
+    static QList<std::pair<QString, QVariantList>> titleSearchStatements(const QString &text)
+    {
+        QList<std::pair<QString, QVariantList>> heard;
+        setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+        CatalogSearch::Query q;
+        q.text = text;
+        const CatalogSearch::Result r = CatalogSearch::search(q);
+        (void)CatalogSearch::count(r.listing);
+        setStatementObserver({});
+        return heard;
+    }
+
+    // The title search's first page and its count read the titles' pieces
+    // from the typed text's first piece on, in the page's order (no sort of
+    // the matches), and only the books of the page from the catalogue.
+    void titleSearchReadsThePieces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two characters") << QStringLiteral("海賊");
+        QTest::newRow("one character") << QStringLiteral("海");
+        QTest::newRow("three characters") << QStringLiteral("海賊王");
+    }
+    void titleSearchReadsThePieces()
+    {
+        QFETCH(QString, text);
+        const QList<std::pair<QString, QVariantList>> heard = titleSearchStatements(text);
+        QCOMPARE(heard.size(), 2);
+        const QString pieces = Schema::indexName(QStringLiteral("書名字對"), {QStringLiteral("字對"), QStringLiteral("書名"),
+                                                                         QStringLiteral("集數"), QStringLiteral("書籍")});
+        for (int i = 0; i < 2; ++i) {
+            QStringList steps;
+            QVERIFY(sqlitePlan(heard[i].first, heard[i].second, &steps));
+            const QString all = steps.join(QStringLiteral(" | "));
+            QVERIFY2(all.contains(QStringLiteral("SEARCH p USING COVERING INDEX %1 (字對=?)").arg(pieces)), qPrintable(all));
+            for (const QString &step : std::as_const(steps))
+                QVERIFY2(!step.startsWith(QStringLiteral("SCAN ")) || step == QStringLiteral("SCAN k"), qPrintable(all));
+            if (i == 0) {
+                // The page's books by their row id, and only the page sorted.
+                QVERIFY2(all.contains(QStringLiteral("SEARCH 店內書籍 USING INTEGER PRIMARY KEY (rowid=?)")), qPrintable(all));
+                QCOMPARE(all.count(QStringLiteral("TEMP B-TREE")), 1);
+                QVERIFY2(all.indexOf(QStringLiteral("TEMP B-TREE")) > all.indexOf(QStringLiteral("SCAN k")), qPrintable(all));
+            }
+        }
+    }
+
+    void onTheServerTitleSearchReadsThePieces()
+    {
+        if (!mixFilled) {
+            fillShopMix();
+            if (QTest::currentTestFailed())
+                return;
+            mixFilled = true;
+        }
+        QSqlQuery q(shopDb().connection());
+        QVERIFY(q.exec(QStringLiteral("ANALYZE 書名字對")));
+        const QList<std::pair<QString, QVariantList>> heard = titleSearchStatements(QStringLiteral("T1"));
+        QCOMPARE(heard.size(), 2);
+        const QString pieces = Schema::indexName(QStringLiteral("書名字對"), {QStringLiteral("字對"), QStringLiteral("書名"),
+                                                                         QStringLiteral("集數"), QStringLiteral("書籍")});
+        const QString page = serverPlan(heard[0].first, heard[0].second).join(QLatin1Char('\n'));
+        // The entries read in the page's order up to its end: the limit sits
+        // right above the index's scan, with no sort between.
+        static const QRegularExpression ordered(QStringLiteral("Limit .*\n *-> +Index (Only )?Scan using %1 on 書名字對 p")
+                                                    .arg(pieces));
+        QVERIFY2(page.contains(ordered), qPrintable(page));
+        QVERIFY2(!page.contains(QStringLiteral("Seq Scan")), qPrintable(page));
+        const QString counted = serverPlan(heard[1].first, heard[1].second).join(QLatin1Char('\n'));
+        QVERIFY2(counted.contains(pieces) && !counted.contains(QStringLiteral("Seq Scan")), qPrintable(counted));
+    }
 
     void noFullScan_data()
     {

@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "counter/CatalogSearch.h"
 #include "db/Transaction.h"
 #include "library/BarcodeImport.h"
 #include "library/CatalogueCorrection.h"
@@ -122,6 +123,19 @@ private slots:
         QCOMPARE(two.text(QStringLiteral("類別")), QStringLiteral("漫畫"));            // not by category
         QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = '9789570000003'")).toString(),
                  QStringLiteral("總庫沒有"));
+        // The counter's title search finds the books by their new titles only.
+        const auto found = [](const QString &text) {
+            CatalogSearch::Query q;
+            q.text = text;
+            QStringList codes;
+            for (const QVariantList &row : CatalogSearch::search(q).rows)
+                codes << row.at(0).toString();
+            return codes;
+        };
+        QCOMPARE(found(QStringLiteral("正確")), QStringList{QStringLiteral("9789570000001")});
+        QCOMPARE(found(QStringLiteral("its")), QStringList{QStringLiteral("9789570000002")});
+        QCOMPARE(found(QStringLiteral("錯")), QStringList{});
+        QCOMPARE(found(QStringLiteral("舊書")), QStringList{});
 
         // By category: only that category's books, and 類別 taken too.
         const CatalogueCorrection::Counts k = CatalogueCorrection::correct(QStringLiteral("漫畫"), true);

@@ -1700,6 +1700,10 @@ bool openShop(const Options &o, const QString &backend, const DbConfig &server, 
     if (reuse) {
         out << backend << " " << shop.label << ": reusing the kept shop (schema brought up to date in "
             << clock.elapsed() / 1000.0 << " s)\n";
+        // A schema change that wrote many rows (a new derived table filled):
+        // what the server's autovacuum does soon after, as for a new shop.
+        if (backend == QStringLiteral("postgresql") && clock.elapsed() > 1000)
+            exec(QStringLiteral("VACUUM ANALYZE"));
         return true;
     }
     clock.restart();
