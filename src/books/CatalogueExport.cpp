@@ -4,6 +4,7 @@
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "io/DatabaseFolder.h"
+#include "io/XlsxStream.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
-#include <xlsxwriter.h>
+#include <cmath>
 
 namespace CatalogueExport {
 
@@ -79,28 +80,27 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
 
     // Written beside the target and put in its place only when complete.
     const QString part = path + QStringLiteral(".part");
-    const QByteArray partName = QFile::encodeName(part);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook *book = workbook_new_opt(partName.constData(), &options);
-    if (!book)
-        return PostingResult::failure(QStringLiteral("無法建立檔案: ") + path);
-    const QByteArray sheetName = opt.sheetName.toUtf8();
-    lxw_worksheet *sheet = workbook_add_worksheet(book, opt.sheetName.isEmpty() ? nullptr : sheetName.constData());
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
+    XlsxStream book(part, opt.sheetName);
+    if (!book.ok())
+        return PostingResult::failure(book.error());
 
     QList<int> widths;
+    book.startRow();
     for (int c = 0; c < n; ++c) {
-        worksheet_write_string(sheet, 0, lxw_col_t(c), names.at(c).toUtf8().constData(), opt.formatted ? bold : nullptr);
+        book.text(c, names.at(c), opt.formatted ? XlsxStream::Bold : XlsxStream::Plain);
         widths << textWidth(names.at(c));
     }
-    lxw_row_t row = 1;
+    book.endRow();
     qint64 count = 0;
-    const auto stopped = [&] {
-        workbook_close(book);
-        QFile::remove(part);
-        return PostingResult::refusal(BackgroundJob::kStopped);
+    const auto stopped = [&] { return PostingResult::refusal(BackgroundJob::kStopped); };
+    // A number as the double Excel holds: a whole one below 15 digits as its
+    // digits, any other as the double's text.
+    const auto numberCell = [&book](int c, const QVariant &v) {
+        const double d = v.toDouble();
+        if (d == std::trunc(d) && std::fabs(d) < 1e15)
+            book.integer(c, qint64(d));
+        else
+            book.number(c, d);
     };
     while (q.next()) {
         if (job) {
@@ -109,41 +109,42 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
             if (count % 50 == 0)
                 job->progress(count);
         }
+        book.startRow();
         for (int c = 0; c < n; ++c) {
             const QVariant v = q.value(c);
             if (v.isNull())
                 continue;
-            const QString text = CatalogueSearch::cellText(types.at(c), v);
+            const ColType type = types.at(c);
             const bool number = c != opt.textColumn
-                && (types.at(c) == ColType::Int || types.at(c) == ColType::Money || (!declared.at(c) && isNumberValue(v)));
-            if (number)
-                worksheet_write_number(sheet, row, lxw_col_t(c),
-                                       types.at(c) == ColType::Money ? double(Money::fromColumn(v).hundredths()) / 100
-                                                                     : v.toDouble(),
-                                       nullptr);
+                && (type == ColType::Int || type == ColType::Money || (!declared.at(c) && isNumberValue(v)));
+            if (!number) {
+                const QString text = CatalogueSearch::cellText(type, v);
+                book.text(c, text);
+                widths[c] = qMax(widths.at(c), textWidth(text));
+                continue;
+            }
+            if (type == ColType::Money)
+                book.hundredths(c, Money::fromColumn(v).hundredths());
             else
-                worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), nullptr);
-            widths[c] = qMax(widths.at(c), textWidth(text));
+                numberCell(c, v);
+            if (opt.formatted)
+                widths[c] = qMax(widths.at(c), textWidth(CatalogueSearch::cellText(type, v)));
         }
-        ++row;
+        book.endRow();
         ++count;
     }
-    if (q.lastError().isValid()) {
-        workbook_close(book);
-        QFile::remove(part);
+    if (q.lastError().isValid())
         return PostingResult::failure(q.lastError().text());
-    }
     if (opt.formatted)
         for (int c = 0; c < n; ++c)
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMin(255, widths.at(c) + 2), nullptr);
+            book.setColumnWidth(c, qMin(255, widths.at(c) + 2));
 
     // The workbook takes the target's place whole, or not at all.
     if (job && !job->finishing())
         return stopped();
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
+    if (QString why; !book.close(&why)) {
         QFile::remove(part);
-        return PostingResult::failure(QString::fromUtf8(lxw_strerror(closed)) + QStringLiteral(": ") + path);
+        return PostingResult::failure(why);
     }
     if (QFile::exists(path) && !QFile::remove(path)) {
         QFile::remove(part);
