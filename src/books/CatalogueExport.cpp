@@ -6,6 +6,7 @@
 #include "io/DatabaseFolder.h"
 #include "io/XlsxStream.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -14,6 +15,7 @@
 #include <QSqlRecord>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace CatalogueExport {
 
@@ -185,12 +187,104 @@ QVariant fileValue(const Column *c, const QVariant &v)
 {
     const ColType type = c ? c->type : ColType::Text;
     if (v.isNull())
-        return type == ColType::Text ? QVariant(QString()) : QVariant();
+        return type == ColType::Text ? QVariant(QStringLiteral("")) : QVariant();  // bound as a text, not as a null
     if (type == ColType::Money)
         return double(Money::fromColumn(v).hundredths()) / 100;
     if (type == ColType::Int || type == ColType::Identity)
         return v.toLongLong();
     return v.toString();
+}
+
+// fileValue's conversion written in SQLite's SQL, for the file filled by
+// SQLite itself.
+QString fileExpression(const Column *c, const QString &name)
+{
+    const QString x = quoted(name);
+    switch (c ? c->type : ColType::Text) {
+    case ColType::Text: return QStringLiteral("COALESCE(CAST(%1 AS TEXT), '')").arg(x);
+    case ColType::Money: return QStringLiteral("CAST(%1 AS INTEGER) / 100.0").arg(x);
+    case ColType::Int:
+    case ColType::Identity: return QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
+    default: return QStringLiteral("CAST(%1 AS TEXT)").arg(x);
+    }
+}
+
+enum class Filled { Done, Stopped, Failed, NotTried };
+
+// On a SQLite shop the file is attached to the shop's connection and SQLite
+// copies the rows itself, 50 at a time by row id (so progress and a stop come
+// between them) in one transaction that reads the shop as of its start and
+// writes only the file. NotTried when the file cannot be attached or a
+// transaction is open already: the rows are then copied one by one.
+Filled fillAttached(const QString &part, const QList<FileColumn> &columns, const FileLayout &layout,
+                    const std::function<void(qint64)> &progress, BackgroundJob *job, qint64 *count, QString *error)
+{
+    if (shopDb().backend() != Backend::SQLite || shopDb().transactionDepth() > 0)
+        return Filled::NotTried;
+    QSqlQuery q(shopDb().connection());
+    const QString schema = QStringLiteral("catalogue_file");
+    if (!runQuery(q, QStringLiteral("ATTACH DATABASE ? AS catalogue_file"), {part}))
+        return Filled::NotTried;
+    QStringList defs, names, values;
+    for (const FileColumn &c : columns) {
+        defs << quoted(c.name) + QLatin1Char(' ') + c.declaredType;
+        names << quoted(c.name);
+        values << fileExpression(columnOf(c.name), c.name);
+    }
+    const auto failed = [&](QSqlQuery &on) {
+        *error = shopDb().failureText(on);
+        return Filled::Failed;
+    };
+    Filled outcome = Filled::Done;
+    if (!runQuery(q, QStringLiteral("BEGIN"), {})) {
+        outcome = failed(q);
+    } else {
+        const QString insert = QStringLiteral("INSERT INTO catalogue_file.書庫 (%1) SELECT %2 FROM main.店內書籍 "
+                                              "WHERE rid > ? AND rid <= ? ORDER BY rid")
+                                   .arg(names.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+        const QString batchEnd = QStringLiteral(
+            "SELECT MAX(rid), COUNT(*) FROM (SELECT rid FROM main.店內書籍 WHERE rid > ? ORDER BY rid LIMIT 50)");
+        if (!runQuery(q, QStringLiteral("CREATE TABLE catalogue_file.書庫 (%1)").arg(defs.join(QStringLiteral(", "))), {}))
+            outcome = failed(q);
+        qint64 after = std::numeric_limits<qint64>::min();
+        while (outcome == Filled::Done) {
+            if (job && job->stopAsked()) {
+                outcome = Filled::Stopped;
+                break;
+            }
+            if (!runQuery(q, batchEnd, {after}) || !q.next()) {
+                outcome = job && job->stopAsked() ? Filled::Stopped : failed(q);
+                break;
+            }
+            const qint64 rows = q.value(1).toLongLong();
+            if (rows == 0)
+                break;
+            const qint64 last = q.value(0).toLongLong();
+            if (!runQuery(q, insert, {after, last})) {
+                outcome = failed(q);
+                break;
+            }
+            after = last;
+            *count += rows;
+            if (rows == 50) {
+                if (progress)
+                    progress(*count);
+                if (job)
+                    job->progress(*count, layout.rows);
+            }
+        }
+        if (outcome == Filled::Done && job && !job->finishing())
+            outcome = Filled::Stopped;
+        if (outcome == Filled::Done && !runQuery(q, QStringLiteral("COMMIT"), {}))
+            outcome = failed(q);
+        if (outcome != Filled::Done)
+            runQuery(q, QStringLiteral("ROLLBACK"), {});
+    }
+    q.finish();
+    QSqlQuery detach(shopDb().connection());
+    if (!runQuery(detach, QStringLiteral("DETACH DATABASE ") + schema, {}))
+        qWarning().noquote() << "catalogue file export: the file stays attached:" << shopDb().failureText(detach);
+    return outcome;
 }
 
 }  // namespace
@@ -303,7 +397,12 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
     QString error;
     bool stopped = false;
     qint64 count = 0;
-    {
+    if (const Filled filled = fillAttached(part, columns, layout, progress, job, &count, &error);
+        filled != Filled::NotTried) {
+        stopped = filled == Filled::Stopped;
+        if (filled != Filled::Done)
+            QFile::remove(part);
+    } else {
         QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         file.setDatabaseName(part);
         auto write = [&]() -> bool {

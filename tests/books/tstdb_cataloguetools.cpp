@@ -15,6 +15,7 @@
 #include "core/Records.h"
 #include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
+#include "db/Transaction.h"
 #include "io/XlsRecordset.h"
 #include "io/ZipReader.h"
 
@@ -23,6 +24,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <algorithm>
 
 using BulkUpdates::Form;
 using ShopRows::count;
@@ -615,7 +617,8 @@ private slots:
             QSqlQuery q(file);
             QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM 書庫")) && q.next());
             QCOMPARE(q.value(0).toLongLong(), 120);
-            QVERIFY(q.exec(QStringLiteral("SELECT 集數, 定價, 庫存, 建檔日期, 備註, typeof(庫存) FROM 書庫 WHERE 國際書碼 = 'B3'")));
+            QVERIFY(q.exec(QStringLiteral(
+                "SELECT 集數, 定價, 庫存, 建檔日期, 備註, typeof(庫存), typeof(備註) FROM 書庫 WHERE 國際書碼 = 'B3'")));
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toDouble(), 2.5);
             QCOMPARE(q.value(1).toDouble(), 80.0);
@@ -623,6 +626,7 @@ private slots:
             QCOMPARE(q.value(3).toString(), QStringLiteral("2012-03-01"));
             QCOMPARE(q.value(4), QVariant(QString()));  // a null text as the empty text
             QCOMPARE(q.value(5).toString(), QStringLiteral("integer"));
+            QCOMPARE(q.value(6).toString(), QStringLiteral("text"));
             QVERIFY(q.exec(QStringLiteral("SELECT 建檔日期 FROM 書庫 WHERE 國際書碼 = 'B4'")) && q.next());
             QVERIFY(q.value(0).isNull());
             QVERIFY(!file.record(QStringLiteral("書庫")).contains(QStringLiteral("rid")));
@@ -630,6 +634,57 @@ private slots:
             file.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("readback"));
+    }
+
+    // The file as SQLite copies it on a SQLite shop (the file attached to
+    // the shop's connection) and as the rows are copied one by one (what a
+    // shop on PostgreSQL does, and a SQLite shop whose connection is inside a
+    // transaction): the same values of the same types, cell by cell.
+    void databaseFileCopiesAgree()
+    {
+        catalogue();
+        QVERIFY(MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 集數, 定價, 庫存, 借出, 時間, 備註) "
+                           "VALUES (NULL, 'Q''1', NULL, 'It''s \"書\"', -250, 1, -3, -1, '22:00:00', NULL)")));
+        const CatalogueExport::FileLayout layout = CatalogueExport::readLayout();
+        const auto cells = [](const QString &path) {
+            QStringList out;
+            {
+                QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("readback"));
+                file.setDatabaseName(path);
+                if (file.open()) {
+                    const QSqlRecord columns = file.record(QStringLiteral("書庫"));
+                    QStringList typed;
+                    for (int i = 0; i < columns.count(); ++i)
+                        typed << QStringLiteral("typeof(\"%1\") || ':' || COALESCE(CAST(\"%1\" AS TEXT), 'null')")
+                                     .arg(columns.fieldName(i));
+                    QSqlQuery q(file);
+                    if (q.exec(QStringLiteral("SELECT %1 FROM 書庫").arg(typed.join(QStringLiteral(" || '|' || ")))))
+                        while (q.next())
+                            out << q.value(0).toString();
+                    file.close();
+                }
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("readback"));
+            out.sort();
+            return out;
+        };
+        const QString attached = shop->folder() + QStringLiteral("/attached.sqlite");
+        QVERIFY(CatalogueExport::writeDatabaseFile(attached, layout).done());
+        const QString byRow = shop->folder() + QStringLiteral("/byrow.sqlite");
+        {
+            Transaction open;
+            const PostingResult r = CatalogueExport::writeDatabaseFile(byRow, layout);
+            QVERIFY2(r.done(), qPrintable(r.message));
+            open.rollback();
+        }
+        const QStringList a = cells(attached), b = cells(byRow);
+        QCOMPARE(a.size(), 5);
+        QCOMPARE(a, b);
+        QVERIFY(std::any_of(a.cbegin(), a.cend(), [](const QString &row) {
+            return row.contains(QStringLiteral("text:It's \"書\"")) && row.contains(QStringLiteral("real:-2.5"))
+                && row.contains(QStringLiteral("integer:-3"));
+        }));
     }
 
     // Run as a job and stopped half way (after 50 of 120 rows): the earlier
