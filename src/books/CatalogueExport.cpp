@@ -120,7 +120,10 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
             const bool number = c != opt.textColumn
                 && (type == ColType::Int || type == ColType::Money || (!declared.at(c) && isNumberValue(v)));
             if (!number) {
-                const QString text = CatalogueSearch::cellText(type, v);
+                // A text as the driver gave it, read in place.
+                const QString text = v.typeId() == QMetaType::QString && type != ColType::Money
+                    ? *static_cast<const QString *>(v.constData())
+                    : CatalogueSearch::cellText(type, v);
                 book.text(c, text);
                 widths[c] = qMax(widths.at(c), textWidth(text));
                 continue;

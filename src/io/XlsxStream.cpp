@@ -1,6 +1,7 @@
 #include "io/XlsxStream.h"
 
 #include <QDateTime>
+#include <cstdio>
 #include <cstring>
 #include <zip.h>
 #include <utility>
@@ -136,24 +137,6 @@ bool XlsxStream::fail(const QString &why)
     return false;
 }
 
-void XlsxStream::putEscaped(const char *data, qsizetype size)
-{
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char *entity = nullptr;
-        switch (data[i]) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        default: continue;
-        }
-        put(data + from, i - from);
-        put(entity, qsizetype(std::strlen(entity)));
-        from = i + 1;
-    }
-    put(data + from, size - from);
-}
-
 void XlsxStream::startRow()
 {
     ++m_row;
@@ -195,26 +178,58 @@ void XlsxStream::text(int column, const QString &value, Style style)
         return;
     if (value.size() > kMaxStringLength && value.toUcs4().size() > kMaxStringLength)
         return;
-    const QByteArray utf8 = value.toUtf8();
     cellStart(column, "inlineStr", 9, style);
-    if (isSpace(uchar(utf8.front())) || isSpace(uchar(utf8.back())))
+    const char16_t *u = reinterpret_cast<const char16_t *>(value.constData());
+    const qsizetype n = value.size();
+    if (isSpace(uchar(u[0] < 0x80 ? u[0] : 'x')) || isSpace(uchar(u[n - 1] < 0x80 ? u[n - 1] : 'x')))
         put("<is><t xml:space=\"preserve\">");
     else
         put("<is><t>");
-    bool control = false;
-    for (const char c : utf8)
-        control = control || isControl(uchar(c));
-    if (!control) {
-        putEscaped(utf8.constData(), utf8.size());
-    } else {
-        QByteArray shown;
-        for (const char c : utf8) {
-            if (isControl(uchar(c)))
-                shown += "_x" + QByteArray::number(uchar(c), 16).toUpper().rightJustified(4, '0') + '_';
-            else
-                shown += c;
+    // UTF-8 straight into the buffer, the markup characters as entities and
+    // the controls XML cannot hold as _xHHHH_; a lone surrogate as U+FFFD,
+    // as Qt's own conversion writes it.
+    if (m_used + 4 * n + 32 > m_buffer.size())
+        m_buffer.resize(qMax(m_buffer.size() * 2, m_used + 4 * n + 32));
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {
+            switch (c) {
+            case '&': put("&amp;"); continue;
+            case '<': put("&lt;"); continue;
+            case '>': put("&gt;"); continue;
+            default: break;
+            }
+            if (isControl(uchar(c))) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "_x%04X_", unsigned(c));
+                put(escaped, 7);
+                continue;
+            }
+            if (m_used + 1 > m_buffer.size())
+                m_buffer.resize(m_buffer.size() * 2);
+            m_buffer.data()[m_used++] = char(c);
+            continue;
         }
-        putEscaped(shown.constData(), shown.size());
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        char bytes[4];
+        int k = 0;
+        if (c < 0x800) {
+            bytes[k++] = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            bytes[k++] = char(0xE0 | (c >> 12));
+            bytes[k++] = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            bytes[k++] = char(0xF0 | (c >> 18));
+            bytes[k++] = char(0x80 | ((c >> 12) & 0x3F));
+            bytes[k++] = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        bytes[k++] = char(0x80 | (c & 0x3F));
+        put(bytes, k);
     }
     put("</t></is></c>");
 }

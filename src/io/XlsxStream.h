@@ -72,7 +72,6 @@ private:
     void put(const QByteArray &data) { put(data.constData(), data.size()); }
     template <qsizetype N>
     void put(const char (&literal)[N]) { put(literal, N - 1); }
-    void putEscaped(const char *data, qsizetype size);
     void cellStart(int column, const char *type, qsizetype typeSize, Style style);
     // Hands the rows' XML made so far to be deflated; at most a few chunks
     // are under way, the oldest written out first.

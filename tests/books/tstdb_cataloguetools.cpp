@@ -443,7 +443,8 @@ private slots:
     }
 
     // Texts as the shop typed them (markup characters, spaces at either end,
-    // a line break, a control character, wide characters), amounts with
+    // a line break, a control character, wide characters, one beyond the
+    // 16-bit plane), amounts with
     // cents and below zero, empty cells: the shop's importer reads each cell
     // back as it is stored; the heading is bold and each column as wide as
     // its longest text.
@@ -454,7 +455,7 @@ private slots:
                            "時間, 備註, 進價金額) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {QStringLiteral("2012-03-01"), QStringLiteral("0012"), QStringLiteral("漫畫"),
              QStringLiteral("A&B <C> \"D\" 'E'"), QStringLiteral("  前後空白  "), QStringLiteral("兩行\n作者"),
-             QStringLiteral("控制\x01字"), 250, -1234, qint64(9'007'199'254), -1, QStringLiteral("22:00:00"), QString(), 5}));
+             QStringLiteral("控制\x01字\U00020000"), 250, -1234, qint64(9'007'199'254), -1, QStringLiteral("22:00:00"), QString(), 5}));
         QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別) VALUES ('X2', "
                                                  "'一本很長很長很長很長很長很長很長很長很長的書名', '小說')")));
         const QString path = shop->folder() + QStringLiteral("/cells.xlsx");
@@ -478,7 +479,7 @@ private slots:
                                              "qlonglong:0|-|qlonglong:0|qlonglong:0|qlonglong:100|qlonglong:0|-|"
                                              "qlonglong:0|qlonglong:0|qlonglong:0|qlonglong:0|-"),
                               QStringLiteral("QString:2012-03-01|QString:0012|QString:漫畫|-|-|-|QString:A&B <C> \"D\" 'E'|"
-                                             "QString:  前後空白  |QString:兩行\n作者|QString:控制_x0001_字|double:2.5|"
+                                             "QString:  前後空白  |QString:兩行\n作者|QString:控制_x0001_字\U00020000|double:2.5|"
                                              "double:-12.34|qlonglong:9007199254|qlonglong:-1|QString:22:00:00|"
                                              "qlonglong:0|qlonglong:0|-|qlonglong:0|qlonglong:0|qlonglong:100|"
                                              "qlonglong:5|-|qlonglong:0|qlonglong:0|qlonglong:0|qlonglong:0|-")}));
