@@ -4,7 +4,9 @@
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "io/DatabaseFolder.h"
+#include "io/XlsxStream.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -12,7 +14,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
-#include <xlsxwriter.h>
+#include <cmath>
+#include <limits>
 
 namespace CatalogueExport {
 
@@ -79,28 +82,27 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
 
     // Written beside the target and put in its place only when complete.
     const QString part = path + QStringLiteral(".part");
-    const QByteArray partName = QFile::encodeName(part);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook *book = workbook_new_opt(partName.constData(), &options);
-    if (!book)
-        return PostingResult::failure(QStringLiteral("無法建立檔案: ") + path);
-    const QByteArray sheetName = opt.sheetName.toUtf8();
-    lxw_worksheet *sheet = workbook_add_worksheet(book, opt.sheetName.isEmpty() ? nullptr : sheetName.constData());
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
+    XlsxStream book(part, opt.sheetName);
+    if (!book.ok())
+        return PostingResult::failure(book.error());
 
     QList<int> widths;
+    book.startRow();
     for (int c = 0; c < n; ++c) {
-        worksheet_write_string(sheet, 0, lxw_col_t(c), names.at(c).toUtf8().constData(), opt.formatted ? bold : nullptr);
+        book.text(c, names.at(c), opt.formatted ? XlsxStream::Bold : XlsxStream::Plain);
         widths << textWidth(names.at(c));
     }
-    lxw_row_t row = 1;
+    book.endRow();
     qint64 count = 0;
-    const auto stopped = [&] {
-        workbook_close(book);
-        QFile::remove(part);
-        return PostingResult::refusal(BackgroundJob::kStopped);
+    const auto stopped = [&] { return PostingResult::refusal(BackgroundJob::kStopped); };
+    // A number as the double Excel holds: a whole one below 15 digits as its
+    // digits, any other as the double's text.
+    const auto numberCell = [&book](int c, const QVariant &v) {
+        const double d = v.toDouble();
+        if (d == std::trunc(d) && std::fabs(d) < 1e15)
+            book.integer(c, qint64(d));
+        else
+            book.number(c, d);
     };
     while (q.next()) {
         if (job) {
@@ -109,41 +111,45 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
             if (count % 50 == 0)
                 job->progress(count);
         }
+        book.startRow();
         for (int c = 0; c < n; ++c) {
             const QVariant v = q.value(c);
             if (v.isNull())
                 continue;
-            const QString text = CatalogueSearch::cellText(types.at(c), v);
+            const ColType type = types.at(c);
             const bool number = c != opt.textColumn
-                && (types.at(c) == ColType::Int || types.at(c) == ColType::Money || (!declared.at(c) && isNumberValue(v)));
-            if (number)
-                worksheet_write_number(sheet, row, lxw_col_t(c),
-                                       types.at(c) == ColType::Money ? double(Money::fromColumn(v).hundredths()) / 100
-                                                                     : v.toDouble(),
-                                       nullptr);
+                && (type == ColType::Int || type == ColType::Money || (!declared.at(c) && isNumberValue(v)));
+            if (!number) {
+                // A text as the driver gave it, read in place.
+                const QString text = v.typeId() == QMetaType::QString && type != ColType::Money
+                    ? *static_cast<const QString *>(v.constData())
+                    : CatalogueSearch::cellText(type, v);
+                book.text(c, text);
+                widths[c] = qMax(widths.at(c), textWidth(text));
+                continue;
+            }
+            if (type == ColType::Money)
+                book.hundredths(c, Money::fromColumn(v).hundredths());
             else
-                worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), nullptr);
-            widths[c] = qMax(widths.at(c), textWidth(text));
+                numberCell(c, v);
+            if (opt.formatted)
+                widths[c] = qMax(widths.at(c), textWidth(CatalogueSearch::cellText(type, v)));
         }
-        ++row;
+        book.endRow();
         ++count;
     }
-    if (q.lastError().isValid()) {
-        workbook_close(book);
-        QFile::remove(part);
+    if (q.lastError().isValid())
         return PostingResult::failure(q.lastError().text());
-    }
     if (opt.formatted)
         for (int c = 0; c < n; ++c)
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMin(255, widths.at(c) + 2), nullptr);
+            book.setColumnWidth(c, qMin(255, widths.at(c) + 2));
 
     // The workbook takes the target's place whole, or not at all.
     if (job && !job->finishing())
         return stopped();
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
+    if (QString why; !book.close(&why)) {
         QFile::remove(part);
-        return PostingResult::failure(QString::fromUtf8(lxw_strerror(closed)) + QStringLiteral(": ") + path);
+        return PostingResult::failure(why);
     }
     if (QFile::exists(path) && !QFile::remove(path)) {
         QFile::remove(part);
@@ -184,12 +190,104 @@ QVariant fileValue(const Column *c, const QVariant &v)
 {
     const ColType type = c ? c->type : ColType::Text;
     if (v.isNull())
-        return type == ColType::Text ? QVariant(QString()) : QVariant();
+        return type == ColType::Text ? QVariant(QStringLiteral("")) : QVariant();  // bound as a text, not as a null
     if (type == ColType::Money)
         return double(Money::fromColumn(v).hundredths()) / 100;
     if (type == ColType::Int || type == ColType::Identity)
         return v.toLongLong();
     return v.toString();
+}
+
+// fileValue's conversion written in SQLite's SQL, for the file filled by
+// SQLite itself.
+QString fileExpression(const Column *c, const QString &name)
+{
+    const QString x = quoted(name);
+    switch (c ? c->type : ColType::Text) {
+    case ColType::Text: return QStringLiteral("COALESCE(CAST(%1 AS TEXT), '')").arg(x);
+    case ColType::Money: return QStringLiteral("CAST(%1 AS INTEGER) / 100.0").arg(x);
+    case ColType::Int:
+    case ColType::Identity: return QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
+    default: return QStringLiteral("CAST(%1 AS TEXT)").arg(x);
+    }
+}
+
+enum class Filled { Done, Stopped, Failed, NotTried };
+
+// On a SQLite shop the file is attached to the shop's connection and SQLite
+// copies the rows itself, 50 at a time by row id (so progress and a stop come
+// between them) in one transaction that reads the shop as of its start and
+// writes only the file. NotTried when the file cannot be attached or a
+// transaction is open already: the rows are then copied one by one.
+Filled fillAttached(const QString &part, const QList<FileColumn> &columns, const FileLayout &layout,
+                    const std::function<void(qint64)> &progress, BackgroundJob *job, qint64 *count, QString *error)
+{
+    if (shopDb().backend() != Backend::SQLite || shopDb().transactionDepth() > 0)
+        return Filled::NotTried;
+    QSqlQuery q(shopDb().connection());
+    const QString schema = QStringLiteral("catalogue_file");
+    if (!runQuery(q, QStringLiteral("ATTACH DATABASE ? AS catalogue_file"), {part}))
+        return Filled::NotTried;
+    QStringList defs, names, values;
+    for (const FileColumn &c : columns) {
+        defs << quoted(c.name) + QLatin1Char(' ') + c.declaredType;
+        names << quoted(c.name);
+        values << fileExpression(columnOf(c.name), c.name);
+    }
+    const auto failed = [&](QSqlQuery &on) {
+        *error = shopDb().failureText(on);
+        return Filled::Failed;
+    };
+    Filled outcome = Filled::Done;
+    if (!runQuery(q, QStringLiteral("BEGIN"), {})) {
+        outcome = failed(q);
+    } else {
+        const QString insert = QStringLiteral("INSERT INTO catalogue_file.書庫 (%1) SELECT %2 FROM main.店內書籍 "
+                                              "WHERE rid > ? AND rid <= ? ORDER BY rid")
+                                   .arg(names.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+        const QString batchEnd = QStringLiteral(
+            "SELECT MAX(rid), COUNT(*) FROM (SELECT rid FROM main.店內書籍 WHERE rid > ? ORDER BY rid LIMIT 50)");
+        if (!runQuery(q, QStringLiteral("CREATE TABLE catalogue_file.書庫 (%1)").arg(defs.join(QStringLiteral(", "))), {}))
+            outcome = failed(q);
+        qint64 after = std::numeric_limits<qint64>::min();
+        while (outcome == Filled::Done) {
+            if (job && job->stopAsked()) {
+                outcome = Filled::Stopped;
+                break;
+            }
+            if (!runQuery(q, batchEnd, {after}) || !q.next()) {
+                outcome = job && job->stopAsked() ? Filled::Stopped : failed(q);
+                break;
+            }
+            const qint64 rows = q.value(1).toLongLong();
+            if (rows == 0)
+                break;
+            const qint64 last = q.value(0).toLongLong();
+            if (!runQuery(q, insert, {after, last})) {
+                outcome = failed(q);
+                break;
+            }
+            after = last;
+            *count += rows;
+            if (rows == 50) {
+                if (progress)
+                    progress(*count);
+                if (job)
+                    job->progress(*count, layout.rows);
+            }
+        }
+        if (outcome == Filled::Done && job && !job->finishing())
+            outcome = Filled::Stopped;
+        if (outcome == Filled::Done && !runQuery(q, QStringLiteral("COMMIT"), {}))
+            outcome = failed(q);
+        if (outcome != Filled::Done)
+            runQuery(q, QStringLiteral("ROLLBACK"), {});
+    }
+    q.finish();
+    QSqlQuery detach(shopDb().connection());
+    if (!runQuery(detach, QStringLiteral("DETACH DATABASE ") + schema, {}))
+        qWarning().noquote() << "catalogue file export: the file stays attached:" << shopDb().failureText(detach);
+    return outcome;
 }
 
 }  // namespace
@@ -302,7 +400,12 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
     QString error;
     bool stopped = false;
     qint64 count = 0;
-    {
+    if (const Filled filled = fillAttached(part, columns, layout, progress, job, &count, &error);
+        filled != Filled::NotTried) {
+        stopped = filled == Filled::Stopped;
+        if (filled != Filled::Done)
+            QFile::remove(part);
+    } else {
         QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         file.setDatabaseName(part);
         auto write = [&]() -> bool {

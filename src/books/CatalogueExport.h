@@ -1,6 +1,6 @@
 #pragma once
 // The catalogue written out for other programs: the whole 店內書籍 or the
-// last search into an .xlsx workbook (libxlsxwriter), and the whole catalogue
+// last search into an .xlsx workbook (io/XlsxStream), and the whole catalogue
 // into a new SQLite database file holding the table 書庫. Rows are streamed
 // from the database, so a catalogue of any size writes in constant memory; a
 // failure leaves no file behind and is reported, never followed by success.

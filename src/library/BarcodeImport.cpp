@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/FieldReader.h"
 #include "core/Records.h"
+#include "db/BackgroundJob.h"
 #include "io/XlsRecordset.h"
 #include "library/LibraryLookup.h"
 #include "library/LibraryStore.h"
@@ -68,7 +69,8 @@ BookBoxes newBook(const LibraryRecord &r, const QString &category)
     return b;
 }
 
-bool run(const Input &in, Counts *c, QString *error, const std::function<void(const Counts &)> &every)
+bool run(const Input &in, Counts *c, QString *error, const std::function<void(const Counts &)> &every,
+         BackgroundJob *job)
 {
     *c = Counts();
     QList<ExcelMod::Sheet> sheets;
@@ -110,6 +112,8 @@ bool run(const Input &in, Counts *c, QString *error, const std::function<void(co
     const QString crlf = QStringLiteral("\r\n");
     Library::LocalStore library;
     for (const QString &code : std::as_const(codes)) {
+        if (job)
+            job->progress(c->rows, codes.size());
         ++c->rows;
         if (code.trimmed().size() != 13) {
             ++c->invalid;

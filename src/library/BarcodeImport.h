@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class BackgroundJob;
+
 namespace BarcodeImport {
 
 struct Input {
@@ -36,8 +38,11 @@ struct Counts {
 // False with the message naming the workbook, the sheet or the column when
 // one cannot be read, or listing every number cell that holds no code (a
 // fraction, a number past 13 digits) by its row and column; nothing is
-// written then. A date cell reads as its text, an invalid code.
-bool run(const Input &in, Counts *counts, QString *error, const std::function<void(const Counts &)> &every = {});
+// written then. A date cell reads as its text, an invalid code. A run does
+// not stop once started; run as a job (db/BackgroundJob), the job hears how
+// many of the sheet's rows were handled.
+bool run(const Input &in, Counts *counts, QString *error, const std::function<void(const Counts &)> &every = {},
+         BackgroundJob *job = nullptr);
 
 // The new row of a code: the record's fields in the batch's category, one
 // copy, no shelf or in-shop code, the defaults of a new book.

@@ -11,7 +11,6 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -70,12 +69,22 @@ Frm_bk_down::Frm_bk_down()
     addLog(v, 1, QStringLiteral("當開始下載書籍,可以將{本視窗縮小}即可!!"));
 
     place(640, 480);
+    setStopQuestion(QStringLiteral("系統已開始下載書籍資料,是否確定要中止? (可以選擇最小化)"),
+                    QStringLiteral("中止下載書籍"));
 }
 
 void Frm_bk_down::CaBut_Click(int Index)
 {
-    clickButton(Index, [this] { count(); }, [this] { download(); },
-                QStringLiteral("系統已開始下載書籍資料,是否確定要中止? (可以選擇最小化)"), QStringLiteral("中止下載書籍"));
+    clickButton(Index, [this] { count(); }, [this] { download(); });
+}
+
+void Frm_bk_down::showStep(const LibraryExchange::Step &s)
+{
+    if (!s.logLine.isEmpty())
+        log(s.logLine);
+    Txt[1]->setText(QString::number(s.added));
+    Txt[2]->setText(QString::number(s.repeats));
+    ProgressBar1->setValue(int(qMin<qint64>(s.number, ProgressBar1->maximum())));
 }
 
 void Frm_bk_down::count()
@@ -134,30 +143,38 @@ void Frm_bk_down::download()
         Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    Library::ServerStore server(login);
-    if (!server.isOpen()) {
-        Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + server.error(), Msg::Critical,
+    // The run, its login to the server among it, goes off the screen's
+    // thread; the log and the counters are cleared once the server took the
+    // login, and show each record as the run hands it over.
+    const QDate first = DTPa[0]->date(), last = DTPa[1]->date();
+    const qint64 target = Txt[0]->text().toLongLong();
+    QString loginFailure;
+    LibraryExchange::Totals t;
+    runJob(windowTitle(), [&](BackgroundJob &job) {
+        Library::ServerStore server(login);
+        if (!server.isOpen()) {
+            loginFailure = server.error();
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this] {
+            TxtMsg->clear();
+            Txt[1]->setText(QStringLiteral("0"));
+            Txt[2]->setText(QStringLiteral("0"));
+            ProgressBar1->setValue(0);
+        }, Qt::QueuedConnection);
+        Library::LocalStore local;
+        t = LibraryExchange::download(server, local, first, last, [&](const LibraryExchange::Step &s) {
+            QMetaObject::invokeMethod(this, [this, s] { showStep(s); }, Qt::QueuedConnection);
+            job.progress(s.number, target);
+            return true;
+        }, &job);
+    });
+    if (!loginFailure.isEmpty()) {
+        runEnded(false);
+        Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + loginFailure, Msg::Critical,
                   QStringLiteral("錯誤"), Msg::Ok, this);
         return;
     }
-    TxtMsg->clear();
-    Txt[1]->setText(QStringLiteral("0"));
-    Txt[2]->setText(QStringLiteral("0"));
-    ProgressBar1->setValue(0);
-    m_stop = false;
-    setRunning(true);
-    Library::LocalStore local;
-    const LibraryExchange::Totals t = LibraryExchange::download(
-        server, local, DTPa[0]->date(), DTPa[1]->date(), [this](const LibraryExchange::Step &s) {
-            if (!s.logLine.isEmpty())
-                log(s.logLine);
-            Txt[1]->setText(QString::number(s.added));
-            Txt[2]->setText(QString::number(s.repeats));
-            ProgressBar1->setValue(int(qMin<qint64>(s.number, ProgressBar1->maximum())));
-            if (s.number % 10 == 0)
-                QCoreApplication::processEvents();
-            return !m_stop;
-        });
     Txt[1]->setText(QString::number(t.added));
     if (!t.failure.isEmpty())
         TxtMsg->appendPlainText(t.failure);
@@ -165,5 +182,5 @@ void Frm_bk_down::download()
                                                + QStringLiteral("筆寫入失敗〕")
                                          : LibraryExchange::kDownloadDone);
     TxtMsg->verticalScrollBar()->setValue(TxtMsg->verticalScrollBar()->maximum());
-    runEnded();
+    runEnded(t.stopped);
 }

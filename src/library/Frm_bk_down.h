@@ -1,10 +1,11 @@
 #pragma once
 // 下載〔總書庫〕: copies the library server's records of a range of creation
 // days that this shop's copy lacks into it, after showing how many records
-// each store holds and how many the range has. The run goes on while the
-// window is minimised; the buttons wait while it runs, and closing asks and
-// stops after the current record.
+// each store holds and how many the range has. The run goes off the screen's
+// thread and on while the window is minimised; the window waits while it
+// runs, and a stop asks and ends the run after the current record.
 
+#include "library/LibraryExchange.h"
 #include "library/LibraryRunWindow.h"
 
 class QProgressBar;
@@ -23,4 +24,5 @@ public:
 private:
     void count();
     void download();
+    void showStep(const LibraryExchange::Step &s);
 };

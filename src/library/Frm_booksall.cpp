@@ -7,6 +7,7 @@
 #include "db/QueryFacade.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
 #include "ui/ReportListView.h"
 #include "ui/WindowRegistry.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -167,9 +168,7 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     TxtMsg = new QPlainTextEdit(Frame2);
     TxtMsg->setReadOnly(true);
     TxtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    CmdStop = button(QStringLiteral("停止轉入"), Frame2);
     f->addWidget(TxtMsg, 1);
-    f->addWidget(CmdStop, 0, Qt::AlignRight);
     right->addWidget(Frame2, 1);
     // The staging strip in two rows, so the list keeps its width.
     Command4 = button(QStringLiteral("清空暫存"), this);
@@ -198,7 +197,6 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     connect(Command4, &QPushButton::clicked, this, &Frm_booksall::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &Frm_booksall::Command5_Click);
     connect(Command6, &QPushButton::clicked, this, &Frm_booksall::Command6_Click);
-    connect(CmdStop, &QPushButton::clicked, this, [this] { m_stop = true; });
     connect(Cmba, &QComboBox::activated, this, [this] {
         if (Opta[5]->isChecked())
             Txtbarcode->setText(Cmba->currentText());
@@ -401,7 +399,8 @@ void Frm_booksall::Command5_Click()
 
 void Frm_booksall::setRunning(bool on)
 {
-    // While books go in, the list and its buttons wait; only 停止轉入 acts.
+    // While books go in, the list and its buttons wait (the run's progress
+    // window over them offers 停止).
     m_running = on;
     for (QWidget *w : std::initializer_list<QWidget *>{Command2, Command4, Command5, Command6, CaBut, LView, Check1})
         w->setEnabled(!on);
@@ -421,13 +420,25 @@ void Frm_booksall::Command6_Click()
                   QStringLiteral("轉入店內書庫"), Msg::YesNo, this) != Msg::AnsYes)
         return;
     TxtMsg->clear();
-    m_stop = false;
     setRunning(true);
+    // The transfer goes off the screen's thread, each book a posting of its
+    // own; the log shows each row as the run hands it over, and 停止 ends the
+    // run after the current book.
     const QList<LibraryStaging::StagedRow> rows = m_staged;
-    const LibraryStaging::Totals t = LibraryStaging::transfer(rows, Check1->isChecked(), [this](const QString &log) {
-        TxtMsg->setPlainText(QString(log).remove(QLatin1Char('\r')));
-        QCoreApplication::processEvents();
-        return !m_stop;
+    const bool stockIn = Check1->isChecked();
+    LibraryStaging::Totals t;
+    JobProgress::run(this, QStringLiteral("轉入店內書庫"), [&](BackgroundJob &job) {
+        qsizetype shown = 0;
+        t = LibraryStaging::transfer(rows, stockIn, [&](const QString &log) {
+            QString more = log.mid(shown).remove(QLatin1Char('\r'));
+            shown = log.size();
+            QMetaObject::invokeMethod(this, [this, more] {
+                TxtMsg->moveCursor(QTextCursor::End);
+                TxtMsg->insertPlainText(more);
+                TxtMsg->moveCursor(QTextCursor::End);
+            }, Qt::QueuedConnection);
+            return true;
+        }, &job);
     });
     setRunning(false);
     Msg::show(LibraryStaging::summary(t), t.failed > 0 ? Msg::Warning : Msg::Information, QStringLiteral("轉入書庫"),

@@ -45,7 +45,6 @@ public:
     QTreeWidget *LView = nullptr;
     QGroupBox *Frame2 = nullptr;      // < 轉入店內書庫中,請稍後 >
     QPlainTextEdit *TxtMsg = nullptr;
-    QPushButton *CmdStop = nullptr;   // stops a transfer after the current book
     QPushButton *Command4 = nullptr;  // 清空暫存
     QPushButton *Command5 = nullptr;  // 單筆刪除
     QCheckBox *Check1 = nullptr;      // 建立進書記錄
@@ -73,5 +72,4 @@ private:
     QList<LibraryRecord> m_found;                  // the grid's records, row 1 first
     QList<LibraryStaging::StagedRow> m_staged;     // the list view's rows, top first
     bool m_running = false;
-    bool m_stop = false;
 };

@@ -15,7 +15,6 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -72,6 +71,8 @@ Frm_user_upbks::Frm_user_upbks()
     addLog(v, 2, QStringLiteral("當開始上傳書籍,可以將{本視窗縮小}即可!!"));
 
     place(820, 600);
+    setStopQuestion(QStringLiteral("系統已開始上傳書籍資料,是否確定要中止? (可以選擇最小化)"),
+                    QStringLiteral("中止上傳書籍"));
     setShopName(ShopSettings.ShopName);
 }
 
@@ -82,8 +83,7 @@ void Frm_user_upbks::setShopName(const QString &name)
 
 void Frm_user_upbks::CaBut_Click(int Index)
 {
-    clickButton(Index, [this] { filter(); }, [this] { upload(); },
-                QStringLiteral("系統已開始上傳書籍資料,是否確定要中止? (可以選擇最小化)"), QStringLiteral("中止上傳書籍"));
+    clickButton(Index, [this] { filter(); }, [this] { upload(); });
 }
 
 void Frm_user_upbks::filter()
@@ -137,28 +137,39 @@ void Frm_user_upbks::upload()
         Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    Library::ServerStore server(login);
-    if (!server.isOpen()) {
-        Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + server.error(), Msg::Critical,
+    // The run, its login to the server among it, goes off the screen's
+    // thread; the log, the counters and the bar show each book as the run
+    // hands it over. It walks the listed books as the filter read them: the
+    // grid is only their picture.
+    const QList<ShopBookRow> books = m_books;
+    QString loginFailure, closing;
+    LibraryExchange::Totals t;
+    runJob(windowTitle(), [&](BackgroundJob &job) {
+        Library::ServerStore server(login);
+        if (!server.isOpen()) {
+            loginFailure = server.error();
+            return;
+        }
+        t = LibraryExchange::upload(books, server, [this](const LibraryExchange::Step &s) {
+            QMetaObject::invokeMethod(this, [this, s] {
+                if (!s.logLine.isEmpty())
+                    log(s.logLine);
+                Txt[1]->setText(QString::number(s.added));
+                Txt[2]->setText(QString::number(s.repeats));
+                ProBar->setValue(int(s.number));
+            }, Qt::QueuedConnection);
+            return true;
+        }, &job);
+        if (!t.stopped)
+            closing = LibraryExchange::uploadClosing(server, t);
+    });
+    if (!loginFailure.isEmpty()) {
+        runEnded(false);
+        Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + loginFailure, Msg::Critical,
                   QStringLiteral("錯誤"), Msg::Ok, this);
         return;
     }
-    m_stop = false;
-    setRunning(true);
-    // The listed books as the filter read them: the grid is only their picture.
-    const QList<ShopBookRow> books = m_books;
-    const LibraryExchange::Totals t = LibraryExchange::upload(books, server, [this](const LibraryExchange::Step &s) {
-        if (!s.logLine.isEmpty())
-            log(s.logLine);
-        Txt[1]->setText(QString::number(s.added));
-        Txt[2]->setText(QString::number(s.repeats));
-        ProBar->setValue(int(s.number));
-        QCoreApplication::processEvents();
-        return !m_stop;
-    });
-    if (!t.stopped) {
-        QCoreApplication::processEvents();
-        log(LibraryExchange::uploadClosing(server, t));
-    }
-    runEnded();
+    if (!t.stopped)
+        log(closing);
+    runEnded(t.stopped);
 }

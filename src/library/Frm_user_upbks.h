@@ -2,8 +2,9 @@
 // 【分享店內書籍資料】: lists the shop's books of a range of creation days
 // that have a 13-character code, a title and a price, and adds each one the
 // library server lacks as a library record of this shop (the server names
-// the shop from its login). The buttons wait while an upload runs; closing
-// asks and stops after the current book.
+// the shop from its login). The upload goes off the screen's thread; the
+// window waits while it runs, and a stop asks and ends the run after the
+// current book.
 
 #include "library/LibraryRecord.h"
 #include "library/LibraryRunWindow.h"

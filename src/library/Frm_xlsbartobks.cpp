@@ -6,11 +6,11 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "library/BarcodeImport.h"
+#include "ui/JobProgress.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -142,12 +142,20 @@ void Frm_xlsbartobks::Command1_Click()
         TxtLost->setPlainText(QString(c.lostList).remove(QLatin1Char('\r')));
         TxtMsg->setPlainText(QString(c.invalidList).remove(QLatin1Char('\r')));
     };
+    // The run goes off the screen's thread and may not stop once started: a
+    // bar, no 停止, and the window stays until the run is over. The counters
+    // and the lists show the counts as the run hands them over.
     BarcodeImport::Counts c;
     QString error;
-    const bool read = BarcodeImport::run(in, &c, &error, [&](const BarcodeImport::Counts &k) {
-        show(k);
-        QCoreApplication::processEvents();
-    });
+    bool read = false;
+    JobProgress::run(
+        this, windowTitle(),
+        [&](BackgroundJob &job) {
+            read = BarcodeImport::run(in, &c, &error, [this, show](const BarcodeImport::Counts &k) {
+                QMetaObject::invokeMethod(this, [show, k] { show(k); }, Qt::QueuedConnection);
+            }, &job);
+        },
+        JobProgress::Stop::NotOffered);
     show(c);
     m_running = false;
     CaBut->setEnabled(true);

@@ -1,6 +1,8 @@
 #pragma once
 // 匯入Excel 書碼 - 建立書籍資料: the book editor's 條碼建書庫
-// (library/BarcodeImport). The book editor waits, disabled, until 離開.
+// (library/BarcodeImport). The book editor waits, disabled, until 離開. A
+// run goes off the screen's thread and cannot be stopped: the window shows
+// its counts meanwhile and does not close until it ended.
 
 #include "ui/ShopWindow.h"
 

@@ -1,6 +1,7 @@
 #include "library/LibraryExchange.h"
 
 #include "core/Clock.h"
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -21,7 +22,7 @@ QString stamp(const QDateTime &at)
 // ---- download -------------------------------------------------------------------------
 
 Totals download(Library::ServerStore &server, Library::Store &local, const QDate &first, const QDate &last,
-                const Proceed &proceed)
+                const Proceed &proceed, BackgroundJob *job)
 {
     Totals t;
     // Added in the batch not yet committed: they count once the batch lands.
@@ -44,9 +45,20 @@ Totals download(Library::ServerStore &server, Library::Store &local, const QDate
     };
     QString why;
     const bool read = server.eachInRange(first, last, [&](const LibraryRecord &r) {
+        if (job && job->stopAsked()) {
+            t.stopped = true;
+            return false;
+        }
         Step s;
         QString error;
-        switch (local.addIfAbsent(r, &error)) {
+        const Library::Added added = local.addIfAbsent(r, &error);
+        if (added == Library::Added::Failed && job && job->stopAsked()) {
+            // The stop cut its write short: the record is not in, as though
+            // the stop had come before it.
+            t.stopped = true;
+            return false;
+        }
+        switch (added) {
         case Library::Added::Added:
             ++pending;
             pendingCodes << r.INTERBKBAR;
@@ -105,10 +117,17 @@ QList<ShopBookRow> booksToShare(const QDate &first, const QDate &last, QString *
     return books;
 }
 
-Totals upload(const QList<ShopBookRow> &books, Library::Store &server, const Proceed &proceed)
+Totals upload(const QList<ShopBookRow> &books, Library::Store &server, const Proceed &proceed, BackgroundJob *job)
 {
     Totals t;
     for (const ShopBookRow &book : books) {
+        if (job) {
+            if (job->stopAsked()) {
+                t.stopped = true;
+                break;
+            }
+            job->progress(t.processed, books.size());
+        }
         ++t.processed;
         const LibraryRecord r = LibraryRecords::forUpload(book);
         Step s;

@@ -14,6 +14,8 @@
 #include <QString>
 #include <functional>
 
+class BackgroundJob;
+
 namespace LibraryExchange {
 
 // What one record came to, after it was handled.
@@ -34,6 +36,10 @@ struct Totals {
 // Answers after each record whether the run goes on.
 using Proceed = std::function<bool(const Step &)>;
 
+// Run as a job (db/BackgroundJob), a run also stops between records once a
+// stop is asked; a record whose write the stop cut short counts as not
+// reached. What was stored before the stop stays.
+
 // ---- download -------------------------------------------------------------------------
 
 // The library server's records of a creation-day range added to this shop's
@@ -41,7 +47,7 @@ using Proceed = std::function<bool(const Step &)>;
 // stop keeps what was handled before it.
 inline constexpr int kDownloadBatch = 200;
 Totals download(Library::ServerStore &server, Library::Store &local, const QDate &first, const QDate &last,
-                const Proceed &proceed);
+                const Proceed &proceed, BackgroundJob *job = nullptr);
 inline const QString kDownloadDone = QStringLiteral("〔書籍已下載完成〕");
 inline const QString kNoTarget = QStringLiteral("目標書數：0,無法下載!!");
 
@@ -53,8 +59,10 @@ QList<ShopBookRow> booksToShare(const QDate &first, const QDate &last, QString *
 
 // Each listed book whose code the library server lacks added to it; the
 // code trimmed and without "'"; a book without a code skipped unnoticed.
-// Lines begin with now() as "MM-dd-yyyy HH:mm:ss".
-Totals upload(const QList<ShopBookRow> &books, Library::Store &server, const Proceed &proceed);
+// Lines begin with now() as "MM-dd-yyyy HH:mm:ss". A job hears how many of
+// the books were handled.
+Totals upload(const QList<ShopBookRow> &books, Library::Store &server, const Proceed &proceed,
+              BackgroundJob *job = nullptr);
 // The closing lines of an upload: the library's count, its newest date and
 // the thanks with what was added (and the failures when there were any).
 QString uploadClosing(Library::Store &server, const Totals &totals);

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "ui/DisableClose.h"
+#include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -89,13 +90,18 @@ void LibraryRunWindow::setRunning(bool on)
     }
 }
 
-void LibraryRunWindow::clickButton(int index, const std::function<void()> &first, const std::function<void()> &second,
-                                   const QString &stopQuestion, const QString &stopTitle)
+void LibraryRunWindow::setStopQuestion(const QString &question, const QString &title)
+{
+    m_stopQuestion = question;
+    m_stopTitle = title;
+}
+
+void LibraryRunWindow::clickButton(int index, const std::function<void()> &first, const std::function<void()> &second)
 {
     switch (index) {
     case 0: first(); break;
     case 1: second(); break;
-    case 2: stopOrClose(stopQuestion, stopTitle); break;
+    case 2: stopOrClose(); break;
     default: break;
     }
 }
@@ -107,21 +113,26 @@ void LibraryRunWindow::place(int width, int height)
     DisableClose::RemoveCloseMenu(this);
 }
 
-void LibraryRunWindow::stopOrClose(const QString &question, const QString &title)
+void LibraryRunWindow::stopOrClose()
 {
     if (!m_running) {
         QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
         return;
     }
-    if (Msg::show(question, Msg::Question, title, Msg::YesNo, this) != Msg::AnsYes)
-        return;
-    m_stop = true;
-    m_closeAfterRun = true;
+    // A run's own 停止 asks this too; the window closes once the run ended.
+    if (Msg::show(m_stopQuestion, Msg::Question, m_stopTitle, Msg::YesNo, this) == Msg::AnsYes)
+        JobProgress::unloadAfterRun(this);
 }
 
-void LibraryRunWindow::runEnded()
+void LibraryRunWindow::runJob(const QString &caption, const BackgroundJob::Work &work)
+{
+    setRunning(true);
+    JobProgress::run(this, caption, work, JobProgress::Stop::Offered, {m_stopQuestion, m_stopTitle});
+}
+
+void LibraryRunWindow::runEnded(bool stopped)
 {
     setRunning(false);
-    if (m_closeAfterRun)
+    if (stopped)
         QTimer::singleShot(0, this, [this] { WindowRegistry::unload(this); });
 }

@@ -2,9 +2,12 @@
 // The frame the two library exchange windows share, 下載〔總書庫〕 and
 // 【分享店內書籍資料】: a range of creation days, three buttons (the count or
 // filter, the run, Esc 離開), three counters and the run's log with a hint
-// under it. While a run goes the first two buttons and the days wait; closing
-// asks, and the run stops after the current book and the window then closes.
+// under it. A run goes off the screen's thread (ui/JobProgress), the window
+// painting its log and counters meanwhile; its 停止 (or Esc) asks the window's
+// question, and a stop taken ends the run after the current book and then
+// closes the window.
 
+#include "db/BackgroundJob.h"
 #include "ui/ShopWindow.h"
 
 #include <array>
@@ -43,20 +46,23 @@ protected:
     // The run's log, a line at a time, kept scrolled to its end.
     void log(const QString &line);
     void setRunning(bool on);
-    // Esc 離開: closes the window; during a run asks first (question, title).
-    void stopOrClose(const QString &question, const QString &title);
+    // The question a stop during a run asks (Yes stops and closes), and its title.
+    void setStopQuestion(const QString &question, const QString &title);
+    // Esc 離開: closes the window; during a run asks first.
+    void stopOrClose();
     // A click of CaBut(index): 0 first, 1 second, 2 Esc 離開 (stopOrClose).
-    void clickButton(int index, const std::function<void()> &first, const std::function<void()> &second,
-                     const QString &stopQuestion, const QString &stopTitle);
+    void clickButton(int index, const std::function<void()> &first, const std::function<void()> &second);
     // The window at its size, centred, without the window system's close box
     // (a run is stopped through Esc 離開).
     void place(int width, int height);
-    // A run's end: closes the window when a close waited for it.
-    void runEnded();
-
-    bool m_stop = false;  // set by a close during a run; the run's step reads it
+    // Runs work off the screen's thread, on a shop connection of its own,
+    // with a bar and 停止 that asks the stop question first; the window is
+    // running meanwhile and takes no input.
+    void runJob(const QString &caption, const BackgroundJob::Work &work);
+    // A run's end: a stopped run closes the window, as the question said.
+    void runEnded(bool stopped);
 
 private:
     bool m_running = false;
-    bool m_closeAfterRun = false;
+    QString m_stopQuestion, m_stopTitle;
 };

@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "core/Records.h"
 #include "core/StoredDate.h"
+#include "db/BackgroundJob.h"
 #include "db/Dialect.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
@@ -160,14 +161,21 @@ BookBoxes boxesOf(const StagedRow &s)
 }
 }  // namespace
 
-Totals transfer(const QList<StagedRow> &rows, bool stockIn, const Progress &progress)
+Totals transfer(const QList<StagedRow> &rows, bool stockIn, const Progress &progress, BackgroundJob *job)
 {
     Totals t;
     QString log;
     for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (job) {
+            if (job->stopAsked())
+                break;
+            job->progress(i, rows.size());
+        }
         const StagedRow &s = rows[i];
-        log += QString::number(i + 1) + QStringLiteral(".檢查<國際書碼:") + s[2] + QStringLiteral(">...");
         const PostingResult r = BookPostings::addBookIfAbsent(boxesOf(s), stockIn);
+        if (!r.done() && job && job->stopAsked())
+            break;  // the stop cut its posting short: the book is not in, as though the stop had come first
+        log += QString::number(i + 1) + QStringLiteral(".檢查<國際書碼:") + s[2] + QStringLiteral(">...");
         if (r.done()) {
             ++t.created;
             log += QStringLiteral("o (建立) ") + s[5] + QStringLiteral("/") + s[6] + QStringLiteral("集\r\n");

@@ -15,6 +15,8 @@
 #include <array>
 #include <functional>
 
+class BackgroundJob;
+
 namespace LibraryStaging {
 
 // The six criteria of the search, as the options Opta(0) to Opta(5).
@@ -71,8 +73,12 @@ struct Totals {
 using Progress = std::function<bool(const QString &logText)>;
 
 // The transfer of every staged row, top to bottom: the log line of each row
-// ("i.檢查<國際書碼:code>...o (建立) title/volume集" or "x (重複)").
-Totals transfer(const QList<StagedRow> &rows, bool stockIn, const Progress &progress);
+// ("i.檢查<國際書碼:code>...o (建立) title/volume集" or "x (重複)"). Each
+// book is a posting of its own; run as a job (db/BackgroundJob), the transfer
+// stops between books once a stop is asked (a book whose posting the stop cut
+// short counts as not reached): the books before it stay, and the totals
+// count only the rows handled.
+Totals transfer(const QList<StagedRow> &rows, bool stockIn, const Progress &progress, BackgroundJob *job = nullptr);
 QString summary(const Totals &t);
 
 }  // namespace LibraryStaging

@@ -1,5 +1,6 @@
 #include "ui/JobProgress.h"
 
+#include "core/Msg.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace JobProgress {
 
@@ -43,6 +45,21 @@ private:
     Stop m_stop;
 };
 
+// The progress window: Esc does what 停止 does where the run asks before
+// stopping, and never hides the window while its run goes on.
+class ProgressBox : public QDialog {
+public:
+    using QDialog::QDialog;
+    std::function<void()> onEscape;
+
+protected:
+    void reject() override
+    {
+        if (onEscape)
+            onEscape();
+    }
+};
+
 struct Run {
     BackgroundJob *job = nullptr;
     Stop stop = Stop::Offered;
@@ -57,13 +74,14 @@ QHash<const QWidget *, Run *> &runs()
 
 }  // namespace
 
-BackgroundJob::Outcome run(QWidget *window, const QString &caption, const BackgroundJob::Work &work, Stop stop)
+BackgroundJob::Outcome run(QWidget *window, const QString &caption, const BackgroundJob::Work &work, Stop stop,
+                           const StopQuestion &ask)
 {
     BackgroundJob job;
     Run here{&job, stop, false};
     QPointer<QWidget> owner(window);
 
-    auto *box = new QDialog(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *box = new ProgressBox(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box->setObjectName(kObjectName);
     box->setWindowTitle(caption);
     if (window)
@@ -79,10 +97,18 @@ BackgroundJob::Outcome run(QWidget *window, const QString &caption, const Backgr
     if (stop == Stop::Offered) {
         stopButton = new QPushButton(kStopCaption, box);
         layout->addWidget(stopButton);
-        QObject::connect(stopButton, &QPushButton::clicked, box, [&job, stopButton] {
+        const auto stopAsked = [&job, stopButton, box, ask] {
+            if (!stopButton->isEnabled())
+                return;
+            if (!ask.text.isEmpty()
+                && Msg::show(ask.text, Msg::Question, ask.title, Msg::YesNo, box) != Msg::AnsYes)
+                return;
             if (job.stop())
                 stopButton->setEnabled(false);
-        });
+        };
+        QObject::connect(stopButton, &QPushButton::clicked, box, stopAsked);
+        if (!ask.text.isEmpty())
+            box->onEscape = stopAsked;
     }
     job.setOnProgress([bar](qint64 done, qint64 total) {
         if (total <= 0) {

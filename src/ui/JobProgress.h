@@ -21,8 +21,16 @@ enum class Stop { Offered, NotOffered };
 inline const QString kStopCaption = QStringLiteral("停止");
 inline const QString kObjectName = QStringLiteral("JobProgress");
 
+// A stop the operator is asked about first (停止, or Esc in the progress
+// window): the question with Yes and No, and its title; No lets the run go
+// on. Empty: 停止 stops at once, and Esc in the progress window does nothing.
+struct StopQuestion {
+    QString text;
+    QString title;
+};
+
 BackgroundJob::Outcome run(QWidget *window, const QString &caption, const BackgroundJob::Work &work,
-                           Stop stop = Stop::Offered);
+                           Stop stop = Stop::Offered, const StopQuestion &ask = {});
 
 // Whether window is in such a run (WindowRegistry::unload then waits for it).
 bool isRunning(const QWidget *window);

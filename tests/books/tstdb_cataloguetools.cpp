@@ -3,6 +3,7 @@
 // creation-date tools, the three bulk update forms, the workbook and database
 // file exports read back, and the rental-income analyses with their stop flag.
 #include "TestShop.h"
+#include "ShopRows.h"
 
 #include "books/BulkUpdates.h"
 #include "books/CatalogueExport.h"
@@ -14,14 +15,19 @@
 #include "core/Records.h"
 #include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
+#include "db/Transaction.h"
 #include "io/XlsRecordset.h"
+#include "io/ZipReader.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <algorithm>
 
 using BulkUpdates::Form;
+using ShopRows::count;
 
 class TestCatalogueTools : public QObject {
     Q_OBJECT
@@ -436,6 +442,94 @@ private slots:
         QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
     }
 
+    // Texts as the shop typed them (markup characters, spaces at either end,
+    // a line break, a control character, wide characters, one beyond the
+    // 16-bit plane), amounts with
+    // cents and below zero, empty cells: the shop's importer reads each cell
+    // back as it is stored; the heading is bold and each column as wide as
+    // its longest text.
+    void workbookCellsReadBackAsStored()
+    {
+        QVERIFY(MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 系列, 作者, 出版社, 集數, 定價, 庫存, 借出, "
+                           "時間, 備註, 進價金額) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("2012-03-01"), QStringLiteral("0012"), QStringLiteral("漫畫"),
+             QStringLiteral("A&B <C> \"D\" 'E'"), QStringLiteral("  前後空白  "), QStringLiteral("兩行\n作者"),
+             QStringLiteral("控制\x01字\U00020000"), 250, -1234, qint64(9'007'199'254), -1, QStringLiteral("22:00:00"), QString(), 5}));
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別) VALUES ('X2', "
+                                                 "'一本很長很長很長很長很長很長很長很長很長的書名', '小說')")));
+        const QString path = shop->folder() + QStringLiteral("/cells.xlsx");
+        const PostingResult r = CatalogueExport::writeCatalogue(path);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, 2);
+        XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT * FROM [Sheet1$]"));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.fieldNames(), CatalogueExport::workbookColumns());
+        QStringList cells;
+        for (const QVariantList &row : rs.rows()) {
+            QStringList texts;
+            for (const QVariant &v : row)
+                texts << (v.isNull() ? QStringLiteral("-")
+                                     : QString::fromLatin1(v.metaType().name()) + QLatin1Char(':') + v.toString());
+            cells << texts.join(QLatin1Char('|'));
+        }
+        QCOMPARE(cells,
+                 QStringList({QStringLiteral("-|QString:X2|QString:小說|-|-|-|QString:一本很長很長很長很長很長很長很長很長很長的書名|"
+                                             "-|-|-|qlonglong:0|qlonglong:0|qlonglong:0|qlonglong:-1|-|qlonglong:0|"
+                                             "qlonglong:0|-|qlonglong:0|qlonglong:0|qlonglong:100|qlonglong:0|-|"
+                                             "qlonglong:0|qlonglong:0|qlonglong:0|qlonglong:0|-"),
+                              QStringLiteral("QString:2012-03-01|QString:0012|QString:漫畫|-|-|-|QString:A&B <C> \"D\" 'E'|"
+                                             "QString:  前後空白  |QString:兩行\n作者|QString:控制_x0001_字\U00020000|double:2.5|"
+                                             "double:-12.34|qlonglong:9007199254|qlonglong:-1|QString:22:00:00|"
+                                             "qlonglong:0|qlonglong:0|-|qlonglong:0|qlonglong:0|qlonglong:100|"
+                                             "qlonglong:5|-|qlonglong:0|qlonglong:0|qlonglong:0|qlonglong:0|-")}));
+        // The heading in the bold style; column G (書名) as wide as the long
+        // title (46 units and 2), as Excel states a width.
+        ZipReader zip;
+        QString why;
+        QVERIFY2(zip.open(path, &why), qPrintable(why));
+        const QByteArray sheet = zip.read(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(sheet.contains("<dimension ref=\"A1:AB3\"/>"));
+        QVERIFY(sheet.contains("<col min=\"7\" max=\"7\" width=\"48.7109375\" customWidth=\"1\"/>"));
+        QVERIFY(sheet.contains("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>建檔日期</t></is></c>"));
+        QVERIFY(zip.read(QStringLiteral("xl/styles.xml")).contains("<font><b/>"));
+    }
+
+    // A catalogue whose sheet is deflated in many pieces (several chunks of
+    // XML, each its own deflate stream joined into one): read back whole.
+    void largeWorkbookReadsBackWhole()
+    {
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+            "INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 庫存, 定價) "
+            "SELECT 'C' || i, '第' || i || '本書 & 其他', '漫畫', i % 7, i FROM n")));
+        const QString path = shop->folder() + QStringLiteral("/large.xlsx");
+        const PostingResult r = CatalogueExport::writeCatalogue(path);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, 4000);
+        ZipReader zip;
+        QString why;
+        QVERIFY2(zip.open(path, &why), qPrintable(why));
+        QVERIFY(zip.read(QStringLiteral("xl/worksheets/sheet1.xml")).size() > 2 * 1024 * 1024);  // three pieces or more
+        XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT * FROM [Sheet1$]"));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.RecordCount(), 4000);
+        qint64 stock = 0;
+        double prices = 0;
+        QSet<QString> titles;
+        for (const QVariantList &row : rs.rows()) {
+            stock += row.at(12).toLongLong();
+            prices += row.at(11).toDouble();
+            titles.insert(row.at(6).toString());
+        }
+        QCOMPARE(stock, count(QStringLiteral("SELECT SUM(庫存) FROM 店內書籍")));
+        QCOMPARE(prices, 4000.0 * 4001 / 2 / 100);
+        QCOMPARE(titles.size(), 4000);
+        QVERIFY(titles.contains(QStringLiteral("第3999本書 & 其他")));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part.rows")));
+    }
+
     void workbookOfTheLastSearch()
     {
         catalogue();
@@ -524,7 +618,8 @@ private slots:
             QSqlQuery q(file);
             QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM 書庫")) && q.next());
             QCOMPARE(q.value(0).toLongLong(), 120);
-            QVERIFY(q.exec(QStringLiteral("SELECT 集數, 定價, 庫存, 建檔日期, 備註, typeof(庫存) FROM 書庫 WHERE 國際書碼 = 'B3'")));
+            QVERIFY(q.exec(QStringLiteral(
+                "SELECT 集數, 定價, 庫存, 建檔日期, 備註, typeof(庫存), typeof(備註) FROM 書庫 WHERE 國際書碼 = 'B3'")));
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toDouble(), 2.5);
             QCOMPARE(q.value(1).toDouble(), 80.0);
@@ -532,6 +627,7 @@ private slots:
             QCOMPARE(q.value(3).toString(), QStringLiteral("2012-03-01"));
             QCOMPARE(q.value(4), QVariant(QString()));  // a null text as the empty text
             QCOMPARE(q.value(5).toString(), QStringLiteral("integer"));
+            QCOMPARE(q.value(6).toString(), QStringLiteral("text"));
             QVERIFY(q.exec(QStringLiteral("SELECT 建檔日期 FROM 書庫 WHERE 國際書碼 = 'B4'")) && q.next());
             QVERIFY(q.value(0).isNull());
             QVERIFY(!file.record(QStringLiteral("書庫")).contains(QStringLiteral("rid")));
@@ -539,6 +635,57 @@ private slots:
             file.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("readback"));
+    }
+
+    // The file as SQLite copies it on a SQLite shop (the file attached to
+    // the shop's connection) and as the rows are copied one by one (what a
+    // shop on PostgreSQL does, and a SQLite shop whose connection is inside a
+    // transaction): the same values of the same types, cell by cell.
+    void databaseFileCopiesAgree()
+    {
+        catalogue();
+        QVERIFY(MSSQLMod::ExecSql(
+            QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 集數, 定價, 庫存, 借出, 時間, 備註) "
+                           "VALUES (NULL, 'Q''1', NULL, 'It''s \"書\"', -250, 1, -3, -1, '22:00:00', NULL)")));
+        const CatalogueExport::FileLayout layout = CatalogueExport::readLayout();
+        const auto cells = [](const QString &path) {
+            QStringList out;
+            {
+                QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("readback"));
+                file.setDatabaseName(path);
+                if (file.open()) {
+                    const QSqlRecord columns = file.record(QStringLiteral("書庫"));
+                    QStringList typed;
+                    for (int i = 0; i < columns.count(); ++i)
+                        typed << QStringLiteral("typeof(\"%1\") || ':' || COALESCE(CAST(\"%1\" AS TEXT), 'null')")
+                                     .arg(columns.fieldName(i));
+                    QSqlQuery q(file);
+                    if (q.exec(QStringLiteral("SELECT %1 FROM 書庫").arg(typed.join(QStringLiteral(" || '|' || ")))))
+                        while (q.next())
+                            out << q.value(0).toString();
+                    file.close();
+                }
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("readback"));
+            out.sort();
+            return out;
+        };
+        const QString attached = shop->folder() + QStringLiteral("/attached.sqlite");
+        QVERIFY(CatalogueExport::writeDatabaseFile(attached, layout).done());
+        const QString byRow = shop->folder() + QStringLiteral("/byrow.sqlite");
+        {
+            Transaction open;
+            const PostingResult r = CatalogueExport::writeDatabaseFile(byRow, layout);
+            QVERIFY2(r.done(), qPrintable(r.message));
+            open.rollback();
+        }
+        const QStringList a = cells(attached), b = cells(byRow);
+        QCOMPARE(a.size(), 5);
+        QCOMPARE(a, b);
+        QVERIFY(std::any_of(a.cbegin(), a.cend(), [](const QString &row) {
+            return row.contains(QStringLiteral("text:It's \"書\"")) && row.contains(QStringLiteral("real:-2.5"))
+                && row.contains(QStringLiteral("integer:-3"));
+        }));
     }
 
     // Run as a job and stopped half way (after 50 of 120 rows): the earlier

@@ -366,7 +366,10 @@ private slots:
         w->Command13[0]->click();
         shown.clear();
         {
-            StopAtStatement stop(w, QStringLiteral("SELECT * FROM 店內書籍"));
+            // The statement that reads the catalogue: on SQLite the copy of a
+            // batch into the attached file, elsewhere the walk's read.
+            StopAtStatement stop(w, TestShop::backend() == Backend::SQLite ? QStringLiteral("INSERT INTO catalogue_file.書庫")
+                                                                        : QStringLiteral("SELECT * FROM 店內書籍"));
             w->Command13[1]->click();
             QVERIFY(stop.clicked());
         }

@@ -1,8 +1,11 @@
 // The library windows as a shop uses them: a code scanned into the book
 // editor's frames, the warning window, the counter's two buttons and the
-// download window against a library server on the test cluster.
+// download and upload windows against a library server on the test cluster,
+// their runs off the screen's thread: the download stopped part way through
+// its question, the upload going on when the question is answered No.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "JobStop.h"
 
 #include "books/Frm_books.h"
 #include "controls/GlossButton.h"
@@ -14,20 +17,26 @@
 #include "library/Frm_user_upbks.h"
 #include "library/LibraryStore.h"
 #include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 using namespace ShopRows;
 
@@ -74,6 +83,47 @@ class TestFrmLibrary : public QObject {
     DbConfig server;
     QString pgWhy, database;
     bool pgSkip = false;
+
+    // The library server as a plain STOREBKS holding rows (values as SQL),
+    // the station pointed at it; false when the server could not be set up.
+    bool serveLibrary(const QString &rows)
+    {
+        bool made = false;
+        {
+            const QString name = QStringLiteral("libfill");
+            QSqlDatabase db = ShopDb::addConnection(server, name);
+            db.setDatabaseName(database);
+            if (db.open()) {
+                QSqlQuery q(db);
+                made = q.exec(QStringLiteral("DROP TABLE IF EXISTS STOREBKS"))
+                    && q.exec(QStringLiteral(
+                        "CREATE TABLE STOREBKS (CRDATE date, INTERBKBAR varchar(20), CLASSES varchar(40), "
+                        "ARKS varchar(20), STOREBKBAR varchar(20), SHANGCODE varchar(20), BKNAME varchar(200), "
+                        "ASERIES varchar(100), PENSTER varchar(100), BKCONCERN varchar(100), PORGY numeric(10,2), "
+                        "MARKSPRICE numeric(10,2), REPERTORY integer, BKCREATE varchar(60))"))
+                    && q.exec(QStringLiteral("INSERT INTO STOREBKS (CRDATE, INTERBKBAR, CLASSES, BKNAME, PORGY, "
+                                             "MARKSPRICE) VALUES ") + rows);
+                if (!made)
+                    qWarning("%s", qPrintable(q.lastError().text()));
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("libfill"));
+        ServerSettings.DBIP = server.host;
+        currentStation().libraryPort = server.port;
+        currentStation().libraryDatabase = database;
+        currentStation().libraryUser = server.user;
+        currentStation().librarySslMode = QStringLiteral("disable");
+        return made;
+    }
+    void needServer()
+    {
+        if (!pgWhy.isEmpty()) {
+            if (pgSkip)
+                QSKIP(qPrintable(pgWhy));
+            QFAIL(qPrintable(pgWhy));
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -215,36 +265,9 @@ private slots:
 
     void downloadWindowRefusesAnEmptyTarget()
     {
-        if (!pgWhy.isEmpty()) {
-            if (pgSkip)
-                QSKIP(qPrintable(pgWhy));
-            QFAIL(qPrintable(pgWhy));
-        }
-        QVERIFY(TestShop::adminExec(server, {}).isEmpty());
-        {
-            const QString name = QStringLiteral("libfill");
-            QSqlDatabase db = ShopDb::addConnection(server, name);
-            db.setDatabaseName(database);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("DROP TABLE IF EXISTS STOREBKS")));
-            QVERIFY(q.exec(QStringLiteral(
-                "CREATE TABLE STOREBKS (CRDATE date, INTERBKBAR varchar(20), CLASSES varchar(40), ARKS varchar(20), "
-                "STOREBKBAR varchar(20), SHANGCODE varchar(20), BKNAME varchar(200), ASERIES varchar(100), "
-                "PENSTER varchar(100), BKCONCERN varchar(100), PORGY numeric(10,2), MARKSPRICE numeric(10,2), "
-                "REPERTORY integer, BKCREATE varchar(60))")));
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO STOREBKS (CRDATE, INTERBKBAR, CLASSES, BKNAME, PORGY, MARKSPRICE) "
-                                          "VALUES ('2025-05-01', '9789570000011', '漫畫', '甲', 1, 90), "
-                                          "('2025-05-02', '9789570000012', '漫畫', '乙', 2, 90)")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("libfill"));
-        ServerSettings.DBIP = server.host;
-        currentStation().libraryPort = server.port;
-        currentStation().libraryDatabase = database;
-        currentStation().libraryUser = server.user;
-        currentStation().librarySslMode = QStringLiteral("disable");
-
+        needServer();
+        QVERIFY(serveLibrary(QStringLiteral("('2025-05-01', '9789570000011', '漫畫', '甲', 1, 90), "
+                                            "('2025-05-02', '9789570000012', '漫畫', '乙', 2, 90)")));
         auto *down = WindowRegistry::window<Frm_bk_down>(QStringLiteral("Frm_bk_down"));
         QVERIFY(down);
         down->show();
@@ -276,6 +299,83 @@ private slots:
         processEvents();
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_bk_down")));
         QCOMPARE(Msg::history().size(), asked);
+    }
+
+    // 停止 in the download's progress window, clicked once the first record
+    // is in the shop's copy: the question asked, Yes stops the run there, the
+    // record stays and the window closes; the rest waits for the next run.
+    void downloadStoppedThroughItsQuestion()
+    {
+        needServer();
+        QVERIFY(serveLibrary(QStringLiteral("('2025-05-01', '9789570000011', '漫畫', '甲', 1, 90), "
+                                            "('2025-05-02', '9789570000012', '漫畫', '乙', 2, 90), "
+                                            "('2025-05-03', '9789570000013', '漫畫', '丙', 3, 90)")));
+        Msg::setScript([](const Msg::Shown &m) { return m.buttons == Msg::YesNo ? Msg::AnsYes : Msg::AnsOk; });
+        QPointer<Frm_bk_down> down = WindowRegistry::window<Frm_bk_down>(QStringLiteral("Frm_bk_down"));
+        QVERIFY(down);
+        down->show();
+        down->DTPa[0]->setDate(QDate(2025, 5, 1));
+        down->DTPa[1]->setDate(QDate(2025, 5, 31));
+        down->CaBut_Click(0);
+        QCOMPARE(down->Txt[0]->text(), QStringLiteral("3"));
+        {
+            StopAtStatement stop(down, QStringLiteral("INSERT INTO STOREBKS"));
+            down->CaBut_Click(1);
+            QVERIFY(stop.clicked());
+        }
+        const Msg::Shown &asked = Msg::history().last();
+        QCOMPARE(asked.text, QStringLiteral("系統已開始下載書籍資料,是否確定要中止? (可以選擇最小化)"));
+        QCOMPARE(asked.title, QStringLiteral("中止下載書籍"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STOREBKS WHERE INTERBKBAR LIKE '978957000001_'")), 1);
+        QVERIFY(down);
+        QCOMPARE(down->Txt[1]->text(), QStringLiteral("1"));
+        QVERIFY(down->TxtMsg->toPlainText().startsWith(QStringLiteral(" ●1.9789570000011〔新增〕")));
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_bk_down")));
+    }
+
+    // 停止 in the upload's progress window answered No: the run goes on to
+    // its end, its closing lines logged, every listed book on the server, and
+    // the window stays.
+    void uploadGoesOnWhenTheQuestionIsAnsweredNo()
+    {
+        needServer();
+        QVERIFY(serveLibrary(QStringLiteral("('2025-05-01', '9789570000031', '漫畫', '已在', 1, 90)")));
+        for (const char *code : {"9789570000031", "9789570000032", "9789570000033"})
+            exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 集數, 定價) "
+                                "VALUES ('2025-05-03', ?, '漫畫', '海港物語', ?, ?)"),
+                 {QString::fromLatin1(code), Money::whole(1).toColumn(), Money::whole(90).toColumn()});
+        Msg::setScript([](const Msg::Shown &m) { return m.buttons == Msg::YesNo ? Msg::AnsNo : Msg::AnsOk; });
+        auto *up = WindowRegistry::window<Frm_user_upbks>(QStringLiteral("Frm_user_upbks"));
+        QVERIFY(up);
+        up->show();
+        up->DTPa[0]->setDate(QDate(2025, 5, 1));
+        up->DTPa[1]->setDate(QDate(2025, 5, 31));
+        up->CaBut_Click(0);
+        QCOMPARE(up->Txt[0]->text(), QStringLiteral("3"));
+        bool box = false, shown = false, goesOn = false;
+        QTimer::singleShot(0, up, [&] {
+            auto *progress = up->findChild<QDialog *>(JobProgress::kObjectName);
+            box = progress && progress->isVisible();
+            shown = up->isVisible();
+            for (QPushButton *b : progress ? progress->findChildren<QPushButton *>() : QList<QPushButton *>())
+                if (b->text() == JobProgress::kStopCaption)
+                    b->click();  // asks; No
+            goesOn = up->running() && JobProgress::isRunning(up);
+        });
+        up->CaBut_Click(1);
+        QVERIFY(box);
+        QVERIFY(shown);
+        QVERIFY(goesOn);
+        QVERIFY(std::any_of(Msg::history().cbegin(), Msg::history().cend(), [](const Msg::Shown &m) {
+            return m.title == QStringLiteral("中止上傳書籍");
+        }));
+        QCOMPARE(up->Txt[1]->text(), QStringLiteral("2"));
+        QCOMPARE(up->Txt[2]->text(), QStringLiteral("1"));
+        QCOMPARE(up->ProBar->value(), 3);
+        QVERIFY(up->TxtMsg->toPlainText().contains(QStringLiteral("〔已上傳書籍資料完畢,計{新增:2筆};感謝您的分享!!〕")));
+        processEvents();
+        QVERIFY(up->isVisible());
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_user_upbks")));
     }
 };
 

@@ -1,10 +1,14 @@
 // 總庫建書, 書庫校正 and 條碼建書庫 as the shop uses them: find a title in
 // the shop's copy of the library, stage two volumes with a shelf, transfer
 // them and find them in 新增書籍; correct the catalogue; open the bar-code
-// import from the book editor and come back.
+// import from the book editor, run it and come back. The transfer and the
+// import run off the screen's thread: the transfer stopped part way, the
+// import unstoppable with its window kept open.
 #include "TestShop.h"
 #include "WindowRights.h"
 #include "ShopRows.h"
+#include "JobStop.h"
+#include "XlsxFixture.h"
 
 #include "books/Frm_books.h"
 #include "controls/GlossButton.h"
@@ -28,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -51,6 +56,22 @@ void processEvents()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+// What a window's run showed while it went on, read from the screen's timer.
+struct SeenDuringRun {
+    bool box = false, stopOffered = false, closed = true, windowShown = false;
+};
+void watchRun(QWidget *w, SeenDuringRun *seen)
+{
+    QTimer::singleShot(0, w, [w, seen] {
+        auto *box = w->findChild<QDialog *>(JobProgress::kObjectName);
+        seen->box = box && box->isVisible() && box->findChild<QProgressBar *>();
+        for (QPushButton *b : box ? box->findChildren<QPushButton *>() : QList<QPushButton *>())
+            seen->stopOffered = seen->stopOffered || b->text() == JobProgress::kStopCaption;
+        seen->windowShown = w->isVisible();
+        seen->closed = w->close();
+    });
 }
 }  // namespace
 
@@ -139,6 +160,40 @@ private slots:
         QCOMPARE(Msg::history().last().text, QStringLiteral("暫存區無資料!!"));
     }
 
+    // 停止 in the transfer's progress window, clicked while the first book
+    // goes in: that book is in whole, the summary counts it, and the rows not
+    // reached stay staged for the next transfer.
+    void transferStoppedKeepsTheRowsNotReached()
+    {
+        auto *w = WindowRegistry::window<Frm_booksall>(QStringLiteral("Frm_booksall"));
+        QVERIFY(w);
+        w->show();
+        w->Opta[1]->click();
+        w->Txtbarcode->setText(QStringLiteral("海港"));
+        QTest::keyClick(w->Txtbarcode, Qt::Key_Return);
+        w->Command1_Click();
+        w->Command2_Click();
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("暫存:2本"));
+        w->Check1->setChecked(true);
+        {
+            StopAtStatement stop(w, QStringLiteral("店內書籍"));
+            w->Command6_Click();
+            QVERIFY(stop.clicked());
+        }
+        QCOMPARE(Msg::history().last().text, QStringLiteral("計  轉入:1本 , 重複:0本"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 1);
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("暫存:1本"));
+        QCOMPARE(w->LView->topLevelItemCount(), 1);
+        QCOMPARE(w->LView->topLevelItem(0)->text(2), QStringLiteral("9789570000002"));
+        QVERIFY(w->Command6->isEnabled());
+        // The rest goes in with the next transfer.
+        w->Command6_Click();
+        QCOMPARE(Msg::history().last().text, QStringLiteral("計  轉入:1本 , 重複:0本"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 2);
+        QCOMPARE(w->LView->topLevelItemCount(), 0);
+    }
+
     void correctionWindow()
     {
         exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 書名) VALUES ('2019-01-01', '9789570000003', '錯名')"));
@@ -180,6 +235,36 @@ private slots:
         QVERIFY(w && w->isVisible());
         w->Command1_Click();
         QCOMPARE(Msg::history().last().text, QStringLiteral("必須指定正確的 Excel 檔"));
+
+        // A run: its bar and no 停止 (it may not stop), the window refusing
+        // to close; the counts and lists as the run left them.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("codes.xlsx"));
+        QVERIFY(XlsxFixture::write(path, {qMakePair(QStringLiteral("條碼"),
+                                                    XlsxFixture::Rows{{QStringLiteral("書碼")},
+                                                                      {QStringLiteral("9789570000001")},
+                                                                      {QStringLiteral("9789570000002")},
+                                                                      {QStringLiteral("97895700")},
+                                                                      {QStringLiteral("9789570000088")}})}));
+        w->Txt[0]->setText(path);
+        w->Txt[1]->setText(QStringLiteral("條碼"));
+        w->Txt[2]->setText(QStringLiteral("漫畫"));
+        SeenDuringRun seen;
+        watchRun(w, &seen);
+        w->Command1_Click();
+        QVERIFY(seen.box);
+        QVERIFY(!seen.stopOffered);
+        QVERIFY(!seen.closed);
+        QVERIFY(seen.windowShown);
+        QVERIFY(w->isVisible());
+        QCOMPARE(Msg::history().last().text, QStringLiteral("已建檔完成!!"));
+        QCOMPARE(w->Txta[0]->text(), QStringLiteral("4"));
+        QCOMPARE(w->Txta[1]->text(), QStringLiteral("2"));
+        QCOMPARE(w->Txta[3]->text(), QStringLiteral("1"));
+        QCOMPARE(w->TxtMsg->toPlainText(), QStringLiteral("1.無效書碼<97895700>\n"));
+        QCOMPARE(w->TxtLost->toPlainText(), QStringLiteral("1.條碼<9789570000088>總書庫未找到,請手動建檔\n"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 類別 = '漫畫'")), 2);
+        QVERIFY(w->CaBut->isEnabled());
         w->CaBut_Click();
         processEvents();
         QVERIFY(books->isEnabled());

@@ -2,13 +2,16 @@
 // of the shop database) and the library server, a database of the test
 // cluster set up by scripts/library-server.sql with a login for one shop.
 // The editor's look-up with its six outcomes, the upload's mapping, the
-// download stopped part-way, and two stations adding one code.
+// download stopped part-way, and two stations adding one code; the upload and
+// the download also as a window runs them (off the screen's thread, on
+// connections of their own) and stopped there between records.
 #include "TestShop.h"
 #include "ShopRows.h"
 
 #include "books/BookPostings.h"
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "db/BackgroundJob.h"
 #include "db/Dialect.h"
 #include "db/KeyLock.h"
 #include "library/LibraryExchange.h"
@@ -22,6 +25,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
+#include <functional>
 
 using namespace ShopRows;
 
@@ -76,6 +80,18 @@ qint64 books(const QString &code)
 qint64 stockIns(const QString &code)
 {
     return count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = ?"), {code});
+}
+
+// Runs work here (no job) or as a window runs it: on a thread and a shop
+// connection of its own, handed the job.
+void runMaybeAsJob(bool asJob, const std::function<void(BackgroundJob *)> &work)
+{
+    if (!asJob) {
+        work(nullptr);
+        return;
+    }
+    BackgroundJob job;
+    job.run([&](BackgroundJob &j) { work(&j); });
 }
 
 }  // namespace
@@ -428,8 +444,15 @@ private slots:
 
     // ---- upload ---------------------------------------------------------------------
 
+    void uploadMapsTheShopsBooks_data()
+    {
+        QTest::addColumn<bool>("asJob");
+        QTest::newRow("here") << false;
+        QTest::newRow("as a job") << true;
+    }
     void uploadMapsTheShopsBooks()
     {
+        QFETCH(bool, asJob);
         needServer();
         const auto add = [](const QString &made, const QString &code, const QString &title, qint64 price) {
             exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 系列, 作者, 出版社, 集數, 定價, 庫存) "
@@ -446,13 +469,17 @@ private slots:
         QCOMPARE(listed.size(), 2);
         QCOMPARE(listed.first().code, QStringLiteral("9789570000'01"));  // newest first
 
-        Library::ServerStore store(login);
         QStringList lines;
         const auto keep = [&](const LibraryExchange::Step &s) {
             lines << s.logLine;
             return true;
         };
-        const LibraryExchange::Totals first = LibraryExchange::upload(listed, store, keep);
+        LibraryExchange::Totals first;
+        runMaybeAsJob(asJob, [&](BackgroundJob *job) {
+            Library::ServerStore own(login);  // a connection serves the thread that made it
+            first = LibraryExchange::upload(listed, own, keep, job);
+        });
+        Library::ServerStore store(login);
         QCOMPARE(first.added, 2);
         QCOMPARE(first.repeats, 0);
         QVERIFY(lines.first().endsWith(QStringLiteral(" ●1.978957000001〔新增〕\r\n")));
@@ -486,10 +513,48 @@ private slots:
         QCOMPARE(serverRows(QStringLiteral("SELECT COUNT(*) FROM STOREBKS")).first().value(0).toInt(), 2);
     }
 
+    // A job's stop asked once the second book is on the server: the two stay,
+    // the third is not sent, and the totals count what was handled.
+    void uploadStoppedBetweenBooks()
+    {
+        needServer();
+        for (int i = 1; i <= 3; ++i)
+            exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 集數, 定價) "
+                                "VALUES (?, ?, '漫畫', ?, ?, ?)"),
+                 {QStringLiteral("2017-04-2%1").arg(i), QStringLiteral("978957000010%1").arg(i),
+                  QStringLiteral("書%1").arg(i), Money::whole(1).toColumn(), Money::whole(90).toColumn()});
+        const QList<ShopBookRow> listed = LibraryExchange::booksToShare(QDate(2017, 4, 21), QDate(2017, 4, 23));
+        QCOMPARE(listed.size(), 3);
+        LibraryExchange::Totals t;
+        BackgroundJob job;
+        const BackgroundJob::Outcome outcome = job.run([&](BackgroundJob &j) {
+            Library::ServerStore own(login);
+            t = LibraryExchange::upload(listed, own, [&](const LibraryExchange::Step &s) {
+                if (s.number == 2)
+                    j.stop();
+                return true;
+            }, &j);
+        });
+        QCOMPARE(outcome, BackgroundJob::Outcome::Stopped);
+        QVERIFY(t.stopped);
+        QCOMPARE(t.processed, 2);
+        QCOMPARE(t.added, 2);
+        QCOMPARE(serverRows(QStringLiteral("SELECT COUNT(*) FROM STOREBKS")).first().value(0).toInt(), 2);
+        QCOMPARE(serverRows(QStringLiteral("SELECT COUNT(*) FROM STOREBKS WHERE INTERBKBAR = '9789570000101'"))
+                     .first().value(0).toInt(), 0);  // newest first: the 23rd and the 22nd went
+    }
+
     // ---- download -------------------------------------------------------------------
 
+    void downloadStoppedKeepsWhatWasHandled_data()
+    {
+        QTest::addColumn<bool>("asJob");
+        QTest::newRow("asked by the caller") << false;
+        QTest::newRow("a job's stop") << true;
+    }
     void downloadStoppedKeepsWhatWasHandled()
     {
+        QFETCH(bool, asJob);
         needServer();
         Library::ServerStore store(login);
         for (int i = 1; i <= 5; ++i)
@@ -507,11 +572,19 @@ private slots:
 
         Library::LocalStore local;
         QStringList lines;
-        const LibraryExchange::Totals stopped = LibraryExchange::download(
-            store, local, QDate(2024, 3, 1), QDate(2024, 3, 31), [&](const LibraryExchange::Step &s) {
-                lines << s.logLine;
-                return s.number < 3;
-            });
+        LibraryExchange::Totals stopped;
+        runMaybeAsJob(asJob, [&](BackgroundJob *job) {
+            Library::ServerStore own(login);  // a connection serves the thread that made it
+            Library::LocalStore here;
+            stopped = LibraryExchange::download(own, here, QDate(2024, 3, 1), QDate(2024, 3, 31),
+                                                [&](const LibraryExchange::Step &s) {
+                                                    lines << s.logLine;
+                                                    if (job && s.number == 3)
+                                                        job->stop();
+                                                    return job || s.number < 3;
+                                                },
+                                                job);
+        });
         QVERIFY(stopped.stopped);
         QCOMPARE(stopped.added, 3);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STOREBKS")), 3);

@@ -1,6 +1,8 @@
 // Building and correcting the catalogue from this shop's copy of the shared
 // book library, on both backends: the bar-code workbook, the correction by
-// standard code, the staged purchase price and the staged transfer.
+// standard code, the staged purchase price and the staged transfer; the
+// workbook and the transfer as they run in a window, off the screen's thread
+// on a connection of their own, and the transfer stopped there part way.
 #include "TestShop.h"
 #include "ShopRows.h"
 #include "XlsxFixture.h"
@@ -8,6 +10,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "counter/CatalogSearch.h"
+#include "db/BackgroundJob.h"
 #include "db/Transaction.h"
 #include "library/BarcodeImport.h"
 #include "library/CatalogueCorrection.h"
@@ -16,6 +19,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace ShopRows;
 
@@ -49,6 +53,18 @@ void library(const QList<LibraryRecord> &records)
 qint64 books(const QString &code)
 {
     return count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?"), {code});
+}
+
+// Runs work here (no job) or as a window runs it: on a thread and a shop
+// connection of its own, handed the job.
+void runMaybeAsJob(bool asJob, const std::function<void(BackgroundJob *)> &work)
+{
+    if (!asJob) {
+        work(nullptr);
+        return;
+    }
+    BackgroundJob job;
+    job.run([&](BackgroundJob &j) { work(&j); });
 }
 
 }  // namespace
@@ -225,8 +241,15 @@ private slots:
         QCOMPARE(row[21], QStringLiteral("新臺幣"));
     }
 
+    void transferAddsEachCodeOnce_data()
+    {
+        QTest::addColumn<bool>("asJob");
+        QTest::newRow("here") << false;
+        QTest::newRow("as a job") << true;
+    }
     void transferAddsEachCodeOnce()
     {
+        QFETCH(bool, asJob);
         exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名) VALUES ('9789570000009', '店裡有')"));
         exec(QStringLiteral("INSERT INTO 進書 (國際書碼, 書名, 數量, 單價, 合計) VALUES ('9789570000001', '舊進書', 1, 10, 10)"));
         LibraryStaging::Attributes a;
@@ -240,9 +263,12 @@ private slots:
              << LibraryStaging::stage(record(QStringLiteral("9789570000001"), QStringLiteral("甲")), a, 2, Clock::today())
              << LibraryStaging::stage(record(QStringLiteral("9789570000009"), QStringLiteral("乙")), a, 3, Clock::today());
         QString log;
-        const LibraryStaging::Totals t = LibraryStaging::transfer(rows, true, [&](const QString &l) {
-            log = l;
-            return true;
+        LibraryStaging::Totals t;
+        runMaybeAsJob(asJob, [&](BackgroundJob *job) {
+            t = LibraryStaging::transfer(rows, true, [&](const QString &l) {
+                log = l;
+                return true;
+            }, job);
         });
         QCOMPARE(t.created, 1);
         QCOMPARE(t.repeats, 2);
@@ -264,6 +290,36 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = '9789570000009'")), 0);
     }
 
+    // A stop asked once the second book is in: the two books stay whole (each
+    // with its stock-in row), the third is not written, and the totals count
+    // the two rows handled.
+    void transferStoppedBetweenBooks()
+    {
+        QList<LibraryStaging::StagedRow> rows;
+        for (int i = 1; i <= 3; ++i)
+            rows << LibraryStaging::stage(record(QStringLiteral("978957000000%1").arg(i), QStringLiteral("書%1").arg(i)),
+                                          LibraryStaging::Attributes(), i, Clock::today());
+        QString log;
+        LibraryStaging::Totals t;
+        BackgroundJob job;
+        const BackgroundJob::Outcome outcome = job.run([&](BackgroundJob &j) {
+            t = LibraryStaging::transfer(rows, true, [&](const QString &l) {
+                log = l;
+                if (l.count(QLatin1Char('\n')) == 2)
+                    j.stop();
+                return true;
+            }, &j);
+        });
+        QCOMPARE(outcome, BackgroundJob::Outcome::Stopped);
+        QCOMPARE(t.created, 2);
+        QCOMPARE(t.created + t.repeats + t.failed, 2);
+        QCOMPARE(log.count(QLatin1Char('\n')), 2);
+        QCOMPARE(books(QStringLiteral("9789570000001")), 1);
+        QCOMPARE(books(QStringLiteral("9789570000002")), 1);
+        QCOMPARE(books(QStringLiteral("9789570000003")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 進書")), 2);
+    }
+
     // ---- the bar-code workbook --------------------------------------------------------
 
     // The same workbook as an Excel 97-2003 file (fixtures/codes.xls, made by
@@ -271,12 +327,15 @@ private slots:
     void barcodeWorkbook_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("xls") << QStringLiteral("xls");
-        QTest::newRow("xlsx") << QStringLiteral("xlsx");
+        QTest::addColumn<bool>("asJob");
+        QTest::newRow("xls") << QStringLiteral("xls") << false;
+        QTest::newRow("xlsx") << QStringLiteral("xlsx") << false;
+        QTest::newRow("xlsx as a job") << QStringLiteral("xlsx") << true;
     }
     void barcodeWorkbook()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, asJob);
         library({record(QStringLiteral("9789570000001"), QStringLiteral("甲"), QDate()),
                  record(QStringLiteral("978957000000X"), QStringLiteral("乙"))});
         exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名) VALUES ('9789570000077', '店裡有')"));
@@ -297,7 +356,9 @@ private slots:
         QCOMPARE(BarcodeImport::check(in), QString());
         BarcodeImport::Counts c;
         QString error;
-        QVERIFY2(BarcodeImport::run(in, &c, &error), qPrintable(error));
+        bool read = false;
+        runMaybeAsJob(asJob, [&](BackgroundJob *job) { read = BarcodeImport::run(in, &c, &error, {}, job); });
+        QVERIFY2(read, qPrintable(error));
         QCOMPARE(c.rows, 6);
         QCOMPARE(c.created, 2);
         QCOMPARE(c.present, 2);  // the second 9789570000001 and 9789570000077

@@ -1,9 +1,10 @@
 // A window's long run as the operator sees it: the progress window with 停止
-// (or without it, for a run that may not stop), the window refusing to close
-// while the run goes on, a close or an unload asked meanwhile carried out once
-// the run has ended.
+// (or without it, for a run that may not stop), a stop that asks first, the
+// window refusing to close while the run goes on, a close or an unload asked
+// meanwhile carried out once the run has ended.
 #include "WindowRights.h"
 
+#include "core/Msg.h"
 #include "ui/JobProgress.h"
 #include "ui/WindowRegistry.h"
 
@@ -67,14 +68,52 @@ private slots:
         QVERIFY(window.isVisible());
     }
 
+    // A run that asks before it stops: 停止 answered No goes on, Esc in the
+    // progress window asks the same and Yes stops; the box stays meanwhile.
+    void stopAsksFirstAndEscapeAsksToo()
+    {
+        QWidget window;
+        window.show();
+        QList<Msg::Answer> answers{Msg::AnsNo, Msg::AnsYes};
+        QStringList asked;
+        Msg::setScript([&](const Msg::Shown &m) {
+            asked << m.title + QLatin1Char('|') + m.text;
+            return answers.isEmpty() ? Msg::AnsNo : answers.takeFirst();
+        });
+        bool stillShown = false, stillRunning = false;
+        QTimer::singleShot(0, this, [&] {
+            if (QPushButton *stop = stopButton(&window))
+                stop->click();
+            QDialog *box = progressWindow(&window);
+            stillShown = box && box->isVisible();
+            stillRunning = JobProgress::isRunning(&window);
+            if (box)
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QSemaphore never;
+        const BackgroundJob::Outcome outcome = JobProgress::run(
+            &window, QStringLiteral("下載"), [&](BackgroundJob &j) { waitForStopOr(j, never); },
+            JobProgress::Stop::Offered, {QStringLiteral("是否確定要中止?"), QStringLiteral("中止")});
+        Msg::setScript({});
+        QCOMPARE(outcome, BackgroundJob::Outcome::Stopped);
+        QVERIFY(stillShown);
+        QVERIFY(stillRunning);
+        QCOMPARE(asked, QStringList({QStringLiteral("中止|是否確定要中止?"), QStringLiteral("中止|是否確定要中止?")}));
+        QVERIFY(window.isVisible());
+    }
+
     void unstoppableRunOffersNoStopAndKeepsItsWindow()
     {
         QWidget window;
         window.show();
         QSemaphore done;
-        bool hadStop = true, closed = true;
+        bool hadStop = true, closed = true, boxStays = false;
         QTimer::singleShot(0, this, [&] {
             hadStop = stopButton(&window) != nullptr;
+            if (QDialog *box = progressWindow(&window)) {
+                QTest::keyClick(box, Qt::Key_Escape);  // neither stops nor hides it
+                boxStays = box->isVisible();
+            }
             closed = window.close();
             done.release();
         });
@@ -83,6 +122,7 @@ private slots:
                              JobProgress::Stop::NotOffered);
         QCOMPARE(outcome, BackgroundJob::Outcome::Done);
         QVERIFY(!hadStop);
+        QVERIFY(boxStays);
         QVERIFY(!closed);
         QCoreApplication::processEvents();
         QVERIFY(window.isVisible());
