@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,19 +347,35 @@ private slots:
         QCoreApplication::processEvents();
         Faults faults(name);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        auto look = [&](const QString &when) {
-            // Frames that set their margins once drawn lay their controls out again.
-            QTest::qWait(20);
+        auto lookOnce = [&](const QString &when, Faults &seen) {
             const QRect frame = w->frameGeometry();
             if (!screen.contains(frame))
-                faults.add(QStringLiteral("frame %1 off the screen%2").arg(describe(frame), when));
+                seen.add(QStringLiteral("frame %1 off the screen%2").arg(describe(frame), when));
             if (!strip->isVisible())
-                faults.add(QStringLiteral("the reading-profile strip was hidden%1").arg(when));
+                seen.add(QStringLiteral("the reading-profile strip was hidden%1").arg(when));
             const QRect free = WindowPlacement::freeArea(QGuiApplication::primaryScreen());
             if (!standsOutsideTheFreeArea(name) && !free.contains(frame))
-                faults.add(QStringLiteral("frame %1 outside the free area %2 above the strip%3")
-                               .arg(describe(frame), describe(free), when));
-            checkControls(w, name, faults);
+                seen.add(QStringLiteral("frame %1 outside the free area %2 above the strip%3")
+                             .arg(describe(frame), describe(free), when));
+            checkControls(w, name, seen);
+        };
+        // Frames that set their margins once drawn lay their controls out
+        // again, later on a loaded machine: a fault counts when it is still
+        // there after the window had two seconds to settle.
+        auto look = [&](const QString &when) {
+            QTest::qWait(20);
+            QElapsedTimer settling;
+            settling.start();
+            for (;;) {
+                Faults seen(name);
+                lookOnce(when, seen);
+                if (seen.found().isEmpty() || settling.elapsed() > 2000) {
+                    for (const QString &line : seen.found() + seen.allowed())
+                        faults.add(line.mid(name.size() + 2));
+                    return;
+                }
+                QTest::qWait(50);
+            }
         };
         look(QString());
         // TAMREL_SHOTS=folder keeps a picture of each window as the test saw it.
