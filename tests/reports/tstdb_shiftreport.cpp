@@ -5,6 +5,7 @@
 #include "TestShop.h"
 
 #include "core/Clock.h"
+#include "db/BackgroundJob.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "io/ShopFolder.h"
@@ -936,22 +937,70 @@ private slots:
         QFETCH(bool, withStock);
         QFETCH(QString, expected);
         fillYear();
+        const QString text = QFINDTESTDATA(QStringLiteral("fixtures/") + expected + QStringLiteral(".txt"));
+        const QString html = QFINDTESTDATA(QStringLiteral("fixtures/") + expected + QStringLiteral(".html"));
+        QVERIFY(!text.isEmpty() && !html.isEmpty());
+
+        // Kept whole, then written.
         const Result r = run(yearFilter(byStaff, withStock), kStaff);
         QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('\n')));
         QString error;
         QVERIFY2(writeFiles(r, &error), qPrintable(error));
-        const QString dump = qEnvironmentVariable("TAMREL_SHIFT_DUMP");
-        if (!dump.isEmpty()) {
-            QFile::remove(dump + '/' + expected + ".txt");
-            QFile::remove(dump + '/' + expected + ".html");
-            QVERIFY(QFile::copy(textFilePath(), dump + '/' + expected + ".txt"));
-            QVERIFY(QFile::copy(pagePath(), dump + '/' + expected + ".html"));
-        }
-        const QString text = QFINDTESTDATA(QStringLiteral("fixtures/") + expected + QStringLiteral(".txt"));
-        const QString html = QFINDTESTDATA(QStringLiteral("fixtures/") + expected + QStringLiteral(".html"));
-        QVERIFY(!text.isEmpty() && !html.isEmpty());
         QCOMPARE(fileBytes(textFilePath()), fileBytes(text));
         QCOMPARE(fileBytes(pagePath()), fileBytes(html));
+        QVERIFY(QFile::remove(textFilePath()) && QFile::remove(pagePath()));
+
+        // Written as the rows are read, the boxes the same; the first page
+        // heard is the text's start.
+        QStringList first;
+        int heard = 0;
+        const FileRun files = runIntoFiles(yearFilter(byStaff, withStock), kStaff, nullptr, [&](const QStringList &lines) {
+            first = lines;
+            ++heard;
+        });
+        QVERIFY2(files.written, qPrintable(files.error));
+        QVERIFY(files.result.errors.isEmpty());
+        QVERIFY(files.result.sections.isEmpty());
+        for (int i = 0; i < kBoxCount; ++i)
+            QCOMPARE(boxText(files.result, i), boxText(r, i));
+        QCOMPARE(boothText(files.result), boothText(r));
+        QCOMPARE(fileBytes(textFilePath()), fileBytes(text));
+        QCOMPARE(fileBytes(pagePath()), fileBytes(html));
+        QCOMPARE(heard, 1);
+        QCOMPARE(first, textLines(r).mid(0, kFirstPageLines));
+    }
+
+    // A run stopped part-way, in the second half: the files of the run
+    // before stay as they were, and nothing is left beside them.
+    void aStoppedRunLeavesTheEarlierFiles()
+    {
+        fillYear();
+        QString error;
+        QVERIFY2(writeFiles(run(dayFilter(), kStaff), &error), qPrintable(error));
+        const QByteArray text = fileBytes(textFilePath()), html = fileBytes(pagePath());
+        QVERIFY(!text.isEmpty() && !html.isEmpty());
+        const QStringList before = QDir(shop->folder()).entryList(QDir::Files | QDir::Hidden);
+
+        BackgroundJob job;
+        std::atomic<bool> stopped{false};
+        setStatementObserver([&](const QString &sql, const QVariantList &, qint64) {
+            if (sql.contains(QStringLiteral("FROM 店內支出記錄")))
+                stopped = job.stop();
+        });
+        int heard = 0;
+        FileRun files;
+        const BackgroundJob::Outcome outcome = job.run([&](BackgroundJob &j) {
+            files = runIntoFiles(yearFilter(false, true), kStaff, &j, [&](const QStringList &) { ++heard; });
+        });
+        setStatementObserver({});
+        QVERIFY(stopped);
+        QCOMPARE(outcome, BackgroundJob::Outcome::Stopped);
+        QVERIFY(files.result.stopped);
+        QVERIFY(!files.written);
+        QCOMPARE(heard, 1);  // the first page came before the stop
+        QCOMPARE(fileBytes(textFilePath()), text);
+        QCOMPARE(fileBytes(pagePath()), html);
+        QCOMPARE(QDir(shop->folder()).entryList(QDir::Files | QDir::Hidden), before);
     }
 
     void staffNamesKeepAnEmptyName()
