@@ -175,6 +175,42 @@ bool writeLegacyLines(const QString &path, const QStringList &lines, QString *er
     return w.commit(error);
 }
 
+LegacyReader::LegacyReader(const QString &path) : m_file(path), m_decoder(kLegacy) {}
+
+bool LegacyReader::open(QString *error)
+{
+    if (m_file.open(QIODevice::ReadOnly))
+        return true;
+    if (error)
+        *error = m_file.errorString();
+    return false;
+}
+
+bool LegacyReader::atEnd() const { return m_carry.isEmpty() && (!m_file.isOpen() || m_file.atEnd()); }
+
+bool LegacyReader::next(QString *text, qint64 maxBytes)
+{
+    if (atEnd())
+        return false;
+    QByteArray bytes = m_carry + m_file.read(maxBytes);
+    m_carry.clear();
+    // Up to the piece's last line end; the rest starts the next piece.
+    if (!m_file.atEnd()) {
+        qsizetype end = bytes.lastIndexOf('\n');
+        while (end < 0 && !m_file.atEnd()) {
+            bytes += m_file.read(maxBytes);
+            end = bytes.lastIndexOf('\n');
+        }
+        if (end >= 0 && end + 1 < bytes.size()) {
+            m_carry = bytes.mid(end + 1);
+            bytes.truncate(end + 1);
+        }
+    }
+    *text = m_decoder.decode(bytes);
+    text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return true;
+}
+
 namespace {
 // Text held before it is encoded and written: large enough that a write is
 // seldom, small enough that the file's whole text is never held.

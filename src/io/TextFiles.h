@@ -6,8 +6,10 @@
 // files kept from older installations still read.
 
 #include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
 
@@ -41,6 +43,24 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error = 
 // line breaks).
 bool writeLegacyLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 bool readLegacy(const QString &path, QString *text, QString *error = nullptr);
+
+// A legacy file (writeLegacyLines) read a piece at a time, for a text too
+// long to take in at once: each piece whole lines, CR LF as line breaks;
+// the last piece ends with the file's last line end.
+class LegacyReader {
+public:
+    explicit LegacyReader(const QString &path);
+    bool open(QString *error = nullptr);
+    // The next piece of about maxBytes of the file (more when one line is
+    // longer); false at the end.
+    bool next(QString *text, qint64 maxBytes = 1 << 19);
+    bool atEnd() const;
+
+private:
+    QFile m_file;
+    QStringDecoder m_decoder;
+    QByteArray m_carry;  // a line's start read with the piece before
+};
 
 // A file written a piece at a time, for one too long to build whole first (a
 // year's report): into a temporary file beside the target, put in its place
