@@ -3,7 +3,7 @@
 // (one staff member or all staff; a day, a month or a period) in; the report's
 // sections and the 36 amount boxes of the shift accounts window out. The page
 // order-b.html and its text twin ALL_orderFile.txt (Big5, CR LF) are written
-// from the result.
+// from the result, or (runIntoFiles) as the rows are read, none of them kept.
 //
 // Every section is an entry of a table (SectionDef) run by one engine: the
 // query variants (staff x day/month/period, bounds included), the head, the

@@ -608,6 +608,12 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op == QStringLiteral("start of day, repeat login"))
         return 200;
+    // A year's shift report shows its first page within the report's
+    // budget; the whole of it (some 800,000 lines into two files) runs off
+    // the screen's thread with its progress and a stop, the counter live,
+    // held to half a minute.
+    if (op.startsWith(QStringLiteral("shift report")) && op.endsWith(QStringLiteral("the whole run off the screen's thread")))
+        return 30000;
     if (op.startsWith(QStringLiteral("shift report")) || op.startsWith(QStringLiteral("report ")))
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("ranking")) || op.startsWith(QStringLiteral("statistics")))
@@ -1049,10 +1055,14 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         }
         for (const char *table : {"進書", "退書"}) {
             const QString t = QString::fromUtf8(table);
+            // The day's row just seeded, copied: the table's other rows (the
+            // shift report's logs, seeded before or after) are not.
             if (!seeded)
                 exec(QStringLiteral("INSERT INTO %1 (員工, 日期, 國際書碼, 書名, 數量, 單價, 合計) "
                                 "SELECT a.員工, a.日期, a.國際書碼, a.書名, a.數量, a.單價, a.合計 "
-                                "FROM %1 a, (SELECT rid FROM %1 ORDER BY rid LIMIT %2) b").arg(t).arg(perDay - 1));
+                                "FROM %1 a, (SELECT rid FROM %1 ORDER BY rid LIMIT %2) b WHERE a.國際書碼 LIKE 'ST%'")
+                         .arg(t)
+                         .arg(perDay - 1));
         }
         if (!tx.commit())
             qFatal("stock records: %s", qPrintable(shopDb().lastError()));
