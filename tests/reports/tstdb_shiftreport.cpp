@@ -967,7 +967,9 @@ private slots:
         QCOMPARE(fileBytes(textFilePath()), fileBytes(text));
         QCOMPARE(fileBytes(pagePath()), fileBytes(html));
         QCOMPARE(heard, 1);
-        QCOMPARE(first, textLines(r).mid(0, kFirstPageLines));
+        QString expectedText;
+        QVERIFY(TextFiles::readLegacy(text, &expectedText));
+        QCOMPARE(first, expectedText.split(QLatin1Char('\n')).mid(0, kFirstPageLines));
     }
 
     // A run stopped part-way, in the second half: the files of the run
