@@ -38,11 +38,39 @@ void HtmlReport::headerRow(const QStringList &captions)
     m_body += QLatin1String("</tr>\n");
 }
 
+void HtmlReport::cell(const QString &value)
+{
+    m_body += QLatin1String("<td>");
+    if (value.isEmpty()) {
+        m_body += QLatin1String("&nbsp;");
+    } else {
+        // Most values have nothing to escape: they go in as they are.
+        bool plain = true;
+        for (const QChar c : value)
+            if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&') || c == QLatin1Char('"')) {
+                plain = false;
+                break;
+            }
+        m_body += plain ? value : escape(value);
+    }
+    m_body += QLatin1String("</td>");
+}
+
 void HtmlReport::row(const QStringList &cells, const QString &cssClass)
 {
     m_body += cssClass.isEmpty() ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"%1\">").arg(escape(cssClass));
     for (const QString &c : cells)
-        m_body += QStringLiteral("<td>%1</td>").arg(c.isEmpty() ? QStringLiteral("&nbsp;") : escape(c));
+        cell(c);
+    m_body += QLatin1String("</tr>\n");
+}
+
+void HtmlReport::numberedRow(int number, const QStringList &cells)
+{
+    m_body += QLatin1String("<tr><td>");
+    m_body += QString::number(number);
+    m_body += QLatin1String("</td>");
+    for (const QString &c : cells)
+        cell(c);
     m_body += QLatin1String("</tr>\n");
 }
 
@@ -50,13 +78,23 @@ void HtmlReport::endTable() { m_body += QLatin1String("</table>\n"); }
 
 void HtmlReport::raw(const QString &markup) { m_body += markup; }
 
-QString HtmlReport::html() const
+QString HtmlReport::head() const
 {
     return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
                           "<link rel=\"stylesheet\" type=\"text/css\" href=\"%2\">\n</head>\n<body>\n")
-               .arg(escape(m_title), escape(m_styleSheet)) +
-           m_body + QStringLiteral("</body>\n</html>\n");
+        .arg(escape(m_title), escape(m_styleSheet));
 }
+
+QString HtmlReport::takeBody()
+{
+    QString body;
+    body.swap(m_body);
+    return body;
+}
+
+QString HtmlReport::tail() { return QStringLiteral("</body>\n</html>\n"); }
+
+QString HtmlReport::html() const { return head() + m_body + tail(); }
 
 bool HtmlReport::save(const QString &fileName, QString *error, QString *savedPath)
 {

@@ -29,6 +29,8 @@ public:
     void headerRow(const QStringList &captions);
     // One row of values; an empty value shows as an empty cell (&nbsp;).
     void row(const QStringList &cells, const QString &cssClass = {});
+    // The same led by a number cell (a listing's row number).
+    void numberedRow(int number, const QStringList &cells);
     void endTable();
     // Markup the program itself makes (never a value from the database or a user).
     void raw(const QString &markup);
@@ -38,6 +40,12 @@ public:
     void setOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
 
     QString html() const;
+    // The page in pieces, for one written as it is made (a file too long to
+    // hold whole): head(), then each takeBody() (the body added since the
+    // last, given once), then tail(). Together they are html().
+    QString head() const;
+    QString takeBody();
+    static QString tail();
     // A bare file name goes into the shop folder; the style sheets are put
     // beside the page when missing there.
     bool save(const QString &fileName, QString *error = nullptr, QString *savedPath = nullptr);
@@ -47,6 +55,9 @@ public:
     static bool installStyleSheets(const QString &folder);
 
 private:
+    // Appends a value escaped, or &nbsp; for an empty one.
+    void cell(const QString &value);
+
     QString m_title;
     QString m_styleSheet;
     QString m_body;

@@ -167,16 +167,109 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
 
 bool writeLegacyLines(const QString &path, const QStringList &lines, QString *error)
 {
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += toBig5(line) + QByteArrayLiteral("\r\n");
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
+    Writer w(path, Encoding::Big5);
+    if (!w.open(error))
         return false;
+    for (const QString &line : lines)
+        w.legacyLine(line);
+    return w.commit(error);
+}
+
+LegacyReader::LegacyReader(const QString &path) : m_file(path), m_decoder(kLegacy) {}
+
+bool LegacyReader::open(QString *error)
+{
+    if (m_file.open(QIODevice::ReadOnly))
+        return true;
+    if (error)
+        *error = m_file.errorString();
+    return false;
+}
+
+bool LegacyReader::atEnd() const { return m_carry.isEmpty() && (!m_file.isOpen() || m_file.atEnd()); }
+
+bool LegacyReader::next(QString *text, qint64 maxBytes)
+{
+    if (atEnd())
+        return false;
+    QByteArray bytes = m_carry + m_file.read(maxBytes);
+    m_carry.clear();
+    // Up to the piece's last line end; the rest starts the next piece.
+    if (!m_file.atEnd()) {
+        qsizetype end = bytes.lastIndexOf('\n');
+        while (end < 0 && !m_file.atEnd()) {
+            bytes += m_file.read(maxBytes);
+            end = bytes.lastIndexOf('\n');
+        }
+        if (end >= 0 && end + 1 < bytes.size()) {
+            m_carry = bytes.mid(end + 1);
+            bytes.truncate(end + 1);
+        }
     }
+    *text = m_decoder.decode(bytes);
+    text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return true;
+}
+
+namespace {
+// Text held before it is encoded and written: large enough that a write is
+// seldom, small enough that the file's whole text is never held.
+constexpr qsizetype kWriterChunk = 1 << 18;
+}  // namespace
+
+Writer::Writer(const QString &path, Encoding encoding)
+    : m_file(path), m_encoder(encoding == Encoding::Big5 ? QStringEncoder(kLegacy) : QStringEncoder(QStringConverter::Utf8))
+{
+}
+
+Writer::~Writer()
+{
+    if (m_file.isOpen())
+        m_file.cancelWriting();
+}
+
+bool Writer::open(QString *error)
+{
+    if (m_file.open(QIODevice::WriteOnly))
+        return true;
+    if (error)
+        *error = m_file.errorString();
+    return false;
+}
+
+void Writer::add(const QString &text)
+{
+    m_pending += text;
+    if (m_pending.size() >= kWriterChunk)
+        flush();
+}
+
+void Writer::legacyLine(const QString &line)
+{
+    m_pending += line;
+    m_pending += QLatin1String("\r\n");
+    if (m_pending.size() >= kWriterChunk)
+        flush();
+}
+
+void Writer::flush()
+{
+    if (m_pending.isEmpty() || !m_file.isOpen())
+        return;
+    const QByteArray bytes = m_encoder.encode(m_pending);
+    m_pending.resize(0);  // its room kept for the next piece
+    // A failed write is kept by the file and makes commit() fail.
+    m_file.write(bytes);
+}
+
+bool Writer::commit(QString *error)
+{
+    flush();
+    if (m_file.isOpen() && m_file.commit())
+        return true;
+    if (error)
+        *error = m_file.errorString();
+    return false;
 }
 
 bool readLegacy(const QString &path, QString *text, QString *error)

@@ -6,7 +6,11 @@
 // files kept from older installations still read.
 
 #include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
 namespace TextFiles {
@@ -39,5 +43,53 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error = 
 // line breaks).
 bool writeLegacyLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 bool readLegacy(const QString &path, QString *text, QString *error = nullptr);
+
+// A legacy file (writeLegacyLines) read a piece at a time, for a text too
+// long to take in at once: each piece whole lines, CR LF as line breaks;
+// the last piece ends with the file's last line end.
+class LegacyReader {
+public:
+    explicit LegacyReader(const QString &path);
+    bool open(QString *error = nullptr);
+    // The next piece of about maxBytes of the file (more when one line is
+    // longer); false at the end.
+    bool next(QString *text, qint64 maxBytes = 1 << 19);
+    bool atEnd() const;
+
+private:
+    QFile m_file;
+    QStringDecoder m_decoder;
+    QByteArray m_carry;  // a line's start read with the piece before
+};
+
+// A file written a piece at a time, for one too long to build whole first (a
+// year's report): into a temporary file beside the target, put in its place
+// only by commit(); released without it, nothing of it is left and an
+// earlier file at the path stays as it was. UTF-8 writes the bytes write()
+// does; Big5 with legacyLine() those of writeLegacyLines().
+class Writer {
+public:
+    Writer(const QString &path, Encoding encoding);
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    // False (with the reason) when the temporary file cannot be made.
+    bool open(QString *error = nullptr);
+    bool isOpen() const { return m_file.isOpen(); }
+    void add(const QString &text);
+    // A line ended by CR LF.
+    void legacyLine(const QString &line);
+    // Everything written and the file put in place; false with the reason
+    // (and nothing put in place) when a write or the rename failed.
+    bool commit(QString *error = nullptr);
+
+private:
+    void flush();
+
+    QSaveFile m_file;
+    QStringEncoder m_encoder;
+    QString m_pending;
+};
 
 }  // namespace TextFiles

@@ -5,6 +5,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "reports/CashRegister.h"
+#include "io/TextFiles.h"
 #include "io/objectMod.h"
 #include "ui/FlexGrid.h"
 #include "ui/JobProgress.h"
@@ -23,10 +24,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -155,7 +161,11 @@ Frm_OrderAllco::Frm_OrderAllco()
     RTBox = new QPlainTextEdit(this);
     RTBox->setReadOnly(true);
     RTBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RTBox->setUndoRedoEnabled(false);  // shown only: a year's text keeps no undo steps
     RTBox->setMinimumWidth(kTextLeast);
+    m_loading = new QTimer(this);
+    m_loading->setInterval(0);
+    connect(m_loading, &QTimer::timeout, this, [this] { loadPiece(); });
     bottom->addWidget(RTBox, 1);
     auto *cash = new QVBoxLayout;
     bottom->addLayout(cash, 1);
@@ -234,6 +244,8 @@ Frm_OrderAllco::Frm_OrderAllco()
     publicMod::CenterForm(this, 0, -600);
 }
 
+Frm_OrderAllco::~Frm_OrderAllco() = default;
+
 void Frm_OrderAllco::LoadStaffList()
 {
     Cmba->clear();
@@ -281,19 +293,34 @@ void Frm_OrderAllco::runStatistics()
     const std::optional<ShiftReport::Filter> f = filter();
     if (f) {
         // Off the screen's thread: a year of the shop's records takes a while.
-        // The files are written only by a run that was not stopped; a stopped
-        // run leaves the boxes, the text and the files of the last one.
-        ShiftReport::Result result;
-        QString error;
-        bool written = false;
+        // Both files are written as the rows are read and put in place only
+        // by a run that was not stopped; meanwhile the text's first page
+        // shows. A stopped run leaves the boxes, the text and the files of
+        // the last one.
+        stopLoading();
+        ShiftReport::FileRun run;
         const QString staffName = StaffSession.StaffName;
-        if (JobProgress::run(this, windowTitle(), [&](BackgroundJob &job) {
-                result = ShiftReport::run(*f, staffName, &job);
-                if (!result.stopped && job.finishing())
-                    written = ShiftReport::writeFiles(result, &error);
-            }) != BackgroundJob::Outcome::Done)
+        // The first page arrives from the run's thread; once the run is over
+        // a late one is not shown.
+        const auto running = std::make_shared<bool>(true);
+        const QPointer<Frm_OrderAllco> self(this);
+        const BackgroundJob::Outcome outcome = JobProgress::run(this, windowTitle(), [&](BackgroundJob &job) {
+            run = ShiftReport::runIntoFiles(*f, staffName, &job, [self, running](const QStringList &lines) {
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self, running, lines] {
+                        if (self && *running)
+                            self->showFirstPage(lines);
+                    },
+                    Qt::QueuedConnection);
+            });
+        });
+        *running = false;
+        const bool stopped = outcome != BackgroundJob::Outcome::Done || run.result.stopped;
+        endFirstPage(stopped);
+        if (stopped)
             return;
-        RTBox->clear();
+        const ShiftReport::Result &result = run.result;
         m_boxes = result.boxes;
         m_boxTexts = ShiftSummary::textsOf(result);
         for (int i = 0; i < ShiftReport::kBoxCount; ++i)
@@ -303,22 +330,92 @@ void Frm_OrderAllco::runStatistics()
         Txtco[3]->setText(m_boxTexts[12]);
         m_boothText = ShiftReport::boothText(result);
         TxtBooth->setText(m_boothText);
-        if (!written) {
-            m_writeError = error;
-            Msg::show(QStringLiteral("詳細報表無法寫入:\n") + error, Msg::Warning, {}, Msg::Ok, this);
+        if (!run.written) {
+            m_writeError = run.error;
+            Msg::show(QStringLiteral("詳細報表無法寫入:\n") + run.error, Msg::Warning, {}, Msg::Ok, this);
         } else {
             m_writeError.clear();
         }
-        if (const std::optional<QString> text = ShiftReport::readTextFile())
-            RTBox->setPlainText(*text);
+        loadText();
         if (!result.errors.isEmpty())
             Msg::show(QStringLiteral("下列項目無法讀取,其金額未計入:\n") + result.errors.join(QLatin1Char('\n')),
                       Msg::Warning, {}, Msg::Ok, this);
     } else {
+        stopLoading();
         RTBox->clear();
     }
     // No earlier run's text without a staff member, but the registrations all the same.
     ListCashRecords();
+}
+
+void Frm_OrderAllco::showFirstPage(const QStringList &lines)
+{
+    if (m_keptText)
+        return;
+    // The shown text set aside whole (the box would drop its own document).
+    m_keptText = RTBox->document();
+    m_keptText->setParent(this);
+    auto *page = new QTextDocument(this);
+    page->setDocumentLayout(new QPlainTextDocumentLayout(page));
+    page->setUndoRedoEnabled(false);
+    page->setPlainText(lines.join(QLatin1Char('\n')));
+    RTBox->setDocument(page);
+}
+
+void Frm_OrderAllco::endFirstPage(bool stopped)
+{
+    if (!m_keptText)
+        return;
+    QTextDocument *page = RTBox->document();
+    if (stopped) {
+        RTBox->setDocument(m_keptText);
+        delete page;
+    } else {
+        delete m_keptText;
+    }
+    m_keptText = nullptr;
+}
+
+void Frm_OrderAllco::stopLoading()
+{
+    m_loading->stop();
+    m_reader.reset();
+}
+
+void Frm_OrderAllco::loadText()
+{
+    stopLoading();
+    RTBox->clear();
+    const QString path = ShiftReport::textFilePath();
+    if (!QFileInfo(path).isFile())
+        return;
+    m_reader = std::make_unique<TextFiles::LegacyReader>(path);
+    if (!m_reader->open()) {
+        m_reader.reset();
+        return;
+    }
+    loadPiece();
+}
+
+void Frm_OrderAllco::loadPiece()
+{
+    QString piece;
+    if (!m_reader || !m_reader->next(&piece)) {
+        stopLoading();
+        return;
+    }
+    if (RTBox->document()->isEmpty()) {
+        RTBox->setPlainText(piece);
+    } else {
+        // At the end, the operator's place in the text left where it is.
+        QTextCursor end(RTBox->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(piece);
+    }
+    if (m_reader->atEnd())
+        stopLoading();
+    else if (!m_loading->isActive())
+        m_loading->start();
 }
 
 void Frm_OrderAllco::ListCashRecords()

@@ -16,6 +16,11 @@
 #include "ui/MenuChildWindow.h"
 
 #include <array>
+#include <memory>
+
+namespace TextFiles {
+class LegacyReader;
+}
 
 class FlexGrid;
 class GlossButton;
@@ -28,11 +33,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTextDocument;
+class QTimer;
 
 class Frm_OrderAllco : public MenuChildWindow {
     Q_OBJECT
 public:
     Frm_OrderAllco();
+    ~Frm_OrderAllco() override;
 
     std::array<QRadioButton *, 3> Opta{};  // 單日統計, 單月統計, 期間統計
     std::array<QDateEdit *, 4> DTPa{};     // day, month, period from, period to
@@ -71,10 +79,23 @@ private:
     void showDetailPage();
     // The grid as wide as the registrations' figures, the text beside it kept readable.
     void fitCashGrid();
+    // The text file into RTBox a piece at a time: the first at once, the
+    // rest between the screen's other work, so a year's text (tens of MB)
+    // never holds the screen; scrolling reaches each line once it is in.
+    void loadText();
+    void loadPiece();
+    void stopLoading();
+    // While a run goes on: its text's first page in RTBox, the last run's
+    // text kept aside to come back when the run is stopped.
+    void showFirstPage(const QStringList &lines);
+    void endFirstPage(bool stopped);
 
     ShiftReport::Boxes m_boxes{};
     ShiftSummary::BoxTexts m_boxTexts = ShiftSummary::zeros();
     QString m_boothText = QStringLiteral("0");
     QString m_writeError;  // the last run's files could not be written
     QHBoxLayout *m_bottom = nullptr;  // the text report and the cash grid
+    std::unique_ptr<TextFiles::LegacyReader> m_reader;  // the text still to load
+    QTimer *m_loading = nullptr;
+    QTextDocument *m_keptText = nullptr;  // the last run's text during a run's first page
 };

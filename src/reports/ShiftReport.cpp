@@ -6,6 +6,7 @@
 #include "reports/ShiftReportText.h"
 #include "reports/ShiftSummary.h"
 #include "db/BackgroundJob.h"
+#include "db/ForwardRows.h"
 #include "db/QueryFacade.h"
 #include "db/Recordset.h"
 #include "io/ShopFolder.h"
@@ -13,6 +14,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <array>
 
 namespace ShiftReport {
 
@@ -576,21 +579,62 @@ void SectionDef::sameTotals(const std::function<QString(const Sums &)> &total, i
 
 // -- rows ------------------------------------------------------------------
 
-QVariant ReportRow::value(const QString &column) const { return m_rs.value(column); }
-bool ReportRow::isNull(const QString &column) const { return m_rs.value(column).isNull(); }
+// A section's column names resolved to its query's positions once. The rows
+// name their columns by the sections' own strings, found here by where their
+// text lies: a name seen before costs no comparison of its letters. Each
+// entry holds its name, so the text it points at cannot go away (or change)
+// while the entry stands.
+class ColumnCache {
+public:
+    explicit ColumnCache(const ForwardRows &rows) : m_rows(rows) {}
+
+    int at(const QString &name)
+    {
+        const quintptr key = quintptr(name.constData());
+        size_t slot = size_t((key >> 4) ^ (key >> 12)) & (kSlots - 1);
+        for (int probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+            Entry &e = m_slots[slot];
+            if (e.name.isNull()) {
+                if (m_used >= kSlots / 2)
+                    break;
+                e.name = name;
+                e.index = m_rows.column(name);
+                ++m_used;
+                return e.index;
+            }
+            if (e.name.constData() == name.constData() && e.name.size() == name.size())
+                return e.index;
+        }
+        return m_rows.column(name);  // more names than a section has: looked up by name
+    }
+
+private:
+    struct Entry {
+        QString name;
+        int index = -1;
+    };
+    static constexpr int kSlots = 256;
+    const ForwardRows &m_rows;
+    std::array<Entry, kSlots> m_slots;
+    int m_used = 0;
+};
+
+QVariant ReportRow::value(const QString &column) const { return m_rows.value(m_columns.at(column)); }
+bool ReportRow::isNull(const QString &column) const { return value(column).isNull(); }
 QString ReportRow::text(const QString &column) const
 {
-    const QVariant v = m_rs.value(column);
+    const QVariant v = value(column);
     return v.isNull() ? QString() : v.toString();
 }
-Money ReportRow::money(const QString &column) const { return m_rs.money(column); }
+Money ReportRow::money(const QString &column) const { return Money::fromColumn(value(column)); }
 QString ReportRow::moneyText(const QString &column) const
 {
-    return isNull(column) ? QString() : m_rs.money(column).text();
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : Money::fromColumn(v).text();
 }
 Money ReportRow::whole(const QString &column) const
 {
-    const QVariant v = m_rs.value(column);
+    const QVariant v = value(column);
     if (v.isNull())
         return Money();
     // A sum over a whole-number column may come back as a decimal.
@@ -661,8 +705,40 @@ const QList<SectionDef> &firstHalf()
     return table;
 }
 
-void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *job)
+namespace {
+
+// The sections kept in the result, rows and all.
+class Collect : public Output {
+public:
+    explicit Collect(Result &result) : m_result(result) {}
+    void begin(const SectionOut &head) override { m_result.sections << head; }
+    void row(int number, const RowOut &row) override
+    {
+        SectionOut &s = m_result.sections.last();
+        s.lines << row.lines;
+        s.rows << (QStringList{QString::number(number)} << row.cells);
+    }
+    void end(const SectionOut &totals) override
+    {
+        SectionOut &s = m_result.sections.last();
+        s.totalLines = totals.totalLines;
+        s.totalsCell = totals.totalsCell;
+        s.totalsSpan = totals.totalsSpan;
+    }
+
+private:
+    Result &m_result;
+};
+
+// Rows between two looks at a stop within a section.
+constexpr int kRowsBetweenStops = 512;
+
+}  // namespace
+
+void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *job, Output *output)
 {
+    Collect collect(result);
+    Output &out = output ? *output : collect;
     Sums sums{};
     for (const SectionDef &def : table) {
         if (job) {
@@ -695,28 +771,40 @@ void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *
                 sql.replace(at, where.size(), cond);
                 at += cond.size();
             }
-            Recordset rs = MSSQLMod::OpenSqlRs(sql, params);
-            if (!rs.ok())
-                result.errors << def.title + QStringLiteral(": ") + rs.error();
-            if (rs.ok() && !rs.isEOF()) {
-                SectionOut out;
-                out.title = def.title;
-                out.caption = def.caption.isEmpty() ? def.title : def.caption;
-                out.headings = def.headings;
-                int n = 0;
-                for (; !rs.isEOF(); rs.MoveNext()) {
-                    ++n;
-                    RowOut row;
-                    def.row(ReportRow(rs), n, sums, row);
-                    out.lines << row.lines;
-                    out.rows << (QStringList{QString::number(n)} << row.cells);
+            ForwardRows rows(sql, params);
+            ColumnCache columns(rows);
+            const Sums before = sums;
+            SectionOut head;
+            int n = 0;
+            while (rows.next()) {
+                if (n == 0) {
+                    head.title = def.title;
+                    head.caption = def.caption.isEmpty() ? def.title : def.caption;
+                    head.headings = def.headings;
+                    out.begin(head);
                 }
+                ++n;
+                RowOut row;
+                def.row(ReportRow(rows, columns), n, sums, row);
+                out.row(n, row);
+                if (job && n % kRowsBetweenStops == 0 && job->stopAsked()) {
+                    result.stopped = true;
+                    return;
+                }
+            }
+            if (n > 0) {
                 if (def.totalLines)
-                    out.totalLines = def.totalLines(sums);
+                    head.totalLines = def.totalLines(sums);
                 if (def.totalsCell)
-                    out.totalsCell = def.totalsCell(sums);
-                out.totalsSpan = def.totalsSpan;
-                result.sections << out;
+                    head.totalsCell = def.totalsCell(sums);
+                head.totalsSpan = def.totalsSpan;
+                out.end(head);
+            }
+            if (!rows.ok()) {
+                result.errors << def.title + QStringLiteral(": ") + rows.error();
+                // Rows that stopped coming part-way: the section's listing
+                // closes on what it listed, its amounts stay out of the boxes.
+                sums = before;
             }
         }
         if (def.setBoxes)
@@ -726,23 +814,39 @@ void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *
     }
 }
 
-Result run(const Filter &filter, const QString &operatorName, BackgroundJob *job)
+namespace {
+
+Result begun(const Filter &filter, const QString &operatorName)
 {
     Result result;
     result.filter = filter;
     result.period = periodOf(filter);
     result.printedAt = Clock::now().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"));
     result.operatorName = operatorName;
-    runSections(firstHalf(), result, job);
+    return result;
+}
+
+// Both halves into output (or the result), then the revenue and the booths.
+void runAll(Result &result, BackgroundJob *job, Output *output)
+{
+    runSections(firstHalf(), result, job, output);
     if (!result.stopped)
-        runSections(secondHalf(), result, job);
+        runSections(secondHalf(), result, job, output);
     if (result.stopped)
-        return result;
+        return;
     result.boxes[12] = revenueTotal(result.boxes);
     QString error;
-    result.booths = boothTotal(filter, &error);
+    result.booths = boothTotal(result.filter, &error);
     if (!result.booths)
         result.errors << QStringLiteral("包廂消費記錄: ") + error;
+}
+
+}  // namespace
+
+Result run(const Filter &filter, const QString &operatorName, BackgroundJob *job)
+{
+    Result result = begun(filter, operatorName);
+    runAll(result, job, nullptr);
     return result;
 }
 
@@ -826,6 +930,141 @@ QString boxText(const Result &result, int box)
 
 // -- files -----------------------------------------------------------------
 
+namespace {
+
+const QString kPageTitle = QStringLiteral("交班帳目統計-詳細報表");
+
+// The page's pieces: its head, a section's table up to its rows, and the
+// table's totals row and end.
+void pageHead(HtmlReport &page, const Result &result)
+{
+    page.paragraph(kPageTitle);
+    page.paragraph(QStringLiteral("列印日期:") + result.printedAt);
+    page.paragraph(QStringLiteral("系統操作:") + result.operatorName);
+    page.paragraph(QStringLiteral("帳目統計範圍:") + rangeText(result.filter, result.period));
+}
+
+void pageBegin(HtmlReport &page, const SectionOut &s)
+{
+    page.heading(s.caption, 3);
+    page.beginTable();
+    page.headerRow(s.headings);
+}
+
+void pageTotals(HtmlReport &page, const SectionOut &s)
+{
+    page.raw(QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>\n").arg(s.totalsSpan).arg(HtmlReport::escape(s.totalsCell)));
+    page.endTable();
+}
+
+// Rows between two writes of the page's markup.
+constexpr int kRowsBetweenWrites = 1024;
+
+// Both files written as the sections come: the text a line at a time, the
+// page a piece at a time, each into a temporary file beside its own, put in
+// place by finish().
+class FileOutput : public Output {
+public:
+    FileOutput(const Result &head, const std::function<void(const QStringList &)> &firstPage)
+        : m_text(textFilePath(), TextFiles::Encoding::Big5), m_page(pagePath(), TextFiles::Encoding::Utf8),
+          m_html(kPageTitle), m_firstPage(firstPage)
+    {
+        m_textOpen = m_text.open(&m_textWhy);
+        m_pageOpen = m_page.open(&m_pageWhy);
+        pageHead(m_html, head);
+        m_page.add(m_html.head());
+    }
+
+    void begin(const SectionOut &head) override
+    {
+        line(QStringLiteral("■") + head.title + QStringLiteral("■"));
+        line(kSpace);
+        pageBegin(m_html, head);
+    }
+    void row(int number, const RowOut &row) override
+    {
+        for (const QString &l : row.lines)
+            line(l);
+        m_html.numberedRow(number, row.cells);
+        rowWritten();
+    }
+    void end(const SectionOut &totals) override
+    {
+        line(kSpace);
+        for (const QString &l : totals.totalLines)
+            line(l);
+        line(kSpace);
+        pageTotals(m_html, totals);
+    }
+    // A kept section's pieces apart: its text lines, its page rows (the number first).
+    void line(const QString &text)
+    {
+        m_text.legacyLine(text);
+        if (m_firstPage && !m_firstHeard) {
+            m_first << text;
+            if (m_first.size() >= kFirstPageLines)
+                hearFirstPage();
+        }
+    }
+    void pageRow(const QStringList &cells)
+    {
+        m_html.row(cells);
+        rowWritten();
+    }
+
+    // The page's amount tables after the sections, and both files put in
+    // place; a file that could not be written is named, and no earlier
+    // run's stands in for it.
+    bool finish(const Result &result, QString *error)
+    {
+        hearFirstPage();
+        QStringList failures;
+        QString why = m_textWhy;
+        if (!m_textOpen || !m_text.commit(&why)) {
+            failures << kTextFile + QStringLiteral(": ") + why;
+            QFile::remove(textFilePath());
+        }
+        ShiftSummary::appendTables(m_html, ShiftSummary::textsOf(result));
+        m_page.add(m_html.takeBody());
+        m_page.add(HtmlReport::tail());
+        HtmlReport::installStyleSheets(QFileInfo(pagePath()).absolutePath());
+        why = m_pageWhy;
+        if (!m_pageOpen || !m_page.commit(&why)) {
+            failures << kPageFile + QStringLiteral(": ") + why;
+            QFile::remove(pagePath());
+        }
+        if (error)
+            *error = failures.join(QLatin1Char('\n'));
+        return failures.isEmpty();
+    }
+
+private:
+    void rowWritten()
+    {
+        if (++m_rows % kRowsBetweenWrites == 0)
+            m_page.add(m_html.takeBody());
+    }
+    void hearFirstPage()
+    {
+        if (!m_firstPage || m_firstHeard)
+            return;
+        m_firstHeard = true;
+        m_firstPage(m_first);
+        m_first.clear();
+    }
+
+    TextFiles::Writer m_text, m_page;
+    bool m_textOpen = false, m_pageOpen = false;
+    QString m_textWhy, m_pageWhy;
+    HtmlReport m_html;
+    qint64 m_rows = 0;
+    std::function<void(const QStringList &)> m_firstPage;
+    QStringList m_first;
+    bool m_firstHeard = false;
+};
+
+}  // namespace
+
 QStringList textLines(const Result &result)
 {
     QStringList lines;
@@ -839,21 +1078,13 @@ QStringList textLines(const Result &result)
 
 HtmlReport page(const Result &result)
 {
-    HtmlReport page(QStringLiteral("交班帳目統計-詳細報表"));
-    page.paragraph(QStringLiteral("交班帳目統計-詳細報表"));
-    page.paragraph(QStringLiteral("列印日期:") + result.printedAt);
-    page.paragraph(QStringLiteral("系統操作:") + result.operatorName);
-    page.paragraph(QStringLiteral("帳目統計範圍:") + rangeText(result.filter, result.period));
+    HtmlReport page(kPageTitle);
+    pageHead(page, result);
     for (const SectionOut &s : result.sections) {
-        page.heading(s.caption, 3);
-        page.beginTable();
-        page.headerRow(s.headings);
+        pageBegin(page, s);
         for (const QStringList &cells : s.rows)
             page.row(cells);
-        page.raw(QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>\n")
-                     .arg(s.totalsSpan)
-                     .arg(HtmlReport::escape(s.totalsCell)));
-        page.endTable();
+        pageTotals(page, s);
     }
     ShiftSummary::appendTables(page, ShiftSummary::textsOf(result));
     return page;
@@ -864,20 +1095,32 @@ QString pagePath() { return ShopFolder::file(kPageFile); }
 
 bool writeFiles(const Result &result, QString *error)
 {
-    QStringList failures;
-    QString why;
-    if (!TextFiles::writeLegacyLines(textFilePath(), textLines(result), &why)) {
-        failures << kTextFile + QStringLiteral(": ") + why;
-        QFile::remove(textFilePath());  // no earlier run's text stands in for this one
+    FileOutput files(result, {});
+    for (const SectionOut &s : result.sections) {
+        files.begin(s);
+        for (const QString &line : s.lines)
+            files.line(line);
+        for (const QStringList &cells : s.rows)
+            files.pageRow(cells);
+        files.end(s);
     }
-    HtmlReport html = page(result);
-    if (!html.save(pagePath(), &why)) {
-        failures << kPageFile + QStringLiteral(": ") + why;
-        QFile::remove(pagePath());
+    return files.finish(result, error);
+}
+
+FileRun runIntoFiles(const Filter &filter, const QString &operatorName, BackgroundJob *job,
+                     const std::function<void(const QStringList &lines)> &firstPage)
+{
+    FileRun run;
+    run.result = begun(filter, operatorName);
+    FileOutput files(run.result, firstPage);
+    runAll(run.result, job, &files);
+    // A stopped run leaves here: both temporary files are dropped unwritten.
+    if (run.result.stopped || (job && !job->finishing())) {
+        run.result.stopped = true;
+        return run;
     }
-    if (error)
-        *error = failures.join(QLatin1Char('\n'));
-    return failures.isEmpty();
+    run.written = files.finish(run.result, &run.error);
+    return run;
 }
 
 std::optional<QString> readTextFile(QString *error)

@@ -3,7 +3,7 @@
 // (one staff member or all staff; a day, a month or a period) in; the report's
 // sections and the 36 amount boxes of the shift accounts window out. The page
 // order-b.html and its text twin ALL_orderFile.txt (Big5, CR LF) are written
-// from the result.
+// from the result, or (runIntoFiles) as the rows are read, none of them kept.
 //
 // Every section is an entry of a table (SectionDef) run by one engine: the
 // query variants (staff x day/month/period, bounds included), the head, the
@@ -25,9 +25,8 @@
 #include <functional>
 #include <optional>
 
-class Recordset;
-
 class BackgroundJob;
+class ForwardRows;
 
 namespace ShiftReport {
 
@@ -60,10 +59,13 @@ QString rangeText(const Filter &filter, const Period &period);
 using Sums = std::array<Money, 6>;       // SecSum1..SecSum6
 using Boxes = std::array<Money, kBoxCount>;  // Txt(0)..Txt(35)
 
-// One row of a section's query, read by column name.
+class ColumnCache;
+
+// One row of a section's query, read by column name; a section's names are
+// found among its columns once, not at every row.
 class ReportRow {
 public:
-    explicit ReportRow(const Recordset &rs) : m_rs(rs) {}
+    ReportRow(const ForwardRows &rows, ColumnCache &columns) : m_rows(rows), m_columns(columns) {}
     bool isNull(const QString &column) const;
     // The value as the report writes it: a text as it is, a number without
     // grouping, a date as stored, null as nothing.
@@ -76,7 +78,8 @@ public:
     QVariant value(const QString &column) const;
 
 private:
-    const Recordset &m_rs;
+    const ForwardRows &m_rows;
+    ColumnCache &m_columns;
 };
 
 struct RowOut {
@@ -180,11 +183,41 @@ const QList<SectionDef> &firstHalf();
 // spend discounts 12 and pre-orders 13.
 const QList<SectionDef> &secondHalf();
 
-// Runs the sections of the table on the filter into result (sums start at 0).
-// As a job: the sections counted, a stop looked at before each.
-void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *job = nullptr);
+// Where a run's sections go as their rows are read, none of them held by
+// the engine: a section with rows begins (its title, caption and headings),
+// gives its rows in order, numbered from 1, and ends with its totals.
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual void begin(const SectionOut &head) = 0;
+    virtual void row(int number, const RowOut &row) = 0;
+    virtual void end(const SectionOut &totals) = 0;
+};
+
+// Runs the sections of the table on the filter (sums start at 0) into
+// output, or without one into result.sections. As a job: the sections
+// counted, a stop looked at before each and every few hundred rows.
+void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *job = nullptr,
+                 Output *output = nullptr);
 // The whole report: both halves, then the revenue total into box 12.
 Result run(const Filter &filter, const QString &operatorName, BackgroundJob *job = nullptr);
+
+// The whole report written into the shop folder as its rows are read: a
+// year's rows are never all held. The result is run()'s without its
+// sections; written and error as writeFiles(). Both files are put in place
+// only at the end of a run that was not stopped (job->finishing()): a stop
+// leaves the files of the last run as they were, with nothing beside them.
+// firstPage, when given, hears the text file's first lines (up to
+// kFirstPageLines, fewer when the whole text is shorter) as soon as they are
+// written, on the run's thread, once.
+inline constexpr int kFirstPageLines = 200;
+struct FileRun {
+    Result result;
+    bool written = false;
+    QString error;
+};
+FileRun runIntoFiles(const Filter &filter, const QString &operatorName, BackgroundJob *job = nullptr,
+                     const std::function<void(const QStringList &lines)> &firstPage = {});
 
 // The file twins of a result.
 QStringList textLines(const Result &result);

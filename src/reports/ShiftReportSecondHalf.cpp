@@ -225,7 +225,10 @@ QList<SectionDef> buildSecondHalf()
         s.headings = {QStringLiteral("編號"),     QStringLiteral("員工"), QStringLiteral("書名-集數"),
                       QStringLiteral("日期"),     priceHeading,           QStringLiteral("數量"),
                       QStringLiteral("折數"),     QStringLiteral("合計")};
-        s.sql = QStringLiteral("SELECT * FROM %1 WHERE %W ORDER BY 日期 DESC, 書名 ASC, rid").arg(tableName);
+        // The columns the lines show, not every one: a year's stock is sorted whole.
+        s.sql = QStringLiteral("SELECT 員工, 日期, 書名, 集數, 定價, 單價, 數量, 折數, 合計, rid FROM %1 WHERE %W "
+                               "ORDER BY 日期 DESC, 書名 ASC, rid")
+                    .arg(tableName);
         s.runsFor = [wanted](const Filter &f) { return f.*wanted; };
         s.blankWhenLeftOut = {boxIndex};
         s.row = [priceColumn](const ReportRow &r, int n, Sums &sum, RowOut &out) {

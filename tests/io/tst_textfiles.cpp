@@ -73,6 +73,68 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    // The shift report's text twin written a line at a time and read a piece
+    // at a time: the bytes writeLegacyLines always wrote, and the pieces,
+    // however small, whole lines that join into the text read at once.
+    void legacyFileInPieces_data()
+    {
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::newRow("a byte") << qint64(1);
+        QTest::newRow("inside a line") << qint64(7);
+        QTest::newRow("the whole file") << qint64(1 << 19);
+    }
+    void legacyFileInPieces()
+    {
+        QFETCH(qint64, maxBytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ALL_orderFile.txt"));
+        const QStringList lines{QStringLiteral("■租書記錄■"), QStringLiteral("　"),
+                                QStringLiteral("1　員工：小美　海賊-漫畫　15元") + QString(300, QChar(0x6F22)),
+                                QString(), QStringLiteral("ABC"), QStringLiteral("😀 no Big5")};
+        QByteArray expected;
+        for (const QString &l : lines)
+            expected += TextFiles::toBig5(l) + "\r\n";
+        {
+            TextFiles::Writer w(path, TextFiles::Encoding::Big5);
+            QVERIFY(w.open());
+            for (const QString &l : lines)
+                w.legacyLine(l);
+            QVERIFY(!QFile::exists(path));  // nothing in place before the commit
+            QVERIFY(w.commit());
+        }
+        QCOMPARE(readBytes(path), expected);
+        QVERIFY(TextFiles::writeLegacyLines(path, lines));
+        QCOMPARE(readBytes(path), expected);
+
+        QString whole;
+        QVERIFY(TextFiles::readLegacy(path, &whole));
+        TextFiles::LegacyReader reader(path);
+        QVERIFY(reader.open());
+        QString joined, piece;
+        int pieces = 0;
+        while (reader.next(&piece, maxBytes)) {
+            QVERIFY(piece.endsWith(QLatin1Char('\n')));
+            joined += piece;
+            ++pieces;
+        }
+        QVERIFY(reader.atEnd());
+        QCOMPARE(joined, whole);
+        // A line a piece when a piece holds a byte; one piece for a file within one.
+        if (maxBytes == 1)
+            QCOMPARE(pieces, int(lines.size()));
+        else
+            QVERIFY(maxBytes < 1000 ? pieces > 1 : pieces == 1);
+
+        // Released uncommitted: the file before stays, nothing beside it.
+        {
+            TextFiles::Writer w(path, TextFiles::Encoding::Big5);
+            QVERIFY(w.open());
+            w.legacyLine(QStringLiteral("半途"));
+        }
+        QCOMPARE(readBytes(path), expected);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ALL_orderFile.txt")});
+    }
+
     void iniReadsALegacyBig5File()
     {
         QTemporaryDir dir;

@@ -1,12 +1,14 @@
 // The shift accounts window: its start state, the staff lock of right U39, a
 // run into the boxes, the text box and the page, and the refusals; the
 // summary page, the cash registration and the grid of registrations.
+#include "JobStop.h"
 #include "ShopRows.h"
 #include "TestShop.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "db/Transaction.h"
 #include "io/Shell.h"
 #include "io/TextFiles.h"
 #include "reports/Frm_OrderAllco.h"
@@ -153,6 +155,71 @@ private slots:
         w->Opta[1]->setChecked(true);
         w->CMDBut_Click(2);
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("35"));
+    }
+
+    // A run stopped after its text's first page showed: the text, the boxes
+    // and both files of the run before come back as they were. Its first
+    // page was in the box meanwhile.
+    void aStoppedRunPutsBackTheLastRun()
+    {
+        {
+            Transaction tx;
+            for (int i = 0; i < 250; ++i)
+                exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, "
+                                    "扣金, 動作) VALUES (?, ?, '已租', ?, '零租', '海賊', '漫畫', 100, 1, 1500, 0, '外租')"),
+                     {i % 2 ? QStringLiteral("小美") : QStringLiteral("阿強"), i < 10 ? QStringLiteral("2024-02-29")
+                                                                                     : QStringLiteral("2024-02-10"),
+                      QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0'))});
+            exec(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額) VALUES ('小美', '2024-02-10 09:00:00', '文具', 4500)"));
+            QVERIFY(tx.commit());
+        }
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->show();
+        w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("小美")));
+        w->CMDBut_Click(2);  // the day, 小美's
+        const QString text = w->RTBox->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("零租金：75元")));
+        const QString rent = w->Txt[2]->text();
+        QCOMPARE(rent, QStringLiteral("75"));
+        const QString textPath = QDir(shop->folder()).filePath(QStringLiteral("ALL_orderFile.txt"));
+        const QString pagePath = QDir(shop->folder()).filePath(QStringLiteral("order-b.html"));
+        QFile textFile(textPath), pageFile(pagePath);
+        QVERIFY(textFile.open(QIODevice::ReadOnly) && pageFile.open(QIODevice::ReadOnly));
+        const QByteArray textBytes = textFile.readAll(), pageBytes = pageFile.readAll();
+        textFile.close();
+        pageFile.close();
+        const QStringList files = QDir(shop->folder()).entryList(QDir::Files | QDir::Hidden);
+
+        // All staff, the month: stopped once its expenses were read.
+        // What the box shows, looked at while the screen waits for the run.
+        QStringList seen;
+        QTimer look;
+        look.setInterval(1);
+        connect(&look, &QTimer::timeout, w.get(), [&] {
+            if (seen.isEmpty() || seen.last() != w->RTBox->toPlainText())
+                seen << w->RTBox->toPlainText();
+        });
+        look.start();
+        w->Chk->click();
+        w->Opta[1]->setChecked(true);
+        {
+            StopAtStatement stop(w.get(), QStringLiteral("店內支出記錄"));
+            w->CMDBut_Click(2);
+            QVERIFY(stop.clicked());
+        }
+        look.stop();
+        QCOMPARE(w->RTBox->toPlainText(), text);
+        QCOMPARE(w->Txt[2]->text(), rent);
+        QVERIFY(textFile.open(QIODevice::ReadOnly) && pageFile.open(QIODevice::ReadOnly));
+        QCOMPARE(textFile.readAll(), textBytes);
+        QCOMPARE(pageFile.readAll(), pageBytes);
+        QCOMPARE(QDir(shop->folder()).entryList(QDir::Files | QDir::Hidden), files);
+        // The month's first page: its 200 lines, rentals of both staff.
+        const auto firstPage = std::find_if(seen.begin(), seen.end(), [](const QString &t) {
+            return t.startsWith(QStringLiteral("■書類/會員〔總租次/總租金點/總扣金點〕記錄■")) && t.count('\n') + 1 == 200;
+        });
+        QVERIFY2(firstPage != seen.end(), qPrintable(QString::number(seen.size())));
+        QVERIFY(firstPage->contains(QStringLiteral("阿強")));
     }
 
     // 加入進書金額 ticked, then cleared: the stock-in box shows the run's

@@ -5,6 +5,9 @@
 #include "TestShop.h"
 
 #include "core/Clock.h"
+#include "db/BackgroundJob.h"
+#include "db/Schema.h"
+#include "db/Transaction.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
 #include "reports/ShiftReport.h"
@@ -65,6 +68,148 @@ const SectionOut *section(const Result &r, const QString &title)
         if (s.title == title)
             return &s;
     return nullptr;
+}
+
+// A year of every log the report reads, 2023-03-01 to 2024-02-29 and a few
+// days either side: each table's columns filled by their kind (nulls, odd
+// amounts, markup and every class and state the sections tell apart among
+// them), many rows a table, the rental tables most.
+const QDate kYearFirst(2023, 3, 1);
+const QDate kYearLast(2024, 2, 29);
+
+template <typename T>
+QVariant pick(const QList<T> &choices, int i)
+{
+    return QVariant::fromValue(choices.at(i % choices.size()));
+}
+
+QVariant yearValue(const Column &c, int i, int k, const QDate &day)
+{
+    // The columns of no special meaning each run through their values apart.
+    const int g = i + 5 * k;
+    const QVariant nullText(QMetaType::fromType<QString>());
+    const QVariant nullInt(QMetaType::fromType<qlonglong>());
+    const QString &n = c.name;
+    if (n == QStringLiteral("日期"))
+        return c.type == ColType::DateTime
+                   ? QVariant(day.toString(Qt::ISODate) + QStringLiteral(" %1:%2:00").arg(9 + i % 14, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')))
+                   : QVariant(day.toString(Qt::ISODate));
+    if (n == QStringLiteral("員工"))
+        return i % 3 == 0 ? kOther : kStaff;
+    if (n == QStringLiteral("卡號"))
+        return i % 13 == 12 ? QStringLiteral("") : QStringLiteral("A%1").arg(i % 8, 3, 10, QLatin1Char('0'));
+    if (n == QStringLiteral("會員類別") || n == QStringLiteral("類別"))
+        return pick<QString>({QStringLiteral("點數"), QStringLiteral("零租"), QStringLiteral("內閱"),
+                                             QStringLiteral("包月"), QStringLiteral("計時"), QStringLiteral("包時"),
+                                             QStringLiteral("")}, i);
+    if (n == QStringLiteral("租況"))
+        return i % 11 == 10 ? nullText
+                            : pick<QString>({QStringLiteral("已租"), QStringLiteral("已退"), QStringLiteral("臨退"),
+                                             QStringLiteral("續租"), QStringLiteral("已退"), QStringLiteral("")}, i);
+    if (n == QStringLiteral("動作"))
+        return pick<QString>({QStringLiteral("外租"), QStringLiteral("內閱"), QStringLiteral("外租")}, i);
+    if (n == QStringLiteral("優惠碼"))
+        return i % 9 == 8 ? nullText : pick<QString>({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral(""), QStringLiteral("C")}, i);
+    if (n == QStringLiteral("取書"))
+        return pick<QString>({QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("Y")}, i);
+    if (n == QStringLiteral("書況") && c.type == ColType::Text)
+        return pick<QString>({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("3")}, i);
+    if (n == QStringLiteral("折數"))
+        return i % 7 == 6 ? nullInt : pick<qlonglong>({100, 70, 90, 85}, i);
+    if (n == QStringLiteral("收入") || n == QStringLiteral("轉欠") || n == QStringLiteral("付款方式"))
+        return i % 5 == 4 ? nullInt : QVariant(qlonglong(i % 2));
+    if (n == QStringLiteral("模式"))
+        return i % 4 == 3 ? nullInt : QVariant(qlonglong(i % 3));
+    if (n == QStringLiteral("方案") || n == QStringLiteral("書況"))
+        return i % 8 == 7 ? nullInt : QVariant(qlonglong(i % 7));
+    // The columns the sections sort by are never null: the backends place
+    // nulls apart (SQLite first, PostgreSQL last).
+    const bool sorted = n == QStringLiteral("書名") || n == QStringLiteral("書籍類別");
+    switch (c.type) {
+    case ColType::Text:
+        return g % 10 == 9 && !sorted ? nullText
+                           : pick<QString>({QStringLiteral("海賊"), QStringLiteral("<b>&鬼滅</b>"), QStringLiteral("VIP 卡"),
+                                            QStringLiteral(""), QStringLiteral("ＡＢＣ \"引\""), QStringLiteral("進擊-%1").arg(g)}, g);
+    case ColType::Int:
+        return g % 6 == 5 ? nullInt : QVariant(qlonglong((g * 37) % 200 - 20));
+    case ColType::Money:
+        return g % 6 == 5 ? nullInt : QVariant(qlonglong((g * 12347) % 100000 - 5000));
+    case ColType::Date:
+        return g % 4 == 3 ? nullText : QVariant(day.addDays(g % 20).toString(Qt::ISODate));
+    case ColType::DateTime:
+        return g % 4 == 3 ? nullText : QVariant(day.addDays(g % 20).toString(Qt::ISODate) + QStringLiteral(" 12:00:00"));
+    case ColType::Time:
+        return QStringLiteral("10:%1:00").arg(g % 60, 2, 10, QLatin1Char('0'));
+    case ColType::Identity:
+        break;
+    }
+    return {};
+}
+
+void fillYear()
+{
+    const QStringList logs = {
+        QStringLiteral("購點記錄"), QStringLiteral("購包記錄"), QStringLiteral("折數記錄"), QStringLiteral("租欠還金"),
+        QStringLiteral("商品銷售"), QStringLiteral("計時記錄"), QStringLiteral("押金記錄"), QStringLiteral("退押金記錄"),
+        QStringLiteral("租書折扣"), QStringLiteral("續租記錄"), QStringLiteral("零租扣押金記錄"), QStringLiteral("進書"),
+        QStringLiteral("退書"), QStringLiteral("書況記錄"), QStringLiteral("點數異動記錄"), QStringLiteral("包月異動記錄"),
+        QStringLiteral("店內支出記錄"), QStringLiteral("會員入方案記錄"), QStringLiteral("租欠異動記錄"),
+        QStringLiteral("滿額折扣記錄"), QStringLiteral("預購記錄")};
+    const int span = int(kYearFirst.daysTo(kYearLast));
+    const auto fill = [&](const QString &table, int rows, int salt) {
+        const TableDef *def = Schema::table(table);
+        if (!def)
+            qFatal("no table %s", qPrintable(table));
+        QStringList names, marks;
+        for (const Column &c : def->columns)
+            if (c.type != ColType::Identity && c.name != kRowId)
+                names << c.name, marks << QStringLiteral("?");
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        for (int r = 0; r < rows; ++r) {
+            const int i = r + salt;
+            // Every few rows a day just outside the year, and the bounds themselves.
+            const QDate day = r % 15 == 0   ? kYearFirst.addDays(-1 - r % 3)
+                              : r % 15 == 1 ? kYearLast.addDays(1 + r % 2)
+                              : r % 15 == 2 ? kYearFirst
+                              : r % 15 == 3 ? kYearLast
+                                            : kYearFirst.addDays((r * 97) % (span + 1));
+            QVariantList values;
+            int k = 0;
+            for (const Column &c : def->columns)
+                if (c.type != ColType::Identity && c.name != kRowId)
+                    values << yearValue(c, i, k++, day);
+            exec(sql, values);
+        }
+    };
+    Transaction tx;
+    for (int k = 0; k < 6; ++k)
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金) VALUES (?, ?, ?, ?)"),
+             {QStringLiteral("A%1").arg(k, 3, 10, QLatin1Char('0')), QStringLiteral("會員<%1>").arg(k),
+              k % 2 ? QStringLiteral("點數") : QStringLiteral("零租"), qlonglong(k * 1050)});
+    fill(QStringLiteral("外租內閱歷史"), 100, 0);
+    fill(QStringLiteral("外租內閱"), 70, 5);
+    int salt = 11;
+    for (const QString &table : logs)
+        fill(table, 24, salt += 3);
+    if (!tx.commit())
+        qFatal("the year's rows: %s", qPrintable(shopDb().lastError()));
+}
+
+Filter yearFilter(bool byStaff, bool withStock)
+{
+    Filter f = dayFilter(byStaff);
+    f.range = Range::Period;
+    f.from = kYearFirst;
+    f.to = kYearLast;
+    f.withStockIn = f.withReturns = withStock;
+    return f;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 }  // namespace
 
@@ -772,6 +917,92 @@ private slots:
         const Result r = run(f, kStaff);
         // 120 + 30 - 10 - 5 - 20
         QCOMPARE(box(r, 12), QStringLiteral("115"));
+    }
+
+    // A year of every section: both files as the report has always written
+    // them, byte for byte (the text in Big5 with CR LF, the page with the
+    // amount boxes), all staff with the stock sections and one staff member
+    // without them.
+    void aYearWritesTheFilesItAlwaysWrote_data()
+    {
+        QTest::addColumn<bool>("byStaff");
+        QTest::addColumn<bool>("withStock");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all staff, with stock") << false << true << "shiftreport-year-all";
+        QTest::newRow("one staff member") << true << false << "shiftreport-year-staff";
+    }
+    void aYearWritesTheFilesItAlwaysWrote()
+    {
+        QFETCH(bool, byStaff);
+        QFETCH(bool, withStock);
+        QFETCH(QString, expected);
+        fillYear();
+        const QString text = QFINDTESTDATA(QStringLiteral("fixtures/") + expected + QStringLiteral(".txt"));
+        const QString html = QFINDTESTDATA(QStringLiteral("fixtures/") + expected + QStringLiteral(".html"));
+        QVERIFY(!text.isEmpty() && !html.isEmpty());
+
+        // Kept whole, then written.
+        const Result r = run(yearFilter(byStaff, withStock), kStaff);
+        QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('\n')));
+        QString error;
+        QVERIFY2(writeFiles(r, &error), qPrintable(error));
+        QCOMPARE(fileBytes(textFilePath()), fileBytes(text));
+        QCOMPARE(fileBytes(pagePath()), fileBytes(html));
+        QVERIFY(QFile::remove(textFilePath()) && QFile::remove(pagePath()));
+
+        // Written as the rows are read, the boxes the same; the first page
+        // heard is the text's start.
+        QStringList first;
+        int heard = 0;
+        const FileRun files = runIntoFiles(yearFilter(byStaff, withStock), kStaff, nullptr, [&](const QStringList &lines) {
+            first = lines;
+            ++heard;
+        });
+        QVERIFY2(files.written, qPrintable(files.error));
+        QVERIFY(files.result.errors.isEmpty());
+        QVERIFY(files.result.sections.isEmpty());
+        for (int i = 0; i < kBoxCount; ++i)
+            QCOMPARE(boxText(files.result, i), boxText(r, i));
+        QCOMPARE(boothText(files.result), boothText(r));
+        QCOMPARE(fileBytes(textFilePath()), fileBytes(text));
+        QCOMPARE(fileBytes(pagePath()), fileBytes(html));
+        QCOMPARE(heard, 1);
+        QString expectedText;
+        QVERIFY(TextFiles::readLegacy(text, &expectedText));
+        QCOMPARE(first, expectedText.split(QLatin1Char('\n')).mid(0, kFirstPageLines));
+    }
+
+    // A run stopped part-way, in the second half: the files of the run
+    // before stay as they were, and nothing is left beside them.
+    void aStoppedRunLeavesTheEarlierFiles()
+    {
+        fillYear();
+        QString error;
+        QVERIFY2(writeFiles(run(dayFilter(), kStaff), &error), qPrintable(error));
+        const QByteArray text = fileBytes(textFilePath()), html = fileBytes(pagePath());
+        QVERIFY(!text.isEmpty() && !html.isEmpty());
+        const QStringList before = QDir(shop->folder()).entryList(QDir::Files | QDir::Hidden);
+
+        BackgroundJob job;
+        std::atomic<bool> stopped{false};
+        setStatementObserver([&](const QString &sql, const QVariantList &, qint64) {
+            if (sql.contains(QStringLiteral("FROM 店內支出記錄")))
+                stopped = job.stop();
+        });
+        int heard = 0;
+        FileRun files;
+        const BackgroundJob::Outcome outcome = job.run([&](BackgroundJob &j) {
+            files = runIntoFiles(yearFilter(false, true), kStaff, &j, [&](const QStringList &) { ++heard; });
+        });
+        setStatementObserver({});
+        QVERIFY(stopped);
+        QCOMPARE(outcome, BackgroundJob::Outcome::Stopped);
+        QVERIFY(files.result.stopped);
+        QVERIFY(!files.written);
+        QCOMPARE(heard, 1);  // the first page came before the stop
+        QCOMPARE(fileBytes(textFilePath()), text);
+        QCOMPARE(fileBytes(pagePath()), html);
+        QCOMPARE(QDir(shop->folder()).entryList(QDir::Files | QDir::Hidden), before);
     }
 
     void staffNamesKeepAnEmptyName()

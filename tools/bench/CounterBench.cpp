@@ -70,6 +70,7 @@
 #include "reports/MailRuns.h"
 #include "reports/OverdueList.h"
 #include "reports/ShiftReport.h"
+#include "io/ShopFolder.h"
 #include "sales/PostSale.h"
 #include "sales/SalesSession.h"
 #include "scale/ShopGenerator.h"
@@ -613,6 +614,12 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op == QStringLiteral("start of day, repeat login"))
         return 200;
+    // A year's shift report shows its first page within the report's
+    // budget; the whole of it (some 800,000 lines into two files) runs off
+    // the screen's thread with its progress and a stop, the counter live,
+    // held to half a minute.
+    if (op.startsWith(QStringLiteral("shift report")) && op.endsWith(QStringLiteral("the whole run off the screen's thread")))
+        return 30000;
     if (op.startsWith(QStringLiteral("shift report")) || op.startsWith(QStringLiteral("report ")))
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("ranking")) || op.startsWith(QStringLiteral("statistics")))
@@ -1058,10 +1065,14 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         }
         for (const char *table : {"進書", "退書"}) {
             const QString t = QString::fromUtf8(table);
+            // The day's row just seeded, copied: the table's other rows (the
+            // shift report's logs, seeded before or after) are not.
             if (!seeded)
                 exec(QStringLiteral("INSERT INTO %1 (員工, 日期, 國際書碼, 書名, 數量, 單價, 合計) "
                                 "SELECT a.員工, a.日期, a.國際書碼, a.書名, a.數量, a.單價, a.合計 "
-                                "FROM %1 a, (SELECT rid FROM %1 ORDER BY rid LIMIT %2) b").arg(t).arg(perDay - 1));
+                                "FROM %1 a, (SELECT rid FROM %1 ORDER BY rid LIMIT %2) b WHERE a.國際書碼 LIKE 'ST%'")
+                         .arg(t)
+                         .arg(perDay - 1));
         }
         if (!tx.commit())
             qFatal("stock records: %s", qPrintable(shopDb().lastError()));
@@ -1091,9 +1102,13 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // the whole report (both halves, stock-in and returns asked for) timed
     // again for a day and a month. Filled once: a kept shop has them already.
     // The logs are also what reports 20, 23, 33 and 52 to 58 list.
+    // A year's text is too long to show at once: its first page is timed
+    // (what the window shows while the rest is written) beside the whole run
+    // off the screen's thread, both files written, as the window runs it.
     const QStringList withLogs{QStringLiteral("shift report, both halves with their logs, one day"),
                                QStringLiteral("shift report, both halves with their logs, one month"),
-                               QStringLiteral("shift report, both halves with their logs, a year")};
+                               QStringLiteral("shift report, both halves with their logs, a year: its first page"),
+                               QStringLiteral("shift report, both halves with their logs, a year: the whole run off the screen's thread")};
     if (std::any_of(withLogs.begin(), withLogs.end(), wanted) || anyReportWanted()) {
         const int days = shop.label == QStringLiteral("large") ? 1000 : 100;
         const bool filled =
@@ -1139,7 +1154,37 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     }
     record(withLogs[0], false, shiftReport(ShiftReport::Range::Day));
     record(withLogs[1], false, shiftReport(ShiftReport::Range::Month));
-    record(withLogs[2], false, shiftReport(ShiftReport::Range::Period, kToday.addYears(-1)));
+    if (wanted(withLogs[2]) || wanted(withLogs[3])) {
+        // Both files go to a folder of their own, dropped after.
+        QTemporaryDir files;
+        const QString shopFolder = ShopFolder::path();
+        ShopFolder::setPath(files.path());
+        ShiftReport::Filter f;
+        f.byStaff = false;
+        f.staff = kStaff;
+        f.range = ShiftReport::Range::Period;
+        f.day = f.month = f.to = kToday;
+        f.from = kToday.addYears(-1);
+        f.withStockIn = f.withReturns = true;
+        QList<double> firstPages;
+        QElapsedTimer clock;
+        const Measure whole = measure(std::max(3, runs / 4), {}, [&](int) {
+            clock.start();
+            double first = -1;
+            const ShiftReport::FileRun r =
+                ShiftReport::runIntoFiles(f, kStaff, nullptr, [&](const QStringList &) { first = double(clock.nsecsElapsed()) / 1e6; });
+            if (!r.result.errors.isEmpty() || !r.written)
+                qFatal("shift report: %s", qPrintable(r.result.errors.value(0, r.error)));
+            firstPages << first;
+        });
+        firstPages.removeFirst();  // the untimed run's
+        std::sort(firstPages.begin(), firstPages.end());
+        Measure first;
+        first.medianMs = firstPages[firstPages.size() / 2];
+        ShopFolder::setPath(shopFolder);
+        record(withLogs[2], false, first);
+        record(withLogs[3], false, whole);
+    }
     // The logs the reports read that nothing above writes, a day's worth of
     // each over 1000 days (100 in the small shop), as the counter writes
     // them: the points members' purchases (19, 46), timed readings (15, 29,
