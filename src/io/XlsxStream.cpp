@@ -270,27 +270,20 @@ char *decimalText(char *end, qint64 value, int places)
 }
 }  // namespace
 
-void XlsxStream::integer(int column, qint64 value)
+void XlsxStream::scaled(int column, qint64 value, int places)
 {
     char digits[32];
     char *end = digits + sizeof digits;
-    const char *p = decimalText(end, value, 0);
+    const char *p = decimalText(end, value, places);
     cellStart(column, nullptr, 0, Plain);
     put("<v>");
     put(p, end - p);
     put("</v></c>");
 }
 
-void XlsxStream::hundredths(int column, qint64 value)
-{
-    char digits[32];
-    char *end = digits + sizeof digits;
-    const char *p = decimalText(end, value, 2);
-    cellStart(column, nullptr, 0, Plain);
-    put("<v>");
-    put(p, end - p);
-    put("</v></c>");
-}
+void XlsxStream::integer(int column, qint64 value) { scaled(column, value, 0); }
+
+void XlsxStream::hundredths(int column, qint64 value) { scaled(column, value, 2); }
 
 void XlsxStream::number(int column, double value) { numberText(column, QByteArray::number(value, 'G', 16)); }
 

@@ -73,6 +73,8 @@ private:
     template <qsizetype N>
     void put(const char (&literal)[N]) { put(literal, N - 1); }
     void cellStart(int column, const char *type, qsizetype typeSize, Style style);
+    // A whole number with its last places decimals (2: hundredths).
+    void scaled(int column, qint64 value, int places);
     // Hands the rows' XML made so far to be deflated; at most a few chunks
     // are under way, the oldest written out first.
     void flushRows(bool last);
