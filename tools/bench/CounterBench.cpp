@@ -91,6 +91,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 #include <QRegularExpression>
 #include <QSet>
 #include <map>
@@ -210,6 +211,22 @@ void stopOnSignal(int)
     if (runningCluster)
         runningCluster->stop();
     std::_Exit(130);
+}
+
+// ... and by a fatal error: left running, it held its folder's lock file and
+// the next run with --keep failed on it.
+QtMessageHandler previousHandler = nullptr;
+
+void stopClusterOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && runningCluster) {
+        PgCluster *cluster = std::exchange(runningCluster, nullptr);
+        cluster->stop();
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 QString adminExec(const DbConfig &server, const QString &sql)
@@ -1825,6 +1842,7 @@ QString cell(const Row &r, const QString &key)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    previousHandler = qInstallMessageHandler(stopClusterOnFatal);
     const Options o = parse(app.arguments());
     onlyOperations = o.only;
     QTemporaryDir scratch;
