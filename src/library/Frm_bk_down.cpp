@@ -148,14 +148,8 @@ void Frm_bk_down::download()
     // login, and show each record as the run hands it over.
     const QDate first = DTPa[0]->date(), last = DTPa[1]->date();
     const qint64 target = Txt[0]->text().toLongLong();
-    QString loginFailure;
     LibraryExchange::Totals t;
-    runJob(windowTitle(), [&](BackgroundJob &job) {
-        Library::ServerStore server(login);
-        if (!server.isOpen()) {
-            loginFailure = server.error();
-            return;
-        }
+    const bool loggedIn = runOnServer(login, [&](Library::ServerStore &server, BackgroundJob &job) {
         QMetaObject::invokeMethod(this, [this] {
             TxtMsg->clear();
             Txt[1]->setText(QStringLiteral("0"));
@@ -169,12 +163,8 @@ void Frm_bk_down::download()
             return true;
         }, &job);
     });
-    if (!loginFailure.isEmpty()) {
-        runEnded(false);
-        Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + loginFailure, Msg::Critical,
-                  QStringLiteral("錯誤"), Msg::Ok, this);
+    if (!loggedIn)
         return;
-    }
     Txt[1]->setText(QString::number(t.added));
     if (!t.failure.isEmpty())
         TxtMsg->appendPlainText(t.failure);

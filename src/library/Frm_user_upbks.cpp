@@ -142,14 +142,9 @@ void Frm_user_upbks::upload()
     // hands it over. It walks the listed books as the filter read them: the
     // grid is only their picture.
     const QList<ShopBookRow> books = m_books;
-    QString loginFailure, closing;
+    QString closing;
     LibraryExchange::Totals t;
-    runJob(windowTitle(), [&](BackgroundJob &job) {
-        Library::ServerStore server(login);
-        if (!server.isOpen()) {
-            loginFailure = server.error();
-            return;
-        }
+    const bool loggedIn = runOnServer(login, [&](Library::ServerStore &server, BackgroundJob &job) {
         t = LibraryExchange::upload(books, server, [this](const LibraryExchange::Step &s) {
             QMetaObject::invokeMethod(this, [this, s] {
                 if (!s.logLine.isEmpty())
@@ -163,12 +158,8 @@ void Frm_user_upbks::upload()
         if (!t.stopped)
             closing = LibraryExchange::uploadClosing(server, t);
     });
-    if (!loginFailure.isEmpty()) {
-        runEnded(false);
-        Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + loginFailure, Msg::Critical,
-                  QStringLiteral("錯誤"), Msg::Ok, this);
+    if (!loggedIn)
         return;
-    }
     if (!t.stopped)
         log(closing);
     runEnded(t.stopped);

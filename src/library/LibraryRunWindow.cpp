@@ -3,6 +3,7 @@
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
+#include "library/LibraryStore.h"
 #include "ui/DisableClose.h"
 #include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
@@ -128,6 +129,26 @@ void LibraryRunWindow::runJob(const QString &caption, const BackgroundJob::Work 
 {
     setRunning(true);
     JobProgress::run(this, caption, work, JobProgress::Stop::Offered, {m_stopQuestion, m_stopTitle});
+}
+
+bool LibraryRunWindow::runOnServer(const LibraryServer::Login &login,
+                                   const std::function<void(Library::ServerStore &, BackgroundJob &)> &work)
+{
+    QString loginFailure;
+    runJob(windowTitle(), [&](BackgroundJob &job) {
+        Library::ServerStore server(login);
+        if (!server.isOpen()) {
+            loginFailure = server.error();
+            return;
+        }
+        work(server, job);
+    });
+    if (loginFailure.isEmpty())
+        return true;
+    runEnded(false);
+    Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + loginFailure, Msg::Critical,
+              QStringLiteral("錯誤"), Msg::Ok, this);
+    return false;
 }
 
 void LibraryRunWindow::runEnded(bool stopped)

@@ -8,10 +8,15 @@
 // closes the window.
 
 #include "db/BackgroundJob.h"
+#include "library/LibraryServer.h"
 #include "ui/ShopWindow.h"
 
 #include <array>
 #include <functional>
+
+namespace Library {
+class ServerStore;
+}
 
 class GlossButton;
 class QDateEdit;
@@ -59,6 +64,11 @@ protected:
     // with a bar and 停止 that asks the stop question first; the window is
     // running meanwhile and takes no input.
     void runJob(const QString &caption, const BackgroundJob::Work &work);
+    // runJob with the library server's login made on the run's thread, work
+    // given the open server. A refused login ends the run and shows why;
+    // then false (the caller has nothing to show).
+    bool runOnServer(const LibraryServer::Login &login,
+                     const std::function<void(Library::ServerStore &, BackgroundJob &)> &work);
     // A run's end: a stopped run closes the window, as the question said.
     void runEnded(bool stopped);
 
