@@ -6,6 +6,7 @@
 #include "core/StoredDate.h"
 #include "core/WalkInCard.h"
 #include "db/BackgroundJob.h"
+#include "db/PlanHints.h"
 #include "db/QueryFacade.h"
 #include "history/FutureRentals.h"
 
@@ -30,6 +31,14 @@ QString limit(int n)
 {
     return QStringLiteral(" LIMIT %1").arg(n);
 }
+
+// The longest period a ranking reads through the date's index: half a
+// year. Sorting a line by its book code costs SQLite some six times reading
+// one in an index, so once a period holds a sixth or so of the lines (half
+// a year of a shop that keeps three years of history) reading every line in
+// code order is cheaper; a shop with a longer history pays a little more for
+// a long period that way, a younger one less.
+constexpr qint64 kDateIndexDays = 183;
 
 // ---- the fixed reports, described once ------------------------------------
 
@@ -371,10 +380,18 @@ std::optional<Query> rankingQuery(const Filter &filter)
         u.where = QStringLiteral("日期 = ?");
         u.params = {dateParam(filter.day)};
         break;
-    case Dates::Period:
-        u.where = QStringLiteral("日期 >= ? AND 日期 <= ?");
+    case Dates::Period: {
+        // A short period's lines come through the date's index. A longer
+        // one's are too many to sort by code: every line is read instead
+        // from the (國際書碼, 日期, 數量, 租金) index, already in code order,
+        // the date tested in it (written so that SQLite leaves the date's
+        // index alone, db/PlanHints.h).
+        const QString day = filter.from.daysTo(filter.to) > kDateIndexDays ? PlanHints::unindexed(QStringLiteral("日期"))
+                                                                             : QStringLiteral("日期");
+        u.where = QStringLiteral("%1 >= ? AND %1 <= ?").arg(day);
         u.params = {dateParam(filter.from), dateParam(filter.to)};
         break;
+    }
     case Dates::AllTime:
         break;
     }
