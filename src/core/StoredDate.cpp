@@ -5,52 +5,74 @@
 namespace StoredDate {
 
 namespace {
-// The digits are checked first: Qt's parser also takes one-digit fields.
-bool shaped(const QString &text, const QRegularExpression &shape) { return shape.match(text).hasMatch(); }
+// The shapes are checked by hand, character by character: these readers run
+// once for every date cell of every list, and a regular expression and Qt's
+// format parser cost many times the reading of the row itself. Only ASCII
+// digits count (Qt's parser would also take one-digit fields).
+bool digits(const QChar *c, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (c[i].unicode() < u'0' || c[i].unicode() > u'9')
+            return false;
+    return true;
+}
 
-const QRegularExpression &dateShape()
+int number(const QChar *c, int n)
 {
-    static const QRegularExpression s(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    return s;
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (c[i].unicode() - u'0');
+    return v;
 }
-const QRegularExpression &dateTimeShape()
+
+// "yyyy-MM-dd" at c (10 characters); invalid for any other shape or a day
+// that does not exist.
+QDate dateAt(const QChar *c)
 {
-    static const QRegularExpression s(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
-    return s;
+    if (!digits(c, 4) || c[4] != u'-' || !digits(c + 5, 2) || c[7] != u'-' || !digits(c + 8, 2))
+        return {};
+    const int y = number(c, 4), m = number(c + 5, 2), d = number(c + 8, 2);
+    return QDate::isValid(y, m, d) ? QDate(y, m, d) : QDate();
 }
-const QRegularExpression &timeShape()
+
+// "HH:mm:ss" at c (8 characters), 24-hour.
+QTime timeAt(const QChar *c)
 {
-    static const QRegularExpression s(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
-    return s;
+    if (!digits(c, 2) || c[2] != u':' || !digits(c + 3, 2) || c[5] != u':' || !digits(c + 6, 2))
+        return {};
+    const int h = number(c, 2), m = number(c + 3, 2), s = number(c + 6, 2);
+    return QTime::isValid(h, m, s) ? QTime(h, m, s) : QTime();
 }
 }  // namespace
 
 QDate date(const QVariant &stored)
 {
-    const QString t = stored.toString();
-    if (stored.isNull() || !shaped(t, dateShape()))
+    if (stored.isNull())
         return {};
-    return QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    const QString t = stored.toString();
+    return t.size() == 10 ? dateAt(t.constData()) : QDate();
 }
 
 QDateTime dateTime(const QVariant &stored)
 {
-    const QString t = stored.toString();
-    if (stored.isNull() || !shaped(t, dateTimeShape()))
+    if (stored.isNull())
         return {};
-    const QDate d = date(t.left(10));
-    const QTime tm = time(t.mid(11));
-    if (!d.isValid() || !tm.isValid())
+    const QString t = stored.toString();
+    if (t.size() != 19 || t.at(10) != u' ')
+        return {};
+    const QDate d = dateAt(t.constData());
+    const QTime tm = d.isValid() ? timeAt(t.constData() + 11) : QTime();
+    if (!tm.isValid())
         return {};
     return QDateTime(d, tm);
 }
 
 QTime time(const QVariant &stored)
 {
-    const QString t = stored.toString();
-    if (stored.isNull() || !shaped(t, timeShape()))
+    if (stored.isNull())
         return {};
-    return QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+    const QString t = stored.toString();
+    return t.size() == 8 ? timeAt(t.constData()) : QTime();
 }
 
 QDateTime sessionTime(const QVariant &stored)
@@ -71,7 +93,7 @@ QTime typedTime(const QString &text)
 {
     static const QRegularExpression shape(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?$"));
     const QString t = text.trimmed();
-    if (!shaped(t, shape))
+    if (!shape.match(t).hasMatch())
         return {};
     return QTime::fromString(t, t.count(QLatin1Char(':')) == 2 ? QStringLiteral("H:mm:ss") : QStringLiteral("H:mm"));
 }

@@ -45,8 +45,10 @@ TableDef rentalLines(const QString &name)
         .index({QStringLiteral("租況"), QStringLiteral("限還日期")})
         // The start of day's crediting of matured rebates.
         .index({QStringLiteral("回饋"), QStringLiteral("生效日期")})
-        // The stock tree's open lines of a category.
-        .index({QStringLiteral("書籍類別"), QStringLiteral("租況")})
+        // The stock tree's open lines of a category, with who holds them and
+        // since when, read from the index alone (no row of the table).
+        .index({QStringLiteral("書籍類別"), QStringLiteral("租況"), QStringLiteral("卡號"), QStringLiteral("日期"),
+                QStringLiteral("數量")})
         // The member filter of cards with rebates: the few lines that carry one.
         .index({QStringLiteral("卡號")}, QStringLiteral("回饋金 > 0"))
         // A card's lines as the counter reads them at sign-in and scan, from
@@ -104,9 +106,12 @@ const SchemaRegistration registration([] {
     Schema::addPerStation(staging);
 
     // The recommendations' ranking: the series and the author of each book
-    // a member has rented, read from the index alone.
+    // a member has rented, read from the index alone; and the rankings of
+    // titles (暢銷統計), which join every book code rented in the period to
+    // its title, volume, category, series, author and publisher.
     TableDef books{QStringLiteral("店內書籍")};
-    books.index({QStringLiteral("國際書碼"), QStringLiteral("系列"), QStringLiteral("作者")});
+    books.index({QStringLiteral("國際書碼"), QStringLiteral("系列"), QStringLiteral("作者"), QStringLiteral("類別"),
+                 QStringLiteral("書名"), QStringLiteral("集數"), QStringLiteral("出版社")});
     Schema::add(books);
 
     TableDef held{QStringLiteral("租書保留")};

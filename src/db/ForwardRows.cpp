@@ -1,6 +1,7 @@
 #include "db/ForwardRows.h"
 
 #include "db/ShopDb.h"
+#include "db/SqliteRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +32,9 @@ ForwardRows::ForwardRows(const QString &sql, const QVariantList &params) : m_sql
     const QSqlRecord rec = m_q->record();
     for (int i = 0; i < rec.count(); ++i)
         m_names << rec.fieldName(i);
+    m_direct = std::make_unique<SqliteRows>(*m_q);
+    if (!m_direct->active())
+        m_direct.reset();
 }
 
 ForwardRows::~ForwardRows()
@@ -51,6 +55,14 @@ bool ForwardRows::next()
 {
     if (!m_q || m_atEnd || !ok())
         return false;
+    if (m_direct) {
+        if (m_direct->next())
+            return true;
+        m_atEnd = true;
+        if (!m_direct->error().isEmpty())
+            fail(shopDb().failureText(m_direct->error()));
+        return false;
+    }
     if (m_q->next())
         return true;
     m_atEnd = true;
@@ -72,5 +84,5 @@ QVariant ForwardRows::value(int i) const
 {
     if (!m_q || i < 0 || i >= m_names.size())
         return {};
-    return m_q->value(i);
+    return m_direct ? m_direct->value(i) : m_q->value(i);
 }

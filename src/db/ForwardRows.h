@@ -23,6 +23,7 @@
 #include <memory>
 
 class QSqlQuery;
+class SqliteRows;
 
 class ForwardRows {
 public:
@@ -49,6 +50,7 @@ private:
 
     std::unique_ptr<QSqlQuery> m_own;
     QSqlQuery *m_q = nullptr;  // m_own, or the connection's kept statement
+    std::unique_ptr<SqliteRows> m_direct;  // on SQLite: the rows read from the library
     QStringList m_names;
     QString m_sql;
     QString m_error;

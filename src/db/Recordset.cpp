@@ -1,5 +1,7 @@
 #include "db/Recordset.h"
 
+#include "db/SqliteRows.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -66,13 +68,23 @@ Recordset Recordset::open(const QString &sql, const QVariantList &params)
         rs.m_types << rec.field(i).metaType();
         rs.m_sizes << rec.field(i).length();
     }
-    while (q.next()) {
+    // On SQLite the rows are read from the library (db/SqliteRows.h), the
+    // same values as the driver's, without its copies.
+    SqliteRows direct(q);
+    const auto read = [&](const auto &at) {
         QVariantList row;
         row.reserve(visible.size());
         for (int i : visible)
-            row << q.value(i);
+            row << at(i);
         rs.m_rows << row;
-        rs.m_rowIds << (ridColumn >= 0 ? q.value(ridColumn).toLongLong() : -1);
+        rs.m_rowIds << (ridColumn >= 0 ? at(ridColumn).toLongLong() : -1);
+    };
+    if (direct.active()) {
+        while (direct.next())
+            read([&](int i) { return direct.value(i); });
+    } else {
+        while (q.next())
+            read([&](int i) { return q.value(i); });
     }
     rs.m_table = singleTableOf(sql);
     return rs;

@@ -322,7 +322,12 @@ QSqlDatabase ShopDb::connection()
 
 QString ShopDb::failureText(const QSqlQuery &q) const
 {
-    const QString driver = q.lastError().text().trimmed();
+    return failureText(q.lastError().text());
+}
+
+QString ShopDb::failureText(const QString &driverText) const
+{
+    const QString driver = driverText.trimmed();
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen()) {
         const QString why = !m_connectError.isEmpty() ? m_connectError : driver;

@@ -125,6 +125,7 @@ public:
     // reconnect failed is given instead, so no failure reaches a caller
     // without its reason.
     QString failureText(const QSqlQuery &q) const;
+    QString failureText(const QString &driverText) const;  // the same from the driver's words
     void noteError(const QString &where, const QString &error);
 
 private:

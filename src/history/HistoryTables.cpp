@@ -1,11 +1,17 @@
 // What the member history reads by card beyond the indexes of the tables'
 // own subsystems: a member's sales and book-condition events, newest first;
-// and the trace of the due-date editor.
+// the trace of the due-date editor; and the stock tree's count of books by
+// category.
 #include "db/Schema.h"
 
 namespace {
 
 const SchemaRegistration registration([] {
+    // The stock tree's categories and their books, counted from the index.
+    TableDef books{QStringLiteral("店內書籍")};
+    books.index({QStringLiteral("類別")});
+    Schema::add(books);
+
     TableDef sales{QStringLiteral("商品銷售")};
     sales.text(QStringLiteral("卡號"), 20).date(QStringLiteral("日期"));
     sales.index({QStringLiteral("卡號"), QStringLiteral("日期")});

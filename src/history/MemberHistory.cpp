@@ -475,12 +475,16 @@ Tab returned(const Scope &s, const QString &memberClass)
     const QString isPoints = s.all() ? QStringLiteral("會員類別 = '點數'")
                                      : (memberClass == QStringLiteral("點數") ? QStringLiteral("1 = 1")
                                                                              : QStringLiteral("1 = 0"));
+    // Each table summed on its own, then the two added: every member's
+    // totals read every returned line of the shop, and summing each as it is
+    // read from the index costs less than handing it up through the union.
     QVariantList sumParams;
     const QVariantList sum = aggregate(
-        QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN 0 ELSE 租金 END), SUM(CASE WHEN %1 THEN 租金 ELSE 0 END), "
-                       "SUM(扣金) FROM (")
-                .arg(isPoints)
-            + lines(QStringLiteral("會員類別, 租金, 扣金"), &sumParams)
+        QStringLiteral("SELECT SUM(n), SUM(m), SUM(p), SUM(f) FROM (")
+            + lines(QStringLiteral("COUNT(*) AS n, SUM(CASE WHEN %1 THEN 0 ELSE 租金 END) AS m, "
+                                   "SUM(CASE WHEN %1 THEN 租金 ELSE 0 END) AS p, SUM(扣金) AS f")
+                        .arg(isPoints),
+                    &sumParams)
             + QStringLiteral(") lines"),
         sumParams, &tab.error);
     tab.totals << number(sum.value(0).toLongLong()) << moneyText(sum.value(1)) << moneyText(sum.value(2))

@@ -6,6 +6,8 @@
 #include "core/StoredDate.h"
 #include "core/WalkInCard.h"
 #include "db/BackgroundJob.h"
+#include "db/ForwardRows.h"
+#include "db/PlanHints.h"
 #include "db/QueryFacade.h"
 #include "history/FutureRentals.h"
 
@@ -30,6 +32,14 @@ QString limit(int n)
 {
     return QStringLiteral(" LIMIT %1").arg(n);
 }
+
+// The longest period a ranking reads through the date's index: half a
+// year. Sorting a line by its book code costs SQLite some six times reading
+// one in an index, so once a period holds a sixth or so of the lines (half
+// a year of a shop that keeps three years of history) reading every line in
+// code order is cheaper; a shop with a longer history pays a little more for
+// a long period that way, a younger one less.
+constexpr qint64 kDateIndexDays = 183;
 
 // ---- the fixed reports, described once ------------------------------------
 
@@ -195,13 +205,16 @@ size_t qHash(const Grouping &g, size_t seed = 0)
     return qHashMulti(seed, g.category, g.memberClass, g.person);
 }
 
-// A period's rentals by book category, member class, sex and age (22). Each
-// table's lines of the period are summed per card, category and class from
-// the date's covering index (joining the member to every line is what grows
-// with the shop); the members' sex and birthday are read once, the ages
-// worked out here with the database server's year and the sums grouped
-// again. A card with no member counts without sex and age; a card that
-// several member rows share counts once for each, as a join would.
+// A period's rentals by book category, member class, sex and age (22). The
+// members' sex and birthday are read once, the ages worked out here with the
+// database server's year; then the period's lines of each table are read
+// from the date's covering index (joining the member to every line is what
+// grows with the shop) and summed here by category, class and the person
+// their card counts under. PostgreSQL sums each card's lines per category
+// and class first, so that fewer rows cross to the station; SQLite hands
+// each line over, as sorting a year of lines to group them costs it more
+// than the sums here. A card with no member counts without sex and age; a
+// card that several member rows share counts once for each, as a join would.
 Rows periodBreakdown(const Period &period, BackgroundJob *job)
 {
     Rows out;
@@ -211,22 +224,10 @@ Rows periodBreakdown(const Period &period, BackgroundJob *job)
         out.result = PostingResult::failure(why);
         return out;
     }
-    Union u;
-    u.branch = QStringLiteral("卡號, 書籍類別, 會員類別, SUM(數量) AS 總租次, SUM(租金) AS 總租金點, SUM(扣金) AS 總扣金點");
-    u.where = QStringLiteral("日期 >= ? AND 日期 <= ?");
-    u.params = {dateParam(period.from), dateParam(period.to)};
-    u.group = QStringLiteral("卡號, 書籍類別, 會員類別");
-    u.outer = QStringLiteral("*");
-    const Query q = CounterReports::rentalBranches(u);
-    Recordset rs = MSSQLMod::OpenSqlRs(q.sql, q.params);
-    if (!rs.ok()) {
-        out.result = job && job->stopAsked() ? PostingResult::refusal(BackgroundJob::kStopped)
-                                             : PostingResult::failure(rs.error());
-        return out;
-    }
     Recordset members = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 性別, 生日 FROM 客戶資料"));
     if (!members.ok()) {
-        out.result = PostingResult::failure(members.error());
+        out.result = job && job->stopAsked() ? PostingResult::refusal(BackgroundJob::kStopped)
+                                             : PostingResult::failure(members.error());
         return out;
     }
     // The members as the distinct (sex, age) they count under, by card.
@@ -256,6 +257,17 @@ Rows periodBreakdown(const Period &period, BackgroundJob *job)
             people[m.value(0).toString()].append(int(at));
         }
     }
+    const bool perLine = shopDb().backend() == Backend::SQLite;
+    Union u;
+    u.branch = perLine ? QStringLiteral("卡號, 書籍類別, 會員類別, 數量 AS 總租次, 租金 AS 總租金點, 扣金 AS 總扣金點")
+                       : QStringLiteral("卡號, 書籍類別, 會員類別, SUM(數量) AS 總租次, SUM(租金) AS 總租金點, "
+                                        "SUM(扣金) AS 總扣金點");
+    u.where = QStringLiteral("日期 >= ? AND 日期 <= ?");
+    u.params = {dateParam(period.from), dateParam(period.to)};
+    if (!perLine)
+        u.group = QStringLiteral("卡號, 書籍類別, 會員類別");
+    u.outer = QStringLiteral("*");
+    const Query q = CounterReports::rentalBranches(u);
     const QList<int> nobody{0};
     struct Sums {
         qint64 rentals = 0;
@@ -264,21 +276,30 @@ Rows periodBreakdown(const Period &period, BackgroundJob *job)
     // Summed by category, class and person first, then ordered as shown.
     QHash<Grouping, Sums> sums;
     qint64 done = 0;
-    for (const QVariantList &r : rs.rows()) {
-        if (stoppedAt(job, done++, rs.RecordCount(), out))
+    {
+        ForwardRows rs(q.sql, q.params);
+        while (rs.next()) {
+            if (stoppedAt(job, done++, 0, out))
+                return out;
+            // A line without a card meets no member.
+            const QVariant card = rs.value(0);
+            const auto found = card.isNull() ? people.cend() : people.constFind(card.toString());
+            const QString category = rs.value(1).toString();
+            const QString memberClass = rs.value(2).toString();
+            const qint64 rentals = rs.value(3).toLongLong();
+            const Money rent = Money::fromColumn(rs.value(4));
+            const Money fees = Money::fromColumn(rs.value(5));
+            for (int person : found == people.cend() ? nobody : *found) {
+                Sums &s = sums[Grouping{category, memberClass, person}];
+                s.rentals += rentals;
+                s.rent = s.rent + rent;
+                s.fees = s.fees + fees;
+            }
+        }
+        if (!rs.ok()) {
+            out.result = job && job->stopAsked() ? PostingResult::refusal(BackgroundJob::kStopped)
+                                                 : PostingResult::failure(rs.error());
             return out;
-        // A line without a card meets no member.
-        const auto found = r.value(0).isNull() ? people.cend() : people.constFind(r.value(0).toString());
-        const QString category = r.value(1).toString();
-        const QString memberClass = r.value(2).toString();
-        const qint64 rentals = r.value(3).toLongLong();
-        const Money rent = Money::fromColumn(r.value(4));
-        const Money fees = Money::fromColumn(r.value(5));
-        for (int person : found == people.cend() ? nobody : *found) {
-            Sums &s = sums[Grouping{category, memberClass, person}];
-            s.rentals += rentals;
-            s.rent = s.rent + rent;
-            s.fees = s.fees + fees;
         }
     }
     struct Key {
@@ -304,7 +325,7 @@ Rows periodBreakdown(const Period &period, BackgroundJob *job)
         s.fees = s.fees + it->fees;
     }
     if (job)
-        job->progress(rs.RecordCount(), rs.RecordCount());
+        job->progress(done, done);
     out.headers = {QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("性別"),
                    QStringLiteral("年齡層"), QStringLiteral("總租次"), QStringLiteral("總租金點"),
                    QStringLiteral("總扣金點")};
@@ -371,10 +392,18 @@ std::optional<Query> rankingQuery(const Filter &filter)
         u.where = QStringLiteral("日期 = ?");
         u.params = {dateParam(filter.day)};
         break;
-    case Dates::Period:
-        u.where = QStringLiteral("日期 >= ? AND 日期 <= ?");
+    case Dates::Period: {
+        // A short period's lines come through the date's index. A longer
+        // one's are too many to sort by code: every line is read instead
+        // from the (國際書碼, 日期, 數量, 租金) index, already in code order,
+        // the date tested in it (written so that SQLite leaves the date's
+        // index alone, db/PlanHints.h).
+        const QString day = filter.from.daysTo(filter.to) > kDateIndexDays ? PlanHints::unindexed(QStringLiteral("日期"))
+                                                                             : QStringLiteral("日期");
+        u.where = QStringLiteral("%1 >= ? AND %1 <= ?").arg(day);
         u.params = {dateParam(filter.from), dateParam(filter.to)};
         break;
+    }
     case Dates::AllTime:
         break;
     }

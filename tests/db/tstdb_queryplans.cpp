@@ -418,7 +418,9 @@ private slots:
             if (reader == 2)
                 QVERIFY2(all.contains(QStringLiteral("USING COVERING INDEX ")
                                       + Schema::indexName(QStringLiteral("店內書籍"),
-                                                          {QStringLiteral("國際書碼"), QStringLiteral("系列"), QStringLiteral("作者")})),
+                                                          {QStringLiteral("國際書碼"), QStringLiteral("系列"), QStringLiteral("作者"),
+                                                           QStringLiteral("類別"), QStringLiteral("書名"), QStringLiteral("集數"),
+                                                           QStringLiteral("出版社")})),
                          qPrintable(all));
             // The books offered: those of each name, sought by the name.
             if (reader == 3 || reader == 4) {
@@ -544,6 +546,7 @@ private slots:
         QTest::newRow("statistics 01, best sellers of all time") << 201;
         QTest::newRow("statistics 22, a period by category and age") << 222;
         QTest::newRow("day history, a month's rental days") << 300;
+        QTest::newRow("stock tree, the open lines of each category and who holds them") << 400;
     }
     void groupedFromCoveringIndexes()
     {
@@ -571,6 +574,25 @@ private slots:
                 DayHistory::read(DayHistory::List::Rentals, DayHistory::Range::period(QDate(2025, 1, 1), QDate(2025, 2, 1)));
             setStatementObserver({});
             QVERIFY2(l.ok, qPrintable(l.error));
+        } else if (report == 400) {
+            // A category with a book out, so its holders are read too.
+            QSqlQuery add(shopDb().connection());
+            QVERIFY(add.exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 類別, 書名) VALUES ('P400', '漫畫', 'T400')")));
+            QVERIFY(add.exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 書籍類別, 租況, 日期, 數量) "
+                                            "VALUES ('V400', 'P400', '漫畫', '已租', '2025-06-01', 1)")));
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            const StockTree::Build b = StockTree::build();
+            setStatementObserver({});
+            QVERIFY(add.exec(QStringLiteral("DELETE FROM 外租內閱 WHERE 國際書碼 = 'P400'")));
+            QVERIFY(add.exec(QStringLiteral("DELETE FROM 店內書籍 WHERE 國際書碼 = 'P400'")));
+            QCOMPARE(b.rented, 1);
+            // The books of each category counted from the catalogue's index.
+            QVERIFY(!heard.isEmpty());
+            QSqlQuery plan(shopDb().connection());
+            QVERIFY(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + heard.first().first, heard.first().second));
+            QVERIFY(plan.next());
+            QVERIFY2(plan.value(QStringLiteral("detail")).toString().contains(QStringLiteral(" USING COVERING INDEX ")),
+                     qPrintable(plan.value(QStringLiteral("detail")).toString()));
         } else if (report < 200) {
             Rankings::Filter f;
             f.text = QStringLiteral("全部");

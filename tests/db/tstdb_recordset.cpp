@@ -3,6 +3,7 @@
 #include "TestShop.h"
 
 #include "core/Clock.h"
+#include "db/ForwardRows.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "db/Schema.h"
@@ -10,7 +11,9 @@
 #include "db/Transaction.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace MSSQLMod;
@@ -156,6 +159,93 @@ private slots:
         QCOMPARE(shopRow.integer(QStringLiteral("PRINTCT")), 1);
         QCOMPARE(shopRow.integer(QStringLiteral("printct")), 1);
         QVERIFY(shopRow.fieldIndex(QStringLiteral("printnumB")) >= 0);
+    }
+
+    // Recordsets and forward reads hand on exactly the values, and their
+    // types, that the driver's own query reads: texts (Chinese, empty,
+    // quoted), whole numbers (negative, past 32 bits), reals, nulls; the
+    // first row and the later ones alike, an empty result as none.
+    void readersGiveTheDriversValues()
+    {
+        const QList<QVariantList> lines{
+            {QStringLiteral("卡-一"), QStringLiteral("海賊王 \"1\" 'x'"), 3},
+            {QString(""), QVariant(), -7},
+            {QVariant(), QStringLiteral("ｚ"), 5000000000LL},
+            {QStringLiteral("D4"), QStringLiteral("d"), 0},
+        };
+        for (const QVariantList &l : lines)
+            QVERIFY(ExecSql(QStringLiteral("INSERT INTO 書籍預約 (卡號, 書名, 數量) VALUES (?, ?, ?)"), l));
+        for (const QString &sql :
+             {QStringLiteral("SELECT rid, 卡號, 書名, 數量, 借書日期, 數量 * 1.5 AS 半, 數量 * 2 AS 雙 FROM 書籍預約 ORDER BY rid"),
+              QStringLiteral("SELECT 卡號, 數量 FROM 書籍預約 WHERE 卡號 = ? ORDER BY rid")}) {
+            const QVariantList params = sql.contains(QLatin1Char('?')) ? QVariantList{QStringLiteral("沒有")} : QVariantList{};
+            QList<QVariantList> driver;
+            QSqlQuery q(shopDb().connection());
+            q.setForwardOnly(true);
+            QVERIFY(q.prepare(sql));
+            for (const QVariant &p : params)
+                q.addBindValue(p);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i);
+                driver << row;
+            }
+            q.finish();
+            QCOMPARE(driver.size(), params.isEmpty() ? lines.size() : 0);
+            const auto same = [](const QVariantList &a, const QVariantList &b) {
+                QCOMPARE(a.size(), b.size());
+                for (int i = 0; i < a.size(); ++i) {
+                    QCOMPARE(a.at(i).metaType(), b.at(i).metaType());
+                    QCOMPARE(a.at(i).isNull(), b.at(i).isNull());
+                    QCOMPARE(a.at(i), b.at(i));
+                }
+            };
+            Recordset rs = OpenSqlRs(sql, params);
+            QVERIFY2(rs.ok(), qPrintable(rs.error()));
+            QCOMPARE(rs.RecordCount(), driver.size());
+            for (int r = 0; r < driver.size(); ++r) {
+                // The recordset hides the row id and keeps it apart.
+                QVariantList shown = driver.at(r);
+                if (sql.startsWith(QStringLiteral("SELECT rid"))) {
+                    QCOMPARE(rs.rowIds().at(r), shown.takeFirst().toLongLong());
+                }
+                same(rs.rows().at(r), shown);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            ForwardRows forward(sql, params);
+            QList<QVariantList> read;
+            while (forward.next()) {
+                QVariantList row;
+                for (int i = 0; i < forward.columnNames().size(); ++i)
+                    row << forward.value(i);
+                read << row;
+            }
+            QVERIFY2(forward.ok(), qPrintable(forward.error()));
+            QCOMPARE(read.size(), driver.size());
+            for (int r = 0; r < driver.size(); ++r) {
+                same(read.at(r), driver.at(r));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+
+    // A statement that fails after its first rows: the forward read reports
+    // it rather than taking it for the end, and the connection goes on.
+    void aFailureWhileRowsAreReadIsReported()
+    {
+        ForwardRows rows(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                                        "SELECT abs(-9223372036854775807 - (i / 3)) AS v FROM n"));
+        int read = 0;
+        while (rows.next())
+            ++read;
+        QVERIFY(!rows.ok());
+        QVERIFY(!rows.error().isEmpty());
+        QVERIFY(read <= 2);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 包時提示設定")).toLongLong(), 1);
     }
 
     void aJoinIsReadOnly()

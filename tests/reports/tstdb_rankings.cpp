@@ -152,6 +152,38 @@ private slots:
         QCOMPARE(rank(f), expected);
     }
 
+    // A short period reads its lines by the date's index, a long one every
+    // line in book-code order with the date tested in the index: both count
+    // the lines of the period's first and last days, in both tables, and
+    // none of the day before or after.
+    void periodEndsCountedShortOrLong_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::newRow("a week") << 7;
+        QTest::newRow("a year") << 365;
+        QTest::newRow("three years") << 3 * 365;
+    }
+    void periodEndsCountedShortOrLong()
+    {
+        QFETCH(int, days);
+        const QDate to = kDay.addDays(-20), from = to.addDays(-days);
+        book("P1", "首日", QStringLiteral("漫畫"));
+        book("P2", "末日", QStringLiteral("漫畫"));
+        line("外租內閱歷史", from, "P1", 4, 8);
+        line("外租內閱", from, "P1", 1, 2, "已租");
+        line("外租內閱", to, "P2", 3, 3);
+        line("外租內閱歷史", to, "P2", 1, 1);
+        line("外租內閱歷史", from.addDays(-1), "P1", 20, 20);
+        line("外租內閱", to.addDays(1), "P2", 30, 30, "已租");
+        Rankings::Filter f;
+        f.text = QStringLiteral("全部");
+        f.dates = Dates::Period;
+        f.from = from;
+        f.to = to;
+        f.top = 10;
+        QCOMPARE(rank(f), QStringList({"首日/5/10", "末日/4/4"}));
+    }
+
     void reversedPeriodAndTopN()
     {
         Rankings::Filter f;

@@ -1,0 +1,114 @@
+#include "db/SqliteRows.h"
+
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+namespace {
+
+sqlite3_stmt *statementOf(const QSqlQuery &q)
+{
+    const QSqlResult *r = q.result();
+    const QVariant handle = r ? r->handle() : QVariant();
+    const char *type = handle.isValid() ? handle.typeName() : nullptr;
+    if (!type || qstrcmp(type, "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+// Columns the driver reads as it reads them here: text and numbers.
+bool plainColumns(const QSqlRecord &rec)
+{
+    for (int i = 0; i < rec.count(); ++i) {
+        const int type = rec.field(i).metaType().id();
+        if (type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SqliteRows::SqliteRows(QSqlQuery &q) : m_q(q)
+{
+    if (!q.isActive() || !q.isSelect() || q.at() != QSql::BeforeFirstRow || !q.isForwardOnly())
+        return;
+    sqlite3_stmt *stmt = statementOf(q);
+    if (!stmt)
+        return;
+    const QSqlRecord rec = q.record();
+    if (!plainColumns(rec) || sqlite3_column_count(stmt) != rec.count())
+        return;
+    m_stmt = stmt;
+    m_columns = rec.count();
+    m_precision = int(q.numericalPrecisionPolicy());
+}
+
+bool SqliteRows::next()
+{
+    if (m_done)
+        return false;
+    if (!m_started) {
+        // The driver stepped to the first row as it ran the statement and
+        // holds it; the statement stands on it until the next step.
+        m_started = true;
+        m_onDriverRow = m_q.next();
+        if (!m_onDriverRow) {
+            m_done = true;
+            if (m_q.lastError().isValid())
+                m_error = m_q.lastError().text();
+        }
+        return m_onDriverRow;
+    }
+    m_onDriverRow = false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    m_done = true;
+    if (rc == SQLITE_DONE) {
+        // The statement's read ends now, not when the query is released.
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    // As the driver words a failed step: a generic error's own message comes
+    // with the reset.
+    sqlite3 *db = sqlite3_db_handle(m_stmt);
+    if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT)
+        sqlite3_reset(m_stmt);
+    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    if (rc != SQLITE_ERROR && rc != SQLITE_CONSTRAINT)
+        sqlite3_reset(m_stmt);
+    const QString driver = QCoreApplication::translate("QSQLiteResult", "Unable to fetch row");
+    m_error = why.isEmpty() ? driver : why + QLatin1Char(' ') + driver;
+    return false;
+}
+
+QVariant SqliteRows::value(int i) const
+{
+    if (m_onDriverRow)
+        return m_q.value(i);
+    if (!m_stmt || i < 0 || i >= m_columns)
+        return {};
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        switch (QSql::NumericalPrecisionPolicy(m_precision)) {
+        case QSql::LowPrecisionInt32: return QVariant(sqlite3_column_int(m_stmt, i));
+        case QSql::LowPrecisionInt64: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+        default: return QVariant(sqlite3_column_double(m_stmt, i));
+        }
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const char *blob = static_cast<const char *>(sqlite3_column_blob(m_stmt, i));
+        return QVariant(QByteArray(blob, sqlite3_column_bytes(m_stmt, i)));
+    }
+    default: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
+    }
+    }
+}
