@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <sqlite3.h>
 
 namespace CatalogueExport {
 
@@ -209,6 +212,37 @@ QString fileExpression(const Column *c, const QString &name)
     case ColType::Int:
     case ColType::Identity: return QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
     default: return QStringLiteral("CAST(%1 AS TEXT)").arg(x);
+    }
+}
+
+// The SQLite handle of the file's connection.
+sqlite3 *fileHandle(const QSqlDatabase &file)
+{
+    const QVariant handle = file.driver() ? file.driver()->handle() : QVariant();
+    const char *type = handle.isValid() ? handle.typeName() : nullptr;
+    return type && qstrcmp(type, "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+}
+
+// Binds one of fileValue's values as the SQLite driver binds it: a null (a
+// null text too) as null, whole numbers and doubles as numbers, the rest as
+// text. The value must outlive the statement's next step.
+int bindFileValue(sqlite3_stmt *s, int at, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(s, at);
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return sqlite3_bind_int64(s, at, v.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(s, at, v.toDouble());
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(v.constData());
+        if (text.isNull())
+            return sqlite3_bind_null(s, at);
+        return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
     }
 }
 
@@ -440,21 +474,40 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                 error = file.lastError().text();
                 return false;
             }
-            QSqlQuery insert(file);
-            if (!insert.prepare(QStringLiteral("INSERT INTO 書庫 (%1) VALUES (%2)")
-                                    .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
-                error = insert.lastError().text();
+            // The rows go into the file through SQLite's own calls on the
+            // file's connection, bound as the SQLite driver binds them: one
+            // prepared statement, the values of a row bound in place.
+            sqlite3 *handle = fileHandle(file);
+            if (!handle) {
+                error = QStringLiteral("無法寫入檔案: ") + part;
                 return false;
             }
+            const QByteArray sql = QStringLiteral("INSERT INTO 書庫 (%1) VALUES (%2)")
+                                       .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                       .toUtf8();
+            sqlite3_stmt *insert = nullptr;
+            if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &insert, nullptr) != SQLITE_OK) {
+                error = QString::fromUtf8(sqlite3_errmsg(handle));
+                return false;
+            }
+            const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalizing(insert, sqlite3_finalize);
+            QList<QVariant> values(columns.size());
             while (source.next()) {
                 if (job && job->stopAsked()) {
                     stopped = true;
                     return false;
                 }
-                for (int i = 0; i < columns.size(); ++i)
-                    insert.bindValue(i, from.at(i) < 0 ? QVariant() : fileValue(defsOf.at(i), source.value(from.at(i))));
-                if (!insert.exec()) {
-                    error = insert.lastError().text();
+                for (int i = 0; i < columns.size(); ++i) {
+                    values[i] = from.at(i) < 0 ? QVariant() : fileValue(defsOf.at(i), source.value(from.at(i)));
+                    if (bindFileValue(insert, i + 1, values.at(i)) != SQLITE_OK) {
+                        error = QString::fromUtf8(sqlite3_errmsg(handle));
+                        return false;
+                    }
+                }
+                const int stepped = sqlite3_step(insert);
+                sqlite3_reset(insert);
+                if (stepped != SQLITE_DONE) {
+                    error = QString::fromUtf8(sqlite3_errmsg(handle));
                     return false;
                 }
                 if (++count % 50 == 0) {
