@@ -42,6 +42,28 @@ int textWidth(const QString &text)
     return width;
 }
 
+// The width of a number's cell text (CatalogueSearch::cellText): a whole
+// number's digits, or an amount's with its hundredths (2.5, -12.34), and a
+// sign; counted without making the text when the value is a whole number.
+int numberWidth(ColType type, const QVariant &v)
+{
+    if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
+        return textWidth(CatalogueSearch::cellText(type, v));
+    const qint64 value = v.toLongLong();
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    int width = value < 0 ? 1 : 0;
+    if (type == ColType::Money) {
+        if (const quint64 cents = magnitude % 100; cents != 0)
+            width += cents % 10 == 0 ? 2 : 3;
+        magnitude /= 100;
+    }
+    do {
+        ++width;
+        magnitude /= 10;
+    } while (magnitude);
+    return width;
+}
+
 bool isNumberValue(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -136,7 +158,7 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
             else
                 numberCell(c, v);
             if (opt.formatted)
-                widths[c] = qMax(widths.at(c), textWidth(CatalogueSearch::cellText(type, v)));
+                widths[c] = qMax(widths.at(c), numberWidth(type, v));
         }
         book.endRow();
         ++count;
