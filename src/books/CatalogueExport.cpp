@@ -64,6 +64,29 @@ int numberWidth(ColType type, const QVariant &v)
     return width;
 }
 
+// textWidth of a text given as well-formed UTF-8: a character from U+2E80
+// takes two, one past the 16-bit plane three (its two halves in a QString).
+int utf8Width(const char *data, qsizetype size)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(data);
+    int width = 0;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = b[i];
+        if (lead < 0xE0) {
+            ++width;
+            i += lead < 0x80 ? 1 : 2;
+        } else if (lead < 0xF0) {
+            const char32_t c = char32_t(lead & 0x0F) << 12 | char32_t(b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F);
+            width += c >= 0x2E80 ? 2 : 1;
+            i += 3;
+        } else {
+            width += 3;
+            i += 4;
+        }
+    }
+    return width;
+}
+
 bool isNumberValue(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -82,25 +105,85 @@ struct SheetOptions {
     int textColumn = -1;    // written as text whatever it holds
 };
 
+// The SQLite handle of a connection (null for another driver's).
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    const char *type = handle.isValid() ? handle.typeName() : nullptr;
+    return type && qstrcmp(type, "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+}
+
+// A query's values SQLite is handed as the SQLite driver hands them: texts,
+// whole numbers, doubles and nulls (any other kind goes through the driver).
+bool bindsDirectly(const QVariantList &params)
+{
+    for (const QVariant &p : params)
+        switch (p.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double: break;
+        default:
+            if (!p.isNull())
+                return false;
+        }
+    return true;
+}
+
+int bindParameter(sqlite3_stmt *s, int at, const QVariant &v)
+{
+    if (v.isNull() || (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()))
+        return sqlite3_bind_null(s, at);
+    switch (v.typeId()) {
+    case QMetaType::Int: return sqlite3_bind_int(s, at, v.toInt());
+    case QMetaType::LongLong: return sqlite3_bind_int64(s, at, v.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(s, at, v.toDouble());
+    default: {
+        const QString &text = *static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
 // Streams the rows of a query into a new workbook at path, heading row first.
 PostingResult writeQuery(const QString &path, const QString &sql, const QVariantList &params, const SheetOptions &opt,
                          BackgroundJob *job)
 {
     if (DatabaseFolder::touchesDatabase(path))
         return PostingResult::refusal(DatabaseFolder::refusal(path));
+    // On a SQLite shop the rows are read through SQLite's own calls, a text
+    // going from the database's UTF-8 into the sheet without a QString
+    // between; the values are those the driver gives, cell for cell.
+    sqlite3 *handle = shopDb().backend() == Backend::SQLite && bindsDirectly(params)
+        ? sqliteHandle(shopDb().connection())
+        : nullptr;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> direct(nullptr, sqlite3_finalize);
     QSqlQuery q(shopDb().connection());
-    q.setForwardOnly(true);
-    if (!runQuery(q, sql, params))
-        return PostingResult::failure(shopDb().failureText(q));
-    const QSqlRecord record = q.record();
-    const int n = record.count();
+    QStringList names;
+    if (handle) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt, nullptr) != SQLITE_OK)
+            return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+        direct.reset(stmt);
+        for (qsizetype i = 0; i < params.size(); ++i)
+            if (bindParameter(stmt, int(i) + 1, params.at(i)) != SQLITE_OK)
+                return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            names << QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(stmt, c)));
+    } else {
+        q.setForwardOnly(true);
+        if (!runQuery(q, sql, params))
+            return PostingResult::failure(shopDb().failureText(q));
+        const QSqlRecord record = q.record();
+        for (int c = 0; c < record.count(); ++c)
+            names << record.fieldName(c);
+    }
+    const int n = int(names.size());
     // Each column's type looked up once, not for every cell.
     QList<ColType> types;
     QList<bool> declared;  // a catalogue column (else a number is told by its value)
-    QStringList names;
     for (int c = 0; c < n; ++c) {
-        names << record.fieldName(c);
-        const Column *col = columnOf(names.last());
+        const Column *col = columnOf(names.at(c));
         types << (col ? col->type : ColType::Text);
         declared << (col != nullptr);
     }
@@ -129,39 +212,92 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
         else
             book.number(c, d);
     };
-    while (q.next()) {
+    const auto cell = [&](int c, const QVariant &v) {
+        const ColType type = types.at(c);
+        const bool number = c != opt.textColumn
+            && (type == ColType::Int || type == ColType::Money || (!declared.at(c) && isNumberValue(v)));
+        if (!number) {
+            // A text as the driver gave it, read in place.
+            const QString text = v.typeId() == QMetaType::QString && type != ColType::Money
+                ? *static_cast<const QString *>(v.constData())
+                : CatalogueSearch::cellText(type, v);
+            book.text(c, text);
+            widths[c] = qMax(widths.at(c), textWidth(text));
+            return;
+        }
+        if (type == ColType::Money)
+            book.hundredths(c, Money::fromColumn(v).hundredths());
+        else
+            numberCell(c, v);
+        if (opt.formatted)
+            widths[c] = qMax(widths.at(c), numberWidth(type, v));
+    };
+    // The columns whose texts go as they are (cell() writes any other text
+    // as cellText makes it).
+    QList<bool> plainText;
+    for (int c = 0; c < n; ++c)
+        plainText << (types.at(c) != ColType::Money && (c == opt.textColumn || types.at(c) != ColType::Int));
+    const auto next = [&]() -> bool {
         if (job) {
             if (job->stopAsked())
-                return stopped();
+                return false;
             if (count % 50 == 0)
                 job->progress(count);
         }
-        book.startRow();
-        for (int c = 0; c < n; ++c) {
-            const QVariant v = q.value(c);
-            if (v.isNull())
-                continue;
-            const ColType type = types.at(c);
-            const bool number = c != opt.textColumn
-                && (type == ColType::Int || type == ColType::Money || (!declared.at(c) && isNumberValue(v)));
-            if (!number) {
-                // A text as the driver gave it, read in place.
-                const QString text = v.typeId() == QMetaType::QString && type != ColType::Money
-                    ? *static_cast<const QString *>(v.constData())
-                    : CatalogueSearch::cellText(type, v);
-                book.text(c, text);
-                widths[c] = qMax(widths.at(c), textWidth(text));
-                continue;
+        return true;
+    };
+    if (handle) {
+        sqlite3_stmt *stmt = direct.get();
+        for (;;) {
+            if (!next())
+                return stopped();
+            const int stepped = sqlite3_step(stmt);
+            if (stepped == SQLITE_DONE)
+                break;
+            if (stepped != SQLITE_ROW) {
+                if (job && job->stopAsked())
+                    return stopped();
+                return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
             }
-            if (type == ColType::Money)
-                book.hundredths(c, Money::fromColumn(v).hundredths());
-            else
-                numberCell(c, v);
-            if (opt.formatted)
-                widths[c] = qMax(widths.at(c), numberWidth(type, v));
+            book.startRow();
+            for (int c = 0; c < n; ++c) {
+                // As the SQLite driver makes each value.
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_NULL: break;
+                case SQLITE_INTEGER: cell(c, QVariant(qlonglong(sqlite3_column_int64(stmt, c)))); break;
+                case SQLITE_FLOAT: cell(c, QVariant(sqlite3_column_double(stmt, c))); break;
+                case SQLITE_BLOB:
+                    cell(c, QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                                sqlite3_column_bytes(stmt, c))));
+                    break;
+                default:
+                    if (plainText.at(c)) {
+                        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                        const int size = sqlite3_column_bytes(stmt, c);
+                        if (book.utf8Text(c, text, size)) {
+                            widths[c] = qMax(widths.at(c), utf8Width(text, size));
+                            break;
+                        }
+                    }
+                    cell(c, QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(stmt, c)),
+                                    sqlite3_column_bytes16(stmt, c) / qsizetype(sizeof(QChar))));
+                }
+            }
+            book.endRow();
+            ++count;
         }
-        book.endRow();
-        ++count;
+        direct.reset();
+    } else {
+        while (q.next()) {
+            if (!next())
+                return stopped();
+            book.startRow();
+            for (int c = 0; c < n; ++c)
+                if (const QVariant v = q.value(c); !v.isNull())
+                    cell(c, v);
+            book.endRow();
+            ++count;
+        }
     }
     if (q.lastError().isValid())
         return PostingResult::failure(q.lastError().text());
@@ -235,14 +371,6 @@ QString fileExpression(const Column *c, const QString &name)
     case ColType::Identity: return QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
     default: return QStringLiteral("CAST(%1 AS TEXT)").arg(x);
     }
-}
-
-// The SQLite handle of the file's connection.
-sqlite3 *fileHandle(const QSqlDatabase &file)
-{
-    const QVariant handle = file.driver() ? file.driver()->handle() : QVariant();
-    const char *type = handle.isValid() ? handle.typeName() : nullptr;
-    return type && qstrcmp(type, "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
 }
 
 // Binds one of fileValue's values as the SQLite driver binds it: a null (a
@@ -499,7 +627,7 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
             // The rows go into the file through SQLite's own calls on the
             // file's connection, bound as the SQLite driver binds them: one
             // prepared statement, the values of a row bound in place.
-            sqlite3 *handle = fileHandle(file);
+            sqlite3 *handle = sqliteHandle(file);
             if (!handle) {
                 error = QStringLiteral("無法寫入檔案: ") + part;
                 return false;
