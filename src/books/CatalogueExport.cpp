@@ -154,9 +154,7 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
     // On a SQLite shop the rows are read through SQLite's own calls, a text
     // going from the database's UTF-8 into the sheet without a QString
     // between; the values are those the driver gives, cell for cell.
-    sqlite3 *handle = shopDb().backend() == Backend::SQLite && bindsDirectly(params)
-        ? sqliteHandle(shopDb().connection())
-        : nullptr;
+    sqlite3 *handle = bindsDirectly(params) ? sqliteHandle(shopDb().connection()) : nullptr;
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> direct(nullptr, sqlite3_finalize);
     QSqlQuery q(shopDb().connection());
     QStringList names;
