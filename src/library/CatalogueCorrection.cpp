@@ -66,8 +66,17 @@ bool holds(const QVariant &stored, const QVariant &wanted)
         return !w.isNull() && stored.typeId() == QMetaType::QString
             && *static_cast<const QString *>(stored.constData()) == w;
     }
-    return !stored.isNull() && (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int)
-        && stored.toLongLong() == wanted.toLongLong();
+    const qint64 w = wanted.toLongLong();
+    if (stored.isNull())
+        return false;
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: return stored.toLongLong() == w;
+    // The PostgreSQL driver gives a whole number above zero as unsigned.
+    case QMetaType::ULongLong:
+    case QMetaType::UInt: return w >= 0 && stored.toULongLong() == quint64(w);
+    default: return false;
+    }
 }
 
 // A book whose columns differ from its library record: the columns to set

@@ -4,6 +4,7 @@
 // workbook and the transfer as they run in a window, off the screen's thread
 // on a connection of their own, and the transfer stopped there part way.
 #include "TestShop.h"
+#include "RefusingTrigger.h"
 #include "ShopRows.h"
 #include "XlsxFixture.h"
 
@@ -287,6 +288,32 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書名字對 WHERE 字對 = '書'")), 2 * cases.size());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書名字對")), 2 * cases.size());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書名字對 WHERE 集數 = 300")), 2 * (cases.size() - 1));
+    }
+
+    // A book in line with its record is not written at all: with every
+    // change to the catalogue refused, the books in line are still counted
+    // corrected, and the two whose title differs (written together, then
+    // each alone) are counted failed with the first one's code and keep
+    // their titles.
+    void correctionLeavesBooksInLineUnwritten()
+    {
+        const auto code = [](int i) { return QString::number(9789573000000LL + i); };
+        QList<LibraryRecord> records;
+        for (int i = 0; i < 5; ++i)
+            records << record(code(i), QStringLiteral("書") + QString::number(i));
+        library(records);
+        for (int i = 0; i < 5; ++i)
+            exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 系列, 作者, 出版社, 集數, 定價) "
+                                "VALUES ('2020-01-02', ?, '漫畫', ?, '系列甲', '某作者', '出版社乙', 300, 10000)"),
+                 {code(i), (i < 3 ? QStringLiteral("書") : QStringLiteral("舊")) + QString::number(i)});
+        RefusingTrigger::plant(QStringLiteral("店內書籍"), QStringLiteral("UPDATE"));
+        const CatalogueCorrection::Counts c = CatalogueCorrection::correct(QString(), false);
+        QCOMPARE(c.walked, 5);
+        QCOMPARE(c.corrected, 3);
+        QCOMPARE(c.failed, 2);
+        QVERIFY2(c.failure.startsWith(code(3) + QStringLiteral(": ")), qPrintable(c.failure));
+        QVERIFY2(c.failure.contains(QStringLiteral("refused")), qPrintable(c.failure));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 書名 LIKE '舊%'")), 2);
     }
 
     // ---- staging and the transfer ----------------------------------------------------
