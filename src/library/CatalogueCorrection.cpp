@@ -148,19 +148,24 @@ Counts correct(const QString &category, bool byCategory, const std::function<voi
     }
     struct Book {
         qint64 rowId;
-        QString code;  // standard, or empty
+        QString stored;  // the code as the book holds it
+        QString code;    // standard, or empty
     };
     QList<Book> walk;
     walk.reserve(books.RecordCount());
-    for (; !books.isEOF(); books.MoveNext())
-        walk.append({books.rowId(), standardCode(books.text(QStringLiteral("國際書碼")))});
+    for (; !books.isEOF(); books.MoveNext()) {
+        const QString stored = books.text(QStringLiteral("國際書碼"));
+        walk.append({books.rowId(), stored, standardCode(stored)});
+    }
     books.close();
 
     const int fieldCount = byCategory ? kFields : Category;
     // Each batch of books is read in two statements: the library's records
     // of its standard codes (the code is the copy's unique key) and the
     // books' columns as they are now, in the batch's transaction, so that
-    // only what differs is written.
+    // only what differs is written. The books are read by the span of codes
+    // the batch walks (the walk is in code order), which may hold books the
+    // walk does not meet; they are passed over.
     QStringList libNames;
     QHash<QString, QVariantList> library;
     QHash<qint64, QVariantList> stored;
@@ -168,11 +173,13 @@ Counts correct(const QString &category, bool byCategory, const std::function<voi
         library.clear();
         stored.clear();
         QStringList codes;
-        QVariantList rowIds;
+        const Book *first = nullptr, *last = nullptr;
         QSet<QString> seen;
         for (qsizetype i = from; i < std::min(walk.size(), from + kBatch); ++i)
             if (const QString &code = walk.at(i).code; !code.isEmpty()) {
-                rowIds << walk.at(i).rowId;
+                if (!first)
+                    first = &walk.at(i);
+                last = &walk.at(i);
                 if (!seen.contains(code)) {
                     seen.insert(code);
                     codes << code;
@@ -183,7 +190,9 @@ Counts correct(const QString &category, bool byCategory, const std::function<voi
         QVariantList params;
         for (const QString &code : std::as_const(codes))
             params << code;
-        Recordset lib = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM STOREBKS WHERE INTERBKBAR IN (%1) ORDER BY rid")
+        Recordset lib = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT INTERBKBAR, CRDATE, BKName, PENSTER, BKCONCERN, ASERIES, "
+                                                           "PORGY, MARKSPRICE, CLASSES FROM STOREBKS "
+                                                           "WHERE INTERBKBAR IN (%1) ORDER BY rid")
                                                 .arg(QStringList(codes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                                             params);
         libNames = lib.fieldNames();
@@ -199,10 +208,13 @@ Counts correct(const QString &category, bool byCategory, const std::function<voi
         QStringList columns;
         for (int f = 0; f < fieldCount; ++f)
             columns << columnName(f);
-        Recordset now = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE rid IN (%2)")
-                                                .arg(columns.join(QLatin1Char(',')),
-                                                     QStringList(rowIds.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                                            rowIds);
+        QVariantList span{first->stored, last->stored};
+        if (byCategory)
+            span << category;
+        Recordset now = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT rid, %1 FROM 店內書籍 WHERE 國際書碼 >= ? AND 國際書碼 <= ?%2")
+                .arg(columns.join(QLatin1Char(',')), byCategory ? QStringLiteral(" AND 類別 = ?") : QString()),
+            span);
         for (; now.ok() && !now.isEOF(); now.MoveNext()) {
             QVariantList values;
             for (int f = 0; f < fieldCount; ++f)
