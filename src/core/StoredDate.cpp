@@ -28,7 +28,26 @@ const QRegularExpression &timeShape()
 QDate date(const QVariant &stored)
 {
     const QString t = stored.toString();
-    if (stored.isNull() || !shaped(t, dateShape()))
+    if (stored.isNull())
+        return {};
+    // The stored form itself read by hand (Qt's parser is slow enough to
+    // count in a walk of every book); anything else as before.
+    if (t.size() == 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-')) {
+        int fields[3] = {0, 0, 0};
+        bool digits = true;
+        for (int i = 0, field = 0; i < 10 && digits; ++i) {
+            if (i == 4 || i == 7) {
+                ++field;
+                continue;
+            }
+            const char16_t c = t.at(i).unicode();
+            digits = c >= u'0' && c <= u'9';
+            fields[field] = fields[field] * 10 + (c - u'0');
+        }
+        if (digits && fields[0] > 0)
+            return QDate(fields[0], fields[1], fields[2]);
+    }
+    if (!shaped(t, dateShape()))
         return {};
     return QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
 }
