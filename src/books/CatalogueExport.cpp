@@ -166,8 +166,10 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
         for (qsizetype i = 0; i < params.size(); ++i)
             if (bindParameter(stmt, int(i) + 1, params.at(i)) != SQLITE_OK)
                 return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+        // Named as the driver names them, double quotes dropped.
         for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            names << QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(stmt, c)));
+            names << QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(stmt, c)))
+                         .remove(QLatin1Char('"'));
     } else {
         q.setForwardOnly(true);
         if (!runQuery(q, sql, params))
