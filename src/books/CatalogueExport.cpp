@@ -3,6 +3,7 @@
 #include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "db/SqliteRows.h"
 #include "io/DatabaseFolder.h"
 #include "io/XlsxStream.h"
 
@@ -10,12 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <sqlite3.h>
 
 namespace CatalogueExport {
 
@@ -39,6 +43,51 @@ int textWidth(const QString &text)
     return width;
 }
 
+// The width of a number's cell text (CatalogueSearch::cellText): a whole
+// number's digits, or an amount's with its hundredths (2.5, -12.34), and a
+// sign; counted without making the text when the value is a whole number.
+int numberWidth(ColType type, const QVariant &v)
+{
+    if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
+        return textWidth(CatalogueSearch::cellText(type, v));
+    const qint64 value = v.toLongLong();
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    int width = value < 0 ? 1 : 0;
+    if (type == ColType::Money) {
+        if (const quint64 cents = magnitude % 100; cents != 0)
+            width += cents % 10 == 0 ? 2 : 3;
+        magnitude /= 100;
+    }
+    do {
+        ++width;
+        magnitude /= 10;
+    } while (magnitude);
+    return width;
+}
+
+// textWidth of a text given as well-formed UTF-8: a character from U+2E80
+// takes two, one past the 16-bit plane three (its two halves in a QString).
+int utf8Width(const char *data, qsizetype size)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(data);
+    int width = 0;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = b[i];
+        if (lead < 0xE0) {
+            ++width;
+            i += lead < 0x80 ? 1 : 2;
+        } else if (lead < 0xF0) {
+            const char32_t c = char32_t(lead & 0x0F) << 12 | char32_t(b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F);
+            width += c >= 0x2E80 ? 2 : 1;
+            i += 3;
+        } else {
+            width += 3;
+            i += 4;
+        }
+    }
+    return width;
+}
+
 bool isNumberValue(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -57,25 +106,77 @@ struct SheetOptions {
     int textColumn = -1;    // written as text whatever it holds
 };
 
+// A query's values SQLite is handed as the SQLite driver hands them: texts,
+// whole numbers, doubles and nulls (any other kind goes through the driver).
+bool bindsDirectly(const QVariantList &params)
+{
+    for (const QVariant &p : params)
+        switch (p.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double: break;
+        default:
+            if (!p.isNull())
+                return false;
+        }
+    return true;
+}
+
+int bindParameter(sqlite3_stmt *s, int at, const QVariant &v)
+{
+    if (v.isNull() || (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()))
+        return sqlite3_bind_null(s, at);
+    switch (v.typeId()) {
+    case QMetaType::Int: return sqlite3_bind_int(s, at, v.toInt());
+    case QMetaType::LongLong: return sqlite3_bind_int64(s, at, v.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(s, at, v.toDouble());
+    default: {
+        const QString &text = *static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
 // Streams the rows of a query into a new workbook at path, heading row first.
 PostingResult writeQuery(const QString &path, const QString &sql, const QVariantList &params, const SheetOptions &opt,
                          BackgroundJob *job)
 {
     if (DatabaseFolder::touchesDatabase(path))
         return PostingResult::refusal(DatabaseFolder::refusal(path));
+    // On a SQLite shop the rows are read through SQLite's own calls, a text
+    // going from the database's UTF-8 into the sheet without a QString
+    // between; the values are those the driver gives, cell for cell.
+    sqlite3 *handle = bindsDirectly(params) ? sqliteHandle(shopDb().connection()) : nullptr;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> direct(nullptr, sqlite3_finalize);
     QSqlQuery q(shopDb().connection());
-    q.setForwardOnly(true);
-    if (!runQuery(q, sql, params))
-        return PostingResult::failure(shopDb().failureText(q));
-    const QSqlRecord record = q.record();
-    const int n = record.count();
+    QStringList names;
+    if (handle) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt, nullptr) != SQLITE_OK)
+            return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+        direct.reset(stmt);
+        for (qsizetype i = 0; i < params.size(); ++i)
+            if (bindParameter(stmt, int(i) + 1, params.at(i)) != SQLITE_OK)
+                return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+        // Named as the driver names them, double quotes dropped.
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            names << QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(stmt, c)))
+                         .remove(QLatin1Char('"'));
+    } else {
+        q.setForwardOnly(true);
+        if (!runQuery(q, sql, params))
+            return PostingResult::failure(shopDb().failureText(q));
+        const QSqlRecord record = q.record();
+        for (int c = 0; c < record.count(); ++c)
+            names << record.fieldName(c);
+    }
+    const int n = int(names.size());
     // Each column's type looked up once, not for every cell.
     QList<ColType> types;
     QList<bool> declared;  // a catalogue column (else a number is told by its value)
-    QStringList names;
     for (int c = 0; c < n; ++c) {
-        names << record.fieldName(c);
-        const Column *col = columnOf(names.last());
+        const Column *col = columnOf(names.at(c));
         types << (col ? col->type : ColType::Text);
         declared << (col != nullptr);
     }
@@ -104,39 +205,92 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
         else
             book.number(c, d);
     };
-    while (q.next()) {
+    const auto cell = [&](int c, const QVariant &v) {
+        const ColType type = types.at(c);
+        const bool number = c != opt.textColumn
+            && (type == ColType::Int || type == ColType::Money || (!declared.at(c) && isNumberValue(v)));
+        if (!number) {
+            // A text as the driver gave it, read in place.
+            const QString text = v.typeId() == QMetaType::QString && type != ColType::Money
+                ? *static_cast<const QString *>(v.constData())
+                : CatalogueSearch::cellText(type, v);
+            book.text(c, text);
+            widths[c] = qMax(widths.at(c), textWidth(text));
+            return;
+        }
+        if (type == ColType::Money)
+            book.hundredths(c, Money::fromColumn(v).hundredths());
+        else
+            numberCell(c, v);
+        if (opt.formatted)
+            widths[c] = qMax(widths.at(c), numberWidth(type, v));
+    };
+    // The columns whose texts go as they are (cell() writes any other text
+    // as cellText makes it).
+    QList<bool> plainText;
+    for (int c = 0; c < n; ++c)
+        plainText << (types.at(c) != ColType::Money && (c == opt.textColumn || types.at(c) != ColType::Int));
+    const auto next = [&]() -> bool {
         if (job) {
             if (job->stopAsked())
-                return stopped();
+                return false;
             if (count % 50 == 0)
                 job->progress(count);
         }
-        book.startRow();
-        for (int c = 0; c < n; ++c) {
-            const QVariant v = q.value(c);
-            if (v.isNull())
-                continue;
-            const ColType type = types.at(c);
-            const bool number = c != opt.textColumn
-                && (type == ColType::Int || type == ColType::Money || (!declared.at(c) && isNumberValue(v)));
-            if (!number) {
-                // A text as the driver gave it, read in place.
-                const QString text = v.typeId() == QMetaType::QString && type != ColType::Money
-                    ? *static_cast<const QString *>(v.constData())
-                    : CatalogueSearch::cellText(type, v);
-                book.text(c, text);
-                widths[c] = qMax(widths.at(c), textWidth(text));
-                continue;
+        return true;
+    };
+    if (handle) {
+        sqlite3_stmt *stmt = direct.get();
+        for (;;) {
+            if (!next())
+                return stopped();
+            const int stepped = sqlite3_step(stmt);
+            if (stepped == SQLITE_DONE)
+                break;
+            if (stepped != SQLITE_ROW) {
+                if (job && job->stopAsked())
+                    return stopped();
+                return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
             }
-            if (type == ColType::Money)
-                book.hundredths(c, Money::fromColumn(v).hundredths());
-            else
-                numberCell(c, v);
-            if (opt.formatted)
-                widths[c] = qMax(widths.at(c), textWidth(CatalogueSearch::cellText(type, v)));
+            book.startRow();
+            for (int c = 0; c < n; ++c) {
+                // As the SQLite driver makes each value.
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_NULL: break;
+                case SQLITE_INTEGER: cell(c, QVariant(qlonglong(sqlite3_column_int64(stmt, c)))); break;
+                case SQLITE_FLOAT: cell(c, QVariant(sqlite3_column_double(stmt, c))); break;
+                case SQLITE_BLOB:
+                    cell(c, QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                                sqlite3_column_bytes(stmt, c))));
+                    break;
+                default:
+                    if (plainText.at(c)) {
+                        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                        const int size = sqlite3_column_bytes(stmt, c);
+                        if (book.utf8Text(c, text, size)) {
+                            widths[c] = qMax(widths.at(c), utf8Width(text, size));
+                            break;
+                        }
+                    }
+                    cell(c, QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(stmt, c)),
+                                    sqlite3_column_bytes16(stmt, c) / qsizetype(sizeof(QChar))));
+                }
+            }
+            book.endRow();
+            ++count;
         }
-        book.endRow();
-        ++count;
+        direct.reset();
+    } else {
+        while (q.next()) {
+            if (!next())
+                return stopped();
+            book.startRow();
+            for (int c = 0; c < n; ++c)
+                if (const QVariant v = q.value(c); !v.isNull())
+                    cell(c, v);
+            book.endRow();
+            ++count;
+        }
     }
     if (q.lastError().isValid())
         return PostingResult::failure(q.lastError().text());
@@ -209,6 +363,29 @@ QString fileExpression(const Column *c, const QString &name)
     case ColType::Int:
     case ColType::Identity: return QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
     default: return QStringLiteral("CAST(%1 AS TEXT)").arg(x);
+    }
+}
+
+// Binds one of fileValue's values as the SQLite driver binds it: a null (a
+// null text too) as null, whole numbers and doubles as numbers, the rest as
+// text. The value must outlive the statement's next step.
+int bindFileValue(sqlite3_stmt *s, int at, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(s, at);
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return sqlite3_bind_int64(s, at, v.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(s, at, v.toDouble());
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(v.constData());
+        if (text.isNull())
+            return sqlite3_bind_null(s, at);
+        return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
     }
 }
 
@@ -440,21 +617,40 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                 error = file.lastError().text();
                 return false;
             }
-            QSqlQuery insert(file);
-            if (!insert.prepare(QStringLiteral("INSERT INTO 書庫 (%1) VALUES (%2)")
-                                    .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
-                error = insert.lastError().text();
+            // The rows go into the file through SQLite's own calls on the
+            // file's connection, bound as the SQLite driver binds them: one
+            // prepared statement, the values of a row bound in place.
+            sqlite3 *handle = sqliteHandle(file);
+            if (!handle) {
+                error = QStringLiteral("無法寫入檔案: ") + part;
                 return false;
             }
+            const QByteArray sql = QStringLiteral("INSERT INTO 書庫 (%1) VALUES (%2)")
+                                       .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                       .toUtf8();
+            sqlite3_stmt *insert = nullptr;
+            if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &insert, nullptr) != SQLITE_OK) {
+                error = QString::fromUtf8(sqlite3_errmsg(handle));
+                return false;
+            }
+            const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalizing(insert, sqlite3_finalize);
+            QList<QVariant> values(columns.size());
             while (source.next()) {
                 if (job && job->stopAsked()) {
                     stopped = true;
                     return false;
                 }
-                for (int i = 0; i < columns.size(); ++i)
-                    insert.bindValue(i, from.at(i) < 0 ? QVariant() : fileValue(defsOf.at(i), source.value(from.at(i))));
-                if (!insert.exec()) {
-                    error = insert.lastError().text();
+                for (int i = 0; i < columns.size(); ++i) {
+                    values[i] = from.at(i) < 0 ? QVariant() : fileValue(defsOf.at(i), source.value(from.at(i)));
+                    if (bindFileValue(insert, i + 1, values.at(i)) != SQLITE_OK) {
+                        error = QString::fromUtf8(sqlite3_errmsg(handle));
+                        return false;
+                    }
+                }
+                const int stepped = sqlite3_step(insert);
+                sqlite3_reset(insert);
+                if (stepped != SQLITE_DONE) {
+                    error = QString::fromUtf8(sqlite3_errmsg(handle));
                     return false;
                 }
                 if (++count % 50 == 0) {

@@ -1,6 +1,7 @@
 #include "db/SqliteRows.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -32,6 +33,13 @@ bool plainColumns(const QSqlRecord &rec)
 }
 
 }  // namespace
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    const char *type = handle.isValid() ? handle.typeName() : nullptr;
+    return type && qstrcmp(type, "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+}
 
 SqliteRows::SqliteRows(QSqlQuery &q) : m_q(q)
 {

@@ -18,8 +18,13 @@
 #include <QString>
 #include <QVariant>
 
+class QSqlDatabase;
 class QSqlQuery;
+struct sqlite3;
 struct sqlite3_stmt;
+
+// The SQLite library's handle of a connection; null on another driver.
+sqlite3 *sqliteHandle(const QSqlDatabase &db);
 
 class SqliteRows {
 public:

@@ -234,6 +234,72 @@ void XlsxStream::text(int column, const QString &value, Style style)
     put("</t></is></c>");
 }
 
+bool XlsxStream::utf8Text(int column, const char *data, qsizetype size, Style style)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(data);
+    // Well-formed (no overlong forms, no surrogates, nothing past U+10FFFF),
+    // counting the characters as toUcs4() would.
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < size; ++characters) {
+        const unsigned char lead = b[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t c = 0, least = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1, c = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, c = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, c = lead & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + extra >= size)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (b[i + k] & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    if (size == 0 || characters > kMaxStringLength)
+        return true;
+    cellStart(column, "inlineStr", 9, style);
+    if (isSpace(b[0]) || isSpace(b[size - 1]))
+        put("<is><t xml:space=\"preserve\">");
+    else
+        put("<is><t>");
+    // Runs of bytes as they stand, the markup characters as entities and the
+    // controls XML cannot hold as _xHHHH_.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char c = b[i];
+        if (c >= 0x20 ? c != '&' && c != '<' && c != '>' : !isControl(c))
+            continue;
+        put(data + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '&': put("&amp;"); break;
+        case '<': put("&lt;"); break;
+        case '>': put("&gt;"); break;
+        default: {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "_x%04X_", unsigned(c));
+            put(escaped, 7);
+        }
+        }
+    }
+    put(data + run, size - run);
+    put("</t></is></c>");
+    return true;
+}
+
 void XlsxStream::numberText(int column, const QByteArray &decimal)
 {
     cellStart(column, nullptr, 0, Plain);

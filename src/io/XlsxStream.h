@@ -45,6 +45,10 @@ public:
     // rising; rows are numbered from 1 in the order they are started.
     void startRow();
     void text(int column, const QString &value, Style style = Plain);
+    // The same for a text given as UTF-8 (size bytes, NULs included), cell
+    // for cell what text() writes of it; false, with nothing written, when
+    // the bytes are not well-formed UTF-8.
+    bool utf8Text(int column, const char *data, qsizetype size, Style style = Plain);
     // A number given as its decimal text (digits, an optional sign, point
     // and exponent), written as it stands.
     void numberText(int column, const QByteArray &decimal);

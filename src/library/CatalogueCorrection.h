@@ -2,7 +2,9 @@
 // 書庫校正: brings the titles, volumes, authors, publishers, series, prices
 // and creation dates of the shop's books into line with this shop's copy of
 // the shared book library, by each book's standard code. A book is written
-// by its row id; the walk commits every kBatch books.
+// by its row id, only in the columns that differ from its record (a book
+// in line is left as it is and counted corrected); the walk commits every
+// kBatch books.
 
 #include <QString>
 #include <functional>

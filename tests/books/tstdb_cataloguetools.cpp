@@ -491,6 +491,12 @@ private slots:
         const QByteArray sheet = zip.read(QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY(sheet.contains("<dimension ref=\"A1:AB3\"/>"));
         QVERIFY(sheet.contains("<col min=\"7\" max=\"7\" width=\"48.7109375\" customWidth=\"1\"/>"));
+        // 出版社 "控制\x01字" and one character past the 16-bit plane: 2, 2, 1, 2
+        // and 3 (its two halves), 10 and 2.
+        QVERIFY(sheet.contains("<col min=\"10\" max=\"10\" width=\"12.7109375\" customWidth=\"1\"/>"));
+        // Numbers as wide as their text: 定價 "-12.34" (6 and 2), 庫存 "9007199254" (10 and 2).
+        QVERIFY(sheet.contains("<col min=\"12\" max=\"12\" width=\"8.7109375\" customWidth=\"1\"/>"));
+        QVERIFY(sheet.contains("<col min=\"13\" max=\"13\" width=\"12.7109375\" customWidth=\"1\"/>"));
         QVERIFY(sheet.contains("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>建檔日期</t></is></c>"));
         QVERIFY(zip.read(QStringLiteral("xl/styles.xml")).contains("<font><b/>"));
     }

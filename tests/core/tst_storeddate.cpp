@@ -27,6 +27,10 @@ private slots:
         QTest::newRow("null") << QVariant() << QDate();
         QTest::newRow("a word") << QVariant("soon") << QDate();
         QTest::newRow("full-width digits") << QVariant(QStringLiteral("２０２４-06-10")) << QDate();
+        QTest::newRow("day 00") << QVariant("2024-06-00") << QDate();
+        QTest::newRow("year 0") << QVariant("0000-06-10") << QDate();
+        QTest::newRow("year 1") << QVariant("0001-01-01") << QDate(1, 1, 1);
+        QTest::newRow("a sign inside") << QVariant("2024-+6-10") << QDate();
     }
     void dates()
     {

@@ -2,6 +2,8 @@
 // parameters, the sheet a query names, and the failures a caller sees.
 #include "XlsxFixture.h"
 #include "io/XlsRecordset.h"
+#include "io/XlsxStream.h"
+#include "io/ZipReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -239,6 +241,74 @@ private slots:
         QCOMPARE(rs.RecordCount(), 0);
         QVERIFY(rs.isEOF() && rs.isBOF());
         QCOMPARE(rs.fieldCount(), 0);
+    }
+
+    // A text handed to the workbook writer as UTF-8 makes the sheet its
+    // QString makes, byte for byte; bytes that are not well-formed UTF-8
+    // are refused with nothing written.
+    void utf8TextAsText_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<bool>("wellFormed");
+        QTest::newRow("plain") << QByteArray("abc 123") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("markup") << QByteArray("A&B <C> \"D\" 'E'") << true;
+        QTest::newRow("spaces at the ends") << QString::fromUtf8("  前後  ").toUtf8() << true;
+        QTest::newRow("tab at the end") << QByteArray("x\t") << true;
+        QTest::newRow("line feed, return, controls")
+            << QByteArray("a\nb\rc\x01d\x1f\x7f") << true;
+        QTest::newRow("a nul inside") << QByteArray("a\0b", 3) << true;
+        QTest::newRow("wide and beyond the 16-bit plane") << QString::fromUtf8("漫畫\U00020000é").toUtf8() << true;
+        QTest::newRow("longest kept") << QByteArray(32767, 'x') << true;
+        QTest::newRow("one too long") << QByteArray(32768, 'x') << true;
+        const QList<char32_t> beyond(20000, U'\U00020000');
+        QTest::newRow("too long in 16-bit units only")
+            << QString::fromUcs4(beyond.constData(), beyond.size()).toUtf8() << true;
+        QTest::newRow("cut short") << QByteArray("ab\xe6\xbc") << false;
+        QTest::newRow("overlong") << QByteArray("\xc0\xaf") << false;
+        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+        QTest::newRow("stray continuation") << QByteArray("a\x80") << false;
+    }
+    void utf8TextAsText()
+    {
+        QFETCH(QByteArray, utf8);
+        QFETCH(bool, wellFormed);
+        const auto sheet = [this](const std::function<void(XlsxStream &)> &cells) {
+            const QString path = dir.filePath(QStringLiteral("cells.xlsx"));
+            QFile::remove(path);
+            {
+                XlsxStream book(path, QStringLiteral("Sheet1"));
+                book.startRow();
+                book.text(0, QStringLiteral("before"));
+                cells(book);
+                book.text(3, QStringLiteral("after"));
+                book.endRow();
+                QString why;
+                if (!book.close(&why))
+                    return QByteArray("not written: ") + why.toUtf8();
+            }
+            ZipReader zip;
+            QString why;
+            if (!zip.open(path, &why))
+                return QByteArray("not read: ") + why.toUtf8();
+            return zip.read(QStringLiteral("xl/worksheets/sheet1.xml"));
+        };
+        bool taken = false;
+        const QByteArray fromUtf8 = sheet([&](XlsxStream &book) {
+            taken = book.utf8Text(1, utf8.constData(), utf8.size());
+            book.utf8Text(2, utf8.constData(), utf8.size(), XlsxStream::Bold);
+        });
+        QCOMPARE(taken, wellFormed);
+        if (!wellFormed) {
+            QCOMPARE(fromUtf8, sheet([](XlsxStream &) {}));
+            return;
+        }
+        const QString text = QString::fromUtf8(utf8);
+        QCOMPARE(fromUtf8, sheet([&](XlsxStream &book) {
+            book.text(1, text);
+            book.text(2, text, XlsxStream::Bold);
+        }));
     }
 };
 

@@ -4,6 +4,7 @@
 // workbook and the transfer as they run in a window, off the screen's thread
 // on a connection of their own, and the transfer stopped there part way.
 #include "TestShop.h"
+#include "RefusingTrigger.h"
 #include "ShopRows.h"
 #include "XlsxFixture.h"
 
@@ -196,6 +197,123 @@ private slots:
         QCOMPARE(books(code(CatalogueCorrection::kBatch)), 2);
         QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = '978957/1000004'")).toString(),
                  QStringLiteral("新4"));
+    }
+
+    // What a walk leaves when a book is in line with its record already or
+    // differs in part: every corrected column as the record has it, whatever
+    // else the book holds; a null text and an empty one kept apart either
+    // way; a record without date, volume or price leaving the book's own; the
+    // title pieces following a new title or volume. Each case is two books
+    // of one batch, so books that change the same columns are written together.
+    void correctionWritesWhatDiffers()
+    {
+        const QVariant null = QVariant(QMetaType(QMetaType::QString));
+        const QVariant noNumber = QVariant(QMetaType(QMetaType::LongLong));
+        // 書名, 作者, 出版社, 系列, 建檔日期, 集數, 定價 (hundredths) of the book
+        // before, of the record (BKName, PENSTER, BKCONCERN, ASERIES, CRDATE,
+        // PORGY, MARKSPRICE) and of the book after.
+        const QVariantList line{QStringLiteral("書"), QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                                QStringLiteral("2020-01-02"), 300, 10000};
+        const auto with = [](QVariantList values, int at, const QVariant &v) {
+            values[at] = v;
+            return values;
+        };
+        struct Case {
+            QString name;
+            QVariantList book, record, after;
+        };
+        const QList<Case> cases{
+            {QStringLiteral("in line"), line, line, line},
+            {QStringLiteral("title"), with(line, 0, QStringLiteral("舊書")), line, line},
+            {QStringLiteral("author"), with(line, 1, QStringLiteral("丁")), line, line},
+            {QStringLiteral("volume"), with(line, 5, 100), line, line},
+            {QStringLiteral("title and price"), with(with(line, 0, QStringLiteral("舊")), 6, 5000), line, line},
+            {QStringLiteral("null series, empty in the record"), with(line, 3, null), with(line, 3, QStringLiteral("")),
+             with(line, 3, QStringLiteral(""))},
+            {QStringLiteral("empty series, null in the record"), with(line, 3, QStringLiteral("")), with(line, 3, null),
+             with(line, 3, null)},
+            {QStringLiteral("record without date, volume and price"),
+             {QStringLiteral("舊"), QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+              QStringLiteral("2018-08-08"), 100, 5000},
+             with(with(with(line, 4, null), 5, noNumber), 6, noNumber),
+             {QStringLiteral("書"), QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+              QStringLiteral("2018-08-08"), 100, 5000}},
+        };
+        const auto code = [](qsizetype c, int copy) { return QString::number(9789572000000LL + c * 10 + copy); };
+        {
+            Transaction tx;
+            for (qsizetype i = 0; i < cases.size(); ++i)
+                for (int copy = 0; copy < 2; ++copy) {
+                    QVariantList book = cases.at(i).book;
+                    book << code(i, copy);
+                    exec(QStringLiteral("INSERT INTO 店內書籍 (書名, 作者, 出版社, 系列, 建檔日期, 集數, 定價, 國際書碼, 類別, 櫃位) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '漫畫', 'Z9')"),
+                         book);
+                    QVariantList record = cases.at(i).record;
+                    record << code(i, copy);
+                    exec(QStringLiteral("INSERT INTO STOREBKS (BKName, PENSTER, BKCONCERN, ASERIES, CRDATE, PORGY, "
+                                        "MARKSPRICE, INTERBKBAR, CLASSES) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '小說')"),
+                         record);
+                }
+            QVERIFY(tx.commit());
+        }
+        const CatalogueCorrection::Counts c = CatalogueCorrection::correct(QString(), false);
+        QCOMPARE(c.corrected, 2 * cases.size());
+        QCOMPARE(c.failed, 0);
+        const auto shown = [](const QVariantList &values) {
+            QStringList out;
+            for (const QVariant &v : values)
+                out << (v.isNull() ? QStringLiteral("null") : QLatin1Char('"') + v.toString() + QLatin1Char('"'));
+            return out.join(QLatin1Char(' '));
+        };
+        for (qsizetype i = 0; i < cases.size(); ++i)
+            for (int copy = 0; copy < 2; ++copy) {
+                Recordset b = MSSQLMod::OpenSqlRs(
+                    QStringLiteral("SELECT 書名, 作者, 出版社, 系列, 建檔日期, 集數, 定價, 類別, 櫃位 FROM 店內書籍 WHERE 國際書碼 = ?"),
+                    {code(i, copy)});
+                QVariantList now;
+                for (int f = 0; f < 7; ++f)
+                    now << b.value(f);
+                QVariantList after = cases.at(i).after;
+                QCOMPARE(QString(cases.at(i).name + QStringLiteral(": ") + shown(now)),
+                         QString(cases.at(i).name + QStringLiteral(": ") + shown(after)));
+                QCOMPARE(b.text(QStringLiteral("類別")), QStringLiteral("漫畫"));  // not by category
+                QCOMPARE(b.text(QStringLiteral("櫃位")), QStringLiteral("Z9"));
+            }
+        // Every book's title pieces are those of its title and volume now:
+        // "書" alone, or "舊" gone with the old title.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書名字對 p, 店內書籍 b WHERE b.rid = p.書籍 "
+                                      "AND (p.書名 <> b.書名 OR p.集數 <> b.集數)")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書名字對 WHERE 字對 = '書'")), 2 * cases.size());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書名字對")), 2 * cases.size());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書名字對 WHERE 集數 = 300")), 2 * (cases.size() - 1));
+    }
+
+    // A book in line with its record is not written at all: with every
+    // change to the catalogue refused, the books in line are still counted
+    // corrected, and the two whose title differs (written together, then
+    // each alone) are counted failed with the first one's code and keep
+    // their titles.
+    void correctionLeavesBooksInLineUnwritten()
+    {
+        const auto code = [](int i) { return QString::number(9789573000000LL + i); };
+        QList<LibraryRecord> records;
+        for (int i = 0; i < 5; ++i)
+            records << record(code(i), QStringLiteral("書") + QString::number(i));
+        library(records);
+        for (int i = 0; i < 5; ++i)
+            exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 系列, 作者, 出版社, 集數, 定價) "
+                                "VALUES ('2020-01-02', ?, '漫畫', ?, '系列甲', '某作者', '出版社乙', 300, 10000)"),
+                 {code(i), (i < 3 ? QStringLiteral("書") : QStringLiteral("舊")) + QString::number(i)});
+        RefusingTrigger::plant(QStringLiteral("店內書籍"), QStringLiteral("UPDATE"));
+        const CatalogueCorrection::Counts c = CatalogueCorrection::correct(QString(), false);
+        QCOMPARE(c.walked, 5);
+        QCOMPARE(c.corrected, 3);
+        QCOMPARE(c.failed, 2);
+        QVERIFY2(c.failure.startsWith(code(3) + QStringLiteral(": ")), qPrintable(c.failure));
+        QVERIFY2(c.failure.contains(QStringLiteral("refused")), qPrintable(c.failure));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 書名 LIKE '舊%'")), 2);
     }
 
     // ---- staging and the transfer ----------------------------------------------------
