@@ -4,17 +4,20 @@
 #include "core/StoredDate.h"
 #include "db/Schema.h"
 
+#include <optional>
+
 namespace HistoryText {
 
-QString cell(const QString &table, const QString &column, const QVariant &value)
+namespace {
+
+// A column of no known kind is written as text.
+QString text(const std::optional<ColType> &type, const QVariant &value)
 {
     if (value.isNull())
         return {};
-    const TableDef *t = Schema::table(table);
-    const Column *c = t ? t->find(column) : nullptr;
-    if (!c)
+    if (!type)
         return value.toString();
-    switch (c->type) {
+    switch (*type) {
     case ColType::Money: return Money::fromColumn(value).text();
     case ColType::Date: {
         const QDate d = StoredDate::date(value);
@@ -30,5 +33,25 @@ QString cell(const QString &table, const QString &column, const QVariant &value)
     default: return value.toString();
     }
 }
+
+std::optional<ColType> typeOf(const QString &table, const QString &column)
+{
+    const TableDef *t = Schema::table(table);
+    const Column *c = t ? t->find(column) : nullptr;
+    return c ? std::optional<ColType>(c->type) : std::nullopt;
+}
+
+}  // namespace
+
+QString cell(const QString &table, const QString &column, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    return text(typeOf(table, column), value);
+}
+
+ColumnText::ColumnText(const QString &table, const QString &column) : m_type(typeOf(table, column)) {}
+
+QString ColumnText::operator()(const QVariant &value) const { return text(m_type, value); }
 
 }  // namespace HistoryText
