@@ -36,9 +36,10 @@ const SchemaRegistration registration([] {
             // rentals per category (49), the rankings per book code and the
             // best sellers per title (with the day, also those of a period:
             // 24 reads the history in its grouping order instead of sorting
-            // a year of lines).
+            // a year of lines). With the deduction, the shift report's
+            // deducted returns of a range read only the rows that have one.
             .index({QStringLiteral("還書日期"), QStringLiteral("卡號"), QStringLiteral("租況"), QStringLiteral("數量"),
-                    QStringLiteral("日期")})
+                    QStringLiteral("日期"), QStringLiteral("扣金")})
             .index({QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("數量"), QStringLiteral("租金"),
                     QStringLiteral("扣金")})
             .index({QStringLiteral("國際書碼"), QStringLiteral("日期"), QStringLiteral("數量"), QStringLiteral("租金")})
