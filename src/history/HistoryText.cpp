@@ -29,13 +29,11 @@ std::optional<ColType> declaredType(const QString &table, const QString &column)
     return type;
 }
 
-}  // namespace
-
-QString cell(const QString &table, const QString &column, const QVariant &value)
+// A column of no known kind is written as text.
+QString text(const std::optional<ColType> &type, const QVariant &value)
 {
     if (value.isNull())
         return {};
-    const std::optional<ColType> type = declaredType(table, column);
     if (!type)
         return value.toString();
     switch (*type) {
@@ -53,5 +51,18 @@ QString cell(const QString &table, const QString &column, const QVariant &value)
     default: return value.toString();
     }
 }
+
+}  // namespace
+
+QString cell(const QString &table, const QString &column, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    return text(declaredType(table, column), value);
+}
+
+ColumnText::ColumnText(const QString &table, const QString &column) : m_type(declaredType(table, column)) {}
+
+QString ColumnText::operator()(const QVariant &value) const { return text(m_type, value); }
 
 }  // namespace HistoryText

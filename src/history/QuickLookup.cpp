@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <array>
+
 namespace QuickLookup {
 
 namespace {
@@ -92,26 +94,45 @@ Result search(const Filters &filters)
         params);
     if (!rs.ok())
         result.error = rs.error();
+    // Each key column's kind found once, not at every row.
+    const std::array<HistoryText::ColumnText, 4> keyText{
+        HistoryText::ColumnText(kTables.last(), QStringLiteral("國際書碼")),
+        HistoryText::ColumnText(kTables.last(), QStringLiteral("書籍類別")),
+        HistoryText::ColumnText(kTables.last(), QStringLiteral("書名")),
+        HistoryText::ColumnText(kTables.last(), QStringLiteral("集數"))};
     QHash<QString, qsizetype> at;
+    QString key;
     for (; !rs.isEOF(); rs.MoveNext()) {
-        Book row{text(QStringLiteral("國際書碼"), rs.value(0)), text(QStringLiteral("書籍類別"), rs.value(1)),
-                 text(QStringLiteral("書名"), rs.value(2)), text(QStringLiteral("集數"), rs.value(3)),
-                 rs.value(4).toLongLong(), Money::fromColumn(rs.value(5)), Money::fromColumn(rs.value(6)),
-                 Money::fromHundredths(Money::divide(Money::fromColumn(rs.value(7)).hundredths(), 100) * 100)};
+        std::array<QVariant, 4> keys;
+        for (size_t i = 0; i < keys.size(); ++i)
+            keys[i] = rs.value(int(i));
         // Null and empty keys apart, as the database groups them.
-        QString key;
-        for (int i = 0; i < 4; ++i)
-            key += (rs.value(i).isNull() ? QStringLiteral("\x01") : rs.value(i).toString()) + QChar(0);
+        key.clear();
+        for (const QVariant &v : keys) {
+            if (v.isNull())
+                key += QLatin1Char('\x01');
+            else
+                key += v.toString();
+            key += QChar(0);
+        }
         const auto found = at.constFind(key);
         if (found == at.constEnd()) {
             at.insert(key, result.books.size());
-            result.books << row;
+            result.books << Book{keyText[0](keys[0]),
+                                 keyText[1](keys[1]),
+                                 keyText[2](keys[2]),
+                                 keyText[3](keys[3]),
+                                 rs.value(4).toLongLong(),
+                                 Money::fromColumn(rs.value(5)),
+                                 Money::fromColumn(rs.value(6)),
+                                 Money::fromHundredths(Money::divide(Money::fromColumn(rs.value(7)).hundredths(), 100) * 100)};
         } else {
             Book &b = result.books[*found];
-            b.lines += row.lines;
-            b.rent = b.rent + row.rent;
-            b.deduction = b.deduction + row.deduction;
-            b.discount = b.discount + row.discount;
+            b.lines += rs.value(4).toLongLong();
+            b.rent = b.rent + Money::fromColumn(rs.value(5));
+            b.deduction = b.deduction + Money::fromColumn(rs.value(6));
+            b.discount = b.discount
+                         + Money::fromHundredths(Money::divide(Money::fromColumn(rs.value(7)).hundredths(), 100) * 100);
         }
     }
     for (const Book &b : result.books) {

@@ -24,10 +24,11 @@ const SchemaRegistration registration([] {
         // keep right. A period's by its days: the takings (41, 53), the best
         // sellers (24), the rentals per category of a period (50), the
         // visitors by rental day (54, in the index's order), the rankings and
-        // statistics of a period.
+        // statistics of a period; with the discount, the quick lookup's books
+        // of a period and their sums.
         t.index({QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("國際書碼"), QStringLiteral("書名"),
                  QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("集數"), QStringLiteral("數量"),
-                 QStringLiteral("租金"), QStringLiteral("扣金"), QStringLiteral("租況")})
+                 QStringLiteral("租金"), QStringLiteral("扣金"), QStringLiteral("租況"), QStringLiteral("折扣金")})
             // Each in the order it is grouped by: the visitors by return day
             // (55) and, with the state, quantity and rental day, the returns
             // of each return day (32) and the returned lines of a period per
@@ -35,9 +36,10 @@ const SchemaRegistration registration([] {
             // rentals per category (49), the rankings per book code and the
             // best sellers per title (with the day, also those of a period:
             // 24 reads the history in its grouping order instead of sorting
-            // a year of lines).
+            // a year of lines). With the deduction, the shift report's
+            // deducted returns of a range read only the rows that have one.
             .index({QStringLiteral("還書日期"), QStringLiteral("卡號"), QStringLiteral("租況"), QStringLiteral("數量"),
-                    QStringLiteral("日期")})
+                    QStringLiteral("日期"), QStringLiteral("扣金")})
             .index({QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("數量"), QStringLiteral("租金"),
                     QStringLiteral("扣金")})
             .index({QStringLiteral("國際書碼"), QStringLiteral("日期"), QStringLiteral("數量"), QStringLiteral("租金")})

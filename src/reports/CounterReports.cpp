@@ -7,6 +7,7 @@
 #include "db/PlanHints.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "db/ShopDb.h"
 #include "io/HtmlReport.h"
 #include "io/objectMod.h"
 
@@ -796,10 +797,23 @@ QList<Definition> build()
                      });
     list << withStep(report(24, "期間暢銷書籍報表", H::Period), periodTitle(QStringLiteral(" 暢銷書籍報表〕")),
                      [](const Filters &f) {
-                         // Grouped in each table, then the two groups' sums together.
-                         // Each table is read in its grouping order from the title
-                         // index that holds the day too (the period unindexed,
-                         // db/PlanHints.h), not a year of lines sorted.
+                         // PostgreSQL groups the lines of both tables once: grouping
+                         // each table and then the groups again hashed a year's
+                         // titles twice over, past the server's sort memory.
+                         if (shopDb().backend() == Backend::PostgreSQL) {
+                             const QString branch = QStringLiteral(
+                                 "SELECT 書名, 書籍類別, 集數, 租金, 數量 FROM %1 WHERE 日期 >= ? AND 日期 <= ?");
+                             const QString sql =
+                                 QStringLiteral("SELECT 書名, 書籍類別, 集數, SUM(租金) AS 總租金, SUM(數量) AS 總租次 "
+                                                "FROM (%1 UNION ALL %2) tmp GROUP BY 書名, 書籍類別, 集數 "
+                                                "ORDER BY SUM(數量) DESC, 書名, 書籍類別, 集數")
+                                     .arg(branch.arg(QStringLiteral("外租內閱歷史")), branch.arg(QStringLiteral("外租內閱")));
+                             return Query{sql, period(f) + period(f), {QStringLiteral("外租內閱")}, {QStringLiteral("總租金")}};
+                         }
+                         // SQLite groups each table, then the two groups' sums
+                         // together. Each table is read in its grouping order from
+                         // the title index that holds the day too (the period
+                         // unindexed, db/PlanHints.h), not a year of lines sorted.
                          const QString day = PlanHints::unindexed(QStringLiteral("日期"));
                          const QString branch = QStringLiteral(
                              "SELECT 書名, 書籍類別, 集數, SUM(租金) AS 總租金1, SUM(數量) AS 總租次1 FROM %1 "

@@ -28,6 +28,17 @@ const SchemaRegistration registration([] {
         t.index({QStringLiteral("日期")});
         Schema::add(t);
     }
+    // Its stock-in and returns to suppliers of a range, listed from an index
+    // that holds every column the lines show: a month of a busy shop's
+    // records is read without a row of the table (stock is posted seldom,
+    // so the index costs the counter nothing).
+    for (const char *records : {"進書", "退書"}) {
+        TableDef t{QString::fromUtf8(records)};
+        t.index({QStringLiteral("日期"), QStringLiteral("書名"), QStringLiteral("員工"), QStringLiteral("集數"),
+                 QStringLiteral("定價"), QStringLiteral("單價"), QStringLiteral("數量"), QStringLiteral("折數"),
+                 QStringLiteral("合計")});
+        Schema::add(t);
+    }
 
     // The cash registrations of the shift accounts: what the till held
     // against the computed takings, one row each, never changed; the grid

@@ -14,8 +14,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringBuilder>
 
 #include <array>
+#include <vector>
 
 namespace ShiftReport {
 
@@ -28,8 +30,8 @@ const QString kDay = QStringLiteral("yyyy-MM-dd");
 // "書名 - 類別 第3集", the book cell of the rental sections.
 QString bookCell(const ReportRow &r)
 {
-    return r.text(QStringLiteral("書名")) + QStringLiteral(" - ") + r.text(QStringLiteral("書籍類別")) +
-           QStringLiteral(" 第") + r.moneyText(QStringLiteral("集數")) + QStringLiteral("集");
+    return r.text(QStringLiteral("書名")) % QStringLiteral(" - ") % r.text(QStringLiteral("書籍類別")) %
+           QStringLiteral(" 第") % r.moneyText(QStringLiteral("集數")) % QStringLiteral("集");
 }
 
 // The condition of a section's query and its parameters.
@@ -83,10 +85,10 @@ QList<SectionDef> buildFirstHalf()
             const QString countText = r.isNull(QStringLiteral("總租次")) ? QString() : t(count);
             const QString rentText = r.isNull(QStringLiteral("總租金點")) ? QString() : t(rent);
             const QString cutText = r.isNull(QStringLiteral("總扣金點")) ? QString() : t(cut);
-            out.lines = one(num(n) + QStringLiteral("　書籍類別：") + r.text(QStringLiteral("書籍類別")) +
-                            QStringLiteral("　會員類別：") + r.text(QStringLiteral("會員類別")) +
-                            QStringLiteral("　總租次：") + countText + QStringLiteral("　總租金點：") + rentText +
-                            QStringLiteral("　總扣金點：") + cutText);
+            out.lines = one(num(n) % QStringLiteral("　書籍類別：") % r.text(QStringLiteral("書籍類別")) %
+                            QStringLiteral("　會員類別：") % r.text(QStringLiteral("會員類別")) %
+                            QStringLiteral("　總租次：") % countText % QStringLiteral("　總租金點：") % rentText %
+                            QStringLiteral("　總扣金點：") % cutText);
             out.cells = {r.text(QStringLiteral("書籍類別")), r.text(QStringLiteral("會員類別")), countText, rentText,
                          cutText};
         };
@@ -124,11 +126,11 @@ QList<SectionDef> buildFirstHalf()
             const QString card = r.text(QStringLiteral("卡號")) + QLatin1Char('(') + r.text(QStringLiteral("姓名")) +
                                  QLatin1Char(')');
             out.lines = {purchaseHead(r, n, card),
-                         QStringLiteral("　購：") + r.text(QStringLiteral("購買金額")) + QStringLiteral("元　") +
-                             r.text(QStringLiteral("配發點數")) + QStringLiteral("點　原點：") +
-                             r.moneyText(QStringLiteral("原點數")) + QStringLiteral("　新點：") +
-                             r.moneyText(QStringLiteral("新點數")) + QStringLiteral("　原折：") +
-                             r.text(QStringLiteral("原折數")) + QStringLiteral("　新折：") +
+                         QStringLiteral("　購：") % r.text(QStringLiteral("購買金額")) % QStringLiteral("元　") %
+                             r.text(QStringLiteral("配發點數")) % QStringLiteral("點　原點：") %
+                             r.moneyText(QStringLiteral("原點數")) % QStringLiteral("　新點：") %
+                             r.moneyText(QStringLiteral("新點數")) % QStringLiteral("　原折：") %
+                             r.text(QStringLiteral("原折數")) % QStringLiteral("　新折：") %
                              r.text(QStringLiteral("新折數"))};
             out.cells = {r.text(QStringLiteral("員工")),       card,
                          r.text(QStringLiteral("日期")),       r.text(QStringLiteral("購買金額")),
@@ -152,20 +154,20 @@ QList<SectionDef> buildFirstHalf()
         s.row = [purchaseHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[1] += r.whole(QStringLiteral("購買金額"));
             out.lines = {purchaseHead(r, n, r.text(QStringLiteral("卡號"))),
-                         QStringLiteral("　購：") + r.text(QStringLiteral("購買金額")) + QStringLiteral("元　") +
-                             r.text(QStringLiteral("配發月數")) + QStringLiteral("個月　原期限：") +
-                             r.text(QStringLiteral("原期限")) + QStringLiteral("　原書數：") +
-                             r.text(QStringLiteral("原書數")) + QStringLiteral("　新期限：") +
-                             r.text(QStringLiteral("新期限")) + QStringLiteral("　新書數：") +
+                         QStringLiteral("　購：") % r.text(QStringLiteral("購買金額")) % QStringLiteral("元　") %
+                             r.text(QStringLiteral("配發月數")) % QStringLiteral("個月　原期限：") %
+                             r.text(QStringLiteral("原期限")) % QStringLiteral("　原書數：") %
+                             r.text(QStringLiteral("原書數")) % QStringLiteral("　新期限：") %
+                             r.text(QStringLiteral("新期限")) % QStringLiteral("　新書數：") %
                              r.text(QStringLiteral("新書數"))};
             out.cells = {r.text(QStringLiteral("員工")),
                          r.text(QStringLiteral("卡號")),
                          r.text(QStringLiteral("日期")),
                          r.text(QStringLiteral("購買金額")),
                          r.text(QStringLiteral("配發月數")),
-                         r.text(QStringLiteral("原期限")) + QLatin1Char(' ') + r.text(QStringLiteral("原書數")) +
+                         r.text(QStringLiteral("原期限")) % QLatin1Char(' ') % r.text(QStringLiteral("原書數")) %
                              QStringLiteral("本"),
-                         r.text(QStringLiteral("新期限")) + QLatin1Char(' ') + r.text(QStringLiteral("新書數")) +
+                         r.text(QStringLiteral("新期限")) % QLatin1Char(' ') % r.text(QStringLiteral("新書數")) %
                              QStringLiteral("本")};
         };
         s.totalLines = [](const Sums &sum) { return one(QStringLiteral("　包月合計：") + t(sum[1]) + QStringLiteral("元")); };
@@ -187,10 +189,10 @@ QList<SectionDef> buildFirstHalf()
         s.row = [purchaseHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[2] += r.whole(QStringLiteral("元"));
             out.lines = {purchaseHead(r, n, r.text(QStringLiteral("卡號"))),
-                         QStringLiteral("　購：") + r.text(QStringLiteral("元")) + QStringLiteral("元　") +
-                             r.text(QStringLiteral("折數")) + QStringLiteral("％　月數：") +
-                             r.text(QStringLiteral("月份")) + QStringLiteral("　原截止：") +
-                             r.text(QStringLiteral("開始日期")) + QStringLiteral("　新截止：") +
+                         QStringLiteral("　購：") % r.text(QStringLiteral("元")) % QStringLiteral("元　") %
+                             r.text(QStringLiteral("折數")) % QStringLiteral("％　月數：") %
+                             r.text(QStringLiteral("月份")) % QStringLiteral("　原截止：") %
+                             r.text(QStringLiteral("開始日期")) % QStringLiteral("　新截止：") %
                              r.text(QStringLiteral("結束日期"))};
             out.cells = {r.text(QStringLiteral("員工")),     r.text(QStringLiteral("日期")),
                          r.text(QStringLiteral("卡號")),     r.text(QStringLiteral("元")),
@@ -246,21 +248,21 @@ QList<SectionDef> buildFirstHalf()
                                               QLatin1Char(' ')
                                         : QStringLiteral("■");
             const QString note = r.text(QStringLiteral("備註"));
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("卡號")) + QLatin1Char('-') + cls + kSpace +
-                            r.text(QStringLiteral("日期")) + kSpace + r.text(QStringLiteral("書名")) + QLatin1Char('-') +
-                            r.text(QStringLiteral("書籍類別")) + kSpace + r.moneyText(QStringLiteral("租金")) +
-                            classUnit(r, QStringLiteral("點　"), QStringLiteral("元　")) + kSpace +
-                            r.text(QStringLiteral("動作")) + QStringLiteral("　-　") + r.text(QStringLiteral("租況")) +
-                            cutPart + note + QLatin1Char('{') + marks + QLatin1Char('}'));
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("卡號")) % QLatin1Char('-') % cls % kSpace %
+                            r.text(QStringLiteral("日期")) % kSpace % r.text(QStringLiteral("書名")) % QLatin1Char('-') %
+                            r.text(QStringLiteral("書籍類別")) % kSpace % r.moneyText(QStringLiteral("租金")) %
+                            classUnit(r, QStringLiteral("點　"), QStringLiteral("元　")) % kSpace %
+                            r.text(QStringLiteral("動作")) % QStringLiteral("　-　") % r.text(QStringLiteral("租況")) %
+                            cutPart % note % QLatin1Char('{') % marks % QLatin1Char('}'));
             out.cells = {r.text(QStringLiteral("員工")),
                          r.text(QStringLiteral("卡號")),
                          cls,
                          r.text(QStringLiteral("日期")),
                          bookCell(r),
                          r.moneyText(QStringLiteral("租金")),
-                         r.text(QStringLiteral("動作")) + QStringLiteral(" - ") + r.text(QStringLiteral("租況")),
-                         r.moneyText(QStringLiteral("扣金")) + QLatin1Char(' ') + note + QLatin1Char('{') + marks +
+                         r.text(QStringLiteral("動作")) % QStringLiteral(" - ") % r.text(QStringLiteral("租況")),
+                         r.moneyText(QStringLiteral("扣金")) % QLatin1Char(' ') % note % QLatin1Char('{') % marks %
                              QLatin1Char('}')};
         };
         const auto rest = [](const Sums &sum) {
@@ -298,25 +300,25 @@ QList<SectionDef> buildFirstHalf()
             const bool points = r.text(QStringLiteral("會員類別")) == QStringLiteral("點數");
             (points ? sum[3] : sum[4]) += r.money(QStringLiteral("扣金"));
             const QString note = r.text(QStringLiteral("備註"));
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("卡號")) + QLatin1Char('-') + r.text(QStringLiteral("會員類別")) +
-                            QStringLiteral("　限還@箱:") + r.text(QStringLiteral("限還日期")) + QLatin1Char('@') +
-                            r.text(QStringLiteral("限還書箱")) + QStringLiteral("　■還書日期:") +
-                            r.text(QStringLiteral("還書日期")) + kSpace + r.text(QStringLiteral("書名")) +
-                            QLatin1Char('-') + r.text(QStringLiteral("書籍類別")) + kSpace +
-                            r.moneyText(QStringLiteral("租金")) + (points ? QStringLiteral("點　") : QStringLiteral("元　")) +
-                            kSpace + r.text(QStringLiteral("動作")) + QStringLiteral("　-　") +
-                            r.text(QStringLiteral("租況")) + QStringLiteral("　■扣：") +
-                            r.moneyText(QStringLiteral("扣金")) + (points ? QStringLiteral("點") : QStringLiteral("元")) +
-                            QLatin1Char(' ') + note);
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("卡號")) % QLatin1Char('-') % r.text(QStringLiteral("會員類別")) %
+                            QStringLiteral("　限還@箱:") % r.text(QStringLiteral("限還日期")) % QLatin1Char('@') %
+                            r.text(QStringLiteral("限還書箱")) % QStringLiteral("　■還書日期:") %
+                            r.text(QStringLiteral("還書日期")) % kSpace % r.text(QStringLiteral("書名")) %
+                            QLatin1Char('-') % r.text(QStringLiteral("書籍類別")) % kSpace %
+                            r.moneyText(QStringLiteral("租金")) % (points ? QStringLiteral("點　") : QStringLiteral("元　")) %
+                            kSpace % r.text(QStringLiteral("動作")) % QStringLiteral("　-　") %
+                            r.text(QStringLiteral("租況")) % QStringLiteral("　■扣：") %
+                            r.moneyText(QStringLiteral("扣金")) % (points ? QStringLiteral("點") : QStringLiteral("元")) %
+                            QLatin1Char(' ') % note);
             out.cells = {r.text(QStringLiteral("員工")),
                          r.text(QStringLiteral("卡號")),
                          r.text(QStringLiteral("會員類別")),
                          r.text(QStringLiteral("日期")),
                          bookCell(r),
-                         r.text(QStringLiteral("限還日期")) + QLatin1Char('@') + r.text(QStringLiteral("限還書箱")),
+                         r.text(QStringLiteral("限還日期")) % QLatin1Char('@') % r.text(QStringLiteral("限還書箱")),
                          r.text(QStringLiteral("還書日期")),
-                         r.moneyText(QStringLiteral("扣金")) + QLatin1Char(' ') + note};
+                         r.moneyText(QStringLiteral("扣金")) % QLatin1Char(' ') % note};
         };
         s.totalLines = [](const Sums &sum) {
             return one(QStringLiteral("　　　　逾期扣金：") + t(sum[4]) + QStringLiteral("元　/　扣點：") + t(sum[3]) +
@@ -355,18 +357,18 @@ QList<SectionDef> buildFirstHalf()
             sum[3] = Money::whole(refund.rate);
             sum[1] += refund.amount;
             const QString rate = QString::number(refund.rate);
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("卡號")) + QLatin1Char('-') + r.text(QStringLiteral("會員類別")) +
-                            kSpace + r.text(QStringLiteral("日期")) + kSpace + r.text(QStringLiteral("書名")) +
-                            QLatin1Char('-') + r.text(QStringLiteral("書籍類別")) + kSpace + t(refund.amount) +
-                            QStringLiteral("元　折數:") + rate + kSpace + r.text(QStringLiteral("動作")) +
-                            QStringLiteral("　-　退還日期：") + r.text(QStringLiteral("還書日期")));
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("卡號")) % QLatin1Char('-') % r.text(QStringLiteral("會員類別")) %
+                            kSpace % r.text(QStringLiteral("日期")) % kSpace % r.text(QStringLiteral("書名")) %
+                            QLatin1Char('-') % r.text(QStringLiteral("書籍類別")) % kSpace % t(refund.amount) %
+                            QStringLiteral("元　折數:") % rate % kSpace % r.text(QStringLiteral("動作")) %
+                            QStringLiteral("　-　退還日期：") % r.text(QStringLiteral("還書日期")));
             out.cells = {r.text(QStringLiteral("員工")),
                          r.text(QStringLiteral("卡號")),
                          r.text(QStringLiteral("會員類別")),
                          r.text(QStringLiteral("日期")),
                          bookCell(r),
-                         t(refund.amount) + QStringLiteral(" / ") + rate,
+                         t(refund.amount) % QStringLiteral(" / ") % rate,
                          r.text(QStringLiteral("動作")),
                          r.text(QStringLiteral("還書日期"))};
         };
@@ -390,11 +392,11 @@ QList<SectionDef> buildFirstHalf()
             sum[0] += r.money(QStringLiteral("清還"));
             const bool both = !r.isNull(QStringLiteral("原欠")) && !r.isNull(QStringLiteral("清還"));
             const QString left = both ? t(r.money(QStringLiteral("原欠")) - r.money(QStringLiteral("清還"))) : QString();
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("卡號")) + kSpace + r.text(QStringLiteral("日期")) +
-                            QStringLiteral("　租欠金額：") + r.moneyText(QStringLiteral("原欠")) +
-                            QStringLiteral("元　本次清付金額：") + r.moneyText(QStringLiteral("清還")) +
-                            QStringLiteral("　尚差餘額：") + left + QStringLiteral("元　"));
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("卡號")) % kSpace % r.text(QStringLiteral("日期")) %
+                            QStringLiteral("　租欠金額：") % r.moneyText(QStringLiteral("原欠")) %
+                            QStringLiteral("元　本次清付金額：") % r.moneyText(QStringLiteral("清還")) %
+                            QStringLiteral("　尚差餘額：") % left % QStringLiteral("元　"));
             out.cells = {r.text(QStringLiteral("員工")),        r.text(QStringLiteral("卡號")),
                          r.text(QStringLiteral("日期")),        r.moneyText(QStringLiteral("原欠")),
                          r.moneyText(QStringLiteral("清還")), left};
@@ -419,17 +421,17 @@ QList<SectionDef> buildFirstHalf()
             const bool money = !r.isNull(QStringLiteral("現點")) && r.value(QStringLiteral("現點")).toLongLong() == 0;
             (money ? sum[0] : sum[2]) += r.whole(QStringLiteral("金額"));
             (money ? sum[1] : sum[3]) += r.whole(QStringLiteral("折扣"));
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("類別")) + QStringLiteral(" - ") + r.text(QStringLiteral("項目")) +
-                            kSpace + r.text(QStringLiteral("日期")) + kSpace + r.text(QStringLiteral("單價")) +
-                            QStringLiteral("元x") + r.text(QStringLiteral("數量")) + QLatin1Char('=') +
-                            r.text(QStringLiteral("金額")) + (money ? QStringLiteral("元") : QStringLiteral("點")) +
-                            QStringLiteral("　(") + r.text(QStringLiteral("卡號")) + QStringLiteral(") {原價:") +
-                            r.text(QStringLiteral("原價")) + QStringLiteral(",折數:") + r.text(QStringLiteral("折數")) +
-                            (money ? QStringLiteral(",折扣:") : QStringLiteral(",折點:")) +
-                            r.text(QStringLiteral("折扣")) + (money ? QStringLiteral("元}") : QStringLiteral("點}")));
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("類別")) % QStringLiteral(" - ") % r.text(QStringLiteral("項目")) %
+                            kSpace % r.text(QStringLiteral("日期")) % kSpace % r.text(QStringLiteral("單價")) %
+                            QStringLiteral("元x") % r.text(QStringLiteral("數量")) % QLatin1Char('=') %
+                            r.text(QStringLiteral("金額")) % (money ? QStringLiteral("元") : QStringLiteral("點")) %
+                            QStringLiteral("　(") % r.text(QStringLiteral("卡號")) % QStringLiteral(") {原價:") %
+                            r.text(QStringLiteral("原價")) % QStringLiteral(",折數:") % r.text(QStringLiteral("折數")) %
+                            (money ? QStringLiteral(",折扣:") : QStringLiteral(",折點:")) %
+                            r.text(QStringLiteral("折扣")) % (money ? QStringLiteral("元}") : QStringLiteral("點}")));
             out.cells = {r.text(QStringLiteral("員工")),
-                         r.text(QStringLiteral("類別")) + QStringLiteral(" - ") + r.text(QStringLiteral("項目")),
+                         r.text(QStringLiteral("類別")) % QStringLiteral(" - ") % r.text(QStringLiteral("項目")),
                          r.text(QStringLiteral("日期")),
                          r.text(QStringLiteral("單價")),
                          r.text(QStringLiteral("數量")),
@@ -462,20 +464,20 @@ QList<SectionDef> buildFirstHalf()
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const bool points = timedPaidInPoints(r.value(QStringLiteral("付款方式")), r.value(QStringLiteral("備註")));
             (points ? sum[1] : sum[0]) += r.whole(QStringLiteral("元"));
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("牌號")) + QStringLiteral(" - ") + r.text(QStringLiteral("類別")) +
-                            QStringLiteral("　S：") + r.text(QStringLiteral("開始")) + QStringLiteral("　E：") +
-                            r.text(QStringLiteral("結束")) + QStringLiteral("　(時/分)：") + r.text(QStringLiteral("時分")) +
-                            kSpace + r.text(QStringLiteral("元")) + (points ? QStringLiteral("點") : QStringLiteral("元")) +
-                            QStringLiteral(" 備註：") + r.text(QStringLiteral("備註")) + QLatin1Char('{') +
-                            r.text(QStringLiteral("卡號")) + QLatin1Char('}'));
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("牌號")) % QStringLiteral(" - ") % r.text(QStringLiteral("類別")) %
+                            QStringLiteral("　S：") % r.text(QStringLiteral("開始")) % QStringLiteral("　E：") %
+                            r.text(QStringLiteral("結束")) % QStringLiteral("　(時/分)：") % r.text(QStringLiteral("時分")) %
+                            kSpace % r.text(QStringLiteral("元")) % (points ? QStringLiteral("點") : QStringLiteral("元")) %
+                            QStringLiteral(" 備註：") % r.text(QStringLiteral("備註")) % QLatin1Char('{') %
+                            r.text(QStringLiteral("卡號")) % QLatin1Char('}'));
             out.cells = {r.text(QStringLiteral("員工")),
-                         r.text(QStringLiteral("牌號")) + QStringLiteral(" - ") + r.text(QStringLiteral("類別")),
+                         r.text(QStringLiteral("牌號")) % QStringLiteral(" - ") % r.text(QStringLiteral("類別")),
                          r.text(QStringLiteral("開始")),
                          r.text(QStringLiteral("結束")),
                          r.text(QStringLiteral("時分")),
                          r.text(QStringLiteral("元")),
-                         r.text(QStringLiteral("備註")) + QLatin1Char('{') + r.text(QStringLiteral("卡號")) +
+                         r.text(QStringLiteral("備註")) % QLatin1Char('{') % r.text(QStringLiteral("卡號")) %
                              QLatin1Char('}')};
         };
         s.totalLines = [](const Sums &sum) {
@@ -526,7 +528,7 @@ QList<SectionDef> buildFirstHalf()
         s.sql = QStringLiteral("SELECT * FROM 押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
         s.row = [depositHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("押金"));
-            out.lines = one(depositHead(r, n) + QStringLiteral(" 押金：") + r.moneyText(QStringLiteral("押金")) +
+            out.lines = one(depositHead(r, n) % QStringLiteral(" 押金：") % r.moneyText(QStringLiteral("押金")) %
                             QStringLiteral("元"));
             out.cells = {r.text(QStringLiteral("員工")), r.text(QStringLiteral("日期")), r.text(QStringLiteral("卡號")),
                          r.text(QStringLiteral("類別")), r.moneyText(QStringLiteral("押金"))};
@@ -549,9 +551,9 @@ QList<SectionDef> buildFirstHalf()
             const bool both = !r.isNull(QStringLiteral("原押金")) && !r.isNull(QStringLiteral("退押金"));
             const QString kept =
                 both ? t(r.money(QStringLiteral("原押金")) - r.money(QStringLiteral("退押金"))) : QString();
-            out.lines = one(depositHead(r, n) + QStringLiteral(" 原押金：") + r.moneyText(QStringLiteral("原押金")) +
-                            QStringLiteral("元　退押金：") + r.moneyText(QStringLiteral("退押金")) +
-                            QStringLiteral("元　店餘押金：") + kept + QStringLiteral("元"));
+            out.lines = one(depositHead(r, n) % QStringLiteral(" 原押金：") % r.moneyText(QStringLiteral("原押金")) %
+                            QStringLiteral("元　退押金：") % r.moneyText(QStringLiteral("退押金")) %
+                            QStringLiteral("元　店餘押金：") % kept % QStringLiteral("元"));
             out.cells = {r.text(QStringLiteral("員工")),        r.text(QStringLiteral("日期")),
                          r.text(QStringLiteral("卡號")),        r.text(QStringLiteral("類別")),
                          r.moneyText(QStringLiteral("原押金")), r.moneyText(QStringLiteral("退押金")),
@@ -583,10 +585,11 @@ void SectionDef::sameTotals(const std::function<QString(const Sums &)> &total, i
 // name their columns by the sections' own strings, found here by where their
 // text lies: a name seen before costs no comparison of its letters. Each
 // entry holds its name, so the text it points at cannot go away (or change)
-// while the entry stands.
+// while the entry stands. A row's value, and its texts, are read once
+// however many times its line and its cells name the column.
 class ColumnCache {
 public:
-    explicit ColumnCache(const ForwardRows &rows) : m_rows(rows) {}
+    explicit ColumnCache(const ForwardRows &rows) : m_rows(rows), m_values(size_t(rows.columnNames().size())) {}
 
     int at(const QString &name)
     {
@@ -608,33 +611,73 @@ public:
         return m_rows.column(name);  // more names than a section has: looked up by name
     }
 
+    // The rows' next one is current: every value is read again.
+    void nextRow() { ++m_row; }
+
+    // The current row's value at a position; invalid for one it does not have.
+    const QVariant &value(int index) { return slot(index).value; }
+    // The value as the report writes it: a text as it is, null as nothing.
+    const QString &text(int index)
+    {
+        Value &v = slot(index);
+        if (!v.hasText) {
+            v.text = v.value.isNull() ? QString() : v.value.toString();
+            v.hasText = true;
+        }
+        return v.text;
+    }
+    // A money column's text, null as nothing.
+    const QString &moneyText(int index)
+    {
+        Value &v = slot(index);
+        if (!v.hasMoneyText) {
+            v.moneyText = v.value.isNull() ? QString() : Money::fromColumn(v.value).text();
+            v.hasMoneyText = true;
+        }
+        return v.moneyText;
+    }
+
 private:
     struct Entry {
         QString name;
         int index = -1;
     };
+    struct Value {
+        quint64 row = 0;  // the row it was read for
+        QVariant value;
+        QString text, moneyText;
+        bool hasText = false, hasMoneyText = false;
+    };
+    Value &slot(int index)
+    {
+        if (index < 0 || size_t(index) >= m_values.size())
+            return m_none;
+        Value &v = m_values[size_t(index)];
+        if (v.row != m_row) {
+            v.row = m_row;
+            v.value = m_rows.value(index);
+            v.hasText = v.hasMoneyText = false;
+        }
+        return v;
+    }
+
     static constexpr int kSlots = 256;
     const ForwardRows &m_rows;
     std::array<Entry, kSlots> m_slots;
     int m_used = 0;
+    std::vector<Value> m_values;
+    Value m_none;  // a column the query does not have: null, its texts empty
+    quint64 m_row = 1;
 };
 
-QVariant ReportRow::value(const QString &column) const { return m_rows.value(m_columns.at(column)); }
-bool ReportRow::isNull(const QString &column) const { return value(column).isNull(); }
-QString ReportRow::text(const QString &column) const
-{
-    const QVariant v = value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-Money ReportRow::money(const QString &column) const { return Money::fromColumn(value(column)); }
-QString ReportRow::moneyText(const QString &column) const
-{
-    const QVariant v = value(column);
-    return v.isNull() ? QString() : Money::fromColumn(v).text();
-}
+QVariant ReportRow::value(const QString &column) const { return m_columns.value(m_columns.at(column)); }
+bool ReportRow::isNull(const QString &column) const { return m_columns.value(m_columns.at(column)).isNull(); }
+QString ReportRow::text(const QString &column) const { return m_columns.text(m_columns.at(column)); }
+Money ReportRow::money(const QString &column) const { return Money::fromColumn(m_columns.value(m_columns.at(column))); }
+QString ReportRow::moneyText(const QString &column) const { return m_columns.moneyText(m_columns.at(column)); }
 Money ReportRow::whole(const QString &column) const
 {
-    const QVariant v = value(column);
+    const QVariant &v = m_columns.value(m_columns.at(column));
     if (v.isNull())
         return Money();
     // A sum over a whole-number column may come back as a decimal.
@@ -716,7 +759,10 @@ public:
     {
         SectionOut &s = m_result.sections.last();
         s.lines << row.lines;
-        s.rows << (QStringList{QString::number(number)} << row.cells);
+        QStringList cells;
+        cells.reserve(row.cells.size() + 1);
+        cells << QString::number(number) << row.cells;
+        s.rows << std::move(cells);
     }
     void end(const SectionOut &totals) override
     {
@@ -784,6 +830,7 @@ void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *
                     out.begin(head);
                 }
                 ++n;
+                columns.nextRow();
                 RowOut row;
                 def.row(ReportRow(rows, columns), n, sums, row);
                 out.row(n, row);

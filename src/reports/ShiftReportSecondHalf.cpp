@@ -6,6 +6,8 @@
 #include "reports/ShiftReport.h"
 #include "reports/ShiftReportText.h"
 
+#include <QStringBuilder>
+
 namespace ShiftReport {
 
 namespace {
@@ -27,8 +29,8 @@ int rowCount(const Sums &sum) { return int(sum[kRowCount].roundedToWhole()); }
 // "員工：小美　2024-02-29 - 卡號：A001", the head most lines share.
 QString staffDayCard(const ReportRow &r, int n)
 {
-    return num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace + r.text(QStringLiteral("日期")) +
-           QStringLiteral(" - 卡號：") + r.text(QStringLiteral("卡號"));
+    return num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace % r.text(QStringLiteral("日期")) %
+           QStringLiteral(" - 卡號：") % r.text(QStringLiteral("卡號"));
 }
 
 // 書況 as its word: 1 缺頁 ... 6 下架, anything else nothing.
@@ -109,13 +111,13 @@ QList<SectionDef> buildSecondHalf()
             else if (cls == kPointsClass)
                 sum[1] += signedD;
             const bool points = cls == kPointsClass;
-            out.lines = one(staffDayCard(r, n) + kSpace + cls +
-                            (points ? QStringLiteral(" 原租點：") : QStringLiteral(" 原租金：")) +
-                            r.moneyText(QStringLiteral("原租金")) + (points ? QStringLiteral("點") : QStringLiteral("元")) +
-                            QStringLiteral("　折：") + r.text(QStringLiteral("折數")) +
-                            (points ? QStringLiteral("　租點：") : QStringLiteral("　租金：")) +
-                            r.moneyText(QStringLiteral("折租金")) + (points ? QStringLiteral("點") : QStringLiteral("元")) +
-                            QStringLiteral(" 差額：") + t(d) + QStringLiteral(" 租況：") +
+            out.lines = one(staffDayCard(r, n) % kSpace % cls %
+                            (points ? QStringLiteral(" 原租點：") : QStringLiteral(" 原租金：")) %
+                            r.moneyText(QStringLiteral("原租金")) % (points ? QStringLiteral("點") : QStringLiteral("元")) %
+                            QStringLiteral("　折：") % r.text(QStringLiteral("折數")) %
+                            (points ? QStringLiteral("　租點：") : QStringLiteral("　租金：")) %
+                            r.moneyText(QStringLiteral("折租金")) % (points ? QStringLiteral("點") : QStringLiteral("元")) %
+                            QStringLiteral(" 差額：") % t(d) % QStringLiteral(" 租況：") %
                             (atCheckout ? QStringLiteral("<正常>") : QStringLiteral("*刷退*")));
             out.cells = {r.text(QStringLiteral("員工")),        r.text(QStringLiteral("日期")),
                          r.text(QStringLiteral("卡號")),        cls,
@@ -166,8 +168,8 @@ QList<SectionDef> buildSecondHalf()
                              r.moneyText(QStringLiteral("餘點"))
                        : QStringLiteral(" 租金：") + r.moneyText(QStringLiteral("租金")) +
                              (toDebt ? QStringLiteral("(轉租欠)") : QString());
-            out.lines = {staffDayCard(r, n) + kSpace + cls,
-                         book + amounts + QStringLiteral(" 備註：") + r.text(QStringLiteral("備註"))};
+            out.lines = {staffDayCard(r, n) % kSpace % cls,
+                         book % amounts % QStringLiteral(" 備註：") % r.text(QStringLiteral("備註"))};
             out.cells = {r.text(QStringLiteral("員工")),       r.text(QStringLiteral("日期")),
                          r.text(QStringLiteral("卡號")),       cls,
                          r.text(QStringLiteral("國際書碼")),   r.text(QStringLiteral("書名")),
@@ -199,10 +201,10 @@ QList<SectionDef> buildSecondHalf()
         s.sql = QStringLiteral("SELECT * FROM 零租扣押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("租金"));
-            out.lines = {staffDayCard(r, n) + kSpace + r.text(QStringLiteral("類別")),
-                         QStringLiteral(" 租金：") + r.moneyText(QStringLiteral("租金")) + QStringLiteral(" 原押金：") +
-                             r.moneyText(QStringLiteral("原押金")) + QStringLiteral(" 餘押金：") +
-                             r.moneyText(QStringLiteral("餘押金")) + QStringLiteral(" 備註：") +
+            out.lines = {staffDayCard(r, n) % kSpace % r.text(QStringLiteral("類別")),
+                         QStringLiteral(" 租金：") % r.moneyText(QStringLiteral("租金")) % QStringLiteral(" 原押金：") %
+                             r.moneyText(QStringLiteral("原押金")) % QStringLiteral(" 餘押金：") %
+                             r.moneyText(QStringLiteral("餘押金")) % QStringLiteral(" 備註：") %
                              r.text(QStringLiteral("備註"))};
             out.cells = {r.text(QStringLiteral("員工")),        r.text(QStringLiteral("日期")),
                          r.text(QStringLiteral("卡號")),        r.text(QStringLiteral("類別")),
@@ -226,23 +228,23 @@ QList<SectionDef> buildSecondHalf()
                       QStringLiteral("日期"),     priceHeading,           QStringLiteral("數量"),
                       QStringLiteral("折數"),     QStringLiteral("合計")};
         // The columns the lines show, not every one: a year's stock is sorted whole.
-        s.sql = QStringLiteral("SELECT 員工, 日期, 書名, 集數, 定價, 單價, 數量, 折數, 合計, rid FROM %1 WHERE %W "
+        s.sql = QStringLiteral("SELECT 員工, 日期, 書名, 集數, %2, 數量, 折數, 合計 FROM %1 WHERE %W "
                                "ORDER BY 日期 DESC, 書名 ASC, rid")
-                    .arg(tableName);
+                    .arg(tableName, priceColumn);
         s.runsFor = [wanted](const Filter &f) { return f.*wanted; };
         s.blankWhenLeftOut = {boxIndex};
         s.row = [priceColumn](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.whole(QStringLiteral("合計"));
             // 定價 is an amount column, 單價 whole 元.
             const QString price = priceColumn == QStringLiteral("定價") ? r.moneyText(priceColumn) : r.text(priceColumn);
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("書名")) + QStringLiteral(" - 第") + r.moneyText(QStringLiteral("集數")) +
-                            QStringLiteral("集　") + r.text(QStringLiteral("日期")) + kSpace + price +
-                            QStringLiteral("元x") + r.text(QStringLiteral("數量")) + QLatin1Char('x') +
-                            r.text(QStringLiteral("折數")) + QStringLiteral("%=") + r.text(QStringLiteral("合計")) +
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("書名")) % QStringLiteral(" - 第") % r.moneyText(QStringLiteral("集數")) %
+                            QStringLiteral("集　") % r.text(QStringLiteral("日期")) % kSpace % price %
+                            QStringLiteral("元x") % r.text(QStringLiteral("數量")) % QLatin1Char('x') %
+                            r.text(QStringLiteral("折數")) % QStringLiteral("%=") % r.text(QStringLiteral("合計")) %
                             QStringLiteral("元　"));
             out.cells = {r.text(QStringLiteral("員工")),
-                         r.text(QStringLiteral("書名")) + QStringLiteral(" - 第") + r.moneyText(QStringLiteral("集數")) +
+                         r.text(QStringLiteral("書名")) % QStringLiteral(" - 第") % r.moneyText(QStringLiteral("集數")) %
                              QStringLiteral("集"),
                          r.text(QStringLiteral("日期")),
                          price,
@@ -274,19 +276,19 @@ QList<SectionDef> buildSecondHalf()
             const QString payment = cash ? QStringLiteral("收現") : QStringLiteral("轉欠");
             sum[cash ? 0 : 1] += r.money(QStringLiteral("金額"));
             const QString volume = r.moneyText(QStringLiteral("集數"));
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("對象")) + QLatin1Char('/') + r.text(QStringLiteral("卡號")) + kSpace +
-                            r.text(QStringLiteral("書名")) + QStringLiteral(" - 第") + volume + QStringLiteral("集　") +
-                            r.text(QStringLiteral("日期")) + kSpace + r.moneyText(QStringLiteral("訂價")) +
-                            QLatin1Char('x') + r.text(QStringLiteral("折數")) + QStringLiteral("%=") +
-                            r.moneyText(QStringLiteral("金額")) + QStringLiteral("　元(") + condition +
-                            QLatin1Char('-') + payment + QLatin1Char(')'));
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("對象")) % QLatin1Char('/') % r.text(QStringLiteral("卡號")) % kSpace %
+                            r.text(QStringLiteral("書名")) % QStringLiteral(" - 第") % volume % QStringLiteral("集　") %
+                            r.text(QStringLiteral("日期")) % kSpace % r.moneyText(QStringLiteral("訂價")) %
+                            QLatin1Char('x') % r.text(QStringLiteral("折數")) % QStringLiteral("%=") %
+                            r.moneyText(QStringLiteral("金額")) % QStringLiteral("　元(") % condition %
+                            QLatin1Char('-') % payment % QLatin1Char(')'));
             out.cells = {r.text(QStringLiteral("員工")),
-                         r.text(QStringLiteral("對象")) + QLatin1Char('-') + r.text(QStringLiteral("卡號")),
-                         r.text(QStringLiteral("書名")) + QStringLiteral(" - 第") + volume + QStringLiteral("集"),
+                         r.text(QStringLiteral("對象")) % QLatin1Char('-') % r.text(QStringLiteral("卡號")),
+                         r.text(QStringLiteral("書名")) % QStringLiteral(" - 第") % volume % QStringLiteral("集"),
                          r.text(QStringLiteral("日期")),
                          r.moneyText(QStringLiteral("訂價")),
-                         r.text(QStringLiteral("折數")) + QLatin1Char('%'),
+                         r.text(QStringLiteral("折數")) % QLatin1Char('%'),
                          condition,
                          r.text(QStringLiteral("備註")),
                          payment,
@@ -317,9 +319,9 @@ QList<SectionDef> buildSecondHalf()
         s.row = [before, after](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(before);
             sum[1] += r.money(after);
-            out.lines = one(staffDayCard(r, n) + kSpace + before + QStringLiteral("：") + r.moneyText(before) +
-                            QLatin1Char(' ') + after + QStringLiteral("：") + r.moneyText(after) +
-                            QStringLiteral(" 備註：") + r.text(QStringLiteral("備註")));
+            out.lines = one(staffDayCard(r, n) % kSpace % before % QStringLiteral("：") % r.moneyText(before) %
+                            QLatin1Char(' ') % after % QStringLiteral("：") % r.moneyText(after) %
+                            QStringLiteral(" 備註：") % r.text(QStringLiteral("備註")));
             out.cells = {r.text(QStringLiteral("員工")), r.text(QStringLiteral("日期")), r.text(QStringLiteral("卡號")),
                          r.moneyText(before),          r.moneyText(after),            r.text(QStringLiteral("備註"))};
         };
@@ -347,11 +349,11 @@ QList<SectionDef> buildSecondHalf()
         s.sql = QStringLiteral("SELECT * FROM 包月異動記錄 WHERE %W ORDER BY 卡號 ASC, 日期 DESC, rid");
         s.dateKind = DateKind::DateTime;
         s.row = [](const ReportRow &r, int n, Sums &, RowOut &out) {
-            out.lines = one(staffDayCard(r, n) + QStringLiteral("　原書數：") + r.text(QStringLiteral("原書數")) +
-                            QStringLiteral(" 原期限：") + r.text(QStringLiteral("原期限")) +
-                            QStringLiteral(" 異書數：") + r.text(QStringLiteral("異書數")) +
-                            QStringLiteral(" 異期限：") + r.text(QStringLiteral("異期限")) +
-                            QStringLiteral(" 備註：") + r.text(QStringLiteral("備註")));
+            out.lines = one(staffDayCard(r, n) % QStringLiteral("　原書數：") % r.text(QStringLiteral("原書數")) %
+                            QStringLiteral(" 原期限：") % r.text(QStringLiteral("原期限")) %
+                            QStringLiteral(" 異書數：") % r.text(QStringLiteral("異書數")) %
+                            QStringLiteral(" 異期限：") % r.text(QStringLiteral("異期限")) %
+                            QStringLiteral(" 備註：") % r.text(QStringLiteral("備註")));
             out.cells = {r.text(QStringLiteral("員工")),   r.text(QStringLiteral("日期")),
                          r.text(QStringLiteral("卡號")),   r.text(QStringLiteral("原書數")),
                          r.text(QStringLiteral("原期限")), r.text(QStringLiteral("異書數")),
@@ -375,9 +377,9 @@ QList<SectionDef> buildSecondHalf()
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("金額"));
             sum[kRowCount] += Money::whole(1);
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("日期")) + QStringLiteral(" - 項目：") + r.text(QStringLiteral("項目")) +
-                            QStringLiteral("　金額：") + r.moneyText(QStringLiteral("金額")) + QStringLiteral(" 內容：") +
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("日期")) % QStringLiteral(" - 項目：") % r.text(QStringLiteral("項目")) %
+                            QStringLiteral("　金額：") % r.moneyText(QStringLiteral("金額")) % QStringLiteral(" 內容：") %
                             r.text(QStringLiteral("內容")));
             out.cells = {r.text(QStringLiteral("員工")), r.text(QStringLiteral("日期")), r.text(QStringLiteral("項目")),
                          r.moneyText(QStringLiteral("金額")), r.text(QStringLiteral("內容"))};
@@ -405,8 +407,8 @@ QList<SectionDef> buildSecondHalf()
             sum[kRowCount] += Money::whole(1);
             const QString name = planName(r.value(QStringLiteral("方案")));
             const QString terms = planTerms(r);
-            out.lines = one(staffDayCard(r, n) + QStringLiteral(" (加續)方案：") + name + QStringLiteral("　金額：") +
-                            r.text(QStringLiteral("會費")) + QStringLiteral(" 內容：") + terms);
+            out.lines = one(staffDayCard(r, n) % QStringLiteral(" (加續)方案：") % name % QStringLiteral("　金額：") %
+                            r.text(QStringLiteral("會費")) % QStringLiteral(" 內容：") % terms);
             out.cells = {r.text(QStringLiteral("員工")), r.text(QStringLiteral("日期")), r.text(QStringLiteral("卡號")),
                          name, r.text(QStringLiteral("會費")), terms};
         };
@@ -449,11 +451,11 @@ QList<SectionDef> buildSecondHalf()
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString cls = r.text(QStringLiteral("類別"));
             sum[cls == kPointsClass ? 0 : 1] += r.money(QStringLiteral("折扣金"));
-            out.lines = one(num(n) + QStringLiteral("　員工：") + r.text(QStringLiteral("員工")) + kSpace +
-                            r.text(QStringLiteral("日期")) + QLatin1Char(' ') + cls + QStringLiteral(" - 卡號：") +
-                            r.text(QStringLiteral("卡號")) + QStringLiteral("　原租：") +
-                            r.moneyText(QStringLiteral("原租金")) + QStringLiteral(" 折扣：") +
-                            r.moneyText(QStringLiteral("折扣金")) + QStringLiteral(" 實際租：") +
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("日期")) % QLatin1Char(' ') % cls % QStringLiteral(" - 卡號：") %
+                            r.text(QStringLiteral("卡號")) % QStringLiteral("　原租：") %
+                            r.moneyText(QStringLiteral("原租金")) % QStringLiteral(" 折扣：") %
+                            r.moneyText(QStringLiteral("折扣金")) % QStringLiteral(" 實際租：") %
                             r.moneyText(QStringLiteral("實際租金")));
             out.cells = {r.text(QStringLiteral("員工")),        r.text(QStringLiteral("日期")),
                          cls,                                   r.text(QStringLiteral("卡號")),
@@ -483,9 +485,9 @@ QList<SectionDef> buildSecondHalf()
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.whole(QStringLiteral("訂金"));
             sum[kRowCount] += Money::whole(1);
-            out.lines = one(staffDayCard(r, n) + QStringLiteral(" 訂金：") + r.text(QStringLiteral("訂金")) +
-                            QStringLiteral("　預金：") + r.text(QStringLiteral("預金")) + QStringLiteral(" 差金：") +
-                            r.text(QStringLiteral("差金")) + QStringLiteral(" 名稱：") + r.text(QStringLiteral("名稱")));
+            out.lines = one(staffDayCard(r, n) % QStringLiteral(" 訂金：") % r.text(QStringLiteral("訂金")) %
+                            QStringLiteral("　預金：") % r.text(QStringLiteral("預金")) % QStringLiteral(" 差金：") %
+                            r.text(QStringLiteral("差金")) % QStringLiteral(" 名稱：") % r.text(QStringLiteral("名稱")));
             out.cells = {r.text(QStringLiteral("員工")), r.text(QStringLiteral("日期")), r.text(QStringLiteral("卡號")),
                          r.text(QStringLiteral("訂金")), r.text(QStringLiteral("預金")), r.text(QStringLiteral("差金")),
                          r.text(QStringLiteral("名稱"))};

@@ -16,10 +16,12 @@
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "history/MemberHistory.h"
+#include "history/QuickLookup.h"
 #include "history/ReadingProfile.h"
 #include "reports/CounterReports.h"
 #include "reports/MoneyReport.h"
 #include "reports/Rankings.h"
+#include "reports/ShiftReport.h"
 #include "db/ShopDb.h"
 #include "members/MemberFilters.h"
 #include "members/AccountChanges.h"
@@ -547,6 +549,7 @@ private slots:
         QTest::newRow("statistics 22, a period by category and age") << 222;
         QTest::newRow("day history, a month's rental days") << 300;
         QTest::newRow("stock tree, the open lines of each category and who holds them") << 400;
+        QTest::newRow("quick lookup, a month's books and totals") << 301;
     }
     void groupedFromCoveringIndexes()
     {
@@ -593,6 +596,14 @@ private slots:
             QVERIFY(plan.next());
             QVERIFY2(plan.value(QStringLiteral("detail")).toString().contains(QStringLiteral(" USING COVERING INDEX ")),
                      qPrintable(plan.value(QStringLiteral("detail")).toString()));
+        } else if (report == 301) {
+            QuickLookup::Filters f;
+            f.from = QDate(2025, 1, 1);
+            f.to = QDate(2025, 2, 1);
+            setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+            const QuickLookup::Result r = QuickLookup::search(f);
+            setStatementObserver({});
+            QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         } else if (report < 200) {
             Rankings::Filter f;
             f.text = QStringLiteral("全部");
@@ -632,6 +643,53 @@ private slots:
             }
         }
         QVERIFY(reads >= 2);
+    }
+
+    // The shift report of a month: the stock-in and supplier returns are
+    // listed from an index that holds their columns, and the deducted
+    // returns are read by an index of the return day that holds the
+    // deduction, so only the rows that have one are fetched.
+    void shiftReportReadsByItsIndexes()
+    {
+        ShiftReport::Filter f;
+        f.byStaff = false;
+        f.range = ShiftReport::Range::Month;
+        f.day = f.month = f.from = f.to = QDate(2025, 1, 15);
+        f.withStockIn = f.withReturns = true;
+        QList<std::pair<QString, QVariantList>> heard;
+        setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+        const ShiftReport::Result r = ShiftReport::run(f, QString());
+        setStatementObserver({});
+        QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join(QLatin1Char('\n'))));
+        int stockReads = 0, deductionReads = 0;
+        static const QRegularExpression read(QStringLiteral("^(?:SEARCH|SCAN) (\\S+)(?: USING (?:COVERING )?INDEX (\\S+))?"));
+        for (const auto &[sql, params] : std::as_const(heard)) {
+            const bool deducted = sql.contains(QStringLiteral("扣金 > 0"));
+            QSqlQuery plan(shopDb().connection());
+            QVERIFY2(runQuery(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), qPrintable(plan.lastError().text()));
+            QStringList steps;
+            while (plan.next())
+                steps << plan.value(QStringLiteral("detail")).toString();
+            for (const QString &step : std::as_const(steps)) {
+                const QRegularExpressionMatch m = read.match(step);
+                const QString table = m.captured(1);
+                if (table == QStringLiteral("進書") || table == QStringLiteral("退書")) {
+                    ++stockReads;
+                    QVERIFY2(step.contains(QStringLiteral(" USING COVERING INDEX ")), qPrintable(sql + QStringLiteral(" | ") + step));
+                } else if (deducted && (table == QStringLiteral("外租內閱") || table == QStringLiteral("外租內閱歷史"))) {
+                    ++deductionReads;
+                    QSqlQuery info(shopDb().connection());
+                    QVERIFY(info.exec(QStringLiteral("PRAGMA index_info(\"%1\")").arg(m.captured(2))));
+                    QStringList columns;
+                    while (info.next())
+                        columns << info.value(QStringLiteral("name")).toString();
+                    QVERIFY2(columns.value(0) == QStringLiteral("還書日期") && columns.contains(QStringLiteral("扣金")),
+                             qPrintable(step + QStringLiteral(" | ") + columns.join(QLatin1Char(' '))));
+                }
+            }
+        }
+        QCOMPARE(stockReads, 2);
+        QCOMPARE(deductionReads, 2);
     }
 
     // A page of a paged report, however far down the list: both tables'
