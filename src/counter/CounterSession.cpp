@@ -13,6 +13,8 @@
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 
+#include <optional>
+
 namespace {
 const QString kScanTitle = QStringLiteral("刷入國際書碼");
 const QString kZeroRent = QStringLiteral("零租");
@@ -134,8 +136,11 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
                         255});
     }
     {
-        Transaction tx(Transaction::NoSyncWait);
+        // The stale lines go with the visit log, in one transaction; the
+        // visit log alone is a transaction of its own.
+        std::optional<Transaction> tx;
         if (!cleared.isEmpty()) {
+            tx.emplace(Transaction::NoSyncWait);
             const SqlResult r = MSSQLMod::ExecSql(
                 QStringLiteral("DELETE FROM ") + CounterCart::table() + QStringLiteral(" WHERE 卡號 <> ?"), {m.card});
             if (!r) {
@@ -145,7 +150,7 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
             }
         }
         PostingResult logged = MemberSignIn::logVisit(m, v.className());
-        if (logged && !tx.commit())
+        if (logged && tx && !tx->commit())
             logged = PostingResult::failure(shopDb().lastError());
         if (!logged) {
             const QString visitFailed = QStringLiteral("租還會員記錄寫入失敗!!\n") + logged.message;

@@ -48,6 +48,13 @@ QString overBoth(const QString &select)
     return select.arg(kRentalTables[0]) + QStringLiteral(" UNION ALL ") + select.arg(kRentalTables[1]);
 }
 
+// The columns of a card's lines that the sign-in shows (the open lines'
+// grid, the returned books), and the card's lines it reads with its figures.
+const QString kLineColumns = QStringLiteral(
+    "租況, 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, 限還書箱, 逾期金, 數量, 新書, "
+    "優惠碼, 餘點");
+const QString kCardLinesWhere = QStringLiteral(" WHERE 卡號 = ? AND 租況 IN ('已租', '已還')");
+
 QString dayText(const QVariant &stored)
 {
     const QDate d = StoredDate::date(stored);
@@ -235,10 +242,19 @@ PostingResult logVisit(const Member &m, const QString &kind, const QString &visi
         "INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) SELECT ?, ?, ?, ?, ?, ?, ?, ?");
     const QVariantList insertParams{now, state, keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]};
     // Nobody is counted by the visit log: its commit does not wait for the
-    // disk, and it reaches the disk with the next posting's.
+    // disk, and it reaches the disk with the next posting's. Outside a
+    // transaction a server takes it as one statement of its own.
+    const bool alone = shopDb().transactionDepth() == 0;
+    if (const QString one = shopDb().dialect().updateElseInsert(update, insert, true); alone && !one.isEmpty()) {
+        QString error;
+        const QVariant n = shopDb().scalar(one, updateParams + insertParams, &error);
+        if (!error.isEmpty())
+            return PostingResult::failure(error);
+        return PostingResult::success({}, n.toLongLong());
+    }
     Transaction tx(Transaction::NoSyncWait);
     qint64 refreshed = 0;
-    if (const QString both = shopDb().dialect().updateElseInsert(update, insert); !both.isEmpty()) {
+    if (const QString both = shopDb().dialect().updateElseInsert(update, insert, false); !both.isEmpty()) {
         QString error;
         const QVariant n = shopDb().scalar(both, updateParams + insertParams, &error);
         if (!error.isEmpty())
@@ -472,13 +488,34 @@ CardFigures cardFigures(const QString &card, int startvol, int volumepk, const Q
         outer += QStringLiteral(", SUM(憑) AS 憑卷");
     }
     oneSide << card;
-    Recordset rs = MSSQLMod::OpenSqlRs(
-        outer + QStringLiteral(", (SELECT COUNT(*) FROM 累加設定) AS 累加 FROM (")
-            + overBoth(perTable + QStringLiteral(" FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t"),
-        oneSide + oneSide);
+    // The figures' one row beside each open or returned line of the card
+    // (one row of nulls when it has none), in one round trip.
+    const QString figures = outer + QStringLiteral(", (SELECT COUNT(*) FROM 累加設定) AS 累加 FROM (")
+                            + overBoth(perTable + QStringLiteral(" FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t");
+    const QString lines =
+        QStringLiteral("SELECT 0 AS 來源, rid AS 列, ") + kLineColumns + QStringLiteral(" FROM ") + kRentalTables[0]
+        + kCardLinesWhere + QStringLiteral(" UNION ALL SELECT 1, rid, ") + kLineColumns + QStringLiteral(" FROM ")
+        + kRentalTables[1] + kCardLinesWhere;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT f.*, l.* FROM (%1) f LEFT JOIN (%2) l ON 1 = 1 ORDER BY l.來源, l.列")
+                                           .arg(figures, lines),
+                                       oneSide + oneSide + QVariantList{card, card});
     CardFigures f;
     if (!rs.ok() || rs.isEOF())
         return f;
+    CardLines held;
+    for (const QVariantList &row : rs.rows()) {
+        const QVariant state = row.value(rs.fieldIndex(QStringLiteral("租況")));
+        if (state.isNull())
+            continue;  // the row of a card without lines
+        QVariantList cells;
+        for (const QString &c : openLineHeaders())
+            cells << row.value(rs.fieldIndex(c));
+        if (state.toString() == QStringLiteral("已租"))
+            held.open << cells;
+        else
+            held.returned << QVariantList{cells.value(0), cells.value(1), cells.value(2)};
+    }
+    f.lines = held;
     PastOverdue past;
     if (!rs.isNull(QStringLiteral("逾期書數"))) {
         past.books = QString::number(rs.integer(QStringLiteral("逾期書數")));
@@ -510,52 +547,62 @@ RentalContext rentalContext(const QString &card, bool walkIn, const CardFigures 
     r.addRulesOn = f.addRulesOn ? -1 : 0;
     r.newBksOut = f.newBksOut;
 
-    const QString open = QStringLiteral("租況 = '已租' AND 卡號 = ?");
-    Recordset rs = MSSQLMod::OpenSqlRs(
-        overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, "
-                                "限還書箱, 逾期金, 數量, 新書, 優惠碼, 餘點 FROM %1 WHERE ")
-                 + open),
-        {card, card});
-    r.bksOut = rs.RecordCount();
-    for (; !rs.isEOF(); rs.MoveNext()) {
+    QList<QVariantList> open;
+    if (f.lines) {
+        open = f.lines->open;
+    } else {
+        const Recordset rs = MSSQLMod::OpenSqlRs(
+            overBoth(QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM %1 WHERE 租況 = '已租' AND 卡號 = ?")),
+            {card, card});
+        for (const QVariantList &row : rs.rows()) {
+            QVariantList cells;
+            for (const QString &c : openLineHeaders())
+                cells << row.value(rs.fieldIndex(c));
+            open << cells;
+        }
+    }
+    r.bksOut = open.size();
+    // The cells by their place in openLineHeaders.
+    enum { Code, Title, Volume, Category, Shelf, Action, Fee, Rented, Due, BoxDue, PerDay, Count, New, Coupon, Left };
+    for (const QVariantList &v : std::as_const(open)) {
         OpenLine line;
-        QString title = rs.text(QStringLiteral("書名"));
-        const QString code = rs.text(QStringLiteral("優惠碼"));
-        const QDate rented = StoredDate::date(rs.value(QStringLiteral("租書日期")));
-        const QDate due = StoredDate::date(rs.value(QStringLiteral("限還日期")));
-        if (rented == today && rs.text(QStringLiteral("動作")) == QStringLiteral("外租"))
+        QString title = v.value(Title).toString();
+        const QString code = v.value(Coupon).toString();
+        const QDate rented = StoredDate::date(v.value(Rented));
+        const QDate due = StoredDate::date(v.value(Due));
+        if (rented == today && v.value(Action).toString() == QStringLiteral("外租"))
             ++r.todayOut;
         if (code == QStringLiteral("A") || code == QStringLiteral("B")) {
             title = (code == QStringLiteral("A") ? QStringLiteral("◆") : QStringLiteral("▲")) + title;
             line.codeMark = true;
         }
-        if (rs.integer(QStringLiteral("新書")) >= 1) {
+        if (v.value(New).toLongLong() >= 1) {
             title = QStringLiteral("★") + title;
             line.newMark = true;
         }
-        Money fee = rs.money(QStringLiteral("扣金"));
+        Money fee = Money::fromColumn(v.value(Fee));
         if (due.isValid() && today > due) {
-            fee = overdueEstimate(rs.money(QStringLiteral("逾期金")), due, today);
+            fee = overdueEstimate(Money::fromColumn(v.value(PerDay)), due, today);
             title = QStringLiteral("■") + title;
             line.overdue = true;
             r.overdueTotal += fee;
         }
-        r.books += rs.integer(QStringLiteral("數量"));
-        line.cells = {rs.text(QStringLiteral("國際書碼")),
+        r.books += v.value(Count).toLongLong();
+        line.cells = {v.value(Code).toString(),
                       title,
-                      rs.money(QStringLiteral("集數")).text(),
-                      rs.text(QStringLiteral("書籍類別")),
-                      rs.text(QStringLiteral("排放櫃位")),
-                      rs.text(QStringLiteral("動作")),
+                      Money::fromColumn(v.value(Volume)).text(),
+                      v.value(Category).toString(),
+                      v.value(Shelf).toString(),
+                      v.value(Action).toString(),
                       fee.text(),
-                      dayText(rs.value(QStringLiteral("租書日期"))),
-                      dayText(rs.value(QStringLiteral("限還日期"))),
-                      dayText(rs.value(QStringLiteral("限還書箱"))),
-                      rs.money(QStringLiteral("逾期金")).text(),
-                      rs.text(QStringLiteral("數量")),
-                      rs.text(QStringLiteral("新書")),
+                      dayText(v.value(Rented)),
+                      dayText(v.value(Due)),
+                      dayText(v.value(BoxDue)),
+                      Money::fromColumn(v.value(PerDay)).text(),
+                      v.value(Count).toString(),
+                      v.value(New).toString(),
                       code,
-                      rs.money(QStringLiteral("餘點")).text()};
+                      Money::fromColumn(v.value(Left)).text()};
         r.lines << line;
     }
     if (walkIn)
@@ -571,6 +618,23 @@ Recordset returnedBooks(const QString &card)
 {
     return MSSQLMod::OpenSqlRs(
         overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數 FROM %1 WHERE 租況 = '已還' AND 卡號 = ?")), {card, card});
+}
+
+ReturnedBooksList returnedBooks(const QString &card, const CardFigures &f)
+{
+    ReturnedBooksList out;
+    if (f.lines) {
+        out.ok = true;
+        out.headers = {QStringLiteral("國際書碼"), QStringLiteral("書名"), QStringLiteral("集數")};
+        out.rows = f.lines->returned;
+        return out;
+    }
+    const Recordset rs = returnedBooks(card);
+    out.ok = rs.ok();
+    out.error = rs.error();
+    out.headers = rs.fieldNames();
+    out.rows = rs.rows();
+    return out;
 }
 
 QDate lastReturnDay(const QString &card)

@@ -147,8 +147,11 @@ public:
     // update changed; its parameters are the update's, then the insert's.
     // Empty where the backend has no such statement: the caller runs the
     // two one after the other in one transaction. PostgreSQL writes it with
-    // data-modifying WITH queries, saving the second round trip.
-    virtual QString updateElseInsert(const QString &update, const QString &insertSelect) const = 0;
+    // data-modifying WITH queries, saving the second round trip. noSyncWait:
+    // the statement runs outside any transaction, as one of its own whose
+    // commit need not wait for the disk (as in noSyncWait's transaction),
+    // without the round trips of a begin, a setting and a commit.
+    virtual QString updateElseInsert(const QString &update, const QString &insertSelect, bool noSyncWait) const = 0;
     // Whether a WITH query may hold UPDATE, INSERT and DELETE parts, so that
     // a posting of several writes goes to the server as one statement (one
     // round trip, one transaction of its own). PostgreSQL does; SQLite's WITH
