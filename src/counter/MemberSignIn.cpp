@@ -48,12 +48,10 @@ QString overBoth(const QString &select)
     return select.arg(kRentalTables[0]) + QStringLiteral(" UNION ALL ") + select.arg(kRentalTables[1]);
 }
 
-// The columns of a card's lines that the sign-in shows (the open lines'
-// grid, the returned books), and the card's lines it reads with its figures.
+// A line's state and the columns of the open lines' grid (openLineHeaders).
 const QString kLineColumns = QStringLiteral(
     "租況, 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, 限還書箱, 逾期金, 數量, 新書, "
     "優惠碼, 餘點");
-const QString kCardLinesWhere = QStringLiteral(" WHERE 卡號 = ? AND 租況 IN ('已租', '已還')");
 
 QString dayText(const QVariant &stored)
 {
@@ -492,13 +490,18 @@ CardFigures cardFigures(const QString &card, int startvol, int volumepk, const Q
     // (one row of nulls when it has none), in one round trip.
     const QString figures = outer + QStringLiteral(", (SELECT COUNT(*) FROM 累加設定) AS 累加 FROM (")
                             + overBoth(perTable + QStringLiteral(" FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t");
-    const QString lines =
-        QStringLiteral("SELECT 0 AS 來源, rid AS 列, ") + kLineColumns + QStringLiteral(" FROM ") + kRentalTables[0]
-        + kCardLinesWhere + QStringLiteral(" UNION ALL SELECT 1, rid, ") + kLineColumns + QStringLiteral(" FROM ")
-        + kRentalTables[1] + kCardLinesWhere;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT f.*, l.* FROM (%1) f LEFT JOIN (%2) l ON 1 = 1 ORDER BY l.來源, l.列")
-                                           .arg(figures, lines),
-                                       oneSide + oneSide + QVariantList{card, card});
+    // Of a returned line only what the repeat check takes, from the card's
+    // index alone, in that index's order; the open lines in the order written.
+    QStringList lines;
+    for (int t = 0; t < 2; ++t)
+        lines << QStringLiteral("SELECT %1 AS 來源, rid AS 列, %2 FROM %3 WHERE 卡號 = ? AND 租況 = '已租'")
+                     .arg(QString::number(t), kLineColumns, kRentalTables[t])
+              << QStringLiteral("SELECT %1, NULL, 租況, 國際書碼, 書名, 集數%2 FROM %3 WHERE 卡號 = ? AND 租況 = '已還'")
+                     .arg(QString::number(t), QStringLiteral(", NULL").repeated(12), kRentalTables[t]);
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT f.*, l.* FROM (%1) f LEFT JOIN (%2) l ON 1 = 1 ORDER BY l.來源, l.租況, l.列, l.國際書碼, l.書名, l.集數")
+            .arg(figures, lines.join(QStringLiteral(" UNION ALL "))),
+        oneSide + oneSide + QVariantList{card, card, card, card});
     CardFigures f;
     if (!rs.ok() || rs.isEOF())
         return f;

@@ -402,7 +402,7 @@ void signIn(int option, const QString &key)
         qFatal("sign-in: %s", qPrintable(in.result.message + (in.messages.isEmpty() ? QString() : in.messages.first().text)));
     session.setBalances(MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday));
     (void)MemberSignIn::rentalContext(m.card, false, session.Figures, kToday);
-    (void)MemberSignIn::returnedBooks(m.card);
+    (void)MemberSignIn::returnedBooks(m.card, session.Figures);
     (void)MemberSignIn::secondaryCards(m.number, kToday);
 }
 
