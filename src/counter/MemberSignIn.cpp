@@ -53,6 +53,41 @@ const QString kLineColumns = QStringLiteral(
     "租況, 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, 限還書箱, 逾期金, 數量, 新書, "
     "優惠碼, 餘點");
 
+// The figures of cardFigures' first row.
+void readFigures(const Recordset &rs, bool withPeriod, CardFigures *out)
+{
+    CardFigures &f = *out;
+    PastOverdue past;
+    if (!rs.isNull(QStringLiteral("逾期書數"))) {
+        past.books = QString::number(rs.integer(QStringLiteral("逾期書數")));
+        past.fees = rs.money(QStringLiteral("逾期金點")).text();
+    }
+    f.pastOverdue = past;
+    f.newBksOut = rs.integer(QStringLiteral("新書數"));
+    f.lastReturn = StoredDate::date(rs.value(QStringLiteral("還書日")));
+    f.lastRental = StoredDate::date(rs.value(QStringLiteral("租書日")));
+    f.couponAToday = rs.integer(QStringLiteral("優惠A")) != 0;
+    f.voucherUsed = withPeriod && rs.integer(QStringLiteral("憑卷")) != 0;
+    f.addRulesOn = rs.integer(QStringLiteral("累加")) > 0;
+}
+
+QList<int> fieldIndexes(const Recordset &rs, const QStringList &names)
+{
+    QList<int> at;
+    for (const QString &n : names)
+        at << rs.fieldIndex(n);
+    return at;
+}
+
+QVariantList valuesAt(const QVariantList &row, const QList<int> &at)
+{
+    QVariantList v;
+    v.reserve(at.size());
+    for (int i : at)
+        v << row.value(i);
+    return v;
+}
+
 QString dayText(const QVariant &stored)
 {
     const QDate d = StoredDate::date(stored);
@@ -486,12 +521,20 @@ CardFigures cardFigures(const QString &card, int startvol, int volumepk, const Q
         outer += QStringLiteral(", SUM(憑) AS 憑卷");
     }
     oneSide << card;
-    // The figures' one row beside each open or returned line of the card
-    // (one row of nulls when it has none), in one round trip.
     const QString figures = outer + QStringLiteral(", (SELECT COUNT(*) FROM 累加設定) AS 累加 FROM (")
                             + overBoth(perTable + QStringLiteral(" FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t");
-    // Of a returned line only what the repeat check takes, from the card's
-    // index alone, in that index's order; the open lines in the order written.
+    CardFigures f;
+    if (!shopDb().dialect().statementsAreRoundTrips()) {
+        // The lines are read where they are shown, in narrower statements.
+        const Recordset rs = MSSQLMod::OpenSqlRs(figures, oneSide + oneSide);
+        if (rs.ok() && !rs.isEOF())
+            readFigures(rs, period.has_value(), &f);
+        return f;
+    }
+    // On a server, the figures' one row beside each open or returned line of
+    // the card (one row of nulls when it has none), in one round trip. Of a
+    // returned line only what the repeat check takes, from the card's index
+    // alone, in that index's order; the open lines in the order written.
     QStringList lines;
     for (int t = 0; t < 2; ++t)
         lines << QStringLiteral("SELECT %1 AS 來源, rid AS 列, %2 FROM %3 WHERE 卡號 = ? AND 租況 = '已租'")
@@ -502,35 +545,22 @@ CardFigures cardFigures(const QString &card, int startvol, int volumepk, const Q
         QStringLiteral("SELECT f.*, l.* FROM (%1) f LEFT JOIN (%2) l ON 1 = 1 ORDER BY l.來源, l.租況, l.列, l.國際書碼, l.書名, l.集數")
             .arg(figures, lines.join(QStringLiteral(" UNION ALL "))),
         oneSide + oneSide + QVariantList{card, card, card, card});
-    CardFigures f;
     if (!rs.ok() || rs.isEOF())
         return f;
+    readFigures(rs, period.has_value(), &f);
     CardLines held;
+    const int stateAt = rs.fieldIndex(QStringLiteral("租況"));
+    const QList<int> openAt = fieldIndexes(rs, openLineHeaders());
     for (const QVariantList &row : rs.rows()) {
-        const QVariant state = row.value(rs.fieldIndex(QStringLiteral("租況")));
+        const QVariant state = row.value(stateAt);
         if (state.isNull())
             continue;  // the row of a card without lines
-        QVariantList cells;
-        for (const QString &c : openLineHeaders())
-            cells << row.value(rs.fieldIndex(c));
         if (state.toString() == QStringLiteral("已租"))
-            held.open << cells;
+            held.open << valuesAt(row, openAt);
         else
-            held.returned << QVariantList{cells.value(0), cells.value(1), cells.value(2)};
+            held.returned << valuesAt(row, openAt.mid(0, 3));  // 國際書碼, 書名, 集數
     }
     f.lines = held;
-    PastOverdue past;
-    if (!rs.isNull(QStringLiteral("逾期書數"))) {
-        past.books = QString::number(rs.integer(QStringLiteral("逾期書數")));
-        past.fees = rs.money(QStringLiteral("逾期金點")).text();
-    }
-    f.pastOverdue = past;
-    f.newBksOut = rs.integer(QStringLiteral("新書數"));
-    f.lastReturn = StoredDate::date(rs.value(QStringLiteral("還書日")));
-    f.lastRental = StoredDate::date(rs.value(QStringLiteral("租書日")));
-    f.couponAToday = rs.integer(QStringLiteral("優惠A")) != 0;
-    f.voucherUsed = period && rs.integer(QStringLiteral("憑卷")) != 0;
-    f.addRulesOn = rs.integer(QStringLiteral("累加")) > 0;
     return f;
 }
 
@@ -557,12 +587,9 @@ RentalContext rentalContext(const QString &card, bool walkIn, const CardFigures 
         const Recordset rs = MSSQLMod::OpenSqlRs(
             overBoth(QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM %1 WHERE 租況 = '已租' AND 卡號 = ?")),
             {card, card});
-        for (const QVariantList &row : rs.rows()) {
-            QVariantList cells;
-            for (const QString &c : openLineHeaders())
-                cells << row.value(rs.fieldIndex(c));
-            open << cells;
-        }
+        const QList<int> openAt = fieldIndexes(rs, openLineHeaders());
+        for (const QVariantList &row : rs.rows())
+            open << valuesAt(row, openAt);
     }
     r.bksOut = open.size();
     // The cells by their place in openLineHeaders.

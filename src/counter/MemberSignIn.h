@@ -180,10 +180,10 @@ struct RentalContext {
 // any cumulative rule is set. A failed read leaves every figure as each
 // reader alone gives it on a failure.
 //
-// The same statement reads the card's open and returned lines, which the
-// sign-in shows next (rentalContext, returnedBooks): the lines as they
-// stood at the sign-in, the history's first, each table's in the order its
-// rows were written.
+// On a server (Dialect::statementsAreRoundTrips) the same statement reads
+// the card's open and returned lines, which the sign-in shows next
+// (rentalContext, returnedBooks): the lines as they stood at the sign-in,
+// the history's first, the open ones in the order they were written.
 struct CardLines {
     QList<QVariantList> open;      // the stored values of openLineHeaders' columns
     QList<QVariantList> returned;  // 國際書碼, 書名, 集數, as returnedBooks gives them

@@ -369,6 +369,7 @@ public:
     }
     QString updateElseInsert(const QString &, const QString &, bool) const override { return QString(); }
     bool writesInWith() const override { return false; }
+    bool statementsAreRoundTrips() const override { return false; }
     QString scratchTableKind() const override { return QString(); }
     bool settleScratchTables(ShopDb &, const QStringList &, QString *) const override { return true; }
     // The shop's file only: the scratch file is never synced anyway. The
@@ -504,6 +505,7 @@ public:
                  noSyncWait ? QStringLiteral(", set_config('synchronous_commit', 'off', true)") : QString());
     }
     bool writesInWith() const override { return true; }
+    bool statementsAreRoundTrips() const override { return true; }
     NoSyncWait noSyncWait() const override { return {{}, {QStringLiteral("SET LOCAL synchronous_commit TO OFF")}, {}}; }
     ReadOnly readOnly() const override { return {{}, {QStringLiteral("SET TRANSACTION READ ONLY")}, {}}; }
     OneStatement prepareOne(ShopDb &db, const QString &sql) const override

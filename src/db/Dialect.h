@@ -157,6 +157,11 @@ public:
     // round trip, one transaction of its own). PostgreSQL does; SQLite's WITH
     // reads only, and its statements cost no trip to a server.
     virtual bool writesInWith() const = 0;
+    // Whether each statement is a trip to a server and back, so that reads
+    // that belong together cost less as one statement. PostgreSQL's are;
+    // SQLite's are calls inside this program, where one wide statement costs
+    // more than the narrow ones it stands for.
+    virtual bool statementsAreRoundTrips() const = 0;
 
     // A transaction whose commit need not wait for the disk
     // (Transaction::NoSyncWait), for records nobody is counted by: what runs

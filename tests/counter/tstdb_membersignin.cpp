@@ -519,16 +519,17 @@ private slots:
         QCOMPARE(f.couponAToday, couponA);
         QCOMPARE(f.voucherUsed, voucher);
         QCOMPARE(f.addRulesOn, addRule);
-        // The open lines' context takes the figures as read, and the open
-        // lines and returned books read with them: no second read, the same
-        // lines as reading them afresh gives.
-        QVERIFY(f.lines);
+        // The open lines' context takes the figures as read; on a server the
+        // open lines and returned books too, read with them: no second read,
+        // the same lines as reading them afresh gives.
+        const bool server = shopDb().dialect().statementsAreRoundTrips();
+        QCOMPARE(f.lines.has_value(), server);
         int laterReads = 0;
         setStatementObserver([&laterReads](const QString &, const QVariantList &, qint64) { ++laterReads; });
         const RentalContext rc = rentalContext(card, false, f, kToday);
         const ReturnedBooksList returned = returnedBooks(card, f);
         setStatementObserver({});
-        QCOMPARE(laterReads, 0);
+        QCOMPARE(laterReads, server ? 0 : 2);
         QCOMPARE(rc.newBksOut, newOut);
         QCOMPARE(rc.couponAToday, couponA ? -1 : 0);
         QCOMPARE(rc.voucherUsed, voucher ? -1 : 0);
