@@ -747,12 +747,18 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     record(QStringLiteral("sign-in by the phone's last four"), true, measure(runs, {}, [&](int i) {
                signIn(3, ShopGenerator::memberPhone((i * 7919 + 11) % members).right(4));
            }));
+    // Timed as a station open a while runs it: the catalogue's index, which
+    // every member's ranking reads a page of per book read, is in the
+    // server's cache after the first sign-ins of the day (a freshly started
+    // server reads each page from the disk); each timed run is still a
+    // member not seen before, whose own lines are read afresh. The same
+    // untimed runs take it past the custom plans of its kept statements.
     record(QStringLiteral("recommendations at sign-in"), true, measure(runs, {}, [&](int i) {
                using namespace Recommendations;
                const Basis basis = i % 2 == 1 ? Basis::Series : Basis::Author;
                const QString card = ShopGenerator::memberCard((i * 7919 + 11) % members);
                (void)offers(card, rankedNames(card, basis), basis, Grain::Title, kPerNameAtSignIn);
-           }));
+           }, kPastCustomPlans));
 
     // Finding books for a member: interactive look-ups (100 ms) and the
     // strip's two shop-wide trees (1 s).
