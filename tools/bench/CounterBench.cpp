@@ -835,9 +835,10 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // each planned afresh (about a millisecond for the return's one statement).
     record(QStringLiteral("return with an overdue fee"), true, measure(runs, {}, [&](int i) {
                const auto &[lineCard, code] = shop.overdueLines[i];
-               const auto held = BookReturn::holders(code);
-               // As the counter reads them: the holders' staging of the code serves the scan.
-               const auto open = BookReturn::openLines(lineCard, code, nullptr, {}, BookReturn::Staging::StagedThisScan);
+               // As the counter reads them: the holders' read of the code gives its lines.
+               QList<BookReturn::StagedLine> codeLines;
+               const auto held = BookReturn::holders(code, nullptr, {}, &codeLines);
+               const std::optional<QList<BookReturn::StagedLine>> open = BookReturn::openLinesAmong(codeLines, lineCard);
                if (!held || !open || open->isEmpty())
                    qFatal("return: %s %s not open", qPrintable(lineCard), qPrintable(code));
                const BookReturn::Returned r =
