@@ -105,6 +105,7 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
     State.DepositWarn = m.depositWarn;
     if (v.is(MemberClass::Points)) {
         const MemberSignIn::PointsTerms t = MemberSignIn::pointsTerms(m.card);
+        PointsRead = t;
         if (t.found) {
             v.ratePct = t.discount;
             State.FreeCats = t.freeCats;
@@ -197,6 +198,7 @@ void CounterSession::clearMember()
 {
     Member = CounterMember();
     Figures = MemberSignIn::CardFigures();
+    PointsRead.reset();
     Totals = CartTotals::Totals();
     SpendDiscount = Money();
     m_confirmed.reset();
@@ -214,6 +216,7 @@ bool CounterSession::membershipBought(const QString &card)
         if (const auto points = MemberSignIn::pointsBalance(card))
             Member.points = *points;
         const MemberSignIn::PointsTerms t = MemberSignIn::pointsTerms(card);
+        PointsRead = t;
         if (t.found) {
             Member.ratePct = t.discount;
             State.FreeCats = t.freeCats;

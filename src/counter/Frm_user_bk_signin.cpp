@@ -285,7 +285,7 @@ bool Frm_user_bk::applyChecks(const Member &m)
 {
     using MemberSignIn::Refusal;
     const MemberSignIn::Checks c =
-        MemberSignIn::check(m, m.boxes.value(18), m.boxes.value(1), ShopSettings.bkco, Clock::today());
+        MemberSignIn::check(m, m.boxes.value(18), m.boxes.value(1), ShopSettings.bkco, Clock::today(), Session.PointsRead);
     Session.setBalances(c);
     if (!c.pledges.isEmpty()) {
         Combo1->setEnabled(true);

@@ -238,6 +238,7 @@ PointsTerms pointsTerms(const QString &card)
     t.nextRate = int(rs.integer(QStringLiteral("次金")));
     t.oldRate = int(rs.integer(QStringLiteral("舊金")));
     t.prepaid = rs.integer(QStringLiteral("預繳金額"));
+    t.points = rs.money(QStringLiteral("點數"));
     return t;
 }
 
@@ -380,7 +381,8 @@ std::optional<MonthlyAllowance> monthlyAllowance(const QString &card)
     return a;
 }
 
-Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today)
+Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
+             const std::optional<PointsTerms> &pointsRead)
 {
     Checks c;
     auto refuse = [&](Refusal r, const QString &message) {
@@ -405,7 +407,8 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
     }
 
     if (m.kind == QStringLiteral("點數")) {
-        const std::optional<Money> balance = pointsBalance(m.card);
+        const std::optional<Money> balance =
+            pointsRead ? (pointsRead->found ? std::optional<Money>(pointsRead->points) : std::nullopt) : pointsBalance(m.card);
         if (!balance)
             return refuse(Refusal::PointsNotOpened,
                           QStringLiteral("〔點數會員〕卡號:%1尚未開通,無法進行〔租書〕動作").arg(shownCard));

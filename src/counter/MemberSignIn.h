@@ -86,6 +86,7 @@ struct PointsTerms {
     qint64 freeLeft = 0;
     int newRate = 0, nextRate = 0, oldRate = 0;
     qint64 prepaid = 0;
+    Money points;       // 點數, the balance
 };
 PointsTerms pointsTerms(const QString &card);
 QString freeBooksQuestion(const QString &cats, qint64 left);
@@ -141,8 +142,10 @@ struct Checks {
     int planJoined = 0, planExpired = 0;
 };
 // memberState is Txt(18), card the panel's card for the messages; bkco the
-// shop's deposit option.
-Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today);
+// shop's deposit option. A points member's balance is that of the terms the
+// sign-in read (none found: not opened), else read here.
+Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
+             const std::optional<PointsTerms> &pointsRead = std::nullopt);
 QStringList pledgeEntries();
 QString planName(const QString &stored);
 QString planModeName(const QString &stored);

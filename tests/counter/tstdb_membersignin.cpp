@@ -357,6 +357,43 @@ private slots:
         }
     }
 
+    // A points member's check takes the balance of the terms the sign-in
+    // read, 點數會員 read once, and checks as reading it again would.
+    void pointsCheckedAsTheSignInReadThem_data()
+    {
+        QTest::addColumn<QString>("points");  // empty: not opened
+        QTest::newRow("points left") << "100";
+        QTest::newRow("none left") << "0";
+        QTest::newRow("not opened") << "";
+    }
+    void pointsCheckedAsTheSignInReadThem()
+    {
+        QFETCH(QString, points);
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別) VALUES ('V1', '點數')"));
+        if (!points.isEmpty())
+            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', ?)"), {points.toLongLong()});
+        const Member m = found(QStringLiteral("V1"));
+        int pointsReads = 0;
+        setStatementObserver([&pointsReads](const QString &sql, const QVariantList &, qint64) {
+            if (sql.contains(QStringLiteral("點數會員")))
+                ++pointsReads;
+        });
+        CounterSession session;
+        const CounterAnswer in = session.signIn(m);
+        const Checks held = check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday, session.PointsRead);
+        setStatementObserver({});
+        QVERIFY2(in.result.done(), qPrintable(in.result.message));
+        QCOMPARE(pointsReads, 1);
+        const Checks read = check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday);
+        QCOMPARE(int(held.refusal), int(read.refusal));
+        QCOMPARE(held.message, read.message);
+        QCOMPARE(held.points, read.points);
+        QCOMPARE(held.feederOn, read.feederOn);
+        QCOMPARE(held.openPointsPurchase, read.openPointsPurchase);
+        QCOMPARE(held.pledgeText, read.pledgeText);
+        QCOMPARE(int(held.refusal), int(points.isEmpty() ? Refusal::PointsNotOpened : Refusal::None));
+    }
+
     void pointsLoads()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別) VALUES ('V1', '點數')"));

@@ -400,7 +400,7 @@ void signIn(int option, const QString &key)
     const MemberSignIn::Member &m = found.found;
     if (const CounterAnswer in = session.signIn(m); !in.result || !in.messages.isEmpty())
         qFatal("sign-in: %s", qPrintable(in.result.message + (in.messages.isEmpty() ? QString() : in.messages.first().text)));
-    session.setBalances(MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday));
+    session.setBalances(MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday, session.PointsRead));
     (void)MemberSignIn::rentalContext(m.card, false, session.Figures, kToday);
     (void)MemberSignIn::returnedBooks(m.card, session.Figures);
     (void)MemberSignIn::secondaryCards(m.number, kToday);
