@@ -9,6 +9,7 @@
 #include "db/Transaction.h"
 
 #include <algorithm>
+#include <map>
 
 namespace BookReturn {
 
@@ -261,17 +262,50 @@ PostingResult stageCard(const QString &card, const QDateTime &since)
 
 // ---- who holds the book -----------------------------------------------------------
 
-std::optional<QList<Holder>> holders(const QString &code, QString *error, const QDateTime &since)
+std::optional<QList<Holder>> holders(const QString &code, QString *error, const QDateTime &since,
+                                     QList<RentalLine> *codeLines)
 {
-    std::optional<Recordset> rs = stagedRead(QStringLiteral("國際書碼"), code, since,
-                                             QStringLiteral("SELECT 卡號, 會員類別 FROM %1 WHERE 國際書碼 = ? AND 租況 = '已租' "
-                                                            "GROUP BY 卡號, 會員類別 ORDER BY 卡號, 會員類別"),
-                                             {code}, error);
+    if (!codeLines) {
+        std::optional<Recordset> rs = stagedRead(QStringLiteral("國際書碼"), code, since,
+                                                 QStringLiteral("SELECT 卡號, 會員類別 FROM %1 WHERE 國際書碼 = ? AND 租況 = '已租' "
+                                                                "GROUP BY 卡號, 會員類別 ORDER BY 卡號, 會員類別"),
+                                                 {code}, error);
+        if (!rs)
+            return std::nullopt;
+        QList<Holder> out;
+        for (; !rs->isEOF() && out.size() < kMaxHolders; rs->MoveNext())
+            out << Holder{rs->text(QStringLiteral("卡號")), rs->text(QStringLiteral("會員類別"))};
+        return out;
+    }
+    // The lines in openLines' order within each card; each holder's place
+    // in the holders' order (card, class) beside them.
+    std::optional<Recordset> rs = stagedRead(
+        QStringLiteral("國際書碼"), code, since,
+        QStringLiteral("SELECT *, DENSE_RANK() OVER (ORDER BY 卡號, 會員類別) AS 持有序 FROM %1 WHERE 國際書碼 = ? "
+                       "AND 租況 = '已租' ORDER BY 卡號, 日期, ")
+            + kSourceOrder,
+        {code}, error);
     if (!rs)
         return std::nullopt;
+    std::map<qint64, Holder> byPlace;
+    codeLines->clear();
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        byPlace.try_emplace(rs->integer(QStringLiteral("持有序")),
+                            Holder{rs->text(QStringLiteral("卡號")), rs->text(QStringLiteral("會員類別"))});
+        *codeLines << RentalLine::read(*rs);
+    }
     QList<Holder> out;
-    for (; !rs->isEOF() && out.size() < kMaxHolders; rs->MoveNext())
-        out << Holder{rs->text(QStringLiteral("卡號")), rs->text(QStringLiteral("會員類別"))};
+    for (auto it = byPlace.begin(); it != byPlace.end() && out.size() < kMaxHolders; ++it)
+        out << it->second;
+    return out;
+}
+
+QList<StagedLine> openLinesAmong(const QList<StagedLine> &codeLines, const QString &card)
+{
+    QList<StagedLine> out;
+    for (const StagedLine &l : codeLines)
+        if (l.card == card)
+            out << l;
     return out;
 }
 

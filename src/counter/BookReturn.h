@@ -64,7 +64,10 @@ struct Holder {
 };
 // The cards (with their class) holding the code open, staged first, at most
 // kMaxHolders; nullopt (with the error) when it could not be staged or read.
-std::optional<QList<Holder>> holders(const QString &code, QString *error = nullptr, const QDateTime &since = {});
+// With codeLines, the same read gives every open staged line of the code,
+// for openLinesAmong to take a holder's from.
+std::optional<QList<Holder>> holders(const QString &code, QString *error = nullptr, const QDateTime &since = {},
+                                     QList<RentalLine> *codeLines = nullptr);
 QString notLentMessage(const QString &code);
 inline const QString kHolderChoiceTitle = QStringLiteral("同本書籍被1人以上借閱");
 QString holderChoicePrompt(const QString &code, const QList<Holder> &list);
@@ -107,6 +110,10 @@ enum class Staging { Stage, StagedThisScan };
 // nullopt (with the error) when it could not be read.
 std::optional<QList<StagedLine>> openLines(const QString &card, const QString &code, QString *error = nullptr,
                                           const QDateTime &since = {}, Staging staging = Staging::Stage);
+// The card's lines among a code's open lines that holders read in the same
+// scan, as openLines of that code gives them: nothing changes a scan's
+// lines of its code in between.
+QList<StagedLine> openLinesAmong(const QList<StagedLine> &codeLines, const QString &card);
 // All the card's open lines, staged first, by due date, title and volume (the notice's list).
 std::optional<QList<StagedLine>> openLinesOfCard(const QString &card, QString *error = nullptr,
                                                 const QDateTime &since = {});

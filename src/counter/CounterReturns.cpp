@@ -49,6 +49,7 @@ CounterReturns::Step CounterReturns::enter(Mode mode)
     m_holders.clear();
     m_stagedCode.clear();
     m_stagedCard.clear();
+    m_codeLines.clear();
     if (mode != Mode::Direct && mode != Mode::Box)
         return out;
     m_since = Clock::now();
@@ -68,6 +69,7 @@ CounterReturns::Step CounterReturns::scan(const QString &code, const QString &pa
     m_holders.clear();
     m_stagedCode.clear();
     m_stagedCard.clear();
+    m_codeLines.clear();
     if (m_mode == Mode::Temporary) {
         QString error;
         const std::optional<QList<TemporaryReturn::Line>> found = TemporaryReturn::openLinesOfCode(code, &error);
@@ -99,7 +101,7 @@ CounterReturns::Step CounterReturns::scan(const QString &code, const QString &pa
         return out;
     }
     QString error;
-    const std::optional<QList<BookReturn::Holder>> found = BookReturn::holders(code, &error, m_since);
+    const std::optional<QList<BookReturn::Holder>> found = BookReturn::holders(code, &error, m_since, &m_codeLines);
     if (!found) {
         fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
         return out;
@@ -233,8 +235,11 @@ CounterReturns::Step CounterReturns::answerNotice(const ReturnNotice::Answer &an
 void CounterReturns::returnScanned(const QString &code, Step &out)
 {
     QString error;
+    // The holders' read of this scan's code gave its lines.
     const std::optional<QList<BookReturn::StagedLine>> lines =
-        BookReturn::openLines(m_member.card, code, &error, m_since, stagedThisScan(code, m_member.card));
+        !code.isEmpty() && code == m_stagedCode
+            ? BookReturn::openLinesAmong(m_codeLines, m_member.card)
+            : BookReturn::openLines(m_member.card, code, &error, m_since, stagedThisScan(code, m_member.card));
     if (!lines) {
         fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
         return;

@@ -124,6 +124,7 @@ private:
     // What the scan under way has staged: the code (its holders), the card
     // (its notice); the reads after it in the same scan need not stage again.
     QString m_stagedCode, m_stagedCard;
+    QList<BookReturn::StagedLine> m_codeLines;  // the open lines of m_stagedCode, read with its holders
     Member m_member;
     Totals m_totals;
     QString m_totalsCard;

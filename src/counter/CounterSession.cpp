@@ -13,6 +13,8 @@
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 
+#include <optional>
+
 namespace {
 const QString kScanTitle = QStringLiteral("刷入國際書碼");
 const QString kZeroRent = QStringLiteral("零租");
@@ -103,6 +105,7 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
     State.DepositWarn = m.depositWarn;
     if (v.is(MemberClass::Points)) {
         const MemberSignIn::PointsTerms t = MemberSignIn::pointsTerms(m.card);
+        PointsRead = t;
         if (t.found) {
             v.ratePct = t.discount;
             State.FreeCats = t.freeCats;
@@ -134,8 +137,11 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
                         255});
     }
     {
-        Transaction tx(Transaction::NoSyncWait);
+        // The stale lines go with the visit log, in one transaction; the
+        // visit log alone is a transaction of its own.
+        std::optional<Transaction> tx;
         if (!cleared.isEmpty()) {
+            tx.emplace(Transaction::NoSyncWait);
             const SqlResult r = MSSQLMod::ExecSql(
                 QStringLiteral("DELETE FROM ") + CounterCart::table() + QStringLiteral(" WHERE 卡號 <> ?"), {m.card});
             if (!r) {
@@ -145,7 +151,7 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
             }
         }
         PostingResult logged = MemberSignIn::logVisit(m, v.className());
-        if (logged && !tx.commit())
+        if (logged && tx && !tx->commit())
             logged = PostingResult::failure(shopDb().lastError());
         if (!logged) {
             const QString visitFailed = QStringLiteral("租還會員記錄寫入失敗!!\n") + logged.message;
@@ -192,6 +198,7 @@ void CounterSession::clearMember()
 {
     Member = CounterMember();
     Figures = MemberSignIn::CardFigures();
+    PointsRead.reset();
     Totals = CartTotals::Totals();
     SpendDiscount = Money();
     m_confirmed.reset();
@@ -209,6 +216,7 @@ bool CounterSession::membershipBought(const QString &card)
         if (const auto points = MemberSignIn::pointsBalance(card))
             Member.points = *points;
         const MemberSignIn::PointsTerms t = MemberSignIn::pointsTerms(card);
+        PointsRead = t;
         if (t.found) {
             Member.ratePct = t.discount;
             State.FreeCats = t.freeCats;

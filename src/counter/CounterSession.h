@@ -71,6 +71,7 @@ public:
     CounterReturns Returns;     // the return side: the return modes, returns, the notice, the temporary return
     CartTotals::Totals Totals;  // the cart's totals, summed from the cart table after each change
     MemberSignIn::CardFigures Figures;  // the signed-in card's rental figures, read at sign-in
+    std::optional<MemberSignIn::PointsTerms> PointsRead;  // a points member's terms, read at sign-in
     Money SpendDiscount;        // the cart's spend-threshold discount (租滿折)
     // The key fields (姓名, 卡號, 電話, 手機, 生日, 身份證) of the member last
     // shown, signed in or taking books back; other windows' F12 brings them in.

@@ -260,9 +260,9 @@ void Frm_user_bk::signInMember(const Member &m)
 
     // The returned books for the repeat check, and the remark box for a note of the day.
     if (!member.is(MemberClass::WalkIn)) {
-        Recordset returned = MemberSignIn::returnedBooks(m.card);
-        if (returned.ok())
-            TmpHFGrid->setDataSource(returned);
+        const MemberSignIn::ReturnedBooksList returned = MemberSignIn::returnedBooks(m.card, Session.Figures);
+        if (returned.ok)
+            TmpHFGrid->setData(returned.headers, returned.rows);
         Txt[12]->setStyleSheet(sheet("ffffc0"));
         Txt[12]->setReadOnly(false);
         Txt[12]->setToolTip(QStringLiteral("租書狀態-可輸入即時備註"));
@@ -285,7 +285,7 @@ bool Frm_user_bk::applyChecks(const Member &m)
 {
     using MemberSignIn::Refusal;
     const MemberSignIn::Checks c =
-        MemberSignIn::check(m, m.boxes.value(18), m.boxes.value(1), ShopSettings.bkco, Clock::today());
+        MemberSignIn::check(m, m.boxes.value(18), m.boxes.value(1), ShopSettings.bkco, Clock::today(), Session.PointsRead);
     Session.setBalances(c);
     if (!c.pledges.isEmpty()) {
         Combo1->setEnabled(true);

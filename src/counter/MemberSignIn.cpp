@@ -48,6 +48,46 @@ QString overBoth(const QString &select)
     return select.arg(kRentalTables[0]) + QStringLiteral(" UNION ALL ") + select.arg(kRentalTables[1]);
 }
 
+// A line's state and the columns of the open lines' grid (openLineHeaders).
+const QString kLineColumns = QStringLiteral(
+    "租況, 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, 限還書箱, 逾期金, 數量, 新書, "
+    "優惠碼, 餘點");
+
+// The figures of cardFigures' first row.
+void readFigures(const Recordset &rs, bool withPeriod, CardFigures *out)
+{
+    CardFigures &f = *out;
+    PastOverdue past;
+    if (!rs.isNull(QStringLiteral("逾期書數"))) {
+        past.books = QString::number(rs.integer(QStringLiteral("逾期書數")));
+        past.fees = rs.money(QStringLiteral("逾期金點")).text();
+    }
+    f.pastOverdue = past;
+    f.newBksOut = rs.integer(QStringLiteral("新書數"));
+    f.lastReturn = StoredDate::date(rs.value(QStringLiteral("還書日")));
+    f.lastRental = StoredDate::date(rs.value(QStringLiteral("租書日")));
+    f.couponAToday = rs.integer(QStringLiteral("優惠A")) != 0;
+    f.voucherUsed = withPeriod && rs.integer(QStringLiteral("憑卷")) != 0;
+    f.addRulesOn = rs.integer(QStringLiteral("累加")) > 0;
+}
+
+QList<int> fieldIndexes(const Recordset &rs, const QStringList &names)
+{
+    QList<int> at;
+    for (const QString &n : names)
+        at << rs.fieldIndex(n);
+    return at;
+}
+
+QVariantList valuesAt(const QVariantList &row, const QList<int> &at)
+{
+    QVariantList v;
+    v.reserve(at.size());
+    for (int i : at)
+        v << row.value(i);
+    return v;
+}
+
 QString dayText(const QVariant &stored)
 {
     const QDate d = StoredDate::date(stored);
@@ -198,6 +238,7 @@ PointsTerms pointsTerms(const QString &card)
     t.nextRate = int(rs.integer(QStringLiteral("次金")));
     t.oldRate = int(rs.integer(QStringLiteral("舊金")));
     t.prepaid = rs.integer(QStringLiteral("預繳金額"));
+    t.points = rs.money(QStringLiteral("點數"));
     return t;
 }
 
@@ -235,10 +276,19 @@ PostingResult logVisit(const Member &m, const QString &kind, const QString &visi
         "INSERT INTO 租還會員記錄 (日期, 租況, 姓名, 卡號, 電話, 手機, 生日, 身份證) SELECT ?, ?, ?, ?, ?, ?, ?, ?");
     const QVariantList insertParams{now, state, keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]};
     // Nobody is counted by the visit log: its commit does not wait for the
-    // disk, and it reaches the disk with the next posting's.
+    // disk, and it reaches the disk with the next posting's. Outside a
+    // transaction a server takes it as one statement of its own.
+    const bool alone = shopDb().transactionDepth() == 0;
+    if (const QString one = shopDb().dialect().updateElseInsert(update, insert, true); alone && !one.isEmpty()) {
+        QString error;
+        const QVariant n = shopDb().scalar(one, updateParams + insertParams, &error);
+        if (!error.isEmpty())
+            return PostingResult::failure(error);
+        return PostingResult::success({}, n.toLongLong());
+    }
     Transaction tx(Transaction::NoSyncWait);
     qint64 refreshed = 0;
-    if (const QString both = shopDb().dialect().updateElseInsert(update, insert); !both.isEmpty()) {
+    if (const QString both = shopDb().dialect().updateElseInsert(update, insert, false); !both.isEmpty()) {
         QString error;
         const QVariant n = shopDb().scalar(both, updateParams + insertParams, &error);
         if (!error.isEmpty())
@@ -331,7 +381,8 @@ std::optional<MonthlyAllowance> monthlyAllowance(const QString &card)
     return a;
 }
 
-Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today)
+Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
+             const std::optional<PointsTerms> &pointsRead)
 {
     Checks c;
     auto refuse = [&](Refusal r, const QString &message) {
@@ -356,7 +407,8 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
     }
 
     if (m.kind == QStringLiteral("點數")) {
-        const std::optional<Money> balance = pointsBalance(m.card);
+        const std::optional<Money> balance =
+            pointsRead ? (pointsRead->found ? std::optional<Money>(pointsRead->points) : std::nullopt) : pointsBalance(m.card);
         if (!balance)
             return refuse(Refusal::PointsNotOpened,
                           QStringLiteral("〔點數會員〕卡號:%1尚未開通,無法進行〔租書〕動作").arg(shownCard));
@@ -472,25 +524,46 @@ CardFigures cardFigures(const QString &card, int startvol, int volumepk, const Q
         outer += QStringLiteral(", SUM(憑) AS 憑卷");
     }
     oneSide << card;
-    Recordset rs = MSSQLMod::OpenSqlRs(
-        outer + QStringLiteral(", (SELECT COUNT(*) FROM 累加設定) AS 累加 FROM (")
-            + overBoth(perTable + QStringLiteral(" FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t"),
-        oneSide + oneSide);
+    const QString figures = outer + QStringLiteral(", (SELECT COUNT(*) FROM 累加設定) AS 累加 FROM (")
+                            + overBoth(perTable + QStringLiteral(" FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t");
     CardFigures f;
+    if (!shopDb().dialect().statementsAreRoundTrips()) {
+        // The lines are read where they are shown, in narrower statements.
+        const Recordset rs = MSSQLMod::OpenSqlRs(figures, oneSide + oneSide);
+        if (rs.ok() && !rs.isEOF())
+            readFigures(rs, period.has_value(), &f);
+        return f;
+    }
+    // On a server, the figures' one row beside each open or returned line of
+    // the card (one row of nulls when it has none), in one round trip. Of a
+    // returned line only what the repeat check takes, from the card's index
+    // alone, in that index's order; the open lines in the order written.
+    QStringList lines;
+    for (int t = 0; t < 2; ++t)
+        lines << QStringLiteral("SELECT %1 AS 來源, rid AS 列, %2 FROM %3 WHERE 卡號 = ? AND 租況 = '已租'")
+                     .arg(QString::number(t), kLineColumns, kRentalTables[t])
+              << QStringLiteral("SELECT %1, NULL, 租況, 國際書碼, 書名, 集數%2 FROM %3 WHERE 卡號 = ? AND 租況 = '已還'")
+                     .arg(QString::number(t), QStringLiteral(", NULL").repeated(12), kRentalTables[t]);
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT f.*, l.* FROM (%1) f LEFT JOIN (%2) l ON 1 = 1 ORDER BY l.來源, l.租況, l.列, l.國際書碼, l.書名, l.集數")
+            .arg(figures, lines.join(QStringLiteral(" UNION ALL "))),
+        oneSide + oneSide + QVariantList{card, card, card, card});
     if (!rs.ok() || rs.isEOF())
         return f;
-    PastOverdue past;
-    if (!rs.isNull(QStringLiteral("逾期書數"))) {
-        past.books = QString::number(rs.integer(QStringLiteral("逾期書數")));
-        past.fees = rs.money(QStringLiteral("逾期金點")).text();
+    readFigures(rs, period.has_value(), &f);
+    CardLines held;
+    const int stateAt = rs.fieldIndex(QStringLiteral("租況"));
+    const QList<int> openAt = fieldIndexes(rs, openLineHeaders());
+    for (const QVariantList &row : rs.rows()) {
+        const QVariant state = row.value(stateAt);
+        if (state.isNull())
+            continue;  // the row of a card without lines
+        if (state.toString() == QStringLiteral("已租"))
+            held.open << valuesAt(row, openAt);
+        else
+            held.returned << valuesAt(row, openAt.mid(0, 3));  // 國際書碼, 書名, 集數
     }
-    f.pastOverdue = past;
-    f.newBksOut = rs.integer(QStringLiteral("新書數"));
-    f.lastReturn = StoredDate::date(rs.value(QStringLiteral("還書日")));
-    f.lastRental = StoredDate::date(rs.value(QStringLiteral("租書日")));
-    f.couponAToday = rs.integer(QStringLiteral("優惠A")) != 0;
-    f.voucherUsed = period && rs.integer(QStringLiteral("憑卷")) != 0;
-    f.addRulesOn = rs.integer(QStringLiteral("累加")) > 0;
+    f.lines = held;
     return f;
 }
 
@@ -510,52 +583,59 @@ RentalContext rentalContext(const QString &card, bool walkIn, const CardFigures 
     r.addRulesOn = f.addRulesOn ? -1 : 0;
     r.newBksOut = f.newBksOut;
 
-    const QString open = QStringLiteral("租況 = '已租' AND 卡號 = ?");
-    Recordset rs = MSSQLMod::OpenSqlRs(
-        overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, "
-                                "限還書箱, 逾期金, 數量, 新書, 優惠碼, 餘點 FROM %1 WHERE ")
-                 + open),
-        {card, card});
-    r.bksOut = rs.RecordCount();
-    for (; !rs.isEOF(); rs.MoveNext()) {
+    QList<QVariantList> open;
+    if (f.lines) {
+        open = f.lines->open;
+    } else {
+        const Recordset rs = MSSQLMod::OpenSqlRs(
+            overBoth(QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM %1 WHERE 租況 = '已租' AND 卡號 = ?")),
+            {card, card});
+        const QList<int> openAt = fieldIndexes(rs, openLineHeaders());
+        for (const QVariantList &row : rs.rows())
+            open << valuesAt(row, openAt);
+    }
+    r.bksOut = open.size();
+    // The cells by their place in openLineHeaders.
+    enum { Code, Title, Volume, Category, Shelf, Action, Fee, Rented, Due, BoxDue, PerDay, Count, New, Coupon, Left };
+    for (const QVariantList &v : std::as_const(open)) {
         OpenLine line;
-        QString title = rs.text(QStringLiteral("書名"));
-        const QString code = rs.text(QStringLiteral("優惠碼"));
-        const QDate rented = StoredDate::date(rs.value(QStringLiteral("租書日期")));
-        const QDate due = StoredDate::date(rs.value(QStringLiteral("限還日期")));
-        if (rented == today && rs.text(QStringLiteral("動作")) == QStringLiteral("外租"))
+        QString title = v.value(Title).toString();
+        const QString code = v.value(Coupon).toString();
+        const QDate rented = StoredDate::date(v.value(Rented));
+        const QDate due = StoredDate::date(v.value(Due));
+        if (rented == today && v.value(Action).toString() == QStringLiteral("外租"))
             ++r.todayOut;
         if (code == QStringLiteral("A") || code == QStringLiteral("B")) {
             title = (code == QStringLiteral("A") ? QStringLiteral("◆") : QStringLiteral("▲")) + title;
             line.codeMark = true;
         }
-        if (rs.integer(QStringLiteral("新書")) >= 1) {
+        if (v.value(New).toLongLong() >= 1) {
             title = QStringLiteral("★") + title;
             line.newMark = true;
         }
-        Money fee = rs.money(QStringLiteral("扣金"));
+        Money fee = Money::fromColumn(v.value(Fee));
         if (due.isValid() && today > due) {
-            fee = overdueEstimate(rs.money(QStringLiteral("逾期金")), due, today);
+            fee = overdueEstimate(Money::fromColumn(v.value(PerDay)), due, today);
             title = QStringLiteral("■") + title;
             line.overdue = true;
             r.overdueTotal += fee;
         }
-        r.books += rs.integer(QStringLiteral("數量"));
-        line.cells = {rs.text(QStringLiteral("國際書碼")),
+        r.books += v.value(Count).toLongLong();
+        line.cells = {v.value(Code).toString(),
                       title,
-                      rs.money(QStringLiteral("集數")).text(),
-                      rs.text(QStringLiteral("書籍類別")),
-                      rs.text(QStringLiteral("排放櫃位")),
-                      rs.text(QStringLiteral("動作")),
+                      Money::fromColumn(v.value(Volume)).text(),
+                      v.value(Category).toString(),
+                      v.value(Shelf).toString(),
+                      v.value(Action).toString(),
                       fee.text(),
-                      dayText(rs.value(QStringLiteral("租書日期"))),
-                      dayText(rs.value(QStringLiteral("限還日期"))),
-                      dayText(rs.value(QStringLiteral("限還書箱"))),
-                      rs.money(QStringLiteral("逾期金")).text(),
-                      rs.text(QStringLiteral("數量")),
-                      rs.text(QStringLiteral("新書")),
+                      dayText(v.value(Rented)),
+                      dayText(v.value(Due)),
+                      dayText(v.value(BoxDue)),
+                      Money::fromColumn(v.value(PerDay)).text(),
+                      v.value(Count).toString(),
+                      v.value(New).toString(),
                       code,
-                      rs.money(QStringLiteral("餘點")).text()};
+                      Money::fromColumn(v.value(Left)).text()};
         r.lines << line;
     }
     if (walkIn)
@@ -571,6 +651,23 @@ Recordset returnedBooks(const QString &card)
 {
     return MSSQLMod::OpenSqlRs(
         overBoth(QStringLiteral("SELECT 國際書碼, 書名, 集數 FROM %1 WHERE 租況 = '已還' AND 卡號 = ?")), {card, card});
+}
+
+ReturnedBooksList returnedBooks(const QString &card, const CardFigures &f)
+{
+    ReturnedBooksList out;
+    if (f.lines) {
+        out.ok = true;
+        out.headers = {QStringLiteral("國際書碼"), QStringLiteral("書名"), QStringLiteral("集數")};
+        out.rows = f.lines->returned;
+        return out;
+    }
+    const Recordset rs = returnedBooks(card);
+    out.ok = rs.ok();
+    out.error = rs.error();
+    out.headers = rs.fieldNames();
+    out.rows = rs.rows();
+    return out;
 }
 
 QDate lastReturnDay(const QString &card)

@@ -86,6 +86,7 @@ struct PointsTerms {
     qint64 freeLeft = 0;
     int newRate = 0, nextRate = 0, oldRate = 0;
     qint64 prepaid = 0;
+    Money points;       // 點數, the balance
 };
 PointsTerms pointsTerms(const QString &card);
 QString freeBooksQuestion(const QString &cats, qint64 left);
@@ -141,8 +142,10 @@ struct Checks {
     int planJoined = 0, planExpired = 0;
 };
 // memberState is Txt(18), card the panel's card for the messages; bkco the
-// shop's deposit option.
-Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today);
+// shop's deposit option. A points member's balance is that of the terms the
+// sign-in read (none found: not opened), else read here.
+Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
+             const std::optional<PointsTerms> &pointsRead = std::nullopt);
 QStringList pledgeEntries();
 QString planName(const QString &stored);
 QString planModeName(const QString &stored);
@@ -179,18 +182,29 @@ struct RentalContext {
 // voucher used in the coupon period (only when startvol is 1), and whether
 // any cumulative rule is set. A failed read leaves every figure as each
 // reader alone gives it on a failure.
+//
+// On a server (Dialect::statementsAreRoundTrips) the same statement reads
+// the card's open and returned lines, which the sign-in shows next
+// (rentalContext, returnedBooks): the lines as they stood at the sign-in,
+// the history's first, the open ones in the order they were written.
+struct CardLines {
+    QList<QVariantList> open;      // the stored values of openLineHeaders' columns
+    QList<QVariantList> returned;  // 國際書碼, 書名, 集數, as returnedBooks gives them
+};
 struct CardFigures {
     std::optional<PastOverdue> pastOverdue;
     qint64 newBksOut = 0;
     QDate lastReturn, lastRental;
     bool couponAToday = false, voucherUsed = false, addRulesOn = false;
+    std::optional<CardLines> lines;  // none when the read failed or none was made
 };
 CardFigures cardFigures(const QString &card, int startvol, int volumepk, const QDate &today);
 // Calendar days from the last rental to today; 0 without one.
 qint64 daysSince(const QDate &last, const QDate &today);
 
 // walkIn: the 內閱 reader (no coupon counts). The first form reads the card's
-// figures itself; the second takes those the sign-in read.
+// figures itself; the second takes those the sign-in read, and the open lines
+// read with them (it reads them only when the figures hold none).
 RentalContext rentalContext(const QString &card, bool walkIn, int startvol, int volumepk, const QDate &today);
 RentalContext rentalContext(const QString &card, bool walkIn, const CardFigures &f, const QDate &today);
 // The coupon period holding today, [from, to): a day, a calendar month or year.
@@ -199,6 +213,16 @@ std::optional<std::pair<QDate, QDate>> couponPeriod(int volumepk, const QDate &t
 // ---- returned books, last returns ------------------------------------
 
 Recordset returnedBooks(const QString &card);
+// The returned books for the repeat check, as returnedBooks gives them: those
+// read with the figures, else read now (ok false, with the error, when that
+// read failed).
+struct ReturnedBooksList {
+    bool ok = false;
+    QString error;
+    QStringList headers;
+    QList<QVariantList> rows;
+};
+ReturnedBooksList returnedBooks(const QString &card, const CardFigures &f);
 QDate lastReturnDay(const QString &card);
 // The last-returns note (Frm_user_tellbk): the card's 30 latest return
 // days (lines 已還 of both tables), newest first, each with its 扣金 summed

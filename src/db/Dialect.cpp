@@ -367,8 +367,9 @@ public:
     {
         return QStringLiteral("substr(%1, -%2)").arg(e).arg(n);
     }
-    QString updateElseInsert(const QString &, const QString &) const override { return QString(); }
+    QString updateElseInsert(const QString &, const QString &, bool) const override { return QString(); }
     bool writesInWith() const override { return false; }
+    bool statementsAreRoundTrips() const override { return false; }
     QString scratchTableKind() const override { return QString(); }
     bool settleScratchTables(ShopDb &, const QStringList &, QString *) const override { return true; }
     // The shop's file only: the scratch file is never synced anyway. The
@@ -494,13 +495,17 @@ public:
     {
         return QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     }
-    QString updateElseInsert(const QString &update, const QString &insertSelect) const override
+    QString updateElseInsert(const QString &update, const QString &insertSelect, bool noSyncWait) const override
     {
+        // The setting, local to the statement's own transaction, is made as
+        // its one row is given, before that transaction commits.
         return QStringLiteral("WITH updated AS (%1 RETURNING 1), inserted AS (%2 WHERE NOT EXISTS "
-                              "(SELECT 1 FROM updated) RETURNING 1) SELECT COUNT(*) FROM updated")
-            .arg(update, insertSelect);
+                              "(SELECT 1 FROM updated) RETURNING 1) SELECT COUNT(*)%3 FROM updated")
+            .arg(update, insertSelect,
+                 noSyncWait ? QStringLiteral(", set_config('synchronous_commit', 'off', true)") : QString());
     }
     bool writesInWith() const override { return true; }
+    bool statementsAreRoundTrips() const override { return true; }
     NoSyncWait noSyncWait() const override { return {{}, {QStringLiteral("SET LOCAL synchronous_commit TO OFF")}, {}}; }
     ReadOnly readOnly() const override { return {{}, {QStringLiteral("SET TRANSACTION READ ONLY")}, {}}; }
     OneStatement prepareOne(ShopDb &db, const QString &sql) const override

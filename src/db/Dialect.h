@@ -147,13 +147,21 @@ public:
     // update changed; its parameters are the update's, then the insert's.
     // Empty where the backend has no such statement: the caller runs the
     // two one after the other in one transaction. PostgreSQL writes it with
-    // data-modifying WITH queries, saving the second round trip.
-    virtual QString updateElseInsert(const QString &update, const QString &insertSelect) const = 0;
+    // data-modifying WITH queries, saving the second round trip. noSyncWait:
+    // the statement runs outside any transaction, as one of its own whose
+    // commit need not wait for the disk (as in noSyncWait's transaction),
+    // without the round trips of a begin, a setting and a commit.
+    virtual QString updateElseInsert(const QString &update, const QString &insertSelect, bool noSyncWait) const = 0;
     // Whether a WITH query may hold UPDATE, INSERT and DELETE parts, so that
     // a posting of several writes goes to the server as one statement (one
     // round trip, one transaction of its own). PostgreSQL does; SQLite's WITH
     // reads only, and its statements cost no trip to a server.
     virtual bool writesInWith() const = 0;
+    // Whether each statement is a trip to a server and back, so that reads
+    // that belong together cost less as one statement. PostgreSQL's are;
+    // SQLite's are calls inside this program, where one wide statement costs
+    // more than the narrow ones it stands for.
+    virtual bool statementsAreRoundTrips() const = 0;
 
     // A transaction whose commit need not wait for the disk
     // (Transaction::NoSyncWait), for records nobody is counted by: what runs

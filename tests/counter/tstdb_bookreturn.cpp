@@ -464,6 +464,60 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 刷書預表")).toLongLong(), qint64(0));
     }
 
+    // The holders' read that also gives the code's lines: the same holders
+    // (card, then class), and for each holder the lines openLines gives of
+    // the code, in its order; a card of two classes is two holders.
+    void holdersWithTheirLines()
+    {
+        const QString third = QStringLiteral("R0003");
+        Rental r;
+        r.card = kOther;
+        r.rented = kToday.addDays(-2);
+        rent(r);
+        r.rented = kToday.addDays(-8);
+        r.table = QStringLiteral("外租內閱歷史");
+        rent(r);
+        r.card = kCard;
+        r.cls = QStringLiteral("點數");
+        rent(r);
+        r.table = QStringLiteral("外租內閱");
+        r.cls = QStringLiteral("零租");
+        r.rented = kToday.addDays(-5);
+        rent(r);
+        r.card = third;
+        rent(r);
+        r.code = QStringLiteral("9789860000028");  // another code: not among them
+        rent(r);
+        QVERIFY(BookReturn::resetStaging());
+        QList<BookReturn::StagedLine> codeLines;
+        const auto withLines = BookReturn::holders(kCode, nullptr, {}, &codeLines);
+        const auto alone = BookReturn::holders(kCode);
+        QVERIFY(withLines && alone);
+        QStringList got, want;
+        for (const BookReturn::Holder &h : *withLines)
+            got << h.card + QLatin1Char('/') + h.memberClass;
+        for (const BookReturn::Holder &h : *alone)
+            want << h.card + QLatin1Char('/') + h.memberClass;
+        QCOMPARE(got, want);
+        QCOMPARE(got, (QStringList{kCard + "/零租", kCard + "/點數", kOther + "/零租", third + "/零租"}));
+        QCOMPARE(codeLines.size(), 5);
+        for (const QString &card : {kCard, kOther, third, QStringLiteral("R0009")}) {
+            const auto read = BookReturn::openLines(card, kCode, nullptr, {}, BookReturn::Staging::StagedThisScan);
+            QVERIFY(read);
+            QList<qint64> readRows, heldRows;
+            for (const BookReturn::StagedLine &l : *read)
+                readRows << l.rid;
+            for (const BookReturn::StagedLine &l : BookReturn::openLinesAmong(codeLines, card)) {
+                heldRows << l.rid;
+                QCOMPARE(l.code, kCode);
+                QVERIFY(!l.sourceTable.isEmpty() && l.sourceRid > 0);
+            }
+            QCOMPARE(heldRows, readRows);
+        }
+        QCOMPARE(BookReturn::openLinesAmong(codeLines, kCard).size(), 2);
+        QCOMPARE(BookReturn::openLinesAmong(codeLines, kCard).first().rentedOn, kToday.addDays(-8));
+    }
+
     // Lines that could not be staged are a failure, never "not lent out".
     void failedStagingIsReported()
     {

@@ -12,6 +12,7 @@
 #include "counter/Recommendations.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "db/Transaction.h"
 #include "members/MemberRecords.h"
 
 #include <QtTest>
@@ -356,6 +357,43 @@ private slots:
         }
     }
 
+    // A points member's check takes the balance of the terms the sign-in
+    // read, 點數會員 read once, and checks as reading it again would.
+    void pointsCheckedAsTheSignInReadThem_data()
+    {
+        QTest::addColumn<QString>("points");  // empty: not opened
+        QTest::newRow("points left") << "100";
+        QTest::newRow("none left") << "0";
+        QTest::newRow("not opened") << "";
+    }
+    void pointsCheckedAsTheSignInReadThem()
+    {
+        QFETCH(QString, points);
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別) VALUES ('V1', '點數')"));
+        if (!points.isEmpty())
+            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V1', ?)"), {points.toLongLong()});
+        const Member m = found(QStringLiteral("V1"));
+        int pointsReads = 0;
+        setStatementObserver([&pointsReads](const QString &sql, const QVariantList &, qint64) {
+            if (sql.contains(QStringLiteral("點數會員")))
+                ++pointsReads;
+        });
+        CounterSession session;
+        const CounterAnswer in = session.signIn(m);
+        const Checks held = check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday, session.PointsRead);
+        setStatementObserver({});
+        QVERIFY2(in.result.done(), qPrintable(in.result.message));
+        QCOMPARE(pointsReads, 1);
+        const Checks read = check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday);
+        QCOMPARE(int(held.refusal), int(read.refusal));
+        QCOMPARE(held.message, read.message);
+        QCOMPARE(held.points, read.points);
+        QCOMPARE(held.feederOn, read.feederOn);
+        QCOMPARE(held.openPointsPurchase, read.openPointsPurchase);
+        QCOMPARE(held.pledgeText, read.pledgeText);
+        QCOMPARE(int(held.refusal), int(points.isEmpty() ? Refusal::PointsNotOpened : Refusal::None));
+    }
+
     void pointsLoads()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別) VALUES ('V1', '點數')"));
@@ -518,12 +556,48 @@ private slots:
         QCOMPARE(f.couponAToday, couponA);
         QCOMPARE(f.voucherUsed, voucher);
         QCOMPARE(f.addRulesOn, addRule);
-        // The open lines' context takes the figures as read.
+        // The open lines' context takes the figures as read; on a server the
+        // open lines and returned books too, read with them: no second read,
+        // the same lines as reading them afresh gives.
+        const bool server = shopDb().dialect().statementsAreRoundTrips();
+        QCOMPARE(f.lines.has_value(), server);
+        int laterReads = 0;
+        setStatementObserver([&laterReads](const QString &, const QVariantList &, qint64) { ++laterReads; });
         const RentalContext rc = rentalContext(card, false, f, kToday);
+        const ReturnedBooksList returned = returnedBooks(card, f);
+        setStatementObserver({});
+        QCOMPARE(laterReads, server ? 0 : 2);
         QCOMPARE(rc.newBksOut, newOut);
         QCOMPARE(rc.couponAToday, couponA ? -1 : 0);
         QCOMPARE(rc.voucherUsed, voucher ? -1 : 0);
         QCOMPARE(rc.addRulesOn, addRule ? -1 : 0);
+        CardFigures unread = f;
+        unread.lines.reset();
+        const RentalContext afresh = rentalContext(card, false, unread, kToday);
+        const auto cellsOf = [](const RentalContext &c) {
+            QStringList out;
+            for (const OpenLine &l : c.lines)
+                out << QVariant(l.cells).toStringList().join(QLatin1Char('|'))
+                           + QStringLiteral("|%1%2%3").arg(l.codeMark).arg(l.newMark).arg(l.overdue);
+            out.sort();
+            return out;
+        };
+        QCOMPARE(cellsOf(rc), cellsOf(afresh));
+        QCOMPARE(rc.bksOut, afresh.bksOut);
+        QCOMPARE(rc.todayOut, afresh.todayOut);
+        QCOMPARE(rc.books, afresh.books);
+        QCOMPARE(rc.overdueTotal, afresh.overdueTotal);
+        const Recordset read = returnedBooks(card);
+        QVERIFY(returned.ok && read.ok());
+        QCOMPARE(returned.headers, read.fieldNames());
+        const auto rowsOf = [](const QList<QVariantList> &rows) {
+            QStringList out;
+            for (const QVariantList &r : rows)
+                out << QVariant(r).toStringList().join(QLatin1Char('|'));
+            out.sort();
+            return out;
+        };
+        QCOMPARE(rowsOf(returned.rows), rowsOf(read.rows()));
         // And the visit log of the sign-in, under the stored card.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄 WHERE 卡號 = ? AND 租況 = '租書-零租'"), {card}), 1);
     }
@@ -532,9 +606,28 @@ private slots:
     // is back to synced commits afterwards (a posting waits for one sync).
     void theVisitLogDoesNotWaitForTheDisk()
     {
-        if (shopDb().backend() != Backend::SQLite)
-            QSKIP("SQLite's sync level is read; PostgreSQL sets it for the one transaction");
         member(QStringLiteral("V1"), QStringLiteral("王明"), QString(), QString(), QString(), QString());
+        if (shopDb().backend() != Backend::SQLite) {
+            // PostgreSQL: alone, the visit log is one statement whose own
+            // transaction does not wait; the session's commits still do.
+            const Member m = found(QStringLiteral("V1"));
+            QStringList sent;
+            setStatementObserver([&sent](const QString &sql, const QVariantList &, qint64) { sent << sql; });
+            QVERIFY(logVisit(m, QStringLiteral("零租")).done());
+            setStatementObserver({});
+            QCOMPARE(sent.size(), 1);
+            QVERIFY(sent.first().contains(QStringLiteral("synchronous_commit")));
+            QCOMPARE(shopDb().scalar(QStringLiteral("SHOW synchronous_commit")).toString(), QStringLiteral("on"));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄 WHERE 卡號 = 'V1'")), 1);
+            // Inside a transaction it is one of its writes: undone with it.
+            {
+                Transaction tx;
+                QVERIFY(logVisit(m, QStringLiteral("點數")).done());
+            }
+            QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 租況 FROM 租還會員記錄 WHERE 卡號 = 'V1'")).toString(),
+                     QStringLiteral("租書-零租"));
+            return;
+        }
         QStringList levels;
         setStatementObserver([&levels](const QString &sql, const QVariantList &, qint64) {
             if (sql.contains(QStringLiteral("租還會員記錄")))

@@ -527,6 +527,44 @@ private slots:
         QVERIFY(read >= 2);
     }
 
+    // On the server the sign-in's figures bring the card's open lines and
+    // returned books in the same statement: each part seeks the card in an
+    // index of its rental table, none reads a table whole.
+    void onTheServerSignInLinesByTheCard()
+    {
+        if (!mixFilled) {
+            fillShopMix();
+            if (QTest::currentTestFailed())
+                return;
+            mixFilled = true;
+        }
+        QList<std::pair<QString, QVariantList>> heard;
+        setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
+        const MemberSignIn::CardFigures f = MemberSignIn::cardFigures(QStringLiteral("V1"), 1, 1, QDate(2026, 1, 20));
+        setStatementObserver({});
+        QVERIFY(f.lines);
+        QCOMPARE(f.lines->open.size() + f.lines->returned.size(), qsizetype(20));
+        QCOMPARE(heard.size(), 1);
+        const QString all = serverPlan(heard.first().first, heard.first().second).join(QLatin1Char('\n'));
+        QVERIFY(!all.isEmpty());
+        static const QRegularExpression scan(QStringLiteral("(?:Index Scan|Index Only Scan) using (\\S+) on (\\S+)"
+                                                            "|Bitmap Index Scan on (\\S+)"));
+        int read = 0;
+        for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
+            QVERIFY2(!all.contains(QStringLiteral("Seq Scan on ") + table + QLatin1Char(' ')), qPrintable(all));
+            for (auto it = scan.globalMatch(all); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString index = m.captured(1).isEmpty() ? m.captured(3) : m.captured(1);
+                if (!index.startsWith(QStringLiteral("ix_") + table + QLatin1Char('_')))
+                    continue;
+                ++read;
+                QVERIFY2(index.startsWith(QStringLiteral("ix_") + table + QStringLiteral("_卡號")), qPrintable(all));
+            }
+        }
+        // The figures' pass and the open and returned lines, of each table.
+        QVERIFY2(read >= 6, qPrintable(all));
+    }
+
     // The grouped reports read the rental lines from an index that covers
     // them, never the rows themselves.
     void groupedFromCoveringIndexes_data()

@@ -400,9 +400,9 @@ void signIn(int option, const QString &key)
     const MemberSignIn::Member &m = found.found;
     if (const CounterAnswer in = session.signIn(m); !in.result || !in.messages.isEmpty())
         qFatal("sign-in: %s", qPrintable(in.result.message + (in.messages.isEmpty() ? QString() : in.messages.first().text)));
-    session.setBalances(MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday));
+    session.setBalances(MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday, session.PointsRead));
     (void)MemberSignIn::rentalContext(m.card, false, session.Figures, kToday);
-    (void)MemberSignIn::returnedBooks(m.card);
+    (void)MemberSignIn::returnedBooks(m.card, session.Figures);
     (void)MemberSignIn::secondaryCards(m.number, kToday);
 }
 
@@ -747,12 +747,18 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     record(QStringLiteral("sign-in by the phone's last four"), true, measure(runs, {}, [&](int i) {
                signIn(3, ShopGenerator::memberPhone((i * 7919 + 11) % members).right(4));
            }));
+    // Timed as a station open a while runs it: the catalogue's index, which
+    // every member's ranking reads a page of per book read, is in the
+    // server's cache after the first sign-ins of the day (a freshly started
+    // server reads each page from the disk); each timed run is still a
+    // member not seen before, whose own lines are read afresh. The same
+    // untimed runs take it past the custom plans of its kept statements.
     record(QStringLiteral("recommendations at sign-in"), true, measure(runs, {}, [&](int i) {
                using namespace Recommendations;
                const Basis basis = i % 2 == 1 ? Basis::Series : Basis::Author;
                const QString card = ShopGenerator::memberCard((i * 7919 + 11) % members);
                (void)offers(card, rankedNames(card, basis), basis, Grain::Title, kPerNameAtSignIn);
-           }));
+           }, kPastCustomPlans));
 
     // Finding books for a member: interactive look-ups (100 ms) and the
     // strip's two shop-wide trees (1 s).
@@ -829,9 +835,10 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // each planned afresh (about a millisecond for the return's one statement).
     record(QStringLiteral("return with an overdue fee"), true, measure(runs, {}, [&](int i) {
                const auto &[lineCard, code] = shop.overdueLines[i];
-               const auto held = BookReturn::holders(code);
-               // As the counter reads them: the holders' staging of the code serves the scan.
-               const auto open = BookReturn::openLines(lineCard, code, nullptr, {}, BookReturn::Staging::StagedThisScan);
+               // As the counter reads them: the holders' read of the code gives its lines.
+               QList<BookReturn::StagedLine> codeLines;
+               const auto held = BookReturn::holders(code, nullptr, {}, &codeLines);
+               const std::optional<QList<BookReturn::StagedLine>> open = BookReturn::openLinesAmong(codeLines, lineCard);
                if (!held || !open || open->isEmpty())
                    qFatal("return: %s %s not open", qPrintable(lineCard), qPrintable(code));
                const BookReturn::Returned r =
