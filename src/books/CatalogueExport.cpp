@@ -123,16 +123,25 @@ bool bindsDirectly(const QVariantList &params)
     return true;
 }
 
-int bindParameter(sqlite3_stmt *s, int at, const QVariant &v)
+// Binds a value as the SQLite driver binds it: a null (a null text too) as
+// null, whole numbers and doubles as numbers, the rest as text. The value
+// must outlive the statement's next step.
+int bindValue(sqlite3_stmt *s, int at, const QVariant &v)
 {
-    if (v.isNull() || (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()))
+    if (!v.isValid() || v.isNull())
         return sqlite3_bind_null(s, at);
     switch (v.typeId()) {
     case QMetaType::Int: return sqlite3_bind_int(s, at, v.toInt());
     case QMetaType::LongLong: return sqlite3_bind_int64(s, at, v.toLongLong());
     case QMetaType::Double: return sqlite3_bind_double(s, at, v.toDouble());
-    default: {
+    case QMetaType::QString: {
         const QString &text = *static_cast<const QString *>(v.constData());
+        if (text.isNull())
+            return sqlite3_bind_null(s, at);
+        return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        const QString text = v.toString();
         return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
     }
     }
@@ -157,7 +166,7 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
             return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
         direct.reset(stmt);
         for (qsizetype i = 0; i < params.size(); ++i)
-            if (bindParameter(stmt, int(i) + 1, params.at(i)) != SQLITE_OK)
+            if (bindValue(stmt, int(i) + 1, params.at(i)) != SQLITE_OK)
                 return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
         // Named as the driver names them, double quotes dropped.
         for (int c = 0; c < sqlite3_column_count(stmt); ++c)
@@ -366,28 +375,6 @@ QString fileExpression(const Column *c, const QString &name)
     }
 }
 
-// Binds one of fileValue's values as the SQLite driver binds it: a null (a
-// null text too) as null, whole numbers and doubles as numbers, the rest as
-// text. The value must outlive the statement's next step.
-int bindFileValue(sqlite3_stmt *s, int at, const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return sqlite3_bind_null(s, at);
-    switch (v.typeId()) {
-    case QMetaType::LongLong: return sqlite3_bind_int64(s, at, v.toLongLong());
-    case QMetaType::Double: return sqlite3_bind_double(s, at, v.toDouble());
-    case QMetaType::QString: {
-        const QString &text = *static_cast<const QString *>(v.constData());
-        if (text.isNull())
-            return sqlite3_bind_null(s, at);
-        return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
-    }
-    default: {
-        const QString text = v.toString();
-        return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-    }
-}
 
 enum class Filled { Done, Stopped, Failed, NotTried };
 
@@ -642,7 +629,7 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                 }
                 for (int i = 0; i < columns.size(); ++i) {
                     values[i] = from.at(i) < 0 ? QVariant() : fileValue(defsOf.at(i), source.value(from.at(i)));
-                    if (bindFileValue(insert, i + 1, values.at(i)) != SQLITE_OK) {
+                    if (bindValue(insert, i + 1, values.at(i)) != SQLITE_OK) {
                         error = QString::fromUtf8(sqlite3_errmsg(handle));
                         return false;
                     }
