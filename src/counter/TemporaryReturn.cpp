@@ -131,12 +131,19 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
         out.result = PostingResult::refusal(closedElsewhereMessage(line.code), ClosedElsewhere);
         return out;
     }
+    // The twin's card, code and times are each the line's own, read by its
+    // row id: the server then seeks the card's open lines of that code in
+    // the card's index. Joined to the line instead, PostgreSQL walked every
+    // open line of the other table from its state index.
+    const QString own = QStringLiteral("(SELECT %1 FROM ") + line.table + QStringLiteral(" WHERE rid = ?)");
     const SqlResult twin = MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE %1 %2 WHERE rid = (SELECT o.rid FROM %1 o, %3 s WHERE s.rid = ? AND o.租況 = '已租' "
-                       "AND o.卡號 = s.卡號 AND o.國際書碼 = s.國際書碼 AND COALESCE(o.日期, '') = COALESCE(s.日期, '') "
-                       "AND COALESCE(o.租書時間, '') = COALESCE(s.租書時間, '') ORDER BY o.rid%4)")
-            .arg(other, close, line.table, shopDb().dialect().limit(1)),
-        {day, stamp, line.rid});
+        QStringLiteral("UPDATE %1 %2 WHERE rid = (SELECT o.rid FROM %1 o WHERE o.租況 = '已租' "
+                       "AND o.卡號 = %3 AND o.國際書碼 = %4 AND COALESCE(o.日期, '') = %5 "
+                       "AND COALESCE(o.租書時間, '') = %6 ORDER BY o.rid%7)")
+            .arg(other, close, own.arg(QStringLiteral("卡號")), own.arg(QStringLiteral("國際書碼")),
+                 own.arg(QStringLiteral("COALESCE(日期, '')")), own.arg(QStringLiteral("COALESCE(租書時間, '')")),
+                 shopDb().dialect().limit(1)),
+        {day, stamp, line.rid, line.rid, line.rid, line.rid});
     if (!twin) {
         out.result = failed(twin);
         return out;
