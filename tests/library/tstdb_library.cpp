@@ -6,6 +6,7 @@
 // the download also as a window runs them (off the screen's thread, on
 // connections of their own) and stopped there between records.
 #include "TestShop.h"
+#include "RunAsJob.h"
 #include "ShopRows.h"
 
 #include "books/BookPostings.h"
@@ -80,18 +81,6 @@ qint64 books(const QString &code)
 qint64 stockIns(const QString &code)
 {
     return count(QStringLiteral("SELECT COUNT(*) FROM 進書 WHERE 國際書碼 = ?"), {code});
-}
-
-// Runs work here (no job) or as a window runs it: on a thread and a shop
-// connection of its own, handed the job.
-void runMaybeAsJob(bool asJob, const std::function<void(BackgroundJob *)> &work)
-{
-    if (!asJob) {
-        work(nullptr);
-        return;
-    }
-    BackgroundJob job;
-    job.run([&](BackgroundJob &j) { work(&j); });
 }
 
 }  // namespace

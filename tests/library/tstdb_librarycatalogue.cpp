@@ -4,6 +4,7 @@
 // workbook and the transfer as they run in a window, off the screen's thread
 // on a connection of their own, and the transfer stopped there part way.
 #include "TestShop.h"
+#include "RunAsJob.h"
 #include "RefusingTrigger.h"
 #include "ShopRows.h"
 #include "XlsxFixture.h"
@@ -54,18 +55,6 @@ void library(const QList<LibraryRecord> &records)
 qint64 books(const QString &code)
 {
     return count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = ?"), {code});
-}
-
-// Runs work here (no job) or as a window runs it: on a thread and a shop
-// connection of its own, handed the job.
-void runMaybeAsJob(bool asJob, const std::function<void(BackgroundJob *)> &work)
-{
-    if (!asJob) {
-        work(nullptr);
-        return;
-    }
-    BackgroundJob job;
-    job.run([&](BackgroundJob &j) { work(&j); });
 }
 
 }  // namespace
