@@ -9,7 +9,7 @@
 // plan.
 //
 //   build/tamrel-bench [--sizes small,large] [--backends sqlite,postgresql]
-//                      [--runs 7] [--seed 1] [--keep DIR] [--plans] [--only REGEX]
+//                      [--runs 7] [--rounds 3] [--seed 1] [--keep DIR] [--plans] [--only REGEX]
 //
 // PostgreSQL: the server of TAMREL_BENCH_PG_HOST/_PORT/_USER, else a cluster
 // of its own on loopback, with the server's default durability (every commit
@@ -290,8 +290,33 @@ constexpr int kPastCustomPlans = 6;
 
 struct Measure {
     double medianMs = 0;
-    QList<Statement> statements;  // of the median run, slowest first
+    QList<double> runsMs;         // every timed run, of every round
+    QList<Statement> statements;  // of the first round's median run, slowest first
 };
+
+// The counter's actions are timed in rounds, the small and the large shop in
+// turn, and each figure is the median of every round's runs: a ratio of the
+// two sizes then compares runs taken minutes apart, not a quarter of an hour,
+// on a machine whose speed drifts. Round 0 times everything; the later rounds
+// only the counter's actions, each on runs of its own (other members, lines
+// and books than the rounds before).
+int counterRound = 0;
+
+// The median of the runs, taken again as a round adds its own.
+void addRuns(Measure &m, const QList<double> &runsMs)
+{
+    m.runsMs += runsMs;
+    QList<double> sorted = m.runsMs;
+    std::sort(sorted.begin(), sorted.end());
+    m.medianMs = sorted[sorted.size() / 2];
+}
+
+// The first index past the runs of this round: what a measure's op is given
+// (i) reaches, for a shop's lists of lines and books it takes them from.
+int roundReach(int runs, int untimed = 1)
+{
+    return (counterRound + 1) * (untimed + runs);
+}
 
 // setup runs untimed before each run; op is timed. The first untimed runs
 // (i from 0) are not counted, then runs are.
@@ -302,7 +327,8 @@ Measure measure(int runs, const std::function<void(int)> &setup, const std::func
         QList<Statement> statements;
     };
     QList<Run> done;
-    for (int i = 0; i < untimed + runs; ++i) {
+    const int first = counterRound * (untimed + runs);
+    for (int i = first; i < first + untimed + runs; ++i) {
         if (setup)
             setup(i);
         heard.clear();
@@ -312,11 +338,13 @@ Measure measure(int runs, const std::function<void(int)> &setup, const std::func
         op(i);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         setStatementObserver({});
-        if (i >= untimed)
+        if (i >= first + untimed)
             done.append({ms, heard});
     }
     std::sort(done.begin(), done.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
     Measure m;
+    for (const Run &r : std::as_const(done))
+        m.runsMs.append(r.ms);
     m.medianMs = done[done.size() / 2].ms;
     m.statements = done[done.size() / 2].statements;
     std::sort(m.statements.begin(), m.statements.end(), [](const Statement &a, const Statement &b) { return a.ns > b.ns; });
@@ -490,6 +518,7 @@ struct Options {
     QStringList sizes{QStringLiteral("small"), QStringLiteral("large")};
     QStringList backends{QStringLiteral("sqlite"), QStringLiteral("postgresql")};
     int runs = 7;
+    int rounds = 3;  // of the counter's actions
     quint64 seed = 1;
     QString keep;
     bool allPlans = false;
@@ -501,7 +530,12 @@ QRegularExpression onlyOperations;
 
 bool wanted(const QString &op)
 {
-    return onlyOperations.pattern().isEmpty() || onlyOperations.match(op).hasMatch();
+    if (!onlyOperations.pattern().isEmpty() && !onlyOperations.match(op).hasMatch())
+        return false;
+    if (counterRound == 0)
+        return true;
+    // A later round: a counter action the first round timed.
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const Row &r) { return r.operation == op && r.counterAction; });
 }
 
 // The counter's 61 reports as the report page runs them: date A a year back
@@ -720,6 +754,11 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     StaffSession.StaffName = kStaff;
 
     shop.zeroRentCards = column(QStringLiteral("SELECT 卡號 FROM 客戶資料 WHERE 類別 = '零租' AND 租扣押 = 0 ORDER BY 編號"));
+    // The checkouts take copies off the shelves at every run; a kept shop
+    // whose shelves run low gets copies back, as a delivery would bring them.
+    if (shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 庫存 > 1")).toLongLong() < 1000)
+        exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 2 WHERE rid IN "
+                            "(SELECT rid FROM 店內書籍 WHERE 庫存 <= 1 ORDER BY rid LIMIT 2000)"));
     shop.stockedBooks = column(QStringLiteral("SELECT 國際書碼 FROM 店內書籍 WHERE 庫存 > 1 ORDER BY rid"));
     {
         Recordset rs = MSSQLMod::OpenSqlRs(
@@ -729,15 +768,24 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
             shop.overdueLines.append({rs.text(QStringLiteral("卡號")), rs.text(QStringLiteral("國際書碼"))});
     }
     if (shop.zeroRentCards.size() < 20 || shop.stockedBooks.size() < 200
-        || shop.overdueLines.size() < runs + kPastCustomPlans)
+        || shop.overdueLines.size() < roundReach(runs, kPastCustomPlans))
         qFatal("the shop is too small for the benchmark");
     auto card = [&](int i) { return shop.zeroRentCards[(i * 37 + 5) % shop.zeroRentCards.size()]; };
-    int nextBook = 0;
+    // Each round its own books: an earlier round took copies of its own.
+    int nextBook = counterRound * 300;
     auto freshBook = [&]() { return shop.stockedBooks[(nextBook++ * 101) % shop.stockedBooks.size()]; };
 
     auto recordMeasure = [&](const QString &op, bool counter, const Measure &m, bool sod = false) {
-        row(op, counter, sod).at[key] = m;
-        out << "  " << op << ": " << QString::number(m.medianMs, 'f', 2) << " ms\n";
+        Row &r = row(op, counter, sod);
+        if (counterRound == 0)
+            r.at[key] = m;
+        else
+            addRuns(r.at[key], m.runsMs);
+        out << "  " << op << ": " << QString::number(m.medianMs, 'f', 2) << " ms";
+        if (counterRound > 0)
+            out << " (round " << counterRound + 1 << "; " << QString::number(r.at[key].medianMs, 'f', 2) << " ms over "
+                << r.at[key].runsMs.size() << " runs)";
+        out << "\n";
         out.flush();
     };
 
@@ -858,7 +906,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         for (; !rs.isEOF(); rs.MoveNext())
             rentedToday.append({rs.text(QStringLiteral("卡號")), rs.text(QStringLiteral("國際書碼"))});
     }
-    if (rentedToday.size() < runs + 1)
+    if (rentedToday.size() < roundReach(runs))
         qFatal("temporary return: too few lines rented today");
     record(QStringLiteral("temporary return of a line rented today"), true, measure(runs, {}, [&](int i) {
                const auto &[lineCard, code] = rentedToday[i];
@@ -1720,7 +1768,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     }
 
     // Plans of the slow ones, while the large shop is open.
-    if (shop.label != QStringLiteral("large") && !o.allPlans)
+    if ((shop.label != QStringLiteral("large") && !o.allPlans) || counterRound > 0)
         return;
     for (const Row &r : std::as_const(rows)) {
         const auto large = r.at.find(key);  // the shop just measured
@@ -1743,17 +1791,19 @@ bool openShop(const Options &o, const QString &backend, const DbConfig &server, 
 {
     DbConfig c;
     bool reuse = false;
+    // A later round opens the shop the first one made or reused.
+    const bool keepShop = !o.keep.isEmpty() || counterRound > 0;
     if (backend == QStringLiteral("sqlite")) {
         c.backend = Backend::SQLite;
         c.sqliteFile = QDir(folder).filePath(QStringLiteral("bench-%1.db").arg(shop.label));
-        reuse = !o.keep.isEmpty() && QFile::exists(c.sqliteFile);
+        reuse = keepShop && QFile::exists(c.sqliteFile);
         if (!reuse)
             QFile::remove(c.sqliteFile);
     } else {
         c = server;
         c.database = QStringLiteral("tamrel_bench_") + shop.label;
         const QString created = adminExec(server, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database));
-        reuse = !created.isEmpty() && !o.keep.isEmpty();
+        reuse = !created.isEmpty() && keepShop;
         if (!created.isEmpty() && !reuse) {
             adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS ") + c.database);
             if (const QString e = adminExec(server, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database));
@@ -1820,6 +1870,8 @@ Options parse(const QStringList &args)
             o.backends = next.split(QLatin1Char(','), Qt::SkipEmptyParts), ++i;
         else if (a == QStringLiteral("--runs"))
             o.runs = std::max(1, next.toInt()), ++i;
+        else if (a == QStringLiteral("--rounds"))
+            o.rounds = std::max(1, next.toInt()), ++i;
         else if (a == QStringLiteral("--seed"))
             o.seed = next.toULongLong(), ++i;
         else if (a == QStringLiteral("--keep"))
@@ -1829,8 +1881,8 @@ Options parse(const QStringList &args)
         else if (a == QStringLiteral("--only"))
             o.only = QRegularExpression(next), ++i;
         else {
-            out << "usage: tamrel-bench [--sizes small,large] [--backends sqlite,postgresql] [--runs 7] [--seed 1] "
-                   "[--keep DIR] [--plans] [--only REGEX]\n";
+            out << "usage: tamrel-bench [--sizes small,large] [--backends sqlite,postgresql] [--runs 7] [--rounds 3] "
+                   "[--seed 1] [--keep DIR] [--plans] [--only REGEX]\n";
             out.flush();
             std::exit(a == QStringLiteral("--help") ? 0 : 2);
         }
@@ -1870,16 +1922,22 @@ int main(int argc, char **argv)
             if (!cluster.start(&server, o.keep, &why))
                 qFatal("PostgreSQL: %s", qPrintable(why));
         }
-        for (const QString &size : o.sizes) {
-            Shop shop;
-            shop.label = size;
-            shop.size = size == QStringLiteral("large") ? ShopGenerator::shopScale() : ShopGenerator::tenthScale();
-            openShop(o, backend, server, folder, shop);
-            benchShop(o, backend, shop);
-            shopDb().close();
+        for (counterRound = 0; counterRound < o.rounds; ++counterRound) {
+            if (counterRound > 0)
+                out << "\n" << backend << ": the counter's actions, round " << counterRound + 1 << " of " << o.rounds << "\n";
+            for (const QString &size : o.sizes) {
+                Shop shop;
+                shop.label = size;
+                shop.size = size == QStringLiteral("large") ? ShopGenerator::shopScale() : ShopGenerator::tenthScale();
+                openShop(o, backend, server, folder, shop);
+                benchShop(o, backend, shop);
+                shopDb().close();
+            }
+        }
+        counterRound = 0;
+        for (const QString &size : o.sizes)
             if (backend == QStringLiteral("postgresql") && o.keep.isEmpty())
                 adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS tamrel_bench_") + size);
-        }
     }
 
     out << "\nDisk sync at the start: " << syncAtStart << "\nDisk sync at the end:   " << diskSyncTime(folder) << "\n";
@@ -1888,7 +1946,8 @@ int main(int argc, char **argv)
             << (qEnvironmentVariableIsSet("TAMREL_BENCH_PG_PORT") ? "the server named, as it is set"
                                                                  : "a cluster of its own, default durability (fsync, full page writes)")
             << "\n";
-    out << "\nMedian of " << o.runs << " runs in ms (database work only; small: "
+    out << "\nMedian of " << o.runs << " runs in ms, a counter action's of its " << o.runs * o.rounds << " runs in "
+        << o.rounds << " rounds (database work only; small: "
         << ShopGenerator::tenthScale().rentals << " rental lines, large: " << ShopGenerator::shopScale().rentals << ")\n\n";
     QStringList header{QStringLiteral("operation")};
     for (const QString &b : o.backends)
