@@ -79,12 +79,26 @@ Recordset Recordset::open(const QString &sql, const QVariantList &params)
         rs.m_rows << row;
         rs.m_rowIds << (ridColumn >= 0 ? at(ridColumn).toLongLong() : -1);
     };
+    QString failedWhileRead;
     if (direct.active()) {
         while (direct.next())
             read([&](int i) { return direct.value(i); });
+        if (!direct.error().isEmpty())
+            failedWhileRead = db.failureText(direct.error());
     } else {
         while (q.next())
             read([&](int i) { return q.value(i); });
+        // The end, or rows that stopped coming (a cut-short statement, a lost server).
+        if (q.lastError().isValid())
+            failedWhileRead = db.failureText(q);
+    }
+    // Part of the rows is not the answer: the caller is told, and given none.
+    if (!failedWhileRead.isEmpty()) {
+        rs.m_rows.clear();
+        rs.m_rowIds.clear();
+        rs.m_error = failedWhileRead;
+        db.noteError(sql, rs.m_error);
+        return rs;
     }
     rs.m_table = singleTableOf(sql);
     return rs;

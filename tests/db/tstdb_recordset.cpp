@@ -233,18 +233,28 @@ private slots:
         }
     }
 
-    // A statement that fails after its first rows: the forward read reports
-    // it rather than taking it for the end, and the connection goes on.
+    // A statement that fails after its first rows: the forward read and the
+    // recordset report it rather than taking it for the end (the recordset
+    // hands on none of the rows it had), and the connection goes on.
     void aFailureWhileRowsAreReadIsReported()
     {
-        ForwardRows rows(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
-                                        "SELECT abs(-9223372036854775807 - (i / 3)) AS v FROM n"));
+        const QString failsOnTheThird = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+            "SELECT abs(-9223372036854775807 - (i / 3)) AS v FROM n");
+        ForwardRows rows(failsOnTheThird);
         int read = 0;
         while (rows.next())
             ++read;
         QVERIFY(!rows.ok());
         QVERIFY(!rows.error().isEmpty());
         QVERIFY(read <= 2);
+
+        const Recordset rs = OpenSqlRs(failsOnTheThird);
+        QVERIFY(!rs.ok());
+        QVERIFY(!rs.error().isEmpty());
+        QCOMPARE(rs.RecordCount(), 0);
+        QVERIFY(rs.isEOF());
+
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 包時提示設定")).toLongLong(), 1);
     }
 
