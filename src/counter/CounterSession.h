@@ -93,7 +93,8 @@ public:
     // another look-up), none or a failed read.
     LookUp lookUp(const MemberSignIn::KeyKind &kind, const QString &typed);
     // Reads the member once into Member (class, card as stored, balances,
-    // terms) and the card's rental figures into Figures, clears lines another
+    // terms) and the card's rental figures into Figures (on a server with
+    // the rows the checks and greetings take next), clears lines another
     // card left in the station's cart (each clear logged) and writes the
     // visit log ("租書-" and the class), the two in one transaction that does
     // not wait for the disk (neither is what a posting is counted by).

@@ -3,11 +3,14 @@
 #include "core/Clock.h"
 #include "core/RocDate.h"
 #include "core/StoredDate.h"
+#include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 #include "members/FeePlans.h"
 #include "members/MemberRecords.h"
+
+#include <functional>
 
 namespace MemberSignIn {
 
@@ -52,6 +55,85 @@ QString overBoth(const QString &select)
 const QString kLineColumns = QStringLiteral(
     "租況, 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, 限還書箱, 逾期金, 數量, 新書, "
     "優惠碼, 餘點");
+
+// A read a sign-in makes after the figures: its own statement where
+// statements cost no trip, else one side of the figures' statement (there
+// its columns are named tag_column). Its rows come in order (a column of
+// its table); first: only the first of them.
+struct SideRead {
+    QString tag;
+    QStringList columns;
+    QString from;  // FROM and WHERE
+    QString order;
+    bool distinct = false, first = false;
+
+    QString select(const QStringList &items) const
+    {
+        return QStringLiteral("SELECT ") + (distinct ? QStringLiteral("DISTINCT ") : QString())
+               + items.join(QStringLiteral(", ")) + QLatin1Char(' ') + from;
+    }
+    QString limited() const
+    {
+        return first ? QStringLiteral(" ORDER BY ") + order + shopDb().dialect().limit(1) : QString();
+    }
+    QString statement() const
+    {
+        return select(columns) + (first ? limited() : QStringLiteral(" ORDER BY ") + order);
+    }
+    // As a side joined to the others on false: its rows come with their
+    // columns null, each column keeping its type (a union would take an
+    // untyped null of its first two branches for text). tag_列 marks its
+    // rows: the row id, or 1 when they are in the order of a column of theirs.
+    QString side() const
+    {
+        QStringList items{(order == QStringLiteral("rid") ? order : QStringLiteral("1")) + QStringLiteral(" AS ")
+                          + marker()};
+        for (const QString &c : columns)
+            items << c + QStringLiteral(" AS ") + named(c);
+        return QLatin1Char('(') + select(items) + limited() + QStringLiteral(") ") + tag;
+    }
+    QString named(const QString &column) const { return tag + QLatin1Char('_') + column; }
+    QString marker() const { return named(QStringLiteral("列")); }
+    QString sortKey() const { return order == QStringLiteral("rid") ? marker() : named(order); }
+};
+
+SideRead cartRead()
+{
+    return {QStringLiteral("暫存"), {QStringLiteral("卡號"), QStringLiteral("國際書碼"), QStringLiteral("書名")},
+            QStringLiteral("FROM ") + CounterCart::table(), QStringLiteral("rid")};
+}
+
+SideRead planRead()
+{
+    return {QStringLiteral("方案"), planColumns(), QStringLiteral("FROM 會員入方案 WHERE 卡號 = ?"), QStringLiteral("rid"),
+            false, true};
+}
+
+SideRead secondaryCardsRead()
+{
+    return {QStringLiteral("副卡"), {QStringLiteral("副卡號"), QStringLiteral("姓名"), QStringLiteral("生日")},
+            QStringLiteral("FROM 會員副卡 WHERE 序號 = ?"), QStringLiteral("rid")};
+}
+
+SideRead pledgesRead()
+{
+    return {QStringLiteral("押物"), {QStringLiteral("抵押物品")}, QStringLiteral("FROM 抵押物品"),
+            QStringLiteral("抵押物品"), true};
+}
+
+// The entries a pledge list offers of the stored ones: none blank, none
+// that is 無 or 押金, which the checks add themselves.
+QStringList pledgesOf(const QVariantList &stored)
+{
+    QStringList out;
+    for (const QVariant &v : stored) {
+        const QString item = v.toString();
+        if (item.trimmed().isEmpty() || item.contains(QStringLiteral("無")) || item.contains(QStringLiteral("押金")))
+            continue;
+        out << item;
+    }
+    return out;
+}
 
 // The figures of cardFigures' first row.
 void readFigures(const Recordset &rs, bool withPeriod, CardFigures *out)
@@ -323,15 +405,27 @@ QString preOrderDeposits(const QString &card)
 
 QStringList pledgeEntries()
 {
-    QStringList out;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT DISTINCT 抵押物品 FROM 抵押物品 ORDER BY 抵押物品"));
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const QString item = rs.text(QStringLiteral("抵押物品"));
-        if (item.trimmed().isEmpty() || item.contains(QStringLiteral("無")) || item.contains(QStringLiteral("押金")))
-            continue;
-        out << item;
-    }
-    return out;
+    const Recordset rs = MSSQLMod::OpenSqlRs(pledgesRead().statement());
+    QVariantList stored;
+    for (const QVariantList &r : rs.rows())
+        stored << r.value(0);
+    return pledgesOf(stored);
+}
+
+const QStringList &planColumns()
+{
+    static const QStringList columns{QStringLiteral("方案"),   QStringLiteral("模式"),   QStringLiteral("期限"),
+                                     QStringLiteral("單折扣"), QStringLiteral("免書數"), QStringLiteral("外折扣"),
+                                     QStringLiteral("內折扣"), QStringLiteral("外金點"), QStringLiteral("內金點")};
+    return columns;
+}
+
+std::optional<QVariantList> planRow(const QString &card)
+{
+    const Recordset rs = MSSQLMod::OpenSqlRs(planRead().statement(), {card});
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.rows().first();
 }
 
 QString planName(const QString &stored)
@@ -384,6 +478,13 @@ std::optional<MonthlyAllowance> monthlyAllowance(const QString &card)
 Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
              const std::optional<PointsTerms> &pointsRead)
 {
+    return check(m, memberState, shownCard, bkco, today, pointsRead, CardFigures());
+}
+
+Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
+             const std::optional<PointsTerms> &pointsRead, const CardFigures &f)
+{
+    const std::optional<SignInRows> &read = f.signInRows;
     Checks c;
     auto refuse = [&](Refusal r, const QString &message) {
         c.refusal = r;
@@ -397,7 +498,7 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
     if (m.kind == QStringLiteral("零租"))
         c.feederOn = true;
 
-    c.pledges = pledgeEntries();
+    c.pledges = read ? read->pledges : pledgeEntries();
     c.pledges << QStringLiteral("無");
     if (bkco != 0) {
         c.pledges << QStringLiteral("押金");
@@ -440,18 +541,18 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
     }
 
     if (m.kind == QStringLiteral("零租") || m.kind == QStringLiteral("點數") || m.kind == QStringLiteral("包月")) {
-        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 會員入方案 WHERE 卡號 = ?")
-                                               + shopDb().dialect().limit(1),
-                                           {m.card});
-        if (!rs.isEOF()) {
+        if (const std::optional<QVariantList> plan = read ? read->plan : planRow(m.card)) {
             c.planJoined = -1;
-            int i = 0;
-            for (const char *column : {"方案", "模式", "期限", "單折扣", "免書數", "外折扣", "內折扣", "外金點", "內金點"})
-                c.plan[size_t(i++)] = shown(rs, QString::fromUtf8(column));
-            c.plan[2] = rs.isNull(QStringLiteral("期限")) ? QString() : dayText(rs.value(QStringLiteral("期限")));
+            // The boxes in planColumns' order: 方案, 模式, 期限, ...
+            for (size_t i = 0; i < c.plan.size(); ++i) {
+                const QVariant v = plan->value(qsizetype(i));
+                c.plan[i] = v.isNull() ? QString() : v.toString();
+            }
+            const QVariant stored = plan->value(2);
+            c.plan[2] = stored.isNull() ? QString() : dayText(stored);
             c.plan[0] = planName(c.plan[0]);
             c.plan[1] = planModeName(c.plan[1]);
-            const QDate end = StoredDate::date(rs.value(QStringLiteral("期限")));
+            const QDate end = StoredDate::date(stored);
             if (c.plan[1] == QStringLiteral("有限") && (!end.isValid() || end < today)) {
                 c.planExpired = -1;
                 return refuse(Refusal::PlanExpired,
@@ -500,7 +601,10 @@ std::optional<std::pair<QDate, QDate>> couponPeriod(int volumepk, const QDate &t
     }
 }
 
-CardFigures cardFigures(const QString &card, int startvol, int volumepk, const QDate &today)
+namespace {
+// The figures' statement; on a server with the card's lines and, for a
+// sign-in (m), the member's side reads.
+CardFigures figuresOf(const QString &card, int startvol, int volumepk, const QDate &today, const Member *m)
 {
     // One pass over the card's lines of each table (its index leads with
     // 卡號): each figure is an aggregate of the lines its condition picks, as
@@ -528,7 +632,7 @@ CardFigures cardFigures(const QString &card, int startvol, int volumepk, const Q
                             + overBoth(perTable + QStringLiteral(" FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t");
     CardFigures f;
     if (!shopDb().dialect().statementsAreRoundTrips()) {
-        // The lines are read where they are shown, in narrower statements.
+        // The lines and the rest are read where they are used, in narrower statements.
         const Recordset rs = MSSQLMod::OpenSqlRs(figures, oneSide + oneSide);
         if (rs.ok() && !rs.isEOF())
             readFigures(rs, period.has_value(), &f);
@@ -544,27 +648,101 @@ CardFigures cardFigures(const QString &card, int startvol, int volumepk, const Q
                      .arg(QString::number(t), kLineColumns, kRentalTables[t])
               << QStringLiteral("SELECT %1, NULL, 租況, 國際書碼, 書名, 集數%2 FROM %3 WHERE 卡號 = ? AND 租況 = '已還'")
                      .arg(QString::number(t), QStringLiteral(", NULL").repeated(12), kRentalTables[t]);
-    Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT f.*, l.* FROM (%1) f LEFT JOIN (%2) l ON 1 = 1 ORDER BY l.來源, l.租況, l.列, l.國際書碼, l.書名, l.集數")
-            .arg(figures, lines.join(QStringLiteral(" UNION ALL "))),
-        oneSide + oneSide + QVariantList{card, card, card, card});
+    QString joined = QLatin1Char('(') + lines.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") l");
+    QStringList columns{QStringLiteral("f.*"), QStringLiteral("l.*")};
+    QStringList order{QStringLiteral("l.來源"), QStringLiteral("l.租況"), QStringLiteral("l.列"), QStringLiteral("l.國際書碼"),
+                      QStringLiteral("l.書名"), QStringLiteral("l.集數")};
+    QVariantList params = oneSide + oneSide + QVariantList{card, card, card, card};
+    // A sign-in's side reads beside the lines, each in columns of its own,
+    // and where each of its rows goes.
+    SignInRows read;
+    QVariantList pledges;
+    struct Side {
+        SideRead read;
+        std::function<void(const QVariantList &)> take;
+        int marker;
+        QList<int> at;
+    };
+    QList<Side> sides;
+    if (m) {
+        sides = {{cartRead(), [&read](const QVariantList &v) { read.cart << v; }, -1, {}},
+                 {planRead(), [&read](const QVariantList &v) { read.plan = v; }, -1, {}},
+                 {secondaryCardsRead(), [&read](const QVariantList &v) { read.secondaryCards << v; }, -1, {}},
+                 {pledgesRead(), [&pledges](const QVariantList &v) { pledges << v.value(0); }, -1, {}}};
+        for (const Side &side : std::as_const(sides)) {
+            joined += QStringLiteral(" FULL JOIN ") + side.read.side() + QStringLiteral(" ON false");
+            columns << side.read.tag + QStringLiteral(".*");
+            order << side.read.sortKey();
+        }
+        joined = QLatin1Char('(') + joined + QLatin1Char(')');
+        params << m->card << m->number;  // the plan's card, the secondary cards' member
+    }
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM (%2) f LEFT JOIN %3 ON 1 = 1 ORDER BY %4")
+                                           .arg(columns.join(QStringLiteral(", ")), figures, joined,
+                                                order.join(QStringLiteral(", "))),
+                                       params);
     if (!rs.ok() || rs.isEOF())
         return f;
     readFigures(rs, period.has_value(), &f);
     CardLines held;
+    const int sourceAt = rs.fieldIndex(QStringLiteral("來源"));
     const int stateAt = rs.fieldIndex(QStringLiteral("租況"));
     const QList<int> openAt = fieldIndexes(rs, openLineHeaders());
+    for (Side &side : sides) {
+        QStringList names;
+        for (const QString &c : std::as_const(side.read.columns))
+            names << side.read.named(c);
+        side.marker = rs.fieldIndex(side.read.marker());
+        side.at = fieldIndexes(rs, names);
+    }
     for (const QVariantList &row : rs.rows()) {
-        const QVariant state = row.value(stateAt);
-        if (state.isNull())
-            continue;  // the row of a card without lines
-        if (state.toString() == QStringLiteral("已租"))
-            held.open << valuesAt(row, openAt);
-        else
-            held.returned << valuesAt(row, openAt.mid(0, 3));  // 國際書碼, 書名, 集數
+        if (!row.value(sourceAt).isNull()) {
+            if (row.value(stateAt).toString() == QStringLiteral("已租"))
+                held.open << valuesAt(row, openAt);
+            else
+                held.returned << valuesAt(row, openAt.mid(0, 3));  // 國際書碼, 書名, 集數
+            continue;
+        }
+        // A side's row, or the row of nulls of a card without lines and a
+        // sign-in without side rows.
+        for (const Side &side : std::as_const(sides))
+            if (!row.value(side.marker).isNull()) {
+                side.take(valuesAt(row, side.at));
+                break;
+            }
     }
     f.lines = held;
+    if (m) {
+        read.pledges = pledgesOf(pledges);
+        f.signInRows = read;
+    }
     return f;
+}
+}  // namespace
+
+CardFigures cardFigures(const QString &card, int startvol, int volumepk, const QDate &today)
+{
+    return figuresOf(card, startvol, volumepk, today, nullptr);
+}
+
+CardFigures signInFigures(const Member &m, int startvol, int volumepk, const QDate &today)
+{
+    return figuresOf(m.card, startvol, volumepk, today, &m);
+}
+
+CartLinesRead cartLines(const CardFigures &f)
+{
+    CartLinesRead out;
+    if (f.signInRows) {
+        out.ok = true;
+        out.rows = f.signInRows->cart;
+        return out;
+    }
+    const Recordset rs = MSSQLMod::OpenSqlRs(cartRead().statement());
+    out.ok = rs.ok();
+    out.error = rs.error();
+    out.rows = rs.rows();
+    return out;
 }
 
 qint64 daysSince(const QDate &last, const QDate &today)
@@ -765,16 +943,26 @@ QString memberBirthdayGreeting(const QString &card, const QString &name, const Q
     return QStringLiteral("卡號:%1 姓名:%2\r\n 今天生日:%3").arg(card, name, birthday);
 }
 
+QList<QVariantList> secondaryCardRows(qint64 memberNumber)
+{
+    const Recordset rs = MSSQLMod::OpenSqlRs(secondaryCardsRead().statement(), {memberNumber});
+    return rs.rows();
+}
+
 SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today)
 {
+    return secondaryCards(memberNumber, today, CardFigures());
+}
+
+SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today, const CardFigures &f)
+{
     SecondaryCards s;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 會員副卡 WHERE 序號 = ?"), {memberNumber});
-    s.any = !rs.isEOF();
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const QString born = rs.text(QStringLiteral("生日"));
+    const QList<QVariantList> rows = f.signInRows ? f.signInRows->secondaryCards : secondaryCardRows(memberNumber);
+    s.any = !rows.isEmpty();
+    for (const QVariantList &r : rows) {  // 副卡號, 姓名, 生日
+        const QString born = r.value(2).toString();
         if (birthdayToday(born, today))
-            s.greeting += QStringLiteral("副卡:%1  %2 今天生日:%3\r\n")
-                              .arg(rs.text(QStringLiteral("副卡號")), rs.text(QStringLiteral("姓名")), born);
+            s.greeting += QStringLiteral("副卡:%1  %2 今天生日:%3\r\n").arg(r.value(0).toString(), r.value(1).toString(), born);
     }
     return s;
 }
