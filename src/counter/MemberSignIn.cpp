@@ -66,6 +66,7 @@ struct SideRead {
     QString from;  // FROM and WHERE
     QString order;
     bool distinct = false, first = false;
+    QVariantList bound;  // the values of from's parameters
 
     QString select(const QStringList &items) const
     {
@@ -100,25 +101,25 @@ struct SideRead {
 SideRead cartRead()
 {
     return {QStringLiteral("暫存"), {QStringLiteral("卡號"), QStringLiteral("國際書碼"), QStringLiteral("書名")},
-            QStringLiteral("FROM ") + CounterCart::table(), QStringLiteral("rid")};
+            QStringLiteral("FROM ") + CounterCart::table(), QStringLiteral("rid"), false, false, {}};
 }
 
-SideRead planRead()
+SideRead planRead(const QString &card)
 {
     return {QStringLiteral("方案"), planColumns(), QStringLiteral("FROM 會員入方案 WHERE 卡號 = ?"), QStringLiteral("rid"),
-            false, true};
+            false, true, {card}};
 }
 
-SideRead secondaryCardsRead()
+SideRead secondaryCardsRead(qint64 memberNumber)
 {
     return {QStringLiteral("副卡"), {QStringLiteral("副卡號"), QStringLiteral("姓名"), QStringLiteral("生日")},
-            QStringLiteral("FROM 會員副卡 WHERE 序號 = ?"), QStringLiteral("rid")};
+            QStringLiteral("FROM 會員副卡 WHERE 序號 = ?"), QStringLiteral("rid"), false, false, {memberNumber}};
 }
 
 SideRead pledgesRead()
 {
     return {QStringLiteral("押物"), {QStringLiteral("抵押物品")}, QStringLiteral("FROM 抵押物品"),
-            QStringLiteral("抵押物品"), true};
+            QStringLiteral("抵押物品"), true, false, {}};
 }
 
 // The entries a pledge list offers of the stored ones: none blank, none
@@ -405,7 +406,8 @@ QString preOrderDeposits(const QString &card)
 
 QStringList pledgeEntries()
 {
-    const Recordset rs = MSSQLMod::OpenSqlRs(pledgesRead().statement());
+    const SideRead r = pledgesRead();
+    const Recordset rs = MSSQLMod::OpenSqlRs(r.statement(), r.bound);
     QVariantList stored;
     for (const QVariantList &r : rs.rows())
         stored << r.value(0);
@@ -422,7 +424,8 @@ const QStringList &planColumns()
 
 std::optional<QVariantList> planRow(const QString &card)
 {
-    const Recordset rs = MSSQLMod::OpenSqlRs(planRead().statement(), {card});
+    const SideRead r = planRead(card);
+    const Recordset rs = MSSQLMod::OpenSqlRs(r.statement(), r.bound);
     if (rs.isEOF())
         return std::nullopt;
     return rs.rows().first();
@@ -666,16 +669,16 @@ CardFigures figuresOf(const QString &card, int startvol, int volumepk, const QDa
     QList<Side> sides;
     if (m) {
         sides = {{cartRead(), [&read](const QVariantList &v) { read.cart << v; }, -1, {}},
-                 {planRead(), [&read](const QVariantList &v) { read.plan = v; }, -1, {}},
-                 {secondaryCardsRead(), [&read](const QVariantList &v) { read.secondaryCards << v; }, -1, {}},
+                 {planRead(m->card), [&read](const QVariantList &v) { read.plan = v; }, -1, {}},
+                 {secondaryCardsRead(m->number), [&read](const QVariantList &v) { read.secondaryCards << v; }, -1, {}},
                  {pledgesRead(), [&pledges](const QVariantList &v) { pledges << v.value(0); }, -1, {}}};
         for (const Side &side : std::as_const(sides)) {
             joined += QStringLiteral(" FULL JOIN ") + side.read.side() + QStringLiteral(" ON false");
             columns << side.read.tag + QStringLiteral(".*");
             order << side.read.sortKey();
+            params << side.read.bound;
         }
         joined = QLatin1Char('(') + joined + QLatin1Char(')');
-        params << m->card << m->number;  // the plan's card, the secondary cards' member
     }
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM (%2) f LEFT JOIN %3 ON 1 = 1 ORDER BY %4")
                                            .arg(columns.join(QStringLiteral(", ")), figures, joined,
@@ -738,7 +741,8 @@ CartLinesRead cartLines(const CardFigures &f)
         out.rows = f.signInRows->cart;
         return out;
     }
-    const Recordset rs = MSSQLMod::OpenSqlRs(cartRead().statement());
+    const SideRead r = cartRead();
+    const Recordset rs = MSSQLMod::OpenSqlRs(r.statement(), r.bound);
     out.ok = rs.ok();
     out.error = rs.error();
     out.rows = rs.rows();
@@ -945,7 +949,8 @@ QString memberBirthdayGreeting(const QString &card, const QString &name, const Q
 
 QList<QVariantList> secondaryCardRows(qint64 memberNumber)
 {
-    const Recordset rs = MSSQLMod::OpenSqlRs(secondaryCardsRead().statement(), {memberNumber});
+    const SideRead r = secondaryCardsRead(memberNumber);
+    const Recordset rs = MSSQLMod::OpenSqlRs(r.statement(), r.bound);
     return rs.rows();
 }
 
