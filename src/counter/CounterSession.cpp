@@ -114,15 +114,13 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
         }
     }
 
-    // The card's figures, and on a server with them what the sign-in reads
-    // next (the cart's lines among them): the cart and the visit log below
-    // touch none of the rental lines they sum.
-    const MemberSignIn::CardFigures figures =
-        MemberSignIn::signInFigures(m, ShopSettings.startvol, ShopSettings.volumepk, Clock::today());
+    // On a server, what the sign-in reads next in one statement, the cart's
+    // lines among them.
+    const std::optional<MemberSignIn::SignInRows> read = MemberSignIn::signInRows(m);
 
     // Lines another card left in this station's cart (an unconfirmed cart, a
     // crash between scan and checkout) are never posted under this member.
-    const MemberSignIn::CartLinesRead cart = MemberSignIn::cartLines(figures);
+    const MemberSignIn::CartLinesRead cart = MemberSignIn::cartLines(read);
     if (!cart.ok) {
         a.result = PostingResult::failure(QStringLiteral("刷書清單讀取失敗!!\n") + cart.error);
         a.say(a.result.message, Msg::Critical, kScanTitle);
@@ -172,7 +170,8 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
         a.log = cleared;
         a.cartChanged = true;
     }
-    Figures = figures;
+    Figures = MemberSignIn::cardFigures(m.card, ShopSettings.startvol, ShopSettings.volumepk, Clock::today());
+    SignInRows = read;
     // The totals of the member's own lines still in the cart (a cart held
     // over a sign-in again); an empty cart has none to read.
     if (const PostingResult t = ownLines ? refreshTotals() : totalsOf({}); t.failed()) {
@@ -202,6 +201,7 @@ void CounterSession::clearMember()
 {
     Member = CounterMember();
     Figures = MemberSignIn::CardFigures();
+    SignInRows.reset();
     PointsRead.reset();
     Totals = CartTotals::Totals();
     SpendDiscount = Money();

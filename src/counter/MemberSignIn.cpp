@@ -56,8 +56,8 @@ const QString kLineColumns = QStringLiteral(
     "租況, 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, 限還書箱, 逾期金, 數量, 新書, "
     "優惠碼, 餘點");
 
-// A read a sign-in makes after the figures: its own statement where
-// statements cost no trip, else one side of the figures' statement (there
+// A read a sign-in makes after the look-up: its own statement where
+// statements cost no trip, else one side of signInRows' statement (there
 // its columns are named tag_column). Its rows come in order (a column of
 // its table); first: only the first of them.
 struct SideRead {
@@ -81,10 +81,10 @@ struct SideRead {
     {
         return select(columns) + (first ? limited() : QStringLiteral(" ORDER BY ") + order);
     }
-    // As a side joined to the others on false: its rows come with their
-    // columns null, each column keeping its type (a union would take an
-    // untyped null of its first two branches for text). tag_列 marks its
-    // rows: the row id, or 1 when they are in the order of a column of theirs.
+    // As a side joined to the others on false: the others' rows come with
+    // its columns null, each column keeping its type (a union would take
+    // the untyped nulls of its first two branches for text). tag_列 marks
+    // its rows: the row id, or 1 when they are in the order of a column of theirs.
     QString side() const
     {
         QStringList items{(order == QStringLiteral("rid") ? order : QStringLiteral("1")) + QStringLiteral(" AS ")
@@ -481,13 +481,12 @@ std::optional<MonthlyAllowance> monthlyAllowance(const QString &card)
 Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
              const std::optional<PointsTerms> &pointsRead)
 {
-    return check(m, memberState, shownCard, bkco, today, pointsRead, CardFigures());
+    return check(m, memberState, shownCard, bkco, today, pointsRead, std::nullopt);
 }
 
 Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
-             const std::optional<PointsTerms> &pointsRead, const CardFigures &f)
+             const std::optional<PointsTerms> &pointsRead, const std::optional<SignInRows> &read)
 {
-    const std::optional<SignInRows> &read = f.signInRows;
     Checks c;
     auto refuse = [&](Refusal r, const QString &message) {
         c.refusal = r;
@@ -604,10 +603,7 @@ std::optional<std::pair<QDate, QDate>> couponPeriod(int volumepk, const QDate &t
     }
 }
 
-namespace {
-// The figures' statement; on a server with the card's lines and, for a
-// sign-in (m), the member's side reads.
-CardFigures figuresOf(const QString &card, int startvol, int volumepk, const QDate &today, const Member *m)
+CardFigures cardFigures(const QString &card, int startvol, int volumepk, const QDate &today)
 {
     // One pass over the card's lines of each table (its index leads with
     // 卡號): each figure is an aggregate of the lines its condition picks, as
@@ -635,7 +631,7 @@ CardFigures figuresOf(const QString &card, int startvol, int volumepk, const QDa
                             + overBoth(perTable + QStringLiteral(" FROM %1 WHERE 卡號 = ?")) + QStringLiteral(") t");
     CardFigures f;
     if (!shopDb().dialect().statementsAreRoundTrips()) {
-        // The lines and the rest are read where they are used, in narrower statements.
+        // The lines are read where they are shown, in narrower statements.
         const Recordset rs = MSSQLMod::OpenSqlRs(figures, oneSide + oneSide);
         if (rs.ok() && !rs.isEOF())
             readFigures(rs, period.has_value(), &f);
@@ -651,13 +647,36 @@ CardFigures figuresOf(const QString &card, int startvol, int volumepk, const QDa
                      .arg(QString::number(t), kLineColumns, kRentalTables[t])
               << QStringLiteral("SELECT %1, NULL, 租況, 國際書碼, 書名, 集數%2 FROM %3 WHERE 卡號 = ? AND 租況 = '已還'")
                      .arg(QString::number(t), QStringLiteral(", NULL").repeated(12), kRentalTables[t]);
-    QString joined = QLatin1Char('(') + lines.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") l");
-    QStringList columns{QStringLiteral("f.*"), QStringLiteral("l.*")};
-    QStringList order{QStringLiteral("l.來源"), QStringLiteral("l.租況"), QStringLiteral("l.列"), QStringLiteral("l.國際書碼"),
-                      QStringLiteral("l.書名"), QStringLiteral("l.集數")};
-    QVariantList params = oneSide + oneSide + QVariantList{card, card, card, card};
-    // A sign-in's side reads beside the lines, each in columns of its own,
-    // and where each of its rows goes.
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT f.*, l.* FROM (%1) f LEFT JOIN (%2) l ON 1 = 1 ORDER BY l.來源, l.租況, l.列, l.國際書碼, l.書名, l.集數")
+            .arg(figures, lines.join(QStringLiteral(" UNION ALL "))),
+        oneSide + oneSide + QVariantList{card, card, card, card});
+    if (!rs.ok() || rs.isEOF())
+        return f;
+    readFigures(rs, period.has_value(), &f);
+    CardLines held;
+    const int stateAt = rs.fieldIndex(QStringLiteral("租況"));
+    const QList<int> openAt = fieldIndexes(rs, openLineHeaders());
+    for (const QVariantList &row : rs.rows()) {
+        const QVariant state = row.value(stateAt);
+        if (state.isNull())
+            continue;  // the row of a card without lines
+        if (state.toString() == QStringLiteral("已租"))
+            held.open << valuesAt(row, openAt);
+        else
+            held.returned << valuesAt(row, openAt.mid(0, 3));  // 國際書碼, 書名, 集數
+    }
+    f.lines = held;
+    return f;
+}
+
+std::optional<SignInRows> signInRows(const Member &m)
+{
+    // Where statements cost no trip, each is read where it is used.
+    if (!shopDb().dialect().statementsAreRoundTrips())
+        return std::nullopt;
+    // Each read one side of a join on false: its rows come with the other
+    // sides' columns null, and where each of them goes.
     SignInRows read;
     QVariantList pledges;
     struct Side {
@@ -666,31 +685,23 @@ CardFigures figuresOf(const QString &card, int startvol, int volumepk, const QDa
         int marker;
         QList<int> at;
     };
-    QList<Side> sides;
-    if (m) {
-        sides = {{cartRead(), [&read](const QVariantList &v) { read.cart << v; }, -1, {}},
-                 {planRead(m->card), [&read](const QVariantList &v) { read.plan = v; }, -1, {}},
-                 {secondaryCardsRead(m->number), [&read](const QVariantList &v) { read.secondaryCards << v; }, -1, {}},
-                 {pledgesRead(), [&pledges](const QVariantList &v) { pledges << v.value(0); }, -1, {}}};
-        for (const Side &side : std::as_const(sides)) {
-            joined += QStringLiteral(" FULL JOIN ") + side.read.side() + QStringLiteral(" ON false");
-            columns << side.read.tag + QStringLiteral(".*");
-            order << side.read.sortKey();
-            params << side.read.bound;
-        }
-        joined = QLatin1Char('(') + joined + QLatin1Char(')');
+    QList<Side> sides{{cartRead(), [&read](const QVariantList &v) { read.cart << v; }, -1, {}},
+                      {planRead(m.card), [&read](const QVariantList &v) { read.plan = v; }, -1, {}},
+                      {secondaryCardsRead(m.number), [&read](const QVariantList &v) { read.secondaryCards << v; }, -1, {}},
+                      {pledgesRead(), [&pledges](const QVariantList &v) { pledges << v.value(0); }, -1, {}}};
+    QString joined;
+    QStringList order;
+    QVariantList params;
+    for (const Side &side : std::as_const(sides)) {
+        joined += joined.isEmpty() ? side.read.side()
+                                   : QStringLiteral(" FULL JOIN ") + side.read.side() + QStringLiteral(" ON false");
+        order << side.read.sortKey();
+        params << side.read.bound;
     }
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM (%2) f LEFT JOIN %3 ON 1 = 1 ORDER BY %4")
-                                           .arg(columns.join(QStringLiteral(", ")), figures, joined,
-                                                order.join(QStringLiteral(", "))),
-                                       params);
-    if (!rs.ok() || rs.isEOF())
-        return f;
-    readFigures(rs, period.has_value(), &f);
-    CardLines held;
-    const int sourceAt = rs.fieldIndex(QStringLiteral("來源"));
-    const int stateAt = rs.fieldIndex(QStringLiteral("租況"));
-    const QList<int> openAt = fieldIndexes(rs, openLineHeaders());
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(joined, order.join(QStringLiteral(", "))), params);
+    if (!rs.ok())
+        return std::nullopt;
     for (Side &side : sides) {
         QStringList names;
         for (const QString &c : std::as_const(side.read.columns))
@@ -698,47 +709,22 @@ CardFigures figuresOf(const QString &card, int startvol, int volumepk, const QDa
         side.marker = rs.fieldIndex(side.read.marker());
         side.at = fieldIndexes(rs, names);
     }
-    for (const QVariantList &row : rs.rows()) {
-        if (!row.value(sourceAt).isNull()) {
-            if (row.value(stateAt).toString() == QStringLiteral("已租"))
-                held.open << valuesAt(row, openAt);
-            else
-                held.returned << valuesAt(row, openAt.mid(0, 3));  // 國際書碼, 書名, 集數
-            continue;
-        }
-        // A side's row, or the row of nulls of a card without lines and a
-        // sign-in without side rows.
+    for (const QVariantList &row : rs.rows())
         for (const Side &side : std::as_const(sides))
             if (!row.value(side.marker).isNull()) {
                 side.take(valuesAt(row, side.at));
                 break;
             }
-    }
-    f.lines = held;
-    if (m) {
-        read.pledges = pledgesOf(pledges);
-        f.signInRows = read;
-    }
-    return f;
-}
-}  // namespace
-
-CardFigures cardFigures(const QString &card, int startvol, int volumepk, const QDate &today)
-{
-    return figuresOf(card, startvol, volumepk, today, nullptr);
+    read.pledges = pledgesOf(pledges);
+    return read;
 }
 
-CardFigures signInFigures(const Member &m, int startvol, int volumepk, const QDate &today)
-{
-    return figuresOf(m.card, startvol, volumepk, today, &m);
-}
-
-CartLinesRead cartLines(const CardFigures &f)
+CartLinesRead cartLines(const std::optional<SignInRows> &read)
 {
     CartLinesRead out;
-    if (f.signInRows) {
+    if (read) {
         out.ok = true;
-        out.rows = f.signInRows->cart;
+        out.rows = read->cart;
         return out;
     }
     const SideRead r = cartRead();
@@ -956,13 +942,13 @@ QList<QVariantList> secondaryCardRows(qint64 memberNumber)
 
 SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today)
 {
-    return secondaryCards(memberNumber, today, CardFigures());
+    return secondaryCards(memberNumber, today, std::nullopt);
 }
 
-SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today, const CardFigures &f)
+SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today, const std::optional<SignInRows> &read)
 {
     SecondaryCards s;
-    const QList<QVariantList> rows = f.signInRows ? f.signInRows->secondaryCards : secondaryCardRows(memberNumber);
+    const QList<QVariantList> rows = read ? read->secondaryCards : secondaryCardRows(memberNumber);
     s.any = !rows.isEmpty();
     for (const QVariantList &r : rows) {  // 副卡號, 姓名, 生日
         const QString born = r.value(2).toString();

@@ -187,7 +187,7 @@ private:
             if (said.icon == Msg::Critical)
                 return fail(QStringLiteral("sign-in"), said.text);
         session.setBalances(MemberSignIn::check(m, m.boxes.value(18), m.card, ShopSettings.bkco, checkoutAt.date(),
-                                                session.PointsRead, session.Figures));
+                                                session.PointsRead, session.SignInRows));
         return true;
     }
 

@@ -603,11 +603,11 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄 WHERE 卡號 = ? AND 租況 = '租書-零租'"), {card}), 1);
     }
 
-    // What a sign-in reads after the figures (the station's cart lines, the
-    // card's plan, the member's secondary cards, the pledge entries): on a
-    // server brought by the figures' statement, with the values and types
-    // the separate reads give, so the checks, the greetings and the clear of
-    // another card's lines come out the same; on SQLite read apart.
+    // What else a sign-in reads (the station's cart lines, the card's plan,
+    // the member's secondary cards, the pledge entries): on a server in one
+    // statement, with the values and types the separate reads give, so the
+    // checks, the greetings and the clear of another card's lines come out
+    // the same; on SQLite read apart.
     void signInRowsAsTheSeparateReadsGiveThem_data()
     {
         QTest::addColumn<bool>("rows");
@@ -654,14 +654,14 @@ private slots:
         const bool server = shopDb().dialect().statementsAreRoundTrips();
         int statements = 0;
         setStatementObserver([&statements](const QString &, const QVariantList &, qint64) { ++statements; });
-        const CardFigures f = signInFigures(m, 0, 0, kToday);
-        QCOMPARE(statements, 1);
+        const std::optional<SignInRows> read = signInRows(m);
+        QCOMPARE(statements, server ? 1 : 0);
         statements = 0;
-        const CartLinesRead cart = cartLines(f);
-        const Checks checked = check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday, std::nullopt, f);
-        const SecondaryCards cards = secondaryCards(m.number, kToday, f);
+        const CartLinesRead cart = cartLines(read);
+        const Checks checked = check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday, std::nullopt, read);
+        const SecondaryCards cards = secondaryCards(m.number, kToday, read);
         setStatementObserver({});
-        QCOMPARE(f.signInRows.has_value(), server);
+        QCOMPARE(read.has_value(), server);
         QCOMPARE(statements, server ? 0 : 4);  // the cart, the pledges, the plan, the secondary cards
 
         // Each value as its type and text, a null as null.
@@ -676,18 +676,17 @@ private slots:
             }
             return out;
         };
-        const CartLinesRead cartApart = cartLines(CardFigures());
+        const CartLinesRead cartApart = cartLines(std::nullopt);
         QVERIFY(cart.ok && cartApart.ok);
         QCOMPARE(typed(cart.rows), typed(cartApart.rows));
         QCOMPARE(cart.rows.size(), rows ? 3 : 0);
-        if (server) {
-            const SignInRows &read = *f.signInRows;
+        if (read) {
             const std::optional<QVariantList> plan = planRow(m.card);
-            QCOMPARE(read.plan.has_value(), plan.has_value());
+            QCOMPARE(read->plan.has_value(), plan.has_value());
             if (plan)
-                QCOMPARE(typed({*read.plan}), typed({*plan}));
-            QCOMPARE(typed(read.secondaryCards), typed(secondaryCardRows(m.number)));
-            QCOMPARE(read.pledges, pledgeEntries());
+                QCOMPARE(typed({*read->plan}), typed({*plan}));
+            QCOMPARE(typed(read->secondaryCards), typed(secondaryCardRows(m.number)));
+            QCOMPARE(read->pledges, pledgeEntries());
         }
 
         const Checks apart = check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday);
@@ -710,10 +709,11 @@ private slots:
         QCOMPARE(cards.greeting, cardsApart.greeting);
         QCOMPARE(cards.greeting, rows ? QStringLiteral("副卡:S1  王一 今天生日:900312\r\n") : QString());
 
-        // The session's sign-in: on a server the figures and the visit log
-        // (with another card's line to clear, its delete and the totals of
-        // the member's own), and nothing more for the checks, the greetings,
-        // the grid and the repeat check; the stale line cleared and logged.
+        // The session's sign-in: on a server those rows, the visit log and
+        // the figures (with another card's line to clear, its delete and the
+        // totals of the member's own), and nothing more for the checks, the
+        // greetings, the grid and the repeat check; the stale line cleared
+        // and logged.
         CounterSession session;
         int all = 0, sideReads = 0;
         setStatementObserver([&all, &sideReads](const QString &sql, const QVariantList &, qint64) {
@@ -726,8 +726,8 @@ private slots:
         });
         const CounterAnswer in = session.signIn(m);
         const int signInStatements = all;
-        (void)check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday, session.PointsRead, session.Figures);
-        (void)secondaryCards(m.number, kToday, session.Figures);
+        (void)check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday, session.PointsRead, session.SignInRows);
+        (void)secondaryCards(m.number, kToday, session.SignInRows);
         (void)rentalContext(m.card, false, session.Figures, kToday);
         (void)returnedBooks(m.card, session.Figures);
         setStatementObserver({});
@@ -736,7 +736,7 @@ private slots:
         if (server) {
             QCOMPARE(all, signInStatements);
             if (!rows)
-                QCOMPARE(signInStatements, 2);
+                QCOMPARE(signInStatements, 3);
         }
         QCOMPARE(in.log.size(), rows ? 1 : 0);
         if (rows)
