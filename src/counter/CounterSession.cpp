@@ -114,26 +114,28 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
         }
     }
 
+    // On a server, what the sign-in reads next in one statement, the cart's
+    // lines among them.
+    const std::optional<MemberSignIn::SignInRows> read = MemberSignIn::signInRows(m);
+
     // Lines another card left in this station's cart (an unconfirmed cart, a
     // crash between scan and checkout) are never posted under this member.
-    Recordset cart = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號, 國際書碼, 書名 FROM ") + CounterCart::table()
-                                         + QStringLiteral(" ORDER BY rid"));
-    if (!cart.ok()) {
-        a.result = PostingResult::failure(QStringLiteral("刷書清單讀取失敗!!\n") + cart.error());
+    const MemberSignIn::CartLinesRead cart = MemberSignIn::cartLines(read);
+    if (!cart.ok) {
+        a.result = PostingResult::failure(QStringLiteral("刷書清單讀取失敗!!\n") + cart.error);
         a.say(a.result.message, Msg::Critical, kScanTitle);
         return a;
     }
     QList<CounterAnswer::LogLine> cleared;
     bool ownLines = false;
-    for (; !cart.isEOF(); cart.MoveNext()) {
+    for (const QVariantList &line : cart.rows) {  // 卡號, 國際書碼, 書名
         // As the clear's 卡號 <> ? takes them: a line without a card stays.
-        if (cart.isNull(QStringLiteral("卡號")) || cart.value(QStringLiteral("卡號")).toString() == m.card) {
+        if (line.value(0).isNull() || line.value(0).toString() == m.card) {
             ownLines = true;
             continue;
         }
         cleared.append({QStringLiteral("清除前一會員未確定的刷書:卡號%1 書碼%2 %3")
-                            .arg(cart.text(QStringLiteral("卡號")), cart.text(QStringLiteral("國際書碼")),
-                                 cart.text(QStringLiteral("書名")).trimmed()),
+                            .arg(line.value(0).toString(), line.value(1).toString(), line.value(2).toString().trimmed()),
                         255});
     }
     {
@@ -169,6 +171,7 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
         a.cartChanged = true;
     }
     Figures = MemberSignIn::cardFigures(m.card, ShopSettings.startvol, ShopSettings.volumepk, Clock::today());
+    SignInRows = read;
     // The totals of the member's own lines still in the cart (a cart held
     // over a sign-in again); an empty cart has none to read.
     if (const PostingResult t = ownLines ? refreshTotals() : totalsOf({}); t.failed()) {
@@ -198,6 +201,7 @@ void CounterSession::clearMember()
 {
     Member = CounterMember();
     Figures = MemberSignIn::CardFigures();
+    SignInRows.reset();
     PointsRead.reset();
     Totals = CartTotals::Totals();
     SpendDiscount = Money();

@@ -71,6 +71,7 @@ public:
     CounterReturns Returns;     // the return side: the return modes, returns, the notice, the temporary return
     CartTotals::Totals Totals;  // the cart's totals, summed from the cart table after each change
     MemberSignIn::CardFigures Figures;  // the signed-in card's rental figures, read at sign-in
+    std::optional<MemberSignIn::SignInRows> SignInRows;  // on a server, the rest the sign-in read
     std::optional<MemberSignIn::PointsTerms> PointsRead;  // a points member's terms, read at sign-in
     Money SpendDiscount;        // the cart's spend-threshold discount (租滿折)
     // The key fields (姓名, 卡號, 電話, 手機, 生日, 身份證) of the member last
@@ -93,7 +94,8 @@ public:
     // another look-up), none or a failed read.
     LookUp lookUp(const MemberSignIn::KeyKind &kind, const QString &typed);
     // Reads the member once into Member (class, card as stored, balances,
-    // terms) and the card's rental figures into Figures, clears lines another
+    // terms), the card's rental figures into Figures and, on a server, the
+    // rows the checks and greetings take into SignInRows, clears lines another
     // card left in the station's cart (each clear logged) and writes the
     // visit log ("租書-" and the class), the two in one transaction that does
     // not wait for the disk (neither is what a posting is counted by).

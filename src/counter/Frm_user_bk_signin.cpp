@@ -285,7 +285,8 @@ bool Frm_user_bk::applyChecks(const Member &m)
 {
     using MemberSignIn::Refusal;
     const MemberSignIn::Checks c =
-        MemberSignIn::check(m, m.boxes.value(18), m.boxes.value(1), ShopSettings.bkco, Clock::today(), Session.PointsRead);
+        MemberSignIn::check(m, m.boxes.value(18), m.boxes.value(1), ShopSettings.bkco, Clock::today(), Session.PointsRead,
+                            Session.SignInRows);
     Session.setBalances(c);
     if (!c.pledges.isEmpty()) {
         Combo1->setEnabled(true);
@@ -385,7 +386,7 @@ void Frm_user_bk::closeSignIn(const Member &m)
     const CounterMember &member = Session.Member;
     if (member.birthday.size() > 4 && MemberSignIn::birthdayToday(member.birthday, today))
         Msg::show(MemberSignIn::memberBirthdayGreeting(m.boxes.value(1), m.boxes.value(2), member.birthday));
-    const MemberSignIn::SecondaryCards cards = MemberSignIn::secondaryCards(m.number, today);
+    const MemberSignIn::SecondaryCards cards = MemberSignIn::secondaryCards(m.number, today, Session.SignInRows);
     CsecvipBut->setEnabled(cards.any);
     if (!cards.any)
         for (QLineEdit *b : TxtvipB)

@@ -3,11 +3,14 @@
 #include "core/Clock.h"
 #include "core/RocDate.h"
 #include "core/StoredDate.h"
+#include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 #include "members/FeePlans.h"
 #include "members/MemberRecords.h"
+
+#include <functional>
 
 namespace MemberSignIn {
 
@@ -52,6 +55,86 @@ QString overBoth(const QString &select)
 const QString kLineColumns = QStringLiteral(
     "租況, 國際書碼, 書名, 集數, 書籍類別, 排放櫃位, 動作, 扣金, 日期 AS 租書日期, 限還日期, 限還書箱, 逾期金, 數量, 新書, "
     "優惠碼, 餘點");
+
+// A read a sign-in makes after the look-up: its own statement where
+// statements cost no trip, else one side of signInRows' statement (there
+// its columns are named tag_column). Its rows come in order (a column of
+// its table); first: only the first of them.
+struct SideRead {
+    QString tag;
+    QStringList columns;
+    QString from;  // FROM and WHERE
+    QString order;
+    bool distinct = false, first = false;
+    QVariantList bound;  // the values of from's parameters
+
+    QString select(const QStringList &items) const
+    {
+        return QStringLiteral("SELECT ") + (distinct ? QStringLiteral("DISTINCT ") : QString())
+               + items.join(QStringLiteral(", ")) + QLatin1Char(' ') + from;
+    }
+    QString limited() const
+    {
+        return first ? QStringLiteral(" ORDER BY ") + order + shopDb().dialect().limit(1) : QString();
+    }
+    QString statement() const
+    {
+        return select(columns) + (first ? limited() : QStringLiteral(" ORDER BY ") + order);
+    }
+    // As a side joined to the others on false: the others' rows come with
+    // its columns null, each column keeping its type (a union would take
+    // the untyped nulls of its first two branches for text). tag_列 marks
+    // its rows: the row id, or 1 when they are in the order of a column of theirs.
+    QString side() const
+    {
+        QStringList items{(order == QStringLiteral("rid") ? order : QStringLiteral("1")) + QStringLiteral(" AS ")
+                          + marker()};
+        for (const QString &c : columns)
+            items << c + QStringLiteral(" AS ") + named(c);
+        return QLatin1Char('(') + select(items) + limited() + QStringLiteral(") ") + tag;
+    }
+    QString named(const QString &column) const { return tag + QLatin1Char('_') + column; }
+    QString marker() const { return named(QStringLiteral("列")); }
+    QString sortKey() const { return order == QStringLiteral("rid") ? marker() : named(order); }
+};
+
+SideRead cartRead()
+{
+    return {QStringLiteral("暫存"), {QStringLiteral("卡號"), QStringLiteral("國際書碼"), QStringLiteral("書名")},
+            QStringLiteral("FROM ") + CounterCart::table(), QStringLiteral("rid"), false, false, {}};
+}
+
+SideRead planRead(const QString &card)
+{
+    return {QStringLiteral("方案"), planColumns(), QStringLiteral("FROM 會員入方案 WHERE 卡號 = ?"), QStringLiteral("rid"),
+            false, true, {card}};
+}
+
+SideRead secondaryCardsRead(qint64 memberNumber)
+{
+    return {QStringLiteral("副卡"), {QStringLiteral("副卡號"), QStringLiteral("姓名"), QStringLiteral("生日")},
+            QStringLiteral("FROM 會員副卡 WHERE 序號 = ?"), QStringLiteral("rid"), false, false, {memberNumber}};
+}
+
+SideRead pledgesRead()
+{
+    return {QStringLiteral("押物"), {QStringLiteral("抵押物品")}, QStringLiteral("FROM 抵押物品"),
+            QStringLiteral("抵押物品"), true, false, {}};
+}
+
+// The entries a pledge list offers of the stored ones: none blank, none
+// that is 無 or 押金, which the checks add themselves.
+QStringList pledgesOf(const QVariantList &stored)
+{
+    QStringList out;
+    for (const QVariant &v : stored) {
+        const QString item = v.toString();
+        if (item.trimmed().isEmpty() || item.contains(QStringLiteral("無")) || item.contains(QStringLiteral("押金")))
+            continue;
+        out << item;
+    }
+    return out;
+}
 
 // The figures of cardFigures' first row.
 void readFigures(const Recordset &rs, bool withPeriod, CardFigures *out)
@@ -323,15 +406,29 @@ QString preOrderDeposits(const QString &card)
 
 QStringList pledgeEntries()
 {
-    QStringList out;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT DISTINCT 抵押物品 FROM 抵押物品 ORDER BY 抵押物品"));
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const QString item = rs.text(QStringLiteral("抵押物品"));
-        if (item.trimmed().isEmpty() || item.contains(QStringLiteral("無")) || item.contains(QStringLiteral("押金")))
-            continue;
-        out << item;
-    }
-    return out;
+    const SideRead r = pledgesRead();
+    const Recordset rs = MSSQLMod::OpenSqlRs(r.statement(), r.bound);
+    QVariantList stored;
+    for (const QVariantList &r : rs.rows())
+        stored << r.value(0);
+    return pledgesOf(stored);
+}
+
+const QStringList &planColumns()
+{
+    static const QStringList columns{QStringLiteral("方案"),   QStringLiteral("模式"),   QStringLiteral("期限"),
+                                     QStringLiteral("單折扣"), QStringLiteral("免書數"), QStringLiteral("外折扣"),
+                                     QStringLiteral("內折扣"), QStringLiteral("外金點"), QStringLiteral("內金點")};
+    return columns;
+}
+
+std::optional<QVariantList> planRow(const QString &card)
+{
+    const SideRead r = planRead(card);
+    const Recordset rs = MSSQLMod::OpenSqlRs(r.statement(), r.bound);
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.rows().first();
 }
 
 QString planName(const QString &stored)
@@ -384,6 +481,12 @@ std::optional<MonthlyAllowance> monthlyAllowance(const QString &card)
 Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
              const std::optional<PointsTerms> &pointsRead)
 {
+    return check(m, memberState, shownCard, bkco, today, pointsRead, std::nullopt);
+}
+
+Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
+             const std::optional<PointsTerms> &pointsRead, const std::optional<SignInRows> &read)
+{
     Checks c;
     auto refuse = [&](Refusal r, const QString &message) {
         c.refusal = r;
@@ -397,7 +500,7 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
     if (m.kind == QStringLiteral("零租"))
         c.feederOn = true;
 
-    c.pledges = pledgeEntries();
+    c.pledges = read ? read->pledges : pledgeEntries();
     c.pledges << QStringLiteral("無");
     if (bkco != 0) {
         c.pledges << QStringLiteral("押金");
@@ -440,18 +543,18 @@ Checks check(const Member &m, const QString &memberState, const QString &shownCa
     }
 
     if (m.kind == QStringLiteral("零租") || m.kind == QStringLiteral("點數") || m.kind == QStringLiteral("包月")) {
-        Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 會員入方案 WHERE 卡號 = ?")
-                                               + shopDb().dialect().limit(1),
-                                           {m.card});
-        if (!rs.isEOF()) {
+        if (const std::optional<QVariantList> plan = read ? read->plan : planRow(m.card)) {
             c.planJoined = -1;
-            int i = 0;
-            for (const char *column : {"方案", "模式", "期限", "單折扣", "免書數", "外折扣", "內折扣", "外金點", "內金點"})
-                c.plan[size_t(i++)] = shown(rs, QString::fromUtf8(column));
-            c.plan[2] = rs.isNull(QStringLiteral("期限")) ? QString() : dayText(rs.value(QStringLiteral("期限")));
+            // The boxes in planColumns' order: 方案, 模式, 期限, ...
+            for (size_t i = 0; i < c.plan.size(); ++i) {
+                const QVariant v = plan->value(qsizetype(i));
+                c.plan[i] = v.isNull() ? QString() : v.toString();
+            }
+            const QVariant stored = plan->value(2);
+            c.plan[2] = stored.isNull() ? QString() : dayText(stored);
             c.plan[0] = planName(c.plan[0]);
             c.plan[1] = planModeName(c.plan[1]);
-            const QDate end = StoredDate::date(rs.value(QStringLiteral("期限")));
+            const QDate end = StoredDate::date(stored);
             if (c.plan[1] == QStringLiteral("有限") && (!end.isValid() || end < today)) {
                 c.planExpired = -1;
                 return refuse(Refusal::PlanExpired,
@@ -565,6 +668,71 @@ CardFigures cardFigures(const QString &card, int startvol, int volumepk, const Q
     }
     f.lines = held;
     return f;
+}
+
+std::optional<SignInRows> signInRows(const Member &m)
+{
+    // Where statements cost no trip, each is read where it is used.
+    if (!shopDb().dialect().statementsAreRoundTrips())
+        return std::nullopt;
+    // Each read one side of a join on false: its rows come with the other
+    // sides' columns null, and where each of them goes.
+    SignInRows read;
+    QVariantList pledges;
+    struct Side {
+        SideRead read;
+        std::function<void(const QVariantList &)> take;
+        int marker;
+        QList<int> at;
+    };
+    QList<Side> sides{{cartRead(), [&read](const QVariantList &v) { read.cart << v; }, -1, {}},
+                      {planRead(m.card), [&read](const QVariantList &v) { read.plan = v; }, -1, {}},
+                      {secondaryCardsRead(m.number), [&read](const QVariantList &v) { read.secondaryCards << v; }, -1, {}},
+                      {pledgesRead(), [&pledges](const QVariantList &v) { pledges << v.value(0); }, -1, {}}};
+    QString joined;
+    QStringList order;
+    QVariantList params;
+    for (const Side &side : std::as_const(sides)) {
+        joined += joined.isEmpty() ? side.read.side()
+                                   : QStringLiteral(" FULL JOIN ") + side.read.side() + QStringLiteral(" ON false");
+        order << side.read.sortKey();
+        params << side.read.bound;
+    }
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(joined, order.join(QStringLiteral(", "))), params);
+    if (!rs.ok())
+        return std::nullopt;
+    for (Side &side : sides) {
+        QStringList names;
+        for (const QString &c : std::as_const(side.read.columns))
+            names << side.read.named(c);
+        side.marker = rs.fieldIndex(side.read.marker());
+        side.at = fieldIndexes(rs, names);
+    }
+    for (const QVariantList &row : rs.rows())
+        for (const Side &side : std::as_const(sides))
+            if (!row.value(side.marker).isNull()) {
+                side.take(valuesAt(row, side.at));
+                break;
+            }
+    read.pledges = pledgesOf(pledges);
+    return read;
+}
+
+CartLinesRead cartLines(const std::optional<SignInRows> &read)
+{
+    CartLinesRead out;
+    if (read) {
+        out.ok = true;
+        out.rows = read->cart;
+        return out;
+    }
+    const SideRead r = cartRead();
+    const Recordset rs = MSSQLMod::OpenSqlRs(r.statement(), r.bound);
+    out.ok = rs.ok();
+    out.error = rs.error();
+    out.rows = rs.rows();
+    return out;
 }
 
 qint64 daysSince(const QDate &last, const QDate &today)
@@ -765,16 +933,27 @@ QString memberBirthdayGreeting(const QString &card, const QString &name, const Q
     return QStringLiteral("卡號:%1 姓名:%2\r\n 今天生日:%3").arg(card, name, birthday);
 }
 
+QList<QVariantList> secondaryCardRows(qint64 memberNumber)
+{
+    const SideRead r = secondaryCardsRead(memberNumber);
+    const Recordset rs = MSSQLMod::OpenSqlRs(r.statement(), r.bound);
+    return rs.rows();
+}
+
 SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today)
 {
+    return secondaryCards(memberNumber, today, std::nullopt);
+}
+
+SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today, const std::optional<SignInRows> &read)
+{
     SecondaryCards s;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 會員副卡 WHERE 序號 = ?"), {memberNumber});
-    s.any = !rs.isEOF();
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const QString born = rs.text(QStringLiteral("生日"));
+    const QList<QVariantList> rows = read ? read->secondaryCards : secondaryCardRows(memberNumber);
+    s.any = !rows.isEmpty();
+    for (const QVariantList &r : rows) {  // 副卡號, 姓名, 生日
+        const QString born = r.value(2).toString();
         if (birthdayToday(born, today))
-            s.greeting += QStringLiteral("副卡:%1  %2 今天生日:%3\r\n")
-                              .arg(rs.text(QStringLiteral("副卡號")), rs.text(QStringLiteral("姓名")), born);
+            s.greeting += QStringLiteral("副卡:%1  %2 今天生日:%3\r\n").arg(r.value(0).toString(), r.value(1).toString(), born);
     }
     return s;
 }

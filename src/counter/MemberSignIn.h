@@ -146,7 +146,15 @@ struct Checks {
 // sign-in read (none found: not opened), else read here.
 Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
              const std::optional<PointsTerms> &pointsRead = std::nullopt);
+struct SignInRows;
+// The same checks taking the pledge entries and the plan the sign-in read
+// (signInRows), else reading them.
+Checks check(const Member &m, const QString &memberState, const QString &shownCard, int bkco, const QDate &today,
+             const std::optional<PointsTerms> &pointsRead, const std::optional<SignInRows> &read);
 QStringList pledgeEntries();
+// The card's joined plan, the stored values of planColumns; none without one.
+std::optional<QVariantList> planRow(const QString &card);
+const QStringList &planColumns();
 QString planName(const QString &stored);
 QString planModeName(const QString &stored);
 
@@ -199,6 +207,30 @@ struct CardFigures {
     std::optional<CardLines> lines;  // none when the read failed or none was made
 };
 CardFigures cardFigures(const QString &card, int startvol, int volumepk, const QDate &today);
+
+// What else a sign-in reads before the scans: the station's cart lines, the
+// card's plan, the member's secondary cards and the pledge entries, each as
+// its own read gives it. On a server (Dialect::statementsAreRoundTrips) they
+// are read in one statement (signInRows); elsewhere, and when that read
+// failed, none is given and each is read where it is used. They are not
+// read with the figures: there every row of a card's lines would carry
+// their columns too.
+struct SignInRows {
+    QList<QVariantList> cart;            // 卡號, 國際書碼, 書名 of the station's cart lines, in the order written
+    std::optional<QVariantList> plan;    // as planRow gives it
+    QList<QVariantList> secondaryCards;  // as secondaryCardRows gives them
+    QStringList pledges;                 // as pledgeEntries gives them
+};
+std::optional<SignInRows> signInRows(const Member &m);
+// The station's cart lines for the sign-in's clear of another card's: those
+// read with the sign-in's rows, else read now (ok false, with the error,
+// when that read failed).
+struct CartLinesRead {
+    bool ok = false;
+    QString error;
+    QList<QVariantList> rows;  // 卡號, 國際書碼, 書名
+};
+CartLinesRead cartLines(const std::optional<SignInRows> &read);
 // Calendar days from the last rental to today; 0 without one.
 qint64 daysSince(const QDate &last, const QDate &today);
 
@@ -269,5 +301,9 @@ struct SecondaryCards {
     QString greeting;  // one line per holder whose birthday is today
 };
 SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today);
+// The same from the secondary cards the sign-in read (signInRows), else read now.
+SecondaryCards secondaryCards(qint64 memberNumber, const QDate &today, const std::optional<SignInRows> &read);
+// 副卡號, 姓名, 生日 of the member's secondary cards, in the order written.
+QList<QVariantList> secondaryCardRows(qint64 memberNumber);
 
 }  // namespace MemberSignIn

@@ -186,8 +186,8 @@ private:
         for (const CounterAnswer::Message &said : in.messages)
             if (said.icon == Msg::Critical)
                 return fail(QStringLiteral("sign-in"), said.text);
-        session.setBalances(
-            MemberSignIn::check(m, m.boxes.value(18), m.card, ShopSettings.bkco, checkoutAt.date()));
+        session.setBalances(MemberSignIn::check(m, m.boxes.value(18), m.card, ShopSettings.bkco, checkoutAt.date(),
+                                                session.PointsRead, session.SignInRows));
         return true;
     }
 

@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
 #include "counter/MemberSignIn.h"
 #include "counter/Recommendations.h"
@@ -600,6 +601,147 @@ private slots:
         QCOMPARE(rowsOf(returned.rows), rowsOf(read.rows()));
         // And the visit log of the sign-in, under the stored card.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租還會員記錄 WHERE 卡號 = ? AND 租況 = '租書-零租'"), {card}), 1);
+    }
+
+    // What else a sign-in reads (the station's cart lines, the card's plan,
+    // the member's secondary cards, the pledge entries): on a server in one
+    // statement, with the values and types the separate reads give, so the
+    // checks, the greetings and the clear of another card's lines come out
+    // the same; on SQLite read apart.
+    void signInRowsAsTheSeparateReadsGiveThem_data()
+    {
+        QTest::addColumn<bool>("rows");
+        QTest::addColumn<QDate>("planEnd");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("secondary cards, a plan, cart lines and pledges")
+            << true << kToday.addDays(30) << int(Refusal::None);
+        QTest::newRow("a plan past its term") << true << kToday.addDays(-1) << int(Refusal::PlanExpired);
+        QTest::newRow("none of them") << false << QDate() << int(Refusal::None);
+    }
+    void signInRowsAsTheSeparateReadsGiveThem()
+    {
+        QFETCH(bool, rows);
+        QFETCH(QDate, planEnd);
+        QFETCH(int, refusal);
+        member(QStringLiteral("V 1"), QStringLiteral("王明"), QString(), QString(), QString(), QString());
+        member(QStringLiteral("W2"), QStringLiteral("李四"), QString(), QString(), QString(), QString());
+        const Member m = found(QStringLiteral("V 1"));
+        const Member other = found(QStringLiteral("W2"));
+        // Rows of the other member and card in every table, which no read of this one takes.
+        exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號, 姓名, 生日) VALUES (?, 'S9', '別人', '900312')"), {other.number});
+        exec(QStringLiteral("INSERT INTO 會員入方案 (卡號, 模式, 方案, 期限) VALUES ('W2', 1, 2, '2027-01-01')"));
+        if (rows) {
+            for (const auto &[card, name, born] : {std::tuple{"S2", "王二", "900101"}, std::tuple{"S1", "王一", "900312"}})
+                exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號, 姓名, 生日) VALUES (?, ?, ?, ?)"),
+                     {m.number, QString::fromUtf8(card), QString::fromUtf8(name), QString::fromUtf8(born)});
+            exec(QStringLiteral("INSERT INTO 會員副卡 (序號, 副卡號) VALUES (?, 'S3')"), {m.number});  // no name, no birthday
+            // Two plan rows of the card: the first written is the member's.
+            exec(QStringLiteral("INSERT INTO 會員入方案 (卡號, 模式, 方案, 期限, 單折扣, 免書數, 外折扣, 內折扣, 外金點, 內金點) "
+                                "VALUES ('V 1', 0, 7, ?, 90, 2, 80, 70, 5, 6)"),
+                 {Clock::dateText(planEnd)});
+            exec(QStringLiteral("UPDATE 會員入方案 SET 內金點 = NULL WHERE 卡號 = 'V 1'"));
+            exec(QStringLiteral("INSERT INTO 會員入方案 (卡號, 模式, 方案, 期限) VALUES ('V 1', 1, 3, '2027-01-01')"));
+            for (const QVariant &card : {QVariant(QStringLiteral("W2")), QVariant(QStringLiteral("V 1")), QVariant()})
+                exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名) VALUES (?, '9789570000001', '海賊王 ')")
+                         .arg(CounterCart::table()),
+                     {card});
+            for (const QVariant &item : {QVariant(QStringLiteral("證件")), QVariant(QStringLiteral("手錶")),
+                                         QVariant(QStringLiteral("證件")), QVariant(QStringLiteral("  ")),
+                                         QVariant(QStringLiteral("無押品")), QVariant(), QVariant(QStringLiteral("押金單"))})
+                exec(QStringLiteral("INSERT INTO 抵押物品 (抵押物品) VALUES (?)"), {item});
+        }
+
+        const bool server = shopDb().dialect().statementsAreRoundTrips();
+        int statements = 0;
+        setStatementObserver([&statements](const QString &, const QVariantList &, qint64) { ++statements; });
+        const std::optional<SignInRows> read = signInRows(m);
+        QCOMPARE(statements, server ? 1 : 0);
+        statements = 0;
+        const CartLinesRead cart = cartLines(read);
+        const Checks checked = check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday, std::nullopt, read);
+        const SecondaryCards cards = secondaryCards(m.number, kToday, read);
+        setStatementObserver({});
+        QCOMPARE(read.has_value(), server);
+        QCOMPARE(statements, server ? 0 : 4);  // the cart, the pledges, the plan, the secondary cards
+
+        // Each value as its type and text, a null as null.
+        const auto typed = [](const QList<QVariantList> &in) {
+            QStringList out;
+            for (const QVariantList &r : in) {
+                QStringList values;
+                for (const QVariant &v : r)
+                    values << QString::fromLatin1(v.metaType().name()) + QLatin1Char(':')
+                                  + (v.isNull() ? QStringLiteral("null") : v.toString());
+                out << values.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        const CartLinesRead cartApart = cartLines(std::nullopt);
+        QVERIFY(cart.ok && cartApart.ok);
+        QCOMPARE(typed(cart.rows), typed(cartApart.rows));
+        QCOMPARE(cart.rows.size(), rows ? 3 : 0);
+        if (read) {
+            const std::optional<QVariantList> plan = planRow(m.card);
+            QCOMPARE(read->plan.has_value(), plan.has_value());
+            if (plan)
+                QCOMPARE(typed({*read->plan}), typed({*plan}));
+            QCOMPARE(typed(read->secondaryCards), typed(secondaryCardRows(m.number)));
+            QCOMPARE(read->pledges, pledgeEntries());
+        }
+
+        const Checks apart = check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday);
+        QCOMPARE(int(checked.refusal), refusal);
+        QCOMPARE(int(apart.refusal), refusal);
+        QCOMPARE(checked.message, apart.message);
+        QCOMPARE(checked.pledges, apart.pledges);
+        QCOMPARE(checked.pledges.join(QLatin1Char(',')), rows ? QStringLiteral("手錶,證件,無,押金") : QStringLiteral("無,押金"));
+        QCOMPARE(checked.pledgeText, apart.pledgeText);
+        QCOMPARE(checked.plan, apart.plan);
+        QCOMPARE(checked.plan[0], rows ? QStringLiteral("7") : QString());
+        QCOMPARE(checked.plan[2], rows ? Clock::dateText(planEnd) : QString());
+        QCOMPARE(checked.plan[8], QString());  // 內金點 null
+        QCOMPARE(checked.planJoined, rows ? -1 : 0);
+        QCOMPARE(checked.planExpired, apart.planExpired);
+
+        const SecondaryCards cardsApart = secondaryCards(m.number, kToday);
+        QCOMPARE(cards.any, rows);
+        QCOMPARE(cardsApart.any, rows);
+        QCOMPARE(cards.greeting, cardsApart.greeting);
+        QCOMPARE(cards.greeting, rows ? QStringLiteral("副卡:S1  王一 今天生日:900312\r\n") : QString());
+
+        // The session's sign-in: on a server those rows, the visit log and
+        // the figures (with another card's line to clear, its delete and the
+        // totals of the member's own), and nothing more for the checks, the
+        // greetings, the grid and the repeat check; the stale line cleared
+        // and logged.
+        CounterSession session;
+        int all = 0, sideReads = 0;
+        setStatementObserver([&all, &sideReads](const QString &sql, const QVariantList &, qint64) {
+            ++all;
+            for (const char *table : {"會員副卡", "會員入方案", "抵押物品"})
+                if (sql.contains(QString::fromUtf8(table))) {
+                    ++sideReads;
+                    break;
+                }
+        });
+        const CounterAnswer in = session.signIn(m);
+        const int signInStatements = all;
+        (void)check(m, QStringLiteral("普通"), QStringLiteral("V1"), 1, kToday, session.PointsRead, session.SignInRows);
+        (void)secondaryCards(m.number, kToday, session.SignInRows);
+        (void)rentalContext(m.card, false, session.Figures, kToday);
+        (void)returnedBooks(m.card, session.Figures);
+        setStatementObserver({});
+        QVERIFY2(in.result.done(), qPrintable(in.result.message));
+        QCOMPARE(sideReads, server ? 1 : 3);
+        if (server) {
+            QCOMPARE(all, signInStatements);
+            if (!rows)
+                QCOMPARE(signInStatements, 3);
+        }
+        QCOMPARE(in.log.size(), rows ? 1 : 0);
+        if (rows)
+            QCOMPARE(in.log.first().text, QStringLiteral("清除前一會員未確定的刷書:卡號W2 書碼9789570000001 海賊王"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(CounterCart::table())), rows ? 2 : 0);
     }
 
     // The visit log commits without waiting for the disk; the connection
