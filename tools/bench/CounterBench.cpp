@@ -428,10 +428,11 @@ void signIn(int option, const QString &key)
     const MemberSignIn::Member &m = found.found;
     if (const CounterAnswer in = session.signIn(m); !in.result || !in.messages.isEmpty())
         qFatal("sign-in: %s", qPrintable(in.result.message + (in.messages.isEmpty() ? QString() : in.messages.first().text)));
-    session.setBalances(MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday, session.PointsRead));
+    session.setBalances(MemberSignIn::check(m, QStringLiteral("普通"), m.card, ShopSettings.bkco, kToday, session.PointsRead,
+                                            session.SignInRows));
     (void)MemberSignIn::rentalContext(m.card, false, session.Figures, kToday);
     (void)MemberSignIn::returnedBooks(m.card, session.Figures);
-    (void)MemberSignIn::secondaryCards(m.number, kToday);
+    (void)MemberSignIn::secondaryCards(m.number, kToday, session.SignInRows);
 }
 
 CartLine::Member cartMember(const QString &card)
