@@ -40,6 +40,18 @@ qint64 newLineCount()
     return countWhere(QStringLiteral(" WHERE 新書 = 1"));
 }
 
+Counts counts(const QString &code)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT COUNT(CASE WHEN 國際書碼 = ? THEN 1 END) AS n_code, COUNT(*) AS n_all, "
+                                                      "COUNT(CASE WHEN 新書 = 1 THEN 1 END) AS n_new FROM ")
+                                           + CounterCart::table(),
+                                       {code});
+    if (!rs.ok())
+        return {};
+    return {rs.integer(QStringLiteral("n_code")) > 0, rs.integer(QStringLiteral("n_all")),
+            rs.integer(QStringLiteral("n_new"))};
+}
+
 QString action(bool takeOutChosen, const QString &takeOutCaption)
 {
     return takeOutChosen && takeOutCaption == QStringLiteral("會員外租") ? QStringLiteral("外租") : QStringLiteral("內閱");

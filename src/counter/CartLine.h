@@ -23,6 +23,15 @@ QString duplicateMessage(const QString &code);
 qint64 lineCount();
 qint64 newLineCount();
 
+// The three at once, in one read, for a scan that asks them together: the
+// same answers as inCart, lineCount and newLineCount (nothing for holdsCode
+// and no lines when the cart could not be read).
+struct Counts {
+    std::optional<bool> holdsCode;
+    qint64 lines = 0, newLines = 0;
+};
+Counts counts(const QString &code);
+
 // 動作 of the line: "外租" only while the first line-kind option is chosen
 // and reads 會員外租 (not in the in-shop mode, where it reads 店內閱).
 QString action(bool takeOutChosen, const QString &takeOutCaption);

@@ -283,13 +283,15 @@ Money CounterSession::depositAvailable() const
 CounterAnswer CounterSession::scan(const QString &code, const CounterChoices &c)
 {
     noteTypedDeposit(c.depositTyped);
-    const std::optional<bool> there = CartLine::inCart(code);
-    if (there && *there)
+    // Whether the code is there and the new-book count of the checks, in one read.
+    const CartLine::Counts cart = CartLine::counts(code);
+    if (cart.holdsCode && *cart.holdsCode)
         return remove(code, c);
-    return addFrom(code, c, false, there.has_value());
+    return addFrom(code, c, false, cart.holdsCode ? &cart : nullptr);
 }
 
-CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices &c, bool repeatSettled, bool notInCart)
+CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices &c, bool repeatSettled,
+                                      const CartLine::Counts *cart)
 {
     using namespace BookScan;
     CounterAnswer a;
@@ -333,7 +335,7 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
             return refuse(bookLimitMessage(card, name, State.BkLimit, State.BksOut, QString::number(Totals.books)));
         }
         if (State.NewBkLimit > 0) {
-            const qint64 newInCart = CartLine::newLineCount();
+            const qint64 newInCart = cart ? cart->newLines : CartLine::newLineCount();
             if (overNewBookLimit(State.NewBkLimit, State.NewBksOut, newInCart, memberClass)) {
                 a.clearPicked = true;
                 return refuse(newBookLimitMessage(card, name, State.NewBkLimit, State.NewBksOut, newInCart));
@@ -377,7 +379,7 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
         return refuse(FeeQuote::noRuleMessage(memberClass, book->category));
     // A code the cart cannot be asked about counts as already there. Asked
     // once per scan: nothing writes the station's cart in between.
-    const std::optional<bool> there = notInCart ? std::optional<bool>(false) : CartLine::inCart(code);
+    const std::optional<bool> there = cart ? std::optional<bool>(false) : CartLine::inCart(code);
     if (!there || *there) {
         a.result = PostingResult::refusal(CartLine::duplicateMessage(code), AlreadyInCart);
         if (!c.feeding)

@@ -32,6 +32,10 @@
 #include <array>
 #include <optional>
 
+namespace CartLine {
+struct Counts;
+}
+
 // What the operator set on the counter, handed in with each call.
 struct CounterChoices {
     QString depositTyped = QStringLiteral("0");  // F9 押金 as typed (Txt 28)
@@ -162,8 +166,10 @@ public:
     CounterAnswer answerHold(int answer);
 
 private:
-    // notInCart: the scan has just asked the cart and the code is not in it.
-    CounterAnswer addFrom(const QString &code, const CounterChoices &c, bool repeatSettled, bool notInCart = false);
+    // cart: what the scan has just read of the cart, the code not in it (the
+    // checks then take its new lines from there); none: read afresh.
+    CounterAnswer addFrom(const QString &code, const CounterChoices &c, bool repeatSettled,
+                          const CartLine::Counts *cart = nullptr);
     CounterAnswer finishAdd(const QString &code, const CounterChoices &c, CounterAnswer a);
     void applySpendDiscount(CounterAnswer &a);
     void afterScan(const QString &code, CounterAnswer &a);

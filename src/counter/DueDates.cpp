@@ -19,12 +19,25 @@ QString dayText(const QDate &d)
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-qint64 countLines(const QString &condition, const QVariantList &params)
+// The counts the dating of a group reads, in one statement: the lines of
+// the group (ofGroup, with groupParams), the take-out lines of its age group,
+// and the lines of the category at the book's own new mark (sameAge). A cart
+// that cannot be read counts none.
+struct GroupCounts {
+    qint64 group = 0, takeOut = 0, sameAge = 0;
+};
+
+GroupCounts countLines(const QString &ofGroup, const QVariantList &groupParams, qint64 ageGroup,
+                       const QString &category, qint64 mark)
 {
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT COUNT(*) AS n FROM ") + CounterCart::table()
-                                           + QStringLiteral(" WHERE ") + condition,
-                                       params);
-    return rs.integer(QStringLiteral("n"));
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT COUNT(CASE WHEN ") + ofGroup
+            + QStringLiteral(" THEN 1 END) AS n_group, COUNT(CASE WHEN 動作 = '外租' AND 新書 = ? THEN 1 END) AS n_takeout, "
+                             "COUNT(CASE WHEN 書籍類別 = ? AND 新書 = ? THEN 1 END) AS n_same FROM ")
+            + CounterCart::table(),
+        groupParams + QVariantList{ageGroup, category, mark});
+    return {rs.integer(QStringLiteral("n_group")), rs.integer(QStringLiteral("n_takeout")),
+            rs.integer(QStringLiteral("n_same"))};
 }
 
 struct Dating {
@@ -65,16 +78,25 @@ PostingResult dateGroup(const Scanned &book, const QDate &today)
     else if (readingIn)
         kind = QStringLiteral(" AND 動作 = '內閱'");
     const QString ofCategory = QStringLiteral("書籍類別 = ? AND 新書 = ?") + kind;
-    const qint64 categoryBooks = countLines(ofCategory, {book.category, group});
-    const qint64 takeOutBooks = takeOut ? countLines(QStringLiteral("動作 = '外租' AND 新書 = ?"), {group}) : 0;
+    // A new (or next-new) book with days of its own is dated by its mark.
+    const qint64 mark = nextNew ? 2 : 1;
+    const GroupCounts counted = countLines(ofCategory, {book.category, group}, group, book.category, mark);
+    const qint64 categoryBooks = counted.group;
+    const qint64 takeOutBooks = takeOut ? counted.takeOut : 0;
 
     // A member reading in the shop needs the shop's 內閱 rules to exist, but
-    // is dated by the rules of the member's own class.
-    if (DueDayRules::rulesByRowId(readingIn ? kWalkIn : book.memberClass).isEmpty())
+    // is dated by the rules of the member's own class (read once when the two
+    // are the same).
+    const auto noRuleForClass = [&book] {
         return PostingResult::refusal(QStringLiteral("在〔書籍歸還設定〕中,無〔會員類別=") + book.memberClass
                                           + QStringLiteral("〕的歸還設定,系統無法設定〔還書日期〕."),
                                       NoRuleForClass);
+    };
+    if (readingIn && DueDayRules::rulesByRowId(kWalkIn).isEmpty())
+        return noRuleForClass();
     const QList<DueDayRules::DueDayRule> rules = DueDayRules::rulesByRowId(book.memberClass);
+    if (!readingIn && rules.isEmpty())
+        return noRuleForClass();
     const DueDayRules::Match m =
         DueDayRules::match(rules, book.memberClass, book.category, nextNew, categoryBooks, takeOutBooks);
     Dating d;
@@ -114,9 +136,8 @@ PostingResult dateGroup(const Scanned &book, const QDate &today)
     } else {
         // A new (or next-new) book's own days; two or more of them in the
         // category take the several-books days when no rule matched.
-        const qint64 mark = nextNew ? 2 : 1;
-        const qint64 sameAge = countLines(QStringLiteral("書籍類別 = ? AND 新書 = ?"), {book.category, mark});
-        const qint64 days = book.severalNewDays != 0 && sameAge >= 2 && !m.found() ? book.severalNewDays : book.dueDays;
+        const qint64 days =
+            book.severalNewDays != 0 && counted.sameAge >= 2 && !m.found() ? book.severalNewDays : book.dueDays;
         d.due = today.addDays(days);
         d.box = today.addDays(days + 1);
         r = dateLines(d, QStringLiteral("書籍類別 = ? AND 新書 = ?"), {book.category, mark});

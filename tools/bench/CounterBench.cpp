@@ -451,9 +451,7 @@ void scan(const QString &card, const QString &code)
     const auto book = BookScan::readBook(code);
     if (!book)
         qFatal("scan: no book %s", qPrintable(code));
-    (void)CartLine::inCart(code);
-    (void)CartLine::lineCount();
-    (void)CartLine::newLineCount();
+    (void)CartLine::counts(code);
     (void)BookScan::rentedBefore(card, code);
     FeeQuote::Quote q = FeeQuote::lookUp(QStringLiteral("零租"), book->terms(), 0, Clock::today());
     FeeQuote::applyOverrides(q, QStringLiteral("零租"), book->terms(), {});
