@@ -1,7 +1,7 @@
 // Due dates of the cart's lines: the due-day rule of a book's group by the
 // group's size (全部 before 累加 before the category), the book-box dates and
 // renewal values, new books' own days, the refusals; the cumulative pass over
-// the cart; a scan's writes as one transaction.
+// the cart; a scan's writes as one transaction; the cart's counts a scan reads.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -146,6 +146,81 @@ private slots:
         QFETCH(QString, other);
         QCOMPARE(dated(QStringLiteral("B1")).section(QLatin1Char(' '), 0, 0), scanned);
         QCOMPARE(dated(QStringLiteral("N1")).section(QLatin1Char(' '), 0, 0), other);
+    }
+
+    // What the dating counts, with lines of every other kind in the cart: the
+    // read-in line, the other category, the next-new and the new lines count
+    // only where they belong.
+    void whatAGroupCounts_data()
+    {
+        QTest::addColumn<QStringList>("rules");  // category:from-to:days, all of 零租
+        QTest::addColumn<int>("age");            // of the scanned 漫畫 take-out book
+        QTest::addColumn<QString>("days");       // its due days
+        QTest::newRow("an old book's category group: 2")
+            << QStringList{"漫畫:1-1:3", "漫畫:2-2:5", "漫畫:3-30:8"} << int(BookAge::Old) << "5";
+        QTest::newRow("累加 takes the old take-out lines: 3")
+            << QStringList{"漫畫:1-30:3", "累加:3-3:4"} << int(BookAge::Old) << "4";
+        QTest::newRow("累加 band above them") << QStringList{"漫畫:1-30:3", "累加:4-30:4"} << int(BookAge::Old) << "3";
+        QTest::newRow("a new book alone in its category's new lines")
+            << QStringList{"漫畫:5-30:3"} << int(BookAge::New) << "2";
+        QTest::newRow("a next-new book with another: the several-books days")
+            << QStringList{"漫畫:5-30:3"} << int(BookAge::NextNew) << "7";
+    }
+    void whatAGroupCounts()
+    {
+        QFETCH(QStringList, rules);
+        QFETCH(int, age);
+        for (const QString &r : rules) {
+            const QStringList p = r.split(QLatin1Char(':'));
+            const QStringList band = p.at(1).split(QLatin1Char('-'));
+            dueRule("零租", p.at(0).toUtf8().constData(), band.at(0).toLongLong(), band.at(1).toLongLong(),
+                    p.at(2).toLongLong());
+        }
+        line(QStringLiteral("C1"), "漫畫");
+        line(QStringLiteral("C2"), "漫畫", 0, "內閱");
+        line(QStringLiteral("C3"), "小說");
+        line(QStringLiteral("C4"), "漫畫", 2);
+        line(QStringLiteral("C5"), "小說", 1);
+        const BookAge a = BookAge(age);
+        const int mark = a == BookAge::NextNew ? 2 : a == BookAge::New ? 1 : 0;
+        const DueDates::Scanned book{QStringLiteral("零租"), QStringLiteral("外租"), QStringLiteral("漫畫"), a,
+                                     a == BookAge::Old ? 0 : 2, a == BookAge::Old ? 0 : 7, mark};
+        QVERIFY(scan(QStringLiteral("B1"), book).done());
+        QTEST(dated(QStringLiteral("B1")).section(QLatin1Char(' '), 0, 0), "days");
+    }
+
+    // The scan's one read of the cart answers as the three reads it stands for.
+    void cartCounts_data()
+    {
+        QTest::addColumn<QStringList>("lines");  // code:新書
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("counts");     // holds lines newLines
+        QTest::newRow("empty cart") << QStringList{} << "B1" << "0 0 0";
+        QTest::newRow("the code there") << QStringList{"B1:0", "B2:1", "B3:2", "B4:1"} << "B2" << "1 4 2";
+        QTest::newRow("the code not there") << QStringList{"B1:0", "B2:1", "B3:2"} << "B9" << "0 3 1";
+        QTest::newRow("no new lines") << QStringList{"B1:0", "B3:2"} << "B3" << "1 2 0";
+    }
+    void cartCounts()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, code);
+        for (const QString &l : lines)
+            line(l.section(QLatin1Char(':'), 0, 0), "漫畫", l.section(QLatin1Char(':'), 1).toInt());
+        const CartLine::Counts c = CartLine::counts(code);
+        QVERIFY(c.holdsCode.has_value());
+        QCOMPARE(c.holdsCode, CartLine::inCart(code));
+        QCOMPARE(c.lines, CartLine::lineCount());
+        QCOMPARE(c.newLines, CartLine::newLineCount());
+        QTEST(QStringLiteral("%1 %2 %3").arg(int(*c.holdsCode)).arg(c.lines).arg(c.newLines), "counts");
+    }
+    void cartCountsUnread()
+    {
+        exec(QStringLiteral("DROP TABLE ") + CounterCart::table());
+        const CartLine::Counts c = CartLine::counts(QStringLiteral("B1"));
+        QVERIFY(!c.holdsCode.has_value());
+        QVERIFY(!CartLine::inCart(QStringLiteral("B1")).has_value());
+        QCOMPARE(c.lines, 0);
+        QCOMPARE(c.newLines, 0);
     }
 
     void bookBoxAndRenewal()
