@@ -9,12 +9,7 @@ namespace CartLine {
 
 std::optional<bool> inCart(const QString &code)
 {
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT COUNT(*) AS n FROM ") + CounterCart::table()
-                                           + QStringLiteral(" WHERE 國際書碼 = ?"),
-                                       {code});
-    if (!rs.ok())
-        return std::nullopt;
-    return rs.integer(QStringLiteral("n")) > 0;
+    return counts(code).holdsCode;
 }
 
 QString duplicateMessage(const QString &code)
@@ -22,22 +17,14 @@ QString duplicateMessage(const QString &code)
     return QStringLiteral("〔國際書碼〕 ：") + code + QStringLiteral("　, 系統不允許重覆刷同一本書籍.");
 }
 
-namespace {
-qint64 countWhere(const QString &condition)
-{
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT COUNT(*) AS n FROM ") + CounterCart::table() + condition);
-    return rs.integer(QStringLiteral("n"));
-}
-}  // namespace
-
 qint64 lineCount()
 {
-    return countWhere({});
+    return counts({}).lines;
 }
 
 qint64 newLineCount()
 {
-    return countWhere(QStringLiteral(" WHERE 新書 = 1"));
+    return counts({}).newLines;
 }
 
 Counts counts(const QString &code)

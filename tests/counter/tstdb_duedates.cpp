@@ -35,6 +35,17 @@ void dueRule(const char *cls, const char *category, qint64 from, qint64 to, qint
           renewal.suspend, nextNew});
 }
 
+// 零租 rules written as "category:from-to:days".
+void zeroRentRules(const QStringList &rules)
+{
+    for (const QString &r : rules) {
+        const QStringList p = r.split(QLatin1Char(':'));
+        const QStringList band = p.at(1).split(QLatin1Char('-'));
+        dueRule("零租", p.at(0).toUtf8().constData(), band.at(0).toLongLong(), band.at(1).toLongLong(),
+                p.at(2).toLongLong());
+    }
+}
+
 void cumulativeRule(const char *cls, const char *categories, qint64 from, qint64 to, int newBooks, int oldBooks,
                     qint64 days, qint64 box, qint64 suspend = 0)
 {
@@ -134,12 +145,7 @@ private slots:
     void precedence()
     {
         QFETCH(QStringList, rules);
-        for (const QString &r : rules) {
-            const QStringList p = r.split(QLatin1Char(':'));
-            const QStringList band = p.at(1).split(QLatin1Char('-'));
-            dueRule("零租", p.at(0).toUtf8().constData(), band.at(0).toLongLong(), band.at(1).toLongLong(),
-                    p.at(2).toLongLong());
-        }
+        zeroRentRules(rules);
         line(QStringLiteral("N1"), "小說");
         QVERIFY(scan(QStringLiteral("B1"), oldBook("漫畫")).done());
         QFETCH(QString, scanned);
@@ -170,12 +176,7 @@ private slots:
     {
         QFETCH(QStringList, rules);
         QFETCH(int, age);
-        for (const QString &r : rules) {
-            const QStringList p = r.split(QLatin1Char(':'));
-            const QStringList band = p.at(1).split(QLatin1Char('-'));
-            dueRule("零租", p.at(0).toUtf8().constData(), band.at(0).toLongLong(), band.at(1).toLongLong(),
-                    p.at(2).toLongLong());
-        }
+        zeroRentRules(rules);
         line(QStringLiteral("C1"), "漫畫");
         line(QStringLiteral("C2"), "漫畫", 0, "內閱");
         line(QStringLiteral("C3"), "小說");

@@ -41,6 +41,19 @@ class TestQueryPlans : public QObject {
     std::unique_ptr<TestShop> shop;
     bool mixFilled = false;  // the shop's mix of lines, once for the server's plan checks
 
+    // The shop's mix of lines for the server's plan checks, filled by the
+    // first check that needs it; false when filling it failed.
+    bool shopMixReady()
+    {
+        if (!mixFilled) {
+            fillShopMix();
+            if (QTest::currentTestFailed())
+                return false;
+            mixFilled = true;
+        }
+        return true;
+    }
+
     // The rows of the one-book-or-card plan checks: what is read, and the
     // columns an index of the rental table it reads through may lead with.
     static void byItsIndexRows()
@@ -231,12 +244,8 @@ private slots:
 
     void onTheServerTitleSearchReadsThePieces()
     {
-        if (!mixFilled) {
-            fillShopMix();
-            if (QTest::currentTestFailed())
-                return;
-            mixFilled = true;
-        }
+        if (!shopMixReady())
+            return;
         QSqlQuery q(shopDb().connection());
         QVERIFY(q.exec(QStringLiteral("ANALYZE 書名字對")));
         const QList<std::pair<QString, QVariantList>> heard = titleSearchStatements(QStringLiteral("T1"));
@@ -495,12 +504,8 @@ private slots:
     {
         QFETCH(int, report);
         QFETCH(QStringList, leads);
-        if (!mixFilled) {
-            fillShopMix();
-            if (QTest::currentTestFailed())
-                return;
-            mixFilled = true;
-        }
+        if (!shopMixReady())
+            return;
         int read = 0;
         for (const auto &[sql, params] : statementsOf(report)) {
             const QStringList plan = serverPlan(sql, params);
@@ -532,12 +537,8 @@ private slots:
     // index of its rental table, none reads a table whole.
     void onTheServerSignInLinesByTheCard()
     {
-        if (!mixFilled) {
-            fillShopMix();
-            if (QTest::currentTestFailed())
-                return;
-            mixFilled = true;
-        }
+        if (!shopMixReady())
+            return;
         QList<std::pair<QString, QVariantList>> heard;
         setStatementObserver([&heard](const QString &sql, const QVariantList &params, qint64) { heard.append({sql, params}); });
         const MemberSignIn::CardFigures f = MemberSignIn::cardFigures(QStringLiteral("V1"), 1, 1, QDate(2026, 1, 20));

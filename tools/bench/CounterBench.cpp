@@ -1518,9 +1518,13 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // and a catalogue book (one transaction with the stock, spending and the
     // rows), and a book looked up by its code in the sales window.
     {
-        exec(QStringLiteral("INSERT INTO 商品類別 (類別) VALUES ('飲料')"));
-        exec(QStringLiteral("INSERT INTO 商品項目 (類別, 項目, 單價, 庫存) VALUES ('飲料', '紅茶', 30, 1000000)"));
-        const qint64 item = shopDb().scalar(QStringLiteral("SELECT MAX(rid) FROM 商品項目")).toLongLong();
+        // Written once: a kept shop, and each round, finds them there.
+        exec(QStringLiteral("INSERT INTO 商品類別 (類別) SELECT '飲料' WHERE NOT EXISTS "
+                            "(SELECT 1 FROM 商品類別 WHERE 類別 = '飲料')"));
+        exec(QStringLiteral("INSERT INTO 商品項目 (類別, 項目, 單價, 庫存) SELECT '飲料', '紅茶', 30, 1000000 WHERE NOT EXISTS "
+                            "(SELECT 1 FROM 商品項目 WHERE 類別 = '飲料' AND 項目 = '紅茶')"));
+        const qint64 item =
+            shopDb().scalar(QStringLiteral("SELECT MAX(rid) FROM 商品項目 WHERE 類別 = '飲料' AND 項目 = '紅茶'")).toLongLong();
         const QString book =
             shopDb().scalar(QStringLiteral("SELECT MIN(國際書碼) FROM 店內書籍 WHERE 庫存 >= 1")).toString();
         record(QStringLiteral("checkout of a sale, goods and a book"), true, measure(runs, {}, [&](int i) {
@@ -1552,7 +1556,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     // Booths: a walk-in start with today's tariff read, an order of two
     // lines looked up among the shop's books and stored, a move to the next
     // booth and back with the order; both booths made free again between runs.
-    {
+    // None of it is the counter's, which the later rounds time alone.
+    if (counterRound == 0) {
         (void)UserCHSMod::EnsureBoothRows();
         // A kept shop has them from its last run.
         exec(QStringLiteral("DELETE FROM 包廂計費設定 WHERE 序號 IN (1, 2)"));
