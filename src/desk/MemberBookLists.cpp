@@ -208,6 +208,7 @@ Proposal proposeFrom(const QDate &rented, const QDate &due, const QDate &box, qi
     }
     p.ok = true;
     p.rent = rent;
+    p.due = due;
     if (recordedDue > 0) {
         p.dueDays = recordedDue;
         p.boxDays = std::max<qint64>(recordedBox, 0);

@@ -54,6 +54,7 @@ struct Proposal {
     Money rent;               // 租金
     qint64 dueDays = 0;       // 限還 as recorded, else the days from 日期 to 限還日期
     qint64 boxDays = 0;       // 限箱 as recorded, else the days from 日期 to 限還書箱
+    QDate due;                // the line's 限還日期 as read: a renewal lands only while it still holds it
     QDate newDue, newBox;     // from the due dates (overdue: from today) plus the days
     Money fee;                // the overdue fee to date
     QString error;
