@@ -97,15 +97,16 @@ PostingResult renew(const Renewal &r, const QDate &today, const QString &timeTex
         return PostingResult::refusal(QStringLiteral("必須先選取要續租的書籍"), LineNotOut);
     // Points and debt keep hundredths: the charge is taken as typed.
     Transaction tx;
-    // The line first, as a return takes it: out and due as the desk showed
-    // it, or another desk renewed it (or took it back) first and nothing is
-    // charged. Two desks renewing one line thus move its due date once.
+    // The line first, as a return takes it: out and holding what the desk
+    // read of it, or another desk renewed it (or took it back) first and
+    // nothing is charged. Two desks renewing one line thus renew it once.
     const SqlResult line = MSSQLMod::ExecSql(
         QStringLiteral("UPDATE %1 SET 租書時間 = ?, 餘點 = 0, 限還日期 = ?, 限還書箱 = ?, 備註 = ? "
-                       "WHERE rid = ? AND 卡號 = ? AND 租況 = '已租' AND 限還日期 = ?")
+                       "WHERE rid = ? AND 卡號 = ? AND 租況 = '已租' AND 限還日期 = ? AND COALESCE(租書時間, '') = COALESCE(?, '') "
+                       "AND COALESCE(備註, '') = COALESCE(?, '')")
             .arg(table),
         {timeText, dateOrNull(r.newDue), dateOrNull(r.newBox), renewalRemark(today), r.line.rid, r.card,
-         dateOrNull(r.shownDue)});
+         dateOrNull(r.shown.due), r.shown.time, r.shown.remark});
     if (!line)
         return failed(QStringLiteral("續租失敗!!"), line.error);
     if (line.rowsAffected != 1) {

@@ -765,7 +765,7 @@ void Frm_user_viptemp::FillBookPanel()
     if (!p.ok)
         return;
     m_renewalLine = currentLine();
-    m_renewalDue = p.due;
+    m_renewalShown = p.shown;
     setRenewalEnabled(true);
     Txtk[0]->setText(p.rent.text());
     Txtk[1]->setText(QString::number(p.dueDays));
@@ -838,7 +838,7 @@ void Frm_user_viptemp::Cmdk_Click()
     r.memberClass = klass;
     r.pointsRowId = m_pointsRowId;
     r.line = m_renewalLine;
-    r.shownDue = m_renewalDue;
+    r.shown = m_renewalShown;
     r.bookCode = Txt[10]->text();
     r.bookName = Txtk[8]->text();
     r.rentText = Txtk[0]->text();

@@ -95,9 +95,11 @@ DeskPostings::Renewal renewal(const QString &card, const QString &klass, qint64 
     r.memberClass = klass;
     r.pointsRowId = DayMembers::summary(card, kToday).pointsRowId;  // the record the desk shows
     r.line = {kLive, rid};
-    // The due date the selection showed (the fixture's lines have no rental
+    // The line as the selection read it (the fixture's lines have no rental
     // date to propose from).
-    r.shownDue = StoredDate::day(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}));
+    Recordset shown = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 限還日期, 租書時間, 備註 FROM 外租內閱 WHERE rid = ?"), {rid});
+    r.shown = {StoredDate::day(shown.value(QStringLiteral("限還日期"))), shown.text(QStringLiteral("租書時間")),
+               shown.text(QStringLiteral("備註"))};
     r.bookCode = QStringLiteral("B1");
     r.bookName = QStringLiteral("書B1");
     r.rentText = rent;
@@ -483,18 +485,22 @@ private slots:
     // Two desks show the same overdue line (due two days ago) and each renews
     // it with rent 10 and fee 6: the second meets the first's open
     // transaction, waits, and is refused as changed elsewhere, charging
-    // nothing. One 續租記錄 row, one charge, the due date moved once; the
-    // line read again proposes from the new due date and then renews.
+    // nothing, also when the first kept the due date (no days added). One
+    // 續租記錄 row, one charge, the line renewed once; read again, it
+    // proposes from its new due date and then renews.
     void twoDesksRenewingOneLineMoveItOnce_data()
     {
         QTest::addColumn<QString>("klass");
+        QTest::addColumn<int>("days");         // added to the due date by the first desk
         QTest::addColumn<QString>("balance");  // 租欠金額 of a zero-rent member, 點數 of a points member
-        QTest::newRow("zero-rent, to the debt") << "零租" << "16";
-        QTest::newRow("points") << "點數" << "34";
+        QTest::newRow("zero-rent, to the debt") << "零租" << 9 << "16";
+        QTest::newRow("points") << "點數" << 9 << "34";
+        QTest::newRow("zero-rent, no days added") << "零租" << 0 << "16";
     }
     void twoDesksRenewingOneLineMoveItOnce()
     {
         QFETCH(QString, klass);
+        QFETCH(int, days);
         QFETCH(QString, balance);
         const bool zeroRent = klass == QStringLiteral("零租");
         member(QStringLiteral("V1"), klass);
@@ -506,10 +512,11 @@ private slots:
         DeskPostings::Renewal first = renewal(QStringLiteral("V1"), klass, rid, QStringLiteral("10"), QStringLiteral("6"));
         first.toDebt = zeroRent;
         first.staff = QStringLiteral("甲");
+        first.newDue = kToday.addDays(-2 + days);
         DeskPostings::Renewal second = first;
         second.staff = QStringLiteral("乙");
-        second.newDue = kToday.addDays(9);
-        QCOMPARE(second.shownDue, kToday.addDays(-2));
+        second.newDue = kToday.addDays(12);
+        QCOMPARE(second.shown.due, kToday.addDays(-2));
 
         OtherStation other;
         PostingResult late;
@@ -522,18 +529,20 @@ private slots:
         QCOMPARE(late.message, QStringLiteral("租書 B1 書B1 已被其他工作站變更,請重新讀取,未續租"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")), 1);
         QCOMPARE(value(QStringLiteral("SELECT 員工 FROM 續租記錄")).toString(), QStringLiteral("甲"));
-        QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(7));
+        QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(-2 + days));
         const Money stored = Money::fromColumn(
             zeroRent ? scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'V1'")) : scalar(QStringLiteral("SELECT 點數 FROM 點數會員")));
         QCOMPARE(stored.text(), balance);
 
         // Read again, the line proposes from its new due date, and renews.
         const MemberBookLists::Proposal again = MemberBookLists::propose({kLive, rid}, kToday);
-        QCOMPARE(again.due, kToday.addDays(7));
-        second.shownDue = again.due;
-        QVERIFY2(DeskPostings::renew(second, kToday, QStringLiteral("14:31:00")).done(), qPrintable(late.message));
+        QCOMPARE(again.shown.due, kToday.addDays(-2 + days));
+        QCOMPARE(again.shown.time, QStringLiteral("14:30:05"));
+        second.shown = again.shown;
+        const PostingResult read = DeskPostings::renew(second, kToday, QStringLiteral("14:31:00"));
+        QVERIFY2(read.done(), qPrintable(read.message));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")), 2);
-        QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(9));
+        QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(12));
     }
 
     // A card with two points records: the renewal charges the one the desk
