@@ -602,8 +602,8 @@ private:
         }
     }
 
-    // A booth bill opened and 實收 typed (the next hundred above 應收) while
-    // people are added to the booth: one time in two this station adds a
+    // A party seated, then a booth bill opened and 實收 typed (the next
+    // hundred above 應收) while people are added to the booth: one time in two this station adds a
     // person after the bill was priced, as another station may at any time.
     // 結帳 is then refused, the bill priced again, and 找零 must be of the new
     // 應收 and the 實收 typed; the drawer keeps 應收.
@@ -611,6 +611,11 @@ private:
     {
         Clock::set(checkoutAt);
         const int booths = qBound(1, ServerSettings.BoothCount, 27);
+        // A party seated first (the booth may be taken: then any in use).
+        const PostingResult seated = BoothSessions::start(
+            rng.bounded(quint32(booths)), {false, {}, BoothSessions::Mode::Timed, 1, 1 + qint64(rng.bounded(3u))}, checkoutAt);
+        if (seated.failed())
+            fail(QStringLiteral("booth start"), seated.message);
         QList<UserCHSMod::BoothTileRow> inUse;
         for (const UserCHSMod::BoothTileRow &row : UserCHSMod::LoadBoothTiles(booths))
             if (row.state == QStringLiteral("1"))
