@@ -5,8 +5,10 @@
 // deleted and settled by row id and only while still open, so another
 // station's settlement or change meanwhile is refused, never overwritten: a
 // change lands only while the payable still holds what the window showed.
-// A settlement is one transaction: each ticked payable still open (rows
-// counted), its sums taken from the payables as stored, the settlement row
+// A settlement is one transaction: its paid amounts read by box (none below
+// 0), each ticked payable still open and as the search listed it (one another
+// station changed meanwhile refuses it, asking for a new search), its sums
+// taken from the payables as stored, the settlement row
 // under a code unique in 應付帳沖銷結轉 (a clash with another station's code
 // is drawn again), and the code stamped into every payable it covers.
 
