@@ -137,6 +137,18 @@ class TestFrmUserViptemp : public QObject {
         return d;
     }
 
+    // The desk on member 1's rented list, its first line selected and its
+    // renewal row filled.
+    Frm_user_viptemp *deskOnFirstRentedLine()
+    {
+        Frm_user_viptemp *d = desk();
+        d->PickMember(1);
+        d->CdBut_Click(0);
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        return d;
+    }
+
     static bool deskClosed()
     {
         return QTest::qWaitFor([] { return !WindowRegistry::isLoaded(kDesk); }, 2000);
@@ -428,11 +440,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 限還日期, 限還書箱) "
                             "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?)"),
              {day(-7), Money::whole(3).toColumn(), day(1), day(-1)});
-        Frm_user_viptemp *d = desk();
-        d->PickMember(1);
-        d->CdBut_Click(0);
-        d->HFGrida->setRow(1);
-        d->FillBookPanel();
+        Frm_user_viptemp *d = deskOnFirstRentedLine();
         QVERIFY(d->Cmdk->isEnabled());
         exec(QStringLiteral("UPDATE 外租內閱 SET 限還日期 = ?, 租書時間 = '14:00:00', 備註 = '手動續租'"), {day(9)});
         d->Cmdk_Click();
@@ -476,11 +484,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 集數, 限還日期) VALUES (?, '已租', 'V1', 'OLD', '舊', ?, ?)"),
              {day(-1), Money::whole(2).toColumn(), day(3)});
         InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(QStringLiteral("NEW")); });
-        Frm_user_viptemp *d = desk();
-        d->PickMember(1);
-        d->CdBut_Click(0);
-        d->HFGrida->setRow(1);
-        d->FillBookPanel();
+        Frm_user_viptemp *d = deskOnFirstRentedLine();
         QVERIFY(d->Cmdchgbk->isEnabled());
         Msg::history().clear();
         d->Cmdchgbk_Click();
