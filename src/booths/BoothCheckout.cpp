@@ -285,6 +285,11 @@ PostingResult BoothCheckout::close(const QString &staff, const QString &paid, co
     return PostingResult::success({}, 1);
 }
 
+QString BoothCheckout::change(const QString &paid) const
+{
+    return BoothBill::changeText(QString::number(due), paid);
+}
+
 QStringList BoothCheckout::receiptLines(qint64 serial, const QDateTime &now, const QString &caption,
                                         const QList<Line> &lines, qint64 due, const QString &paid)
 {

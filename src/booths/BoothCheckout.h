@@ -36,6 +36,10 @@ public:
     QList<BoothBill::Line> lines;
     qint64 due = 0;  // 應收
 
+    // 找零 of the bill as priced now for the 實收 typed: it follows 應收
+    // whenever the bill is priced again.
+    QString change(const QString &paid) const;
+
     // A food line's 消費項: 條碼 + "#" + 品名 + " $" + 單價 + " x " + 數量.
     static QString foodItem(const QString &code, const QString &name, const QString &price, qint64 quantity);
 

@@ -135,13 +135,15 @@ void Frm_chs_close::ShowBill()
         LView->scrollToItem(total);
         Txtco[0]->setText(QString::number(m_checkout.due));
     }
+    // Priced again after a refusal: the change is of the new 應收 and the 實收 typed.
+    Txtco[2]->setText(m_checkout.change(Txtco[1]->text()));
 }
 
 void Frm_chs_close::Txtco_Change(int index)
 {
     if (index != 1)
         return;
-    Txtco[2]->setText(BoothBill::changeText(QString::number(m_checkout.due), Txtco[1]->text()));
+    Txtco[2]->setText(m_checkout.change(Txtco[1]->text()));
 }
 
 void Frm_chs_close::CloseBoothBill()

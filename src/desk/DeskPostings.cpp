@@ -1,5 +1,6 @@
 #include "desk/DeskPostings.h"
 
+#include "core/ChangedElsewhere.h"
 #include "core/Records.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
@@ -74,6 +75,12 @@ QString renewalRemark(const QDate &today)
     return today.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral("-手動續租");
 }
 
+QString lineChangedMessage(const QString &bookCode, const QString &bookName)
+{
+    return changedElsewhereMessage((QStringLiteral("租書 ") + bookCode + QLatin1Char(' ') + bookName).trimmed())
+           + QStringLiteral(",未續租");
+}
+
 PostingResult renew(const Renewal &r, const QDate &today, const QString &timeText)
 {
     const PostingResult boxes = checkRenewalBoxes(r.rentText, r.feeText);
@@ -90,6 +97,29 @@ PostingResult renew(const Renewal &r, const QDate &today, const QString &timeTex
         return PostingResult::refusal(QStringLiteral("必須先選取要續租的書籍"), LineNotOut);
     // Points and debt keep hundredths: the charge is taken as typed.
     Transaction tx;
+    // The line first, as a return takes it: out and holding what the desk
+    // read of it, or another desk renewed it (or took it back) first and
+    // nothing is charged. Two desks renewing one line thus renew it once.
+    const SqlResult line = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE %1 SET 租書時間 = ?, 餘點 = 0, 限還日期 = ?, 限還書箱 = ?, 備註 = ? "
+                       "WHERE rid = ? AND 卡號 = ? AND 租況 = '已租' AND 限還日期 = ? AND COALESCE(租書時間, '') = COALESCE(?, '') "
+                       "AND COALESCE(備註, '') = COALESCE(?, '')")
+            .arg(table),
+        {timeText, dateOrNull(r.newDue), dateOrNull(r.newBox), renewalRemark(today), r.line.rid, r.card,
+         dateOrNull(r.shown.due), r.shown.time, r.shown.remark});
+    if (!line)
+        return failed(QStringLiteral("續租失敗!!"), line.error);
+    if (line.rowsAffected != 1) {
+        QString error;
+        const QVariant state = shopDb().scalar(QStringLiteral("SELECT 租況 FROM %1 WHERE rid = ? AND 卡號 = ?").arg(table),
+                                               {r.line.rid, r.card}, &error);
+        if (!error.isEmpty())
+            return failed(QStringLiteral("續租失敗!!"), error);
+        if (state.toString() != QStringLiteral("已租"))
+            return PostingResult::refusal(QStringLiteral("此書已不在租借中(可能已在其他櫃台歸還),未續租"), LineNotOut);
+        return PostingResult::refusal(lineChangedMessage(r.bookCode, r.bookName), LineChanged);
+    }
+
     Money before, after;
     if (points) {
         // Only the points record the desk shows, by its row id: a card with
@@ -111,18 +141,12 @@ PostingResult renew(const Renewal &r, const QDate &today, const QString &timeTex
                                               QStringLiteral(" 點,不足續租 ; 請先{續點數}後再執行續租動作!!"),
                                           PointsShort);
         before = after + charge;
+        // The line shows the balance the renewal left.
+        const SqlResult left = MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET 餘點 = ? WHERE rid = ?").arg(table),
+                                                 {after.toColumn(), r.line.rid});
+        if (!left)
+            return failed(QStringLiteral("續租失敗!!"), left.error);
     }
-
-    const SqlResult line = MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE %1 SET 租書時間 = ?, 餘點 = ?, 限還日期 = ?, 限還書箱 = ?, 備註 = ? "
-                       "WHERE rid = ? AND 卡號 = ? AND 租況 = '已租'")
-            .arg(table),
-        {timeText, after.toColumn(), dateOrNull(r.newDue), dateOrNull(r.newBox), renewalRemark(today),
-         r.line.rid, r.card});
-    if (!line)
-        return failed(QStringLiteral("續租失敗!!"), line.error);
-    if (line.rowsAffected != 1)
-        return PostingResult::refusal(QStringLiteral("此書已不在租借中(可能已在其他櫃台歸還),未續租"), LineNotOut);
 
     const QString remark = fee.isZero() ? QString()
                                         : QStringLiteral("租金:") + rent.text() + QStringLiteral(",逾期金:") + fee.text();

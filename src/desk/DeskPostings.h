@@ -22,6 +22,7 @@ struct Renewal {
     QString memberClass;    // 點數 or 零租 (Txtk(7))
     qint64 pointsRowId = -1;  // the 點數會員 row the desk shows (DayMembers::Summary)
     LineRef line;
+    MemberBookLists::LineShown shown;  // the line as the selection read it (Proposal::shown)
     QString bookCode, bookName;
     QString rentText, feeText;  // Txtk(0), Txtk(9) as typed
     QDate newDue, newBox;
@@ -29,17 +30,22 @@ struct Renewal {
     QString staff;
 };
 enum RenewalRefusal { NoRefusal, RentNotNumber, FeeNotNumber, ClassNotAllowed, PointsShort,
-                      NoPointsRecord, LineNotOut };
+                      NoPointsRecord, LineNotOut, LineChanged };
 // The box checks before any question; Done when the texts may be posted.
 PostingResult checkRenewalBoxes(const QString &rentText, const QString &feeText);
 QString renewQuestion(const QString &bookName);
 QString debtQuestion();
-// The charge (rent + fee) is taken from the points record shown (by row id),
-// refused when it does not cover it or is gone; the line must still be out;
-// the 續租記錄 row carries that record's balance before and after. count: in
-// hundredths, the points balance after (points member), the charge (zero-rent).
+// The line is renewed first, only while it is still out and holds the due
+// date, time and remark the desk read: one taken back meanwhile is refused
+// (LineNotOut), one renewed or re-dated at another desk is refused as changed
+// elsewhere (LineChanged), and nothing is charged. The charge (rent + fee) is then
+// taken from the points record shown (by row id), refused when it does not
+// cover it or is gone; the 續租記錄 row carries that record's balance before
+// and after. count: in hundredths, the points balance after (points member),
+// the charge (zero-rent).
 PostingResult renew(const Renewal &r, const QDate &today, const QString &timeText);
 QString debtMessage(Money charge);
+QString lineChangedMessage(const QString &bookCode, const QString &bookName);
 QString renewalRemark(const QDate &today);
 
 // ---- copy swap --------------------------------------------------------------------

@@ -764,6 +764,8 @@ void Frm_user_viptemp::FillBookPanel()
     const MemberBookLists::Proposal p = MemberBookLists::propose(currentLine(), Clock::today());
     if (!p.ok)
         return;
+    m_renewalLine = currentLine();
+    m_renewalShown = p.shown;
     setRenewalEnabled(true);
     Txtk[0]->setText(p.rent.text());
     Txtk[1]->setText(QString::number(p.dueDays));
@@ -835,7 +837,8 @@ void Frm_user_viptemp::Cmdk_Click()
     r.card = card();
     r.memberClass = klass;
     r.pointsRowId = m_pointsRowId;
-    r.line = currentLine();
+    r.line = m_renewalLine;
+    r.shown = m_renewalShown;
     r.bookCode = Txt[10]->text();
     r.bookName = Txtk[8]->text();
     r.rentText = Txtk[0]->text();
@@ -849,6 +852,9 @@ void Frm_user_viptemp::Cmdk_Click()
     const PostingResult posted = DeskPostings::renew(r, Clock::today(), Clock::timeText());
     if (posted.refused()) {
         Msg::show(posted.message, Msg::NoIcon, {}, Msg::Ok, this);
+        // A line renewed or taken back at another desk: the list as stored now.
+        if (posted.reason == DeskPostings::LineChanged || posted.reason == DeskPostings::LineNotOut)
+            CdBut_Click(0);
         return;
     }
     if (posted.failed()) {

@@ -155,6 +155,9 @@ private:
 
     MemberBookLists::List m_list;
     qint64 m_pointsRowId = -1;  // the points record the summary shows
+    // The rented line the renewal row was filled for, and the line as read.
+    MemberBookLists::LineRef m_renewalLine;
+    MemberBookLists::LineShown m_renewalShown;
     bool m_topMost = false;
     // The key field a bring-in hands to a window other than the counter
     // (0 姓名 ... 5 身份證), as the operator last chose it here.

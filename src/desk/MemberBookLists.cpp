@@ -208,6 +208,7 @@ Proposal proposeFrom(const QDate &rented, const QDate &due, const QDate &box, qi
     }
     p.ok = true;
     p.rent = rent;
+    p.shown.due = due;
     if (recordedDue > 0) {
         p.dueDays = recordedDue;
         p.boxDays = std::max<qint64>(recordedBox, 0);
@@ -235,8 +236,8 @@ Proposal propose(const LineRef &line, const QDate &today)
         p.error = QStringLiteral("未選取租書記錄");
         return p;
     }
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 日期, 限還日期, 限還書箱, 限還, 限箱, 租金, 逾期金, 逾期停止 "
-                                                      "FROM %1 WHERE rid = ?")
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 日期, 限還日期, 限還書箱, 限還, 限箱, 租金, 逾期金, 逾期停止, "
+                                                      "租書時間, 備註 FROM %1 WHERE rid = ?")
                                            .arg(line.table == kLive ? kLive : kHistory),
                                        {line.rid});
     if (!rs.ok()) {
@@ -247,10 +248,13 @@ Proposal propose(const LineRef &line, const QDate &today)
         p.error = QStringLiteral("此筆租書記錄已不存在");
         return p;
     }
-    return proposeFrom(rs.date(QStringLiteral("日期")), rs.date(QStringLiteral("限還日期")),
-                       rs.date(QStringLiteral("限還書箱")), rs.integer(QStringLiteral("限還")),
-                       rs.integer(QStringLiteral("限箱")), rs.money(QStringLiteral("租金")),
-                       rs.money(QStringLiteral("逾期金")), rs.integer(QStringLiteral("逾期停止")), today);
+    p = proposeFrom(rs.date(QStringLiteral("日期")), rs.date(QStringLiteral("限還日期")),
+                    rs.date(QStringLiteral("限還書箱")), rs.integer(QStringLiteral("限還")),
+                    rs.integer(QStringLiteral("限箱")), rs.money(QStringLiteral("租金")),
+                    rs.money(QStringLiteral("逾期金")), rs.integer(QStringLiteral("逾期停止")), today);
+    p.shown.time = rs.text(QStringLiteral("租書時間"));
+    p.shown.remark = rs.text(QStringLiteral("備註"));
+    return p;
 }
 
 }  // namespace MemberBookLists

@@ -47,6 +47,14 @@ QString newBookMark(const QString &stored);
 // (0 or NULL: no cap); never negative.
 Money overdueFee(qint64 days, Money feePerDay, qint64 capDays);
 
+// What a renewal overwrites of a line, as the desk read it: 限還日期, and
+// 租書時間 and 備註, which every renewal rewrites even when it moves the due
+// date by no day.
+struct LineShown {
+    QDate due;
+    QString time, remark;
+};
+
 // What a selected line of the rented list proposes for a renewal.
 struct Proposal {
     bool ok = false;          // the line was read and its dates are dates
@@ -54,6 +62,7 @@ struct Proposal {
     Money rent;               // 租金
     qint64 dueDays = 0;       // 限還 as recorded, else the days from 日期 to 限還日期
     qint64 boxDays = 0;       // 限箱 as recorded, else the days from 日期 to 限還書箱
+    LineShown shown;          // the line as read: a renewal lands only while it still holds it
     QDate newDue, newBox;     // from the due dates (overdue: from today) plus the days
     Money fee;                // the overdue fee to date
     QString error;

@@ -53,6 +53,8 @@ bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
         // points by a sale paid in points.
         {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, 金額 * 100 AS amount FROM 商品銷售 WHERE 卡號 <> ''")},
         {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, -金額 * 100 AS amount FROM 商品銷售 WHERE 現點 = 1")},
+        // Renewals whose charge went to the debt (counted when repaid).
+        {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, 租金 AS amount FROM 續租記錄 WHERE 轉欠 = 1")},
         // Arrears changed, each change with the debt before and after.
         {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, 異租欠 - 原租欠 AS amount FROM 租欠異動記錄")},
         // Arrears paid off.
@@ -66,6 +68,36 @@ bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
         }
         for (; !rs.isEOF(); rs.MoveNext())
             recorded[rs.text(QStringLiteral("卡號"))][balance] += hundredths(rs, QStringLiteral("amount"));
+    }
+    return true;
+}
+
+// A settlement is whole: the paid amounts are none below 0 and make its
+// 已沖金額, which is its 應沖金額 and 計未付, the 未付 of the payables stamped
+// with its code (the load's payables are whole amounts, so the running sums
+// round nothing), as stored now: a payable edited after the search the
+// settlement was made on would show here.
+bool addSettlementFaults(QStringList &faults, QString *error)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral(
+        "SELECT t.結轉代碼, t.計未付, t.應沖金額, t.已沖金額, t.現金付款, t.折讓金額, t.支票金額, "
+        "(SELECT COALESCE(SUM(p.未付), 0) FROM 應付帳款 p WHERE p.結轉代碼 = t.結轉代碼) AS stamped "
+        "FROM 應付帳沖銷結轉 t ORDER BY t.結轉代碼"));
+    if (!rs.ok()) {
+        *error = rs.error();
+        return false;
+    }
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const Money unpaid = rs.money(QStringLiteral("計未付")), due = rs.money(QStringLiteral("應沖金額"));
+        const Money settled = rs.money(QStringLiteral("已沖金額")), stamped = rs.money(QStringLiteral("stamped"));
+        const Money cash = rs.money(QStringLiteral("現金付款")), allowance = rs.money(QStringLiteral("折讓金額"));
+        const Money cheque = rs.money(QStringLiteral("支票金額"));
+        if (unpaid != stamped || due != unpaid || settled != due || cash + allowance + cheque != settled
+            || cash < Money() || allowance < Money() || cheque < Money())
+            faults << QStringLiteral("settlement %1: 計未付 %2 of payables holding %3 now, 應沖金額 %4, 已沖金額 %5 "
+                                     "(cash %6, allowance %7, cheque %8)")
+                          .arg(rs.text(QStringLiteral("結轉代碼")), unpaid.text(), stamped.text(), due.text(),
+                               settled.text(), cash.text(), allowance.text(), cheque.text());
     }
     return true;
 }
@@ -209,17 +241,18 @@ Figures readFigures(QString *error)
     QMap<QString, QSet<QString>> perDay;      // day: its checkouts
     // A checkout is its receipt serial (of its day); a line written without
     // a receipt by its staff, day and time. Every line of a serial belongs to
-    // one checkout: one member, one station.
-    QMap<QString, QString> serialOwner;       // day|serial: card|staff|time of its first line
+    // one checkout: one member, one station. (Not one time: a renewal at the
+    // desk gives its line the time of the renewal.)
+    QMap<QString, QString> serialOwner;       // day|serial: card|staff of its first line
     for (; !lines.isEOF(); lines.MoveNext()) {
         const QString card = lines.text(QStringLiteral("卡號"));
         const bool points = lines.text(QStringLiteral("會員類別")) == kPoints;
         const QString day = Clock::dateText(StoredDate::day(lines.value(QStringLiteral("日期"))));
-        const QString owner = card + QLatin1Char('|') + lines.text(QStringLiteral("員工")) + QLatin1Char('|')
-                              + lines.text(QStringLiteral("租書時間"));
+        const QString owner = card + QLatin1Char('|') + lines.text(QStringLiteral("員工"));
         QString id;
         if (lines.isNull(QStringLiteral("收據號"))) {
-            id = QStringLiteral("no receipt|") + day + QLatin1Char('|') + owner;
+            id = QStringLiteral("no receipt|") + day + QLatin1Char('|') + owner + QLatin1Char('|')
+                 + lines.text(QStringLiteral("租書時間"));
         } else {
             const QString serial = QString::number(lines.integer(QStringLiteral("收據號")));
             id = day + QLatin1Char('|') + serial;
@@ -245,7 +278,7 @@ Figures readFigures(QString *error)
     }
     for (auto it = checkouts.cbegin(); it != checkouts.cend(); ++it)
         recorded[it.key()][QStringLiteral("租書次數")] = it.value().size();
-    if (!addLogs(recorded, error))
+    if (!addLogs(recorded, error) || !addSettlementFaults(f.faults, error))
         return f;
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
         f.checkoutsPerDay[it.key()] = it.value().size();
@@ -402,10 +435,11 @@ Figures fromJson(const QJsonObject &o)
 QString Report::summary() const
 {
     return QStringLiteral("%1 books, %2 members, %3 checkouts, %4 receipt serials, %5 membership purchases, "
-                          "%6 timed readings, %7 returns journalled: %8")
+                          "%6 timed readings, %7 returns journalled, %9 desk renewals journalled: %8")
         .arg(books).arg(members).arg(checkouts).arg(serials).arg(purchases).arg(readings).arg(returnsJournalled)
         .arg(faults.isEmpty() ? QStringLiteral("all invariants hold")
                               : QStringLiteral("%1 faults").arg(faults.size()))
+        .arg(renewals)
         + QStringLiteral(" (report 41 against 營收金額 on %1 days; 營收金額 and the booth line against the cash "
                          "journalled, %2, on %3 station-days)")
               .arg(takingsDays).arg(cash.text()).arg(stationDays);
@@ -564,7 +598,7 @@ Report check(const Figures &baseline, const QStringList &journal)
     for (auto it = now.checkoutsPerDay.cbegin(); it != now.checkoutsPerDay.cend(); ++it)
         report.checkouts += it.value() - baseline.checkoutsPerDay.value(it.key());
 
-    QSet<QString> serials, returned;
+    QSet<QString> serials, returned, renewed;
     for (const QString &line : journal) {
         const QStringList w = line.split(QLatin1Char(' '));
         if (w.size() >= 3 && (w.at(0) == QStringLiteral("C") || w.at(0) == QStringLiteral("P")
@@ -582,6 +616,14 @@ Report check(const Figures &baseline, const QStringList &journal)
             if (returned.contains(key))
                 report.faults << QStringLiteral("rental line %1 %2 returned twice").arg(w.at(1), w.at(2));
             returned.insert(key);
+        } else if (w.size() >= 4 && w.at(0) == QStringLiteral("N")) {
+            // Two desks renewing a line as both showed it: one lands.
+            ++report.renewals;
+            const QString key = w.mid(1, 3).join(QLatin1Char(' '));
+            if (renewed.contains(key))
+                report.faults << QStringLiteral("rental line %1 %2 renewed twice from its due date %3")
+                                     .arg(w.at(1), w.at(2), w.at(3));
+            renewed.insert(key);
         }
     }
     // The takings and the cash journalled, read in one snapshot.

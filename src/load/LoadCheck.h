@@ -8,7 +8,7 @@
 //   - each member's balances moved exactly, to the hundredth, by what the
 //     rental lines and the money logs record: debt by the overdue fees of
 //     returned lines (not 點數), the arrears log (租欠異動記錄) and the
-//     repayments (租欠還金), the
+//     repayments (租欠還金) and the renewals moved to it (續租記錄.轉欠), the
 //     overdue count by the lines with a fee, spending (零租) by the rents, the
 //     rental count by the checkouts, points (點數) by the rents, the fees,
 //     the points bought (購點記錄), changed (點數異動記錄) and renewed
@@ -32,7 +32,11 @@
 //     points) is below 0 without a row that says so: a balance window's log
 //     with a value typed below 0, for points also a rental line leaving the
 //     balance below 0 or a fee a return took in points;
-//   - the journals of the stations name no receipt serial and no returned line twice;
+//   - the journals of the stations name no receipt serial and no returned line twice,
+//     and no line renewed twice from one due date (two desks showing it, one lands);
+//   - a payables settlement is whole: none of its paid amounts below 0, they make
+//     its 已沖金額, which is its 應沖金額, 計未付 and the 未付 of the payables it
+//     stamped as they are stored (a payable edited after the search shows);
 //   - each station's takings of each day, 營收金額 of its staff plus its
 //     booth line (包廂帳目(另計)), are the cash its postings took, as the
 //     stations journalled it (kCashJournal);
@@ -93,6 +97,7 @@ struct Report {
     qint64 books = 0, members = 0, checkouts = 0, serials = 0, returnsJournalled = 0;
     qint64 purchases = 0;  // membership purchases journalled, each with its own receipt serial
     qint64 readings = 0;   // timed readings journalled, each with its own receipt serial
+    qint64 renewals = 0;   // desk renewals journalled, never two of one line from one due date
     qint64 goods = 0;      // goods items checked
     qint64 takingsDays = 0;  // days whose report 41 takings were held to 營收金額
     qint64 stationDays = 0;  // station-days whose takings were held to the cash journalled

@@ -122,6 +122,8 @@ PostingResult seed(const Size &size)
                                    "VALUES (?, ?, '綠茶', '飲料', 'A1', 100000, '2020-01-01', ?, -1, 0, 0, '')"),
                     {kMealCode, kMealCode, amount(35)});
     if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 書商 (書商代碼, 書商名稱) VALUES (?, '載入書商')"), {kSupplierCode});
+    if (error.isEmpty())
         error = LoadCheck::ensureCashJournal();
     if (!error.isEmpty())
         return PostingResult::failure(error);

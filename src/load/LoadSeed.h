@@ -22,9 +22,11 @@ inline const QString kMemberPrefix = QStringLiteral("LM");
 inline const QString kBookPrefix = QStringLiteral("LB");
 // The drink the booths order (a 店內書籍 row of the meal category, not for rent).
 inline const QString kMealCode = QStringLiteral("LMEAL01");
+// The supplier every station's payables are entered for and settled with.
+inline const QString kSupplierCode = QStringLiteral("LS01");
 
 // Writes the members, books and rules, the booths (27, each with a timed
-// tariff and packages on every weekday) and their drink (the walk-in reader 內閱 has rules too) in one transaction. Refused when the
+// tariff and packages on every weekday), their drink and the supplier of the payables (the walk-in reader 內閱 has rules too) in one transaction. Refused when the
 // shop already holds seeded members (a second seed would change the start).
 PostingResult seed(const Size &size = {});
 

@@ -22,8 +22,12 @@
 #include "booths/ReadingCheckout.h"
 #include "booths/ReadingStart.h"
 #include "booths/UserCHSMod.h"
+#include "desk/DayMembers.h"
+#include "desk/DeskPostings.h"
+#include "desk/MemberBookLists.h"
 #include "members/AccountChanges.h"
 #include "members/MembershipPurchase.h"
+#include "stock/Payables.h"
 #include "stock/StockBatch.h"
 #include "sales/PostSale.h"
 #include "sales/SalesSession.h"
@@ -150,6 +154,15 @@ public:
             sellGoods();
         if (rng.bounded(5u) == 0)
             visitBooth();
+        // The roads two stations race on: a renewal of one line at two
+        // desks, a booth bill priced again after people were added, a
+        // settlement of payables edited meanwhile.
+        if (rng.bounded(4u) == 0)
+            renewAtTwoDesks();
+        if (rng.bounded(5u) == 0)
+            checkOutBoothWhilePeopleAdded();
+        if (rng.bounded(8u) == 0)
+            settlePayables();
     }
 
 private:
@@ -513,6 +526,216 @@ private:
             ++totals.boothBills;
     }
 
+    // The day member desk's manual renewal of a line several desks may show
+    // at once: one of the shop's few oldest open lines (every station picks
+    // among the same few), read as the desk reads it and renewed with the
+    // rent and fee it proposes. One time in three a second desk here renews
+    // it first from the same reading, and the first desk's renewal must then
+    // be refused. A zero-rent member's charge is paid in cash or moved to the
+    // debt; a points member's is points.
+    void renewAtTwoDesks()
+    {
+        Clock::set(checkoutAt);
+        Recordset open = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT l.rid, l.卡號, l.國際書碼, l.書名, c.類別 FROM 外租內閱 l JOIN 客戶資料 c ON c.卡號 = l.卡號 "
+                           "WHERE l.租況 = '已租' AND c.類別 IN ('零租', '點數') AND l.限還日期 > l.日期 ORDER BY l.rid")
+            + shopDb().dialect().limit(3));
+        if (!open.ok()) {
+            fail(QStringLiteral("renewal lines"), open.error());
+            return;
+        }
+        QList<DeskPostings::Renewal> lines;
+        for (; !open.isEOF(); open.MoveNext()) {
+            DeskPostings::Renewal r;
+            r.line = {QStringLiteral("外租內閱"), open.rowId()};
+            r.card = open.text(QStringLiteral("卡號"));
+            r.memberClass = open.text(QStringLiteral("類別"));
+            r.bookCode = open.text(QStringLiteral("國際書碼"));
+            r.bookName = open.text(QStringLiteral("書名"));
+            lines << r;
+        }
+        if (lines.isEmpty())
+            return;
+        DeskPostings::Renewal r = lines.at(int(rng.bounded(quint32(lines.size()))));
+        const MemberBookLists::Proposal shown = MemberBookLists::propose(r.line, checkoutAt.date());
+        // A line gone to the history meanwhile, or one whose renewal would
+        // move no date (the journal tells renewals apart by the due date they
+        // started from).
+        if (!shown.ok || shown.newDue <= shown.shown.due)
+            return;
+        r.pointsRowId = DayMembers::summary(r.card, checkoutAt.date()).pointsRowId;
+        r.shown = shown.shown;
+        r.rentText = shown.rent.text();
+        r.feeText = shown.fee.text();
+        r.newDue = shown.newDue;
+        r.newBox = shown.newBox;
+        r.toDebt = r.memberClass == QStringLiteral("零租") && rng.bounded(2u) == 0;
+        r.staff = StaffSession.StaffName;
+        const bool secondDeskFirst = rng.bounded(3u) == 0;
+        if (secondDeskFirst)
+            renewOnce(r, false);
+        renewOnce(r, secondDeskFirst);
+    }
+
+    // One desk's renewal, its cash journalled with it; renewedHere: this
+    // station's other desk renewed the same reading first, so it must not land.
+    void renewOnce(const DeskPostings::Renewal &r, bool renewedHere)
+    {
+        const Money charge = Money::parse(r.rentText).value_or(Money()) + Money::parse(r.feeText).value_or(Money());
+        const Money cash = r.memberClass == QStringLiteral("零租") && !r.toDebt ? charge : Money();
+        Transaction tx;
+        const PostingResult p = DeskPostings::renew(r, Clock::today(), Clock::timeText());
+        if (p.refused()) {
+            ++totals.renewalsRefused;  // renewed or taken back elsewhere first, or the points short
+            return;
+        }
+        if (!p) {
+            fail(QStringLiteral("renewal ") + r.bookCode, p.message);
+            return;
+        }
+        if (renewedHere)
+            fail(QStringLiteral("renewal ") + r.bookCode, QStringLiteral("renewed twice from one reading"));
+        if (keep(tx, QStringLiteral("renewal"), cash, Clock::today())) {
+            ++totals.renewals;
+            if (o.journal)
+                o.journal(QStringLiteral("N %1 %2 %3").arg(r.line.table).arg(r.line.rid).arg(Clock::dateText(r.shown.due)));
+        }
+    }
+
+    // A party seated, then a booth bill opened and 實收 typed (the next
+    // hundred above 應收) while people are added to the booth: one time in two this station adds a
+    // person after the bill was priced, as another station may at any time.
+    // 結帳 is then refused, the bill priced again, and 找零 must be of the new
+    // 應收 and the 實收 typed; the drawer keeps 應收.
+    void checkOutBoothWhilePeopleAdded()
+    {
+        Clock::set(checkoutAt);
+        const int booths = qBound(1, ServerSettings.BoothCount, 27);
+        // A party seated first (the booth may be taken: then any in use).
+        const PostingResult seated = BoothSessions::start(
+            rng.bounded(quint32(booths)), {false, {}, BoothSessions::Mode::Timed, 1, 1 + qint64(rng.bounded(3u))}, checkoutAt);
+        if (seated.failed())
+            fail(QStringLiteral("booth start"), seated.message);
+        QList<UserCHSMod::BoothTileRow> inUse;
+        for (const UserCHSMod::BoothTileRow &row : UserCHSMod::LoadBoothTiles(booths))
+            if (row.state == QStringLiteral("1"))
+                inUse << row;
+        if (inUse.isEmpty())
+            return;
+        const UserCHSMod::BoothTileRow row = inUse.at(int(rng.bounded(quint32(inUse.size()))));
+        const QDateTime at = checkoutAt.addSecs(5400);
+        BoothCheckout c;
+        if (const PostingResult read = c.load(row.serial, at); !read) {
+            fail(QStringLiteral("booth bill %1").arg(row.serial), read.message);
+            return;
+        }
+        const auto typedFor = [](qint64 due) { return QString::number((due / 100 + 1) * 100); };
+        QString paid = typedFor(c.due);
+        if (rng.bounded(2u) == 0) {
+            const PostingResult added = UserCHSMod::StepBoothPeople(row.serial, row.start, 1);
+            if (added.failed())
+                fail(QStringLiteral("booth %1 people").arg(row.serial), added.message);
+        }
+        for (int priced = 0; priced < 3 && !c.lines.isEmpty(); ++priced) {
+            Transaction tx;
+            const PostingResult closed = c.close(staffOf(o.cashId), paid, at);
+            if (closed) {
+                if (keep(tx, QStringLiteral("booth"), Money::whole(c.due), at.date()))
+                    ++totals.boothBills;
+                return;
+            }
+            tx.rollback();
+            if (closed.failed()) {
+                fail(QStringLiteral("booth checkout %1").arg(row.serial), closed.message);
+                return;
+            }
+            if (closed.reason != BoothCheckout::SessionChanged) {
+                ++totals.boothsRefused;  // checked out or ordered for elsewhere first
+                return;
+            }
+            // Priced again, as the window does: 找零 follows the new 應收.
+            ++totals.boothsRepriced;
+            if (const PostingResult read = c.load(row.serial, at); !read) {
+                fail(QStringLiteral("booth bill %1").arg(row.serial), read.message);
+                return;
+            }
+            if (paid.toLongLong() < c.due)
+                paid = typedFor(c.due);
+            if (c.change(paid) != QString::number(paid.toLongLong() - c.due))
+                fail(QStringLiteral("booth bill %1").arg(row.serial),
+                     QStringLiteral("priced again at %1 with 實收 %2, 找零 %3").arg(c.due).arg(paid, c.change(paid)));
+        }
+    }
+
+    // A payable to the load's supplier entered, and the supplier's newest
+    // open payables of the day (every station's) settled as the search
+    // listed them. One time in three a listed payable is edited first (here;
+    // another station may at any time), and the settlement must then be
+    // refused as changed elsewhere: searched again, it settles what is
+    // stored. Payables are no takings: the cash journalled is 0.
+    void settlePayables()
+    {
+        Clock::set(checkoutAt);
+        const QDate day = checkoutAt.date();
+        Payables::Form entry;
+        entry.supplierChosen = true;
+        entry.supplierCode = LoadSeed::kSupplierCode;
+        entry.day = day;
+        entry.number = o.cashId + QLatin1Char('-') + checkoutAt.time().toString(QStringLiteral("HHmmss"));
+        entry.payable = QString::number(100 + rng.bounded(900u));
+        entry.refund = entry.cash = QStringLiteral("0");
+        if (const PostingResult added = Payables::add(StaffSession.StaffName, entry); !added) {
+            fail(QStringLiteral("payable"), added.message);
+            return;
+        }
+        const auto listed = [&]() -> std::optional<QList<Payables::Payable>> {
+            QString error;
+            const auto found = Payables::search(LoadSeed::kSupplierCode, day, day, &error);
+            if (!found) {
+                fail(QStringLiteral("payables search"), error);
+                return std::nullopt;
+            }
+            return found->mid(0, 2);
+        };
+        std::optional<QList<Payables::Payable>> ticked = listed();
+        if (!ticked)
+            return;
+        if (!ticked->isEmpty() && rng.bounded(3u) == 0) {
+            const Payables::Payable &p = ticked->first();
+            Payables::Form edit;
+            edit.supplierChosen = true;
+            edit.supplierCode = p.code;
+            edit.day = p.day;
+            edit.number = p.number;
+            edit.payable = (p.payable + Money::whole(5)).text();
+            edit.refund = p.refund.text();
+            edit.cash = p.cash.text();
+            edit.remark = p.remark;
+            const PostingResult changed = Payables::change(p.rowId, StaffSession.StaffName, edit, p);
+            if (changed.failed())
+                fail(QStringLiteral("payable change"), changed.message);
+        }
+        for (int searched = 0; searched < 3 && ticked && !ticked->isEmpty(); ++searched) {
+            Payables::Payment pay;
+            pay.cash = Payables::sums(*ticked).unpaid.text();
+            Transaction tx;
+            const PostingResult settled = Payables::settle(StaffSession.StaffName, LoadSeed::kSupplierCode, *ticked, pay);
+            if (settled) {
+                if (keep(tx, QStringLiteral("settlement"), Money(), day))
+                    ++totals.settlements;
+                return;
+            }
+            tx.rollback();
+            if (settled.failed()
+                || (settled.reason != Payables::ChangedMeanwhile && settled.reason != Payables::SettledMeanwhile)) {
+                fail(QStringLiteral("settlement"), settled.message);
+                return;
+            }
+            ++totals.settlementsRefused;  // edited or settled elsewhere since the search
+            ticked = listed();
+        }
+    }
+
     // The people, hours and order dialogs on a booth in use as its tile showed
     // it: each lands only while the booth still runs that session (another
     // station may have checked it out, and a bill opened before must then be
@@ -695,11 +918,14 @@ QString Totals::summary() const
                           "checked out elsewhere first %14), stock-ins %15, goods sales %16 (points short %17), "
                           "booth bills %18 (booth taken or changed elsewhere first %19), booth people, hours and "
                           "drinks added %20 (session gone or changed first %21), arrears windows saved %22 (changed "
-                          "elsewhere first %23), errors %24, outages %25")
+                          "elsewhere first %23), desk renewals %24 (renewed or taken back elsewhere first %25), "
+                          "booth bills priced again %26, settlements %27 (payables edited or settled elsewhere "
+                          "first %28), errors %29, outages %30")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
         .arg(boothBills).arg(boothsRefused).arg(boothEdits).arg(boothEditsRefused).arg(windowSaves).arg(windowsRefused)
+        .arg(renewals).arg(renewalsRefused).arg(boothsRepriced).arg(settlements).arg(settlementsRefused)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

@@ -12,7 +12,13 @@
 // a booth session with a drink and checks a booth in use out, half of them
 // adding a person, an hour and a drink to a booth in use (perhaps the one
 // another station is checking out). One cycle in five opens the member's
-// arrears window, lets a repayment post meanwhile, and saves. Everything
+// arrears window, lets a repayment post meanwhile, and saves. Races of two
+// desks: one cycle in four renews one of the shop's oldest open lines at the
+// day member desk (at times twice from one reading, the second refused), one
+// in five checks out a booth with 實收 typed while a person is added (the
+// bill priced again, its change of the new amount), one in eight enters a
+// payable and settles the supplier's newest ones (at times one edited first,
+// the settlement refused and made again after a new search). Everything
 // goes through the counter's own engines. The cycles are deterministic per
 // seed, station and cycle number.
 
@@ -33,8 +39,8 @@ struct Options {
     QDate checkoutDay = QDate(2026, 3, 2);
     // Told each posting as it lands ("C day serial card lines", "R table rid
     // fee", "P day serial card" for a membership purchase, "T day serial token"
-    // for a timed reading's receipt),
-    // for the serial and double-return checks.
+    // for a timed reading's receipt, "N table rid due" for a desk renewal of
+    // a line due that day), for the serial, double-return and double-renewal checks.
     std::function<void(const QString &)> journal;
     // While the server is away (a cycle failed and the server does not
     // answer) the station waits before it asks again, from firstWaitMs
@@ -55,6 +61,9 @@ struct Totals {
     qint64 boothBills = 0, boothsRefused = 0;    // booth checkouts; a booth taken, closed or ordered for elsewhere first
     qint64 boothEdits = 0, boothEditsRefused = 0;  // people, hours, drinks added; the session gone or changed first
     qint64 windowSaves = 0, windowsRefused = 0;    // arrears window saved; refused as changed elsewhere
+    qint64 renewals = 0, renewalsRefused = 0;      // desk renewals; renewed or taken back elsewhere first
+    qint64 boothsRepriced = 0;                     // booth bills priced again after people were added
+    qint64 settlements = 0, settlementsRefused = 0;  // payables settled; edited or settled elsewhere first
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

@@ -466,10 +466,7 @@ void Frm_spayamt::Settle()
                   QStringLiteral("應付帳沖銷結轉"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    QList<qint64> ids;
-    for (const Payables::Payable &p : list)
-        ids << p.rowId;
-    const PostingResult r = Payables::settle(StaffSession.StaffName, SearchCode, ids, payment());
+    const PostingResult r = Payables::settle(StaffSession.StaffName, SearchCode, list, payment());
     say(r, this);
     if (!r.done())
         return;

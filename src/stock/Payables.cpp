@@ -10,6 +10,7 @@
 #include "db/Transaction.h"
 
 #include <QSet>
+#include <algorithm>
 #include <variant>
 
 using namespace MSSQLMod;
@@ -17,6 +18,23 @@ using namespace MSSQLMod;
 namespace Payables {
 
 namespace {
+
+// A payable as stored, the supplier's name aside: the row id, 日期,
+// 書商代碼, 單號, 應付, 退款, 付現, 未付 and 備註 of the current row.
+Payable storedPayable(const Recordset &rs)
+{
+    Payable p;
+    p.rowId = rs.rowId();
+    p.day = rs.date(QStringLiteral("日期"));
+    p.code = rs.text(QStringLiteral("書商代碼"));
+    p.number = rs.text(QStringLiteral("單號"));
+    p.payable = rs.money(QStringLiteral("應付"));
+    p.refund = rs.money(QStringLiteral("退款"));
+    p.cash = rs.money(QStringLiteral("付現"));
+    p.unpaid = rs.money(QStringLiteral("未付"));
+    p.remark = rs.text(QStringLiteral("備註"));
+    return p;
+}
 
 // The payables with their supplier text, newest day first and, within a
 // day, newest row first, so a list and its repeat agree.
@@ -40,18 +58,9 @@ std::optional<QList<Payable>> read(const QString &where, const QVariantList &par
         if (seen.contains(id))
             continue;
         seen.insert(id);
-        Payable p;
-        p.rowId = id;
-        p.day = rs.date(QStringLiteral("日期"));
-        p.code = rs.text(QStringLiteral("書商代碼"));
+        Payable p = storedPayable(rs);
         if (!rs.isNull(QStringLiteral("商家")))
             p.supplier = rs.text(QStringLiteral("商家")) + QStringLiteral(" ") + rs.text(QStringLiteral("書商名稱"));
-        p.number = rs.text(QStringLiteral("單號"));
-        p.payable = rs.money(QStringLiteral("應付"));
-        p.refund = rs.money(QStringLiteral("退款"));
-        p.cash = rs.money(QStringLiteral("付現"));
-        p.unpaid = rs.money(QStringLiteral("未付"));
-        p.remark = rs.text(QStringLiteral("備註"));
         out.append(p);
     }
     return out;
@@ -224,11 +233,29 @@ QString settlementCode(const QDate &day, qint64 number)
     return day.toString(QStringLiteral("yyyyMMdd")) + QString::number(number).rightJustified(2, QLatin1Char('0'));
 }
 
+PostingResult readPayment(const Payment &payment, PaidAmounts *amounts)
+{
+    const std::pair<QString, const QString *> boxes[] = {{QStringLiteral("現金付款"), &payment.cash},
+                                                         {QStringLiteral("折讓金額"), &payment.allowance},
+                                                         {QStringLiteral("支票金額"), &payment.cheque}};
+    Money *read[] = {&amounts->cash, &amounts->allowance, &amounts->cheque};
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        const FieldReader::Reading r = FieldReader::read(FieldReader::amount(boxes[i].first).orEmpty(), *boxes[i].second);
+        if (!r)
+            return PostingResult::refusal(r.refusal, NotNumber);
+        *read[i] = r.empty ? Money() : r.money;
+    }
+    return PostingResult::success();
+}
+
 PostingResult check(qsizetype ticked, const Sums &sums, const Payment &payment)
 {
     if (ticked == 0)
         return PostingResult::refusal(QStringLiteral("請先指定本次要沖銷的應付帳款"), NothingTicked);
-    const Money settled = paid(payment);
+    PaidAmounts amounts;
+    if (const PostingResult read = readPayment(payment, &amounts); !read)
+        return read;
+    const Money settled = amounts.total();
     if (sums.unpaid > Money() && settled.isZero())
         return PostingResult::refusal(QStringLiteral("有應付金額,但沖銷金額{等於零};無法結轉!!"), NothingPaid);
     if (sums.unpaid != settled)
@@ -236,46 +263,56 @@ PostingResult check(qsizetype ticked, const Sums &sums, const Payment &payment)
     return PostingResult::success();
 }
 
-PostingResult settle(const QString &staff, const QString &supplierCode, const QList<qint64> &tickedRowIds,
+QString changedSinceSearchMessage(const Payable &shown)
+{
+    return changedElsewhereMessage(QStringLiteral("勾選的應付帳款 ") + (shown.code + QLatin1Char(' ') + shown.number).trimmed())
+           + QStringLiteral(":請按〔確定搜尋〕重新搜尋後再結轉!!");
+}
+
+PostingResult settle(const QString &staff, const QString &supplierCode, const QList<Payable> &ticked,
                      const Payment &payment, QString *code)
 {
-    if (tickedRowIds.isEmpty())
+    if (ticked.isEmpty())
         return check(0, {}, payment);
+    PaidAmounts amounts;
+    if (const PostingResult read = readPayment(payment, &amounts); !read)
+        return read;
     const Dialect &d = shopDb().dialect();
     Transaction tx;
     if (const QString lock = d.writeLockFirst(QStringLiteral("應付帳款")); !lock.isEmpty())
         if (const SqlResult r = ExecSql(lock); !r)
             return failed(r.error);
 
-    // The ticked payables as stored now, each still open and still the
-    // searched supplier's (another station may have moved one to another).
+    // The ticked payables as stored now, held, each still open and still the
+    // searched supplier's (another station may have moved one to another),
+    // and each as the search listed it.
     QStringList marks;
     QVariantList ids;
-    for (qint64 id : tickedRowIds) {
+    for (const Payable &p : ticked) {
         marks << QStringLiteral("?");
-        ids << id;
+        ids << p.rowId;
     }
     ids << supplierCode;
-    Recordset rows = OpenSqlRs(QStringLiteral("SELECT %1, 應付, 退款, 付現, 未付 FROM 應付帳款 WHERE %1 IN (%2) "
-                                              "AND 結轉代碼 IS NULL AND 書商代碼 = ? ORDER BY 日期 DESC, %1 DESC")
+    Recordset rows = OpenSqlRs(QStringLiteral("SELECT %1, 日期, 書商代碼, 單號, 應付, 退款, 付現, 未付, 備註 FROM 應付帳款 "
+                                              "WHERE %1 IN (%2) AND 結轉代碼 IS NULL AND 書商代碼 = ? "
+                                              "ORDER BY 日期 DESC, %1 DESC")
                                    .arg(kRowId, marks.join(QStringLiteral(", ")))
                                    + d.forUpdate(),
                                ids);
     if (!rows.ok())
         return failed(rows.error());
     QList<Payable> stored;
-    for (; !rows.isEOF(); rows.MoveNext()) {
-        Payable p;
-        p.rowId = rows.rowId();
-        p.payable = rows.money(QStringLiteral("應付"));
-        p.refund = rows.money(QStringLiteral("退款"));
-        p.cash = rows.money(QStringLiteral("付現"));
-        p.unpaid = rows.money(QStringLiteral("未付"));
-        stored.append(p);
-    }
-    if (stored.size() != tickedRowIds.size())
+    for (; !rows.isEOF(); rows.MoveNext())
+        stored.append(storedPayable(rows));
+    if (stored.size() != ticked.size())
         return PostingResult::refusal(QStringLiteral("勾選的應付帳款已被修改、刪除或結轉(可能是其他工作站),請重新搜尋!!"),
                                       SettledMeanwhile);
+    for (const Payable &shown : ticked) {
+        const auto now = std::find_if(stored.cbegin(), stored.cend(),
+                                      [&shown](const Payable &p) { return p.rowId == shown.rowId; });
+        if (now == stored.cend() || !sameAsShown(*now, shown))
+            return PostingResult::refusal(changedSinceSearchMessage(shown), ChangedMeanwhile);
+    }
     const Sums s = sums(stored);
     if (const PostingResult ok = check(stored.size(), s, payment); !ok)
         return ok;
@@ -288,7 +325,7 @@ PostingResult settle(const QString &staff, const QString &supplierCode, const QL
                                              {today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%")}, &error);
     if (!error.isEmpty())
         return failed(error);
-    const Money settled = paid(payment);
+    const Money settled = amounts.total();
     QString drawn;
     for (qint64 n = counted.toLongLong() + 1, tries = 0; drawn.isEmpty(); ++n, ++tries) {
         const QString candidate = settlementCode(today, n);
@@ -299,8 +336,8 @@ PostingResult settle(const QString &staff, const QString &supplierCode, const QL
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {candidate, staff, Clock::dateText(today), supplierCode, s.payable.toColumn(), s.refund.toColumn(),
              s.cash.toColumn(), s.unpaid.toColumn(), s.unpaid.toColumn(), settled.toColumn(),
-             Money::leading(payment.cash).toColumn(), Money::leading(payment.allowance).toColumn(), payment.chequeNo,
-             Money::leading(payment.cheque).toColumn(), payment.remark});
+             amounts.cash.toColumn(), amounts.allowance.toColumn(), payment.chequeNo, amounts.cheque.toColumn(),
+             payment.remark});
         if (r) {
             if (!attempt.release())
                 return failed(shopDb().lastError());
@@ -311,9 +348,9 @@ PostingResult settle(const QString &staff, const QString &supplierCode, const QL
         if (tries >= 20)
             return failed(r.error);
     }
-    for (qint64 id : tickedRowIds) {
+    for (const Payable &p : ticked) {
         const SqlResult r = ExecSql(
-            QStringLiteral("UPDATE 應付帳款 SET 結轉代碼 = ? WHERE %1 = ? AND 結轉代碼 IS NULL").arg(kRowId), {drawn, id});
+            QStringLiteral("UPDATE 應付帳款 SET 結轉代碼 = ? WHERE %1 = ? AND 結轉代碼 IS NULL").arg(kRowId), {drawn, p.rowId});
         if (!r)
             return failed(r.error);
         if (r.rowsAffected != 1)
@@ -324,7 +361,7 @@ PostingResult settle(const QString &staff, const QString &supplierCode, const QL
         return failed(shopDb().lastError());
     if (code)
         *code = drawn;
-    return PostingResult::success(QStringLiteral("已完成結轉"), tickedRowIds.size());
+    return PostingResult::success(QStringLiteral("已完成結轉"), ticked.size());
 }
 
 std::optional<QList<Settlement>> settlements(QString *error)

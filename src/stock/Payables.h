@@ -5,8 +5,10 @@
 // deleted and settled by row id and only while still open, so another
 // station's settlement or change meanwhile is refused, never overwritten: a
 // change lands only while the payable still holds what the window showed.
-// A settlement is one transaction: each ticked payable still open (rows
-// counted), its sums taken from the payables as stored, the settlement row
+// A settlement is one transaction: its paid amounts read by box (none below
+// 0), each ticked payable still open and as the search listed it (one another
+// station changed meanwhile refuses it, asking for a new search), its sums
+// taken from the payables as stored, the settlement row
 // under a code unique in 應付帳沖銷結轉 (a clash with another station's code
 // is drawn again), and the code stamped into every payable it covers.
 
@@ -81,19 +83,38 @@ struct Payment {
     QString chequeNo;   // Txta(7)
     QString remark;     // Txta(8)
 };
-// 已沖金額: the three amounts by their leading numbers (letters after a number are ignored).
+// 已沖金額 as the page shows it while typing: the three amounts by their
+// leading numbers (letters after a number are ignored). What a settlement
+// stores is read by check() instead.
 Money paid(const Payment &p);
+
+// The three amounts as a settlement stores them, each read by the number
+// reader: from 0 to the money range, to the hundredth; an empty box is 0.
+struct PaidAmounts {
+    Money cash, allowance, cheque;
+    Money total() const { return cash + allowance + cheque; }
+};
+// The amounts, or the refusal naming the box (NotNumber).
+PostingResult readPayment(const Payment &payment, PaidAmounts *amounts);
 
 // The settlement code: the day as yyyymmdd and the day's number, at least
 // two digits (01 ... 99, 100).
 QString settlementCode(const QDate &day, qint64 number);
 
-// The refusals the page gives before it asks: nothing ticked, nothing paid
-// against an amount to settle, a difference left.
+// The refusals the page gives before it asks: nothing ticked, an amount the
+// reader refuses (naming its box), nothing paid against an amount to settle,
+// a difference left.
 PostingResult check(qsizetype ticked, const Sums &sums, const Payment &payment);
-// Settles the ticked payables of the supplier searched for, today. *code
+// The message of a settlement whose payables another station changed since
+// the search: it names one of them and asks for a new search.
+QString changedSinceSearchMessage(const Payable &shown);
+// Settles the ticked payables (as the search listed them) of the supplier
+// searched for, today. A ticked payable settled, deleted or moved to another
+// supplier meanwhile refuses it (SettledMeanwhile); one another station
+// changed since the search (its amounts, day, number or remark) refuses it as
+// changed elsewhere (ChangedMeanwhile); either way nothing is written. *code
 // receives the settlement code.
-PostingResult settle(const QString &staff, const QString &supplierCode, const QList<qint64> &tickedRowIds,
+PostingResult settle(const QString &staff, const QString &supplierCode, const QList<Payable> &ticked,
                      const Payment &payment, QString *code = nullptr);
 
 struct Settlement {

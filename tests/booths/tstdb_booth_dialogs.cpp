@@ -288,6 +288,46 @@ private slots:
         delete accounts;
     }
 
+    // 實收 typed on the bill as opened; another station adds a person before
+    // 結帳: the close is refused naming the booth, the bill is priced again
+    // for three, and 找零 is of the new 應收 and the 實收 still typed (a
+    // clerk who reads the box hands back what is owed); 結帳 then lands.
+    void aBillPricedAgainShowsTheChangeOfTheNewAmount()
+    {
+        exec(QStringLiteral("UPDATE 包廂計費設定 SET 計時分鐘 = 30, 計時元 = 4000, 會員折扣 = 90, 分內不計費 = 10, "
+                            "每包小時 = 2, 小時元 = 15000"));
+        whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [](Frm_chs_start *d) {
+            d->Opta[1]->click();
+            d->CmbPepo->setCurrentIndex(1);
+            d->Optb[1]->click();
+            d->CmbHour->setCurrentIndex(1);
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdstart->click();
+        QCOMPARE(booth(1, "人數"), QStringLiteral("2"));
+        Clock::set(kNow.addSecs(150 * 60));  // half an hour past the deadline: 150 + 40 a person
+
+        whileOpen<Frm_chs_close>(QStringLiteral("Frm_chs_close"), [](Frm_chs_close *d) {
+            QCOMPARE(d->Txtco[0]->text(), QStringLiteral("380"));
+            QTest::keyClicks(d->Txtco[1], QStringLiteral("600"));
+            QCOMPARE(d->Txtco[2]->text(), QStringLiteral("220"));
+            exec(QStringLiteral("UPDATE 包廂設定 SET 人數 = 人數 + 1 WHERE 序號 = 1"));  // at another station
+            d->Cmdclose->Click();
+            QCOMPARE(lastMessage(), UserCHSMod::sessionChangedMessage(1));
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->Txt[4]->text(), QStringLiteral("3"));
+            QCOMPARE(d->Txtco[0]->text(), QStringLiteral("570"));
+            QCOMPARE(d->Txtco[1]->text(), QStringLiteral("600"));
+            QCOMPARE(d->Txtco[2]->text(), QStringLiteral("30"));
+            d->Cmdclose->Click();
+            QVERIFY(!d->isVisible());
+        });
+        tile1->Cmdend->click();
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("0"));
+        QCOMPARE(count(QStringLiteral("SELECT 金額 FROM 包廂消費記錄")), 570);
+        QCOMPARE(count(QStringLiteral("SELECT 人數 FROM 包廂消費記錄")), 3);
+    }
+
     // Two members match the key: the chooser picks, the start records that one.
     void severalMembersGoToTheChooser()
     {

@@ -1,11 +1,13 @@
 // The day member desk's engines on a real shop database: today's members,
 // the summary's counts, the book lists and what a selection proposes, the
 // manual renewal, the copy swap, the undo of a return and the held cart.
+#include "OtherStation.h"
 #include "TestShop.h"
 #include "ShopRows.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "core/StoredDate.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
 #include "desk/DayMembers.h"
@@ -93,6 +95,11 @@ DeskPostings::Renewal renewal(const QString &card, const QString &klass, qint64 
     r.memberClass = klass;
     r.pointsRowId = DayMembers::summary(card, kToday).pointsRowId;  // the record the desk shows
     r.line = {kLive, rid};
+    // The line as the selection read it (the fixture's lines have no rental
+    // date to propose from).
+    Recordset shown = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 限還日期, 租書時間, 備註 FROM 外租內閱 WHERE rid = ?"), {rid});
+    r.shown = {StoredDate::day(shown.value(QStringLiteral("限還日期"))), shown.text(QStringLiteral("租書時間")),
+               shown.text(QStringLiteral("備註"))};
     r.bookCode = QStringLiteral("B1");
     r.bookName = QStringLiteral("書B1");
     r.rentText = rent;
@@ -473,6 +480,69 @@ private slots:
         QCOMPARE(points(QStringLiteral("V1")), Money::whole(50));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")), 0);
         QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(2));
+    }
+
+    // Two desks show the same overdue line (due two days ago) and each renews
+    // it with rent 10 and fee 6: the second meets the first's open
+    // transaction, waits, and is refused as changed elsewhere, charging
+    // nothing, also when the first kept the due date (no days added). One
+    // 續租記錄 row, one charge, the line renewed once; read again, it
+    // proposes from its new due date and then renews.
+    void twoDesksRenewingOneLineMoveItOnce_data()
+    {
+        QTest::addColumn<QString>("klass");
+        QTest::addColumn<int>("days");         // added to the due date by the first desk
+        QTest::addColumn<QString>("balance");  // 租欠金額 of a zero-rent member, 點數 of a points member
+        QTest::newRow("zero-rent, to the debt") << "零租" << 9 << "16";
+        QTest::newRow("points") << "點數" << 9 << "34";
+        QTest::newRow("zero-rent, no days added") << "零租" << 0 << "16";
+    }
+    void twoDesksRenewingOneLineMoveItOnce()
+    {
+        QFETCH(QString, klass);
+        QFETCH(int, days);
+        QFETCH(QString, balance);
+        const bool zeroRent = klass == QStringLiteral("零租");
+        member(QStringLiteral("V1"), klass);
+        if (!zeroRent)
+            pointsRow(QStringLiteral("V1"), 50);
+        const qint64 rid = line(kLive, QStringLiteral("V1"), QStringLiteral("B1"),
+                                {{QStringLiteral("日期"), day(-5)}, {QStringLiteral("限還日期"), day(-2)},
+                                 {QStringLiteral("限還書箱"), day(-2)}});
+        DeskPostings::Renewal first = renewal(QStringLiteral("V1"), klass, rid, QStringLiteral("10"), QStringLiteral("6"));
+        first.toDebt = zeroRent;
+        first.staff = QStringLiteral("甲");
+        first.newDue = kToday.addDays(-2 + days);
+        DeskPostings::Renewal second = first;
+        second.staff = QStringLiteral("乙");
+        second.newDue = kToday.addDays(12);
+        QCOMPARE(second.shown.due, kToday.addDays(-2));
+
+        OtherStation other;
+        PostingResult late;
+        const PostingResult early = other.post([&] { return DeskPostings::renew(first, kToday, QStringLiteral("14:30:05")); },
+                                               [&] { late = DeskPostings::renew(second, kToday, QStringLiteral("14:30:06")); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QVERIFY2(early.done(), qPrintable(early.message));
+        QVERIFY(late.refused());
+        QCOMPARE(late.reason, int(DeskPostings::LineChanged));
+        QCOMPARE(late.message, QStringLiteral("租書 B1 書B1 已被其他工作站變更,請重新讀取,未續租"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")), 1);
+        QCOMPARE(value(QStringLiteral("SELECT 員工 FROM 續租記錄")).toString(), QStringLiteral("甲"));
+        QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(-2 + days));
+        const Money stored = Money::fromColumn(
+            zeroRent ? scalar(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'V1'")) : scalar(QStringLiteral("SELECT 點數 FROM 點數會員")));
+        QCOMPARE(stored.text(), balance);
+
+        // Read again, the line proposes from its new due date, and renews.
+        const MemberBookLists::Proposal again = MemberBookLists::propose({kLive, rid}, kToday);
+        QCOMPARE(again.shown.due, kToday.addDays(-2 + days));
+        QCOMPARE(again.shown.time, QStringLiteral("14:30:05"));
+        second.shown = again.shown;
+        const PostingResult read = DeskPostings::renew(second, kToday, QStringLiteral("14:31:00"));
+        QVERIFY2(read.done(), qPrintable(read.message));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")), 2);
+        QCOMPARE(scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱 WHERE rid = ?"), {rid}).toString(), day(12));
     }
 
     // A card with two points records: the renewal charges the one the desk

@@ -137,6 +137,18 @@ class TestFrmUserViptemp : public QObject {
         return d;
     }
 
+    // The desk on member 1's rented list, its first line selected and its
+    // renewal row filled.
+    Frm_user_viptemp *deskOnFirstRentedLine()
+    {
+        Frm_user_viptemp *d = desk();
+        d->PickMember(1);
+        d->CdBut_Click(0);
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        return d;
+    }
+
     static bool deskClosed()
     {
         return QTest::qWaitFor([] { return !WindowRegistry::isLoaded(kDesk); }, 2000);
@@ -420,6 +432,26 @@ private slots:
         QCOMPARE(d->Txtk[4]->text(), day(11));
     }
 
+    // Another desk renews the line after this one read it: the renewal is
+    // refused as changed elsewhere, nothing is charged, and the list is read
+    // again.
+    void aLineRenewedAtAnotherDeskIsRefused()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 限還日期, 限還書箱) "
+                            "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?)"),
+             {day(-7), Money::whole(3).toColumn(), day(1), day(-1)});
+        Frm_user_viptemp *d = deskOnFirstRentedLine();
+        QVERIFY(d->Cmdk->isEnabled());
+        exec(QStringLiteral("UPDATE 外租內閱 SET 限還日期 = ?, 租書時間 = '14:00:00', 備註 = '手動續租'"), {day(9)});
+        d->Cmdk_Click();
+        QCOMPARE(messages().size(), 2);  // the question, then the refusal
+        QCOMPARE(messages().last(), DeskPostings::lineChangedMessage(QStringLiteral("B5"), QStringLiteral("火影")));
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'V1'")), 10);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")), 0);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱")).toString(), day(9));
+        QVERIFY(!d->Cmdk->isEnabled());  // the list read again, nothing selected
+    }
+
     void monthlyMemberSeesButCannotRenew()
     {
         exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 限還日期) VALUES (?, '已租', 'V2', 'B5', ?)"),
@@ -452,11 +484,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 集數, 限還日期) VALUES (?, '已租', 'V1', 'OLD', '舊', ?, ?)"),
              {day(-1), Money::whole(2).toColumn(), day(3)});
         InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(QStringLiteral("NEW")); });
-        Frm_user_viptemp *d = desk();
-        d->PickMember(1);
-        d->CdBut_Click(0);
-        d->HFGrida->setRow(1);
-        d->FillBookPanel();
+        Frm_user_viptemp *d = deskOnFirstRentedLine();
         QVERIFY(d->Cmdchgbk->isEnabled());
         Msg::history().clear();
         d->Cmdchgbk_Click();

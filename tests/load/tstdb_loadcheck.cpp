@@ -1,7 +1,8 @@
 // The invariant checker of the load runs: after a station's cycles it finds
 // nothing, and each kind of damage a broken posting would leave (a copy lent
 // or restocked without its line, a balance moved without a line recording it,
-// a checkout without its receipt serial, a serial or a return given twice,
+// a checkout without its receipt serial, a serial, a return or a renewal given twice,
+// a settlement apart from its payables,
 // a station's takings apart from the cash it journalled) is reported by name.
 #include "TestShop.h"
 #include "ShopRows.h"
@@ -49,6 +50,7 @@ private slots:
         QVERIFY(totals.checkouts > 0 && totals.returns > 0);
         QVERIFY(totals.sales > 0);
         QVERIFY(totals.boothBills > 0);
+        QVERIFY(totals.renewals > 0 && totals.settlements > 0);
         QVERIFY(totals.fees > Money());   // some came back late
     }
     void cleanupTestCase() { shop.reset(); }
@@ -89,6 +91,22 @@ private slots:
             << "INSERT INTO 商品銷售 (類別, 項目, 數量, 金額, 卡號, 國際書碼, 現點) VALUES ('書', '書', 1, 40, 'LM0003', 'X', 1)"
             << "" << "LM0003: 點數";
         QTest::newRow("a line returned twice") << "" << "R" << "returned twice";
+        // Two desks renewing one line as both showed it: both landed.
+        QTest::newRow("a line renewed twice from one due date") << "" << "N" << "renewed twice from its due date";
+        QTest::newRow("a renewal moved to the debt with its record")
+            << "INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 國際書碼, 租金, 轉欠) VALUES ('desk', '2026-03-02', 'LM0002', "
+               "'零租', 'LB00001', 1600, 1);"
+               "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + 1600 WHERE 卡號 = 'LM0002'"
+            << "" << "";
+        // A settlement is whole as its payables are stored now.
+        QTest::newRow("a settled payable edited since its search")
+            << "UPDATE 應付帳款 SET 應付 = 應付 + 500, 未付 = 未付 + 500 WHERE rid = (SELECT MIN(rid) FROM 應付帳款 "
+               "WHERE 結轉代碼 IS NOT NULL)"
+            << "" << "settlement ";
+        QTest::newRow("a settlement paid with a cheque below 0")
+            << "UPDATE 應付帳沖銷結轉 SET 現金付款 = 現金付款 + 1000, 支票金額 = -1000 WHERE 結轉代碼 = "
+               "(SELECT MIN(結轉代碼) FROM 應付帳沖銷結轉)"
+            << "" << "cheque -10)";
         // To the hundredth: a drift of 0.01 is seen, in each money balance.
         QTest::newRow("debt 0.01 off")
             << "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + 1 WHERE 卡號 = 'LM0002'" << "" << "LM0002: 租欠金額 moved 1 hundredths";
@@ -249,6 +267,7 @@ private slots:
             if (damage.isEmpty()) {
                 QCOMPARE(r.checkouts, totals.checkouts);
                 QCOMPARE(r.serials, totals.checkouts);
+                QCOMPARE(r.renewals, totals.renewals);
                 // Every station-day held to its cash, and cash was taken.
                 QVERIFY(r.stationDays > 0);
                 QVERIFY(r.cash > Money());

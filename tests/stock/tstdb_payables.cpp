@@ -40,14 +40,6 @@ Payables::Form form(const QString &payable, const QString &refund = QStringLiter
     return f;
 }
 
-QList<qint64> ids(const QList<Payables::Payable> &list)
-{
-    QList<qint64> out;
-    for (const auto &p : list)
-        out << p.rowId;
-    return out;
-}
-
 Payables::Payment cash(const QString &amount)
 {
     Payables::Payment p;
@@ -319,7 +311,7 @@ private slots:
         pay.chequeNo = QStringLiteral("AB123");
         QVERIFY(Payables::check(ticked.size(), Payables::sums(ticked), pay).done());
         QString code;
-        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(ticked), pay, &code);
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ticked, pay, &code);
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(r.message, QStringLiteral("已完成結轉"));
         QCOMPARE(code, QStringLiteral("2026051801"));
@@ -341,8 +333,8 @@ private slots:
             QVERIFY(Payables::add(QStringLiteral("甲"), form(QString::fromLatin1(a))).done());
         const auto shown = *Payables::search(QStringLiteral("S01"), QDate(2026, 5, 18), QDate(2026, 5, 18));
         // Station A ticked 300 and 200, station B 200 and 100, both from the same list.
-        const QList<qint64> a{shown[0].rowId, shown[1].rowId};
-        const QList<qint64> b{shown[1].rowId, shown[2].rowId};
+        const QList<Payables::Payable> a{shown[0], shown[1]};
+        const QList<Payables::Payable> b{shown[1], shown[2]};
         QString first;
         QVERIFY(Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), a, cash(QStringLiteral("500")), &first).done());
         const PostingResult late = Payables::settle(QStringLiteral("乙"), QStringLiteral("S01"), b, cash(QStringLiteral("300")));
@@ -352,7 +344,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款 WHERE 結轉代碼 IS NULL")), 1);
         // B searches again and settles what is left, under the day's next code.
         QString second;
-        QVERIFY(Payables::settle(QStringLiteral("乙"), QStringLiteral("S01"), {shown[2].rowId},
+        QVERIFY(Payables::settle(QStringLiteral("乙"), QStringLiteral("S01"), {shown[2]},
                                  cash(QStringLiteral("100")), &second).done());
         QCOMPARE(first, QStringLiteral("2026051801"));
         QCOMPARE(second, QStringLiteral("2026051802"));
@@ -366,7 +358,7 @@ private slots:
         QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("0"))).done());
         const auto shown = *Payables::open();
         QString code;
-        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(shown), {}, &code);
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), shown, {}, &code);
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(code, QStringLiteral("2026051804"));
         QCOMPARE(value(QStringLiteral("SELECT 結轉代碼 FROM 應付帳款")).toString(), code);
@@ -383,7 +375,7 @@ private slots:
         Payables::Form moved = form(QStringLiteral("50"));
         moved.supplierCode = QStringLiteral("S02");
         QVERIFY(Payables::change(shown[1].rowId, QStringLiteral("乙"), moved, shown[1]).done());
-        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(shown),
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), shown,
                                                  cash(QStringLiteral("150")));
         QVERIFY(r.refused());
         QCOMPARE(r.reason, int(Payables::SettledMeanwhile));
@@ -391,18 +383,111 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款 WHERE 結轉代碼 IS NULL")), 2);
     }
 
+    // Another station raises the amount after the list was read: the screen
+    // shows 100 owed and 100 paid, so the settlement says the payables
+    // changed elsewhere (not that the amounts differ) and asks for a new
+    // search; the remark changed alone refuses it too.
+    void aPayableChangedMeanwhileRefusesTheSettlement_data()
+    {
+        QTest::addColumn<QString>("payable");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("the amount") << "150" << "";
+        QTest::newRow("the remark") << "100" << "月底付";
+    }
     void aPayableChangedMeanwhileRefusesTheSettlement()
     {
+        QFETCH(QString, payable);
+        QFETCH(QString, remark);
         QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("100"))).done());
         const auto shown = *Payables::open();
-        // Another station raises the amount after the list was read.
-        QVERIFY(Payables::change(shown[0].rowId, QStringLiteral("乙"), form(QStringLiteral("150")), shown[0]).done());
-        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), ids(shown),
+        Payables::Form edit = form(payable);
+        edit.remark = remark;
+        QVERIFY(Payables::change(shown[0].rowId, QStringLiteral("乙"), edit, shown[0]).done());
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), shown,
                                                  cash(QStringLiteral("100")));
         QVERIFY(r.refused());
-        QCOMPARE(r.reason, int(Payables::Unbalanced));
+        QCOMPARE(r.reason, int(Payables::ChangedMeanwhile));
+        QCOMPARE(r.message, QStringLiteral("勾選的應付帳款 S01 N1 已被其他工作站變更,請重新讀取:請按〔確定搜尋〕重新搜尋後再結轉!!"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳沖銷結轉")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款 WHERE 結轉代碼 IS NULL")), 1);
+    }
+
+    // Two stations: one edits the payable (its transaction still open) while
+    // the other settles it as its search showed it. The settlement waits, is
+    // refused as changed elsewhere and writes nothing; a new search shows the
+    // new amount, and settling that lands.
+    void aSettlementLosingToAnotherStationsEditAsksForANewSearch()
+    {
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("10"))).done());
+        const auto shown = *Payables::search(QStringLiteral("S01"), QDate(2026, 5, 18), QDate(2026, 5, 18));
+        OtherStation other;
+        PostingResult settled;
+        const PostingResult edited = other.post(
+            [&] { return Payables::change(shown[0].rowId, QStringLiteral("乙"), form(QStringLiteral("20")), shown[0]); },
+            [&] { settled = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), shown, cash(QStringLiteral("10"))); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QVERIFY2(edited.done(), qPrintable(edited.message));
+        QVERIFY(settled.refused());
+        QCOMPARE(settled.reason, int(Payables::ChangedMeanwhile));
+        QCOMPARE(settled.message, Payables::changedSinceSearchMessage(shown[0]));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳沖銷結轉")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款 WHERE 結轉代碼 IS NULL")), 1);
+
+        const auto again = *Payables::search(QStringLiteral("S01"), QDate(2026, 5, 18), QDate(2026, 5, 18));
+        QCOMPARE(again[0].unpaid.text(), QStringLiteral("20"));
+        QVERIFY(Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), again, cash(QStringLiteral("20"))).done());
+        QCOMPARE(Payables::settlements()->at(0).cashPaid.text(), QStringLiteral("20"));
+    }
+
+    // The paid amounts go through the number reader before anything is
+    // asked or written: each from 0 to the money range, to the hundredth, a
+    // refusal naming its box; an empty box is 0. Against a payable of 10.
+    void paidAmountsAreReadByTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("cashPaid");
+        QTest::addColumn<QString>("allowance");
+        QTest::addColumn<QString>("cheque");
+        QTest::addColumn<QString>("refusal");  // empty: settled
+        QTest::newRow("cheque below 0") << "20" << "0" << "-10" << "〔支票金額〕必須介於 0 至 99999999.99";
+        QTest::newRow("allowance below 0") << "15" << "-5" << "0" << "〔折讓金額〕必須介於 0 至 99999999.99";
+        QTest::newRow("cash below 0") << "-10" << "10" << "10" << "〔現金付款〕必須介於 0 至 99999999.99";
+        QTest::newRow("letters after the number") << "10元" << "0" << "0" << "〔現金付款〕必須是數字";
+        QTest::newRow("a third decimal") << "9.995" << "0.005" << "0" << "〔現金付款〕最多 2 位小數";
+        QTest::newRow("past the range") << "0" << "0" << "100000000" << "〔支票金額〕必須介於 0 至 99999999.99";
+        QTest::newRow("cash and allowance") << "6.5" << "3.5" << "0" << "";
+        QTest::newRow("empty boxes are 0") << "" << "" << "10" << "";
+    }
+    void paidAmountsAreReadByTheirBoxes()
+    {
+        QFETCH(QString, cashPaid);
+        QFETCH(QString, allowance);
+        QFETCH(QString, cheque);
+        QFETCH(QString, refusal);
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("10"))).done());
+        const auto shown = *Payables::open();
+        Payables::Payment pay;
+        pay.cash = cashPaid;
+        pay.allowance = allowance;
+        pay.cheque = cheque;
+        const PostingResult checked = Payables::check(shown.size(), Payables::sums(shown), pay);
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), shown, pay);
+        if (!refusal.isEmpty()) {
+            for (const PostingResult &refused : {checked, r}) {
+                QVERIFY(refused.refused());
+                QCOMPARE(refused.reason, int(Payables::NotNumber));
+                QCOMPARE(refused.message, refusal);
+            }
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳沖銷結轉")), 0);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款 WHERE 結轉代碼 IS NULL")), 1);
+            return;
+        }
+        QVERIFY2(checked.done(), qPrintable(checked.message));
+        QVERIFY2(r.done(), qPrintable(r.message));
+        const Payables::Settlement t = Payables::settlements()->at(0);
+        QCOMPARE(t.settled.text(), QStringLiteral("10"));
+        QCOMPARE(t.cashPaid, Money::parse(cashPaid).value_or(Money()));
+        QCOMPARE(t.allowance, Money::parse(allowance).value_or(Money()));
+        QCOMPARE(t.cheque, Money::parse(cheque).value_or(Money()));
     }
 };
 

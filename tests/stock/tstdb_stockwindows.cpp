@@ -173,6 +173,15 @@ private slots:
         QCOMPARE(pay->Txta[11]->text(), QStringLiteral("200"));
         pay->Cmdcotoclose->click();
         QCOMPARE(lastMessage(), QStringLiteral("應付金額{不相等}沖銷金額;無法結轉!!"));
+        // Balanced by a cheque below 0: refused naming the box, before the question.
+        pay->Txta[4]->setText(QStringLiteral("900"));
+        pay->Txta[6]->setText(QStringLiteral("-200"));
+        QCOMPARE(pay->Txta[11]->text(), QStringLiteral("0"));
+        const qsizetype asked = Msg::history().size();
+        pay->Cmdcotoclose->click();
+        QCOMPARE(lastMessage(), QStringLiteral("〔支票金額〕必須介於 0 至 99999999.99"));
+        QCOMPARE(Msg::history().size(), asked + 1);
+        pay->Txta[4]->setText(QStringLiteral("500"));
         pay->Txta[6]->setText(QStringLiteral("200"));
         pay->Cmdcotoclose->click();
         QCOMPARE(Msg::history().at(Msg::history().size() - 2).title, QStringLiteral("應付帳沖銷結轉"));

@@ -4,7 +4,9 @@
 // statements, and holds the transaction open while this station does
 // `meanwhile`, then commits. error is the first failure; rows what the last
 // statement changed, counts what each one did.
+#include "db/PostingResult.h"
 #include "db/ShopDb.h"
+#include "db/Transaction.h"
 
 #include <QSemaphore>
 #include <QSqlDatabase>
@@ -59,5 +61,35 @@ struct OtherStation {
         meanwhile();
         other->wait();
         delete other;
+    }
+    // The same with one of the program's own postings at the other station:
+    // its engine on a connection of its own, inside a transaction held open
+    // while this station does `meanwhile`, then committed. The posting's
+    // result (a failure when the commit failed).
+    PostingResult post(const std::function<PostingResult()> &posting, const std::function<void()> &meanwhile)
+    {
+        PostingResult result = PostingResult::failure(QStringLiteral("the other station did not post"));
+        QSemaphore posted;
+        const DbConfig config = shopDb().config();
+        QThread *other = QThread::create([&] {
+            ShopDb::ThreadConnection own(config);
+            if (!own.error().isEmpty()) {
+                error = own.error();
+                posted.release();
+                return;
+            }
+            Transaction held;
+            result = posting();
+            posted.release();
+            QThread::msleep(400);  // this station's posting meets the open transaction
+            if (!held.commit() && result.done())
+                result = PostingResult::failure(shopDb().lastError());
+        });
+        other->start();
+        posted.acquire();
+        meanwhile();
+        other->wait();
+        delete other;
+        return result;
     }
 };
