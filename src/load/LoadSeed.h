@@ -22,6 +22,8 @@ inline const QString kMemberPrefix = QStringLiteral("LM");
 inline const QString kBookPrefix = QStringLiteral("LB");
 // The drink the booths order (a 店內書籍 row of the meal category, not for rent).
 inline const QString kMealCode = QStringLiteral("LMEAL01");
+// A title the counter sells by its condition record (賣出), never rented.
+inline const QString kSaleCode = kMealCode + QStringLiteral("S");
 
 // Writes the members, books and rules, the booths (27, each with a timed
 // tariff and packages on every weekday) and their drink (the walk-in reader 內閱 has rules too) in one transaction. Refused when the

@@ -12,7 +12,15 @@
 // a booth session with a drink and checks a booth in use out, half of them
 // adding a person, an hour and a drink to a booth in use (perhaps the one
 // another station is checking out). One cycle in five opens the member's
-// arrears window, lets a repayment post meanwhile, and saves. Everything
+// arrears window, lets a repayment post meanwhile, and saves. One cart in
+// three of a member with a rate or of a points member is discounted in the
+// cart adjuster; a deposit payer whose cart outgrows the deposit answers the
+// overrun question 是 (the rest in cash) or 否 (to the debt) in turn. One
+// cycle in five takes a pre-order with a deposit on a day of its own,
+// registers that day's takings, and on the next day pays up and hands over
+// (or lowers, or deletes) the station's oldest open order; one in six pays
+// an expense, takes a plan fee or sells a title by its condition record, and
+// a zero-rent member's membership purchase may be a discount card. Everything
 // goes through the counter's own engines. The cycles are deterministic per
 // seed, station and cycle number.
 
@@ -55,6 +63,8 @@ struct Totals {
     qint64 boothBills = 0, boothsRefused = 0;    // booth checkouts; a booth taken, closed or ordered for elsewhere first
     qint64 boothEdits = 0, boothEditsRefused = 0;  // people, hours, drinks added; the session gone or changed first
     qint64 windowSaves = 0, windowsRefused = 0;    // arrears window saved; refused as changed elsewhere
+    qint64 preOrders = 0, preOrderPayments = 0;    // pre-orders taken with a deposit; paid up, lowered or deleted later
+    qint64 otherPostings = 0;                      // expenses, plan fees, titles sold by their condition record
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)
