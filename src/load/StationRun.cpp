@@ -498,29 +498,27 @@ private:
             f.ticks = QList<bool>(p.categories.size(), true);
             cash = Money::parse(f.amount).value_or(Money());
             out = p.post(f, true, checkoutAt);
-        } else if (!walkIn && session.Member.is(MemberClass::ZeroRent) && rng.bounded(2u) == 0) {
-            // A zero-rent member buys a discount card, and rents at its rate from then on.
-            card = session.Member.card;
-            TermPurchase d(TermPurchase::Kind::Disc);
-            if (const PostingResult read = d.load(card, checkoutAt.date()); !read || d.packages.isEmpty()) {
-                fail(QStringLiteral("discount card ") + card, read ? QStringLiteral("no package") : read.message);
-                return;
-            }
-            const TermPurchase::Pick pick = d.pick(0, checkoutAt.date());
-            cash = Money::parse(pick.amount).value_or(Money());
-            out = d.post(card, pick, true, checkoutAt);
-        } else if (!shop.monthly.isEmpty()) {
-            card = shop.monthly.at(int(rng.bounded(quint32(shop.monthly.size()))));
-            TermPurchase m(TermPurchase::Kind::Month);
-            if (const PostingResult read = m.load(card, checkoutAt.date()); !read || m.packages.isEmpty()) {
-                fail(QStringLiteral("monthly purchase ") + card, read ? QStringLiteral("no package") : read.message);
-                return;
-            }
-            const TermPurchase::Pick pick = m.pick(0, checkoutAt.date());
-            cash = Money::parse(pick.amount).value_or(Money());
-            out = m.post(card, pick, true, checkoutAt);
         } else {
-            return;
+            // The first package of a month or a discount card.
+            const auto bought = [&](TermPurchase::Kind kind, const QString &buyer, const QString &what) {
+                card = buyer;
+                TermPurchase t(kind);
+                if (const PostingResult read = t.load(card, checkoutAt.date()); !read || t.packages.isEmpty())
+                    return fail(what + card, read ? QStringLiteral("no package") : read.message);
+                const TermPurchase::Pick pick = t.pick(0, checkoutAt.date());
+                cash = Money::parse(pick.amount).value_or(Money());
+                out = t.post(card, pick, true, checkoutAt);
+                return true;
+            };
+            // A zero-rent member may buy a discount card, and rents at its rate from then on.
+            if (!walkIn && session.Member.is(MemberClass::ZeroRent) && rng.bounded(2u) == 0) {
+                if (!bought(TermPurchase::Kind::Disc, session.Member.card, QStringLiteral("discount card ")))
+                    return;
+            } else if (shop.monthly.isEmpty()
+                       || !bought(TermPurchase::Kind::Month, shop.monthly.at(int(rng.bounded(quint32(shop.monthly.size())))),
+                                  QStringLiteral("monthly purchase "))) {
+                return;
+            }
         }
         if (out.result.refused()) {
             ++totals.purchasesRefused;  // another station opened or renewed it first

@@ -124,6 +124,16 @@ Money revenueOf(const QDate &day, bool byStaff = true)
     return r.boxes[12];
 }
 
+// A deposit payer holding the deposit given, and the cart the counter builds for it.
+Cart payerCart(const char *deposit)
+{
+    exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = ?, 租扣押 = 1 WHERE 卡號 = 'Z1'"), {amount(deposit).toColumn()});
+    Cart c;
+    c.depositPayer = true;
+    c.deposit = amount(deposit);
+    return c;
+}
+
 using Road = std::function<void()>;
 // The drawer of each day, "day:amount" with the day counted from kDay.
 using Drawer = QStringList;
@@ -167,9 +177,6 @@ private slots:
     {
         QTest::addColumn<Road>("road");
         QTest::addColumn<Drawer>("drawer");
-        const auto payer = [](const char *deposit) {
-            exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = ?, 租扣押 = 1 WHERE 卡號 = 'Z1'"), {amount(deposit).toColumn()});
-        };
         QTest::newRow("cart, no rate") << Road([] { checkout({}); }) << Drawer{"0:21"};
         // 21 at 90 % is 18.9, the fraction dropped.
         QTest::newRow("cart at a rate") << Road([] {
@@ -196,38 +203,22 @@ private slots:
             c.adjusterOff = amount("2.5");
             checkout(c);
         }) << Drawer{"0:0"};
-        QTest::newRow("deposit pays the cart") << Road([payer] {
-            payer("30");
-            Cart c;
-            c.depositPayer = true;
-            c.deposit = amount("30");
-            checkout(c);
-        }) << Drawer{"0:0"};
+        QTest::newRow("deposit pays the cart") << Road([] { checkout(payerCart("30")); }) << Drawer{"0:0"};
         // Deposit 10, rents 21: 11 in cash (是).
-        QTest::newRow("past the deposit, the rest in cash") << Road([payer] {
-            payer("10");
-            Cart c;
-            c.depositPayer = true;
-            c.deposit = amount("10");
+        QTest::newRow("past the deposit, the rest in cash") << Road([] {
+            Cart c = payerCart("10");
             c.overrun = Msg::AnsYes;
             checkout(c);
         }) << Drawer{"0:11"};
         // Deposit 10, rents 21: 11 owed (否), repaid two days later.
-        QTest::newRow("past the deposit, owed and repaid") << Road([payer] {
-            payer("10");
-            Cart c;
-            c.depositPayer = true;
-            c.deposit = amount("10");
-            checkout(c);
+        QTest::newRow("past the deposit, owed and repaid") << Road([] {
+            checkout(payerCart("10"));
             repay(QStringLiteral("Z1"), "11", 2);
         }) << Drawer{"0:0", "2:11"};
         // At 90 %: 18 charged, 10 from the deposit, 8 owed and repaid.
-        QTest::newRow("rated, past the deposit, owed") << Road([payer] {
-            payer("10");
-            Cart c;
+        QTest::newRow("rated, past the deposit, owed") << Road([] {
+            Cart c = payerCart("10");
             c.rate = QStringLiteral("90");
-            c.depositPayer = true;
-            c.deposit = amount("10");
             checkout(c);
             repay(QStringLiteral("Z1"), "8", 1);
         }) << Drawer{"0:0", "1:8"};
@@ -320,11 +311,8 @@ private slots:
     // the arrears log records the debt raised.
     void rentToTheDebtIsMarked()
     {
-        exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 1000, 租扣押 = 1, 租欠金額 = 500 WHERE 卡號 = 'Z1'"));
-        Cart c;
-        c.depositPayer = true;
-        c.deposit = amount("10");
-        checkout(c);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 500 WHERE 卡號 = 'Z1'"));
+        checkout(payerCart("10"));
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'Z1'")), qint64(16));
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 押金 FROM 客戶資料 WHERE 卡號 = 'Z1'")), qint64(0));
         QCOMPARE(wholeAmount(QStringLiteral("SELECT SUM(轉欠) FROM 外租內閱 WHERE 卡號 = 'Z1'")), qint64(11));
