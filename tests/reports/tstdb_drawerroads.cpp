@@ -8,6 +8,7 @@
 // 41's day and report 53's month equal the drawer. A day registered in the
 // shift accounts keeps its 營收金額 after a later pay-up and hand-over, and
 // an edit of an amount on it is refused.
+#include "OtherStation.h"
 #include "ShopRows.h"
 #include "TestShop.h"
 
@@ -350,6 +351,28 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), qint64(2));
         QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), qint64(320));
         QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄 WHERE 預購 = ?"), {other}), qint64(0));
+    }
+
+    // Two stations raise one order's deposit at once: the second save waits
+    // for the first and journals the difference against what the first
+    // stored, so the order's deposit rows still add up to its deposit.
+    void twoStationsRaiseOneDeposit()
+    {
+        const qint64 rid = order("80", "320", 0);
+        onDay(1);
+        OtherStation other;
+        PostingResult mine;
+        other.run({{QStringLiteral("UPDATE 預購記錄 SET 訂金 = 200, 差金 = 120 WHERE rid = ?"), {rid}},
+                   {QStringLiteral("INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) "
+                                   "VALUES ('阿強', ?, 'Z1', ?, 120, '收訂金')"),
+                    {Clock::nowText(), rid}}},
+                  [&] { mine = PreOrders::change(QStringLiteral("Z1"), rid, form("320", "320"), kStaff); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QVERIFY2(mine.done(), qPrintable(mine.message));
+        QCOMPARE(count(QStringLiteral("SELECT 訂金 FROM 預購記錄 WHERE rid = ?"), {rid}), qint64(320));
+        QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), qint64(320));
+        QCOMPARE(count(QStringLiteral("SELECT 金額 FROM 預購訂金記錄 WHERE 預購 = ? AND 員工 = ? ORDER BY rid DESC"), {rid, kStaff}),
+                 qint64(120));
     }
 
     // An edit of an amount on a registered day is refused, nothing written;
