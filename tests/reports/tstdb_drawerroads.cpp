@@ -135,6 +135,18 @@ Cart payerCart(const char *deposit)
     return c;
 }
 
+// 交班統計's registration of kDay late that evening: its 營收金額 as 電腦營收.
+Money registerDay()
+{
+    Clock::set(QDateTime(kDay, QTime(22, 0)));
+    const Money revenue = revenueOf(kDay);
+    const PostingResult r = CashRegister::registerCash(
+        {QStringLiteral("0"), revenue.text(), revenue.text(), QStringLiteral("0"), QStringLiteral("0"), QString()}, kStaff);
+    if (!r)
+        qFatal("registration: %s", qPrintable(r.message));
+    return revenue;
+}
+
 using Road = std::function<void()>;
 // The drawer of each day, "day:amount" with the day counted from kDay.
 using Drawer = QStringList;
@@ -332,13 +344,8 @@ private slots:
         checkout({});
         const qint64 rid = order("80", "320", 0);
         const qint64 other = order("50", "100", 0);
-        Clock::set(QDateTime(kDay, QTime(22, 0)));
-        const Money registered = revenueOf(kDay);
+        const Money registered = registerDay();
         QCOMPARE(registered.text(), QStringLiteral("151"));
-        QVERIFY(CashRegister::registerCash({QStringLiteral("0"), registered.text(), registered.text(), QStringLiteral("0"),
-                                            QStringLiteral("0"), QString()},
-                                           kStaff)
-                    .done());
         onDay(2);
         QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, form("320", "320"), kStaff).done());
         QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, form("320", "320"), kStaff).done());
@@ -387,13 +394,8 @@ private slots:
         const qint64 bought = count(QStringLiteral("SELECT MIN(rid) FROM 購點記錄"));
         const qint64 later = count(QStringLiteral("SELECT MAX(rid) FROM 購點記錄"));
         const qint64 expense = count(QStringLiteral("SELECT MAX(rid) FROM 店內支出記錄"));
-        Clock::set(QDateTime(kDay, QTime(22, 0)));
-        const Money registered = revenueOf(kDay);
+        const Money registered = registerDay();
         QCOMPARE(registered.text(), QStringLiteral("480"));
-        QVERIFY(CashRegister::registerCash({QStringLiteral("0"), registered.text(), registered.text(), QStringLiteral("0"),
-                                            QStringLiteral("0"), QString()},
-                                           kStaff)
-                    .done());
         onDay(3);
         const PostingResult corrected = PurchaseLogs::correct(PurchaseLogs::Log::Points, bought, QStringLiteral("400"));
         QVERIFY(corrected.refused());
