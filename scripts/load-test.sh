@@ -70,7 +70,7 @@ if [ "$OUTAGE" -eq 1 ]; then
   done
 fi
 echo "five stations, $CYCLES cycles each: $((END - START)) s"
-"$STATION" $PG check "$LOGS/baseline.json" "$LOGS"/journal-0* || FAILED=1
+"$STATION" $PG check --every-term "$LOGS/baseline.json" "$LOGS"/journal-0* || FAILED=1
 
 # kill_run NAME DATABASE-ARGS: one station killed KILLS times, checked after each.
 kill_run() {

@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace Checkout {
 
 namespace {
@@ -43,7 +45,7 @@ QStringList rentalColumns()
     QStringList columns{QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("租況"), QStringLiteral("扣金")};
     columns += kCopied;
     columns += {QStringLiteral("還書日期"), QStringLiteral("還書時間"), QStringLiteral("備註"), QStringLiteral("餘點"),
-                QStringLiteral("收據號")};
+                QStringLiteral("收據號"), QStringLiteral("轉欠")};
     return columns;
 }
 
@@ -291,6 +293,20 @@ Outcome post(const Sale &s, bool printReceipt)
     QStringList readHere;  // read in the shop and entered as returned: the copy stays
     QList<Leaving> leaving;
     const bool wrap = ShopSettings.BkNameWrap == QLatin1String("Y");
+    // What the deposit could not pay and went to the debt is marked on the
+    // lines it falls on (the last ones: the deposit paid the first), so the
+    // takings leave it out until it is repaid.
+    const DepositUse deposit = depositUse(s);
+    QList<Money> toDebt;
+    for (lines.MoveFirst(); !lines.isEOF(); lines.MoveNext())
+        toDebt << lines.money(QStringLiteral("租金"));
+    Money unmarked = deposit.shortfall;
+    for (qsizetype at = toDebt.size() - 1; at >= 0; --at) {
+        const Money part = toDebt[at] > Money() ? std::min(toDebt[at], unmarked) : Money();
+        toDebt[at] = part;
+        unmarked -= part;
+    }
+    qsizetype lineNumber = 0;
     for (lines.MoveFirst(); !lines.isEOF() && steps.ok(); lines.MoveNext()) {
         const QString code = lines.text(QStringLiteral("國際書碼"));
         const QString action = lines.text(QStringLiteral("動作"));
@@ -306,7 +322,8 @@ Outcome post(const Sale &s, bool printReceipt)
                    << (returnedNow ? QStringLiteral("內閱-租書自動還書機制") : QStringLiteral("使用回饋金支付租金點"));
         else
             values << QVariant() << QVariant() << QVariant();
-        values << Money().toColumn() << (out.serial ? QVariant(*out.serial) : QVariant());
+        values << Money().toColumn() << (out.serial ? QVariant(*out.serial) : QVariant())
+               << toDebt.value(lineNumber++).toColumn();
         rentalRows << values;
         if (rebateLine)
             rebate += lines.money(QStringLiteral("租金"));
@@ -423,7 +440,6 @@ Outcome post(const Sale &s, bool printReceipt)
     }
 
     // The member's balances, each by what this rental changes.
-    const DepositUse deposit = depositUse(s);
     if (!walkIn) {
         QStringList sets{QStringLiteral("租書次數 = 租書次數 + 1"), QStringLiteral("抵押 = ?")};
         QVariantList values{s.pledge};
@@ -450,8 +466,20 @@ Outcome post(const Sale &s, bool printReceipt)
             values << deposit.shortfall.toColumn();
         }
         values << card;
-        steps.run(QStringLiteral("UPDATE 客戶資料 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 卡號 = ?"),
-                  values);
+        const QString update =
+            QStringLiteral("UPDATE 客戶資料 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 卡號 = ?");
+        if (deposit.shortfall.isZero()) {
+            steps.run(update, values);
+        } else {
+            // The debt raised is logged with the balance before and after it.
+            const QVariant after = steps.scalar(update + QStringLiteral(" RETURNING 租欠金額"), values);
+            if (steps.ok() && !after.isNull()) {
+                const Money debtAfter = Money::fromColumn(after);
+                steps.run(QStringLiteral("INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠, 備註) VALUES (?, ?, ?, ?, ?, ?)"),
+                          {staff, now, card, (debtAfter - deposit.shortfall).toColumn(), debtAfter.toColumn(),
+                           QStringLiteral("租書押金不足,轉租欠金額")});
+            }
+        }
     }
     // A points member pays the cart's rent to the hundredth, after the stock
     // and the member row (the order a return takes them in, so a checkout and
@@ -484,10 +512,22 @@ Outcome post(const Sale &s, bool printReceipt)
 
     // The money logs.
     const qint64 pct = Money::leading(s.member.ratePct).roundedToWhole();
-    if (pct < 100)
+    const auto discountRow = [&](Money before, qint64 rate, Money after) {
         steps.run(QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, '0')"),
-                  {staff, today, card, memberClass, s.RentBeforeDisc.toColumn(), pct, rent.toColumn()});
+                  {staff, today, card, memberClass, before.toColumn(), rate, after.toColumn()});
+    };
+    if (s.AdjustedFrom) {
+        // The member's own rate took the lines to the rent the adjuster
+        // opened on, the adjuster's discount took that to the charge: a row
+        // each, so the lines less the two are what was charged.
+        if (s.RentBeforeDisc != *s.AdjustedFrom)
+            discountRow(s.RentBeforeDisc, s.RateBeforeAdjust, *s.AdjustedFrom);
+        if (*s.AdjustedFrom != rent || pct < 100)
+            discountRow(*s.AdjustedFrom, pct, rent);
+    } else if (pct < 100) {
+        discountRow(s.RentBeforeDisc, pct, rent);
+    }
     if (s.depositTyped > Money())
         steps.run(QStringLiteral("INSERT INTO 押金記錄 (員工, 日期, 卡號, 類別, 押金) VALUES (?, ?, ?, ?, ?)"),
                   {staff, today, card, memberClass, deposit.typed.toColumn()});

@@ -36,7 +36,13 @@ struct Sale {
     QString DepositWarn = QStringLiteral("N");
     QString UseFreeBks = QStringLiteral("N");
     int PointsOnCredit = 0;
-    Money RentBeforeDisc;
+    Money RentBeforeDisc;    // the cart's rent before any rate or adjuster discount
+    // The adjuster's discount confirmed on the cart: the rent it was taken
+    // from and the member's own rate that left it. The discount rows then
+    // give the rate's part and the adjuster's part apart, so the lines less
+    // both are what was charged.
+    std::optional<Money> AdjustedFrom;
+    qint64 RateBeforeAdjust = 100;
     int DepositToCash = 0, DepositToDebt = 0;
     // A deposit payer whose rent still comes from the deposit.
     bool deductionShown() const { return member.depositPayer && DepositToCash == 0; }

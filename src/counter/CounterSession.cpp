@@ -614,15 +614,20 @@ PostingResult CounterSession::totalsOf(const QList<CartTotals::Line> &lines)
     if (Totals.rentBeforeRate)
         State.RentBeforeDisc = *Totals.rentBeforeRate;
     if (m_confirmed && m_confirmed->lines == cartKey(lines)) {
-        // The cart the adjuster confirmed: its rent, not the rate's.
+        // The cart the adjuster confirmed: its rent, not the rate's; the
+        // rent before any rate stays the lines', and the rent the adjuster
+        // took its discount from is kept beside it.
+        State.RentBeforeDisc = Totals.rentBeforeRate.value_or(Totals.rent);
+        State.AdjustedFrom = m_confirmed->before;
+        State.RateBeforeAdjust = m_confirmed->rateBefore;
         Totals.rent = m_confirmed->rent;
-        State.RentBeforeDisc = m_confirmed->before;
         if (Totals.points) {
             Totals.pointsAfter = terms.pointsLeft - Totals.rent;
             Totals.onCredit = Totals.rent > Money() && Totals.pointsAfter < Money();
         }
     } else {
         m_confirmed.reset();
+        State.AdjustedFrom.reset();
     }
     State.PointsOnCredit = Totals.onCredit ? -1 : 0;
     return PostingResult::success({}, Totals.books);
@@ -646,6 +651,7 @@ QStringList CounterSession::cartKey(const QList<CartTotals::Line> &lines)
 
 PostingResult CounterSession::confirmDiscount(const CartAdjust::Discount &d)
 {
+    const qint64 rateBefore = Money::leading(Member.ratePct).roundedToWhole();
     Member.ratePct = QString::number(d.rate);
     QString error;
     const QList<CartTotals::Line> lines = CartTotals::lines(&error);
@@ -653,7 +659,7 @@ PostingResult CounterSession::confirmDiscount(const CartAdjust::Discount &d)
         m_confirmed.reset();
         return PostingResult::failure(QStringLiteral("刷書清單讀取失敗!!\n") + error);
     }
-    m_confirmed = ConfirmedDiscount{cartKey(lines), d.before, d.newRent};
+    m_confirmed = ConfirmedDiscount{cartKey(lines), d.before, d.newRent, rateBefore};
     return totalsOf(lines);
 }
 
@@ -701,6 +707,8 @@ Checkout::Sale CounterSession::sale(const CounterChoices &c) const
     s.UseFreeBks = State.UseFreeBks;
     s.PointsOnCredit = State.PointsOnCredit;
     s.RentBeforeDisc = State.RentBeforeDisc;
+    s.AdjustedFrom = State.AdjustedFrom;
+    s.RateBeforeAdjust = State.RateBeforeAdjust;
     s.DepositToCash = State.DepositToCash;
     s.DepositToDebt = State.DepositToDebt;
     return s;

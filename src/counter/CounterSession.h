@@ -191,6 +191,7 @@ private:
     struct ConfirmedDiscount {
         QStringList lines;  // each line's code, rent and cash mark
         Money before, rent;
+        qint64 rateBefore = 100;  // the member's rate that left `before`
     };
     std::optional<ConfirmedDiscount> m_confirmed;
     static QStringList cartKey(const QList<CartTotals::Line> &lines);

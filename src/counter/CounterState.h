@@ -8,6 +8,8 @@
 #include "core/CounterModeFlags.h"
 #include "core/Money.h"
 
+#include <optional>
+
 #include <QString>
 #include <array>
 
@@ -45,6 +47,10 @@ struct CounterState {
     // The cart's answers, kept by the scan and read by the checkout.
     int PointsOnCredit = 0;
     Money RentBeforeDisc;
+    // The adjuster's discount confirmed on this cart: the rent it was taken
+    // from (what the member's own rate left) and that rate.
+    std::optional<Money> AdjustedFrom;
+    qint64 RateBeforeAdjust = 100;
     int DepositToCash = 0, DepositToDebt = 0;  // never both -1
     int RepeatAllowAll = 0;  // -1: the rented-before question is not asked again this visit
 
@@ -65,6 +71,8 @@ struct CounterState {
     {
         PointsOnCredit = 0;
         RentBeforeDisc = Money();
+        AdjustedFrom.reset();
+        RateBeforeAdjust = 100;
         DepositToCash = DepositToDebt = 0;
     }
 };

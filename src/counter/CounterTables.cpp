@@ -9,6 +9,8 @@ namespace {
 // like the member balances they move. 集數 is copied from the book, a money
 // column there too so volume 2.5 stays 2.5. 收據號: the receipt serial of the
 // checkout that wrote the line (of its 日期), none when no receipt printed.
+// 轉欠: the part of the line's rent the checkout moved to the member's debt
+// (a deposit payer's rent beyond the deposit), counted when repaid.
 TableDef rentalLines(const QString &name)
 {
     TableDef t{name};
@@ -26,7 +28,7 @@ TableDef rentalLines(const QString &name)
         .date(QStringLiteral("還書日期")).dateTime(QStringLiteral("還書時間")).text(QStringLiteral("備註"))
         .money(QStringLiteral("餘點"), 0).integer(QStringLiteral("休息日"), 0).integer(QStringLiteral("限還"))
         .integer(QStringLiteral("限箱")).text(QStringLiteral("聯否")).text(QStringLiteral("聯人"))
-        .integer(QStringLiteral("收據號"));
+        .integer(QStringLiteral("收據號")).money(QStringLiteral("轉欠"), 0);
     // A member's lines by state and, for the overdue run's look at each
     // member, by due date: without 限還日期 here the planner reads every
     // overdue line of the shop through the index below for each member.
@@ -148,6 +150,14 @@ const SchemaRegistration registration([] {
     preOrders.integer(QStringLiteral("訂金"), 0).text(QStringLiteral("取書"), QStringLiteral("N"))
         .text(QStringLiteral("備註")).dateTime(QStringLiteral("取書日期"));
     Schema::add(preOrders);
+    // The deposits of pre-orders as the counter took them: one row per
+    // posting that raised 已收訂金 (or, negative, gave some back), with the
+    // staff, the moment, the order (its rid) and the amount in whole 元.
+    TableDef preOrderDeposits{QStringLiteral("預購訂金記錄")};
+    preOrderDeposits.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
+        .integer(QStringLiteral("預購"), 0).integer(QStringLiteral("金額"), 0).text(QStringLiteral("備註"));
+    preOrderDeposits.index({QStringLiteral("日期")}).index({QStringLiteral("卡號")}).index({QStringLiteral("預購")});
+    Schema::add(preOrderDeposits);
 
     // The money logs of a checkout, only ever appended to. Rents and discounts
     // are in the member's unit (元, or points), money columns like the rental

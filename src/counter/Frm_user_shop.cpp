@@ -223,7 +223,7 @@ void Frm_user_shop::AddPreOrder()
 
 void Frm_user_shop::ChangePreOrder()
 {
-    afterPosting(PreOrders::change(Txt[0]->text(), m_picked, form()), QStringLiteral("預購記錄無法儲存!!"));
+    afterPosting(PreOrders::change(Txt[0]->text(), m_picked, form(), StaffSession.StaffName), QStringLiteral("預購記錄無法儲存!!"));
 }
 
 void Frm_user_shop::DeletePreOrder()
@@ -235,14 +235,14 @@ void Frm_user_shop::DeletePreOrder()
     QString error;
     const std::optional<PreOrders::Row> row = PreOrders::openRow(Txt[0]->text(), m_picked, &error);
     if (!row) {  // gone meanwhile: the delete says so and lists again
-        afterPosting(error.isEmpty() ? PreOrders::remove(Txt[0]->text(), m_picked) : PostingResult::failure(error),
+        afterPosting(error.isEmpty() ? PreOrders::remove(Txt[0]->text(), m_picked, StaffSession.StaffName) : PostingResult::failure(error),
                      QStringLiteral("預購記錄無法刪除!!"));
         return;
     }
     if (Msg::show(PreOrders::deleteQuestion(*row), Msg::Question, QStringLiteral("刪除預購記錄"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    afterPosting(PreOrders::remove(Txt[0]->text(), m_picked), QStringLiteral("預購記錄無法刪除!!"));
+    afterPosting(PreOrders::remove(Txt[0]->text(), m_picked, StaffSession.StaffName), QStringLiteral("預購記錄無法刪除!!"));
 }
 
 void Frm_user_shop::ClearPreOrderFields()
@@ -276,7 +276,7 @@ void Frm_user_shop::Cmdgetbk_Click()
     }
     if (Msg::show(PreOrders::kCollectQuestion, Msg::Question, PreOrders::kCollectTitle, Msg::YesNo, this) != Msg::AnsYes)
         return;
-    afterPosting(PreOrders::collect(Txt[0]->text(), m_picked, form()), QStringLiteral("取書無法完成!!"));
+    afterPosting(PreOrders::collect(Txt[0]->text(), m_picked, form(), StaffSession.StaffName), QStringLiteral("取書無法完成!!"));
 }
 
 void Frm_user_shop::LView_ItemClick(QTreeWidgetItem *item)

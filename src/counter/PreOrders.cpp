@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/NumberBox.h"
 #include "db/QueryFacade.h"
+#include "db/Transaction.h"
 
 namespace PreOrders {
 
@@ -97,6 +98,54 @@ PostingResult onOpenRow(const QString &sql, QVariantList params, const QString &
     if (r.rowsAffected == 0)
         return PostingResult::refusal(kGone, kRowGone);
     return PostingResult::success({}, r.rowsAffected);
+}
+
+// The card's open row locked for this posting and its deposit as stored now,
+// so the difference written is against what is there, not what a window showed.
+std::optional<qint64> lockedDeposit(const QString &card, qint64 rowId, PostingResult *why)
+{
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("UPDATE 預購記錄 SET 訂金 = 訂金 WHERE rid = ? AND 卡號 = ? AND 取書 = 'N' RETURNING 訂金"),
+        {rowId, card});
+    if (!rs.ok()) {
+        *why = PostingResult::failure(rs.error());
+        return std::nullopt;
+    }
+    if (rs.rows().isEmpty()) {
+        *why = PostingResult::refusal(kGone, kRowGone);
+        return std::nullopt;
+    }
+    return rs.rows().first().value(0).toLongLong();
+}
+
+// The money a posting took for the order (given back when below 0), dated now.
+SqlResult journalDeposit(const QString &staff, const QString &card, qint64 rowId, qint64 amount)
+{
+    if (amount == 0)
+        return SqlResult{true, {}, 0, {}};
+    return MSSQLMod::ExecSql(QStringLiteral("INSERT INTO ") + kDepositTable
+                                 + QStringLiteral(" (員工, 日期, 卡號, 預購, 金額, 備註) VALUES (?, ?, ?, ?, ?, ?)"),
+                             {staff, Clock::nowText(), card, rowId, amount, amount > 0 ? kTaken : kGivenBack});
+}
+
+// One posting on the card's open row: the row locked, its statement, and the
+// deposit's difference journalled, all or nothing.
+PostingResult onOpenRowWithDeposit(const QString &sql, QVariantList params, const QString &card, qint64 rowId,
+                                   std::optional<qint64> newDeposit, const QString &staff)
+{
+    Transaction tx;
+    PostingResult why;
+    const std::optional<qint64> before = lockedDeposit(card, rowId, &why);
+    if (!before)
+        return why;
+    const PostingResult done = onOpenRow(sql, params, card, rowId);
+    if (!done)
+        return done;
+    if (const SqlResult j = journalDeposit(staff, card, rowId, newDeposit.value_or(0) - *before); !j)
+        return PostingResult::failure(j.error);
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return done;
 }
 
 }  // namespace
@@ -219,13 +268,21 @@ PostingResult add(const QString &card, const Form &form, const QString &staff)
     if (const PostingResult c = checkForm(form); !c)
         return c;
     const Amounts a = amountsOf(form);
-    const SqlResult r = MSSQLMod::ExecSql(
-        QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 備註, 取書) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
+    Transaction tx;
+    const Recordset r = MSSQLMod::OpenSqlRs(
+        QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 備註, 取書) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N') "
+                       "RETURNING rid"),
         {staff, Clock::nowText(), card, a.deposit, a.amount, a.amount - a.deposit, form.title, form.notes});
-    return r ? PostingResult::success({}, 1) : PostingResult::failure(r.error);
+    if (!r.ok() || r.rowIds().isEmpty())
+        return PostingResult::failure(r.ok() ? shopDb().lastError() : r.error());
+    if (const SqlResult j = journalDeposit(staff, card, r.rowIds().first(), a.deposit); !j)
+        return PostingResult::failure(j.error);
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
+    return PostingResult::success({}, 1);
 }
 
-PostingResult change(const QString &card, qint64 rowId, const Form &form)
+PostingResult change(const QString &card, qint64 rowId, const Form &form, const QString &staff)
 {
     if (rowId <= 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的資料項!!"));
@@ -234,8 +291,9 @@ PostingResult change(const QString &card, qint64 rowId, const Form &form)
     if (const PostingResult c = checkForm(form); !c)
         return c;
     const Amounts a = amountsOf(form);
-    return onOpenRow(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = ?, 名稱 = ?, 備註 = ?"),
-                     {a.deposit, a.amount, a.amount - a.deposit, form.title, form.notes}, card, rowId);
+    return onOpenRowWithDeposit(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = ?, 名稱 = ?, 備註 = ?"),
+                                {a.deposit, a.amount, a.amount - a.deposit, form.title, form.notes}, card, rowId,
+                                a.deposit, staff);
 }
 
 QString deleteQuestion(const Row &row)
@@ -244,11 +302,11 @@ QString deleteQuestion(const Row &row)
            + (row.deposit ? QString::number(*row.deposit) : QString()) + QStringLiteral(" 元");
 }
 
-PostingResult remove(const QString &card, qint64 rowId)
+PostingResult remove(const QString &card, qint64 rowId, const QString &staff)
 {
     if (rowId <= 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要刪除的資料項!!"));
-    return onOpenRow(QStringLiteral("DELETE FROM 預購記錄"), {}, card, rowId);
+    return onOpenRowWithDeposit(QStringLiteral("DELETE FROM 預購記錄"), {}, card, rowId, std::nullopt, staff);
 }
 
 PostingResult checkCollect(const QString &card, bool picked, const Form &form)
@@ -269,13 +327,13 @@ PostingResult checkCollect(const QString &card, bool picked, const Form &form)
     return PostingResult::success();
 }
 
-PostingResult collect(const QString &card, qint64 rowId, const Form &form)
+PostingResult collect(const QString &card, qint64 rowId, const Form &form, const QString &staff)
 {
     if (const PostingResult c = checkCollect(card, rowId > 0, form); !c)
         return c;
     const Amounts a = amountsOf(form);
-    return onOpenRow(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = 0, 取書 = 'Y', 取書日期 = ?"),
-                     {a.deposit, a.amount, Clock::nowText()}, card, rowId);
+    return onOpenRowWithDeposit(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = 0, 取書 = 'Y', 取書日期 = ?"),
+                                {a.deposit, a.amount, Clock::nowText()}, card, rowId, a.deposit, staff);
 }
 
 }  // namespace PreOrders

@@ -3,7 +3,14 @@
 // deposit taken so far. Frm_user_shop takes, changes, deletes and hands them
 // over (取書) for one card; Frm_user_shoplog lists every open one. A row is
 // addressed by its row id, never by its place in a list. The amounts are
-// whole 元 (the columns hold whole numbers); they are records, no cash moves.
+// whole 元 (the columns hold whole numbers).
+//
+// The deposit is money the counter takes: every posting that raises 已收訂金
+// (the order, a save, a hand-over with more paid) writes what it took as a
+// dated row of its own in 預購訂金記錄 (staff, moment, amount), and one that
+// lowers it or deletes the order writes the money given back as a negative
+// row, in the same transaction. The takings read those rows by their own day,
+// so a later pay-up, hand-over or delete never moves an earlier day.
 
 #include "core/Money.h"
 #include "db/PostingResult.h"
@@ -86,16 +93,22 @@ Scan scan(const QString &code, const QString &amount);
 PostingResult checkForm(const Form &form);
 // 新增: a new open pre-order of the card taken by staff now.
 PostingResult add(const QString &card, const Form &form, const QString &staff);
-// 儲存: the picked open row's amounts, title and notes.
-PostingResult change(const QString &card, qint64 rowId, const Form &form);
+// 儲存: the picked open row's amounts, title and notes; staff takes (or
+// gives back) the difference of the deposit.
+PostingResult change(const QString &card, qint64 rowId, const Form &form, const QString &staff);
 // 刪除: the question naming the title and deposit, then the delete.
 QString deleteQuestion(const Row &row);
-PostingResult remove(const QString &card, qint64 rowId);
+// The deposit received so far goes back to the member (a negative row).
+PostingResult remove(const QString &card, qint64 rowId, const QString &staff);
 // 取書: the checks (refusals naming the box), then the hand-over of the
 // picked open row with deposit equal to the amount.
 PostingResult checkCollect(const QString &card, bool picked, const Form &form);
 inline const QString kCollectQuestion = QStringLiteral("確定要執行<取書>,<取書>後本項將寫入記錄;已備查!!");
 inline const QString kCollectTitle = QStringLiteral("取書作業");
-PostingResult collect(const QString &card, qint64 rowId, const Form &form);
+PostingResult collect(const QString &card, qint64 rowId, const Form &form, const QString &staff);
+
+// The deposits of the orders as dated rows: kind says which posting took it.
+inline const QString kDepositTable = QStringLiteral("預購訂金記錄");
+inline const QString kTaken = QStringLiteral("收訂金"), kGivenBack = QStringLiteral("退訂金");
 
 }  // namespace PreOrders

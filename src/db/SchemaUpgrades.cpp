@@ -139,6 +139,7 @@ const QList<Step> &steps()
         {3, QStringLiteral("打卡記錄與店內支出"), staffClockAndExpenses},
         {4, QStringLiteral("會員餘額保留小數"), balancesInHundredths},
         {5, QStringLiteral("計時記錄的時間與分鐘"), timedReadingTimes},
+        {6, QStringLiteral("預購訂金逐筆記錄"), preOrderDeposits},
     };
     return all;
 }
@@ -227,6 +228,21 @@ bool staffClockAndExpenses(ShopDb &db, QString *error)
     }
     return changeToMoney(db, {{QStringLiteral("店內支出記錄"), {QStringLiteral("金額")}}},
                          Dialect::MoneyFrom::AnyNumber, error);
+}
+
+bool preOrderDeposits(ShopDb &db, QString *error)
+{
+    const QStringList existing = db.connection().tables(QSql::Tables);
+    if (!hasTable(existing, QStringLiteral("預購記錄")))
+        return true;
+    QString why;
+    if (!db.ensureRegisteredTable(QStringLiteral("預購訂金記錄"), &why))
+        return fail(error, why);
+    const SqlResult r = db.exec(QStringLiteral(
+        "INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) "
+        "SELECT 員工, 日期, 卡號, %1, 訂金, '收訂金' FROM 預購記錄 WHERE 取書 = 'N' ORDER BY %1")
+                                    .arg(kRowId));
+    return r ? true : fail(error, QStringLiteral("預購訂金記錄: ") + r.error);
 }
 
 QList<QPair<QString, QStringList>> wholeColumnsOfVersion3()

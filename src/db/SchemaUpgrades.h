@@ -71,4 +71,10 @@ QList<QPair<QString, QStringList>> wholeColumnsOfVersion3();
 // and the record's token and minutes (牌號, 時分) whole numbers.
 bool timedReadingTimes(ShopDb &db, QString *error);
 
+// Step 6: the deposits of pre-orders are dated rows of their own
+// (預購訂金記錄); the deposit of every order still open becomes one row
+// dated and staffed as the order, so each day keeps the takings (and the
+// shift report's pre-order lines) it had.
+bool preOrderDeposits(ShopDb &db, QString *error);
+
 }  // namespace SchemaUpgrades

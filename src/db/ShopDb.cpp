@@ -645,6 +645,20 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, const S
     return true;
 }
 
+bool ShopDb::ensureRegisteredTable(const QString &name, QString *error)
+{
+    const TableDef *t = Schema::table(name);
+    if (!t || !m_dialect) {
+        if (error)
+            *error = name + QStringLiteral(": no such table in the schema");
+        return false;
+    }
+    StoredSchema stored;
+    if (!readStoredSchema(QString(), &stored, error))
+        return false;
+    return ensureTable(*t, connection().tables(QSql::Tables), stored, error);
+}
+
 bool ShopDb::ensureSchema(QString *error)
 {
     if (!m_dialect) {

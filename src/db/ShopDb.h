@@ -82,6 +82,10 @@ public:
 
     // Creates every missing table, column, index and seed row of the schema.
     bool ensureSchema(QString *error = nullptr);
+    // Creates one registered table when the database lacks it (with its
+    // columns and indexes), for an upgrade step that fills a table this
+    // build added; inside the caller's transaction.
+    bool ensureRegisteredTable(const QString &name, QString *error = nullptr);
 
     // Transaction bookkeeping used by Transaction. noSyncWait: the commit
     // need not wait for the disk (Dialect::noSyncWait); a nested begin

@@ -59,6 +59,21 @@ bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
         {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, 異租欠 - 原租欠 AS amount FROM 租欠異動記錄")},
         // Arrears paid off.
         {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, -清還 AS amount FROM 租欠還金")},
+        // Rental discounts (the member's rate, the adjuster's discount): a
+        // points member paid that much fewer points, a zero-rent member
+        // spent that much less than the lines' rents.
+        {QStringLiteral("點數"), QStringLiteral("SELECT 卡號, CASE WHEN 書況 = '0' THEN 原租金 - 折租金 ELSE 折租金 - 原租金 END "
+                                               "AS amount FROM 租書折扣 WHERE 類別 = '點數'")},
+        {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, CASE WHEN 書況 = '0' THEN 折租金 - 原租金 ELSE 原租金 - 折租金 END "
+                                                 "AS amount FROM 租書折扣 WHERE 類別 = '零租'")},
+        // Spend discounts: that much less spent, or that many fewer points paid.
+        {QStringLiteral("消費金額"), QStringLiteral("SELECT a.卡號, -a.折扣金 AS amount FROM 滿額折扣記錄 a "
+                                                 "JOIN 客戶資料 b ON b.卡號 = a.卡號 WHERE b.類別 = '零租'")},
+        {QStringLiteral("點數"), QStringLiteral("SELECT a.卡號, a.折扣金 AS amount FROM 滿額折扣記錄 a "
+                                               "JOIN 客戶資料 b ON b.卡號 = a.卡號 WHERE b.類別 = '點數'")},
+        // A deposit payer who turned to paying cash spent only the cash part.
+        {QStringLiteral("消費金額"), QStringLiteral("SELECT 卡號, -租金 AS amount FROM 零租扣押金記錄 "
+                                                 "WHERE 備註 = '轉一般零租付現,並取消自動扣押金'")},
     };
     for (const auto &[balance, sql] : logs) {
         Recordset rs = MSSQLMod::OpenSqlRs(sql);
@@ -144,6 +159,15 @@ Figures readFigures(QString *error)
             f.faults << QStringLiteral("book %1: stock %2 below zero").arg(code).arg(stock);
         f.stockPlusOpen[code] += stock + books.integer(QStringLiteral("out_lines"));
     }
+    // A copy sold or lost by its condition record left the stock for good.
+    Recordset gone = MSSQLMod::OpenSqlRs(QStringLiteral(
+        "SELECT 國際書碼, COUNT(*) AS n FROM 書況記錄 WHERE 書況 IN (3, 4) GROUP BY 國際書碼 ORDER BY 國際書碼"));
+    if (!gone.ok()) {
+        *error = gone.error();
+        return f;
+    }
+    for (; !gone.isEOF(); gone.MoveNext())
+        f.stockPlusOpen[gone.text(QStringLiteral("國際書碼"))] += gone.integer(QStringLiteral("n"));
 
     // A booth bill is whole: its total line and its other lines make its
     // amount, and its food rows belong to it.
@@ -441,8 +465,8 @@ QString Report::summary() const
                               : QStringLiteral("%1 faults").arg(faults.size()))
         .arg(renewals)
         + QStringLiteral(" (report 41 against 營收金額 on %1 days; 營收金額 and the booth line against the cash "
-                         "journalled, %2, on %3 station-days)")
-              .arg(takingsDays).arg(cash.text()).arg(stationDays);
+                         "journalled, %2, on %3 station-days; %4 registered days read again)")
+              .arg(takingsDays).arg(cash.text()).arg(stationDays).arg(registeredDays);
 }
 
 namespace {
@@ -540,9 +564,83 @@ void checkStationCash(const QMap<QString, QMap<QString, Money>> &cash, Report &r
         }
 }
 
+// Each staff-day registered in the shift accounts: the newest registration's
+// 電腦營收 against the day's 營收金額 read again now.
+void checkRegisteredDays(Report &report)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 員工, 日期, 電腦營收, rid FROM 每日銀收記錄 ORDER BY rid"));
+    if (!rs.ok()) {
+        report.faults << QStringLiteral("the registrations could not be read: ") + rs.error();
+        return;
+    }
+    QMap<QPair<QString, QDate>, Money> registered;  // the newest row of each staff and day
+    for (; !rs.isEOF(); rs.MoveNext())
+        registered[{rs.text(QStringLiteral("員工")), StoredDate::day(rs.value(QStringLiteral("日期")))}] =
+            rs.money(QStringLiteral("電腦營收"));
+    for (auto it = registered.cbegin(); it != registered.cend(); ++it) {
+        ShiftReport::Filter f;
+        f.staff = it.key().first;
+        f.range = ShiftReport::Range::Day;
+        f.day = f.month = f.from = f.to = it.key().second;
+        const ShiftReport::Result shift = ShiftReport::run(f, QString());
+        if (!shift.errors.isEmpty()) {
+            report.faults << QStringLiteral("takings of %1 on %2 could not be read: %3")
+                                 .arg(f.staff, Clock::dateText(f.day), shift.errors.join(QStringLiteral("; ")));
+            continue;
+        }
+        ++report.registeredDays;
+        if (shift.boxes[12] != it.value())
+            report.faults << QStringLiteral("%1 on %2: registered 電腦營收 %3, 營收金額 now %4")
+                                 .arg(f.staff, Clock::dateText(f.day), it.value().text(), shift.boxes[12].text());
+    }
+}
+
+// What the run took in each takings term and in the booth line, all staff
+// over every day cash was journalled on; with everyTerm a term left at zero
+// is a fault.
+void checkTermsCarried(const QMap<QString, QMap<QString, Money>> &cash, bool everyTerm, Report &report)
+{
+    QDate first, last;
+    for (const QMap<QString, Money> &perDay : cash)
+        for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
+            const QDate day = StoredDate::day(it.key());
+            if (!day.isValid())
+                continue;
+            first = first.isValid() ? std::min(first, day) : day;
+            last = last.isValid() ? std::max(last, day) : day;
+        }
+    if (!first.isValid())
+        return;
+    ShiftReport::Filter f;
+    f.byStaff = false;
+    f.range = ShiftReport::Range::Period;
+    f.day = f.month = f.from = first;
+    f.to = last;
+    const ShiftReport::Result shift = ShiftReport::run(f, QString());
+    if (!shift.errors.isEmpty() || !shift.booths) {
+        report.faults << QStringLiteral("the takings of the run could not be read: ") + shift.errors.join(QStringLiteral("; "));
+        return;
+    }
+    const Takings::Amounts terms = ShiftReport::takingsOf(shift.boxes);
+    QStringList zero;
+    for (int t = 0; t < Takings::TermCount; ++t) {
+        const Money m = terms[size_t(t)];
+        report.terms << Takings::caption(Takings::Term(t)) + QLatin1Char(' ') + m.text();
+        if (m.isZero())
+            zero << Takings::caption(Takings::Term(t));
+    }
+    report.terms << ShiftReport::kBoothCaption + QLatin1Char(' ') + shift.booths->text();
+    if (shift.booths->isZero())
+        zero << ShiftReport::kBoothCaption;
+    if (zero.isEmpty())
+        return;
+    const QString line = QStringLiteral("the run left %1 at zero").arg(zero.join(QStringLiteral(", ")));
+    (everyTerm ? report.faults : report.notes) << line;
+}
+
 }  // namespace
 
-Report check(const Figures &baseline, const QStringList &journal)
+Report check(const Figures &baseline, const QStringList &journal, bool everyTerm)
 {
     Report report;
     QString error;
@@ -636,6 +734,8 @@ Report check(const Figures &baseline, const QStringList &journal)
             }
             checkStationCash(cash, report);
             checkTakings(now, cash, report);
+            checkRegisteredDays(report);
+            checkTermsCarried(cash, everyTerm, report);
         },
         &error);
     if (!error.isEmpty())

@@ -41,7 +41,13 @@
 //     booth line (包廂帳目(另計)), are the cash its postings took, as the
 //     stations journalled it (kCashJournal);
 //   - each day's takings in report 41 (單日營收) are 營收金額 of all staff,
-//     but for the spend and rental discounts the two read by design apart.
+//     but for the spend and rental discounts the two read by design apart;
+//   - a day registered in the shift accounts (每日銀收記錄, the newest
+//     registration of a staff and day) still has the 營收金額 registered as
+//     its 電腦營收, whatever was posted or edited after;
+//   - with everyTerm, every term of the takings (reports/Takings) and the
+//     booth line carried money over the run: a term the cycles left at
+//     zero is named, so no kind of money posting stays outside the load run.
 // Temporary returns and the status window's cash checkout (which logs a part
 // repayment in both 租欠異動記錄 and 租欠還金) are not part of a load run.
 
@@ -101,7 +107,9 @@ struct Report {
     qint64 goods = 0;      // goods items checked
     qint64 takingsDays = 0;  // days whose report 41 takings were held to 營收金額
     qint64 stationDays = 0;  // station-days whose takings were held to the cash journalled
+    qint64 registeredDays = 0;  // staff-days registered whose 營收金額 was read again
     Money cash;              // the cash journalled, all stations and days
+    QStringList terms;       // each takings term and the booth line with what the run took in it
     QStringList notes;     // differences the two reports have by design, named
     bool ok() const { return faults.isEmpty(); }
     QString summary() const;
@@ -109,6 +117,6 @@ struct Report {
 
 // Compares the shop now with the baseline; journal lines are those the
 // stations wrote (StationRun's "C ..." and "R ..." lines).
-Report check(const Figures &baseline, const QStringList &journal);
+Report check(const Figures &baseline, const QStringList &journal, bool everyTerm = false);
 
 }  // namespace LoadCheck

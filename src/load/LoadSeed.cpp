@@ -56,6 +56,16 @@ PostingResult seed(const Size &size)
                     {});
     if (error.isEmpty())
         error = run(QStringLiteral("INSERT INTO 包月設定 (元, 月) VALUES (300, 1)"), {});
+    // A discount card (90 % for a month), a fee-only plan, and a spend
+    // discount on carts of 30 and more (95 % for zero-rent members).
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 折數設定 (元, 折數, 月份) VALUES (200, 90, 1)"), {});
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 會員方案 (方案, 會費, 模式, 月數, 單折扣, 免書數, 內金點, 外金點, 內折扣, 外折扣) "
+                                   "VALUES (0, 100, 1, 0, 100, 0, 0, 0, 100, 100)"),
+                    {});
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 租滿額折扣 (滿金額, 點數折扣, 零租折扣) VALUES (30, 100, 95)"), {});
     if (error.isEmpty())
         error = run(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 月份, 本數) VALUES ('包月', '全部', 1, 30)"), {});
     // Timed reading: a two-hour package, and the outer area by the minute
@@ -85,9 +95,15 @@ PostingResult seed(const Size &size)
         const QString card = kMemberPrefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
         // Every third a points member, some others monthly members (bought at the desk, never served here).
         const QString cls = i % 3 == 0 ? kClasses.at(1) : i % 10 == 5 ? QStringLiteral("包月") : kClasses.at(0);
+        // Some zero-rent members rent at a rate (90 %), some pay their rents
+        // out of a deposit of 30 (and are asked, when a cart outgrows it,
+        // whether to pay the rest in cash or owe it).
+        const bool zeroRent = cls == kClasses.at(0);
+        const qint64 rate = zeroRent && i % 7 == 1 ? 90 : 100;
+        const bool depositPayer = zeroRent && i % 11 == 2;
         error = run(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租書次數, 逾期次數, "
-                                   "租扣押, 回饋金) VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
-                    {card, QStringLiteral("會員%1").arg(i), cls});
+                                   "租扣押, 回饋金, 折扣) VALUES (?, ?, ?, ?, 0, 0, 0, 0, ?, 0, ?)"),
+                    {card, QStringLiteral("會員%1").arg(i), cls, amount(depositPayer ? 30 : 0), depositPayer ? 1 : 0, rate});
         if (error.isEmpty() && cls == QStringLiteral("點數"))
             error = run(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {card, amount(1000)});
     }
@@ -123,6 +139,10 @@ PostingResult seed(const Size &size)
                     {kMealCode, kMealCode, amount(35)});
     if (error.isEmpty())
         error = run(QStringLiteral("INSERT INTO 書商 (書商代碼, 書商名稱) VALUES (?, '載入書商')"), {kSupplierCode});
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 類別, 櫃位, 庫存, 建檔日期, 定價, 借出, 年禁, 書況, 卡號) "
+                                   "VALUES (?, ?, '畫冊', '漫畫', 'A1', 100000, '2020-01-01', ?, -1, 0, 0, '')"),
+                    {kSaleCode, kSaleCode, amount(120)});
     if (error.isEmpty())
         error = LoadCheck::ensureCashJournal();
     if (!error.isEmpty())

@@ -24,6 +24,8 @@ inline const QString kBookPrefix = QStringLiteral("LB");
 inline const QString kMealCode = QStringLiteral("LMEAL01");
 // The supplier every station's payables are entered for and settled with.
 inline const QString kSupplierCode = QStringLiteral("LS01");
+// A title the counter sells by its condition record (賣出), never rented.
+inline const QString kSaleCode = kMealCode + QStringLiteral("S");
 
 // Writes the members, books and rules, the booths (27, each with a timed
 // tariff and packages on every weekday), their drink and the supplier of the payables (the walk-in reader 內閱 has rules too) in one transaction. Refused when the

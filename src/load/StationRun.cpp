@@ -12,11 +12,14 @@
 #include "counter/Checkout.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
+#include "counter/PreOrders.h"
+#include "counter/CartAdjust.h"
 #include "core/Msg.h"
 #include "counter/MemberSignIn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
+#include "books/BookCondition.h"
 #include "booths/BoothCheckout.h"
 #include "booths/BoothSessions.h"
 #include "booths/ReadingCheckout.h"
@@ -26,8 +29,12 @@
 #include "desk/DeskPostings.h"
 #include "desk/MemberBookLists.h"
 #include "members/AccountChanges.h"
+#include "members/FeePlans.h"
 #include "members/MembershipPurchase.h"
 #include "stock/Payables.h"
+#include "reports/CashRegister.h"
+#include "reports/ShiftReport.h"
+#include "staff/ShopExpenses.h"
 #include "stock/StockBatch.h"
 #include "sales/PostSale.h"
 #include "sales/SalesSession.h"
@@ -94,18 +101,22 @@ int firstCycle(const Options &o)
 // The cash the counter takes for a cart: its rent and the deposit typed,
 // but a points member's rent is points, and a deposit payer's rent comes
 // out of the deposit (what the deposit cannot cover goes to the debt, or,
-// once the member turns to paying cash, is paid in cash).
+// once the member turns to paying cash, is paid in cash: the cart's rent is
+// then already what the deposit left).
 Money checkoutCash(const Checkout::Sale &s)
 {
     Money rent = s.rent;
     if (s.member.is(MemberClass::Points))
         rent = Money();
-    else if (s.member.is(MemberClass::ZeroRent) && s.DepositToCash == -1)
-        rent = s.rent - (s.member.depositHeld + s.depositTyped);
     else if (s.member.is(MemberClass::ZeroRent) && s.deductionShown())
         rent = Money();
     return rent + s.depositTyped;
 }
+
+// The pre-orders of a station are taken on days of their own after the
+// checkout day and its returns, ten cycles to a day, so a day is done with
+// (and registered) before a later cycle pays up on the next.
+QDate preOrderDay(const Options &o, int cycle) { return o.checkoutDay.addDays(30 + cycle / 10); }
 
 class Cycle {
 public:
@@ -114,6 +125,8 @@ public:
           rng(o.seed * 1000003ULL + o.cashId.toULongLong() * 7919ULL + quint64(number))
     {
         checkoutAt = QDateTime(o.checkoutDay, kOpening.addSecs(number));
+        orderDay = preOrderDay(o, number);
+        orderAt = QDateTime(orderDay, kOpening.addSecs(60 * (number % 10)));
     }
 
     void run()
@@ -132,7 +145,14 @@ public:
                 return;
             action = rng.bounded(5u) == 0 ? QStringLiteral("內閱") : QStringLiteral("外租");
         }
+        // The deposit payer's overrun question: half the carts pay the rest
+        // in cash (是), half owe it (否).
+        overrunAnswer = rng.bounded(2u) == 0 ? Msg::AnsYes : Msg::AnsNo;
         scan();
+        // One cart in three of a member with a rate, or of a points member,
+        // is discounted in the cart adjuster after the scans.
+        if (!walkIn && rng.bounded(3u) == 0)
+            adjustCart();
         checkout();
         if (rng.bounded(6u) == 0)
             buyMembership();
@@ -163,6 +183,15 @@ public:
             checkOutBoothWhilePeopleAdded();
         if (rng.bounded(8u) == 0)
             settlePayables();
+        // One cycle in five takes a pre-order with a deposit for the member,
+        // registers the day, and on the next day pays up, gives back or
+        // hands over the station's oldest open order.
+        if (!walkIn && rng.bounded(5u) == 0)
+            preOrders();
+        // One cycle in six posts one of the counter's other money: an
+        // expense, a plan fee, or a title sold by its condition record.
+        if (rng.bounded(6u) == 0)
+            otherMoney();
     }
 
 private:
@@ -211,7 +240,7 @@ private:
         while (a.asks()) {
             switch (a.ask) {
             case CounterAnswer::Ask::Repeat: a = session.answerRepeat(code, Msg::AnsYes, choices); break;
-            case CounterAnswer::Ask::DepositOverrun: a = session.answerDepositOverrun(code, Msg::AnsNo, choices); break;
+            case CounterAnswer::Ask::DepositOverrun: a = session.answerDepositOverrun(code, overrunAnswer, choices); break;
             case CounterAnswer::Ask::Hold: a = session.answerHold(Msg::AnsNo); break;
             case CounterAnswer::Ask::Receipt: a = session.answerReceipt(Msg::AnsYes); break;
             case CounterAnswer::Ask::None: break;
@@ -275,6 +304,186 @@ private:
             fail(QStringLiteral("clear cart"), cleared.error);
     }
 
+    // The cart adjuster's discount after the scans (刷書後優惠折讓), as the
+    // window confirms it: a part of the rent the counter shows taken off,
+    // on a member with a rate (the rate already in what is shown) or a
+    // points member. The checkout then charges the rent confirmed.
+    void adjustCart()
+    {
+        const bool rated = Money::leading(session.Member.ratePct) < Money::whole(100);
+        if (session.Totals.books == 0 || session.Member.depositPayer
+            || !(rated || session.Member.is(MemberClass::Points)))
+            return;
+        (void)session.refreshTotals();
+        const Money base = session.Totals.rent;
+        if (base <= Money())
+            return;
+        const Money off = Money::fromHundredths(std::min<qint64>(base.hundredths(), 50 * (1 + qint64(rng.bounded(8u)))));
+        CartAdjust::Discount d;
+        const PostingResult checked = CartAdjust::discountAfterScan(base.text(), off.text(), &d);
+        if (!checked) {
+            fail(QStringLiteral("cart adjuster"), checked.message);
+            return;
+        }
+        if (const PostingResult confirmed = session.confirmDiscount(d); confirmed.failed())
+            fail(QStringLiteral("cart adjuster"), confirmed.message);
+    }
+
+    // A pre-order of the member with a deposit (新增), on the cycle's order
+    // day, and that day's takings registered as 交班統計 does it, both with
+    // the cash journalled in one transaction; then, on the next day, the
+    // station's oldest open order paid up (儲存) and handed over (取書), or
+    // its deposit lowered, or the order deleted with its deposit given back.
+    void preOrders()
+    {
+        const QString staff = StaffSession.StaffName;
+        const QString card = session.Member.card;
+        Clock::set(orderAt);
+        {
+            const qint64 amount = 100 + qint64(rng.bounded(300u));
+            const qint64 deposit = 1 + qint64(rng.bounded(quint32(amount)));
+            Transaction tx;
+            const PostingResult r = PreOrders::add(
+                card, {QStringLiteral("代購%1").arg(orderAt.time().toString()), QString::number(deposit),
+                       QString::number(amount), QString()},
+                staff);
+            if (!r) {
+                fail(QStringLiteral("pre-order"), r.message);
+                return;
+            }
+            if (!registerDay(orderDay))
+                return;
+            if (!keep(tx, QStringLiteral("pre-order"), Money::whole(deposit), orderDay))
+                return;
+            ++totals.preOrders;
+        }
+        const QDateTime next(orderDay.addDays(1), kOpening.addSecs(3600 + 60 * int(rng.bounded(600u))));
+        Clock::set(next);
+        const Recordset oldest = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT rid, 卡號, 訂金, 預金, 名稱 FROM 預購記錄 WHERE 員工 = ? AND 取書 = 'N' ORDER BY rid")
+                + shopDb().dialect().limit(1),
+            {staff});
+        if (!oldest.ok()) {
+            fail(QStringLiteral("open pre-orders"), oldest.error());
+            return;
+        }
+        if (oldest.rows().isEmpty())
+            return;
+        const QVariantList &row = oldest.rows().first();
+        const qint64 rid = oldest.rowIds().first();
+        const QString owner = row.value(0).toString();
+        const qint64 deposit = row.value(1).toLongLong(), amount = row.value(2).toLongLong();
+        const QString title = row.value(3).toString();
+        const unsigned road = rng.bounded(6u);
+        Transaction tx;
+        PostingResult r;
+        Money cash;
+        QString kind;
+        if (road == 0) {
+            kind = QStringLiteral("pre-order deleted");
+            r = PreOrders::remove(owner, rid, staff);
+            cash = -Money::whole(deposit);
+        } else if (road == 1 && deposit > 1) {
+            kind = QStringLiteral("pre-order lowered");
+            const qint64 lower = deposit / 2;
+            r = PreOrders::change(owner, rid, {title, QString::number(lower), QString::number(amount), QString()}, staff);
+            cash = Money::whole(lower - deposit);
+        } else {
+            kind = QStringLiteral("pre-order paid up");
+            const PreOrders::Form full{title, QString::number(amount), QString::number(amount), QString()};
+            r = PreOrders::change(owner, rid, full, staff);
+            if (r)
+                r = PreOrders::collect(owner, rid, full, staff);
+            cash = Money::whole(amount - deposit);
+        }
+        // A refusal is a change of the order another posting made first:
+        // nothing of it lands.
+        if (r.failed())
+            fail(kind, r.message);
+        else if (r && keep(tx, kind, cash, next.date()))
+            ++totals.preOrderPayments;
+    }
+
+    // The shop's other money at the counter's side windows, each with the
+    // cash it moves journalled: an expense paid out (店內支出), a member
+    // joining or renewing the fee-only plan (方案), a title sold to a walk-in
+    // reader by its condition record (書況 賣出, paid in cash).
+    void otherMoney()
+    {
+        Clock::set(checkoutAt);
+        const QString staff = StaffSession.StaffName;
+        const unsigned kind = rng.bounded(3u);
+        Transaction tx;
+        if (kind == 0) {
+            const Money paid = Money::fromHundredths(250 * (1 + qint64(rng.bounded(8u))));
+            const PostingResult r = ShopExpenses::add(staff, QStringLiteral("雜支"), paid.text(), QString());
+            if (!r)
+                fail(QStringLiteral("expense"), r.message);
+            else if (keep(tx, QStringLiteral("expense"), -paid, checkoutAt.date()))
+                ++totals.otherPostings;
+        } else if (kind == 1 && !walkIn) {
+            FeePlans::PlanMembership plan;
+            plan.setMember(session.Member.card, session.Member.className());
+            if (const PostingResult read = plan.load(); !read) {
+                fail(QStringLiteral("plan"), read.message);
+                return;
+            }
+            const Recordset offered = MSSQLMod::OpenSqlRs(
+                QStringLiteral("SELECT rid, 會費 FROM 會員方案 ORDER BY rid") + shopDb().dialect().limit(1));
+            if (!offered.ok() || offered.rows().isEmpty()) {
+                fail(QStringLiteral("plan"), offered.ok() ? QStringLiteral("no plan") : offered.error());
+                return;
+            }
+            if (const PostingResult picked = plan.pick(offered.rowIds().first(), checkoutAt.date());
+                !picked) {
+                fail(QStringLiteral("plan"), picked.message);
+                return;
+            }
+            const PostingResult r = plan.current().hasPlan ? plan.renew(checkoutAt) : plan.join(checkoutAt);
+            // Refused: a discount card, or another station's join or renewal first.
+            if (r.failed())
+                fail(QStringLiteral("plan"), r.message);
+            else if (r && keep(tx, QStringLiteral("plan"), Money::whole(offered.rows().first().value(0).toLongLong()),
+                               checkoutAt.date()))
+                ++totals.otherPostings;
+        } else {
+            BookCondition::Event e;
+            e.staff = staff;
+            e.day = checkoutAt.date();
+            e.walkIn = true;
+            e.code = LoadSeed::kSaleCode;
+            e.title = QStringLiteral("畫冊");
+            e.volume = Money::whole(1);
+            e.price = Money::whole(120);
+            e.rate = 80;
+            e.condition = BookCondition::kSold;
+            e.amount = Money::whole(96);
+            const PostingResult r = BookCondition::record(e);
+            if (!r)
+                fail(QStringLiteral("condition sale"), r.message);
+            else if (keep(tx, QStringLiteral("condition sale"), e.amount, checkoutAt.date()))
+                ++totals.otherPostings;
+        }
+    }
+
+    // 交班統計's registration of the staff's day: 營收金額 as the report
+    // reads it now, registered as 電腦營收 (and 實際營收), in the caller's
+    // transaction.
+    bool registerDay(const QDate &day)
+    {
+        ShiftReport::Filter f;
+        f.staff = StaffSession.StaffName;
+        f.range = ShiftReport::Range::Day;
+        f.day = f.month = f.from = f.to = day;
+        const ShiftReport::Result shift = ShiftReport::run(f, f.staff);
+        if (!shift.errors.isEmpty())
+            return fail(QStringLiteral("shift report"), shift.errors.join(QStringLiteral("; ")));
+        const QString revenue = shift.boxes[12].text();
+        const PostingResult r = CashRegister::registerCash(
+            {QStringLiteral("0"), revenue, revenue, QStringLiteral("0"), QStringLiteral("0"), QString()}, f.staff);
+        return r || fail(QStringLiteral("registration"), r.message);
+    }
+
     // One cycle in six sells a membership with its receipt: a points member
     // served here tops up; otherwise a monthly member buys a month.
     void buyMembership()
@@ -302,18 +511,27 @@ private:
             f.ticks = QList<bool>(p.categories.size(), true);
             cash = Money::parse(f.amount).value_or(Money());
             out = p.post(f, true, checkoutAt);
-        } else if (!shop.monthly.isEmpty()) {
-            card = shop.monthly.at(int(rng.bounded(quint32(shop.monthly.size()))));
-            TermPurchase m(TermPurchase::Kind::Month);
-            if (const PostingResult read = m.load(card, checkoutAt.date()); !read || m.packages.isEmpty()) {
-                fail(QStringLiteral("monthly purchase ") + card, read ? QStringLiteral("no package") : read.message);
+        } else {
+            // The first package of a month or a discount card.
+            const auto bought = [&](TermPurchase::Kind kind, const QString &buyer, const QString &what) {
+                card = buyer;
+                TermPurchase t(kind);
+                if (const PostingResult read = t.load(card, checkoutAt.date()); !read || t.packages.isEmpty())
+                    return fail(what + card, read ? QStringLiteral("no package") : read.message);
+                const TermPurchase::Pick pick = t.pick(0, checkoutAt.date());
+                cash = Money::parse(pick.amount).value_or(Money());
+                out = t.post(card, pick, true, checkoutAt);
+                return true;
+            };
+            // A zero-rent member may buy a discount card, and rents at its rate from then on.
+            if (!walkIn && session.Member.is(MemberClass::ZeroRent) && rng.bounded(2u) == 0) {
+                if (!bought(TermPurchase::Kind::Disc, session.Member.card, QStringLiteral("discount card ")))
+                    return;
+            } else if (shop.monthly.isEmpty()
+                       || !bought(TermPurchase::Kind::Month, shop.monthly.at(int(rng.bounded(quint32(shop.monthly.size())))),
+                                  QStringLiteral("monthly purchase "))) {
                 return;
             }
-            const TermPurchase::Pick pick = m.pick(0, checkoutAt.date());
-            cash = Money::parse(pick.amount).value_or(Money());
-            out = m.post(card, pick, true, checkoutAt);
-        } else {
-            return;
         }
         if (out.result.refused()) {
             ++totals.purchasesRefused;  // another station opened or renewed it first
@@ -902,6 +1120,9 @@ private:
     Totals &totals;
     QRandomGenerator64 rng;
     QDateTime checkoutAt;
+    QDate orderDay;                 // the day of this cycle's pre-order
+    QDateTime orderAt;
+    int overrunAnswer = Msg::AnsNo; // the deposit payer's overrun question
     CounterSession session;         // the counter's own session, as the window drives it
     CounterChoices choices;         // what the operator would set: no deposit, no pledge
     QString action;                 // 外租 or 內閱, the line kind chosen at the counter
@@ -920,12 +1141,14 @@ QString Totals::summary() const
                           "drinks added %20 (session gone or changed first %21), arrears windows saved %22 (changed "
                           "elsewhere first %23), desk renewals %24 (renewed or taken back elsewhere first %25), "
                           "booth bills priced again %26, settlements %27 (payables edited or settled elsewhere "
-                          "first %28), errors %29, outages %30")
+                          "first %28), pre-orders %29 (paid up, lowered or deleted %30), expenses, plan fees "
+                          "and condition sales %31, errors %32, outages %33")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
         .arg(boothBills).arg(boothsRefused).arg(boothEdits).arg(boothEditsRefused).arg(windowSaves).arg(windowsRefused)
         .arg(renewals).arg(renewalsRefused).arg(boothsRepriced).arg(settlements).arg(settlementsRefused)
+        .arg(preOrders).arg(preOrderPayments).arg(otherPostings)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

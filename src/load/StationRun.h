@@ -18,7 +18,15 @@
 // in five checks out a booth with 實收 typed while a person is added (the
 // bill priced again, its change of the new amount), one in eight enters a
 // payable and settles the supplier's newest ones (at times one edited first,
-// the settlement refused and made again after a new search). Everything
+// the settlement refused and made again after a new search). One cart in
+// three of a member with a rate or of a points member is discounted in the
+// cart adjuster; a deposit payer whose cart outgrows the deposit answers the
+// overrun question 是 (the rest in cash) or 否 (to the debt) in turn. One
+// cycle in five takes a pre-order with a deposit on a day of its own,
+// registers that day's takings, and on the next day pays up and hands over
+// (or lowers, or deletes) the station's oldest open order; one in six pays
+// an expense, takes a plan fee or sells a title by its condition record, and
+// a zero-rent member's membership purchase may be a discount card. Everything
 // goes through the counter's own engines. The cycles are deterministic per
 // seed, station and cycle number.
 
@@ -64,6 +72,8 @@ struct Totals {
     qint64 renewals = 0, renewalsRefused = 0;      // desk renewals; renewed or taken back elsewhere first
     qint64 boothsRepriced = 0;                     // booth bills priced again after people were added
     qint64 settlements = 0, settlementsRefused = 0;  // payables settled; edited or settled elsewhere first
+    qint64 preOrders = 0, preOrderPayments = 0;    // pre-orders taken with a deposit; paid up, lowered or deleted later
+    qint64 otherPostings = 0;                      // expenses, plan fees, titles sold by their condition record
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

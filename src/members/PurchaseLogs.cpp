@@ -5,9 +5,11 @@
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/Records.h"
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
+#include "reports/CashRegister.h"
 #include "settings/SettingsTextFile.h"
 
 namespace PurchaseLogs {
@@ -121,12 +123,22 @@ PostingResult correct(Log log, qint64 rowId, const QString &typedAmount)
     // The row, then the member: a correction of the same row at another
     // station waits here and then moves the spending from what this one stored.
     const Recordset row = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 卡號, 日期, 購買金額 FROM %1 WHERE %2 = ?").arg(table, kRowId) + d.forUpdate(), {rowId});
+        QStringLiteral("SELECT 員工, 卡號, 日期, 購買金額 FROM %1 WHERE %2 = ?").arg(table, kRowId) + d.forUpdate(), {rowId});
     if (!row.ok())
         return failure(row.error());
     if (row.isEOF())
         return PostingResult::refusal(goneMessage());
     const qint64 difference = *amount - row.integer(QStringLiteral("購買金額"));
+    // The purchase's day, once registered in the shift accounts, keeps its takings.
+    if (difference != 0) {
+        const QDate day = StoredDate::day(row.value(QStringLiteral("日期")));
+        QString why;
+        const std::optional<bool> registered = CashRegister::registeredOn(row.text(QStringLiteral("員工")), day, &why);
+        if (!registered)
+            return failure(why);
+        if (*registered)
+            return PostingResult::refusal(CashRegister::registeredRefusal(day));
+    }
     if (const SqlResult r = MSSQLMod::ExecSql(
             QStringLiteral("UPDATE %1 SET 購買金額 = ? WHERE %2 = ?").arg(table, kRowId), {*amount, rowId});
         !r)

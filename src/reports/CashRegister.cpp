@@ -5,6 +5,7 @@
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/Recordset.h"
+#include "db/ShopDb.h"
 
 #include <optional>
 
@@ -26,6 +27,30 @@ PostingResult registerCash(const Entry &entry, const QString &staff)
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {staff, Clock::nowText(), amounts[0], amounts[1], amounts[2], amounts[3], amounts[4],
          entry.remark.isNull() ? QStringLiteral("") : entry.remark}));
+}
+
+std::optional<bool> registeredOn(const QString &staff, const QDate &day, QString *error)
+{
+    ShiftReport::Filter f;
+    f.staff = staff;
+    f.range = ShiftReport::Range::Day;
+    f.day = f.month = f.from = f.to = day;
+    QVariantList params;
+    const QString where = ShiftReport::rangeCondition(f, ShiftReport::periodOf(f), QStringLiteral("日期"),
+                                                      ShiftReport::DateKind::DateTime, QStringLiteral("員工"), params);
+    QString why;
+    const QVariant n = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄 WHERE ") + where, params, &why);
+    if (error)
+        *error = why;
+    if (!why.isEmpty())
+        return std::nullopt;
+    return n.toLongLong() > 0;
+}
+
+QString registeredRefusal(const QDate &day)
+{
+    return QStringLiteral("〔") + Clock::dateText(day)
+           + QStringLiteral("〕的營收已在交班統計登記,該日的金額不可再修改,沒有寫入任何資料.");
 }
 
 Records list(const ShiftReport::Filter &filter)

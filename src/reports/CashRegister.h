@@ -7,10 +7,12 @@
 #include "db/PostingResult.h"
 #include "reports/ShiftReport.h"
 
+#include <QDate>
 #include <QList>
 #include <QVariantList>
 
 #include <QString>
+#include <optional>
 
 namespace CashRegister {
 
@@ -30,6 +32,13 @@ struct Entry {
 // reason is the Txtco index of the first such box (in the message's order).
 // Failed when the row could not be written: the boxes keep what was typed.
 PostingResult registerCash(const Entry &entry, const QString &staff);
+
+// Whether the staff's day has been registered (any 每日銀收記錄 row of that
+// staff dated that day); nullopt, with the error, when it could not be read.
+// A registered day's takings never move: an edit of an amount on it is
+// refused with registeredRefusal(day).
+std::optional<bool> registeredOn(const QString &staff, const QDate &day, QString *error = nullptr);
+QString registeredRefusal(const QDate &day);
 
 // The registrations of the shift window's staff and range (by the day of
 // 日期, both bounds in), staff by name, the newest first within each, with

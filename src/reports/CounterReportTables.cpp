@@ -28,7 +28,8 @@ const SchemaRegistration registration([] {
         // of a period and their sums.
         t.index({QStringLiteral("日期"), QStringLiteral("卡號"), QStringLiteral("國際書碼"), QStringLiteral("書名"),
                  QStringLiteral("書籍類別"), QStringLiteral("會員類別"), QStringLiteral("集數"), QStringLiteral("數量"),
-                 QStringLiteral("租金"), QStringLiteral("扣金"), QStringLiteral("租況"), QStringLiteral("折扣金")})
+                 QStringLiteral("租金"), QStringLiteral("扣金"), QStringLiteral("租況"), QStringLiteral("折扣金"),
+                 QStringLiteral("轉欠")})
             // Each in the order it is grouped by: the visitors by return day
             // (55) and, with the state, quantity and rental day, the returns
             // of each return day (32) and the returned lines of a period per

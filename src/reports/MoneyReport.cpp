@@ -56,10 +56,12 @@ const QList<Source> &sources()
         s << one("購點記錄", Points, "購買金額");
         s << one("購包記錄", Months, "購買金額");
         // Both rental tables: the zero-rent and the in-shop reading rents in
-        // one reading; a line taken back (已退) is no rent kept.
+        // one reading; a line taken back (已退) is no rent kept, and the part
+        // of a rent moved to the debt (轉欠) counts when repaid.
         s << Source{QStringLiteral("外租內閱"), QStringLiteral("%1"), day, false,
                     QStringLiteral("會員類別 IN ('零租', '內閱') AND COALESCE(租況, '') <> '已退'"),
-                    {{ZeroRent, QStringLiteral("SUM(CASE WHEN 會員類別 = '零租' THEN 租金 END)"), QStringLiteral("租金")},
+                    {{ZeroRent, QStringLiteral("SUM(CASE WHEN 會員類別 = '零租' THEN 租金 - COALESCE(轉欠, 0) END)"),
+                      QStringLiteral("租金")},
                      {Reading, QStringLiteral("SUM(CASE WHEN 會員類別 = '內閱' THEN 租金 END)"), QStringLiteral("租金")}},
                     true};
         // A renewal moved to the debt counts when repaid, through 租欠還金.
@@ -86,7 +88,8 @@ const QList<Source> &sources()
         s << Source{QStringLiteral("滿額折扣記錄"), QStringLiteral("滿額折扣記錄 a JOIN 客戶資料 b ON a.卡號 = b.卡號"),
                     QStringLiteral("a.日期"), true, QStringLiteral("b.類別 = '零租'"),
                     {{SpendDiscount, QStringLiteral("SUM(a.折扣金)"), QStringLiteral("折扣金")}}};
-        s << one("預購記錄", PreOrders, "訂金", QStringLiteral("取書 = 'N'"), true);
+        // Pre-order deposits by the day each was received (given back: below 0).
+        s << one("預購訂金記錄", PreOrders, "金額", {}, true);
         return s;
     }();
     return list;

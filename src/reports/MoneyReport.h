@@ -38,7 +38,7 @@ enum Column {
     Condition,      // 書況收現: paid in cash
     Plans,          // 方案金額
     SpendDiscount,  // -滿額折扣: of members now 零租
-    PreOrders,      // 代購訂金: not yet picked up
+    PreOrders,      // 代購訂金: pre-order deposits received less given back, by their day
     ColumnCount
 };
 using Amounts = std::array<Money, ColumnCount>;

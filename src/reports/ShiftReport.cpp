@@ -220,15 +220,17 @@ QList<SectionDef> buildFirstHalf()
                            QStringLiteral("會員類別"), QStringLiteral("書名"), QStringLiteral("書籍類別"),
                            QStringLiteral("集數"), QStringLiteral("租金"), QStringLiteral("扣金"),
                            QStringLiteral("動作"), QStringLiteral("備註"), QStringLiteral("優惠碼"),
-                           QStringLiteral("方案備註")}),
+                           QStringLiteral("方案備註"), QStringLiteral("轉欠")}),
             QStringLiteral("COALESCE(租況, '') <> '已退'"), QStringLiteral("會員類別 ASC, 卡號 ASC, 日期 DESC"));
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString cls = r.text(QStringLiteral("會員類別"));
             const Money rent = r.money(QStringLiteral("租金"));
+            // The part of a rent moved to the member's debt is counted when repaid.
+            const Money toDebt = r.money(QStringLiteral("轉欠"));
             if (cls == QStringLiteral("點數"))
                 sum[1] += rent;
             else if (cls == QStringLiteral("零租"))
-                sum[0] += rent;
+                sum[0] += rent - toDebt;
             else if (cls == QStringLiteral("內閱"))
                 sum[4] += rent;
             else if (cls == QStringLiteral("包月"))
@@ -247,7 +249,8 @@ QList<SectionDef> buildFirstHalf()
                                         ? QStringLiteral("　■扣：") + t(cut) + classUnit(r, QStringLiteral("點"), QStringLiteral("元")) +
                                               QLatin1Char(' ')
                                         : QStringLiteral("■");
-            const QString note = r.text(QStringLiteral("備註"));
+            const QString note = r.text(QStringLiteral("備註")) +
+                                 (toDebt > Money() ? QStringLiteral("(轉租欠") + t(toDebt) + QLatin1Char(')') : QString());
             out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
                             r.text(QStringLiteral("卡號")) % QLatin1Char('-') % cls % kSpace %
                             r.text(QStringLiteral("日期")) % kSpace % r.text(QStringLiteral("書名")) % QLatin1Char('-') %

@@ -474,13 +474,18 @@ QList<SectionDef> buildSecondHalf()
         table << s;
     }
 
-    // 13: pre-orders taken and not yet picked up, with their deposits.
+    // 13: pre-order deposits received (or given back) in the range, each by
+    // its own day and staff, with the order they were paid on.
     {
         SectionDef s;
         s.title = QStringLiteral("預購記錄");
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"),
                       QStringLiteral("訂金"), QStringLiteral("預金"), QStringLiteral("差金"), QStringLiteral("名稱")};
-        s.sql = QStringLiteral("SELECT * FROM 預購記錄 WHERE 取書 = 'N' AND %W ORDER BY 日期 DESC, rid");
+        s.sql = QStringLiteral(
+            "SELECT d.員工 AS 員工, d.日期 AS 日期, d.卡號 AS 卡號, d.金額 AS 訂金, o.預金 AS 預金, o.差金 AS 差金, "
+            "o.名稱 AS 名稱 FROM 預購訂金記錄 d LEFT JOIN 預購記錄 o ON o.rid = d.預購 WHERE %W ORDER BY d.日期 DESC, d.rid");
+        s.staffColumn = QStringLiteral("d.員工");
+        s.dateColumn = QStringLiteral("d.日期");
         s.dateKind = DateKind::DateTime;
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.whole(QStringLiteral("訂金"));

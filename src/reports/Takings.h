@@ -7,13 +7,16 @@
 //
 // What each term reads is named beside it. Money taken in another form
 // stays out: points (goods sold for points, timed readings in points), a
-// book-condition charge or a renewal moved to the member's debt (it counts
-// once, through 租欠還金, when repaid), and a rent paid out of a deposit
+// book-condition charge, a renewal or a checkout's rent moved to the member's
+// debt (it counts once, through 租欠還金, when repaid), and a rent paid out of a deposit
 // (the deposit counted as cash when it was taken; the rent taken from it is
 // money the till never saw again). Stock-in, supplier returns and payables
-// are no takings.
+// are no takings. Every term reads rows dated when the money moved, never a
+// row's later state, so a day's takings stay as they were registered.
 
 #include "core/Money.h"
+
+#include <QString>
 
 #include <array>
 
@@ -22,7 +25,8 @@ namespace Takings {
 enum Term {
     PointsBought,     // 購點記錄.購買金額
     MonthsBought,     // 購包記錄.購買金額
-    ZeroRent,         // rents of 零租 lines not taken back (租況 not 已退), renewals paid at the time
+    ZeroRent,         // rents of 零租 lines not taken back (租況 not 已退) less their part moved to
+                      // the debt (轉欠), renewals paid at the time
     Reading,          // rents of 內閱 lines not taken back
     DepositsTaken,    // 押金記錄.押金
     DepositsReturned, // 退押金記錄.退押金 (taken off)
@@ -33,7 +37,7 @@ enum Term {
     Timed,            // 計時記錄.元 paid in money
     ConditionCash,    // 書況記錄.金額 paid in cash (收入 0)
     Plans,            // 會員入方案記錄.會費
-    PreOrders,        // 預購記錄.訂金 of orders not picked up
+    PreOrders,        // 預購訂金記錄.金額: pre-order deposits by the day received (given back below 0)
     RentDiscount,     // 租書折扣 原租金 − 折租金, netted by 書況 (taken off)
     Expenses,         // 店內支出記錄.金額 (taken off)
     SpendDiscount,    // 滿額折扣記錄.折扣金 in money (taken off)
@@ -44,6 +48,8 @@ using Amounts = std::array<Money, TermCount>;
 
 // Whether a term is taken off the takings (the others add).
 bool subtracted(Term term);
+// The term's caption, as the shift accounts' box of it reads.
+QString caption(Term term);
 // The takings: the added terms less the subtracted ones.
 Money total(const Amounts &amounts);
 

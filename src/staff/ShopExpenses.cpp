@@ -4,6 +4,9 @@
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+#include "reports/CashRegister.h"
 
 #include <QMap>
 
@@ -118,6 +121,23 @@ PostingResult change(qint64 rowId, const QString &staff, const QString &item, co
     const std::optional<Money> m = Money::parse(amount);
     if (item.isEmpty() || !m)
         return invalid();
+    // An expense of a day registered in the shift accounts keeps its amount:
+    // the update lands only on the amount it has, or on an unregistered day.
+    Transaction tx;
+    const Recordset row = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 員工, 日期, 金額 FROM 店內支出記錄 WHERE %1 = ?").arg(kRowId) + shopDb().dialect().forUpdate(),
+        {rowId});
+    if (!row.ok())
+        return PostingResult::failure(row.error());
+    if (!row.isEOF() && row.money(QStringLiteral("金額")) != *m) {
+        const QDate day = StoredDate::day(row.value(QStringLiteral("日期")));
+        QString why;
+        const std::optional<bool> registered = CashRegister::registeredOn(row.text(QStringLiteral("員工")), day, &why);
+        if (!registered)
+            return PostingResult::failure(why);
+        if (*registered)
+            return PostingResult::refusal(CashRegister::registeredRefusal(day), Registered);
+    }
     const SqlResult r = ExecSql(QStringLiteral("UPDATE 店內支出記錄 SET 項目 = ?, 金額 = ?, 內容 = ?, 修改員工 = ?, "
                                                "修改日期 = ? WHERE %1 = ?")
                                     .arg(kRowId),
@@ -126,6 +146,8 @@ PostingResult change(qint64 rowId, const QString &staff, const QString &item, co
         return PostingResult::failure(r.error);
     if (r.rowsAffected == 0)
         return PostingResult::refusal(QStringLiteral("此筆支出記錄已不存在(可能已被刪除)!!"), Gone);
+    if (!tx.commit())
+        return PostingResult::failure(shopDb().lastError());
     return PostingResult::success({}, 1);
 }
 

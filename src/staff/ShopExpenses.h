@@ -15,7 +15,7 @@
 
 namespace ShopExpenses {
 
-enum Refusal { Invalid = 1, NotPicked, Gone };
+enum Refusal { Invalid = 1, NotPicked, Gone, Registered };
 
 struct Entry {
     qint64 rowId = -1;

@@ -293,9 +293,12 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("newRent");
         QTest::addColumn<QString>("rate");
-        QTest::addColumn<QStringList>("logged");  // 原租金, 折數, 折租金; none for no discount
+        QTest::addColumn<QStringList>("logged");  // 原租金, 折數, 折租金 of each row; none for no discount
         QTest::newRow("the example") << "30" << "100" << "30" << "5" << "25" << "83" << QStringList{"30", "83", "25"};
-        QTest::newRow("a 90 % member") << "100" << "90" << "90" << "10" << "80" << "89" << QStringList{"90", "89", "80"};
+        // The member's rate took 100 to 90, the adjuster 90 to 80: a row each,
+        // so the lines less both parts are what was charged.
+        QTest::newRow("a 90 % member") << "100" << "90" << "90" << "10" << "80" << "89"
+                                       << QStringList{"100", "90", "90", "90", "89", "80"};
         QTest::newRow("nothing off a fraction") << "12.5" << "100" << "12.5" << "0" << "12.5" << "100" << QStringList{};
     }
     void cartAdjusterChargesTheRentItConfirmed()
@@ -335,16 +338,13 @@ private slots:
         QTRY_VERIFY(w->isEnabled());
         w->CMDBut_Click(3);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = 'V2'")), qint64(1));
-        const Recordset log = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 原租金, 折數, 折租金 FROM 租書折扣"));
+        Recordset log = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 原租金, 折數, 折租金 FROM 租書折扣 ORDER BY rid"));
         QVERIFY(log.ok());
-        if (logged.isEmpty()) {
-            QVERIFY(log.isEOF());
-        } else {
-            QVERIFY(!log.isEOF());
-            QCOMPARE((QStringList{log.money(QStringLiteral("原租金")).text(), QString::number(log.integer(QStringLiteral("折數"))),
-                                  log.money(QStringLiteral("折租金")).text()}),
-                     logged);
-        }
+        QStringList rows;
+        for (; !log.isEOF(); log.MoveNext())
+            rows << log.money(QStringLiteral("原租金")).text() << QString::number(log.integer(QStringLiteral("折數")))
+                 << log.money(QStringLiteral("折租金")).text();
+        QCOMPARE(rows, logged);
         Msg::setScript(nullptr);
     }
 

@@ -120,7 +120,7 @@ private slots:
         const qint64 rowId = addOrder(QStringLiteral("V1"), QStringLiteral("舊"), 0, 10);
         for (const PostingResult &r :
              {PreOrders::add(QStringLiteral("V1"), form(title, deposit, amount), QStringLiteral("店員")),
-              PreOrders::change(QStringLiteral("V1"), rowId, form(title, deposit, amount))}) {
+              PreOrders::change(QStringLiteral("V1"), rowId, form(title, deposit, amount), QStringLiteral("店員"))}) {
             QVERIFY(r.refused());
             QCOMPARE(r.message, message);
             QCOMPARE(r.reason, box);
@@ -157,25 +157,25 @@ private slots:
         exec(QStringLiteral("DELETE FROM 預購記錄 WHERE rid = ?"), {first});
 
         QVERIFY(PreOrders::change(QStringLiteral("V1"), second, form(QStringLiteral("第二改"), QStringLiteral("30"),
-                                                                      QStringLiteral("200")))
+                                                                      QStringLiteral("200")), QStringLiteral("店員"))
                     .done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE rid = ? AND 名稱 = '第二改' AND 訂金 = 30 AND 差金 = 170"),
                        {second}),
                  qint64(1));
         // The deleted one is gone for a save, a delete and a pick-up alike.
         for (const PostingResult &r :
-             {PreOrders::change(QStringLiteral("V1"), first, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1"))),
-              PreOrders::remove(QStringLiteral("V1"), first),
-              PreOrders::collect(QStringLiteral("V1"), first, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")))}) {
+             {PreOrders::change(QStringLiteral("V1"), first, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")), QStringLiteral("店員")),
+              PreOrders::remove(QStringLiteral("V1"), first, QStringLiteral("店員")),
+              PreOrders::collect(QStringLiteral("V1"), first, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")), QStringLiteral("店員"))}) {
             QVERIFY(r.refused());
             QCOMPARE(r.reason, PreOrders::kRowGone);
         }
         QVERIFY(!PreOrders::openRow(QStringLiteral("V1"), first));
         // Another card's row is not this member's.
-        QVERIFY(PreOrders::remove(QStringLiteral("V9"), second).refused());
+        QVERIFY(PreOrders::remove(QStringLiteral("V9"), second, QStringLiteral("店員")).refused());
         QCOMPARE(PreOrders::deleteQuestion(*PreOrders::openRow(QStringLiteral("V1"), second)),
                  QStringLiteral("確定要刪除此筆預購記錄?\n代購標題:第二改\n已收訂金:30 元"));
-        QVERIFY(PreOrders::remove(QStringLiteral("V1"), second).done());
+        QVERIFY(PreOrders::remove(QStringLiteral("V1"), second, QStringLiteral("店員")).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄")), qint64(0));
     }
 
@@ -183,7 +183,7 @@ private slots:
     {
         const qint64 rowId = addOrder(QStringLiteral("V1"), QStringLiteral("海賊王"), 50, 100);
         const PostingResult short_ = PreOrders::collect(QStringLiteral("V1"), rowId,
-                                                        form(QStringLiteral("海賊王"), QStringLiteral("50"), QStringLiteral("100")));
+                                                        form(QStringLiteral("海賊王"), QStringLiteral("50"), QStringLiteral("100")), QStringLiteral("店員"));
         QVERIFY(short_.refused());
         QCOMPARE(short_.message, QStringLiteral("請調整<訂金>金額\r\n取書:<訂金>須等於<預購金額>;才能進行<取書>動作!!\r\n"
                                                 "取書:<訂金>相當於<本次代預購金額>,表示金額已收!"));
@@ -195,7 +195,7 @@ private slots:
 
         Clock::set(QDateTime(kToday.addDays(5), QTime(15, 0, 0)));
         QVERIFY(PreOrders::collect(QStringLiteral("V1"), rowId,
-                                   form(QStringLiteral("改名不寫"), QStringLiteral("100"), QStringLiteral("100")))
+                                   form(QStringLiteral("改名不寫"), QStringLiteral("100"), QStringLiteral("100")), QStringLiteral("店員"))
                     .done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 取書 = 'Y' AND 訂金 = 100 AND 預金 = 100 AND 差金 = 0 "
                                       "AND 名稱 = '海賊王' AND 取書日期 = '2026-03-19 15:00:00'")),
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(collected.rows.size(), 1);
         QCOMPARE(collected.headers.last(), QStringLiteral("取書日期"));
         // A picked-up row is never changed again.
-        QCOMPARE(PreOrders::change(QStringLiteral("V1"), rowId, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1"))).reason,
+        QCOMPARE(PreOrders::change(QStringLiteral("V1"), rowId, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")), QStringLiteral("店員")).reason,
                  PreOrders::kRowGone);
     }
 
@@ -230,7 +230,7 @@ private slots:
         addOrder(QStringLiteral("V1"), QStringLiteral("甲"), 40000, 50000);
         addOrder(QStringLiteral("GONE"), QStringLiteral("乙"), 5, 10);
         const qint64 done = addOrder(QStringLiteral("V1"), QStringLiteral("丙"), 7, 7);
-        QVERIFY(PreOrders::collect(QStringLiteral("V1"), done, form(QStringLiteral("丙"), QStringLiteral("7"), QStringLiteral("7"))).done());
+        QVERIFY(PreOrders::collect(QStringLiteral("V1"), done, form(QStringLiteral("丙"), QStringLiteral("7"), QStringLiteral("7")), QStringLiteral("店員")).done());
         const PreOrders::OpenList open = PreOrders::allOpen();
         QVERIFY(open.list.ok);
         QCOMPARE(titles(open.list), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));

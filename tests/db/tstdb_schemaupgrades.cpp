@@ -4,6 +4,7 @@
 // database starts at the latest version.
 #include "TestShop.h"
 
+#include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrades.h"
@@ -434,6 +435,39 @@ private slots:
         QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
         // 0.625 and 0.375 are exact in binary; the REAL 1.005 is a hair below its half.
         QCOMPARE(column(QStringLiteral("外租內閱"), QStringLiteral("租金")), QStringList({"62", "38", "-62", "100"}));
+    }
+
+    // A database of version 5 kept a pre-order's deposit only on the order:
+    // each open order's deposit becomes one row dated and staffed as the
+    // order (the table made by the step); an order handed over gets none.
+    void openPreOrderDepositsOfVersion5BecomeRows()
+    {
+        openBareDatabase();
+        if (QTest::currentTestFailed())
+            return;
+        createPreviousSchema(5);
+        exec(QStringLiteral("DROP TABLE 預購訂金記錄"));
+        exec(QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES "
+                            "('小美', '2026-05-12 10:00:00', 'V1', 80, 320, 240, '全套', 'N'), "
+                            "('阿強', '2026-05-13 11:00:00', 'V2', 300, 300, 0, '畫冊', 'Y'), "
+                            "('阿強', '2026-05-14 12:00:00', 'V2', 50, 100, 50, '月曆', 'N')"));
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        bool fresh = true;
+        QCOMPARE(SchemaUpgrades::storedVersion(shopDb(), &fresh, &error), SchemaUpgrades::latestVersion());
+        const Recordset rows = MSSQLMod::OpenSqlRs(QStringLiteral(
+            "SELECT d.員工, d.日期, d.卡號, d.金額, o.名稱 FROM 預購訂金記錄 d JOIN 預購記錄 o ON o.rid = d.預購 ORDER BY d.rid"));
+        QVERIFY2(rows.ok(), qPrintable(rows.error()));
+        QStringList seen;
+        for (const QVariantList &r : rows.rows())
+            seen << QStringList{r.at(0).toString(), StoredDate::dateTime(r.at(1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                r.at(2).toString(), r.at(3).toString(), r.at(4).toString()}
+                        .join(QLatin1Char('|'));
+        QCOMPARE(seen, (QStringList{QStringLiteral("小美|2026-05-12 10:00:00|V1|80|全套"),
+                                    QStringLiteral("阿強|2026-05-14 12:00:00|V2|50|月曆")}));
+        // Opening it again adds nothing.
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 預購訂金記錄")).toLongLong(), 2);
     }
 };
 

@@ -2,8 +2,9 @@
 // nothing, and each kind of damage a broken posting would leave (a copy lent
 // or restocked without its line, a balance moved without a line recording it,
 // a checkout without its receipt serial, a serial, a return or a renewal given twice,
-// a settlement apart from its payables,
-// a station's takings apart from the cash it journalled) is reported by name.
+// a settlement apart from its payables, a station's takings apart from the
+// cash it journalled, a registered day's takings moved) is reported by name,
+// and so is a takings term the run left at zero when every term is asked for.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -13,6 +14,7 @@
 #include "load/LoadCheck.h"
 #include "load/LoadSeed.h"
 #include "load/StationRun.h"
+#include "reports/Takings.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -52,6 +54,7 @@ private slots:
         QVERIFY(totals.boothBills > 0);
         QVERIFY(totals.renewals > 0 && totals.settlements > 0);
         QVERIFY(totals.fees > Money());   // some came back late
+        QVERIFY(totals.preOrders > 0);      // and their days registered
     }
     void cleanupTestCase() { shop.reset(); }
 
@@ -238,6 +241,14 @@ private slots:
         QTest::newRow("cash journalled that no posting took")
             << "INSERT INTO load_cash (staff, day, kind, cash) VALUES ('load02', '2026-03-02', 'goods', 3000)"
             << "" << "load02 on 2026-03-02: 營收金額 0 and 包廂帳目(另計) 0, the cash its postings took 30";
+        // A registered day keeps the 營收金額 registered as its 電腦營收.
+        QTest::newRow("a registered day's figure moved")
+            << "UPDATE 每日銀收記錄 SET 電腦營收 = 電腦營收 + 100 WHERE rid = (SELECT MAX(rid) FROM 每日銀收記錄)" << ""
+            << "registered 電腦營收";
+        QTest::newRow("a deposit dated on a registered day after its registration")
+            << "INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額) SELECT 員工, 日期, 'LM0001', 0, 5 FROM 每日銀收記錄 "
+               "WHERE rid = (SELECT MAX(rid) FROM 每日銀收記錄)"
+            << "" << "registered 電腦營收";
         QTest::newRow("a booth bill raised, its cash not journalled")
             << "UPDATE 包廂消費記錄 SET 金額 = 金額 + 10 WHERE rid = (SELECT MIN(rid) FROM 包廂消費記錄);"
                "UPDATE 包廂消費明細記錄 SET 金額 = 金額 + 10 WHERE rid = (SELECT MIN(d.rid) FROM 包廂消費明細記錄 d "
@@ -276,6 +287,26 @@ private slots:
         }
         const QString all = r.faults.join(QLatin1Char('\n'));
         QVERIFY2(all.contains(reported), qPrintable(all));
+    }
+
+    // What the run took in each takings term is listed; with every term
+    // asked for, a term the run left at zero is a fault naming it, else a note.
+    void aTermLeftAtZeroIsNamed()
+    {
+        const LoadCheck::Report clean = LoadCheck::check(baseline, journal);
+        QCOMPARE(clean.terms.size(), qsizetype(Takings::TermCount + 1));
+        QVERIFY(clean.terms.contains(QStringLiteral("代購訂金 ") +
+                                     Money::fromColumn(value(QStringLiteral("SELECT SUM(金額) * 100 FROM 預購訂金記錄"))).text()));
+        Transaction tx;
+        exec(QStringLiteral("DELETE FROM 店內支出記錄"));
+        exec(QStringLiteral("DELETE FROM load_cash WHERE kind = 'expense'"));
+        const LoadCheck::Report asked = LoadCheck::check(baseline, journal, true);
+        QVERIFY2(asked.faults.join(QLatin1Char('\n')).contains(QStringLiteral("the run left ")) &&
+                     asked.faults.join(QLatin1Char('\n')).contains(QStringLiteral("店內支出")),
+                 qPrintable(asked.faults.join(QLatin1Char('\n'))));
+        const LoadCheck::Report told = LoadCheck::check(baseline, journal);
+        QVERIFY2(told.ok(), qPrintable(told.faults.join(QLatin1Char('\n'))));
+        QVERIFY(told.notes.join(QLatin1Char('\n')).contains(QStringLiteral("店內支出")));
     }
 
     // A spend discount given in money to a member whose class is no longer

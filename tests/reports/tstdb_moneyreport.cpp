@@ -68,8 +68,12 @@ private slots:
         exec(QStringLiteral("INSERT INTO 會員入方案記錄 (日期, 卡號, 會費) VALUES ('2026-03-10 23:59:59', 'Z1', 1000)"));
         exec(QStringLiteral("INSERT INTO 滿額折扣記錄 (日期, 卡號, 折扣金) VALUES ('2026-03-10 20:00:00', 'Z1', 100), "
                             "('2026-03-10 20:00:00', 'P1', 50)"));
+        // Pre-order deposits by the day each was received; the orders' own
+        // rows are no money.
         exec(QStringLiteral("INSERT INTO 預購記錄 (日期, 卡號, 訂金, 取書) VALUES ('2026-03-10 12:00:00', 'Z1', 200, 'N'), "
                             "('2026-03-10 12:00:00', 'Z1', 999, 'Y')"));
+        exec(QStringLiteral("INSERT INTO 預購訂金記錄 (日期, 卡號, 預購, 金額) VALUES ('2026-03-10 12:00:00', 'Z1', 1, 250), "
+                            "('2026-03-10 18:00:00', 'Z1', 1, -50)"));
     }
     void cleanup() { shop.reset(); }
 

@@ -160,9 +160,15 @@ void fillYear()
         const TableDef *def = Schema::table(table);
         if (!def)
             qFatal("no table %s", qPrintable(table));
+        // A column the year's rows were written before (a rental's part owed)
+        // keeps its default, so every other column takes the values it had.
+        const bool rentals = table.startsWith(QStringLiteral("外租內閱"));
+        const auto filled = [rentals](const Column &c) {
+            return c.type != ColType::Identity && c.name != kRowId && !(rentals && c.name == QStringLiteral("轉欠"));
+        };
         QStringList names, marks;
         for (const Column &c : def->columns)
-            if (c.type != ColType::Identity && c.name != kRowId)
+            if (filled(c))
                 names << c.name, marks << QStringLiteral("?");
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
@@ -177,7 +183,7 @@ void fillYear()
             QVariantList values;
             int k = 0;
             for (const Column &c : def->columns)
-                if (c.type != ColType::Identity && c.name != kRowId)
+                if (filled(c))
                     values << yearValue(c, i, k++, day);
             exec(sql, values);
         }
@@ -192,6 +198,10 @@ void fillYear()
     int salt = 11;
     for (const QString &table : logs)
         fill(table, 24, salt += 3);
+    // The deposits of the open orders, each dated as its order, as the
+    // schema step gives an earlier shop's orders.
+    exec(QStringLiteral("INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) "
+                        "SELECT 員工, 日期, 卡號, rid, 訂金, '收訂金' FROM 預購記錄 WHERE 取書 = 'N' ORDER BY rid"));
     if (!tx.commit())
         qFatal("the year's rows: %s", qPrintable(shopDb().lastError()));
 }
@@ -383,13 +393,19 @@ private slots:
                            "('小美', '2024-02-29 09:00:00', 'Z9', 5000, 250, 4750)"}
             << QList<int>{32, 33} << QStringList{"10", "27.5"}
             << "　員工：小美　2024-02-29 09:00:00  - 卡號：Z9　原租：50 折扣：2.5 實際租：47.5";
-        // One picked up: neither listed nor counted.
+        // The deposits received on the day, each a row with its order, the
+        // day's give-back taken off; the order's own row and a deposit of
+        // another day are not counted.
         QTest::newRow("pre-orders")
             << QStringList{"INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES "
-                           "('小美', '2024-02-29 11:00:00', 'A001', 100, 300, 200, '畫冊', 'N')",
-                           "INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES "
-                           "('小美', '2024-02-29 12:00:00', 'A002', 50, 50, 0, '月曆', 'Y')"}
-            << QList<int>{34} << QStringList{"100"} << "　代購書籍　計：1筆　/　訂金：100元";
+                           "('小美', '2024-02-27 11:00:00', 'A001', 300, 300, 0, '畫冊', 'Y')",
+                           "INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) VALUES "
+                           "('小美', '2024-02-27 11:00:00', 'A001', 1, 100, '收訂金')",
+                           "INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) VALUES "
+                           "('小美', '2024-02-29 11:00:00', 'A001', 1, 200, '收訂金')",
+                           "INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) VALUES "
+                           "('小美', '2024-02-29 12:00:00', 'A002', 2, -50, '退訂金')"}
+            << QList<int>{34} << QStringList{"150"} << "　代購書籍　計：2筆　/　訂金：150元";
     }
     void sections()
     {
@@ -815,6 +831,8 @@ private slots:
                             "('小美', '2024-02-29 10:00:00', '雜支', 2000, '<img src=x onerror=alert(1)>&')"));
         exec(QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) VALUES "
                             "('小美', '2024-02-29 11:00:00', 'A001', 100, 300, 200, '畫冊', 'N')"));
+        exec(QStringLiteral("INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) VALUES "
+                            "('小美', '2024-02-29 11:00:00', 'A001', 1, 100, '收訂金')"));
         const Result r = run(dayFilter(true), kStaff);
         QString error;
         QVERIFY2(writeFiles(r, &error), qPrintable(error));

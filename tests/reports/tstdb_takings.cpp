@@ -125,8 +125,12 @@ private slots:
         QTest::newRow("condition paid in cash") << QStringList{row("INSERT INTO 書況記錄 (員工, 日期, 卡號, 收入, 金額) VALUES ('小美', '2024-02-29', 'Z1', 0, 3050)")} << "30.5";
         QTest::newRow("condition moved to the debt") << QStringList{row("INSERT INTO 書況記錄 (員工, 日期, 卡號, 收入, 金額) VALUES ('小美', '2024-02-29', 'Z1', 1, 3050)")} << "0";
         QTest::newRow("plan fee") << QStringList{row("INSERT INTO 會員入方案記錄 (員工, 日期, 卡號, 會費) VALUES ('小美', '2024-02-29 20:00:00', 'Z1', 1000)")} << "1000";
-        QTest::newRow("pre-order deposit") << QStringList{row("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 取書) VALUES ('小美', '2024-02-29 12:00:00', 'Z1', 200, 'N')")} << "200";
-        QTest::newRow("pre-order picked up") << QStringList{row("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 取書) VALUES ('小美', '2024-02-29 12:00:00', 'Z1', 200, 'Y')")} << "0";
+        QTest::newRow("pre-order deposit received") << QStringList{row("INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) VALUES ('小美', '2024-02-29 12:00:00', 'Z1', 1, 200, '收訂金')")} << "200";
+        QTest::newRow("pre-order deposit given back") << QStringList{row("INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) VALUES ('小美', '2024-02-29 12:00:00', 'Z1', 1, -50, '退訂金')")} << "-50";
+        // The order's own row is no money: its deposits are, each on its day.
+        QTest::newRow("pre-order row open") << QStringList{row("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 取書) VALUES ('小美', '2024-02-29 12:00:00', 'Z1', 200, 'N')")} << "0";
+        QTest::newRow("pre-order row picked up") << QStringList{row("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 取書) VALUES ('小美', '2024-02-29 12:00:00', 'Z1', 200, 'Y')")} << "0";
+        QTest::newRow("rent partly moved to the debt") << QStringList{row("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 租金, 轉欠) VALUES ('小美', '2024-02-29', '已租', 'Z1', '零租', 1050, 50)")} << "10";
         QTest::newRow("expense") << QStringList{row("INSERT INTO 店內支出記錄 (員工, 日期, 金額) VALUES ('小美', '2024-02-29 22:00:00', 5000)")} << "-50";
         QTest::newRow("spend discount of a 零租 member") << QStringList{row("INSERT INTO 滿額折扣記錄 (員工, 日期, 卡號, 折扣金) VALUES ('小美', '2024-02-29 20:00:00', 'Z1', 100)")} << "-1";
         QTest::newRow("stock in") << QStringList{row("INSERT INTO 進書 (員工, 日期, 書名, 合計) VALUES ('小美', '2024-02-29', '海賊', 800)")} << "0";

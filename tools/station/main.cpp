@@ -6,8 +6,10 @@
 //     baseline BASELINE        takes the baseline of the shop as it is
 //     run [--station NN] [--cycles N] [--seed S] [--journal FILE]
 //                              runs the cycles as station NN (default: SERVER.INI's CASHID, else 01)
-//     check BASELINE [JOURNAL...]
-//                              checks the invariants; exit 0 when they hold
+//     check [--every-term] BASELINE [JOURNAL...]
+//                              checks the invariants; exit 0 when they hold; prints
+//                              what the run took in each takings term ("TAKEN"), and
+//                              with --every-term a term left at zero is a fault
 //
 // run prints "ready" once the station is set up, then one summary line; its
 // exit status is 1 when a posting failed. While its server is away it waits
@@ -85,7 +87,7 @@ bool writeBaseline(const QString &file)
     return true;
 }
 
-int check(const QStringList &files)
+int check(const QStringList &files, bool everyTerm)
 {
     QFile baseline(files.value(0));
     if (!baseline.open(QIODevice::ReadOnly)) {
@@ -99,11 +101,13 @@ int check(const QStringList &files)
         if (f.open(QIODevice::ReadOnly))
             journal += QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    const LoadCheck::Report report = LoadCheck::check(start, journal);
+    const LoadCheck::Report report = LoadCheck::check(start, journal, everyTerm);
     for (const QString &fault : report.faults)
         out() << "FAULT " << fault << '\n';
     for (const QString &note : report.notes)
         out() << "NOTE " << note << '\n';
+    for (const QString &term : report.terms)
+        out() << "TAKEN " << term << '\n';
     out() << report.summary() << Qt::endl;
     return report.ok() ? 0 : 1;
 }
@@ -151,7 +155,8 @@ int main(int argc, char **argv)
                      {QStringLiteral("seed"), QStringLiteral("seed of the cycles"), QStringLiteral("s"), QStringLiteral("1")},
                      {QStringLiteral("journal"), QStringLiteral("file the postings are appended to"), QStringLiteral("file")},
                      {QStringLiteral("members"), QStringLiteral("members to seed"), QStringLiteral("n"), QStringLiteral("200")},
-                     {QStringLiteral("books"), QStringLiteral("books to seed"), QStringLiteral("n"), QStringLiteral("300")}});
+                     {QStringLiteral("books"), QStringLiteral("books to seed"), QStringLiteral("n"), QStringLiteral("300")},
+                     {QStringLiteral("every-term"), QStringLiteral("check: a takings term the run left at zero is a fault")}});
     args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("seed, baseline, run or check"));
     args.addHelpOption();
     args.process(app);
@@ -178,7 +183,7 @@ int main(int argc, char **argv)
     if (command == QStringLiteral("run"))
         return run(args);
     if (command == QStringLiteral("check"))
-        return check(pos.mid(1));
+        return check(pos.mid(1), args.isSet(QStringLiteral("every-term")));
     err() << "unknown command: " << command << Qt::endl;
     return 2;
 }
