@@ -397,13 +397,13 @@ void Frm_user_bk::CBut_Click(int Index)
         CounterReports::Pages counted;
         if (JobProgress::run(this, ReportTitle, [&](BackgroundJob &job) { counted = CounterReports::pages(step.query, &job); })
             != BackgroundJob::Outcome::Done) {
+            clearReportGrid();
             status << CounterReports::stoppedLine(ReportTitle);
             TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
             return;
         }
         if (!counted.result) {
-            SUMGrid->setData({}, {});
-            showPaged(false);
+            clearReportGrid();
             status << QStringLiteral("◎系統無法完成") + ReportTitle << counted.result.message;
             TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
             return;
@@ -422,7 +422,9 @@ void Frm_user_bk::CBut_Click(int Index)
         return CounterReports::run(number, step.query, &job);
     });
     if (!read) {
-        // The grid keeps the rows it had; the status says this run left nothing.
+        // No earlier run's rows under this report's caption: an empty grid,
+        // and the status says this run was stopped and left nothing.
+        clearReportGrid();
         status << CounterReports::stoppedLine(ReportTitle);
         TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
@@ -430,8 +432,7 @@ void Frm_user_bk::CBut_Click(int Index)
     const CounterReports::Rows &rows = *read;
     if (!rows.result) {
         // Nothing half shown: an empty grid and the reason, no count.
-        SUMGrid->setData({}, {});
-        showPaged(false);
+        clearReportGrid();
         status << QStringLiteral("◎系統無法完成") + ReportTitle << rows.result.message;
         TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
@@ -450,6 +451,7 @@ void Frm_user_bk::RunMoneyReport(MoneyReport::Unit unit)
         r = MoneyReport::build(unit, a, b, &job);
     });
     if (outcome == BackgroundJob::Outcome::Stopped) {
+        clearReportGrid();
         TxtSumMsg->setText(CounterReports::stoppedLine(MoneyReport::title(unit, a, b)) + QStringLiteral("\r\n"));
         return;
     }
@@ -472,6 +474,14 @@ void Frm_user_bk::RunMoneyReport(MoneyReport::Unit unit)
     Txtamt->setText(r.total.text());
     MSHFGIRDMod::fitColumns(SUMGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     TxtSumMsg->setText(r.status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void Frm_user_bk::clearReportGrid()
+{
+    SUMGrid->setData({}, {});
+    showPaged(false);
+    Txtamt->clear();
+    CBut[2]->setEnabled(false);
 }
 
 void Frm_user_bk::showPaged(bool paged)
