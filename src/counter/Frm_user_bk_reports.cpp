@@ -386,9 +386,11 @@ void Frm_user_bk::CBut_Click(int Index)
         Msg::show(step.result.message);
         return;
     }
+    // From here no earlier run's rows stand under this report's caption:
+    // the grid is empty until this run's rows come, and stays so when it is
+    // stopped or fails.
+    clearReportGrid();
     ReportTitle = step.title;
-    if (ReportChart::hasChart(ReportNo))
-        CBut[2]->setEnabled(true);
     QStringList status{CounterReports::startLine(ReportTitle)};
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const int number = ReportNo;
@@ -397,13 +399,11 @@ void Frm_user_bk::CBut_Click(int Index)
         CounterReports::Pages counted;
         if (JobProgress::run(this, ReportTitle, [&](BackgroundJob &job) { counted = CounterReports::pages(step.query, &job); })
             != BackgroundJob::Outcome::Done) {
-            clearReportGrid();
             status << CounterReports::stoppedLine(ReportTitle);
             TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
             return;
         }
         if (!counted.result) {
-            clearReportGrid();
             status << QStringLiteral("◎系統無法完成") + ReportTitle << counted.result.message;
             TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
             return;
@@ -412,6 +412,7 @@ void Frm_user_bk::CBut_Click(int Index)
         PagedReport = number;
         SUMList->load(counted.listing, counted.count);
         showPaged(true);
+        CBut[2]->setEnabled(ReportChart::hasChart(number));
         SUMPages->scrollToTop();
         SUMPages->resizeColumnsToContents();
         status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(counted.count);
@@ -422,9 +423,7 @@ void Frm_user_bk::CBut_Click(int Index)
         return CounterReports::run(number, step.query, &job);
     });
     if (!read) {
-        // No earlier run's rows under this report's caption: an empty grid,
-        // and the status says this run was stopped and left nothing.
-        clearReportGrid();
+        // The status says this run was stopped and left nothing.
         status << CounterReports::stoppedLine(ReportTitle);
         TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
@@ -432,13 +431,13 @@ void Frm_user_bk::CBut_Click(int Index)
     const CounterReports::Rows &rows = *read;
     if (!rows.result) {
         // Nothing half shown: an empty grid and the reason, no count.
-        clearReportGrid();
         status << QStringLiteral("◎系統無法完成") + ReportTitle << rows.result.message;
         TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
     }
     MSHFGIRDMod::showNumberedRows(SUMGrid, rows.headers, rows.rows, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     showPaged(false);
+    CBut[2]->setEnabled(ReportChart::hasChart(number));
     status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(rows.rows.size());
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }

@@ -209,10 +209,13 @@ private slots:
     // nothing; run to its end, the grid and the page are the whole run's.
     void stoppedRunShowsNothingOfTheLastAndWritesNothing()
     {
-        auto clickStopSoon = [this] {
-            QTimer::singleShot(0, w, [this] {
+        // The rows in sight while a run goes, looked at as 停止 is clicked.
+        int rowsWhileRunning = -1;
+        auto clickStopSoon = [this, &rowsWhileRunning] {
+            QTimer::singleShot(0, w, [this, &rowsWhileRunning] {
                 auto *box = w->findChild<QDialog *>(JobProgress::kObjectName);
                 QVERIFY(box && box->isVisible());
+                rowsWhileRunning = shownRows();
                 for (QPushButton *b : box->findChildren<QPushButton *>())
                     if (b->text() == JobProgress::kStopCaption)
                         b->click();
@@ -233,6 +236,7 @@ private slots:
         clickStopSoon();
         w->CBut_Click(0);
         QVERIFY(w->ReportTitle.contains(QStringLiteral("暢銷書籍")));
+        QVERIFY(rowsWhileRunning >= 0 && rowsWhileRunning <= 1);
         QVERIFY(shownRows() <= 1);
         QVERIFY(!w->CBut[2]->isEnabled());
         QVERIFY(w->TxtSumMsg->text().endsWith(CounterReports::stoppedLine(w->ReportTitle) + QStringLiteral("\r\n")));
