@@ -225,11 +225,13 @@ private slots:
         // All staff, the month: stopped once its expenses were read.
         // What the box shows, looked at while the screen waits for the run.
         QStringList seen;
+        QSet<QString> rentSeen;  // 零租金額 while the run goes
         QTimer look;
         look.setInterval(1);
         connect(&look, &QTimer::timeout, w.get(), [&] {
             if (seen.isEmpty() || seen.last() != w->RTBox->toPlainText())
                 seen << w->RTBox->toPlainText();
+            rentSeen << w->Txt[2]->text();
         });
         look.start();
         w->Chk->click();
@@ -240,6 +242,7 @@ private slots:
             QVERIFY(stop.clicked());
         }
         look.stop();
+        QCOMPARE(rentSeen, QSet<QString>{QString()});
         QCOMPARE(w->RTBox->lineCount(), 1);
         QVERIFY(w->RTBox->line(0).contains(QStringLiteral("已停止")));
         QVERIFY(w->RunState->text().contains(QStringLiteral("已停止")));
