@@ -29,7 +29,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-
 REGISTER_WINDOW(Frm_OrderAllco);
 
 namespace {

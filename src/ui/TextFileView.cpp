@@ -344,6 +344,15 @@ void TextFileView::mouseMoveEvent(QMouseEvent *event)
     choose(lineAt(QPoint(at.x(), std::clamp(at.y(), 0, viewport()->height() - 1))), true);
 }
 
+void TextFileView::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The choice was made on the press and the moves.
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
 void TextFileView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
