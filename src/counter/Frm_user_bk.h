@@ -371,6 +371,10 @@ public:
     CounterReports::Query PagedQuery;  // the report SUMPages shows, for its page
     int PagedReport = 0;               // its number; 0 while SUMGrid shows
     void showPaged(bool paged);
+    // A run that left nothing (stopped, failed): the grid, the paged list,
+    // the total and the chart of an earlier run go, so none of its figures
+    // stands under this report's caption.
+    void clearReportGrid();
     int ReportNo = 0;       // the report clicked last; 0 before the first click
     QString ReportTitle;    // the title of the last run that got past its step
     int FavReportPos = -1;  // the favourite clicked since the list was filled

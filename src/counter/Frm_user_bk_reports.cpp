@@ -386,9 +386,11 @@ void Frm_user_bk::CBut_Click(int Index)
         Msg::show(step.result.message);
         return;
     }
+    // From here no earlier run's rows stand under this report's caption:
+    // the grid is empty until this run's rows come, and stays so when it is
+    // stopped or fails.
+    clearReportGrid();
     ReportTitle = step.title;
-    if (ReportChart::hasChart(ReportNo))
-        CBut[2]->setEnabled(true);
     QStringList status{CounterReports::startLine(ReportTitle)};
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const int number = ReportNo;
@@ -402,8 +404,6 @@ void Frm_user_bk::CBut_Click(int Index)
             return;
         }
         if (!counted.result) {
-            SUMGrid->setData({}, {});
-            showPaged(false);
             status << QStringLiteral("◎系統無法完成") + ReportTitle << counted.result.message;
             TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
             return;
@@ -412,6 +412,7 @@ void Frm_user_bk::CBut_Click(int Index)
         PagedReport = number;
         SUMList->load(counted.listing, counted.count);
         showPaged(true);
+        CBut[2]->setEnabled(ReportChart::hasChart(number));
         SUMPages->scrollToTop();
         SUMPages->resizeColumnsToContents();
         status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(counted.count);
@@ -422,7 +423,7 @@ void Frm_user_bk::CBut_Click(int Index)
         return CounterReports::run(number, step.query, &job);
     });
     if (!read) {
-        // The grid keeps the rows it had; the status says this run left nothing.
+        // The status says this run was stopped and left nothing.
         status << CounterReports::stoppedLine(ReportTitle);
         TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
@@ -430,14 +431,13 @@ void Frm_user_bk::CBut_Click(int Index)
     const CounterReports::Rows &rows = *read;
     if (!rows.result) {
         // Nothing half shown: an empty grid and the reason, no count.
-        SUMGrid->setData({}, {});
-        showPaged(false);
         status << QStringLiteral("◎系統無法完成") + ReportTitle << rows.result.message;
         TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
     }
     MSHFGIRDMod::showNumberedRows(SUMGrid, rows.headers, rows.rows, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     showPaged(false);
+    CBut[2]->setEnabled(ReportChart::hasChart(number));
     status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(rows.rows.size());
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
@@ -450,6 +450,7 @@ void Frm_user_bk::RunMoneyReport(MoneyReport::Unit unit)
         r = MoneyReport::build(unit, a, b, &job);
     });
     if (outcome == BackgroundJob::Outcome::Stopped) {
+        clearReportGrid();
         TxtSumMsg->setText(CounterReports::stoppedLine(MoneyReport::title(unit, a, b)) + QStringLiteral("\r\n"));
         return;
     }
@@ -472,6 +473,14 @@ void Frm_user_bk::RunMoneyReport(MoneyReport::Unit unit)
     Txtamt->setText(r.total.text());
     MSHFGIRDMod::fitColumns(SUMGrid, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     TxtSumMsg->setText(r.status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void Frm_user_bk::clearReportGrid()
+{
+    SUMGrid->setData({}, {});
+    showPaged(false);
+    Txtamt->clear();
+    CBut[2]->setEnabled(false);
 }
 
 void Frm_user_bk::showPaged(bool paged)

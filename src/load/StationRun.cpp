@@ -480,7 +480,8 @@ private:
             return fail(QStringLiteral("shift report"), shift.errors.join(QStringLiteral("; ")));
         const QString revenue = shift.boxes[12].text();
         const PostingResult r = CashRegister::registerCash(
-            {QStringLiteral("0"), revenue, revenue, QStringLiteral("0"), QStringLiteral("0"), QString()}, f.staff);
+            {QStringLiteral("0"), revenue, QStringLiteral("0"), QStringLiteral("0"), QString()},
+            CashRegister::Computed{f, shift.boxes[12], true}, f.staff);
         return r || fail(QStringLiteral("registration"), r.message);
     }
 

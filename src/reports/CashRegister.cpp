@@ -11,10 +11,40 @@
 
 namespace CashRegister {
 
-PostingResult registerCash(const Entry &entry, const QString &staff)
+PostingResult registrable(const std::optional<Computed> &computed, const QString &staff)
 {
+    if (!computed)
+        return PostingResult::refusal(QStringLiteral("沒有統計完成的電腦營收可登記:請先按〔開始統計〕,等統計完成後再登記."),
+                                      NoFinishedRun);
+    const ShiftReport::Filter &f = computed->filter;
+    const QString range = ShiftReport::rangeText(f, ShiftReport::periodOf(f));
+    if (!computed->complete)
+        return PostingResult::refusal(QStringLiteral("本次統計有項目無法讀取,電腦營收不完整,不能登記;"
+                                                     "請排除後再按〔開始統計〕."),
+                                      PartialRun);
+    if (!f.byStaff || f.staff != staff)
+        return PostingResult::refusal(QStringLiteral("電腦營收是〔") + range + QStringLiteral("〕的統計,不是") + staff +
+                                          QStringLiteral("本人的;請以〔員工方式統計〕選") + staff +
+                                          QStringLiteral(",再按〔開始統計〕."),
+                                      OtherStaff);
+    const ShiftReport::Period period = ShiftReport::periodOf(f);
+    const QString last = f.range == ShiftReport::Range::Day     ? period.dayDate
+                         : f.range == ShiftReport::Range::Month ? period.monthLast
+                                                                : period.toDate;
+    if (last != Clock::todayText())
+        return PostingResult::refusal(QStringLiteral("電腦營收是〔") + range + QStringLiteral("〕的統計,不是到今日(") +
+                                          Clock::todayText() +
+                                          QStringLiteral(")為止的帳目;請統計到今日,再按〔開始統計〕."),
+                                      OtherDay);
+    return PostingResult::success();
+}
+
+PostingResult registerCash(const Entry &entry, const std::optional<Computed> &computed, const QString &staff)
+{
+    if (PostingResult r = registrable(computed, staff); !r)
+        return r;
     const std::pair<int, const QString *> boxes[] = {
-        {4, &entry.pettyCash}, {2, &entry.computed}, {3, &entry.actual}, {5, &entry.expenses}, {6, &entry.difference}};
+        {4, &entry.pettyCash}, {3, &entry.actual}, {5, &entry.expenses}, {6, &entry.difference}};
     QVariantList amounts;
     for (const auto &[box, text] : boxes) {
         const std::optional<Money> m = Money::parse(*text);
@@ -25,7 +55,7 @@ PostingResult registerCash(const Entry &entry, const QString &staff)
     return PostingResult::of(MSSQLMod::ExecSql(
         QStringLiteral("INSERT INTO 每日銀收記錄 (員工, 日期, 零用金, 電腦營收, 實際營收, 支出, 差額, 備註) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {staff, Clock::nowText(), amounts[0], amounts[1], amounts[2], amounts[3], amounts[4],
+        {staff, Clock::nowText(), amounts[0], computed->revenue.toColumn(), amounts[1], amounts[2], amounts[3],
          entry.remark.isNull() ? QStringLiteral("") : entry.remark}));
 }
 
@@ -53,12 +83,17 @@ QString registeredRefusal(const QDate &day)
            + QStringLiteral("〕的營收已在交班統計登記,該日的金額不可再修改,沒有寫入任何資料.");
 }
 
+QStringList headers()
+{
+    return {QStringLiteral("員工"), QStringLiteral("日期"),     QStringLiteral("零用金"),
+            QStringLiteral("支出"), QStringLiteral("差額"),     QStringLiteral("電腦營收"),
+            QStringLiteral("實際營收"), QStringLiteral("備註")};
+}
+
 Records list(const ShiftReport::Filter &filter)
 {
     Records out;
-    out.headers = {QStringLiteral("員工"), QStringLiteral("日期"),     QStringLiteral("零用金"),
-                   QStringLiteral("支出"), QStringLiteral("差額"),     QStringLiteral("電腦營收"),
-                   QStringLiteral("實際營收"), QStringLiteral("備註")};
+    out.headers = headers();
     QVariantList params;
     const QString where = ShiftReport::rangeCondition(filter, ShiftReport::periodOf(filter), QStringLiteral("日期"),
                                                       ShiftReport::DateKind::DateTime, QStringLiteral("員工"), params);

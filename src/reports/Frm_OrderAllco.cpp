@@ -5,11 +5,11 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "reports/CashRegister.h"
-#include "io/TextFiles.h"
 #include "io/objectMod.h"
 #include "ui/FlexGrid.h"
 #include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
+#include "ui/TextFileView.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -20,28 +20,22 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTimer>
+#include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 REGISTER_WINDOW(Frm_OrderAllco);
 
 namespace {
 
 const QString kNoStaff = QStringLiteral("員工姓名請勿加入其它文字");
+const QString kStopped = QStringLiteral("〔開始統計〕已停止:本次統計未完成,沒有留下任何金額與報表,不能登記;請再按〔開始統計〕.");
+const QString kStoppedState = QStringLiteral("統計已停止,未留下任何結果");
 
 struct BoxPlace {
     int index;
@@ -57,10 +51,8 @@ const BoxPlace kColumns[3][12] = {
      {23, "書況轉欠"}, {24, "書況收現"}, {29, "方案金額"}, {34, "代購訂金"}, {35, "商品點數"}, {12, "營收金額"}},
 };
 
-// The text report's least width, and how much of a registration's remark the
-// grid beside it shows before it scrolls.
-constexpr int kTextLeast = 368;
-constexpr int kRemarkShown = 80;
+// The grid's totals, beside the pages' tabs.
+const std::pair<int, const char *> kTotals[] = {{40, "電營收:"}, {42, "實營收:"}, {44, "支出金:"}, {45, "差額金:"}};
 
 QDateEdit *datePicker(const QString &format, QWidget *parent)
 {
@@ -154,35 +146,27 @@ Frm_OrderAllco::Frm_OrderAllco()
         amounts->addWidget(TxtBooth, 12, 5);
     }
 
-    // The text report and the cash registrations.
-    auto *bottom = new QHBoxLayout;
-    m_bottom = bottom;
-    outer->addLayout(bottom, 1);
-    RTBox = new QPlainTextEdit(this);
-    RTBox->setReadOnly(true);
-    RTBox->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RTBox->setUndoRedoEnabled(false);  // shown only: a year's text keeps no undo steps
-    RTBox->setMinimumWidth(kTextLeast);
-    m_loading = new QTimer(this);
-    m_loading->setInterval(0);
-    connect(m_loading, &QTimer::timeout, this, [this] { loadPiece(); });
-    bottom->addWidget(RTBox, 1);
-    auto *cash = new QVBoxLayout;
-    bottom->addLayout(cash, 1);
-    HFGrid = new FlexGrid(this);
-    // The grid's texts never widen it over the text beside it (the text
-    // shrank to a third of its lines once the grid had a row): it takes the
-    // width of its figures once listed (fitCashGrid), and scrolls.
-    HFGrid->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    cash->addWidget(HFGrid, 1);
-    auto *totals = new QHBoxLayout;
-    cash->addLayout(totals);
-    const std::pair<int, const char *> labels[] = {{40, "電營收:0"}, {42, "實營收:0"}, {44, "支出金:0"}, {45, "差額金:0"}};
-    for (const auto &[index, caption] : labels) {
-        Label2[size_t(index)] = new QLabel(QString::fromUtf8(caption), this);
-        totals->addWidget(Label2[size_t(index)]);
+    // The text report and the cash registrations, each on a page of the
+    // window's whole width: a report line reads whole (wrapped) and every
+    // figure of a registration shows. Beside the pages' tabs, in sight on
+    // both: what the figures belong to, and the grid's totals.
+    Pages = new QTabWidget(this);
+    outer->addWidget(Pages, 1);
+    RTBox = new TextFileView(Pages);
+    Pages->addTab(RTBox, QStringLiteral("詳細報表"));
+    HFGrid = new FlexGrid(Pages);
+    Pages->addTab(HFGrid, QStringLiteral("實際營收登記記錄"));
+    auto *totals = new QWidget(Pages);
+    auto *totalsRow = new QHBoxLayout(totals);
+    totalsRow->setContentsMargins(4, 0, 4, 0);
+    RunState = new QLabel(QStringLiteral("尚未〔開始統計〕"), totals);
+    totalsRow->addWidget(RunState);
+    totalsRow->addSpacing(16);
+    for (const auto &[index, caption] : kTotals) {
+        Label2[size_t(index)] = new QLabel(QString::fromUtf8(caption) + QLatin1Char('0'), totals);
+        totalsRow->addWidget(Label2[size_t(index)]);
     }
-    totals->addStretch(1);
+    Pages->setCornerWidget(totals, Qt::TopRightCorner);
 
     // The cash counted at the end of the shift, beside the amount boxes: the
     // text report and the grid below take the window's whole width.
@@ -206,10 +190,12 @@ Frm_OrderAllco::Frm_OrderAllco()
         form->addWidget(box, place, 1);
         ++place;
     }
-    for (int i : {0, 1}) {
+    // 電腦營收 is the last run's, never typed.
+    for (int i : {0, 1, 2}) {
         Txtco[size_t(i)]->setReadOnly(true);
         Txtco[size_t(i)]->setFocusPolicy(Qt::ClickFocus);
     }
+    Txtco[2]->setToolTip(QStringLiteral("由〔開始統計〕算出"));
     Command1 = new QPushButton(QStringLiteral("登記-實際營收"), register_);
     form->addWidget(Command1, 8, 0, 1, 2);
     form->setRowStretch(9, 1);
@@ -222,7 +208,7 @@ Frm_OrderAllco::Frm_OrderAllco()
         return true;
     });
     publicMod::setTabOrder({Opta[0], DTPa[0], Opta[1], DTPa[1], Opta[2], DTPa[2], DTPa[3], Chk, Cmba, Chka[0], Chka[1],
-                           Txtco[4], Txtco[2], Txtco[5], Txtco[3], Txtco[6], Txtco[7], Command1});
+                           Txtco[4], Txtco[5], Txtco[3], Txtco[6], Txtco[7], Command1});
 
     // Load: today everywhere, staff mode, one day.
     for (QDateEdit *d : DTPa)
@@ -235,7 +221,6 @@ Frm_OrderAllco::Frm_OrderAllco()
     if (StaffSession.right(39)) {
         // 交班統計鎖定個人: the own accounts only.
         Chk->setChecked(true);
-        Cmba->setCurrentIndex(Cmba->findText(StaffSession.StaffName, Qt::MatchExactly));
         Chk->setEnabled(false);
         Cmba->setEnabled(false);
     }
@@ -253,8 +238,11 @@ void Frm_OrderAllco::LoadStaffList()
     const std::optional<QStringList> names = ShiftReport::staffNames(&error);
     if (!names)
         Msg::show(QStringLiteral("員工名單無法讀取:") + error, Msg::Warning, {}, Msg::Ok, this);
-    Cmba->addItems(names.value_or(QStringList{}));
-    Cmba->setCurrentIndex(Cmba->count() > 0 ? 0 : -1);
+    const QStringList entries = ShiftReport::staffEntries(names.value_or(QStringList{}), StaffSession.StaffName);
+    Cmba->addItems(entries);
+    // The person who closes the shift, else the first name.
+    const int own = StaffSession.StaffName.isEmpty() ? -1 : int(entries.indexOf(StaffSession.StaffName));
+    Cmba->setCurrentIndex(own >= 0 ? own : (Cmba->count() > 0 ? 0 : -1));
 }
 
 void Frm_OrderAllco::Chk_Click()
@@ -291,131 +279,90 @@ std::optional<ShiftReport::Filter> Frm_OrderAllco::filter()
 void Frm_OrderAllco::runStatistics()
 {
     const std::optional<ShiftReport::Filter> f = filter();
-    if (f) {
-        // Off the screen's thread: a year of the shop's records takes a while.
-        // Both files are written as the rows are read and put in place only
-        // by a run that was not stopped; meanwhile the text's first page
-        // shows. A stopped run leaves the boxes, the text and the files of
-        // the last one.
-        stopLoading();
-        ShiftReport::FileRun run;
-        const QString staffName = StaffSession.StaffName;
-        // The first page arrives from the run's thread; once the run is over
-        // a late one is not shown.
-        const auto running = std::make_shared<bool>(true);
-        const QPointer<Frm_OrderAllco> self(this);
-        const BackgroundJob::Outcome outcome = JobProgress::run(this, windowTitle(), [&](BackgroundJob &job) {
-            run = ShiftReport::runIntoFiles(*f, staffName, &job, [self, running](const QStringList &lines) {
-                QMetaObject::invokeMethod(
-                    self.data(),
-                    [self, running, lines] {
-                        if (self && *running)
-                            self->showFirstPage(lines);
-                    },
-                    Qt::QueuedConnection);
-            });
-        });
-        *running = false;
-        const bool stopped = outcome != BackgroundJob::Outcome::Done || run.result.stopped;
-        endFirstPage(stopped);
-        if (stopped)
-            return;
-        const ShiftReport::Result &result = run.result;
-        m_boxes = result.boxes;
-        m_boxTexts = ShiftSummary::textsOf(result);
-        for (int i = 0; i < ShiftReport::kBoxCount; ++i)
-            Txt[size_t(i)]->setText(m_boxTexts[size_t(i)]);
-        // The computed takings, and the counted ones for the clerk to correct.
-        Txtco[2]->setText(m_boxTexts[12]);
-        Txtco[3]->setText(m_boxTexts[12]);
-        m_boothText = ShiftReport::boothText(result);
-        TxtBooth->setText(m_boothText);
-        if (!run.written) {
-            m_writeError = run.error;
-            Msg::show(QStringLiteral("詳細報表無法寫入:\n") + run.error, Msg::Warning, {}, Msg::Ok, this);
-        } else {
-            m_writeError.clear();
-        }
-        loadText();
-        if (!result.errors.isEmpty())
-            Msg::show(QStringLiteral("下列項目無法讀取,其金額未計入:\n") + result.errors.join(QLatin1Char('\n')),
-                      Msg::Warning, {}, Msg::Ok, this);
-    } else {
-        stopLoading();
+    if (!f) {
+        // No earlier run's text without a staff member, but the registrations all the same.
         RTBox->clear();
+        ListCashRecords();
+        return;
     }
-    // No earlier run's text without a staff member, but the registrations all the same.
+    // Off the screen's thread: a year of the shop's records takes a while.
+    // Both files are written as the rows are read and put in place only by
+    // a run that was not stopped; meanwhile the text's first page shows.
+    ShiftReport::FileRun run;
+    const QString staffName = StaffSession.StaffName;
+    // The first page arrives from the run's thread; once the run is over a
+    // late one is not shown.
+    const auto running = std::make_shared<bool>(true);
+    const QPointer<Frm_OrderAllco> self(this);
+    // While it runs nothing of the run before stays in sight.
+    clearFigures();
+    RunState->setText(QStringLiteral("統計中:") + ShiftReport::rangeText(*f, ShiftReport::periodOf(*f)));
+    RunState->setStyleSheet(QString());
+    const BackgroundJob::Outcome outcome = JobProgress::run(this, windowTitle(), [&](BackgroundJob &job) {
+        run = ShiftReport::runIntoFiles(*f, staffName, &job, [self, running](const QStringList &lines) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, running, lines] {
+                    if (self && *running)
+                        self->RTBox->setLines(lines);
+                },
+                Qt::QueuedConnection);
+        });
+    });
+    *running = false;
+    if (outcome != BackgroundJob::Outcome::Done || run.result.stopped) {
+        // The run's first page goes too: nothing of it is kept.
+        m_stopped = true;
+        clearFigures();
+        RTBox->setLines({kStopped});
+        RunState->setText(kStoppedState);
+        RunState->setStyleSheet(QStringLiteral("color: #C00000;"));
+        return;
+    }
+    m_stopped = false;
+    const ShiftReport::Result &result = run.result;
+    m_boxes = result.boxes;
+    m_boxTexts = ShiftSummary::textsOf(result);
+    for (int i = 0; i < ShiftReport::kBoxCount; ++i)
+        Txt[size_t(i)]->setText(m_boxTexts[size_t(i)]);
+    // The computed takings, and the counted ones for the clerk to correct.
+    m_computed = CashRegister::Computed{*f, result.boxes[12], result.errors.isEmpty()};
+    Txtco[2]->setText(m_boxTexts[12]);
+    Txtco[3]->setText(m_boxTexts[12]);
+    m_boothText = ShiftReport::boothText(result);
+    TxtBooth->setText(m_boothText);
+    RunState->setText(QStringLiteral("統計結果:") + ShiftReport::rangeText(*f, result.period));
+    RunState->setStyleSheet(QString());
+    if (!run.written) {
+        m_writeError = run.error;
+        RTBox->clear();
+        Msg::show(QStringLiteral("詳細報表無法寫入:\n") + run.error, Msg::Warning, {}, Msg::Ok, this);
+    } else {
+        m_writeError.clear();
+        RTBox->openLegacy(ShiftReport::textFilePath());
+    }
+    if (!result.errors.isEmpty())
+        Msg::show(QStringLiteral("下列項目無法讀取,其金額未計入:\n") + result.errors.join(QLatin1Char('\n')),
+                  Msg::Warning, {}, Msg::Ok, this);
     ListCashRecords();
 }
 
-void Frm_OrderAllco::showFirstPage(const QStringList &lines)
+void Frm_OrderAllco::clearFigures()
 {
-    if (m_keptText)
-        return;
-    // The shown text set aside whole (the box would drop its own document).
-    m_keptText = RTBox->document();
-    m_keptText->setParent(this);
-    auto *page = new QTextDocument(this);
-    page->setDocumentLayout(new QPlainTextDocumentLayout(page));
-    page->setUndoRedoEnabled(false);
-    page->setPlainText(lines.join(QLatin1Char('\n')));
-    RTBox->setDocument(page);
-}
-
-void Frm_OrderAllco::endFirstPage(bool stopped)
-{
-    if (!m_keptText)
-        return;
-    QTextDocument *page = RTBox->document();
-    if (stopped) {
-        RTBox->setDocument(m_keptText);
-        delete page;
-    } else {
-        delete m_keptText;
-    }
-    m_keptText = nullptr;
-}
-
-void Frm_OrderAllco::stopLoading()
-{
-    m_loading->stop();
-    m_reader.reset();
-}
-
-void Frm_OrderAllco::loadText()
-{
-    stopLoading();
+    m_computed.reset();
+    m_boxes = {};
+    m_boxTexts = {};
+    for (QLineEdit *box : Txt)
+        box->clear();
+    m_boothText.clear();
+    TxtBooth->clear();
+    for (int i : {2, 3})
+        Txtco[size_t(i)]->clear();
     RTBox->clear();
-    const QString path = ShiftReport::textFilePath();
-    if (!QFileInfo(path).isFile())
-        return;
-    m_reader = std::make_unique<TextFiles::LegacyReader>(path);
-    if (!m_reader->open()) {
-        m_reader.reset();
-        return;
-    }
-    loadPiece();
-}
-
-void Frm_OrderAllco::loadPiece()
-{
-    QString piece;
-    if (!m_reader || !m_reader->next(&piece)) {
-        stopLoading();
-        return;
-    }
-    if (RTBox->document()->isEmpty()) {
-        RTBox->setPlainText(piece);
-    } else {
-        // At the end, the operator's place in the text left where it is.
-        QTextCursor end(RTBox->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(piece);
-    }
-    if (m_reader->atEnd())
-        stopLoading();
-    else if (!m_loading->isActive())
-        m_loading->start();
+    HFGrid->setData(CashRegister::headers(), {});
+    showRegistrationCount(0);
+    for (const auto &[index, caption] : kTotals)
+        Label2[size_t(index)]->setText(QString::fromUtf8(caption));
 }
 
 void Frm_OrderAllco::ListCashRecords()
@@ -423,7 +370,7 @@ void Frm_OrderAllco::ListCashRecords()
     const ShiftReport::Filter f = choices();
     CashRegister::Records records;
     if (f.byStaff && Cmba->currentIndex() < 0)
-        records.headers = CashRegister::list(ShiftReport::Filter{}).headers;  // nobody chosen: nothing listed
+        records.headers = CashRegister::headers();  // nobody chosen: nothing listed
     else
         records = CashRegister::list(f);
     QList<QVariantList> rows;
@@ -437,7 +384,7 @@ void Frm_OrderAllco::ListCashRecords()
     for (int i = 1; i < HFGrid->Rows(); ++i)
         HFGrid->setTextMatrix(i, 0, QString::number(i));
     MSHFGIRDMod::fitColumns(HFGrid);
-    fitCashGrid();
+    showRegistrationCount(int(records.rows.size()));
     Label2[40]->setText(CashRegister::totalCaption(QStringLiteral("電營收:"), records.computed));
     Label2[42]->setText(CashRegister::totalCaption(QStringLiteral("實營收:"), records.actual));
     Label2[44]->setText(CashRegister::totalCaption(QStringLiteral("支出金:"), records.expenses));
@@ -446,31 +393,26 @@ void Frm_OrderAllco::ListCashRecords()
         Msg::show(QStringLiteral("實際營收登記記錄無法讀取:\n") + records.error, Msg::Warning, {}, Msg::Ok, this);
 }
 
-void Frm_OrderAllco::fitCashGrid()
+void Frm_OrderAllco::showRegistrationCount(int rows)
 {
-    // Every figure of a registration in sight, up to 實際營收; the remark,
-    // last, shows its start and scrolls. The text keeps its least width and
-    // the window its size (a wider grid would push it off a small screen).
-    const int cols = HFGrid->columnCount();
-    int need = 2 * HFGrid->frameWidth() + HFGrid->verticalScrollBar()->sizeHint().width();
-    if (HFGrid->verticalHeader()->isVisible())
-        need += HFGrid->verticalHeader()->width();
-    for (int c = 0; c < cols; ++c)
-        need += c + 1 < cols ? HFGrid->columnWidth(c) : std::min(HFGrid->columnWidth(c), kRemarkShown);
-    const int room = m_bottom->geometry().width() - kTextLeast - std::max(0, m_bottom->spacing());
-    HFGrid->setMinimumWidth(std::max(0, std::min(need, room)));
+    Pages->setTabText(1, QStringLiteral("實際營收登記記錄(%1筆)").arg(rows));
 }
 
 void Frm_OrderAllco::Command1_Click()
 {
+    // Nothing to ask about when the run cannot be registered.
+    if (const PostingResult r = CashRegister::registrable(m_computed, StaffSession.StaffName); r.refused()) {
+        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
     if (!Msg::ask(QStringLiteral("確定要登記<每班(日)實際營收>?"), QStringLiteral("每班(日)實際營收"), this))
         return;
-    const CashRegister::Entry entry{Txtco[4]->text(), Txtco[2]->text(), Txtco[3]->text(),
-                                    Txtco[5]->text(), Txtco[6]->text(), Txtco[7]->text()};
-    const PostingResult r = CashRegister::registerCash(entry, StaffSession.StaffName);
+    const CashRegister::Entry entry{Txtco[4]->text(), Txtco[3]->text(), Txtco[5]->text(), Txtco[6]->text(),
+                                    Txtco[7]->text()};
+    const PostingResult r = CashRegister::registerCash(entry, m_computed, StaffSession.StaffName);
     if (r.refused()) {
         Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
-        if (r.reason >= 2 && r.reason <= 6)
+        if (r.reason >= 3 && r.reason <= 6)
             Txtco[size_t(r.reason)]->setFocus();
         return;
     }
@@ -479,6 +421,8 @@ void Frm_OrderAllco::Command1_Click()
         Msg::show(QStringLiteral("實際營收未能登記,請再試一次:\n") + r.message, Msg::Warning, {}, Msg::Ok, this);
         return;
     }
+    // Registered once: another registration needs another run.
+    m_computed.reset();
     for (int i = 2; i <= 6; ++i)
         Txtco[size_t(i)]->setText(QStringLiteral("0"));
     Txtco[7]->clear();
@@ -487,6 +431,10 @@ void Frm_OrderAllco::Command1_Click()
 
 void Frm_OrderAllco::WriteSummaryReport()
 {
+    if (m_stopped) {
+        Msg::show(kStopped, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
     const std::optional<ShiftReport::Filter> f = filter();
     if (!f)
         return;  // nothing written, and no earlier page opened in its place
@@ -500,6 +448,11 @@ void Frm_OrderAllco::WriteSummaryReport()
 
 void Frm_OrderAllco::showDetailPage()
 {
+    // The page on disk is an earlier run's.
+    if (m_stopped) {
+        Msg::show(kStopped, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
     if (!m_writeError.isEmpty()) {
         Msg::show(QStringLiteral("詳細報表未能寫入,無法顯示:\n") + m_writeError, Msg::Warning, {}, Msg::Ok, this);
         return;

@@ -8,9 +8,14 @@
 // and the grid lists the registrations of the staff and range with totals.
 // 加入進書金額 and 加入退書金額 add the stock-in and supplier-return sections;
 // unticked, their boxes show empty.
-// Opened by the main menu's 交班統計 (no right); right U39 locks the staff
-// filter to the logged-in staff member.
+// Opened by the main menu's 交班統計 (no right) on the logged-in staff
+// member, also a built-in login's; right U39 locks the staff filter to them.
+// A stopped run leaves nothing of an earlier one: the boxes empty, the text
+// and the grid cleared, the window saying so; 電腦營收 is the figure of the
+// last run that went to its end, and only such a run of the logged-in staff
+// member up to today can be registered.
 
+#include "reports/CashRegister.h"
 #include "reports/ShiftReport.h"
 #include "reports/ShiftSummary.h"
 #include "ui/MenuChildWindow.h"
@@ -18,23 +23,17 @@
 #include <array>
 #include <memory>
 
-namespace TextFiles {
-class LegacyReader;
-}
-
 class FlexGrid;
 class GlossButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTextDocument;
-class QTimer;
+class QTabWidget;
+class TextFileView;
 
 class Frm_OrderAllco : public MenuChildWindow {
     Q_OBJECT
@@ -53,8 +52,13 @@ public:
     // Beside 營收金額 and outside it: the booth and food bills of the same
     // staff and days (包廂帳目(另計)), for the clerk counting the till.
     QLineEdit *TxtBooth = nullptr;
-    QPlainTextEdit *RTBox = nullptr;
+    // The text report, read from its file as it is scrolled to.
+    TextFileView *RTBox = nullptr;
+    // What the figures shown belong to: the last run's staff and range, or
+    // that the last run was stopped and left nothing.
+    QLabel *RunState = nullptr;
     FlexGrid *HFGrid = nullptr;            // the cash registrations
+    QTabWidget *Pages = nullptr;           // the text report, the registrations
     std::array<QLabel *, 46> Label2{};     // 40, 42, 44, 45: the grid's totals
     // 每班(日)實際營收-登記: 0 員工 and 1 日期 shown only; 4 零用金, 2 電腦營收,
     // 5 支出金, 3 實際營收, 6 差額金, 7 備註.
@@ -73,29 +77,22 @@ public:
     ShiftReport::Filter choices() const;
     // The amounts of the last run, as the boxes show them.
     const ShiftReport::Boxes &boxes() const { return m_boxes; }
+    // The run whose 營收金額 a registration takes; none after a stop.
+    const std::optional<CashRegister::Computed> &computed() const { return m_computed; }
 
 private:
     void runStatistics();
     void showDetailPage();
-    // The grid as wide as the registrations' figures, the text beside it kept readable.
-    void fitCashGrid();
-    // The text file into RTBox a piece at a time: the first at once, the
-    // rest between the screen's other work, so a year's text (tens of MB)
-    // never holds the screen; scrolling reaches each line once it is in.
-    void loadText();
-    void loadPiece();
-    void stopLoading();
-    // While a run goes on: its text's first page in RTBox, the last run's
-    // text kept aside to come back when the run is stopped.
-    void showFirstPage(const QStringList &lines);
-    void endFirstPage(bool stopped);
+    // Nothing of a run in sight: the boxes empty, the text and the grid of
+    // registrations cleared, nothing to register.
+    void clearFigures();
+    // The registrations' page names how many it lists.
+    void showRegistrationCount(int rows);
 
     ShiftReport::Boxes m_boxes{};
     ShiftSummary::BoxTexts m_boxTexts = ShiftSummary::zeros();
     QString m_boothText = QStringLiteral("0");
     QString m_writeError;  // the last run's files could not be written
-    QHBoxLayout *m_bottom = nullptr;  // the text report and the cash grid
-    std::unique_ptr<TextFiles::LegacyReader> m_reader;  // the text still to load
-    QTimer *m_loading = nullptr;
-    QTextDocument *m_keptText = nullptr;  // the last run's text during a run's first page
+    std::optional<CashRegister::Computed> m_computed;
+    bool m_stopped = false;  // the last run was stopped: no pages of it to show
 };

@@ -1198,6 +1198,13 @@ std::optional<QStringList> staffNames(QString *error)
     return names;
 }
 
+QStringList staffEntries(const QStringList &names, const QString &loggedIn)
+{
+    if (loggedIn.isEmpty() || names.contains(loggedIn))
+        return names;
+    return QStringList{loggedIn} + names;
+}
+
 bool timedPaidInPoints(const QVariant &paymentMode, const QVariant &remark)
 {
     if (!paymentMode.isNull())

@@ -232,6 +232,10 @@ std::optional<QString> readTextFile(QString *error = nullptr);
 
 // The staff box's entries: 員工權限.姓名 in order, a null name as "".
 std::optional<QStringList> staffNames(QString *error = nullptr);
+// The staff box's entries for a login: the names, and the logged-in name
+// first when it is not among them (a built-in login has no 員工權限 row, yet
+// its records carry its name).
+QStringList staffEntries(const QStringList &names, const QString &loggedIn);
 
 // Whether a timed reading was paid in points: its payment mode when recorded
 // (1 points, else money), on older rows the remark holding "VIP".

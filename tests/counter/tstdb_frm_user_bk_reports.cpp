@@ -204,14 +204,18 @@ private slots:
 
     // The run goes off the screen's thread with its progress window; the
     // screen's timers run meanwhile (here one clicks 停止). A stopped run
-    // keeps the grid of the last one and says it left nothing; run to its
-    // end, the grid and the page are the whole run's.
-    void stoppedRunKeepsTheLastGridAndWritesNothing()
+    // shows nothing of the last one (report 24 stopped at once under its
+    // caption, report 4's rows gone, no chart of them) and says it left
+    // nothing; run to its end, the grid and the page are the whole run's.
+    void stoppedRunShowsNothingOfTheLastAndWritesNothing()
     {
-        auto clickStopSoon = [this] {
-            QTimer::singleShot(0, w, [this] {
+        // The rows in sight while a run goes, looked at as 停止 is clicked.
+        int rowsWhileRunning = -1;
+        auto clickStopSoon = [this, &rowsWhileRunning] {
+            QTimer::singleShot(0, w, [this, &rowsWhileRunning] {
                 auto *box = w->findChild<QDialog *>(JobProgress::kObjectName);
                 QVERIFY(box && box->isVisible());
+                rowsWhileRunning = shownRows();
                 for (QPushButton *b : box->findChildren<QPushButton *>())
                     if (b->text() == JobProgress::kStopCaption)
                         b->click();
@@ -225,9 +229,19 @@ private slots:
         clickStopSoon();
         w->CBut_Click(0);
         QVERIFY(!w->findChild<QDialog *>(JobProgress::kObjectName));
-        QCOMPARE(shownRows(), 3);
-        QCOMPARE(column(1), (QStringList{"書B1", "書B2"}));
+        QVERIFY(shownRows() <= 1);
         QVERIFY(w->TxtSumMsg->text().endsWith(CounterReports::stoppedLine(w->ReportTitle) + QStringLiteral("\r\n")));
+
+        choose(24);
+        clickStopSoon();
+        w->CBut_Click(0);
+        QVERIFY(w->ReportTitle.contains(QStringLiteral("暢銷書籍")));
+        QVERIFY(rowsWhileRunning >= 0 && rowsWhileRunning <= 1);
+        QVERIFY(shownRows() <= 1);
+        QVERIFY(!w->CBut[2]->isEnabled());
+        QVERIFY(w->TxtSumMsg->text().endsWith(CounterReports::stoppedLine(w->ReportTitle) + QStringLiteral("\r\n")));
+
+        choose(4);
 
         const QString page = ShopFolder::file(CounterReports::kPageFile);
         QFile::remove(page);

@@ -1,6 +1,8 @@
 // The cash registration: one row per registration under the logged-in staff
-// member, the five amounts checked first, a failed insert reported; the list
-// of registrations by staff and range with its four totals.
+// member, its 電腦營收 the revenue of a finished run (none, or one with a
+// section unread, is refused before the four typed amounts are checked), a
+// failed insert reported; the list of registrations by staff and range with
+// its four totals.
 #include "ShopRows.h"
 #include "TestShop.h"
 
@@ -38,8 +40,14 @@ ShiftReport::Filter filterOf(bool byStaff, const QString &staff, ShiftReport::Ra
 
 Entry counted(const QString &remark = {})
 {
-    return Entry{QStringLiteral("1000"), QStringLiteral("2350.5"), QStringLiteral("2300"), QStringLiteral("120"),
-                 QStringLiteral("-50"), remark};
+    return Entry{QStringLiteral("1000"), QStringLiteral("2300"), QStringLiteral("120"), QStringLiteral("-50"), remark};
+}
+
+// 小美's run of today, 2350.5 computed.
+std::optional<Computed> todaysRun(bool complete = true)
+{
+    return Computed{filterOf(true, QStringLiteral("小美"), ShiftReport::Range::Day), *Money::parse(QStringLiteral("2350.5")),
+                    complete};
 }
 }  // namespace
 
@@ -62,9 +70,9 @@ private slots:
 
     void twoRegistrationsWriteTwoRows()
     {
-        QVERIFY(registerCash(counted(QStringLiteral("晚班")), QStringLiteral("小美")).done());
+        QVERIFY(registerCash(counted(QStringLiteral("晚班")), todaysRun(), QStringLiteral("小美")).done());
         Clock::set(QDateTime(QDate(2024, 2, 29), QTime(22, 0, 0)));
-        QVERIFY(registerCash(counted(), QStringLiteral("小美")).done());
+        QVERIFY(registerCash(counted(), todaysRun(), QStringLiteral("小美")).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄 WHERE 員工 = '小美'")), 2);
         QCOMPARE(value(QStringLiteral("SELECT 日期 FROM 每日銀收記錄 WHERE 備註 = '晚班'")).toString(),
                  QStringLiteral("2024-02-29 21:30:05"));
@@ -77,14 +85,13 @@ private slots:
 
     void aBoxThatIsNoNumberIsRefused_data()
     {
-        QTest::addColumn<int>("field");  // which of the five, in the message's order
+        QTest::addColumn<int>("field");  // which of the four typed, in the message's order
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("box");
         QTest::newRow("empty petty cash") << 0 << "" << 4;
-        QTest::newRow("computed with letters") << 1 << "12a" << 2;
-        QTest::newRow("actual with grouping") << 2 << "1,000" << 3;
-        QTest::newRow("expenses blank") << 3 << " " << 5;
-        QTest::newRow("difference a dash") << 4 << "-" << 6;
+        QTest::newRow("actual with grouping") << 1 << "1,000" << 3;
+        QTest::newRow("expenses blank") << 2 << " " << 5;
+        QTest::newRow("difference a dash") << 3 << "-" << 6;
     }
     void aBoxThatIsNoNumberIsRefused()
     {
@@ -92,12 +99,36 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, box);
         Entry e = counted();
-        QString *fields[] = {&e.pettyCash, &e.computed, &e.actual, &e.expenses, &e.difference};
+        QString *fields[] = {&e.pettyCash, &e.actual, &e.expenses, &e.difference};
         *fields[field] = text;
-        const PostingResult r = registerCash(e, QStringLiteral("小美"));
+        const PostingResult r = registerCash(e, todaysRun(), QStringLiteral("小美"));
         QVERIFY(r.refused());
         QCOMPARE(r.message, kNotNumbers);
         QCOMPARE(r.reason, box);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄")), 0);
+    }
+
+    // Without a finished run, or with one whose sections were not all read,
+    // nothing is registered, whatever the boxes hold.
+    void theRunComesFirst_data()
+    {
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("no run") << false << true << int(NoFinishedRun);
+        QTest::newRow("a section unread") << true << false << int(PartialRun);
+    }
+    void theRunComesFirst()
+    {
+        QFETCH(bool, run);
+        QFETCH(bool, complete);
+        QFETCH(int, reason);
+        Entry e = counted();
+        e.actual = QStringLiteral("十元");
+        const PostingResult r = registerCash(e, run ? todaysRun(complete) : std::nullopt, QStringLiteral("小美"));
+        QVERIFY(r.refused());
+        QCOMPARE(r.reason, reason);
+        QCOMPARE(registrable(run ? todaysRun(complete) : std::nullopt, QStringLiteral("小美")).reason, reason);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄")), 0);
     }
 
@@ -105,7 +136,7 @@ private slots:
     void aFailedInsertIsReported()
     {
         exec(QStringLiteral("DROP TABLE 每日銀收記錄"));
-        const PostingResult r = registerCash(counted(), QStringLiteral("小美"));
+        const PostingResult r = registerCash(counted(), todaysRun(), QStringLiteral("小美"));
         QVERIFY(r.failed());
         QVERIFY(!r.message.isEmpty());
     }

@@ -140,8 +140,13 @@ Money registerDay()
 {
     Clock::set(QDateTime(kDay, QTime(22, 0)));
     const Money revenue = revenueOf(kDay);
+    ShiftReport::Filter f;
+    f.staff = kStaff;
+    f.range = ShiftReport::Range::Day;
+    f.day = f.month = f.from = f.to = kDay;
     const PostingResult r = CashRegister::registerCash(
-        {QStringLiteral("0"), revenue.text(), revenue.text(), QStringLiteral("0"), QStringLiteral("0"), QString()}, kStaff);
+        {QStringLiteral("0"), revenue.text(), QStringLiteral("0"), QStringLiteral("0"), QString()},
+        CashRegister::Computed{f, revenue, true}, kStaff);
     if (!r)
         qFatal("registration: %s", qPrintable(r.message));
     return revenue;

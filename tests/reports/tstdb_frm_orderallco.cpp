@@ -1,6 +1,9 @@
-// The shift accounts window: its start state, the staff lock of right U39, a
-// run into the boxes, the text box and the page, and the refusals; the
-// summary page, the cash registration and the grid of registrations.
+// The shift accounts window: its start state on the logged-in staff member
+// (a built-in login's too), the staff lock of right U39, a run into the
+// boxes, the text view and the page, a stopped run that shows nothing of
+// the last one, and the refusals; the summary page, the cash registration
+// (only of a finished run of the own staff up to today) and the grid of
+// registrations.
 #include "JobStop.h"
 #include "ShopRows.h"
 #include "TestShop.h"
@@ -13,6 +16,7 @@
 #include "io/TextFiles.h"
 #include "reports/Frm_OrderAllco.h"
 #include "ui/FlexGrid.h"
+#include "ui/TextFileView.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -21,7 +25,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -72,8 +75,10 @@ private slots:
         shop.reset();
     }
 
-    void opensOnTodayForTheFirstStaffMember()
+    // On the logged-in staff member, not the first name of the list.
+    void opensOnTodayForTheLoggedInStaffMember()
     {
+        StaffSession.StaffName = QStringLiteral("阿強");
         std::unique_ptr<Frm_OrderAllco> w(open());
         QCOMPARE(w->windowTitle(), QStringLiteral("交班統計帳目"));
         QVERIFY(w->Chk->isChecked());
@@ -83,8 +88,10 @@ private slots:
             QCOMPARE(d->date(), kToday);
         QVERIFY(!w->Chka[0]->isChecked() && !w->Chka[1]->isChecked());
         QCOMPARE(w->Cmba->count(), 2);
-        QCOMPARE(w->Cmba->currentIndex(), 0);
+        QCOMPARE(w->Cmba->currentText(), QStringLiteral("阿強"));
         QVERIFY(w->Cmba->isEnabled());
+        QVERIFY(!w->computed());
+        QVERIFY(w->Txtco[2]->isReadOnly());
         for (QLineEdit *box : w->Txt)
             QCOMPARE(box->text(), QStringLiteral("0"));
         w->Chk->click();
@@ -103,31 +110,52 @@ private slots:
         QCOMPARE(w->Cmba->currentText(), QStringLiteral("小美"));
     }
 
-    // A name missing from the list leaves no entry chosen: the message alone,
-    // and no earlier run's text in the box.
-    void aNameMissingFromTheListIsRefused()
+    // A built-in login has no staff row, yet its records carry its name and
+    // it holds right U39: the box offers and locks that name, and the run
+    // and the registration are its own.
+    void aBuiltInLoginRunsAndRegistersItsOwnAccounts()
     {
-        StaffSession.U[39] = -1;
-        StaffSession.StaffName = QStringLiteral("新人");
+        StaffSession.clear();
+        StaffSession.account = StaffSessionRecord::Account::Demo;
+        StaffSession.StaffName = QStringLiteral("展示者");
+        StaffSession.U.fill(-1);
+        StaffSession.U[1] = 0;
+        exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金, 動作) "
+                            "VALUES ('展示者', '2024-02-29', '已租', 'A001', '零租', '海賊', '漫畫', 100, 1, 1500, 0, '外租')"));
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        QCOMPARE(w->Cmba->currentText(), QStringLiteral("展示者"));
+        QCOMPARE(w->Cmba->count(), 3);
+        QVERIFY(!w->Cmba->isEnabled() && !w->Chk->isEnabled() && w->Chk->isChecked());
+        w->CMDBut_Click(2);
+        QCOMPARE(messagesSaying(kNoStaff), 0);
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("15"));
+        QCOMPARE(w->Txtco[2]->text(), QStringLiteral("15"));
+        QVERIFY(w->RunState->text().contains(QStringLiteral("展示者/2024-02-29")));
+        w->Command1_Click();
+        QCOMPARE(messagesSaying(QStringLiteral("已登記完成")), 1);
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄 WHERE 員工 = '展示者' AND 電腦營收 = 1500")),
+                 1);
+    }
+
+    // Nobody logged in and no staff rows: no entry to choose, the message
+    // alone for staff and for all staff, no earlier run's text in the view.
+    void noStaffEntryIsRefused()
+    {
+        StaffSession.StaffName.clear();
+        exec(QStringLiteral("DELETE FROM 員工權限"));
         QVERIFY(TextFiles::writeLegacyLines(QDir(shop->folder()).filePath(QStringLiteral("ALL_orderFile.txt")),
                                             {QStringLiteral("■上次的記錄■")}));
         std::unique_ptr<Frm_OrderAllco> w(open());
         QCOMPARE(w->Cmba->currentIndex(), -1);
-        w->RTBox->setPlainText(QStringLiteral("上次的記錄"));
+        w->RTBox->setLines({QStringLiteral("上次的記錄")});
         w->CMDBut_Click(2);
         QCOMPARE(messagesSaying(kNoStaff), 1);
         QCOMPARE(Msg::history().size(), 1);
-        QVERIFY(w->RTBox->toPlainText().isEmpty());
-    }
-
-    void anEmptyStaffListIsRefusedForAllStaffToo()
-    {
-        exec(QStringLiteral("DELETE FROM 員工權限"));
-        std::unique_ptr<Frm_OrderAllco> w(open());
+        QCOMPARE(w->RTBox->lineCount(), 0);
         w->Chk->click();
         QVERIFY(!w->Chk->isChecked());
         w->CMDBut_Click(2);
-        QCOMPARE(messagesSaying(kNoStaff), 1);
+        QCOMPARE(messagesSaying(kNoStaff), 2);
         QVERIFY(!QFile::exists(QDir(shop->folder()).filePath(QStringLiteral("order-b.html"))));
     }
 
@@ -157,10 +185,12 @@ private slots:
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("35"));
     }
 
-    // A run stopped after its text's first page showed: the text, the boxes
-    // and both files of the run before come back as they were. Its first
-    // page was in the box meanwhile.
-    void aStoppedRunPutsBackTheLastRun()
+    // A run stopped after its text's first page showed: nothing of the run
+    // before stays in sight (boxes empty, the text and the grid cleared, the
+    // window saying it stopped), the registration and both pages are
+    // refused, and the files of the run before stay on disk as they were.
+    // Its first page was in the view meanwhile.
+    void aStoppedRunShowsNothingOfTheLastRun()
     {
         {
             Transaction tx;
@@ -177,10 +207,12 @@ private slots:
         w->show();
         w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("小美")));
         w->CMDBut_Click(2);  // the day, 小美's
-        const QString text = w->RTBox->toPlainText();
-        QVERIFY(text.contains(QStringLiteral("零租金：75元")));
-        const QString rent = w->Txt[2]->text();
-        QCOMPARE(rent, QStringLiteral("75"));
+        QVERIFY(w->RTBox->toPlainText().contains(QStringLiteral("零租金：75元")));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("75"));
+        exec(QStringLiteral("INSERT INTO 每日銀收記錄 (員工, 日期, 零用金, 電腦營收, 實際營收, 支出, 差額, 備註) "
+                            "VALUES ('小美', '2024-02-29 12:00:00', 0, 100, 100, 0, 0, '')"));
+        w->CMDBut_Click(2);
+        QCOMPARE(w->HFGrid->Rows(), 2);
         const QString textPath = QDir(shop->folder()).filePath(QStringLiteral("ALL_orderFile.txt"));
         const QString pagePath = QDir(shop->folder()).filePath(QStringLiteral("order-b.html"));
         QFile textFile(textPath), pageFile(pagePath);
@@ -193,11 +225,13 @@ private slots:
         // All staff, the month: stopped once its expenses were read.
         // What the box shows, looked at while the screen waits for the run.
         QStringList seen;
+        QSet<QString> rentSeen;  // 零租金額 while the run goes
         QTimer look;
         look.setInterval(1);
         connect(&look, &QTimer::timeout, w.get(), [&] {
             if (seen.isEmpty() || seen.last() != w->RTBox->toPlainText())
                 seen << w->RTBox->toPlainText();
+            rentSeen << w->Txt[2]->text();
         });
         look.start();
         w->Chk->click();
@@ -208,8 +242,29 @@ private slots:
             QVERIFY(stop.clicked());
         }
         look.stop();
-        QCOMPARE(w->RTBox->toPlainText(), text);
-        QCOMPARE(w->Txt[2]->text(), rent);
+        QCOMPARE(rentSeen, QSet<QString>{QString()});
+        QCOMPARE(w->RTBox->lineCount(), 1);
+        QVERIFY(w->RTBox->line(0).contains(QStringLiteral("已停止")));
+        QVERIFY(w->RunState->text().contains(QStringLiteral("已停止")));
+        for (QLineEdit *box : w->Txt)
+            QCOMPARE(box->text(), QString());
+        QCOMPARE(w->TxtBooth->text(), QString());
+        QCOMPARE(w->Txtco[2]->text(), QString());
+        QCOMPARE(w->Txtco[3]->text(), QString());
+        QCOMPARE(w->HFGrid->Rows(), 1);
+        QCOMPARE(w->Label2[40]->text(), QStringLiteral("電營收:"));
+        QVERIFY(!w->computed());
+        // Nothing of it, nor of the run before, can be registered or opened.
+        Msg::history().clear();
+        w->Txtco[3]->setText(QStringLiteral("75"));
+        w->Command1_Click();
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(Msg::history().first().text.contains(QStringLiteral("〔開始統計〕")));
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄")), 1);
+        w->CMDBut_Click(1);
+        w->CMDBut_Click(3);
+        QVERIFY(Shell::opened().isEmpty());
+        QCOMPARE(messagesSaying(QStringLiteral("已停止")), 2);
         QVERIFY(textFile.open(QIODevice::ReadOnly) && pageFile.open(QIODevice::ReadOnly));
         QCOMPARE(textFile.readAll(), textBytes);
         QCOMPARE(pageFile.readAll(), pageBytes);
@@ -279,10 +334,11 @@ private slots:
         QVERIFY(w->RTBox->height() >= 100);
     }
 
-    // A registration on a 1024 px wide window: the grid shows every figure
-    // of it, up to 實際營收, and the start of its remark; the text report
-    // beside it keeps its 368 px; the window keeps its size.
-    void theCashGridShowsItsFiguresBesideTheText()
+    // A registration on a 1024 px wide window: the grid's page shows every
+    // figure of it, up to 實際營收, and the start of its remark; the text
+    // report's page has the window's width for its lines (103 characters
+    // wrap there, none is cut); the window keeps its size.
+    void theCashGridAndTheTextEachHaveTheWidth()
     {
         exec(QStringLiteral("INSERT INTO 每日銀收記錄 (員工, 日期, 零用金, 電腦營收, 實際營收, 支出, 差額, 備註) "
                             "VALUES ('小美', '2024-02-29', 500000, 1234550, 1230000, 20000, -4550, ?)"),
@@ -294,6 +350,10 @@ private slots:
         w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("小美")));
         w->CMDBut_Click(2);
         QCOMPARE(w->HFGrid->Rows(), 2);
+        QCOMPARE(w->Pages->tabText(1), QStringLiteral("實際營收登記記錄(1筆)"));
+        QCOMPARE(w->Pages->currentWidget(), static_cast<QWidget *>(w->RTBox));
+        QVERIFY2(w->RTBox->width() >= 960, qPrintable(QString::number(w->RTBox->width())));
+        w->Pages->setCurrentIndex(1);
         QCoreApplication::processEvents();
         QCOMPARE(w->size(), QSize(1024, 568));
         // The grid's columns after its fixed one of row numbers.
@@ -309,7 +369,6 @@ private slots:
                                                                .arg(seen.width())));
         }
         QVERIFY(w->HFGrid->columnViewportPosition(last) + 40 <= seen.right());
-        QVERIFY2(w->RTBox->width() >= 368, qPrintable(QString::number(w->RTBox->width())));
     }
 
     // Run, register the counted cash, run again: the row is in the grid with
@@ -365,11 +424,73 @@ private slots:
         QCOMPARE(w->Label2[40]->text(), QStringLiteral("電營收:0"));
     }
 
+    // 電腦營收 only of a finished run of the logged-in staff member whose
+    // range ends today; any other run is refused before the question, and
+    // a registration needs a run of its own.
+    void onlyTheOwnRunUpToTodayRegisters_data()
+    {
+        QTest::addColumn<bool>("byStaff");
+        QTest::addColumn<QString>("staff");
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QDate>("last");  // the day, the month's day, the period's end
+        QTest::addColumn<int>("reason");  // 0: registered
+        using R = ShiftReport::Range;
+        QTest::newRow("own, today") << true << "小美" << int(R::Day) << kToday << 0;
+        QTest::newRow("own, period to today") << true << "小美" << int(R::Period) << kToday << 0;
+        QTest::newRow("own, this month ending today") << true << "小美" << int(R::Month) << kToday << 0;
+        QTest::newRow("other staff") << true << "阿強" << int(R::Day) << kToday << int(CashRegister::OtherStaff);
+        QTest::newRow("all staff") << false << "小美" << int(R::Day) << kToday << int(CashRegister::OtherStaff);
+        QTest::newRow("yesterday") << true << "小美" << int(R::Day) << kToday.addDays(-1) << int(CashRegister::OtherDay);
+        QTest::newRow("period to yesterday")
+            << true << "小美" << int(R::Period) << kToday.addDays(-1) << int(CashRegister::OtherDay);
+        QTest::newRow("last month") << true << "小美" << int(R::Month) << kToday.addMonths(-1) << int(CashRegister::OtherDay);
+    }
+    void onlyTheOwnRunUpToTodayRegisters()
+    {
+        QFETCH(bool, byStaff);
+        QFETCH(QString, staff);
+        QFETCH(int, range);
+        QFETCH(QDate, last);
+        QFETCH(int, reason);
+        exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金, 動作) "
+                            "VALUES ('阿強', ?, '已租', 'A002', '零租', '火影', '漫畫', 100, 1, 2000, 0, '外租')"),
+             {last.toString(Qt::ISODate)});
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->Cmba->setCurrentIndex(w->Cmba->findText(staff));
+        if (!byStaff)
+            w->Chk->click();
+        w->Opta[size_t(range)]->setChecked(true);
+        for (QDateEdit *d : w->DTPa)
+            d->setDate(last);
+        w->DTPa[2]->setDate(last.addDays(-3));
+        w->CMDBut_Click(2);
+        QVERIFY(w->computed());
+        Msg::history().clear();
+        w->Command1_Click();
+        if (reason) {
+            QCOMPARE(CashRegister::registrable(w->computed(), StaffSession.StaffName).reason, reason);
+            QCOMPARE(Msg::history().size(), 1);  // no question asked
+            QVERIFY(Msg::history().first().text.contains(QStringLiteral("〔開始統計〕")));
+            QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄")), 0);
+            return;
+        }
+        QCOMPARE(messagesSaying(QStringLiteral("已登記完成")), 1);
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄 WHERE 員工 = '小美'")), 1);
+        // Registered once: the next one wants a run of its own.
+        QVERIFY(!w->computed());
+        Msg::history().clear();
+        w->Command1_Click();
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄")), 1);
+    }
+
     // A box that is no number: the message, that box focused, nothing
     // written, every box as typed. No to the question does nothing.
     void aCashBoxThatIsNoNumber()
     {
         std::unique_ptr<Frm_OrderAllco> w(open());
+        w->CMDBut_Click(2);
+        Msg::history().clear();
         w->Txtco[5]->setText(QStringLiteral("十元"));
         w->Txtco[6]->clear();
         Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsNo); });
@@ -389,6 +510,7 @@ private slots:
     void aFailedRegistrationKeepsTheBoxes()
     {
         std::unique_ptr<Frm_OrderAllco> w(open());
+        w->CMDBut_Click(2);
         w->Txtco[3]->setText(QStringLiteral("2300"));
         w->Txtco[7]->setText(QStringLiteral("晚班"));
         exec(QStringLiteral("DROP TABLE 每日銀收記錄"));
@@ -400,7 +522,8 @@ private slots:
     }
 
     // 顯示項目金額 right after opening writes a page of zeros and opens it;
-    // without a staff entry it says so and opens no earlier page.
+    // without a staff entry (nobody logged in, no staff rows) it says so and
+    // opens no earlier page.
     void theSummaryPage()
     {
         const QString page = QDir(shop->folder()).filePath(QStringLiteral("order-a.html"));
@@ -410,8 +533,8 @@ private slots:
             QCOMPARE(Shell::opened(), QStringList{page});
             QVERIFY(Msg::history().isEmpty());
         }
-        StaffSession.U[39] = -1;
-        StaffSession.StaffName = QStringLiteral("新人");
+        StaffSession.StaffName.clear();
+        exec(QStringLiteral("DELETE FROM 員工權限"));
         std::unique_ptr<Frm_OrderAllco> w(open());
         w->CMDBut_Click(3);
         QCOMPARE(messagesSaying(kNoStaff), 1);
