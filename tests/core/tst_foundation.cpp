@@ -11,6 +11,7 @@
 #include "ui/publicMod.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QtTest>
 
 namespace {
@@ -59,6 +60,27 @@ private slots:
         QCOMPARE(c.password, QStringLiteral("s3cret"));
         QCOMPARE(c.port, 5432);
         QCOMPARE(c.database, QStringLiteral("TAMREL"));
+
+        // The shop connection's TLS: prefer unless set, a root certificate
+        // named in the shop folder, and a value libpq does not know refused.
+        QCOMPARE(c.sslmode, QStringLiteral("prefer"));
+        QVERIFY(c.sslrootcert.isEmpty());
+        QVERIFY(ShopDb::addConnection(c, QStringLiteral("tls")).connectOptions().contains(QStringLiteral("sslmode=prefer")));
+        QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral(" Verify-Full")));
+        QVERIFY(ini.SetValue(QStringLiteral("sslrootcert"), QStringLiteral("shop's root.crt")));
+        QString error;
+        c = DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(c.sslmode, QStringLiteral("verify-full"));
+        QCOMPARE(c.sslrootcert, ShopFolder::file(QStringLiteral("shop's root.crt")));
+        const QString options = ShopDb::addConnection(c, QStringLiteral("tls")).connectOptions();
+        QVERIFY2(options.contains(QStringLiteral("sslmode=verify-full")), qPrintable(options));
+        QVERIFY2(options.contains(QStringLiteral("sslrootcert='") + ShopFolder::file(QStringLiteral("shop\\'s root.crt")) + "'"),
+                 qPrintable(options));
+        QSqlDatabase::removeDatabase(QStringLiteral("tls"));
+        QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral("requir")));
+        DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QVERIFY(error.contains(QStringLiteral("sslmode=requir")));
     }
 
     void iniKeepsOtherSectionsAndKeys()
