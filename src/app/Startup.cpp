@@ -102,9 +102,11 @@ bool checkStation()
 }
 
 namespace {
+// The station's own lock file, of the thread that claimed it (a test's
+// second station is a thread of its own).
 std::unique_ptr<QLockFile> &stationLockFile()
 {
-    static std::unique_ptr<QLockFile> held;
+    static thread_local std::unique_ptr<QLockFile> held;
     return held;
 }
 }  // namespace
@@ -122,7 +124,10 @@ bool claimStationNumber(QString *refusal)
     bool elsewhere = false;
     QString error;
     if (shopDb().backend() == Backend::SQLite) {
-        auto lock = std::make_unique<QLockFile>(shopDb().config().sqliteFile + QStringLiteral(".station-%1.lock").arg(cashId));
+        const QString file = shopDb().config().sqliteFile + QStringLiteral(".station-%1.lock").arg(cashId);
+        // One this station held already (the main window loaded again) is given up first.
+        stationLockFile().reset();
+        auto lock = std::make_unique<QLockFile>(file);
         // Never stale while its station lives; one left by a station that died is taken over.
         lock->setStaleLockTime(0);
         if (lock->tryLock(0)) {

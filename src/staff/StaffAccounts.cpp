@@ -113,8 +113,6 @@ PostingResult add(const StaffForm &form, qint64 *rowId)
 {
     if (form.name.isEmpty())
         return PostingResult::refusal(QStringLiteral("員工姓名不可空白!!"), NoName);
-    if (!form.id.isEmpty() && form.password.isEmpty())
-        return noPasswordRefusal();
     const QString hashed = StaffPassword::hash(form.password);
     if (hashed.isEmpty())
         return PostingResult::failure(QStringLiteral("密碼無法加密"));
@@ -126,6 +124,8 @@ PostingResult add(const StaffForm &form, qint64 *rowId)
         return PostingResult::failure(error);
     if (*taken)
         return idTakenRefusal(form.id);
+    if (!form.id.isEmpty() && form.password.isEmpty())
+        return noPasswordRefusal();
 
     QStringList columns{QStringLiteral("班次"), QStringLiteral("姓名"), QStringLiteral("ID"), QStringLiteral("pW")};
     QVariantList values{form.shift, form.name, form.id, hashed};
