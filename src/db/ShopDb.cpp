@@ -399,6 +399,8 @@ QString ShopDb::connectFailureText(const QString &driverText, Backend backend)
     QString sentence = QStringLiteral("無法連接商店資料庫: ");
     if (backend == Backend::SQLite)
         sentence += QStringLiteral("資料庫檔案無法開啟,請確認資料庫資料夾存在而且可以寫入.");
+    else if (t.contains(QLatin1String("ssl")) || t.contains(QLatin1String("certificate")))
+        sentence += QStringLiteral("加密連線無法建立,請確認 database.ini 的 sslmode 與 sslrootcert,以及伺服器的憑證.");
     else if (t.contains(QLatin1String("password")) || t.contains(QLatin1String("authentication")))
         sentence += QStringLiteral("伺服器拒絕了登入的帳號或密碼,請確認 database.ini 的 user 與 password.");
     else if (t.contains(QLatin1String("database")) && t.contains(QLatin1String("does not exist")))

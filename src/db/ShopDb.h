@@ -143,7 +143,7 @@ public:
     QString failureText(const QSqlQuery &q) const;
     QString failureText(const QString &driverText) const;  // the same from the driver's words
     // Why a connection could not be made, in one sentence for the owner
-    // (server unreachable, login refused, database missing), the driver's
+    // (server unreachable, login refused, database missing, no TLS), the driver's
     // own words only on a detail line after it.
     static QString connectFailureText(const QString &driverText, Backend backend);
     // "\n(詳細: ...)", or empty for no text.

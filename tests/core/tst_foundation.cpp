@@ -83,6 +83,37 @@ private slots:
         QVERIFY(error.contains(QStringLiteral("sslmode=requir")));
     }
 
+    // A connection that could not be made reads as one sentence of what to
+    // check, the driver's words after it on a line of their own.
+    void connectFailuresInWords_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("server away")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: Connection refused\n\tIs the server running on "
+               "that host and accepting TCP/IP connections?"
+            << "無法連接商店資料庫: 伺服器沒有回應或網路中斷,請確認伺服器已開機、網路已連接後再試一次.";
+        QTest::newRow("password refused")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  password authentication failed for user "
+               "\"tamrel\""
+            << "無法連接商店資料庫: 伺服器拒絕了登入的帳號或密碼,請確認 database.ini 的 user 與 password.";
+        QTest::newRow("database missing")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  database \"SHOP\" does not exist"
+            << "無法連接商店資料庫: 伺服器上沒有這個商店資料庫,請確認 SERVER.INI 的 NETDB.";
+        QTest::newRow("no TLS on the server")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: server does not support SSL, but SSL was required"
+            << "無法連接商店資料庫: 加密連線無法建立,請確認 database.ini 的 sslmode 與 sslrootcert,以及伺服器的憑證.";
+    }
+    void connectFailuresInWords()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, sentence);
+        const QStringList lines = ShopDb::connectFailureText(driver, Backend::PostgreSQL).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), sentence);
+        QCOMPARE(lines.at(1), QStringLiteral("(詳細: %1)").arg(driver.simplified()));
+    }
+
     void iniKeepsOtherSectionsAndKeys()
     {
         TestShop shop;

@@ -42,6 +42,36 @@ private slots:
         TAMREL_OPEN_SHOP(*shop);
     }
 
+    // A station that asks for TLS from a server without it is refused, and
+    // says so in words.
+    void tlsAskedOfAServerWithoutIt()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("TLS of the shop server");
+        DbConfig c = shopDb().config();
+        QString ssl;
+        {
+            QSqlDatabase probe = ShopDb::addConnection(c, QStringLiteral("probe"));
+            QVERIFY(probe.open());
+            QSqlQuery q(probe);
+            QVERIFY(q.exec(QStringLiteral("SHOW ssl")) && q.next());
+            ssl = q.value(0).toString();
+            probe.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+        if (ssl == QLatin1String("on"))
+            QSKIP("this server takes TLS");
+        c.sslmode = QStringLiteral("require");
+        QString error;
+        {
+            QSqlDatabase tls = ShopDb::addConnection(c, QStringLiteral("tls"));
+            QVERIFY(!tls.open());
+            error = ShopDb::connectFailureText(tls.lastError().text(), Backend::PostgreSQL);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tls"));
+        QVERIFY2(error.startsWith(QStringLiteral("無法連接商店資料庫: 加密連線無法建立")), qPrintable(error));
+    }
+
     // A lock another connection keeps (here a session's advisory lock on a
     // member's key, as a stuck station holds it) ends the station's posting
     // after the lock wait, in words, instead of holding the counter.
