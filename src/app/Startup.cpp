@@ -15,7 +15,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <memory>
 
 namespace {
 // Which server, port and settings files the station tried, so the owner knows
@@ -98,6 +100,54 @@ bool checkStation()
     ServerSettings.StationSuffix = suffix;
     return true;
 }
+
+namespace {
+// The station's own lock file, of the thread that claimed it (a test's
+// second station is a thread of its own).
+std::unique_ptr<QLockFile> &stationLockFile()
+{
+    static thread_local std::unique_ptr<QLockFile> held;
+    return held;
+}
+}  // namespace
+
+QString stationNumberTakenText(const QString &cashId)
+{
+    return QStringLiteral("機台代號 %1 已有另一台電腦正在使用,兩台電腦不可使用同一個機台代號.\n"
+                          "請在這台電腦的 %2 把 CASHID 改成其他電腦沒有使用的代號(01 到 05),再重新執行.")
+        .arg(cashId, ShopFolder::file(kServerIni));
+}
+
+bool claimStationNumber(QString *refusal)
+{
+    const QString cashId = ServerSettings.CASHID.trimmed();
+    bool elsewhere = false;
+    QString error;
+    if (shopDb().backend() == Backend::SQLite) {
+        const QString file = shopDb().config().sqliteFile + QStringLiteral(".station-%1.lock").arg(cashId);
+        // One this station held already (the main window loaded again) is given up first.
+        stationLockFile().reset();
+        auto lock = std::make_unique<QLockFile>(file);
+        // Never stale while its station lives; one left by a station that died is taken over.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            stationLockFile() = std::move(lock);
+            return true;
+        }
+        // A folder that takes no lock file leaves the number unguarded, as the one PC's own.
+        if (lock->error() != QLockFile::LockFailedError)
+            return true;
+        elsewhere = true;
+    } else if (shopDb().claim(QStringLiteral("station ") + cashId, &elsewhere, &error)) {
+        return true;
+    }
+    if (refusal)
+        *refusal = elsewhere ? stationNumberTakenText(cashId)
+                             : QStringLiteral("無法確認機台代號 %1 是否已有其他電腦使用:").arg(cashId) + error;
+    return false;
+}
+
+void releaseStationNumber() { stationLockFile().reset(); }
 
 void resolveMakerHost(const StationSettings &station)
 {

@@ -29,6 +29,17 @@ void writeDbIp(const QString &address);
 // number with its message (the program then ends).
 bool checkStation();
 
+// Holds this station's number (CASHID) against every other station of the
+// shop database for the whole run: on PostgreSQL a claim of the station's
+// connection (ShopDb::claim), on SQLite a lock file beside the database
+// file. False, with the words for the owner in refusal, when a running
+// station holds the number (the program then ends).
+bool claimStationNumber(QString *refusal);
+// Lets the number go (the end of the run; tests).
+void releaseStationNumber();
+// The refusal of a number another station holds.
+QString stationNumberTakenText(const QString &cashId);
+
 // Resolves the maker's host into DBIP; an unresolvable host is announced and
 // start-up goes on with an empty address. No host configured: nothing asked.
 void resolveMakerHost(const StationSettings &station);

@@ -189,6 +189,11 @@ bool TamrelMDI::load()
         Msg::show(QStringLiteral("無法開啟租書資料庫:\n") + error, Msg::Critical, QStringLiteral("錯誤"));
         return false;
     }
+    if (!Startup::claimStationNumber(&error)) {
+        closeWait();
+        Msg::show(error, Msg::Critical, QStringLiteral("機台代號"));
+        return false;
+    }
     loadShopSettings(ShopSettingsLoad::MainWindow);
     closeWait();
 

@@ -44,4 +44,6 @@ bool verify(const QString &stored, const QString &typed)
     return s.size() == t.size() && sodium_memcmp(s.constData(), t.constData(), size_t(s.size())) == 0;
 }
 
+bool isEmpty(const QString &stored) { return stored.isEmpty() || verify(stored, QString()); }
+
 }  // namespace StaffPassword

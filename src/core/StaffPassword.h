@@ -20,4 +20,8 @@ bool isHash(const QString &stored);
 // (the login then replaces it by its hash).
 bool verify(const QString &stored, const QString &typed);
 
+// Whether stored opens with an empty password: the empty text, or the hash
+// of an empty password an older editor kept.
+bool isEmpty(const QString &stored);
+
 }  // namespace StaffPassword

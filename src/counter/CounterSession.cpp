@@ -667,13 +667,17 @@ CounterAnswer CounterSession::clearCart()
 {
     CounterAnswer a;
     a.cartChanged = true;
+    const bool hadBooks = Totals.books > 0;
     Totals = CartTotals::Totals();
     SpendDiscount = Money();
     const SqlResult cleared = CounterCart::clear();
     a.result = PostingResult::of(cleared);
     if (!cleared) {
         // The lines stay; the next sign-in clears those of another card.
-        a.result = PostingResult::failure(QStringLiteral("刷書清單清除失敗!! 書籍仍在清單中.\n") + cleared.error);
+        // An empty cart is not said to hold books.
+        a.result = PostingResult::failure((hadBooks ? QStringLiteral("刷書清單清除失敗!! 書籍仍在清單中.\n")
+                                                    : QStringLiteral("刷書清單清除失敗!!\n"))
+                                          + cleared.error);
         a.say(a.result.message, Msg::Critical, kScanTitle);
     }
     return a;

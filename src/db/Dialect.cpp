@@ -383,6 +383,9 @@ public:
         return {{QStringLiteral("PRAGMA query_only = ON")}, {}, {QStringLiteral("PRAGMA query_only = OFF")}};
     }
     OneStatement prepareOne(ShopDb &, const QString &sql) const override { return {sql, {}, {}}; }
+    QString claimQuery() const override { return {}; }
+    QString runLockQuery() const override { return {}; }
+    QString runUnlockQuery() const override { return {}; }
     std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
                                                      const std::atomic<bool> &asked) const override
     {
@@ -401,9 +404,14 @@ public:
     // compiler took a second over the login's overdue query alone (its cost
     // estimate counts a subquery per line). A server without the setting
     // refuses it and the connection goes on.
+    //
+    // A row or key lock another session holds ends a statement after
+    // kLockWaitSeconds (SQLSTATE 55P03, told in words by ShopDb::failureText)
+    // instead of holding the counter until that session ends.
     QStringList sessionStatements() const override
     {
-        return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit = off")};
+        return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit = off"),
+                QStringLiteral("SET lock_timeout = '%1s'").arg(kLockWaitSeconds)};
     }
     QString columnType(ColType t) const override
     {
@@ -507,7 +515,30 @@ public:
     bool writesInWith() const override { return true; }
     bool statementsAreRoundTrips() const override { return true; }
     NoSyncWait noSyncWait() const override { return {{}, {QStringLiteral("SET LOCAL synchronous_commit TO OFF")}, {}}; }
-    ReadOnly readOnly() const override { return {{}, {QStringLiteral("SET TRANSACTION READ ONLY")}, {}}; }
+    // After it: what a SELECT can take for the session outside its
+    // transaction goes (advisory locks, temporary tables, sequence values,
+    // settings), and the session's own settings are made again.
+    ReadOnly readOnly() const override
+    {
+        QStringList after{QStringLiteral("SELECT pg_advisory_unlock_all()"), QStringLiteral("DISCARD TEMP"),
+                          QStringLiteral("DISCARD SEQUENCES"), QStringLiteral("RESET ALL")};
+        after << sessionStatements();
+        return {{}, {QStringLiteral("SET TRANSACTION READ ONLY")}, after};
+    }
+    // Advisory locks of their own first key, apart from the key locks
+    // (keyLockFirst), whose first key is a table's name.
+    QString claimQuery() const override
+    {
+        return QStringLiteral("SELECT pg_try_advisory_lock(hashtext('tamrel claim'), hashtext(CAST(? AS text)))");
+    }
+    QString runLockQuery() const override
+    {
+        return QStringLiteral("SELECT pg_try_advisory_lock(hashtext('tamrel run'), hashtext(CAST(? AS text)))");
+    }
+    QString runUnlockQuery() const override
+    {
+        return QStringLiteral("SELECT pg_advisory_unlock(hashtext('tamrel run'), hashtext(CAST(? AS text)))");
+    }
     OneStatement prepareOne(ShopDb &db, const QString &sql) const override
     {
         // A name of its own each time: one a failed run left behind is in no one's way.

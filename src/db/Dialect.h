@@ -25,6 +25,9 @@ public:
     virtual QString driverName() const = 0;
     // Statements run on every new connection before anything else.
     virtual QStringList sessionStatements() const = 0;
+    // How long a statement waits for a lock another connection holds before
+    // it fails (PostgreSQL; SQLite's writers wait on the file's busy time-out).
+    static constexpr int kLockWaitSeconds = 15;
 
     // Where the station's scratch tables live (Schema's per-station tables:
     // the cart, the cumulative due dates, the return snapshot): rows nobody
@@ -137,6 +140,20 @@ public:
     // its first read until it ends; PostgreSQL takes one per statement
     // unless told.
     virtual QString oneSnapshotFirst() const = 0;
+    // A claim held by one connection at a time until it closes (a station
+    // number in use): a query of one parameter, the claim's name, answering
+    // true when this connection now holds it and false when another does.
+    // PostgreSQL takes a session-level advisory lock; empty on SQLite, whose
+    // stations share one PC and claim with a lock file beside the database.
+    virtual QString claimQuery() const = 0;
+    // A lock for a run that one connection at a time may do (the schema
+    // made or upgraded), the run's name its one parameter: a query answering
+    // true when taken and false while another connection holds it (the
+    // caller tries again), and the statement that gives it back. Empty on
+    // SQLite (a lock file beside the database).
+    virtual QString runLockQuery() const = 0;
+    virtual QString runUnlockQuery() const = 0;
+
     // The query of the database server's own date as "yyyy-MM-dd"; empty for
     // an embedded database, a file on this PC, whose date is the PC's.
     virtual QString serverDateQuery() const = 0;

@@ -4,6 +4,8 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QLockFile>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -176,7 +178,15 @@ QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
         db.setDatabaseName(c.database);
         db.setUserName(c.user);
         db.setPassword(c.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // The driver passes the options on to libpq with blanks between them:
+        // a file name goes in quotes, its quotes and backslashes escaped.
+        QString options = QStringLiteral("connect_timeout=10;sslmode=") + c.sslmode;
+        if (!c.sslrootcert.isEmpty()) {
+            QString file = c.sslrootcert;
+            file.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+            options += QStringLiteral(";sslrootcert='%1'").arg(file);
+        }
+        db.setConnectOptions(options);
     }
     return db;
 }
@@ -208,7 +218,7 @@ bool ShopDb::connect(QString *error)
         m_connectError = e;
         noteError(QStringLiteral("connect"), e);
         if (error)
-            *error = e;
+            *error = connectFailureText(e, m_config.backend);
         return false;
     }
     m_connectError.clear();
@@ -226,7 +236,44 @@ bool ShopDb::connect(QString *error)
         return false;
     }
     armCancel(db);
+    renewClaims();
     return true;
+}
+
+bool ShopDb::claim(const QString &name, bool *heldElsewhere, QString *error)
+{
+    *heldElsewhere = false;
+    if (!m_dialect || m_dialect->claimQuery().isEmpty())
+        return true;
+    QString why;
+    const QVariant got = scalar(m_dialect->claimQuery(), {name}, &why);
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (!got.toBool()) {
+        *heldElsewhere = true;
+        return false;
+    }
+    if (!m_claims.contains(name))
+        m_claims << name;
+    return true;
+}
+
+void ShopDb::renewClaims()
+{
+    if (!m_dialect || m_dialect->claimQuery().isEmpty())
+        return;
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    for (const QString &name : std::as_const(m_claims)) {
+        // Not held after a reconnect or a release of the session's locks;
+        // taken again while held it stacks, and goes with the session all the same.
+        if (!runQuery(q, m_dialect->claimQuery(), {name}) || !q.next())
+            qWarning().noquote() << "shop database: claim" << name << "could not be renewed:" << failureText(q);
+        else if (!q.value(0).toBool())
+            qWarning().noquote() << "shop database: claim" << name << "is held by another connection";
+    }
 }
 
 bool ShopDb::moveToScratch(const QString &table)
@@ -306,6 +353,7 @@ void ShopDb::close()
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_dialect.reset();
+    m_claims.clear();
     m_txDepth = 0;
     m_txFailed = false;
 }
@@ -322,6 +370,11 @@ QSqlDatabase ShopDb::connection()
 
 QString ShopDb::failureText(const QSqlQuery &q) const
 {
+    // A lock another station holds past the wait (Dialect::kLockWaitSeconds).
+    if (q.lastError().nativeErrorCode() == QLatin1String("55P03"))
+        return QStringLiteral("另一台機台正在使用同一筆資料,等候 %1 秒仍未結束,這次沒有存檔;請稍後再試一次.")
+                   .arg(Dialect::kLockWaitSeconds)
+               + detailLine(q.lastError().text());
     return failureText(q.lastError().text());
 }
 
@@ -329,11 +382,32 @@ QString ShopDb::failureText(const QString &driverText) const
 {
     const QString driver = driverText.trimmed();
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen()) {
-        const QString why = !m_connectError.isEmpty() ? m_connectError : driver;
-        return QStringLiteral("無法連接商店資料庫: ") + (why.isEmpty() ? QStringLiteral("連線已中斷") : why);
-    }
+    if (!db.isOpen())
+        return connectFailureText(!m_connectError.isEmpty() ? m_connectError : driver, m_config.backend);
     return driver.isEmpty() ? QStringLiteral("資料庫未說明原因的錯誤") : driver;
+}
+
+QString ShopDb::detailLine(const QString &driverText)
+{
+    const QString t = driverText.simplified();
+    return t.isEmpty() ? QString() : QStringLiteral("\n(詳細: %1)").arg(t);
+}
+
+QString ShopDb::connectFailureText(const QString &driverText, Backend backend)
+{
+    const QString t = driverText.toLower();
+    QString sentence = QStringLiteral("無法連接商店資料庫: ");
+    if (backend == Backend::SQLite)
+        sentence += QStringLiteral("資料庫檔案無法開啟,請確認資料庫資料夾存在而且可以寫入.");
+    else if (t.contains(QLatin1String("ssl")) || t.contains(QLatin1String("certificate")))
+        sentence += QStringLiteral("加密連線無法建立,請確認 database.ini 的 sslmode 與 sslrootcert,以及伺服器的憑證.");
+    else if (t.contains(QLatin1String("password")) || t.contains(QLatin1String("authentication")))
+        sentence += QStringLiteral("伺服器拒絕了登入的帳號或密碼,請確認 database.ini 的 user 與 password.");
+    else if (t.contains(QLatin1String("database")) && t.contains(QLatin1String("does not exist")))
+        sentence += QStringLiteral("伺服器上沒有這個商店資料庫,請確認 SERVER.INI 的 NETDB.");
+    else
+        sentence += QStringLiteral("伺服器沒有回應或網路中斷,請確認伺服器已開機、網路已連接後再試一次.");
+    return sentence + detailLine(driverText.isEmpty() ? QStringLiteral("連線已中斷") : driverText);
 }
 
 void ShopDb::noteError(const QString &where, const QString &error)
@@ -361,9 +435,10 @@ SqlResult ShopDb::exec(const QString &sql, const QVariantList &params)
             r.rowsAffected = q->numRowsAffected();
             return r;
         }
-        r.error = failureText(*q);
         if (attempt == 0 && reviveIfDropped())
             continue;
+        // Read after the reconnect was tried: a server gone is told as such.
+        r.error = failureText(*q);
         break;
     }
     noteError(sql, r.error);
@@ -666,6 +741,39 @@ bool ShopDb::ensureSchema(QString *error)
             *error = QStringLiteral("shop database is not open");
         return false;
     }
+    const QString run = QStringLiteral("schema");
+    std::unique_ptr<QLockFile> file;
+    if (m_dialect->runLockQuery().isEmpty()) {
+        // Without a folder to write in the schema is made unguarded, as before.
+        if (!m_config.sqliteFile.isEmpty() && m_config.sqliteFile != QLatin1String(":memory:")) {
+            file = std::make_unique<QLockFile>(m_config.sqliteFile + QStringLiteral(".schema.lock"));
+            file->setStaleLockTime(0);
+            if (!file->lock())
+                file.reset();
+        }
+    } else {
+        // Waited for without a time-out: the other station is making the tables.
+        for (;;) {
+            QString why;
+            const QVariant got = scalar(m_dialect->runLockQuery(), {run}, &why);
+            if (!why.isEmpty()) {
+                if (error)
+                    *error = why;
+                return false;
+            }
+            if (got.toBool())
+                break;
+            QThread::msleep(100);
+        }
+    }
+    const bool made = ensureSchemaLocked(error);
+    if (!m_dialect->runUnlockQuery().isEmpty())
+        (void)exec(m_dialect->runUnlockQuery(), {run});
+    return made;
+}
+
+bool ShopDb::ensureSchemaLocked(QString *error)
+{
     // A database made by an earlier build first gets the changes that adding
     // what is missing cannot make, each step in a transaction of its own.
     if (!SchemaUpgrades::upgrade(*this, error))

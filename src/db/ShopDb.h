@@ -26,6 +26,10 @@ struct DbConfig {
     QString database;
     QString user = QStringLiteral("tamrel");
     QString password;
+    // PostgreSQL: TLS to the server (libpq's sslmode) and the root
+    // certificate the server's is checked against (verify-ca, verify-full).
+    QString sslmode = QStringLiteral("prefer");
+    QString sslrootcert;
 };
 
 // What a statement did. A failure carries the database's error text; callers
@@ -81,11 +85,23 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &params = {}, QString *error = nullptr);
 
     // Creates every missing table, column, index and seed row of the schema.
+    // Stations that start together make it one after the other (a run lock
+    // on the server, a lock file beside an SQLite database), so a second
+    // finds the first one's tables instead of making them again.
     bool ensureSchema(QString *error = nullptr);
     // Creates one registered table when the database lacks it (with its
     // columns and indexes), for an upgrade step that fills a table this
     // build added; inside the caller's transaction.
     bool ensureRegisteredTable(const QString &name, QString *error = nullptr);
+
+    // Holds a claim (Dialect::claimQuery) for as long as this connection and
+    // those it reconnects with live: false when another connection holds it
+    // (*heldElsewhere set) or the query failed (error). Nothing to take on
+    // SQLite (true).
+    bool claim(const QString &name, bool *heldElsewhere, QString *error = nullptr);
+    // Takes the held claims again (a reconnect, or a run that released the
+    // session's locks); one another connection took meanwhile is logged.
+    void renewClaims();
 
     // Transaction bookkeeping used by Transaction. noSyncWait: the commit
     // need not wait for the disk (Dialect::noSyncWait); a nested begin
@@ -130,6 +146,12 @@ public:
     // without its reason.
     QString failureText(const QSqlQuery &q) const;
     QString failureText(const QString &driverText) const;  // the same from the driver's words
+    // Why a connection could not be made, in one sentence for the owner
+    // (server unreachable, login refused, database missing, no TLS), the driver's
+    // own words only on a detail line after it.
+    static QString connectFailureText(const QString &driverText, Backend backend);
+    // "\n(詳細: ...)", or empty for no text.
+    static QString detailLine(const QString &driverText);
     void noteError(const QString &where, const QString &error);
 
 private:
@@ -152,6 +174,8 @@ private:
 
     DbConfig m_config;
     std::unique_ptr<Dialect> m_dialect;
+    QStringList m_claims;
+    bool ensureSchemaLocked(QString *error);
     QString m_connectionName = QStringLiteral("shop");
     int m_txDepth = 0;
     int m_savepoints = 0;   // numbers the savepoints of a transaction

@@ -14,6 +14,13 @@ QString hostOf(const QString &netIp)
     return netIp.section(QLatin1Char(','), 0, 0).trimmed();
 }
 
+const QStringList &sslModes()
+{
+    static const QStringList modes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                   QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modes;
+}
+
 DbConfig load(const QString &netIp, const QString &netDb, QString *error)
 {
     const QString path = ShopFolder::file(kFileName);
@@ -24,6 +31,8 @@ DbConfig load(const QString &netIp, const QString &netDb, QString *error)
         ini.setValue(QStringLiteral("database/user"), QStringLiteral("tamrel"));
         ini.setValue(QStringLiteral("database/password"), QString());
         ini.setValue(QStringLiteral("database/port"), 5432);
+        ini.setValue(QStringLiteral("database/sslmode"), QStringLiteral("prefer"));
+        ini.setValue(QStringLiteral("database/sslrootcert"), QString());
         ini.sync();
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -38,6 +47,18 @@ DbConfig load(const QString &netIp, const QString &netDb, QString *error)
     c.user = ini.value(QStringLiteral("database/user"), QStringLiteral("tamrel")).toString();
     c.password = ini.value(QStringLiteral("database/password")).toString();
     c.port = ini.value(QStringLiteral("database/port"), 5432).toInt();
+    // Only the values libpq knows: a misspelt one is refused rather than
+    // read as no encryption at all.
+    const QString sslmode = ini.value(QStringLiteral("database/sslmode")).toString().trimmed().toLower();
+    c.sslmode = sslmode.isEmpty() ? QStringLiteral("prefer") : sslmode;
+    if (!sslModes().contains(c.sslmode) && error && error->isEmpty())
+        *error = QStringLiteral("database.ini 的 sslmode=%1 不是可用的值(可用: %2)")
+                     .arg(sslmode, sslModes().join(QStringLiteral(", ")));
+    c.sslrootcert = ini.value(QStringLiteral("database/sslrootcert")).toString().trimmed();
+    if (c.sslrootcert.contains(QLatin1Char(';')) && error && error->isEmpty())
+        *error = QStringLiteral("database.ini 的 sslrootcert 檔名不可含有分號(;)");
+    if (!c.sslrootcert.isEmpty() && QDir::isRelativePath(c.sslrootcert))
+        c.sslrootcert = ShopFolder::file(c.sslrootcert);
     c.host = hostOf(netIp);
     const QString portPart = netIp.section(QLatin1Char(','), 1, 1).trimmed();
     if (!portPart.isEmpty() && portPart.toInt() > 0)

@@ -9,8 +9,14 @@
 //   user=tamrel
 //   password=
 //   port=5432                 ; used when NETIP gives none ("host,port")
+//   sslmode=prefer            ; TLS to the server: disable, allow, prefer,
+//                             ; require, verify-ca or verify-full
+//   sslrootcert=              ; the root certificate (a file) verify-ca and
+//                             ; verify-full check the server's against
 
 #include "db/ShopDb.h"
+
+#include <QStringList>
 
 namespace DbSettings {
 
@@ -19,6 +25,9 @@ inline const QString kFileName = QStringLiteral("database.ini");
 // Reads database.ini (written with its defaults when missing) and builds the
 // connection settings for server netIp and database netDb.
 DbConfig load(const QString &netIp, const QString &netDb, QString *error = nullptr);
+
+// The values libpq takes for sslmode, from no TLS to a checked server name.
+const QStringList &sslModes();
 
 // The host part of NETIP: the text before its first comma.
 QString hostOf(const QString &netIp);

@@ -1,6 +1,7 @@
 #include "library/LibraryServer.h"
 
 #include "core/Records.h"
+#include "io/DbSettings.h"
 #include "io/StationSettings.h"
 #include "io/modPing.h"
 
@@ -17,11 +18,8 @@ const QString kQueryCanceled = QStringLiteral("57014");  // the statement time-o
 // Only the values libpq knows; anything else would be taken as no TLS at all.
 QString knownSslMode(const QString &mode)
 {
-    static const QStringList known{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
-                                   QStringLiteral("require"), QStringLiteral("verify-ca"),
-                                   QStringLiteral("verify-full")};
     const QString m = mode.trimmed().toLower();
-    return known.contains(m) ? m : QStringLiteral("require");
+    return DbSettings::sslModes().contains(m) ? m : QStringLiteral("require");
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "maintenance/QueryTool.h"
+#include "ui/JobProgress.h"
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -75,6 +77,18 @@ void Frm_systs_b::log(const QString &entry)
     TxtMsg->insertPlainText(entry + QLatin1Char('\n'));
 }
 
+namespace {
+// A cell's text, a long one cut for the grid.
+QString shownText(const QVariant &v)
+{
+    constexpr qsizetype kShownCharacters = 2000;
+    QString t = v.toString();
+    if (t.size() > kShownCharacters)
+        t = t.left(kShownCharacters) + QStringLiteral("…");
+    return t;
+}
+}  // namespace
+
 void Frm_systs_b::RunSql()
 {
     // Typed statements run for the developer only, however the window was opened.
@@ -86,11 +100,20 @@ void Frm_systs_b::RunSql()
     if (!sql.trimmed().isEmpty() && !QueryTool::isSingleSelect(sql)
         && Msg::show(QueryTool::question(sql), Msg::Warning, QStringLiteral("Query Tools"), Msg::YesNo, this) != Msg::AnsYes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QueryTool::Run run = QueryTool::run(sql);
-    QApplication::restoreOverrideCursor();
+    // On a connection of the run's own, closed after it, and with 停止.
+    QueryTool::Run run;
+    if (JobProgress::run(this, QStringLiteral("執行指令"), [&](BackgroundJob &job) { run = QueryTool::run(sql, &job); })
+        == BackgroundJob::Outcome::Stopped)
+        run = QueryTool::Run{false, false, {}, {}, 0, 0, QueryTool::errorEntry(BackgroundJob::kStopped)};
     if (run.ok && run.hasRows) {
-        auto *model = new RecordsetModel(run.result, this);
+        auto *model = new QStandardItemModel(int(run.rows.size()), int(run.columns.size()), this);
+        model->setHorizontalHeaderLabels(run.columns);
+        for (qsizetype r = 0; r < run.rows.size(); ++r)
+            for (qsizetype c = 0; c < run.columns.size(); ++c) {
+                const QVariant &v = run.rows.at(r).value(c);
+                auto *item = new QStandardItem(v.isNull() ? QString() : shownText(v));
+                model->setItem(int(r), int(c), item);
+            }
         DGrid->setModel(model);
         delete m_result;
         m_result = model;

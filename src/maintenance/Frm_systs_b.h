@@ -11,7 +11,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
-class RecordsetModel;
+class QStandardItemModel;
 
 class Frm_systs_b : public ShopWindow {
     Q_OBJECT
@@ -33,5 +33,5 @@ protected:
 
 private:
     void log(const QString &entry);
-    RecordsetModel *m_result = nullptr;
+    QStandardItemModel *m_result = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "maintenance/QueryTool.h"
 
+#include "db/BackgroundJob.h"
 #include "db/Dialect.h"
+#include "db/ForwardRows.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -105,21 +107,62 @@ QString errorEntry(const QString &error)
     return QStringLiteral("執行發生錯誤代碼:(-1)") + error;
 }
 
-namespace {
-// A statement that answered: its rows (or none) and the log line counting them.
-Run answered(Recordset rs)
+QString leftOutNote(qint64 shown, qint64 leftOut)
 {
-    Run out;
-    out.count = rs.RecordCount();
-    out.hasRows = rs.fieldCount() > 0;
-    out.result = std::move(rs);
+    return QStringLiteral("(表格只顯示前 %1 筆,其餘 %2 筆未顯示)").arg(shown).arg(leftOut);
+}
+
+namespace {
+bool stopped(BackgroundJob *job) { return job && job->stopAsked(); }
+
+// A statement that answers with rows, read front to back: the first
+// kShownRows kept, the others counted. False with the error entry in out.
+bool readRows(const QString &statement, BackgroundJob *job, Run &out)
+{
+    ForwardRows rows(statement);
+    out.columns = rows.columnNames();
+    while (!stopped(job) && rows.next()) {
+        if (out.count < kShownRows) {
+            QVariantList row;
+            row.reserve(out.columns.size());
+            for (qsizetype i = 0; i < out.columns.size(); ++i)
+                row << rows.value(int(i));
+            out.rows << row;
+        } else {
+            ++out.leftOut;
+        }
+        if (++out.count % 256 == 0 && job)
+            job->progress(out.count);
+    }
+    if (stopped(job)) {
+        out.logLine = errorEntry(BackgroundJob::kStopped);
+        return false;
+    }
+    if (!rows.ok()) {
+        out.logLine = errorEntry(rows.error());
+        return false;
+    }
+    out.columns = rows.columnNames();
+    out.hasRows = !out.columns.isEmpty();
     out.ok = true;
     out.logLine = out.hasRows ? countEntry(out.count) : changedEntry(0);
+    if (out.leftOut > 0)
+        out.logLine += leftOutNote(qint64(out.rows.size()), out.leftOut);
+    return true;
+}
+
+Run failed(Run out)
+{
+    out.ok = false;
+    out.hasRows = false;
+    out.rows.clear();
+    out.columns.clear();
+    out.count = out.leftOut = 0;
     return out;
 }
 }  // namespace
 
-Run readOnlyRun(const QString &sql)
+Run readOnlyRun(const QString &sql, BackgroundJob *job)
 {
     Run out;
     ShopDb &db = shopDb();
@@ -133,7 +176,7 @@ Run readOnlyRun(const QString &sql)
         if (error.isEmpty() && !db.exec(statement))
             error = db.lastError();
     QString release;
-    Recordset rs;
+    bool read = false;
     if (error.isEmpty()) {
         // Never committed: the rollback at the end of the scope ends it.
         Transaction tx;
@@ -147,26 +190,29 @@ Run readOnlyRun(const QString &sql)
                 error = one.error;
                 db.markTransactionFailed();
             } else {
-                rs = MSSQLMod::OpenSqlRs(one.run);
-                if (!rs.ok())
-                    error = rs.error();
+                read = readRows(one.run, job, out);
+                if (!read)
+                    db.markTransactionFailed();
             }
         }
     }
     if (!release.isEmpty())
         (void)db.exec(release);
-    // Always undone, so a refused statement leaves the connection writable.
+    // Always undone, so a refused statement leaves the connection writable
+    // and nothing the statement took for the session stays.
     for (const QString &statement : readOnly.after)
-        if (!db.exec(statement) && error.isEmpty())
+        if (!db.exec(statement) && error.isEmpty() && read)
             error = db.lastError();
+    // The station's own claims went with the session's locks.
+    db.renewClaims();
     if (!error.isEmpty()) {
         out.logLine = errorEntry(error);
-        return out;
+        return failed(out);
     }
-    return answered(std::move(rs));
+    return read ? out : failed(out);
 }
 
-Run askedRun(const QString &sql)
+Run askedRun(const QString &sql, BackgroundJob *job)
 {
     Run out;
     if (sql.trimmed().isEmpty()) {
@@ -174,41 +220,43 @@ Run askedRun(const QString &sql)
         return out;
     }
     Transaction tx;
+    qint64 changed = 0;
     if (answersWithRows(sql)) {
-        Recordset rs = MSSQLMod::OpenSqlRs(sql);
-        if (!rs.ok()) {
-            out.logLine = errorEntry(rs.error());
+        if (!readRows(sql, job, out))
+            return failed(out);
+    } else {
+        const SqlResult r = MSSQLMod::ExecSql(sql);
+        if (!r) {
+            out.logLine = errorEntry(r.error);
             return out;
         }
-        if (!tx.commit()) {
-            out.logLine = errorEntry(shopDb().lastError());
-            return out;
-        }
-        return answered(std::move(rs));
+        changed = r.rowsAffected;
     }
-    const SqlResult r = MSSQLMod::ExecSql(sql);
-    if (!r) {
-        out.logLine = errorEntry(r.error);
-        return out;
+    // A stop asked before the commit leaves nothing changed.
+    if (job && !job->finishing()) {
+        out.logLine = errorEntry(BackgroundJob::kStopped);
+        return failed(out);
     }
     if (!tx.commit()) {
         out.logLine = errorEntry(shopDb().lastError());
-        return out;
+        return failed(out);
     }
+    if (out.hasRows)
+        return out;
     out.ok = true;
-    out.count = r.rowsAffected;
-    out.logLine = changedEntry(r.rowsAffected);
+    out.count = changed;
+    out.logLine = changedEntry(changed);
     return out;
 }
 
-Run run(const QString &sql)
+Run run(const QString &sql, BackgroundJob *job)
 {
     if (sql.trimmed().isEmpty()) {
         Run out;
         out.logLine = errorEntry(QStringLiteral("沒有輸入指令"));
         return out;
     }
-    return isSingleSelect(sql) ? readOnlyRun(sql) : askedRun(sql);
+    return isSingleSelect(sql) ? readOnlyRun(sql, job) : askedRun(sql, job);
 }
 
 }  // namespace QueryTool

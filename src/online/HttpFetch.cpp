@@ -28,7 +28,8 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs, const std::
     request.setTransferTimeout(qMin(kStallMs, limitMs));
     // Each redirect is looked at before it is followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // One more than we follow, so the loop is caught here and said in words.
+    request.setMaximumRedirectsAllowed(kMaxRedirects + 1);
     QNetworkReply *reply = nullptr;
     if (formBody) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
@@ -38,7 +39,13 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs, const std::
         reply = manager.get(request);
     }
     QString refusal;
+    int redirects = 0;
     QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl &to) {
+        if (++redirects > kMaxRedirects) {
+            refusal = tooManyRedirectsText();
+            reply->abort();
+            return;
+        }
         const QUrl target = url.resolved(to);
         if (sameServer(url, target)) {
             emit reply->redirectAllowed();
@@ -66,7 +73,11 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs, const std::
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    bool overLimit = false;
+    QObject::connect(&limit, &QTimer::timeout, reply, [&] {
+        overLimit = true;
+        reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer stopWatch;
     if (stop) {
@@ -88,15 +99,31 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs, const std::
     a.status = status.toInt();
     if (refusal.isEmpty() && reply->isOpen() && !tooLarge(a.body.size() + reply->bytesAvailable()))
         a.body += reply->readAll();
+    // An answer cut short (by a limit, or by the server) is no answer: what
+    // came of it is dropped, whatever status it began with.
+    const QNetworkReply::NetworkError error = reply->error();
+    if (refusal.isEmpty()) {
+        if (overLimit)
+            refusal = QStringLiteral("伺服器在 %1 秒內沒有傳完資料,已停止下載.").arg((limitMs + 999) / 1000);
+        else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+            refusal = a.reached ? QStringLiteral("伺服器傳送資料中途停止(%1 秒沒有新資料),已停止下載.").arg(kStallMs / 1000)
+                                : QStringLiteral("伺服器沒有回應(逾時)");
+        else if (error == QNetworkReply::TooManyRedirectsError)
+            refusal = tooManyRedirectsText();
+        else if (redirects > 0 && a.reached && (a.status < 200 || (a.status >= 300 && a.status < 400)))
+            // Redirected, and then no answer of its own (the network layer
+            // ends some loops so, with a provisional status).
+            refusal = QStringLiteral("伺服器要求轉址後沒有傳來資料(轉了 %1 次,可能是循環轉址),已停止.").arg(redirects);
+        else if (a.reached && a.ok() && error != QNetworkReply::NoError)
+            refusal = QStringLiteral("伺服器的資料沒有傳完(連線中斷),已停止下載.");
+    }
     if (!refusal.isEmpty()) {
         a.reached = false;
         a.status = 0;
         a.body.clear();
         a.error = refusal;
     } else if (!a.reached) {
-        // Both limits end the request by cancelling it.
-        a.error = reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("伺服器沒有回應(逾時)")
-                                                                           : reply->errorString();
+        a.error = reply->errorString();
     } else if (!a.ok()) {
         a.error = QStringLiteral("伺服器回應 %1 %2")
                       .arg(a.status)
@@ -115,6 +142,11 @@ Answer postForm(const QUrl &url, const QByteArray &body, int limitMs) { return r
 QString tooLargeText()
 {
     return QStringLiteral("伺服器傳來的資料超過 %1 MB,已停止下載.").arg(kMaxBytes / (1024 * 1024));
+}
+
+QString tooManyRedirectsText()
+{
+    return QStringLiteral("伺服器一再要求轉到其他網址(超過 %1 次,可能是循環轉址),已停止.").arg(kMaxRedirects);
 }
 
 QString otherHostText(const QUrl &to)

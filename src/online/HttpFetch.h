@@ -35,6 +35,7 @@ Answer postForm(const QUrl &url, const QByteArray &body, int limitMs = kLimitMs)
 inline const QString kStoppedText = QStringLiteral("已停止下載");
 QString tooLargeText();             // the refusal of an answer over kMaxBytes
 QString otherHostText(const QUrl &to);  // the refusal of a redirect to another server
+QString tooManyRedirectsText();     // the refusal of more than kMaxRedirects redirects (a loop)
 
 // Whether a text is an http or https address (the only links the program follows or writes).
 bool isWebAddress(const QString &text);

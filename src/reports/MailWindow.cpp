@@ -161,6 +161,23 @@ QList<MailRuns::Member> MailWindow::readyRecipients(const QString &emptyText, co
         Msg::show(notice, Msg::NoIcon, {}, Msg::Ok, this);
         return {};
     }
+    // A member ticked again by hand after a message went is asked about.
+    QList<MailRuns::Member> fresh;
+    for (const MailRuns::Member &m : to)
+        if (!sentBefore(m.line))
+            fresh << m;
+    if (fresh.size() < to.size()
+        && Msg::show(QStringLiteral("勾選的名單中有 %1 位剛才已經寄過,要再寄一次嗎?\r\n(選「否」只寄給還沒寄過的)")
+                         .arg(to.size() - fresh.size()),
+                     Msg::Question, {}, Msg::YesNo, this)
+               != Msg::AnsYes) {
+        for (int i = 0; i < LView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = LView->topLevelItem(i);
+            if (item->text(LView->columnCount() - 1) == kSentMark)
+                item->setCheckState(0, Qt::Unchecked);
+        }
+        return fresh;
+    }
     return to;
 }
 
@@ -191,10 +208,24 @@ void MailWindow::markSent(int line)
     }
 }
 
+bool MailWindow::sentBefore(int line) const
+{
+    for (int i = 0; i < LView->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = LView->topLevelItem(i);
+        if (item->data(0, kMemberRole).toInt() == line)
+            return item->text(LView->columnCount() - 1) == kSentMark;
+    }
+    return false;
+}
+
 void MailWindow::Cmda_Click(int Index)
 {
-    for (int i = 0; i < LView->topLevelItemCount(); ++i)
-        LView->topLevelItem(i)->setCheckState(0, Index == 0 ? Qt::Checked : Qt::Unchecked);
+    // 名單全選 leaves out the members this window has mailed already.
+    for (int i = 0; i < LView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = LView->topLevelItem(i);
+        const bool sent = item->text(LView->columnCount() - 1) == kSentMark;
+        item->setCheckState(0, Index == 0 && !sent ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 void MailWindow::CMDBut_Click(int Index)

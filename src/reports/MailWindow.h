@@ -6,7 +6,9 @@
 // window's close wait for it; each member's result is listed and the
 // members whose message did not go are named at the end. A member the server
 // accepted is unticked and marked 已傳送 in the list's last column (in the
-// window only), so pressing 開始傳送 again sends to those still ticked.
+// window only), so pressing 開始傳送 again sends to those still ticked;
+// 名單全選 ticks the others only, and a marked member ticked by hand is sent
+// to again only when the operator says so.
 
 #include "reports/MailRuns.h"
 #include "ui/MenuChildWindow.h"
@@ -75,6 +77,7 @@ protected:
     MailRuns::Outcome sendRun(const QList<MailRuns::Member> &recipients, const Compose &compose);
 
     void markSent(int line);
+    bool sentBefore(int line) const;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "staff/StaffAccounts.h"
 
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
@@ -46,12 +47,31 @@ std::optional<bool> otherEditorExists(qint64 rowId, QString *error)
     return !rs.isEOF();
 }
 
+// Taken first by every change that may take the editor's right from an
+// account: two stations doing it at once run one after the other, so the
+// second sees what the first saved and the last editor stays.
+bool lockEditors(QString *error)
+{
+    const QString sql = editorsLock();
+    const SqlResult r = ExecSql(sql, {QStringLiteral("U%1").arg(kEditorRight)});
+    if (!r)
+        *error = r.error;
+    return r.ok;
+}
+
+PostingResult noPasswordRefusal()
+{
+    return PostingResult::refusal(QStringLiteral("有登入帳號的員工必須設定密碼,請輸入密碼!!"), NoPassword);
+}
+
 PostingResult idTakenRefusal(const QString &id)
 {
     return PostingResult::refusal(QStringLiteral("帳號 %1 已有其他員工使用,請改用其他帳號!!").arg(id), IdTaken);
 }
 
 }  // namespace
+
+QString editorsLock() { return keyLockFirst(shopDb().dialect(), QStringLiteral("員工權限")); }
 
 std::optional<QList<Entry>> list(QString *error)
 {
@@ -104,6 +124,8 @@ PostingResult add(const StaffForm &form, qint64 *rowId)
         return PostingResult::failure(error);
     if (*taken)
         return idTakenRefusal(form.id);
+    if (!form.id.isEmpty() && form.password.isEmpty())
+        return noPasswordRefusal();
 
     QStringList columns{QStringLiteral("班次"), QStringLiteral("姓名"), QStringLiteral("ID"), QStringLiteral("pW")};
     QVariantList values{form.shift, form.name, form.id, hashed};
@@ -140,12 +162,17 @@ PostingResult update(qint64 rowId, const StaffForm &form)
 
     Transaction tx;
     QString error;
+    if (!lockEditors(&error))
+        return PostingResult::failure(error);
     const Recordset current =
         OpenSqlRs(QStringLiteral("SELECT * FROM 員工權限 WHERE %1 = ?").arg(kRowId), {rowId});
     if (!current.ok())
         return PostingResult::failure(current.error());
     if (current.isEOF())
         return PostingResult::refusal(goneMessage(), Gone);
+    if (!form.id.isEmpty() && hashed.isEmpty()
+        && (current.isNull(QStringLiteral("pW")) || StaffPassword::isEmpty(current.text(QStringLiteral("pW")))))
+        return noPasswordRefusal();
     const std::optional<bool> taken = idTaken(form.id, rowId, &error);
     if (!taken)
         return PostingResult::failure(error);
@@ -189,6 +216,8 @@ PostingResult remove(qint64 rowId)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要刪除的員工姓名!!"), NotPicked);
     Transaction tx;
     QString error;
+    if (!lockEditors(&error))
+        return PostingResult::failure(error);
     const Recordset current =
         OpenSqlRs(QStringLiteral("SELECT * FROM 員工權限 WHERE %1 = ?").arg(kRowId), {rowId});
     if (!current.ok())

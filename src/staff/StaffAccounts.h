@@ -4,6 +4,9 @@
 // name); a login name (ID) belongs to one account only; the password is
 // stored as a hash (StaffPassword) and never read back; and the shop always
 // keeps at least one account holding right U21, the right to this editor.
+// An account with a login name has a password: a new one is refused without
+// it, and a change that leaves the box empty keeps the stored one only when
+// there is one (an old account without one gets it at its next login).
 
 #include "db/PostingResult.h"
 #include "staff/StaffRights.h"
@@ -31,7 +34,7 @@ struct Entry {
 };
 
 // Refusals callers tell apart.
-enum Refusal { NoName = 1, NotPicked, IdTaken, LastEditor, Gone };
+enum Refusal { NoName = 1, NotPicked, IdTaken, LastEditor, Gone, NoPassword };
 
 // Every account by 姓名 (then row id); nullopt when the query failed.
 std::optional<QList<Entry>> list(QString *error = nullptr);
@@ -44,5 +47,9 @@ PostingResult add(const StaffForm &form, qint64 *rowId = nullptr);
 // The picked account: its texts and U1..U46; U47..U50 stay.
 PostingResult update(qint64 rowId, const StaffForm &form);
 PostingResult remove(qint64 rowId);
+
+// The statement update and remove run first, with the key "U21": one change
+// of the editors at a time, on every station.
+QString editorsLock();
 
 }  // namespace StaffAccounts

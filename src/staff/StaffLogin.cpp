@@ -34,9 +34,10 @@ bool builtInLogin(const QString &id, const QString &password, const BuiltInAccou
         if (!c.enabled || id != c.id || c.password.isEmpty() || !StaffPassword::verify(c.password, password))
             continue;
         QString hashed = StaffPassword::isHash(c.password) ? c.password : StaffPassword::hash(password);
-        // The default is printed for every shop: it only leads to its replacement.
-        if (isDefaultPassword(c.password, c.defaultPassword)) {
-            const QString chosen = askNewPassword(c.defaultPassword);
+        // Both defaults are printed for every shop: either only leads to its
+        // replacement (a station.ini may hold the other account's).
+        if (isPublishedDefault(c.password)) {
+            const QString chosen = askNewPassword();
             hashed = chosen.isEmpty() ? QString() : StaffPassword::hash(chosen);
             if (!hashed.isEmpty() && !StationSettings::storePasswordHash(c.which, hashed)) {
                 Msg::show(QStringLiteral("新密碼無法寫入本機的 %1,請確認檔案可以寫入後再登入.")
@@ -70,13 +71,20 @@ bool isDefaultPassword(const QString &stored, const QString &defaultPassword)
     return StaffPassword::verify(stored, defaultPassword);
 }
 
-QString askNewPassword(const QString &defaultPassword)
+bool isPublishedDefault(const QString &stored)
 {
+    return isDefaultPassword(stored, StationSettings::kDefaultDemoPassword)
+           || isDefaultPassword(stored, StationSettings::kDefaultDeveloperPassword);
+}
+
+QString askNewPassword(Replacing replacing)
+{
+    const QString intro = replacing == Replacing::Default
+                              ? QStringLiteral("這個帳號的密碼仍是出廠預設密碼,換成新密碼後才能登入.")
+                              : QStringLiteral("這個帳號還沒有設定密碼,設定密碼後才能登入.");
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::optional<QString> first = InputBox::askSecret(
-            QStringLiteral("這個帳號的密碼仍是出廠預設密碼,換成新密碼後才能登入.\r\n"
-                           "請輸入新密碼(至少 %1 個字元,英文字母一律為大寫):")
-                .arg(kMinPasswordLength),
+            intro + QStringLiteral("\r\n請輸入新密碼(至少 %1 個字元,英文字母一律為大寫):").arg(kMinPasswordLength),
             kChangeTitle);
         if (!first)
             break;
@@ -85,7 +93,8 @@ QString askNewPassword(const QString &defaultPassword)
         QString refusal;
         if (chosen.size() < kMinPasswordLength)
             refusal = QStringLiteral("新密碼至少要 %1 個字元,請重新輸入.").arg(kMinPasswordLength);
-        else if (chosen == defaultPassword.toUpper())
+        else if (chosen == StationSettings::kDefaultDemoPassword.toUpper()
+                 || chosen == StationSettings::kDefaultDeveloperPassword.toUpper())
             refusal = QStringLiteral("新密碼不可與出廠預設密碼相同,請重新輸入.");
         if (refusal.isEmpty()) {
             const std::optional<QString> again = InputBox::askSecret(QStringLiteral("請再輸入一次新密碼:"), kChangeTitle);
@@ -97,8 +106,10 @@ QString askNewPassword(const QString &defaultPassword)
         }
         Msg::show(refusal, Msg::Warning, kChangeTitle);
     }
-    Msg::show(QStringLiteral("預設密碼沒有更換,無法登入.\r\n下次以預設密碼登入時會再要求設定新密碼."), Msg::Warning,
-              kChangeTitle);
+    Msg::show(replacing == Replacing::Default
+                  ? QStringLiteral("預設密碼沒有更換,無法登入.\r\n下次以預設密碼登入時會再要求設定新密碼.")
+                  : QStringLiteral("沒有設定密碼,無法登入.\r\n下次登入時會再要求設定密碼."),
+              Msg::Warning, kChangeTitle);
     return {};
 }
 
@@ -112,7 +123,18 @@ bool login(const QString &id, const QString &password, const BuiltInAccounts &bu
         QString stored = rs.text(QStringLiteral("pW"));
         if (rs.isNull(QStringLiteral("pW")) || !StaffPassword::verify(stored, password))
             continue;
-        if (!StaffPassword::isHash(stored)) {
+        // An account without a password opens only once it has one.
+        if (StaffPassword::isEmpty(stored)) {
+            const QString chosen = askNewPassword(Replacing::Empty);
+            if (chosen.isEmpty() || !setPassword(rs.rowId(), chosen)) {
+                if (!chosen.isEmpty())
+                    Msg::show(QStringLiteral("新密碼無法寫入商店資料庫,請稍後再登入."), Msg::Critical, kChangeTitle);
+                if (why)
+                    *why = Refusal::DefaultPasswordKept;
+                return false;
+            }
+            stored = shopDb().scalar(QStringLiteral("SELECT pW FROM 員工權限 WHERE %1 = ?").arg(kRowId), {rs.rowId()}).toString();
+        } else if (!StaffPassword::isHash(stored)) {
             const QString hashed = StaffPassword::hash(password);
             if (!hashed.isEmpty()) {
                 rs.setValue(QStringLiteral("pW"), hashed);

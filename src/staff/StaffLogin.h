@@ -20,7 +20,7 @@ constexpr int kMinPasswordLength = 8;
 enum class Refusal {
     None,
     WrongPair,           // no account has this ID and password
-    DefaultPasswordKept  // a built-in default, not replaced (the operator was told why)
+    DefaultPasswordKept  // a built-in default or an empty staff password, not replaced (the operator was told why)
 };
 
 // Fills StaffSession from the first 員工權限 row with this ID whose password
@@ -34,12 +34,15 @@ bool login(const QString &id, const QString &password, const BuiltInAccounts &bu
 
 // Whether a built-in account's stored password (hash or text) is the default.
 bool isDefaultPassword(const QString &stored, const QString &defaultPassword);
+// Whether it is either built-in account's published default.
+bool isPublishedDefault(const QString &stored);
 
-// Asks twice for a password to replace a default one: at least
-// kMinPasswordLength characters, not the default, letters upper-cased as the
-// login's password box types them. A refusal says why and asks again, three
-// times at most; empty when the operator gave up.
-QString askNewPassword(const QString &defaultPassword);
+// Asks twice for a password to replace a default or an empty one: at least
+// kMinPasswordLength characters, neither published default, letters
+// upper-cased as the login's password box types them. A refusal says why and
+// asks again, three times at most; empty when the operator gave up.
+enum class Replacing { Default, Empty };
+QString askNewPassword(Replacing replacing = Replacing::Default);
 
 // Writes the password of an account as a hash; the staff editor calls it.
 bool setPassword(qint64 rowId, const QString &password);

@@ -3,14 +3,43 @@
 #include "core/ActivityLog.h"
 #include "core/Msg.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace SessionAnswerView {
 
+namespace {
+// The message shown last, until the event loop next turns: one key whose
+// steps (F1's cancel and rent-out, a mode's cart and its lists) fail for one
+// reason, as in a database outage, shows it once.
+QString &shownThisTurn()
+{
+    static QString text;
+    return text;
+}
+
+// What a message says after its first line (the failure's reason), or the
+// whole text when it has one line.
+QStringView reasonOf(const QString &text)
+{
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    return end < 0 || end + 1 >= text.size() ? QStringView(text) : QStringView(text).mid(end + 1);
+}
+}  // namespace
+
 void showMessages(const SessionAnswer &a, QWidget *parent)
 {
-    for (const SessionAnswer::Message &m : a.messages)
+    for (const SessionAnswer::Message &m : a.messages) {
+        if (!shownThisTurn().isEmpty() && reasonOf(m.text) == reasonOf(shownThisTurn()))
+            continue;
         Msg::show(m.text, Msg::Icon(m.icon), m.title, Msg::Ok, parent);
+        // Posted once the box is closed: it runs when the key's work is done.
+        shownThisTurn() = m.text;
+        QTimer::singleShot(0, [text = m.text] {
+            if (shownThisTurn() == text)
+                shownThisTurn().clear();
+        });
+    }
 }
 
 void writeLog(const SessionAnswer &a)

@@ -17,6 +17,9 @@ struct Boxes {
     QWidget *cardBox = nullptr;
 };
 
+// A message giving the same reason (its text after the first line, or its
+// one line) as the one shown just before, with no turn of the event loop
+// between them (one key's work), is not shown: one failure, one message.
 void showMessages(const SessionAnswer &a, QWidget *parent = nullptr);
 void writeLog(const SessionAnswer &a);
 // The messages, then the log lines.

@@ -11,6 +11,7 @@
 #include "ui/publicMod.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QtTest>
 
 namespace {
@@ -59,6 +60,58 @@ private slots:
         QCOMPARE(c.password, QStringLiteral("s3cret"));
         QCOMPARE(c.port, 5432);
         QCOMPARE(c.database, QStringLiteral("TAMREL"));
+
+        // The shop connection's TLS: prefer unless set, a root certificate
+        // named in the shop folder, and a value libpq does not know refused.
+        QCOMPARE(c.sslmode, QStringLiteral("prefer"));
+        QVERIFY(c.sslrootcert.isEmpty());
+        QVERIFY(ShopDb::addConnection(c, QStringLiteral("tls")).connectOptions().contains(QStringLiteral("sslmode=prefer")));
+        QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral(" Verify-Full")));
+        QVERIFY(ini.SetValue(QStringLiteral("sslrootcert"), QStringLiteral("shop's root.crt")));
+        QString error;
+        c = DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(c.sslmode, QStringLiteral("verify-full"));
+        QCOMPARE(c.sslrootcert, ShopFolder::file(QStringLiteral("shop's root.crt")));
+        const QString options = ShopDb::addConnection(c, QStringLiteral("tls")).connectOptions();
+        QVERIFY2(options.contains(QStringLiteral("sslmode=verify-full")), qPrintable(options));
+        QVERIFY2(options.contains(QStringLiteral("sslrootcert='") + ShopFolder::file(QStringLiteral("shop\\'s root.crt")) + "'"),
+                 qPrintable(options));
+        QSqlDatabase::removeDatabase(QStringLiteral("tls"));
+        QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral("requir")));
+        DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QVERIFY(error.contains(QStringLiteral("sslmode=requir")));
+    }
+
+    // A connection that could not be made reads as one sentence of what to
+    // check, the driver's words after it on a line of their own.
+    void connectFailuresInWords_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("server away")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: Connection refused\n\tIs the server running on "
+               "that host and accepting TCP/IP connections?"
+            << "無法連接商店資料庫: 伺服器沒有回應或網路中斷,請確認伺服器已開機、網路已連接後再試一次.";
+        QTest::newRow("password refused")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  password authentication failed for user "
+               "\"tamrel\""
+            << "無法連接商店資料庫: 伺服器拒絕了登入的帳號或密碼,請確認 database.ini 的 user 與 password.";
+        QTest::newRow("database missing")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  database \"SHOP\" does not exist"
+            << "無法連接商店資料庫: 伺服器上沒有這個商店資料庫,請確認 SERVER.INI 的 NETDB.";
+        QTest::newRow("no TLS on the server")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: server does not support SSL, but SSL was required"
+            << "無法連接商店資料庫: 加密連線無法建立,請確認 database.ini 的 sslmode 與 sslrootcert,以及伺服器的憑證.";
+    }
+    void connectFailuresInWords()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, sentence);
+        const QStringList lines = ShopDb::connectFailureText(driver, Backend::PostgreSQL).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), sentence);
+        QCOMPARE(lines.at(1), QStringLiteral("(詳細: %1)").arg(driver.simplified()));
     }
 
     void iniKeepsOtherSectionsAndKeys()

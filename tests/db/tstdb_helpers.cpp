@@ -2,7 +2,9 @@
 // series and the daily receipt serial, on both backends.
 #include "TestShop.h"
 
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
+#include "db/Transaction.h"
 #include "db/ReceiptSerial.h"
 #include "db/ShopDb.h"
 #include "db/NextFreeCode.h"
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 #include <algorithm>
@@ -37,6 +40,69 @@ private slots:
     {
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
+    }
+
+    // A station that asks for TLS from a server without it is refused, and
+    // says so in words.
+    void tlsAskedOfAServerWithoutIt()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("TLS of the shop server");
+        DbConfig c = shopDb().config();
+        QString ssl;
+        {
+            QSqlDatabase probe = ShopDb::addConnection(c, QStringLiteral("probe"));
+            QVERIFY(probe.open());
+            QSqlQuery q(probe);
+            QVERIFY(q.exec(QStringLiteral("SHOW ssl")) && q.next());
+            ssl = q.value(0).toString();
+            probe.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+        if (ssl == QLatin1String("on"))
+            QSKIP("this server takes TLS");
+        c.sslmode = QStringLiteral("require");
+        QString error;
+        {
+            QSqlDatabase tls = ShopDb::addConnection(c, QStringLiteral("tls"));
+            QVERIFY(!tls.open());
+            error = ShopDb::connectFailureText(tls.lastError().text(), Backend::PostgreSQL);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tls"));
+        QVERIFY2(error.startsWith(QStringLiteral("無法連接商店資料庫: 加密連線無法建立")), qPrintable(error));
+    }
+
+    // A lock another connection keeps (here a session's advisory lock on a
+    // member's key, as a stuck station holds it) ends the station's posting
+    // after the lock wait, in words, instead of holding the counter.
+    void aLockHeldElsewhereEndsThePostingInWords()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("SQLite's writers wait on the file's busy time-out");
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(),
+                 QStringLiteral("%1s").arg(Dialect::kLockWaitSeconds));
+        {
+            QSqlDatabase other = ShopDb::addConnection(shopDb().config(), QStringLiteral("station-2"));
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('客戶資料'), hashtext(CAST('C9' AS text)))")));
+            // The wait shortened for the test.
+            QVERIFY(MSSQLMod::ExecSql(QStringLiteral("SET lock_timeout = '300ms'")));
+            SqlResult r;
+            {
+                Transaction tx;
+                r = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("客戶資料")), {QStringLiteral("C9")});
+            }
+            QVERIFY(!r.ok);
+            QVERIFY2(r.error.startsWith(QStringLiteral("另一台機台正在使用同一筆資料")), qPrintable(r.error));
+            QVERIFY2(r.error.contains(QStringLiteral("詳細")), qPrintable(r.error));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
+        // Free again, the posting goes through.
+        Transaction tx;
+        QVERIFY(MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("客戶資料")), {QStringLiteral("C9")}));
+        QVERIFY(tx.commit());
     }
     void cleanup() { shop.reset(); }
 

@@ -9,7 +9,9 @@
 #include "db/Schema.h"
 #include "db/SchemaUpgrades.h"
 
+#include <QSemaphore>
 #include <QSqlDatabase>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -404,6 +406,62 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 資料庫版本")).toLongLong(), 1);
         QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 資料庫版本")).toLongLong(), 1);
+    }
+
+    // Stations started at once on a new, empty shop database each make sure
+    // of the schema: one makes it, the others wait and find it made; every
+    // one starts, and the database holds one version row.
+    void firstStartsAtOnceOnAnEmptyDatabase()
+    {
+        DbConfig empty;
+        empty.backend = TestShop::backend();
+        if (empty.backend == Backend::SQLite) {
+            empty.sqliteFile = shop->folder() + QStringLiteral("/EMPTY.db");
+        } else {
+            QString why;
+            bool skip = false;
+            if (!TestShop::pgServer(&empty, &why, &skip)) {
+                if (skip)
+                    QSKIP(qPrintable(why));
+                QFAIL(qPrintable(why));
+            }
+            empty.database = QStringLiteral("tamrel_empty_%1").arg(QCoreApplication::applicationPid());
+            const QString e = TestShop::adminExec(empty, {QStringLiteral("DROP DATABASE IF EXISTS ") + empty.database,
+                                                          QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
+                                                              .arg(empty.database)});
+            QVERIFY2(e.isEmpty(), qPrintable(e));
+        }
+        constexpr int kStations = 3;
+        QStringList errors(kStations);
+        QSemaphore ready, go;
+        QList<QThread *> stations;
+        for (int i = 0; i < kStations; ++i) {
+            stations << QThread::create([&, i] {
+                ShopDb::ThreadConnection own(empty);
+                ready.release();
+                go.acquire();
+                QString error = own.error();
+                if (error.isEmpty() && !shopDb().ensureSchema(&error) && error.isEmpty())
+                    error = QStringLiteral("failed without a reason");
+                errors[i] = error;
+            });
+            stations.last()->start();
+        }
+        ready.acquire(kStations);
+        go.release(kStations);
+        for (QThread *t : stations) {
+            t->wait();
+            delete t;
+        }
+        for (const QString &e : std::as_const(errors))
+            QVERIFY2(e.isEmpty(), qPrintable(e));
+        QVERIFY2(shopDb().open(empty), "the database made at once does not open");
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 資料庫版本")).toLongLong(), 1);
+        bool fresh = true;
+        QString error;
+        QCOMPARE(SchemaUpgrades::storedVersion(shopDb(), &fresh, &error), SchemaUpgrades::latestVersion());
+        shopDb().close();
+        TestShop::dropDatabase(empty);
     }
 
     // A database a newer build has upgraded is refused, not written with this

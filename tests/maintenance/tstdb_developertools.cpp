@@ -1,17 +1,22 @@
 // The developer's tools without a screen: the member-kind conversion, the
 // query tool and the lost-book write-back, on both backends.
 #include "RefusingTrigger.h"
+#include "RunAsJob.h"
 #include "ShopRows.h"
 #include "TestShop.h"
 #include "XlsxFixture.h"
 
 #include "core/Records.h"
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "maintenance/LostBooks.h"
 #include "maintenance/MemberKindConversion.h"
 #include "maintenance/QueryTool.h"
 
+#include <QSqlQuery>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -192,7 +197,7 @@ private slots:
         QVERIFY(r.ok);
         QVERIFY(r.hasRows);
         QCOMPARE(r.logLine, QStringLiteral("執行取得:2 筆"));
-        QCOMPARE(r.result.fieldNames(), QStringList{"卡號"});
+        QCOMPARE(r.columns, QStringList{"卡號"});
 
         r = QueryTool::run(QStringLiteral("select * from 客戶資料 where 卡號 = 'none'"));
         QCOMPARE(r.logLine, QStringLiteral("執行取得:0 筆"));
@@ -245,6 +250,83 @@ private slots:
         const QueryTool::Run read = QueryTool::readOnlyRun(QStringLiteral("select 卡號 from 客戶資料 order by 卡號;"));
         QVERIFY2(read.ok, qPrintable(read.logLine));
         QCOMPARE(read.logLine, QStringLiteral("執行取得:3 筆"));
+    }
+
+    // Nothing an unquestioned SELECT takes for its session outlives the run,
+    // whether it ran on the station's own connection or as the window runs
+    // it (a job): another station takes the advisory lock at once, and the
+    // session's settings are the station's again.
+    void queryToolUnaskedRunHoldsNothing_data()
+    {
+        QTest::addColumn<bool>("asJob");
+        QTest::newRow("station's connection") << false;
+        QTest::newRow("as a job") << true;
+    }
+    void queryToolUnaskedRunHoldsNothing()
+    {
+        QFETCH(bool, asJob);
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("session locks and settings of the shop server");
+        const QString lock = QStringLiteral("select pg_advisory_lock(hashtext('客戶資料'), hashtext(CAST('C9' AS text)))");
+        QueryTool::Run r;
+        runMaybeAsJob(asJob, [&](BackgroundJob *job) { r = QueryTool::run(lock, job); });
+        QVERIFY2(r.ok, qPrintable(r.logLine));
+        QCOMPARE(r.logLine, QStringLiteral("執行取得:1 筆"));
+        {
+            QSqlDatabase other = ShopDb::addConnection(shopDb().config(), QStringLiteral("station-2"));
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("SELECT pg_try_advisory_lock(hashtext('客戶資料'), hashtext(CAST('C9' AS text)))")));
+            QVERIFY(q.next());
+            QVERIFY2(q.value(0).toBool(), "the lock outlived the run");
+            q.exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
+
+        runMaybeAsJob(asJob, [&](BackgroundJob *job) {
+            r = QueryTool::run(QStringLiteral("select set_config('lock_timeout', '0', false), "
+                                              "set_config('search_path', 'nowhere', false)"),
+                               job);
+        });
+        QVERIFY2(r.ok, qPrintable(r.logLine));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(),
+                 QStringLiteral("%1s").arg(Dialect::kLockWaitSeconds));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 客戶資料")), 0);
+    }
+
+    // The grid keeps the first rows; the log counts them all and says how
+    // many it left out.
+    void queryToolShowsAtMostItsRows()
+    {
+        const QString sql = QStringLiteral("select x from (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                           "FROM n WHERE x < %1) SELECT x FROM n) q")
+                                .arg(QueryTool::kShownRows + 500);
+        QueryTool::Run r;
+        runMaybeAsJob(true, [&](BackgroundJob *job) { r = QueryTool::run(sql, job); });
+        QVERIFY2(r.ok, qPrintable(r.logLine));
+        QCOMPARE(r.count, QueryTool::kShownRows + 500);
+        QCOMPARE(qint64(r.rows.size()), QueryTool::kShownRows);
+        QCOMPARE(r.leftOut, 500);
+        QCOMPARE(r.logLine, QueryTool::countEntry(QueryTool::kShownRows + 500)
+                                + QueryTool::leftOutNote(QueryTool::kShownRows, 500));
+        QCOMPARE(r.rows.last().value(0).toLongLong(), QueryTool::kShownRows);
+    }
+
+    // A long statement is cut short by the stop, and leaves no result.
+    void queryToolRunStops()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a statement that sleeps on the shop server");
+        BackgroundJob job;
+        QueryTool::Run r;
+        QTimer::singleShot(300, [&] { job.stop(); });
+        QElapsedTimer clock;
+        clock.start();
+        const BackgroundJob::Outcome o = job.run([&](BackgroundJob &j) { r = QueryTool::run(QStringLiteral("select pg_sleep(60)"), &j); });
+        QCOMPARE(o, BackgroundJob::Outcome::Stopped);
+        QVERIFY(!r.ok);
+        QVERIFY(clock.elapsed() < 30000);
     }
 
     // The write-back counts the books it marked; codes lose quotes and

@@ -331,6 +331,31 @@ private slots:
         QVERIFY(other.requests().isEmpty());
     }
 
+    // A redirect loop and a feed cut short by the time limit each say what
+    // happened; neither hands on a part of an answer.
+    void aLoopAndACutFeedSayWhatHappened()
+    {
+        HttpServer server;
+        server.redirect("/loop", "/loop");
+        const HttpFetch::Answer loop = HttpFetch::get(QUrl(server.base() + QStringLiteral("/loop")));
+        QVERIFY(!loop.ok());
+        QVERIFY2(loop.error.contains(QStringLiteral("可能是循環轉址")), qPrintable(loop.error));
+        QVERIFY(loop.body.isEmpty());
+        for (int i = 0; i < 8; ++i)
+            server.redirect(QByteArrayLiteral("/r") + QByteArray::number(i), QByteArrayLiteral("/r") + QByteArray::number(i + 1));
+        server.route("/r8", rss(rssItem("at last", "http://x.example/", "d")));
+        const HttpFetch::Answer chain = HttpFetch::get(QUrl(server.base() + QStringLiteral("/r0")));
+        QVERIFY(!chain.ok());
+        QVERIFY2(chain.error.contains(QStringLiteral("可能是循環轉址")), qPrintable(chain.error));
+
+        server.route("/cut", rss(rssItem("first", "http://x.example/", "d") + QByteArray(4000, ' ')));
+        server.setCutAfter(200);
+        const HttpFetch::Answer cut = HttpFetch::get(QUrl(server.base() + QStringLiteral("/cut")), 1000);
+        QVERIFY(!cut.ok());
+        QVERIFY(cut.body.isEmpty());
+        QCOMPARE(cut.error, QStringLiteral("伺服器在 1 秒內沒有傳完資料,已停止下載."));
+    }
+
     // The page is built on a thread of its own while the screen's event loop
     // runs: the work here waits until a timer of the screen's thread has
     // fired, which it could not if both ran on one thread.

@@ -230,6 +230,55 @@ private slots:
         delete w;
     }
 
+    // After a retry 名單全選 ticks only the members not yet mailed, so the
+    // next run mails nobody twice; a mailed member ticked again by hand is
+    // asked about first, and No leaves it out.
+    void selectAllAfterARetryMailsNobodyTwice()
+    {
+        SmtpServer first;
+        START(first, {QStringLiteral("li@example.com")});
+        QPointer<Frm_bk_notmail> w = new Frm_bk_notmail;
+        w->show();
+        const int mark = w->LView->columnCount() - 1;
+        w->Cmda_Click(0);
+        w->CMDBut_Click(1);
+        first.stop();
+        QCOMPARE(first.received().size(), 2);
+
+        w->Cmda_Click(0);
+        for (const QString &card : {QStringLiteral("V001"), QStringLiteral("V003")})
+            QCOMPARE(lineOf(w->LView, card)->checkState(0), Qt::Unchecked);
+        QCOMPARE(lineOf(w->LView, QStringLiteral("V002"))->checkState(0), Qt::Checked);
+        SmtpServer second;
+        START(second, {});
+        Msg::history().clear();
+        w->CMDBut_Click(1);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        second.stop();
+        QCOMPARE(second.received().size(), 1);
+        QCOMPARE(second.received().at(0).recipients, QStringLiteral("li@example.com"));
+
+        // Every line mailed now: 名單全選 ticks none, and a line ticked by
+        // hand is sent again only after a Yes.
+        w->Cmda_Click(0);
+        for (const QString &card : {QStringLiteral("V001"), QStringLiteral("V002"), QStringLiteral("V003")})
+            QCOMPARE(lineOf(w->LView, card)->checkState(0), Qt::Unchecked);
+        lineOf(w->LView, QStringLiteral("V001"))->setCheckState(0, Qt::Checked);
+        SmtpServer third;
+        START(third, {});
+        Msg::history().clear();
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsNo); });
+        w->CMDBut_Click(1);
+        Msg::setScript(nullptr);
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY2(lastMessage().contains(QStringLiteral("已經寄過")), qPrintable(lastMessage()));
+        QCOMPARE(lineOf(w->LView, QStringLiteral("V001"))->checkState(0), Qt::Unchecked);
+        QCOMPARE(lineOf(w->LView, QStringLiteral("V001"))->text(mark), QStringLiteral("已傳送"));
+        third.stop();
+        QVERIFY(third.received().isEmpty());
+        delete w;
+    }
+
     // While a send run goes on, the close, Esc and 開始傳送 wait: every
     // ticked member gets one message, and the window is still open after.
     void sendRunHoldsTheWindow()

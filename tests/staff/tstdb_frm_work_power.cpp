@@ -114,6 +114,11 @@ private slots:
         QCOMPARE(Msg::history().last().text, QStringLiteral("帳號 MEI 已有其他員工使用,請改用其他帳號!!"));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("阿美"));
         w->Txt[2]->setText(QStringLiteral("AMEI"));
+        // A login name needs a password; the boxes stay for it.
+        w->CMDBut_Click(4);
+        QCOMPARE(Msg::history().last().text, QStringLiteral("有登入帳號的員工必須設定密碼,請輸入密碼!!"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("AMEI"));
+        QTest::keyClicks(w->Txt[3], QStringLiteral("pw8"));
         w->CMDBut_Click(4);
         QVERIFY(w->List1->isEnabled());
         QCOMPARE(w->List1->count(), 2);

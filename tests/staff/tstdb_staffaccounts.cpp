@@ -1,5 +1,6 @@
 // Staff accounts as the rights editor keeps them: ticks and stored rights,
 // hashed passwords, accounts by row id, unique login names, the last editor.
+#include "OtherStation.h"
 #include "TestShop.h"
 
 #include "core/Records.h"
@@ -154,6 +155,35 @@ private slots:
         QVERIFY(stored(QStringLiteral("A1"), QStringLiteral("姓名")).isValid());
     }
 
+    // Two stations each take the editor's right from the other's account at
+    // once: the one that comes second sees the first's change and is refused,
+    // whether it changes or deletes the account, so one editor stays.
+    void lastEditorRace_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("right taken") << false;
+        QTest::newRow("account deleted") << true;
+    }
+    void lastEditorRace()
+    {
+        QFETCH(bool, remove);
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("店長"), QStringLiteral("A1"), QStringLiteral("P1PASSWORD"), {21})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("副店長"), QStringLiteral("A2"), QStringLiteral("P2PASSWORD"), {21})).done());
+        const qint64 second = rowIdOf(QStringLiteral("A2"));
+        OtherStation other;
+        PostingResult r;
+        other.run({{StaffAccounts::editorsLock(), {QStringLiteral("U21")}},
+                   {QStringLiteral("UPDATE 員工權限 SET U21 = 0 WHERE ID = 'A1'"), {}}},
+                  [&] {
+                      r = remove ? StaffAccounts::remove(second)
+                                 : StaffAccounts::update(second, form(QStringLiteral("副店長"), QStringLiteral("A2"), QString(), {2}));
+                  });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QVERIFY2(r.refused(), qPrintable(r.message));
+        QCOMPARE(r.reason, int(StaffAccounts::LastEditor));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 員工權限 WHERE U21 <> 0")).toLongLong(), 1);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("what");
@@ -173,6 +203,10 @@ private slots:
             << "至少須有一個帳號保有〔員工權限設定〕,不可取消此帳號的這項權限!!";
         QTest::newRow("last editor deleted")
             << "removeLastEditor" << int(StaffAccounts::LastEditor) << "至少須有一個帳號保有〔員工權限設定〕,不可刪除此帳號!!";
+        QTest::newRow("add a login name without a password")
+            << "addNoPassword" << int(StaffAccounts::NoPassword) << "有登入帳號的員工必須設定密碼,請輸入密碼!!";
+        QTest::newRow("change an account without a password, the box empty")
+            << "updateNoPassword" << int(StaffAccounts::NoPassword) << "有登入帳號的員工必須設定密碼,請輸入密碼!!";
         QTest::newRow("change a deleted account")
             << "updateGone" << int(StaffAccounts::Gone) << "此員工帳號已不存在(可能已被其他機台刪除)!!";
     }
@@ -190,7 +224,12 @@ private slots:
             r = StaffAccounts::add(form(QString(), QStringLiteral("C1"), QStringLiteral("P")));
         else if (what == QLatin1String("addTakenId"))
             r = StaffAccounts::add(form(QStringLiteral("新人"), QStringLiteral("A1"), QStringLiteral("P")));
-        else if (what == QLatin1String("updateTakenId"))
+        else if (what == QLatin1String("addNoPassword"))
+            r = StaffAccounts::add(form(QStringLiteral("新人"), QStringLiteral("C1"), QString()));
+        else if (what == QLatin1String("updateNoPassword")) {
+            QVERIFY(ExecSql(QStringLiteral("UPDATE 員工權限 SET pW = '' WHERE ID = 'B1'")));
+            r = StaffAccounts::update(clerk, form(QStringLiteral("店員"), QStringLiteral("B1"), QString(), {3}));
+        } else if (what == QLatin1String("updateTakenId"))
             r = StaffAccounts::update(clerk, form(QStringLiteral("店員"), QStringLiteral("A1"), QString()));
         else if (what == QLatin1String("updateNone"))
             r = StaffAccounts::update(-1, form(QStringLiteral("店員"), QStringLiteral("B1"), QString()));

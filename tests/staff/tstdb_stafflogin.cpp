@@ -7,6 +7,7 @@
 #include "core/Records.h"
 #include "io/Cini.h"
 #include "io/ShopFolder.h"
+#include "io/StationSettings.h"
 #include "db/ShopDb.h"
 #include "staff/StaffLogin.h"
 #include "core/StaffPassword.h"
@@ -166,6 +167,9 @@ private slots:
             << QStringList{"新密碼至少要 8 個字元,請重新輸入.", "新密碼不可與出廠預設密碼相同,請重新輸入.",
                            "兩次輸入的新密碼不同,請重新輸入.",
                            "預設密碼沒有更換,無法登入.\r\n下次以預設密碼登入時會再要求設定新密碼."};
+        QTest::newRow("the other account's default, then good")
+            << QStringList{"zelmo472", "OWNPASS-9", "OWNPASS-9"} << "OWNPASS-9"
+            << QStringList{"新密碼不可與出廠預設密碼相同,請重新輸入."};
         QTest::newRow("too short, then good")
             << QStringList{"ABC", "LONGENOUGH", "longenough"} << "LONGENOUGH"
             << QStringList{"新密碼至少要 8 個字元,請重新輸入."};
@@ -237,6 +241,60 @@ private slots:
         QVERIFY(StaffLogin::login(QStringLiteral("TRUVO"), QStringLiteral("TRUVO538"), currentStation().builtInAccounts()));
         QCOMPARE(InputBox::history().size(), 2);
         QVERIFY(StaffPassword::verify(ini.GetValue(QStringLiteral("demo_password")), QStringLiteral("AGAIN-123")));
+    }
+
+    // A station.ini holding the other built-in account's published default
+    // opens nothing either: it too leads to a new password first.
+    void otherDefaultIsReplacedToo()
+    {
+        BuiltInAccounts b = builtIn();
+        b.demoPassword = StaffPassword::hash(StationSettings::kDefaultDeveloperPassword);
+        answerBoxes({});
+        StaffLogin::Refusal why = StaffLogin::Refusal::None;
+        QVERIFY(!StaffLogin::login(QStringLiteral("TRUVO"), StationSettings::kDefaultDeveloperPassword, b, &why));
+        QVERIFY(why == StaffLogin::Refusal::DefaultPasswordKept);
+        QCOMPARE(InputBox::history().size(), 1);
+        QVERIFY(!StaffSession.loggedIn());
+    }
+
+    // An account an older editor left without a password opens only once it
+    // has one: asked at its first login (as a default is), stored hashed in
+    // its row; a cancelled question lets nobody in and asks again next time.
+    void emptyStaffPasswordIsAskedFor_data()
+    {
+        QTest::addColumn<bool>("storedAsHash");
+        QTest::newRow("empty text") << false;
+        QTest::newRow("hash of an empty password") << true;
+    }
+    void emptyStaffPasswordIsAskedFor()
+    {
+        QFETCH(bool, storedAsHash);
+        const qint64 rid = addStaff(QStringLiteral("店長"), QStringLiteral("M1"),
+                                    storedAsHash ? StaffPassword::hash(QString()) : QStringLiteral(""), {{21, 1}});
+        QVERIFY(rid > 0);
+        StaffLogin::Refusal why = StaffLogin::Refusal::None;
+        answerBoxes({});
+        QVERIFY(!StaffLogin::login(QStringLiteral("M1"), QString(), builtIn(), &why));
+        QVERIFY(why == StaffLogin::Refusal::DefaultPasswordKept);
+        QVERIFY(!StaffSession.loggedIn());
+        QCOMPARE(InputBox::history().size(), 1);
+        QVERIFY(InputBox::history().constFirst().secret);
+        QVERIFY(InputBox::history().constFirst().prompt.contains(QStringLiteral("還沒有設定密碼")));
+
+        answerBoxes({QStringLiteral("new-pass-1"), QStringLiteral("NEW-PASS-1")});
+        QVERIFY(StaffLogin::login(QStringLiteral("M1"), QString(), builtIn(), &why));
+        QCOMPARE(StaffSession.StaffName, QStringLiteral("店長"));
+        const QString stored = shopDb().scalar(QStringLiteral("SELECT pW FROM 員工權限 WHERE rid = ?"), {rid}).toString();
+        QVERIFY(StaffPassword::isHash(stored));
+        QVERIFY(StaffPassword::verify(stored, QStringLiteral("NEW-PASS-1")));
+        QCOMPARE(StaffSession.pW, stored);
+        // The empty password opens nothing any more; the new one opens without a question.
+        StaffSession.clear();
+        answerBoxes({});
+        QVERIFY(!StaffLogin::login(QStringLiteral("M1"), QString(), builtIn(), &why));
+        QVERIFY(why == StaffLogin::Refusal::WrongPair);
+        QVERIFY(StaffLogin::login(QStringLiteral("M1"), QStringLiteral("NEW-PASS-1"), builtIn()));
+        QVERIFY(InputBox::history().isEmpty());
     }
 
     void tableIsAskedBeforeTheBuiltInAccounts()

@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTP/1.0 server on loopback for the tests of the online windows:
 // answers each path with a set status and body (or a redirect), keeps every
-// request it was sent, and can stay silent (accept and never answer) or
-// leave out the body's length.
+// request it was sent, and can stay silent (accept and never answer), leave
+// out the body's length, or send only the start of the body and then nothing
+// more (the connection left open).
 
 #include <QByteArray>
 #include <QHash>
@@ -41,6 +42,7 @@ public:
     }
     void setSilent(bool silent) { m_silent = silent; }
     void setWithoutLength(bool without) { m_withoutLength = without; }
+    void setCutAfter(qsizetype bytes) { m_cutAfter = bytes; }
     const QList<Request> &requests() const { return m_requests; }
 
 private:
@@ -72,10 +74,12 @@ private:
         const Route route = m_routes.value(r.path, Route{404, QByteArrayLiteral("not found"), {}});
         const QByteArray lengthLine =
             m_withoutLength ? QByteArray() : "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        const bool cut = m_cutAfter >= 0 && m_cutAfter < route.body.size();
         s->write("HTTP/1.0 " + QByteArray::number(route.status) + " X\r\n" + lengthLine + route.headers
-                 + "Connection: close\r\n\r\n" + route.body);
+                 + "Connection: close\r\n\r\n" + (cut ? route.body.left(m_cutAfter) : route.body));
         s->flush();
-        s->disconnectFromHost();
+        if (!cut)
+            s->disconnectFromHost();
     }
 
     QHash<QByteArray, Route> m_routes;
@@ -83,4 +87,5 @@ private:
     QList<Request> m_requests;
     bool m_silent = false;
     bool m_withoutLength = false;
+    qsizetype m_cutAfter = -1;
 };

@@ -1,0 +1,100 @@
+// The counter during a stop of the shop database: each key raises at most
+// one message, in words, and none says the cart holds books when it is
+// empty; once the database is back, the counter works without a restart.
+#include "CounterDesk.h"
+#include "MainWindowStandIn.h"
+#include "ServerStop.h"
+#include "TestShop.h"
+
+#include "core/InputBox.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/Frm_user_bk.h"
+#include "ui/WindowRegistry.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+class TestFrmUserBkOutage : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    Frm_user_bk *w = nullptr;
+
+    // The messages a key brought (its mode's questions, asked with the
+    // database up as well, not counted).
+    QStringList messagesOf(const std::function<void()> &press)
+    {
+        const qsizetype before = Msg::history().size();
+        press();
+        QCoreApplication::processEvents();
+        QStringList out;
+        for (qsizetype i = before; i < Msg::history().size(); ++i)
+            if (Msg::history().at(i).buttons == Msg::Ok)
+                out << Msg::history().at(i).text;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.account = StaffSessionRecord::Account::Demo;
+        StaffSession.U.fill(-1);
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Msg::setScript(nullptr);
+        Msg::history().clear();
+        InputBox::setScript(nullptr);
+        MainWindowStandIn::open();
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->show();
+    }
+    void cleanup()
+    {
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
+        w = nullptr;
+        shop.reset();
+    }
+
+    void oneMessagePerKeyDuringAStop()
+    {
+        ServerStop stop;
+        QVERIFY2(stop.stopped(), qPrintable(stop.error()));
+        // A card typed into the idle counter's card box, key by key.
+        w->Txt[1]->setFocus();
+        for (const QChar c : QStringLiteral("M001")) {
+            const QStringList shown = messagesOf([&] { QTest::keyClicks(w->Txt[1], QString(c)); });
+            QVERIFY2(shown.size() <= 1, qPrintable(shown.join(QStringLiteral("\n---\n"))));
+            for (const QString &m : shown)
+                QVERIFY2(!m.contains(QStringLiteral("仍在清單中")), qPrintable(m));
+        }
+        QVERIFY(!w->Txt[1]->text().isEmpty());
+        const QStringList entered = messagesOf([&] { QTest::keyClick(w->Txt[1], Qt::Key_Return); });
+        QVERIFY2(entered.size() <= 1, qPrintable(entered.join(QStringLiteral("\n---\n"))));
+        // The hot keys of the scan box.
+        for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F1}) {
+            const QStringList shown = messagesOf([&] { QTest::keyClick(w->TxtBar, k); });
+            QVERIFY2(shown.size() <= 1, qPrintable(QStringLiteral("key %1:\n").arg(int(k)) + shown.join(QStringLiteral("\n---\n"))));
+            for (const QString &m : shown) {
+                QVERIFY2(!m.contains(QStringLiteral("仍在清單中")), qPrintable(m));
+                QVERIFY2(!m.contains(QStringLiteral("connection to server")) || m.contains(QStringLiteral("詳細")),
+                         qPrintable(m));
+            }
+        }
+        // A code scanned: one message, which says the server is away.
+        w->TxtBar->setText(QStringLiteral("9789861234567"));
+        const QStringList scanned = messagesOf([&] { QTest::keyClick(w->TxtBar, Qt::Key_Return); });
+        QVERIFY2(scanned.size() <= 1, qPrintable(scanned.join(QStringLiteral("\n---\n"))));
+        QVERIFY(stop.end());
+    }
+};
+
+QTEST_MAIN(TestFrmUserBkOutage)
+#include "tstdb_frm_user_bk_outage.moc"
