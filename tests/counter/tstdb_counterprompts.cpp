@@ -198,6 +198,41 @@ private slots:
         QCOMPARE(status->Labme[1]->text(), QStringLiteral("姓名：林美"));
     }
 
+    // The total of the cart as the lines hold it, halves and all (a 7.5-point
+    // rent showed 8, a 12.5 rent 12).
+    void statusWindowTotalKeepsItsHalves_data()
+    {
+        QTest::addColumn<QString>("memberClass");
+        QTest::addColumn<QList<qint64>>("rentsInHundredths");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("points, 5 + 2.5") << QStringLiteral("點數") << QList<qint64>{500, 250}
+                                         << QStringLiteral("【提示】本次租書 原點數計:7.5");
+        QTest::newRow("monthly, 12.5") << QStringLiteral("包月") << QList<qint64>{1250}
+                                       << QStringLiteral("【提示】本次租書 原租金計:12.5");
+        QTest::newRow("a rebate line lowers it") << QStringLiteral("零租") << QList<qint64>{1250, -300}
+                                                 << QStringLiteral("【提示】本次租書 原租金計:9.5");
+    }
+    void statusWindowTotalKeepsItsHalves()
+    {
+        QFETCH(QString, memberClass);
+        QFETCH(QList<qint64>, rentsInHundredths);
+        QFETCH(QString, shown);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = ? WHERE 卡號 = 'V2'"), {memberClass});
+        int line = 0;
+        for (qint64 rent : rentsInHundredths)
+            exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 書籍類別, 租金, 日期, 限還日期, 限還書箱) "
+                                "VALUES ('V2', ?, '海賊王', '漫畫', ?, '2026-03-12 10:00:00', '2026-03-15', '2026-03-15')")
+                     .arg(CounterCart::table()),
+                 {QStringLiteral("B%1").arg(++line), rent});
+        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        Checkout::StatusFigures f;
+        f.card = QStringLiteral("V2");
+        f.due = QStringLiteral("0");
+        f.Txtaco = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+        status->showRentalStatus(f);
+        QCOMPARE(status->Label1->text(), shown);
+    }
+
     void cartAdjusterRentsOfTickedLines()
     {
         w->Session.State.Modes.ModeRentOut = 0;
