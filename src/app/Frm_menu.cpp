@@ -168,9 +168,14 @@ Frm_menu::Frm_menu()
     LView->setColumnCount(2);
     LView->setHeaderLabels({QStringLiteral("時間"), QStringLiteral("動作訊息")});
     LView->setRootIsDecorated(false);
-    LView->setUniformRowHeights(true);
-    // The time column as wide as a time; the rest is the message's.
-    LView->header()->resizeSection(0, LView->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16);
+    // The time column as wide as the date and time it shows; the rest is the
+    // message's, a long one wrapped onto more lines rather than cut at the edge.
+    LView->header()->resizeSection(
+        0, LView->fontMetrics().horizontalAdvance(Clock::dateTimeText(QDateTime(QDate(2000, 12, 28), QTime(20, 0)))) + 16);
+    LView->header()->setStretchLastSection(true);
+    LView->setWordWrap(true);
+    LView->setTextElideMode(Qt::ElideNone);
+    LView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Light line colours need a dark ground.
     QPalette logPalette = LView->palette();
     logPalette.setColor(QPalette::Base, Qt::black);
@@ -369,6 +374,7 @@ void Frm_menu::writeLog(const QString &msg, int colour)
     const QColor c = logColour(colour);
     item->setForeground(0, c);
     item->setForeground(1, c);
+    item->setToolTip(1, msg);
     LView->insertTopLevelItem(0, item);
 }
 

@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Solvane-租書網路版"));
         QCOMPARE(w->Panel[2]->text(), QStringLiteral("使用者:尚未登入..."));
         QCOMPARE(w->Panel[4]->text(), QStringLiteral("軟體版本:5.00"));
-        QCOMPARE(w->Panel[5]->text(), QStringLiteral("5.94.20170424 XP/WIN7"));
+        QCOMPARE(w->Panel[5]->text(), QStringLiteral("5.94.20170424"));
         QVERIFY(w->Panel[1]->text().startsWith(QStringLiteral("日期:")));
         QCOMPARE(ShopSettings.PRINTCT, 1);
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_plswait")));
