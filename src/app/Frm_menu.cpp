@@ -168,10 +168,10 @@ Frm_menu::Frm_menu()
     LView->setColumnCount(2);
     LView->setHeaderLabels({QStringLiteral("時間"), QStringLiteral("動作訊息")});
     LView->setRootIsDecorated(false);
-    // The time column as wide as the date and time it shows; the rest is the
-    // message's, a long one wrapped onto more lines rather than cut at the edge.
-    LView->header()->resizeSection(
-        0, LView->fontMetrics().horizontalAdvance(Clock::dateTimeText(QDateTime(QDate(2000, 12, 28), QTime(20, 0)))) + 16);
+    // The time column shows the date above the time, as wide as the date; the
+    // rest is the message's, a long one wrapped onto more lines rather than
+    // cut at the edge (the pane is narrow beside the menu's pages).
+    LView->header()->resizeSection(0, LView->fontMetrics().horizontalAdvance(QStringLiteral("2000-12-28")) + 16);
     LView->header()->setStretchLastSection(true);
     LView->setWordWrap(true);
     LView->setTextElideMode(Qt::ElideNone);
@@ -370,7 +370,9 @@ void Frm_menu::writeLog(const QString &msg, int colour)
 {
     if (msg.isEmpty())
         return;
-    auto *item = new QTreeWidgetItem({Clock::nowText(), msg});
+    const QDateTime now = Clock::now();
+    auto *item = new QTreeWidgetItem({Clock::dateText(now.date()) + QLatin1Char('\n') + Clock::timeText(), msg});
+    item->setToolTip(0, Clock::nowText());
     const QColor c = logColour(colour);
     item->setForeground(0, c);
     item->setForeground(1, c);

@@ -265,16 +265,17 @@ QWidget *Frm_mybk::buildOptionsTab()
     f->addLayout(row({label("憑卷對象", p), Txtvol[3], label("0:零租+點數,1:零租,2:點數", p)}));
     List1 = new QListWidget(p);
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
-    List1->setFixedSize(200, 110);
+    // Five entries in sight, the rest a scroll away: the tab fits the window's
+    // height on a 1024 x 768 screen (the whole window scrolled once it was shown).
+    List1->setFixedSize(200, 5 * List1->fontMetrics().lineSpacing() + 8);
     auto *categories = new QHBoxLayout;
     categories->addWidget(label("憑卷書類", p), 0, Qt::AlignTop);
     categories->addWidget(List1);
     categories->addStretch();
     f->addLayout(categories);
     Check5 = new QCheckBox(QStringLiteral("會員{備註欄位}是否{遮罩}"), p);
-    f->addWidget(Check5);
     Txtdsc = box(p, 60, QStringLiteral("100"));
-    f->addLayout(row({label("預算押金折數", p), Txtdsc}));
+    f->addLayout(row({Check5, label("　預算押金折數", p), Txtdsc}));
     f->addStretch();
     return page;
 }
