@@ -89,11 +89,11 @@ void HtmlReport::row(const QStringList &cells, const QString &cssClass)
 
 void HtmlReport::numberedRow(int number, const QStringList &cells)
 {
-    m_body += QLatin1String("<tr><td>");
+    m_body += m_figuresRight ? QLatin1String("<tr><td class=\"num\">") : QLatin1String("<tr><td>");
     m_body += QString::number(number);
     m_body += QLatin1String("</td>");
-    for (const QString &c : cells)
-        cell(c);
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        cell(cells[i], m_figuresRight && isFigure(cells[i]) && !isCodeOrDateColumn(m_headings.value(i + 1)));
     m_body += QLatin1String("</tr>\n");
 }
 
