@@ -248,7 +248,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
         }
         return false;
     });
-    publicMod::setTabOrder({Cmba, LView, Txt[1], Txt[6], Txt[4], TxtBk[0], Check1, Check2, Check3, LView1, Cmbb,
+    publicMod::setTabOrder({Cmba, LView, Txt[1], Txt[6], Txt[3], Txt[4], TxtBk[0], Check1, Check2, Check3, LView1, Cmbb,
                             Txtfind});
 
     // ---- the load ----

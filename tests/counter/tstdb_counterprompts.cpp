@@ -59,6 +59,17 @@ class TestCounterPrompts : public QObject {
         w->Txt_KeyDown(box, 13, 0);
     }
     Frm_user_pw *passCode() { return WindowRegistry::find<Frm_user_pw>(QStringLiteral("Frm_user_pw")); }
+    // The post-checkout status window opened on V2 with the rent due (nothing else).
+    static Frm_user_viptellme *statusOfV2(const QString &due = QStringLiteral("0"))
+    {
+        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        Checkout::StatusFigures f;
+        f.card = QStringLiteral("V2");
+        f.due = due;
+        f.Txtaco = {due, QStringLiteral("0"), QStringLiteral("0")};
+        status->showRentalStatus(f);
+        return status;
+    }
 
 private slots:
     void initTestCase()
@@ -153,12 +164,7 @@ private slots:
     void statusWindowRepaymentLooksTheMemberUp()
     {
         exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 4550 WHERE 卡號 = 'V2'"));
-        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
-        Checkout::StatusFigures f;
-        f.card = QStringLiteral("V2");
-        f.due = QStringLiteral("0");
-        f.Txtaco = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-        status->showRentalStatus(f);
+        Frm_user_viptellme *status = statusOfV2();
         status->CanButa_Click();
         auto *repay = WindowRegistry::find<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
         QVERIFY(repay);
@@ -178,12 +184,7 @@ private slots:
                             "VALUES ('V2', 'B1', '海賊王', '漫畫', ?, '2026-03-12 10:00:00', '2026-03-15', '2026-03-15')")
                  .arg(CounterCart::table()),
              {Money::whole(12).toColumn()});
-        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
-        Checkout::StatusFigures f;
-        f.card = QStringLiteral("V2");
-        f.due = QStringLiteral("12");
-        f.Txtaco = {QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("0")};
-        status->showRentalStatus(f);
+        Frm_user_viptellme *status = statusOfV2(QStringLiteral("12"));
         QVERIFY(status->VipFound);
         QCOMPARE(status->HFGrid->Rows(), 2);
         QCOMPARE(status->HFGrid->TextMatrix(1, 1), QStringLiteral("星期日"));
@@ -224,13 +225,7 @@ private slots:
                                 "VALUES ('V2', ?, '海賊王', '漫畫', ?, '2026-03-12 10:00:00', '2026-03-15', '2026-03-15')")
                      .arg(CounterCart::table()),
                  {QStringLiteral("B%1").arg(++line), rent});
-        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
-        Checkout::StatusFigures f;
-        f.card = QStringLiteral("V2");
-        f.due = QStringLiteral("0");
-        f.Txtaco = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-        status->showRentalStatus(f);
-        QCOMPARE(status->Label1->text(), shown);
+        QCOMPARE(statusOfV2()->Label1->text(), shown);
     }
 
     void cartAdjusterRentsOfTickedLines()

@@ -58,6 +58,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
 #include <QtTest>
@@ -224,24 +225,18 @@ std::optional<TextRoom> textRoom(const QWidget *c)
         const QRect field = b->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, b);
         return TextRoom{field.width(), b->fontMetrics().horizontalAdvance(b->currentText()), b->currentText()};
     }
-    if (auto *t = qobject_cast<const QPlainTextEdit *>(c)) {
-        if (t->lineWrapMode() != QPlainTextEdit::NoWrap)
-            return std::nullopt;
-        TextRoom r{t->viewport()->width() - 2 * int(t->document()->documentMargin()), 0, {}};
-        for (const QString &l : t->toPlainText().split(QLatin1Char('\n')))
+    // A text box that does not wrap: its widest line against its page.
+    auto widestLine = [](const QAbstractScrollArea *t, const QTextDocument *d, const QString &text) {
+        TextRoom r{t->viewport()->width() - 2 * int(d->documentMargin()), 0, {}};
+        for (const QString &l : text.split(QLatin1Char('\n')))
             if (const int w = t->fontMetrics().horizontalAdvance(l); w > r.widest)
                 r = TextRoom{r.room, w, l};
         return r.widest > 0 ? std::optional(r) : std::nullopt;
-    }
-    if (auto *t = qobject_cast<const QTextEdit *>(c)) {
-        if (t->lineWrapMode() != QTextEdit::NoWrap)
-            return std::nullopt;
-        TextRoom r{t->viewport()->width() - 2 * int(t->document()->documentMargin()), 0, {}};
-        for (const QString &l : t->toPlainText().split(QLatin1Char('\n')))
-            if (const int w = t->fontMetrics().horizontalAdvance(l); w > r.widest)
-                r = TextRoom{r.room, w, l};
-        return r.widest > 0 ? std::optional(r) : std::nullopt;
-    }
+    };
+    if (auto *t = qobject_cast<const QPlainTextEdit *>(c))
+        return t->lineWrapMode() == QPlainTextEdit::NoWrap ? widestLine(t, t->document(), t->toPlainText()) : std::nullopt;
+    if (auto *t = qobject_cast<const QTextEdit *>(c))
+        return t->lineWrapMode() == QTextEdit::NoWrap ? widestLine(t, t->document(), t->toPlainText()) : std::nullopt;
     return std::nullopt;
 }
 
