@@ -31,6 +31,8 @@ REGISTER_WINDOW(Frm_login);
 namespace {
 
 bool clockMark = false;
+// What the query of this run did with the clock, said again at every login.
+QString clockWords;
 
 QLineEdit *codeBox(QWidget *parent)
 {
@@ -53,7 +55,11 @@ void Frm_login::resizeEvent(QResizeEvent *event)
 }
 
 bool Frm_login::clockSetThisRun() { return clockMark; }
-void Frm_login::resetClockMark() { clockMark = false; }
+void Frm_login::resetClockMark()
+{
+    clockMark = false;
+    clockWords.clear();
+}
 
 Frm_login::Frm_login()
 {
@@ -86,6 +92,10 @@ Frm_login::Frm_login()
     Imgnet[0]->hide();
     Lblnet = new QLabel(this);
     Lblnet->setWordWrap(true);
+    // Room for three lines whatever it says: the boxes below do not move when
+    // the online test or the clock answers (a click aimed at 帳號 landed in 密碼).
+    Lblnet->setFixedHeight(Lblnet->fontMetrics().lineSpacing() * 3 + 4);
+    Lblnet->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *pictures = new QHBoxLayout;
     pictures->addWidget(Imgnet[0]);
     pictures->addWidget(Imgnet[1]);
@@ -150,9 +160,15 @@ void Frm_login::checkOnline()
     }
     Imgnet[0]->setVisible(m_online);
     Imgnet[1]->setVisible(!m_online);
-    // The picture alone says nothing: the words say what it warns of.
+}
+
+void Frm_login::sayOnline()
+{
+    const StationSettings &station = currentStation();
+    // The picture alone says nothing: the words say what it warns of, and of
+    // the clock only what was done to it.
     if (m_online)
-        Lblnet->setText(QStringLiteral("網路已連線,電腦時間依時間伺服器校正."));
+        Lblnet->setText(QStringLiteral("網路已連線,") + clockWords);
     else if (station.onlineTest.isEmpty())
         Lblnet->setText(QStringLiteral("未設定網路檢測位址(station.ini [online] online_test),"
                                        "不檢查網路,也不校正電腦時間."));
@@ -167,15 +183,25 @@ void Frm_login::load()
     publicMod::CenterForm(this);
     checkOnline();
     const StationSettings &station = currentStation();
-    if (m_online && !clockMark && !station.timeServer.isEmpty()) {
-        cInetTime time;
-        time.TimeServer = station.timeServer;
-        if (!station.setClock)
-            time.setSystemClock = nullptr;
-        time.SetTime();
-        // A failed query is silent, as is a clock the system will not let us set.
-        clockMark = true;
+    if (m_online && !clockMark) {
+        if (station.timeServer.isEmpty()) {
+            clockWords = QStringLiteral("未設定時間伺服器(station.ini [online] time_server),電腦時間不校正.");
+        } else if (!station.setClock) {
+            clockWords = QStringLiteral("電腦時間不校正(station.ini [online] set_clock=0).");
+        } else {
+            cInetTime time;
+            time.TimeServer = station.timeServer;
+            time.SetTime();
+            if (time.clockWasSet())
+                clockWords = QStringLiteral("電腦時間依時間伺服器校正.");
+            else if (!time.answered())
+                clockWords = QStringLiteral("時間伺服器 %1 沒有回應,電腦時間不校正.").arg(station.timeServer);
+            else
+                clockWords = QStringLiteral("電腦時間未校正(系統不允許,或與時間伺服器相差超過一天).");
+            clockMark = true;
+        }
     }
+    sayOnline();
     loadShopSettings(ShopSettingsLoad::Login);
     Txt[0]->setFocus();
 }

@@ -54,6 +54,7 @@ protected:
 
 private:
     void checkOnline();
+    void sayOnline();
     bool m_online = false;
     LogoPaint m_logo;
 };

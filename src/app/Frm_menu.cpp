@@ -168,9 +168,14 @@ Frm_menu::Frm_menu()
     LView->setColumnCount(2);
     LView->setHeaderLabels({QStringLiteral("時間"), QStringLiteral("動作訊息")});
     LView->setRootIsDecorated(false);
-    LView->setUniformRowHeights(true);
-    // The time column as wide as a time; the rest is the message's.
-    LView->header()->resizeSection(0, LView->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16);
+    // The time column shows the date above the time, as wide as the date; the
+    // rest is the message's, a long one wrapped onto more lines rather than
+    // cut at the edge (the pane is narrow beside the menu's pages).
+    LView->header()->resizeSection(0, LView->fontMetrics().horizontalAdvance(QStringLiteral("2000-12-28")) + 16);
+    LView->header()->setStretchLastSection(true);
+    LView->setWordWrap(true);
+    LView->setTextElideMode(Qt::ElideNone);
+    LView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Light line colours need a dark ground.
     QPalette logPalette = LView->palette();
     logPalette.setColor(QPalette::Base, Qt::black);
@@ -365,10 +370,13 @@ void Frm_menu::writeLog(const QString &msg, int colour)
 {
     if (msg.isEmpty())
         return;
-    auto *item = new QTreeWidgetItem({Clock::nowText(), msg});
+    const QDateTime now = Clock::now();
+    auto *item = new QTreeWidgetItem({Clock::dateText(now.date()) + QLatin1Char('\n') + Clock::timeText(), msg});
+    item->setToolTip(0, Clock::nowText());
     const QColor c = logColour(colour);
     item->setForeground(0, c);
     item->setForeground(1, c);
+    item->setToolTip(1, msg);
     LView->insertTopLevelItem(0, item);
 }
 

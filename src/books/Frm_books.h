@@ -180,7 +180,7 @@ public:
     QPushButton *CaButd = nullptr;       // 匯出Excel (the last search)
     QPushButton *CaButb = nullptr;       // 租書概況
     QPushButton *CaBute = nullptr;       // 建檔租書
-    QGroupBox *FrameAccess = nullptr;    // 轉出 Access {n筆}
+    QGroupBox *FrameAccess = nullptr;    // 轉出 SQLite 資料庫檔 {n筆}
     QLineEdit *Txtaccess = nullptr;
     std::array<QPushButton *, 2> Command13{};  // 儲存, 轉出
     QLineEdit *TxtCount = nullptr;

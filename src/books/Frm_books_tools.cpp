@@ -146,7 +146,7 @@ void Frm_books::buildExportPage()
 {
     auto *page = new QWidget;
     auto *outer = new QHBoxLayout(page);
-    FrameAccess = new QGroupBox(QStringLiteral("轉出 Access "), page);
+    FrameAccess = new QGroupBox(QStringLiteral("轉出 SQLite 資料庫檔 "), page);
     auto *frame = new QGridLayout(FrameAccess);
     Txtaccess = new QLineEdit(FrameAccess);
     Txtaccess->setReadOnly(true);
@@ -508,11 +508,11 @@ void Frm_books::ExportToAccess()
         lstT->addItem(c.typeCode);
         lstL->addItem(QString::number(c.size));
     }
-    FrameAccess->setTitle(QStringLiteral("轉出 Access {%1筆}").arg(layout.rows));
+    FrameAccess->setTitle(QStringLiteral("轉出 SQLite 資料庫檔 {%1筆}").arg(layout.rows));
     TxtCount->setText(QStringLiteral("0"));
     PostingResult r;
     const QString path = AccessExportPath;
-    if (JobProgress::run(this, QStringLiteral("轉出 Access"), [&](BackgroundJob &job) {
+    if (JobProgress::run(this, QStringLiteral("轉出 SQLite 資料庫檔"), [&](BackgroundJob &job) {
             r = CatalogueExport::writeDatabaseFile(path, layout, {}, &job);
         }) != BackgroundJob::Outcome::Done)
         return;

@@ -17,6 +17,35 @@ SqlResult outcome(bool ok, const QString &error = {})
 }
 }  // namespace
 
+QString defaultBoothNumber(qint64 serial)
+{
+    return QStringLiteral("%1").arg(serial + 1, 3, 10, QLatin1Char('0'));
+}
+
+SqlResult NumberUntouchedBooths()
+{
+    // Only a table no one has set: every row still "000" and "一般包廂".
+    QString error;
+    const QVariant set = shopDb().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 號碼 IS NULL OR 號碼 <> '000' OR 名稱 IS NULL OR 名稱 <> '一般包廂'"),
+        {}, &error);
+    if (!error.isEmpty())
+        return outcome(false, error);
+    if (set.toLongLong() != 0)
+        return outcome(true);
+    Transaction tx;
+    for (int serial = 0; serial < kBoothRows; ++serial) {
+        const SqlResult r = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE 包廂設定 SET 號碼 = ? WHERE 序號 = ? AND 號碼 = '000' AND 名稱 = '一般包廂'"),
+            {defaultBoothNumber(serial), serial});
+        if (!r)
+            return r;
+    }
+    if (!tx.commit())
+        return outcome(false, shopDb().lastError());
+    return outcome(true);
+}
+
 SqlResult EnsureBoothRows()
 {
     QString error;
@@ -24,7 +53,7 @@ SqlResult EnsureBoothRows()
     if (!error.isEmpty())
         return outcome(false, error);
     if (rows.toLongLong() != 0)
-        return outcome(true);
+        return NumberUntouchedBooths();
 
     const QString empty = QStringLiteral("");  // "" rather than null: a free booth holds empty texts
     Transaction tx;
@@ -32,7 +61,7 @@ SqlResult EnsureBoothRows()
         const SqlResult r = MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 包廂設定 (序號, 號碼, 名稱, 開始, 包時, 人數, 狀態, 卡號, 方式, 備註, 提醒) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {serial, QStringLiteral("000"), QStringLiteral("一般包廂"), empty, empty, 0, QStringLiteral("0"), empty,
+            {serial, defaultBoothNumber(serial), QStringLiteral("一般包廂"), empty, empty, 0, QStringLiteral("0"), empty,
              QStringLiteral("0"), empty, 0});
         if (!r)
             return r;

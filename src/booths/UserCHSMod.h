@@ -13,11 +13,16 @@
 
 namespace UserCHSMod {
 
-// Creates the 66 booth rows (序號 0 to 65, number "000", name "一般包廂", free)
-// when 包廂設定 holds no row; a table with any row is left alone. The rows go
-// in together or not at all, so a failed attempt is made again at the next
-// login instead of leaving a half-filled table behind.
+// Creates the 66 booth rows (序號 0 to 65, numbered "001" to "066", name
+// "一般包廂", free) when 包廂設定 holds no row. A table with rows is left
+// alone, but for one no one has set (every row "000" and "一般包廂"), whose
+// booths are numbered so (NumberUntouchedBooths). The rows go in together or
+// not at all, so a failed attempt is made again at the next login instead of
+// leaving a half-filled table behind.
 SqlResult EnsureBoothRows();
+SqlResult NumberUntouchedBooths();
+// A default booth's number: 序號 + 1 in three digits ("001").
+QString defaultBoothNumber(qint64 serial);
 
 inline constexpr int kBoothRows = 66;
 

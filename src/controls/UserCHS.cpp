@@ -251,6 +251,7 @@ void UserCHS::openDialog(Button b)
         return;
     m_state.confirmed(b, m_exchange, Clock::now());
     render();
+    emit confirmed();
 }
 
 void UserCHS::render()

@@ -79,6 +79,11 @@ public:
     static QString dialogOf(BoothTileState::Button b);
     QPushButton *button(BoothTileState::Button b) const;
 
+signals:
+    // A dialog of the tile was confirmed (a booth started, moved, closed, ...):
+    // the host reads the board again.
+    void confirmed();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

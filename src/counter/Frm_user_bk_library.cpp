@@ -691,6 +691,9 @@ QWidget *Frm_user_bk::buildBoothPage()
         auto *tile = new UserCHS(PicCHS);
         tile->move(px(std::array<int, 3>{30, 4860, 9690}[size_t(n % 3)]), px(30 + 2340 * (n / 3)));
         tile->setVisible(n < ServerSettings.BoothCount);
+        // A confirmed dialog changes the board: tiles (a move changes two)
+        // and counters are read again.
+        connect(tile, &UserCHS::confirmed, this, [this] { Cmdchs_Click(0); }, Qt::QueuedConnection);
         UserCHS1[size_t(n)] = tile;
     }
     VScroll1 = new QScrollBar(Qt::Vertical, PicMain);
@@ -720,6 +723,8 @@ QWidget *Frm_user_bk::buildBoothPage()
 void Frm_user_bk::Cmdchs_Click(int Index)
 {
     if (Index == 0) {
+        // 更新資訊: the tiles as the other stations left them, and their counters.
+        LoadBoothTiles();
         const std::array<qint64, 10> counts = UserCHSMod::CountBoothStates(ServerSettings.BoothCount);
         for (int i = 0; i < 10; ++i)
             Txtchs[size_t(i)]->setText(QString::number(counts[size_t(i)]));
@@ -741,7 +746,6 @@ void Frm_user_bk::loadSidePanels()
     slidebar1->hide();
     GroupFrame1->hide();
     SetBksFeeding = 0;
-    LoadBoothTiles();
     Cmdchs_Click(0);
 }
 

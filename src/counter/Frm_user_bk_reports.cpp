@@ -147,16 +147,21 @@ QWidget *Frm_user_bk::buildReportPage()
     g->addWidget(caption("指定〔書籍類別〕", ucsum), 4, 0);
     g->addWidget(Cmbbk, 4, 1);
     g->addWidget(Cmbvipalias, 4, 2);
+    // The runs under the report list they run: the panel is a row shorter and
+    // the grid below it keeps more rows in sight on a 1024 x 768 screen (it
+    // showed two or three).
     auto *runs = new QHBoxLayout;
+    runs->setSpacing(2);
     for (size_t i = 0; i < CBut.size(); ++i) {
         static const char *const texts[] = {"開始統計", "檢視報表", "檢視圖表"};
-        CBut[i] = pageButton(QString::fromUtf8(texts[i]), ucsum);
+        CBut[i] = pageButton(QString::fromUtf8(texts[i]), page);
+        CBut[i]->setMinimumWidth(72);
         runs->addWidget(CBut[i]);
         const int index = int(i);
         connect(CBut[i], &GlossButton::Click, this, [this, index] { CBut_Click(index); });
     }
     CBut[2]->setEnabled(false);
-    g->addLayout(runs, 5, 0, 1, 4);
+    left->addLayout(runs);
     g->setColumnStretch(1, 0);
     g->setColumnStretch(3, 1);
     middle->addWidget(ucsum, 0);

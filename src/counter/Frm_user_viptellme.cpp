@@ -356,7 +356,7 @@ void Frm_user_viptellme::fillCart()
     HFGrid->resizeColumnsToContents();
     Label1->setText((m_class == kPoints ? QStringLiteral("【提示】本次租書 原點數計:")
                                         : QStringLiteral("【提示】本次租書 原租金計:")) +
-                    QString::number(total.roundedToWhole()));
+                    total.text());
 }
 
 void Frm_user_viptellme::Tco_Change(int)

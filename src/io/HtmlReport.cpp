@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 HtmlReport::HtmlReport(const QString &title, const QString &styleSheet) : m_title(title), m_styleSheet(styleSheet) {}
 
@@ -30,17 +31,39 @@ void HtmlReport::beginTable(const QString &cssClass)
                                  : QStringLiteral("<table class=\"%1\">\n").arg(escape(cssClass));
 }
 
+namespace {
+// An amount or a count as a report writes it: digits with a sign and a point,
+// or two of them joined by "/" or "|" (租金/點).
+bool isFigure(const QString &value)
+{
+    static const QRegularExpression figure(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?([/|]-?[0-9]+(\\.[0-9]+)?)?$"));
+    return figure.match(value.trimmed()).hasMatch();
+}
+
+// A column of codes, dates or times, whose digits are not a figure.
+bool isCodeOrDateColumn(const QString &heading)
+{
+    for (const char *word : {"卡號", "書碼", "電話", "手機", "身份證", "日期", "期限", "截止", "開始", "結束", "時間"})
+        if (heading.contains(QString::fromUtf8(word)))
+            return true;
+    return false;
+}
+}  // namespace
+
+void HtmlReport::setFiguresRight(bool on) { m_figuresRight = on; }
+
 void HtmlReport::headerRow(const QStringList &captions)
 {
+    m_headings = captions;
     m_body += QLatin1String("<tr>");
     for (const QString &c : captions)
         m_body += QStringLiteral("<th>%1</th>").arg(c.isEmpty() ? QStringLiteral("&nbsp;") : escape(c));
     m_body += QLatin1String("</tr>\n");
 }
 
-void HtmlReport::cell(const QString &value)
+void HtmlReport::cell(const QString &value, bool right)
 {
-    m_body += QLatin1String("<td>");
+    m_body += right ? QLatin1String("<td class=\"num\">") : QLatin1String("<td>");
     if (value.isEmpty()) {
         m_body += QLatin1String("&nbsp;");
     } else {
@@ -59,18 +82,18 @@ void HtmlReport::cell(const QString &value)
 void HtmlReport::row(const QStringList &cells, const QString &cssClass)
 {
     m_body += cssClass.isEmpty() ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"%1\">").arg(escape(cssClass));
-    for (const QString &c : cells)
-        cell(c);
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        cell(cells[i], m_figuresRight && isFigure(cells[i]) && !isCodeOrDateColumn(m_headings.value(i)));
     m_body += QLatin1String("</tr>\n");
 }
 
 void HtmlReport::numberedRow(int number, const QStringList &cells)
 {
-    m_body += QLatin1String("<tr><td>");
+    m_body += m_figuresRight ? QLatin1String("<tr><td class=\"num\">") : QLatin1String("<tr><td>");
     m_body += QString::number(number);
     m_body += QLatin1String("</td>");
-    for (const QString &c : cells)
-        cell(c);
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        cell(cells[i], m_figuresRight && isFigure(cells[i]) && !isCodeOrDateColumn(m_headings.value(i + 1)));
     m_body += QLatin1String("</tr>\n");
 }
 

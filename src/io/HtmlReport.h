@@ -29,6 +29,9 @@ public:
     void headerRow(const QStringList &captions);
     // One row of values; an empty value shows as an empty cell (&nbsp;).
     void row(const QStringList &cells, const QString &cssClass = {});
+    // Rows set their figures (amounts, counts) right-aligned, as money is read,
+    // under every heading of the last header row but a code or date column.
+    void setFiguresRight(bool on);
     // The same led by a number cell (a listing's row number).
     void numberedRow(int number, const QStringList &cells);
     void endTable();
@@ -56,10 +59,12 @@ public:
 
 private:
     // Appends a value escaped, or &nbsp; for an empty one.
-    void cell(const QString &value);
+    void cell(const QString &value, bool right = false);
 
     QString m_title;
     QString m_styleSheet;
     QString m_body;
+    QStringList m_headings;
     bool m_ownerOnly = false;
+    bool m_figuresRight = false;
 };

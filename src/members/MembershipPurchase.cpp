@@ -356,7 +356,8 @@ PostingResult TermPurchase::load(const QString &card, const QDate &today)
         current.endShown = current.end.isValid() ? Clock::dateText(current.end) : QString();
     } else {
         current.figure = month ? QStringLiteral("0") : QStringLiteral("100");
-        current.endShown = dayText(today);
+        // The window shows every date one way: today as the dates it reads.
+        current.endShown = Clock::dateText(today);
     }
     Recordset list = RuleTables::list(month ? PriceLists::monthlyPackages() : PriceLists::discountCards());
     if (!list.ok() && error.isEmpty())
@@ -487,12 +488,14 @@ Posted TermPurchase::post(const QString &cardText, const Pick &p, bool printRece
     }
     if (printReceipt) {
         const QString kind = opening() ? QStringLiteral("開通") : (month ? QStringLiteral("續包") : QStringLiteral("續折"));
+        // The receipt writes an opening's old end as its date line writes today.
+        const QString oldEndPrinted = current.hasRow ? current.endShown : dayText(now.date());
         QStringList body;
         if (month)
             body = {QStringLiteral("包月會員 - ") + kind + QStringLiteral(" 卡號：") + card,
                     QStringLiteral("購買金額：") + p.amount.trimmed(),
                     QStringLiteral("配發月數：") + p.months.trimmed(),
-                    QStringLiteral("原期限：") + current.endShown,
+                    QStringLiteral("原期限：") + oldEndPrinted,
                     QStringLiteral("原書數：") + QString::number(out.oldBooks),
                     QStringLiteral("新期限：") + p.newEnd,
                     QStringLiteral("新書數：") + QString::number(out.newBooks)};
@@ -500,7 +503,7 @@ Posted TermPurchase::post(const QString &cardText, const Pick &p, bool printRece
             body = {QStringLiteral("折數會員 - ") + kind + QStringLiteral(" 卡號：") + card,
                     QStringLiteral("購買金額：") + p.amount.trimmed(),
                     QStringLiteral("配發月數：") + p.months.trimmed(),
-                    QStringLiteral("原截止：") + current.endShown,
+                    QStringLiteral("原截止：") + oldEndPrinted,
                     QStringLiteral("原租％：") + current.figure,
                     QStringLiteral("新截止：") + p.newEnd,
                     QStringLiteral("新租％：") + QString::number(figure)};

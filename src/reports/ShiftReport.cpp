@@ -988,6 +988,7 @@ const QString kPageTitle = QStringLiteral("交班帳目統計-詳細報表");
 // table's totals row and end.
 void pageHead(HtmlReport &page, const Result &result)
 {
+    page.setFiguresRight(true);
     page.paragraph(kPageTitle);
     page.paragraph(QStringLiteral("列印日期:") + result.printedAt);
     page.paragraph(QStringLiteral("系統操作:") + result.operatorName);

@@ -82,7 +82,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
 
     const char *labels[] = {"商品類別", "商品項目", "單價", "數量", "金額", "庫存量", "折數", "原價", "折扣金"};
     for (size_t i = 0; i < Txt.size(); ++i)
-        Txt[i] = (i == 1 || i == 4 || i == 6) ? new QLineEdit(GradPanel2) : readOnlyBox(GradPanel2);
+        Txt[i] = (i == 1 || i == 3 || i == 4 || i == 6) ? new QLineEdit(GradPanel2) : readOnlyBox(GradPanel2);
     // Label, box pairs: the name on a row of its own, then three to a row.
     const int places[][2] = {{2, 0}, {2, 2}, {3, 0}, {3, 2}, {3, 4}, {4, 0}, {5, 0}, {4, 2}, {4, 4}};
     for (size_t i = 0; i < Txt.size(); ++i) {
@@ -204,6 +204,10 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
         connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
     }
     connect(Txt[1], &QLineEdit::textEdited, this, [this](const QString &t) { Session.typeName(t); });
+    connect(Txt[3], &QLineEdit::textEdited, this, [this](const QString &t) {
+        Session.typeQuantity(t);
+        showEntry();
+    });
     connect(Txt[4], &QLineEdit::textEdited, this, [this](const QString &t) {
         Session.typeAmount(t);
         showEntry();
@@ -244,7 +248,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
         }
         return false;
     });
-    publicMod::setTabOrder({Cmba, LView, Txt[1], Txt[6], Txt[4], TxtBk[0], Check1, Check2, Check3, LView1, Cmbb,
+    publicMod::setTabOrder({Cmba, LView, Txt[1], Txt[6], Txt[3], Txt[4], TxtBk[0], Check1, Check2, Check3, LView1, Cmbb,
                             Txtfind});
 
     // ---- the load ----
@@ -331,7 +335,7 @@ void Frm_shop_co::showEntry()
     setIfChanged(Txt[0], e.category);
     setIfChanged(Txt[1], e.name);
     setIfChanged(Txt[2], QString::number(e.unitPrice));
-    setIfChanged(Txt[3], QString::number(e.quantity));
+    setIfChanged(Txt[3], e.quantityTyped.value_or(QString::number(e.quantity)));
     setIfChanged(Txt[4], e.amountTyped.value_or(QString::number(e.amount)));
     setIfChanged(Txt[5], QString::number(e.stock));
     setIfChanged(Txt[6], e.percentText);

@@ -117,6 +117,7 @@ void SalesSession::resetEntry()
     Entry.name.clear();
     Entry.unitPrice = Entry.amount = Entry.stock = Entry.listPrice = Entry.discount = 0;
     Entry.quantity = 1;
+    Entry.quantityTyped.reset();
     Entry.percent = 100;
     Entry.percentText = QStringLiteral("100");
     Entry.itemRowId = -1;
@@ -161,8 +162,29 @@ void SalesSession::typeAmount(const QString &text)
         Entry.amount = *v;
 }
 
+namespace {
+FieldReader::Field quantityField()
+{
+    return FieldReader::count(QStringLiteral("數量"), -FieldReader::kMaxCount, FieldReader::kMaxCount);
+}
+}  // namespace
+
+void SalesSession::typeQuantity(const QString &text)
+{
+    const FieldReader::Reading r = FieldReader::read(quantityField(), text);
+    if (!r || r.whole == 0) {
+        Entry.quantityTyped = text;
+        return;
+    }
+    Entry.quantityTyped.reset();
+    // As ↑加 does, never past the stock (1 when the stock is 0).
+    Entry.quantity = r.whole > 0 && Entry.stock <= r.whole ? (Entry.stock > 0 ? Entry.stock : 1) : r.whole;
+    recompute(Rounding::HalfEven);
+}
+
 void SalesSession::quantityUp()
 {
+    Entry.quantityTyped.reset();
     qint64 q = Entry.quantity + 1;
     if (Entry.stock <= q)
         q = Entry.stock > 0 ? Entry.stock : 1;
@@ -172,6 +194,7 @@ void SalesSession::quantityUp()
 
 void SalesSession::quantityDown()
 {
+    Entry.quantityTyped.reset();
     const qint64 q = Entry.quantity - 1;
     Entry.quantity = q == 0 ? -1 : q;
     recompute(Rounding::HalfEven);
@@ -189,6 +212,10 @@ SalesAnswer SalesSession::add()
         return refuse(QStringLiteral("庫存數為 0 , 無法置入〔購物清單列表〕"));
     if (Entry.name.isEmpty())
         return refuse(QStringLiteral("商品項目名稱不可空白"));
+    if (Entry.quantityTyped) {
+        const FieldReader::Reading r = FieldReader::read(quantityField(), *Entry.quantityTyped);
+        return refuse(r ? QStringLiteral("數量不可為 0 , 無法新增到〔購物列表〕") : r.refusal);
+    }
     if (Entry.amountTyped && !NumberText::wholeNumber(*Entry.amountTyped))
         return refuse(NumberBox::refusal(NumberBox::Kind::Whole, QStringLiteral("金額")));
     // A negative line is a return; only the size of a line, and of the list

@@ -30,6 +30,7 @@ struct SalesEntry {
     qint64 cost = 0;         // 進價 of the line: the item's 單價 or the book's 進價金額
     QString percentText = QStringLiteral("100");  // the 折數 box as it stands
     std::optional<QString> amountTyped;           // a 金額 typed over the computed one
+    std::optional<QString> quantityTyped;         // a 數量 typed that holds no quantity
 };
 
 struct SalesMember {
@@ -80,6 +81,10 @@ public:
     void typePercent(const QString &text);
     void typeName(const QString &text);
     void typeAmount(const QString &text);
+    // The 數量 box as typed: a whole number other than 0 (below 0 a return
+    // line) is the quantity, capped as ↑加 caps it, and the amount is
+    // recomputed; any other text is kept for 確定 to refuse naming the box.
+    void typeQuantity(const QString &text);
     void quantityUp();    // ↑加: capped at the stock (1 when the stock is 0)
     void quantityDown();  // ↓減: 1 goes to -1 (a return line)
 

@@ -113,11 +113,11 @@ Frm_mybk::Frm_mybk()
         CMDBut[size_t(i)]->setMinimumSize(110, 32);
         connect(CMDBut[size_t(i)], &GlossButton::Click, this, [this, i] { CMDBut_Click(i); });
     }
-    auto *buttons = new QHBoxLayout;
+    // The buttons stay in sight below the tabs, whichever tab is shown.
+    QHBoxLayout *buttons = pinnedFoot();
     buttons->addStretch();
     buttons->addWidget(CMDBut[0]);
     buttons->addWidget(CMDBut[1]);
-    outer->addLayout(buttons);
 
     KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
         if (key->key() != Qt::Key_Escape)
@@ -199,11 +199,10 @@ QWidget *Frm_mybk::buildBasicTab()
     Txt[11]->setMaxLength(50);
     Txt[12]->setMaxLength(20);
     Txt[12]->setEchoMode(QLineEdit::Password);
-    // The labels keep the shop's words; the tips say them in Chinese.
-    QLabel *smtp = label("SMTP Server", mail);
+    QLabel *smtp = label("外寄郵件伺服器", mail);
     smtp->setToolTip(QStringLiteral("外寄郵件伺服器(SMTP)的名稱或位址"));
     Txt[3]->setToolTip(smtp->toolTip());
-    QLabel *sender = label("Mail", mail);
+    QLabel *sender = label("寄件信箱", mail);
     sender->setToolTip(QStringLiteral("寄件人的電子信箱"));
     Txt[4]->setToolTip(sender->toolTip());
     g->addWidget(smtp, 0, 0);
@@ -266,16 +265,17 @@ QWidget *Frm_mybk::buildOptionsTab()
     f->addLayout(row({label("憑卷對象", p), Txtvol[3], label("0:零租+點數,1:零租,2:點數", p)}));
     List1 = new QListWidget(p);
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
-    List1->setFixedSize(200, 110);
+    // Five entries in sight, the rest a scroll away: the tab fits the window's
+    // height on a 1024 x 768 screen (the whole window scrolled once it was shown).
+    List1->setFixedSize(200, 5 * List1->fontMetrics().lineSpacing() + 8);
     auto *categories = new QHBoxLayout;
     categories->addWidget(label("憑卷書類", p), 0, Qt::AlignTop);
     categories->addWidget(List1);
     categories->addStretch();
     f->addLayout(categories);
     Check5 = new QCheckBox(QStringLiteral("會員{備註欄位}是否{遮罩}"), p);
-    f->addWidget(Check5);
     Txtdsc = box(p, 60, QStringLiteral("100"));
-    f->addLayout(row({label("預算押金折數", p), Txtdsc}));
+    f->addLayout(row({Check5, label("　預算押金折數", p), Txtdsc}));
     f->addStretch();
     return page;
 }
@@ -571,7 +571,43 @@ void Frm_mybk::SaveSettings()
     TxtV[0]->setText(f.memberPrefix);  // trimmed, also when a check refused
     if (saved)
         Txt[12]->clear();
+    // A refused box on another tab comes forward with the message.
+    QWidget *refused = saved.refused() ? refusedBox(saved.reason) : nullptr;
+    if (refused) {
+        for (int i = 0; i < SSTab1->count(); ++i)
+            if (SSTab1->widget(i)->isAncestorOf(refused))
+                SSTab1->setCurrentIndex(i);
+        refused->setFocus();
+    }
     Msg::show(saved.message, saved.failed() ? Msg::Critical : Msg::NoIcon, {}, Msg::Ok, this);
+    if (refused)
+        refused->setFocus();
+}
+
+QWidget *Frm_mybk::refusedBox(int reason) const
+{
+    using namespace ShopParameters;
+    if (reason >= kStationBoxes) {
+        const int s = (reason - kStationBoxes) / 4, k = (reason - kStationBoxes) % 4;
+        if (s >= 5)
+            return nullptr;
+        return k == 3 ? Txt[size_t(29 + s)] : Txt[size_t(14 + 3 * s + k)];
+    }
+    switch (reason) {
+    case kBookPrefixBox: return Cmba;
+    case kMemberPrefixBox: return TxtV[0];
+    case kMemberDigitsBox: return TxtV[1];
+    case kBookDigitsBox: return TxtB;
+    case kAbsenceDaysBox: return Txt[13];
+    case kCouponIdBox: return Txtvol[0];
+    case kCouponNewRentBox: return Txtvol[1];
+    case kCouponOldRentBox: return Txtvol[2];
+    case kCouponMembersBox: return Txtvol[3];
+    case kDepositRateBox: return Txtdsc;
+    case kCopiesBox: return Txt[8];
+    case kHiddenCardDigitsBox: return Txt[34];
+    default: return nullptr;
+    }
 }
 
 void Frm_mybk::CMDBut_Click(int index)

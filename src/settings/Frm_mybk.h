@@ -86,6 +86,8 @@ private:
     QWidget *buildBackgroundTab();
     QWidget *buildPrintTab();
     void probeSerialPorts();
+    // The box a save refused (ShopParameters::RefusedBox), or none.
+    QWidget *refusedBox(int reason) const;
 
     QStringList m_categories;      // List1's entries
     bool m_letterTyped = false;    // Cmba's text was typed, not chosen

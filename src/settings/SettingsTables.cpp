@@ -37,9 +37,9 @@ const SchemaRegistration registration([] {
     // receipts (to PDF files until a printer is set).
     shop.seeded([](ShopDb &db) {
         return db.exec(QStringLiteral(
-                   "INSERT INTO 店內參數設定 (書籍長度, 會員長度, MAILSSL, SysColor, PRINTOK, PRINTCT, "
-                   "PRINTA, printa_yn, 書名斷行, PRINTOUTX, BKASKHOME, 押金折數, hourMod, SALES) "
-                   "VALUES (9, 9, '0', 0, 1, 1, 1, 0, 'Y', 0, 0, 100, 1, 0)"))
+                   "INSERT INTO 店內參數設定 (書碼代碼, 會員代碼, 書籍長度, 會員長度, MAILSSL, SysColor, PRINTOK, "
+                   "PRINTCT, PRINTA, printa_yn, 書名斷行, PRINTOUTX, BKASKHOME, 押金折數, hourMod, SALES) "
+                   "VALUES ('B', 'V', 9, 9, '0', 0, 1, 1, 1, 0, 'Y', 0, 0, 100, 1, 0)"))
             .ok;
     });
     Schema::add(shop);

@@ -205,23 +205,23 @@ qint64 boxNumber(const QString &text)
 PostingResult check(ShopParameterForm &form)
 {
     if (form.bookPrefixChoice < 0)
-        return PostingResult::refusal(QStringLiteral("書籍代碼選項請勿輸入其它文字或1碼以上"));
+        return PostingResult::refusal(QStringLiteral("書籍代碼選項請勿輸入其它文字或1碼以上"), kBookPrefixBox);
     form.memberPrefix = form.memberPrefix.trimmed();
     if (form.memberPrefix.isEmpty())
-        return PostingResult::refusal(QStringLiteral("會員代碼須1碼以上(不可含空白)"));
+        return PostingResult::refusal(QStringLiteral("會員代碼須1碼以上(不可含空白)"), kMemberPrefixBox);
     for (QChar c : form.memberPrefix)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            return PostingResult::refusal(QStringLiteral("會員代碼不可包含 0~9 "));
+            return PostingResult::refusal(QStringLiteral("會員代碼不可包含 0~9 "), kMemberPrefixBox);
     if (NumberText::Val(form.memberDigits) < 4)
-        return PostingResult::refusal(QStringLiteral("會員流水長度至少須4碼(含)以上 "));
+        return PostingResult::refusal(QStringLiteral("會員流水長度至少須4碼(含)以上 "), kMemberDigitsBox);
     if (NumberText::Val(form.bookDigits) < 4)
-        return PostingResult::refusal(QStringLiteral("書籍流水長度至少須4碼(含)以上 "));
+        return PostingResult::refusal(QStringLiteral("書籍流水長度至少須4碼(含)以上 "), kBookDigitsBox);
     bool numeric = false;
     form.absenceDays.trimmed().toDouble(&numeric);
     if (!numeric)
-        return PostingResult::refusal(QStringLiteral("租書日期超過N天提示的天數,必須是數值!!"));
+        return PostingResult::refusal(QStringLiteral("租書日期超過N天提示的天數,必須是數值!!"), kAbsenceDaysBox);
     if (form.couponOn && form.couponId.trimmed().isEmpty())
-        return PostingResult::refusal(QStringLiteral("啟動{憑卷租書},必須設定{憑卷號碼}"));
+        return PostingResult::refusal(QStringLiteral("啟動{憑卷租書},必須設定{憑卷號碼}"), kCouponIdBox);
     // Every other box the operator types a number into: one that holds none
     // ("5x", letters) is refused naming its field, never read as the number it
     // begins with. An empty box stands for 0, as a station's unused printer line.
@@ -229,26 +229,29 @@ PostingResult check(ShopParameterForm &form)
         QString text;
         QString caption;
         NumberBox::Kind kind;
+        int refused;
     };
-    QList<Box> boxes{{form.memberDigits, QStringLiteral("會員流水號碼數"), NumberBox::Kind::Whole},
-                     {form.bookDigits, QStringLiteral("書籍流水號碼數"), NumberBox::Kind::Whole},
-                     {form.couponNewRent, QStringLiteral("憑卷新書租金"), NumberBox::Kind::Amount},
-                     {form.couponOldRent, QStringLiteral("憑卷舊書租金"), NumberBox::Kind::Amount},
-                     {form.couponMembers, QStringLiteral("憑卷對象"), NumberBox::Kind::Whole},
-                     {form.depositRate, QStringLiteral("預算押金折數"), NumberBox::Kind::Amount},
-                     {form.copies, QStringLiteral("列印收據份數"), NumberBox::Kind::Whole},
-                     {form.hiddenCardDigits, QStringLiteral("列印卡號隱藏碼數"), NumberBox::Kind::Whole}};
+    QList<Box> boxes{{form.memberDigits, QStringLiteral("會員流水號碼數"), NumberBox::Kind::Whole, kMemberDigitsBox},
+                     {form.bookDigits, QStringLiteral("書籍流水號碼數"), NumberBox::Kind::Whole, kBookDigitsBox},
+                     {form.couponNewRent, QStringLiteral("憑卷新書租金"), NumberBox::Kind::Amount, kCouponNewRentBox},
+                     {form.couponOldRent, QStringLiteral("憑卷舊書租金"), NumberBox::Kind::Amount, kCouponOldRentBox},
+                     {form.couponMembers, QStringLiteral("憑卷對象"), NumberBox::Kind::Whole, kCouponMembersBox},
+                     {form.depositRate, QStringLiteral("預算押金折數"), NumberBox::Kind::Amount, kDepositRateBox},
+                     {form.copies, QStringLiteral("列印收據份數"), NumberBox::Kind::Whole, kCopiesBox},
+                     {form.hiddenCardDigits, QStringLiteral("列印卡號隱藏碼數"), NumberBox::Kind::Whole,
+                      kHiddenCardDigitsBox}};
     for (int s = 0; s < int(form.stations.size()); ++s) {
         const StationBoxes &b = form.stations[size_t(s)];
         const QString station = QStringLiteral("機台%1").arg(s + 1, 2, 10, QLatin1Char('0'));
-        boxes << Box{b.kind, station + QStringLiteral("印表機介面"), NumberBox::Kind::Whole}
-              << Box{b.position, station + QStringLiteral("LPT位置"), NumberBox::Kind::Whole}
-              << Box{b.port, station + QStringLiteral("RS232位置"), NumberBox::Kind::Whole}
-              << Box{b.prints, station + QStringLiteral("是否列印"), NumberBox::Kind::Whole};
+        const int first = kStationBoxes + 4 * s;
+        boxes << Box{b.kind, station + QStringLiteral("印表機介面"), NumberBox::Kind::Whole, first}
+              << Box{b.position, station + QStringLiteral("LPT位置"), NumberBox::Kind::Whole, first + 1}
+              << Box{b.port, station + QStringLiteral("RS232位置"), NumberBox::Kind::Whole, first + 2}
+              << Box{b.prints, station + QStringLiteral("是否列印"), NumberBox::Kind::Whole, first + 3};
     }
     for (const Box &b : boxes)
         if (!b.text.trimmed().isEmpty() && !NumberBox::holds(b.kind, b.text))
-            return PostingResult::refusal(NumberBox::refusal(b.kind, b.caption));
+            return PostingResult::refusal(NumberBox::refusal(b.kind, b.caption), b.refused);
     return PostingResult::success();
 }
 

@@ -103,8 +103,29 @@ ShopParameterForm load(const QStringList &categories, QString *error = nullptr);
 // rounded to a whole number, a half to the even neighbour.
 qint64 boxNumber(const QString &text);
 
+// The box a check refused, as a refusal's reason: the window brings its tab
+// forward. A station's boxes follow kStationBoxes, four a station (interface,
+// LPT position, RS232 position, prints).
+enum RefusedBox : int {
+    kNoBox = 0,
+    kBookPrefixBox,
+    kMemberPrefixBox,
+    kMemberDigitsBox,
+    kBookDigitsBox,
+    kAbsenceDaysBox,
+    kCouponIdBox,
+    kCouponNewRentBox,
+    kCouponOldRentBox,
+    kCouponMembersBox,
+    kDepositRateBox,
+    kCopiesBox,
+    kHiddenCardDigitsBox,
+    kStationBoxes,
+};
+
 // The checks of a save, in order; the member code prefix is trimmed in the
-// form first, and stays trimmed when a later check refuses. Done when all pass.
+// form first, and stays trimmed when a later check refuses. Done when all pass;
+// a refusal's reason is the RefusedBox.
 PostingResult check(ShopParameterForm &form);
 
 // Checks, then writes every column the editor owns (all but PRINTDAY,

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 
@@ -117,6 +118,17 @@ void keepTitleBarOnScreen(QWidget *w)
     w->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
+// The window a window opened now stays above: the open window filling the
+// free area (the counter), whose place it opens in, else the main window.
+QWidget *ownerFor(const QWidget *w)
+{
+    for (const QPointer<QWidget> &filler : std::as_const(fillers()))
+        if (filler && filler != w && filler->isVisible())
+            return filler;
+    QWidget *main = mainWindowRef().data();
+    return main != w ? main : nullptr;
+}
+
 class PlaceOnShow : public QObject {
 public:
     using QObject::QObject;
@@ -129,6 +141,7 @@ protected:
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             auto *w = static_cast<QWidget *>(watched);
             if (w->isWindow() && !w->property(kOwnPlace).toBool()) {
+                keepAboveItsOwner(w);
                 place(w);
                 // The window manager's frame arrives after the window is
                 // mapped, without a move of the window: looked at again then.
@@ -203,6 +216,22 @@ void place(QWidget *w)
     place(w, freeArea(screen));
 }
 
+void keepAboveItsOwner(QWidget *w)
+{
+    if (!w || !w->isWindow())
+        return;
+    QWidget *owner = ownerFor(w);
+    if (!owner)
+        return;
+    // The window system keeps a transient window above the one it is
+    // transient for, whatever is clicked (a click on the main window's
+    // background, on the disabled counter); the ownership of the widgets stays.
+    owner->winId();
+    w->winId();
+    if (QWindow *handle = w->windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+}
+
 void adopt(QWidget *w)
 {
     if (!w || !w->isWindow())
@@ -212,9 +241,13 @@ void adopt(QWidget *w)
     QWidget *main = mainWindowRef().data();
     if (main && main != w && !w->parentWidget()) {
         // A window with a parent window stays above it and goes with it when
-        // it is minimised; its own flags are kept.
+        // it is minimised; its own hints are kept. It is a dialog to the
+        // window system: only a dialog's WM_TRANSIENT_FOR is set on X11, and
+        // without it a click on the main window's background raised that
+        // over every other window (the login waited behind it).
         const Qt::WindowFlags flags = w->windowFlags();
-        w->setParent(main, flags | Qt::Window);
+        const Qt::WindowType type = (flags & Qt::WindowType_Mask) == Qt::Tool ? Qt::Tool : Qt::Dialog;
+        w->setParent(main, (flags & ~Qt::WindowType_Mask) | type);
     }
 }
 

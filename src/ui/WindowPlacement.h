@@ -3,7 +3,8 @@
 // centred in its screen's free area (the available area less the menu strip)
 // and no larger than that area. The main window (the backdrop) and the menu
 // (the strip at the bottom) keep places of their own. Opened windows stay
-// above the main window: they are its transient windows.
+// above the main window, and above the counter while that fills the area:
+// they are transient windows of the one they open over.
 
 #include <QMargins>
 #include <QRect>
@@ -31,6 +32,10 @@ void place(QWidget *w);
 // The registry's hand-over of each window it creates: placed on every show,
 // and made a transient window of the main window once that is open.
 void adopt(QWidget *w);
+// Makes the window a transient window of the one it opens over: the window
+// filling the free area while that is open (the counter), else the main
+// window. Done by adopt() on every show; for a window shown by other means.
+void keepAboveItsOwner(QWidget *w);
 // A window that opens off the centre: moved by `shift` pixels from the
 // centre each time it is placed, kept inside the area.
 void keepShift(QWidget *w, const QPoint &shift);

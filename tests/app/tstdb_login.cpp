@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Solvane-租書網路版"));
         QCOMPARE(w->Panel[2]->text(), QStringLiteral("使用者:尚未登入..."));
         QCOMPARE(w->Panel[4]->text(), QStringLiteral("軟體版本:5.00"));
-        QCOMPARE(w->Panel[5]->text(), QStringLiteral("5.94.20170424 XP/WIN7"));
+        QCOMPARE(w->Panel[5]->text(), QStringLiteral("5.94.20170424"));
         QVERIFY(w->Panel[1]->text().startsWith(QStringLiteral("日期:")));
         QCOMPARE(ShopSettings.PRINTCT, 1);
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_plswait")));
@@ -332,6 +332,42 @@ private slots:
         Clock::set(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
         QVERIFY(mdi()->load());
         QVERIFY(Msg::history().isEmpty());
+    }
+
+    // Online, the login says what was done to the clock: it named the time
+    // server's correction with no server set and with set_clock=0. The boxes
+    // stay where they stood whatever it says.
+    void theNetworkLineSaysWhatWasDoneToTheClock_data()
+    {
+        QTest::addColumn<QString>("timeServer");
+        QTest::addColumn<bool>("setClock");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no time server") << "" << true
+                                        << "網路已連線,未設定時間伺服器(station.ini [online] time_server),電腦時間不校正.";
+        QTest::newRow("set_clock=0") << "127.0.0.1" << false
+                                     << "網路已連線,電腦時間不校正(station.ini [online] set_clock=0).";
+    }
+    void theNetworkLineSaysWhatWasDoneToTheClock()
+    {
+        QFETCH(QString, timeServer);
+        QFETCH(bool, setClock);
+        QFETCH(QString, said);
+        currentStation().onlineTest = QStringLiteral("127.0.0.1");
+        currentStation().timeServer = timeServer;
+        currentStation().setClock = setClock;
+        Frm_login *w = login();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->online());
+        QCOMPARE(w->Lblnet->text(), said);
+        QVERIFY(!Frm_login::clockSetThisRun());
+        const QPoint idBox = w->Txt[0]->mapTo(w, QPoint(0, 0));
+        // The offline words, longer, leave the boxes in their places.
+        currentStation().onlineTest = QStringLiteral("0.0.0.0");
+        w->load();
+        QCoreApplication::processEvents();
+        QVERIFY(!w->online());
+        QCOMPARE(w->Txt[0]->mapTo(w, QPoint(0, 0)), idBox);
     }
 };
 

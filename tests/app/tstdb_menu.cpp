@@ -251,7 +251,9 @@ private slots:
         QTreeWidgetItem *newest = menu->LView->topLevelItem(0);
         QCOMPARE(newest->text(1), QStringLiteral("reservation"));
         QCOMPARE(newest->foreground(1).color(), QColor(Qt::red));
-        QCOMPARE(newest->text(0), Clock::nowText());
+        // The date above the time, both whole in the narrow pane.
+        QCOMPARE(newest->text(0), Clock::todayText() + QLatin1Char('\n') + Clock::timeText());
+        QCOMPARE(newest->toolTip(0), Clock::nowText());
         QCOMPARE(menu->LView->topLevelItem(1)->foreground(1).color(), QColor(0xE0, 0xFF, 0xFF));
         QCOMPARE(menu->LView->topLevelItem(2)->text(1), QStringLiteral("first"));
         QCOMPARE(menu->LView->topLevelItem(2)->foreground(1).color(), QColor(Qt::white));

@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定")), 66);
         QCOMPARE(rowsText(QStringLiteral("SELECT 序號, 號碼, 名稱, 開始, 包時, 人數, 狀態, 卡號, 方式, 備註, 提醒 FROM 包廂設定 "
                                          "WHERE 序號 IN (0, 65) ORDER BY 序號")),
-                 QStringLiteral("0,000,一般包廂,,,0,0,,0,,0;65,000,一般包廂,,,0,0,,0,,0"));
+                 QStringLiteral("0,001,一般包廂,,,0,0,,0,,0;65,066,一般包廂,,,0,0,,0,,0"));
         // Any rows at all: left alone.
         QVERIFY(ExecSql(QStringLiteral("DELETE FROM 包廂設定 WHERE 序號 > 2")));
         QVERIFY(UserCHSMod::EnsureBoothRows());

@@ -344,7 +344,7 @@ private slots:
         w->Command13[0]->click();
         w->Command13[1]->click();
         QCOMPARE(shown.last(), QStringLiteral("轉出成功,共計:3筆資料!"));
-        QCOMPARE(w->FrameAccess->title(), QStringLiteral("轉出 Access {3筆}"));
+        QCOMPARE(w->FrameAccess->title(), QStringLiteral("轉出 SQLite 資料庫檔 {3筆}"));
         QCOMPARE(w->TxtCount->text(), QStringLiteral("3"));
         QVERIFY(QFile::exists(path + QStringLiteral(".sqlite")));
         QCOMPARE(w->lstF->count(), w->lstT->count());

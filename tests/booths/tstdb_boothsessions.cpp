@@ -315,7 +315,7 @@ private slots:
                   });
         QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
         QCOMPARE(mine.reason, int(UserCHSMod::BoothChanged));
-        QCOMPARE(mine.message, QStringLiteral("包廂 000 一般包廂 已被其他工作站變更,請重新讀取"));
+        QCOMPARE(mine.message, QStringLiteral("包廂 002 一般包廂 已被其他工作站變更,請重新讀取"));
         QCOMPARE(boothRow(1), QStringLiteral("04-24-2017 11:00:00|2017-04-24 12:00:00|5|1||1||10"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存 WHERE 條碼 = 'D001'")), 0);
         if (edit == QStringLiteral("clear order"))
@@ -360,7 +360,7 @@ private slots:
                   [&] { mine = UserCHSMod::SetBoothState(2, QStringLiteral("2"), {}, shown); });
         QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
         QCOMPARE(mine.reason, int(UserCHSMod::BoothChanged));
-        QCOMPARE(mine.message, QStringLiteral("包廂 000 一般包廂 已被其他工作站變更,請重新讀取"));
+        QCOMPARE(mine.message, QStringLiteral("包廂 003 一般包廂 已被其他工作站變更,請重新讀取"));
         QCOMPARE(boothRow(2), QStringLiteral("||0|3||0|王先生 19:00|0"));
         // Read again, the reservation can be changed.
         QVERIFY(UserCHSMod::SetBoothState(2, QStringLiteral("2"), {}, *UserCHSMod::ReadBooth(2)));
@@ -559,7 +559,7 @@ private slots:
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = ?, 開始 = '' WHERE 序號 = 1"), {state});
         const PostingResult r = order.confirm();
         QCOMPARE(r.reason, int(UserCHSMod::BoothChanged));
-        QCOMPARE(r.message, QStringLiteral("包廂 000 一般包廂 已被其他工作站變更,請重新讀取"));
+        QCOMPARE(r.message, QStringLiteral("包廂 002 一般包廂 已被其他工作站變更,請重新讀取"));
         QCOMPARE(order.newLines().size(), 1);  // kept on screen, not stored
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存")), 0);
     }

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("包廂設定"));
         QCOMPARE(w->LView->topLevelItemCount(), 4);
         QCOMPARE(line(w->LView, 4)->text(1), QStringLiteral("3"));
-        QCOMPARE(line(w->LView, 4)->text(2), QStringLiteral("000"));
+        QCOMPARE(line(w->LView, 4)->text(2), QStringLiteral("004"));
         QCOMPARE(w->LView1->topLevelItemCount(), 0);
         QCOMPARE(w->LView1->columnCount(), 17);
         QCOMPARE(w->Txt[0]->text() + w->Txt[3]->text(), QStringLiteral("00"));

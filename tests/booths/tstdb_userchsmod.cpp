@@ -31,9 +31,27 @@ private slots:
         exec(QStringLiteral("DELETE FROM 包廂設定"));
         QVERIFY(UserCHSMod::EnsureBoothRows());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定")), 66);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 狀態 = '0' AND 方式 = '0' AND 號碼 = '000'")), 66);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 狀態 = '0' AND 方式 = '0'")), 66);
+        // Each booth its own number, so a refusal can say which.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT 號碼) FROM 包廂設定")), 66);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 序號 = 0 AND 號碼 = '001'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 序號 = 65 AND 號碼 = '066'")), 1);
         QVERIFY(UserCHSMod::EnsureBoothRows());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定")), 66);
+    }
+
+    // A shop whose booths all still carry the first "000" 一般包廂 gets them
+    // numbered; one that set any booth keeps every booth as it set it.
+    void untouchedBoothsAreNumbered()
+    {
+        QVERIFY(UserCHSMod::EnsureBoothRows());
+        exec(QStringLiteral("UPDATE 包廂設定 SET 號碼 = '000'"));
+        QVERIFY(UserCHSMod::EnsureBoothRows());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT 號碼) FROM 包廂設定")), 66);
+        exec(QStringLiteral("UPDATE 包廂設定 SET 號碼 = '000'"));
+        exec(QStringLiteral("UPDATE 包廂設定 SET 名稱 = '大包廂' WHERE 序號 = 3"));
+        QVERIFY(UserCHSMod::EnsureBoothRows());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 號碼 = '000'")), 66);
     }
 
     void countersOverTheBoothsInUse_data()

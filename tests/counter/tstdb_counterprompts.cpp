@@ -59,6 +59,17 @@ class TestCounterPrompts : public QObject {
         w->Txt_KeyDown(box, 13, 0);
     }
     Frm_user_pw *passCode() { return WindowRegistry::find<Frm_user_pw>(QStringLiteral("Frm_user_pw")); }
+    // The post-checkout status window opened on V2 with the rent due (nothing else).
+    static Frm_user_viptellme *statusOfV2(const QString &due = QStringLiteral("0"))
+    {
+        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        Checkout::StatusFigures f;
+        f.card = QStringLiteral("V2");
+        f.due = due;
+        f.Txtaco = {due, QStringLiteral("0"), QStringLiteral("0")};
+        status->showRentalStatus(f);
+        return status;
+    }
 
 private slots:
     void initTestCase()
@@ -153,12 +164,7 @@ private slots:
     void statusWindowRepaymentLooksTheMemberUp()
     {
         exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 4550 WHERE 卡號 = 'V2'"));
-        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
-        Checkout::StatusFigures f;
-        f.card = QStringLiteral("V2");
-        f.due = QStringLiteral("0");
-        f.Txtaco = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-        status->showRentalStatus(f);
+        Frm_user_viptellme *status = statusOfV2();
         status->CanButa_Click();
         auto *repay = WindowRegistry::find<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
         QVERIFY(repay);
@@ -178,12 +184,7 @@ private slots:
                             "VALUES ('V2', 'B1', '海賊王', '漫畫', ?, '2026-03-12 10:00:00', '2026-03-15', '2026-03-15')")
                  .arg(CounterCart::table()),
              {Money::whole(12).toColumn()});
-        auto *status = WindowRegistry::window<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
-        Checkout::StatusFigures f;
-        f.card = QStringLiteral("V2");
-        f.due = QStringLiteral("12");
-        f.Txtaco = {QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("0")};
-        status->showRentalStatus(f);
+        Frm_user_viptellme *status = statusOfV2(QStringLiteral("12"));
         QVERIFY(status->VipFound);
         QCOMPARE(status->HFGrid->Rows(), 2);
         QCOMPARE(status->HFGrid->TextMatrix(1, 1), QStringLiteral("星期日"));
@@ -196,6 +197,35 @@ private slots:
         QCOMPARE(status->HFGrid->Rows(), 2);
         QCOMPARE(status->HFGrid->TextMatrix(1, 3), QStringLiteral("海賊王"));
         QCOMPARE(status->Labme[1]->text(), QStringLiteral("姓名：林美"));
+    }
+
+    // The total of the cart as the lines hold it, halves and all (a 7.5-point
+    // rent showed 8, a 12.5 rent 12).
+    void statusWindowTotalKeepsItsHalves_data()
+    {
+        QTest::addColumn<QString>("memberClass");
+        QTest::addColumn<QList<qint64>>("rentsInHundredths");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("points, 5 + 2.5") << QStringLiteral("點數") << QList<qint64>{500, 250}
+                                         << QStringLiteral("【提示】本次租書 原點數計:7.5");
+        QTest::newRow("monthly, 12.5") << QStringLiteral("包月") << QList<qint64>{1250}
+                                       << QStringLiteral("【提示】本次租書 原租金計:12.5");
+        QTest::newRow("a rebate line lowers it") << QStringLiteral("零租") << QList<qint64>{1250, -300}
+                                                 << QStringLiteral("【提示】本次租書 原租金計:9.5");
+    }
+    void statusWindowTotalKeepsItsHalves()
+    {
+        QFETCH(QString, memberClass);
+        QFETCH(QList<qint64>, rentsInHundredths);
+        QFETCH(QString, shown);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = ? WHERE 卡號 = 'V2'"), {memberClass});
+        int line = 0;
+        for (qint64 rent : rentsInHundredths)
+            exec(QStringLiteral("INSERT INTO %1 (卡號, 國際書碼, 書名, 書籍類別, 租金, 日期, 限還日期, 限還書箱) "
+                                "VALUES ('V2', ?, '海賊王', '漫畫', ?, '2026-03-12 10:00:00', '2026-03-15', '2026-03-15')")
+                     .arg(CounterCart::table()),
+                 {QStringLiteral("B%1").arg(++line), rent});
+        QCOMPARE(statusOfV2()->Label1->text(), shown);
     }
 
     void cartAdjusterRentsOfTickedLines()

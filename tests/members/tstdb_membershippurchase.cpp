@@ -340,7 +340,7 @@ private slots:
         QVERIFY(m.load(kCard, Clock::today()).done());
         QVERIFY(m.opening());
         QCOMPARE(m.current.figure, QStringLiteral("0"));
-        QCOMPARE(m.current.endShown, QStringLiteral("01-31-2017"));
+        QCOMPARE(m.current.endShown, QStringLiteral("2017-01-31"));
         QCOMPARE(m.packages.size(), 2);
         QCOMPARE(m.packages[0].amount, QStringLiteral("350"));
         // No 包月 row for 3 months: no books, and it cannot be bought.
@@ -442,7 +442,7 @@ private slots:
         TermPurchase d(TermPurchase::Kind::Disc);
         QVERIFY(d.load(kCard, kNow.date()).done());
         QVERIFY(d.packages.isEmpty());
-        QCOMPARE(d.current.endShown, QStringLiteral("03-10-2026"));
+        QCOMPARE(d.current.endShown, QStringLiteral("2026-03-10"));
         QCOMPARE(d.current.figure, QStringLiteral("100"));
         QCOMPARE(d.noPackagesMessage(), QStringLiteral("〔折數收費設定〕尚未設定,請先增設."));
     }

@@ -253,7 +253,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(w->CMDBut[0]->isVisibleTo(w));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("100"));
-        QCOMPARE(w->Txt[2]->text(), QStringLiteral("03-10-2026"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("2026-03-10"));
         w->LView_ItemClick(0);
         w->CMDBut_Click(0);
         QCOMPARE(count(QStringLiteral("SELECT 折扣 FROM 客戶資料")), qint64(80));

@@ -229,6 +229,45 @@ private slots:
         QVERIFY(s.Lines.isEmpty());
     }
 
+    // A quantity typed into 數量 (the box took none): read, capped at the
+    // stock as ↑加 caps it; a box that holds no quantity is refused at 確定.
+    void typedQuantity_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("quantity");  // 0: refused at 確定
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("refusal");  // a part of the refusal's text
+        QTest::newRow("4") << "4" << qint64(4) << qint64(140) << "";
+        QTest::newRow("past the stock of 10") << "12" << qint64(10) << qint64(350) << "";
+        QTest::newRow("a return of 2") << "-2" << qint64(-2) << qint64(-70) << "";
+        QTest::newRow("0") << "0" << qint64(0) << qint64(0) << "數量不可為 0";
+        QTest::newRow("letters") << "3x" << qint64(0) << qint64(0) << "數量";
+        QTest::newRow("blank") << "" << qint64(0) << qint64(0) << "數量";
+    }
+    void typedQuantity()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, quantity);
+        QFETCH(qint64, amount);
+        QFETCH(QString, refusal);
+        SalesSession s = sessionOn(tea);
+        s.typeQuantity(typed);
+        const SalesAnswer a = s.add();
+        if (quantity == 0) {
+            QVERIFY(a.result.refused());
+            QVERIFY2(a.messages.value(0).text.contains(refusal), qPrintable(a.messages.value(0).text));
+            QVERIFY(s.Lines.isEmpty());
+            // The buttons take over from a refused box.
+            s.quantityUp();
+            QVERIFY(s.add());
+            return;
+        }
+        QVERIFY(a.result);
+        QCOMPARE(s.Lines.size(), 1);
+        QCOMPARE(s.Lines[0].quantity, quantity);
+        QCOMPARE(s.Lines[0].amount, amount);
+    }
+
     void addRefusals_data()
     {
         QTest::addColumn<QString>("name");

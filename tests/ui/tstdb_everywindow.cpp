@@ -1,25 +1,37 @@
 // Every registered window on a 1024 x 768 screen, as the shop's smallest
-// screen shows it, with the reading-profile strip folded on the menu: the
-// frame (title bar included) lies wholly in the free area above the strip's
-// band (the main window, the menu and the strip on the screen);
-// every enabled button, box and list that is shown has a size and lies in
-// the window's visible area, or in a scroll area that scrolls to it; no two
-// shown sibling controls overlap, except where a window puts one in the
-// place of another on purpose (listed below). Every page of a tab widget is
-// looked at. A failure names the window and the control.
+// screen shows it, over a small shop's rows (members of each kind, books,
+// rentals out and back, a booth in use, goods), with the reading-profile
+// strip folded on the menu: the frame (title bar included) lies wholly in the
+// free area above the strip's band (the main window, the menu and the strip
+// on the screen); every enabled button, box and list that is shown has a
+// size and lies in the window's visible area, or in a scroll area that
+// scrolls to it, and its main buttons (save, confirm, close) in sight without
+// scrolling; no box is narrower than the widest line it shows; no two shown
+// sibling controls overlap, except where a window puts one in the place of
+// another on purpose (listed below). The test moves as a person does: it
+// looks at the window as it opens, after every page of a tab widget, and
+// after a click on the main window behind it, when the window and every
+// window it raised must still stand above the main window. A failure names
+// the window and the control.
+#include "ShopRows.h"
 #include "TestShop.h"
 #include "WindowTesting.h"
 #include "WindowRights.h"
 
 #include "app/Frm_menu.h"
 #include "app/TamrelMDI.h"
+#include "counter/Frm_user_bk.h"
 #include "controls/CMDButton.h"
 #include "controls/DrawnCheck.h"
 #include "controls/GlossButton.h"
+#include "controls/GradPanel.h"
 #include "controls/GroupFrame.h"
 #include "controls/flatbutton.h"
 #include "core/Clock.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
 #include "core/Records.h"
+#include "booths/UserCHSMod.h"
 #include "history/Frm_vipddc.h"
 #include "ui/MainWindowLink.h"
 #include "ui/WindowPlacement.h"
@@ -32,19 +44,26 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 using WindowTesting::describe;
@@ -160,6 +179,95 @@ QRect seenThrough(const QWidget *c, const QWidget *window, bool *scrolls)
     return room;
 }
 
+// A button that saves, confirms or closes the window: in sight without
+// scrolling. One of a page, a group or a panel of the window works that part
+// (a tool's own 儲存), not the window.
+bool isMainButton(const QWidget *c, const QWidget *window)
+{
+    if (!qobject_cast<const QAbstractButton *>(c) && !qobject_cast<const GlossButton *>(c) &&
+        !qobject_cast<const flatbutton *>(c) && !qobject_cast<const CMDButton *>(c))
+        return false;
+    static const QRegularExpression words(QStringLiteral("儲存|存檔|確定|確認|離開|關閉|結束|Esc"));
+    if (!words.match(shownText(c)).hasMatch())
+        return false;
+    for (const QWidget *p = c->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QTabWidget *>(p) || qobject_cast<const QGroupBox *>(p) || qobject_cast<const QFrame *>(p) ||
+            qobject_cast<const GradPanel *>(p) || qobject_cast<const GroupFrame *>(p))
+            if (!qobject_cast<const QAbstractScrollArea *>(p))
+                return false;
+    return true;
+}
+
+// The room a box gives its text, and the widest line it shows: a box
+// narrower than its line cuts a figure or a name.
+struct TextRoom {
+    int room = 0, widest = 0;
+    QString line;
+};
+
+std::optional<TextRoom> textRoom(const QWidget *c)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(c)) {
+        if (e->echoMode() != QLineEdit::Normal || e->text().isEmpty())
+            return std::nullopt;
+        const QMargins m = e->textMargins();
+        // The frame and the line edit's own 2 px on each side.
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        return TextRoom{e->width() - 2 * frame - 4 - m.left() - m.right(),
+                        e->fontMetrics().horizontalAdvance(e->text()), e->text()};
+    }
+    if (auto *b = qobject_cast<const QComboBox *>(c)) {
+        if (b->isEditable() || b->currentText().isEmpty())
+            return std::nullopt;
+        QStyleOptionComboBox o;
+        o.initFrom(b);
+        o.editable = false;
+        const QRect field = b->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, b);
+        return TextRoom{field.width(), b->fontMetrics().horizontalAdvance(b->currentText()), b->currentText()};
+    }
+    // A text box that does not wrap: its widest line against its page.
+    auto widestLine = [](const QAbstractScrollArea *t, const QTextDocument *d, const QString &text) {
+        TextRoom r{t->viewport()->width() - 2 * int(d->documentMargin()), 0, {}};
+        for (const QString &l : text.split(QLatin1Char('\n')))
+            if (const int w = t->fontMetrics().horizontalAdvance(l); w > r.widest)
+                r = TextRoom{r.room, w, l};
+        return r.widest > 0 ? std::optional(r) : std::nullopt;
+    };
+    if (auto *t = qobject_cast<const QPlainTextEdit *>(c))
+        return t->lineWrapMode() == QPlainTextEdit::NoWrap ? widestLine(t, t->document(), t->toPlainText()) : std::nullopt;
+    if (auto *t = qobject_cast<const QTextEdit *>(c))
+        return t->lineWrapMode() == QTextEdit::NoWrap ? widestLine(t, t->document(), t->toPlainText()) : std::nullopt;
+    return std::nullopt;
+}
+
+// Whether the window system keeps the window above the one it is transient
+// for: X11 is told so of these kinds alone (a plain window's transient parent
+// stays the toolkit's own affair).
+bool keptAboveItsParent(const QWindow *w)
+{
+    switch (w->type()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Drawer: return true;
+    default: return false;
+    }
+}
+
+// Whether the window stands above `below` in the window system's order,
+// whatever is clicked: it is a transient window of it, or of one that is.
+bool standsAbove(const QWidget *w, const QWidget *below)
+{
+    const QWindow *target = below->windowHandle();
+    for (const QWindow *at = w->windowHandle(); at && keptAboveItsParent(at); at = at->transientParent())
+        if (at->transientParent() == target)
+            return true;
+    return false;
+}
+
 class Faults {
 public:
     explicit Faults(const QString &window) : m_window(window) {}
@@ -205,6 +313,28 @@ void checkControls(QWidget *window, const QString &name, Faults &faults)
         const QRect whole(c->mapTo(window, QPoint(0, 0)), c->size());
         if (room != whole)
             faults.add(nameOf(c) + QStringLiteral(" at %1 is seen only at %2").arg(describe(whole), describe(room)));
+        if (scrolls && isMainButton(c, window)) {
+            // In a scroll area: in sight only where its viewport shows it now.
+            for (const QWidget *p = c->parentWidget(); p && p != window; p = p->parentWidget())
+                if (auto *area = qobject_cast<const QScrollArea *>(p)) {
+                    const QWidget *view = area->viewport();
+                    const QRect inView(c->mapTo(view, QPoint(0, 0)), c->size());
+                    if (!view->rect().contains(inView))
+                        faults.add(nameOf(c) + QStringLiteral(" needs scrolling to be seen (at %1 in a view of %2)")
+                                                   .arg(describe(inView), describe(view->rect())));
+                    break;
+                }
+        }
+    }
+    // Every box shown, enabled or not: its text whole (a read-only figure too).
+    for (QWidget *c : window->findChildren<QWidget *>()) {
+        if (c->window() != window || !c->isVisibleTo(window) || isPartOfAControl(c, window))
+            continue;
+        if (const std::optional<TextRoom> r = textRoom(c); r && r->widest > r->room)
+            faults.add(nameOf(c) + QStringLiteral(" is %1 px for \"%2\" (%3 px)")
+                                       .arg(r->room)
+                                       .arg(r->line.left(30))
+                                       .arg(r->widest));
     }
     for (auto it = byParent.cbegin(); it != byParent.cend(); ++it) {
         const QList<QWidget *> &kids = it.value();
@@ -229,6 +359,39 @@ class TestEveryWindow : public QObject {
     std::unique_ptr<TestShop> shop;
     QStringList allowedSeen;
 
+    // A small shop after its first days: members of each kind with long
+    // names and addresses, books, rentals out, late and back, a booth in
+    // use, goods and a staff member, so the windows' lists open filled.
+    static void fillSmallShop()
+    {
+        using ShopRows::exec;
+        exec(QStringLiteral(
+            "INSERT INTO 客戶資料 (卡號, 姓名, 電話, 手機, 類別, 日期, 生日, 地址, 備註) VALUES "
+            "('V000000001', '王小明', '0221234567', '0912345678', '零租', '2024-06-01', '1990-01-02', "
+            "'台北市中正區重慶南路一段一百二十二號三樓之一', '常客,喜歡推理小說'), "
+            "('V000000002', '林美美', '0331234567', '0922333444', '點數', '2024-06-02', '1985-12-31', '桃園市中壢區', ''), "
+            "('V000000003', '陳大文', '0441234567', '0933444555', '包月', '2024-06-03', '2001-07-15', '台中市西區', '')"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V000000002', 1235)"));
+        exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES ('V000000003', 30, '2024-07-10')"));
+        exec(QStringLiteral(
+            "INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 集數, 定價, 庫存) VALUES "
+            "('B000000001', '海賊王 ONE PIECE 航海王', '漫畫', '105', 10000, 3), "
+            "('B000000002', '名偵探柯南 特別篇 完全版', '漫畫', '12', 9000, 1), "
+            "('B000000003', '哈利波特 神秘的魔法石', '小說', '1', 35000, 2)"));
+        exec(QStringLiteral(
+            "INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 書籍類別, 集數, 租金, 限還日期, 限還書箱) "
+            "VALUES ('店員', '2024-06-09 10:00:00', '已租', 'V000000001', '零租', 'B000000001', "
+            "'海賊王 ONE PIECE 航海王', '漫畫', '105', 1250, '2024-06-12', '2024-06-12'), "
+            "('店員', '2024-06-01 15:30:00', '已租', 'V000000002', '點數', 'B000000002', "
+            "'名偵探柯南 特別篇 完全版', '漫畫', '12', 750, '2024-06-04', '2024-06-04'), "
+            "('店員', '2024-06-08 11:00:00', '已還', 'V000000003', '包月', 'B000000003', "
+            "'哈利波特 神秘的魔法石', '小說', '1', 0, '2024-06-15', '2024-06-15')"));
+        exec(QStringLiteral("INSERT INTO 商品項目 (類別, 項目, 單價, 庫存) VALUES ('商品類', '綠茶(大杯,去冰)', 35, 20)"));
+        QVERIFY(UserCHSMod::EnsureBoothRows());
+        exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 方式 = '0', 人數 = 2, 卡號 = 'V000000001', "
+                            "開始 = '06-10-2024 09:00:00' WHERE 序號 = 0"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -236,6 +399,10 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         WindowTesting::signInClerk();
+        fillSmallShop();
+        // A window's notice answers its first button; an input box is cancelled.
+        Msg::setScript(nullptr);
+        InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(); });
         auto *mdi = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
         mdi->showMaximized();
         auto *menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
@@ -325,6 +492,42 @@ private slots:
         QCOMPARE(WindowPlacement::freeArea(QGuiApplication::primaryScreen()).bottom() + 1, menu->frameGeometry().top());
     }
 
+    // A prompt stays above the window it belongs to whatever is clicked:
+    // 包月續包's member-card prompt over the counter (it opened under it,
+    // which then stood greyed and dead with no prompt in sight), and the
+    // login window over the main window (a click on the main window's
+    // background sent it behind, leaving an empty grey screen).
+    void aPromptStaysOnTopAfterAClickOnTheMainWindow()
+    {
+        auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        auto *counter = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(mdi && counter);
+        counter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(counter));
+        counter->CnewBut_Click(1);
+        QWidget *prompt = WindowRegistry::find(QStringLiteral("Frm_user_input"));
+        QVERIFY(prompt && prompt->isVisible());
+        QVERIFY(!counter->isEnabled());
+        for (QWidget *clicked : {static_cast<QWidget *>(mdi), static_cast<QWidget *>(counter), static_cast<QWidget *>(mdi)}) {
+            QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->width() / 2, clicked->height() / 2));
+            QCoreApplication::processEvents();
+            QVERIFY(prompt->isVisible());
+            QVERIFY2(standsAbove(prompt, counter), "the prompt can go behind the counter");
+            QVERIFY2(standsAbove(prompt, mdi), "the prompt can go behind the main window");
+        }
+        WindowRegistry::unload(prompt);
+        WindowRegistry::unload(counter);
+
+        QWidget *login = WindowRegistry::window(QStringLiteral("Frm_login"));
+        QVERIFY(login);
+        login->show();
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        QTest::mouseClick(mdi, Qt::LeftButton, {}, QPoint(mdi->width() / 2, mdi->height() / 2));
+        QCoreApplication::processEvents();
+        QVERIFY(login->isVisible());
+        QVERIFY2(standsAbove(login, mdi), "the login window can go behind the main window");
+    }
+
     void everyWindowIsWholeAndUsable_data()
     {
         QTest::addColumn<QString>("name");
@@ -378,6 +581,27 @@ private slots:
             }
         };
         look(QString());
+        // A click on the main window's background, as a person's that missed
+        // the window: the window and every window it raised stay above it,
+        // and look the same after.
+        auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        auto clickTheMainWindow = [&](const QString &when) {
+            if (!mdi || w == mdi)
+                return;
+            QTest::mouseClick(mdi, Qt::LeftButton, {}, QPoint(mdi->width() / 2, mdi->height() / 2));
+            QCoreApplication::processEvents();
+            if (!w->isVisible())
+                faults.add(QStringLiteral("closed by a click on the main window%1").arg(when));
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible() || top == mdi || standsOutsideTheFreeArea(top->objectName()))
+                    continue;
+                if (!standsAbove(top, mdi))
+                    faults.add(QStringLiteral("%1 goes behind the main window at a click on it%2")
+                                   .arg(top == w ? QStringLiteral("it") : nameOf(top), when));
+            }
+            look(when);
+        };
+        clickTheMainWindow(QStringLiteral(" (after a click on the main window)"));
         // TAMREL_SHOTS=folder keeps a picture of each window as the test saw it.
         if (!qEnvironmentVariableIsEmpty("TAMREL_SHOTS"))
             w->grab().save(QDir(qEnvironmentVariable("TAMREL_SHOTS")).filePath(name + QStringLiteral(".png")));
@@ -391,6 +615,10 @@ private slots:
                     look(QStringLiteral(" (page %1)").arg(tabs->tabText(i)));
                 }
             tabs->setCurrentIndex(was);
+            // Back on its first page after the others were shown (a page
+            // shown once may leave the window taller than the screen).
+            look(QStringLiteral(" (page %1 again)").arg(tabs->tabText(was)));
+            clickTheMainWindow(QStringLiteral(" (page %1, after a click on the main window)").arg(tabs->tabText(was)));
         }
         // A group frame the window was designed with stands on it, in its stored look.
         for (const QString &instance : {QStringLiteral("GroupFrame1"), QStringLiteral("GroupFrame2")}) {
