@@ -1,5 +1,6 @@
 #include "settings/FeeRules.h"
 
+#include "core/Money.h"
 #include "db/QueryFacade.h"
 
 namespace FeeRules {
@@ -59,6 +60,25 @@ const SettingsFileDef &file()
         return d;
     }();
     return def;
+}
+
+QString freeOldBooksQuestion(const QHash<QString, QString> &texts)
+{
+    const auto amount = [&](const char *column) {
+        const std::optional<Money> m = Money::parse(texts.value(QString::fromUtf8(column)).trimmed());
+        return m ? *m : Money();
+    };
+    QStringList free;
+    if (amount("外租") > Money() && amount("舊外租") <= Money())
+        free << QStringLiteral("舊外租");
+    if (amount("內閱") > Money() && amount("舊內閱") <= Money())
+        free << QStringLiteral("舊內閱");
+    if (free.isEmpty())
+        return {};
+    const qint64 newDays = texts.value(QStringLiteral("新舊")).trimmed().toLongLong();
+    const QString when = newDays <= 0 ? QStringLiteral("建檔次日起") : QStringLiteral("建檔 %1 天後").arg(newDays);
+    return QStringLiteral("〔%1〕未設定(0 元),書籍%2即轉為舊書,將以 0 元出租!!\n確定要儲存這筆租書設定?")
+        .arg(free.join(QStringLiteral("〕〔")), when);
 }
 
 BookAge bookAge(const QDate &created, const QDate &today, qint64 newDays, qint64 nextNewFrom, qint64 nextNewTo)

@@ -19,6 +19,12 @@ const RowIdTable &table();
 // BKSETCO.TXT.
 const SettingsFileDef &file();
 
+// A rule typed with its new-book rents but no old-book rent (empty or 0)
+// rents every book for nothing once it turns old, from the day after it is
+// created when 新舊 is 0: the question the editor asks before it saves such a
+// rule (texts: column -> box text), or empty when the rule prices old books.
+QString freeOldBooksQuestion(const QHash<QString, QString> &texts);
+
 enum class BookAge { New, NextNew, Old };
 
 // A book created on `created` is, today:
