@@ -710,6 +710,15 @@ CounterAnswer CounterSession::checkout(const CounterChoices &c, std::optional<bo
 {
     CounterAnswer a;
     const std::optional<Money> typed = typedAmount(c.depositTyped);
+    // What is no amount ("1,200", full-width digits, letters) says so; an
+    // amount below 0 is told by its range.
+    if (!typed && !c.depositTyped.trimmed().isEmpty()) {
+        a.result = PostingResult::refusal(QStringLiteral("F9押金：必須是數字 (不可含逗號或全形數字)!!"),
+                                          Checkout::DepositNotNumber);
+        a.say(a.result.message);
+        a.focus = CounterAnswer::Focus::DepositBox;
+        return a;
+    }
     if (!typed || *typed < Money()) {
         a.result = PostingResult::refusal(QStringLiteral("租書押金不得小於 0 "), Checkout::DepositNotNumber);
         a.say(a.result.message);

@@ -14,8 +14,6 @@
 
 namespace CashRegister {
 
-inline const QString kNotNumbers = QStringLiteral("{零用金}{電腦營收}{實際營收}{支出}{差額}等欄位必須是數值,或輸入0");
-
 // The registration boxes as typed (Txtco 4, 2, 3, 5, 6 and 7).
 struct Entry {
     QString pettyCash;   // 零用金, Txtco(4)
@@ -26,8 +24,9 @@ struct Entry {
     QString remark;      // 備註, Txtco(7); empty is stored as an empty text
 };
 
-// Refused with kNotNumbers when a box is empty or no amount; the refusal's
-// reason is the Txtco index of the first such box (in the message's order).
+// Refused naming the first box (零用金, 電腦營收, 實際營收, 支出, 差額) that is
+// empty or no amount, with what is wrong with it; the refusal's reason is
+// that box's Txtco index.
 // Failed when the row could not be written: the boxes keep what was typed.
 PostingResult registerCash(const Entry &entry, const QString &staff);
 

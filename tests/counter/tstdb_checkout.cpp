@@ -803,6 +803,9 @@ private slots:
         QTest::newRow("with blanks") << " 50 " << QString() << "150";
         QTest::newRow("at the 64-bit limit") << "92233720368547758.07" << "F9押金：金額超出範圍 (最多 99999999.99)!!" << "100";
         QTest::newRow("a hundredth past the shop's range") << "100000000" << "F9押金：金額超出範圍 (最多 99999999.99)!!" << "100";
+        QTest::newRow("grouped") << "1,200" << "F9押金：必須是數字 (不可含逗號或全形數字)!!" << "100";
+        QTest::newRow("full-width") << "１２００" << "F9押金：必須是數字 (不可含逗號或全形數字)!!" << "100";
+        QTest::newRow("below 0") << "-5" << "租書押金不得小於 0 " << "100";
     }
     void typedDepositReadOnce()
     {
