@@ -51,6 +51,7 @@ const SettingsFileDef &file()
             d.fields << SettingsField{column, QString::fromUtf8(f[1]), kind, {}, {}, {}, fee, {}, {}, {}, {}};
         }
         d.dashes = 137;
+        d.exactFields = true;
         d.questionTitle = QStringLiteral("將租書設定匯入系統資料庫");
         d.questionLines = {QStringLiteral("將{租書設定:BKSETCO.TXT}匯入系統資料庫"),
                            QStringLiteral("如此做,原本設定將不保留;將採用匯入的{租書設定}")};

@@ -86,10 +86,12 @@ bool PriceListWindow::checkFields()
 {
     // Digits past what a number holds (2^63) are out of range, not "no
     // number": told with the range.
-    static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]+(\\.[0-9]{0,2})?\\s*$"));
+    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    static const QRegularExpression amount(QStringLiteral("^\\s*[+-]?[0-9]+(\\.[0-9]{0,2})?\\s*$"));
     for (const Box &b : m_boxes) {
         const ColType type = m_table.column(b.column)->type;
         const NumberBox::Kind kind = type == ColType::Money ? NumberBox::Kind::Amount : NumberBox::Kind::Whole;
+        const QRegularExpression &digits = kind == NumberBox::Kind::Amount ? amount : whole;
         if ((type != ColType::Int && type != ColType::Money) || !digits.match(b.edit->text()).hasMatch()
             || NumberBox::holds(kind, b.edit->text()))
             continue;

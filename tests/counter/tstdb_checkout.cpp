@@ -529,7 +529,8 @@ private slots:
         const QString zero = QStringLiteral("零租"), pts = QStringLiteral("點數"), money = QStringLiteral("押金");
         const QString none = QStringLiteral("無");
         QTest::newRow("deposit empty") << zero << "" << "0" << none << 1 << kCard << negative;
-        QTest::newRow("deposit letters") << zero << "abc" << "0" << none << 1 << kCard << negative;
+        QTest::newRow("deposit letters") << zero << "abc" << "0" << none << 1 << kCard
+                                         << "F9押金：必須是數字 (不可含逗號或全形數字)!!";
         QTest::newRow("deposit negative") << zero << "-1" << "0" << none << 1 << kCard << negative;
         QTest::newRow("demand, zero-rent") << zero << "0" << "0" << money << 1 << kCard << demand;
         QTest::newRow("demand, monthly") << QStringLiteral("包月") << "0" << "0" << money << 1 << kCard << demand;

@@ -231,9 +231,10 @@ private slots:
         QTest::newRow("save keeps add mode, clears the boxes")
             << QStringList{"add", "type 500,6", "save"} << (start + QStringList{"500|6"}) << true << add << 0 << "0|0"
             << none;
-        QTest::newRow("a second save appends the blank package")
-            << QStringList{"add", "type 500,6", "save", "save"} << (QStringList{"0|0"} + start + QStringList{"500|6"})
-            << true << add << 0 << "0|0" << none;
+        // The boxes cleared after a save hold a package of no price and no term.
+        QTest::newRow("a second save with the blank boxes is refused")
+            << QStringList{"add", "type 500,6", "save", "type ,", "save"} << (start + QStringList{"500|6"})
+            << true << add << 0 << "|" << "預付金額不可空白!!";
         QTest::newRow("a click in add mode copies the row")
             << QStringList{"add", "pick 3", "save"} << (start + QStringList{"300|3"}) << true << add << 0 << "0|0"
             << none;
@@ -770,9 +771,11 @@ private slots:
         QCOMPARE(listColumn(w->LView, 7), (QStringList{QString(), QStringLiteral("1")}));
         QVERIFY(w->Opta[0]->isChecked());  // cleared: 計時, unticked
         QVERIFY(!w->Chk->isChecked());
-        // A second row of the same kind is kept.
+        // A second row of the same kind is kept (its price typed again: a
+        // row without one is refused).
         w->Opta[1]->setChecked(true);
         w->Txt[0]->setText(QStringLiteral("90"));
+        w->Txt[1]->setText(QStringLiteral("60"));
         w->CMDBut_Click(4);
         QCOMPARE(rows(QStringLiteral("計時收費設定"), QStringLiteral("項目, 分, 基數"), QStringLiteral("分")),
                  (QStringList{QStringLiteral("其他|30|<null>"), QStringLiteral("包廂|60|1"), QStringLiteral("包廂|90|0")}));
