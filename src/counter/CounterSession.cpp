@@ -377,6 +377,9 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
     FeeQuote::Quote quote = FeeQuote::lookUp(memberClass, book->terms(), Member.vip.PrepaidAmt, now.date());
     if (!quote.found)
         return refuse(FeeQuote::noRuleMessage(memberClass, book->category));
+    // A rent the rule leaves null is refused naming the rule, never rented for 0.
+    if (const QString &column = c.takeOut ? quote.nullTakeOut : quote.nullInShop; !column.isEmpty())
+        return refuse(FeeQuote::noRentMessage(quote, column));
     // A code the cart cannot be asked about counts as already there. Asked
     // once per scan: nothing writes the station's cart in between.
     const std::optional<bool> there = cart ? std::optional<bool>(false) : CartLine::inCart(code);

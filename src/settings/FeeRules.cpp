@@ -138,6 +138,13 @@ FeeRule fromRow(const Recordset &rs)
     r.priceLow = money("書低價");
     r.priceHigh = money("書高價");
     r.prepaid = count("預繳金額");
+    const char *const takeOut[3] = {"外租", "次外租", "舊外租"}, *const inShop[3] = {"內閱", "次內閱", "舊內閱"};
+    for (int a = 0; a < 3; ++a) {
+        if (rs.isNull(QString::fromUtf8(takeOut[a])))
+            r.nullTakeOut[size_t(a)] = QString::fromUtf8(takeOut[a]);
+        if (rs.isNull(QString::fromUtf8(inShop[a])))
+            r.nullInShop[size_t(a)] = QString::fromUtf8(inShop[a]);
+    }
     return r;
 }
 
