@@ -163,7 +163,9 @@ ReadingCheckout::Picked ReadingCheckout::pick(int number, const QDateTime &now)
         return answer;
     }
     if (kind == Kind::Points) {
-        panel.card = cardAfterMark(token->note);
+        // The token's own card; the mark in the remark only for a row kept
+        // without one (the remark is typed text, and may hold "VIP:" itself).
+        panel.card = token->card.trimmed().isEmpty() ? cardAfterMark(token->note) : token->card;
         mode = PayMode::Points;
         answer.pointsMode = true;
     }

@@ -253,8 +253,13 @@ PostingResult StepBoothPeople(qint64 serial, const QString &start, qint64 step, 
     return PostingResult::success({}, 1);
 }
 
-PostingResult SetBoothState(qint64 serial, const QString &code, const QString &note, const BoothShown &shown)
+PostingResult SetBoothState(qint64 serial, int boothCount, const QString &code, const QString &note,
+                            const BoothShown &shown)
 {
+    if (serial < 0 || serial >= boothCount)
+        return PostingResult::refusal(
+            QStringLiteral("包廂序號 %1 不在設定的包廂數內 (序號 0 至 %2),無法變更狀態").arg(serial).arg(boothCount - 1),
+            NotOnBoard);
     if (code != QStringLiteral("0") && code != QStringLiteral("2") && code != QStringLiteral("3")
         && code != QStringLiteral("4"))
         return PostingResult::refusal(QStringLiteral("包廂狀態代碼錯誤:") + code);

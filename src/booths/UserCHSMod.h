@@ -101,8 +101,11 @@ enum PeopleRefusal { TooFew = 7 };
 PostingResult StepBoothPeople(qint64 serial, const QString &start, qint64 step, qint64 *people = nullptr);
 // A booth not in use takes the state "0", "2", "3" or "4"; the note is kept
 // only for "3" (reserved). Lands only while the booth still holds the state
-// and note the dialog showed.
-PostingResult SetBoothState(qint64 serial, const QString &code, const QString &note, const BoothShown &shown);
+// and note the dialog showed; a booth outside the board (序號 not below
+// boothCount) is refused.
+enum StateRefusal { NotOnBoard = 8 };
+PostingResult SetBoothState(qint64 serial, int boothCount, const QString &code, const QString &note,
+                            const BoothShown &shown);
 
 // The free booths a session may move to: 序號 below boothCount, 狀態 "0",
 // not the booth moving away; by 序號.

@@ -155,6 +155,17 @@ Reading readDate(const Field &f, const QString &t)
 
 }  // namespace
 
+QString controlRefusal(const QString &caption, const QString &text)
+{
+    // A line break or a tab of a note is kept; any other control character
+    // (a NUL, which drivers cut a text at or refuse) is not.
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\r')
+            && c != QLatin1Char('\t'))
+            return QStringLiteral("〔") + caption + QStringLiteral("〕不可含有控制字元!!");
+    return {};
+}
+
 QString rangeRefusal(const Field &f)
 {
     if (!f.refusal.isEmpty())
@@ -182,6 +193,8 @@ Reading read(const Field &field, const QString &typed)
     }
     if (typed.size() > field.maxLength)
         return refused(field, boxed(field) + QStringLiteral("最多 %1 個字").arg(field.maxLength));
+    if (const QString why = controlRefusal(field.caption, typed); !why.isEmpty())
+        return refused(field, why);
     Reading r;
     r.text = typed;
     return r;

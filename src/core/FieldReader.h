@@ -69,6 +69,10 @@ Reading read(const Field &field, const QString &typed);
 // dates and date-times as the file's date cells, anything else as text.
 Reading readCell(const Field &field, const QVariant &cell);
 
+// "〔caption〕不可含有控制字元!!" when the text holds a control character other
+// than a line break or a tab; empty otherwise. A text field refuses it so.
+QString controlRefusal(const QString &caption, const QString &text);
+
 // The refusal of a value out of the field's range, as read() words it.
 QString rangeRefusal(const Field &field);
 

@@ -8,6 +8,8 @@
 #include "db/Transaction.h"
 #include "members/AccountChanges.h"
 
+#include <limits>
+
 namespace AccountPostings {
 
 namespace {
@@ -219,12 +221,16 @@ Posted returnDeposit(const DepositReturn &r)
 {
     if (r.card.isEmpty())
         return refused(QStringLiteral("請先確定〔會員〕,再執行〔退還抵押物品〕動作"), NoMember);
-    const std::optional<Money> refund = Money::parse(r.typed);
-    if (!refund || r.depositNull || *refund < Money() || *refund > r.shownDeposit)
-        return refused(kRefundWrong, refund ? AboveBalance : NotANumber);
-    // A third decimal is refused with the same words, never cut.
-    if (!FieldReader::read(FieldReader::amount(QStringLiteral("退押金")), r.typed))
-        return refused(kRefundWrong, NotANumber);
+    // What is no amount ("1,200", full-width digits, a third decimal, an empty
+    // box) is told as such; an amount past the deposit or below 0 by the range.
+    const FieldReader::Reading typed = FieldReader::read(
+        FieldReader::signedAmount(QStringLiteral("退押金"), Money::fromHundredths(std::numeric_limits<qint64>::max())),
+        r.typed);
+    if (!typed)
+        return refused(typed.refusal, NotANumber);
+    const std::optional<Money> refund = typed.money;
+    if (r.depositNull || *refund < Money() || *refund > r.shownDeposit)
+        return refused(kRefundWrong, AboveBalance);
 
     Transaction tx;
     QString error;

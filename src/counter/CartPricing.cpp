@@ -108,6 +108,7 @@ struct DayRule {
     Money rent;
     qint64 pct = 0, byPercent = 0;
     bool today = false;
+    bool priced = true;  // the price it gives (租金, or 折數 by percent) is stored
 };
 
 QList<DayRule> rulesOf(const QString &category, const QDate &today)
@@ -129,6 +130,7 @@ QList<DayRule> rulesOf(const QString &category, const QDate &today)
         r.pct = rs.integer(QStringLiteral("折數"));
         r.byPercent = rs.integer(QStringLiteral("金折"));
         r.today = rs.integer(dayColumn) == 1;
+        r.priced = !rs.isNull(r.byPercent != 0 ? QStringLiteral("折數") : QStringLiteral("租金"));
         out << r;
     }
     return out;
@@ -217,7 +219,8 @@ qint64 applyDiscountDays(const DiscountDayTerms &t)
                 break;
             }
     }
-    if (!rule)
+    // A rule without its price (an old row) prices nothing: never read as 0.
+    if (!rule || !rule->priced)
         return 0;
 
     const int target = memberTarget(t);

@@ -377,6 +377,9 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
     FeeQuote::Quote quote = FeeQuote::lookUp(memberClass, book->terms(), Member.vip.PrepaidAmt, now.date());
     if (!quote.found)
         return refuse(FeeQuote::noRuleMessage(memberClass, book->category));
+    // A rent the rule leaves null is refused naming the rule, never rented for 0.
+    if (const QString &column = c.takeOut ? quote.nullTakeOut : quote.nullInShop; !column.isEmpty())
+        return refuse(FeeQuote::noRentMessage(quote, column));
     // A code the cart cannot be asked about counts as already there. Asked
     // once per scan: nothing writes the station's cart in between.
     const std::optional<bool> there = cart ? std::optional<bool>(false) : CartLine::inCart(code);
@@ -722,6 +725,15 @@ CounterAnswer CounterSession::checkout(const CounterChoices &c, std::optional<bo
 {
     CounterAnswer a;
     const std::optional<Money> typed = typedAmount(c.depositTyped);
+    // What is no amount ("1,200", full-width digits, letters) says so; an
+    // amount below 0 is told by its range.
+    if (!typed && !c.depositTyped.trimmed().isEmpty()) {
+        a.result = PostingResult::refusal(QStringLiteral("F9押金：必須是數字 (不可含逗號或全形數字)!!"),
+                                          Checkout::DepositNotNumber);
+        a.say(a.result.message);
+        a.focus = CounterAnswer::Focus::DepositBox;
+        return a;
+    }
     if (!typed || *typed < Money()) {
         a.result = PostingResult::refusal(QStringLiteral("租書押金不得小於 0 "), Checkout::DepositNotNumber);
         a.say(a.result.message);

@@ -13,6 +13,11 @@ void take(Quote &q, const FeeRules::FeeRule &r, const QDate &created, const QDat
     q.ruleRowId = r.rowId;
     q.rulePrepaid = r.prepaid;
     q.age = r.age(created, today);
+    const size_t at = q.age == BookAge::New ? 0 : q.age == BookAge::NextNew ? 1 : 2;
+    q.nullTakeOut = r.nullTakeOut[at];
+    q.nullInShop = r.nullInShop[at];
+    q.ruleClass = r.memberClass;
+    q.ruleCategory = r.category;
     switch (q.age) {
     case BookAge::New:
         q.inShop = r.inShop, q.takeOut = r.takeOut, q.overdue = r.overdue, q.damage = r.damage;
@@ -107,6 +112,12 @@ void applyOverrides(Quote &q, const QString &memberClass, const BookTerms &book,
 Quote lookUp(const QString &memberClass, const BookTerms &book, qint64 prepaid, const QDate &today)
 {
     return lookUp(FeeRules::rulesByRowId(memberClass), memberClass, book, prepaid, today);
+}
+
+QString noRentMessage(const Quote &quote, const QString &column)
+{
+    return QStringLiteral("在〔租書收費設定〕中,〔會員類別 =%1,書籍類別 =%2〕的〔%3〕未設定(空白),無法計算租金.")
+        .arg(quote.ruleClass, quote.ruleCategory, column);
 }
 
 QString noRuleMessage(const QString &memberClass, const QString &category)

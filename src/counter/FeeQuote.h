@@ -39,6 +39,10 @@ struct Quote {
     qint64 dueDays = 0;          // 新限還 (new), 次限還 (next-new), 0 (old)
     qint64 severalNewDays = 0;   // 新數還 for a new or next-new book, else 0
     qint64 rulePrepaid = 0;      // 預繳金額 of the deciding rule
+    // The deciding rule's rent columns for the book's age left null (empty:
+    // stored), and the rule as the operator finds it in its editor.
+    QString nullTakeOut, nullInShop;
+    QString ruleClass, ruleCategory;
 
     // The cart line's 新書: 2 next-new; 1 new with due days of its own; 0
     // otherwise (a new book without them is dated and counted as old).
@@ -60,6 +64,8 @@ void applyOverrides(Quote &quote, const QString &memberClass, const BookTerms &b
 // The same over the class's rules read afresh (never kept between scans).
 Quote lookUp(const QString &memberClass, const BookTerms &book, qint64 prepaid, const QDate &today);
 
+// The refusal of a rule whose rent for the book is not stored (column: 舊外租 …).
+QString noRentMessage(const Quote &quote, const QString &column);
 QString noRuleMessage(const QString &memberClass, const QString &category);
 
 }  // namespace FeeQuote

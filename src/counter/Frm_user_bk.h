@@ -347,10 +347,10 @@ public:
     // (the card as stored, the class), for the return's and the panel's calls.
     CounterReturns::Member ReturningMember;
     void followReturnMode(int index);
-    void ReturnBk();
+    void ReturnBk(const QString &code);
     GlossButton *Command8 = nullptr;  // 調逾金: lower the fee of this return
     void Command8_Click();
-    void CancelBk();
+    void CancelBk(const QString &code);
 
     // ---- page 4, 綜合報表 (Frm_user_bk_reports.cpp) ---------------------------------
     QTreeWidget *LView5 = nullptr;
@@ -480,6 +480,10 @@ private:
 
     bool m_unloaded = false;
     bool m_feeding = false;      // a feeder is running through Session.Picked
+    // Codes taken from the scan box, waiting while an earlier one is handled.
+    QStringList m_scansWaiting;
+    bool m_scanning = false;
+    void handleScan(const QString &code);
     std::function<PostingResult()> m_heldFeedDone;  // the held cart being fed: drops its rows
     int m_bookingSortColumn = 0;  // LView3's last sort column (編號 until one is chosen)
 };

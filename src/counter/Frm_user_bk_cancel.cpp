@@ -12,11 +12,11 @@
 
 #include <QLineEdit>
 
-void Frm_user_bk::CancelBk()
+void Frm_user_bk::CancelBk(const QString &code)
 {
     // The same road as the direct return; CounterReturns in the temporary
     // mode answers with the lines taken back and their refunds.
-    ReturnBk();
+    ReturnBk(code);
 }
 
 void Frm_user_bk::showTakenBack(const QList<TemporaryReturn::Line> &lines)

@@ -79,7 +79,6 @@ void Frm_user_bk::NewBkBarCode(const QString &code)
     const CounterAnswer a = showAnswer(Session.scan(code, choices()), code);
     if (a.cartChanged)
         ReloadCart();
-    TxtBar->clear();
     if (a.cancelCounter) {
         CMDBut_Click(CounterModes::Cancel);
         return;

@@ -28,6 +28,12 @@ void Frm_user_bk::Order_BK()
     const CounterAnswer a = showAnswer(Session.checkout(choices()));
     if (!a.result || !a.checkout) {
         CMDBut[3]->setEnabled(true);
+        // The confirm key cleared the mode's flag on its way here; the cart is
+        // still that mode's, so the key confirms it again, as the button does.
+        if (Session.State.Modes.RentKind == 1)
+            Session.State.Modes.only(&CounterModeFlags::ModeRentOut);
+        else if (Session.State.Modes.RentKind == 2)
+            Session.State.Modes.only(&CounterModeFlags::ModeReadIn);
         return;
     }
     QCoreApplication::processEvents();

@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -268,18 +267,40 @@ void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)
 {
     if (KeyCode != 13)
         return;
-    QCoreApplication::processEvents();
-    const QString code = TxtBar->text();
+    // The code is taken and the box emptied before anything can let events
+    // run: a scan typed ahead lands in an empty box and, when its Enter comes
+    // while this one is still handled, waits its turn here.
+    m_scansWaiting << TxtBar->text();
+    TxtBar->clear();
+    if (m_scanning)
+        return;
+    m_scanning = true;
+    while (!m_scansWaiting.isEmpty())
+        handleScan(m_scansWaiting.takeFirst());
+    m_scanning = false;
+}
+
+void Frm_user_bk::handleScan(const QString &code)
+{
     const QString card = signedInCard();
     const ScanDispatch::Decision d = ScanDispatch::decide(State.ScanMode, card, code, Session.pickedWaiting());
+    // A code refused here, or held back while picks are fed, goes back to the
+    // box for another Enter, unless more was typed since.
+    const auto keepInBox = [&] {
+        if (m_scansWaiting.isEmpty() && TxtBar->text().isEmpty())
+            TxtBar->setText(code);
+    };
     if (d.route == ScanDispatch::Route::CardTooLong) {
         Msg::show(ScanDispatch::cardTooLongMessage(card));
         Txt[1]->setStyleSheet(QStringLiteral("background-color: #ff0000;"));
+        keepInBox();
         return;
     }
     Txt[1]->setStyleSheet(QString());
-    if (d.route == ScanDispatch::Route::Nothing)
+    if (d.route == ScanDispatch::Route::Nothing) {
+        keepInBox();
         return;
+    }
     if (d.enterDirectReturn) {
         State.ScanMode = 2;
         CMDBut_Click(CounterModes::DirectReturn);
@@ -287,11 +308,13 @@ void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)
     // The mode as it stands now: a routine that changes it is seen by the next test.
     switch (ScanDispatch::routeOf(State.ScanMode)) {
     case ScanDispatch::Route::Cart: NewBkBarCode(code.toUpper()); break;
-    case ScanDispatch::Route::Return: ReturnBk(); break;
-    case ScanDispatch::Route::TempReturn: CancelBk(); break;
+    case ScanDispatch::Route::Return: ReturnBk(code); break;
+    case ScanDispatch::Route::TempReturn: CancelBk(code); break;
     default: break;
     }
-    TxtBar->clear();
+    // A return notice may hand its code back to the box; keys typed since stay.
+    if (TxtBar->text() == code)
+        TxtBar->clear();
 }
 
 void Frm_user_bk::HoldCart()

@@ -52,10 +52,10 @@ void Frm_user_bk::followReturnMode(int index)
     showReturnStep(Session.Returns.enter(mode));
 }
 
-void Frm_user_bk::ReturnBk()
+void Frm_user_bk::ReturnBk(const QString &code)
 {
     Timer2->stop();
-    CounterReturns::Step step = Session.Returns.scan(TxtBar->text(), returnsMember(*this).card);
+    CounterReturns::Step step = Session.Returns.scan(code, returnsMember(*this).card);
     if (step.choice)
         step = Session.Returns.chooseHolder(InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer));
     if (!step.holder) {

@@ -20,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,7 +120,11 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
     if (!kind)
         return;
     QLineEdit *box = Txt[size_t(Index)];
-    if (MemberSignIn::keyIsEmpty(box->text())) {
+    // The key as typed, read before anything runs; nothing lets events run
+    // until the sign-in has moved the focus on, so a book scanned right after
+    // the card reaches the scan box, not this one.
+    const QString typed = box->text();
+    if (MemberSignIn::keyIsEmpty(typed)) {
         Msg::show(kind->emptyMessage, Msg::Critical, MemberSignIn::kEmptyTitle);
         WindowRegistry::unload(QStringLiteral("Frm_user_viptemp"));
         return;
@@ -130,12 +133,10 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
         FindVipByField(Index);
     if (Session.State.Modes.RentKind == 0)
         CMDBut_Click(CounterModes::RentOut);
-    QCoreApplication::processEvents();
     if (Session.State.Modes.RentKind != 1)
         return;
 
     resetBeforeLookup();
-    const QString typed = box->text();
     box->setReadOnly(true);
     Timer1->stop();
     const CounterSession::LookUp found = Session.lookUp(*kind, typed);

@@ -28,8 +28,20 @@ QString RowIdTable::refusal(const QHash<QString, QString> &texts) const
 {
     for (const Column &c : columns()) {
         const auto field = fields.constFind(c.name);
-        if (field == fields.constEnd() || !texts.contains(c.name) || texts.value(c.name).trimmed().isEmpty())
+        if (!texts.contains(c.name))
             continue;
+        // No text of any column holds a control character.
+        if (const QString why = FieldReader::controlRefusal(
+                field == fields.constEnd() ? c.name : field->caption, texts.value(c.name));
+            !why.isEmpty())
+            return why;
+        if (field == fields.constEnd())
+            continue;
+        if (texts.value(c.name).trimmed().isEmpty()) {
+            if (required.contains(c.name))
+                return QStringLiteral("〔") + field->caption + QStringLiteral("〕不可空白");
+            continue;
+        }
         if (const FieldReader::Reading r = FieldReader::read(*field, texts.value(c.name)); !r)
             return r.refusal;
     }
@@ -66,6 +78,11 @@ PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QStri
 {
     if (const QString why = t.refusal(texts); !why.isEmpty())
         return PostingResult::refusal(why);
+    if (rowId < 0)
+        for (const QString &name : t.required)
+            if (!texts.contains(name))
+                return PostingResult::refusal(QStringLiteral("〔") + t.fields.value(name).caption
+                                              + QStringLiteral("〕不可空白"));
     Recordset rs = rowId < 0 ? MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.table))
                              : byRowId(t, rowId);
     if (!rs.ok())

@@ -22,13 +22,18 @@ struct RowIdTable {
     // What a column's text must hold (kind and range), for the columns that
     // feed a charge; an empty text passes (the column gets no value).
     QHash<QString, FieldReader::Field> fields = {};
+    // The columns a row cannot go without (a price, a term): an empty text
+    // there is refused naming the field, never written as null or 0.
+    QStringList required = {};
 
     // The schema's columns in declaration order (the row id not among them).
     const QList<Column> &columns() const;
     QStringList columnNames() const;
     const Column *column(const QString &name) const;
     // The first text (in column order) its field refuses, with the field's
-    // words; empty when every text may be written.
+    // words, a required column left empty and a text holding a control
+    // character among them; empty when every text may be written. A new row
+    // missing a required column is refused at save.
     QString refusal(const QHash<QString, QString> &texts) const;
 };
 

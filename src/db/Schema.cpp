@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 
+#include "core/FieldReader.h"
 #include "core/Money.h"
 
 #include "core/NumberText.h"
@@ -7,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QTime>
+#include <limits>
 
 #include <algorithm>
 
@@ -70,6 +72,23 @@ QString valueRefusal(const Column &column, const QVariant &value)
         return QStringLiteral("%1: \"%2\" is no date (yyyy-MM-dd)").arg(column.name, value.toString());
     if (column.type == ColType::DateTime && !StoredDate::isDateTime(value))
         return QStringLiteral("%1: \"%2\" is no date-time (yyyy-MM-dd HH:mm:ss)").arg(column.name, value.toString());
+    // A NUL is cut at or refused by the drivers; no text column stores a control character.
+    if (column.type == ColType::Text && value.typeId() == QMetaType::QString)
+        return FieldReader::controlRefusal(column.name, value.toString());
+    return {};
+}
+
+QString textValuesRefusal(const QString &table, const QList<QPair<QString, QVariant>> &values)
+{
+    const TableDef *def = Schema::table(table);
+    for (const auto &[name, value] : values) {
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const Column *c = def ? def->find(name) : nullptr;
+        const int most = c && c->width > 0 ? c->width : std::numeric_limits<int>::max();
+        if (const FieldReader::Reading r = FieldReader::read(FieldReader::text(name, most), value.toString()); !r)
+            return r.refusal;
+    }
     return {};
 }
 

@@ -121,8 +121,23 @@ bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, 
     }
     if (start < all.size())
         raw << all.mid(start);
-    for (const QByteArray &line : std::as_const(raw))
-        allUtf8 = allUtf8 && validUtf8(line);
+    // Lines of letters beyond ASCII, by what they read as.
+    int utf8Lines = 0, otherLines = 0, firstOther = -1;
+    for (int i = 0; i < raw.size(); ++i) {
+        const QByteArray &line = raw.at(i);
+        if (!validUtf8(line)) {
+            allUtf8 = false;
+            if (firstOther < 0)
+                firstOther = i;
+            ++otherLines;
+        } else if (!plainAscii(line)) {
+            ++utf8Lines;
+        }
+    }
+    // Mostly UTF-8: the odd line is the one that is not, and is named.
+    if (!allUtf8 && utf8Lines > otherLines)
+        return fail(firstOther + 1,
+                    QStringLiteral("此行不是UTF-8編碼,檔案其他各行卻是UTF-8編碼;請將整個檔案存成同一種編碼."));
     QStringList out;
     out.reserve(raw.size());
     for (int i = 0; i < raw.size(); ++i) {

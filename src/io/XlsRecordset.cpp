@@ -3,8 +3,6 @@
 #include "io/DatabaseFolder.h"
 #include "io/ZipReader.h"
 
-#include <freexl.h>
-
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +17,7 @@
 #include <QSqlRecord>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstring>
 
 // ---- the recordset -----------------------------------------------------------
 
@@ -79,78 +78,6 @@ void place(Sheet &sheet, int row, int col, const QVariant &v)
         cells << QVariant();
     cells[col] = v;
     sheet.width = qMax(sheet.width, col + 1);
-}
-
-// ---- .xls through freexl ----
-
-bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
-{
-    const void *handle = nullptr;
-    const QByteArray file = QFile::encodeName(path);
-    if (freexl_open(file.constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        *error = QStringLiteral("無法讀取活頁簿 (不是 Excel 97-2003 格式或已損毀)");
-        return false;
-    }
-    struct Closer {
-        const void *h;
-        ~Closer() { freexl_close(h); }
-    } closer{handle};
-
-    unsigned int info = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
-        *error = QStringLiteral("活頁簿有密碼保護,無法讀取");
-        return false;
-    }
-    unsigned int count = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-        *error = QStringLiteral("無法讀取活頁簿的工作表");
-        return false;
-    }
-    for (unsigned int s = 0; s < count; ++s) {
-        const char *utf8 = nullptr;
-        if (freexl_get_worksheet_name(handle, (unsigned short)s, &utf8) != FREEXL_OK || !utf8)
-            continue;
-        const QString name = QString::fromUtf8(utf8);
-        if (!wanted.isEmpty() && !wanted.contains(name, Qt::CaseInsensitive))
-            continue;
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_select_active_worksheet(handle, (unsigned short)s) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-            *error = QStringLiteral("無法讀取工作表 ") + name;
-            return false;
-        }
-        if (rows > unsigned(kMaxRows) || columns > kMaxColumns) {
-            *error = tooLargeSheet(name);
-            return false;
-        }
-        Sheet sheet;
-        sheet.name = name;
-        for (unsigned int r = 0; r < rows; ++r) {
-            for (unsigned short c = 0; c < columns; ++c) {
-                FreeXL_CellValue cell;
-                if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                    continue;
-                QVariant v;
-                switch (cell.type) {
-                case FREEXL_CELL_INT: v = qint64(cell.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: v = numberValue(cell.value.double_value); break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME: v = QString::fromUtf8(cell.value.text_value); break;
-                default: break;
-                }
-                if (!v.isNull())
-                    place(sheet, int(r), c, v);
-            }
-        }
-        sheets->append(sheet);
-    }
-    return true;
 }
 
 // ---- .xlsx: a zip container of XML parts ----
@@ -288,6 +215,501 @@ QVariant serialDate(double serial, DateKind kind, bool date1904)
     default: return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
 }
+
+// ---- .xls ----
+
+// An Excel 97-2003 workbook is a compound file (a small FAT file system) whose
+// stream "Workbook" holds BIFF8 records. Read here rather than by a library:
+// a formula cell is read as the result the spreadsheet stored with it, an
+// empty text is an empty text, a text is read whole however many records it
+// spans, and a record that cannot be read is named by its sheet and cell.
+
+// "B3" for row 2, column 1 (both from 0).
+QString cellName(int row, int col)
+{
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+quint16 u16(const QByteArray &b, qsizetype at)
+{
+    return quint16(quint8(b.at(at))) | quint16(quint8(b.at(at + 1))) << 8;
+}
+
+quint32 u32(const QByteArray &b, qsizetype at)
+{
+    return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16;
+}
+
+double f64(const QByteArray &b, qsizetype at)
+{
+    quint64 bits = quint64(u32(b, at)) | quint64(u32(b, at + 4)) << 32;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// An RK number: a double's top 30 bits or a 30-bit integer, either /100.
+double rkValue(quint32 rk)
+{
+    double d;
+    if (rk & 2) {
+        d = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&d, &bits, sizeof d);
+    }
+    return rk & 1 ? d / 100.0 : d;
+}
+
+// The streams of a compound file, read by name.
+class CompoundFile {
+public:
+    bool open(const QByteArray &data, QString *error)
+    {
+        m_data = data;
+        if (m_data.size() < 512 || !m_data.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")))
+            return fail(error);
+        const int shift = u16(m_data, 0x1E), miniShift = u16(m_data, 0x20);
+        if (shift < 7 || shift > 16 || miniShift < 2 || miniShift >= shift)
+            return fail(error);
+        m_sector = 1 << shift;
+        m_miniSector = 1 << miniShift;
+        m_cutoff = u32(m_data, 0x38);
+        // The FAT's sectors: 109 in the header, the rest in the DIFAT chain.
+        QList<quint32> fatSectors;
+        for (int i = 0; i < 109; ++i)
+            fatSectors << u32(m_data, 0x4C + 4 * i);
+        quint32 difat = u32(m_data, 0x44);
+        for (int guard = 0; difat < kLastSector && guard < sectorCount(); ++guard) {
+            const qsizetype at = offsetOf(difat);
+            if (at < 0)
+                return fail(error);
+            for (int i = 0; i < m_sector / 4 - 1; ++i)
+                fatSectors << u32(m_data, at + 4 * i);
+            difat = u32(m_data, at + m_sector - 4);
+        }
+        const quint32 fatCount = u32(m_data, 0x2C);
+        for (quint32 i = 0; i < fatCount && i < quint32(fatSectors.size()); ++i) {
+            const qsizetype at = offsetOf(fatSectors.at(i));
+            if (at < 0)
+                return fail(error);
+            for (int j = 0; j < m_sector / 4; ++j)
+                m_fat << u32(m_data, at + 4 * j);
+        }
+        QByteArray dir;
+        if (!chain(m_fat, u32(m_data, 0x30), -1, false, &dir))
+            return fail(error);
+        for (qsizetype at = 0; at + 128 <= dir.size(); at += 128) {
+            const int nameBytes = qMin<int>(u16(dir, at + 0x40), 64);
+            Entry e;
+            e.name = QString::fromUtf16(reinterpret_cast<const char16_t *>(dir.constData() + at),
+                                        qMax(0, nameBytes / 2 - 1));
+            e.type = quint8(dir.at(at + 0x42));
+            e.start = u32(dir, at + 0x74);
+            e.size = u32(dir, at + 0x78);
+            m_entries << e;
+        }
+        if (m_entries.isEmpty() || m_entries.first().type != 5)
+            return fail(error);
+        // The small streams live in the root's stream, found by the mini FAT.
+        QByteArray miniFat;
+        if (!chain(m_fat, u32(m_data, 0x3C), -1, false, &miniFat))
+            return fail(error);
+        for (qsizetype at = 0; at + 4 <= miniFat.size(); at += 4)
+            m_miniFat << u32(miniFat, at);
+        if (!chain(m_fat, m_entries.first().start, m_entries.first().size, false, &m_miniStream))
+            return fail(error);
+        return true;
+    }
+
+    // The stream of that name (compared without regard to case); false when
+    // there is none or it cannot be read.
+    bool stream(const QString &name, QByteArray *out) const
+    {
+        for (const Entry &e : m_entries) {
+            if (e.type != 2 || e.name.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            const bool mini = e.size < m_cutoff;
+            return chain(mini ? m_miniFat : m_fat, e.start, e.size, mini, out);
+        }
+        return false;
+    }
+
+private:
+    static constexpr quint32 kLastSector = 0xFFFFFFFAu;  // above: free, end of chain, FAT, DIFAT
+    struct Entry {
+        QString name;
+        int type = 0;
+        quint32 start = 0, size = 0;
+    };
+    QByteArray m_data, m_miniStream;
+    QList<quint32> m_fat, m_miniFat;
+    QList<Entry> m_entries;
+    int m_sector = 512, m_miniSector = 64;
+    quint32 m_cutoff = 4096;
+
+    static bool fail(QString *error)
+    {
+        *error = QStringLiteral("無法讀取活頁簿 (不是 Excel 97-2003 格式或已損毀)");
+        return false;
+    }
+    int sectorCount() const { return int(m_data.size() / m_sector); }
+    qsizetype offsetOf(quint32 sector) const
+    {
+        const qint64 at = (qint64(sector) + 1) * m_sector;
+        return sector < kLastSector && at + m_sector <= m_data.size() ? qsizetype(at) : -1;
+    }
+    // A chain of sectors from start, size bytes of it (size < 0: all of it).
+    bool chain(const QList<quint32> &fat, quint32 start, qint64 size, bool mini, QByteArray *out) const
+    {
+        out->clear();
+        const int unit = mini ? m_miniSector : m_sector;
+        const qsizetype most = mini ? m_miniStream.size() / unit : sectorCount();
+        for (quint32 s = start, n = 0; s < kLastSector; s = fat.at(s), ++n) {
+            if (s >= quint32(fat.size()) || n > quint32(most))
+                return false;  // past the table, or a chain that loops
+            if (mini) {
+                const qint64 at = qint64(s) * unit;
+                if (at + unit > m_miniStream.size())
+                    return false;
+                out->append(m_miniStream.constData() + at, unit);
+            } else {
+                const qsizetype at = offsetOf(s);
+                if (at < 0)
+                    return false;
+                out->append(m_data.constData() + at, unit);
+            }
+            if (size >= 0 && out->size() >= size)
+                break;
+        }
+        if (size >= 0) {
+            if (out->size() < size)
+                return false;
+            out->truncate(qsizetype(size));
+        }
+        return true;
+    }
+};
+
+// A record and the CONTINUE records after it, read as one: a text that goes
+// on in the next record starts there again with its flags byte.
+class RecordReader {
+public:
+    explicit RecordReader(QList<QByteArray> parts) : m_parts(std::move(parts)) {}
+    bool ok() const { return m_ok; }
+    quint8 byte()
+    {
+        if (!room())
+            return 0;
+        return quint8(m_parts.at(m_part).at(m_at++));
+    }
+    quint16 word() { const quint16 lo = byte(); return quint16(lo | byte() << 8); }
+    quint32 dword() { const quint32 lo = word(); return lo | quint32(word()) << 16; }
+    void skip(qint64 n)
+    {
+        for (; n > 0 && room(); --n)
+            ++m_at;
+        if (n > 0)
+            m_ok = false;
+    }
+    // An XLUnicodeString's characters (the count and the flags read).
+    QString chars(int count, bool wide)
+    {
+        QString out;
+        out.reserve(count);
+        while (count > 0 && m_ok) {
+            if (m_at >= m_parts.at(m_part).size()) {
+                // Continued in the next record, which opens with the flags.
+                if (m_part + 1 >= m_parts.size()) {
+                    m_ok = false;
+                    break;
+                }
+                ++m_part;
+                m_at = 0;
+                wide = byte() & 1;
+                continue;
+            }
+            out += wide ? QChar(word()) : QChar(byte());
+            --count;
+        }
+        return out;
+    }
+    // A text of the shared-string table or a cell: count, flags, runs, phonetics.
+    QString text(bool longCount)
+    {
+        const int count = longCount ? word() : byte();
+        const quint8 flags = byte();
+        const int runs = flags & 8 ? word() : 0;
+        const qint64 extra = flags & 4 ? qint32(dword()) : 0;
+        const QString t = chars(count, flags & 1);
+        skip(4 * qint64(runs) + qMax<qint64>(0, extra));
+        return t;
+    }
+
+private:
+    QList<QByteArray> m_parts;
+    int m_part = 0;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+    bool room()
+    {
+        while (m_ok && m_at >= m_parts.at(m_part).size()) {
+            if (m_part + 1 >= m_parts.size()) {
+                m_ok = false;
+                return false;
+            }
+            ++m_part;
+            m_at = 0;
+        }
+        return m_ok;
+    }
+};
+
+struct BiffRecord {
+    quint16 type = 0;
+    QByteArray data;
+    QList<QByteArray> continued;  // the CONTINUE records after it
+    QList<QByteArray> parts() const { return QList<QByteArray>{data} + continued; }
+};
+
+// The records from offset to the substream's EOF (or the stream's end).
+QList<BiffRecord> biffRecords(const QByteArray &stream, qsizetype at, bool *complete)
+{
+    QList<BiffRecord> out;
+    *complete = true;
+    while (at + 4 <= stream.size()) {
+        const quint16 type = u16(stream, at), size = u16(stream, at + 2);
+        if (at + 4 + size > stream.size()) {
+            *complete = false;
+            break;
+        }
+        const QByteArray data = stream.mid(at + 4, size);
+        at += 4 + size;
+        if (type == 0x003C && !out.isEmpty())
+            out.last().continued << data;
+        else
+            out << BiffRecord{type, data, {}};
+        if (type == 0x000A)  // EOF
+            break;
+    }
+    return out;
+}
+
+bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("找不到活頁簿 ") + path;
+        return false;
+    }
+    CompoundFile cf;
+    if (!cf.open(file.readAll(), error))
+        return false;
+    QByteArray stream;
+    if (!cf.stream(QStringLiteral("Workbook"), &stream)) {
+        *error = cf.stream(QStringLiteral("Book"), &stream)
+                     ? QStringLiteral("活頁簿是 Excel 5.0/95 格式,請以 Excel 97-2003 (或 .xlsx) 格式另存後再匯入")
+                     : QStringLiteral("無法讀取活頁簿 (不是 Excel 97-2003 格式或已損毀)");
+        return false;
+    }
+    bool complete = true;
+    const QList<BiffRecord> globals = biffRecords(stream, 0, &complete);
+    if (globals.isEmpty() || globals.first().type != 0x0809 || globals.first().data.size() < 2
+        || u16(globals.first().data, 0) != 0x0600) {
+        *error = QStringLiteral("活頁簿不是 Excel 97-2003 格式,請另存為 Excel 97-2003 (或 .xlsx) 格式後再匯入");
+        return false;
+    }
+    struct SheetAt {
+        QString name;
+        quint32 offset;
+    };
+    QList<SheetAt> sheetList;
+    QStringList strings;
+    QHash<int, QString> formats;
+    QList<int> xfFormats;
+    bool date1904 = false;
+    for (const BiffRecord &r : globals) {
+        RecordReader in(r.parts());
+        switch (r.type) {
+        case 0x002F:  // FILEPASS
+            *error = QStringLiteral("活頁簿有密碼保護,無法讀取");
+            return false;
+        case 0x0022:  // DATEMODE
+            date1904 = in.word() == 1;
+            break;
+        case 0x0085: {  // BOUNDSHEET: worksheets only
+            const quint32 offset = in.dword();
+            in.byte();
+            const quint8 kind = in.byte();
+            const QString name = in.text(false);
+            if (in.ok() && kind == 0)
+                sheetList << SheetAt{name, offset};
+            break;
+        }
+        case 0x041E: {  // FORMAT
+            const int id = in.word();
+            formats.insert(id, in.text(true));
+            break;
+        }
+        case 0x00E0:  // XF
+            in.word();
+            xfFormats << in.word();
+            break;
+        case 0x00FC: {  // SST
+            in.dword();
+            const quint32 unique = in.dword();
+            for (quint32 i = 0; i < unique && in.ok(); ++i) {
+                const QString t = in.text(true);
+                if (in.ok())
+                    strings << t;
+            }
+            if (!in.ok()) {
+                *error = QStringLiteral("活頁簿的共用字串已損毀,無法讀取");
+                return false;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    QList<DateKind> styles;
+    for (const int id : xfFormats) {
+        const auto c = formats.constFind(id);
+        styles << (c != formats.constEnd() ? customDateKind(*c) : builtinDateKind(id));
+    }
+    const auto numberOf = [&](double d, int xf) {
+        const DateKind kind = xf >= 0 && xf < styles.size() ? styles.at(xf) : DateKind::None;
+        return kind != DateKind::None ? serialDate(d, kind, date1904) : numberValue(d);
+    };
+
+    for (const SheetAt &at : sheetList) {
+        if (!wanted.isEmpty() && !wanted.contains(at.name, Qt::CaseInsensitive))
+            continue;
+        const QList<BiffRecord> records = biffRecords(stream, qsizetype(at.offset), &complete);
+        if (records.isEmpty() || records.first().type != 0x0809 || !complete) {
+            *error = QStringLiteral("無法讀取工作表 ") + at.name;
+            return false;
+        }
+        Sheet sheet;
+        sheet.name = at.name;
+        const auto put = [&](int row, int col, const QVariant &v) {
+            if (row >= kMaxRows || col >= kMaxColumns) {
+                *error = tooLargeSheet(at.name);
+                return false;
+            }
+            place(sheet, row, col, v);
+            return true;
+        };
+        const auto unreadable = [&](int row, int col) {
+            *error = QStringLiteral("工作表 %1 的儲存格 %2 (第 %3 列第 %4 欄) 無法讀取")
+                         .arg(at.name, cellName(row, col))
+                         .arg(row + 1)
+                         .arg(col + 1);
+            return false;
+        };
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const BiffRecord &r = records.at(i);
+            if (r.type != 0x00FD && r.type != 0x0204 && r.type != 0x00D6 && r.type != 0x0203 && r.type != 0x027E
+                && r.type != 0x00BD && r.type != 0x0205 && r.type != 0x0006)
+                continue;
+            RecordReader in(r.parts());
+            const int row = in.word(), col = in.word();
+            if (!in.ok() || r.data.size() < 6)
+                return unreadable(row, col);
+            QVariant v;
+            switch (r.type) {
+            case 0x00FD: {  // LABELSST
+                const int xf = in.word();
+                Q_UNUSED(xf);
+                const quint32 index = in.dword();
+                if (!in.ok() || index >= quint32(strings.size()))
+                    return unreadable(row, col);
+                v = strings.at(qsizetype(index));
+                break;
+            }
+            case 0x0204:    // LABEL
+            case 0x00D6: {  // RSTRING
+                in.word();
+                v = in.text(true);
+                break;
+            }
+            case 0x0203: {  // NUMBER
+                const int xf = in.word();
+                if (r.data.size() < 14)
+                    return unreadable(row, col);
+                v = numberOf(f64(r.data, 6), xf);
+                break;
+            }
+            case 0x027E: {  // RK
+                const int xf = in.word();
+                v = numberOf(rkValue(in.dword()), xf);
+                break;
+            }
+            case 0x00BD: {  // MULRK: (xf, rk) for each column, then the last column
+                const int cells = int((r.data.size() - 6) / 6);
+                for (int k = 0; k < cells; ++k) {
+                    const int xf = in.word();
+                    const double d = rkValue(in.dword());
+                    if (!in.ok())
+                        return unreadable(row, col + k);
+                    if (!put(row, col + k, numberOf(d, xf)))
+                        return false;
+                }
+                continue;
+            }
+            case 0x0205: {  // BOOLERR: a truth value; an error value is no value
+                in.word();
+                const quint8 value = in.byte();
+                if (in.byte() == 0)
+                    v = value != 0;
+                break;
+            }
+            case 0x0006: {  // FORMULA: the result stored with it
+                const int xf = in.word();
+                if (r.data.size() < 14)
+                    return unreadable(row, col);
+                if (u16(r.data, 12) != 0xFFFF) {
+                    v = numberOf(f64(r.data, 6), xf);
+                    break;
+                }
+                switch (quint8(r.data.at(6))) {
+                case 0: {  // a text, in the STRING record that follows
+                    qsizetype s = i + 1;
+                    // A shared, array or table formula's record may come between.
+                    while (s < records.size()
+                           && (records.at(s).type == 0x04BC || records.at(s).type == 0x0221
+                               || records.at(s).type == 0x0036))
+                        ++s;
+                    if (s >= records.size() || records.at(s).type != 0x0207)
+                        return unreadable(row, col);
+                    RecordReader text(records.at(s).parts());
+                    v = text.text(true);
+                    if (!text.ok())
+                        return unreadable(row, col);
+                    break;
+                }
+                case 1: v = r.data.at(8) != 0; break;
+                case 3: v = QString(QLatin1String("")); break;  // an empty text
+                default: break;  // an error value is no value
+                }
+                break;
+            }
+            default: break;
+            }
+            if (!in.ok())
+                return unreadable(row, col);
+            if (v.isValid() && !put(row, col, v))
+                return false;
+        }
+        sheets->append(sheet);
+    }
+    return true;
+}
+
+// ---- cell references ----
 
 // Digits or letters read as a number that stops growing once past limit, so
 // that no reference overflows: anything past the limit reads as limit + 1.

@@ -247,6 +247,16 @@ QString keysRefusal(MemberForm &f)
     return KeyText::controlRefusal(QStringLiteral("身份證"), f.idNumber);
 }
 
+// Every text box of the form, the secrets as typed among them: no control
+// character, none longer than its column.
+QString textsRefusal(const MemberForm &f)
+{
+    QList<QPair<QString, QVariant>> texts = editedColumns(f, QVariant());
+    texts << qMakePair(QStringLiteral("密碼"), QVariant(f.password))
+          << qMakePair(QStringLiteral("網碼"), QVariant(f.netPassword));
+    return textValuesRefusal(QStringLiteral("客戶資料"), texts);
+}
+
 // Whether another member holds the card or (a non-empty) ID number, compared
 // trimmed and without regard to case; -1 when the lookup fails.
 qint64 membersHoldingKeys(const MemberForm &f, QString *error)
@@ -282,6 +292,8 @@ PostingResult addMember(const MemberForm &form, const std::function<bool(const Q
     // is no member the counter can greet or find by name.
     if (f.name.trimmed().isEmpty())
         return refused(QStringLiteral("會員姓名不可空白!!"));
+    if (const QString r = textsRefusal(f); !r.isEmpty())
+        return refused(r);
     const std::optional<QVariant> day = storedDate(f.date);
     if (!day)
         return refused(kNoDate);
@@ -353,6 +365,8 @@ PostingResult updateMember(const QString &selCard, const MemberForm &form, const
     if (f.card.isEmpty())
         return refused(kCardEmpty);
     if (const QString r = KeyText::controlRefusal(QStringLiteral("身份證"), f.idNumber); !r.isEmpty())
+        return refused(r);
+    if (const QString r = textsRefusal(f); !r.isEmpty())
         return refused(r);
     if (selCard.isEmpty())
         return refused(QStringLiteral("請先指定(選取)要修改的資料項!!"));

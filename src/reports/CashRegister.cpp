@@ -1,6 +1,7 @@
 #include "reports/CashRegister.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Money.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
@@ -43,14 +44,22 @@ PostingResult registerCash(const Entry &entry, const std::optional<Computed> &co
 {
     if (PostingResult r = registrable(computed, staff); !r)
         return r;
-    const std::pair<int, const QString *> boxes[] = {
-        {4, &entry.pettyCash}, {3, &entry.actual}, {5, &entry.expenses}, {6, &entry.difference}};
+    struct Box {
+        int index;
+        const char *caption;
+        const QString *text;
+    };
+    const Box boxes[] = {{4, "零用金", &entry.pettyCash},
+                         {3, "實際營收", &entry.actual},
+                         {5, "支出", &entry.expenses},
+                         {6, "差額", &entry.difference}};
     QVariantList amounts;
-    for (const auto &[box, text] : boxes) {
-        const std::optional<Money> m = Money::parse(*text);
+    for (const Box &b : boxes) {
+        // Only the box that is wrong is named, with what is wrong with it.
+        const FieldReader::Reading m = FieldReader::read(FieldReader::signedAmount(QString::fromUtf8(b.caption)), *b.text);
         if (!m)
-            return PostingResult::refusal(kNotNumbers, box);
-        amounts << m->toColumn();
+            return PostingResult::refusal(m.refusal, b.index);
+        amounts << m.money.toColumn();
     }
     return PostingResult::of(MSSQLMod::ExecSql(
         QStringLiteral("INSERT INTO 每日銀收記錄 (員工, 日期, 零用金, 電腦營收, 實際營收, 支出, 差額, 備註) "

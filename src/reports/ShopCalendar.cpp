@@ -2,6 +2,7 @@
 
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 
 #include <QMap>
 
@@ -134,6 +135,10 @@ PostingResult add(const QString &staff, const QDate &day, const QDateTime &now, 
 {
     if (content.isEmpty())
         return PostingResult::refusal(kNoContent);
+    if (const QString why = textValuesRefusal(QStringLiteral("行事曆"), {{QStringLiteral("內容"), content},
+                                                                        {QStringLiteral("符號"), symbol}});
+        !why.isEmpty())
+        return PostingResult::refusal(why);
     return PostingResult::of(MSSQLMod::ExecSql(
         QStringLiteral("INSERT INTO 行事曆 (員工, 日期, 時間, 符號, 顏色, 內容) VALUES (?, ?, ?, ?, ?, ?)"),
         {staff, day.toString(Qt::ISODate), now.time().toString(QStringLiteral("HH:mm:ss")), symbol,

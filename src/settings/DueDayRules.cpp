@@ -40,6 +40,7 @@ const SettingsFileDef &file()
                                       false, empty, {}, {}, {}};
         }
         d.dashes = 137;
+        d.exactFields = true;
         d.questionTitle = QStringLiteral("將天數設定匯入系統資料庫");
         d.questionLines = {QStringLiteral("將{天數設定:BKSETHOME.TXT}匯入系統資料庫"),
                            QStringLiteral("如此做,原本設定將不保留;將採用匯入的{天數設定}")};

@@ -1,5 +1,6 @@
 #include "settings/FeeRules.h"
 
+#include "core/Money.h"
 #include "db/QueryFacade.h"
 
 namespace FeeRules {
@@ -50,6 +51,7 @@ const SettingsFileDef &file()
             d.fields << SettingsField{column, QString::fromUtf8(f[1]), kind, {}, {}, {}, fee, {}, {}, {}, {}};
         }
         d.dashes = 137;
+        d.exactFields = true;
         d.questionTitle = QStringLiteral("將租書設定匯入系統資料庫");
         d.questionLines = {QStringLiteral("將{租書設定:BKSETCO.TXT}匯入系統資料庫"),
                            QStringLiteral("如此做,原本設定將不保留;將採用匯入的{租書設定}")};
@@ -59,6 +61,25 @@ const SettingsFileDef &file()
         return d;
     }();
     return def;
+}
+
+QString freeOldBooksQuestion(const QHash<QString, QString> &texts)
+{
+    const auto amount = [&](const char *column) {
+        const std::optional<Money> m = Money::parse(texts.value(QString::fromUtf8(column)).trimmed());
+        return m ? *m : Money();
+    };
+    QStringList free;
+    if (amount("外租") > Money() && amount("舊外租") <= Money())
+        free << QStringLiteral("舊外租");
+    if (amount("內閱") > Money() && amount("舊內閱") <= Money())
+        free << QStringLiteral("舊內閱");
+    if (free.isEmpty())
+        return {};
+    const qint64 newDays = texts.value(QStringLiteral("新舊")).trimmed().toLongLong();
+    const QString when = newDays <= 0 ? QStringLiteral("建檔次日起") : QStringLiteral("建檔 %1 天後").arg(newDays);
+    return QStringLiteral("〔%1〕未設定(0 元),書籍%2即轉為舊書,將以 0 元出租!!\n確定要儲存這筆租書設定?")
+        .arg(free.join(QStringLiteral("〕〔")), when);
 }
 
 BookAge bookAge(const QDate &created, const QDate &today, qint64 newDays, qint64 nextNewFrom, qint64 nextNewTo)
@@ -117,6 +138,13 @@ FeeRule fromRow(const Recordset &rs)
     r.priceLow = money("書低價");
     r.priceHigh = money("書高價");
     r.prepaid = count("預繳金額");
+    const char *const takeOut[3] = {"外租", "次外租", "舊外租"}, *const inShop[3] = {"內閱", "次內閱", "舊內閱"};
+    for (int a = 0; a < 3; ++a) {
+        if (rs.isNull(QString::fromUtf8(takeOut[a])))
+            r.nullTakeOut[size_t(a)] = QString::fromUtf8(takeOut[a]);
+        if (rs.isNull(QString::fromUtf8(inShop[a])))
+            r.nullInShop[size_t(a)] = QString::fromUtf8(inShop[a]);
+    }
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include "settings/SettingsTextFile.h"
 
 #include <QDate>
+#include <array>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,12 @@ namespace FeeRules {
 const RowIdTable &table();
 // BKSETCO.TXT.
 const SettingsFileDef &file();
+
+// A rule typed with its new-book rents but no old-book rent (empty or 0)
+// rents every book for nothing once it turns old, from the day after it is
+// created when 新舊 is 0: the question the editor asks before it saves such a
+// rule (texts: column -> box text), or empty when the rule prices old books.
+QString freeOldBooksQuestion(const QHash<QString, QString> &texts);
 
 enum class BookAge { New, NextNew, Old };
 
@@ -33,7 +40,8 @@ BookAge bookAge(const QDate &created, const QDate &today, qint64 newDays, qint64
 struct FeeRule {
     qint64 rowId = -1;
     QString memberClass, category;   // 會員類別, 書籍類別 ("全部": every category)
-    // Amounts in 元 (or points for 點數 members); null reads 0.
+    // Amounts in 元 (or points for 點數 members); null reads 0 (a null rent is
+    // also named in nullTakeOut / nullInShop).
     Money inShop, takeOut, overdue, damage;                  // new books
     Money nextInShop, nextTakeOut, nextOverdue, nextDamage;  // next-new books
     Money oldInShop, oldTakeOut, oldOverdue, oldDamage;      // old books
@@ -43,6 +51,9 @@ struct FeeRule {
     bool usesPrice = false;                                   // 書價
     Money priceLow, priceHigh;                                // 書低價, 書高價
     qint64 prepaid = 0;                                       // 預繳金額
+    // The rent columns left null (an old row), by BookAge: a rent the rule
+    // does not give is refused at the counter, never read as 0.
+    std::array<QString, 3> nullTakeOut, nullInShop;
 
     BookAge age(const QDate &created, const QDate &today) const
     {

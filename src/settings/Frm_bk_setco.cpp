@@ -326,6 +326,11 @@ bool Frm_bk_setco::saveRule(qint64 rowId)
     QHash<QString, QString> texts;
     for (int i = 0; i < 24; ++i)
         texts.insert(QString::fromUtf8(kBoxColumns[i]), Txt[size_t(i)]->text());
+    if (const QString question = FeeRules::freeOldBooksQuestion(texts); !question.isEmpty()
+        && Msg::show(question, Msg::Question, QStringLiteral("租書設定"), Msg::YesNo, this) != Msg::AnsYes) {
+        Txt[9]->setFocus();
+        return false;
+    }
     texts.insert(QStringLiteral("書籍類別"), Cmbb->currentText());
     texts.insert(QStringLiteral("書價"), Chk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     return writeRule(rowId, texts);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 PriceListWindow::PriceListWindow(const QString &title, const RowIdTable &table, QList<ListColumn> columns,
@@ -83,13 +84,31 @@ void PriceListWindow::showRule(const Recordset &rule)
 
 bool PriceListWindow::checkFields()
 {
+    // Digits past what a number holds (2^63) are out of range, not "no
+    // number": told with the range.
+    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    static const QRegularExpression amount(QStringLiteral("^\\s*[+-]?[0-9]+(\\.[0-9]{0,2})?\\s*$"));
+    for (const Box &b : m_boxes) {
+        const ColType type = m_table.column(b.column)->type;
+        const NumberBox::Kind kind = type == ColType::Money ? NumberBox::Kind::Amount : NumberBox::Kind::Whole;
+        const QRegularExpression &digits = kind == NumberBox::Kind::Amount ? amount : whole;
+        if ((type != ColType::Int && type != ColType::Money) || !digits.match(b.edit->text()).hasMatch()
+            || NumberBox::holds(kind, b.edit->text()))
+            continue;
+        if (const QString why = m_table.refusal({{b.column, b.edit->text()}}); !why.isEmpty()) {
+            Msg::show(why, Msg::NoIcon, {}, Msg::Ok, this);
+            b.edit->setFocus();
+            b.edit->selectAll();
+            return false;
+        }
+    }
     QList<NumberBoxes::Field> fields;
     for (const Box &b : m_boxes) {
         const ColType type = m_table.column(b.column)->type;
         if (type == ColType::Int || type == ColType::Money)
             fields << NumberBoxes::Field{b.edit, b.caption,
                                          type == ColType::Money ? NumberBox::Kind::Amount : NumberBox::Kind::Whole,
-                                         !b.required};
+                                         !b.required && !m_table.required.contains(b.column)};
     }
     if (!NumberBoxes::hold(fields, this))
         return false;

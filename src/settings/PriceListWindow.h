@@ -46,8 +46,8 @@ protected:
         QString column;
     };
     // An entry box: its column, the field's name in a refusal and the text a
-    // new row takes when the box is left empty (a required box is refused
-    // empty).
+    // new row takes when the box is left empty (a required box, and a box of
+    // a column the table requires, is refused empty).
     struct Box {
         QLineEdit *edit;
         QString column;

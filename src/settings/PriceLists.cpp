@@ -18,11 +18,10 @@ FieldReader::Field rentRate(const QString &caption)
     return FieldReader::rate(caption).saying(rateRangeMessage());
 }
 
-// A term in months, at most a century. 0 stays: it is the editors' blank
-// row, and the purchase windows refuse to sell it.
+// A term in months, at most a century; a term of no month sells nothing.
 FieldReader::Field months(const QString &caption)
 {
-    return count(caption, 0, 1200);
+    return count(caption, 1, 1200);
 }
 
 }  // namespace
@@ -36,7 +35,8 @@ const RowIdTable &pointPackages()
                                {QStringLiteral("免本"), count(QStringLiteral("免費本數"))},
                                {QStringLiteral("新金"), wholeAmount(QStringLiteral("新書租金"))},
                                {QStringLiteral("次金"), wholeAmount(QStringLiteral("次新租金"))},
-                               {QStringLiteral("舊金"), wholeAmount(QStringLiteral("舊書租金"))}}};
+                               {QStringLiteral("舊金"), wholeAmount(QStringLiteral("舊書租金"))}},
+                              {QStringLiteral("元"), QStringLiteral("點")}};
     return t;
 }
 
@@ -44,7 +44,8 @@ const RowIdTable &monthlyPackages()
 {
     static const RowIdTable t{QStringLiteral("包月設定"), QStringLiteral("元"),
                               {{QStringLiteral("元"), wholeAmount(QStringLiteral("預付金額"))},
-                               {QStringLiteral("月"), months(QStringLiteral("月數"))}}};
+                               {QStringLiteral("月"), months(QStringLiteral("月數"))}},
+                              {QStringLiteral("元"), QStringLiteral("月")}};
     return t;
 }
 
@@ -53,7 +54,8 @@ const RowIdTable &discountCards()
     static const RowIdTable t{QStringLiteral("折數設定"), QStringLiteral("元"),
                               {{QStringLiteral("元"), wholeAmount(QStringLiteral("購買金額"))},
                                {QStringLiteral("折數"), rentRate(QStringLiteral("租書折數"))},
-                               {QStringLiteral("月份"), months(QStringLiteral("有效月份"))}}};
+                               {QStringLiteral("月份"), months(QStringLiteral("有效月份"))}},
+                              {QStringLiteral("元"), QStringLiteral("折數"), QStringLiteral("月份")}};
     return t;
 }
 
@@ -61,7 +63,8 @@ const RowIdTable &hourPackages()
 {
     static const RowIdTable t{QStringLiteral("包時收費設定"), QStringLiteral("時"),
                               {{QStringLiteral("時"), count(QStringLiteral("小時"))},
-                               {QStringLiteral("元"), wholeAmount(QStringLiteral("元/點"))}}};
+                               {QStringLiteral("元"), wholeAmount(QStringLiteral("元/點"))}},
+                              {QStringLiteral("時"), QStringLiteral("元")}};
     return t;
 }
 
@@ -74,7 +77,8 @@ const RowIdTable &timeCharges()
                                {QStringLiteral("未滿"), count(QStringLiteral("未滿"))},
                                {QStringLiteral("滿分"), count(QStringLiteral("已滿"))},
                                {QStringLiteral("折數"), rentRate(QStringLiteral("折數"))},
-                               {QStringLiteral("基數"), count(QStringLiteral("基數"))}}};
+                               {QStringLiteral("基數"), count(QStringLiteral("基數"))}},
+                              {QStringLiteral("分"), QStringLiteral("元")}};
     return t;
 }
 

@@ -205,6 +205,10 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
         };
         if (pieces.size() < n)
             return fault(QStringLiteral("欄位數不足,應有%1個欄位,只有%2個").arg(n).arg(pieces.size()));
+        // A field past the last would be dropped unseen: refused unless it is empty.
+        for (qsizetype extra = n; def.exactFields && extra < pieces.size(); ++extra)
+            if (!pieces.at(extra).trimmed().isEmpty())
+                return fault(QStringLiteral("欄位數過多,應有%1個欄位,卻有%2個").arg(n).arg(pieces.size()));
         if (def.skipRow && def.skipRow(pieces.mid(0, n)))
             continue;
         QVariantList row;

@@ -87,6 +87,9 @@ struct SettingsFileDef {
     // The count the first comment line announces, when the shops' files say
     // another than the fields (0: the number of fields).
     int announcedFields = 0;
+    // Whether a line's fields past the last are refused (naming the line)
+    // rather than left out; the shops' files of some formats carry one more.
+    bool exactFields = false;
     // Rows the import leaves out besides comment and blank lines.
     std::function<bool(const QStringList &pieces)> skipRow;
     // The fields (by position) that together pick a row for its readers: two

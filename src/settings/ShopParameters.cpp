@@ -1,5 +1,7 @@
 #include "settings/ShopParameters.h"
 
+#include "core/FieldReader.h"
+
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "db/QueryFacade.h"
@@ -252,6 +254,12 @@ PostingResult check(ShopParameterForm &form)
     for (const Box &b : boxes)
         if (!b.text.trimmed().isEmpty() && !NumberBox::holds(b.kind, b.text))
             return PostingResult::refusal(NumberBox::refusal(b.kind, b.caption), b.refused);
+    // A receipt is printed up to nine times; -1 copies is no count.
+    if (!form.copies.trimmed().isEmpty())
+        if (const FieldReader::Reading r =
+                FieldReader::read(FieldReader::count(QStringLiteral("列印收據份數"), 0, kMaxReceiptCopies), form.copies);
+            !r)
+            return PostingResult::refusal(r.refusal, kCopiesBox);
     return PostingResult::success();
 }
 

@@ -16,6 +16,9 @@
 
 namespace ShopParameters {
 
+// The most copies of a receipt 列印收據份數 may ask for.
+inline constexpr qint64 kMaxReceiptCopies = 9;
+
 // One station's receipt printer line, as typed.
 struct StationBoxes {
     QString kind;      // 0 system printer (LPT), 1 serial printer (RS232)

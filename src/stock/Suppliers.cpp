@@ -72,9 +72,12 @@ std::optional<Supplier> byRowId(qint64 rowId, QString *error)
 PostingResult save(qint64 rowId, const std::array<QString, 13> &typed, qint64 *savedRowId)
 {
     // The code trimmed: the payables take a code up to its first blank, so
-    // "S01 " would be a supplier no payable could name. An empty code is kept.
+    // "S01 " would be a supplier no payable could name, and an empty code one
+    // no payable can name at all.
     std::array<QString, 13> fields = typed;
     fields[0] = fields[0].trimmed();
+    if (fields[0].isEmpty())
+        return PostingResult::refusal(QStringLiteral("〔商家代碼〕不可空白!!"), CodeEmpty);
     Transaction tx;
     // The code's lock first (SQLite's write lock, PostgreSQL's lock on this
     // code), so of two stations saving one code the second sees the first's row.

@@ -14,7 +14,7 @@
 
 namespace Suppliers {
 
-enum Refusal { CodeTaken = 1, Gone };
+enum Refusal { CodeTaken = 1, Gone, CodeEmpty };
 
 // The columns in the order of the boxes Txt(0) to Txt(12).
 const QStringList &columns();

@@ -210,6 +210,26 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
     }
 
+    // A workbook a spreadsheet saved as .xls: the formula cells are the
+    // values it shows (定價 =100+20 is 120, never 0), an empty text cell and an
+    // empty formula text are empty boxes.
+    void formulaCellsImportTheirResults()
+    {
+        const QString path = QFINDTESTDATA("fixtures/formulas.xls");
+        QVERIFY(!path.isEmpty());
+        BookWorkbook::Imported i;
+        QString error;
+        QVERIFY2(BookWorkbook::import(path, &i, &error), qPrintable(error));
+        QCOMPARE(i.imported, 3);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 定價 FROM 店內書籍 WHERE 國際書碼 = '9789570000011'")), 120);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = '9789570000011'")), 2);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 定價 FROM 店內書籍 WHERE 國際書碼 = '9789570000013'")), 180);
+        QCOMPARE(text(QStringLiteral("書名"), QStringLiteral("9789570000012")), QStringLiteral("空白"));
+        QCOMPARE(text(QStringLiteral("系列"), QStringLiteral("9789570000012")), QString());
+        QCOMPARE(text(QStringLiteral("備註"), QStringLiteral("9789570000012")), QString());
+        QCOMPARE(text(QStringLiteral("系列"), QStringLiteral("9789570000011")), QStringLiteral("海港"));
+    }
+
     // A date-time cell is its day; an empty cell leaves the box empty.
     void aDateTimeCellIsItsDay()
     {

@@ -192,7 +192,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("定價 letters around digits") << 11 << "abc12x" << "定價必須是數字!!";
         QTest::newRow("定價 trailing letters") << 11 << "12x" << "定價必須是數字!!";
-        QTest::newRow("集數 empty") << 10 << "" << "集數必須是數字!!";
+        QTest::newRow("集數 empty") << 10 << "" << "集數不可空白!!";
         QTest::newRow("庫存量 fraction") << 12 << "1.5" << "庫存量必須是整數!!";
         QTest::newRow("內閱租金 letters") << 22 << "五元" << "內閱租金必須是數字!!";
     }

@@ -357,13 +357,13 @@ private slots:
         OtherStation other;
         PostingResult mine;
         other.run(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '3', 備註 = '王先生 19:00' WHERE 序號 = 2"), {},
-                  [&] { mine = UserCHSMod::SetBoothState(2, QStringLiteral("2"), {}, shown); });
+                  [&] { mine = UserCHSMod::SetBoothState(2, 10, QStringLiteral("2"), {}, shown); });
         QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
         QCOMPARE(mine.reason, int(UserCHSMod::BoothChanged));
         QCOMPARE(mine.message, QStringLiteral("包廂 003 一般包廂 已被其他工作站變更,請重新讀取"));
         QCOMPARE(boothRow(2), QStringLiteral("||0|3||0|王先生 19:00|0"));
         // Read again, the reservation can be changed.
-        QVERIFY(UserCHSMod::SetBoothState(2, QStringLiteral("2"), {}, *UserCHSMod::ReadBooth(2)));
+        QVERIFY(UserCHSMod::SetBoothState(2, 10, QStringLiteral("2"), {}, *UserCHSMod::ReadBooth(2)));
         QCOMPARE(boothRow(2), QStringLiteral("||0|2||0||0"));
     }
 

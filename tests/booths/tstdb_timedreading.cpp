@@ -341,6 +341,24 @@ private slots:
         QCOMPARE(recordRow(QStringLiteral("類別, 備註, 付款方式")), QStringLiteral("計點,靠窗(S) VIP:P001 (E) VIP:P001,1"));
     }
 
+    // A remark typed with a "VIP:" of its own: the reading's card is the
+    // token's, and it checks out in points.
+    void aPointsReadingTakesTheTokensOwnCard()
+    {
+        exec(QStringLiteral("INSERT INTO 計時收費設定 (項目, 分, 元, 未滿, 滿分, 折數, 基數) VALUES "
+                            "('計點', 6000, 1000, 0, 1000, 90, 0)"));
+        started(Kind::Points, 62, kNow.addSecs(-90 * 60), kPoints, PayMode::Money, QStringLiteral("VIP:貴賓席"));
+        ReadingCheckout c;
+        c.takeSettings();
+        QVERIFY(c.load());
+        const ReadingCheckout::Picked picked = c.pick(62, kNow);
+        QVERIFY2(picked.messages.isEmpty(), qPrintable(picked.messages.join(QLatin1Char('|'))));
+        QCOMPARE(c.panel.card, kPoints);
+        QCOMPARE(c.panel.memberClass, QStringLiteral("點數"));
+        QVERIFY(c.checkout(false, kNow).result.done());
+        QCOMPARE(pointsOf(kPoints), qint64(85));
+    }
+
     void aPointsReadingWhoseMemberIsGoneIsSaid()
     {
         exec(QStringLiteral("INSERT INTO 計時收費設定 (項目, 分, 元, 未滿, 滿分, 折數, 基數) VALUES "

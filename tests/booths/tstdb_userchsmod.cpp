@@ -101,13 +101,21 @@ private slots:
         QCOMPARE(UserCHSMod::GetBoothState(4), QStringLiteral("0"));
         QCOMPARE(UserCHSMod::GetBoothState2(4), QStringLiteral("0"));
         QCOMPARE(UserCHSMod::GetBoothState(99), QString());
-        QVERIFY(UserCHSMod::SetBoothState(4, QStringLiteral("3"), QStringLiteral("王先生 19:00"), *UserCHSMod::ReadBooth(4)));
+        QVERIFY(UserCHSMod::SetBoothState(4, 10, QStringLiteral("3"), QStringLiteral("王先生 19:00"), *UserCHSMod::ReadBooth(4)));
         QCOMPARE(UserCHSMod::GetBoothState(4), QStringLiteral("3"));
         QCOMPARE(UserCHSMod::GetBoothNote(4, QStringLiteral("3")), QStringLiteral("王先生 19:00"));
         QCOMPARE(UserCHSMod::GetBoothNote(4, QStringLiteral("2")), QString());
         // Another state drops the note.
-        QVERIFY(UserCHSMod::SetBoothState(4, QStringLiteral("2"), QStringLiteral("x"), *UserCHSMod::ReadBooth(4)));
+        QVERIFY(UserCHSMod::SetBoothState(4, 10, QStringLiteral("2"), QStringLiteral("x"), *UserCHSMod::ReadBooth(4)));
         QCOMPARE(value(QStringLiteral("SELECT 備註 FROM 包廂設定 WHERE 序號 = 4")).toString(), QString());
+        // A booth past the configured count is not on the board: refused, its row untouched.
+        const PostingResult outside = UserCHSMod::SetBoothState(7, 4, QStringLiteral("2"), {}, *UserCHSMod::ReadBooth(7));
+        QVERIFY(outside.refused());
+        QCOMPARE(outside.reason, int(UserCHSMod::NotOnBoard));
+        QCOMPARE(outside.message, QStringLiteral("包廂序號 7 不在設定的包廂數內 (序號 0 至 3),無法變更狀態"));
+        QCOMPARE(UserCHSMod::GetBoothState(7), QStringLiteral("0"));
+        QVERIFY(UserCHSMod::SetBoothState(-1, 4, QStringLiteral("2"), {}, {}).refused());
+        QVERIFY(UserCHSMod::SetBoothState(3, 4, QStringLiteral("2"), {}, *UserCHSMod::ReadBooth(3)));
     }
 
     // Each write lands only while the booth is as the dialog found it.
@@ -130,13 +138,13 @@ private slots:
                  QStringLiteral("2026-05-20 17:00:00"));
         QCOMPARE(count(QStringLiteral("SELECT 人數 FROM 包廂設定 WHERE 序號 = 2")), 5);
         // A session runs: its state is not the state dialog's to change.
-        QVERIFY(UserCHSMod::SetBoothState(2, QStringLiteral("0"), {}, *UserCHSMod::ReadBooth(2)).refused());
+        QVERIFY(UserCHSMod::SetBoothState(2, 10, QStringLiteral("0"), {}, *UserCHSMod::ReadBooth(2)).refused());
         QCOMPARE(UserCHSMod::GetBoothState(2), QStringLiteral("1"));
 
         // A free booth has no deadline or people to change.
         QVERIFY(UserCHSMod::MoveBoothDeadline(3, s.start, 1, now).refused());
         QVERIFY(UserCHSMod::StepBoothPeople(3, s.start, 3).refused());
-        QVERIFY(UserCHSMod::SetBoothState(3, QStringLiteral("1"), {}, *UserCHSMod::ReadBooth(3)).refused());
+        QVERIFY(UserCHSMod::SetBoothState(3, 10, QStringLiteral("1"), {}, *UserCHSMod::ReadBooth(3)).refused());
     }
 };
 

@@ -243,13 +243,18 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<qint64>("stored");  // the deposit stored at the save, hundredths
-        QTest::newRow("above the deposit shown") << "100.5" << qint64(10000);
-        QTest::newRow("below 0") << "-1" << qint64(10000);
-        QTest::newRow("letters") << "abc" << qint64(10000);
-        QTest::newRow("empty") << "" << qint64(10000);
-        QTest::newRow("a third decimal") << "0.001" << qint64(10000);
+        QTest::addColumn<QString>("message");
+        const QString range = QStringLiteral("錯誤：退押金　大於　原押金 (或) 退押金　小於　0");
+        QTest::newRow("above the deposit shown") << "100.5" << qint64(10000) << range;
+        QTest::newRow("below 0") << "-1" << qint64(10000) << range;
+        QTest::newRow("letters") << "abc" << qint64(10000) << "〔退押金〕必須是數字";
+        QTest::newRow("grouped") << "1,200" << qint64(10000) << "〔退押金〕必須是數字";
+        QTest::newRow("full-width digits") << "１２００" << qint64(10000) << "〔退押金〕必須是數字";
+        QTest::newRow("empty") << "" << qint64(10000) << "〔退押金〕不可空白";
+        QTest::newRow("a third decimal") << "0.001" << qint64(10000) << "〔退押金〕最多 2 位小數";
+        QTest::newRow("12.345") << "12.345" << qint64(10000) << "〔退押金〕最多 2 位小數";
         // Given back at another station meanwhile.
-        QTest::newRow("above the deposit stored") << "80" << qint64(5000);
+        QTest::newRow("above the deposit stored") << "80" << qint64(5000) << range;
     }
     void aDepositReturnOutOfRangeWritesNothing()
     {
@@ -259,7 +264,7 @@ private slots:
         const Posted p = returnDeposit({QStringLiteral("V1"), QStringLiteral("零租"), QStringLiteral("無"), typed,
                                         Money::whole(100), false, kStaff});
         QVERIFY(p.result.refused());
-        QCOMPARE(p.result.message, QStringLiteral("錯誤：退押金　大於　原押金 (或) 退押金　小於　0"));
+        QTEST(p.result.message, "message");
         QCOMPARE(depositOf(QStringLiteral("V1")), stored);
         QCOMPARE(value(QStringLiteral("SELECT 抵押 FROM 客戶資料 WHERE 卡號 = 'V1'")).toString(), QStringLiteral("身分證"));
         QCOMPARE(rows("退押金記錄"), 0);

@@ -529,7 +529,8 @@ private slots:
         const QString zero = QStringLiteral("零租"), pts = QStringLiteral("點數"), money = QStringLiteral("押金");
         const QString none = QStringLiteral("無");
         QTest::newRow("deposit empty") << zero << "" << "0" << none << 1 << kCard << negative;
-        QTest::newRow("deposit letters") << zero << "abc" << "0" << none << 1 << kCard << negative;
+        QTest::newRow("deposit letters") << zero << "abc" << "0" << none << 1 << kCard
+                                         << "F9押金：必須是數字 (不可含逗號或全形數字)!!";
         QTest::newRow("deposit negative") << zero << "-1" << "0" << none << 1 << kCard << negative;
         QTest::newRow("demand, zero-rent") << zero << "0" << "0" << money << 1 << kCard << demand;
         QTest::newRow("demand, monthly") << QStringLiteral("包月") << "0" << "0" << money << 1 << kCard << demand;
@@ -803,6 +804,9 @@ private slots:
         QTest::newRow("with blanks") << " 50 " << QString() << "150";
         QTest::newRow("at the 64-bit limit") << "92233720368547758.07" << "F9押金：金額超出範圍 (最多 99999999.99)!!" << "100";
         QTest::newRow("a hundredth past the shop's range") << "100000000" << "F9押金：金額超出範圍 (最多 99999999.99)!!" << "100";
+        QTest::newRow("grouped") << "1,200" << "F9押金：必須是數字 (不可含逗號或全形數字)!!" << "100";
+        QTest::newRow("full-width") << "１２００" << "F9押金：必須是數字 (不可含逗號或全形數字)!!" << "100";
+        QTest::newRow("below 0") << "-5" << "租書押金不得小於 0 " << "100";
     }
     void typedDepositReadOnce()
     {

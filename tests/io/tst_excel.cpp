@@ -74,6 +74,33 @@ private slots:
         QVERIFY(!other.isOpen());
     }
 
+    // A sheet as a spreadsheet saved it: each formula cell is the result it
+    // shows, an empty text (typed or a formula's) is an empty text, and a
+    // text of 30,000 characters is read whole.
+    void formulasEmptyAndLongTexts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << QFINDTESTDATA("fixtures/cells.xls");
+        QTest::newRow("xlsx") << QFINDTESTDATA("fixtures/cells.xlsx");
+    }
+    void formulasEmptyAndLongTexts()
+    {
+        QFETCH(QString, file);
+        QVERIFY(!file.isEmpty());
+        XlsRecordset rs = ExcelMod::OpenXlsRs(file, QStringLiteral("SELECT * FROM [Sheet1$]"));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.RecordCount(), 3);
+        QCOMPARE(column(rs, 0), (QStringList{QStringLiteral("F01"), QStringLiteral("F02"), QStringLiteral("F03")}));
+        QCOMPARE(column(rs, 1), (QStringList{QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("200")}));
+        QCOMPARE(rs.value(QStringLiteral("定價")).typeId(), QMetaType::LongLong);
+        QCOMPARE(column(rs, 2), (QStringList{QStringLiteral("公式"), QString(), QStringLiteral("書名")}));
+        rs.MoveNext();
+        QCOMPARE(rs.text(QStringLiteral("書名")), QString());
+        QCOMPARE(rs.text(QStringLiteral("備註")), QString());
+        rs.MoveNext();
+        QCOMPARE(rs.text(QStringLiteral("備註")), QString(30000, QChar(0x9577)));
+    }
+
     // A workbook as the plainest writers make it: stored parts, inline
     // strings, custom number formats, one of them scientific (no date).
     void writtenElsewhere()

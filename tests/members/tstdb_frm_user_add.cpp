@@ -362,7 +362,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("限租本數 letters") << 19 << "abc" << "限租本數必須是整數!!";
-        QTest::newRow("新書限本 empty") << 32 << "" << "新書限本必須是整數!!";
+        QTest::newRow("新書限本 empty") << 32 << "" << "新書限本不可空白!!";
         QTest::newRow("租書折數 trailing letters") << 16 << "90x" << "租書折數必須是整數!!";
     }
     void numberBoxesWithoutANumberAreRefused()

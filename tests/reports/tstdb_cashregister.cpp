@@ -88,10 +88,14 @@ private slots:
         QTest::addColumn<int>("field");  // which of the four typed, in the message's order
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("box");
-        QTest::newRow("empty petty cash") << 0 << "" << 4;
-        QTest::newRow("actual with grouping") << 1 << "1,000" << 3;
-        QTest::newRow("expenses blank") << 2 << " " << 5;
-        QTest::newRow("difference a dash") << 3 << "-" << 6;
+        QTest::addColumn<QString>("message");  // the one box named
+        QTest::newRow("empty petty cash") << 0 << "" << 4 << "〔零用金〕不可空白";
+        QTest::newRow("actual with grouping") << 1 << "1,000" << 3 << "〔實際營收〕必須是數字";
+        QTest::newRow("actual full-width") << 1 << "１０００" << 3 << "〔實際營收〕必須是數字";
+        QTest::newRow("actual a third decimal") << 1 << "12.345" << 3 << "〔實際營收〕最多 2 位小數";
+        QTest::newRow("actual 2^63") << 1 << "9223372036854775808" << 3 << "〔實際營收〕必須介於 -99999999.99 至 99999999.99";
+        QTest::newRow("expenses blank") << 2 << " " << 5 << "〔支出〕不可空白";
+        QTest::newRow("difference a dash") << 3 << "-" << 6 << "〔差額〕必須是數字";
     }
     void aBoxThatIsNoNumberIsRefused()
     {
@@ -103,7 +107,7 @@ private slots:
         *fields[field] = text;
         const PostingResult r = registerCash(e, todaysRun(), QStringLiteral("小美"));
         QVERIFY(r.refused());
-        QCOMPARE(r.message, kNotNumbers);
+        QTEST(r.message, "message");
         QCOMPARE(r.reason, box);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄")), 0);
     }

@@ -498,7 +498,7 @@ private slots:
         QCOMPARE(Msg::history().size(), 1);
         Msg::setScript(nullptr);
         w->Command1_Click();
-        QCOMPARE(Msg::history().last().text, QStringLiteral("{零用金}{電腦營收}{實際營收}{支出}{差額}等欄位必須是數值,或輸入0"));
+        QCOMPARE(Msg::history().last().text, QStringLiteral("〔支出〕必須是數字"));  // the one box that is wrong
         QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->Txtco[5]));
         QCOMPARE(w->Txtco[5]->text(), QStringLiteral("十元"));
         QVERIFY(w->Txtco[6]->text().isEmpty());

@@ -166,7 +166,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("letters") << 1 << "七" << "限還天數必須是整數!!";
-        QTest::newRow("empty") << 5 << "" << "書數止必須是整數!!";
+        QTest::newRow("empty") << 5 << "" << "書數止不可空白!!";
         QTest::newRow("fraction") << 4 << "1.5" << "逾期超過天數必須是整數!!";
     }
     void numberBoxesTakeWholeNumbersOnly()

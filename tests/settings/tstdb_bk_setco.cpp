@@ -155,6 +155,8 @@ private slots:
         w->Cmbb->setEditText(QStringLiteral("漫畫類"));
         w->Txt[13]->setText(QStringLiteral("300"));  // 採用書價租金 is ticked: a band of 0 to 300
         w->Txt[1]->setText(QStringLiteral("12.5"));
+        w->Txt[8]->setText(QStringLiteral("10"));  // the old books' rents
+        w->Txt[9]->setText(QStringLiteral("2"));
         w->Txt[2]->setText(QStringLiteral("abc"));  // no number: refused, nothing written
         w->CMDBut_Click(4);
         QCOMPARE(lastMessage(), QStringLiteral("外租必須是數字!!"));
@@ -180,6 +182,44 @@ private slots:
         w->CMDBut_Click(4);
         QCOMPARE(rules(QStringLiteral("會員類別, 書籍類別, 內閱, 外租")), QStringList{QStringLiteral("點數|漫畫類|12.5|3")});
         QVERIFY(Msg::history().isEmpty());
+    }
+
+    // New-book rents typed, the old books' left at 0: every book would rent
+    // for nothing once old (from the next day with 新舊 0). Asked first; No
+    // writes nothing and goes to the old rent.
+    void aRuleThatRentsOldBooksForNothingIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("newDays");
+        QTest::addColumn<QString>("oldTakeOut");
+        QTest::addColumn<QString>("question");  // empty: not asked
+        QTest::newRow("old rents 0, 新舊 0")
+            << "0" << "0"
+            << "〔舊外租〕〔舊內閱〕未設定(0 元),書籍建檔次日起即轉為舊書,將以 0 元出租!!\n確定要儲存這筆租書設定?";
+        QTest::newRow("old take-out only, 新舊 30")
+            << "30" << "5" << "〔舊內閱〕未設定(0 元),書籍建檔 30 天後即轉為舊書,將以 0 元出租!!\n確定要儲存這筆租書設定?";
+    }
+    void aRuleThatRentsOldBooksForNothingIsAskedAbout()
+    {
+        QFETCH(QString, newDays);
+        QFETCH(QString, oldTakeOut);
+        QFETCH(QString, question);
+        Frm_bk_setco *w = editor();
+        for (const int answer : {int(Msg::AnsNo), int(Msg::AnsYes)}) {
+            Msg::history().clear();
+            Msg::setScript([answer](const Msg::Shown &) { return answer; });
+            w->CMDBut_Click(0);
+            w->Chk->setChecked(false);  // by every price
+            w->Txt[1]->setText(QStringLiteral("10"));  // 內閱
+            w->Txt[2]->setText(QStringLiteral("20"));  // 外租
+            w->Txt[7]->setText(newDays);
+            w->Txt[9]->setText(oldTakeOut);
+            w->CMDBut_Click(4);
+            QCOMPARE(lastMessage(), question);
+            QCOMPARE(rules(QStringLiteral("內閱, 外租")).size(), answer == int(Msg::AnsYes) ? 1 : 0);
+            if (answer == int(Msg::AnsNo))
+                QVERIFY(w->Bar->editing());
+        }
+        Msg::setScript(nullptr);
     }
 
     void aBookPriceRuleNeedsABandSomePriceFallsIn_data()
@@ -247,7 +287,7 @@ private slots:
         w->Txt[5]->setText(QStringLiteral("9"));
         w->Txt[6]->setText(QString());  // empty: refused, the rule untouched
         w->CMDBut_Click(4);
-        QCOMPARE(lastMessage(), QStringLiteral("損毀必須是數字!!"));
+        QCOMPARE(lastMessage(), QStringLiteral("損毀不可空白!!"));
         QCOMPARE(rules(QStringLiteral("書低價, 逾期")).at(2), QStringLiteral("200|0"));
         Msg::history().clear();
         w->Txt[6]->setText(QStringLiteral("0"));
@@ -323,7 +363,7 @@ private slots:
         QTest::newRow("0 to 0") << "0" << "0" << true << QString();
         QTest::newRow("31 to 60") << "31" << "60" << true << QString();
         QTest::newRow("0 to 30") << "0" << "30" << false << wrongDays;
-        QTest::newRow("empty start") << "" << "0" << false << "次新N1必須是整數!!";
+        QTest::newRow("empty start") << "" << "0" << false << "次新N1不可空白!!";
         QTest::newRow("letters") << "31" << "六十" << false << "次新N2必須是整數!!";
         QTest::newRow("a start below 0") << "-1" << "0" << false << "〔次新N1〕必須介於 0 至 1000000";
         QTest::newRow("an end below 0") << "31" << "-5" << false << "〔次新N2〕必須介於 0 至 1000000";

@@ -180,7 +180,7 @@ private slots:
         w->Txt[3]->setText(QStringLiteral("3"));
         w->Txt[4]->setText(QString());  // empty: refused, the rule untouched
         w->CMDBut_Click(4);
-        QCOMPARE(lastMessage(), QStringLiteral("書箱必須是整數!!"));
+        QCOMPARE(lastMessage(), QStringLiteral("書箱不可空白!!"));
         QCOMPARE(rules().at(2), QStringLiteral("點數|小說類|1|1|2|0|0|0|30|<null>"));
         // A day count below 0: refused by name, the rule untouched.
         w->Txt[4]->setText(QStringLiteral("-1"));

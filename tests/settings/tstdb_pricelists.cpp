@@ -16,6 +16,7 @@
 #include "settings/Frm_bk_setmon.h"
 #include "settings/Frm_bk_setvip.h"
 #include "settings/Frm_user_sales.h"
+#include "settings/PriceLists.h"
 #include "settings/RuleEditorParts.h"
 #include "settings/SettingsTextFile.h"
 #include "ui/MaintenanceBar.h"
@@ -230,9 +231,10 @@ private slots:
         QTest::newRow("save keeps add mode, clears the boxes")
             << QStringList{"add", "type 500,6", "save"} << (start + QStringList{"500|6"}) << true << add << 0 << "0|0"
             << none;
-        QTest::newRow("a second save appends the blank package")
-            << QStringList{"add", "type 500,6", "save", "save"} << (QStringList{"0|0"} + start + QStringList{"500|6"})
-            << true << add << 0 << "0|0" << none;
+        // The boxes cleared after a save hold a package of no price and no term.
+        QTest::newRow("a second save with the blank boxes is refused")
+            << QStringList{"add", "type 500,6", "save", "type ,", "save"} << (start + QStringList{"500|6"})
+            << true << add << 0 << "|" << "預付金額不可空白!!";
         QTest::newRow("a click in add mode copies the row")
             << QStringList{"add", "pick 3", "save"} << (start + QStringList{"300|3"}) << true << add << 0 << "0|0"
             << none;
@@ -324,20 +326,27 @@ private slots:
         const QString ok;
         QTest::newRow("monthly: letters in the price") << "Frm_bk_setmon" << 0 << "abc" << "預付金額必須是整數!!" << "包月設定" << "元" << "";
         QTest::newRow("monthly: a fraction of months") << "Frm_bk_setmon" << 1 << "1.5" << "月數必須是整數!!" << "包月設定" << "月" << "";
-        QTest::newRow("monthly: empty price is 0") << "Frm_bk_setmon" << 0 << "" << ok << "包月設定" << "元" << "0";
+        QTest::newRow("monthly: empty price") << "Frm_bk_setmon" << 0 << "" << "預付金額不可空白!!" << "包月設定" << "元" << "";
+        QTest::newRow("monthly: empty months") << "Frm_bk_setmon" << 1 << "" << "月數不可空白!!" << "包月設定" << "月" << "";
+        QTest::newRow("monthly: no month") << "Frm_bk_setmon" << 1 << "0" << "〔月數〕必須介於 1 至 1200" << "包月設定" << "月" << "";
         QTest::newRow("monthly: blanks around") << "Frm_bk_setmon" << 1 << " 6 " << ok << "包月設定" << "月" << "6";
         QTest::newRow("card: 折數 101") << "Frm_bk_setdisc" << 1 << "101" << "折數必須界於 0～100 範圍內" << "折數設定" << "折數" << "";
         QTest::newRow("card: 折數 -1") << "Frm_bk_setdisc" << 1 << "-1" << "折數必須界於 0～100 範圍內" << "折數設定" << "折數" << "";
         QTest::newRow("card: 折數 letters") << "Frm_bk_setdisc" << 1 << "八折" << "租書折數必須是整數!!" << "折數設定" << "折數" << "";
-        QTest::newRow("card: 折數 empty") << "Frm_bk_setdisc" << 1 << "" << "租書折數必須是整數!!" << "折數設定" << "折數" << "";
+        QTest::newRow("card: 折數 empty") << "Frm_bk_setdisc" << 1 << "" << "租書折數不可空白!!" << "折數設定" << "折數" << "";
         QTest::newRow("card: 折數 80.5") << "Frm_bk_setdisc" << 1 << "80.5" << "租書折數必須是整數!!" << "折數設定" << "折數" << "";
         QTest::newRow("card: 折數 0") << "Frm_bk_setdisc" << 1 << "0" << ok << "折數設定" << "折數" << "0";
         QTest::newRow("card: 折數 100") << "Frm_bk_setdisc" << 1 << "100" << ok << "折數設定" << "折數" << "100";
-        QTest::newRow("card: empty price is none") << "Frm_bk_setdisc" << 0 << "" << ok << "折數設定" << "元" << "<null>";
+        QTest::newRow("card: empty price") << "Frm_bk_setdisc" << 0 << "" << "購買金額不可空白!!" << "折數設定" << "元" << "";
+        QTest::newRow("card: empty months") << "Frm_bk_setdisc" << 2 << "" << "有效月份不可空白!!" << "折數設定" << "月份" << "";
+        QTest::newRow("card: no month") << "Frm_bk_setdisc" << 2 << "0" << "〔有效月份〕必須介於 1 至 1200" << "折數設定" << "月份" << "";
         QTest::newRow("card: months a fraction") << "Frm_bk_setdisc" << 2 << "1.5" << "有效月份必須是整數!!" << "折數設定" << "月份" << "";
         QTest::newRow("hours: letters") << "Frm_bk_sethour" << 0 << "two" << "小時必須是整數!!" << "包時收費設定" << "時" << "";
         QTest::newRow("hours: price a fraction") << "Frm_bk_sethour" << 1 << "2.5" << "元/點必須是整數!!" << "包時收費設定" << "元" << "";
-        QTest::newRow("hours: empty price is 0") << "Frm_bk_sethour" << 1 << "" << ok << "包時收費設定" << "元" << "0";
+        QTest::newRow("hours: empty price") << "Frm_bk_sethour" << 1 << "" << "元/點不可空白!!" << "包時收費設定" << "元" << "";
+        QTest::newRow("hours: empty hours") << "Frm_bk_sethour" << 0 << "" << "小時不可空白!!" << "包時收費設定" << "時" << "";
+        QTest::newRow("per time: empty price") << "Frm_bk_setmin" << 1 << "" << "元/點不可空白!!" << "計時收費設定" << "元" << "";
+        QTest::newRow("per time: empty minutes") << "Frm_bk_setmin" << 0 << "" << "分鐘不可空白!!" << "計時收費設定" << "分" << "";
         QTest::newRow("per time: minutes with a fraction") << "Frm_bk_setmin" << 0 << "7.5" << ok << "計時收費設定" << "分" << "7.5";
         QTest::newRow("per time: price with a fraction") << "Frm_bk_setmin" << 1 << "0.25" << ok << "計時收費設定" << "元" << "0.25";
         QTest::newRow("per time: 分 0 means no tariff") << "Frm_bk_setmin" << 0 << "0" << ok << "計時收費設定" << "分" << "0";
@@ -352,9 +361,13 @@ private slots:
                                                 << "包月設定" << "元" << "";
         QTest::newRow("monthly: price 2^63 - 1") << "Frm_bk_setmon" << 0 << "9223372036854775807"
                                                  << "〔預付金額〕必須介於 0 至 99999999" << "包月設定" << "元" << "";
-        QTest::newRow("monthly: months below 0") << "Frm_bk_setmon" << 1 << "-1" << "〔月數〕必須介於 0 至 1200"
+        QTest::newRow("monthly: price 2^63") << "Frm_bk_setmon" << 0 << "9223372036854775808"
+                                             << "〔預付金額〕必須介於 0 至 99999999" << "包月設定" << "元" << "";
+        QTest::newRow("per time: price 2^63") << "Frm_bk_setmin" << 1 << "9223372036854775808"
+                                              << "〔元/點〕必須介於 0 至 99999999.99" << "計時收費設定" << "元" << "";
+        QTest::newRow("monthly: months below 0") << "Frm_bk_setmon" << 1 << "-1" << "〔月數〕必須介於 1 至 1200"
                                                  << "包月設定" << "月" << "";
-        QTest::newRow("card: months below 0") << "Frm_bk_setdisc" << 2 << "-3" << "〔有效月份〕必須介於 0 至 1200"
+        QTest::newRow("card: months below 0") << "Frm_bk_setdisc" << 2 << "-3" << "〔有效月份〕必須介於 1 至 1200"
                                               << "折數設定" << "月份" << "";
         QTest::newRow("hours: below 0") << "Frm_bk_sethour" << 0 << "-2" << "〔小時〕必須介於 0 至 99999999"
                                         << "包時收費設定" << "時" << "";
@@ -385,9 +398,15 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         const QList<QLineEdit *> boxes = boxesOf(w);
-        if (window == QStringLiteral("Frm_bk_setdisc") && box != 1)
-            boxes.at(1)->setText(QStringLiteral("80"));
         w->CMDBut_Click(0);
+        // The boxes a row needs filled right; the box of the case as typed.
+        const QHash<QString, QStringList> filled{{QStringLiteral("Frm_bk_setmon"), {"600", "1"}},
+                                                 {QStringLiteral("Frm_bk_setdisc"), {"1000", "80", "1"}},
+                                                 {QStringLiteral("Frm_bk_sethour"), {"2", "70"}},
+                                                 {QStringLiteral("Frm_bk_setmin"), {"60", "40"}}};
+        const QStringList fill = filled.value(window);
+        for (int i = 0; i < fill.size(); ++i)
+            boxes.at(i)->setText(fill.at(i));
         boxes.at(box)->setText(typed);
         w->CMDBut_Click(4);
         QCOMPARE(lastMessage(), message);
@@ -399,6 +418,57 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), boxes.at(box));
             QVERIFY(w->Bar->editing());
         }
+    }
+
+    // The engine itself, whoever calls it: a row without its price, points or
+    // term is refused naming the field and nothing is written; a change that
+    // empties one is refused too.
+    void blankPricesAreRefusedAtSave_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("texts");  // column=text;…
+        QTest::addColumn<QString>("message");
+        QTest::newRow("points: no 元") << "點數設定" << "點=100;折數=100" << "〔購買金額〕不可空白";
+        QTest::newRow("points: 元 blank") << "點數設定" << "元= ;點=100" << "〔購買金額〕不可空白";
+        QTest::newRow("points: no 點") << "點數設定" << "元=500;點=" << "〔配發點數〕不可空白";
+        QTest::newRow("monthly: no 元") << "包月設定" << "月=1" << "〔預付金額〕不可空白";
+        QTest::newRow("monthly: no 月") << "包月設定" << "元=600" << "〔月數〕不可空白";
+        QTest::newRow("monthly: 月 0") << "包月設定" << "元=600;月=0" << "〔月數〕必須介於 1 至 1200";
+        QTest::newRow("card: no 元") << "折數設定" << "折數=80;月份=1" << "〔購買金額〕不可空白";
+        QTest::newRow("card: no 折數") << "折數設定" << "元=1000;月份=1" << "〔租書折數〕不可空白";
+        QTest::newRow("card: 月份 0") << "折數設定" << "元=1000;折數=80;月份=0" << "〔有效月份〕必須介於 1 至 1200";
+        QTest::newRow("hours: no 元/點") << "包時收費設定" << "時=2" << "〔元/點〕不可空白";
+        QTest::newRow("per time: no 元/點") << "計時收費設定" << "項目=計時;分=60" << "〔元/點〕不可空白";
+        QTest::newRow("per time: no 分") << "計時收費設定" << "項目=計時;元=40" << "〔分鐘〕不可空白";
+        QTest::newRow("points: whole") << "點數設定" << "元=500;點=600" << "";
+        QTest::newRow("monthly: whole, 元 0 typed") << "包月設定" << "元=0;月=1" << "";
+        QTest::newRow("card: whole") << "折數設定" << "元=1000;折數=80;月份=1" << "";
+    }
+    void blankPricesAreRefusedAtSave()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, texts);
+        QFETCH(QString, message);
+        const QHash<QString, const RowIdTable *> tables{{QStringLiteral("點數設定"), &PriceLists::pointPackages()},
+                                                        {QStringLiteral("包月設定"), &PriceLists::monthlyPackages()},
+                                                        {QStringLiteral("折數設定"), &PriceLists::discountCards()},
+                                                        {QStringLiteral("包時收費設定"), &PriceLists::hourPackages()},
+                                                        {QStringLiteral("計時收費設定"), &PriceLists::timeCharges()}};
+        QHash<QString, QString> typed;
+        for (const QString &pair : texts.split(QLatin1Char(';')))
+            typed.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        const RowIdTable &t = *tables.value(table);
+        const PostingResult r = RuleTables::save(t, -1, typed);
+        QCOMPARE(r.message, message);
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty())
+            return;
+        // A change that empties a required box keeps the row as it was.
+        const qint64 rowId = ShopRows::count(QStringLiteral("SELECT MAX(rid) FROM %1").arg(table));
+        const PostingResult change = RuleTables::save(t, rowId, {{QStringLiteral("元"), QStringLiteral(" ")}});
+        QVERIFY(change.refused());
+        QVERIFY(change.message.endsWith(QStringLiteral("〕不可空白")));
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 元 IS NULL").arg(table)), 0);
     }
 
     void aChangedRowKeepsTheValueOfAnEmptyBox()
@@ -701,9 +771,11 @@ private slots:
         QCOMPARE(listColumn(w->LView, 7), (QStringList{QString(), QStringLiteral("1")}));
         QVERIFY(w->Opta[0]->isChecked());  // cleared: 計時, unticked
         QVERIFY(!w->Chk->isChecked());
-        // A second row of the same kind is kept.
+        // A second row of the same kind is kept (its price typed again: a
+        // row without one is refused).
         w->Opta[1]->setChecked(true);
         w->Txt[0]->setText(QStringLiteral("90"));
+        w->Txt[1]->setText(QStringLiteral("60"));
         w->CMDBut_Click(4);
         QCOMPARE(rows(QStringLiteral("計時收費設定"), QStringLiteral("項目, 分, 基數"), QStringLiteral("分")),
                  (QStringList{QStringLiteral("其他|30|<null>"), QStringLiteral("包廂|60|1"), QStringLiteral("包廂|90|0")}));

@@ -168,6 +168,8 @@ private slots:
         QTest::newRow("decimal for days") << "點數,小說,1,7,1.5,0,0,0,30,0" << "第6行:第5個欄位";
         QTest::newRow("nine fields of the explanation tab") << "點數,累加,8,30,15,0,0,0,30" << "第6行:欄位數不足";
         QTest::newRow("a comma inside a category") << "點數,小說,漫畫,1,7,15,0,0,0,30" << "第6行:第3個欄位";
+        QTest::newRow("fields past the tenth") << "點數,漫畫,1,30,3,0,0,0,30,1,多餘,欄位"
+                                               << "第6行:欄位數過多,應有10個欄位,卻有12個";
     }
     void badLineLeavesRulesUntouched()
     {
@@ -190,13 +192,13 @@ private slots:
     void linesTheImportSkipsOrShortens()
     {
         const QString path = shop->folder() + QStringLiteral("/my BKSETHOME.TXT");
-        // LF line ends, blank lines, "//" inside a line, fields beyond the tenth,
-        // an empty number as null, a header from another installation.
+        // LF line ends, blank lines, "//" inside a line, an empty field past
+        // the tenth, an empty number as null, a header from another installation.
         const QByteArray text = QStringLiteral("//自己的備註\n"
                                                "點數,小說,1,1,2,0,0,0,30,0\n"
                                                "\n   \n"
                                                "  // 舊設定\n"
-                                               "點數,漫畫,1,30,3,0,0,0,30,1,多餘,欄位\n"
+                                               "點數,漫畫,1,30,3,0,0,0,30,1,\n"
                                                "零租,全部,1,30,, 0 ,0,0,30,0")
                                     .toUtf8();
         QVERIFY(writeBytes(path, text));
@@ -239,6 +241,11 @@ private slots:
         QTest::newRow("a UTF-8 line in a Big5 file")
             << true << big5Lines + fee.arg(12).replace(QStringLiteral("武俠類"), QStringLiteral("言情類")).toUtf8() + "\r\n"
             << QStringLiteral("第5行:此行是UTF-8編碼,檔案其他各行卻是Big5編碼;請將整個檔案存成同一種編碼.");
+        const QByteArray utf8Lines = (QStringList(feeHeader) << fee.arg(10) << fee.arg(11)).join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+        QTest::newRow("a Big5 line in a UTF-8 file")
+            << true << utf8Lines + TextFiles::toBig5(fee.arg(12).replace(QStringLiteral("武俠類"), QStringLiteral("言情類"))) + "\r\n"
+                   + fee.arg(13).toUtf8() + "\r\n"
+            << QStringLiteral("第6行:此行不是UTF-8編碼,檔案其他各行卻是UTF-8編碼;請將整個檔案存成同一種編碼.");
         QTest::newRow("bytes of no encoding")
             << true << big5Lines + QByteArray("\xA4\x20,\xA4\r\n")  // a lead byte without its second byte
             << QStringLiteral("第5行:此行含有無法辨識的字元(不是UTF-8,也不是Big5編碼).");

@@ -91,7 +91,7 @@ private slots:
     }
 
     // Codes are kept trimmed ("S01 " could never be matched from the
-    // payables); an empty code is accepted.
+    // payables); an empty code names no supplier and is refused.
     void supplierCodesAreTrimmed()
     {
         const PostingResult blank = Suppliers::save(-1, supplier(QStringLiteral("S01 "), QStringLiteral("另一家")));
@@ -99,7 +99,10 @@ private slots:
         qint64 row = -1;
         QVERIFY(Suppliers::save(-1, supplier(QStringLiteral(" S03 "), QStringLiteral("長鴻")), &row).done());
         QCOMPARE(Suppliers::byRowId(row)->code(), QStringLiteral("S03"));
-        QVERIFY(Suppliers::save(-1, supplier(QStringLiteral(" "), QStringLiteral("無代碼"))).done());
+        const PostingResult empty = Suppliers::save(-1, supplier(QStringLiteral(" "), QStringLiteral("無代碼")));
+        QVERIFY(empty.refused());
+        QCOMPARE(empty.reason, int(Suppliers::CodeEmpty));
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 書商 WHERE 書商名稱 = '無代碼'")), 0);
     }
 
     // Another station adds the same code (its transaction open, the code's

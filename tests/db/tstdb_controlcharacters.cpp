@@ -1,0 +1,134 @@
+// A NUL (or another control character) typed or pasted into a text box is
+// refused naming the box, and nothing is written: on SQLite it would be
+// stored, on PostgreSQL the driver's own error would reach the screen. One
+// row for each kind of text the shop types: a member's boxes, a calendar
+// note, a supplier, a rule table's text, a text reader's field.
+#include "TestShop.h"
+#include "ShopRows.h"
+
+#include "core/FieldReader.h"
+#include "db/RowIdTable.h"
+#include "members/MemberRecords.h"
+#include "reports/ShopCalendar.h"
+#include "settings/PriceLists.h"
+#include "stock/Suppliers.h"
+
+#include <QtTest>
+#include <functional>
+
+using namespace ShopRows;
+
+namespace {
+using Save = std::function<PostingResult(const QString &typed)>;
+
+const QString kNul = QStringLiteral("王") + QChar(0) + QStringLiteral("明");
+
+MemberRecords::MemberForm member()
+{
+    MemberRecords::MemberForm f;
+    f.date = QStringLiteral("03-14-2026");
+    f.kind = QStringLiteral("點數");
+    f.card = QStringLiteral("V000000001");
+    f.protect = QStringLiteral("N");
+    f.name = QStringLiteral("王小明");
+    f.right = QStringLiteral("2");
+    return f;
+}
+
+Save memberBox(QString MemberRecords::MemberForm::*box)
+{
+    return [box](const QString &typed) {
+        MemberRecords::MemberForm f = member();
+        f.*box = typed;
+        return MemberRecords::addMember(f);
+    };
+}
+}  // namespace
+Q_DECLARE_METATYPE(Save)
+
+class TestControlCharacters : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+    }
+    void cleanup() { shop.reset(); }
+
+    void aControlCharacterIsRefusedByName_data()
+    {
+        QTest::addColumn<Save>("save");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("member name") << memberBox(&MemberRecords::MemberForm::name) << kNul
+                                     << "〔姓名〕不可含有控制字元!!" << "客戶資料";
+        QTest::newRow("member address") << memberBox(&MemberRecords::MemberForm::address) << kNul
+                                        << "〔地址〕不可含有控制字元!!" << "客戶資料";
+        QTest::newRow("member remark, an escape") << memberBox(&MemberRecords::MemberForm::remark)
+                                                  << QStringLiteral("a") + QChar(0x1B) + QStringLiteral("b")
+                                                  << "〔備註〕不可含有控制字元!!" << "客戶資料";
+        QTest::newRow("member password") << memberBox(&MemberRecords::MemberForm::password) << kNul
+                                         << "〔密碼〕不可含有控制字元!!" << "客戶資料";
+        QTest::newRow("calendar note") << Save([](const QString &typed) {
+            return ShopCalendar::add(QStringLiteral("店員"), QDate(2026, 3, 14), QDateTime(QDate(2026, 3, 14), QTime(9, 0)),
+                                     QStringLiteral("●"), QStringLiteral("紅"), typed);
+        }) << kNul << "〔內容〕不可含有控制字元!!" << "行事曆";
+        QTest::newRow("supplier name") << Save([](const QString &typed) {
+            std::array<QString, 13> fields;
+            fields[0] = QStringLiteral("S01");
+            fields[1] = typed;
+            return Suppliers::save(-1, fields);
+        }) << kNul << "〔書商名稱〕不可含有控制字元!!" << "書商";
+        QTest::newRow("rule table text") << Save([](const QString &typed) {
+            return RuleTables::save(PriceLists::timeCharges(), -1,
+                                    {{QStringLiteral("項目"), typed}, {QStringLiteral("分"), QStringLiteral("60")},
+                                     {QStringLiteral("元"), QStringLiteral("40")}});
+        }) << kNul << "〔項目〕不可含有控制字元!!" << "計時收費設定";
+        // A line break of a note is text, not a control character.
+        QTest::newRow("calendar note of two lines") << Save([](const QString &typed) {
+            return ShopCalendar::add(QStringLiteral("店員"), QDate(2026, 3, 14), QDateTime(QDate(2026, 3, 14), QTime(9, 0)),
+                                     QStringLiteral("●"), QStringLiteral("紅"), typed);
+        }) << QStringLiteral("進書\r\n盤點") << "" << "行事曆";
+    }
+    void aControlCharacterIsRefusedByName()
+    {
+        QFETCH(Save, save);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, table);
+        const PostingResult r = save(typed);
+        if (message.isEmpty()) {
+            QVERIFY2(r.done(), qPrintable(r.message));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 1);
+            return;
+        }
+        QVERIFY2(r.refused(), qPrintable(r.message));
+        QCOMPARE(r.message, message);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
+    }
+
+    // The text reader itself, and the supplier code that names a supplier.
+    void readerAndSupplierCode()
+    {
+        QCOMPARE(FieldReader::read(FieldReader::text(QStringLiteral("書名"), 255), kNul).refusal,
+                 QStringLiteral("〔書名〕不可含有控制字元!!"));
+        QVERIFY(FieldReader::read(FieldReader::text(QStringLiteral("備註"), 255), QStringLiteral("a\tb\nc")).ok());
+        QCOMPARE(FieldReader::read(FieldReader::searchText(QStringLiteral("書名")), QString(201, QLatin1Char('x'))).refusal,
+                 QStringLiteral("〔書名〕最多 200 個字"));
+        std::array<QString, 13> fields;
+        fields[0] = QStringLiteral("  ");
+        fields[1] = QStringLiteral("東立");
+        const PostingResult r = Suppliers::save(-1, fields);
+        QVERIFY(r.refused());
+        QCOMPARE(r.reason, int(Suppliers::CodeEmpty));
+        QCOMPARE(r.message, QStringLiteral("〔商家代碼〕不可空白!!"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商")), 0);
+    }
+};
+
+QTEST_MAIN(TestControlCharacters)
+#include "tstdb_controlcharacters.moc"
