@@ -26,6 +26,9 @@ struct DbConfig {
     QString database;
     QString user = QStringLiteral("tamrel");
     QString password;
+    // How long a connection waits for another connection's write lock on
+    // SQLite before the statement fails as held by another.
+    int busyTimeoutMs = 10000;
 };
 
 // What a statement did. A failure carries the database's error text; callers
@@ -84,9 +87,13 @@ public:
     bool ensureSchema(QString *error = nullptr);
 
     // Transaction bookkeeping used by Transaction. noSyncWait: the commit
-    // need not wait for the disk (Dialect::noSyncWait); a nested begin
-    // joins the outer transaction as it is.
-    bool begin(bool noSyncWait = false);
+    // need not wait for the disk (Dialect::noSyncWait); mayWrite: it begins
+    // as the writer (Dialect::beginStatement), a transaction that only
+    // reads with false; a nested begin joins the outer transaction as it
+    // is. When the begin fails (on SQLite: another connection held the
+    // write lock past the wait), no statement runs until the transaction
+    // ends: each fails with the begin's reason, so nothing of it lands.
+    bool begin(bool noSyncWait = false, bool mayWrite = true);
     bool commit();
     bool rollback();
     int transactionDepth() const { return m_txDepth; }
@@ -126,6 +133,11 @@ public:
     // without its reason.
     QString failureText(const QSqlQuery &q) const;
     QString failureText(const QString &driverText) const;  // the same from the driver's words
+    // Why a posting did not land when another connection held the shop's
+    // database for longer than this one waits (failureText gives it for the
+    // driver's words).
+    static inline const QString kHeldByAnother =
+        QStringLiteral("商店資料庫正忙於另一項工作,本次沒有寫入任何資料,請稍候再試一次");
     void noteError(const QString &where, const QString &error);
 
 private:
@@ -153,6 +165,9 @@ private:
     int m_savepoints = 0;   // numbers the savepoints of a transaction
     bool m_txFailed = false;
     bool m_txNoSyncWait = false;  // the open transaction's commit does not wait for the disk
+    bool m_txMayWrite = false;    // the open transaction began as the writer
+    QString m_beginFailed;        // why the open transaction could not begin; empty when it did
+    void ended();                 // after the outermost commit or rollback
     void endNoSyncWait();
     QString m_lastError;
     QString m_connectError;   // why the last connect failed; empty once connected
@@ -170,6 +185,9 @@ private:
     // every connection and dropped before it closes.
     struct Cancelling;
     Cancelling *m_cancelling = nullptr;
+    // How the connection waits for another's write lock; made with every
+    // connection and dropped before it closes.
+    std::unique_ptr<Dialect::WriterWait> m_writerWait;
     void armCancel(const QSqlDatabase &db);
     void disarmCancel();
 };

@@ -136,7 +136,7 @@ Run readOnlyRun(const QString &sql)
     Recordset rs;
     if (error.isEmpty()) {
         // Never committed: the rollback at the end of the scope ends it.
-        Transaction tx;
+        Transaction tx(Transaction::Reads);
         for (const QString &statement : readOnly.inside)
             if (error.isEmpty() && !db.exec(statement))
                 error = db.lastError();
