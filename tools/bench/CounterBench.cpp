@@ -1443,7 +1443,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         const QString yearAgo = kToday.addYears(-1).toString(Qt::ISODate);
         for (const ReportCase &c : reportCases()) {
             const QString name = QString::fromUtf8(c.name);
-            if (!wanted(name))
+            const QString pageOp = name + QStringLiteral(", its page SumALL.html");
+            if (!wanted(name) && !(c.keys == Keys::None && wanted(pageOp)))
                 continue;
             const int number = c.number;
             CounterReports::Filters base;
@@ -1503,7 +1504,6 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    }));
             // A paged report's page (檢視報表): every line of the period
             // written to SumALL.html, once, in a folder of its own.
-            const QString pageOp = name + QStringLiteral(", its page SumALL.html");
             CounterReports::Filters pageFilters = base;
             if (keys.isEmpty() && !money && CounterReports::prepare(number, pageFilters).query.paged() && wanted(pageOp)) {
                 QTemporaryDir files;
