@@ -137,7 +137,7 @@ public:
     // database for longer than this one waits (failureText gives it for the
     // driver's words).
     static inline const QString kHeldByAnother =
-        QStringLiteral("商店資料庫正忙於另一項工作,本次沒有寫入任何資料,請稍候再試一次");
+        QStringLiteral("商店資料庫正忙於另一項工作,請稍候再試一次");
     void noteError(const QString &where, const QString &error);
 
 private:
