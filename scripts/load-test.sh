@@ -1,8 +1,10 @@
 #!/bin/sh
 # The long load run: five stations (01-05) posting checkouts and returns at
-# once on a throwaway PostgreSQL cluster on loopback, then the invariant
-# check; then a station killed (SIGKILL) at random moments KILLS times on
-# PostgreSQL and on an SQLite shop file, checked after every kill.
+# once on a throwaway PostgreSQL cluster on loopback and then on one SQLite
+# shop file, each followed by the invariant check (on SQLite no station may
+# fail a posting because another held the file: "database is locked"); then
+# a station killed (SIGKILL) at random moments KILLS times on PostgreSQL and
+# on an SQLite shop file, checked after every kill.
 #
 #   scripts/load-test.sh [--outage] [CYCLES] [KILLS]     (defaults 400 and 20)
 #
@@ -40,37 +42,46 @@ echo "PostgreSQL $($AS "$PGBIN/postgres" --version | awk '{print $3}'), $(nproc)
 
 LOGS=$(mktemp -d /tmp/tamrel-load-logs.XXXXXX)
 PG="--pg 127.0.0.1:$PGPORT/tamrel_load@tamrel"
-"$STATION" $PG seed "$LOGS/baseline.json"
-START=$(date +%s)
-PIDS=""
-for n in 01 02 03 04 05; do
-  "$STATION" $PG --station $n --cycles "$CYCLES" --seed 1 --journal "$LOGS/journal-$n" run \
-    >"$LOGS/station-$n.out" 2>"$LOGS/station-$n.err" &
-  PIDS="$PIDS $!"
-done
 FAILED=0
-if [ "$OUTAGE" -eq 1 ]; then
-  while [ "$(cat "$LOGS"/journal-0* 2>/dev/null | grep -c '^C ')" -lt 100 ]; do sleep 0.2; done
-  echo "PostgreSQL stopped after $(cat "$LOGS"/journal-0* | grep -c '^C ') checkouts, for 10 s"
-  pg_restart "$WORK" 10 || FAILED=1
-  echo "PostgreSQL started again"
-fi
-for pid in $PIDS; do wait "$pid" || FAILED=1; done
-END=$(date +%s)
-grep -h "^station" "$LOGS"/station-*.out
-cat "$LOGS"/station-*.err
-if [ "$OUTAGE" -eq 1 ]; then
+# five_run NAME DATABASE-ARGS: five stations at once, then the check.
+five_run() {
+  name=$1
+  shift
+  "$STATION" "$@" seed "$LOGS/$name-baseline.json"
+  START=$(date +%s)
+  PIDS=""
   for n in 01 02 03 04 05; do
-    went=$(grep -c "the server is away" "$LOGS/station-$n.err" || true)
-    back=$(grep -c "answers again" "$LOGS/station-$n.err" || true)
-    if [ "$went" -ne 1 ] || [ "$back" -ne 1 ]; then
-      echo "station $n: the outage reported $went times, the return $back times (once each expected)"
-      FAILED=1
-    fi
+    "$STATION" "$@" --station $n --cycles "$CYCLES" --seed 1 --journal "$LOGS/$name-journal-$n" run \
+      >"$LOGS/$name-station-$n.out" 2>"$LOGS/$name-station-$n.err" &
+    PIDS="$PIDS $!"
   done
-fi
-echo "five stations, $CYCLES cycles each: $((END - START)) s"
-"$STATION" $PG check --every-term "$LOGS/baseline.json" "$LOGS"/journal-0* || FAILED=1
+  if [ "$OUTAGE" -eq 1 ] && [ "$name" = postgresql ]; then
+    while [ "$(cat "$LOGS/$name"-journal-0* 2>/dev/null | grep -c '^C ')" -lt 100 ]; do sleep 0.2; done
+    echo "PostgreSQL stopped after $(cat "$LOGS/$name"-journal-0* | grep -c '^C ') checkouts, for 10 s"
+    pg_restart "$WORK" 10 || FAILED=1
+    echo "PostgreSQL started again"
+  fi
+  for pid in $PIDS; do wait "$pid" || FAILED=1; done
+  END=$(date +%s)
+  grep -h "^station" "$LOGS/$name"-station-*.out
+  cat "$LOGS/$name"-station-*.err
+  if [ "$OUTAGE" -eq 1 ] && [ "$name" = postgresql ]; then
+    for n in 01 02 03 04 05; do
+      went=$(grep -c "the server is away" "$LOGS/$name-station-$n.err" || true)
+      back=$(grep -c "answers again" "$LOGS/$name-station-$n.err" || true)
+      if [ "$went" -ne 1 ] || [ "$back" -ne 1 ]; then
+        echo "station $n: the outage reported $went times, the return $back times (once each expected)"
+        FAILED=1
+      fi
+    done
+  fi
+  locked=$(cat "$LOGS/$name"-station-*.out "$LOGS/$name"-station-*.err | grep -c "database is locked" || true)
+  echo "$name: five stations, $CYCLES cycles each: $((END - START)) s, $locked \"database is locked\" failures"
+  [ "$locked" -eq 0 ] || FAILED=1
+  "$STATION" "$@" check --every-term "$LOGS/$name-baseline.json" "$LOGS/$name"-journal-0* || FAILED=1
+}
+five_run postgresql $PG
+five_run sqlite --sqlite "$LOGS/five.db"
 
 # kill_run NAME DATABASE-ARGS: one station killed KILLS times, checked after each.
 kill_run() {

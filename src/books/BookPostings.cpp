@@ -202,9 +202,6 @@ PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn
     const QString key = selected.isEmpty() ? code : selected;
     const Dialect &dialect = shopDb().dialect();
     Transaction tx;
-    if (const QString lock = dialect.writeLockFirst(QStringLiteral("店內書籍")); !lock.isEmpty())
-        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
-            return failed(r.error);
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT * FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid") + dialect.forUpdate(), {key});
     if (!rs.ok())

@@ -80,12 +80,6 @@ Run run(const QStringList &ticked)
     }
     const QVariantList cats = params(ticked);
     Transaction tx;
-    if (const QString lock = shopDb().dialect().writeLockFirst(QStringLiteral("店內書籍")); !lock.isEmpty()) {
-        if (const SqlResult locked = MSSQLMod::ExecSql(lock); !locked) {
-            r.result = PostingResult::failure(locked.error);
-            return r;
-        }
-    }
     r.rentals.headers = {QStringLiteral("國際書碼"), QStringLiteral("書名"), QStringLiteral("集數"), QStringLiteral("租況")};
     Recordset open = MSSQLMod::OpenSqlRs(openRentalsOf(QStringLiteral("外租內閱歷史"), ticked.size())
                                              + QStringLiteral(" UNION ALL ")

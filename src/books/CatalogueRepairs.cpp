@@ -9,21 +9,6 @@
 
 namespace CatalogueRepairs {
 
-namespace {
-
-bool lockBooks(QString *error)
-{
-    const QString lock = shopDb().dialect().writeLockFirst(QStringLiteral("店內書籍"));
-    if (lock.isEmpty())
-        return true;
-    const SqlResult r = MSSQLMod::ExecSql(lock);
-    if (!r)
-        *error = r.error;
-    return bool(r);
-}
-
-}  // namespace
-
 QString duplicateQuestion()
 {
     return QStringLiteral("確定要執行〔刪除重覆的國際書碼〕?\n"
@@ -33,9 +18,6 @@ QString duplicateQuestion()
 PostingResult removeDuplicateCodes()
 {
     Transaction tx;
-    QString error;
-    if (!lockBooks(&error))
-        return PostingResult::failure(error);
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT rid, 國際書碼, 卡號 FROM 店內書籍 WHERE 國際書碼 IN "
                        "(SELECT 國際書碼 FROM 店內書籍 GROUP BY 國際書碼 HAVING COUNT(*) > 1) "
@@ -88,9 +70,6 @@ PostingResult setCreationDate(const QString &code, const QDate &day)
 PostingResult normaliseCreationDates()
 {
     Transaction tx;
-    QString error;
-    if (!lockBooks(&error))
-        return PostingResult::failure(error);
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT rid, 建檔日期 FROM 店內書籍 WHERE 建檔日期 IS NOT NULL AND 建檔日期 NOT LIKE '____-__-__'")
         + shopDb().dialect().forUpdate());

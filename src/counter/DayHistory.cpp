@@ -349,11 +349,6 @@ PostingResult deleteCard(const QString &card)
         return PostingResult::refusal(QStringLiteral("{NOVIPCARD}是{內閱}無法刪除"));
     const QString failed = QStringLiteral("刪除租書記錄失敗,記錄維持原狀!!\n");
     Transaction tx;
-    const Dialect &dialect = shopDb().dialect();
-    if (const QString lock = dialect.writeLockFirst(kTables[1]); !lock.isEmpty()) {
-        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
-            return PostingResult::failure(failed + r.error);
-    }
     // A member added, or a book rented, since the question was answered.
     Recordset member = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = ?"), {card});
     if (!member.ok())

@@ -6,7 +6,9 @@
 
 #include <QDebug>
 #include <QFile>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -106,6 +108,56 @@ private:
     }
     sqlite3 *m_db;
     const std::atomic<bool> &m_asked;
+};
+
+// When a connection last waited for the write lock, and which one: a job
+// between its transactions lets in a connection of this program that tried
+// within the last few milliseconds.
+std::atomic<qint64> lastWaitNs{0};
+std::atomic<const void *> lastWaiter{nullptr};
+
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class SqliteWriterWait final : public Dialect::WriterWait {
+public:
+    SqliteWriterWait(sqlite3 *db, int timeoutMs) : m_db(db), m_timeoutNs(qint64(timeoutMs) * 1000000)
+    {
+        sqlite3_busy_handler(m_db, &SqliteWriterWait::tryAgain, this);
+    }
+    ~SqliteWriterWait() override { sqlite3_busy_handler(m_db, nullptr, nullptr); }
+
+    void letWaitingIn() override
+    {
+        // A waiter tries every millisecond: one that has not tried for a few
+        // has the lock (or has given up). Never longer than a waiter's turn
+        // could take, so a job is slowed, never stopped.
+        constexpr qint64 kQuiet = 3000000, kLongest = 500000000;
+        const qint64 start = steadyNs();
+        while (lastWaiter.load() != this && steadyNs() - lastWaitNs.load() < kQuiet && steadyNs() - start < kLongest)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    static int tryAgain(void *self, int tries)
+    {
+        auto *w = static_cast<SqliteWriterWait *>(self);
+        const qint64 now = steadyNs();
+        if (tries == 0)
+            w->m_since = now;
+        if (now - w->m_since >= w->m_timeoutNs)
+            return 0;
+        lastWaiter = w;
+        lastWaitNs = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
+    sqlite3 *m_db;
+    qint64 m_timeoutNs;
+    qint64 m_since = 0;
 };
 
 // A cancel request goes to the server on a connection of its own; it stops
@@ -354,13 +406,22 @@ public:
     }
     // SQLite's LIKE and lower() both fold ASCII letters only.
     QString likeFolded(const QString &e) const override { return QStringLiteral("lower(%1)").arg(e); }
-    // An update that matches no row (the row id is never null) still begins
-    // the write transaction.
-    QString writeLockFirst(const QString &table) const override
+    QString beginStatement(bool mayWrite) const override
     {
-        return QStringLiteral("UPDATE %1 SET rid = rid WHERE rid IS NULL").arg(table);
+        return mayWrite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     }
     QString forUpdate() const override { return QString(); }
+    bool heldByAnother(const QString &driverText) const override
+    {
+        return driverText.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+    }
+    std::unique_ptr<WriterWait> writerWait(const QSqlDatabase &db, int timeoutMs) const override
+    {
+        sqlite3 *handle = driverHandle<sqlite3>(db, {"sqlite3*"});
+        if (!handle)
+            return nullptr;
+        return std::make_unique<SqliteWriterWait>(handle, timeoutMs);
+    }
     QString oneSnapshotFirst() const override { return QString(); }
     QString serverDateQuery() const override { return QString(); }
     QString lastCharacters(const QString &e, int n) const override
@@ -496,8 +557,10 @@ public:
             .arg(from, to);
     }
     QString likeFolded(const QString &e) const override { return e; }
-    QString writeLockFirst(const QString &) const override { return QString(); }
+    QString beginStatement(bool) const override { return QStringLiteral("BEGIN"); }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    bool heldByAnother(const QString &) const override { return false; }
+    std::unique_ptr<WriterWait> writerWait(const QSqlDatabase &, int) const override { return nullptr; }
     QString serverDateQuery() const override { return QStringLiteral("SELECT CAST(CURRENT_DATE AS text)"); }
     QString oneSnapshotFirst() const override
     {
@@ -724,8 +787,9 @@ QString keyLockFirst(const Dialect &dialect, const QString &table)
 {
     switch (dialect.backend()) {
     case Backend::SQLite:
-        // The file's write lock serialises every writer; the key is not needed.
-        return QStringLiteral("UPDATE %1 SET rid = rid WHERE rid IS NULL AND ? IS NULL").arg(table);
+        // The transaction began as the file's one writer (beginStatement),
+        // which serialises every writer; the key is not needed.
+        return QStringLiteral("SELECT ? IS NULL");
     case Backend::PostgreSQL:
         // A transaction-scoped advisory lock on the table and the key: two
         // stations adding one key wait for each other, other keys never.

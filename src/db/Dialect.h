@@ -127,13 +127,38 @@ public:
     virtual QString likeFolded(const QString &expr) const = 0;
     virtual QString lastCharacters(const QString &expr, int n) const = 0;
     QString likeSuffix(const QString &expr, int n) const { return likeFolded(lastCharacters(expr, n)); }
-    // Rows a transaction reads in order to change them, kept from other
-    // writers until its commit: a statement to run first in the transaction
-    // (empty when none is needed) and the clause ending the SELECT. SQLite
-    // has one writer at a time, so it takes the file's write lock up front
-    // without writing a row; PostgreSQL locks just the rows read (FOR UPDATE).
-    virtual QString writeLockFirst(const QString &table) const = 0;
+    // The statement that begins a transaction. One that may write begins as
+    // the writer on SQLite (BEGIN IMMEDIATE): SQLite has one writer at a
+    // time, and a transaction that has read and then writes after another
+    // connection committed is refused at once, never made to wait; begun as
+    // the writer it waits its turn before its first read, and what it reads
+    // no other writer changes until its commit. A transaction that only
+    // reads begins plainly (a reader never waits on the writer). PostgreSQL
+    // begins both the same way and locks the rows a writer reads (forUpdate).
+    virtual QString beginStatement(bool mayWrite) const = 0;
+    // The clause ending a SELECT of rows read in order to change them, kept
+    // from other writers until the commit (SQLite's writer holds the whole
+    // file already).
     virtual QString forUpdate() const = 0;
+    // Whether the driver's words say that another connection held the
+    // database's write lock for longer than this one waits for it (SQLite's
+    // "database is locked").
+    virtual bool heldByAnother(const QString &driverText) const = 0;
+    // How a connection waits for the write lock another connection holds:
+    // it tries again every millisecond up to timeoutMs (SQLite's own wait
+    // sleeps up to 100 ms between tries, and a job that commits a book every
+    // few milliseconds would hold the lock at nearly every try). A job's
+    // connection, between two of its transactions, lets a connection of
+    // this program that is waiting go first (letWaitingIn), so the counter
+    // waits for one of the job's short transactions, not for its whole run.
+    // Made on the connection's own thread while it is open, dropped before
+    // it closes; none where the server queues the waiting writers itself.
+    class WriterWait {
+    public:
+        virtual ~WriterWait() = default;
+        virtual void letWaitingIn() = 0;
+    };
+    virtual std::unique_ptr<WriterWait> writerWait(const QSqlDatabase &db, int timeoutMs) const = 0;
     // A statement to run first in a transaction whose reads must all see the
     // shop as of one moment: another connection's commit landing meanwhile is
     // in every one of them or in none. SQLite's reader keeps the snapshot of

@@ -34,6 +34,8 @@ bool runStatement(QSqlQuery &q, const QString &sql, const QVariantList &params)
 
 bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
 {
+    if (m_txDepth > 0 && !m_beginFailed.isEmpty())
+        return false;  // q as it was: failureText gives the begin's reason
     if (params.isEmpty() || !m_dialect || m_dialect->backend() != Backend::PostgreSQL)
         return runQuery(*q, sql, params);
     if (!statementObserver())
@@ -171,7 +173,7 @@ QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
     QSqlDatabase db = QSqlDatabase::addDatabase(Dialect::create(c.backend)->driverName(), name);
     if (c.backend == Backend::SQLite) {
         db.setDatabaseName(c.sqliteFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(c.busyTimeoutMs));
     } else {
         db.setHostName(c.host);
         db.setPort(c.port);
@@ -207,6 +209,7 @@ bool ShopDb::connect(QString *error)
 {
     m_kept->bySql.clear();
     disarmCancel();
+    m_writerWait.reset();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
     QSqlDatabase db = addConnection(m_config, m_connectionName);
@@ -236,6 +239,7 @@ bool ShopDb::connect(QString *error)
         return false;
     }
     armCancel(db);
+    m_writerWait = m_dialect->writerWait(db, m_config.busyTimeoutMs);
     renewClaims();
     return true;
 }
@@ -344,6 +348,7 @@ void ShopDb::close()
     m_kept->bySql.clear();
     m_kept->failed.reset();
     disarmCancel();
+    m_writerWait.reset();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -356,6 +361,7 @@ void ShopDb::close()
     m_claims.clear();
     m_txDepth = 0;
     m_txFailed = false;
+    m_beginFailed.clear();
 }
 
 QSqlDatabase ShopDb::connection()
@@ -370,6 +376,8 @@ QSqlDatabase ShopDb::connection()
 
 QString ShopDb::failureText(const QSqlQuery &q) const
 {
+    if (m_txDepth > 0 && !m_beginFailed.isEmpty())
+        return m_beginFailed;
     // A lock another station holds past the wait (Dialect::kLockWaitSeconds).
     if (q.lastError().nativeErrorCode() == QLatin1String("55P03"))
         return QStringLiteral("另一台機台正在使用同一筆資料,等候 %1 秒仍未結束,這次沒有存檔;請稍後再試一次.")
@@ -381,6 +389,8 @@ QString ShopDb::failureText(const QSqlQuery &q) const
 QString ShopDb::failureText(const QString &driverText) const
 {
     const QString driver = driverText.trimmed();
+    if (m_dialect && m_dialect->heldByAnother(driver))
+        return kHeldByAnother;
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
         return connectFailureText(!m_connectError.isEmpty() ? m_connectError : driver, m_config.backend);
@@ -474,19 +484,33 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
     return q->next() ? q->value(0) : QVariant();
 }
 
-bool ShopDb::begin(bool noSyncWait)
+bool ShopDb::begin(bool noSyncWait, bool mayWrite)
 {
-    if (m_txDepth++ > 0)
-        return true;
+    if (m_txDepth++ > 0) {
+        if (mayWrite && !m_txMayWrite)
+            qWarning().noquote() << "shop database: a write joins a transaction begun to read";
+        return m_beginFailed.isEmpty();
+    }
     m_txFailed = false;
+    m_beginFailed.clear();
+    m_txMayWrite = mayWrite;
+    if (!m_dialect) {
+        m_beginFailed = QStringLiteral("shop database is not open");
+        noteError(QStringLiteral("begin"), m_beginFailed);
+        return false;
+    }
     QSqlDatabase db = connection();
     m_txNoSyncWait = noSyncWait;
     if (noSyncWait)
         for (const QString &sql : m_dialect->noSyncWait().before)
             (void)exec(sql);  // outside the transaction: a failure only costs the sync
-    if (!db.transaction()) {
-        noteError(QStringLiteral("begin"), db.lastError().text());
-        m_txFailed = true;
+    // Begun with the dialect's statement rather than the driver's (always a
+    // plain BEGIN), unobserved as the driver's; the driver's commit and
+    // rollback end it as their own.
+    QSqlQuery q(db);
+    if (!q.exec(m_dialect->beginStatement(mayWrite))) {
+        m_beginFailed = failureText(q.lastError().text());
+        noteError(QStringLiteral("begin"), m_beginFailed);
         endNoSyncWait();
         return false;
     }
@@ -513,22 +537,37 @@ bool ShopDb::commit()
     if (--m_txDepth > 0)
         return !m_txFailed;
     QSqlDatabase db = connection();
+    if (!m_beginFailed.isEmpty()) {
+        m_lastError = m_beginFailed;
+        ended();
+        return false;
+    }
     if (m_txFailed) {
         db.rollback();
-        m_txFailed = false;
-        endNoSyncWait();
+        ended();
         return false;
     }
     if (!db.commit()) {
-        const QString e = db.lastError().text();
+        const QString e = failureText(db.lastError().text());
         db.rollback();
-        endNoSyncWait();
+        ended();
         m_lastError = e;
         qWarning().noquote() << "shop database: commit failed:" << e;
         return false;
     }
-    endNoSyncWait();
+    ended();
     return true;
+}
+
+void ShopDb::ended()
+{
+    m_txFailed = false;
+    m_beginFailed.clear();
+    endNoSyncWait();
+    // A job's connection lets a writer of this program that waits meanwhile
+    // go before its next transaction.
+    if (m_cancelling && m_writerWait)
+        m_writerWait->letWaitingIn();
 }
 
 bool ShopDb::rollback()
@@ -538,10 +577,9 @@ bool ShopDb::rollback()
     m_txFailed = true;
     if (--m_txDepth > 0)
         return true;
-    QSqlDatabase db = connection();
-    db.rollback();
-    m_txFailed = false;
-    endNoSyncWait();
+    if (m_beginFailed.isEmpty())
+        connection().rollback();
+    ended();
     return true;
 }
 

@@ -30,6 +30,9 @@ struct DbConfig {
     // certificate the server's is checked against (verify-ca, verify-full).
     QString sslmode = QStringLiteral("prefer");
     QString sslrootcert;
+    // How long a connection waits for another connection's write lock on
+    // SQLite before the statement fails as held by another.
+    int busyTimeoutMs = 10000;
 };
 
 // What a statement did. A failure carries the database's error text; callers
@@ -104,9 +107,13 @@ public:
     void renewClaims();
 
     // Transaction bookkeeping used by Transaction. noSyncWait: the commit
-    // need not wait for the disk (Dialect::noSyncWait); a nested begin
-    // joins the outer transaction as it is.
-    bool begin(bool noSyncWait = false);
+    // need not wait for the disk (Dialect::noSyncWait); mayWrite: it begins
+    // as the writer (Dialect::beginStatement), a transaction that only
+    // reads with false; a nested begin joins the outer transaction as it
+    // is. When the begin fails (on SQLite: another connection held the
+    // write lock past the wait), no statement runs until the transaction
+    // ends: each fails with the begin's reason, so nothing of it lands.
+    bool begin(bool noSyncWait = false, bool mayWrite = true);
     bool commit();
     bool rollback();
     int transactionDepth() const { return m_txDepth; }
@@ -152,6 +159,11 @@ public:
     static QString connectFailureText(const QString &driverText, Backend backend);
     // "\n(詳細: ...)", or empty for no text.
     static QString detailLine(const QString &driverText);
+    // Why a posting did not land when another connection held the shop's
+    // database for longer than this one waits (failureText gives it for the
+    // driver's words).
+    static inline const QString kHeldByAnother =
+        QStringLiteral("商店資料庫正忙於另一項工作,請稍候再試一次");
     void noteError(const QString &where, const QString &error);
 
 private:
@@ -181,6 +193,9 @@ private:
     int m_savepoints = 0;   // numbers the savepoints of a transaction
     bool m_txFailed = false;
     bool m_txNoSyncWait = false;  // the open transaction's commit does not wait for the disk
+    bool m_txMayWrite = false;    // the open transaction began as the writer
+    QString m_beginFailed;        // why the open transaction could not begin; empty when it did
+    void ended();                 // after the outermost commit or rollback
     void endNoSyncWait();
     QString m_lastError;
     QString m_connectError;   // why the last connect failed; empty once connected
@@ -198,6 +213,9 @@ private:
     // every connection and dropped before it closes.
     struct Cancelling;
     Cancelling *m_cancelling = nullptr;
+    // How the connection waits for another's write lock; made with every
+    // connection and dropped before it closes.
+    std::unique_ptr<Dialect::WriterWait> m_writerWait;
     void armCancel(const QSqlDatabase &db);
     void disarmCancel();
 };

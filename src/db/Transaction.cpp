@@ -11,11 +11,15 @@ std::atomic<qint64> begun{0};  // jobs begin theirs on their own threads
 
 qint64 transactionsBegun() { return begun; }
 
-Transaction::Transaction(Sync sync) : m_open(true)
+Transaction::Transaction(Sync sync) : Transaction(sync == NoSyncWait, true) {}
+
+Transaction::Transaction(ReadsOnly) : Transaction(false, false) {}
+
+Transaction::Transaction(bool noSyncWait, bool mayWrite) : m_open(true)
 {
     if (shopDb().transactionDepth() == 0)
         ++begun;
-    shopDb().begin(sync == NoSyncWait);
+    shopDb().begin(noSyncWait, mayWrite);
 }
 
 Transaction::~Transaction()

@@ -19,6 +19,12 @@ public:
     // commit. Inside another transaction the outer one decides.
     enum Sync { SyncWait, NoSyncWait };
     explicit Transaction(Sync sync = SyncWait);
+    // A transaction that only reads (reads that must agree with each other)
+    // begins as a reader; every other begins as the writer
+    // (Dialect::beginStatement), so on SQLite a second writer waits for the
+    // first instead of failing.
+    enum ReadsOnly { Reads };
+    explicit Transaction(ReadsOnly);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -28,6 +34,7 @@ public:
     bool failed() const;
 
 private:
+    Transaction(bool noSyncWait, bool mayWrite);
     bool m_open = false;
 };
 

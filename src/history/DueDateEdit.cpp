@@ -75,9 +75,6 @@ PostingResult save(const QString &card, const QList<Ref> &ticked, const QDate &d
     for (const Ref &ref : ticked) {
         if (!tables().contains(ref.table))
             continue;
-        if (const QString lock = d.writeLockFirst(ref.table); !lock.isEmpty())
-            if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
-                return PostingResult::failure(r.error);
         // The dates before, for the trace row.
         const Recordset before = MSSQLMod::OpenSqlRs(
             QStringLiteral("SELECT 國際書碼, 書名, 限還日期, 限還書箱 FROM %1 WHERE rid = ? AND %2 AND 租況 = '已租'")

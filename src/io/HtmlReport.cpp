@@ -131,6 +131,44 @@ bool HtmlReport::save(const QString &fileName, QString *error, QString *savedPat
     return true;
 }
 
+struct HtmlPageFile::Out {
+    explicit Out(const QString &path) : file(path, TextFiles::Encoding::Utf8) { open = file.open(&why); }
+    TextFiles::Writer file;
+    bool open = false;
+    QString why;
+};
+
+HtmlPageFile::HtmlPageFile(HtmlReport &page, const QString &fileName)
+    : m_page(page), m_path(QFileInfo(fileName).isAbsolute() ? fileName : ShopFolder::file(fileName)),
+      m_out(std::make_unique<Out>(m_path))
+{
+    m_out->file.add(m_page.head());
+}
+
+HtmlPageFile::~HtmlPageFile() = default;
+
+void HtmlPageFile::rowAdded()
+{
+    if (++m_rows % kRowsBetweenWrites == 0)
+        m_out->file.add(m_page.takeBody());
+}
+
+bool HtmlPageFile::commit(QString *error, QString *savedPath)
+{
+    m_out->file.add(m_page.takeBody());
+    m_out->file.add(HtmlReport::tail());
+    HtmlReport::installStyleSheets(QFileInfo(m_path).absolutePath());
+    QString why = m_out->why;
+    if (!m_out->open || !m_out->file.commit(&why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (savedPath)
+        *savedPath = m_path;
+    return true;
+}
+
 bool HtmlReport::saveAndOpen(const QString &fileName, QString *error)
 {
     QString path;

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class HtmlReport {
 public:
@@ -67,4 +68,36 @@ private:
     QStringList m_headings;
     bool m_ownerOnly = false;
     bool m_figuresRight = false;
+};
+
+// A page written to its file as it is made, for a listing too long to hold
+// whole: the head at once, the body the page has gathered every
+// kRowsBetweenWrites rows (rowAdded), and the tail at commit(), which alone
+// puts the file in place (a bare name in the shop folder, the style sheets
+// beside it). A run that stops or fails before commit() leaves the page
+// there before it, and nothing of its own.
+//
+//     HtmlReport page(title);
+//     HtmlPageFile file(page, QStringLiteral("SumALL.html"));
+//     page.beginTable();
+//     for (each row) { page.row(cells); file.rowAdded(); }
+//     page.endTable();
+//     if (!file.commit(&error, &path)) ...
+class HtmlPageFile {
+public:
+    static constexpr int kRowsBetweenWrites = 1024;
+    HtmlPageFile(HtmlReport &page, const QString &fileName);
+    ~HtmlPageFile();
+    HtmlPageFile(const HtmlPageFile &) = delete;
+    HtmlPageFile &operator=(const HtmlPageFile &) = delete;
+
+    void rowAdded();
+    bool commit(QString *error = nullptr, QString *savedPath = nullptr);
+
+private:
+    HtmlReport &m_page;
+    QString m_path;
+    struct Out;
+    std::unique_ptr<Out> m_out;
+    qint64 m_rows = 0;
 };

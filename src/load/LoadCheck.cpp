@@ -358,7 +358,7 @@ namespace {
 void inOneSnapshot(const std::function<void()> &read, QString *error)
 {
     const bool own = shopDb().transactionDepth() == 0;
-    Transaction snapshot;
+    Transaction snapshot(Transaction::Reads);
     if (own) {
         if (const QString first = shopDb().dialect().oneSnapshotFirst(); !first.isEmpty())
             if (const SqlResult set = MSSQLMod::ExecSql(first); !set) {

@@ -23,17 +23,6 @@ qint64 memberRow(const QString &card, QString *error)
     return rs.isEOF() ? 0 : rs.rowId();
 }
 
-bool lockFirst(QString *error)
-{
-    const QString lock = shopDb().dialect().writeLockFirst(kMembers);
-    if (lock.isEmpty())
-        return true;
-    const SqlResult r = MSSQLMod::ExecSql(lock);
-    if (!r)
-        *error = r.error;
-    return bool(r);
-}
-
 PostingResult summary(qint64 done, int failed, const QString &what)
 {
     if (failed > 0)
@@ -106,11 +95,6 @@ Outcome pointsToZeroRent(ListKind shown, int rowsShown, const QList<Ticked> &tic
         const QString prefix = QString::number(t.number) + QStringLiteral(".卡號：") + t.card;
         QString error;
         Transaction tx;
-        if (!lockFirst(&error)) {
-            out.log << prefix + QStringLiteral(" 轉換失敗:") + error;
-            ++failed;
-            continue;
-        }
         const qint64 member = memberRow(t.card, &error);
         if (!error.isEmpty()) {
             out.log << prefix + QStringLiteral(" 轉換失敗:") + error;
@@ -170,7 +154,7 @@ Outcome depositDeductionOn(int rowsShown, const QList<Ticked> &ticked)
         const QString prefix = QString::number(t.number) + QStringLiteral(".卡號：") + t.card;
         QString error;
         Transaction tx;
-        const qint64 member = lockFirst(&error) ? memberRow(t.card, &error) : 0;
+        const qint64 member = memberRow(t.card, &error);
         if (error.isEmpty() && member == 0) {
             out.log << prefix + QStringLiteral(" 在客戶資料中,不存在!!");
             continue;
@@ -218,10 +202,6 @@ Outcome zeroRentToPoints()
             out.log << prefix + QStringLiteral(" 轉換失敗:") + why;
             ++failed;
         };
-        if (!lockFirst(&error)) {
-            fail(error);
-            continue;
-        }
         // The deposit as it stands now, by the member's row; a member that no
         // longer qualifies (changed at another station) is left alone.
         Recordset now = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 押金 FROM 客戶資料 WHERE rid = ? AND ") + qualifies

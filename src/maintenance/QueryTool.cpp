@@ -179,7 +179,7 @@ Run readOnlyRun(const QString &sql, BackgroundJob *job)
     bool read = false;
     if (error.isEmpty()) {
         // Never committed: the rollback at the end of the scope ends it.
-        Transaction tx;
+        Transaction tx(Transaction::Reads);
         for (const QString &statement : readOnly.inside)
             if (error.isEmpty() && !db.exec(statement))
                 error = db.lastError();

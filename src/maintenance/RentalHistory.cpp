@@ -108,12 +108,6 @@ bool tryMove(PostingResult &result)
     // writer). Only these lines move, whatever else other stations settle or
     // add meanwhile, and no line the move leaves is written.
     const Dialect &dialect = shopDb().dialect();
-    if (const QString lock = dialect.writeLockFirst(kLive); !lock.isEmpty()) {
-        if (const SqlResult locked = MSSQLMod::ExecSql(lock); !locked) {
-            result = PostingResult::failure(locked.error);
-            return false;
-        }
-    }
     // The settled lines are read from their own index first, then locked by
     // row id: a server asked to read and lock in one statement reads every
     // returned line its statistics expect to be settled. Those another

@@ -107,11 +107,6 @@ Saved setGuarded(Kind kind, const Change &c, const Balance &typed)
     const Dialect &dialect = shopDb().dialect();
     const bool month = kind == Kind::Month;
     Transaction tx;
-    if (const QString lock = dialect.writeLockFirst(d.table); !lock.isEmpty())
-        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r) {
-            s.result = PostingResult::failure(r.error);
-            return s;
-        }
     const QString columns = month ? QStringLiteral("rid, 書數, 期限") : QStringLiteral("rid, ") + d.column;
     Recordset row = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, d.table, firstRowOf(d.table)) + dialect.forUpdate(),

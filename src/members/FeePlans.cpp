@@ -397,9 +397,6 @@ PostingResult PlanMembership::post(bool joining, const QDateTime &now)
     Transaction tx;
     // The member row first, as every posting for a member takes it: a
     // second station's join of this card waits here until this one is done.
-    if (const QString lock = d.writeLockFirst(QStringLiteral("客戶資料")); !lock.isEmpty())
-        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
-            return failure(r.error);
     const Recordset member = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId) + d.forUpdate(), {card});
     if (!member.ok())

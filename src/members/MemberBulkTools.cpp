@@ -204,9 +204,6 @@ PostingResult savePlanExpiry(const QString &card, const QString &expiryText, con
 {
     const Dialect &d = shopDb().dialect();
     Transaction tx;
-    if (const QString lock = d.writeLockFirst(QStringLiteral("會員入方案")); !lock.isEmpty())
-        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
-            return PostingResult::failure(QStringLiteral("有效期限無法異動!!\n") + r.error);
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT %1, 期限 FROM 會員入方案 WHERE 卡號 = ? AND 方案 = 0 AND 模式 = 0 ORDER BY %1").arg(kRowId)
             + d.forUpdate(),

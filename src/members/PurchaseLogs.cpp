@@ -117,9 +117,6 @@ PostingResult correct(Log log, qint64 rowId, const QString &typedAmount)
         return PostingResult::failure(QStringLiteral("金額沒有修改,沒有寫入任何資料：") + why);
     };
     Transaction tx;
-    if (const QString lock = d.writeLockFirst(table); !lock.isEmpty())
-        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
-            return failure(r.error);
     // The row, then the member: a correction of the same row at another
     // station waits here and then moves the spending from what this one stored.
     const Recordset row = MSSQLMod::OpenSqlRs(

@@ -4,6 +4,7 @@
 #include "counter/MemberLookup.h"
 #include "db/BackgroundJob.h"
 #include "db/Dialect.h"
+#include "db/ForwardRows.h"
 #include "db/PlanHints.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
@@ -903,28 +904,93 @@ Money cellValue(const QString &text)
 // 購點最新記錄: "購:" 購買金額 "元,配:" 配發點數 "點,原:" 原點數 "點,新:" 新點數
 // "點,原:" 原折數 "%,新:" 新折數 "%", each the nearest whole number; empty
 // without a purchase. The columns it was made from leave the rows.
+class NewestPurchaseInWords {
+public:
+    explicit NewestPurchaseInWords(const QStringList &headers)
+        : m_at(int(headers.indexOf(QStringLiteral("購點最新記錄"))))
+    {
+        for (const QString &c : kPurchaseColumns)
+            m_parts << int(headers.indexOf(kPurchasePrefix + c));
+        if (m_parts.contains(-1))
+            m_at = -1;
+    }
+    void apply(QStringList &row) const
+    {
+        if (m_at < 0)
+            return;
+        if (!row.value(m_at).isEmpty()) {
+            static const char *const words[] = {"購:", "元,配:", "點,原:", "點,新:", "點,原:", "%,新:", "%"};
+            QString text;
+            for (int i = 0; i < m_parts.size(); ++i)
+                text += QString::fromUtf8(words[i])
+                        + QString::number(Money::leading(row.value(m_parts.at(i))).roundedToWhole());
+            row[m_at] = text + QString::fromUtf8(words[m_parts.size()]);
+        }
+        dropParts(row);
+    }
+    // The parts follow the text, in order.
+    void dropParts(QStringList &row) const
+    {
+        if (m_at >= 0)
+            row.erase(row.begin() + m_parts.first(), row.begin() + m_parts.first() + m_parts.size());
+    }
+
+private:
+    int m_at;
+    QList<int> m_parts;
+};
+
 void putNewestPurchaseInWords(Rows &out)
 {
-    const int at = int(out.headers.indexOf(QStringLiteral("購點最新記錄")));
-    QList<int> parts;
-    for (const QString &c : kPurchaseColumns)
-        parts << int(out.headers.indexOf(kPurchasePrefix + c));
-    if (at < 0 || parts.contains(-1))
-        return;
-    static const char *const words[] = {"購:", "元,配:", "點,原:", "點,新:", "點,原:", "%,新:", "%"};
-    for (QStringList &row : out.rows) {
-        if (row.value(at).isEmpty())
-            continue;
-        QString text;
-        for (int i = 0; i < parts.size(); ++i)
-            text += QString::fromUtf8(words[i]) + QString::number(Money::leading(row.value(parts.at(i))).roundedToWhole());
-        row[at] = text + QString::fromUtf8(words[parts.size()]);
-    }
-    const int first = parts.first();  // the parts follow the text, in order
+    const NewestPurchaseInWords words(out.headers);
     for (QStringList &row : out.rows)
-        row.erase(row.begin() + first, row.begin() + first + parts.size());
-    out.headers.erase(out.headers.begin() + first, out.headers.begin() + first + parts.size());
+        words.apply(row);
+    words.dropParts(out.headers);
 }
+
+// The running totals of reports 17, 47 and 48, carried from row to row.
+class RunningTotals {
+public:
+    explicit RunningTotals(int number) : m_number(number) {}
+    void apply(QStringList &row)
+    {
+        // Grid column k is index k - 1 of a row.
+        auto at = [&row](int column) -> QString & {
+            while (row.size() < column)
+                row << QString();
+            return row[column - 1];
+        };
+        switch (m_number) {
+        case 17:
+            m_sales = m_sales + cellValue(at(6));
+            at(9) = m_sales.text();
+            break;
+        case 47:
+            m_money = m_money + cellValue(at(7));
+            m_second = m_second + cellValue(at(8));
+            at(9) = m_money.text();
+            at(10) = m_second.text();
+            break;
+        case 48:
+            if (at(2) == QStringLiteral("點數")) {
+                m_second = m_second + cellValue(at(9));
+                at(11) = QStringLiteral("0");
+                at(12) = m_second.text();
+            } else {
+                m_money = m_money + cellValue(at(9));
+                at(11) = m_money.text();
+                at(12) = QStringLiteral("0");
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    int m_number;
+    Money m_money, m_second, m_sales;
+};
 
 }  // namespace
 
@@ -1121,40 +1187,9 @@ Pages pages(const Query &query, BackgroundJob *job)
 
 void applyRunningTotals(int number, QList<QStringList> &rows)
 {
-    Money money, second, sales;
-    // Grid column k is index k - 1 of a row.
-    auto at = [](QStringList &row, int column) -> QString & {
-        while (row.size() < column)
-            row << QString();
-        return row[column - 1];
-    };
-    for (QStringList &row : rows) {
-        switch (number) {
-        case 17:
-            sales = sales + cellValue(at(row, 6));
-            at(row, 9) = sales.text();
-            break;
-        case 47:
-            money = money + cellValue(at(row, 7));
-            second = second + cellValue(at(row, 8));
-            at(row, 9) = money.text();
-            at(row, 10) = second.text();
-            break;
-        case 48:
-            if (at(row, 2) == QStringLiteral("點數")) {
-                second = second + cellValue(at(row, 9));
-                at(row, 11) = QStringLiteral("0");
-                at(row, 12) = second.text();
-            } else {
-                money = money + cellValue(at(row, 9));
-                at(row, 11) = money.text();
-                at(row, 12) = QStringLiteral("0");
-            }
-            break;
-        default:
-            return;
-        }
-    }
+    RunningTotals totals(number);
+    for (QStringList &row : rows)
+        totals.apply(row);
 }
 
 QString startLine(const QString &title)
@@ -1181,11 +1216,48 @@ QString countLine(qint64 rows)
 
 namespace {
 
-HtmlReport reportPage(const QString &title, const QList<QStringList> &grid)
+// The page's title and the head of its table.
+void pageTop(HtmlReport &page, const QString &title)
 {
-    HtmlReport page(title);
     page.paragraph(QStringLiteral("◎ ") + title + QStringLiteral(" ◎"));
     page.beginTable(QStringLiteral("summary"));
+}
+
+SavedPage failedPage(const QString &fileName, const QString &error)
+{
+    SavedPage out;
+    out.result = PostingResult::failure(QStringLiteral("報表網頁 %1 無法寫入:%2").arg(fileName, error));
+    return out;
+}
+
+SavedPage stoppedPage()
+{
+    SavedPage out;
+    out.result = PostingResult::refusal(BackgroundJob::kStopped);
+    return out;
+}
+
+// The page's end and the file put in place, unless the job was stopped
+// first (after this no stop is taken).
+SavedPage finishPage(HtmlReport &page, HtmlPageFile &file, const QString &fileName, qint64 rows, BackgroundJob *job)
+{
+    page.endTable();
+    if (job && !job->finishing())
+        return stoppedPage();
+    SavedPage out;
+    QString error;
+    if (!file.commit(&error, &out.path))
+        return failedPage(fileName, error);
+    out.result = PostingResult::success({}, rows);
+    return out;
+}
+
+}  // namespace
+
+QString pageHtml(const QString &title, const QList<QStringList> &grid)
+{
+    HtmlReport page(title);
+    pageTop(page, title);
     for (qsizetype r = 0; r < grid.size(); ++r) {
         if (r == 0)
             page.headerRow(grid.at(r));
@@ -1193,14 +1265,7 @@ HtmlReport reportPage(const QString &title, const QList<QStringList> &grid)
             page.row(grid.at(r));
     }
     page.endTable();
-    return page;
-}
-
-}  // namespace
-
-QString pageHtml(const QString &title, const QList<QStringList> &grid)
-{
-    return reportPage(title, grid).html();
+    return page.html();
 }
 
 PostingResult exportPage(const QString &title, const QList<QStringList> &grid, const QString &fileName)
@@ -1213,21 +1278,19 @@ PostingResult exportPage(const QString &title, const QList<QStringList> &grid, c
 
 SavedPage savePage(const QString &title, const QList<QStringList> &grid, const QString &fileName, BackgroundJob *job)
 {
-    SavedPage out;
-    HtmlReport page = reportPage(title, grid);
-    // Written only whole: after this no stop is taken.
-    if (job && !job->finishing()) {
-        out.result = PostingResult::refusal(BackgroundJob::kStopped);
-        return out;
+    HtmlReport page(title);
+    HtmlPageFile file(page, fileName);
+    pageTop(page, title);
+    for (qsizetype r = 0; r < grid.size(); ++r) {
+        if (job && job->stopAsked())
+            return stoppedPage();
+        if (r == 0)
+            page.headerRow(grid.at(r));
+        else
+            page.row(grid.at(r));
+        file.rowAdded();
     }
-    QString error;
-    if (!page.save(fileName, &error, &out.path)) {
-        out.result = PostingResult::failure(QStringLiteral("報表網頁 %1 無法寫入:%2").arg(fileName, error));
-        out.path.clear();
-        return out;
-    }
-    out.result = PostingResult::success({}, grid.size());
-    return out;
+    return finishPage(page, file, fileName, grid.size(), job);
 }
 
 QList<QStringList> gridOf(const Rows &rows)
@@ -1240,13 +1303,51 @@ QList<QStringList> gridOf(const Rows &rows)
 
 SavedPage saveReport(const QString &title, int number, const Query &query, const QString &fileName, BackgroundJob *job)
 {
-    const Rows read = run(number, query, job);
-    if (!read.result) {
+    // Read forward and written as read: a year's lines are never held.
+    ForwardRows rows(query.sql, query.params);
+    auto failed = [&] {
         SavedPage out;
-        out.result = read.result;
+        out.result = job && job->stopAsked() ? PostingResult::refusal(BackgroundJob::kStopped)
+                                             : PostingResult::failure(rows.error());
         return out;
+    };
+    if (!rows.ok())
+        return failed();
+    QStringList headers = rows.columnNames();
+    QList<bool> amounts;
+    for (const QString &name : std::as_const(headers))
+        amounts << isAmountColumn(query, name);
+    RunningTotals totals(number);
+    std::optional<NewestPurchaseInWords> words;
+    if (number == 46) {
+        words.emplace(headers);
+        words->dropParts(headers);
     }
-    return savePage(title, gridOf(read), fileName, job);
+    HtmlReport page(title);
+    HtmlPageFile file(page, fileName);
+    pageTop(page, title);
+    page.headerRow(QStringList{QString()} + headers);
+    int n = 0;
+    QStringList row;
+    while (rows.next()) {
+        if (job) {
+            if (job->stopAsked())
+                return stoppedPage();
+            if (n % HtmlPageFile::kRowsBetweenWrites == 0)
+                job->progress(n);
+        }
+        row.clear();
+        for (int i = 0; i < amounts.size(); ++i)
+            row << cellText(rows.value(i), amounts.at(i));
+        totals.apply(row);
+        if (words)
+            words->apply(row);
+        page.numberedRow(++n, row);
+        file.rowAdded();
+    }
+    if (!rows.ok())
+        return failed();
+    return finishPage(page, file, fileName, qint64(n) + 1, job);
 }
 
 // ---- favourites -------------------------------------------------------------

@@ -128,9 +128,6 @@ PostingResult changeItem(qint64 rowId, const ItemForm &form, const Item &shown)
     }
     const Dialect &d = shopDb().dialect();
     Transaction tx;
-    if (const QString lock = d.writeLockFirst(kItems.table); !lock.isEmpty())
-        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
-            return PostingResult::failure(r.error);
     const Recordset held = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 庫存 FROM 商品項目 WHERE %1 = ?").arg(kRowId) + d.forUpdate(), {rowId});
     if (!held.ok())

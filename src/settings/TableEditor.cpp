@@ -299,9 +299,6 @@ PostingResult TableEditor::lockUnchanged() const
 {
     const EditorTable *t = table();
     const Dialect &d = shopDb().dialect();
-    if (const QString lock = d.writeLockFirst(t->table); !lock.isEmpty())
-        if (const SqlResult r = MSSQLMod::ExecSql(lock); !r)
-            return PostingResult::failure(errorText(-1, r.error, false));
     const Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t->table, kRowId) + d.forUpdate(), {m_rowId});
     if (!rs.ok())

@@ -166,9 +166,6 @@ PostingResult change(qint64 rowId, const QString &staff, const Form &form, const
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的資料項!!"), NotPicked);
     const Dialect &d = shopDb().dialect();
     Transaction tx;
-    if (const QString lock = d.writeLockFirst(QStringLiteral("應付帳款")); !lock.isEmpty())
-        if (const SqlResult r = ExecSql(lock); !r)
-            return failed(r.error);
     // The row held first, then read as the list reads it, so nothing lands
     // between the comparison and the update.
     Recordset held = OpenSqlRs(
@@ -279,9 +276,6 @@ PostingResult settle(const QString &staff, const QString &supplierCode, const QL
         return read;
     const Dialect &d = shopDb().dialect();
     Transaction tx;
-    if (const QString lock = d.writeLockFirst(QStringLiteral("應付帳款")); !lock.isEmpty())
-        if (const SqlResult r = ExecSql(lock); !r)
-            return failed(r.error);
 
     // The ticked payables as stored now, held, each still open and still the
     // searched supplier's (another station may have moved one to another),

@@ -11,9 +11,12 @@
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
+#include "io/HtmlReport.h"
 #include "io/ShopFolder.h"
+#include "io/TextFiles.h"
 #include "reports/CounterReports.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSemaphore>
 #include <QThread>
@@ -234,6 +237,53 @@ private slots:
         QVERIFY(!stopTaken);
         QVERIFY(saved.result.done());
         QVERIFY(QFile::exists(path));
+    }
+
+    // A report's page is written as its rows are read, into a file put in
+    // place only at the end: a run stopped, or one whose query fails after
+    // thousands of rows were written out, leaves the earlier page as it was
+    // and no part of its own beside it; a whole run replaces it.
+    void streamedPageLeavesTheEarlierOneUnlessWhole_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("stopped") << QStringLiteral("stopped");
+        QTest::newRow("failed part way") << QStringLiteral("failed");
+        QTest::newRow("whole") << QStringLiteral("whole");
+    }
+    void streamedPageLeavesTheEarlierOneUnlessWhole()
+    {
+        QFETCH(QString, ending);
+        const QString path = ShopFolder::file(CounterReports::kPageFile);
+        QVERIFY(TextFiles::write(path, QStringLiteral("earlier")));
+        QVERIFY(HtmlReport::installStyleSheets(ShopFolder::path()));
+        const QStringList before = QDir(ShopFolder::path()).entryList(QDir::Files);
+        // Past 3000 rows the value cannot be made: the statement fails there.
+        const QString failing = shopDb().backend() == Backend::SQLite
+                                    ? QStringLiteral("CASE WHEN n > 3000 THEN abs(n - n - 9223372036854775807 - 1) ELSE n END")
+                                    : QStringLiteral("CASE WHEN n > 3000 THEN 1 / (n - n) ELSE n END");
+        const CounterReports::Query q{
+            QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 5000) "
+                           "SELECT n AS 號, %1 AS 值 FROM c")
+                .arg(ending == QStringLiteral("failed") ? failing : QStringLiteral("n")),
+            {}, {}, {}};
+        BackgroundJob job;
+        CounterReports::SavedPage saved;
+        job.run([&](BackgroundJob &j) {
+            if (ending == QStringLiteral("stopped"))
+                j.stop();
+            saved = CounterReports::saveReport(QStringLiteral("T"), 0, q, CounterReports::kPageFile, &j);
+        });
+        QString text;
+        QVERIFY(TextFiles::read(path, &text));
+        QCOMPARE(QDir(ShopFolder::path()).entryList(QDir::Files), before);
+        if (ending == QStringLiteral("whole")) {
+            QVERIFY2(saved.result.done(), qPrintable(saved.result.message));
+            QVERIFY(text.contains(QStringLiteral("<tr><td>5000</td><td>5000</td><td>5000</td></tr>")));
+            QVERIFY(text.endsWith(QStringLiteral("</html>\n")));
+            return;
+        }
+        QVERIFY(ending == QStringLiteral("stopped") ? saved.result.refused() : saved.result.failed());
+        QCOMPARE(text, QStringLiteral("earlier"));
     }
 };
 

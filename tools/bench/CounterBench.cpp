@@ -288,8 +288,30 @@ QList<Statement> heard;
 // no dearer; a station that runs all day is past them.
 constexpr int kPastCustomPlans = 6;
 
+// The process's peak resident size (VmHWM) in MB, and its reset to what it
+// holds now (Linux: 5 written to clear_refs), so a run's peak is its own:
+// what the program holds before the run plus the most the run itself takes.
+double peakResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 struct Measure {
     double medianMs = 0;
+    double peakMb = 0;            // the most resident of any run (peakResidentMb)
     QList<double> runsMs;         // every timed run, of every round
     QList<Statement> statements;  // of the first round's median run, slowest first
 };
@@ -327,22 +349,26 @@ Measure measure(int runs, const std::function<void(int)> &setup, const std::func
         QList<Statement> statements;
     };
     QList<Run> done;
+    double peakMb = 0;
     const int first = counterRound * (untimed + runs);
     for (int i = first; i < first + untimed + runs; ++i) {
         if (setup)
             setup(i);
         heard.clear();
         setStatementObserver([](const QString &sql, const QVariantList &params, qint64 ns) { heard.append({sql, params, ns}); });
+        resetPeakResident();
         QElapsedTimer clock;
         clock.start();
         op(i);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         setStatementObserver({});
+        peakMb = std::max(peakMb, peakResidentMb());
         if (i >= first + untimed)
             done.append({ms, heard});
     }
     std::sort(done.begin(), done.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
     Measure m;
+    m.peakMb = peakMb;
     for (const Run &r : std::as_const(done))
         m.runsMs.append(r.ms);
     m.medianMs = done[done.size() / 2].ms;
@@ -667,8 +693,9 @@ double targetMs(const QString &op, const QString &backend)
     // A year's shift report shows its first page within the report's
     // budget; the whole of it (some 800,000 lines into two files) runs off
     // the screen's thread with its progress and a stop, the counter live,
-    // held to half a minute.
-    if (op.startsWith(QStringLiteral("shift report")) && op.endsWith(QStringLiteral("the whole run off the screen's thread")))
+    // held to half a minute; so does a listing report's page of a year's lines.
+    if ((op.startsWith(QStringLiteral("shift report")) || op.startsWith(QStringLiteral("report ")))
+        && op.endsWith(QStringLiteral("the whole run off the screen's thread")))
         return 30000;
     if (op.startsWith(QStringLiteral("shift report")) || op.startsWith(QStringLiteral("report ")))
         return sqlite ? 1000 : 2000;
@@ -780,7 +807,10 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
             r.at[key] = m;
         else
             addRuns(r.at[key], m.runsMs);
+        r.at[key].peakMb = std::max(r.at[key].peakMb, m.peakMb);
         out << "  " << op << ": " << QString::number(m.medianMs, 'f', 2) << " ms";
+        if (m.peakMb > 0)
+            out << ", peak " << QString::number(m.peakMb, 'f', 0) << " MB";
         if (counterRound > 0)
             out << " (round " << counterRound + 1 << "; " << QString::number(r.at[key].medianMs, 'f', 2) << " ms over "
                 << r.at[key].runsMs.size() << " runs)";
@@ -1414,7 +1444,9 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         const QString yearAgo = kToday.addYears(-1).toString(Qt::ISODate);
         for (const ReportCase &c : reportCases()) {
             const QString name = QString::fromUtf8(c.name);
-            if (!wanted(name))
+            const QString pageOp = name.section(QLatin1Char(':'), 0, 0)
+                                   + QStringLiteral(": its page SumALL.html, the whole run off the screen's thread");
+            if (!wanted(name) && !(c.keys == Keys::None && wanted(pageOp)))
                 continue;
             const int number = c.number;
             CounterReports::Filters base;
@@ -1472,6 +1504,22 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                            qFatal("report %d lists no rows in the bench's shop (%s %s): nothing of it was timed", number,
                                   qPrintable(f.member), qPrintable(f.book));
                    }));
+            // A paged report's page (檢視報表): every line of the period
+            // written to SumALL.html, once, in a folder of its own.
+            CounterReports::Filters pageFilters = base;
+            if (keys.isEmpty() && !money && CounterReports::prepare(number, pageFilters).query.paged() && wanted(pageOp)) {
+                QTemporaryDir files;
+                const QString shopFolder = ShopFolder::path();
+                ShopFolder::setPath(files.path());
+                record(pageOp, false, measure(1, {}, [&](int) {
+                           CounterReports::Filters f = base;
+                           const CounterReports::Step step = CounterReports::prepare(number, f);
+                           const CounterReports::SavedPage saved = CounterReports::saveReport(step.title, number, step.query);
+                           if (!saved.result)
+                               qFatal("report %d's page: %s", number, qPrintable(saved.result.message));
+                       }, 0));
+                ShopFolder::setPath(shopFolder);
+            }
         }
     }
     // 暢銷統計: the ranking of every category over a day, a year and all
@@ -1952,10 +2000,13 @@ int main(int argc, char **argv)
             << "\n";
     out << "\nMedian of " << o.runs << " runs in ms, a counter action's of its " << o.runs * o.rounds << " runs in "
         << o.rounds << " rounds (database work only; small: "
-        << ShopGenerator::tenthScale().rentals << " rental lines, large: " << ShopGenerator::shopScale().rentals << ")\n\n";
+        << ShopGenerator::tenthScale().rentals << " rental lines, large: " << ShopGenerator::shopScale().rentals
+        << "); peak MB: the process's most resident during the operation's runs at the larger size, what the bench "
+           "held before them included\n\n";
     QStringList header{QStringLiteral("operation")};
     for (const QString &b : o.backends)
-        header << b + QStringLiteral(" small") << b + QStringLiteral(" large") << QStringLiteral("÷");
+        header << b + QStringLiteral(" small") << b + QStringLiteral(" large") << QStringLiteral("÷")
+               << b + QStringLiteral(" peak MB");
     out << "| " << header.join(QStringLiteral(" | ")) << " |\n|" << QStringList(header.size(), QStringLiteral("---")).join(QLatin1Char('|'))
         << "|\n";
     for (const Row &r : std::as_const(rows)) {
@@ -1967,6 +2018,10 @@ int main(int argc, char **argv)
             cells << (s != r.at.end() && l != r.at.end() && s->second.medianMs > 0
                           ? QString::number(l->second.medianMs / s->second.medianMs, 'f', 2)
                           : QStringLiteral("–"));
+            // The larger size's peak, where the run had one measured.
+            const auto peak = l != r.at.end() ? l : s;
+            cells << (peak != r.at.end() && peak->second.peakMb > 0 ? QString::number(peak->second.peakMb, 'f', 0)
+                                                                   : QStringLiteral("–"));
         }
         out << "| " << cells.join(QStringLiteral(" | ")) << " |\n";
     }
