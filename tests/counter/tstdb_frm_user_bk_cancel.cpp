@@ -102,6 +102,9 @@ private slots:
     }
     void cleanup()
     {
+        // A person's next key comes after the event loop turned: a message
+        // is shown again then (the counter shows one reason once a turn).
+        QCoreApplication::processEvents();
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
         ReturnNotice::clearScript();
