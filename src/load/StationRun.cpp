@@ -13,6 +13,7 @@
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
 #include "counter/PreOrders.h"
+#include "counter/TemporaryReturn.h"
 #include "counter/CartAdjust.h"
 #include "core/Msg.h"
 #include "counter/MemberSignIn.h"
@@ -150,6 +151,9 @@ public:
         if (!walkIn && rng.bounded(3u) == 0)
             adjustCart();
         checkout();
+        // One cycle in six takes a line of the card rented today back (臨時退書).
+        if (rng.bounded(6u) == 0)
+            takeBackOne();
         if (rng.bounded(6u) == 0)
             buyMembership();
         if (rng.bounded(5u) == 0)
@@ -789,6 +793,40 @@ private:
             o.journal(QStringLiteral("T %1 %2 %3").arg(Clock::todayText()).arg(serial.value_or(-1)).arg(token));
     }
 
+    // The temporary return (F5) of one of the card's lines rented today, the
+    // station's own or another's (which may take it back first): a zero-rent
+    // member or an in-shop reader is handed the refund in cash, a points or
+    // monthly member gets points or the book back. A deposit payer's lines,
+    // whose rent may be owed, are left alone.
+    void takeBackOne()
+    {
+        if (session.Member.depositPayer)
+            return;
+        Clock::set(checkoutAt);
+        QString error;
+        const std::optional<QList<TemporaryReturn::Line>> open =
+            TemporaryReturn::openLinesOfCard(session.Member.card, &error);
+        if (!open) {
+            fail(QStringLiteral("temporary return"), error);
+            return;
+        }
+        const QString memberClass = session.Member.className();
+        for (const TemporaryReturn::Line &line : *open) {
+            if (!TemporaryReturn::takesBack(line, checkoutAt.date()))
+                continue;
+            Transaction tx;
+            const TemporaryReturn::TakenBack t = TemporaryReturn::takeBack(line, memberClass, staffOf(o.cashId), checkoutAt);
+            const bool inCash = memberClass == TemporaryReturn::kZeroRentClass || memberClass == QStringLiteral("內閱");
+            if (t.result.refused())
+                ++totals.closedElsewhere;
+            else if (!t.result)
+                fail(QStringLiteral("temporary return ") + line.code, t.result.message);
+            else if (keep(tx, QStringLiteral("temporary return"), inCash ? -t.refund : Money(), checkoutAt.date()))
+                ++totals.takenBack;
+            return;
+        }
+    }
+
     void returnSome()
     {
         // Some come back on time, some days late.
@@ -917,12 +955,12 @@ QString Totals::summary() const
                           "booth bills %18 (booth taken or changed elsewhere first %19), booth people, hours and "
                           "drinks added %20 (session gone or changed first %21), arrears windows saved %22 (changed "
                           "elsewhere first %23), pre-orders %24 (paid up, lowered or deleted %25), expenses, plan fees "
-                          "and condition sales %26, errors %27, outages %28")
+                          "and condition sales %26, temporary returns %27, errors %28, outages %29")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
         .arg(boothBills).arg(boothsRefused).arg(boothEdits).arg(boothEditsRefused).arg(windowSaves).arg(windowsRefused)
-        .arg(preOrders).arg(preOrderPayments).arg(otherPostings).arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
+        .arg(preOrders).arg(preOrderPayments).arg(otherPostings).arg(takenBack).arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 
 QString staffOf(const QString &cashId) { return QStringLiteral("load") + cashId; }
