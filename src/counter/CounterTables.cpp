@@ -158,6 +158,18 @@ const SchemaRegistration registration([] {
         .integer(QStringLiteral("預購"), 0).integer(QStringLiteral("金額"), 0).text(QStringLiteral("備註"));
     preOrderDeposits.index({QStringLiteral("日期")}).index({QStringLiteral("卡號")}).index({QStringLiteral("預購")});
     Schema::add(preOrderDeposits);
+    // What a temporary return took off the takings, on the day and under the
+    // staff of the take-back: the rent the line carried into the takings (a
+    // zero-rent line's less its part moved to the debt), with the line's
+    // rental day. The line itself keeps counting on its rental day, so a day
+    // already registered keeps its figure; a refund below the rent adds its
+    // kept part back through 租書折扣 (書況 "1") on the same day.
+    TableDef takenBack{QStringLiteral("臨時退書記錄")};
+    takenBack.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
+        .text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), 13).date(QStringLiteral("租書日期"))
+        .money(QStringLiteral("租金"), 0);
+    takenBack.index({QStringLiteral("日期")}).index({QStringLiteral("卡號")});
+    Schema::add(takenBack);
 
     // The money logs of a checkout, only ever appended to. Rents and discounts
     // are in the member's unit (元, or points), money columns like the rental

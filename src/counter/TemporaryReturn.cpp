@@ -148,6 +148,18 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
         out.result = failed(twin);
         return out;
     }
+    // The rent the line brought into the takings leaves them today, under
+    // this staff: the line's own day keeps what it counted.
+    const SqlResult dated = MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO 臨時退書記錄 (員工, 日期, 卡號, 會員類別, 國際書碼, 租書日期, 租金) "
+                       "SELECT ?, ?, 卡號, 會員類別, 國際書碼, 日期, COALESCE(租金, 0) - CASE WHEN 會員類別 = '零租' "
+                       "THEN COALESCE(轉欠, 0) ELSE 0 END FROM %1 WHERE rid = ? AND 會員類別 IN ('零租', '內閱')")
+            .arg(line.table),
+        {staff, stamp, line.rid});
+    if (!dated) {
+        out.result = failed(dated);
+        return out;
+    }
     if (rate != 100) {
         const SqlResult logged = MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) "

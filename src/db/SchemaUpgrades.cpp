@@ -140,6 +140,7 @@ const QList<Step> &steps()
         {4, QStringLiteral("會員餘額保留小數"), balancesInHundredths},
         {5, QStringLiteral("計時記錄的時間與分鐘"), timedReadingTimes},
         {6, QStringLiteral("預購訂金逐筆記錄"), preOrderDeposits},
+        {7, QStringLiteral("臨時退書逐筆記錄"), temporaryReturns},
     };
     return all;
 }
@@ -243,6 +244,32 @@ bool preOrderDeposits(ShopDb &db, QString *error)
         "SELECT 員工, 日期, 卡號, %1, 訂金, '收訂金' FROM 預購記錄 WHERE 取書 = 'N' ORDER BY %1")
                                     .arg(kRowId));
     return r ? true : fail(error, QStringLiteral("預購訂金記錄: ") + r.error);
+}
+
+bool temporaryReturns(ShopDb &db, QString *error)
+{
+    const QStringList existing = db.connection().tables(QSql::Tables);
+    QString why;
+    if (!db.ensureRegisteredTable(QStringLiteral("臨時退書記錄"), &why))
+        return fail(error, why);
+    // Each line taken back so far left the takings of its own rental day:
+    // one row on that day, under the line's staff, keeps every day as it was.
+    for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")}) {
+        if (!hasTable(existing, table))
+            continue;
+        const bool toDebt = db.connection().record(table).indexOf(QStringLiteral("轉欠")) >= 0;
+        const SqlResult r = db.exec(
+            QStringLiteral("INSERT INTO 臨時退書記錄 (員工, 日期, 卡號, 會員類別, 國際書碼, 租書日期, 租金) "
+                           "SELECT 員工, 日期 || ' 00:00:00', 卡號, 會員類別, 國際書碼, 日期, "
+                           "COALESCE(租金, 0)%1 FROM %2 WHERE 租況 = '已退' AND 會員類別 IN ('零租', '內閱') "
+                           "AND 日期 IS NOT NULL ORDER BY %3")
+                .arg(toDebt ? QStringLiteral(" - CASE WHEN 會員類別 = '零租' THEN COALESCE(轉欠, 0) ELSE 0 END")
+                            : QString(),
+                     table, kRowId));
+        if (!r)
+            return fail(error, table + QStringLiteral(": ") + r.error);
+    }
+    return true;
 }
 
 QList<QPair<QString, QStringList>> wholeColumnsOfVersion3()

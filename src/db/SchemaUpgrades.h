@@ -77,4 +77,10 @@ bool timedReadingTimes(ShopDb &db, QString *error);
 // shift report's pre-order lines) it had.
 bool preOrderDeposits(ShopDb &db, QString *error);
 
+// Step 7: what a temporary return takes off the takings is a dated row of its
+// own (臨時退書記錄) and a line taken back keeps counting on its rental day;
+// every line taken back before gets one row dated and staffed as the line,
+// so each day keeps the takings it had.
+bool temporaryReturns(ShopDb &db, QString *error);
+
 }  // namespace SchemaUpgrades

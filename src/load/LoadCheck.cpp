@@ -289,7 +289,11 @@ Figures readFigures(QString *error)
         checkouts[card].insert(id);
         perDay[day].insert(id);
         QMap<QString, qint64> &r = recorded[card];
-        const qint64 rent = hundredths(lines, QStringLiteral("租金"));
+        // A line taken back the day it was rented charged nothing it kept:
+        // the part kept at a rate is its 租書折扣 row (書況 "1"), below.
+        const qint64 rent = lines.text(QStringLiteral("租況")) == QStringLiteral("已退")
+                                ? 0
+                                : hundredths(lines, QStringLiteral("租金"));
         const qint64 fee = hundredths(lines, QStringLiteral("扣金"));
         if (points)
             r[QStringLiteral("點數")] -= rent;

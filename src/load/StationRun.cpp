@@ -13,6 +13,7 @@
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
 #include "counter/PreOrders.h"
+#include "counter/TemporaryReturn.h"
 #include "counter/CartAdjust.h"
 #include "core/Msg.h"
 #include "counter/MemberSignIn.h"
@@ -154,6 +155,9 @@ public:
         if (!walkIn && rng.bounded(3u) == 0)
             adjustCart();
         checkout();
+        // One cycle in six takes a line of the card rented today back (臨時退書).
+        if (rng.bounded(6u) == 0)
+            takeBackOne();
         if (rng.bounded(6u) == 0)
             buyMembership();
         if (rng.bounded(5u) == 0)
@@ -1013,6 +1017,40 @@ private:
             o.journal(QStringLiteral("T %1 %2 %3").arg(Clock::todayText()).arg(serial.value_or(-1)).arg(token));
     }
 
+    // The temporary return (F5) of one of the card's lines rented today, the
+    // station's own or another's (which may take it back first): a zero-rent
+    // member or an in-shop reader is handed the refund in cash, a points or
+    // monthly member gets points or the book back. A deposit payer's lines,
+    // whose rent may be owed, are left alone.
+    void takeBackOne()
+    {
+        if (session.Member.depositPayer)
+            return;
+        Clock::set(checkoutAt);
+        QString error;
+        const std::optional<QList<TemporaryReturn::Line>> open =
+            TemporaryReturn::openLinesOfCard(session.Member.card, &error);
+        if (!open) {
+            fail(QStringLiteral("temporary return"), error);
+            return;
+        }
+        const QString memberClass = session.Member.className();
+        for (const TemporaryReturn::Line &line : *open) {
+            if (!TemporaryReturn::takesBack(line, checkoutAt.date()))
+                continue;
+            Transaction tx;
+            const TemporaryReturn::TakenBack t = TemporaryReturn::takeBack(line, memberClass, staffOf(o.cashId), checkoutAt);
+            const bool inCash = memberClass == TemporaryReturn::kZeroRentClass || memberClass == QStringLiteral("內閱");
+            if (t.result.refused())
+                ++totals.closedElsewhere;
+            else if (!t.result)
+                fail(QStringLiteral("temporary return ") + line.code, t.result.message);
+            else if (keep(tx, QStringLiteral("temporary return"), inCash ? -t.refund : Money(), checkoutAt.date()))
+                ++totals.takenBack;
+            return;
+        }
+    }
+
     void returnSome()
     {
         // Some come back on time, some days late.
@@ -1143,13 +1181,13 @@ QString Totals::summary() const
                           "elsewhere first %23), desk renewals %24 (renewed or taken back elsewhere first %25), "
                           "booth bills priced again %26, settlements %27 (payables edited or settled elsewhere "
                           "first %28), pre-orders %29 (paid up, lowered or deleted %30), expenses, plan fees "
-                          "and condition sales %31, errors %32, outages %33")
+                          "and condition sales %31, temporary returns %32, errors %33, outages %34")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
         .arg(boothBills).arg(boothsRefused).arg(boothEdits).arg(boothEditsRefused).arg(windowSaves).arg(windowsRefused)
         .arg(renewals).arg(renewalsRefused).arg(boothsRepriced).arg(settlements).arg(settlementsRefused)
-        .arg(preOrders).arg(preOrderPayments).arg(otherPostings)
+        .arg(preOrders).arg(preOrderPayments).arg(otherPostings).arg(takenBack)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 

@@ -2,7 +2,8 @@
 // One counter station driven without a screen, as the load and fault runs use
 // it: each cycle signs a member in (or serves the walk-in reader), scans one
 // to four books into the station's cart, to take out or read in the shop,
-// checks them out with a receipt, and returns some of the member's open
+// checks them out with a receipt, one cycle in six takes a line of the card
+// rented today back at its rate (the temporary return), and returns some of the member's open
 // books at the desk or from the book box, a few of them late (the clock is
 // moved), so overdue fees post; some cycles then take a repayment of the
 // member's arrears, or a deposit at another member (taken, or part or all
@@ -74,6 +75,7 @@ struct Totals {
     qint64 settlements = 0, settlementsRefused = 0;  // payables settled; edited or settled elsewhere first
     qint64 preOrders = 0, preOrderPayments = 0;    // pre-orders taken with a deposit; paid up, lowered or deleted later
     qint64 otherPostings = 0;                      // expenses, plan fees, titles sold by their condition record
+    qint64 takenBack = 0;                          // lines taken back the day they were rented (臨時退書)
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

@@ -4,8 +4,11 @@
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
+#include "reports/CashRegister.h"
+#include "reports/MoneyReport.h"
 
 #include <QSqlDatabase>
+#include <algorithm>
 
 namespace DatabaseAdmin {
 
@@ -141,6 +144,31 @@ QString clearQuestion(const QList<int> &numbers, const QList<qint64> &counts)
     }
     lines << QStringLiteral("清空後無法復原!!");
     return lines.join(QStringLiteral("\r\n"));
+}
+
+std::optional<QList<QDate>> registeredDaysMoved(const QList<int> &numbers, QString *error)
+{
+    const QStringList read = MoneyReport::takingsTables();
+    const QStringList existing = shopDb().connection().tables(QSql::Tables);
+    QList<QDate> days;
+    for (int n : numbers) {
+        const Entry *e = entry(n);
+        if (!e || !read.contains(e->table) || !existing.contains(e->table, Qt::CaseInsensitive))
+            continue;
+        const QString sql = QStringLiteral("SELECT DISTINCT SUBSTR(日期, 1, 10) AS 日 FROM %1 WHERE 日期 IS NOT NULL%2")
+                                .arg(e->table, e->condition.isEmpty() ? QString() : QStringLiteral(" AND (") + e->condition + QLatin1Char(')'));
+        const Recordset rs = MSSQLMod::OpenSqlRs(sql);
+        if (!rs.ok()) {
+            if (error)
+                *error = e->label + QStringLiteral(": ") + rs.error();
+            return std::nullopt;
+        }
+        for (const QVariantList &row : rs.rows())
+            if (const QDate d = QDate::fromString(row.value(0).toString(), Qt::ISODate); d.isValid() && !days.contains(d))
+                days << d;
+    }
+    std::sort(days.begin(), days.end());
+    return CashRegister::registeredAmong(days, error);
 }
 
 PostingResult clearEntries(const QList<int> &numbers)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace DatabaseAdmin {
 
@@ -37,6 +38,12 @@ Counts countAll();
 
 // The question asked before emptying: each chosen entry with its count.
 QString clearQuestion(const QList<int> &numbers, const QList<qint64> &counts);
+
+// The registered days (交班統計) whose 營收金額 emptying the chosen entries
+// would move: the days of the rows of the chosen tables the takings read.
+// nullopt, with the error, when they could not be read; the question then
+// names them (CashRegister::registeredDaysWarning).
+std::optional<QList<QDate>> registeredDaysMoved(const QList<int> &numbers, QString *error = nullptr);
 
 // Empties the chosen entries in one transaction: all of them or none. A
 // table the database does not have has nothing to empty and is passed over.

@@ -6,6 +6,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "maintenance/DatabaseAdmin.h"
+#include "reports/CashRegister.h"
 #include "settings/RuleEditorParts.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
@@ -259,8 +260,16 @@ void Frm_db_admin::ClearTickedTables()
         Msg::show(QStringLiteral("尚未勾選資料表,無需進行〔記錄歸零〕動作"), Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    if (Msg::show(DatabaseAdmin::clearQuestion(numbers, m_counts), Msg::Warning, QStringLiteral("資料歸零"), Msg::YesNo,
-                  this) != Msg::AnsYes)
+    QString why;
+    const std::optional<QList<QDate>> registered = DatabaseAdmin::registeredDaysMoved(numbers, &why);
+    if (!registered) {
+        Msg::show(QStringLiteral("交班統計登記日期讀取失敗:") + why, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+        return;
+    }
+    QString question = DatabaseAdmin::clearQuestion(numbers, m_counts);
+    if (const QString warning = CashRegister::registeredDaysWarning(*registered); !warning.isEmpty())
+        question += QStringLiteral("\r\n") + warning;
+    if (Msg::show(question, Msg::Warning, QStringLiteral("資料歸零"), Msg::YesNo, this) != Msg::AnsYes)
         return;
     setBusy(true);
     const PostingResult r = DatabaseAdmin::clearEntries(numbers);

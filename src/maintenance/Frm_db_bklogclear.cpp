@@ -1,6 +1,7 @@
 #include "maintenance/Frm_db_bklogclear.h"
 
 #include "core/Msg.h"
+#include "reports/CashRegister.h"
 #include "settings/RuleEditorParts.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
@@ -100,9 +101,15 @@ void Frm_db_bklogclear::DeleteTickedYears()
         Msg::show(HistoryPurge::nothingTicked(), Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    if (Msg::show(HistoryPurge::question(int(ticked.size()), records), Msg::NoIcon, QStringLiteral("年份歷史已還租書記錄"),
-                  Msg::YesNo, this)
-        != Msg::AnsYes)
+    QString why;
+    const std::optional<QList<QDate>> registered = HistoryPurge::registeredDays(ticked, &why);
+    if (!registered) {
+        Msg::show(QStringLiteral("交班統計登記日期讀取失敗:") + why, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+        return;
+    }
+    const QString question = HistoryPurge::question(int(ticked.size()), records)
+                             + CashRegister::registeredDaysWarning(*registered);
+    if (Msg::show(question, Msg::NoIcon, QStringLiteral("年份歷史已還租書記錄"), Msg::YesNo, this) != Msg::AnsYes)
         return;
     m_busy = true;
     for (QPushButton *b : CMDButt)

@@ -3,8 +3,10 @@
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
+#include "reports/CashRegister.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace HistoryPurge {
 
@@ -43,6 +45,31 @@ QString yearCondition(const Year &y, QVariantList &params)
     return where;
 }
 }  // namespace
+
+std::optional<QList<QDate>> registeredDays(const QList<Year> &years, QString *error)
+{
+    QList<QDate> days;
+    for (const Year &y : years) {
+        if (y.undated)
+            continue;  // no day to have been registered
+        QVariantList params;
+        const Recordset rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT DISTINCT 日期 FROM 外租內閱歷史 WHERE %1 AND 會員類別 IN ('零租', '內閱') "
+                           "AND COALESCE(租金, 0) <> 0")
+                .arg(yearCondition(y, params)),
+            params);
+        if (!rs.ok()) {
+            if (error)
+                *error = rs.error();
+            return std::nullopt;
+        }
+        for (const QVariantList &row : rs.rows())
+            if (const QDate d = QDate::fromString(row.value(0).toString(), Qt::ISODate); d.isValid())
+                days << d;
+    }
+    std::sort(days.begin(), days.end());
+    return CashRegister::registeredAmong(days, error);
+}
 
 void setBatchSize(int rows)
 {

@@ -6,7 +6,9 @@
 #include "db/PostingResult.h"
 
 #include <QList>
+#include <QDate>
 #include <QString>
+#include <optional>
 
 namespace HistoryPurge {
 
@@ -26,6 +28,12 @@ QString totalText(qint64 total);  // "合計歷史已還租書記錄共:N筆"
 QString nothingTicked();
 QString question(int ticked, qint64 records);
 QString done();
+
+// The registered days (交班統計) among the days of the years' returned lines
+// whose rent the takings count (zero-rent and in-shop lines): deleting them
+// would move those days' 營收金額, so the question names them. nullopt,
+// with the error, when they could not be read.
+std::optional<QList<QDate>> registeredDays(const QList<Year> &years, QString *error = nullptr);
 
 // Deletes the returned lines of each year, in batches (each batch commits on
 // its own so other stations' postings never wait long). count: the lines

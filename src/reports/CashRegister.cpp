@@ -8,6 +8,7 @@
 #include "db/Recordset.h"
 #include "db/ShopDb.h"
 
+#include <QSet>
 #include <optional>
 
 namespace CashRegister {
@@ -97,6 +98,44 @@ QStringList headers()
     return {QStringLiteral("員工"), QStringLiteral("日期"),     QStringLiteral("零用金"),
             QStringLiteral("支出"), QStringLiteral("差額"),     QStringLiteral("電腦營收"),
             QStringLiteral("實際營收"), QStringLiteral("備註")};
+}
+
+std::optional<QList<QDate>> registeredAmong(const QList<QDate> &days, QString *error)
+{
+    QSet<QString> wanted;
+    for (const QDate &d : days)
+        if (d.isValid())
+            wanted.insert(Clock::dateText(d));
+    QList<QDate> out;
+    if (wanted.isEmpty())
+        return out;
+    // The registrations are one row per staff and shift: few beside the days.
+    const Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT DISTINCT SUBSTR(日期, 1, 10) AS 日 FROM 每日銀收記錄 WHERE 日期 IS NOT NULL ORDER BY 1"));
+    if (!rs.ok()) {
+        if (error)
+            *error = rs.error();
+        return std::nullopt;
+    }
+    for (const QVariantList &row : rs.rows())
+        if (wanted.contains(row.value(0).toString()))
+            out << QDate::fromString(row.value(0).toString(), Qt::ISODate);
+    return out;
+}
+
+QString registeredDaysWarning(const QList<QDate> &days)
+{
+    if (days.isEmpty())
+        return {};
+    constexpr int kNamed = 10;
+    QStringList named;
+    for (int i = 0; i < days.size() && i < kNamed; ++i)
+        named << Clock::dateText(days.at(i));
+    QString text = QStringLiteral("注意:下列日期的營收已在交班統計登記,執行後該日的營收金額將與登記的電腦營收不符:\r\n")
+                   + named.join(QStringLiteral("、"));
+    if (days.size() > kNamed)
+        text += QStringLiteral(" 等共") + QString::number(days.size()) + QStringLiteral("天");
+    return text;
 }
 
 Records list(const ShiftReport::Filter &filter)

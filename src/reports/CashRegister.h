@@ -60,6 +60,13 @@ PostingResult registerCash(const Entry &entry, const std::optional<Computed> &co
 // refused with registeredRefusal(day).
 std::optional<bool> registeredOn(const QString &staff, const QDate &day, QString *error = nullptr);
 QString registeredRefusal(const QDate &day);
+// The days among those given that have a registration (any staff); nullopt,
+// with the error, when they could not be read.
+std::optional<QList<QDate>> registeredAmong(const QList<QDate> &days, QString *error = nullptr);
+// The warning an upkeep tool adds to its question when what it deletes
+// would move the 營收金額 of registered days: the days named (the first
+// few, then how many), empty for none.
+QString registeredDaysWarning(const QList<QDate> &days);
 
 // The registrations of the shift window's staff and range (by the day of
 // 日期, both bounds in), staff by name, the newest first within each, with

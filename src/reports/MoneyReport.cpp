@@ -56,14 +56,19 @@ const QList<Source> &sources()
         s << one("購點記錄", Points, "購買金額");
         s << one("購包記錄", Months, "購買金額");
         // Both rental tables: the zero-rent and the in-shop reading rents in
-        // one reading; a line taken back (已退) is no rent kept, and the part
-        // of a rent moved to the debt (轉欠) counts when repaid.
+        // one reading, by the rental day (a line taken back too: what it took
+        // leaves on the take-back's day, below); the part of a rent moved to
+        // the debt (轉欠) counts when repaid.
         s << Source{QStringLiteral("外租內閱"), QStringLiteral("%1"), day, false,
-                    QStringLiteral("會員類別 IN ('零租', '內閱') AND COALESCE(租況, '') <> '已退'"),
+                    QStringLiteral("會員類別 IN ('零租', '內閱')"),
                     {{ZeroRent, QStringLiteral("SUM(CASE WHEN 會員類別 = '零租' THEN 租金 - COALESCE(轉欠, 0) END)"),
                       QStringLiteral("租金")},
                      {Reading, QStringLiteral("SUM(CASE WHEN 會員類別 = '內閱' THEN 租金 END)"), QStringLiteral("租金")}},
                     true};
+        // The rents temporary returns took off, by the take-back's day.
+        s << Source{QStringLiteral("臨時退書記錄"), QStringLiteral("臨時退書記錄"), day, true, {},
+                    {{ZeroRent, QStringLiteral("SUM(CASE WHEN 會員類別 = '零租' THEN 租金 END)"), QStringLiteral("租金"), -1},
+                     {Reading, QStringLiteral("SUM(CASE WHEN 會員類別 = '內閱' THEN 租金 END)"), QStringLiteral("租金"), -1}}};
         // A renewal moved to the debt counts when repaid, through 租欠還金.
         s << one("續租記錄", ZeroRent, "租金", QStringLiteral("類別 = '零租' AND (轉欠 IS NULL OR 轉欠 = 0)"));
         s << one("押金記錄", Deposits, "押金");
@@ -172,6 +177,16 @@ Money takings(const Amounts &a)
     for (int c = 0; c < ColumnCount; ++c)
         terms[size_t(termOf(c))] += a[size_t(c)];
     return Takings::total(terms);
+}
+
+QStringList takingsTables()
+{
+    QStringList out;
+    for (const Source &s : sources())
+        for (const QString &t : tablesOf(s))
+            if (!out.contains(t))
+                out << t;
+    return out;
 }
 
 QList<Period> periods(Unit unit, const QDate &a, const QDate &b)

@@ -49,6 +49,9 @@ Takings::Term termOf(int column);
 bool subtracted(int column);
 // The row's takings: the shop's one takings sum over the columns.
 Money takings(const Amounts &a);
+// The tables the takings read (each by its 日期), so an upkeep tool can tell
+// which registered days a deletion would move.
+QStringList takingsTables();
 
 struct Period {
     QDate first, last;

@@ -350,10 +350,17 @@ QList<SectionDef> buildFirstHalf()
             rentalColumns({QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"),
                            QStringLiteral("會員類別"), QStringLiteral("書名"), QStringLiteral("書籍類別"),
                            QStringLiteral("集數"), QStringLiteral("租金"), QStringLiteral("折數"),
-                           QStringLiteral("動作"), QStringLiteral("還書日期")}),
+                           QStringLiteral("動作"), QStringLiteral("還書日期"), QStringLiteral("轉欠")}),
             QStringLiteral("租況 = '已退'"), QStringLiteral("會員類別 ASC, 卡號 ASC, 日期 DESC"));
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += Money::whole(1);
+            // The rent the line took stays on its rental day; the take-back
+            // takes it off on its own day (the section below).
+            const QString cls = r.text(QStringLiteral("會員類別"));
+            if (cls == QStringLiteral("零租"))
+                sum[4] += r.money(QStringLiteral("租金")) - r.money(QStringLiteral("轉欠"));
+            else if (cls == QStringLiteral("內閱"))
+                sum[5] += r.money(QStringLiteral("租金"));
             const Refund refund = temporaryReturnRefund(r.money(QStringLiteral("租金")), r.value(QStringLiteral("折數")),
                                                         r.text(QStringLiteral("動作")));
             sum[2] = refund.amount;
@@ -379,7 +386,45 @@ QList<SectionDef> buildFirstHalf()
         s.totalLines = [](const Sums &sum) { return one(QStringLiteral("　臨時退書合計：") + t(sum[0]) + QStringLiteral("本")); };
         s.totalsCell = [](const Sums &sum) { return QStringLiteral("臨時退書合計：") + t(sum[1]) + QStringLiteral("元"); };
         s.totalsSpan = 9;
-        s.setBoxes = [](const Sums &sum, Boxes &box) { box[7] = sum[0]; };
+        s.setBoxes = [](const Sums &sum, Boxes &box) {
+            box[7] = sum[0];
+            box[2] += sum[4];
+            box[28] += sum[5];
+        };
+        table << s;
+    }
+
+    // 7b: the rents temporary returns took off the takings, by the day and
+    // staff of the take-back.
+    {
+        SectionDef s;
+        s.title = QStringLiteral("臨時退書〔退租金〕記錄");
+        s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"),
+                      QStringLiteral("類別"), QStringLiteral("國際書碼"), QStringLiteral("租書日期"), QStringLiteral("退租金")};
+        s.sql = QStringLiteral("SELECT * FROM 臨時退書記錄 WHERE %W ORDER BY 日期 DESC, rid");
+        s.dateKind = DateKind::DateTime;
+        s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
+            const Money rent = r.money(QStringLiteral("租金"));
+            (r.text(QStringLiteral("會員類別")) == QStringLiteral("內閱") ? sum[1] : sum[0]) += rent;
+            out.lines = one(num(n) % QStringLiteral("　員工：") % r.text(QStringLiteral("員工")) % kSpace %
+                            r.text(QStringLiteral("日期")) % kSpace % r.text(QStringLiteral("卡號")) % QLatin1Char('-') %
+                            r.text(QStringLiteral("會員類別")) % kSpace % r.text(QStringLiteral("國際書碼")) %
+                            QStringLiteral("　租書日期：") % r.text(QStringLiteral("租書日期")) % QStringLiteral("　退租金：") %
+                            t(rent) % QStringLiteral("元"));
+            out.cells = {r.text(QStringLiteral("員工")),     r.text(QStringLiteral("日期")),
+                         r.text(QStringLiteral("卡號")),     r.text(QStringLiteral("會員類別")),
+                         r.text(QStringLiteral("國際書碼")), r.text(QStringLiteral("租書日期")), t(rent)};
+        };
+        s.sameTotals(
+            [](const Sums &sum) {
+                return QStringLiteral("退零租金：") + t(sum[0]) + QStringLiteral("元　/　退內閱金：") + t(sum[1]) +
+                       QStringLiteral("元");
+            },
+            8);
+        s.setBoxes = [](const Sums &sum, Boxes &box) {
+            box[2] -= sum[0];
+            box[28] -= sum[1];
+        };
         table << s;
     }
 

@@ -10,7 +10,9 @@
 // book-condition charge, a renewal or a checkout's rent moved to the member's
 // debt (it counts once, through 租欠還金, when repaid), and a rent paid out of a deposit
 // (the deposit counted as cash when it was taken; the rent taken from it is
-// money the till never saw again). Stock-in, supplier returns and payables
+// money the till never saw again). A line taken back the day it was rented
+// keeps its rent on its rental day; what the take-back gave back comes off
+// on its own day and under its own staff. Stock-in, supplier returns and payables
 // are no takings. Every term reads rows dated when the money moved, never a
 // row's later state, so a day's takings stay as they were registered.
 
@@ -25,9 +27,10 @@ namespace Takings {
 enum Term {
     PointsBought,     // 購點記錄.購買金額
     MonthsBought,     // 購包記錄.購買金額
-    ZeroRent,         // rents of 零租 lines not taken back (租況 not 已退) less their part moved to
-                      // the debt (轉欠), renewals paid at the time
-    Reading,          // rents of 內閱 lines not taken back
+    ZeroRent,         // rents of 零租 lines by their rental day less their part moved to the debt
+                      // (轉欠), renewals paid at the time, less the rents temporary returns took
+                      // off (臨時退書記錄.租金) by the take-back's day
+    Reading,          // rents of 內閱 lines by their rental day less those taken back, by that day
     DepositsTaken,    // 押金記錄.押金
     DepositsReturned, // 退押金記錄.退押金 (taken off)
     DepositRents,     // 零租扣押金記錄.租金, rents paid from a deposit (taken off)

@@ -419,7 +419,10 @@ void Frm_fastedit::InsertRow()
 
 void Frm_fastedit::SaveRow()
 {
-    const PostingResult r = m_editor.save(FieldTexts());
+    const QStringList texts = FieldTexts();
+    if (const QString warning = m_editor.registeredDayWarning(); !warning.isEmpty() && !Msg::ask(warning, QString(), this))
+        return;
+    const PostingResult r = m_editor.save(texts);
     Progress(50);
     ShowOutcome(r);
 }
@@ -447,6 +450,8 @@ void Frm_fastedit::DeleteRow()
     HideEditor();
     const QString question = m_editor.deleteQuestion();
     if (!question.isEmpty() && !Msg::ask(question, QString(), this))
+        return;
+    if (const QString warning = m_editor.registeredDayWarning(); !warning.isEmpty() && !Msg::ask(warning, QString(), this))
         return;
     Progress(1);
     const PostingResult r = m_editor.remove();

@@ -12,6 +12,8 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "members/MemberRecords.h"
+#include "reports/CashRegister.h"
+#include "reports/MoneyReport.h"
 
 #include <limits>
 
@@ -384,6 +386,21 @@ QString TableEditor::deleteQuestion() const
             shown << m_fields.at(i).text;
     }
     return QStringLiteral("確定要刪除〔%1〕第 %2 筆資料:%3 ?").arg(t->title).arg(m_pointer).arg(shown.join(QLatin1Char(' ')));
+}
+
+QString TableEditor::registeredDayWarning() const
+{
+    const EditorTable *t = table();
+    if (!t || m_pointer == 0 || m_rowId < 0 || !MoneyReport::takingsTables().contains(t->table))
+        return {};
+    const Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 日期 FROM %1 WHERE rid = ?").arg(t->table), {m_rowId});
+    if (!rs.ok() || rs.isEOF())
+        return {};
+    const QDate day = StoredDate::day(rs.value(QStringLiteral("日期")));
+    const std::optional<QList<QDate>> registered = CashRegister::registeredAmong({day});
+    if (!registered || registered->isEmpty())
+        return {};
+    return CashRegister::registeredDaysWarning(*registered) + QStringLiteral("\r\n仍要執行?");
 }
 
 PostingResult TableEditor::remove()

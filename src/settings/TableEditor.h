@@ -57,6 +57,11 @@ public:
     // 新增, 儲存 and 刪除 from the field grid's value texts (row 1 first).
     PostingResult insert(const QStringList &texts);
     PostingResult save(const QStringList &texts);
+    // The warning before a save or delete of the row shown when its table
+    // feeds the takings and its day is registered in 交班統計: the change
+    // would move that day's 營收金額 ("" otherwise, or when unreadable; the
+    // editor only warns, the owner's raw edit goes on if answered 是).
+    QString registeredDayWarning() const;
     // The question before the delete, naming the row shown ("" when none is).
     QString deleteQuestion() const;
     PostingResult remove();

@@ -527,6 +527,44 @@ private slots:
         QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 預購訂金記錄")).toLongLong(), 2);
     }
+
+    // A database of version 6 took a temporary return's rent off the line's
+    // own rental day: each line taken back (zero-rent and in-shop, in either
+    // rental table) gets one row dated and staffed as the line, its rent less
+    // the part owed, so every day's takings stay; a points line and a line
+    // still out get none.
+    void temporaryReturnsOfVersion6BecomeRows()
+    {
+        openBareDatabase();
+        if (QTest::currentTestFailed())
+            return;
+        createPreviousSchema(6);
+        exec(QStringLiteral("DROP TABLE 臨時退書記錄"));
+        exec(QStringLiteral("INSERT INTO 外租內閱歷史 (員工, 日期, 卡號, 會員類別, 國際書碼, 租況, 租金, 轉欠) VALUES "
+                            "('小美', '2026-05-12', 'Z1', '零租', 'B1', '已退', 1050, 50), "
+                            "('小美', '2026-05-12', 'P1', '點數', 'B2', '已退', 750, 0)"));
+        exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 卡號, 會員類別, 國際書碼, 租況, 租金, 轉欠) VALUES "
+                            "('阿強', '2026-05-13', 'W1', '內閱', 'B3', '已退', 500, 0), "
+                            "('阿強', '2026-05-13', 'Z1', '零租', 'B4', '已租', 1050, 0)"));
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        bool fresh = true;
+        QCOMPARE(SchemaUpgrades::storedVersion(shopDb(), &fresh, &error), SchemaUpgrades::latestVersion());
+        const Recordset rows = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 員工, 日期, 卡號, 會員類別, 國際書碼, 租書日期, 租金 FROM 臨時退書記錄 ORDER BY 國際書碼"));
+        QVERIFY2(rows.ok(), qPrintable(rows.error()));
+        QStringList seen;
+        for (const QVariantList &r : rows.rows()) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << v.toString();
+            seen << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("小美|2026-05-12 00:00:00|Z1|零租|B1|2026-05-12|1000"),
+                                    QStringLiteral("阿強|2026-05-13 00:00:00|W1|內閱|B3|2026-05-13|500")}));
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 臨時退書記錄")).toLongLong(), 2);
+    }
 };
 
 QTEST_MAIN(TestSchemaUpgrades)

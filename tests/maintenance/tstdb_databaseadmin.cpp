@@ -1,5 +1,7 @@
 // 資料庫管理 without a screen: the three forced returns, the table list and
-// its emptying, and the history purge by year, on both backends.
+// its emptying, and the history purge by year, on both backends; the
+// questions of the emptying and the purge name the days registered in the
+// shift accounts whose 營收金額 they would move.
 #include "TestShop.h"
 #include "RefusingTrigger.h"
 #include "ShopRows.h"
@@ -9,6 +11,7 @@
 #include "db/QueryFacade.h"
 #include "maintenance/DatabaseAdmin.h"
 #include "maintenance/HistoryPurge.h"
+#include "reports/CashRegister.h"
 
 #include <QtTest>
 
@@ -312,6 +315,52 @@ private slots:
         l = HistoryPurge::listYears();
         QCOMPARE(l.years.size(), 1);
         QCOMPARE(l.total, 1);
+    }
+
+    // Registered days (交班統計) on 2022-03-15 and 2023-12-31. The 2022 purge
+    // would take a zero-rent rent off the first; a points line, a line with
+    // no rent and a day not registered move nothing registered. Emptying the
+    // deposits moves the day they were taken; the members table no day.
+    void questionsNameTheRegisteredDaysMoved()
+    {
+        exec(QStringLiteral("INSERT INTO 每日銀收記錄 (員工, 日期, 電腦營收) VALUES ('小美', '2022-03-15 22:00:00', 1050), "
+                            "('小美', '2023-12-31 22:00:00', 5000)"));
+        exec(QStringLiteral("INSERT INTO 外租內閱歷史 (員工, 日期, 卡號, 會員類別, 國際書碼, 租況, 租金) VALUES "
+                            "('小美', '2022-03-15', 'Z1', '零租', 'A', '已還', 1050), "
+                            "('小美', '2022-03-15', 'P1', '點數', 'B', '已還', 750), "
+                            "('小美', '2023-12-31', 'Z1', '零租', 'C', '已還', 0), "
+                            "('小美', '2022-05-15', 'Z1', '內閱', 'D', '已還', 500)"));
+        exec(QStringLiteral("INSERT INTO 押金記錄 (員工, 日期, 卡號, 押金) VALUES ('小美', '2023-12-31', 'Z1', 5000)"));
+        const HistoryPurge::Listing l = HistoryPurge::listYears();
+        QCOMPARE(l.years.size(), 2);
+        QString error;
+        const std::optional<QList<QDate>> purged = HistoryPurge::registeredDays(l.years, &error);
+        QVERIFY2(purged, qPrintable(error));
+        QCOMPARE(*purged, QList<QDate>{QDate(2022, 3, 15)});
+        QCOMPARE(CashRegister::registeredDaysWarning(*purged),
+                 QStringLiteral("注意:下列日期的營收已在交班統計登記,執行後該日的營收金額將與登記的電腦營收不符:\r\n2022-03-15"));
+        QCOMPARE(CashRegister::registeredDaysWarning({}), QString());
+
+        int deposits = 0, members = 0, returned = 0;
+        for (const DatabaseAdmin::Entry &e : DatabaseAdmin::entries()) {
+            if (e.table == QStringLiteral("押金記錄"))
+                deposits = e.number;
+            else if (e.table == QStringLiteral("客戶資料"))
+                members = e.number;
+            else if (e.table == QStringLiteral("外租內閱歷史") && e.condition.contains(QStringLiteral("已還")))
+                returned = e.number;
+        }
+        QVERIFY(deposits && members && returned);
+        const std::optional<QList<QDate>> emptied = DatabaseAdmin::registeredDaysMoved({members, deposits, returned}, &error);
+        QVERIFY2(emptied, qPrintable(error));
+        QCOMPARE(*emptied, (QList<QDate>{QDate(2022, 3, 15), QDate(2023, 12, 31)}));
+        QCOMPARE(DatabaseAdmin::registeredDaysMoved({members}, &error).value_or(QList<QDate>{QDate(1, 1, 1)}), QList<QDate>{});
+
+        // Eleven registered days: ten named, then how many.
+        QList<QDate> many;
+        for (int d = 1; d <= 11; ++d)
+            many << QDate(2022, 1, d);
+        QVERIFY(CashRegister::registeredDaysWarning(many).endsWith(QStringLiteral("2022-01-10 等共11天")));
     }
 
     void failedPurgeIsReported()

@@ -5,9 +5,11 @@
 // deposit and past it (the rest in cash, or owed and repaid the next day),
 // and pre-orders with a deposit paid up and handed over, lowered or deleted
 // on a later day. Each day's 營收金額 (by the staff and all staff), report
-// 41's day and report 53's month equal the drawer. A day registered in the
-// shift accounts keeps its 營收金額 after a later pay-up and hand-over, and
-// an edit of an amount on it is refused.
+// 41's day and report 53's month equal the drawer; a line taken back by the
+// temporary return, in full or at its rate, gives back what the drawer
+// handed out. A day registered in the shift accounts keeps its 營收金額
+// after a later pay-up and hand-over, and after another staff member takes
+// one of its lines back; an edit of an amount on it is refused.
 #include "OtherStation.h"
 #include "ShopRows.h"
 #include "TestShop.h"
@@ -20,6 +22,7 @@
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
 #include "counter/PreOrders.h"
+#include "counter/TemporaryReturn.h"
 #include "members/PurchaseLogs.h"
 #include "reports/CashRegister.h"
 #include "reports/MoneyReport.h"
@@ -117,12 +120,30 @@ ShiftReport::Filter dayFilter(const QDate &day, bool byStaff)
     return f;
 }
 
-Money revenueOf(const QDate &day, bool byStaff = true)
+Money revenueOf(const QDate &day, bool byStaff = true, const QString &staff = kStaff)
 {
-    const ShiftReport::Result r = ShiftReport::run(dayFilter(day, byStaff), kStaff);
+    ShiftReport::Filter f = dayFilter(day, byStaff);
+    f.staff = staff;
+    const ShiftReport::Result r = ShiftReport::run(f, staff);
     if (!r.errors.isEmpty())
         qFatal("shift report: %s", qPrintable(r.errors.join(QLatin1Char('\n'))));
     return r.boxes[12];
+}
+
+// The temporary return of Z1's first open line, on kDay at the time given, by
+// the staff given; the refund it gave.
+Money takeBackFirst(const QTime &at, const QString &staff = kStaff)
+{
+    const QDateTime now(kDay, at);
+    Clock::set(now);
+    const std::optional<QList<TemporaryReturn::Line>> open = TemporaryReturn::openLinesOfCard(QStringLiteral("Z1"));
+    if (!open || open->isEmpty())
+        qFatal("no open line to take back");
+    const TemporaryReturn::TakenBack t =
+        TemporaryReturn::takeBack(open->first(), TemporaryReturn::kZeroRentClass, staff, now);
+    if (!t.result.done())
+        qFatal("temporary return: %s", qPrintable(t.result.message));
+    return t.refund;
 }
 
 // A deposit payer holding the deposit given, and the cart the counter builds for it.
@@ -221,6 +242,18 @@ private slots:
             c.adjusterOff = amount("2.5");
             checkout(c);
         }) << Drawer{"0:0"};
+        // One of the two lines of 10.50 taken back the same day: 10.50 handed back.
+        QTest::newRow("temporary return in full") << Road([] {
+            checkout({});
+            QCOMPARE(takeBackFirst(QTime(16, 0)).text(), QStringLiteral("10.5"));
+        }) << Drawer{"0:10.5"};
+        // At 90 % the cart took 18; the line's 10.50 at 90 % gives back 9 (9.45 cut down).
+        QTest::newRow("temporary return at a rate") << Road([] {
+            Cart c;
+            c.rate = QStringLiteral("90");
+            checkout(c);
+            QCOMPARE(takeBackFirst(QTime(16, 0)).text(), QStringLiteral("9"));
+        }) << Drawer{"0:9"};
         QTest::newRow("deposit pays the cart") << Road([] { checkout(payerCart("30")); }) << Drawer{"0:0"};
         // Deposit 10, rents 21: 11 in cash (是).
         QTest::newRow("past the deposit, the rest in cash") << Road([] {
@@ -363,6 +396,33 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), qint64(2));
         QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), qint64(320));
         QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄 WHERE 預購 = ?"), {other}), qint64(0));
+    }
+
+    // A rated cart checked out and the day registered; later that evening
+    // another staff member takes one of its lines back at the rate. The
+    // registered day keeps its figure; the 9 handed back is the other staff
+    // member's, on the same day; the shop's day is what the drawer holds.
+    void registeredDayStaysAfterATemporaryReturn()
+    {
+        Cart c;
+        c.rate = QStringLiteral("90");
+        checkout(c);
+        QCOMPARE(registerDay().text(), QStringLiteral("18"));
+        const QString other = QStringLiteral("店員乙");
+        QCOMPARE(takeBackFirst(QTime(23, 0), other).text(), QStringLiteral("9"));
+        QCOMPARE(revenueOf(kDay).text(),
+                 Money::fromColumn(value(QStringLiteral("SELECT 電腦營收 FROM 每日銀收記錄 WHERE 員工 = ?"), {kStaff})).text());
+        QCOMPARE(revenueOf(kDay).text(), QStringLiteral("18"));
+        QCOMPARE(revenueOf(kDay, true, other).text(), QStringLiteral("-9"));
+        QCOMPARE(revenueOf(kDay, false).text(), QStringLiteral("9"));
+        const MoneyReport::Report byDay = MoneyReport::build(MoneyReport::Unit::Day, kDay, kDay);
+        QVERIFY2(byDay.result.done(), qPrintable(byDay.result.message));
+        QCOMPARE(byDay.total.text(), QStringLiteral("9"));
+        // The row of the take-back: its staff and day, the rent the line took.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 臨時退書記錄 WHERE 員工 = ? AND 租書日期 = ? AND 租金 = 1050 "
+                                      "AND 日期 LIKE ?"),
+                       {other, Clock::dateText(kDay), Clock::dateText(kDay) + QStringLiteral(" 23:00%")}),
+                 qint64(1));
     }
 
     // Two stations raise one order's deposit at once: the second save waits

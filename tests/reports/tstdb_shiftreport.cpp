@@ -38,6 +38,12 @@ void rental(const QString &table, const QString &staff, const QString &day, cons
              .arg(table),
          {staff, day, state, cls, title, h(rent), h(cut), action, code, plan, rate,
           returned.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(returned)});
+    // A line taken back, as the temporary return writes it: its rent leaves
+    // the takings by a row of the take-back's day (here the line's own).
+    if (state == QStringLiteral("已退") && (cls == QStringLiteral("零租") || cls == QStringLiteral("內閱")))
+        exec(QStringLiteral("INSERT INTO 臨時退書記錄 (員工, 日期, 卡號, 會員類別, 租書日期, 租金) "
+                            "VALUES (?, ?, 'A001', ?, ?, ?)"),
+             {staff, (returned.isEmpty() ? day : returned) + QStringLiteral(" 18:00:00"), cls, day, h(rent)});
 }
 
 Filter dayFilter(bool byStaff = false, const QDate &day = kDay)
@@ -202,6 +208,13 @@ void fillYear()
     // schema step gives an earlier shop's orders.
     exec(QStringLiteral("INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) "
                         "SELECT 員工, 日期, 卡號, rid, 訂金, '收訂金' FROM 預購記錄 WHERE 取書 = 'N' ORDER BY rid"));
+    // The lines taken back, each with its take-back row dated as the line,
+    // as the schema step gives an earlier shop's: every day keeps its figure.
+    for (const QString &table : {QStringLiteral("外租內閱歷史"), QStringLiteral("外租內閱")})
+        exec(QStringLiteral("INSERT INTO 臨時退書記錄 (員工, 日期, 卡號, 會員類別, 國際書碼, 租書日期, 租金) "
+                            "SELECT 員工, 日期 || ' 00:00:00', 卡號, 會員類別, 國際書碼, 日期, COALESCE(租金, 0) FROM %1 "
+                            "WHERE 租況 = '已退' AND 會員類別 IN ('零租', '內閱') AND 日期 IS NOT NULL ORDER BY rid")
+                 .arg(table));
     if (!tx.commit())
         qFatal("the year's rows: %s", qPrintable(shopDb().lastError()));
 }

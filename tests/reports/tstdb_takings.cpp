@@ -104,6 +104,7 @@ private slots:
         // Rent 10 taken back at 50 %: 5 given back, 5 kept.
         QTest::newRow("temporary return at a rate")
             << QStringList{row("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 租金) VALUES ('小美', '2024-02-29', '已退', 'Z1', '零租', 1000)"),
+                           row("INSERT INTO 臨時退書記錄 (員工, 日期, 卡號, 會員類別, 租書日期, 租金) VALUES ('小美', '2024-02-29 16:00:00', 'Z1', '零租', '2024-02-29', 1000)"),
                            row("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES ('小美', '2024-02-29', 'Z1', '零租', 1000, 50, 500, '1')")}
             << "5";
         QTest::newRow("renewal paid") << QStringList{row("INSERT INTO 續租記錄 (員工, 日期, 卡號, 類別, 租金, 轉欠) VALUES ('小美', '2024-02-29', 'Z1', '零租', 1050, 0)")} << "10.5";
@@ -188,6 +189,7 @@ private slots:
             "INSERT INTO 書況記錄 (員工, 日期, 卡號, 收入, 金額) VALUES ('小美', '2024-02-29', 'Z1', 1, 3050)",
             // Rent 10 taken in cash, taken back at 50 %: 5 given back.
             "INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 租金) VALUES ('小美', '2024-02-29', '已退', 'Z1', '零租', 1000)",
+            "INSERT INTO 臨時退書記錄 (員工, 日期, 卡號, 會員類別, 租書日期, 租金) VALUES ('小美', '2024-02-29 16:00:00', 'Z1', '零租', '2024-02-29', 1000)",
             "INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) VALUES ('小美', '2024-02-29', 'Z1', '零租', 1000, 50, 500, '1')",
             // A booth bill with drinks, and one of another staff member.
             "INSERT INTO 包廂消費記錄 (序號, 員工, 日期, 編號, 金額) VALUES (0, '小美', '2024-02-29', 1, 4080)",

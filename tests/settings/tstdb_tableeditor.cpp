@@ -376,6 +376,29 @@ private slots:
         QVERIFY(value(QStringLiteral("SELECT 還書日期 FROM 外租內閱 WHERE 書名 = '二改'")).isNull());
     }
 
+    // A rental line of a day registered in 交班統計 is warned of before a
+    // save or delete; one of another day, or a table the takings do not
+    // read, is not.
+    void aRegisteredDaysLineIsWarnedOf()
+    {
+        addRentalLine(QStringLiteral("2024-06-01"), QStringLiteral("A1"), QStringLiteral("一"));
+        addRentalLine(QStringLiteral("2024-06-02"), QStringLiteral("A1"), QStringLiteral("二"));
+        exec(QStringLiteral("INSERT INTO 每日銀收記錄 (員工, 日期, 電腦營收) VALUES ('小美', '2024-06-02 21:00:00', 0)"));
+        TableEditor e;
+        e.pickTable(21);
+        QVERIFY(e.registeredDayWarning().isEmpty());  // no row shown
+        bool warned = false, quiet = false;
+        for (int n = 1; n <= e.list().count(); ++n) {
+            QVERIFY(e.loadRecord(n));
+            const QString warning = e.registeredDayWarning();
+            if (e.fields().at(6).text == QStringLiteral("二"))
+                warned = warning.contains(QStringLiteral("2024-06-02")) && warning.endsWith(QStringLiteral("仍要執行?"));
+            else
+                quiet = warning.isEmpty();
+        }
+        QVERIFY(warned && quiet);
+    }
+
     void thePassCodeNeverReachesTheGrid()
     {
         const QString hash = MemberRecords::hashSecret(QStringLiteral("1234"));
