@@ -2,7 +2,8 @@
 # The long load run: five stations (01-05) posting checkouts and returns at
 # once on a throwaway PostgreSQL cluster on loopback and then on one SQLite
 # shop file, each followed by the invariant check (on SQLite no station may
-# fail a posting because another held the file: "database is locked"); then
+# fail a posting because another held the file: "database is locked", in the
+# program's words 商店資料庫正忙於另一項工作); then
 # a station killed (SIGKILL) at random moments KILLS times on PostgreSQL and
 # on an SQLite shop file, checked after every kill.
 #
@@ -75,8 +76,8 @@ five_run() {
       fi
     done
   fi
-  locked=$(cat "$LOGS/$name"-station-*.out "$LOGS/$name"-station-*.err | grep -c "database is locked" || true)
-  echo "$name: five stations, $CYCLES cycles each: $((END - START)) s, $locked \"database is locked\" failures"
+  locked=$(cat "$LOGS/$name"-station-*.out "$LOGS/$name"-station-*.err | grep -c -e "database is locked" -e "商店資料庫正忙於另一項工作" || true)
+  echo "$name: five stations, $CYCLES cycles each: $((END - START)) s, $locked postings failed as the database held by another (\"database is locked\")"
   [ "$locked" -eq 0 ] || FAILED=1
   "$STATION" "$@" check --every-term "$LOGS/$name-baseline.json" "$LOGS/$name"-journal-0* || FAILED=1
 }
