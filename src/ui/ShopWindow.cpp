@@ -4,7 +4,6 @@
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -13,6 +12,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 // Every open window repaints when the shop's background changes.
