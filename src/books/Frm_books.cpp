@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 REGISTER_WINDOW(Frm_books);
 
 namespace {
@@ -99,15 +101,16 @@ Frm_books::~Frm_books()
 
 void Frm_books::build()
 {
-    // Taller than the free area of a 1024 x 768 screen: the window scrolls there.
+    // The editor is taller than the free area of a 1024 x 768 screen: its
+    // fields scroll there, while the list and the catalogue tools beside it
+    // stand still, their buttons in sight.
     auto *outer = new QVBoxLayout(scrollingContent());
-    auto *columns = new QHBoxLayout;
-    outer->addLayout(columns, 1);
 
     // The editor: one field per row, label on the left, helpers on the right.
     auto *editor = new QGridLayout;
     editor->setVerticalSpacing(2);
-    columns->addLayout(editor, 3);
+    outer->addLayout(editor);
+    outer->addStretch();
     for (int i = 0; i < 26; ++i) {
         if (i == 16) {
             Txt[16] = new MemoBox(this);
@@ -198,25 +201,22 @@ void Frm_books::build()
     field(QString(), ChkDisc, {hint(QStringLiteral("勾選時,租書時本書不允許折扣(點數會員)"), this)});
     editor->setColumnStretch(1, 1);
 
-    // The right side: mode, status, grid and the catalogue tools.
-    auto *side = new QVBoxLayout;
-    columns->addLayout(side, 4);
+    // The side that does not scroll: mode and status on one line, the grid,
+    // the search and the catalogue tools.
+    QVBoxLayout *side = fixedSide(3, 4);
     auto *top = new QHBoxLayout;
     Label1[41] = new QLabel(QStringLiteral("動作"), this);
     Label1[41]->setStyleSheet(QStringLiteral("font-weight: bold; color: #800000"));
     top->addWidget(Label1[41]);
     top->addWidget(Chktoinbks);
-    top->addStretch();
+    top->addSpacing(8);
+    top->addWidget(new QLabel(QStringLiteral("狀態："), this));
+    Label2 = new QLabel(this);
+    Label2->setStyleSheet(QStringLiteral("color: blue"));
+    top->addWidget(Label2, 1);
     CBKSBut = glossButton(QStringLiteral("帶入"), this, 70);
     top->addWidget(CBKSBut);
     side->addLayout(top);
-    auto *status = new QHBoxLayout;
-    status->addWidget(new QLabel(QStringLiteral("狀態："), this));
-    Label2 = new QLabel(this);
-    Label2->setStyleSheet(QStringLiteral("color: blue"));
-    status->addWidget(Label2, 1);
-    side->addLayout(status);
-    side->addWidget(buildLibraryFrames());
 
     HFGrid = new FlexGrid(this);
     HFGrid->setRows(1);
@@ -271,7 +271,7 @@ void Frm_books::build()
     connect(Command10, &QPushButton::clicked, this, &Frm_books::Command10_Click);
     connect(Command12, &QPushButton::clicked, this, &Frm_books::Command12_Click);
     buildOtherTools(others, otherGrid);
-    otherGrid->addWidget(buildImportFrame(), 4, 0, 1, 4);
+    otherGrid->setRowStretch(4, 1);
     SSTab1->addTab(others, QStringLiteral("其他功能"));
     Timer3 = new QTimer(this);
     Timer3->setInterval(1000);
@@ -302,6 +302,16 @@ void Frm_books::build()
     transferGrid->addWidget(actions, 0, 2, 3, 1);
     SSTab1->addTab(transfer, QStringLiteral("書籍調撥"));
     buildExportPage();
+    // The workbook import and the library look-ups, each a page of its own.
+    auto *import = new QWidget;
+    auto *importBox = new QVBoxLayout(import);
+    importBox->addWidget(buildImportFrame());
+    SSTab1->addTab(import, QStringLiteral("匯入"));
+    auto *library = new QWidget;
+    auto *libraryBox = new QVBoxLayout(library);
+    libraryBox->addWidget(buildLibraryFrames());
+    libraryBox->addStretch();
+    SSTab1->addTab(library, QStringLiteral("引用書庫"));
     side->addWidget(SSTab1);
 
     // The button row: 儲存 and 取消 stand in the places of 新增 and 修改. It
@@ -372,6 +382,10 @@ void Frm_books::build()
             HFGrid_KeyDown(code);
         return false;
     });
+    // A panel asks only for its header: each keeps what its controls need.
+    for (GradPanel *p : findChildren<GradPanel *>())
+        if (p->layout())
+            p->setMinimumHeight(std::max(p->minimumHeight(), p->layout()->minimumSize().height()));
     resizeWithinScreen(QSize(1000, 740));
 }
 

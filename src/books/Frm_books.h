@@ -81,7 +81,7 @@ public:
     QPushButton *Command12 = nullptr;  // 歷史交易記錄 (Frm_books_log)
     GlossButton *CBKSBut = nullptr;   // 帶入
     GradPanel *GradPanel1 = nullptr;  // the conditional search
-    QTabWidget *SSTab1 = nullptr;     // 資料變更, 其他功能, 書籍調撥
+    QTabWidget *SSTab1 = nullptr;     // 資料變更, 其他功能, 書籍調撥, 轉出, 匯入, 引用書庫
     // The transfer page: 0 scan box, 1 stock (QLineEdits), 2 note (MemoBox).
     std::array<QWidget *, 3> Txtsck{};
     std::array<QRadioButton *, 3> Opta{};  // 調出, 調入, 回庫

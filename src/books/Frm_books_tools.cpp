@@ -88,7 +88,11 @@ void Frm_books::buildChangePanel(QWidget *page)
     Command3 = toolButton(QStringLiteral("A項 <確定變更內容>"), panel);
     Command4 = toolButton(QStringLiteral("當 A項值  則 B項值 <確定變更內容>"), panel);
     Command15 = toolButton(QStringLiteral("當 A+B項值  則 C項值 <確定變更內容>"), panel);
-    // One row per field: the list, the condition value, the new value, its button.
+    // One row per field under the column heads: the field, the condition
+    // value, the new value and the field's button.
+    grid->addWidget(new QLabel(QStringLiteral("指定欄位是"), panel), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("當欄位內容"), panel), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("變更內容為"), panel), 0, 3);
     const struct {
         const char *name;
         QComboBox *list;
@@ -98,21 +102,19 @@ void Frm_books::buildChangePanel(QWidget *page)
     } rows[] = {{"A項", Cmba, TxtU[0], TxtU[1], Command3},
                 {"B項", Cmbb, TxtU[4], TxtU[2], Command4},
                 {"C項", Cmbd, nullptr, TxtU[5], Command15}};
-    int r = 0;
+    int r = 1;
     for (const auto &row : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(row.name) + QStringLiteral(" 指定欄位是"), panel), r, 0);
+        grid->addWidget(new QLabel(QString::fromUtf8(row.name), panel), r, 0);
         grid->addWidget(row.list, r, 1);
-        if (row.value) {
-            grid->addWidget(new QLabel(QStringLiteral("當欄位內容"), panel), r, 2);
-            grid->addWidget(row.value, r, 3);
-        }
-        grid->addWidget(new QLabel(QStringLiteral("變更內容為"), panel), r, 4);
-        grid->addWidget(row.newValue, r, 5);
-        grid->addWidget(row.button, r + 1, 1, 1, 5, Qt::AlignRight);
-        r += 2;
+        if (row.value)
+            grid->addWidget(row.value, r, 2);
+        grid->addWidget(row.newValue, r, 3);
+        grid->addWidget(row.button, r, 4);
+        ++r;
     }
+    grid->setRowStretch(r, 1);
+    grid->setColumnStretch(2, 1);
     grid->setColumnStretch(3, 1);
-    grid->setColumnStretch(5, 1);
 }
 
 void Frm_books::buildOtherTools(QWidget *page, QGridLayout *grid)

@@ -161,9 +161,13 @@ void Frm_user_add::buildControls()
     GradPanel1 = new GradPanel(QStringLiteral("會員統計"), this);
     {
         QGridLayout *g = panelGrid(GradPanel1);
+        // The three counts on one line, so the plan's 儲存 under the grid
+        // stays in sight on a small screen.
+        g->setHorizontalSpacing(18);
         g->addWidget(makeLabel1(16, QStringLiteral("會員類別統計"), GradPanel1), 0, 0);
-        g->addWidget(makeLabel1(25, QStringLiteral("普通:0人　停租:0人"), GradPanel1), 1, 0);
-        g->addWidget(makeLabel1(38, QStringLiteral("可停租:0人　不停租:0人　永停租:0人"), GradPanel1), 2, 0);
+        g->addWidget(makeLabel1(25, QStringLiteral("普通:0人　停租:0人"), GradPanel1), 0, 1);
+        g->addWidget(makeLabel1(38, QStringLiteral("可停租:0人　不停租:0人　永停租:0人"), GradPanel1), 0, 2);
+        g->setColumnStretch(3, 1);
     }
     left->addWidget(GradPanel1);
 
@@ -530,10 +534,12 @@ void Frm_user_add::buildControls()
             Txtpjt[size_t(i)]->setReadOnly(i != 2);  // 期限 is edited and saved by 儲存
             g->addWidget(Txtpjt[size_t(i)], (i / 5) * 2 + 1, i % 5);
         }
+        // 儲存 at the end of the row that holds 期限, the plan button in the
+        // free place of the second row.
         Cmdpjt = plainButton(QStringLiteral("零租.點數.包月-加續方案"), GradPanel6);
         Cdmsave = plainButton(QStringLiteral("儲存"), GradPanel6);
-        g->addWidget(Cdmsave, 3, 4);
-        g->addWidget(Cmdpjt, 4, 0, 1, 5);
+        g->addWidget(Cdmsave, 1, 5);
+        g->addWidget(Cmdpjt, 3, 4, 1, 2);
     }
     // The plan of the shown member stands under the member grid.
     left->insertWidget(left->indexOf(HFGrid) + 1, GradPanel6);

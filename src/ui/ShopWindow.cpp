@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace {
 // Every open window repaints when the shop's background changes.
 const bool repaintOnChange = [] {
@@ -153,9 +155,30 @@ QHBoxLayout *ShopWindow::pinnedFoot()
     return m_foot;
 }
 
+QVBoxLayout *ShopWindow::fixedSide(int scrolling, int side)
+{
+    if (!m_side && m_content) {
+        auto *frame = qobject_cast<QVBoxLayout *>(layout());
+        QWidget *scroll = m_content->parentWidget()->parentWidget();
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 9, 0);
+        frame->removeWidget(scroll);
+        row->addWidget(scroll, scrolling);
+        m_side = new QVBoxLayout;
+        m_side->setContentsMargins(0, 9, 0, 0);
+        row->addLayout(m_side, side);
+        frame->insertLayout(0, row, 1);
+    }
+    return m_side;
+}
+
 void ShopWindow::resizeWithinScreen(const QSize &wanted)
 {
     QSize need = m_content ? m_content->minimumSizeHint() : QSize();
+    if (m_side) {
+        const QSize side = m_side->minimumSize();
+        need = QSize(need.width() + side.width() + 9, std::max(need.height(), side.height() + 9));
+    }
     if (m_foot)
         need.rheight() += m_foot->sizeHint().height();
     const QSize size = wanted.expandedTo(need);

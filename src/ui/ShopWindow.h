@@ -10,6 +10,7 @@
 #include "io/WindowBackground.h"
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPainter;
 
@@ -48,6 +49,11 @@ protected:
     // A row under the scrolling controls that does not scroll: the window's
     // main buttons stay in sight on a small screen. After scrollingContent().
     QHBoxLayout *pinnedFoot();
+    // A column beside the scrolling controls that does not scroll: a list and
+    // the tools that work it stay in sight while the fields beside them
+    // scroll. The two share the width as scrolling : side. After
+    // scrollingContent().
+    QVBoxLayout *fixedSide(int scrolling, int side);
     // Resizes to the wanted size (at least what the scrolling controls need,
     // so a screen with room shows them whole), or to the screen's free area
     // when smaller.
@@ -56,4 +62,5 @@ protected:
 private:
     QWidget *m_content = nullptr;
     QHBoxLayout *m_foot = nullptr;
+    QVBoxLayout *m_side = nullptr;
 };

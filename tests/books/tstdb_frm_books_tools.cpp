@@ -90,16 +90,26 @@ private slots:
         resetRecords();
     }
 
-    // The other-tools page: the condition checks, the date tools and the
-    // workbook import each keep a place of their own, nothing drawn over
-    // another; 匯入 and 條碼建書庫 stand in the workbook frame.
+    // The other-tools page and the import page: the condition checks, the
+    // date tools and the workbook import each keep a place of their own,
+    // nothing drawn over another; 匯入 and 條碼建書庫 stand in the workbook
+    // frame, on the import page.
+    void theOtherToolsPageLaysEachToolApart_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("least");
+        QTest::newRow("其他功能") << QStringLiteral("其他功能") << 8;
+        QTest::newRow("匯入") << QStringLiteral("匯入") << 1;
+    }
     void theOtherToolsPageLaysEachToolApart()
     {
+        QFETCH(QString, tab);
+        QFETCH(int, least);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QWidget *page = nullptr;
         for (int i = 0; i < w->SSTab1->count(); ++i)
-            if (w->SSTab1->tabText(i) == QStringLiteral("其他功能")) {
+            if (w->SSTab1->tabText(i) == tab) {
                 w->SSTab1->setCurrentIndex(i);
                 page = w->SSTab1->widget(i);
             }
@@ -110,11 +120,12 @@ private slots:
         QCOMPARE(frame->title(), QStringLiteral("Excel 匯入到〔店內書籍〕"));
         QCOMPARE(w->CmdStartE->parentWidget(), frame);
         QCOMPARE(w->Command11->parentWidget(), frame);
+        QCOMPARE(page->isAncestorOf(frame), tab == QStringLiteral("匯入"));
         QList<QWidget *> placed;
         for (QWidget *c : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (c->isVisibleTo(page))
                 placed << c;
-        QVERIFY(placed.size() > 8);
+        QVERIFY(placed.size() >= least);
         QStringList overlaps;
         const auto name = [](QWidget *c) {
             if (auto *b = qobject_cast<QAbstractButton *>(c))

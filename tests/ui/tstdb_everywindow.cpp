@@ -24,7 +24,6 @@
 #include "controls/CMDButton.h"
 #include "controls/DrawnCheck.h"
 #include "controls/GlossButton.h"
-#include "controls/GradPanel.h"
 #include "controls/GroupFrame.h"
 #include "controls/flatbutton.h"
 #include "core/Clock.h"
@@ -44,7 +43,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,23 +177,16 @@ QRect seenThrough(const QWidget *c, const QWidget *window, bool *scrolls)
     return room;
 }
 
-// A button that saves, confirms or closes the window: in sight without
-// scrolling. One of a page, a group or a panel of the window works that part
-// (a tool's own 儲存), not the window.
-bool isMainButton(const QWidget *c, const QWidget *window)
+// A button that saves, confirms or closes: in sight without scrolling, the
+// window's own and one of a page, a group or a panel alike (a tool's own 儲存
+// or 確定) whenever its part is shown.
+bool isMainButton(const QWidget *c)
 {
     if (!qobject_cast<const QAbstractButton *>(c) && !qobject_cast<const GlossButton *>(c) &&
         !qobject_cast<const flatbutton *>(c) && !qobject_cast<const CMDButton *>(c))
         return false;
     static const QRegularExpression words(QStringLiteral("儲存|存檔|確定|確認|離開|關閉|結束|Esc"));
-    if (!words.match(shownText(c)).hasMatch())
-        return false;
-    for (const QWidget *p = c->parentWidget(); p && p != window; p = p->parentWidget())
-        if (qobject_cast<const QTabWidget *>(p) || qobject_cast<const QGroupBox *>(p) || qobject_cast<const QFrame *>(p) ||
-            qobject_cast<const GradPanel *>(p) || qobject_cast<const GroupFrame *>(p))
-            if (!qobject_cast<const QAbstractScrollArea *>(p))
-                return false;
-    return true;
+    return words.match(shownText(c)).hasMatch();
 }
 
 // The room a box gives its text, and the widest line it shows: a box
@@ -313,7 +304,7 @@ void checkControls(QWidget *window, const QString &name, Faults &faults)
         const QRect whole(c->mapTo(window, QPoint(0, 0)), c->size());
         if (room != whole)
             faults.add(nameOf(c) + QStringLiteral(" at %1 is seen only at %2").arg(describe(whole), describe(room)));
-        if (scrolls && isMainButton(c, window)) {
+        if (scrolls && isMainButton(c)) {
             // In a scroll area: in sight only where its viewport shows it now.
             for (const QWidget *p = c->parentWidget(); p && p != window; p = p->parentWidget())
                 if (auto *area = qobject_cast<const QScrollArea *>(p)) {
