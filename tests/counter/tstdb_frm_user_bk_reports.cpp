@@ -314,7 +314,7 @@ private slots:
                                          << 42 << 1 << QStringList{"書B1", "書B2", "書P1"} << "<td>書P9</td>";
         QTest::newRow("17 goods sales, running total") << 17
                                          << numbers + QStringLiteral("INSERT INTO 商品銷售 (日期, 類別, 項目, 單價, 數量, 金額, 卡號, 國際書碼) "
-                                                                     "SELECT '2026-03-20', '飲料', '茶' || i, 2000, 1, 2000, 'V1', 'G' || i FROM n")
+                                                                     "SELECT '2026-03-20', '飲料', '茶' || i, 20, 1, 20, 'V1', 'G' || i FROM n")
                                          << 40 << 9 << QStringList{"20", "40", "60"} << "<td>800</td>";
         QTest::newRow("1 books created") << 1
                                          << numbers + QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 建檔日期) "

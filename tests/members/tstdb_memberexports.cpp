@@ -162,6 +162,9 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("A10")) && texts.contains(QStringLiteral("A9")));
         QVERIFY(texts.indexOf(QStringLiteral("A10")) < texts.indexOf(QStringLiteral("A9")));
         QVERIFY(texts.contains(QStringLiteral("0223456789")));
+        // Written a row at a time: each text in its cell, no table of every
+        // text kept to the end.
+        QVERIFY(zipEntry(path, QStringLiteral("xl/sharedStrings.xml")).isEmpty());
         QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
     }
 
