@@ -370,6 +370,11 @@ public:
     PagedListModel *SUMList = nullptr;
     CounterReports::Query PagedQuery;  // the report SUMPages shows, for its page
     int PagedReport = 0;               // its number; 0 while SUMGrid shows
+    // A run longer than SUMGrid holds (ShownRows): its first rows show, and
+    // its page reads the whole run again.
+    CounterReports::Query CutQuery;
+    int CutReport = 0;  // its number; 0 when SUMGrid holds the whole run
+    qint64 ShownRows = CounterReports::kShownRows;
     void showPaged(bool paged);
     // A run that left nothing (stopped, failed): the grid, the paged list,
     // the total and the chart of an earlier run go, so none of its figures

@@ -354,9 +354,12 @@ void Frm_user_bk::CBut_Click(int Index)
         return;
     }
     if (Index == 1) {
-        // A paged report's page holds every row, read again off the screen's thread.
+        // A paged report's page, and that of a run longer than the grid
+        // holds, has every row, read again off the screen's thread.
         if (PagedReport)
             ReportJobs::exportReport(this, ReportTitle, PagedReport, PagedQuery);
+        else if (CutReport)
+            ReportJobs::exportReport(this, ReportTitle, CutReport, CutQuery);
         else
             ReportJobs::exportPage(this, ReportTitle, gridCells());
         return;
@@ -425,7 +428,7 @@ void Frm_user_bk::CBut_Click(int Index)
         return;
     }
     const std::optional<CounterReports::Rows> read = ReportJobs::rows(this, ReportTitle, [&](BackgroundJob &job) {
-        return CounterReports::run(number, step.query, &job);
+        return CounterReports::run(number, step.query, &job, ShownRows);
     });
     if (!read) {
         // The status says this run was stopped and left nothing.
@@ -442,8 +445,14 @@ void Frm_user_bk::CBut_Click(int Index)
     }
     MSHFGIRDMod::showNumberedRows(SUMGrid, rows.headers, rows.rows, {.dates = MSHFGIRDMod::DateCells::MidnightAsDay});
     showPaged(false);
-    CBut[2]->setEnabled(ReportChart::hasChart(number));
-    status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(rows.rows.size());
+    // A chart is of the whole run: none of a run the grid holds a part of.
+    CBut[2]->setEnabled(ReportChart::hasChart(number) && !rows.cut());
+    status << CounterReports::doneLine(ReportTitle) << CounterReports::countLine(rows.count);
+    if (rows.cut()) {
+        CutReport = number;
+        CutQuery = step.query;
+        status << CounterReports::shownLine(rows.rows.size());
+    }
     TxtSumMsg->setText(status.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
@@ -490,6 +499,8 @@ void Frm_user_bk::clearReportGrid()
 
 void Frm_user_bk::showPaged(bool paged)
 {
+    CutReport = 0;
+    CutQuery = {};
     if (!paged) {
         PagedReport = 0;
         PagedQuery = {};

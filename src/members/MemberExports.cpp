@@ -8,6 +8,7 @@
 #include "io/TextFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <xlsxwriter.h>
@@ -80,7 +81,13 @@ bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job)
     // Written beside the target and put in its place only when complete.
     const QString part = path + QStringLiteral(".part");
     const QByteArray partName = QFile::encodeName(part);
-    lxw_workbook *book = workbook_new(partName.constData());
+    // Each row goes to a scratch file beside the target as the next begins,
+    // so the rows are written in order, the header first.
+    QByteArray scratch = QFile::encodeName(QFileInfo(part).absolutePath());
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = scratch.data();
+    lxw_workbook *book = workbook_new_opt(partName.constData(), &options);
     if (!book)
         return fail(error, QStringLiteral("無法建立檔案: ") + path);
     const auto dropped = [&](const QString &reason) {
@@ -95,8 +102,12 @@ bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job)
     QList<int> widths;
     for (const QString &c : columns)
         widths << textWidth(c);
+    // The header bold once there are members: the first row is read before it.
+    bool more = q.next();
+    for (int c = 0; c < columns.size(); ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), columns.at(c).toUtf8().constData(), more ? bold : nullptr);
     lxw_row_t row = 1;
-    while (q.next()) {
+    for (; more; more = q.next()) {
         if (job) {
             if (job->stopAsked())
                 return dropped(BackgroundJob::kStopped);
@@ -114,12 +125,9 @@ bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job)
     }
     if (q.lastError().isValid())
         return dropped(job && job->stopAsked() ? BackgroundJob::kStopped : shopDb().failureText(q));
-    // The header last (the sheet is kept whole until it is closed): bold and
-    // the columns fitted once there are members.
-    const bool members = row > 1;
-    for (int c = 0; c < columns.size(); ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), columns.at(c).toUtf8().constData(), members ? bold : nullptr);
-    if (members)
+    // The columns fitted once there are members (the widths go in the
+    // sheet's head, written when the book is closed).
+    if (row > 1)
         for (int c = 0; c < columns.size(); ++c)
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMin(255, widths.at(c) + 2), nullptr);
 

@@ -1089,9 +1089,9 @@ Step prepare(int number, Filters &filters)
     return step;
 }
 
-Rows run(int number, const Query &query, BackgroundJob *job)
+Rows run(int number, const Query &query, BackgroundJob *job, qint64 kept)
 {
-    Rows out = rows(query, job);
+    Rows out = rows(query, job, kept);
     if (!out.result)
         return out;
     applyRunningTotals(number, out.rows);
@@ -1100,36 +1100,49 @@ Rows run(int number, const Query &query, BackgroundJob *job)
     return out;
 }
 
-Rows rows(const Query &query, BackgroundJob *job)
+Rows rows(const Query &query, BackgroundJob *job, qint64 kept)
 {
     Rows out;
-    Recordset rs = MSSQLMod::OpenSqlRs(query.sql, query.params);
-    if (!rs.ok()) {
-        out.result = PostingResult::failure(rs.error());
+    // Read forward: past the rows kept, a row is only counted.
+    ForwardRows rs(query.sql, query.params);
+    const auto failed = [&] {
+        out.rows.clear();
+        out.count = 0;
+        out.result = job && job->stopAsked() ? PostingResult::refusal(BackgroundJob::kStopped)
+                                             : PostingResult::failure(rs.error());
         return out;
-    }
-    out.headers = rs.fieldNames();
+    };
+    if (!rs.ok())
+        return failed();
+    out.headers = rs.columnNames();
     QList<bool> amounts;
-    for (const QString &name : out.headers)
+    for (const QString &name : std::as_const(out.headers))
         amounts << isAmountColumn(query, name);
-    const qint64 total = rs.rows().size();
-    for (const QVariantList &values : rs.rows()) {
+    while (rs.next()) {
         if (job) {
             if (job->stopAsked()) {
                 out.rows.clear();
+                out.count = 0;
                 out.result = PostingResult::refusal(BackgroundJob::kStopped);
                 return out;
             }
-            job->progress(out.rows.size(), total);
+            if (out.count % HtmlPageFile::kRowsBetweenWrites == 0)
+                job->progress(out.count);
         }
-        QStringList row;
-        for (int i = 0; i < out.headers.size(); ++i)
-            row << cellText(values.value(i), amounts.at(i));
-        out.rows << row;
+        if (kept < 0 || out.count < kept) {
+            QStringList row;
+            row.reserve(out.headers.size());
+            for (int i = 0; i < out.headers.size(); ++i)
+                row << cellText(rs.value(i), amounts.at(i));
+            out.rows << row;
+        }
+        ++out.count;
     }
+    if (!rs.ok())
+        return failed();
     if (job)
-        job->progress(total, total);
-    out.result = PostingResult::success({}, out.rows.size());
+        job->progress(out.count, out.count);
+    out.result = PostingResult::success({}, out.count);
     return out;
 }
 
@@ -1210,6 +1223,11 @@ QString stoppedLine(const QString &title)
 QString countLine(qint64 rows)
 {
     return QStringLiteral("共有【%1】筆資料").arg(rows);
+}
+
+QString shownLine(qint64 shown)
+{
+    return QStringLiteral("畫面只列出前【%1】筆,全部資料請按〔檢視報表〕").arg(shown);
 }
 
 // ---- the report page ----------------------------------------------------------

@@ -128,17 +128,26 @@ Step prepare(int number, Filters &filters);
 
 // A run's rows as the grid shows them: the query's column names and, per
 // row, the texts of its columns (an amount as the amount, null empty), with
-// the running totals written in. Failed: the error, and no rows. Run as a
-// job, the rows are counted as they are turned into texts and a stop leaves
-// with the job's refusal and no rows.
+// the running totals written in. The rows are read forward; with kept set,
+// only the first kept rows are turned into texts and held, the others only
+// counted (count is every row; the running totals of those held are those
+// of the whole run). Failed: the error, and no rows. Run as a job, the rows
+// are counted as they are read and a stop leaves with the job's refusal and
+// no rows.
 struct Rows {
     PostingResult result;
     QStringList headers;
     QList<QStringList> rows;
+    qint64 count = 0;
+    // Rows of the run that were counted but not held.
+    bool cut() const { return count > rows.size(); }
 };
-Rows run(int number, const Query &query, BackgroundJob *job = nullptr);
+// The rows the report page holds of a run; a longer run shows these with its
+// count, and its page (檢視報表) reads the whole run again.
+inline constexpr qint64 kShownRows = 5000;
+Rows run(int number, const Query &query, BackgroundJob *job = nullptr, qint64 kept = -1);
 // Any query's rows the same way, without a report's running totals.
-Rows rows(const Query &query, BackgroundJob *job = nullptr);
+Rows rows(const Query &query, BackgroundJob *job = nullptr, qint64 kept = -1);
 
 // A paged report's listing (Query::paged), counted: the lines per value of
 // its leading order column, their sum the row count, and each page's rows
@@ -162,6 +171,8 @@ QString doneLine(const QString &title);
 // A run the operator stopped: nothing of it is shown or written.
 QString stoppedLine(const QString &title);
 QString countLine(qint64 rows);
+// Under the count of a run longer than the rows shown.
+QString shownLine(qint64 shown);
 
 // ---- the report page (檢視報表) -------------------------------------------------
 

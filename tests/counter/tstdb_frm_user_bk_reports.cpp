@@ -295,6 +295,74 @@ private slots:
         QCOMPARE(w->SUMGrid->Rows(), 3);
     }
 
+    // A run longer than the grid holds shows its first rows (their running
+    // totals those of the whole run), says how many rows it has and that the
+    // grid lists only the first, offers no chart of a part; its page reads
+    // the whole run again. A run within the bound shows as before.
+    void longRunShowsItsFirstRowsAndWritesEvery_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("fill");  // the rows of today, $n of them
+        QTest::addColumn<int>("count");     // the rows of the whole run
+        QTest::addColumn<int>("at");        // a column of the first rows shown
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QString>("lastCell");  // a cell of the page's last row
+        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) ");
+        QTest::newRow("24 best sellers") << 24
+                                         << numbers + QStringLiteral("INSERT INTO 外租內閱歷史 (日期, 卡號, 國際書碼, 書名, 集數, 租況, 租金) "
+                                                                     "SELECT '2026-03-20', 'V2', 'P' || i, '書P' || i, 100, '已還', 500 FROM n")
+                                         << 42 << 1 << QStringList{"書B1", "書B2", "書P1"} << "<td>書P9</td>";
+        QTest::newRow("17 goods sales, running total") << 17
+                                         << numbers + QStringLiteral("INSERT INTO 商品銷售 (日期, 類別, 項目, 單價, 數量, 金額, 卡號, 國際書碼) "
+                                                                     "SELECT '2026-03-20', '飲料', '茶' || i, 20, 1, 20, 'V1', 'G' || i FROM n")
+                                         << 40 << 9 << QStringList{"20", "40", "60"} << "<td>800</td>";
+        QTest::newRow("1 books created") << 1
+                                         << numbers + QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 建檔日期) "
+                                                                     "SELECT 'N' || i, '新書' || i, '漫畫', '2026-03-20' FROM n")
+                                         << 40 << 2 << QStringList{"漫畫", "漫畫", "漫畫"} << "<td>漫畫</td>";
+    }
+    void longRunShowsItsFirstRowsAndWritesEvery()
+    {
+        QFETCH(int, report);
+        QFETCH(QString, fill);
+        QFETCH(int, count);
+        QFETCH(int, at);
+        QFETCH(QStringList, first);
+        QFETCH(QString, lastCell);
+        exec(fill);
+        w->ShownRows = 3;
+        choose(report);
+        w->CBut_Click(0);
+        QVERIFY(!paged());
+        QCOMPARE(shownRows(), 4);
+        QCOMPARE(column(0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(column(at), first);
+        QVERIFY2(w->TxtSumMsg->text().endsWith(CounterReports::countLine(count) + QStringLiteral("\r\n")
+                                               + CounterReports::shownLine(3) + QStringLiteral("\r\n")),
+                 qPrintable(w->TxtSumMsg->text()));
+        QVERIFY(!w->CBut[2]->isEnabled());
+
+        const QString page = ShopFolder::file(CounterReports::kPageFile);
+        QFile::remove(page);
+        Shell::setScript();
+        w->CBut_Click(1);
+        QCOMPARE(Shell::opened().size(), 1);
+        QString html;
+        QVERIFY(TextFiles::read(page, &html));
+        QCOMPARE(html.count(QStringLiteral("<tr>")), count + 1);
+        QVERIFY(html.contains(QStringLiteral("<td>%1</td>").arg(count)));
+        QVERIFY2(html.contains(lastCell), qPrintable(lastCell));
+        Shell::clearScript();
+
+        // Within the bound: the rows whole, the status as ever, the grid's page.
+        w->ShownRows = count;
+        w->CBut_Click(0);
+        QCOMPARE(shownRows(), count + 1);
+        QVERIFY(w->TxtSumMsg->text().endsWith(QStringLiteral("◎系統已完成") + w->ReportTitle + QStringLiteral("\r\n")
+                                              + CounterReports::countLine(count) + QStringLiteral("\r\n")));
+        QCOMPARE(w->CutReport, 0);
+    }
+
     void refusalKeepsTheLastRun()
     {
         choose(4);

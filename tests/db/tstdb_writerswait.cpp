@@ -149,7 +149,10 @@ private slots:
         const LoadCheck::Figures baseline = LoadCheck::measure(&error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
-        constexpr int kBooks = 1500;
+        // TAMREL_IMPORT_BOOKS and TAMREL_IMPORT_CYCLES scale the case by hand
+        // (a shop's 30,000-book workbook beside 300 cycles).
+        const int kBooks = qEnvironmentVariableIsSet("TAMREL_IMPORT_BOOKS") ? qEnvironmentVariableIntValue("TAMREL_IMPORT_BOOKS")
+                                                                            : 1500;
         XlsxFixture::Rows rows{{}};
         for (const QString &name : BookWorkbook::columns())
             rows.first() << name;
@@ -181,12 +184,14 @@ private slots:
 
         QStringList journal;
         StationRun::Options o;
-        o.cycles = 25;
+        o.cycles = qEnvironmentVariableIsSet("TAMREL_IMPORT_CYCLES") ? qEnvironmentVariableIntValue("TAMREL_IMPORT_CYCLES") : 25;
         o.journal = [&journal](const QString &line) { journal << line; };
         const StationRun::Totals totals = StationRun::run(o);
         const bool overlapped = !importDone;
         job->wait();
         delete job;
+        qInfo("%d books imported beside %d cycles: %lld checkouts, %d failed postings", kBooks, o.cycles,
+              qint64(totals.checkouts), int(totals.errors.size()));
 
         QVERIFY2(importOk, qPrintable(importError));
         QCOMPARE(imported.imported, qint64(kBooks));

@@ -54,8 +54,9 @@ QByteArray zipEntry(const QString &zip, const QString &entry)
     return reader.open(zip, &error) ? reader.read(entry) : QByteArray();
 }
 
-// The texts of the workbook's first row, in column order.
-QStringList headerRow(const QString &path)
+// The texts of the sheet's cells of one row (0: every row), in sheet
+// order: a cell's text shared or written in the cell.
+QStringList cellTexts(const QString &path, int row = 0)
 {
     const QString strings = QString::fromUtf8(zipEntry(path, QStringLiteral("xl/sharedStrings.xml")));
     QStringList shared;
@@ -63,13 +64,22 @@ QStringList headerRow(const QString &path)
     for (auto it = text.globalMatch(strings); it.hasNext();)
         shared << it.next().captured(1);
     const QString sheet = QString::fromUtf8(zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
-    static const QRegularExpression row1(QStringLiteral("<row r=\"1\"[^>]*>(.*?)</row>"));
-    static const QRegularExpression cell(QStringLiteral("<c r=\"[A-Z]+1\"[^>]*t=\"s\"[^>]*><v>(\\d+)</v></c>"));
+    static const QRegularExpression cell(QStringLiteral(
+        "<c r=\"[A-Z]+(\\d+)\"[^>]*t=\"(s|inlineStr)\"[^>]*>(?:<v>(\\d+)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>"));
     QStringList out;
-    const QString cells = row1.match(sheet).captured(1);
-    for (auto it = cell.globalMatch(cells); it.hasNext();)
-        out << shared.value(it.next().captured(1).toInt());
+    for (auto it = cell.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (row != 0 && m.captured(1).toInt() != row)
+            continue;
+        out << (m.captured(2) == QStringLiteral("s") ? shared.value(m.captured(3).toInt()) : m.captured(4));
+    }
     return out;
+}
+
+// The texts of the workbook's first row, in column order.
+QStringList headerRow(const QString &path)
+{
+    return cellTexts(path, 1);
 }
 
 }  // namespace
@@ -148,9 +158,13 @@ private slots:
         QVERIFY(sheet.contains(QStringLiteral("<cols>")));
         QVERIFY(zipEntry(path, QStringLiteral("xl/styles.xml")).contains("<b/>"));
         // By class, then card as texts compare: A10 before A9; a phone keeps its leading zero.
-        const QString strings = QString::fromUtf8(zipEntry(path, QStringLiteral("xl/sharedStrings.xml")));
-        QVERIFY(strings.indexOf(QStringLiteral(">A10<")) < strings.indexOf(QStringLiteral(">A9<")));
-        QVERIFY(strings.contains(QStringLiteral(">0223456789<")));
+        const QStringList texts = cellTexts(path);
+        QVERIFY(texts.contains(QStringLiteral("A10")) && texts.contains(QStringLiteral("A9")));
+        QVERIFY(texts.indexOf(QStringLiteral("A10")) < texts.indexOf(QStringLiteral("A9")));
+        QVERIFY(texts.contains(QStringLiteral("0223456789")));
+        // Written a row at a time: each text in its cell, no table of every
+        // text kept to the end.
+        QVERIFY(zipEntry(path, QStringLiteral("xl/sharedStrings.xml")).isEmpty());
         QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
     }
 

@@ -1470,6 +1470,7 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                     qFatal("%s: no member or book of the bench's shop has rows for it", c.name);
             }
             const bool money = number == 41 || number == 53;
+            bool cut = false;  // more rows than the report page's grid holds
             record(name, false, measure(keys.isEmpty() ? 3 : runs, {}, [&](int i) {
                        if (money) {
                            const MoneyReport::Report r = MoneyReport::build(
@@ -1497,17 +1498,21 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                                qFatal("report %d lists no rows in the bench's shop: nothing of it was timed", number);
                            return;
                        }
-                       const CounterReports::Rows r = CounterReports::run(number, step.query);
+                       // The rows the report page's grid holds, the others counted.
+                       const CounterReports::Rows r = CounterReports::run(number, step.query, nullptr, CounterReports::kShownRows);
+                       cut = r.cut();
                        if (!r.result)
                            qFatal("report %d: %s", number, qPrintable(r.result.message));
                        if (r.rows.isEmpty())
                            qFatal("report %d lists no rows in the bench's shop (%s %s): nothing of it was timed", number,
                                   qPrintable(f.member), qPrintable(f.book));
                    }));
-            // A paged report's page (檢視報表): every line of the period
-            // written to SumALL.html, once, in a folder of its own.
+            // The page (檢視報表) of a paged report or of one longer than
+            // the grid holds: every row of the period written to
+            // SumALL.html, once, in a folder of its own.
             CounterReports::Filters pageFilters = base;
-            if (keys.isEmpty() && !money && CounterReports::prepare(number, pageFilters).query.paged() && wanted(pageOp)) {
+            if (keys.isEmpty() && !money && (cut || CounterReports::prepare(number, pageFilters).query.paged())
+                && wanted(pageOp)) {
                 QTemporaryDir files;
                 const QString shopFolder = ShopFolder::path();
                 ShopFolder::setPath(files.path());
