@@ -398,6 +398,11 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
                                 Member.secondaryCard,
                                 CartLine::action(c.takeOut, c.takeOutCaption),
                                 State.ReadInReturnNow != 0};
+    const CartPricing::DiscountDayTerms days{memberClass,      c.takeOut,       c.readIn,     Member.birthday,
+                                             State.CouponAToday != 0, book->category, Clock::today()};
+    if (const QString dayRefusal = CartPricing::discountDayRefusal(days, {line.action, quote.newMark()});
+        !dayRefusal.isEmpty())
+        return refuse(dayRefusal);
     // While the deposit pays the rent the operator may still call the scan
     // off: the cart as it stood is kept to put back.
     const bool depositAsks = Member.depositPayer && State.DepositToCash == 0 && State.DepositToDebt == 0;
@@ -424,8 +429,6 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
         if (price && CartPricing::storePlanPrice(code, *price) && price->free)
             Member.plan[4] = price->freeBooksAfter;
     }
-    const CartPricing::DiscountDayTerms days{memberClass,      c.takeOut,       c.readIn,     Member.birthday,
-                                             State.CouponAToday != 0, book->category, Clock::today()};
     if (CartPricing::applyDiscountDays(days) > 0 && State.DiscountNoticeShown == 0) {
         State.DiscountNoticeShown = -1;
         a.say(CartPricing::discountDayNotice());
