@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/NumberBox.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 #include "db/Transaction.h"
 
 namespace PreOrders {
@@ -253,6 +254,12 @@ PostingResult checkForm(const Form &form)
 {
     if (form.title.trimmed().isEmpty())
         return PostingResult::refusal(QStringLiteral("請輸入代購標題!!"), TitleBox);
+    if (const QString why = textValuesRefusal(QStringLiteral("預購記錄"), {{QStringLiteral("名稱"), form.title}});
+        !why.isEmpty())
+        return PostingResult::refusal(why, TitleBox);
+    if (const QString why = textValuesRefusal(QStringLiteral("預購記錄"), {{QStringLiteral("備註"), form.notes}});
+        !why.isEmpty())
+        return PostingResult::refusal(why);
     const Amounts a = amountsOf(form);
     if (a.refusal)
         return *a.refusal;

@@ -274,7 +274,11 @@ PostingResult save(ShopParameterForm &form, const QStringList &categories)
         sets << name + QStringLiteral(" = ?");
         values << value;
     };
-    auto text = [&](const char *name, const QString &value) { put(column(name), value); };
+    QList<QPair<QString, QVariant>> texts;
+    auto text = [&](const char *name, const QString &value) {
+        put(column(name), value);
+        texts.append({column(name), value});
+    };
     auto number = [&](const QString &name, const QString &box) { put(name, boxNumber(box)); };
     auto flag = [&](const char *name, bool on) { put(column(name), on ? 1 : 0); };
 
@@ -332,6 +336,10 @@ PostingResult save(ShopParameterForm &form, const QStringList &categories)
     number(QStringLiteral("押金折數"), form.depositRate);
     number(QStringLiteral("書籍長度"), form.bookDigits);
     text("書名斷行", form.titleWrap == 1 ? QStringLiteral("N") : QStringLiteral("Y"));
+
+    // A text holding a control character or past its column is refused by name.
+    if (const QString why = textValuesRefusal(QStringLiteral("店內參數設定"), texts); !why.isEmpty())
+        return PostingResult::refusal(why);
 
     // The column names come from the program, never from input.
     Transaction tx;
