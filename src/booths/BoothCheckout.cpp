@@ -204,7 +204,7 @@ QString BoothCheckout::paidRefusal(const QString &paid)
     if (paid.trimmed().isEmpty())
         return {};
     if (!NumberBox::holds(NumberBox::Kind::Amount, paid))
-        return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("實收"));
+        return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("實收"), paid);
     return FieldReader::read(FieldReader::amount(QStringLiteral("實收")), paid).refusal;
 }
 

@@ -1,6 +1,7 @@
 #include "counter/CounterSession.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/AfterScan.h"
@@ -693,9 +694,17 @@ CounterAnswer CounterSession::clearCart()
 
 std::optional<Money> CounterSession::typedAmount(const QString &typed)
 {
-    if (typed.trimmed().isEmpty())
+    if (typed.trimmed().isEmpty() || pastTwoPlaces(typed))
         return std::nullopt;
     return Money::parse(typed.trimmed());
+}
+
+bool CounterSession::pastTwoPlaces(const QString &typed)
+{
+    // The reader refuses places past the second before it looks at the range.
+    const QString caption = QStringLiteral("F9押金");
+    return FieldReader::read(FieldReader::signedAmount(caption), typed.trimmed()).refusal
+           == QStringLiteral("〔%1〕最多 2 位小數").arg(caption);
 }
 
 Checkout::Sale CounterSession::sale(const CounterChoices &c) const
@@ -731,7 +740,9 @@ CounterAnswer CounterSession::checkout(const CounterChoices &c, std::optional<bo
     // What is no amount ("1,200", full-width digits, letters) says so; an
     // amount below 0 is told by its range.
     if (!typed && !c.depositTyped.trimmed().isEmpty()) {
-        a.result = PostingResult::refusal(QStringLiteral("F9押金：必須是數字 (不可含逗號或全形數字)!!"),
+        a.result = PostingResult::refusal(pastTwoPlaces(c.depositTyped)
+                                              ? QStringLiteral("F9押金：最多 2 位小數!!")
+                                              : QStringLiteral("F9押金：必須是數字 (不可含逗號或全形數字)!!"),
                                           Checkout::DepositNotNumber);
         a.say(a.result.message);
         a.focus = CounterAnswer::Focus::DepositBox;

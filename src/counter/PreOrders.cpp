@@ -69,7 +69,7 @@ Amount amountOf(const QString &text, const QString &caption, Box box)
     if (!m)
         return {0, PostingResult::refusal(caption + QStringLiteral("必須是數字!!"), box)};
     if (m->hundredths() % 100 != 0)
-        return {0, PostingResult::refusal(NumberBox::refusal(NumberBox::Kind::Whole, caption), box)};
+        return {0, PostingResult::refusal(NumberBox::refusal(NumberBox::Kind::Whole, caption, text), box)};
     return {m->hundredths() / 100, std::nullopt};
 }
 

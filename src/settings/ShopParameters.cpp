@@ -253,13 +253,19 @@ PostingResult check(ShopParameterForm &form)
     }
     for (const Box &b : boxes)
         if (!b.text.trimmed().isEmpty() && !NumberBox::holds(b.kind, b.text))
-            return PostingResult::refusal(NumberBox::refusal(b.kind, b.caption), b.refused);
+            return PostingResult::refusal(NumberBox::refusal(b.kind, b.caption, b.text), b.refused);
     // A receipt is printed up to nine times; -1 copies is no count.
     if (!form.copies.trimmed().isEmpty())
         if (const FieldReader::Reading r =
                 FieldReader::read(FieldReader::count(QStringLiteral("列印收據份數"), 0, kMaxReceiptCopies), form.copies);
             !r)
             return PostingResult::refusal(r.refusal, kCopiesBox);
+    // No more digits hidden than a card has; -1 hides nothing and is no count.
+    if (!form.hiddenCardDigits.trimmed().isEmpty())
+        if (const FieldReader::Reading r = FieldReader::read(
+                FieldReader::count(QStringLiteral("列印卡號隱藏碼數"), 0, kMaxHiddenCardDigits), form.hiddenCardDigits);
+            !r)
+            return PostingResult::refusal(r.refusal, kHiddenCardDigitsBox);
     return PostingResult::success();
 }
 
