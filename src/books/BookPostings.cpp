@@ -8,6 +8,7 @@
 #include "core/Records.h"
 #include "db/Transaction.h"
 #include "db/NextFreeCode.h"
+#include "db/Schema.h"
 
 #include <algorithm>
 
@@ -29,6 +30,19 @@ SqlResult insertRow(const QString &table, const Columns &columns)
     return MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                              params);
+}
+
+// A text of the boxes that holds a control character or is past its column,
+// named; nothing when every text may be written.
+std::optional<PostingResult> textRefusal(const BookBoxes &boxes, bool stockIn)
+{
+    if (const QString why = textValuesRefusal(QStringLiteral("店內書籍"), boxes.bookColumns()); !why.isEmpty())
+        return PostingResult::refusal(why, TextRefused);
+    Columns stock;
+    if (stockIn && boxes.stockRecord(&stock))
+        if (const QString why = textValuesRefusal(QStringLiteral("進書"), stock); !why.isEmpty())
+            return PostingResult::refusal(why, TextRefused);
+    return std::nullopt;
 }
 
 PostingResult failed(const QString &error)
@@ -156,6 +170,8 @@ PostingResult addUnlessPresent(BookBoxes &boxes, StockIn stock, const QString &d
     const QString code = boxes.code();
     if (const std::optional<PostingResult> refused = codeRefusal(code))
         return *refused;
+    if (const std::optional<PostingResult> refused = textRefusal(boxes, stock != StockIn::None))
+        return *refused;
     Transaction tx;
     const SqlResult locked = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), QStringLiteral("店內書籍")), {code});
     if (!locked)
@@ -198,6 +214,8 @@ PostingResult updateBook(const QString &selected, BookBoxes &boxes, bool stockIn
 {
     const QString code = boxes.code();
     if (const std::optional<PostingResult> refused = codeRefusal(code))
+        return *refused;
+    if (const std::optional<PostingResult> refused = textRefusal(boxes, stockIn))
         return *refused;
     const QString key = selected.isEmpty() ? code : selected;
     const Dialect &dialect = shopDb().dialect();
@@ -297,6 +315,8 @@ PostingResult transferBook(int action, const QString &code, const QString &stock
     const double value = BookNumbers::leading(stock);
     if (value != 0 && value != 1)
         return PostingResult::refusal(QStringLiteral("庫存量必須是 1 或 0"), StockNot01);
+    if (const QString why = textValuesRefusal(QStringLiteral("店內書籍"), {{QStringLiteral("備註"), note}}); !why.isEmpty())
+        return PostingResult::refusal(why, TextRefused);
 
     QString condition, refusal;
     const QString missing = QStringLiteral("系統未找到國際書碼:") + code + QStringLiteral(",請先建立書籍資料!!");

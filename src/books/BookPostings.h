@@ -26,6 +26,7 @@ enum Refusal {
     StockDoesNotQualify,  // the stored stock does not meet the transfer (or no such book)
     ControlInCode,        // 國際書碼 holds a control character
     ChangedMeanwhile,     // the shelf count typed over one another station changed since it was shown
+    TextRefused,          // a text box holds a control character or is past its column
 };
 
 // The next in-shop code of ShopSettings.BkCodePrefix and BkCodeLen digits: the

@@ -94,7 +94,7 @@ Reading read(const Field &field, const QString &text, const QString &box, const 
         r.value = columnValueFromText(money ? ColType::Money : ColType::Int, text, &ok);
         if (!ok || r.value.isNull()) {
             r.refusal = NumberBox::refusal(money ? NumberBox::Kind::Amount : NumberBox::Kind::Whole,
-                                           box + QStringLiteral("〔") + field.item + QStringLiteral("〕"));
+                                           box + QStringLiteral("〔") + field.item + QStringLiteral("〕"), text);
             r.title = field.item;
             break;
         }

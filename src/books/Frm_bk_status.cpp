@@ -62,7 +62,7 @@ void paintFrame(QWidget *w)
 std::optional<Money> amountIn(const QLineEdit *box, const QString &caption, QString *refusal)
 {
     if (!NumberBox::holds(NumberBox::Kind::Amount, box->text())) {
-        *refusal = NumberBox::refusal(NumberBox::Kind::Amount, caption);
+        *refusal = NumberBox::refusal(NumberBox::Kind::Amount, caption, box->text());
         return std::nullopt;
     }
     const FieldReader::Reading r = FieldReader::read(FieldReader::amount(caption), box->text());
@@ -73,7 +73,7 @@ std::optional<Money> amountIn(const QLineEdit *box, const QString &caption, QStr
 std::optional<qint64> wholeIn(const QLineEdit *box, const QString &caption, QString *refusal)
 {
     if (!NumberBox::holds(NumberBox::Kind::Whole, box->text())) {
-        *refusal = NumberBox::refusal(NumberBox::Kind::Whole, caption);
+        *refusal = NumberBox::refusal(NumberBox::Kind::Whole, caption, box->text());
         return std::nullopt;
     }
     // Every whole box of this window is a percent.

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -37,6 +38,7 @@ struct Tariff {
     qint64 graceMinutes = 0;  // 分內不計費
     qint64 packageHours = 0;  // 每包小時
     Money packagePrice;       // 小時元: the price of one package
+    QStringList unset;        // the price columns of the row left null (an old row)
     bool minimumSpend() const;
 };
 // The tariff of a weekday letter (日, 一 .. 六), none when the booth has no row.

@@ -39,6 +39,9 @@ BoothBill::Tariff tariffOf(const Recordset &rs)
     t.graceMinutes = rs.integer(QStringLiteral("分內不計費"));
     t.packageHours = rs.integer(QStringLiteral("每包小時"));
     t.packagePrice = rs.money(QStringLiteral("小時元"));
+    for (const char *column : {"最低消費元", "計時元", "小時元"})
+        if (rs.isNull(QString::fromUtf8(column)))
+            t.unset << QString::fromUtf8(column);
     return t;
 }
 
@@ -112,12 +115,23 @@ PostingResult BoothCheckout::load(qint64 serial, const QDateTime &now)
             return PostingResult::failure(night.error());
         if (!night.isEOF())
             overnight = {night.integer(QStringLiteral("小時")), night.money(QStringLiteral("費用")).roundedToWhole()};
+        // A price the bill needs that the row leaves null is never read as 0:
+        // the bill is shown but not posted, naming the row.
+        if (session.mode == QStringLiteral("2") && !night.isEOF() && night.isNull(QStringLiteral("費用")))
+            m_billRefusal = unsetPriceMessage(QStringLiteral("包廂過夜設定"), QStringLiteral("人數 =") + session.people,
+                                              QStringLiteral("費用"));
         lines = BoothBill::timeLines(
             session, now,
-            [&tariffs](const QString &weekday) -> std::optional<BoothBill::Tariff> {
+            [&](const QString &weekday) -> std::optional<BoothBill::Tariff> {
                 const auto it = tariffs.constFind(weekday);
                 if (it == tariffs.constEnd())
                     return std::nullopt;
+                const QString needed = it->minimumSpend() ? QStringLiteral("最低消費元") : QStringLiteral("計時元");
+                for (const QString &column : {needed, QStringLiteral("小時元")})
+                    if (m_billRefusal.isEmpty() && it->unset.contains(column)
+                        && (column == needed || (session.mode == QStringLiteral("1") && it->packageHours > 0)))
+                        m_billRefusal = unsetPriceMessage(QStringLiteral("包廂計費設定"),
+                                                          QStringLiteral("星期 =") + weekday, column);
                 return *it;
             },
             overnight);
@@ -175,6 +189,11 @@ QString BoothCheckout::negativeTimeMessage()
     return QStringLiteral("包廂計時金額小於 0,請先修正〔包廂計費設定〕,無法結帳!");
 }
 
+QString BoothCheckout::unsetPriceMessage(const QString &table, const QString &row, const QString &column)
+{
+    return QStringLiteral("在〔%1〕中,〔%2〕的〔%3〕未設定(空白),無法結帳!").arg(table, row, column);
+}
+
 QString BoothCheckout::totalOutOfRangeMessage()
 {
     return QStringLiteral("〔應收〕合計金額超出範圍 (最多 %1),無法結帳!").arg(MoneyRange::kMaxWhole);
@@ -185,7 +204,7 @@ QString BoothCheckout::paidRefusal(const QString &paid)
     if (paid.trimmed().isEmpty())
         return {};
     if (!NumberBox::holds(NumberBox::Kind::Amount, paid))
-        return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("實收"));
+        return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("實收"), paid);
     return FieldReader::read(FieldReader::amount(QStringLiteral("實收")), paid).refusal;
 }
 

@@ -51,6 +51,8 @@ public:
     // total past the shop's money range: the bill is shown but never posted.
     static QString negativeTimeMessage();
     static QString totalOutOfRangeMessage();
+    // A price the bill needs left null in its tariff row (an old row).
+    static QString unsetPriceMessage(const QString &table, const QString &row, const QString &column);
     // What 實收 may hold: nothing, or an amount from 0 to the shop's range;
     // else the refusal naming the box.
     static QString paidRefusal(const QString &paid);

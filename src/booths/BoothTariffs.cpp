@@ -56,7 +56,7 @@ QString boothRefusal(const QString &number, const QString &name)
         return QStringLiteral("號碼必須是數值") + (number.size() > kNumberLength ? QStringLiteral("(最多 3 碼)") : QString());
     if (name.size() > kNameLength)
         return QStringLiteral("名稱最多 %1 個字").arg(kNameLength);
-    return {};
+    return FieldReader::controlRefusal(QStringLiteral("名稱"), name);
 }
 
 PostingResult saveBooth(qint64 rowId, const QString &number, const QString &name)

@@ -47,6 +47,11 @@ PostingResult CheckoutTariffs::load()
         };
         if (!rs.isNull(QStringLiteral("分")))
             t.unitMinutes = rs.money(QStringLiteral("分"));
+        // The row that decides (the last in minute order) without its 元 is refused at the pick.
+        unset[size_t(i)] = rs.isNull(QStringLiteral("元"))
+                               ? QStringLiteral("在〔計時收費設定〕中,〔項目 =%1〕的〔元〕未設定(空白),無法計算金額.")
+                                     .arg(rs.text(QStringLiteral("項目")))
+                               : QString();
         if (!rs.isNull(QStringLiteral("元")))
             t.unitPrice = rs.money(QStringLiteral("元"));
         whole("未滿", &t.freeMinutes);
@@ -140,6 +145,10 @@ ReadingCheckout::Picked ReadingCheckout::pick(int number, const QDateTime &now)
     const Kind kind = token->inUse ? token->kind : Kind::None;
     if (const TimeCharge::Tariff *t = tariffs.of(kind); t && !t->set()) {
         answer.messages << kNoTariff[slotOf(kind)];
+        return answer;
+    }
+    if (const int slot = slotOf(kind); slot >= 0 && !tariffs.unset[size_t(slot)].isEmpty()) {
+        answer.messages << tariffs.unset[size_t(slot)];
         return answer;
     }
     panel.filled = true;

@@ -15,6 +15,8 @@
 // what an earlier load gave it.
 struct CheckoutTariffs {
     std::array<TimeCharge::Tariff, 3> items{};
+    // The refusal of a slot whose row leaves 元 null; empty when priced.
+    std::array<QString, 3> unset{};
     // The slot of 計時, 包廂 or 計點; nullptr for another kind.
     const TimeCharge::Tariff *of(TimedReading::Kind kind) const;
     PostingResult load();

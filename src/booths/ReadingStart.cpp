@@ -15,7 +15,8 @@ PostingResult ReadingStart::load(const QDateTime &now)
     if (!rs.ok())
         return PostingResult::failure(QStringLiteral("讀取〔包時收費設定〕失敗：") + rs.error());
     for (; !rs.isEOF(); rs.MoveNext())
-        packages << Package{rs.integer(QStringLiteral("時")), rs.integer(QStringLiteral("元"))};
+        packages << Package{rs.integer(QStringLiteral("時")), rs.integer(QStringLiteral("元")),
+                            !rs.isNull(QStringLiteral("元"))};
     return PostingResult::success();
 }
 
@@ -47,6 +48,12 @@ PostingResult ReadingStart::choosePackage(int index, const QDateTime &now)
 {
     if (kind != Kind::Package || index < 0 || index >= packages.size())
         return PostingResult::success();
+    // A package without its price is never sold for 0.
+    if (!packages.at(index).priced) {
+        package.reset();
+        return PostingResult::refusal(QStringLiteral("在〔包時收費設定〕中,〔時 =%1〕的〔元〕未設定(空白),無法計算金額.")
+                                          .arg(packages.at(index).hours));
+    }
     package = packages.at(index);
     start = now;
     end = now.addSecs(package->hours * 3600);

@@ -11,6 +11,7 @@ class ReadingStart {
 public:
     struct Package {
         qint64 hours = 0, price = 0;  // 時, 元 (元 or points)
+        bool priced = true;           // 元 is stored (an old row may leave it null)
     };
 
     // The packages of 包時收費設定 by 時; the modes from the shop's settings

@@ -65,6 +65,7 @@ const QString kRepayAbove = QStringLiteral("錯誤：清付金額〔大過〕原
 const QString kRepayNotAbove = QStringLiteral("錯誤：清付金額〔小於等於〕0 ");
 const QString kRefundWrong = QStringLiteral("錯誤：退押金　大於　原押金 (或) 退押金　小於　0");
 const QString kDepositNotANumber = QStringLiteral("預押金額必須是數值,請輸入正確!");
+const QString kDepositPastPlaces = QStringLiteral("預押金額最多 2 位小數,請輸入正確!");
 }  // namespace
 
 Found accountByRowId(qint64 rowId)
@@ -137,7 +138,7 @@ Posted repay(const QString &card, const QString &typedPaid, Money shownDebt, con
         return refused(kRepayNotAbove, NotAboveZero);
     const std::optional<Money> paid = Money::parse(typedPaid);
     if (!paid)
-        return refused(NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("清付金額")), NotANumber);
+        return refused(NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("清付金額"), typedPaid), NotANumber);
     if (*paid > shownDebt)
         return refused(kRepayAbove, AboveBalance);
     if (*paid <= Money())
@@ -176,10 +177,10 @@ Posted takeDeposit(const Deposit &d)
 {
     if (d.card.isEmpty())
         return refused(QStringLiteral("請先確定〔會員〕,再執行〔抵押物品 | 押金〕動作"), NoMember);
-    const FieldReader::Reading read =
-        FieldReader::read(FieldReader::amount(QStringLiteral("押金")).saying(kDepositNotANumber), d.typed);
+    const FieldReader::Reading read = FieldReader::read(FieldReader::amount(QStringLiteral("押金")), d.typed);
     if (!read)
-        return refused(read.refusal, NotANumber);
+        return refused(read.refusal == QStringLiteral("〔押金〕最多 2 位小數") ? kDepositPastPlaces : kDepositNotANumber,
+                       NotANumber);
     const std::optional<Money> amount = read.money;
     // The counter's checkout logs the deposits of the member it serves.
     if (!d.counterCard.isEmpty() && d.counterCard == d.card)

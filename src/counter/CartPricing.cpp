@@ -171,25 +171,36 @@ QString discountDayNotice()
     return QStringLiteral("優惠日啟動,優惠書名識別符號：生日{◆},書類{▲}");
 }
 
-qint64 applyDiscountDays(const DiscountDayTerms &t)
+namespace {
+QList<CartRow> cartRows()
+{
+    QList<CartRow> cart;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid, 書籍類別, 動作, 新書, 優惠碼, 租金 FROM ")
+                                       + CounterCart::table() + QStringLiteral(" ORDER BY rid"));
+    for (; rs.ok() && !rs.isEOF(); rs.MoveNext())
+        cart << CartRow{rs.rowId(), rs.text(QStringLiteral("書籍類別")), rs.text(QStringLiteral("動作")),
+                        rs.text(QStringLiteral("優惠碼")).trimmed(), rs.integer(QStringLiteral("新書")),
+                        rs.money(QStringLiteral("租金"))};
+    return cart;
+}
+
+// The day's rule that reprices lines of the cart, with those lines; nothing
+// when no rule applies to the member and the cart today.
+struct DayChoice {
+    DayRule rule;
+    bool birthday = false;
+    QList<CartRow> eligible;
+};
+
+std::optional<DayChoice> chooseDayRule(const DiscountDayTerms &t, const QList<CartRow> &cart)
 {
     if (t.memberClass != kZeroRent && t.memberClass != kPoints && t.memberClass != kReader)
-        return 0;
+        return std::nullopt;
     const QString monthDay = t.today.toString(QStringLiteral("MMdd"));
     const bool birthday = !t.birthdayUsedToday && t.birthday.size() >= 5 && t.birthday.right(4) == monthDay
                           && !rulesOf(QStringLiteral("生日"), t.today).isEmpty();
     const QList<DayRule> catalogue = birthday ? QList<DayRule>() : rulesOf(QStringLiteral("全部書類"), t.today);
     const bool wholeCatalogue = !birthday && !catalogue.isEmpty();
-
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid, 書籍類別, 動作, 新書, 優惠碼, 租金 FROM ")
-                                       + CounterCart::table() + QStringLiteral(" ORDER BY rid"));
-    if (!rs.ok())
-        return 0;
-    QList<CartRow> cart;
-    for (; !rs.isEOF(); rs.MoveNext())
-        cart << CartRow{rs.rowId(), rs.text(QStringLiteral("書籍類別")), rs.text(QStringLiteral("動作")),
-                        rs.text(QStringLiteral("優惠碼")).trimmed(), rs.integer(QStringLiteral("新書")),
-                        rs.money(QStringLiteral("租金"))};
 
     std::array<qint64, 3> counts{};  // all, take-out, in-shop
     for (const CartRow &l : cart) {
@@ -219,19 +230,18 @@ qint64 applyDiscountDays(const DiscountDayTerms &t)
                 break;
             }
     }
-    // A rule without its price (an old row) prices nothing: never read as 0.
-    if (!rule || !rule->priced)
-        return 0;
+    if (!rule)
+        return std::nullopt;
 
     const int target = memberTarget(t);
     const bool anyMember = rule->target == 0 && (t.memberClass == kPoints || t.memberClass == kZeroRent);
     if (!(anyMember || (target != 0 && rule->target == target)) || !rule->today)
-        return 0;
+        return std::nullopt;
     const bool newOnes = rule->newBooks > 0, oldOnes = rule->oldBooks == 1;
     if (!newOnes && !oldOnes)
-        return 0;
+        return std::nullopt;
 
-    QList<CartRow> eligible;
+    DayChoice choice{*rule, birthday, {}};
     for (const CartRow &l : cart) {
         if (!(l.newMark > 0 ? newOnes : oldOnes))
             continue;
@@ -241,11 +251,43 @@ qint64 applyDiscountDays(const DiscountDayTerms &t)
             continue;
         if (!anyMember && target != 3 && (l.action == kTakeOut) != (target == 1 || target == 2))
             continue;
-        eligible << l;
+        choice.eligible << l;
     }
-    const qint64 n = eligible.size();
+    const qint64 n = choice.eligible.size();
     if (rule->least > 0 ? n < rule->least : !(n >= rule->from || n <= rule->to))
+        return std::nullopt;
+    return choice;
+}
+}  // namespace
+
+QString discountDayRefusal(const DiscountDayTerms &t, const DiscountDayLine &line)
+{
+    QList<CartRow> cart = cartRows();
+    cart << CartRow{-1, t.category, line.action, QString(), line.newMark, Money()};
+    const std::optional<DayChoice> choice = chooseDayRule(t, cart);
+    if (!choice || choice->rule.priced)
+        return {};
+    const bool scanned = std::any_of(choice->eligible.begin(), choice->eligible.end(), [](const CartRow &l) {
+        return l.rowId == -1;
+    });
+    const qint64 pos = choice->eligible.size();
+    if (!scanned || pos < choice->rule.from || pos > choice->rule.to)
+        return {};
+    return QStringLiteral("在〔優惠日設定〕中,〔類別 =%1,對象 =%2〕的〔%3〕未設定(空白),無法計算租金.")
+        .arg(choice->rule.category, QString::number(choice->rule.target),
+             choice->rule.byPercent != 0 ? QStringLiteral("折數") : QStringLiteral("租金"));
+}
+
+qint64 applyDiscountDays(const DiscountDayTerms &t)
+{
+    const std::optional<DayChoice> choice = chooseDayRule(t, cartRows());
+    // A rule without its price (an old row) is refused at the scan
+    // (discountDayRefusal) and prices nothing here: never read as 0.
+    if (!choice || !choice->rule.priced)
         return 0;
+    const DayRule *const rule = &choice->rule;
+    const QList<CartRow> &eligible = choice->eligible;
+    const qint64 n = eligible.size();
 
     const QString mark = rule->birthdayMark != 0 ? QStringLiteral("A") : QStringLiteral("B");
     qint64 repriced = 0;

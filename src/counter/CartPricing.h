@@ -53,6 +53,15 @@ int memberTarget(const DiscountDayTerms &terms);
 // or 'B'; returns how many lines changed. A line already marked keeps its
 // price: a percentage is applied once, to the rent the line had before.
 qint64 applyDiscountDays(const DiscountDayTerms &terms);
+// The scanned book as it will stand in the cart: 動作 and 新書.
+struct DiscountDayLine {
+    QString action;
+    qint64 newMark = 0;
+};
+// The refusal of the scan when the day's rule would reprice the scanned line
+// but its price (租金, or 折數 by percent) is not stored: the rule named,
+// never priced as 0. Empty when the scan may go on.
+QString discountDayRefusal(const DiscountDayTerms &terms, const DiscountDayLine &line);
 QString discountDayNotice();
 
 // ---- the member's fee plan (會員入方案), on the line just scanned ------------

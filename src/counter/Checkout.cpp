@@ -10,6 +10,7 @@
 #include "core/StoredDate.h"
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 #include "db/Transaction.h"
 #include "db/ReceiptSerial.h"
 
@@ -145,6 +146,13 @@ PostingResult check(const Sale &s)
     if (s.rentOutOfRange || !MoneyRange::holds(s.rent))
         return PostingResult::refusal(QStringLiteral("本次租金超出範圍或小於 0 (請檢查租金設定),本次租書沒有寫入任何資料"),
                                       RentOutOfRange);
+
+    // The remark and pledge typed at the counter are texts of the member's row.
+    QList<QPair<QString, QVariant>> texts{{QStringLiteral("抵押"), s.pledge}};
+    if (s.remark)
+        texts.append({QStringLiteral("備註"), *s.remark});
+    if (const QString why = textValuesRefusal(QStringLiteral("客戶資料"), texts); !why.isEmpty())
+        return PostingResult::refusal(why, TextRefused);
 
     const QString memberClass = s.member.className();
     if (s.DepositWarn == QLatin1String("Y") && ShopSettings.bkco == 1 && ShopSettings.bkcoinfb == 1

@@ -50,7 +50,7 @@ struct Sale {
 
 // Which refusal: the window moves the focus for some.
 enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone, FreeBooksGone, OtherCard,
-               DepositOutOfRange, RentOutOfRange };
+               DepositOutOfRange, RentOutOfRange, TextRefused };
 
 // The refusals before anything is read: the typed deposit, the deposit
 // demand, the card's length. Done when the checkout may go on.

@@ -1,6 +1,7 @@
 #include "counter/CounterSession.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/AfterScan.h"
@@ -398,6 +399,11 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
                                 Member.secondaryCard,
                                 CartLine::action(c.takeOut, c.takeOutCaption),
                                 State.ReadInReturnNow != 0};
+    const CartPricing::DiscountDayTerms days{memberClass,      c.takeOut,       c.readIn,     Member.birthday,
+                                             State.CouponAToday != 0, book->category, Clock::today()};
+    if (const QString dayRefusal = CartPricing::discountDayRefusal(days, {line.action, quote.newMark()});
+        !dayRefusal.isEmpty())
+        return refuse(dayRefusal);
     // While the deposit pays the rent the operator may still call the scan
     // off: the cart as it stood is kept to put back.
     const bool depositAsks = Member.depositPayer && State.DepositToCash == 0 && State.DepositToDebt == 0;
@@ -424,8 +430,6 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
         if (price && CartPricing::storePlanPrice(code, *price) && price->free)
             Member.plan[4] = price->freeBooksAfter;
     }
-    const CartPricing::DiscountDayTerms days{memberClass,      c.takeOut,       c.readIn,     Member.birthday,
-                                             State.CouponAToday != 0, book->category, Clock::today()};
     if (CartPricing::applyDiscountDays(days) > 0 && State.DiscountNoticeShown == 0) {
         State.DiscountNoticeShown = -1;
         a.say(CartPricing::discountDayNotice());
@@ -690,9 +694,17 @@ CounterAnswer CounterSession::clearCart()
 
 std::optional<Money> CounterSession::typedAmount(const QString &typed)
 {
-    if (typed.trimmed().isEmpty())
+    if (typed.trimmed().isEmpty() || pastTwoPlaces(typed))
         return std::nullopt;
     return Money::parse(typed.trimmed());
+}
+
+bool CounterSession::pastTwoPlaces(const QString &typed)
+{
+    // The reader refuses places past the second before it looks at the range.
+    const QString caption = QStringLiteral("F9押金");
+    return FieldReader::read(FieldReader::signedAmount(caption), typed.trimmed()).refusal
+           == QStringLiteral("〔%1〕最多 2 位小數").arg(caption);
 }
 
 Checkout::Sale CounterSession::sale(const CounterChoices &c) const
@@ -728,7 +740,9 @@ CounterAnswer CounterSession::checkout(const CounterChoices &c, std::optional<bo
     // What is no amount ("1,200", full-width digits, letters) says so; an
     // amount below 0 is told by its range.
     if (!typed && !c.depositTyped.trimmed().isEmpty()) {
-        a.result = PostingResult::refusal(QStringLiteral("F9押金：必須是數字 (不可含逗號或全形數字)!!"),
+        a.result = PostingResult::refusal(pastTwoPlaces(c.depositTyped)
+                                              ? QStringLiteral("F9押金：最多 2 位小數!!")
+                                              : QStringLiteral("F9押金：必須是數字 (不可含逗號或全形數字)!!"),
                                           Checkout::DepositNotNumber);
         a.say(a.result.message);
         a.focus = CounterAnswer::Focus::DepositBox;

@@ -154,6 +154,8 @@ public:
     // The typed deposit as the check and the posting both read it: one parser;
     // refused (naming the box) when it is no amount, below 0 or past the shop's range.
     static std::optional<Money> typedAmount(const QString &typed);
+    // Whether the F9 box holds more than two decimals (12.345): refused, never rounded.
+    static bool pastTwoPlaces(const QString &typed);
     // The shop's money range, as every typed amount has it.
     static constexpr Money kMaxTypedAmount = MoneyRange::max();
     // The checks, then the posting (Checkout::post) of the cart as the cart

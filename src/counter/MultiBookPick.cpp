@@ -156,11 +156,11 @@ HandOver handOver(QList<Row> &rows, int mode, const Range &range, const QString 
         const std::optional<Money> first = Money::parse(range.first);
         const std::optional<Money> last = Money::parse(range.last);
         if (!first) {
-            h.refusal = NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("套裝集數"));
+            h.refusal = NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("套裝集數"), range.first);
             return h;
         }
         if (!last) {
-            h.refusal = NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("套裝集數(至)"));
+            h.refusal = NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("套裝集數(至)"), range.last);
             return h;
         }
         // The bounds as whole numbers, a half to the even neighbour.

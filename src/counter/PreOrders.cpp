@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/NumberBox.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 #include "db/Transaction.h"
 
 namespace PreOrders {
@@ -68,7 +69,7 @@ Amount amountOf(const QString &text, const QString &caption, Box box)
     if (!m)
         return {0, PostingResult::refusal(caption + QStringLiteral("必須是數字!!"), box)};
     if (m->hundredths() % 100 != 0)
-        return {0, PostingResult::refusal(NumberBox::refusal(NumberBox::Kind::Whole, caption), box)};
+        return {0, PostingResult::refusal(NumberBox::refusal(NumberBox::Kind::Whole, caption, text), box)};
     return {m->hundredths() / 100, std::nullopt};
 }
 
@@ -253,6 +254,12 @@ PostingResult checkForm(const Form &form)
 {
     if (form.title.trimmed().isEmpty())
         return PostingResult::refusal(QStringLiteral("請輸入代購標題!!"), TitleBox);
+    if (const QString why = textValuesRefusal(QStringLiteral("預購記錄"), {{QStringLiteral("名稱"), form.title}});
+        !why.isEmpty())
+        return PostingResult::refusal(why, TitleBox);
+    if (const QString why = textValuesRefusal(QStringLiteral("預購記錄"), {{QStringLiteral("備註"), form.notes}});
+        !why.isEmpty())
+        return PostingResult::refusal(why);
     const Amounts a = amountsOf(form);
     if (a.refusal)
         return *a.refusal;

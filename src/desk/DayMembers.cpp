@@ -3,6 +3,7 @@
 #include "core/WalkInCard.h"
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 
 namespace DayMembers {
 
@@ -109,6 +110,8 @@ PostingResult saveRemark(const QString &card, const QString &remark)
 {
     QString text = remark;
     text.remove(QLatin1Char('\''));
+    if (const QString why = textValuesRefusal(QStringLiteral("客戶資料"), {{QStringLiteral("備註"), text}}); !why.isEmpty())
+        return PostingResult::refusal(why);
     return PostingResult::of(MSSQLMod::ExecSql(QStringLiteral("UPDATE 客戶資料 SET 備註 = ? WHERE 卡號 = ?"), {text, card}));
 }
 

@@ -211,7 +211,7 @@ History history(Kind kind, const QString &card)
 QString typedRefusal(Kind kind)
 {
     switch (kind) {
-    case Kind::Points: return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("調點數為"));
+    case Kind::Points: return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("調點數為"), QString());
     case Kind::Month: return QStringLiteral("書數必須是整數且不小於0");
     case Kind::Rebate: return QStringLiteral("回饋金必須是數值且正數值");
     case Kind::Arrears: break;

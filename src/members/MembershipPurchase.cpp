@@ -377,6 +377,15 @@ TermPurchase::Pick TermPurchase::pick(int index, const QDate &today) const
     p.amount = pkg.amount;
     p.months = pkg.months;
     p.rate = pkg.rate;
+    // A package kept from before without its price, term or rate is never sold as 0.
+    const bool month = m_kind == Kind::Month;
+    const QString unset = pkg.amount.trimmed().isEmpty()   ? QStringLiteral("元")
+                          : pkg.months.trimmed().isEmpty() ? (month ? QStringLiteral("月") : QStringLiteral("月份"))
+                          : !month && pkg.rate.trimmed().isEmpty() ? QStringLiteral("折數")
+                                                                   : QString();
+    if (!unset.isEmpty())
+        p.unset = QStringLiteral("在〔%1〕中,所選項目的〔%2〕未設定(空白),無法購買.")
+                      .arg(month ? QStringLiteral("包月收費設定") : QStringLiteral("折數收費設定"), unset);
     const int months = int(leadingWhole(pkg.months));
     p.newEnd = Clock::dateText(termEnd(current.hasRow ? current.end : QDate(), today, months));
     if (m_kind == Kind::Month) {
@@ -390,6 +399,8 @@ TermPurchase::Pick TermPurchase::pick(int index, const QDate &today) const
 
 std::optional<QString> TermPurchase::refusal(const QString &card, const Pick &p) const
 {
+    if (!p.unset.isEmpty())
+        return p.unset;
     if (m_kind == Kind::Month) {
         if (card.trimmed().isEmpty())
             return QStringLiteral("請先選取〔購買包月〕的項目");

@@ -125,6 +125,7 @@ public:
         QString amount = QStringLiteral("0"), months = QStringLiteral("0"), rate = QStringLiteral("0");
         QString books = QStringLiteral("0");  // month: 借閱書數
         QString newEnd;                       // 最新期限 / 最新截止, yyyy-MM-dd
+        QString unset;                        // the refusal of a package whose price or term is not stored
     };
 
     PostingResult load(const QString &card, const QDate &today);

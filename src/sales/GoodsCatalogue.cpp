@@ -38,7 +38,7 @@ std::optional<PostingResult> refuseItem(const ItemForm &form)
                                                            {&form.stock, QStringLiteral("庫存量")}};
     for (const auto &[text, caption] : numbers)
         if (!text->trimmed().isEmpty() && !NumberBox::holds(NumberBox::Kind::Whole, *text))
-            return PostingResult::refusal(NumberBox::refusal(NumberBox::Kind::Whole, caption));
+            return PostingResult::refusal(NumberBox::refusal(NumberBox::Kind::Whole, caption, *text));
     return std::nullopt;
 }
 

@@ -217,7 +217,7 @@ SalesAnswer SalesSession::add()
         return refuse(r ? QStringLiteral("數量不可為 0 , 無法新增到〔購物列表〕") : r.refusal);
     }
     if (Entry.amountTyped && !NumberText::wholeNumber(*Entry.amountTyped))
-        return refuse(NumberBox::refusal(NumberBox::Kind::Whole, QStringLiteral("金額")));
+        return refuse(NumberBox::refusal(NumberBox::Kind::Whole, QStringLiteral("金額"), *Entry.amountTyped));
     // A negative line is a return; only the size of a line, and of the list
     // with it, is bounded, so no total the checkout posts can wrap around.
     const FieldReader::Field line = PostSale::lineField();

@@ -56,7 +56,7 @@ std::optional<Refusal> firstRefusal(const Form &form)
         if (box <= 1 && text.trimmed().isEmpty())
             continue;
         if (!NumberBox::holds(NumberBox::Kind::Whole, text))
-            return Refusal{box, NumberBox::refusal(NumberBox::Kind::Whole, caption(box))};
+            return Refusal{box, NumberBox::refusal(NumberBox::Kind::Whole, caption(box), text)};
     }
     return std::nullopt;
 }

@@ -253,13 +253,19 @@ PostingResult check(ShopParameterForm &form)
     }
     for (const Box &b : boxes)
         if (!b.text.trimmed().isEmpty() && !NumberBox::holds(b.kind, b.text))
-            return PostingResult::refusal(NumberBox::refusal(b.kind, b.caption), b.refused);
+            return PostingResult::refusal(NumberBox::refusal(b.kind, b.caption, b.text), b.refused);
     // A receipt is printed up to nine times; -1 copies is no count.
     if (!form.copies.trimmed().isEmpty())
         if (const FieldReader::Reading r =
                 FieldReader::read(FieldReader::count(QStringLiteral("列印收據份數"), 0, kMaxReceiptCopies), form.copies);
             !r)
             return PostingResult::refusal(r.refusal, kCopiesBox);
+    // No more digits hidden than a card has; -1 hides nothing and is no count.
+    if (!form.hiddenCardDigits.trimmed().isEmpty())
+        if (const FieldReader::Reading r = FieldReader::read(
+                FieldReader::count(QStringLiteral("列印卡號隱藏碼數"), 0, kMaxHiddenCardDigits), form.hiddenCardDigits);
+            !r)
+            return PostingResult::refusal(r.refusal, kHiddenCardDigitsBox);
     return PostingResult::success();
 }
 
@@ -274,7 +280,11 @@ PostingResult save(ShopParameterForm &form, const QStringList &categories)
         sets << name + QStringLiteral(" = ?");
         values << value;
     };
-    auto text = [&](const char *name, const QString &value) { put(column(name), value); };
+    QList<QPair<QString, QVariant>> texts;
+    auto text = [&](const char *name, const QString &value) {
+        put(column(name), value);
+        texts.append({column(name), value});
+    };
     auto number = [&](const QString &name, const QString &box) { put(name, boxNumber(box)); };
     auto flag = [&](const char *name, bool on) { put(column(name), on ? 1 : 0); };
 
@@ -332,6 +342,10 @@ PostingResult save(ShopParameterForm &form, const QStringList &categories)
     number(QStringLiteral("押金折數"), form.depositRate);
     number(QStringLiteral("書籍長度"), form.bookDigits);
     text("書名斷行", form.titleWrap == 1 ? QStringLiteral("N") : QStringLiteral("Y"));
+
+    // A text holding a control character or past its column is refused by name.
+    if (const QString why = textValuesRefusal(QStringLiteral("店內參數設定"), texts); !why.isEmpty())
+        return PostingResult::refusal(why);
 
     // The column names come from the program, never from input.
     Transaction tx;

@@ -18,6 +18,8 @@ namespace ShopParameters {
 
 // The most copies of a receipt 列印收據份數 may ask for.
 inline constexpr qint64 kMaxReceiptCopies = 9;
+// 列印卡號隱藏碼數: at most the longest card number.
+inline constexpr qint64 kMaxHiddenCardDigits = 20;
 
 // One station's receipt printer line, as typed.
 struct StationBoxes {

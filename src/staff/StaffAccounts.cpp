@@ -109,10 +109,26 @@ std::optional<StaffForm> load(qint64 rowId, QString *error)
     return form;
 }
 
+namespace {
+// 班次, 姓名 and ID as typed: a control character or a text past its column is
+// refused by name (the password is stored hashed).
+std::optional<PostingResult> textRefusal(const StaffForm &form)
+{
+    if (const QString why = textValuesRefusal(QStringLiteral("員工權限"), {{QStringLiteral("班次"), form.shift},
+                                                                         {QStringLiteral("姓名"), form.name},
+                                                                         {QStringLiteral("ID"), form.id}});
+        !why.isEmpty())
+        return PostingResult::refusal(why, TextRefused);
+    return std::nullopt;
+}
+}  // namespace
+
 PostingResult add(const StaffForm &form, qint64 *rowId)
 {
     if (form.name.isEmpty())
         return PostingResult::refusal(QStringLiteral("員工姓名不可空白!!"), NoName);
+    if (const std::optional<PostingResult> refused = textRefusal(form))
+        return *refused;
     const QString hashed = StaffPassword::hash(form.password);
     if (hashed.isEmpty())
         return PostingResult::failure(QStringLiteral("密碼無法加密"));
@@ -153,6 +169,8 @@ PostingResult update(qint64 rowId, const StaffForm &form)
 {
     if (rowId < 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的員工姓名!!"), NotPicked);
+    if (const std::optional<PostingResult> refused = textRefusal(form))
+        return *refused;
     QString hashed;
     if (!form.password.isEmpty()) {
         hashed = StaffPassword::hash(form.password);

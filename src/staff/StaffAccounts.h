@@ -34,7 +34,7 @@ struct Entry {
 };
 
 // Refusals callers tell apart.
-enum Refusal { NoName = 1, NotPicked, IdTaken, LastEditor, Gone, NoPassword };
+enum Refusal { NoName = 1, NotPicked, IdTaken, LastEditor, Gone, NoPassword, TextRefused };
 
 // Every account by 姓名 (then row id); nullopt when the query failed.
 std::optional<QList<Entry>> list(QString *error = nullptr);

@@ -146,10 +146,24 @@ QString unpaidText(const QString &payable, const QString &refund, const QString 
     return (Money::leading(payable) - Money::leading(refund) - Money::leading(cash)).text();
 }
 
+namespace {
+// 單號 and 備註 as typed: a control character or a text past its column is refused by name.
+std::optional<PostingResult> textRefusal(const Form &form)
+{
+    if (const QString why = textValuesRefusal(QStringLiteral("應付帳款"), {{QStringLiteral("單號"), form.number},
+                                                                         {QStringLiteral("備註"), form.remark}});
+        !why.isEmpty())
+        return PostingResult::refusal(why);
+    return std::nullopt;
+}
+}  // namespace
+
 PostingResult add(const QString &staff, const Form &form)
 {
     const auto checked = amounts(form);
     if (const auto *refused = std::get_if<PostingResult>(&checked))
+        return *refused;
+    if (const std::optional<PostingResult> refused = textRefusal(form))
         return *refused;
     return PostingResult::of(
         ExecSql(QStringLiteral("INSERT INTO 應付帳款 (員工, 日期, 書商代碼, 單號, 應付, 退款, 付現, 未付, 備註) "
@@ -161,6 +175,8 @@ PostingResult change(qint64 rowId, const QString &staff, const Form &form, const
 {
     const auto checked = amounts(form);
     if (const auto *refused = std::get_if<PostingResult>(&checked))
+        return *refused;
+    if (const std::optional<PostingResult> refused = textRefusal(form))
         return *refused;
     if (rowId < 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的資料項!!"), NotPicked);

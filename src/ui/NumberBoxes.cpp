@@ -13,7 +13,7 @@ bool hold(const QList<Field> &fields, QWidget *window)
             continue;
         // An empty box is told as empty, not as a box holding no number.
         const QString why = f.box->text().trimmed().isEmpty() ? f.caption + QStringLiteral("不可空白!!")
-                                                              : NumberBox::refusal(f.kind, f.caption);
+                                                              : NumberBox::refusal(f.kind, f.caption, f.box->text());
         Msg::show(why, Msg::NoIcon, {}, Msg::Ok, window);
         f.box->setFocus();
         f.box->selectAll();

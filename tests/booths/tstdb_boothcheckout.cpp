@@ -330,6 +330,41 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = '4710001'")), 5);
     }
 
+    // A price the bill needs left null in its row is never read as 0: the
+    // bill is shown, and 結帳 refuses naming the row; nothing is written.
+    void aPriceNotStoredIsRefused_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<QString>("nulled");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("timed, 計時元") << false << "計時元" << "在〔包廂計費設定〕中,〔星期 =二〕的〔計時元〕未設定(空白),無法結帳!";
+        QTest::newRow("package, 小時元") << true << "小時元" << "在〔包廂計費設定〕中,〔星期 =二〕的〔小時元〕未設定(空白),無法結帳!";
+        QTest::newRow("timed, 小時元 not needed") << false << "小時元" << QString();
+    }
+    void aPriceNotStoredIsRefused()
+    {
+        QFETCH(bool, package);
+        QFETCH(QString, nulled);
+        QFETCH(QString, refusal);
+        exec(QStringLiteral("UPDATE 包廂計費設定 SET %1 = NULL WHERE 序號 = 1").arg(nulled));
+        if (package)
+            startPackage(1, QStringLiteral("M001"), 2, 1, at(25, 14, 0));
+        else
+            startTimed(1, at(25, 14, 0));
+        BoothCheckout c;
+        QVERIFY(c.load(1, at(25, 15, 0)));
+        const PostingResult r = c.close(kStaff, QString(), at(25, 15, 0));
+        if (refusal.isEmpty()) {
+            QVERIFY2(r, qPrintable(r.message));
+            return;
+        }
+        QCOMPARE(r.reason, int(BoothCheckout::BillOutOfRange));
+        QCOMPARE(r.message, refusal);
+        QCOMPARE(boothState(1), QStringLiteral("1"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費明細記錄")), 0);
+    }
+
     // Booths past the shop's count (no tile shows them) are refused with
     // that reason, and nothing is written.
     void aBoothPastTheCountIsNotStarted_data()

@@ -257,6 +257,33 @@ private slots:
         QCOMPARE(serialNow(), qint64(4));
     }
 
+    // A tariff kept from before without its 元 is never read as 0: the pick
+    // says which row, and nothing is charged or started.
+    void aTariffWithoutItsPriceIsRefused()
+    {
+        exec(QStringLiteral("UPDATE 計時收費設定 SET 元 = NULL WHERE 項目 = '計時'"));
+        started(Kind::Timed, 30, kNow.addSecs(-3600));
+        ReadingCheckout c;
+        QVERIFY(c.load());
+        const ReadingCheckout::Picked picked = c.pick(30, kNow);
+        QCOMPARE(picked.messages,
+                 QStringList{QStringLiteral("在〔計時收費設定〕中,〔項目 =計時〕的〔元〕未設定(空白),無法計算金額.")});
+        QVERIFY(!c.panel.canCheckout);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 計時記錄")), qint64(0));
+
+        exec(QStringLiteral("UPDATE 包時收費設定 SET 元 = NULL WHERE 時 = 2"));
+        ReadingStart s;
+        QVERIFY(s.load(kNow));
+        s.chooseKind(Kind::Package, kNow);
+        s.clickToken(12, kNow);
+        const PostingResult r = s.choosePackage(1, kNow);
+        QVERIFY(r.refused());
+        QCOMPARE(r.message, QStringLiteral("在〔包時收費設定〕中,〔時 =2〕的〔元〕未設定(空白),無法計算金額."));
+        QVERIFY(!s.package);
+        QVERIFY(s.choosePackage(0, kNow));  // the priced one still sells
+        QCOMPARE(s.package->price, qint64(60));
+    }
+
     void twoStationsCheckingOutOneTokenChargeOnce()
     {
         started(Kind::Timed, 40, QDateTime(kNow.date(), QTime(13, 20, 0)), kPoints);

@@ -40,10 +40,28 @@ private slots:
         QTEST(NumberBox::holds(Kind(kind), text), "number");
     }
 
+    // The refusal names the field and says what is wrong: no number, no
+    // whole number, or digits past every box's range.
+    void refusalNamesTheField_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const int whole = int(Kind::Whole), amount = int(Kind::Amount);
+        QTest::newRow("letters, amount") << amount << "abc" << "定價必須是數字!!";
+        QTest::newRow("grouping, amount") << amount << "1,200" << "定價必須是數字!!";
+        QTest::newRow("2^63, amount") << amount << "9223372036854775808" << "定價必須介於 -99999999.99 至 99999999.99!!";
+        QTest::newRow("-2^63 - 1, amount") << amount << "-9223372036854775809.5" << "定價必須介於 -99999999.99 至 99999999.99!!";
+        QTest::newRow("fraction, whole") << whole << "1.5" << "定價必須是整數!!";
+        QTest::newRow("letters, whole") << whole << "abc" << "定價必須是整數!!";
+        QTest::newRow("2^63, whole") << whole << "9223372036854775808" << "定價必須介於 -99999999 至 99999999!!";
+        QTest::newRow("2^63 written with .0, whole") << whole << " 9223372036854775808.0 " << "定價必須介於 -99999999 至 99999999!!";
+    }
     void refusalNamesTheField()
     {
-        QCOMPARE(NumberBox::refusal(Kind::Amount, QStringLiteral("定價")), QStringLiteral("定價必須是數字!!"));
-        QCOMPARE(NumberBox::refusal(Kind::Whole, QStringLiteral("限租本數")), QStringLiteral("限租本數必須是整數!!"));
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QTEST(NumberBox::refusal(Kind(kind), QStringLiteral("定價"), text), "refusal");
     }
 };
 

@@ -294,7 +294,8 @@ private slots:
         QTest::newRow("negative") << "-10" << "" << qint64(0) << "預押金額必須是數值,請輸入正確!";
         QTest::newRow("letters") << "5元" << "" << qint64(0) << "預押金額必須是數值,請輸入正確!";
         QTest::newRow("9 x 10^16") << "90000000000000000" << "" << qint64(0) << "預押金額必須是數值,請輸入正確!";
-        QTest::newRow("a third decimal") << "12.345" << "" << qint64(0) << "預押金額必須是數值,請輸入正確!";
+        QTest::newRow("a third decimal") << "12.345" << "" << qint64(0) << "預押金額最多 2 位小數,請輸入正確!";
+        QTest::newRow("trailing zeros") << "12.3400" << "" << qint64(0) << "";
         QTest::newRow("signed in at the counter") << "50" << "V1" << qint64(0)
             << "會員已登入,無法執行〔抵押物品 | 押金〕\n請先退出會員登入後,再執行! (防止租書重覆寫入[押金記錄])";
         QTest::newRow("taken at another station meanwhile") << "50" << "" << qint64(3000)

@@ -269,6 +269,41 @@ private slots:
         QCOMPARE(cart(), QStringLiteral("0/C 5/B"));
     }
 
+    // A rule kept from before without its price (租金, or 折數 by percent)
+    // refuses the scan it would reprice, naming the rule; the cart stays.
+    void ruleWithoutItsPrice_data()
+    {
+        QTest::addColumn<qint64>("byPercent");
+        QTest::addColumn<QString>("nulled");
+        QTest::addColumn<qint64>("from");   // the window: the scan is the second line
+        QTest::addColumn<QString>("refusal");
+        const QString amount = QStringLiteral("在〔優惠日設定〕中,〔類別 =全部書類,對象 =0〕的〔租金〕未設定(空白),無法計算租金.");
+        const QString percent = QStringLiteral("在〔優惠日設定〕中,〔類別 =全部書類,對象 =0〕的〔折數〕未設定(空白),無法計算租金.");
+        QTest::newRow("rent null") << qint64(0) << "租金" << qint64(1) << amount;
+        QTest::newRow("percent null") << qint64(1) << "折數" << qint64(1) << percent;
+        QTest::newRow("window past the scan") << qint64(0) << "租金" << qint64(3) << QString();
+        QTest::newRow("rent null, by percent") << qint64(1) << "租金" << qint64(1) << QString();
+    }
+    void ruleWithoutItsPrice()
+    {
+        QFETCH(qint64, byPercent);
+        QFETCH(QString, nulled);
+        QFETCH(qint64, from);
+        Rule r;
+        r.rent = 5;
+        r.pct = 80;
+        r.byPercent = byPercent;
+        r.from = from;
+        dayRule(r);
+        exec(QStringLiteral("UPDATE 優惠日設定 SET %1 = NULL").arg(nulled));
+        line(QStringLiteral("B1"), 20);
+        QTEST(CartPricing::discountDayRefusal(member(), {QStringLiteral("外租"), 0}), "refusal");
+        line(QStringLiteral("B2"), 20);
+        CartPricing::applyDiscountDays(member());
+        QCOMPARE(cart(), byPercent != 0 && nulled == QStringLiteral("租金") ? QStringLiteral("16/B 16/B")
+                                                                                : QStringLiteral("20 20"));
+    }
+
     void planPrice_data()
     {
         QTest::addColumn<QString>("kind");

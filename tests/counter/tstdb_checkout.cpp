@@ -807,6 +807,8 @@ private slots:
         QTest::newRow("grouped") << "1,200" << "F9押金：必須是數字 (不可含逗號或全形數字)!!" << "100";
         QTest::newRow("full-width") << "１２００" << "F9押金：必須是數字 (不可含逗號或全形數字)!!" << "100";
         QTest::newRow("below 0") << "-5" << "租書押金不得小於 0 " << "100";
+        QTest::newRow("a third decimal") << "12.345" << "F9押金：最多 2 位小數!!" << "100";
+        QTest::newRow("trailing zeros") << "12.500" << QString() << "112.5";
     }
     void typedDepositReadOnce()
     {

@@ -2,11 +2,21 @@
 // refused naming the box, and nothing is written: on SQLite it would be
 // stored, on PostgreSQL the driver's own error would reach the screen. One
 // row for each kind of text the shop types: a member's boxes, a calendar
-// note, a supplier, a rule table's text, a text reader's field.
+// note, a supplier, a rule table's text, a book, a staff name, a booth's
+// name, the remarks of the counter and the desk, a pre-order, a payable.
 #include "TestShop.h"
 #include "ShopRows.h"
 
+#include "booths/BoothTariffs.h"
+#include "booths/UserCHSMod.h"
+#include "books/BookFields.h"
+#include "books/BookPostings.h"
 #include "core/FieldReader.h"
+#include "counter/Checkout.h"
+#include "counter/PreOrders.h"
+#include "desk/DayMembers.h"
+#include "staff/StaffAccounts.h"
+#include "stock/Payables.h"
 #include "db/RowIdTable.h"
 #include "members/MemberRecords.h"
 #include "reports/ShopCalendar.h"
@@ -88,6 +98,58 @@ private slots:
                                     {{QStringLiteral("項目"), typed}, {QStringLiteral("分"), QStringLiteral("60")},
                                      {QStringLiteral("元"), QStringLiteral("40")}});
         }) << kNul << "〔項目〕不可含有控制字元!!" << "計時收費設定";
+        QTest::newRow("book title") << Save([](const QString &typed) {
+            BookBoxes boxes;
+            boxes.Txt[0] = QStringLiteral("2025-01-02");
+            boxes.Txt[1] = QStringLiteral("E1");
+            boxes.Txt[5] = typed;
+            return BookPostings::insertBook(boxes, false);
+        }) << kNul << "〔書名〕不可含有控制字元!!" << "SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = 'E1'";
+        QTest::newRow("staff name") << Save([](const QString &typed) {
+            StaffAccounts::StaffForm f;
+            f.name = typed;
+            return StaffAccounts::add(f);
+        }) << kNul << "〔姓名〕不可含有控制字元!!" << "SELECT COUNT(*) FROM 員工權限 WHERE 姓名 LIKE '王%'";
+        QTest::newRow("booth name") << Save([](const QString &typed) {
+            if (!UserCHSMod::EnsureBoothRows())
+                return PostingResult::failure(QStringLiteral("no booths"));
+            const qint64 rowId = count(QStringLiteral("SELECT MIN(rid) FROM 包廂設定"));
+            return BoothTariffs::saveBooth(rowId, QStringLiteral("001"), typed);
+        }) << kNul << "〔名稱〕不可含有控制字元!!" << "SELECT COUNT(*) FROM 包廂設定 WHERE 名稱 LIKE '王%'";
+        QTest::newRow("counter remark") << Save([](const QString &typed) {
+            Checkout::Sale s;
+            s.remark = typed;
+            return Checkout::check(s);
+        }) << kNul << "〔備註〕不可含有控制字元!!" << "客戶資料";
+        QTest::newRow("counter pledge") << Save([](const QString &typed) {
+            Checkout::Sale s;
+            s.pledge = typed;
+            return Checkout::check(s);
+        }) << kNul << "〔抵押〕不可含有控制字元!!" << "客戶資料";
+        QTest::newRow("desk remark") << Save([](const QString &typed) {
+            exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 備註) VALUES ('V1', '王小明', '')"));
+            return DayMembers::saveRemark(QStringLiteral("V1"), typed);
+        }) << kNul << "〔備註〕不可含有控制字元!!" << "SELECT COUNT(*) FROM 客戶資料 WHERE 備註 LIKE '王%'";
+        QTest::newRow("pre-order name") << Save([](const QString &typed) {
+            return PreOrders::add(QStringLiteral("V1"), {typed, QStringLiteral("0"), QStringLiteral("100"), QString()},
+                                  QStringLiteral("店員"));
+        }) << kNul << "〔名稱〕不可含有控制字元!!" << "預購記錄";
+        QTest::newRow("pre-order notes") << Save([](const QString &typed) {
+            return PreOrders::add(QStringLiteral("V1"), {QStringLiteral("海賊王"), QStringLiteral("0"),
+                                                          QStringLiteral("100"), typed},
+                                  QStringLiteral("店員"));
+        }) << kNul << "〔備註〕不可含有控制字元!!" << "預購記錄";
+        QTest::newRow("payable remark") << Save([](const QString &typed) {
+            Payables::Form f;
+            f.supplierChosen = true;
+            f.supplierCode = QStringLiteral("S01");
+            f.day = QDate(2026, 5, 18);
+            f.number = QStringLiteral("N1");
+            f.payable = QStringLiteral("1000");
+            f.refund = f.cash = QStringLiteral("0");
+            f.remark = typed;
+            return Payables::add(QStringLiteral("店員"), f);
+        }) << kNul << "〔備註〕不可含有控制字元!!" << "應付帳款";
         // A line break of a note is text, not a control character.
         QTest::newRow("calendar note of two lines") << Save([](const QString &typed) {
             return ShopCalendar::add(QStringLiteral("店員"), QDate(2026, 3, 14), QDateTime(QDate(2026, 3, 14), QTime(9, 0)),
@@ -100,15 +162,18 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(QString, table);
+        // The table's rows, or a query of the rows holding the typed text.
+        const QString stored = table.startsWith(QLatin1String("SELECT")) ? table
+                                                                         : QStringLiteral("SELECT COUNT(*) FROM %1").arg(table);
         const PostingResult r = save(typed);
         if (message.isEmpty()) {
             QVERIFY2(r.done(), qPrintable(r.message));
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 1);
+            QCOMPARE(count(stored), 1);
             return;
         }
         QVERIFY2(r.refused(), qPrintable(r.message));
         QCOMPARE(r.message, message);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
+        QCOMPARE(count(stored), 0);
     }
 
     // The text reader itself, and the supplier code that names a supplier.

@@ -433,6 +433,43 @@ private slots:
                               QStringLiteral("新租％：80")}));
     }
 
+    // A package kept from before without its price, term or rate is refused
+    // naming the list and the column; nothing is sold.
+    void aPackageWithoutItsPriceIsRefused_data()
+    {
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<QString>("nulled");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("month, 元") << true << "元" << "在〔包月收費設定〕中,所選項目的〔元〕未設定(空白),無法購買.";
+        QTest::newRow("month, 月") << true << "月" << "在〔包月收費設定〕中,所選項目的〔月〕未設定(空白),無法購買.";
+        QTest::newRow("disc, 元") << false << "元" << "在〔折數收費設定〕中,所選項目的〔元〕未設定(空白),無法購買.";
+        QTest::newRow("disc, 月份") << false << "月份" << "在〔折數收費設定〕中,所選項目的〔月份〕未設定(空白),無法購買.";
+        QTest::newRow("disc, 折數") << false << "折數" << "在〔折數收費設定〕中,所選項目的〔折數〕未設定(空白),無法購買.";
+    }
+    void aPackageWithoutItsPriceIsRefused()
+    {
+        QFETCH(bool, month);
+        QFETCH(QString, nulled);
+        QFETCH(QString, refusal);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = ?"), {month ? QStringLiteral("包月") : QStringLiteral("零租")});
+        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 月份, 本數) VALUES ('包月', 1, 30)"));
+        const QString table = month ? QStringLiteral("包月設定") : QStringLiteral("折數設定");
+        if (month)
+            exec(QStringLiteral("INSERT INTO 包月設定 (元, 月) VALUES (600, 1)"));
+        else
+            exec(QStringLiteral("INSERT INTO 折數設定 (元, 折數, 月份) VALUES (500, 80, 1)"));
+        exec(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, nulled));
+        TermPurchase t(month ? TermPurchase::Kind::Month : TermPurchase::Kind::Disc);
+        QVERIFY(t.load(kCard, kNow.date()).done());
+        QCOMPARE(t.packages.size(), 1);
+        const TermPurchase::Pick p = t.pick(0, kNow.date());
+        const Posted out = t.post(kCard, p, true, kNow);
+        QVERIFY(out.result.refused());
+        QCOMPARE(out.result.message, refusal);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 購包記錄")), qint64(0));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 折數記錄")), qint64(0));
+    }
+
     void emptyPriceListsAreTold()
     {
         PointsPurchase p;

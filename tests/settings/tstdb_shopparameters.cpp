@@ -206,6 +206,13 @@ private slots:
         QTest::newRow("letters in the copies") << "copies=二" << "列印收據份數必須是整數!!" << "V";
         QTest::newRow("1.5 copies") << "copies=1.5" << "列印收據份數必須是整數!!" << "V";
         QTest::newRow("station 03's port 1a") << "station3port=1a" << "機台03RS232位置必須是整數!!" << "V";
+        QTest::newRow("-1 copies") << "copies=-1" << "〔列印收據份數〕必須介於 0 至 9" << "V";
+        QTest::newRow("2^63 copies") << "copies=9223372036854775808" << "列印收據份數必須介於 -99999999 至 99999999!!" << "V";
+        QTest::newRow("-1 card digits hidden") << "hidden=-1" << "〔列印卡號隱藏碼數〕必須介於 0 至 20" << "V";
+        QTest::newRow("21 card digits hidden") << "hidden=21" << "〔列印卡號隱藏碼數〕必須介於 0 至 20" << "V";
+        QTest::newRow("20 card digits hidden pass") << "hidden=20" << "" << "V";
+        QTest::newRow("a NUL in the telephone") << "nulTel" << "〔電話〕不可含有控制字元!!" << "V";
+        QTest::newRow("an escape in the mail server") << "escSmtp" << "〔smtp〕不可含有控制字元!!" << "V";
         QTest::newRow("coupon rent -1 passes") << "couponNewRent=-1" << "" << "V";
         QTest::newRow("an empty station box passes") << "station3port=" << "" << "V";
     }
@@ -240,6 +247,12 @@ private slots:
                 f.copies = value;
             else if (key == QLatin1String("couponNewRent"))
                 f.couponNewRent = value;
+            else if (key == QLatin1String("nulTel"))
+                f.shopTel = QStringLiteral("02") + QChar(0) + QStringLiteral("1234");
+            else if (key == QLatin1String("escSmtp"))
+                f.smtp = QStringLiteral("smtp") + QChar(0x1B) + QStringLiteral(".example");
+            else if (key == QLatin1String("hidden"))
+                f.hiddenCardDigits = value;
             else if (key == QLatin1String("station3port"))
                 f.stations[2].port = value;
             else
