@@ -26,8 +26,40 @@ struct Entry {
     QString remark;      // 備註, Txtco(7); empty is stored as an empty text
 };
 
-// The registration boxes as typed (Txtco 4, 3, 5, 6 and 7); 電腦營收 is not
-// typed but taken from the run (Computed).
+// The computed takings a registration books: the revenue total (營收金額)
+// of a shift report run that went to its end, with the filter it ran on and
+// whether every section of it could be read.
+struct Computed {
+    ShiftReport::Filter filter;
+    Money revenue;
+    bool complete = true;
+};
+
+// The refusals about the run, beside those of a box (their Txtco index).
+enum Refusal {
+    NoFinishedRun = 100,  // no run went to its end since the window opened or the last registration
+    PartialRun,           // a section of the run could not be read
+    OtherStaff,           // the run was of all staff or of another staff member
+    OtherDay,             // the run's range does not end on the day of registering
+};
+
+// Whether the run can give the 電腦營收 of a registration by staff today:
+// a run that finished, every section read, of that staff member alone,
+// whose range ends today. Done, or refused with the reason and its words.
+PostingResult registrable(const std::optional<Computed> &computed, const QString &staff);
+
+// Refused as registrable() does, then by the first box (in the message's
+// order) that is empty or no amount, naming it (the reason its Txtco
+// index). Failed when the row could not be written: the boxes keep what
+// was typed.
+PostingResult registerCash(const Entry &entry, const std::optional<Computed> &computed, const QString &staff);
+
+// Whether the staff's day has been registered (any 每日銀收記錄 row of that
+// staff dated that day); nullopt, with the error, when it could not be read.
+// A registered day's takings never move: an edit of an amount on it is
+// refused with registeredRefusal(day).
+std::optional<bool> registeredOn(const QString &staff, const QDate &day, QString *error = nullptr);
+QString registeredRefusal(const QDate &day);
 
 // The registrations of the shift window's staff and range (by the day of
 // 日期, both bounds in), staff by name, the newest first within each, with
