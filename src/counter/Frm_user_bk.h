@@ -143,7 +143,7 @@ public:
     // ---- modes, scans, held carts (Frm_user_bk_modes.cpp) -------------------
     void CMDBut_Click(int Index) override;
     void Optbkio_Click(int Index);
-    void ClearCart();
+    bool ClearCart();  // false when the cart's rows could not be deleted
     void TxtBar_KeyDown(int KeyCode, int Shift) override;
     void HoldCart();
 
@@ -489,6 +489,11 @@ private:
     QStringList m_scansWaiting;
     bool m_scanning = false;
     void handleScan(const QString &code);
+    // A rental started by a key typed into a key box: the keys behind it are
+    // still coming, so a cart that cannot be emptied is not said then
+    // (a box would take those keys) but at the box's Enter, tried again.
+    bool m_quietCartClear = false;
+    bool m_cartClearOwed = false;
     std::function<PostingResult()> m_heldFeedDone;  // the held cart being fed: drops its rows
     int m_bookingSortColumn = 0;  // LView3's last sort column (編號 until one is chosen)
 };

@@ -253,14 +253,19 @@ void Frm_user_bk::Optbkio_Click(int Index)
     TxtBar->setFocus();
 }
 
-void Frm_user_bk::ClearCart()
+bool Frm_user_bk::ClearCart()
 {
     HFGrid->Clear();
     HFGrid->setRows(2);
     HFGrid->setCols(2);
     // When the database is out of reach the rows stay and the operator is told;
     // the next sign-in clears those of another card.
-    (void)showAnswer(Session.clearCart());
+    CounterAnswer a = Session.clearCart();
+    const bool cleared = bool(a.result);
+    m_cartClearOwed = m_quietCartClear && !cleared;
+    if (!m_cartClearOwed)
+        (void)showAnswer(std::move(a));
+    return cleared;
 }
 
 void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)

@@ -98,8 +98,14 @@ void Frm_user_bk::buildSignInControls()
                 return true;
             }
             if (code != 13 && !key->text().isEmpty() && Session.State.Modes.RentKind == 0
-                && std::find(kKeyBoxes.begin(), kKeyBoxes.end(), i) != kKeyBoxes.end())
+                && std::find(kKeyBoxes.begin(), kKeyBoxes.end(), i) != kKeyBoxes.end()) {
+                // This key and those typed behind it go into the box whole
+                // and in order; what the rental's start could not do is said
+                // at Enter.
+                m_quietCartClear = true;
                 CMDBut_Click(CounterModes::RentOut);
+                m_quietCartClear = false;
+            }
             return false;
         }, this);
     }
@@ -135,6 +141,10 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
         CMDBut_Click(CounterModes::RentOut);
     if (Session.State.Modes.RentKind != 1)
         return;
+    // The cart the first key could not empty: one message if it still
+    // cannot, and the key stays in its box for another Enter.
+    if (m_cartClearOwed && !ClearCart())
+        return;
 
     resetBeforeLookup();
     box->setReadOnly(true);
@@ -142,8 +152,9 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
     const CounterSession::LookUp found = Session.lookUp(*kind, typed);
     switch (found.kind) {
     case CounterSession::LookUp::Failed:
-        // Out of reach is not "not found".
+        // Out of reach is not "not found"; the key stays, open for another Enter.
         Msg::show(found.message, Msg::Critical, MemberSignIn::kNotFoundTitle);
+        box->setReadOnly(false);
         Timer1->start();
         return;
     case CounterSession::LookUp::Choose:

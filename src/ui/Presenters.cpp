@@ -8,10 +8,12 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 
+#include "ui/EventHook.h"
 #include "ui/Translations.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -60,6 +62,9 @@ QString wrapped(const QString &text, const QFontMetrics &fm, int width)
 // What a window manager's title bar takes besides the title: the window's
 // icon and its buttons.
 constexpr int kTitleBarButtons = 120;
+// Keys that come this soon after a box opens were typed before it could be
+// seen (a scanner's burst behind a card, a fast typist): they do not answer it.
+constexpr qint64 kTypedAheadMs = 500;
 
 int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 {
@@ -104,6 +109,10 @@ int showMessageBox(const Msg::Shown &shown, QWidget *parent)
         grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
+    QElapsedTimer open;
+    open.start();
+    EventHook::on(qApp, QEvent::KeyPress, [&open](QEvent *) { return open.elapsed() < kTypedAheadMs; }, &box);
+    EventHook::on(qApp, QEvent::ShortcutOverride, [&open](QEvent *) { return open.elapsed() < kTypedAheadMs; }, &box);
     const int clicked = box.exec();
     for (const B &b : list)
         if (clicked == b.b)

@@ -18,19 +18,20 @@ QString &shownThisTurn()
     return text;
 }
 
-// What a message says after its first line (the failure's reason), or the
-// whole text when it has one line.
+// What a message says after its first line (the failure's reason); empty
+// when it has one line: such a message is about this one step (a book not
+// lent out) and is shown again for the next one.
 QStringView reasonOf(const QString &text)
 {
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
-    return end < 0 || end + 1 >= text.size() ? QStringView(text) : QStringView(text).mid(end + 1);
+    return end < 0 || end + 1 >= text.size() ? QStringView() : QStringView(text).mid(end + 1);
 }
 }  // namespace
 
 void showMessages(const SessionAnswer &a, QWidget *parent)
 {
     for (const SessionAnswer::Message &m : a.messages) {
-        if (!shownThisTurn().isEmpty() && reasonOf(m.text) == reasonOf(shownThisTurn()))
+        if (!reasonOf(m.text).isEmpty() && reasonOf(m.text) == reasonOf(shownThisTurn()))
             continue;
         Msg::show(m.text, Msg::Icon(m.icon), m.title, Msg::Ok, parent);
         // Posted once the box is closed: it runs when the key's work is done.

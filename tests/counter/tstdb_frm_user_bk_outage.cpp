@@ -4,6 +4,7 @@
 #include "CounterDesk.h"
 #include "MainWindowStandIn.h"
 #include "ServerStop.h"
+#include "ShopRows.h"
 #include "TestShop.h"
 
 #include "core/InputBox.h"
@@ -49,10 +50,14 @@ private slots:
         Msg::setScript(nullptr);
         Msg::history().clear();
         InputBox::setScript(nullptr);
+        ShopRows::exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 限本) VALUES ('M001', '王明', '零租', 0, 10)"));
         MainWindowStandIn::open();
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
+        // Keys go where the focus is, as at a real counter.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
     }
     void cleanup()
     {
@@ -67,17 +72,22 @@ private slots:
     {
         ServerStop stop;
         QVERIFY2(stop.stopped(), qPrintable(stop.error()));
-        // A card typed into the idle counter's card box, key by key.
+        // A card typed into the idle counter's card box, key by key: a box
+        // raised between the keys would take the keys behind it, so the
+        // outage is told once, at Enter.
         w->Txt[1]->setFocus();
         for (const QChar c : QStringLiteral("M001")) {
             const QStringList shown = messagesOf([&] { QTest::keyClicks(w->Txt[1], QString(c)); });
-            QVERIFY2(shown.size() <= 1, qPrintable(shown.join(QStringLiteral("\n---\n"))));
-            for (const QString &m : shown)
-                QVERIFY2(!m.contains(QStringLiteral("仍在清單中")), qPrintable(m));
+            QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("key %1:\n").arg(c) + shown.join(QStringLiteral("\n---\n"))));
         }
-        QVERIFY(!w->Txt[1]->text().isEmpty());
+        // Whole and in order: no key went to a message or moved the caret.
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("M001"));
         const QStringList entered = messagesOf([&] { QTest::keyClick(w->Txt[1], Qt::Key_Return); });
-        QVERIFY2(entered.size() <= 1, qPrintable(entered.join(QStringLiteral("\n---\n"))));
+        QCOMPARE(entered.size(), 1);
+        QVERIFY2(entered.first().contains(QStringLiteral("無法連接商店資料庫")), qPrintable(entered.first()));
+        // The card stays in its box, whole, for another Enter.
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("M001"));
+        QVERIFY(!w->Txt[1]->isReadOnly());
         // The hot keys of the scan box.
         for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F1}) {
             const QStringList shown = messagesOf([&] { QTest::keyClick(w->TxtBar, k); });
@@ -93,6 +103,22 @@ private slots:
         const QStringList scanned = messagesOf([&] { QTest::keyClick(w->TxtBar, Qt::Key_Return); });
         QVERIFY2(scanned.size() <= 1, qPrintable(scanned.join(QStringLiteral("\n---\n"))));
         QVERIFY(stop.end());
+    }
+
+    void theCardTypedDuringAStopSignsInOnceTheServerIsBack()
+    {
+        {
+            ServerStop stop;
+            QVERIFY2(stop.stopped(), qPrintable(stop.error()));
+            w->Txt[1]->setFocus();
+            QTest::keyClicks(w->Txt[1], QStringLiteral("M001"));
+            QCOMPARE(messagesOf([&] { QTest::keyClick(w->Txt[1], Qt::Key_Return); }).size(), 1);
+            QVERIFY(stop.end());
+        }
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("M001"));
+        const QStringList shown = messagesOf([&] { QTest::keyClick(w->Txt[1], Qt::Key_Return); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral("\n---\n"))));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("王明"));
     }
 };
 

@@ -89,6 +89,31 @@ private slots:
         QVERIFY2(width >= need, qPrintable(QStringLiteral("%1 px for %2").arg(width).arg(need)));
     }
 
+    // Keys typed before the box could be seen (a scanner's burst behind a
+    // card) do not answer it; a key pressed once it is up does.
+    void keysTypedAheadDoNotAnswerTheBox()
+    {
+        Msg::clearScript();
+        bool stayedUp = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Space);
+            QTest::keyClick(box, Qt::Key_Escape);
+            stayedUp = box->isVisible();
+            QTest::qWait(700);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start();
+        QCOMPARE(Msg::show(QStringLiteral("無法連接商店資料庫"), Msg::Critical, QStringLiteral("錯誤")), int(Msg::AnsOk));
+        QVERIFY(stayedUp);
+    }
+
     void gradientRows_data()
     {
         QTest::addColumn<QColor>("top");
