@@ -187,18 +187,39 @@ private slots:
     }
 
     // The crafted .xls below is sound before it is broken: its one row reads.
+    // A number in a date style reads as its date, unless no date is that far.
+    void craftedXlsReads_data()
+    {
+        using namespace XlsFixture;
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<QVariant>("value");
+        auto number = [](double d) {
+            QByteArray bits(8, '\0');
+            qToLittleEndian(d, bits.data());
+            return record(0x0203, le16(1) + le16(0) + le16(1) + bits);  // in style 1
+        };
+        QTest::newRow("whole number") << rk(1, 0, 42) << QVariant(qint64(42));
+        QTest::newRow("date") << number(45000) << QVariant(QStringLiteral("2023-03-15"));
+        QTest::newRow("date serial past 9999") << number(3.4e207) << QVariant(3.4e207);
+        QTest::newRow("negative date serial") << number(-5) << QVariant(qint64(-5));
+    }
     void craftedXlsReads()
     {
         using namespace XlsFixture;
+        QFETCH(QByteArray, cell);
+        QFETCH(QVariant, value);
         const QString path = dir.filePath(QStringLiteral("crafted.xls"));
         QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(compound(workbook(label(0, 0, QStringLiteral("ZIPA")) + rk(1, 0, 42))));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // Style 0 is General, style 1 a date (format 14).
+        const QByteArray styles =
+            record(0x00E0, le16(0) + le16(0) + QByteArray(16, '\0')) + record(0x00E0, le16(0) + le16(14) + QByteArray(16, '\0'));
+        f.write(compound(workbook(label(0, 0, QStringLiteral("ZIPA")) + cell, styles)));
         f.close();
         const XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT * FROM [Sheet1$]"));
         QVERIFY2(rs.ok(), qPrintable(rs.error()));
         QCOMPARE(rs.RecordCount(), 1);
-        QCOMPARE(rs.rows().first().first().toLongLong(), 42);
+        QCOMPARE(rs.rows().first().first(), value);
     }
 
     // Damaged and hostile .xls files, a few KB each, are refused with a
