@@ -75,12 +75,15 @@ QString tooManyCells(const QString &name)
     return QStringLiteral("工作表 %1 超過可讀取的大小 (所有工作表合計最多 %2 格)").arg(name).arg(kMaxCells);
 }
 
-// Puts a value into its row; rows and columns are within the limits. The
-// cells the row grows by (from A up to its last value) are counted.
+// Puts a value into its row; rows and columns are within the limits. What
+// it takes is counted in cells: those the row grows by (from A up to its
+// last value), and a new row as kRowCells more.
+constexpr qint64 kRowCells = 4;
 qint64 place(Sheet &sheet, int row, int col, const QVariant &v)
 {
+    const qint64 fresh = sheet.rows.contains(row) ? 0 : kRowCells;
     QVariantList &cells = sheet.rows[row];
-    const qint64 grown = qMax<qint64>(0, col + 1 - cells.size());
+    const qint64 grown = fresh + qMax<qint64>(0, col + 1 - cells.size());
     while (cells.size() <= col)
         cells << QVariant();
     cells[col] = v;
@@ -617,12 +620,12 @@ bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet>
             in.dword();
             const quint32 unique = in.dword();
             // Every text takes three bytes at the least: a count of billions
-            // in a table of a few bytes is refused before it is believed.
-            if (!in.ok() || unique > in.remaining() / 3) {
+            // in a table of a few bytes is refused before it is believed, and
+            // no more texts are kept than there may be cells to show them.
+            if (!in.ok() || unique > in.remaining() / 3 || unique > kMaxCells) {
                 *error = QStringLiteral("活頁簿的共用字串已損毀,無法讀取");
                 return false;
             }
-            strings.reserve(qsizetype(unique));
             for (quint32 i = 0; i < unique && in.ok(); ++i) {
                 const QString t = in.text(true);
                 if (in.ok())
