@@ -70,14 +70,25 @@ QString tooLargeSheet(const QString &name)
     return QStringLiteral("工作表 %1 超過可讀取的大小 (最多 %2 列、%3 欄)").arg(name).arg(kMaxRows).arg(kMaxColumns);
 }
 
-// Puts a value into its row; rows and columns are within the limits.
-void place(Sheet &sheet, int row, int col, const QVariant &v)
+QString tooManyCells(const QString &name)
 {
+    return QStringLiteral("工作表 %1 超過可讀取的大小 (所有工作表合計最多 %2 格)").arg(name).arg(kMaxCells);
+}
+
+// Puts a value into its row; rows and columns are within the limits. What
+// it takes is counted in cells: those the row grows by (from A up to its
+// last value), and a new row as kRowCells more.
+constexpr qint64 kRowCells = 4;
+qint64 place(Sheet &sheet, int row, int col, const QVariant &v)
+{
+    const qint64 fresh = sheet.rows.contains(row) ? 0 : kRowCells;
     QVariantList &cells = sheet.rows[row];
+    const qint64 grown = fresh + qMax<qint64>(0, col + 1 - cells.size());
     while (cells.size() <= col)
         cells << QVariant();
     cells[col] = v;
     sheet.width = qMax(sheet.width, col + 1);
+    return grown;
 }
 
 // ---- .xlsx: a zip container of XML parts ----
@@ -176,6 +187,7 @@ DateKind customDateKind(QString code)
 QList<DateKind> styleDateKinds(const QByteArray &xml, QString *fault)
 {
     QHash<int, QString> custom;
+    QHash<int, DateKind> kindOfFormat;  // each format read once, however many styles use it
     QList<DateKind> kinds;
     QXmlStreamReader x(xml);
     bool inCellXfs = false;
@@ -189,8 +201,12 @@ QList<DateKind> styleDateKinds(const QByteArray &xml, QString *fault)
                 inCellXfs = true;
             } else if (x.name() == QLatin1String("xf") && inCellXfs) {
                 const int id = attribute(x, QLatin1StringView("numFmtId")).toInt();
-                const auto c = custom.constFind(id);
-                kinds << (c != custom.constEnd() ? customDateKind(*c) : builtinDateKind(id));
+                auto k = kindOfFormat.constFind(id);
+                if (k == kindOfFormat.constEnd()) {
+                    const auto c = custom.constFind(id);
+                    k = kindOfFormat.insert(id, c != custom.constEnd() ? customDateKind(*c) : builtinDateKind(id));
+                }
+                kinds << *k;
             }
         } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
             inCellXfs = false;
@@ -202,6 +218,9 @@ QList<DateKind> styleDateKinds(const QByteArray &xml, QString *fault)
 
 QVariant serialDate(double serial, DateKind kind, bool date1904)
 {
+    // Past 9999-12-31 (or before day 0) no date is shown: the number is.
+    if (!(serial >= 0 && serial < 2958466))
+        return numberValue(serial);
     // Day 0 of the 1900 system is 1899-12-30 for every day from 1900-03-01
     // on; before that the system counts a 29 February 1900 that never was.
     QDateTime base(date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
@@ -233,17 +252,17 @@ QString cellName(int row, int col)
     return letters + QString::number(row + 1);
 }
 
-quint16 u16(const QByteArray &b, qsizetype at)
+quint16 u16(QByteArrayView b, qsizetype at)
 {
     return quint16(quint8(b.at(at))) | quint16(quint8(b.at(at + 1))) << 8;
 }
 
-quint32 u32(const QByteArray &b, qsizetype at)
+quint32 u32(QByteArrayView b, qsizetype at)
 {
     return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16;
 }
 
-double f64(const QByteArray &b, qsizetype at)
+double f64(QByteArrayView b, qsizetype at)
 {
     quint64 bits = quint64(u32(b, at)) | quint64(u32(b, at + 4)) << 32;
     double d;
@@ -279,11 +298,14 @@ public:
         m_miniSector = 1 << miniShift;
         m_cutoff = u32(m_data, 0x38);
         // The FAT's sectors: 109 in the header, the rest in the DIFAT chain.
+        // No more of them are read than it takes to map every sector of the
+        // file: a header may name the same sector for millions of FAT sectors.
+        const qsizetype needed = sectorCount() / (m_sector / 4) + 1;
         QList<quint32> fatSectors;
         for (int i = 0; i < 109; ++i)
             fatSectors << u32(m_data, 0x4C + 4 * i);
         quint32 difat = u32(m_data, 0x44);
-        for (int guard = 0; difat < kLastSector && guard < sectorCount(); ++guard) {
+        for (int guard = 0; difat < kLastSector && guard < sectorCount() && fatSectors.size() < needed; ++guard) {
             const qsizetype at = offsetOf(difat);
             if (at < 0)
                 return fail(error);
@@ -292,7 +314,7 @@ public:
             difat = u32(m_data, at + m_sector - 4);
         }
         const quint32 fatCount = u32(m_data, 0x2C);
-        for (quint32 i = 0; i < fatCount && i < quint32(fatSectors.size()); ++i) {
+        for (quint32 i = 0; i < fatCount && i < quint32(qMin(fatSectors.size(), needed)); ++i) {
             const qsizetype at = offsetOf(fatSectors.at(i));
             if (at < 0)
                 return fail(error);
@@ -367,10 +389,11 @@ private:
     {
         out->clear();
         const int unit = mini ? m_miniSector : m_sector;
-        const qsizetype most = mini ? m_miniStream.size() / unit : sectorCount();
-        for (quint32 s = start, n = 0; s < kLastSector; s = fat.at(s), ++n) {
-            if (s >= quint32(fat.size()) || n > quint32(most))
+        QList<bool> seen(fat.size(), false);
+        for (quint32 s = start; s < kLastSector; s = fat.at(s)) {
+            if (s >= quint32(fat.size()) || seen.at(s))
                 return false;  // past the table, or a chain that loops
+            seen[s] = true;
             if (mini) {
                 const qint64 at = qint64(s) * unit;
                 if (at + unit > m_miniStream.size())
@@ -398,8 +421,16 @@ private:
 // on in the next record starts there again with its flags byte.
 class RecordReader {
 public:
-    explicit RecordReader(QList<QByteArray> parts) : m_parts(std::move(parts)) {}
+    explicit RecordReader(QList<QByteArrayView> parts) : m_parts(std::move(parts)) {}
     bool ok() const { return m_ok; }
+    // The bytes not read yet, in this record and its CONTINUE records.
+    qint64 remaining() const
+    {
+        qint64 n = m_parts.at(m_part).size() - m_at;
+        for (qsizetype p = m_part + 1; p < m_parts.size(); ++p)
+            n += m_parts.at(p).size();
+        return qMax<qint64>(0, n);
+    }
     quint8 byte()
     {
         if (!room())
@@ -450,8 +481,8 @@ public:
     }
 
 private:
-    QList<QByteArray> m_parts;
-    int m_part = 0;
+    QList<QByteArrayView> m_parts;
+    qsizetype m_part = 0;
     qsizetype m_at = 0;
     bool m_ok = true;
     bool room()
@@ -470,43 +501,70 @@ private:
 
 struct BiffRecord {
     quint16 type = 0;
-    QByteArray data;
-    QList<QByteArray> continued;  // the CONTINUE records after it
-    QList<QByteArray> parts() const { return QList<QByteArray>{data} + continued; }
+    QByteArrayView data;
+    QList<QByteArrayView> continued;  // the CONTINUE records after it, those that hold bytes
+    QList<QByteArrayView> parts() const { return QList<QByteArrayView>{data} + continued; }
 };
 
-// The records from offset to the substream's EOF (or the stream's end).
-QList<BiffRecord> biffRecords(const QByteArray &stream, qsizetype at, bool *complete)
-{
-    QList<BiffRecord> out;
-    *complete = true;
-    while (at + 4 <= stream.size()) {
-        const quint16 type = u16(stream, at), size = u16(stream, at + 2);
-        if (at + 4 + size > stream.size()) {
-            *complete = false;
-            break;
+// The records of a substream, read one at a time (a stream of millions of
+// empty records is never held as a list): each with its CONTINUE records,
+// up to the substream's EOF or the stream's end.
+class BiffCursor {
+public:
+    BiffCursor(const QByteArray &stream, qsizetype at) : m_stream(stream), m_at(at) {}
+    // False at the end; complete() then tells whether a record was cut short.
+    bool next(BiffRecord *r)
+    {
+        if (m_done || !peek(&r->type, &r->data)) {
+            m_done = true;
+            return false;
         }
-        const QByteArray data = stream.mid(at + 4, size);
-        at += 4 + size;
-        if (type == 0x003C && !out.isEmpty())
-            out.last().continued << data;
-        else
-            out << BiffRecord{type, data, {}};
-        if (type == 0x000A)  // EOF
-            break;
+        m_at += 4 + r->data.size();
+        r->continued.clear();
+        quint16 type = 0;
+        QByteArrayView data;
+        while (peek(&type, &data) && type == 0x003C) {
+            m_at += 4 + data.size();
+            if (!data.isEmpty())
+                r->continued << data;
+        }
+        m_done = r->type == 0x000A;  // EOF
+        return true;
     }
-    return out;
-}
+    bool complete() const { return m_complete; }
+    // Where the cursor stands in the stream.
+    qsizetype position() const { return m_at; }
 
-bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
+private:
+    const QByteArray &m_stream;
+    qsizetype m_at;
+    bool m_done = false;
+    bool m_complete = true;
+    // The record at the cursor, when there is a whole one.
+    bool peek(quint16 *type, QByteArrayView *data)
+    {
+        if (m_at < 0 || m_at + 4 > m_stream.size())
+            return false;
+        const quint16 size = u16(m_stream, m_at + 2);
+        if (m_at + 4 + size > m_stream.size()) {
+            m_complete = false;
+            return false;
+        }
+        *type = u16(m_stream, m_at);
+        *data = QByteArrayView(m_stream.constData() + m_at + 4, size);
+        return true;
+    }
+};
+
+// The sheets named of an .xls workbook's bytes.
+bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("找不到活頁簿 ") + path;
+    if (data.size() > kMaxWorkbookBytes) {
+        *error = QStringLiteral("活頁簿超過可讀取的大小 (最多 %1 MB)").arg(kMaxWorkbookBytes / (1024 * 1024));
         return false;
     }
     CompoundFile cf;
-    if (!cf.open(file.readAll(), error))
+    if (!cf.open(data, error))
         return false;
     QByteArray stream;
     if (!cf.stream(QStringLiteral("Workbook"), &stream)) {
@@ -515,10 +573,10 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
                      : QStringLiteral("無法讀取活頁簿 (不是 Excel 97-2003 格式或已損毀)");
         return false;
     }
-    bool complete = true;
-    const QList<BiffRecord> globals = biffRecords(stream, 0, &complete);
-    if (globals.isEmpty() || globals.first().type != 0x0809 || globals.first().data.size() < 2
-        || u16(globals.first().data, 0) != 0x0600) {
+    const QString damaged = QStringLiteral("無法讀取活頁簿 (不是 Excel 97-2003 格式或已損毀)");
+    BiffCursor globals(stream, 0);
+    BiffRecord r;
+    if (!globals.next(&r) || r.type != 0x0809 || r.data.size() < 2 || u16(r.data, 0) != 0x0600) {
         *error = QStringLiteral("活頁簿不是 Excel 97-2003 格式,請另存為 Excel 97-2003 (或 .xlsx) 格式後再匯入");
         return false;
     }
@@ -531,7 +589,7 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
     QHash<int, QString> formats;
     QList<int> xfFormats;
     bool date1904 = false;
-    for (const BiffRecord &r : globals) {
+    while (globals.next(&r)) {
         RecordReader in(r.parts());
         switch (r.type) {
         case 0x002F:  // FILEPASS
@@ -561,6 +619,13 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
         case 0x00FC: {  // SST
             in.dword();
             const quint32 unique = in.dword();
+            // Every text takes three bytes at the least: a count of billions
+            // in a table of a few bytes is refused before it is believed, and
+            // no more texts are kept than there may be cells to show them.
+            if (!in.ok() || unique > in.remaining() / 3 || unique > kMaxCells) {
+                *error = QStringLiteral("活頁簿的共用字串已損毀,無法讀取");
+                return false;
+            }
             for (quint32 i = 0; i < unique && in.ok(); ++i) {
                 const QString t = in.text(true);
                 if (in.ok())
@@ -575,22 +640,39 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
         default: break;
         }
     }
+    if (!globals.complete()) {
+        *error = damaged;
+        return false;
+    }
+    // Each format's kind once: thousands of styles may share one long format.
+    QHash<int, DateKind> kindOfFormat;
     QList<DateKind> styles;
+    styles.reserve(xfFormats.size());
     for (const int id : xfFormats) {
-        const auto c = formats.constFind(id);
-        styles << (c != formats.constEnd() ? customDateKind(*c) : builtinDateKind(id));
+        auto k = kindOfFormat.constFind(id);
+        if (k == kindOfFormat.constEnd()) {
+            const auto c = formats.constFind(id);
+            k = kindOfFormat.insert(id, c != formats.constEnd() ? customDateKind(*c) : builtinDateKind(id));
+        }
+        styles << *k;
     }
     const auto numberOf = [&](double d, int xf) {
         const DateKind kind = xf >= 0 && xf < styles.size() ? styles.at(xf) : DateKind::None;
         return kind != DateKind::None ? serialDate(d, kind, date1904) : numberValue(d);
     };
 
+    // The sheets lie one after the other behind the workbook's own records:
+    // sheets that claim the same bytes would be read again and again, so no
+    // more is read in all than the stream holds.
+    qint64 budget = stream.size() - globals.position();
+    qint64 cells = 0;
     for (const SheetAt &at : sheetList) {
         if (!wanted.isEmpty() && !wanted.contains(at.name, Qt::CaseInsensitive))
             continue;
-        const QList<BiffRecord> records = biffRecords(stream, qsizetype(at.offset), &complete);
-        if (records.isEmpty() || records.first().type != 0x0809 || !complete) {
-            *error = QStringLiteral("無法讀取工作表 ") + at.name;
+        const QString cannotRead = QStringLiteral("無法讀取工作表 ") + at.name;
+        BiffCursor records(stream, qsizetype(at.offset));
+        if (!records.next(&r) || r.type != 0x0809) {
+            *error = cannotRead;
             return false;
         }
         Sheet sheet;
@@ -600,7 +682,11 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
                 *error = tooLargeSheet(at.name);
                 return false;
             }
-            place(sheet, row, col, v);
+            cells += place(sheet, row, col, v);
+            if (cells > kMaxCells) {
+                *error = tooManyCells(at.name);
+                return false;
+            }
             return true;
         };
         const auto unreadable = [&](int row, int col) {
@@ -610,8 +696,7 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
                          .arg(col + 1);
             return false;
         };
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const BiffRecord &r = records.at(i);
+        while (records.next(&r)) {
             if (r.type != 0x00FD && r.type != 0x0204 && r.type != 0x00D6 && r.type != 0x0203 && r.type != 0x027E
                 && r.type != 0x00BD && r.type != 0x0205 && r.type != 0x0006)
                 continue;
@@ -649,8 +734,8 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
                 break;
             }
             case 0x00BD: {  // MULRK: (xf, rk) for each column, then the last column
-                const int cells = int((r.data.size() - 6) / 6);
-                for (int k = 0; k < cells; ++k) {
+                const int count = int((r.data.size() - 6) / 6);
+                for (int k = 0; k < count; ++k) {
                     const int xf = in.word();
                     const double d = rkValue(in.dword());
                     if (!in.ok())
@@ -677,15 +762,19 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
                 }
                 switch (quint8(r.data.at(6))) {
                 case 0: {  // a text, in the STRING record that follows
-                    qsizetype s = i + 1;
                     // A shared, array or table formula's record may come between.
-                    while (s < records.size()
-                           && (records.at(s).type == 0x04BC || records.at(s).type == 0x0221
-                               || records.at(s).type == 0x0036))
-                        ++s;
-                    if (s >= records.size() || records.at(s).type != 0x0207)
+                    BiffCursor ahead = records;
+                    BiffRecord s;
+                    bool found = false;
+                    while (ahead.next(&s)) {
+                        if (s.type == 0x04BC || s.type == 0x0221 || s.type == 0x0036)
+                            continue;
+                        found = s.type == 0x0207;
+                        break;
+                    }
+                    if (!found)
                         return unreadable(row, col);
-                    RecordReader text(records.at(s).parts());
+                    RecordReader text(s.parts());
                     v = text.text(true);
                     if (!text.ok())
                         return unreadable(row, col);
@@ -704,9 +793,24 @@ bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheet
             if (v.isValid() && !put(row, col, v))
                 return false;
         }
+        budget -= records.position() - qsizetype(at.offset);
+        if (!records.complete() || budget < 0) {
+            *error = cannotRead;
+            return false;
+        }
         sheets->append(sheet);
     }
     return true;
+}
+
+bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("找不到活頁簿 ") + path;
+        return false;
+    }
+    return readXlsData(file.readAll(), wanted, sheets, error);
 }
 
 // ---- cell references ----
@@ -784,7 +888,8 @@ QVariant xlsxCellValue(const QString &type, const QString &raw, const QString &i
     return numberValue(d);
 }
 
-bool xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ctx, Sheet *out, QString *error)
+bool xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ctx, qint64 *cells, Sheet *out,
+               QString *error)
 {
     Sheet sheet;
     sheet.name = name;
@@ -842,7 +947,11 @@ bool xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ct
             *error = tooLargeSheet(name);
             return false;
         }
-        place(sheet, row, c, v);
+        *cells += place(sheet, row, c, v);
+        if (*cells > kMaxCells) {
+            *error = tooManyCells(name);
+            return false;
+        }
     }
     // A sheet that does not parse would give a part of its rows, or none.
     if (const QString fault = xmlFault(x, xml, QStringLiteral("工作表 ") + name); !fault.isEmpty()) {
@@ -927,6 +1036,7 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
     if (!error->isEmpty())
         return false;
 
+    qint64 cells = 0;
     for (const auto &entry : order) {
         if (!wanted.isEmpty() && !wanted.contains(entry.first, Qt::CaseInsensitive))
             continue;
@@ -943,7 +1053,7 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
             return false;
         }
         Sheet sheet;
-        if (!xlsxSheet(entry.first, xml, ctx, &sheet, error))
+        if (!xlsxSheet(entry.first, xml, ctx, &cells, &sheet, error))
             return false;
         sheets->append(sheet);
     }
@@ -1059,6 +1169,16 @@ bool readSheets(const QString &path, const QStringList &names, QList<Sheet> *she
         ok = readXls(path, names, sheets, &why);
     else
         why = QStringLiteral("不是 Excel 活頁簿 ") + path;
+    // Two sheets of one name (case aside) would be one table.
+    QSet<QString> taken;
+    for (qsizetype i = 0; ok && i < sheets->size(); ++i) {
+        const QString key = sheets->at(i).name.toCaseFolded();
+        if (taken.contains(key)) {
+            why = QStringLiteral("活頁簿中有兩張工作表同名 ") + sheets->at(i).name;
+            ok = false;
+        }
+        taken.insert(key);
+    }
     if (ok) {
         for (const QString &n : names) {
             bool present = false;
@@ -1071,8 +1191,11 @@ bool readSheets(const QString &path, const QStringList &names, QList<Sheet> *she
             }
         }
     }
-    if (!ok && error)
-        *error = why;
+    if (!ok) {
+        sheets->clear();  // a refused workbook gives no rows
+        if (error)
+            *error = why;
+    }
     return ok;
 }
 

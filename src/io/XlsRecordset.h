@@ -74,6 +74,12 @@ inline constexpr int kMaxColumns = 256;   // the width of an .xls sheet (A to IV
 // together (a postal-code list of 70,000 rows is some 15 MB).
 inline constexpr qint64 kMaxPartBytes = 64LL * 1024 * 1024;
 inline constexpr qint64 kMaxWorkbookBytes = 96LL * 1024 * 1024;
+// The cells of all sheets a read takes, each row counted from column A to its
+// last value and as four cells more for itself: a cell at IV in each of
+// 65,536 rows takes a few hundred KB on disk and 16 million cells in memory.
+// An .xls file is read whole into memory, so it is refused past
+// kMaxWorkbookBytes; its shared strings past kMaxCells.
+inline constexpr qint64 kMaxCells = 8LL * 1024 * 1024;
 
 // One sheet as read: its name and the cells that hold a value. rows maps the
 // index of each row that holds one (row 0 the header) to its cells, from

@@ -1,5 +1,6 @@
 // Worksheets as recordsets: both workbook formats, value kinds, queries with
 // parameters, the sheet a query names, and the failures a caller sees.
+#include "XlsFixture.h"
 #include "XlsxFixture.h"
 #include "io/XlsRecordset.h"
 #include "io/XlsxStream.h"
@@ -183,6 +184,149 @@ private slots:
         QVERIFY(!rs.ok());
         QVERIFY2(rs.error().startsWith(error), qPrintable(rs.error()));
         QCOMPARE(rs.RecordCount(), 0);
+    }
+
+    // The crafted .xls below is sound before it is broken: its one row reads.
+    // A number in a date style reads as its date, unless no date is that far.
+    void craftedXlsReads_data()
+    {
+        using namespace XlsFixture;
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<QVariant>("value");
+        auto number = [](double d) {
+            QByteArray bits(8, '\0');
+            qToLittleEndian(d, bits.data());
+            return record(0x0203, le16(1) + le16(0) + le16(1) + bits);  // in style 1
+        };
+        QTest::newRow("whole number") << rk(1, 0, 42) << QVariant(qint64(42));
+        QTest::newRow("date") << number(45000) << QVariant(QStringLiteral("2023-03-15"));
+        QTest::newRow("date serial past 9999") << number(3.4e207) << QVariant(3.4e207);
+        QTest::newRow("negative date serial") << number(-5) << QVariant(qint64(-5));
+    }
+    void craftedXlsReads()
+    {
+        using namespace XlsFixture;
+        QFETCH(QByteArray, cell);
+        QFETCH(QVariant, value);
+        const QString path = dir.filePath(QStringLiteral("crafted.xls"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // Style 0 is General, style 1 a date (format 14).
+        const QByteArray styles =
+            record(0x00E0, le16(0) + le16(0) + QByteArray(16, '\0')) + record(0x00E0, le16(0) + le16(14) + QByteArray(16, '\0'));
+        f.write(compound(workbook(label(0, 0, QStringLiteral("ZIPA")) + cell, styles)));
+        f.close();
+        const XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT * FROM [Sheet1$]"));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.rows().first().first(), value);
+    }
+
+    // Damaged and hostile .xls files, a few KB each, are refused with a
+    // message and no rows: never a crash, a hang or a read past their end.
+    void hostileXlsWorkbooks_data()
+    {
+        using namespace XlsFixture;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("error");
+        const QString query = QStringLiteral("SELECT * FROM [Sheet1$]");
+        const QString damaged = QStringLiteral("無法讀取活頁簿 (不是 Excel 97-2003 格式或已損毀)");
+        const QByteArray header = label(0, 0, QStringLiteral("ZIPA"));
+        const QByteArray stream = workbook(header + rk(1, 0, 1));
+        const QByteArray sound = compound(stream);
+        auto broken = [&](qsizetype at, quint32 value) {
+            QByteArray b = sound;
+            patch32(b, at, value);
+            return b;
+        };
+
+        QTest::newRow("truncated in the header") << sound.left(300) << query << damaged;
+        QTest::newRow("truncated before the directory") << sound.left(1100) << query << damaged;
+        QTest::newRow("truncated in the stream") << sound.left(kStreamAt + 2048) << query << damaged;
+        QTest::newRow("stream chain loops") << broken(kFatAt + 4 * (kStreamSector + 1), kStreamSector + 1) << query
+                                            << damaged;
+        QTest::newRow("stream chain back to its start") << broken(kFatAt + 4 * (kStreamSector + 1), kStreamSector)
+                                                        << query << damaged;
+        QTest::newRow("directory chain loops") << broken(kFatAt + 4, 1) << query << damaged;
+        QTest::newRow("sector past the end") << broken(kFatAt + 4 * kStreamSector, 100) << query << damaged;
+        QTest::newRow("sector past the FAT") << broken(kFatAt + 4 * kStreamSector, 0x7FFFFFF0u) << query << damaged;
+        QTest::newRow("FAT sector past the end") << broken(0x4C, 5000) << query << damaged;
+        QTest::newRow("stream size past the file") << broken(kWorkbookEntryAt + 0x78, 0x7FFFFFFFu) << query << damaged;
+        QTest::newRow("directory names no stream") << broken(kWorkbookEntryAt + 0x74, 0xFFFFFFFEu) << query
+                                                   << damaged;
+
+        // A record whose length runs past the stream's end.
+        QTest::newRow("record length past the stream")
+            << compound(workbook(header + le16(0x027E) + le16(0xFFFF) + le16(1))) << query
+            << QStringLiteral("無法讀取工作表 Sheet1");
+        QTest::newRow("record length past the stream, in the globals")
+            << compound(workbook(header, le16(0x00E0) + le16(0xFFFF) + le16(1))) << query << damaged;
+
+        const QString strings = QStringLiteral("活頁簿的共用字串已損毀");
+        QTest::newRow("SST count of billions")
+            << compound(workbook(header, sst(0xFFFFFFFFu, 0xFFFFFFFFu, {QStringLiteral("a")}))) << query << strings;
+        QTest::newRow("SST text longer than the table")
+            << compound(workbook(header, record(0x00FC, le32(1) + le32(1) + le16(60000) + QByteArray(1, '\1')
+                                                            + QByteArray("a\0b\0", 4))))
+            << query << strings;
+        QTest::newRow("SST rich-text runs past the table")
+            << compound(workbook(header, record(0x00FC, le32(1) + le32(1) + le16(1) + QByteArray(1, '\x08') + le16(60000)
+                                                            + QByteArray("a", 1))))
+            << query << strings;
+
+        const QString cellB2 = QStringLiteral("工作表 Sheet1 的儲存格 B2 (第 2 列第 2 欄) 無法讀取");
+        QTest::newRow("shared string past the table")
+            << compound(workbook(header + labelSst(1, 1, 5), sst(1, 1, {QStringLiteral("a")}))) << query << cellB2;
+        QTest::newRow("text longer than its record")
+            << compound(workbook(header + record(0x0204, le16(1) + le16(1) + le16(0) + le16(60000) + QByteArray(1, '\1')
+                                                             + QByteArray("a\0b\0", 4))))
+            << query << cellB2;
+        QTest::newRow("formula text without its STRING record")
+            << compound(workbook(header + record(0x0006, le16(1) + le16(1) + le16(0) + QByteArray(6, '\0') + le16(0xFFFF)
+                                                             + QByteArray(8, '\0'))))
+            << query << cellB2;
+        QTest::newRow("number cut short")
+            << compound(workbook(header + record(0x0203, le16(1) + le16(1) + le16(0) + le16(1)))) << query << cellB2;
+
+        // BIFF8 rows end at 65,536, within the limit; its columns can name far past IV.
+        const QString tooLarge = QStringLiteral("工作表 Sheet1 超過可讀取的大小 (最多 1048576 列、256 欄)");
+        QTest::newRow("column past IV") << compound(workbook(header + rk(65535, 300, 1))) << query << tooLarge;
+        QByteArray mulrk = le16(1) + le16(250);
+        for (int i = 0; i < 10; ++i)
+            mulrk += le16(0) + le32(2);
+        QTest::newRow("MULRK running past IV") << compound(workbook(header + record(0x00BD, mulrk + le16(259)))) << query
+                                               << tooLarge;
+
+        // Sheets that claim the same records, or records past the stream.
+        QTest::newRow("two sheets on the same records")
+            << compound(workbook({{QStringLiteral("Sheet1"), header + rk(1, 0, 1)}, {QStringLiteral("Sheet2"), {}, 0}}))
+            << QStringLiteral("SELECT * FROM [Sheet1$], [Sheet2$]") << QStringLiteral("無法讀取工作表 Sheet2");
+        QByteArray far = stream;
+        far.replace(20 + 4104 + 4, 4, le32(0x7FFFFFFFu));  // the BOUNDSHEET's offset
+        QTest::newRow("sheet past the stream") << compound(far) << query << QStringLiteral("無法讀取工作表 Sheet1");
+        QTest::newRow("two sheets of one name")
+            << compound(workbook({{QStringLiteral("Sheet1"), header}, {QStringLiteral("SHEET1"), header}})) << query
+            << QStringLiteral("活頁簿中有兩張工作表同名 SHEET1");
+    }
+    void hostileXlsWorkbooks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, query);
+        QFETCH(QString, error);
+        const QString path = dir.filePath(QStringLiteral("hostile.xls"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const XlsRecordset rs = ExcelMod::OpenXlsRs(path, query);
+        QVERIFY(!rs.ok());
+        QVERIFY2(rs.error().startsWith(error), qPrintable(rs.error()));
+        QCOMPARE(rs.RecordCount(), 0);
+        QList<ExcelMod::Sheet> sheets;
+        QString why;
+        QVERIFY(!ExcelMod::readSheets(path, {}, &sheets, &why));
+        QVERIFY(sheets.isEmpty());
     }
 
     // The far corner the reader takes is read, with nothing between filled in;
