@@ -76,15 +76,17 @@ int ownLocks() { return locksOn(dbFile(), QCoreApplication::applicationPid()); }
 
 // SQLite takes passing read locks as it works; the locks the station keeps
 // are those that stay through a few looks.
-int keptLocks()
+int keptLocksOn(const QString &file)
 {
-    int least = ownLocks();
+    const qint64 pid = QCoreApplication::applicationPid();
+    int least = locksOn(file, pid);
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(50);
-        least = std::min(least, ownLocks());
+        least = std::min(least, locksOn(file, pid));
     }
     return least;
 }
+int keptLocks() { return keptLocksOn(dbFile()); }
 
 // One posting: an expense of amount, in one transaction.
 bool postExpense(const QString &item, qint64 amount)
@@ -364,12 +366,11 @@ private slots:
         QString error;
         QVERIFY2(shopDb().open(c, &error) && shopDb().ensureSchema(&error), qPrintable(error));
         QVERIFY(postExpense(QStringLiteral("before"), 77));
-        const qint64 pid = QCoreApplication::applicationPid();
-        const int held = locksOn(c.sqliteFile, pid);
+        const int held = keptLocksOn(c.sqliteFile);
         QVERIFY(held > 0);
         QStringList shown;
         QVERIFY(runDialog(false, ShopFolder::path(), &shown).isEmpty());
-        QCOMPARE(locksOn(c.sqliteFile, pid), held);
+        QCOMPARE(keptLocksOn(c.sqliteFile), held);
         QCOMPARE(other({QStringLiteral("--exclusive"), c.sqliteFile}), 1);
     }
 
