@@ -690,15 +690,20 @@ private slots:
         w->Txt[29]->setVisible(true);
         exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 - ? WHERE 卡號 = ?"), {Money::whole(21).toColumn(), kCard});
         QStringList asked;
+        QString depositWhenAsked;
         Msg::setScript([&](const Msg::Shown &s) {
             asked << s.text.section(QLatin1Char('\n'), 0, 0);
-            return s.text.startsWith(QStringLiteral("租金〔已大於〕押金")) ? int(Msg::AnsNo) : int(Msg::AnsOk);
+            if (!s.text.startsWith(QStringLiteral("租金〔已大於〕押金")))
+                return int(Msg::AnsOk);
+            depositWhenAsked = w->Txt[26]->text();
+            return int(Msg::AnsNo);
         });
         confirm();
         QCOMPARE(asked.size(), 2);
         QVERIFY2(asked[0].startsWith(QStringLiteral("會員 Q8806427 的押金已在其他櫃台變更 (畫面上 30 元,現在 9 元)")),
                  qPrintable(asked[0]));
         QVERIFY2(asked[1].startsWith(QStringLiteral("租金〔已大於〕押金")), qPrintable(asked[1]));
+        QCOMPARE(depositWhenAsked, QStringLiteral("9"));  // the question comes over the deposit as stored
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(0));
         QCOMPARE(cartLines(), qint64(1));
         QCOMPARE(w->Txt[26]->text(), QStringLiteral("9"));
