@@ -332,6 +332,13 @@ void CounterReturns::takeBackScanned(const QString &code, Step &out)
     m_totals.fees += t.refund;
     out.totalsChanged = true;
     out.balancesChanged = true;
+    // What went back to the member's accounts instead of out of the drawer.
+    if (!t.owedBack.isZero())
+        out.note({QStringLiteral("臨時退書:") + line->code + QStringLiteral(" 轉欠 ") + t.owedBack.text()
+                  + QStringLiteral(" 退回租欠金額")});
+    if (!t.depositBack.isZero())
+        out.note({QStringLiteral("臨時退書:") + line->code + QStringLiteral(" 租金 ") + t.depositBack.text()
+                  + QStringLiteral(" 退回押金")});
 }
 
 void CounterReturns::takeBackTicked(const QStringList &codes, Step &out)
