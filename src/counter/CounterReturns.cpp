@@ -347,6 +347,10 @@ void CounterReturns::takeBackTicked(const QStringList &codes, Step &out)
         TemporaryReturn::takeBackTicked(m_member.card, m_member.memberClass, codes, m_staff, Clock::now());
     out.takenBack = b.lines;
     m_totals = {b.books, b.refunds};
+    if (!b.owedBack.isZero())
+        out.note({QStringLiteral("臨時退書:轉欠 ") + b.owedBack.text() + QStringLiteral(" 退回租欠金額")});
+    if (!b.depositBack.isZero())
+        out.note({QStringLiteral("臨時退書:租金 ") + b.depositBack.text() + QStringLiteral(" 退回押金")});
     out.totalsChanged = true;
     out.balancesChanged = out.lastPurchaseChanged = b.books > 0;
     out.result = PostingResult::success({}, b.books);
