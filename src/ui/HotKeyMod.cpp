@@ -5,10 +5,13 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace HotKeyMod {
@@ -37,6 +40,17 @@ State &state()
     return s;
 }
 
+bool usesHome(QObject *watched)
+{
+    for (QObject *o = watched; o && o->isWidgetType(); o = o->parent()) {
+        if (qobject_cast<QAbstractSpinBox *>(o) || qobject_cast<QTextEdit *>(o) || qobject_cast<QPlainTextEdit *>(o))
+            return true;
+        if (static_cast<QWidget *>(o)->isWindow())
+            break;
+    }
+    return false;
+}
+
 bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -49,6 +63,10 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const int id = hotKeyId(key->key(), key->modifiers());
     if (id < 0)
+        return false;
+    // A box that moves its cursor with Home (a date box, a multi-line text)
+    // keeps the key; the desk opens from anywhere else.
+    if (id == kHomeId && usesHome(watched))
         return false;
     // Claim the key before any shortcut or box of the focused window sees it.
     event->accept();

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -112,6 +113,59 @@ private slots:
         poll.start();
         QCOMPARE(Msg::show(QStringLiteral("無法連接商店資料庫"), Msg::Critical, QStringLiteral("錯誤")), int(Msg::AnsOk));
         QVERIFY(stayedUp);
+    }
+
+    // A scanner's code (13 digits and Enter, 5 ms a key) that reaches a box
+    // before it could be seen, or while it is up, never answers it: the box
+    // stays until a person's Enter, then the code goes back, whole and with its
+    // Enter, to the box it was typed into.
+    void scanReachingABoxGoesBackToTheScanBox_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::newRow("typed ahead of the box") << 0;
+        QTest::newRow("while it is up") << 800;
+        QTest::newRow("long after it came up") << 3000;
+    }
+    void scanReachingABoxGoesBackToTheScanBox()
+    {
+        QFETCH(int, afterMs);
+        Msg::clearScript();
+        QWidget window;
+        auto *scanBox = new QLineEdit(&window);
+        QStringList scanned;
+        connect(scanBox, &QLineEdit::returnPressed, this, [&] {
+            scanned << scanBox->text();
+            scanBox->clear();
+        });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        scanBox->setFocus();
+        const QString code = QStringLiteral("9789861234567");
+        bool upAfterScan = false;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            if (afterMs > 0)
+                QTest::qWait(afterMs);
+            QWidget *inBox = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            for (const QChar c : code)
+                QTest::keyClick(inBox, Qt::Key(c.unicode()), Qt::NoModifier, 5);
+            QTest::keyClick(inBox, Qt::Key_Return, Qt::NoModifier, 5);
+            QTest::qWait(50);
+            upAfterScan = box->isVisible();
+            QTest::qWait(afterMs > 0 ? 300 : 700);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start();
+        QCOMPARE(Msg::show(QStringLiteral("查無書碼"), Msg::Information, QStringLiteral("刷入國際書碼")), int(Msg::AnsOk));
+        QVERIFY(upAfterScan);
+        QVERIFY(scanned.isEmpty());  // given back after the box's caller is done
+        QTRY_COMPARE(scanned, QStringList{code});
     }
 
     void gradientRows_data()
