@@ -10,6 +10,7 @@
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/MainWindowLink.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -157,6 +158,7 @@ QWidget *Frm_user_bk::buildCartPage()
         const int code = EventHook::keyCode(static_cast<QKeyEvent *>(e));
         if (code != 13 || static_cast<QKeyEvent *>(e)->modifiers() & Qt::ShiftModifier)
             return false;
+        const TypeAhead::KeyTurn turn;
         TxtBar_KeyDown(13, 0);
         return true;
     }, this);

@@ -2,6 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/WalkInCard.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -70,8 +71,10 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Claim the key before any shortcut or box of the focused window sees it.
     event->accept();
-    if (type == QEvent::KeyPress && !key->isAutoRepeat())
+    if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+        const TypeAhead::KeyTurn turn;
         Dispatch(id);
+    }
     return true;
 }
 

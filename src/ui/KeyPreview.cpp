@@ -1,5 +1,7 @@
 #include "ui/KeyPreview.h"
 
+#include "ui/TypeAhead.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -54,6 +56,7 @@ protected:
         }
         const QPointer<QWidget> window = m_window;
         const Turn turn(window);
+        const TypeAhead::KeyTurn keyTurn;
         return m_handler(target, key);
     }
 

@@ -6,9 +6,11 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 
 namespace TypeAhead {
@@ -50,6 +52,12 @@ private:
     quint64 m_stamp = 0;
     qint64 m_arrival = -1;
 };
+
+int &turnDepth()
+{
+    static int depth = 0;
+    return depth;
+}
 
 bool isModifierKey(int key)
 {
@@ -93,8 +101,16 @@ public:
 
     int begin(QWidget *target)
     {
+        if (!m_watchingFocus && qApp) {
+            m_watchingFocus = true;
+            connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+                if (now && !qobject_cast<QMessageBox *>(now->window()))
+                    m_lastFocus = now;
+            });
+            m_lastFocus = QApplication::focusWidget();
+        }
         if (m_levels.isEmpty())
-            m_target = target ? target : QApplication::focusWidget();
+            m_target = target ? target : QApplication::focusWidget() ? QApplication::focusWidget() : m_lastFocus.data();
         Level l;
         l.id = ++m_lastId;
         m_levels << l;
@@ -125,11 +141,11 @@ public:
         m_target = nullptr;
         if (m_kept.isEmpty())
             return;
-        auto run = std::make_shared<Replay>();
-        run->target = target;
-        run->keys = std::exchange(m_kept, {});
-        for (int i = 0; i < run->keys.size(); ++i)
-            QTimer::singleShot(0, this, [this, run] { replayNext(*run); });
+        Run run;
+        run.target = target;
+        run.keys = std::exchange(m_kept, {});
+        m_replay << run;
+        QTimer::singleShot(0, this, [this] { replayNext(); });
     }
     bool holding() const { return !m_levels.isEmpty(); }
     int kept() const { return int(m_kept.size()) + (m_letter ? 1 : 0); }
@@ -233,33 +249,47 @@ private:
         send(box, *letter);
     }
 
-    struct Replay {
+    // The keys one hold kept, for the box they were typed into.
+    struct Run {
         QPointer<QWidget> target;
         QList<Key> keys;
         int next = 0;
-        QPointer<QWidget> focusAtStart;
         bool started = false;
+        QPointer<QWidget> focusAtStart;
     };
 
-    // Each kept key, in its turn, to the box it was typed into; once a kept
-    // key has moved the focus (F10 to the card box), the rest follow it.
-    void replayNext(Replay &run)
+    // Each kept key, in its turn, to the box it was typed into, oldest hold
+    // first; once a kept key has moved the focus (F10 to the card box), the
+    // rest follow it. Nothing is given back while a key is still being
+    // handled or a box holds keys: those keys come after these.
+    void replayNext()
     {
-        if (run.next >= run.keys.size())
+        if (m_replay.isEmpty())
             return;
+        if (turnDepth() > 0 || holding()) {
+            QTimer::singleShot(10, this, [this] { replayNext(); });
+            return;
+        }
+        Run &run = m_replay.first();
         const Key k = run.keys.at(run.next++);
         if (!run.started) {
             run.started = true;
             run.focusAtStart = QApplication::focusWidget();
         }
         QWidget *to = run.target;
-        if (QApplication::focusWidget() && (QApplication::focusWidget() != run.focusAtStart || !to))
-            to = QApplication::focusWidget();
-        if (!to || !to->isEnabled() || !to->isVisible())
-            to = QApplication::focusWidget();
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && (focus != run.focusAtStart || !to))
+            to = focus;
+        if (to && (!to->isEnabled() || !to->isVisible()))
+            to = focus;
         if (!to)
-            return;
-        type(to, k);
+            to = m_lastFocus;
+        if (run.next >= run.keys.size())
+            m_replay.removeFirst();
+        if (to)
+            type(to, k);
+        if (!m_replay.isEmpty())
+            QTimer::singleShot(0, this, [this] { replayNext(); });
     }
 
     // A key to a box as the keyboard gives it: press, then release.
@@ -281,6 +311,8 @@ private:
     }
 
     QList<Level> m_levels;
+    QList<Run> m_replay;
+    QPointer<QWidget> m_lastFocus;  // the last box that had the focus, for a hold begun without one
     int m_lastId = 0;
     QPointer<QWidget> m_target;
     QList<Key> m_kept;
@@ -289,6 +321,7 @@ private:
     std::unique_ptr<Key> m_letter;
     QPointer<QWidget> m_letterBox;
     bool m_passing = false;
+    bool m_watchingFocus = false;
     const QEvent *m_seen = nullptr;
     QPointer<QWidget> m_seenTarget;
 };
@@ -352,6 +385,9 @@ Hold::Hold(QWidget *target, QWidget *box) : m_id(Keeper::instance().begin(target
 }
 
 Hold::~Hold() { Keeper::instance().end(m_id); }
+
+KeyTurn::KeyTurn() { ++turnDepth(); }
+KeyTurn::~KeyTurn() { --turnDepth(); }
 
 void Hold::setBox(QWidget *box) { Keeper::instance().setBox(m_id, box); }
 

@@ -54,6 +54,18 @@ private:
 // status window): what is typed into it so soon goes back to `target`.
 void holdWhileUnseen(QWidget *target, QWidget *window);
 
+// A key being handled (a hot key, a window's key preview, the scan box's
+// Enter), for as long as this lives: kept keys are given back only between
+// such turns, so each takes effect after the one before it is done, never in
+// the middle of its handling.
+class KeyTurn {
+public:
+    KeyTurn();
+    ~KeyTurn();
+    KeyTurn(const KeyTurn &) = delete;
+    KeyTurn &operator=(const KeyTurn &) = delete;
+};
+
 // Whether the program is holding keys now.
 bool holding();
 

@@ -14,6 +14,7 @@
 #include "counter/Frm_user_viptellme.h"
 #include "ui/FlexGrid.h"
 #include "OtherStation.h"
+#include "RealBox.h"
 #include "db/QueryFacade.h"
 #include "ui/WindowRegistry.h"
 
@@ -43,6 +44,7 @@ public:
             post(Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
     }
     void enter(Qt::KeyboardModifiers m = Qt::NoModifier) { post(Qt::Key_Return, m, QStringLiteral("\r")); }
+    void press(Qt::Key key) { post(key, Qt::NoModifier, {}); }
 
     // Runs the event loop until every queued key was delivered.
     void deliver()
@@ -301,6 +303,70 @@ private slots:
         CounterDesk::scan(w, kBook1);
         QCOMPARE(cart(), QStringList());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已退'")), qint64(1));
+    }
+
+    // An unknown code scanned and a known one behind it, at a scanner's speed
+    // or once the refusal is up: the refusal stays until a person answers it,
+    // and the known code then lands in the cart.
+    void scanBehindARefusalLandsAfterIt_data()
+    {
+        QTest::addColumn<int>("behindMs");  // -1: 5 ms behind, typed before the box could be seen
+        QTest::newRow("5 ms behind") << -1;
+        QTest::newRow("0.8 s behind") << 800;
+    }
+    void scanBehindARefusalLandsAfterIt()
+    {
+        QFETCH(int, behindMs);
+        signIn();
+        w->TxtBar->setFocus();
+        Msg::clearScript();
+        bool upAfterScan = false;
+        RealBox meet([&](QMessageBox *box) {
+            if (behindMs >= 0) {
+                QTest::qWait(behindMs);
+                RealBox::scan(box, kBook2);
+            } else {
+                QTest::qWait(700);
+            }
+            upAfterScan = box->isVisible();
+            RealBox::answer(box);
+        });
+        TypedAhead keys(w);
+        keys.type(QStringLiteral("9789860000099"));
+        keys.enter();
+        if (behindMs < 0) {
+            keys.type(kBook2);
+            keys.enter();
+        }
+        keys.deliver();
+        QTRY_COMPARE(cart(), QStringList{kBook2});
+        QVERIFY(upAfterScan);
+        QCOMPARE(meet.boxes, 1);
+        QCOMPARE(w->TxtBar->text(), QString());
+        Msg::setScript(nullptr);
+    }
+
+    // F2's question, and F5 pressed behind it: the question waits for a
+    // person's answer, then F5 takes effect and the mode line says so.
+    void functionKeyBehindAQuestionTakesEffectAfterIt()
+    {
+        w->TxtBar->setFocus();
+        Msg::clearScript();
+        bool upAfterF5 = false;
+        RealBox meet([&](QMessageBox *box) {
+            QTest::qWait(700);
+            upAfterF5 = box->isVisible();
+            RealBox::answer(box);
+        });
+        TypedAhead keys(w);
+        keys.press(Qt::Key_F2);
+        keys.press(Qt::Key_F5);
+        keys.deliver();
+        QTRY_COMPARE(w->State.ScanMode, 4);
+        QVERIFY(upAfterF5);
+        QCOMPARE(meet.boxes, 1);
+        QCOMPARE(w->BKTab->tabText(0), QStringLiteral("★F5 臨時退書"));
+        Msg::setScript(nullptr);
     }
 
     // A deposit refused at the confirm: the message, nothing posted; the

@@ -113,6 +113,8 @@ private slots:
         poll.start();
         QCOMPARE(Msg::show(QStringLiteral("無法連接商店資料庫"), Msg::Critical, QStringLiteral("錯誤")), int(Msg::AnsOk));
         QVERIFY(stayedUp);
+        // The keys typed ahead go back where they were typed (no box here).
+        QTest::qWait(100);
     }
 
     // A scanner's code (13 digits and Enter, 5 ms a key) that reaches a box
