@@ -170,6 +170,36 @@ private slots:
         QTRY_COMPARE(scanned, QStringList{code});
     }
 
+    // A button's letter answers the box when a person presses it alone; a
+    // scanner's code that begins with that letter does not.
+    void buttonLetterAnswersOnlyAlone()
+    {
+        Msg::clearScript();
+        bool upAfterScan = false;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QTest::qWait(700);
+            QWidget *in = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            for (const QChar c : QStringLiteral("N12345678901"))
+                QTest::keyClick(in, Qt::Key(c.unicode()), Qt::NoModifier, 5);
+            QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 5);
+            QTest::qWait(150);
+            upAfterScan = box->isVisible();
+            QTest::qWait(200);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_N);
+        });
+        poll.start();
+        QCOMPARE(Msg::show(QStringLiteral("是否列印租書收據?"), Msg::Question, QStringLiteral("列印收據"), Msg::YesNo),
+                 int(Msg::AnsNo));
+        QVERIFY(upAfterScan);
+        QTest::qWait(100);  // the code goes back where it was typed (no box here)
+    }
+
     void gradientRows_data()
     {
         QTest::addColumn<QColor>("top");
