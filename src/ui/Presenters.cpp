@@ -118,13 +118,17 @@ int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 
 std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, titleOr(asked.title), asked.prompt,
-                                               asked.secret ? QLineEdit::Password : QLineEdit::Normal,
-                                               asked.defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(titleOr(asked.title));
+    dialog.setLabelText(asked.prompt);
+    dialog.setTextEchoMode(asked.secret ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(asked.defaultText);
+    // As a message box: what was typed before it could be seen, and a
+    // scanner's run, go back to the box they were typed into.
+    TypeAhead::Hold typedAhead(nullptr, &dialog, TypeAhead::Hold::BoxKind::TakesText);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 // Icons and types told from the file's name alone. Qt's own guess reads a

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -88,6 +89,7 @@ struct Level {
     int id = 0;
     QPointer<QWidget> box;
     bool hasBox = false;
+    bool takesText = false;
     qint64 shownAt = 0;
 };
 
@@ -118,12 +120,13 @@ public:
             qApp->installEventFilter(this);  // again: ahead of every filter installed since
         return l.id;
     }
-    void setBox(int id, QWidget *box)
+    void setBox(int id, QWidget *box, bool takesText)
     {
         for (Level &l : m_levels)
             if (l.id == id) {
                 l.box = box;
                 l.hasBox = box != nullptr;
+                l.takesText = takesText;
                 l.shownAt = now();
             }
     }
@@ -190,12 +193,14 @@ protected:
                 event->accept();
             return d != Decision::Pass;
         }
+        const bool fast = m_gaps.gap(key) < kScannerGapMs;
         m_gaps.seen(key);
-        // A key close behind a waiting letter makes the letter part of a run.
-        if (m_letter && d != Decision::Pass)
-            flushLetter(false);
+        // A key close behind a waiting character makes it part of a run; a
+        // later one lets it through to the box first.
+        if (m_letter)
+            flushLetter(!fast);
         switch (d) {
-        case Decision::Pass: flushLetter(false); return false;
+        case Decision::Pass: return false;
         case Decision::Keep: m_kept << Key{key->key(), key->modifiers(), key->text()}; break;
         case Decision::Wait:
             m_letter = std::make_unique<Key>(Key{key->key(), key->modifiers(), key->text()});
@@ -216,16 +221,32 @@ private:
         for (const Level &l : m_levels)
             if (l.hasBox)
                 top = &l;
-        if (!top || !top->box || target->window() != top->box->window())
+        if (!top || !top->box || target->window() != top->box->window()) {
+            // A window of its own that a step under the hold asks in (not one
+            // of ours) has the keys typed at it.
+            const QWidget *modal = QApplication::activeModalWidget();
+            const bool ours = std::any_of(m_levels.cbegin(), m_levels.cend(),
+                                          [modal](const Level &l) { return l.box && l.box == modal; });
+            if (modal && !ours && target->window() == modal->window())
+                return Decision::Pass;
             return Decision::Keep;
+        }
         if (now() - top->shownAt < kUnseenMs)
             return Decision::Keep;
         if (m_gaps.gap(key) < kScannerGapMs)
             return Decision::Keep;
         if (answersABox(key))
             return Decision::Pass;
+        // A box that takes text (an input box) has what a person types, each
+        // character once it is clear that no scanner's run follows it.
+        const bool plain = !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+        if (top->takesText) {
+            if (plain && key->text().size() == 1 && key->text().at(0).isPrint())
+                return Decision::Wait;
+            return Decision::Pass;
+        }
         // A letter answers only when no run follows it.
-        if (isLetter(key) && !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        if (isLetter(key) && plain)
             return Decision::Wait;
         if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
             return Decision::Pass;  // a button's Alt+letter, Ctrl+C on the box
@@ -378,10 +399,10 @@ private:
 
 }  // namespace
 
-Hold::Hold(QWidget *target, QWidget *box) : m_id(Keeper::instance().begin(target))
+Hold::Hold(QWidget *target, QWidget *box, BoxKind kind) : m_id(Keeper::instance().begin(target))
 {
     if (box)
-        setBox(box);
+        setBox(box, kind);
 }
 
 Hold::~Hold() { Keeper::instance().end(m_id); }
@@ -389,7 +410,7 @@ Hold::~Hold() { Keeper::instance().end(m_id); }
 KeyTurn::KeyTurn() { ++turnDepth(); }
 KeyTurn::~KeyTurn() { --turnDepth(); }
 
-void Hold::setBox(QWidget *box) { Keeper::instance().setBox(m_id, box); }
+void Hold::setBox(QWidget *box, BoxKind kind) { Keeper::instance().setBox(m_id, box, kind == BoxKind::TakesText); }
 
 int Hold::kept() { return Keeper::instance().kept(); }
 

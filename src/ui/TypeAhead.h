@@ -35,14 +35,17 @@ inline constexpr int kScanMinLength = 4;
 // into it after it could be seen reach it.
 class Hold {
 public:
-    explicit Hold(QWidget *target = nullptr, QWidget *box = nullptr);
+    // A message box is answered by its keys (Enter, Esc, a button's letter);
+    // an input box takes what a person types as well.
+    enum class BoxKind { Answers, TakesText };
+    explicit Hold(QWidget *target = nullptr, QWidget *box = nullptr, BoxKind kind = BoxKind::Answers);
     ~Hold();
     Hold(const Hold &) = delete;
     Hold &operator=(const Hold &) = delete;
 
     // The box shown under this hold, from now on (the clock of its first half
     // second starts here).
-    void setBox(QWidget *box);
+    void setBox(QWidget *box, BoxKind kind = BoxKind::Answers);
     // Keys kept so far under every hold (a box may say a code is waiting).
     static int kept();
 

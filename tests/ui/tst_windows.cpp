@@ -2,6 +2,7 @@
 // always on top, the proportional resizer.
 #include "TestShop.h"
 
+#include "core/InputBox.h"
 #include "core/Msg.h"
 #include "ui/DisableClose.h"
 #include "ui/ShopWindow.h"
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
@@ -197,6 +199,37 @@ private slots:
         QCOMPARE(Msg::show(QStringLiteral("是否列印租書收據?"), Msg::Question, QStringLiteral("列印收據"), Msg::YesNo),
                  int(Msg::AnsNo));
         QVERIFY(upAfterScan);
+        QTest::qWait(100);  // the code goes back where it was typed (no box here)
+    }
+
+    // An input box takes what a person types at it; a scanner's code that
+    // reaches it is not its answer.
+    void inputBoxTakesAPersonsTypingNotAScan()
+    {
+        Msg::clearScript();
+        InputBox::clearScript();
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            QTest::qWait(700);
+            QWidget *in = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+            for (const QChar c : QStringLiteral("9789861234567"))
+                QTest::keyClick(in, Qt::Key(c.unicode()), Qt::NoModifier, 5);
+            QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 5);
+            QTest::qWait(150);
+            for (const QChar c : QStringLiteral("12")) {
+                QTest::keyClick(in, Qt::Key(c.unicode()), Qt::NoModifier, 120);
+                QTest::qWait(100);
+            }
+            QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 120);
+        });
+        poll.start();
+        const std::optional<QString> typed = InputBox::ask(QStringLiteral("請輸入書數"), QStringLiteral("書數"));
+        QCOMPARE(typed, std::optional<QString>(QStringLiteral("12")));
         QTest::qWait(100);  // the code goes back where it was typed (no box here)
     }
 
