@@ -276,6 +276,26 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'V1'")), qint64(3000));
     }
 
+    // A book scanned while the focus is in F9押金 is a scan: the book goes into
+    // the cart and the deposit box keeps what it held. An amount typed by a
+    // person stays an amount.
+    void scanIntoTheDepositBoxIsAScan()
+    {
+        signIn();
+        w->Txt[28]->setFocus();
+        w->Txt[28]->setText(QStringLiteral("5"));
+        w->Txt[28]->setCursorPosition(1);
+        TypedAhead keys(w);
+        keys.type(kBook1);
+        keys.enter();
+        keys.deliver();
+        QTRY_COMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(w->Txt[28]->text(), QStringLiteral("5"));
+        w->Txt[28]->setFocus();
+        QTest::keyClick(w->Txt[28], Qt::Key_0, Qt::NoModifier, 80);
+        QCOMPARE(w->Txt[28]->text(), QStringLiteral("50"));
+    }
+
     // F5, then the member's card typed into the card box: the counter stays in
     // the temporary return, and her book rented today is taken back, never
     // put into a rental cart.
