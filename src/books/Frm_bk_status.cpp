@@ -40,6 +40,8 @@ using namespace BookCondition;
 namespace {
 
 const QColor kFrameColour(234, 239, 219);
+// 卡號 in the key-field list (姓名, 卡號, 電話, 手機, 生日, 身份證).
+constexpr int kCardField = 1;
 
 QLineEdit *entryBox(QWidget *parent, const QString &text, bool readOnly, bool right = false)
 {
@@ -482,6 +484,8 @@ void Frm_bk_status::CBut_Click(int Index)
         Msg::show(r.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
         return;
     }
+    if (!r.message.isEmpty())  // the holder's line of a lost copy was closed
+        Msg::show(r.message, Msg::Information, {}, Msg::Ok, this);
     ClearEntry();
 }
 
@@ -577,6 +581,13 @@ void Frm_bk_status::FindBookInStock(const QString &code)
         Txt[5]->setText(found.book->price.text());
         m_amount = Money();
         Txt[8]->setText(QStringLiteral("0"));
+        // A copy out on rental: its holder is the member the event is for,
+        // unless the member shown holds it too.
+        if (!found.holders.isEmpty() && Opt[0]->isChecked() && !found.holders.contains(Txt[1]->text())) {
+            Cmba->setCurrentIndex(kCardField);
+            TxtBar[1]->setText(found.holders.first());
+            FindMember(found.holders.first());
+        }
         return;
     }
     Txt[2]->clear();

@@ -467,7 +467,8 @@ QString closedElsewhereMessage(const QString &code)
     return QStringLiteral("〔國際書碼/店內書碼〕：") + code + QStringLiteral("　已在其他櫃台還書,本次不再計費.");
 }
 
-Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now)
+Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now,
+                    bool earnsRebate)
 {
     Returned out;
     if (!isRentalTable(line.sourceTable) || line.sourceRid <= 0) {
@@ -483,7 +484,7 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
     // Only a line of the live table earns a return rebate; the rules are
     // settings, read before any row is taken.
     QList<Rebate> rebates;
-    if (line.sourceTable == kLive) {
+    if (line.sourceTable == kLive && earnsRebate) {
         QString error;
         const std::optional<QList<Rebate>> rules = returnRebates(line, memberClass, now, &error);
         if (!rules) {

@@ -170,7 +170,12 @@ QString closedElsewhereMessage(const QString &code);
 // A rent rebate the line still waits for is kept: the line then carries both,
 // credited from the later of their two days. One credited already stays
 // credited and the line carries the return rebate alone.
-Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now);
+//
+// A line closed for a copy the member lost (earnsRebate false) is settled
+// the same way but earns no return rebate. A line not staged (rid 0) marks
+// no snapshot row.
+Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now,
+                    bool earnsRebate = true);
 
 // The ticked books of the unreturned-books notice: every open line of each
 // code for the card (two copies of one ticked code: both), up to the first
