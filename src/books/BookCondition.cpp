@@ -209,12 +209,13 @@ std::optional<::RentalLine> heldLine(const QString &card, const QString &code, Q
 
 }  // namespace
 
-QString lostLineClosedMessage(const QString &card, const QString &title, Money fee)
+QString lostLineClosedMessage(const QString &card, const QString &title, Money fee, const QString &memberClass)
 {
     QString text = QStringLiteral("會員〔") + card + QStringLiteral("〕租借中的〔") + title
                    + QStringLiteral("〕已記錄遺失,該筆租書已結清(不再列為已租)");
     if (fee > Money())
-        text += QStringLiteral("\n逾期金 ") + fee.text() + QStringLiteral(" 已轉入會員帳(租欠或點數)");
+        text += QStringLiteral("\n逾期金 ") + fee.text()
+                + (memberClass == QStringLiteral("點數") ? QStringLiteral(" 點已自會員點數扣除") : QStringLiteral(" 元已轉入租欠金額"));
     return text;
 }
 
@@ -241,7 +242,8 @@ PostingResult record(const Event &e)
             if (back.result.failed())
                 return failed(QStringLiteral("租書記錄更新失敗!!"), back.result.message);
             if (back.result)
-                closedMessage = lostLineClosedMessage(e.card, e.title.isEmpty() ? held->title : e.title, back.fee.amount);
+                closedMessage = lostLineClosedMessage(e.card, e.title.isEmpty() ? held->title : e.title, back.fee.amount,
+                                                      memberClass);
         }
     }
     // A sale or a loss takes one copy off the shelf; the title is marked only

@@ -98,7 +98,8 @@ PostingResult check(const Event &e);
 // copy then goes off the stock. The success message says so.
 PostingResult record(const Event &e);
 // The message of a loss that closed the member's line, with the fee charged.
-QString lostLineClosedMessage(const QString &card, const QString &title, Money fee);
+// memberClass "點數": the fee came off the points, else it went to the debt.
+QString lostLineClosedMessage(const QString &card, const QString &title, Money fee, const QString &memberClass = {});
 
 // ---- the batch ------------------------------------------------------------------
 
