@@ -1,6 +1,7 @@
 // Book condition events, the batch settlement of a member's rentals, the
 // condition figures, and the catalogue checks: stock against rentals, missing
 // volumes, and a book's or a category's history.
+#include "OtherStation.h"
 #include "TestShop.h"
 #include "RefusingTrigger.h"
 #include "ShopRows.h"
@@ -307,6 +308,30 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書況記錄 WHERE 卡號 = 'C1' AND 書況 = 4 AND 收入 = 0 AND 金額 = 10000")),
                  qint64(1));
         QCOMPARE(overdueCards(), QStringList{QStringLiteral("C2")});
+    }
+
+    // The book comes back at a counter while 書況設定 records its loss: the
+    // line is closed once (the counter's fee stands, never charged twice),
+    // and the loss takes the returned copy off the stock.
+    void aLossWhileTheCounterTakesTheBookBack()
+    {
+        member(QStringLiteral("C1"));
+        book(QStringLiteral("B1"), QStringLiteral("海賊"), 0);
+        const qint64 line = rental({.code = QStringLiteral("B1")});
+        PostingResult mine;
+        OtherStation counter;
+        counter.run({{QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還', 扣金 = 5000 WHERE rid = ? AND 租況 = '已租'"), {line}},
+                     {QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1 WHERE 國際書碼 = 'B1'"), {}},
+                     {QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + 5000 WHERE 卡號 = 'C1'"), {}}},
+                    [&] { mine = record(memberEvent(QStringLiteral("B1"), kLost, false, 100)); });
+        QVERIFY2(counter.error.isEmpty(), qPrintable(counter.error));
+        QVERIFY2(mine.done(), qPrintable(mine.message));
+        QVERIFY(mine.message.isEmpty());  // the counter closed the line, not the loss
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 扣金 FROM 外租內閱 WHERE rid = ?"), {line}), qint64(50));
+        QCOMPARE(arrears(QStringLiteral("C1")), qint64(50));
+        QCOMPARE(stock(QStringLiteral("B1")), qint64(0));
+        QCOMPARE(condition(QStringLiteral("B1")), qint64(kLost));
+        QCOMPARE(records(), qint64(1));
     }
 
     // A walk-in's loss, or a member's of a copy she does not hold, closes no line.
