@@ -32,7 +32,7 @@ std::optional<Money> typedAmount(const QString &item, const QString &amount, Pos
     }
     const FieldReader::Reading r = FieldReader::read(FieldReader::amount(QStringLiteral("金額")), amount);
     if (!r) {
-        *refusal = PostingResult::refusal(r.refusal, Invalid);
+        *refusal = PostingResult::refusal(r.refusal, BadAmount);
         return std::nullopt;
     }
     return r.money;
