@@ -238,7 +238,7 @@ PostingResult record(const Event &e)
             if (!error.isEmpty())
                 return failed(QStringLiteral("讀取會員資料失敗!!"), error);
             const BookReturn::Returned back =
-                BookReturn::returnLine(*held, memberClass, BookReturn::DirectReturn, Clock::now(), false);
+                BookReturn::returnLine(*held, memberClass, BookReturn::DirectReturn, Clock::now(), BookReturn::Back::Lost);
             if (back.result.failed())
                 return failed(QStringLiteral("租書記錄更新失敗!!"), back.result.message);
             if (back.result)

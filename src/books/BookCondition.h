@@ -94,7 +94,7 @@ PostingResult check(const Event &e);
 //
 // A member's loss of a copy she holds first closes her open line of the book
 // as the counter's return does (the overdue fee to her debt or points, no
-// return rebate), so she is no longer listed overdue nor charged on; the
+// return rebate, no reservation told a copy is back), so she is no longer listed overdue nor charged on; the
 // copy then goes off the stock. The success message says so.
 PostingResult record(const Event &e);
 // The message of a loss that closed the member's line, with the fee charged.

@@ -283,6 +283,8 @@ private slots:
         book(QStringLiteral("B1"), QStringLiteral("海賊"), 0);
         const qint64 line = rental({.code = QStringLiteral("B1")});
         rental({.card = QStringLiteral("C2"), .code = QStringLiteral("B2")});
+        // C2 waits for the book: a lost copy is no copy back for her.
+        exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 國際書碼, 書名, 數量, 次數) VALUES ('C2', 'B1', '海賊', 0, 0)"));
         const auto overdueCards = [] {
             QStringList cards;
             const OverdueList::Listing listing = OverdueList::read({}, kToday);
@@ -308,6 +310,8 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書況記錄 WHERE 卡號 = 'C1' AND 書況 = 4 AND 收入 = 0 AND 金額 = 10000")),
                  qint64(1));
         QCOMPARE(overdueCards(), QStringList{QStringLiteral("C2")});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 數量 = 0 AND 次數 = 0 AND 借書日期 IS NULL")),
+                 qint64(1));
     }
 
     // The book comes back at a counter while 書況設定 records its loss: the
