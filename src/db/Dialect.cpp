@@ -3,6 +3,7 @@
 
 #include "core/Money.h"
 #include "db/ShopDb.h"
+#include "db/RowsEnded.h"
 
 #include <QDebug>
 #include <QFile>
@@ -36,6 +37,11 @@ bool readRows(ShopDb &db, const QString &sql, const QVariantList &params, QList<
         for (int i = 0; i < q.record().count(); ++i)
             row << q.value(i);
         *rows << row;
+    }
+    if (!rowsEnded(q, error)) {
+        db.noteError(sql, *error);
+        rows->clear();
+        return false;
     }
     return true;
 }

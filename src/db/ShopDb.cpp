@@ -1,6 +1,7 @@
 #include "db/ShopDb.h"
 
 #include "db/SchemaUpgrades.h"
+#include "db/RowsEnded.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -308,6 +309,8 @@ QStringList ShopDb::scratchTables(QString *error)
     }
     while (q.next())
         names << q.value(0).toString();
+    if (!rowsEnded(q))
+        *error = failureText(q);
     return names;
 }
 
@@ -479,9 +482,23 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
             *error = why;
         return {};
     }
+    if (q->next()) {
+        if (error)
+            error->clear();
+        return q->value(0);
+    }
+    // No row is a null answer; a row that could not be read is a failure.
+    QString broken;
+    if (!rowsEnded(*q, &broken)) {
+        broken = failureText(*q);
+        noteError(sql, broken);
+        if (error)
+            *error = broken;
+        return {};
+    }
     if (error)
         error->clear();
-    return q->next() ? q->value(0) : QVariant();
+    return QVariant();
 }
 
 bool ShopDb::begin(bool noSyncWait, bool mayWrite)
@@ -629,6 +646,14 @@ bool ShopDb::readStoredSchema(const QString &schema, StoredSchema *stored, QStri
             else
                 stored->indexes[table] << q.value(1).toString();
         }
+        // A list cut short would read as tables and columns to add.
+        if (!rowsEnded(q)) {
+            const QString why = failureText(q);
+            noteError(columns ? QStringLiteral("column list") : QStringLiteral("index list"), why);
+            if (error)
+                *error = why;
+            return false;
+        }
     }
     // The triggers of the shop's own tables (a scratch table has none).
     if (!schema.isEmpty())
@@ -643,6 +668,13 @@ bool ShopDb::readStoredSchema(const QString &schema, StoredSchema *stored, QStri
     }
     while (q.next())
         stored->triggers.insert(q.value(0).toString().toLower());
+    if (!rowsEnded(q)) {
+        const QString why = failureText(q);
+        noteError(QStringLiteral("trigger list"), why);
+        if (error)
+            *error = why;
+        return false;
+    }
     return true;
 }
 

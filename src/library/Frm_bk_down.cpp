@@ -116,7 +116,7 @@ void Frm_bk_down::count()
     if (!server.count(&n, &why)) {
         Label1[2]->setText(QStringLiteral("伺服書數為：0本"));
         Label1[3]->setText(QStringLiteral("最新日期為：無"));
-        Msg::show(QStringLiteral("遠端書庫無法讀取,請檢查書庫伺服器的設定.\n") + why, Msg::Critical,
+        Msg::show(LibraryServer::unreadableText(why), Msg::Critical,
                   QStringLiteral("錯誤"), Msg::Ok, this);
         return;
     }

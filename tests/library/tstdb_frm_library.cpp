@@ -34,6 +34,8 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -238,6 +240,71 @@ private slots:
         QCOMPARE(Msg::history().last().text, QStringLiteral("遠端伺服器正在維護中,請稍後再試"));
         QCOMPARE(w->GTxt->text(), QStringLiteral("abc"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
+    // A library server that cannot answer is no answer: one that holds the
+    // look-up past its statement limit (a lock on its table) and one that
+    // takes the connection but is no database. The look-up runs off the
+    // screen's thread; the editor keeps what it showed and the code stays
+    // for another Enter; nothing is written. Once the server answers, the
+    // same Enter fills the editor.
+    void serverLookupThatCannotBeReadKeepsTheEditor_data()
+    {
+        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("statement held past its limit") << true << "遠端書庫無法讀取,請檢查書庫伺服器的設定.\n";
+        QTest::newRow("no database behind the port") << false << "遠端書庫無法登入,請檢查書庫伺服器的設定.\n";
+    }
+    void serverLookupThatCannotBeReadKeepsTheEditor()
+    {
+        QFETCH(bool, stalled);
+        QFETCH(QString, told);
+        needServer();
+        QVERIFY(serveLibrary(QStringLiteral("('2025-05-01', '9789570000050', '漫畫', '伺服器的書', 1, 90)")));
+        QTcpServer mute;
+        QList<QTcpSocket *> taken;
+        QSqlDatabase holder;
+        const QString holderName = QStringLiteral("libholder");
+        if (stalled) {
+            holder = ShopDb::addConnection(server, holderName);
+            holder.setDatabaseName(database);
+            QVERIFY(holder.open());
+            QVERIFY(holder.transaction());
+            QSqlQuery lock(holder);
+            QVERIFY2(lock.exec(QStringLiteral("LOCK TABLE STOREBKS IN ACCESS EXCLUSIVE MODE")),
+                     qPrintable(lock.lastError().text()));
+        } else {
+            QVERIFY(mute.listen(QHostAddress::LocalHost));
+            connect(&mute, &QTcpServer::newConnection, this, [&] {
+                while (QTcpSocket *c = mute.nextPendingConnection())
+                    c->close();
+            });
+            ServerSettings.DBIP = QStringLiteral("127.0.0.1");
+            currentStation().libraryPort = mute.serverPort();
+        }
+        w->setText(5, QStringLiteral("手打的書名"));
+        w->setText(7, QStringLiteral("手打的作者"));
+        enter(w->GTxt, QStringLiteral("9789570000050"));
+        QVERIFY(Msg::history().size() > 0);
+        QVERIFY2(Msg::history().last().text.startsWith(told), qPrintable(Msg::history().last().text));
+        QCOMPARE(w->text(5), QStringLiteral("手打的書名"));
+        QCOMPARE(w->text(7), QStringLiteral("手打的作者"));
+        QCOMPARE(w->GTxt->text(), QStringLiteral("9789570000050"));
+        QVERIFY(!warning());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+
+        if (stalled) {
+            holder.rollback();
+            holder.close();
+            holder = QSqlDatabase();
+            QSqlDatabase::removeDatabase(holderName);
+        } else {
+            mute.close();
+            QVERIFY(serveLibrary(QStringLiteral("('2025-05-01', '9789570000050', '漫畫', '伺服器的書', 1, 90)")));
+        }
+        QTest::keyClick(w->GTxt, Qt::Key_Return);
+        QCOMPARE(w->text(5), QStringLiteral("伺服器的書"));
+        QCOMPARE(w->GTxt->text(), QString());
     }
 
     // The books to share, listed whole: their days and codes were cut short.
