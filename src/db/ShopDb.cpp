@@ -117,6 +117,7 @@ struct ShopDb::Cancelling {
     std::mutex lock;  // held while the cancel is used or replaced
     std::unique_ptr<Dialect::StatementCancel> cancel;
     std::atomic<bool> asked{false};
+    std::atomic<bool> everything{false};  // cancelCutsWrites
 };
 
 void ShopDb::armCancel(const QSqlDatabase &db)
@@ -142,7 +143,13 @@ void ShopDb::cancelStatements()
     m_cancelling->asked = true;
     std::lock_guard<std::mutex> hold(m_cancelling->lock);
     if (m_cancelling->cancel)
-        m_cancelling->cancel->cancel();
+        m_cancelling->cancel->cancel(m_cancelling->everything);
+}
+
+void ShopDb::cancelCutsWrites()
+{
+    if (m_cancelling)
+        m_cancelling->everything = true;
 }
 
 ShopDb::ThreadConnection::ThreadConnection(const DbConfig &config)
