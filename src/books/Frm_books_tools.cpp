@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,11 +297,18 @@ void Frm_books::Command5_Click()
         if (shown == 0)
             MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
         shown += rows.size();
+        // The row numbers grow past the first rows' width.
+        QHeaderView *numbers = HFGrid->verticalHeader();
+        const int wide = numbers->fontMetrics().horizontalAdvance(QString::number(shown)) + 12;
+        if (numbers->isVisible() && numbers->width() < wide)
+            numbers->setFixedWidth(wide);
     };
     const BackgroundJob::Outcome outcome = JobProgress::run(this, QStringLiteral("條件式找尋書籍"), [&](BackgroundJob &job) {
         ForwardRows rows(s.grid.sql, s.grid.params);
         if (!rows.ok()) {
-            failure = rows.error();
+            // A stop cuts the statement short: that is no failure.
+            if (!job.stopAsked())
+                failure = rows.error();
             return;
         }
         const QStringList names = rows.columnNames();
