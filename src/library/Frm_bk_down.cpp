@@ -168,9 +168,11 @@ void Frm_bk_down::download()
     Txt[1]->setText(QString::number(t.added));
     if (!t.failure.isEmpty())
         TxtMsg->appendPlainText(t.failure);
-    TxtMsg->appendPlainText(t.failed > 0 ? QStringLiteral("〔書籍下載結束,計") + QString::number(t.failed)
-                                               + QStringLiteral("筆寫入失敗〕")
-                                         : LibraryExchange::kDownloadDone);
+    // A download the server cut short is not done, whatever it stored.
+    TxtMsg->appendPlainText(t.unread ? LibraryExchange::kDownloadCut
+                            : t.failed > 0 ? QStringLiteral("〔書籍下載結束,計") + QString::number(t.failed)
+                                                 + QStringLiteral("筆寫入失敗〕")
+                                           : LibraryExchange::kDownloadDone);
     TxtMsg->verticalScrollBar()->setValue(TxtMsg->verticalScrollBar()->maximum());
     runEnded(t.stopped);
 }

@@ -636,6 +636,7 @@ private slots:
         QVERIFY2(cut && cutWhy.isEmpty(), qPrintable(cutWhy));
         QVERIFY2(t.processed < 60000, qPrintable(QString::number(t.processed)));
         QVERIFY2(t.failure.startsWith(QStringLiteral("伺服器書籍資料讀取失敗:\n")), qPrintable(t.failure));
+        QVERIFY(t.unread);
         QVERIFY(!t.stopped);
     }
 };
