@@ -133,7 +133,7 @@ Result scan(Source source, const QString &code, const Options &o, const BookBoxe
         if (why.isEmpty())
             why = store.error();
         r.unreadable = source == Source::Server ? LibraryServer::unreadableText(why)
-                                                : QStringLiteral("總書庫無法讀取,請稍後再試.\n") + why;
+                                                : QStringLiteral("總書庫無法讀取,請稍後再試.") + ShopDb::detailLine(why);
         return r;
     }
     if (found.isEmpty()) {

@@ -255,8 +255,8 @@ private slots:
     {
         QTest::addColumn<bool>("stalled");
         QTest::addColumn<QString>("told");
-        QTest::newRow("statement held past its limit") << true << "遠端書庫無法讀取,請檢查書庫伺服器的設定.\n";
-        QTest::newRow("no database behind the port") << false << "遠端書庫無法登入,請檢查書庫伺服器的設定.\n";
+        QTest::newRow("statement held past its limit") << true << "遠端書庫無法讀取,請檢查書庫伺服器的設定.\n(詳細: ";
+        QTest::newRow("no database behind the port") << false << "遠端書庫無法登入,請檢查書庫伺服器的設定.\n(詳細: ";
     }
     void serverLookupThatCannotBeReadKeepsTheEditor()
     {
