@@ -3,6 +3,7 @@
 
 #include "core/Money.h"
 #include "db/ShopDb.h"
+#include "db/RowsEnded.h"
 
 #include <QDebug>
 #include <QFile>
@@ -36,6 +37,11 @@ bool readRows(ShopDb &db, const QString &sql, const QVariantList &params, QList<
         for (int i = 0; i < q.record().count(); ++i)
             row << q.value(i);
         *rows << row;
+    }
+    if (!rowsEnded(q, error)) {
+        db.noteError(sql, *error);
+        rows->clear();
+        return false;
     }
     return true;
 }
@@ -92,7 +98,14 @@ public:
         sqlite3_progress_handler(m_db, kSteps, &SqliteCancel::check, this);
     }
     ~SqliteCancel() override { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
-    void cancel() override {}  // asked is all it needs
+    void cancel(bool everything) override
+    {
+        // asked alone is all a job needs whose writes must end by themselves.
+        if (!everything)
+            return;
+        m_everything = true;
+        sqlite3_interrupt(m_db);
+    }
 
 private:
     static constexpr int kSteps = 1000;
@@ -101,6 +114,8 @@ private:
         auto *c = static_cast<SqliteCancel *>(self);
         if (!c->m_asked.load(std::memory_order_relaxed))
             return 0;
+        if (c->m_everything.load(std::memory_order_relaxed))
+            return 1;
         for (sqlite3_stmt *s = sqlite3_next_stmt(c->m_db, nullptr); s; s = sqlite3_next_stmt(c->m_db, s))
             if (sqlite3_stmt_busy(s) && !sqlite3_stmt_readonly(s))
                 return 0;
@@ -108,6 +123,7 @@ private:
     }
     sqlite3 *m_db;
     const std::atomic<bool> &m_asked;
+    std::atomic<bool> m_everything{false};
 };
 
 // When a connection last waited for the write lock, and which one: a job
@@ -166,7 +182,7 @@ class PostgresCancel final : public Dialect::StatementCancel {
 public:
     explicit PostgresCancel(PGconn *conn) : m_cancel(PQgetCancel(conn)) {}
     ~PostgresCancel() override { PQfreeCancel(m_cancel); }
-    void cancel() override
+    void cancel(bool) override
     {
         char why[256];
         if (m_cancel && !PQcancel(m_cancel, why, int(sizeof why)))
@@ -443,7 +459,29 @@ public:
     {
         return {{QStringLiteral("PRAGMA query_only = ON")}, {}, {QStringLiteral("PRAGMA query_only = OFF")}};
     }
-    OneStatement prepareOne(ShopDb &, const QString &sql) const override { return {sql, {}, {}}; }
+    OneStatement prepareOne(ShopDb &, const QString &sql, qsizetype) const override { return {sql, {}, {}}; }
+    bool readsOnly(ShopDb &db, const QString &sql) const override
+    {
+        sqlite3 *handle = driverHandle<sqlite3>(db.connection(), {"sqlite3*"});
+        if (!handle)
+            return false;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        // One statement only, and not one that ends or begins a transaction
+        // (those count as read-only to SQLite).
+        const bool one = !tail || QByteArray(tail).trimmed().isEmpty();
+        const QString verb = QString::fromUtf8(sqlite3_sql(stmt)).trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        static const QStringList control{"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE",
+                                         "ATTACH", "DETACH", "VACUUM", "PRAGMA"};
+        const bool reads = one && sqlite3_stmt_readonly(stmt) && !control.contains(verb);
+        sqlite3_finalize(stmt);
+        return reads;
+    }
     QString claimQuery() const override { return {}; }
     QString runLockQuery() const override { return {}; }
     QString runUnlockQuery() const override { return {}; }
@@ -602,22 +640,66 @@ public:
     {
         return QStringLiteral("SELECT pg_advisory_unlock(hashtext('tamrel run'), hashtext(CAST(? AS text)))");
     }
-    OneStatement prepareOne(ShopDb &db, const QString &sql) const override
+    OneStatement prepareOne(ShopDb &db, const QString &sql, qsizetype cut) const override
     {
         // A name of its own each time: one a failed run left behind is in no one's way.
-        static int made = 0;
+        static std::atomic<int> made{0};
         const QString name = QStringLiteral("tamrel_one_statement_%1").arg(++made);
         PGconn *conn = driverHandle<PGconn>(db.connection(), {"PGconn*", "pg_conn*"});
         if (!conn)
             return {{}, {}, QStringLiteral("no connection to the database server")};
-        PGresult *r = PQprepare(conn, name.toUtf8().constData(), sql.toUtf8().constData(), 0, nullptr);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        const QString error = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        PQclear(r);
-        if (!ok)
+        const auto prepare = [conn](const QString &n, const QString &text, QString *error) {
+            PGresult *r = PQprepare(conn, n.toUtf8().constData(), text.toUtf8().constData(), 0, nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            if (!ok && error)
+                *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            PQclear(r);
+            return ok;
+        };
+        QString error;
+        if (!prepare(name, sql, &error))
             return {{}, {}, error};
-        return {QStringLiteral("EXECUTE ") + name, QStringLiteral("DEALLOCATE ") + name, {}};
+        const OneStatement typed{QStringLiteral("EXECUTE ") + name, QStringLiteral("DEALLOCATE ") + name, {}};
+        if (cut <= 0)
+            return typed;
+        // The columns as the server describes the statement: each of
+        // variable length is cut by the server, the others pass as they are.
+        PGresult *d = PQdescribePrepared(conn, name.toUtf8().constData());
+        const int n = PQresultStatus(d) == PGRES_COMMAND_OK ? PQnfields(d) : 0;
+        QStringList positions, shown;
+        bool cutsAny = false;
+        for (int i = 0; i < n; ++i) {
+            const QString at = QStringLiteral("c%1").arg(i + 1);
+            positions << at;
+            QString quoted = QString::fromUtf8(PQfname(d, i));
+            quoted = QLatin1Char('"') + quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            const Oid type = PQftype(d, i);
+            QString value = at;
+            if (type == 17) {  // bytea
+                value = QStringLiteral("substring(%1 from 1 for %2)").arg(at).arg(cut);
+            } else if (type == 25 || type == 1043 || type == 1042 || type == 19) {  // text, varchar, char, name
+                value = QStringLiteral("left(%1, %2)").arg(at).arg(cut);
+            } else if (PQfsize(d, i) < 0 && type != 1700) {  // any other of variable length but numeric
+                value = QStringLiteral("left(CAST(%1 AS text), %2)").arg(at).arg(cut);
+            }
+            cutsAny = cutsAny || value != at;
+            shown << value + QStringLiteral(" AS ") + quoted;
+        }
+        PQclear(d);
+        if (!cutsAny)
+            return typed;
+        // The typed statement inside, on lines of its own so a comment at
+        // its end closes there; the wrapped text is prepared as one
+        // statement too, so nothing typed can reach past its parentheses.
+        const QString wrapped = QStringLiteral("SELECT %1 FROM (\n%2\n) AS tamrel_typed (%3)")
+                                    .arg(shown.join(QStringLiteral(", ")), sql, positions.join(QStringLiteral(", ")));
+        const QString cutName = name + QStringLiteral("_cut");
+        if (!prepare(cutName, wrapped, nullptr))
+            return typed;  // not a statement that can stand in a FROM: its values are cut as read
+        PQclear(PQexec(conn, (QStringLiteral("DEALLOCATE ") + name).toUtf8().constData()));
+        return {QStringLiteral("EXECUTE ") + cutName, QStringLiteral("DEALLOCATE ") + cutName, {}};
     }
+    bool readsOnly(ShopDb &, const QString &) const override { return false; }
     std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
                                                      const std::atomic<bool> &) const override
     {

@@ -235,10 +235,21 @@ public:
     // refuses any text after it; PostgreSQL's driver would send the text as a
     // script, so it is prepared by the server as a named statement, which
     // the server refuses to hold more than one statement in.
+    // cut > 0: on PostgreSQL the statement run in its place hands every value
+    // of variable length (text, bytes, any other as its text) cut by the
+    // server to at most cut characters (bytes for binary), so a huge value
+    // never travels whole; SQLite's rows are cut as they are read
+    // (SqliteRows). A statement that cannot be wrapped runs as typed.
     struct OneStatement {
         QString run, release, error;
     };
-    virtual OneStatement prepareOne(ShopDb &db, const QString &sql) const = 0;
+    virtual OneStatement prepareOne(ShopDb &db, const QString &sql, qsizetype cut = 0) const = 0;
+    // Whether a typed text is one statement that cannot write (SQLite asks
+    // the compiled statement), so that it may run in a transaction that
+    // reads: on SQLite a writer's transaction would hold the write lock,
+    // and every other station's posting, for as long as it runs. False when
+    // not known (PostgreSQL, whose transactions lock nothing at their start).
+    virtual bool readsOnly(ShopDb &db, const QString &sql) const = 0;
 
     // The statement a connection runs, cut short from another thread (a job
     // the operator stopped). Made on the connection's own thread while it is
@@ -251,10 +262,15 @@ public:
     // started while it is set is cut short too. PostgreSQL asks the server
     // to cancel the statement running when cancel() is called; one in a
     // transaction fails the transaction, which is then rolled back whole.
+    // cancel(everything): a connection whose every statement is one
+    // transaction of its own that a failure rolls back whole (the query
+    // tool's) has a statement that writes cut short too; on SQLite
+    // sqlite3_interrupt cuts short the statement running then, and the
+    // progress check any long one after.
     class StatementCancel {
     public:
         virtual ~StatementCancel() = default;
-        virtual void cancel() = 0;
+        virtual void cancel(bool everything) = 0;
     };
     virtual std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
                                                              const std::atomic<bool> &asked) const = 0;

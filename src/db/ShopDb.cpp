@@ -1,6 +1,7 @@
 #include "db/ShopDb.h"
 
 #include "db/SchemaUpgrades.h"
+#include "db/RowsEnded.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -116,6 +117,7 @@ struct ShopDb::Cancelling {
     std::mutex lock;  // held while the cancel is used or replaced
     std::unique_ptr<Dialect::StatementCancel> cancel;
     std::atomic<bool> asked{false};
+    std::atomic<bool> everything{false};  // cancelCutsWrites
 };
 
 void ShopDb::armCancel(const QSqlDatabase &db)
@@ -141,7 +143,13 @@ void ShopDb::cancelStatements()
     m_cancelling->asked = true;
     std::lock_guard<std::mutex> hold(m_cancelling->lock);
     if (m_cancelling->cancel)
-        m_cancelling->cancel->cancel();
+        m_cancelling->cancel->cancel(m_cancelling->everything);
+}
+
+void ShopDb::cancelCutsWrites()
+{
+    if (m_cancelling)
+        m_cancelling->everything = true;
 }
 
 ShopDb::ThreadConnection::ThreadConnection(const DbConfig &config)
@@ -308,6 +316,8 @@ QStringList ShopDb::scratchTables(QString *error)
     }
     while (q.next())
         names << q.value(0).toString();
+    if (!rowsEnded(q))
+        *error = failureText(q);
     return names;
 }
 
@@ -479,9 +489,23 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
             *error = why;
         return {};
     }
+    if (q->next()) {
+        if (error)
+            error->clear();
+        return q->value(0);
+    }
+    // No row is a null answer; a row that could not be read is a failure.
+    QString broken;
+    if (!rowsEnded(*q, &broken)) {
+        broken = failureText(*q);
+        noteError(sql, broken);
+        if (error)
+            *error = broken;
+        return {};
+    }
     if (error)
         error->clear();
-    return q->next() ? q->value(0) : QVariant();
+    return QVariant();
 }
 
 bool ShopDb::begin(bool noSyncWait, bool mayWrite)
@@ -629,6 +653,14 @@ bool ShopDb::readStoredSchema(const QString &schema, StoredSchema *stored, QStri
             else
                 stored->indexes[table] << q.value(1).toString();
         }
+        // A list cut short would read as tables and columns to add.
+        if (!rowsEnded(q)) {
+            const QString why = failureText(q);
+            noteError(columns ? QStringLiteral("column list") : QStringLiteral("index list"), why);
+            if (error)
+                *error = why;
+            return false;
+        }
     }
     // The triggers of the shop's own tables (a scratch table has none).
     if (!schema.isEmpty())
@@ -643,6 +675,13 @@ bool ShopDb::readStoredSchema(const QString &schema, StoredSchema *stored, QStri
     }
     while (q.next())
         stored->triggers.insert(q.value(0).toString().toLower());
+    if (!rowsEnded(q)) {
+        const QString why = failureText(q);
+        noteError(QStringLiteral("trigger list"), why);
+        if (error)
+            *error = why;
+        return false;
+    }
     return true;
 }
 

@@ -141,6 +141,12 @@ public:
     // job's. Only a job's connection (ThreadConnection) is cut short; on any
     // other this does nothing.
     void cancelStatements();
+    // From the job's own thread: a stop cuts short a statement that writes
+    // too. For a job each of whose statements is a transaction of its own,
+    // rolled back whole when it fails (the query tool's typed statement):
+    // on SQLite the write is then undone at once instead of holding the
+    // write lock to its end.
+    void cancelCutsWrites();
 
     // After a failed statement: when the server dropped the connection, opens
     // a new one and says so (the caller then runs its statement once more).

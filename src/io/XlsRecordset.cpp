@@ -2,6 +2,7 @@
 
 #include "io/DatabaseFolder.h"
 #include "io/ZipReader.h"
+#include "db/RowsEnded.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -1272,6 +1273,9 @@ XlsRecordset XlsWorkbook::query(const QString &sql, const QVariantList &params) 
             row << q.value(i);
         rows << row;
     }
+    QString broken;
+    if (!rowsEnded(q, &broken))
+        return XlsRecordset::failed(broken);
     return XlsRecordset::fromRows(names, rows);
 }
 

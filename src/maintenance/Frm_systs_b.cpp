@@ -81,10 +81,9 @@ namespace {
 // A cell's text, a long one cut for the grid.
 QString shownText(const QVariant &v)
 {
-    constexpr qsizetype kShownCharacters = 2000;
     QString t = v.toString();
-    if (t.size() > kShownCharacters)
-        t = t.left(kShownCharacters) + QStringLiteral("…");
+    if (t.size() > QueryTool::kCellCharacters)
+        t = t.left(QueryTool::kCellCharacters) + QStringLiteral("…");
     return t;
 }
 }  // namespace
