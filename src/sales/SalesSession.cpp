@@ -212,6 +212,10 @@ SalesAnswer SalesSession::add()
         return refuse(QStringLiteral("庫存數為 0 , 無法置入〔購物清單列表〕"));
     if (Entry.name.isEmpty())
         return refuse(QStringLiteral("商品項目名稱不可空白"));
+    // The name as typed goes into the sale's rows and the shift's reports: a
+    // control character (a NUL the server refuses the checkout for) is refused.
+    if (const QString why = FieldReader::controlRefusal(QStringLiteral("商品項目"), Entry.name); !why.isEmpty())
+        return refuse(why);
     if (Entry.quantityTyped) {
         const FieldReader::Reading r = FieldReader::read(quantityField(), *Entry.quantityTyped);
         return refuse(r ? QStringLiteral("數量不可為 0 , 無法新增到〔購物列表〕") : r.refusal);

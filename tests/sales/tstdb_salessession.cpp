@@ -280,6 +280,11 @@ private slots:
         QTest::newRow("amount 2^63 - 1") << "紅茶" << "9223372036854775807"
                                          << "〔金額〕必須介於 -99999999 至 99999999";
         QTest::newRow("return past the range") << "紅茶" << "-100000000" << "〔金額〕必須介於 -99999999 至 99999999";
+        // A typed name goes into the sale's rows and the shift's reports (a
+        // NUL failed the checkout on PostgreSQL with the driver's own words).
+        for (const char16_t c : {u'\x07', u'\x00', u'\x1b', u'\x7f'})
+            QTest::addRow("name with control character %02x", unsigned(c))
+                << QString(QStringLiteral("甲") + QChar(c) + QStringLiteral("乙")) << "" << "〔商品項目〕不可含有控制字元!!";
     }
     void addRefusals()
     {
