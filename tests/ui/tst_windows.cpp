@@ -4,6 +4,7 @@
 
 #include "core/Msg.h"
 #include "ui/DisableClose.h"
+#include "ui/MessageDialog.h"
 #include "ui/ShopWindow.h"
 #include "ui/ProportionalResizer.h"
 #include "io/ShopFolder.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -32,16 +32,16 @@ class TestWindows : public QObject {
 
     // Watches for the real message box the next call shows, lets look at it,
     // then answers it with OK.
-    void answerBoxWithOk(QTimer &poll, std::function<void(QMessageBox *)> look)
+    void answerBoxWithOk(QTimer &poll, std::function<void(MessageDialog *)> look)
     {
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&poll, look] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto *box = qobject_cast<MessageDialog *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             poll.stop();
             look(box);
-            box->button(QMessageBox::Ok)->click();
+            box->button(Msg::AnsOk)->click();
         });
         poll.start();
     }
@@ -59,7 +59,7 @@ private slots:
         QRect frame;
         QString shown;
         QTimer poll;
-        answerBoxWithOk(poll, [&](QMessageBox *box) {
+        answerBoxWithOk(poll, [&](MessageDialog *box) {
             frame = box->frameGeometry();
             shown = box->text();
         });
@@ -80,7 +80,7 @@ private slots:
         Msg::clearScript();
         int width = 0;
         QTimer poll;
-        answerBoxWithOk(poll, [&](QMessageBox *box) { width = box->width(); });
+        answerBoxWithOk(poll, [&](MessageDialog *box) { width = box->width(); });
         const QString title = QStringLiteral("讀取記錄");
         QCOMPARE(Msg::show(QStringLiteral("已讀取完成!!"), Msg::Information, title), int(Msg::AnsOk));
         QFont bold = QApplication::font();
@@ -98,7 +98,7 @@ private slots:
         QTimer poll;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto *box = qobject_cast<MessageDialog *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             poll.stop();
