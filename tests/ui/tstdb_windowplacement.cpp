@@ -315,6 +315,37 @@ private slots:
         QTRY_COMPARE(menu->frameGeometry().bottom(), mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
     }
 
+    // The login window at one place: centred by its frame whether it opens
+    // at a start (before the main window is mapped, when the window
+    // manager's frame is not known yet) or after a logout (it sat 10 px
+    // lower at a start, so a click aimed at 帳號 landed in 密碼).
+    void theLoginOpensInOnePlace()
+    {
+        auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QVERIFY(mdi);
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        auto openLogin = [] {
+            WindowRegistry::unload(QStringLiteral("Frm_login"));
+            QWidget *login = WindowRegistry::window(QStringLiteral("Frm_login"));
+            login->show();
+            login->raise();
+            (void)QTest::qWaitForWindowExposed(login);
+            QTest::qWait(700);  // past the window manager's frame
+            return login->frameGeometry();
+        };
+        mdi->hide();
+        const QRect atStart = openLogin();
+        mdi->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
+        const QRect afterLogout = openLogin();
+        QCOMPARE(atStart, afterLogout);
+        const QRect area = WindowPlacement::freeArea(mdi->screen());
+        QVERIFY2(qAbs(afterLogout.center().x() - area.center().x()) <= 1 &&
+                     qAbs(afterLogout.center().y() - area.center().y()) <= 1,
+                 qPrintable(describe(afterLogout) + QStringLiteral(" not centred in ") + describe(area)));
+        WindowRegistry::unload(QStringLiteral("Frm_login"));
+    }
+
     void everyWindowOpensInTheFreeArea_data()
     {
         QTest::addColumn<QString>("name");
