@@ -435,6 +435,12 @@ private slots:
                 g->verticalHeader()->setDefaultSectionSize(30);
             desk->LoadDayMemberList();
             desk->PickMember(1);
+            // The 逾期 list says where 手動續租 takes its books from: the 已租 list.
+            desk->CdBut_Click(2);
+            QVERIFY2(desk->Frame2->title().contains(QStringLiteral("由〔已租〕列表")), qPrintable(desk->Frame2->title()));
+            QVERIFY(!desk->HFGrid->isVisible());
+            desk->CeBut_Click();
+            QVERIFY(desk->HFGrid->isVisible());
             desk->CdBut_Click(0);
             desk->HFGrida->setRow(1);
             desk->FillBookPanel();
@@ -454,6 +460,8 @@ private slots:
                          qPrintable(QStringLiteral("%1 px for rows of %2").arg(rows).arg(g->rowHeight(0))));
             }
             for (const FlexGrid *g : {desk->HFGrid, desk->HFGrida}) {
+                if (!g->isVisible())
+                    continue;  // the member's books stand in the place of today's members
                 const QStringList cut = cutColumns(g);
                 QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
             }
@@ -484,7 +492,10 @@ private slots:
             const QSize room = scroll->viewport()->size();
             QVERIFY2(need.width() <= room.width(),
                      qPrintable(QStringLiteral("needs %1 px wide, has %2").arg(need.width()).arg(room.width())));
-            if (screen == QStringLiteral("large"))
+            // The desk with a book list open fits 1024 x 768 too: the list
+            // stands in the place of today's members, and the quick buttons and
+            // member boxes stay in sight (they fell below the window's edge).
+            if (screen == QStringLiteral("large") || scene == QStringLiteral("desk with its book list"))
                 QVERIFY2(need.height() <= room.height(),
                          qPrintable(QStringLiteral("needs %1 px high, has %2").arg(need.height()).arg(room.height())));
         }
