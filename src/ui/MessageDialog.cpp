@@ -1,21 +1,17 @@
 #include "ui/MessageDialog.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QVBoxLayout>
-
-#include "ui/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -59,19 +55,24 @@ QString wrapped(const QString &text, const QFontMetrics &fm, int width)
     return out.join(QLatin1Char('\n'));
 }
 
-const QScreen *screenOf(const QWidget *parent)
+const QScreen *screenOf(const QWidget *w)
 {
-    if (parent && parent->screen())
-        return parent->screen();
+    if (w && w->screen())
+        return w->screen();
     return QGuiApplication::primaryScreen();
+}
+
+QRect screenArea(const QWidget *w)
+{
+    const QScreen *screen = screenOf(w);
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 // The widest a message's lines may be: two thirds of the screen, and never
 // more than 640 px.
 int textWidth(const QWidget *parent)
 {
-    const QScreen *screen = screenOf(parent);
-    return std::min(640, screen ? screen->availableGeometry().width() * 2 / 3 : 640);
+    return std::min(640, screenArea(parent).width() * 2 / 3);
 }
 
 // The height the window manager's frame adds, as the window the box opens
@@ -83,173 +84,195 @@ int frameHeight(const QWidget *parent)
     return std::max(measured, kLeastFrameHeight);
 }
 
-QStyle::StandardPixmap pixmapOf(Msg::Icon icon)
+// The text as the box shows it: plain (a name or a reason is never read as
+// markup), selectable, in a frameless area that scrolls up and down only.
+QScrollArea *textInScroll(QWidget *box, const QString &text)
 {
-    switch (icon) {
-    case Msg::Information: return QStyle::SP_MessageBoxInformation;
-    case Msg::Warning: return QStyle::SP_MessageBoxWarning;
-    case Msg::Critical: return QStyle::SP_MessageBoxCritical;
-    case Msg::Question: return QStyle::SP_MessageBoxQuestion;
-    default: return QStyle::SP_CustomBase;
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setText(text);
+    auto *scroll = new QScrollArea(box);
+    scroll->setObjectName(QStringLiteral("tamrel_msgbox_text"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(label);
+    scroll->viewport()->setAutoFillBackground(false);
+    label->setAutoFillBackground(false);
+    return scroll;
+}
+
+// The text's part as high as the text, or, where the box would be taller
+// than the screen leaves, shorter by the excess and scrolling.
+void fitText(QWidget *box, QScrollArea *scroll)
+{
+    const QWidget *text = scroll->widget();
+    const QSize whole = text->sizeHint();
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedSize(whole);
+    box->layout()->activate();
+    const int room = screenArea(box->parentWidget()).height() - frameHeight(box->parentWidget());
+    const int height = std::max(box->layout()->totalMinimumSize().height(), box->layout()->totalSizeHint().height());
+    if (height <= room)
+        return;
+    const int least = text->fontMetrics().lineSpacing() * kLeastLines;
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setFixedSize(whole.width() + scroll->verticalScrollBar()->sizeHint().width(),
+                         std::max(least, whole.height() - (height - room)));
+    box->layout()->activate();
+}
+
+// Centred in the screen with its frame on it: centred over a window at the
+// screen's foot (the menu strip) a tall box reached below the edge.
+void placeOnScreen(QWidget *box)
+{
+    WindowPlacement::place(box, screenArea(box->parentWidget()));
+}
+
+// The page keys scroll the text from wherever the focus is.
+bool scrollsText(QScrollArea *scroll, QKeyEvent *event)
+{
+    if (!scroll || event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    QScrollBar *bar = scroll->verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); return true;
+    case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); return true;
+    default: return false;
     }
 }
 
-QDialogButtonBox::StandardButton standardButton(int answer)
+QMessageBox::Icon iconOf(Msg::Icon icon)
 {
-    switch (answer) {
-    case Msg::AnsOk: return QDialogButtonBox::Ok;
-    case Msg::AnsCancel: return QDialogButtonBox::Cancel;
-    case Msg::AnsRetry: return QDialogButtonBox::Retry;
-    case Msg::AnsYes: return QDialogButtonBox::Yes;
-    case Msg::AnsNo: return QDialogButtonBox::No;
-    default: return QDialogButtonBox::NoButton;
+    switch (icon) {
+    case Msg::Information: return QMessageBox::Information;
+    case Msg::Warning: return QMessageBox::Warning;
+    case Msg::Critical: return QMessageBox::Critical;
+    case Msg::Question: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
     }
 }
 
 // The buttons of a message, each with the answer it gives.
-QList<int> buttonsOf(Msg::Buttons buttons)
+QList<std::pair<QMessageBox::StandardButton, int>> answersOf(Msg::Buttons buttons)
 {
     using namespace Msg;
     switch (buttons) {
-    case Ok: return {AnsOk};
-    case OkCancel: return {AnsOk, AnsCancel};
-    case YesNo: return {AnsYes, AnsNo};
-    case YesNoCancel: return {AnsYes, AnsNo, AnsCancel};
-    case RetryCancel: return {AnsRetry, AnsCancel};
+    case Ok: return {{QMessageBox::Ok, AnsOk}};
+    case OkCancel: return {{QMessageBox::Ok, AnsOk}, {QMessageBox::Cancel, AnsCancel}};
+    case YesNo: return {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}};
+    case YesNoCancel: return {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}, {QMessageBox::Cancel, AnsCancel}};
+    case RetryCancel: return {{QMessageBox::Retry, AnsRetry}, {QMessageBox::Cancel, AnsCancel}};
     }
-    return {AnsOk};
+    return {{QMessageBox::Ok, AnsOk}};
 }
 
 }  // namespace
 
-MessageDialog::MessageDialog(const Msg::Shown &shown, QWidget *parent) : QDialog(parent)
+MessageDialog::MessageDialog(const Msg::Shown &shown, QWidget *parent) : QMessageBox(parent)
 {
-    build(shown.title, shown.text, shown.icon, buttonsOf(shown.buttons));
-}
-
-MessageDialog::MessageDialog(const InputBox::Asked &asked, QWidget *parent) : QDialog(parent)
-{
-    m_input = new QLineEdit(this);
-    m_input->setEchoMode(asked.secret ? QLineEdit::Password : QLineEdit::Normal);
-    m_input->setText(asked.defaultText);
-    m_input->selectAll();
-    build(asked.title, asked.prompt, Msg::NoIcon, buttonsOf(Msg::OkCancel));
-    m_input->setFocus();
-}
-
-void MessageDialog::build(const QString &title, const QString &text, Msg::Icon icon, QList<int> buttons)
-{
-    setWindowTitle(titleOr(title));
-    setModal(true);
-    const int width = textWidth(parentWidget());
-
-    m_text = new QLabel;
-    m_text->setTextFormat(Qt::PlainText);  // a name or a reason is never read as markup
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_text->setText(wrapped(text, m_text->fontMetrics(), width));
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_text);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_text->setAutoFillBackground(false);
-
-    auto *top = new QHBoxLayout;
-    top->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
-    if (const QStyle::StandardPixmap p = pixmapOf(icon); p != QStyle::SP_CustomBase) {
-        auto *iconLabel = new QLabel(this);
-        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        iconLabel->setPixmap(style()->standardIcon(p, nullptr, this).pixmap(size, size));
-        iconLabel->setAlignment(Qt::AlignTop);
-        top->addWidget(iconLabel, 0, Qt::AlignTop);
-    }
-    top->addWidget(m_scroll, 1);
-
-    m_buttons = new QDialogButtonBox(this);
-    for (const int answer : buttons) {
-        QPushButton *button = m_buttons->addButton(standardButton(answer));
-        m_byAnswer.insert(answer, button);
-        connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
-    }
+    setWindowTitle(titleOr(shown.title));
+    setIcon(iconOf(shown.icon));
+    const int width = textWidth(parent);
+    const QString text = wrapped(shown.text, fontMetrics(), width);
+    // The box's own text stays (Ctrl+C copies it, text() reads it) but is
+    // shown in the scrolling part that takes its place.
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    m_answers = answersOf(shown.buttons);
+    QMessageBox::StandardButtons all;
+    for (const auto &a : std::as_const(m_answers))
+        all |= a.first;
+    setStandardButtons(all);
+    setDefaultButton(m_answers.first().first);
     // Esc answers as a question's last button (No, Cancel) or a notice's OK.
-    m_escape = buttons.size() > 1 ? buttons.last() : Msg::AnsOk;
-    if (auto *first = qobject_cast<QPushButton *>(m_byAnswer.value(buttons.first()))) {
-        first->setDefault(true);
-        first->setFocus();
-    }
+    setEscapeButton(m_answers.last().first);
+    m_escape = m_answers.size() > 1 ? m_answers.last().second : Msg::AnsOk;
 
-    auto *v = new QVBoxLayout(this);
-    v->addLayout(top, 1);
-    if (m_input)
-        v->addWidget(m_input);
-    v->addWidget(m_buttons);
-    fitScreen();
+    m_scroll = textInScroll(this, text);
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    auto *own = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    int row = 0, column = 1, rows = 1, columns = 1;
+    if (grid && own && grid->indexOf(own) >= 0) {
+        grid->getItemPosition(grid->indexOf(own), &row, &column, &rows, &columns);
+        own->hide();
+    }
+    if (grid) {
+        grid->addWidget(m_scroll, row, column, rows, columns);
+        // Wide enough for its title beside the window manager's icon and
+        // buttons (a short message left "讀取記錄" cut to "讀…錄").
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        const int titleRoom =
+            std::min(width, QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 5 / 4 + kTitleBarButtons);
+        grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    fitText(this, m_scroll);
 }
 
-QString MessageDialog::text() const { return m_text->text(); }
-
-QAbstractButton *MessageDialog::button(int answer) const { return m_byAnswer.value(answer); }
-
-void MessageDialog::fitScreen()
+QAbstractButton *MessageDialog::answerButton(int answer) const
 {
-    const QScreen *screen = screenOf(parentWidget());
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int room = area.height() - frameHeight(parentWidget());
-    const QSize text = m_text->sizeHint();
-    // The whole text first; then, when the box would be taller than the
-    // room, the text's part shrinks by the excess and scrolls.
-    m_scroll->setFixedSize(text);
-    layout()->activate();
-    int height = sizeHint().height();
-    if (height > room) {
-        const int least = m_text->fontMetrics().lineSpacing() * kLeastLines;
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_scroll->setFixedSize(text.width() + m_scroll->verticalScrollBar()->sizeHint().width(),
-                               std::max(least, text.height() - (height - room)));
-    } else {
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
-    // Wide enough for its title beside the window manager's icon and buttons
-    // (a short message left "讀取記錄" cut to "讀…錄").
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    const int titleRoom =
-        std::min(textWidth(parentWidget()), QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 5 / 4 + kTitleBarButtons);
-    layout()->activate();
-    const QSize wanted = sizeHint().expandedTo(QSize(std::min(titleRoom, area.width()), 0));
-    setFixedSize(wanted.boundedTo(QSize(area.width(), room)));
-}
-
-void MessageDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Centred in the screen with its frame on it: centred over a window at
-    // the screen's foot (the menu strip) a tall box reached below the edge.
-    const QScreen *screen = screenOf(parentWidget());
-    WindowPlacement::place(this, screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
-}
-
-void MessageDialog::keyPressEvent(QKeyEvent *event)
-{
-    // The text's own keys: its pages scroll from wherever the focus is, and
-    // Ctrl+C copies the whole message, as the desktop's message boxes do.
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    switch (event->key()) {
-    case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
-    case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); return;
-    default: break;
-    }
-    if (event->matches(QKeySequence::Copy) && !(m_input && m_input->hasFocus())) {
-        QGuiApplication::clipboard()->setText(m_text->text());
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    for (const auto &a : m_answers)
+        if (a.second == answer)
+            return button(a.first);
+    return nullptr;
 }
 
 int MessageDialog::answer()
 {
     const int clicked = exec();
-    return m_byAnswer.contains(clicked) ? clicked : m_escape;
+    for (const auto &a : std::as_const(m_answers))
+        if (clicked == a.first)
+            return a.second;
+    return m_escape;
+}
+
+void MessageDialog::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+    placeOnScreen(this);
+}
+
+void MessageDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!scrollsText(m_scroll, event))
+        QMessageBox::keyPressEvent(event);
+}
+
+InputDialog::InputDialog(const InputBox::Asked &asked, QWidget *parent) : QInputDialog(parent)
+{
+    setWindowTitle(titleOr(asked.title));
+    const QString prompt = wrapped(asked.prompt, fontMetrics(), textWidth(parent));
+    setLabelText(prompt);
+    setTextEchoMode(asked.secret ? QLineEdit::Password : QLineEdit::Normal);
+    setTextValue(asked.defaultText);
+    // The prompt in the scrolling part, in the place of the box's own label
+    // (the box lays itself out when its size is first asked for).
+    (void)minimumSizeHint();
+    m_scroll = textInScroll(this, prompt);
+    auto *box = qobject_cast<QBoxLayout *>(layout());
+    QLabel *own = nullptr;
+    for (QLabel *l : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        if (box && box->indexOf(l) >= 0)
+            own = l;
+    if (box) {
+        const int at = own ? box->indexOf(own) : 0;
+        if (own)
+            own->hide();
+        box->insertWidget(at, m_scroll);
+    }
+    if (layout())
+        fitText(this, m_scroll);
+}
+
+void InputDialog::showEvent(QShowEvent *event)
+{
+    QInputDialog::showEvent(event);
+    const QRect area = screenArea(parentWidget());
+    resize(size().boundedTo(QSize(area.width(), area.height() - frameHeight(parentWidget()))));
+    placeOnScreen(this);
 }

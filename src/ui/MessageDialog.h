@@ -1,44 +1,36 @@
 #pragma once
-// The box every message, question, refusal and one-line input of the program
-// is shown in (ui/Presenters draws Msg::show and InputBox::ask with it). It
-// fits the screen whatever it says: a line wider than the box is broken, and a
-// text taller than the screen leaves (a refusal listing 500 cells) scrolls
-// inside the box, whose buttons and input line stay in sight under it.
+// The boxes every message, question, refusal and one-line input of the
+// program is shown in (ui/Presenters draws Msg::show and InputBox::ask with
+// them). They fit the screen whatever they say: a line wider than the box is
+// broken, and a text taller than the screen leaves (a refusal listing 500
+// cells) scrolls inside the box, whose buttons and input line stay in sight
+// under it. They are the desktop's own message and input boxes, so their keys
+// (Enter, Esc, a button's letter, Ctrl+C) and what watches for them stay.
 
 #include "core/InputBox.h"
 #include "core/Msg.h"
 
-#include <QDialog>
-#include <QHash>
-#include <QList>
+#include <QInputDialog>
+#include <QMessageBox>
 
 class QAbstractButton;
-class QDialogButtonBox;
 class QLabel;
-class QLineEdit;
 class QScrollArea;
 
-class MessageDialog : public QDialog {
+class MessageDialog : public QMessageBox {
     Q_OBJECT
 public:
-    // A message with its icon and buttons; exec() gives its Msg::Answer.
+    // A message with its icon and buttons.
     MessageDialog(const Msg::Shown &shown, QWidget *parent);
-    // A one-line input box: the prompt, then the line and 確定 / 取消.
-    MessageDialog(const InputBox::Asked &asked, QWidget *parent);
 
-    // The message as shown, its long lines broken.
-    QString text() const;
-    // The button that gives this answer; nullptr when the box has none.
-    QAbstractButton *button(int answer) const;
-    // The input line of an input box; nullptr in a message box.
-    QLineEdit *input() const { return m_input; }
+    // The button that gives this answer (a Msg::Answer); nullptr when the box has none.
+    QAbstractButton *answerButton(int answer) const;
     // The part that holds the text (it scrolls when the text is taller than the room).
     QScrollArea *textArea() const { return m_scroll; }
     // The answer given by Esc or the window's close: the last button of a
     // question (No, Cancel), OK of a notice.
     int escapeAnswer() const { return m_escape; }
-    // Shows the box and waits: the answer of the button clicked, or the
-    // escape answer.
+    // Shows the box and waits: the answer of the button clicked, or the escape answer.
     int answer();
 
 protected:
@@ -46,13 +38,22 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void build(const QString &title, const QString &text, Msg::Icon icon, QList<int> buttons);
-    void fitScreen();
-
-    QLabel *m_text = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QLineEdit *m_input = nullptr;
-    QDialogButtonBox *m_buttons = nullptr;
-    QHash<int, QAbstractButton *> m_byAnswer;
+    QList<std::pair<StandardButton, int>> m_answers;
     int m_escape = Msg::AnsOk;
+};
+
+class InputDialog : public QInputDialog {
+    Q_OBJECT
+public:
+    // A prompt, then the line (the default text selected) and 確定 / 取消.
+    InputDialog(const InputBox::Asked &asked, QWidget *parent);
+
+    QScrollArea *textArea() const { return m_scroll; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QScrollArea *m_scroll = nullptr;
 };

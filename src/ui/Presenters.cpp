@@ -19,7 +19,6 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
-#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QSortFilterProxyModel>
 #include <QUrl>
@@ -42,10 +41,10 @@ int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 
 std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
 {
-    MessageDialog box(asked, parent);
-    if (box.answer() != Msg::AnsOk)
+    InputDialog box(asked, parent);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return box.input()->text();
+    return box.textValue();
 }
 
 // Icons and types told from the file's name alone. Qt's own guess reads a

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -41,7 +43,7 @@ class TestWindows : public QObject {
                 return;
             poll.stop();
             look(box);
-            box->button(Msg::AnsOk)->click();
+            box->answerButton(Msg::AnsOk)->click();
         });
         poll.start();
     }
@@ -112,6 +114,69 @@ private slots:
         poll.start();
         QCOMPARE(Msg::show(QStringLiteral("無法連接商店資料庫"), Msg::Critical, QStringLiteral("錯誤")), int(Msg::AnsOk));
         QVERIFY(stayedUp);
+    }
+
+    // A person's keys answer the box as the desktop's boxes did: Enter its
+    // first button, Esc a question's last (No, Cancel) or a notice's OK, and a
+    // button's letter alone (是(Y), 否(N)).
+    void keysAnswerTheBox_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Enter, yes or no") << int(Msg::YesNo) << int(Qt::Key_Return) << int(Msg::AnsYes);
+        QTest::newRow("Esc, yes or no") << int(Msg::YesNo) << int(Qt::Key_Escape) << int(Msg::AnsNo);
+        QTest::newRow("N") << int(Msg::YesNo) << int(Qt::Key_N) << int(Msg::AnsNo);
+        QTest::newRow("Y") << int(Msg::YesNoCancel) << int(Qt::Key_Y) << int(Msg::AnsYes);
+        QTest::newRow("Esc, three buttons") << int(Msg::YesNoCancel) << int(Qt::Key_Escape) << int(Msg::AnsCancel);
+        QTest::newRow("Esc, OK or cancel") << int(Msg::OkCancel) << int(Qt::Key_Escape) << int(Msg::AnsCancel);
+        QTest::newRow("Esc, a notice") << int(Msg::Ok) << int(Qt::Key_Escape) << int(Msg::AnsOk);
+    }
+    void keysAnswerTheBox()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, key);
+        Msg::clearScript();
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<MessageDialog *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QTest::qWait(600);  // past the keys typed ahead
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key(key));
+        });
+        poll.start();
+        QTEST(Msg::show(QStringLiteral("確定要刪除?"), Msg::Question, QStringLiteral("刪除"), Msg::Buttons(buttons)),
+              "answer");
+    }
+
+    // A text taller than the screen scrolls inside the box, Page Down moving it;
+    // the box and its button stay on the screen.
+    void aLongListScrollsInsideTheBox()
+    {
+        Msg::clearScript();
+        QStringList lines;
+        for (int i = 1; i <= 300; ++i)
+            lines << QStringLiteral("第 %1 列:內租金不是整數").arg(i);
+        int scrolledTo = -1;
+        QRect frame, button;
+        QTimer poll;
+        answerBoxWithOk(poll, [&](MessageDialog *box) {
+            frame = box->frameGeometry();
+            button = QRect(box->answerButton(Msg::AnsOk)->mapTo(box, QPoint()), box->answerButton(Msg::AnsOk)->size());
+            QTest::qWait(600);
+            QTest::keyClick(box, Qt::Key_PageDown);
+            scrolledTo = box->textArea()->verticalScrollBar()->value();
+            QCOMPARE(box->text(), lines.join(QLatin1Char('\n')));
+            QVERIFY(box->textArea()->isVisible());
+        });
+        QCOMPARE(Msg::show(lines.join(QLatin1Char('\n')), Msg::Warning, QStringLiteral("匯入")), int(Msg::AnsOk));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QVERIFY(QRect(QPoint(), frame.size()).contains(button));
+        QVERIFY(scrolledTo > 0);
     }
 
     void gradientRows_data()

@@ -564,8 +564,10 @@ private slots:
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<MessageDialog *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto *message = qobject_cast<MessageDialog *>(box);
+            auto *text = box ? box->findChild<QScrollArea *>(QStringLiteral("tamrel_msgbox_text")) : nullptr;
+            if (!box || !box->isVisible() || !text || (!message && !qobject_cast<InputDialog *>(box)))
                 return;
             poll.stop();
             QTest::qWait(50);
@@ -575,20 +577,26 @@ private slots:
             Faults seen(QStringLiteral("MessageDialog"));
             checkControls(box, QStringLiteral("MessageDialog"), seen);
             faults << seen.found();
-            QScrollBar *bar = box->textArea()->verticalScrollBar();
+            QScrollBar *bar = text->verticalScrollBar();
             if (scrolls != (bar->maximum() > 0))
                 faults << QStringLiteral("the text scrolls: %1 (range %2)").arg(bar->maximum() > 0).arg(bar->maximum());
             // Scrolled to its end, the last line is in sight.
             bar->setValue(bar->maximum());
             QCoreApplication::processEvents();
-            const QWidget *label = box->textArea()->widget();
-            const QRect inView(label->mapTo(box->textArea()->viewport(), QPoint(0, 0)), label->size());
-            if (inView.bottom() > box->textArea()->viewport()->height() + label->fontMetrics().lineSpacing())
+            const QWidget *label = text->widget();
+            const QRect inView(label->mapTo(text->viewport(), QPoint(0, 0)), label->size());
+            if (inView.bottom() > text->viewport()->height() + label->fontMetrics().lineSpacing())
                 faults << QStringLiteral("its last line lies below the view (%1 in %2)")
-                              .arg(describe(inView), describe(box->textArea()->viewport()->rect()));
+                              .arg(describe(inView), describe(text->viewport()->rect()));
+            if (!qEnvironmentVariableIsEmpty("TAMREL_SHOTS"))
+                box->grab().save(QDir(qEnvironmentVariable("TAMREL_SHOTS"))
+                                     .filePath(QStringLiteral("box-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
             QTest::qWait(600);  // past the keys typed ahead
             looked = true;
-            box->button(box->escapeAnswer())->click();
+            if (message)
+                message->answerButton(message->escapeAnswer())->click();
+            else
+                box->reject();
         });
         poll.start();
         if (input)
