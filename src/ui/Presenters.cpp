@@ -8,13 +8,12 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 
-#include "ui/EventHook.h"
 #include "ui/MessageDialog.h"
+#include "ui/TypeAhead.h"
 #include "ui/Translations.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -25,23 +24,22 @@
 
 namespace {
 
-// Keys that come this soon after a box opens were typed before it could be
-// seen (a scanner's burst behind a card, a fast typist): they do not answer it.
-constexpr qint64 kTypedAheadMs = 500;
-
 int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 {
     MessageDialog box(shown, parent);
-    QElapsedTimer open;
-    open.start();
-    EventHook::on(qApp, QEvent::KeyPress, [&open](QEvent *) { return open.elapsed() < kTypedAheadMs; }, &box);
-    EventHook::on(qApp, QEvent::ShortcutOverride, [&open](QEvent *) { return open.elapsed() < kTypedAheadMs; }, &box);
+    // Keys typed before the box could be seen, and a scanner's run while it
+    // is up, go back to the box they were typed into once it closes; only a
+    // key a person types at the box answers it.
+    TypeAhead::Hold typedAhead(nullptr, &box);
     return box.answer();
 }
 
 std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
 {
     InputDialog box(asked, parent);
+    // As a message box: what was typed before it could be seen, and a
+    // scanner's run, go back to the box they were typed into.
+    TypeAhead::Hold typedAhead(nullptr, &box, TypeAhead::Hold::BoxKind::TakesText);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
