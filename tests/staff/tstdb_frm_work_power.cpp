@@ -172,6 +172,30 @@ private slots:
 
     // Opened by a login without 權限設定 (not through the menu's guard): no
     // account is listed, read or changed; only 離開 works, and it says why.
+    // The shop's first account typed before 新增, as the window opens with
+    // its boxes open: 新增 keeps what was typed (it cleared it), and 儲存
+    // stores it. With an account shown, 新增 starts from empty boxes.
+    void theFirstAddKeepsWhatWasTyped()
+    {
+        auto *w = open<Frm_work_power>(QStringLiteral("Frm_work_power"));
+        w->Txt[0]->setText(QStringLiteral("早班"));
+        w->Txt[1]->setText(QStringLiteral("老闆"));
+        QTest::keyClicks(w->Txt[2], QStringLiteral("BOSS"));
+        QTest::keyClicks(w->Txt[3], QStringLiteral("pw123456"));
+        w->setTicked(21, true);
+        w->CMDBut_Click(0);  // 新增
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("老闆"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("BOSS"));
+        QVERIFY(w->isTicked(21));
+        w->CMDBut_Click(4);  // 儲存
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 員工權限 WHERE ID = 'BOSS' AND 姓名 = '老闆' AND U21 = 1")), 1);
+        QCOMPARE(w->List1->currentRow(), 0);  // the saved account shown
+        w->CMDBut_Click(0);
+        QVERIFY(w->Txt[1]->text().isEmpty());
+        QVERIFY(w->Txt[2]->text().isEmpty());
+        QVERIFY(!w->isTicked(21));
+    }
+
     void withoutItsRightOnlyTheExitWorks()
     {
         QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U21) VALUES ('店長', 'BOSS', 'PASSWORD', 1)")));

@@ -34,6 +34,7 @@
 #include "booths/UserCHSMod.h"
 #include "history/Frm_vipddc.h"
 #include "ui/MainWindowLink.h"
+#include "ui/MessageDialog.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 
@@ -50,6 +51,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
@@ -485,6 +489,90 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(login->isVisible());
         QVERIFY2(standsAbove(login, mdi), "the login window can go behind the main window");
+    }
+
+    // Every message box, question and input box fits the screen: a refusal
+    // listing 500 wrong cells (an import's) kept its 確定 below the screen's
+    // edge in a box 1010 px high. The box lies in the screen with its
+    // buttons whole, and its text scrolls to the last line inside it.
+    void everyBoxFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<bool>("scrolls");
+        QStringList cells;
+        for (int i = 1; i <= 500; ++i)
+            cells << QStringLiteral("第 %1 列 C 欄(內租金):不是整數,請輸入整數的金額").arg(i + 1);
+        const QString list = QStringLiteral("匯入失敗,未寫入任何書籍: 下列 500 個儲存格的內容不正確:\n") +
+                             cells.join(QLatin1Char('\n'));
+        QTest::newRow("a refusal of 500 lines") << list << int(Msg::Ok) << false << true;
+        QTest::newRow("a question of 500 lines") << list + QStringLiteral("\n仍要繼續?") << int(Msg::YesNoCancel)
+                                                 << false << true;
+        QTest::newRow("an input box under 500 lines") << list << int(Msg::OkCancel) << true << true;
+        QTest::newRow("a line without spaces") << QStringLiteral("無法寫入:") + QString(400, QLatin1Char('x'))
+                                               << int(Msg::Ok) << false << false;
+        QTest::newRow("a short notice") << QStringLiteral("已登記完成") << int(Msg::Ok) << false << false;
+    }
+    void everyBoxFitsTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, buttons);
+        QFETCH(bool, input);
+        QFETCH(bool, scrolls);
+        Msg::clearScript();
+        InputBox::clearScript();
+        auto scriptAgain = qScopeGuard([] {
+            Msg::setScript(nullptr);
+            InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(); });
+        });
+        QWidget *menu = WindowRegistry::window(QStringLiteral("Frm_menu"));
+        QStringList faults;
+        bool looked = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto *message = qobject_cast<MessageDialog *>(box);
+            auto *text = box ? box->findChild<QScrollArea *>(QStringLiteral("tamrel_msgbox_text")) : nullptr;
+            if (!box || !box->isVisible() || !text || (!message && !qobject_cast<InputDialog *>(box)))
+                return;
+            poll.stop();
+            QTest::qWait(50);
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            if (!screen.contains(box->frameGeometry()))
+                faults << QStringLiteral("frame %1 off the screen %2").arg(describe(box->frameGeometry()), describe(screen));
+            Faults seen(QStringLiteral("MessageDialog"));
+            checkControls(box, QStringLiteral("MessageDialog"), seen);
+            faults << seen.found();
+            QScrollBar *bar = text->verticalScrollBar();
+            if (scrolls != (bar->maximum() > 0))
+                faults << QStringLiteral("the text scrolls: %1 (range %2)").arg(bar->maximum() > 0).arg(bar->maximum());
+            // Scrolled to its end, the last line is in sight.
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+            const QWidget *label = text->widget();
+            const QRect inView(label->mapTo(text->viewport(), QPoint(0, 0)), label->size());
+            if (inView.bottom() > text->viewport()->height() + label->fontMetrics().lineSpacing())
+                faults << QStringLiteral("its last line lies below the view (%1 in %2)")
+                              .arg(describe(inView), describe(text->viewport()->rect()));
+            if (!qEnvironmentVariableIsEmpty("TAMREL_SHOTS"))
+                box->grab().save(QDir(qEnvironmentVariable("TAMREL_SHOTS"))
+                                     .filePath(QStringLiteral("box-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+            QTest::qWait(600);  // past the keys typed ahead
+            looked = true;
+            if (message)
+                message->answerButton(message->escapeAnswer())->click();
+            else
+                box->reject();
+        });
+        poll.start();
+        if (input)
+            QVERIFY(!InputBox::ask(text, QStringLiteral("輸入"), QString(), menu));
+        else
+            Msg::show(text, Msg::Warning, QStringLiteral("匯入書籍"), Msg::Buttons(buttons), menu);
+        QVERIFY(looked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void everyWindowIsWholeAndUsable_data()
