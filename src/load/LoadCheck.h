@@ -73,6 +73,16 @@ inline const QString kCashJournal = QStringLiteral("load_cash");
 QString ensureCashJournal();
 // One posting's row, in the caller's open transaction; the error, or empty.
 QString journalCash(const QString &staff, const QDate &day, const QString &kind, Money cash);
+// The harness's record of a points checkout the counter priced on credit
+// (賒點: the cart's rent above the points shown), written with the posting:
+// a points line leaving the balance below 0 is explained only by such a
+// checkout (kCreditJournal: day, receipt serial, card).
+inline const QString kCreditJournal = QStringLiteral("load_credit");
+QString journalCredit(const QDate &day, qint64 serial, const QString &card);
+// Where stations meet on a shared member (the harness's own table, made
+// with the cash journal): a station signed in on one writes its row, and
+// another station signing the same member in marks itself its partner.
+inline const QString kMeetings = QStringLiteral("load_meet");
 
 // The figures of the shop the invariants are made of, per book and per member.
 struct Figures {

@@ -76,6 +76,13 @@ struct Totals {
     qint64 preOrders = 0, preOrderPayments = 0;    // pre-orders taken with a deposit; paid up, lowered or deleted later
     qint64 otherPostings = 0;                      // expenses, plan fees, titles sold by their condition record
     qint64 takenBack = 0;                          // lines taken back the day they were rented (臨時退書)
+    qint64 takenBackOwed = 0;                      // of them, a deposit payer's line with rent owed (轉欠)
+    qint64 meetings = 0;                           // a shared member joined while another station had it signed in
+    qint64 changedElsewhere = 0;                   // checkouts refused as the balance changed elsewhere, confirmed again
+    qint64 rebatesUsed = 0;                        // carts paid partly with rebate money
+    qint64 goodsBack = 0;                          // goods brought back, their money or points given back
+    qint64 feeCuts = 0, feeCutsRefused = 0;        // overdue fees cut at the counter
+    qint64 monthlyVisits = 0;                      // monthly members served at the counter
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)
