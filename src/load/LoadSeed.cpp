@@ -28,7 +28,8 @@ QList<SharedMember> sharedMembers()
             {kMemberPrefix + QStringLiteral("S3"), SharedMember::Points},
             {kMemberPrefix + QStringLiteral("S4"), SharedMember::Points},
             {kMemberPrefix + QStringLiteral("S5"), SharedMember::Rebate},
-            {kMemberPrefix + QStringLiteral("S6"), SharedMember::Rebate}};
+            {kMemberPrefix + QStringLiteral("S6"), SharedMember::Rebate},
+            {kMemberPrefix + QStringLiteral("S7"), SharedMember::MonthlyBooks}};
 }
 
 PostingResult seed(const Size &size)
@@ -129,14 +130,19 @@ PostingResult seed(const Size &size)
         if (!error.isEmpty())
             break;
         const bool points = m.balance == SharedMember::Points;
+        const bool monthly = m.balance == SharedMember::MonthlyBooks;
         error = run(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租書次數, 逾期次數, "
                                    "租扣押, 回饋金, 折扣) VALUES (?, ?, ?, ?, 0, 0, 0, 0, ?, ?, 100)"),
-                    {m.card, QStringLiteral("共用") + m.card, points ? kClasses.at(1) : kClasses.at(0),
+                    {m.card, QStringLiteral("共用") + m.card,
+                     points ? kClasses.at(1) : monthly ? QStringLiteral("包月") : kClasses.at(0),
                      amount(m.balance == SharedMember::Deposit ? kSharedDeposit : 0),
                      m.balance == SharedMember::Deposit ? 1 : 0,
                      amount(m.balance == SharedMember::Rebate ? kSharedRebate : 0)});
         if (error.isEmpty() && points)
             error = run(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {m.card, amount(kSharedPoints)});
+        if (error.isEmpty() && monthly)
+            error = run(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES (?, ?, '2030-12-31')"),
+                        {m.card, kSharedBooks});
     }
     for (int i = 1; i <= size.books && error.isEmpty(); ++i) {
         const QString code = kBookPrefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));

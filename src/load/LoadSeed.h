@@ -25,17 +25,18 @@ inline const QString kBookPrefix = QStringLiteral("LB");
 inline const QString kMealCode = QStringLiteral("LMEAL01");
 // The members every station signs in at once on purpose, so that one
 // balance is spent at two counters concurrently: two deposit payers holding
-// 30, two points members holding 20 points and two zero-rent members holding
-// 5 of rebate money (回饋金). Kept low, so two carts at once overrun them.
+// 30, two points members holding 20 points, two zero-rent members holding
+// 5 of rebate money (回饋金) and a monthly member with 3 books left of its
+// month. Kept low, so two carts at once overrun them.
 struct SharedMember {
     QString card;
-    enum Balance { Deposit, Points, Rebate } balance;
+    enum Balance { Deposit, Points, Rebate, MonthlyBooks } balance;
 };
 QList<SharedMember> sharedMembers();
 // What a station tops a shared member's balance up to before a sign-in
 // when it is low (points and rebate through the balance window, the deposit
 // typed at the checkout): whole 元 or points.
-inline constexpr qint64 kSharedDeposit = 30, kSharedPoints = 20, kSharedRebate = 5;
+inline constexpr qint64 kSharedDeposit = 30, kSharedPoints = 20, kSharedRebate = 5, kSharedBooks = 3;
 
 // The supplier every station's payables are entered for and settled with.
 inline const QString kSupplierCode = QStringLiteral("LS01");

@@ -73,9 +73,6 @@ bool readShop(Shop *shop, QString *error)
     }
     for (; !members.isEOF(); members.MoveNext())
         shop->members << members.text(QStringLiteral("卡號"));
-    for (const LoadSeed::SharedMember &m : LoadSeed::sharedMembers())
-        if (shop->members.contains(m.card))
-            shop->shared << m;
     Recordset monthly =
         MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號 FROM 客戶資料 WHERE 類別 = '包月' ORDER BY 卡號"));
     if (!monthly.ok()) {
@@ -84,6 +81,12 @@ bool readShop(Shop *shop, QString *error)
     }
     for (; !monthly.isEOF(); monthly.MoveNext())
         shop->monthly << monthly.text(QStringLiteral("卡號"));
+    // The shared members are served only when met on purpose, their low
+    // balances spent at the counter alone (no reading paid in points, no
+    // deposit given back, no month bought).
+    for (const LoadSeed::SharedMember &m : LoadSeed::sharedMembers())
+        if (shop->members.removeAll(m.card) > 0 || shop->monthly.removeAll(m.card) > 0)
+            shop->shared << m;
     for (; !books.isEOF(); books.MoveNext()) {
         shop->books << books.text(QStringLiteral("國際書碼"));
         if (books.integer(QStringLiteral("庫存")) == 1)
@@ -193,7 +196,8 @@ public:
             takeBackOne();
         if (rng.bounded(6u) == 0)
             buyMembership();
-        if (rng.bounded(5u) == 0)
+        // (Not a shared member: its low balance is for the counter.)
+        if (rng.bounded(5u) == 0 && !meeting)
             readInTheShop();
         returnSome();
         // The counter's side windows: one cycle in four takes a repayment of
@@ -320,32 +324,43 @@ private:
             fail(QStringLiteral("meeting"), r.error);
     }
 
-    // A shared member's points or rebate money, run low, set back in the
-    // balance window (logged, guarded on what it showed: another station's
-    // top-up first is refused). Rebate money below 0 is left as it is, for
-    // the check to find (points below 0 stay on the lines that left them).
+    // A shared member's points, rebate money or monthly books, run low, set
+    // back in the balance window (logged, guarded on what it showed: another
+    // station's top-up first is refused). Rebate money or books below 0 are
+    // left as they are, for the check to find (points below 0 stay on the
+    // lines that left them).
     void topUp(const QString &card)
     {
         using namespace AccountChanges;
-        for (const LoadSeed::SharedMember &m : shop.shared) {
-            if (m.card != card || m.balance == LoadSeed::SharedMember::Deposit)
+        using Shared = LoadSeed::SharedMember;
+        for (const Shared &m : shop.shared) {
+            if (m.card != card || m.balance == Shared::Deposit)
                 continue;
-            const bool points = m.balance == LoadSeed::SharedMember::Points;
-            const Kind kind = points ? Kind::Points : Kind::Rebate;
-            const qint64 full = points ? LoadSeed::kSharedPoints : LoadSeed::kSharedRebate;
+            const Kind kind = m.balance == Shared::Points ? Kind::Points
+                              : m.balance == Shared::Rebate ? Kind::Rebate
+                                                            : Kind::Month;
             const Loaded shown = load(kind, card);
             if (!shown.result) {
                 fail(QStringLiteral("top-up ") + card, shown.result.message);
                 return;
             }
-            if (!shown.found || shown.found->amount >= Money::whole(points ? full / 2 : 1)
-                || (!points && shown.found->amount < Money()))
+            if (!shown.found)
+                return;
+            const Balance &b = *shown.found;
+            const qint64 full = kind == Kind::Points ? LoadSeed::kSharedPoints
+                                : kind == Kind::Rebate ? LoadSeed::kSharedRebate
+                                                       : LoadSeed::kSharedBooks;
+            const bool low = kind == Kind::Points ? b.amount < Money::whole(full / 2)
+                             : kind == Kind::Rebate ? b.amount >= Money() && b.amount < Money::whole(1)
+                                                    : b.books == 0;
+            if (!low)
                 return;
             Change c;
             c.card = card;
             c.staff = StaffSession.StaffName;
             c.remark = QStringLiteral("load");
-            c.shown = *shown.found;
+            c.shown = b;
+            c.term = b.term;
             c.typed = QString::number(full);
             if (const Saved saved = save(kind, c); saved.result.failed())
                 fail(QStringLiteral("top-up ") + card, saved.result.message);
@@ -440,6 +455,15 @@ private:
             if (CartLine::inCart(code).value_or(true))
                 continue;
             const CounterAnswer a = answered(session.scan(code, choices), code);
+            // A stop (a monthly member's books used up) cancels the counter:
+            // the cart goes, nothing is checked out.
+            if (a.cancelCounter) {
+                if (const CounterAnswer cleared = session.clearCart(); cleared.result.failed())
+                    fail(QStringLiteral("clear cart"), cleared.result.message);
+                (void)session.refreshTotals();
+                ++totals.stops;
+                return;
+            }
             if (a.result.failed())
                 fail(QStringLiteral("scan ") + code, a.result.message);
             else if (a.result.refused() && a.result.reason != CounterSession::OutOfStock
@@ -1446,19 +1470,19 @@ QString Totals::summary() const
                           "elsewhere first %23), desk renewals %24 (renewed or taken back elsewhere first %25), "
                           "booth bills priced again %26, settlements %27 (payables edited or settled elsewhere "
                           "first %28), pre-orders %29 (paid up, lowered or deleted %30), expenses, plan fees "
-                          "and condition sales %31, temporary returns %32 (of lines owed %33), errors %34, outages %35")
+                          "and condition sales %31, temporary returns %32 (of lines owed %33), shared members met at "
+                          "two stations %34, checkouts refused as the member changed at another station %35, rebate "
+                          "paid %36, goods brought back %37, fee cuts %38 (refused %39), monthly members served %40 "
+                          "(stopped at the books left %41), errors %42, outages %43")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
         .arg(boothBills).arg(boothsRefused).arg(boothEdits).arg(boothEditsRefused).arg(windowSaves).arg(windowsRefused)
         .arg(renewals).arg(renewalsRefused).arg(boothsRepriced).arg(settlements).arg(settlementsRefused)
         .arg(preOrders).arg(preOrderPayments).arg(otherPostings).arg(takenBack).arg(takenBackOwed)
-        .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2)
-        + QStringLiteral("; shared members met at two stations %1, checkouts refused as the member changed at another "
-                         "station %2, rebate paid %3, goods brought back %4, fee cuts %5 (refused %6), monthly "
-                         "members served %7")
-              .arg(meetings).arg(changedElsewhere).arg(rebatesUsed).arg(goodsBack).arg(feeCuts).arg(feeCutsRefused)
-              .arg(monthlyVisits);
+        .arg(meetings).arg(changedElsewhere).arg(rebatesUsed).arg(goodsBack).arg(feeCuts).arg(feeCutsRefused)
+        .arg(monthlyVisits).arg(stops)
+        .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 
 QString staffOf(const QString &cashId) { return QStringLiteral("load") + cashId; }

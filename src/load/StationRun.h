@@ -83,6 +83,7 @@ struct Totals {
     qint64 goodsBack = 0;                          // goods brought back, their money or points given back
     qint64 feeCuts = 0, feeCutsRefused = 0;        // overdue fees cut at the counter
     qint64 monthlyVisits = 0;                      // monthly members served at the counter
+    qint64 stops = 0;                              // carts cancelled by a stop (a monthly member's books used up)
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

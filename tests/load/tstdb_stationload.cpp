@@ -290,7 +290,9 @@ private slots:
         QVERIFY(watch.checkedTransactions() > t.checkouts);
     }
 
-    // Stations at once on one shop: three on PostgreSQL, the one-PC SQLite shop one.
+    // Stations at once on one shop: three on PostgreSQL (meeting on the
+    // shared members, one balance spent at two counters), the one-PC SQLite
+    // shop one.
     void stationsAtOnce()
     {
         const bool server = shopDb().backend() == Backend::PostgreSQL;
@@ -301,12 +303,17 @@ private slots:
             journals << shop->folder() + QStringLiteral("/journal-") + id;
             running.push_back(startStation(id, 30, 11, journals.last()));
         }
+        qint64 met = 0;  // shared members signed in at two stations at once
+        static const QRegularExpression meetings(QStringLiteral("shared members met at two stations (\\d+)"));
         for (size_t i = 0; i < running.size(); ++i) {
             QProcess &p = *running[i];
             QVERIFY2(p.waitForFinished(300000), qPrintable(p.errorString()));
             QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
                      qPrintable(QString::fromUtf8(p.readAllStandardError())));
+            met += meetings.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).toLongLong();
         }
+        if (server)
+            QVERIFY(met > 0);
         QStringList journal;
         for (const QString &j : journals)
             journal += readLines(j);
