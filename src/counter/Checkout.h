@@ -48,9 +48,12 @@ struct Sale {
     bool deductionShown() const { return member.depositPayer && DepositToCash == 0; }
 };
 
-// Which refusal: the window moves the focus for some.
+// Which refusal: the window moves the focus for some. BalanceChanged:
+// another station spent the member's deposit, points, rebate or books since
+// the cart was priced; DepositShort: a deposit payer's cart is above the
+// deposit with no choice made for the rest.
 enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone, FreeBooksGone, OtherCard,
-               DepositOutOfRange, RentOutOfRange, TextRefused };
+               DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort };
 
 // The refusals before anything is read: the typed deposit, the deposit
 // demand, the card's length. Done when the checkout may go on.
@@ -74,6 +77,14 @@ struct Outcome {
     std::optional<qint64> serial;    // the receipt serial drawn, when a receipt prints
     QStringList receipt;             // the receipt's lines; empty when none prints
 };
+
+// A member's balances as stored now, for a cart priced again after another
+// station spent them (BalanceChanged); none when they could not be read.
+struct StoredBalances {
+    Money deposit, debt, rebate, points;
+    qint64 monthBooks = 0;
+};
+std::optional<StoredBalances> storedBalances(const QString &card, MemberClass cls, QString *error = nullptr);
 
 // Posts the cart. With printReceipt a serial is drawn in the same
 // transaction and the receipt's lines are returned for the station's printer.

@@ -439,12 +439,8 @@ CounterAnswer CounterSession::addFrom(const QString &code, const CounterChoices 
         // Totals is still the cart before this scan.
         const std::optional<CartPricing::LineRent> own = CartPricing::lineRent(code);
         if (depositAvailable() < Totals.rent + (own ? own->rent : Money())) {
+            askOverrun(a, 0);
             m_overrun = pending;
-            a.ask = CounterAnswer::Ask::DepositOverrun;
-            a.question = {QStringLiteral("租金〔已大於〕押金,進入機制尋問:\n[是:押金抵至0,並轉付現金]\n"
-                                         "[否:押金抵至0,並轉租欠金額]\n[取消:補足金額後,才能續租]"),
-                          Msg::NoIcon, QStringLiteral("〔零租〕採〔租書由押金扣除〕")};
-            a.buttons = Msg::YesNoCancel;
             return a;
         }
     }
@@ -527,6 +523,26 @@ CounterAnswer CounterSession::answerDepositOverrun(const QString &code, int answ
     a.cartChanged = true;
     if (!m_overrun || m_overrun->code != code) {
         a.result = PostingResult::refusal({});
+        return a;
+    }
+    if (const int refusal = m_overrun->checkoutRefusal) {
+        // Asked at the confirm: the choice is made for the cart as it is, and
+        // the operator confirms again on the totals it leaves.
+        m_overrun.reset();
+        if (answer == Msg::AnsYes) {
+            State.DepositToCash = -1;
+            State.DepositToDebt = 0;
+            a.depositUseEnded = true;
+        } else if (answer == Msg::AnsNo) {
+            State.DepositToDebt = -1;
+            State.DepositToCash = 0;
+        }
+        if (const PostingResult t = refreshTotals(); t.failed()) {
+            a.result = t;
+            a.say(t.message, Msg::Critical, kScanTitle);
+            return a;
+        }
+        a.result = PostingResult::refusal({}, refusal);
         return a;
     }
     if (answer == Msg::AnsYes) {
@@ -771,6 +787,10 @@ CounterAnswer CounterSession::checkout(const CounterChoices &c, std::optional<bo
     const Checkout::Sale s = sale(c);
     if (const PostingResult checked = Checkout::check(s); !checked) {
         a.result = checked;
+        if (checked.reason == Checkout::DepositShort) {
+            askOverrun(a, Checkout::DepositShort);
+            return a;
+        }
         if (checked.reason == Checkout::DepositDemanded) {
             a.say(checked.message, Msg::Information, QStringLiteral("押金"));
             a.focus = CounterAnswer::Focus::DepositBox;
@@ -821,12 +841,73 @@ CounterAnswer CounterSession::post(const CounterChoices &c, bool printReceipt)
             a.say(out.result.message, Msg::Critical, QStringLiteral("租書確定"));
         else
             a.say(out.result.message);
+        if (out.result.reason == Checkout::BalanceChanged)
+            repriceOnStored(a);
         return a;
     }
     State.ReadInReturnNow = 0;
     a.status = Checkout::statusFigures(s);
     a.checkout = std::move(out);
     return a;
+}
+
+void CounterSession::repriceOnStored(CounterAnswer &a)
+{
+    QString error;
+    const std::optional<Checkout::StoredBalances> b = Checkout::storedBalances(Member.card, Member.cls, &error);
+    if (!b) {
+        a.say(QStringLiteral("會員餘額讀取失敗!!\n") + error, Msg::Critical, QStringLiteral("租書確定"));
+        return;
+    }
+    Member.depositHeld = b->deposit;
+    if (Member.depositPayer)
+        Member.depositBalance = b->deposit;
+    Member.debt = b->debt;
+    Member.rebate = b->rebate;
+    Member.points = b->points;
+    Member.monthBooks = b->monthBooks;
+    a.balancesRead = true;
+    a.cartChanged = true;
+    // Rebate money paid on the cart comes down to what is left of it.
+    QString rebateError;
+    const QVariant used = shopDb().scalar(
+        QStringLiteral("SELECT SUM(租金) FROM ") + CounterCart::table() + QStringLiteral(" WHERE 國際書碼 = ?"),
+        {Checkout::kRebateLine}, &rebateError);
+    if (rebateError.isEmpty() && !used.isNull() && -Money::fromColumn(used) > Member.rebate) {
+        const SqlResult cut = Member.rebate > Money()
+            ? MSSQLMod::ExecSql(QStringLiteral("UPDATE ") + CounterCart::table() + QStringLiteral(" SET 租金 = ? WHERE 國際書碼 = ?"),
+                                {(-Member.rebate).toColumn(), Checkout::kRebateLine})
+            : MSSQLMod::ExecSql(QStringLiteral("DELETE FROM ") + CounterCart::table() + QStringLiteral(" WHERE 國際書碼 = ?"),
+                                {Checkout::kRebateLine});
+        if (!cut)
+            a.say(QStringLiteral("刷書清單更新失敗!!\n") + cut.error, Msg::Critical, QStringLiteral("租書確定"));
+    }
+    // The rest of a deposit payer's rent is asked again on the deposit there is now.
+    if (Member.depositPayer && State.DepositToCash == 0)
+        State.DepositToDebt = 0;
+    if (const PostingResult t = refreshTotals(); t.failed()) {
+        a.say(t.message, Msg::Critical, kScanTitle);
+        return;
+    }
+    if (Member.is(MemberClass::Monthly)) {
+        const QStringList stops = AfterScan::monthlyStops(Member.monthBooks, Totals.books, Member.monthEnd, Clock::today());
+        if (!stops.isEmpty())
+            a.say(stops.first());
+    }
+    if (Member.depositPayer && State.DepositToCash == 0 && depositAvailable() < Totals.rent)
+        askOverrun(a, Checkout::BalanceChanged);
+}
+
+void CounterSession::askOverrun(CounterAnswer &a, int refusal)
+{
+    PendingOverrun p;
+    p.checkoutRefusal = refusal;
+    m_overrun = p;
+    a.ask = CounterAnswer::Ask::DepositOverrun;
+    a.question = {QStringLiteral("租金〔已大於〕押金,進入機制尋問:\n[是:押金抵至0,並轉付現金]\n"
+                                 "[否:押金抵至0,並轉租欠金額]\n[取消:補足金額後,才能續租]"),
+                  Msg::NoIcon, QStringLiteral("〔零租〕採〔租書由押金扣除〕")};
+    a.buttons = Msg::YesNoCancel;
 }
 
 CounterAnswer CounterSession::hold()

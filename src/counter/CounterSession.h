@@ -58,6 +58,7 @@ struct CounterAnswer : SessionAnswer {
     bool cancelCounter = false;   // the counter is cancelled (a monthly stop)
     bool openTopUp = false;       // the points purchase window opens for the member
     bool depositUseEnded = false; // the deposit no longer pays the rent (its box hides)
+    bool balancesRead = false;    // the member's balances were read again (the panel shows them afresh)
     struct ReservationTip {
         QString title, text;
     };
@@ -184,7 +185,14 @@ private:
         qint64 newMark = 0;
         CartPricing::Snapshot before;
         QString freeBooksBefore;
+        int checkoutRefusal = 0;  // asked at the confirm (Checkout::Refusal): the cart stays as it is
     };
+    // The checkout refused on balances another station spent: the member's
+    // balances are read again, the cart priced on them, and the deposit
+    // question asked again where the rent is now above the deposit.
+    void repriceOnStored(CounterAnswer &a);
+    // The deposit question; refusal: asked at the confirm that was refused so.
+    void askOverrun(CounterAnswer &a, int refusal);
     std::optional<PendingOverrun> m_overrun;
     qint64 m_holdLines = 0;
     std::optional<CounterChoices> m_receiptChoices;

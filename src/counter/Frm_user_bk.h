@@ -338,6 +338,7 @@ public:
     // The confirm button: posts the cart (Checkout), prints the receipt, hands
     // the figures to the status window and resets the counter.
     void Order_BK();
+    void showStoredBalances();  // the member's balances as the session read them again
 
     // ---- returns (Frm_user_bk_returns.cpp, Frm_user_bk_cancel.cpp) ----------------
     // A view over Session.Returns: a mode button enters a return mode; Enter

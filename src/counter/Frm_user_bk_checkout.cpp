@@ -28,6 +28,12 @@ void Frm_user_bk::Order_BK()
     const CounterAnswer a = showAnswer(Session.checkout(choices()));
     if (!a.result || !a.checkout) {
         CMDBut[3]->setEnabled(true);
+        // Another station spent the member's balances: the panel shows them
+        // as stored and the cart as priced on them.
+        if (a.balancesRead)
+            showStoredBalances();
+        if (a.cartChanged)
+            ReloadCart();
         // The confirm key cleared the mode's flag on its way here; the cart is
         // still that mode's, so the key confirms it again, as the button does.
         if (Session.State.Modes.RentKind == 1)
@@ -47,4 +53,14 @@ void Frm_user_bk::Order_BK()
         status->showRentalStatus(*a.status);
     QCoreApplication::processEvents();
     CMDBut_Click(CounterModes::Cancel);
+}
+
+void Frm_user_bk::showStoredBalances()
+{
+    const CounterMember &m = Session.Member;
+    showBalances({m.card, m.debt, m.points, m.depositHeld, std::nullopt});
+    if (Txt[29]->isVisibleTo(this))
+        Txt[29]->setText(Session.depositAvailable().text());
+    if (m.is(MemberClass::Monthly))
+        Txt[20]->setText(QString::number(m.monthBooks));
 }
