@@ -472,13 +472,13 @@ private:
         }
     }
 
-    // The posting a checkout gets when the member's balance changed at
-    // another station after the sign-in (the cart priced again on the new
-    // balance), or free books another station used meanwhile: the operator
-    // confirms again.
+    // The refusal a checkout gets when the member's balance changed at
+    // another station after the sign-in (the cart priced again on the
+    // balance as stored), or free books another station used meanwhile:
+    // the operator confirms again.
     static bool changedElsewhere(const PostingResult &r)
     {
-        return r.refused() && r.message.contains(QStringLiteral("其他櫃台"));
+        return r.refused() && (r.reason == Checkout::BalanceChanged || r.reason == Checkout::FreeBooksGone);
     }
 
     void checkout()
@@ -493,8 +493,9 @@ private:
             (void)session.refreshTotals();
             const Checkout::Sale sale = session.sale(choices);
             const Money cash = checkoutCash(sale);
-            // A points cart priced above the points shown is on credit (賒點).
-            const bool onCredit = sale.member.is(MemberClass::Points) && session.Totals.onCredit;
+            // A points cart priced to leave the points below 0: on credit
+            // (賒點), or on a balance already below 0.
+            const bool onCredit = sale.member.is(MemberClass::Points) && session.Totals.pointsAfter < Money();
             Transaction tx;
             const CounterAnswer a = answered(session.checkout(choices, true), {});
             const qint64 serial = a.checkout && a.checkout->serial ? *a.checkout->serial : -1;
