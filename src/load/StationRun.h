@@ -27,9 +27,18 @@
 // registers that day's takings, and on the next day pays up and hands over
 // (or lowers, or deletes) the station's oldest open order; one in six pays
 // an expense, takes a plan fee or sells a title by its condition record, and
-// a zero-rent member's membership purchase may be a discount card. Everything
-// goes through the counter's own engines. The cycles are deterministic per
-// seed, station and cycle number.
+// a zero-rent member's membership purchase may be a discount card. Three
+// member cycles in ten serve one of the shared members (LoadSeed), signed in
+// at two stations at once on purpose: a station joins the one another has
+// just signed in, or signs one in and waits at its checkout for a partner,
+// so both read the balance before either spends it; the checkout refused as
+// changed at another station is confirmed again on the balance as stored.
+// A zero-rent member pays part of the rent with rebate money, one sale in
+// four brings goods back, one late fee in three is cut at the counter, one
+// member cycle in ten serves a monthly member at the counter, and a deposit
+// payer's line with rent owed (轉欠) is taken back first. Everything goes
+// through the counter's own engines. The cycles are deterministic per seed,
+// station and cycle number (but for which meeting a station joins).
 
 #include "core/Money.h"
 

@@ -3,7 +3,10 @@
 // or restocked without its line, a balance moved without a line recording it,
 // a checkout without its receipt serial, a serial, a return or a renewal given twice,
 // a settlement apart from its payables, a station's takings apart from the
-// cash it journalled, a registered day's takings moved) is reported by name,
+// cash it journalled, a registered day's takings moved, a shared member's
+// deposit, points, rebate money or books spent at two stations from one
+// reading, goods brought back without their stock, a fee cut logged twice)
+// is reported by name,
 // and so is a takings term the run left at zero when every term is asked for.
 #include "TestShop.h"
 #include "ShopRows.h"
