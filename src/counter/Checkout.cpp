@@ -217,9 +217,12 @@ StatusFigures statusFigures(const Sale &s)
     const Money rent = s.rent;
     const Money typed = s.depositTyped;
     const Money debt = s.member.debt;
-    // The money due: rent, deposit and debt; a points member's rent is points
-    // and stays out of it.
-    const Money due = (points ? Money() : rent) + typed + debt;
+    // The money due: rent, deposit and debt. A points member's rent is points
+    // and stays out of it; so does what a deposit payer's deposit paid and
+    // what went to the debt: only the rent left to pay in cash is due.
+    const DepositUse deposit = depositUse(s);
+    const Money cashRent = points ? Money() : s.deductionShown() ? rent - deposit.taken - deposit.shortfall : rent;
+    const Money due = cashRent + typed + debt;
     f.Labbks[8] = (points ? QStringLiteral("租滿折點：") : QStringLiteral("租滿折金：")) + s.spendDiscount.text();
     f.Labbks[0] = QStringLiteral("本次書數：") + QString::number(s.books);
     f.Labbks[1] = QStringLiteral("本次金點：0");
@@ -233,7 +236,8 @@ StatusFigures statusFigures(const Sale &s)
         f.Labbks[1] = QStringLiteral("應扣點數：") + rent.text();
     else if (rent > Money())
         f.Labbks[1] = QStringLiteral("本次租金：") + rent.text();
-    f.Txtaco = {rent.text(), typed.text(), debt.text()};
+    // The cash settlement takes the rent still to pay from here.
+    f.Txtaco = {(s.deductionShown() ? cashRent : rent).text(), typed.text(), debt.text()};
     f.card = s.member.card;
     return f;
 }

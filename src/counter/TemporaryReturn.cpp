@@ -8,6 +8,8 @@
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
+
 namespace TemporaryReturn {
 
 namespace {
@@ -148,18 +150,6 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
         out.result = failed(twin);
         return out;
     }
-    // The rent the line brought into the takings leaves them today, under
-    // this staff: the line's own day keeps what it counted.
-    const SqlResult dated = MSSQLMod::ExecSql(
-        QStringLiteral("INSERT INTO 臨時退書記錄 (員工, 日期, 卡號, 會員類別, 國際書碼, 租書日期, 租金) "
-                       "SELECT ?, ?, 卡號, 會員類別, 國際書碼, 日期, COALESCE(租金, 0) - CASE WHEN 會員類別 = '零租' "
-                       "THEN COALESCE(轉欠, 0) ELSE 0 END FROM %1 WHERE rid = ? AND 會員類別 IN ('零租', '內閱')")
-            .arg(line.table),
-        {staff, stamp, line.rid});
-    if (!dated) {
-        out.result = failed(dated);
-        return out;
-    }
     if (rate != 100) {
         const SqlResult logged = MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 租書折扣 (員工, 日期, 卡號, 類別, 原租金, 折數, 折租金, 書況) "
@@ -203,12 +193,91 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
         out.result = failed(refunded);
         return out;
     }
+    // What the checkout moved to the debt (轉欠) was never paid: it comes off
+    // the debt, as far as the debt still holds it. A deposit payer's rent
+    // came out of the deposit and goes back into it. Only the rest of the
+    // refund is handed out.
+    Money marked, owedBack, depositBack;
+    if (memberClass == kZeroRentClass) {
+        QString why;
+        const QVariant owed = shopDb().scalar(
+            QStringLiteral("SELECT COALESCE(轉欠, 0) FROM %1 WHERE rid = ? AND 會員類別 = ?").arg(line.table),
+            {line.rid, kZeroRentClass}, &why);
+        if (!why.isEmpty()) {
+            out.result = PostingResult::failure(why);
+            return out;
+        }
+        marked = std::min(Money::fromColumn(owed), back);
+        const QString memberRow = first.arg(QStringLiteral("客戶資料"), limit);
+        Recordset member = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 租扣押, 押金, 租欠金額 FROM 客戶資料 WHERE ") + memberRow + shopDb().dialect().forUpdate(),
+            {line.card});
+        if (!member.ok()) {
+            out.result = PostingResult::failure(member.error());
+            return out;
+        }
+        if (!member.isEOF()) {
+            const Money debt = member.money(QStringLiteral("租欠金額"));
+            const Money held = member.money(QStringLiteral("押金"));
+            owedBack = std::clamp(debt, Money(), marked);
+            if (member.integer(QStringLiteral("租扣押")) == 1)
+                depositBack = back - marked;
+            if (owedBack > Money() || depositBack > Money()) {
+                const SqlResult moved = MSSQLMod::ExecSql(
+                    QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 租欠金額 - ?, 押金 = 押金 + ? WHERE ") + memberRow,
+                    {owedBack.toColumn(), depositBack.toColumn(), line.card});
+                if (!moved) {
+                    out.result = failed(moved);
+                    return out;
+                }
+            }
+            if (owedBack > Money()) {
+                const SqlResult logged = MSSQLMod::ExecSql(
+                    QStringLiteral("INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠, 備註) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {staff, stamp, line.card, debt.toColumn(), (debt - owedBack).toColumn(),
+                     QStringLiteral("臨時退書,退回轉欠金額:") + owedBack.text()});
+                if (!logged) {
+                    out.result = failed(logged);
+                    return out;
+                }
+            }
+            // The deposit's own log: the rent it paid, given back (a negative 租金).
+            if (depositBack > Money()) {
+                const SqlResult logged = MSSQLMod::ExecSql(
+                    QStringLiteral("INSERT INTO 零租扣押金記錄 (員工, 日期, 卡號, 類別, 租金, 原押金, 餘押金, 備註) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {staff, day, line.card, memberClass, (-depositBack).toColumn(), held.toColumn(),
+                     (held + depositBack).toColumn(), QStringLiteral("臨時退書,退回押金")});
+                if (!logged) {
+                    out.result = failed(logged);
+                    return out;
+                }
+            }
+        }
+    }
+    // The rent the line brought into the takings leaves them today, under
+    // this staff: the line's own day keeps what it counted. A part moved to
+    // the debt counted nothing until it was repaid; repaid since (so no
+    // longer on the debt), it goes back in cash and leaves the takings too.
+    const Money repaidSince = marked - owedBack;
+    const SqlResult dated = MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO 臨時退書記錄 (員工, 日期, 卡號, 會員類別, 國際書碼, 租書日期, 租金) "
+                       "SELECT ?, ?, 卡號, 會員類別, 國際書碼, 日期, COALESCE(租金, 0) - CASE WHEN 會員類別 = '零租' "
+                       "THEN COALESCE(轉欠, 0) - ? ELSE 0 END FROM %1 WHERE rid = ? AND 會員類別 IN ('零租', '內閱')")
+            .arg(line.table),
+        {staff, stamp, repaidSince.toColumn(), line.rid});
+    if (!dated) {
+        out.result = failed(dated);
+        return out;
+    }
     if (!tx.commit()) {
         out.result = PostingResult::failure(shopDb().lastError());
         return out;
     }
     out.result = PostingResult::success({}, 1);
-    out.refund = back;
+    out.refund = back - owedBack - depositBack;
+    out.owedBack = owedBack;
+    out.depositBack = depositBack;
     out.books = line.count;
     return out;
 }

@@ -60,14 +60,19 @@ struct TakenBack {
     // Done (count 1), refused (ClosedElsewhere: another station took it back
     // first; nothing changed) or failed (nothing changed).
     PostingResult result;
-    Money refund;
+    Money refund;      // given back: cash (or points) the member paid for the line
+    Money owedBack;    // taken off the debt: what the checkout moved there (轉欠), still owed
+    Money depositBack; // put back into a deposit payer's deposit: what it paid
     qint64 books = 0;  // the line's 數量
 };
 QString closedElsewhereMessage(const QString &code);
 // Takes one line back: 已退 with the day and time, the rebate not yet
 // credited cancelled, the discount log, the reservations of the book told a
 // copy is back (數量 1), the copy back in stock, the class refund for the
-// member of memberClass ("內閱" none). One transaction.
+// member of memberClass ("內閱" none). The part of the rent the checkout
+// moved to the debt (轉欠) comes off the debt with a 租欠異動記錄 row, and what a
+// deposit payer's deposit paid goes back into it with a 零租扣押金記錄 row,
+// neither out of the drawer. One transaction.
 TakenBack takeBack(const Line &line, const QString &memberClass, const QString &staff, const QDateTime &now);
 
 // The ticked codes of the notice, answered 〔是〕: every open line of the card

@@ -257,7 +257,7 @@ private slots:
         payer.logs = {QStringLiteral("零租扣押金記錄:店員甲|2026-03-10|Q8806427|零租|40|100|60|")};
         payer.receiptTail = {sep, QStringLiteral("總計：40 元"), QStringLiteral("〔零租-租書由押金扣除〕"),
                              QStringLiteral("原押金：100 元"), QStringLiteral("餘押金：60 元")};
-        payer.due = QStringLiteral("60");
+        payer.due = QStringLiteral("20");  // the rent came from the deposit: the debt alone is due
         payer.label1 = QStringLiteral("本次租金：40");
         QTest::newRow("deposit payer") << payer;
 
@@ -269,7 +269,7 @@ private slots:
         debt.logs = {QStringLiteral("零租扣押金記錄:店員甲|2026-03-10|Q8806427|零租|100|100|0|轉租欠金額")};
         debt.receiptTail = {sep, QStringLiteral("總計：150 元"), QStringLiteral("〔零租-租書由押金扣除〕"),
                             QStringLiteral("原押金：100 元"), QStringLiteral("餘押金：-50 元")};
-        debt.due = QStringLiteral("170");
+        debt.due = QStringLiteral("20");  // 100 from the deposit, 50 to the debt: nothing of the rent in cash
         debt.label1 = QStringLiteral("本次租金：150");
         QTest::newRow("deposit payer, rest to debt") << debt;
 
@@ -282,7 +282,7 @@ private slots:
         covered.logs = {QStringLiteral("零租扣押金記錄:店員甲|2026-03-10|Q8806427|零租|80|100|20|")};
         covered.receiptTail = {sep, QStringLiteral("總計：80 元"), QStringLiteral("〔零租-租書由押金扣除〕"),
                                QStringLiteral("原押金：100 元"), QStringLiteral("餘押金：20 元")};
-        covered.due = QStringLiteral("100");
+        covered.due = QStringLiteral("20");
         covered.label1 = QStringLiteral("本次租金：80");
         QTest::newRow("deposit payer, debt chosen but covered") << covered;
 
@@ -503,7 +503,11 @@ private slots:
         auto *status = WindowRegistry::find<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
         QVERIFY(status);
         QCOMPARE(status->Tco[0]->text(), c.due);
+        QCOMPARE(status->Labbks[4]->text(), QStringLiteral("應收金額：") + c.due);
         QCOMPARE(status->Labbks[1]->text(), c.label1);
+        // A rent the deposit paid is no rent the cash settlement takes again.
+        if (c.deduction)
+            QCOMPARE(status->Txtaco[0]->text(), QStringLiteral("0"));
         QCOMPARE(status->Txtvip->text(), c.card);
         // The counter is reset for the next member.
         QCOMPARE(cartLines(), qint64(0));

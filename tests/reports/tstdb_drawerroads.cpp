@@ -146,6 +146,27 @@ Money takeBackFirst(const QTime &at, const QString &staff = kStaff)
     return t.refund;
 }
 
+// The temporary return of Z1's open line of the book given.
+TemporaryReturn::TakenBack takeBackBook(const QString &code, const QTime &at)
+{
+    const QDateTime now(kDay, at);
+    Clock::set(now);
+    const std::optional<QList<TemporaryReturn::Line>> open = TemporaryReturn::openLinesOfCard(QStringLiteral("Z1"));
+    if (!open)
+        qFatal("open lines unreadable");
+    for (const TemporaryReturn::Line &l : *open)
+        if (l.code == code)
+            return TemporaryReturn::takeBack(l, TemporaryReturn::kZeroRentClass, kStaff, now);
+    qFatal("no open line of %s", qPrintable(code));
+}
+
+// Z1's 押金|租欠金額 as stored.
+QString depositAndDebt()
+{
+    return Money::fromColumn(value(QStringLiteral("SELECT 押金 FROM 客戶資料 WHERE 卡號 = 'Z1'"))).text() + QLatin1Char('|')
+           + Money::fromColumn(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'Z1'"))).text();
+}
+
 // A deposit payer holding the deposit given, and the cart the counter builds for it.
 Cart payerCart(const char *deposit)
 {
@@ -255,6 +276,36 @@ private slots:
             QCOMPARE(takeBackFirst(QTime(16, 0)).text(), QStringLiteral("9"));
         }) << Drawer{"0:9"};
         QTest::newRow("deposit pays the cart") << Road([] { checkout(payerCart("30")); }) << Drawer{"0:0"};
+        // 10 held, two books of 10.50 past it answered 否: 10 from the
+        // deposit, 11 owed (轉欠 0.50 on the first line, 10.50 on the
+        // second). The owed line comes back with nothing handed out and its
+        // 10.50 off the debt; the other gives its 10 back to the deposit and
+        // its 0.50 off the debt.
+        QTest::newRow("owed line taken back") << Road([] {
+            checkout(payerCart("10"));  // 10 from the deposit; 轉欠 0.50 and 10.50
+            QCOMPARE(depositAndDebt(), QStringLiteral("0|11"));
+            const TemporaryReturn::TakenBack owed = takeBackBook(QStringLiteral("B1"), QTime(16, 0));
+            QVERIFY2(owed.result.done(), qPrintable(owed.result.message));
+            QCOMPARE(owed.refund.text(), QStringLiteral("0"));
+            QCOMPARE(owed.owedBack.text(), QStringLiteral("10.5"));
+            QCOMPARE(depositAndDebt(), QStringLiteral("0|0.5"));
+            const TemporaryReturn::TakenBack paid = takeBackBook(QStringLiteral("B0"), QTime(16, 5));
+            QVERIFY2(paid.result.done(), qPrintable(paid.result.message));
+            QCOMPARE(paid.refund.text(), QStringLiteral("0"));
+            QCOMPARE(paid.depositBack.text(), QStringLiteral("10"));
+            QCOMPARE(depositAndDebt(), QStringLiteral("10|0"));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租欠異動記錄 WHERE 備註 LIKE '臨時退書%'")), qint64(2));
+        }) << Drawer{"0:0"};
+        // The 11 owed is repaid in cash before the owed line comes back: the
+        // 10.50 is then handed out, the drawer keeping the 0.50 still rented.
+        QTest::newRow("owed line repaid, then taken back") << Road([] {
+            checkout(payerCart("10"));
+            repay(QStringLiteral("Z1"), "11", 0);
+            const TemporaryReturn::TakenBack t = takeBackBook(QStringLiteral("B1"), QTime(16, 0));
+            QVERIFY2(t.result.done(), qPrintable(t.result.message));
+            QCOMPARE(t.refund.text(), QStringLiteral("10.5"));
+            QCOMPARE(depositAndDebt(), QStringLiteral("0|0"));
+        }) << Drawer{"0:0.5"};
         // Deposit 10, rents 21: 11 in cash (是).
         QTest::newRow("past the deposit, the rest in cash") << Road([] {
             Cart c = payerCart("10");
