@@ -79,7 +79,8 @@ QString ensureCashJournal();
 // One posting's row, in the caller's open transaction; the error, or empty.
 QString journalCash(const QString &staff, const QDate &day, const QString &kind, Money cash);
 // The harness's record of a points checkout the counter priced to leave the
-// points below 0 (on credit, 賒點, or on a balance below 0 already), written
+// points below 0 (on credit, 賒點, or on a balance below 0 already) or to
+// spend none (the balance is then below 0 by what spent it before), written
 // with the posting:
 // a points line leaving the balance below 0 is explained only by such a
 // checkout (kCreditJournal: day, receipt serial, card).

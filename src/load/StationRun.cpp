@@ -493,9 +493,10 @@ private:
             (void)session.refreshTotals();
             const Checkout::Sale sale = session.sale(choices);
             const Money cash = checkoutCash(sale);
-            // A points cart priced to leave the points below 0: on credit
-            // (賒點), or on a balance already below 0.
-            const bool onCredit = sale.member.is(MemberClass::Points) && session.Totals.pointsAfter < Money();
+            // A points cart priced to leave the points below 0 (on credit,
+            // 賒點, or on a balance already below 0), or to spend none.
+            const bool onCredit = sale.member.is(MemberClass::Points)
+                                  && (session.Totals.pointsAfter < Money() || session.Totals.rent <= Money());
             Transaction tx;
             const CounterAnswer a = answered(session.checkout(choices, true), {});
             const qint64 serial = a.checkout && a.checkout->serial ? *a.checkout->serial : -1;
