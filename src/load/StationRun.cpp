@@ -1233,12 +1233,17 @@ private:
             return;
         if (rng.bounded(2u) == 0)
             repay();
+        // Half of it; the window takes no amount below 0 (a debt a fee cut
+        // took below 0, its log saying so, is left as it is).
+        const Money half = Money::fromHundredths(shown.found->amount.hundredths() / 2);
+        if (half < Money())
+            return;
         Change c;
         c.card = card;
         c.staff = StaffSession.StaffName;
         c.remark = QStringLiteral("load");
         c.shown = *shown.found;
-        c.typed = Money::fromHundredths(shown.found->amount.hundredths() / 2).text();
+        c.typed = half.text();
         const Saved saved = save(Kind::Arrears, c);
         if (saved.result.refused() && saved.result.reason == ChangedMeanwhile)
             ++totals.windowsRefused;
