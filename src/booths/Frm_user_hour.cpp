@@ -310,6 +310,8 @@ void Frm_user_hour::CMDBut_Click(int index)
     const Posted p = m_session.post(Txt[4]->text(), Txt[5]->text(), prints, Clock::now());
     if (!p.result) {
         Msg::show(p.result.message, p.result.refused() ? Msg::NoIcon : Msg::Critical, {}, Msg::Ok, this);
+        if (p.result.reason == PointsChanged)
+            Txt[9]->setText(m_session.points);  // as stored now
         if (p.result.refused())
             RefreshTokenBoard();
         return;

@@ -254,6 +254,8 @@ void Frm_user_hourend::CMDBut_Click(int index)
     }
     if (!result) {
         Msg::show(result.message, result.refused() ? Msg::NoIcon : Msg::Critical, {}, Msg::Ok, this);
+        if (result.reason == PointsChanged)
+            Txt[10]->setText(m_session.panel.points);  // as stored now
         // The mode or the member can be changed and tried again; a token
         // gone at another station is shown as it is now.
         if (result.failed() || result.reason != TokenGone)

@@ -222,9 +222,12 @@ Posted ReadingCheckout::checkout(bool printReceipt, const QDateTime &now)
     c.note = panel.note;
     c.card = panel.card;
     c.mode = mode;
+    c.shownPoints = Money::parse(panel.points.trimmed());
     const Posted out = postCheckout(c, printReceipt, now);
     if (out.result)
         clear();
+    else if (out.result.reason == PointsChanged && out.balanceBefore)
+        panel.points = out.balanceBefore->text();  // shown as stored, for the next try
     return out;
 }
 

@@ -94,10 +94,13 @@ Posted ReadingStart::post(const QString &pledge, const QString &typedRemark, boo
     s.pledge = pledge;
     s.remark = promotions ? remark : typedRemark;
     s.card = card;
+    s.shownPoints = Money::parse(points.trimmed());
     const Posted out = postStart(s, printReceipt, now);
     if (out.result) {
         clear(now);
         takeMember({}, {}, {});
+    } else if (out.result.reason == PointsChanged && out.balanceBefore) {
+        points = out.balanceBefore->text();  // shown as stored, for the next try
     }
     return out;
 }

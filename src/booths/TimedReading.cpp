@@ -6,6 +6,7 @@
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/ReceiptSerial.h"
+#include "db/StoredBalance.h"
 #include "db/Transaction.h"
 
 namespace TimedReading {
@@ -108,9 +109,29 @@ std::optional<qint64> drawSerial(Steps &steps, const QDate &today)
 }
 
 // Points mode: the charge taken from the member's points by relative update;
-// nullopt when the card has no points row.
-std::optional<Money> takePoints(Steps &steps, const QString &card, qint64 amount)
+// nullopt when the card has no points row. The points may go below 0, but
+// only as far as the window showed they would: points another station spent
+// meanwhile refuse the charge (refusal set, nothing taken).
+std::optional<Money> takePoints(Steps &steps, const QString &card, qint64 amount, const std::optional<Money> &shown,
+                                std::optional<Posted> *refusal)
 {
+    if (shown && steps.ok()) {
+        const StoredBalance::Read held =
+            StoredBalance::locked(QStringLiteral("點數會員"), QStringLiteral("點數"), QStringLiteral("卡號 = ?"), {card});
+        if (!held.ok()) {
+            steps.fail(held.error);
+            return std::nullopt;
+        }
+        if (held.found && !StoredBalance::covers(held.value, -Money::whole(amount), *shown, true)) {
+            Posted p = refused(StoredBalance::changedMessage(card, QStringLiteral("點數"), *shown, held.value,
+                                                             QStringLiteral("點"))
+                                   + QStringLiteral("\n請重新登入會員後再結帳."),
+                               PointsChanged);
+            p.balanceBefore = held.value;
+            *refusal = p;
+            return std::nullopt;
+        }
+    }
     const QVariant after = steps.scalar(
         QStringLiteral("UPDATE 點數會員 SET 點數 = COALESCE(點數, 0) - ? WHERE 卡號 = ? RETURNING 點數"),
         {Money::whole(amount).toColumn(), card});
@@ -353,7 +374,10 @@ Posted postStart(const Start &s, bool printReceipt, const QDateTime &now)
                                   Clock::dateTimeText(s.start), Clock::dateTimeText(s.end), s.hours, s.price, card,
                                   recordNote, textOrNull(card), int(s.mode)});
         if (points) {
-            out.balanceAfter = takePoints(steps, card, s.price);
+            std::optional<Posted> changed;
+            out.balanceAfter = takePoints(steps, card, s.price, s.shownPoints, &changed);
+            if (changed)
+                return *changed;
             if (steps.ok() && !out.balanceAfter)
                 return refused(QStringLiteral("系統在〔點數會員〕未找到卡號：") + card, NoPointsAccount);
             if (out.balanceAfter)
@@ -416,7 +440,10 @@ Posted postCheckout(const Checkout &c, bool printReceipt, const QDateTime &now)
                               Clock::dateTimeText(c.start), Clock::dateTimeText(c.end), c.minutes, c.amount, card,
                               note, textOrNull(card), int(c.mode)});
     if (points) {
-        out.balanceAfter = takePoints(steps, card, c.amount);
+        std::optional<Posted> changed;
+        out.balanceAfter = takePoints(steps, card, c.amount, c.shownPoints, &changed);
+        if (changed)
+            return *changed;
         if (steps.ok() && !out.balanceAfter)
             return refused(QStringLiteral("系統在〔點數會員〕未找到卡號：") + card, NoPointsAccount);
         if (out.balanceAfter)

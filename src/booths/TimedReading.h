@@ -95,8 +95,10 @@ struct Posted {
     std::optional<Money> balanceBefore, balanceAfter;  // points mode: 點數 as stored
 };
 
+// PointsChanged: the member's points were spent at another station since the
+// window showed them, past what the charge may leave (nothing written).
 enum Refusal { NoPackage = 1, NoToken, NoCard, NotPointsMember, NoPointsAccount, TokenTaken, TokenGone, NoTariff,
-               NoSuchToken };
+               NoSuchToken, PointsChanged };
 // The tokens of the board are numbered 1 to kMaxToken; another number is refused as such.
 inline constexpr int kMaxToken = 108;
 QString noSuchTokenMessage();
@@ -109,6 +111,7 @@ struct Start {
     qint64 hours = 0;       // a package's
     qint64 price = 0;       // a package's, after a promotion
     QString pledge, remark, card;
+    std::optional<Money> shownPoints;  // the member's points as the window showed them
 };
 // The four checks in the window's order, the member's class read as stored.
 // Then, in one transaction: the serial, the token taken while free, for a
@@ -123,6 +126,7 @@ struct Checkout {
     qint64 minutes = 0, amount = 0;
     QString note, card;
     PayMode mode = PayMode::Money;
+    std::optional<Money> shownPoints;  // the member's points as the window showed them
 };
 // Points mode needs a points member (class and points row read as stored).
 // One transaction: the serial, the token given back while still in use with

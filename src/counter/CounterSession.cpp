@@ -527,8 +527,10 @@ CounterAnswer CounterSession::answerDepositOverrun(const QString &code, int answ
     }
     if (const int refusal = m_overrun->checkoutRefusal) {
         // Asked at the confirm: the choice is made for the cart as it is, and
-        // the operator confirms again on the totals it leaves.
+        // the operator confirms again on the totals it leaves (the balances
+        // as the refused confirm read them).
         m_overrun.reset();
+        a.balancesRead = refusal == Checkout::BalanceChanged;
         if (answer == Msg::AnsYes) {
             State.DepositToCash = -1;
             State.DepositToDebt = 0;

@@ -49,7 +49,11 @@ void Frm_user_bk::refreshRefundFields(const CounterReturns::Member &member, bool
         }
     } else if (kind == TemporaryReturn::kZeroRentClass) {
         Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), card);
-        if (!rs.isEOF())
-            Txt[14]->setText(MemberSignIn::readMember(rs).boxes.value(14));
+        if (!rs.isEOF()) {
+            // The spending, and the debt and deposit an owed or deposit-paid line went back to.
+            const MemberSignIn::Member m = MemberSignIn::readMember(rs);
+            for (const int box : {14, 16, 26})
+                Txt[box]->setText(m.boxes.value(box));
+        }
     }
 }

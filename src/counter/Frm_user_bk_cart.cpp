@@ -57,6 +57,11 @@ CounterAnswer Frm_user_bk::showAnswer(CounterAnswer a, const QString &code)
             Txt[29]->setVisible(false);
             Label1[31]->setVisible(false);
         }
+        // Balances read again (another station spent them): shown before the question they raise.
+        if (a.balancesRead && a.asks()) {
+            showStoredBalances();
+            ReloadCart();
+        }
         if (!a.asks())
             break;
         const int answer = SessionAnswerView::ask(a);

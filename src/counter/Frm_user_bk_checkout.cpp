@@ -58,7 +58,8 @@ void Frm_user_bk::Order_BK()
 void Frm_user_bk::showStoredBalances()
 {
     const CounterMember &m = Session.Member;
-    showBalances({m.card, m.debt, m.points, m.depositHeld, std::nullopt});
+    showBalances({m.card, m.debt, m.is(MemberClass::Points) ? std::optional<Money>(m.points) : std::nullopt, m.depositHeld,
+                  std::nullopt});
     if (Txt[29]->isVisibleTo(this))
         Txt[29]->setText(Session.depositAvailable().text());
     if (m.is(MemberClass::Monthly))

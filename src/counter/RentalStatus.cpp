@@ -5,6 +5,7 @@
 #include "core/StoredDate.h"
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
+#include "db/StoredBalance.h"
 #include "db/Transaction.h"
 #include "settings/RestDays.h"
 
@@ -232,20 +233,37 @@ PostingResult checkOutCash(const QString &card, const CashFigures &f, const QStr
     if (!s.logChange && s.repaid == 0)
         return PostingResult::success();
     Transaction tx;
+    // A debt paid off here is paid off only while the stored debt still holds
+    // it: one repaid at another station meanwhile is not paid twice.
+    Money before = Money::whole(s.before);
+    if (s.debtChange < 0) {
+        const StoredBalance::Read debt =
+            StoredBalance::locked(QStringLiteral("客戶資料"), QStringLiteral("租欠金額"), QStringLiteral("卡號 = ?"), {card});
+        if (!debt.ok())
+            return PostingResult::failure(debt.error);
+        if (!debt.found)
+            return PostingResult::refusal(kNoMemberRecord);
+        if (!StoredBalance::covers(debt.value, Money::whole(s.debtChange), f.debt))
+            return PostingResult::refusal(
+                StoredBalance::changedMessage(card, QStringLiteral("租欠金額"), f.debt, debt.value, QStringLiteral("元"))
+                    + QStringLiteral("\n請重新讀取會員後再結帳."),
+                DebtChanged);
+        before = debt.value;
+    }
     const SqlResult r = addToDebt(card, Money::whole(s.debtChange));
     if (!r)
         return PostingResult::failure(r.error);
     if (r.rowsAffected == 0)
         return PostingResult::refusal(kNoMemberRecord);
     if (s.logChange) {
-        const SqlResult logged = logDebtChange(card, staff, Money::whole(s.before), Money::whole(s.after), s.remark);
+        const SqlResult logged = logDebtChange(card, staff, before, before + Money::whole(s.debtChange), s.remark);
         if (!logged)
             return PostingResult::failure(logged.error);
     }
     if (s.repaid > 0) {
         const SqlResult repaid = MSSQLMod::ExecSql(
             QStringLiteral("INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES (?, ?, ?, ?, ?)"),
-            {staff, Clock::todayText(), card, Money::whole(s.before).toColumn(), Money::whole(s.repaid).toColumn()});
+            {staff, Clock::todayText(), card, before.toColumn(), Money::whole(s.repaid).toColumn()});
         if (!repaid)
             return PostingResult::failure(repaid.error);
     }

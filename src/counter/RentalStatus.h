@@ -77,7 +77,9 @@ struct CashSettlement {
 };
 CashSettlement settleCash(const CashFigures &f);
 // The refusals first (points member, received below the deposit), then the
-// settlement in one transaction.
+// settlement in one transaction; a debt paid off only while the stored debt
+// still holds what is paid (DebtChanged otherwise: nothing written).
+enum CashRefusal { OtherCashRefusal, DebtChanged = 1 };
 PostingResult checkOutCash(const QString &card, const CashFigures &f, const QString &staff);
 
 // The change due shown while the cash is typed: received less due when the

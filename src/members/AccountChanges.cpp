@@ -8,6 +8,7 @@
 #include "core/StoredDate.h"
 #include "db/Dialect.h"
 #include "db/QueryFacade.h"
+#include "db/StoredBalance.h"
 #include "db/Transaction.h"
 
 #include <algorithm>
@@ -269,6 +270,23 @@ Saved shift(Kind kind, const QString &card, Money delta, const QString &staff, c
     const Def &d = def(kind);
     Transaction tx;
     QString error;
+    // A balance lowered is lowered only while what is stored still holds it:
+    // a debt repaid at another station meanwhile is not cut below nothing.
+    if (delta < Money()) {
+        const StoredBalance::Read held = StoredBalance::locked(d.table, d.column, firstRowOf(d.table), {card});
+        if (!held.ok()) {
+            s.result = PostingResult::failure(held.error);
+            return s;
+        }
+        if (!held.found) {
+            s.result = PostingResult::refusal(memberGone(kind, card), MemberGone);
+            return s;
+        }
+        if (!StoredBalance::covers(held.value, delta, held.value)) {
+            s.result = PostingResult::refusal(changedMeanwhile(card), ChangedMeanwhile);
+            return s;
+        }
+    }
     const QVariant after = shopDb().scalar(
         QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 RETURNING %2").arg(d.table, d.column, firstRowOf(d.table)),
         {delta.toColumn(), card}, &error);

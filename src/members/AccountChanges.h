@@ -88,6 +88,8 @@ struct Saved {
 Saved save(Kind kind, const Change &change);
 // A money balance (not the monthly one) moved by delta, logged with the
 // remark, in one transaction: the overdue-fee cut's "直接調整" goes through here.
+// Lowered only while the stored balance still holds what it is lowered by
+// (ChangedMeanwhile otherwise: nothing written).
 Saved shift(Kind kind, const QString &card, Money delta, const QString &staff, const QString &remark);
 
 // ---- the arrears window's returned rentals -------------------------------------------

@@ -4,6 +4,7 @@
 // nothing written), who paid recorded in its own columns, the receipt lines
 // of each kind, the package close and the expired packages.
 #include "ShopRows.h"
+#include "OtherStation.h"
 #include "TestShop.h"
 
 #include "booths/ReadingCheckout.h"
@@ -312,6 +313,48 @@ private slots:
                                                   QStringLiteral("備註：無 (E) VIP:P001"),
                                                   QStringLiteral("餘點：100 - 38 = 62"), QStringLiteral("　"),
                                                   receiptRule()}));
+    }
+
+    // The window showed 100 points; another station spends some while this
+    // one checks out 38. While what is stored still covers the charge it
+    // lands on what is stored; past that it is refused, the points shown as
+    // stored, and the next checkout takes the member below 0 as now shown.
+    void pointsSpentAtAnotherStationMeanwhile_data()
+    {
+        QTest::addColumn<qint64>("leftThere");
+        QTest::addColumn<bool>("firstPosts");
+        QTest::addColumn<qint64>("after");
+        QTest::newRow("still covers") << qint64(50) << true << qint64(12);
+        QTest::newRow("no longer covers") << qint64(20) << false << qint64(-18);
+    }
+    void pointsSpentAtAnotherStationMeanwhile()
+    {
+        QFETCH(qint64, leftThere);
+        QFETCH(bool, firstPosts);
+        QFETCH(qint64, after);
+        started(Kind::Timed, 42, QDateTime(kNow.date(), QTime(13, 20, 0)), kPoints);
+        ReadingCheckout c;
+        QVERIFY(c.load());
+        c.pick(42, kNow);
+        c.mode = PayMode::Points;
+        QCOMPARE(*c.panel.amount, qint64(38));
+        c.panel.points = QStringLiteral("100");
+        OtherStation there;
+        Posted first;
+        there.run(QStringLiteral("UPDATE 點數會員 SET 點數 = ? WHERE 卡號 = ?"), {Money::whole(leftThere).toColumn(), kPoints},
+                  [&] { first = c.checkout(false, kNow); });
+        QVERIFY2(there.error.isEmpty(), qPrintable(there.error));
+        QCOMPARE(first.result.done(), firstPosts);
+        if (!firstPosts) {
+            QCOMPARE(first.result.reason, int(PointsChanged));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 計時記錄")), qint64(0));
+            QCOMPARE(pointsOf(kPoints), leftThere);
+            QCOMPARE(c.panel.points, QString::number(leftThere));
+            QCOMPARE(inUse(42), 1);
+            QVERIFY2(c.checkout(false, kNow).result.done(), "the second checkout, on the points shown now");
+        }
+        QCOMPARE(pointsOf(kPoints), after);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 計時記錄")), qint64(1));
     }
 
     void aTokenCheckedOutAndStartedAgainIsNotChargedForTheOldPick()

@@ -4,6 +4,7 @@
 // same member, the deposit taken, and the refusals that write nothing.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "OtherStation.h"
 
 #include "core/Clock.h"
 #include "core/Msg.h"
@@ -199,6 +200,22 @@ private slots:
         QCOMPARE(twice.result.reason, int(AboveBalance));
         QCOMPARE(debtOf(QStringLiteral("V1")), 500);
         QCOMPARE(rows("租欠還金"), 1);
+    }
+
+    // Fees of 50 on the debt; the member repays them at another station
+    // while this one cuts them to 20: giving 30 back off a debt of nothing
+    // would leave the shop owing, so the cut is refused and writes nothing.
+    void aFeeCutRacingARepaymentIsRefused()
+    {
+        member(QStringLiteral("V1"), QStringLiteral("零租"), 5000, 0);
+        OtherStation there;
+        Posted p;
+        there.run(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 租欠金額 - 5000 WHERE 卡號 = 'V1'"), {},
+                  [&] { p = cutFees({QStringLiteral("零租"), QStringLiteral("V1"), Money::whole(50), QStringLiteral("20"), kStaff}); });
+        QVERIFY2(there.error.isEmpty(), qPrintable(there.error));
+        QVERIFY(p.result.refused());
+        QCOMPARE(debtOf(QStringLiteral("V1")), 0);
+        QCOMPARE(rows("租欠異動記錄"), 0);
     }
 
     void aFailedRepaymentLogLeavesTheArrears()

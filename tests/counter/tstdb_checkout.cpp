@@ -676,6 +676,45 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toLongLong(), qint64(1));
     }
 
+    // Another station paid from the same deposit after this one priced the
+    // cart: the confirm writes nothing and says so, the panel shows the
+    // deposit as stored and the question of where the rest goes is asked
+    // again; answered 否, the next confirm moves the rest to the debt.
+    void aDepositSpentAtAnotherStationIsAskedAgain()
+    {
+        exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = ?, 租扣押 = 1, 租欠金額 = 0 WHERE 卡號 = ?"),
+             {Money::whole(30).toColumn(), kCard});
+        rentOut({.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 21}},
+                 .rent = QStringLiteral("21"), .held = QStringLiteral("30"), .debt = QStringLiteral("0"),
+                 .deduction = true, .deductionBox = QStringLiteral("30")});
+        w->Txt[29]->setVisible(true);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 - ? WHERE 卡號 = ?"), {Money::whole(21).toColumn(), kCard});
+        QStringList asked;
+        QString depositWhenAsked;
+        Msg::setScript([&](const Msg::Shown &s) {
+            asked << s.text.section(QLatin1Char('\n'), 0, 0);
+            if (!s.text.startsWith(QStringLiteral("租金〔已大於〕押金")))
+                return int(Msg::AnsOk);
+            depositWhenAsked = w->Txt[26]->text();
+            return int(Msg::AnsNo);
+        });
+        confirm();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[0].startsWith(QStringLiteral("會員 Q8806427 的押金已在其他櫃台變更 (畫面上 30 元,現在 9 元)")),
+                 qPrintable(asked[0]));
+        QVERIFY2(asked[1].startsWith(QStringLiteral("租金〔已大於〕押金")), qPrintable(asked[1]));
+        QCOMPARE(depositWhenAsked, QStringLiteral("9"));  // the question comes over the deposit as stored
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(0));
+        QCOMPARE(cartLines(), qint64(1));
+        QCOMPARE(w->Txt[26]->text(), QStringLiteral("9"));
+        QCOMPARE(w->Txt[29]->text(), QStringLiteral("9"));
+        QVERIFY(w->CMDBut[3]->isEnabled());
+        QCOMPARE(w->State.DepositToDebt, -1);
+        confirm();
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(1));
+        QCOMPARE(memberRow().section(QLatin1Char('|'), 0, 1), QStringLiteral("0|12"));
+    }
+
     // A book on two lines of one cart leaves two copies, the rows in the
     // cart's order; with one copy on the shelf the checkout is refused and
     // writes nothing.

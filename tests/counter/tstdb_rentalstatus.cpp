@@ -3,6 +3,7 @@
 // cash settled against the debt, with their log rows.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "OtherStation.h"
 
 #include "core/Clock.h"
 #include "core/Records.h"
@@ -190,6 +191,44 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 租欠還金")).toLongLong(), repaid ? 1 : 0);
         if (repaid)
             QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 清還 FROM 租欠還金")), qint64(repaid));
+    }
+
+    // The debt shown (8) is repaid at another station while this one settles:
+    // paying it off here again would leave the member owed 8 by the shop.
+    // While what is stored still holds what is paid off (5 of 12), it lands.
+    void cashCheckoutRacingARepayment_data()
+    {
+        QTest::addColumn<int>("debtThere");   // what station 2 leaves of the debt
+        QTest::addColumn<int>("received");
+        QTest::addColumn<bool>("posts");
+        QTest::addColumn<int>("debtAfter");
+        QTest::newRow("repaid there first") << 0 << 100 << false << 0;
+        QTest::newRow("part repaid there") << 3 << 100 << false << 3;
+        QTest::newRow("raised there, still covers") << 12 << 95 << true << 9;
+    }
+    void cashCheckoutRacingARepayment()
+    {
+        QFETCH(int, debtThere);
+        QFETCH(int, received);
+        QFETCH(bool, posts);
+        QFETCH(int, debtAfter);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = ?"), {Money::whole(8).toColumn()});
+        const RentalStatus::CashFigures f{QStringLiteral("零租"), Money::whole(12), Money::whole(80), Money::whole(8),
+                                          Money::whole(received)};
+        OtherStation there;
+        PostingResult r;
+        there.run(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = ? WHERE 卡號 = 'V1'"), {Money::whole(debtThere).toColumn()},
+                  [&] { r = RentalStatus::checkOutCash(QStringLiteral("V1"), f, QStringLiteral("小陳")); });
+        QVERIFY2(there.error.isEmpty(), qPrintable(there.error));
+        QCOMPARE(r.done(), posts);
+        if (!posts) {
+            QCOMPARE(r.reason, int(RentalStatus::DebtChanged));
+            QVERIFY2(r.message.contains(QStringLiteral("已在其他櫃台變更")), qPrintable(r.message));
+        }
+        QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料")), qint64(debtAfter));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 租欠還金")).toLongLong(), posts ? 1 : 0);
+        if (posts)  // the log reads the debt as stored
+            QCOMPARE(ShopRows::wholeAmount(QStringLiteral("SELECT 原租欠 FROM 租欠異動記錄")), qint64(debtThere));
     }
 
     void cashCheckoutRefusals()
