@@ -273,8 +273,9 @@ private slots:
     }
 
     // Every posting of the stations' cycles (checkouts, returns with fees,
-    // memberships, timed readings, deposits, stock-ins, goods sales, booth
-    // bills) takes its rows in the one order the watch checks, so two
+    // memberships, timed readings, deposits, stock-ins, goods sales and
+    // returns, booth bills, rebate money paid, fee cuts, monthly members'
+    // checkouts) takes its rows in the one order the watch checks, so two
     // stations never each hold a row the other waits for (PostgreSQL would
     // end one of them with "deadlock detected").
     void postingsTakeTheirRowsInOneOrder()
@@ -287,6 +288,8 @@ private slots:
         QVERIFY2(t.errors.isEmpty(), qPrintable(t.errors.join(QLatin1Char('\n'))));
         QVERIFY2(watch.faults().isEmpty(), qPrintable(watch.faults().mid(0, 5).join(QLatin1Char('\n'))));
         QVERIFY(t.checkouts > 0 && t.returns > 0 && t.purchases > 0 && t.sales > 0 && t.boothBills > 0);
+        // The counter's side roads too: rebate money, goods brought back, fee cuts, monthly members.
+        QVERIFY(t.rebatesUsed > 0 && t.goodsBack > 0 && t.feeCuts > 0 && t.monthlyVisits > 0);
         QVERIFY(watch.checkedTransactions() > t.checkouts);
     }
 
