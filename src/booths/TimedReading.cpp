@@ -125,7 +125,7 @@ std::optional<Money> takePoints(Steps &steps, const QString &card, qint64 amount
         if (held.found && !StoredBalance::covers(held.value, -Money::whole(amount), *shown, true)) {
             Posted p = refused(StoredBalance::changedMessage(card, QStringLiteral("點數"), *shown, held.value,
                                                              QStringLiteral("點"))
-                                   + QStringLiteral("\n請重新登入會員後再結帳."),
+                                   + QStringLiteral("\n點數已依現在的餘額顯示,請確認後再結帳."),
                                PointsChanged);
             p.balanceBefore = held.value;
             *refusal = p;

@@ -332,6 +332,13 @@ void CounterReturns::takeBackScanned(const QString &code, Step &out)
     m_totals.fees += t.refund;
     out.totalsChanged = true;
     out.balancesChanged = true;
+    // What went back to the member's accounts instead of out of the drawer.
+    if (!t.owedBack.isZero())
+        out.note({QStringLiteral("臨時退書:") + line->code + QStringLiteral(" 轉欠 ") + t.owedBack.text()
+                  + QStringLiteral(" 退回租欠金額")});
+    if (!t.depositBack.isZero())
+        out.note({QStringLiteral("臨時退書:") + line->code + QStringLiteral(" 租金 ") + t.depositBack.text()
+                  + QStringLiteral(" 退回押金")});
 }
 
 void CounterReturns::takeBackTicked(const QStringList &codes, Step &out)
@@ -340,6 +347,10 @@ void CounterReturns::takeBackTicked(const QStringList &codes, Step &out)
         TemporaryReturn::takeBackTicked(m_member.card, m_member.memberClass, codes, m_staff, Clock::now());
     out.takenBack = b.lines;
     m_totals = {b.books, b.refunds};
+    if (!b.owedBack.isZero())
+        out.note({QStringLiteral("臨時退書:轉欠 ") + b.owedBack.text() + QStringLiteral(" 退回租欠金額")});
+    if (!b.depositBack.isZero())
+        out.note({QStringLiteral("臨時退書:租金 ") + b.depositBack.text() + QStringLiteral(" 退回押金")});
     out.totalsChanged = true;
     out.balancesChanged = out.lastPurchaseChanged = b.books > 0;
     out.result = PostingResult::success({}, b.books);

@@ -72,6 +72,7 @@ void Frm_user_bk::showStoredBalances()
                   std::nullopt});
     if (Txt[29]->isVisibleTo(this))
         Txt[29]->setText(Session.depositAvailable().text());
+    Txt[33]->setText(m.rebate.text());
     if (m.is(MemberClass::Monthly))
         Txt[20]->setText(QString::number(m.monthBooks));
 }

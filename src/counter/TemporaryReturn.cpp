@@ -321,6 +321,8 @@ Batch takeBackTicked(const QString &card, const QString &memberClass, const QStr
         out.lines << line;
         out.books += t.books;
         out.refunds += t.refund;
+        out.owedBack += t.owedBack;
+        out.depositBack += t.depositBack;
     }
     return out;
 }

@@ -82,6 +82,7 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
 struct Batch {
     qint64 books = 0;    // the sum of 數量 of the lines taken back
     Money refunds;
+    Money owedBack, depositBack;  // given back to the debt and to the deposit, not out of the drawer
     QList<Line> lines;
     QList<Line> earlier;
     QStringList closedElsewhere;

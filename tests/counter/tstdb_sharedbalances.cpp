@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "counter/AccountPostings.h"
 #include "counter/Checkout.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
@@ -251,6 +252,46 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 押金 < 0 OR 回饋金 < 0 OR 租欠金額 < 0")).toLongLong(),
                  qint64(0));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 包月會員 WHERE 書數 < 0")).toLongLong(), qint64(0));
+    }
+
+    // The program's own posting at station 2: 20 of a payer's 30 given back
+    // at the deposit window while this station confirms a cart of 21 paid
+    // from the deposit. The refund lands first; the cart is refused and,
+    // answered 否 to the question asked again, takes the 10 left and owes 11.
+    void aDepositGivenBackThereMeanwhile()
+    {
+        rules(QStringLiteral("零租"), money("10.5"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租扣押, 租書次數, 回饋金, 抵押) "
+                            "VALUES (?, '王大', '零租', ?, 0, 0, 1, 0, 0, '押金')"),
+             {kCard, money("30").toColumn()});
+        CounterSession s;
+        s.Member.cls = MemberClass::ZeroRent;
+        s.Member.card = kCard;
+        s.Member.depositPayer = true;
+        s.Member.depositHeld = s.Member.depositBalance = money("30");
+        s.State.ScanMode = 1;
+        CounterChoices choices;
+        choices.pledge = choices.pledgeChoice = QStringLiteral("押金");
+        for (const char *code : {"B0", "B1"})
+            QVERIFY(s.scan(QString::fromLatin1(code), choices).result);
+        OtherStation there;
+        CounterAnswer here;
+        const PostingResult refunded = there.post(
+            [] {
+                return AccountPostings::returnDeposit({kCard, QStringLiteral("零租"), QStringLiteral("押金"),
+                                                       QStringLiteral("20"), money("30"), false, QStringLiteral("店員乙")})
+                    .result;
+            },
+            [&] { here = s.checkout(choices, false); });
+        QVERIFY2(refunded.done(), qPrintable(refunded.message));
+        QCOMPARE(here.result.reason, int(Checkout::BalanceChanged));
+        QCOMPARE(here.ask, CounterAnswer::Ask::DepositOverrun);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")), qint64(0));
+        QVERIFY(!s.answerDepositOverrun({}, Msg::AnsNo, choices).result);
+        QVERIFY(s.checkout(choices, false).result.done());
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 押金 FROM 客戶資料"))).text(), QStringLiteral("0"));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料"))).text(), QStringLiteral("11"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 退押金記錄")), qint64(1));
     }
 };
 
