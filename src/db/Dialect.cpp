@@ -243,7 +243,7 @@ ConnectFailure postgresConnectFailure(const DbConfig &config)
     }
     ConnectFailure cause = ConnectFailure::Other;
     if (polled != PGRES_POLLING_OK) {
-        static const QRegularExpression code(QStringLiteral(":  ([0-9A-Z]{5}):  "));
+        static const QRegularExpression code(QStringLiteral(":  ([0-9A-Z]{5}): "));
         const QRegularExpressionMatch m = code.match(QString::fromUtf8(PQerrorMessage(conn)));
         cause = m.hasMatch() ? Dialect::failureOfSqlState(m.captured(1)) : ConnectFailure::Other;
         if (!m.hasMatch()) {
