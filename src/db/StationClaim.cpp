@@ -121,6 +121,27 @@ void beatUntilStopped(const std::shared_ptr<Held> &h)
     QSqlDatabase::removeDatabase(name);
 }
 
+// Stops the heartbeat of the number the run holds (joined); the number it held, if any.
+std::shared_ptr<Held> stopHeld(const QString &runName)
+{
+    std::shared_ptr<Held> h;
+    {
+        std::lock_guard<std::mutex> hold(registryLock);
+        h = registry().take(runName);
+    }
+    if (!h)
+        return h;
+    {
+        std::lock_guard<std::mutex> hold(h->lock);
+        h->stopping = true;
+    }
+    h->wake.notify_all();
+    h->beat->wait();
+    if (h->lost.exchange(false))
+        --anyLost;
+    return h;
+}
+
 }  // namespace
 
 Pc thisPc()
@@ -150,6 +171,8 @@ Claim take(const QString &cashId, const Pc &pc, int silenceSeconds)
         c.error = QStringLiteral("the connection has no run name");
         return c;
     }
+    // A number this run held before (the main window loaded again) stops beating first.
+    stopHeld(run);
     QString earlierRun;
     {
         if (const SqlResult r = db.exec(QStringLiteral("INSERT INTO 機台使用 (機台, 執行, 心跳) VALUES (?, '', 0) "
@@ -198,7 +221,6 @@ Claim take(const QString &cashId, const Pc &pc, int silenceSeconds)
         if (!why.isEmpty())
             qWarning().noquote() << "station number" << cashId << ": the earlier run's sessions could not be ended:" << why;
     }
-    release();  // a number this run held before (the main window loaded again)
     auto h = std::make_shared<Held>();
     h->cashId = cashId;
     h->runName = run;
@@ -219,21 +241,9 @@ void release()
     if (!shopDb().isOpen())
         return;
     const QString run = shopDb().config().applicationName;
-    std::shared_ptr<Held> h;
-    {
-        std::lock_guard<std::mutex> hold(registryLock);
-        h = registry().take(run);
-    }
+    const std::shared_ptr<Held> h = stopHeld(run);
     if (!h)
         return;
-    {
-        std::lock_guard<std::mutex> hold(h->lock);
-        h->stopping = true;
-    }
-    h->wake.notify_all();
-    h->beat->wait();
-    if (h->lost.exchange(false))
-        --anyLost;
     (void)shopDb().exec(QStringLiteral("UPDATE 機台使用 SET 執行 = '', 心跳 = 0 WHERE 機台 = ? AND 執行 = ?"),
                         {h->cashId, run});
 }
@@ -256,7 +266,7 @@ QString lostText(const QString &runName)
         std::lock_guard<std::mutex> hold(registryLock);
         holder = h->takenBy.isEmpty() ? QStringLiteral("另一台電腦") : QStringLiteral("「%1」").arg(h->takenBy);
     }
-    return QStringLiteral("機台代號 %1 已由電腦%2接手使用,這台電腦不再存檔(這次沒有存檔).\n"
+    return QStringLiteral("機台代號 %1 已由電腦%2接手使用,這台電腦不再存檔.\n"
                           "請結束這台電腦的 Tamrel;要在這台電腦繼續使用機台 %1,請先結束%2上的 Tamrel,再重新執行.")
         .arg(h->cashId, holder);
 }

@@ -130,6 +130,7 @@ class TestCleanEnd : public QObject {
     Q_OBJECT
     std::unique_ptr<TestShop> shop;
     QString home;  // the child program's shop folder
+    std::unique_ptr<QProcess> importer;
 
     QStringList importArgs() const
     {
@@ -139,19 +140,20 @@ class TestCleanEnd : public QObject {
         return {QStringLiteral("postgresql"), c.host, QString::number(c.port), c.database, c.user};
     }
 
-    std::unique_ptr<QProcess> startImporter()
+    bool startImporter()
     {
-        auto p = std::make_unique<QProcess>();
-        p->start(testProgram(), QStringList{QString::fromLatin1(kImportChild)} + importArgs());
-        if (!p->waitForReadyRead(20000))
-            return nullptr;
-        return p;
+        importer = std::make_unique<QProcess>();
+        importer->start(testProgram(), QStringList{QString::fromLatin1(kImportChild)} + importArgs());
+        return importer->waitForReadyRead(20000);
     }
 
-    static void stopImporter(QProcess &p)
+    void stopImporter()
     {
-        p.kill();
-        p.waitForFinished(10000);
+        if (!importer)
+            return;
+        importer->kill();
+        importer->waitForFinished(10000);
+        importer.reset();
     }
 
     // The child's SERVER.INI and database.ini name the test's database; on
@@ -209,15 +211,18 @@ private slots:
         QString error;
         QVERIFY2(writeShopFolder(&error), qPrintable(error));
     }
-    void cleanup() { shop.reset(); }
+    void cleanup()
+    {
+        stopImporter();
+        shop.reset();
+    }
 
     // Each end is clean: exit status 0, nothing of Qt's connections left
     // after main, no connection removed under a query, and the next start
     // right after is not refused as a copy still running.
     void theProgramEndsCleanlyBesideAnImport()
     {
-        std::unique_ptr<QProcess> importer = startImporter();
-        QVERIFY(importer);
+        QVERIFY(startImporter());
         for (int run = 0; run < 6; ++run) {
             QProcess program;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -237,14 +242,12 @@ private slots:
             QVERIFY2(!err.contains(QStringLiteral("posting failed")), qPrintable(err.right(2000)));
             QVERIFY2(!err.contains(QStringLiteral("still in use")), qPrintable(err.right(2000)));
         }
-        stopImporter(*importer);
     }
 
     // The headless station's end, beside the same import.
     void theStationEndsCleanlyBesideAnImport()
     {
-        std::unique_ptr<QProcess> importer = startImporter();
-        QVERIFY(importer);
+        QVERIFY(startImporter());
         for (int run = 0; run < 4; ++run) {
             QProcess station;
             station.start(stationProgram(), {QStringLiteral("--shop"), home, QStringLiteral("--station"),
@@ -256,7 +259,6 @@ private slots:
                      qPrintable(QStringLiteral("run %1: status %2\n").arg(run).arg(station.exitCode()) + err.right(2000)));
             QVERIFY2(!err.contains(QStringLiteral("still in use")), qPrintable(err.right(2000)));
         }
-        stopImporter(*importer);
     }
 };
 

@@ -130,6 +130,8 @@ private slots:
         ServerSettings.CASHID = QStringLiteral("01");
         QString refusal;
         QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
+        // Taken again by the same run (the main window loaded again), it stays held.
+        QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
 
         QString second;
         QVERIFY(!secondStationClaims(QStringLiteral("01"), &second));
