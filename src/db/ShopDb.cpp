@@ -418,8 +418,9 @@ QString ShopDb::failureText(const QSqlQuery &q) const
                + detailLine(q.lastError().text());
     // The server ended the connection under the statement (stopped, restarted,
     // or the session ended): said as that, whatever the reconnect found since.
+    // (When a reconnect was tried and failed, its reason is the one told, below.)
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (m_dialect && (Dialect::failureOfSqlState(q.lastError().nativeErrorCode()) == ConnectFailure::CutOff
+    if (m_dialect && m_connectError.isEmpty() && (Dialect::failureOfSqlState(q.lastError().nativeErrorCode()) == ConnectFailure::CutOff
                       || (db.isValid() && m_dialect->connectionLost(db))))
         return connectFailureText(ConnectFailure::CutOff, m_config, q.lastError().text());
     return failureText(q.lastError().text());
@@ -431,9 +432,13 @@ QString ShopDb::failureText(const QString &driverText) const
     if (m_dialect && m_dialect->heldByAnother(driver))
         return kHeldByAnother;
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen())
-        return connectFailureText(m_connectError.isEmpty() ? ConnectFailure::Unreachable : m_connectCause, m_config,
-                                  !m_connectError.isEmpty() ? m_connectError : driver);
+    if (!db.isOpen() || (m_dialect && m_dialect->connectionLost(db))) {
+        // The reconnect's reason when one failed; else the server cut the
+        // connection under the work (a begin, a statement, a commit).
+        if (!m_connectError.isEmpty())
+            return connectFailureText(m_connectCause, m_config, m_connectError);
+        return connectFailureText(m_dialect ? ConnectFailure::CutOff : ConnectFailure::Unreachable, m_config, driver);
+    }
     return driver.isEmpty() ? QStringLiteral("資料庫未說明原因的錯誤") : driver;
 }
 

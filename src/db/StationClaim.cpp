@@ -53,10 +53,12 @@ struct Held {
 // The numbers held in this process, by run name (a test's second station is
 // a run of its own on a thread of the same process).
 std::mutex registryLock;
+// Never destroyed: a number still held at the process's exit (a run that
+// ended without giving it back) leaves its heartbeat to end with the process.
 QHash<QString, std::shared_ptr<Held>> &registry()
 {
-    static QHash<QString, std::shared_ptr<Held>> held;
-    return held;
+    static auto *held = new QHash<QString, std::shared_ptr<Held>>;
+    return *held;
 }
 std::atomic<int> anyLost{0};
 
