@@ -183,7 +183,7 @@ QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
         db.setPassword(c.password);
         // The driver passes the options on to libpq with blanks between them:
         // a file name goes in quotes, its quotes and backslashes escaped.
-        QString options = QStringLiteral("connect_timeout=10;sslmode=") + c.sslmode;
+        QString options = QStringLiteral("connect_timeout=%1;sslmode=").arg(kConnectTimeoutSeconds) + c.sslmode;
         options += QStringLiteral(";keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3"
                                   ";tcp_user_timeout=%4")
                        .arg(kKeepaliveIdle)
@@ -233,13 +233,18 @@ bool ShopDb::connect(QString *error)
     } else {
         db = addConnection(m_config, m_connectionName);
     }
+    QElapsedTimer opening;
+    opening.start();
     if (!db.open()) {
         // The driver's text never holds the password.
         QString e = db.lastError().text().trimmed();
         if (e.isEmpty())
             e = QStringLiteral("the database did not answer");
         m_connectError = e;
-        m_connectCause = m_dialect->connectFailure(m_config);
+        // A server that let the connection wait out its time-out is not
+        // asked again (the cause found would cost as long once more).
+        m_connectCause = opening.elapsed() >= kConnectTimeoutSeconds * 1000 - 500 ? ConnectFailure::Unreachable
+                                                                               : m_dialect->connectFailure(m_config);
         noteError(QStringLiteral("connect"), e);
         if (error)
             *error = connectFailureText(m_connectCause, m_config, e);

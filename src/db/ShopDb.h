@@ -46,6 +46,8 @@ struct DbConfig {
 // server's settings for the session), so a station cut off by a power failure
 // or a pulled cable has its session ended by the server within a minute,
 // and a station finds its server gone as soon.
+// How long a connection to the shop server waits for it to answer.
+constexpr int kConnectTimeoutSeconds = 10;
 constexpr int kKeepaliveIdle = 10, kKeepaliveInterval = 5, kKeepaliveCount = 3, kUserTimeoutMs = 30000;
 
 // What a statement did. A failure carries the database's error text; callers
