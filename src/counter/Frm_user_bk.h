@@ -146,6 +146,8 @@ public:
     bool ClearCart();  // false when the cart's rows could not be deleted
     void TxtBar_KeyDown(int KeyCode, int Shift) override;
     void HoldCart();
+    // The next customer's codes waiting beside the scan box, oldest first.
+    QStringList nextCustomerCodes() const { return m_nextCustomer; }
 
     // ---- member panel (Frm_user_bk_panel.cpp) --------------------------------
     void Timer1_Timer();
@@ -489,6 +491,17 @@ private:
     QStringList m_scansWaiting;
     bool m_scanning = false;
     void handleScan(const QString &code);
+    // Codes scanned while a posting runs or its status window is up over an
+    // idle counter: the next customer's, kept in order and shown beside the
+    // scan box until the counter takes scans (a member signed in, a return
+    // mode), never into the cart just posted.
+    QStringList m_nextCustomer;
+    QLabel *LabNext = nullptr;
+    bool m_posting = false;
+    bool scansWaitForNextCustomer() const;
+    bool inReturnMode() const;  // direct, book-box or temporary return
+    void showNextCustomer();
+    void feedNextCustomer();
     // A rental started by a key typed into a key box: the keys behind it are
     // still coming, so a cart that cannot be emptied is not said then
     // (a box would take those keys) but at the box's Enter, tried again.

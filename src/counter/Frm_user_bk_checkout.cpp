@@ -10,6 +10,7 @@
 #include "counter/RentalStatusWindow.h"
 #include "io/ReceiptPrinter.h"
 #include "settings/ShopSettings.h"
+#include "ui/TypeAhead.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,12 +22,20 @@ void Frm_user_bk::Order_BK()
     CMDBut[3]->setEnabled(false);
     // No queued code may reach the cart while it is posted.
     Timer2->stop();
-    QCoreApplication::processEvents();
+    // The cart is the one confirmed: keys typed from here until the status
+    // window could be seen are kept and given back to the scan box after the
+    // reset, where they wait for the next customer. Between the steps the
+    // window is repainted, but no key is let in.
+    TypeAhead::Hold posting(TxtBar);
+    m_posting = true;
+    const auto repaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    repaint();
 
     // The session checks and posts the cart as the cart table holds it; the
     // receipt question, when the shop asks it, comes back as a question.
     const CounterAnswer a = showAnswer(Session.checkout(choices()));
     if (!a.result || !a.checkout) {
+        m_posting = false;
         CMDBut[3]->setEnabled(true);
         // The confirm key cleared the mode's flag on its way here; the cart is
         // still that mode's, so the key confirms it again, as the button does.
@@ -36,7 +45,7 @@ void Frm_user_bk::Order_BK()
             Session.State.Modes.only(&CounterModeFlags::ModeReadIn);
         return;
     }
-    QCoreApplication::processEvents();
+    repaint();
     // A printer failure was shown; the rental stands.
     if (!a.checkout->receipt.isEmpty())
         (void)PrinterMod::printReceipt(a.checkout->receipt, currentReceiptStation(), PrinterMod::ReceiptKind::Rental);
@@ -45,6 +54,7 @@ void Frm_user_bk::Order_BK()
     ListRecallBks();
     if (RentalStatusWindow *status = RentalStatusWindow::open(); status && a.status)
         status->showRentalStatus(*a.status);
-    QCoreApplication::processEvents();
+    repaint();
     CMDBut_Click(CounterModes::Cancel);
+    m_posting = false;
 }

@@ -10,6 +10,7 @@
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/MainWindowLink.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -58,6 +59,10 @@ QWidget *Frm_user_bk::buildCartPage()
     TxtBar->setMinimumWidth(150);
     publicMod::MakeCodeBox(TxtBar);
     scanRow->addWidget(TxtBar);
+    LabNext = new QLabel(page);
+    LabNext->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    LabNext->hide();
+    scanRow->addWidget(LabNext);
     for (int i = 0; i < 2; ++i) {
         Optbkio[size_t(i)] = new QRadioButton(i == 0 ? QStringLiteral("會員外租") : QStringLiteral("會員內閱"), page);
         scanRow->addWidget(Optbkio[size_t(i)]);
@@ -153,6 +158,7 @@ QWidget *Frm_user_bk::buildCartPage()
         const int code = EventHook::keyCode(static_cast<QKeyEvent *>(e));
         if (code != 13 || static_cast<QKeyEvent *>(e)->modifiers() & Qt::ShiftModifier)
             return false;
+        const TypeAhead::KeyTurn turn;
         TxtBar_KeyDown(13, 0);
         return true;
     }, this);
@@ -245,6 +251,7 @@ void Frm_user_bk::CMDBut_Click(int Index)
     applyModeView();
     if (e.focusScanBox)
         TxtBar->setFocus();
+    feedNextCustomer();
 }
 
 void Frm_user_bk::Optbkio_Click(int Index)
@@ -285,8 +292,48 @@ void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)
     m_scanning = false;
 }
 
+bool Frm_user_bk::scansWaitForNextCustomer() const
+{
+    if (m_posting)
+        return true;
+    const QWidget *status = WindowRegistry::find(QStringLiteral("Frm_user_viptellme"));
+    return State.ScanMode == 0 && status && status->isVisible();
+}
+
+void Frm_user_bk::showNextCustomer()
+{
+    LabNext->setVisible(!m_nextCustomer.isEmpty());
+    LabNext->setText(QStringLiteral("待刷%1本").arg(m_nextCustomer.size()));
+    LabNext->setToolTip(QStringLiteral("結帳後刷入,待下一位客戶：\n") + m_nextCustomer.join(QLatin1Char('\n')));
+}
+
+void Frm_user_bk::feedNextCustomer()
+{
+    if (m_nextCustomer.isEmpty())
+        return;
+    // Once the counter takes scans again: a member signed in to rent, or a return mode.
+    QTimer::singleShot(0, this, [this] {
+        const bool takes = (State.ScanMode == 1 && !signedInCard().isEmpty()) || (State.ScanMode >= 2 && State.ScanMode <= 4);
+        if (m_nextCustomer.isEmpty() || m_posting || !takes || !isEnabled())
+            return;
+        m_scansWaiting = std::exchange(m_nextCustomer, {}) + m_scansWaiting;
+        showNextCustomer();
+        if (m_scanning)
+            return;
+        m_scanning = true;
+        while (!m_scansWaiting.isEmpty())
+            handleScan(m_scansWaiting.takeFirst());
+        m_scanning = false;
+    });
+}
+
 void Frm_user_bk::handleScan(const QString &code)
 {
+    if (!code.trimmed().isEmpty() && scansWaitForNextCustomer()) {
+        m_nextCustomer << code;
+        showNextCustomer();
+        return;
+    }
     const QString card = signedInCard();
     const ScanDispatch::Decision d = ScanDispatch::decide(State.ScanMode, card, code, Session.pickedWaiting());
     // A code refused here, or held back while picks are fed, goes back to the

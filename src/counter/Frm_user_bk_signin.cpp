@@ -14,6 +14,7 @@
 #include "counter/Frm_user_tellbk.h"
 #include "counter/MemberSignIn.h"
 #include "ui/EventHook.h"
+#include "ui/TypeAhead.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -97,7 +98,7 @@ void Frm_user_bk::buildSignInControls()
                 Txt_KeyDown(i, 13, 0);
                 return true;
             }
-            if (code != 13 && !key->text().isEmpty() && Session.State.Modes.RentKind == 0
+            if (code != 13 && !key->text().isEmpty() && Session.State.Modes.RentKind == 0 && !inReturnMode()
                 && std::find(kKeyBoxes.begin(), kKeyBoxes.end(), i) != kKeyBoxes.end()) {
                 // This key and those typed behind it go into the box whole
                 // and in order; what the rental's start could not do is said
@@ -109,6 +110,13 @@ void Frm_user_bk::buildSignInControls()
             return false;
         }, this);
     }
+    // Installed last, so it sees a key before the deposit box's own Enter.
+    TypeAhead::scansNotMoney(Txt[28]);
+}
+
+bool Frm_user_bk::inReturnMode() const
+{
+    return State.ScanMode >= 2 && State.ScanMode <= 4;
 }
 
 void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
@@ -137,9 +145,12 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
     }
     if (State.BookingLookup == -1)
         FindVipByField(Index);
-    if (Session.State.Modes.RentKind == 0)
+    // A sign-in keeps a return mode (F5 stays F5: the next scan takes a book
+    // back, never into a rental cart); from idle it starts a take-out rental.
+    const bool returning = inReturnMode();
+    if (Session.State.Modes.RentKind == 0 && !returning)
         CMDBut_Click(CounterModes::RentOut);
-    if (Session.State.Modes.RentKind != 1)
+    if (Session.State.Modes.RentKind != 1 && !returning)
         return;
     // The cart the first key could not empty: one message if it still
     // cannot, and the key stays in its box for another Enter.
@@ -291,6 +302,7 @@ void Frm_user_bk::signInMember(const Member &m)
     }
     showRecommendations(m.card);
     closeSignIn(m);
+    feedNextCustomer();
 }
 
 bool Frm_user_bk::applyChecks(const Member &m)

@@ -4,6 +4,7 @@
 #include "controls/GlossButton.h"
 #include "controls/GroupFrame.h"
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/Money.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -16,6 +17,7 @@
 #include "db/QueryFacade.h"
 #include "members/MemberHandover.h"
 #include "ui/FlexGrid.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -183,6 +185,9 @@ Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
     connect(Tco[0], &QLineEdit::textChanged, this, [this] { Tco_Change(0); });
     connect(Tco[1], &QLineEdit::textChanged, this, [this] { Tco_Change(1); });
     publicMod::setTabOrder({Tco[1], Command1, TxtCo, Cmdco, CanBut, CanButa, CaBut});
+    // The next customer's book scanned into a money box is a scan, not money.
+    TypeAhead::scansNotMoney(Tco[1]);
+    TypeAhead::scansNotMoney(TxtCo);
     resizeWithinScreen(QSize(1000, 560));
     publicMod::CenterForm(this, 0, 0);
 }
@@ -205,6 +210,10 @@ void Frm_user_viptellme::showRentalStatus(const Checkout::StatusFigures &f)
         fillCart();
         RebateCrediting::BalkWriteFeed(QStringLiteral("N"), Txtvip->text(), Clock::today());
     }
+    // What is typed before the window could be seen was meant for the counter's
+    // scan box (the next customer's books); it goes there.
+    if (Frm_user_bk *bk = counter())
+        TypeAhead::holdWhileUnseen(bk->TxtBar, this);
     show();
     // Filled, it is placed again: wholly in the free area, title bar in sight.
     publicMod::CenterForm(this, 0, 0);
@@ -417,7 +426,17 @@ void Frm_user_viptellme::Command1_Click()
     f.rent = Money::leading(Txtaco[0]->text());
     f.deposit = Money::leading(Txtaco[1]->text());
     f.debt = Money::leading(Txtaco[2]->text());
-    f.received = Money::leading(Tco[1]->text());
+    // Only an amount the reader took is posted: a scanned code left in the box
+    // (9789860000028) is no money.
+    const FieldReader::Reading received =
+        FieldReader::read(FieldReader::amount(RentalStatus::kReceivedCaption).orEmpty(), Tco[1]->text());
+    if (!received) {
+        Msg::show(received.refusal, Msg::Information, QStringLiteral("提示"), Msg::Ok, this);
+        Tco[1]->setFocus();
+        Tco[1]->selectAll();
+        return;
+    }
+    f.received = received.money;
     const PostingResult r = RentalStatus::checkOutCash(Txtvip->text(), f, StaffSession.StaffName);
     if (r.refused()) {
         Msg::show(r.message, Msg::Information, QStringLiteral("提示"), Msg::Ok, this);

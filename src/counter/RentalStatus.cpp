@@ -1,6 +1,7 @@
 #include "counter/RentalStatus.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
 #include "counter/CounterCart.h"
@@ -256,10 +257,11 @@ PostingResult checkOutCash(const QString &card, const CashFigures &f, const QStr
 
 Money changeDue(const QString &receivedText, const QString &dueText)
 {
-    const std::optional<Money> received = Money::parse(receivedText);
-    if (!received || *received <= Money())
+    // Nothing past the money range is read: a scanned code is no amount.
+    const FieldReader::Reading received = FieldReader::read(FieldReader::amount(kReceivedCaption), receivedText);
+    if (!received || received.money <= Money())
         return Money();
-    return *received - Money::leading(dueText);
+    return received.money - Money::leading(dueText);
 }
 
 }  // namespace RentalStatus

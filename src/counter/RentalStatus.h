@@ -61,6 +61,8 @@ PostingResult writeDebt(const QString &card, qint64 amount, Money debtShown, con
 // ---- zero-rent cash checkout ----------------------------------------------------
 
 inline const QString kPointsNoCash = QStringLiteral("點數會員無法使用零租結帳!");
+// The amount received box, as the reader names it in a refusal.
+inline const QString kReceivedCaption = QStringLiteral("實收金額");
 inline const QString kReceivedBelowDeposit = QStringLiteral("實收金額,不可小於押金;請輸入正確!");
 
 struct CashFigures {

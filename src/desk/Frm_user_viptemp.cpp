@@ -626,6 +626,9 @@ bool Frm_user_viptemp::askBeforeEmptyingCart()
 
 void Frm_user_viptemp::CbBut_Click()
 {
+    // The bring-in signs the member in at the counter, which may let events
+    // run: an Esc typed meanwhile closes the desk after it, never under it.
+    const KeyPreview::Turn turn(this);
     const DayMembers::BringInTarget target = DayMembers::bringInTarget(MainWindowLink::front());
     switch (target.kind) {
     case DayMembers::BringInTarget::Counter: {

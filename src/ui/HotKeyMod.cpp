@@ -2,13 +2,17 @@
 
 #include "core/Msg.h"
 #include "core/WalkInCard.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace HotKeyMod {
@@ -37,6 +41,17 @@ State &state()
     return s;
 }
 
+bool usesHome(QObject *watched)
+{
+    for (QObject *o = watched; o && o->isWidgetType(); o = o->parent()) {
+        if (qobject_cast<QAbstractSpinBox *>(o) || qobject_cast<QTextEdit *>(o) || qobject_cast<QPlainTextEdit *>(o))
+            return true;
+        if (static_cast<QWidget *>(o)->isWindow())
+            break;
+    }
+    return false;
+}
+
 bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -50,10 +65,16 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     const int id = hotKeyId(key->key(), key->modifiers());
     if (id < 0)
         return false;
+    // A box that moves its cursor with Home (a date box, a multi-line text)
+    // keeps the key; the desk opens from anywhere else.
+    if (id == kHomeId && usesHome(watched))
+        return false;
     // Claim the key before any shortcut or box of the focused window sees it.
     event->accept();
-    if (type == QEvent::KeyPress && !key->isAutoRepeat())
+    if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+        const TypeAhead::KeyTurn turn;
         Dispatch(id);
+    }
     return true;
 }
 

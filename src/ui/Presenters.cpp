@@ -8,12 +8,11 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 
-#include "ui/EventHook.h"
+#include "ui/TypeAhead.h"
 #include "ui/Translations.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -62,9 +61,6 @@ QString wrapped(const QString &text, const QFontMetrics &fm, int width)
 // What a window manager's title bar takes besides the title: the window's
 // icon and its buttons.
 constexpr int kTitleBarButtons = 120;
-// Keys that come this soon after a box opens were typed before it could be
-// seen (a scanner's burst behind a card, a fast typist): they do not answer it.
-constexpr qint64 kTypedAheadMs = 500;
 
 int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 {
@@ -109,10 +105,10 @@ int showMessageBox(const Msg::Shown &shown, QWidget *parent)
         grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
-    QElapsedTimer open;
-    open.start();
-    EventHook::on(qApp, QEvent::KeyPress, [&open](QEvent *) { return open.elapsed() < kTypedAheadMs; }, &box);
-    EventHook::on(qApp, QEvent::ShortcutOverride, [&open](QEvent *) { return open.elapsed() < kTypedAheadMs; }, &box);
+    // Keys typed before the box could be seen, and a scanner's run while it
+    // is up, go back to the box they were typed into once it closes; only a
+    // key a person types at the box answers it.
+    TypeAhead::Hold typedAhead(nullptr, &box);
     const int clicked = box.exec();
     for (const B &b : list)
         if (clicked == b.b)
@@ -122,13 +118,17 @@ int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 
 std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, titleOr(asked.title), asked.prompt,
-                                               asked.secret ? QLineEdit::Password : QLineEdit::Normal,
-                                               asked.defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(titleOr(asked.title));
+    dialog.setLabelText(asked.prompt);
+    dialog.setTextEchoMode(asked.secret ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(asked.defaultText);
+    // As a message box: what was typed before it could be seen, and a
+    // scanner's run, go back to the box they were typed into.
+    TypeAhead::Hold typedAhead(nullptr, &dialog, TypeAhead::Hold::BoxKind::TakesText);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 // Icons and types told from the file's name alone. Qt's own guess reads a

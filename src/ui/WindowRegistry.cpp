@@ -3,11 +3,13 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/JobProgress.h"
+#include "ui/KeyPreview.h"
 #include "ui/MenuChildWindow.h"
 #include "ui/WindowPlacement.h"
 
 #include <QHash>
 #include <QMap>
+#include <QTimer>
 
 namespace WindowRegistry {
 
@@ -100,6 +102,18 @@ void unload(QWidget *w)
             break;
         }
     QPointer<QWidget> guard(w);
+    // A window still at a key (the desk's Enter signing a member in) goes
+    // once that key is done: out of the registry now, destroyed after.
+    if (KeyPreview::busy(w)) {
+        w->hide();
+        KeyPreview::afterTurn(w, [guard] {
+            if (guard) {
+                guard->close();
+                QTimer::singleShot(0, [guard] { delete guard.data(); });
+            }
+        });
+        return;
+    }
     w->close();
     if (guard)
         delete guard.data();

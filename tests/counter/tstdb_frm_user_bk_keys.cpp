@@ -11,12 +11,18 @@
 #include "core/Records.h"
 #include "counter/CounterCart.h"
 #include "counter/Frm_user_bk.h"
+#include "counter/Frm_user_viptellme.h"
+#include "ui/FlexGrid.h"
+#include "OtherStation.h"
+#include "RealBox.h"
 #include "db/QueryFacade.h"
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -38,6 +44,7 @@ public:
             post(Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
     }
     void enter(Qt::KeyboardModifiers m = Qt::NoModifier) { post(Qt::Key_Return, m, QStringLiteral("\r")); }
+    void press(Qt::Key key) { post(key, Qt::NoModifier, {}); }
 
     // Runs the event loop until every queued key was delivered.
     void deliver()
@@ -147,6 +154,7 @@ private slots:
     }
     void cleanup()
     {
+        WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
         w = nullptr;
@@ -185,6 +193,200 @@ private slots:
         QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));
         QCOMPARE(cart(), QStringList{kBook1});
+    }
+
+    // The next customer's book scanned behind the confirm: while the cart is
+    // posted (with a write that waits for another station's lock, or not),
+    // and into the status window at its opening and later. Only the confirmed
+    // book is rented and shown; the scanned one is no money and waits beside
+    // the scan box, and joins the next sign-in's cart.
+    void scanBehindTheConfirmWaitsForTheNextCustomer_data()
+    {
+        QTest::addColumn<bool>("slowWrite");
+        QTest::addColumn<int>("afterMs");  // -1: typed while the confirm is posted
+        QTest::newRow("during the posting") << false << -1;
+        QTest::newRow("during a slow posting") << true << -1;
+        QTest::newRow("status window 0.05 s") << false << 50;
+        QTest::newRow("status window 0.5 s") << false << 500;
+        QTest::newRow("status window 0.9 s") << false << 900;
+        QTest::newRow("status window 3 s") << false << 3000;
+    }
+    void scanBehindTheConfirmWaitsForTheNextCustomer()
+    {
+        QFETCH(bool, slowWrite);
+        QFETCH(int, afterMs);
+        signIn();
+        CounterDesk::scan(w, kBook1);
+        QCOMPARE(cart(), QStringList{kBook1});
+        w->TxtBar->setFocus();
+        const auto confirmAndScan = [&] {
+            TypedAhead keys(w);
+            keys.enter(Qt::ShiftModifier);
+            if (afterMs < 0) {
+                keys.type(kBook2);
+                keys.enter();
+            }
+            keys.deliver();
+            if (afterMs >= 0) {
+                QTest::qWait(afterMs);
+                TypedAhead later(w);
+                later.type(kBook2);
+                later.enter();
+                later.deliver();
+            }
+        };
+        if (slowWrite) {
+            OtherStation other;
+            other.run(QStringLiteral("UPDATE 客戶資料 SET 備註 = 備註 WHERE 卡號 = 'V1'"), {}, confirmAndScan);
+            QCOMPARE(other.error, QString());
+        } else {
+            confirmAndScan();
+        }
+        QTRY_COMPARE(w->nextCustomerCodes(), QStringList{kBook2});
+        QCOMPARE(rentals(), qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 國際書碼 = ?"), {kBook1}), qint64(1));
+        QCOMPARE(cart(), QStringList());
+        auto *status = WindowRegistry::find<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        QVERIFY(status);
+        QCOMPARE(status->Labbks[0]->text(), QStringLiteral("本次書數：1"));
+        QCOMPARE(status->HFGrid->Rows(), 2);  // the heading and the one book posted
+        QCOMPARE(status->Tco[1]->text(), QString());
+        // The next customer signs in: the waiting book joins that cart.
+        signIn();
+        QTRY_COMPARE(cart(), QStringList{kBook2});
+        QVERIFY(w->nextCustomerCodes().isEmpty());
+    }
+
+    // What the received box holds goes through the reader: a scanned code
+    // typed there by hand is refused, and nothing is repaid.
+    void receivedBeyondTheMoneyRangeIsRefused()
+    {
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 3000 WHERE 卡號 = 'V1'"));
+        signIn();
+        CounterDesk::scan(w, kBook1);
+        w->CMDBut_Click(3);
+        auto *status = WindowRegistry::find<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        QVERIFY(status);
+        status->Tco[1]->setText(QStringLiteral("9789860000028"));
+        QCOMPARE(status->Labbks[6]->text(), QStringLiteral("找零金額：0"));
+        Msg::history().clear();
+        status->Command1_Click();
+        QVERIFY2(lastMessage().contains(QStringLiteral("實收金額")), qPrintable(lastMessage()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租欠還金")), qint64(0));
+        QCOMPARE(count(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'V1'")), qint64(3000));
+    }
+
+    // A book scanned while the focus is in F9押金 is a scan: the book goes into
+    // the cart and the deposit box keeps what it held. An amount typed by a
+    // person stays an amount.
+    void scanIntoTheDepositBoxIsAScan()
+    {
+        signIn();
+        w->Txt[28]->setFocus();
+        w->Txt[28]->setText(QStringLiteral("5"));
+        w->Txt[28]->setCursorPosition(1);
+        TypedAhead keys(w);
+        keys.type(kBook1);
+        keys.enter();
+        keys.deliver();
+        QTRY_COMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(w->Txt[28]->text(), QStringLiteral("5"));
+        w->Txt[28]->setFocus();
+        QTest::keyClick(w->Txt[28], Qt::Key_0, Qt::NoModifier, 80);
+        QCOMPARE(w->Txt[28]->text(), QStringLiteral("50"));
+    }
+
+    // F5, then the member's card typed into the card box: the counter stays in
+    // the temporary return, and her book rented today is taken back, never
+    // put into a rental cart.
+    void signInKeepsTheTemporaryReturn()
+    {
+        signIn();
+        CounterDesk::scan(w, kBook1);
+        w->CMDBut_Click(3);
+        QCOMPARE(rentals(), qint64(1));
+        WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        HotKeyMod::Dispatch(6, w);  // F5
+        QCOMPARE(w->State.ScanMode, 4);
+        const QString caption = w->BKTab->tabText(0);
+        w->Txt[1]->setFocus();
+        TypedAhead keys(w);
+        keys.type(QStringLiteral("V1"));
+        keys.enter();
+        keys.deliver();
+        QCOMPARE(w->State.ScanMode, 4);
+        QCOMPARE(w->BKTab->tabText(0), caption);
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));
+        w->TxtBar->setFocus();
+        CounterDesk::scan(w, kBook1);
+        QCOMPARE(cart(), QStringList());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已退'")), qint64(1));
+    }
+
+    // An unknown code scanned and a known one behind it, at a scanner's speed
+    // or once the refusal is up: the refusal stays until a person answers it,
+    // and the known code then lands in the cart.
+    void scanBehindARefusalLandsAfterIt_data()
+    {
+        QTest::addColumn<int>("behindMs");  // -1: 5 ms behind, typed before the box could be seen
+        QTest::newRow("5 ms behind") << -1;
+        QTest::newRow("0.8 s behind") << 800;
+    }
+    void scanBehindARefusalLandsAfterIt()
+    {
+        QFETCH(int, behindMs);
+        signIn();
+        w->TxtBar->setFocus();
+        Msg::clearScript();
+        bool upAfterScan = false;
+        RealBox meet([&](QMessageBox *box) {
+            if (behindMs >= 0) {
+                QTest::qWait(behindMs);
+                RealBox::scan(box, kBook2);
+            } else {
+                QTest::qWait(700);
+            }
+            upAfterScan = box->isVisible();
+            RealBox::answer(box);
+        });
+        TypedAhead keys(w);
+        keys.type(QStringLiteral("9789860000099"));
+        keys.enter();
+        if (behindMs < 0) {
+            keys.type(kBook2);
+            keys.enter();
+        }
+        keys.deliver();
+        QTRY_COMPARE(cart(), QStringList{kBook2});
+        QVERIFY(upAfterScan);
+        QCOMPARE(meet.boxes, 1);
+        QCOMPARE(w->TxtBar->text(), QString());
+        Msg::setScript(nullptr);
+    }
+
+    // F2's question, and F5 pressed behind it: the question waits for a
+    // person's answer, then F5 takes effect and the mode line says so.
+    void functionKeyBehindAQuestionTakesEffectAfterIt()
+    {
+        w->TxtBar->setFocus();
+        Msg::clearScript();
+        bool upAfterF5 = false;
+        RealBox meet([&](QMessageBox *box) {
+            QTest::qWait(700);
+            upAfterF5 = box->isVisible();
+            RealBox::answer(box);
+        });
+        TypedAhead keys(w);
+        keys.press(Qt::Key_F2);
+        keys.press(Qt::Key_F5);
+        keys.deliver();
+        QTRY_COMPARE(w->State.ScanMode, 4);
+        QVERIFY(upAfterF5);
+        QCOMPARE(meet.boxes, 1);
+        QCOMPARE(w->BKTab->tabText(0), QStringLiteral("★F5 臨時退書"));
+        Msg::setScript(nullptr);
     }
 
     // A deposit refused at the confirm: the message, nothing posted; the

@@ -3,6 +3,7 @@
 // empty; once the database is back, the counter works without a restart.
 #include "CounterDesk.h"
 #include "MainWindowStandIn.h"
+#include "RealBox.h"
 #include "ServerStop.h"
 #include "ShopRows.h"
 #include "TestShop.h"
@@ -14,6 +15,8 @@
 #include "ui/WindowRegistry.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QMessageBox>
 #include <QtTest>
 
 class TestFrmUserBkOutage : public QObject {
@@ -102,6 +105,45 @@ private slots:
         w->TxtBar->setText(QStringLiteral("9789861234567"));
         const QStringList scanned = messagesOf([&] { QTest::keyClick(w->TxtBar, Qt::Key_Return); });
         QVERIFY2(scanned.size() <= 1, qPrintable(scanned.join(QStringLiteral("\n---\n"))));
+        QVERIFY(stop.end());
+    }
+
+    // During a stop, a code scanned into the outage box of the scan before
+    // it, and F1 pressed into F3's failure box: neither closes the box; once a
+    // person has, the code is scanned (and told of once more) and F1 is in effect.
+    void keysIntoAnOutageBoxWaitForIt()
+    {
+        ServerStop stop;
+        QVERIFY2(stop.stopped(), qPrintable(stop.error()));
+        Msg::clearScript();
+        QList<bool> upAfterKeys;
+        std::function<void(QMessageBox *)> typeInto = [](QMessageBox *box) { RealBox::scan(box, QStringLiteral("9789867654321")); };
+        RealBox meet([&](QMessageBox *box) {
+            QTest::qWait(800);
+            if (typeInto)
+                std::exchange(typeInto, {})(box);
+            QTest::qWait(30);
+            upAfterKeys << box->isVisible();
+            RealBox::answer(box);
+        });
+        w->TxtBar->setFocus();
+        w->TxtBar->setText(QStringLiteral("9789861234567"));
+        QTest::keyClick(w->TxtBar, Qt::Key_Return);
+        QTRY_COMPARE(meet.boxes, 2);  // the scan's, then the code's that waited
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(upAfterKeys.value(0), true);
+
+        typeInto = [](QMessageBox *box) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_F1);
+        };
+        const int before = meet.boxes;
+        QTest::keyClick(w->TxtBar, Qt::Key_F3);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        if (meet.boxes == before)
+            QSKIP("F3 raised no box during this stop");
+        QCOMPARE(upAfterKeys.value(before), true);
+        QTRY_COMPARE(w->BKTab->tabText(0), QStringLiteral("★F1 外租計本"));
+        Msg::setScript(nullptr);
         QVERIFY(stop.end());
     }
 

@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -61,6 +62,7 @@ public:
     static inline std::array<QString, 37> panel;
     static inline QStringList calls;
     static inline bool refuseSignIn = false;
+    static inline bool letsEventsRun = false;  // as the counter's sign-in does (boxes, a pass code)
     static inline QStringList refusedCodes;
     static inline QStringList fed;  // the codes handed to the feeder
     static inline QString scanBox;
@@ -78,6 +80,8 @@ public:
     void Txt_KeyDown(int Index, int KeyCode, int Shift) override
     {
         calls << QStringLiteral("Txt_KeyDown %1 %2 %3").arg(Index).arg(KeyCode).arg(Shift);
+        for (int i = 0; letsEventsRun && i < 5; ++i)
+            QCoreApplication::processEvents();
         if (refuseSignIn)
             panel.fill(QString());
     }
@@ -173,6 +177,7 @@ private slots:
         CounterStandIn::panel.fill(QString());
         CounterStandIn::calls.clear();
         CounterStandIn::refuseSignIn = false;
+        CounterStandIn::letsEventsRun = false;
         CounterStandIn::refusedCodes.clear();
         CounterStandIn::fed.clear();
         CounterStandIn::scanBox.clear();
@@ -206,6 +211,29 @@ private slots:
         QCOMPARE(d->Txt[1]->text(), QStringLiteral("V2"));
         QVERIFY(!d->Cmdbklog->isEnabled());
         QVERIFY(d->Txt[20]->text().isEmpty());
+    }
+
+    // A card, Enter and Esc typed into the desk before it handled the Enter:
+    // the bring-in signs the member in (letting events run), and the desk
+    // closes after it, never under it. A hundred times over.
+    void escBehindEnterClosesTheDeskAfterTheBringIn()
+    {
+        serveMembers();
+        CounterStandIn::letsEventsRun = true;
+        for (int round = 0; round < 100; ++round) {
+            Frm_user_viptemp *d = desk();
+            d->show();
+            d->Txt[1]->setText(QStringLiteral("V1"));
+            d->Txt[1]->setFocus();
+            for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+                const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\x1b");
+                QCoreApplication::postEvent(d->Txt[1], new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(d->Txt[1], new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+            }
+            QVERIFY2(deskClosed(), qPrintable(QString::number(round)));
+            QVERIFY(CounterStandIn::calls.contains(QStringLiteral("Txt_KeyDown 1 13 0")));
+            QCoreApplication::processEvents();
+        }
     }
 
     void bringInSignsTheMemberInAtTheCounter()

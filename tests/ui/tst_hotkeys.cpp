@@ -9,6 +9,7 @@
 #include "ui/HotKeyMod.h"
 #include "app/TamrelMDI.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -277,6 +278,15 @@ private slots:
         // Other keys reach the box as typed.
         QTest::keyClick(counter->box, Qt::Key_X);
         QCOMPARE(counter->box->text(), QStringLiteral("abcx"));
+        // A date box moves its cursor with Home: the desk stays shut.
+        auto *date = new QDateEdit(QDate(2026, 5, 20), counter.get());
+        date->show();
+        date->setFocus();
+        date->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(date, Qt::Key_Home);
+        QCOMPARE(desksMade, before + 1);
+        QCOMPARE(date->currentSectionIndex(), 0);
+        delete date;
 
         // Main window minimised: the keys rest.
         HotKeyMod::setSuspended(true);

@@ -2,6 +2,7 @@
 // always on top, the proportional resizer.
 #include "TestShop.h"
 
+#include "core/InputBox.h"
 #include "core/Msg.h"
 #include "ui/DisableClose.h"
 #include "ui/ShopWindow.h"
@@ -12,7 +13,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -112,6 +115,122 @@ private slots:
         poll.start();
         QCOMPARE(Msg::show(QStringLiteral("無法連接商店資料庫"), Msg::Critical, QStringLiteral("錯誤")), int(Msg::AnsOk));
         QVERIFY(stayedUp);
+        // The keys typed ahead go back where they were typed (no box here).
+        QTest::qWait(100);
+    }
+
+    // A scanner's code (13 digits and Enter, 5 ms a key) that reaches a box
+    // before it could be seen, or while it is up, never answers it: the box
+    // stays until a person's Enter, then the code goes back, whole and with its
+    // Enter, to the box it was typed into.
+    void scanReachingABoxGoesBackToTheScanBox_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::newRow("typed ahead of the box") << 0;
+        QTest::newRow("while it is up") << 800;
+        QTest::newRow("long after it came up") << 3000;
+    }
+    void scanReachingABoxGoesBackToTheScanBox()
+    {
+        QFETCH(int, afterMs);
+        Msg::clearScript();
+        QWidget window;
+        auto *scanBox = new QLineEdit(&window);
+        QStringList scanned;
+        connect(scanBox, &QLineEdit::returnPressed, this, [&] {
+            scanned << scanBox->text();
+            scanBox->clear();
+        });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        scanBox->setFocus();
+        const QString code = QStringLiteral("9789861234567");
+        bool upAfterScan = false;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            if (afterMs > 0)
+                QTest::qWait(afterMs);
+            QWidget *inBox = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            for (const QChar c : code)
+                QTest::keyClick(inBox, Qt::Key(c.unicode()), Qt::NoModifier, 5);
+            QTest::keyClick(inBox, Qt::Key_Return, Qt::NoModifier, 5);
+            QTest::qWait(50);
+            upAfterScan = box->isVisible();
+            QTest::qWait(afterMs > 0 ? 300 : 700);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start();
+        QCOMPARE(Msg::show(QStringLiteral("查無書碼"), Msg::Information, QStringLiteral("刷入國際書碼")), int(Msg::AnsOk));
+        QVERIFY(upAfterScan);
+        QVERIFY(scanned.isEmpty());  // given back after the box's caller is done
+        QTRY_COMPARE(scanned, QStringList{code});
+    }
+
+    // A button's letter answers the box when a person presses it alone; a
+    // scanner's code that begins with that letter does not.
+    void buttonLetterAnswersOnlyAlone()
+    {
+        Msg::clearScript();
+        bool upAfterScan = false;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QTest::qWait(700);
+            QWidget *in = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            for (const QChar c : QStringLiteral("N12345678901"))
+                QTest::keyClick(in, Qt::Key(c.unicode()), Qt::NoModifier, 5);
+            QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 5);
+            QTest::qWait(150);
+            upAfterScan = box->isVisible();
+            QTest::qWait(200);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_N);
+        });
+        poll.start();
+        QCOMPARE(Msg::show(QStringLiteral("是否列印租書收據?"), Msg::Question, QStringLiteral("列印收據"), Msg::YesNo),
+                 int(Msg::AnsNo));
+        QVERIFY(upAfterScan);
+        QTest::qWait(100);  // the code goes back where it was typed (no box here)
+    }
+
+    // An input box takes what a person types at it; a scanner's code that
+    // reaches it is not its answer.
+    void inputBoxTakesAPersonsTypingNotAScan()
+    {
+        Msg::clearScript();
+        InputBox::clearScript();
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            QTest::qWait(700);
+            QWidget *in = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+            for (const QChar c : QStringLiteral("9789861234567"))
+                QTest::keyClick(in, Qt::Key(c.unicode()), Qt::NoModifier, 5);
+            QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 5);
+            QTest::qWait(150);
+            for (const QChar c : QStringLiteral("12")) {
+                QTest::keyClick(in, Qt::Key(c.unicode()), Qt::NoModifier, 120);
+                QTest::qWait(100);
+            }
+            QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 120);
+        });
+        poll.start();
+        const std::optional<QString> typed = InputBox::ask(QStringLiteral("請輸入書數"), QStringLiteral("書數"));
+        QCOMPARE(typed, std::optional<QString>(QStringLiteral("12")));
+        QTest::qWait(100);  // the code goes back where it was typed (no box here)
     }
 
     void gradientRows_data()
