@@ -256,6 +256,17 @@ bool ShopDb::connect(QString *error)
         q.exec(sql);
     bool fresh = false;
     QString why;
+    // Connections opened at once (stations' first starts, a job's) make a
+    // missing scratch file one after the other: each would find it missing
+    // and make its tables.
+    std::unique_ptr<QLockFile> scratchLock;
+    if (!m_dialect->scratchSchema().isEmpty() && !m_config.sqliteFile.isEmpty()
+        && m_config.sqliteFile != QLatin1String(":memory:")) {
+        scratchLock = std::make_unique<QLockFile>(m_config.sqliteFile + QStringLiteral(".scratch.lock"));
+        scratchLock->setStaleLockTime(0);
+        if (!scratchLock->lock())
+            scratchLock.reset();  // a folder that takes no lock file: as before
+    }
     if (!m_dialect->attachScratch(db, m_config.sqliteFile, &fresh, &why) || (fresh && !ensureScratchTables(&why))) {
         m_connectError = why;
         noteError(QStringLiteral("connect"), why);
