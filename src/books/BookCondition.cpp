@@ -5,6 +5,7 @@
 #include "core/FieldReader.h"
 #include "counter/BookReturn.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
 #include "db/Transaction.h"
 
 #include <algorithm>
@@ -71,8 +72,21 @@ Money trialAmount(Money price, qint64 ratePercent)
 BookFound bookInStock(const QString &code)
 {
     BookFound f;
+    // Who holds the code open, oldest line first (either rental table).
+    const QString open = QStringLiteral("SELECT 卡號, 日期, rid FROM %1 WHERE 國際書碼 = ? AND 租況 = '已租'");
+    Recordset out = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 卡號 FROM (") + open.arg(kPast) + QStringLiteral(" UNION ALL ")
+                                            + open.arg(kLive) + QStringLiteral(") lines ORDER BY 日期, rid"),
+                                        {code, code});
+    if (!out.ok()) {
+        f.error = out.error();
+        return f;
+    }
+    for (; !out.isEOF(); out.MoveNext())
+        if (const QString card = out.text(QStringLiteral("卡號")); !card.isEmpty() && !f.holders.contains(card))
+            f.holders << card;
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼, 書名, 集數, 定價 FROM 店內書籍 "
-                                                      "WHERE 國際書碼 = ? AND 書況 = 0 AND 庫存 >= 1"),
+                                                      "WHERE 國際書碼 = ? AND 書況 = 0")
+                                           + (f.holders.isEmpty() ? QStringLiteral(" AND 庫存 >= 1") : QString()),
                                        {code});
     if (!rs.ok()) {
         f.error = rs.error();
@@ -168,11 +182,70 @@ PostingResult check(const Event &e)
     return PostingResult::success();
 }
 
+namespace {
+
+// The member's oldest open line of the code, as a line the return engine
+// settles (not staged: no snapshot row is marked); none when she holds none.
+std::optional<::RentalLine> heldLine(const QString &card, const QString &code, QString *error)
+{
+    for (const QString &table : {kLive, kPast}) {
+        const Recordset rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT * FROM %1 WHERE 卡號 = ? AND 國際書碼 = ? AND 租況 = '已租' ORDER BY 日期, rid").arg(table),
+            {card, code});
+        if (!rs.ok()) {
+            *error = rs.error();
+            return std::nullopt;
+        }
+        if (rs.isEOF())
+            continue;
+        ::RentalLine line = ::RentalLine::read(rs);
+        line.sourceTable = table;
+        line.sourceRid = rs.rowId();
+        line.rid = 0;
+        return line;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString lostLineClosedMessage(const QString &card, const QString &title, Money fee, const QString &memberClass)
+{
+    QString text = QStringLiteral("會員〔") + card + QStringLiteral("〕租借中的〔") + title
+                   + QStringLiteral("〕已記錄遺失,該筆租書已結清(不再列為已租)");
+    if (fee > Money())
+        text += QStringLiteral("\n逾期金 ") + fee.text()
+                + (memberClass == QStringLiteral("點數") ? QStringLiteral(" 點已自會員點數扣除") : QStringLiteral(" 元已轉入租欠金額"));
+    return text;
+}
+
 PostingResult record(const Event &e)
 {
     if (const PostingResult refused = check(e); !refused)
         return refused;
     Transaction tx;
+    // A copy the member lost while she holds it: her line is closed first,
+    // as returned, so the copy counted back is the one taken off below.
+    QString closedMessage;
+    if (e.condition == kLost && !e.walkIn) {
+        QString error;
+        const std::optional<::RentalLine> held = heldLine(e.card, e.code, &error);
+        if (!error.isEmpty())
+            return failed(QStringLiteral("讀取已租書失敗!!"), error);
+        if (held) {
+            const QString memberClass =
+                shopDb().scalar(QStringLiteral("SELECT 類別 FROM 客戶資料 WHERE 卡號 = ?"), {e.card}, &error).toString();
+            if (!error.isEmpty())
+                return failed(QStringLiteral("讀取會員資料失敗!!"), error);
+            const BookReturn::Returned back =
+                BookReturn::returnLine(*held, memberClass, BookReturn::DirectReturn, Clock::now(), BookReturn::Back::Lost);
+            if (back.result.failed())
+                return failed(QStringLiteral("租書記錄更新失敗!!"), back.result.message);
+            if (back.result)
+                closedMessage = lostLineClosedMessage(e.card, e.title.isEmpty() ? held->title : e.title, back.fee.amount,
+                                                      memberClass);
+        }
+    }
     // A sale or a loss takes one copy off the shelf; the title is marked only
     // once no copy is left, on the shelf or out on rental.
     const SqlResult book = MSSQLMod::ExecSql(
@@ -201,7 +274,7 @@ PostingResult record(const Event &e)
         return failed(QStringLiteral("書況記錄寫入失敗!!"), logged.error);
     if (!tx.commit())
         return failed(QStringLiteral("書況記錄寫入失敗!!"), shopDb().lastError());
-    return PostingResult::success({}, 1);
+    return PostingResult::success(closedMessage, 1);
 }
 
 // ---- the batch ------------------------------------------------------------------

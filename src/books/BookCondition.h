@@ -46,9 +46,12 @@ struct Book {
     QString code, title;
     Money volume, price;
 };
-// The book scanned for an event: it must be on file, 正常 and in stock.
+// The book scanned for an event: it must be on file, 正常 and in stock, or
+// out on rental (a copy its holder lost); holders are the cards holding it
+// open, the oldest line first.
 struct BookFound {
     std::optional<Book> book;
+    QStringList holders;
     QString error;
 };
 BookFound bookInStock(const QString &code);
@@ -88,7 +91,15 @@ PostingResult check(const Event &e);
 // the 書況記錄 row. A sale or a loss takes one copy off the stock; the title
 // is marked sold or lost only when no copy is left, so the other copies stay
 // rentable. The book must still be 正常 and in stock.
+//
+// A member's loss of a copy she holds first closes her open line of the book
+// as the counter's return does (the overdue fee to her debt or points, no
+// return rebate, no reservation told a copy is back), so she is no longer listed overdue nor charged on; the
+// copy then goes off the stock. The success message says so.
 PostingResult record(const Event &e);
+// The message of a loss that closed the member's line, with the fee charged.
+// memberClass "點數": the fee came off the points, else it went to the debt.
+QString lostLineClosedMessage(const QString &card, const QString &title, Money fee, const QString &memberClass = {});
 
 // ---- the batch ------------------------------------------------------------------
 

@@ -40,6 +40,8 @@ using namespace BookCondition;
 namespace {
 
 const QColor kFrameColour(234, 239, 219);
+// 卡號 in the key-field list (姓名, 卡號, 電話, 手機, 生日, 身份證).
+constexpr int kCardField = 1;
 
 QLineEdit *entryBox(QWidget *parent, const QString &text, bool readOnly, bool right = false)
 {
@@ -143,7 +145,10 @@ void Frm_bk_status::build()
             return true;
         }
         if (code == 13 && target == TxtBar[0]) {
-            FindBookInStock(stripQuotes(TxtBar[0]->text()));
+            // An Enter in the emptied box after a save (a key meant for the
+            // question just answered) scans nothing and tells nothing.
+            if (const QString typed = stripQuotes(TxtBar[0]->text()); !typed.trimmed().isEmpty())
+                FindBookInStock(typed);
             return true;
         }
         if (code == 13 && target == TxtBar[1]) {
@@ -223,31 +228,34 @@ QWidget *Frm_bk_status::buildEntry()
         connect(Opta[size_t(i)], &QRadioButton::clicked, this, [this, i] { Opta_Click(i); });
     }
     conditions->addStretch();
-    single->addLayout(conditions, 0, 1, 1, 3);
+    single->addLayout(conditions, 0, 1, 1, 4);
+    // 折數 and 金額 on one row, the settlement beside 試算 and 確定結帳: the
+    // event fits the window's height at 1024 x 768 with the strip unfolded.
     Label1[27] = new QLabel(QStringLiteral("折數"), Frame1);
     Txt[6] = entryBox(Frame1, QStringLiteral("100"), false, true);
     Label1[28] = new QLabel(QStringLiteral("％"), Frame1);
     single->addWidget(Label1[27], 1, 0);
     single->addWidget(Txt[6], 1, 1);
     single->addWidget(Label1[28], 1, 2);
-    Label1[29] = new QLabel(QStringLiteral("備註本區開放輸入"), Frame1);
-    Txt7 = new MemoBox(Frame1);
-    Txt7->setText(QStringLiteral("賣出\r\n"));
-    Txt7->setFixedHeight(56);
-    single->addWidget(Label1[29], 2, 0);
-    single->addWidget(Txt7, 2, 1, 1, 3);
     Label1[30] = new QLabel(QStringLiteral("金額"), Frame1);
     Txt[8] = entryBox(Frame1, QStringLiteral("0"), true, true);
     Txt[8]->setStyleSheet(QStringLiteral("color: red;"));
-    single->addWidget(Label1[30], 3, 0);
-    single->addWidget(Txt[8], 3, 1);
+    single->addWidget(Label1[30], 1, 3);
+    single->addWidget(Txt[8], 1, 4);
+    Label1[29] = new QLabel(QStringLiteral("備註本區開放輸入"), Frame1);
+    Txt7 = new MemoBox(Frame1);
+    Txt7->setText(QStringLiteral("賣出\r\n"));
+    Txt7->setFixedHeight(48);
+    single->addWidget(Label1[29], 2, 0);
+    single->addWidget(Txt7, 2, 1, 1, 4);
     Frame2 = new QGroupBox(Frame1);
     auto *settle = new QHBoxLayout(Frame2);
+    settle->setContentsMargins(6, 2, 6, 2);
     Optb[0] = new QRadioButton(QStringLiteral("現金收入"), Frame2);
     Optb[1] = new QRadioButton(QStringLiteral("轉入租欠"), Frame2);
     settle->addWidget(Optb[0]);
     settle->addWidget(Optb[1]);
-    single->addWidget(Frame2, 4, 0, 1, 4);
+    single->addWidget(Frame2, 3, 0, 1, 2);
     CBut[0] = new GlossButton(QStringLiteral("試算　四捨五入"), Frame1);
     CBut[1] = new GlossButton(QStringLiteral("確定結帳"), Frame1);
     auto *buttons = new QHBoxLayout;
@@ -257,7 +265,7 @@ QWidget *Frm_bk_status::buildEntry()
         buttons->addWidget(b);
     }
     buttons->addStretch();
-    single->addLayout(buttons, 5, 0, 1, 4);
+    single->addLayout(buttons, 3, 2, 1, 3);
     entry->addWidget(Frame1, 3, 0, 1, 4);
     entry->addWidget(buildBatch(), 0, 4, 4, 1);
     entry->setColumnStretch(4, 3);
@@ -482,6 +490,8 @@ void Frm_bk_status::CBut_Click(int Index)
         Msg::show(r.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
         return;
     }
+    if (!r.message.isEmpty())  // the holder's line of a lost copy was closed
+        Msg::show(r.message, Msg::Information, {}, Msg::Ok, this);
     ClearEntry();
 }
 
@@ -577,6 +587,13 @@ void Frm_bk_status::FindBookInStock(const QString &code)
         Txt[5]->setText(found.book->price.text());
         m_amount = Money();
         Txt[8]->setText(QStringLiteral("0"));
+        // A copy out on rental: its holder is the member the event is for,
+        // unless the member shown holds it too.
+        if (!found.holders.isEmpty() && Opt[0]->isChecked() && !found.holders.contains(Txt[1]->text())) {
+            Cmba->setCurrentIndex(kCardField);
+            TxtBar[1]->setText(found.holders.first());
+            FindMember(found.holders.first());
+        }
         return;
     }
     Txt[2]->clear();

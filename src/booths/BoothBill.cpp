@@ -265,6 +265,27 @@ bool Tariff::minimumSpend() const
     return v && v->isZero();
 }
 
+QStringList unsetPricesNeeded(const Tariff &t, const QString &mode)
+{
+    QStringList needed;
+    if (t.minimumSpend()) {
+        needed << QStringLiteral("最低消費元");
+        if (t.tier1Minutes > 0)
+            needed << QStringLiteral("第1層加收");
+        if (t.tier2Minutes > 0)
+            needed << QStringLiteral("第2層加收");
+    } else {
+        needed << QStringLiteral("計時元");
+    }
+    if (mode == QStringLiteral("1") && t.packageHours > 0)
+        needed << QStringLiteral("小時元");
+    QStringList out;
+    for (const QString &column : needed)
+        if (t.unset.contains(column))
+            out << column;
+    return out;
+}
+
 QString modeName(const QString &code)
 {
     const QString c = code.trimmed();

@@ -41,6 +41,12 @@ struct Tariff {
     QStringList unset;        // the price columns of the row left null (an old row)
     bool minimumSpend() const;
 };
+// The prices of the row left null that a session of 方式 `mode` would be
+// billed with, in the order the row lists them: the minimum spend's unit and
+// each surcharge tier it has (an interval above 0), or 計時元; and 小時元 for
+// a package. A price never set is never read as 0: the first one named here
+// keeps the session from starting and its bill from being posted.
+QStringList unsetPricesNeeded(const Tariff &t, const QString &mode);
 // The tariff of a weekday letter (日, 一 .. 六), none when the booth has no row.
 using TariffOf = std::function<std::optional<Tariff>(const QString &weekday)>;
 

@@ -1,11 +1,11 @@
 #include "booths/BoothCheckout.h"
 
+#include "booths/BoothTariffs.h"
 #include "booths/TimedReading.h"
 #include "booths/UserCHSMod.h"
 #include "core/Clock.h"
 #include "core/FieldReader.h"
 #include "core/Money.h"
-#include "core/NumberBox.h"
 #include "core/Records.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
@@ -22,28 +22,6 @@ namespace {
 
 QString textOf(const Recordset &rs, const QString &column) { return rs.isNull(column) ? QString() : rs.text(column); }
 
-BoothBill::Tariff tariffOf(const Recordset &rs)
-{
-    BoothBill::Tariff t;
-    t.way = textOf(rs, QStringLiteral("計費方式")).trimmed();
-    t.minimumHours = rs.integer(QStringLiteral("最低消費時"));
-    t.minimumPrice = rs.money(QStringLiteral("最低消費元"));
-    t.tier1Minutes = rs.integer(QStringLiteral("第1層每超過分鐘"));
-    t.tier1Price = rs.money(QStringLiteral("第1層加收"));
-    t.tier2Minutes = rs.integer(QStringLiteral("第2層每超過分鐘"));
-    t.tier2Price = rs.money(QStringLiteral("第2層加收"));
-    t.unitMinutes = rs.integer(QStringLiteral("計時分鐘"));
-    t.unitPrice = rs.money(QStringLiteral("計時元"));
-    // A rate never set gives no discount.
-    t.memberRate = rs.isNull(QStringLiteral("會員折扣")) ? 100 : rs.integer(QStringLiteral("會員折扣"));
-    t.graceMinutes = rs.integer(QStringLiteral("分內不計費"));
-    t.packageHours = rs.integer(QStringLiteral("每包小時"));
-    t.packagePrice = rs.money(QStringLiteral("小時元"));
-    for (const char *column : {"最低消費元", "計時元", "小時元"})
-        if (rs.isNull(QString::fromUtf8(column)))
-            t.unset << QString::fromUtf8(column);
-    return t;
-}
 
 }  // namespace
 
@@ -105,7 +83,7 @@ PostingResult BoothCheckout::load(qint64 serial, const QDateTime &now)
         for (; !rs.isEOF(); rs.MoveNext()) {
             const QString weekday = textOf(rs, QStringLiteral("星期")).trimmed();
             if (!tariffs.contains(weekday))
-                tariffs.insert(weekday, tariffOf(rs));
+                tariffs.insert(weekday, BoothTariffs::billTariff(rs));
         }
         BoothBill::Overnight overnight;
         const Recordset night = MSSQLMod::OpenSqlRs(
@@ -126,12 +104,10 @@ PostingResult BoothCheckout::load(qint64 serial, const QDateTime &now)
                 const auto it = tariffs.constFind(weekday);
                 if (it == tariffs.constEnd())
                     return std::nullopt;
-                const QString needed = it->minimumSpend() ? QStringLiteral("最低消費元") : QStringLiteral("計時元");
-                for (const QString &column : {needed, QStringLiteral("小時元")})
-                    if (m_billRefusal.isEmpty() && it->unset.contains(column)
-                        && (column == needed || (session.mode == QStringLiteral("1") && it->packageHours > 0)))
-                        m_billRefusal = unsetPriceMessage(QStringLiteral("包廂計費設定"),
-                                                          QStringLiteral("星期 =") + weekday, column);
+                const QStringList unset = BoothBill::unsetPricesNeeded(*it, session.mode);
+                if (m_billRefusal.isEmpty() && !unset.isEmpty())
+                    m_billRefusal = unsetPriceMessage(QStringLiteral("包廂計費設定"), QStringLiteral("星期 =") + weekday,
+                                                      unset.first());
                 return *it;
             },
             overnight);
@@ -191,7 +167,7 @@ QString BoothCheckout::negativeTimeMessage()
 
 QString BoothCheckout::unsetPriceMessage(const QString &table, const QString &row, const QString &column)
 {
-    return QStringLiteral("在〔%1〕中,〔%2〕的〔%3〕未設定(空白),無法結帳!").arg(table, row, column);
+    return BoothTariffs::unsetPriceText(table, row, column, QStringLiteral("無法結帳!"));
 }
 
 QString BoothCheckout::totalOutOfRangeMessage()
@@ -203,10 +179,19 @@ QString BoothCheckout::paidRefusal(const QString &paid)
 {
     if (paid.trimmed().isEmpty())
         return {};
-    if (!NumberBox::holds(NumberBox::Kind::Amount, paid))
-        return NumberBox::refusal(NumberBox::Kind::Amount, QStringLiteral("實收"), paid);
     return FieldReader::read(FieldReader::amount(QStringLiteral("實收")), paid).refusal;
 }
+
+QString BoothCheckout::shortfallMessage(qint64 due, qint64 paid)
+{
+    return QStringLiteral("實收不足:應收 %1 元,實收 %2 元,尚差 %3 元,無法結帳!").arg(due).arg(paid).arg(due - paid);
+}
+
+namespace {
+// 實收 as the change is figured from it: to the nearest whole 元, 0 when
+// nothing was typed (the guest paid what is due).
+qint64 paidWhole(const QString &paid) { return Money::leading(paid).roundedToWhole(); }
+}  // namespace
 
 PostingResult BoothCheckout::close(const QString &staff, const QString &paid, const QDateTime &now, qint64 *number)
 {
@@ -214,6 +199,10 @@ PostingResult BoothCheckout::close(const QString &staff, const QString &paid, co
         return PostingResult::refusal(emptyBillMessage(), EmptyBill);
     if (const QString no = paidRefusal(paid); !no.isEmpty())
         return PostingResult::refusal(no, PaidNotANumber);
+    // Cash typed below 應收 (the bill priced again above it) is a shortfall,
+    // never change: the guest pays the rest first.
+    if (const qint64 p = paidWhole(paid); p != 0 && p < due)
+        return PostingResult::refusal(shortfallMessage(due, p), Shortfall);
     if (!m_inUse)
         return PostingResult::refusal(notInUseMessage(), NotInUse);
     if (!m_billRefusal.isEmpty())
@@ -306,6 +295,8 @@ PostingResult BoothCheckout::close(const QString &staff, const QString &paid, co
 
 QString BoothCheckout::change(const QString &paid) const
 {
+    if (const qint64 p = paidWhole(paid); p != 0 && p < due)
+        return QStringLiteral("不足 ") + QString::number(due - p);
     return BoothBill::changeText(QString::number(due), paid);
 }
 
@@ -321,7 +312,7 @@ QStringList BoothCheckout::receiptLines(qint64 serial, const QDateTime &now, con
     const QString dueText = QString::number(due);
     out << QStringLiteral("應收：") + dueText + QStringLiteral(" 元");
     const QString change = BoothBill::changeText(dueText, paid);
-    if (Money::leading(change).hundredths() > 0)
+    if (paidWhole(paid) > due)
         out << QStringLiteral("實收：") + paid + QStringLiteral(" 元") << QStringLiteral("找零：") + change + QStringLiteral(" 元");
     return out;
 }

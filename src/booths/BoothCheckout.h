@@ -37,13 +37,14 @@ public:
     qint64 due = 0;  // 應收
 
     // 找零 of the bill as priced now for the 實收 typed: it follows 應收
-    // whenever the bill is priced again.
+    // whenever the bill is priced again; 實收 below 應收 reads "不足 " and
+    // what is missing (結帳 is refused until 實收 covers 應收).
     QString change(const QString &paid) const;
 
     // A food line's 消費項: 條碼 + "#" + 品名 + " $" + 單價 + " x " + 數量.
     static QString foodItem(const QString &code, const QString &name, const QString &price, qint64 quantity);
 
-    enum Refusal { EmptyBill = 1, NotInUse, OrderChanged, PaidNotANumber, BillOutOfRange, SessionChanged };
+    enum Refusal { EmptyBill = 1, NotInUse, OrderChanged, PaidNotANumber, BillOutOfRange, SessionChanged, Shortfall };
     static QString emptyBillMessage();
     static QString notInUseMessage();
     static QString orderChangedMessage();
@@ -56,13 +57,15 @@ public:
     // What 實收 may hold: nothing, or an amount from 0 to the shop's range;
     // else the refusal naming the box.
     static QString paidRefusal(const QString &paid);
+    // 實收 typed below 應收: "實收不足:應收 …,實收 …,尚差 …,無法結帳!".
+    static QString shortfallMessage(qint64 due, qint64 paid);
 
     // 結帳 by the staff member, at `now` (the bill's 日期 and 編號 are of
     // this moment). On success `number` holds the bill's 編號.
     PostingResult close(const QString &staff, const QString &paid, const QDateTime &now, qint64 *number = nullptr);
 
     // The receipt of the bill as shown: the head with the serial, the
-    // panel's caption, every line, 應收, and 實收 with 找零 when there is change.
+    // panel's caption, every line, 應收, and 實收 with 找零 when 實收 is above 應收.
     static QStringList receiptLines(qint64 serial, const QDateTime &now, const QString &caption,
                                     const QList<BoothBill::Line> &lines, qint64 due, const QString &paid);
     // The next receipt serial drawn (or, when it cannot be drawn, the one

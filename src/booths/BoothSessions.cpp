@@ -15,18 +15,21 @@ QString deadlineText(const QDateTime &t) { return t.toString(QStringLiteral("yyy
 // ---- starting a session ---------------------------------------------------
 
 namespace {
-// Today's tariff row of the booth: 計費方式 and 提醒, nothing when there is none.
+// Today's tariff row of the booth: 計費方式, 提醒 and the prices the bill
+// takes from it, nothing when there is none.
 struct TodaysTariff {
     QString way;
     qint64 remindMinutes = 0;
+    BoothBill::Tariff bill;
 };
 std::optional<TodaysTariff> todaysTariff(qint64 serial, const QString &weekday)
 {
     const Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("SELECT 計費方式, 提醒 FROM 包廂計費設定 WHERE 序號 = ? AND 星期 = ?"), {serial, weekday});
+        QStringLiteral("SELECT * FROM 包廂計費設定 WHERE 序號 = ? AND 星期 = ? ORDER BY rid"), {serial, weekday});
     if (rs.isEOF())
         return std::nullopt;
-    return TodaysTariff{rs.text(QStringLiteral("計費方式")).trimmed(), rs.integer(QStringLiteral("提醒"))};
+    return TodaysTariff{rs.text(QStringLiteral("計費方式")).trimmed(), rs.integer(QStringLiteral("提醒")),
+                        BoothTariffs::billTariff(rs)};
 }
 }  // namespace
 
@@ -121,6 +124,10 @@ QString noSuchBoothMessage(qint64 serial)
 QString notFreeMessage() { return QStringLiteral("目前包廂狀態不是{空包廂},已無法使用!"); }
 QString noMemberMessage() { return QStringLiteral("當選會員登入,必須先登入!"); }
 QString overnightHoursMessage() { return QStringLiteral("過夜基本時數,不是數值;請設定正確!"); }
+QString unsetPriceMessage(const QString &table, const QString &row, const QString &column)
+{
+    return BoothTariffs::unsetPriceText(table, row, column, QStringLiteral("無法開始消費!"));
+}
 
 PostingResult start(qint64 serial, const StartRequest &request, const QDateTime &now,
                     UserCHSMod::BoothSession *started)
@@ -177,6 +184,16 @@ PostingResult start(qint64 serial, const StartRequest &request, const QDateTime 
         break;
     }
     }
+    // A price the session would be billed with, left empty in an old row,
+    // is refused now rather than at 結帳 hours later.
+    if (const QStringList unset = BoothBill::unsetPricesNeeded(tariff->bill, s.mode); !unset.isEmpty())
+        return PostingResult::refusal(
+            unsetPriceMessage(QStringLiteral("包廂計費設定"), QStringLiteral("星期 =") + weekday, unset.first()), UnsetPrice);
+    if (request.mode == Mode::Overnight && overnight->fee.isEmpty())
+        return PostingResult::refusal(unsetPriceMessage(QStringLiteral("包廂過夜設定"),
+                                                        QStringLiteral("人數 =") + QString::number(request.people),
+                                                        QStringLiteral("費用")),
+                                      UnsetPrice);
 
     PostingResult r = UserCHSMod::StartBoothSession(serial, s);
     if (r.refused())

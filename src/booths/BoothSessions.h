@@ -79,11 +79,14 @@ enum StartRefusal {
     NoOvernightRow,
     OvernightHoursNotNumeric,  // the critical message
     NoSuchBooth,               // a serial outside the shop's booths (ServerSettings.BoothCount)
+    UnsetPrice,                // a price the session would be billed with is empty in its row
 };
 QString noSuchBoothMessage(qint64 serial);
 QString notFreeMessage();
 QString noMemberMessage();
 QString overnightHoursMessage();
+// "在〔table〕中,〔row〕的〔column〕未設定(空白),無法開始消費!"
+QString unsetPriceMessage(const QString &table, const QString &row, const QString &column);
 // Checks in the dialog's order, then one update of the booth row that lands
 // only while the booth is free. On success `started` holds what the tile takes.
 PostingResult start(qint64 serial, const StartRequest &request, const QDateTime &now,

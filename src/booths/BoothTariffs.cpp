@@ -84,6 +84,34 @@ QString weekdayOf(const QDate &day)
     return day.isValid() ? weekdays().at(day.dayOfWeek() - 1) : QString();
 }
 
+BoothBill::Tariff billTariff(const Recordset &rs)
+{
+    BoothBill::Tariff t;
+    t.way = rs.isNull(QStringLiteral("計費方式")) ? QString() : rs.text(QStringLiteral("計費方式")).trimmed();
+    t.minimumHours = rs.integer(QStringLiteral("最低消費時"));
+    t.minimumPrice = rs.money(QStringLiteral("最低消費元"));
+    t.tier1Minutes = rs.integer(QStringLiteral("第1層每超過分鐘"));
+    t.tier1Price = rs.money(QStringLiteral("第1層加收"));
+    t.tier2Minutes = rs.integer(QStringLiteral("第2層每超過分鐘"));
+    t.tier2Price = rs.money(QStringLiteral("第2層加收"));
+    t.unitMinutes = rs.integer(QStringLiteral("計時分鐘"));
+    t.unitPrice = rs.money(QStringLiteral("計時元"));
+    // A rate never set gives no discount.
+    t.memberRate = rs.isNull(QStringLiteral("會員折扣")) ? 100 : rs.integer(QStringLiteral("會員折扣"));
+    t.graceMinutes = rs.integer(QStringLiteral("分內不計費"));
+    t.packageHours = rs.integer(QStringLiteral("每包小時"));
+    t.packagePrice = rs.money(QStringLiteral("小時元"));
+    for (const char *column : {"最低消費元", "第1層加收", "第2層加收", "計時元", "小時元"})
+        if (rs.isNull(QString::fromUtf8(column)))
+            t.unset << QString::fromUtf8(column);
+    return t;
+}
+
+QString unsetPriceText(const QString &table, const QString &row, const QString &column, const QString &consequence)
+{
+    return QStringLiteral("在〔%1〕中,〔%2〕的〔%3〕未設定(空白),").arg(table, row, column) + consequence;
+}
+
 const RowIdTable &tariffTable()
 {
     static const RowIdTable t{QStringLiteral("包廂計費設定"), QStringLiteral("序號, ") + weekdayOrder()};

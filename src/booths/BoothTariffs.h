@@ -5,6 +5,7 @@
 // file BOXCHS.TXT. Booths and tariff rows are addressed by row id; a second
 // tariff row for one booth and weekday is refused, on save and on import.
 
+#include "booths/BoothBill.h"
 #include "db/PostingResult.h"
 #include "db/Recordset.h"
 #include "db/RowIdTable.h"
@@ -42,6 +43,11 @@ const QStringList &weekdays();
 QString weekdayOf(const QDate &day);
 
 const RowIdTable &tariffTable();
+// A 包廂計費設定 row (SELECT *) as the bill prices with it; a price column
+// left null is listed in `unset`.
+BoothBill::Tariff billTariff(const Recordset &row);
+// "在〔table〕中,〔row〕的〔column〕未設定(空白)," + what cannot go on.
+QString unsetPriceText(const QString &table, const QString &row, const QString &column, const QString &consequence);
 // The thirteen value columns in box order (Txt(4) to Txt(16)).
 const std::array<QString, 13> &valueColumns();
 // What 清欄位 puts into the thirteen boxes.

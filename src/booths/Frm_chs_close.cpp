@@ -22,6 +22,10 @@ REGISTER_WINDOW(Frm_chs_close);
 
 namespace {
 
+// 找零 black, a shortfall red, on the money boxes' light yellow.
+const QString kChangeStyle = QStringLiteral("QLineEdit { color: black; background: #ffffc0; }");
+const QString kShortfallStyle = QStringLiteral("QLineEdit { color: red; background: #ffffc0; }");
+
 QLineEdit *box(QWidget *parent, const QString &style)
 {
     auto *b = new QLineEdit(parent);
@@ -70,8 +74,7 @@ Frm_chs_close::Frm_chs_close() : BoothDialog(QStringLiteral("結帳"), QStringLi
     // 應收, 實收, 找零 in large bold type, each with its button under it.
     static const char *const moneyCaptions[3] = {"應收", "實收", "找零"};
     const QString moneyStyles[3] = {QStringLiteral("QLineEdit { color: red; background: #ffffc0; }"),
-                                    QStringLiteral("QLineEdit { color: blue; background: white; }"),
-                                    QStringLiteral("QLineEdit { color: black; background: #ffffc0; }")};
+                                    QStringLiteral("QLineEdit { color: blue; background: white; }"), kChangeStyle};
     auto *money = new QGridLayout;
     QFont large = font();
     large.setPointSize(large.pointSize() + 8);
@@ -136,14 +139,22 @@ void Frm_chs_close::ShowBill()
         Txtco[0]->setText(QString::number(m_checkout.due));
     }
     // Priced again after a refusal: the change is of the new 應收 and the 實收 typed.
-    Txtco[2]->setText(m_checkout.change(Txtco[1]->text()));
+    showChange();
+}
+
+// 找零, or in red what the guest still owes ("不足 n").
+void Frm_chs_close::showChange()
+{
+    const QString change = m_checkout.change(Txtco[1]->text());
+    Txtco[2]->setText(change);
+    Txtco[2]->setStyleSheet(change.startsWith(QStringLiteral("不足")) ? kShortfallStyle : kChangeStyle);
 }
 
 void Frm_chs_close::Txtco_Change(int index)
 {
     if (index != 1)
         return;
-    Txtco[2]->setText(m_checkout.change(Txtco[1]->text()));
+    showChange();
 }
 
 void Frm_chs_close::CloseBoothBill()

@@ -30,6 +30,7 @@ public:
     void Cmdprint_Click();
     void ShowBill();
     void Txtco_Change(int index);
+    void showChange();
 
     const BoothCheckout &checkout() const { return m_checkout; }
 

@@ -97,10 +97,15 @@ QString boundText(const Field &f, qint64 v)
     return f.kind == Kind::Amount ? Money::fromHundredths(v).text() : QString::number(v);
 }
 
-Reading readAmount(const Field &f, const QString &t)
+const QRegularExpression &numberShape()
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]*)(?:\\.([0-9]*))?$"));
-    const QRegularExpressionMatch m = number.match(t);
+    return number;
+}
+
+Reading readAmount(const Field &f, const QString &t)
+{
+    const QRegularExpressionMatch m = numberShape().match(t);
     const bool digits = m.hasMatch() && !(m.captured(1).isEmpty() && m.captured(2).isEmpty());
     if (!digits)
         return refused(f, boxed(f) + (f.places == 0 ? QStringLiteral("必須是整數") : QStringLiteral("必須是數字")));
@@ -164,6 +169,12 @@ QString controlRefusal(const QString &caption, const QString &text)
             && c != QLatin1Char('\t'))
             return QStringLiteral("〔") + caption + QStringLiteral("〕不可含有控制字元!!");
     return {};
+}
+
+bool writtenAsNumber(const QString &typed)
+{
+    const QRegularExpressionMatch m = numberShape().match(typed.trimmed());
+    return m.hasMatch() && !(m.captured(1).isEmpty() && m.captured(2).isEmpty());
 }
 
 QString rangeRefusal(const Field &f)

@@ -73,6 +73,11 @@ Reading readCell(const Field &field, const QVariant &cell);
 // than a line break or a tab; empty otherwise. A text field refuses it so.
 QString controlRefusal(const QString &caption, const QString &text);
 
+// Whether the text (blanks around it aside) is written as a number, whatever
+// its places or size: where a box keeps its own words for one that is not,
+// the reader still reads (and refuses) every number.
+bool writtenAsNumber(const QString &typed);
+
 // The refusal of a value out of the field's range, as read() words it.
 QString rangeRefusal(const Field &field);
 

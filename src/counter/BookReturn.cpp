@@ -467,7 +467,7 @@ QString closedElsewhereMessage(const QString &code)
     return QStringLiteral("〔國際書碼/店內書碼〕：") + code + QStringLiteral("　已在其他櫃台還書,本次不再計費.");
 }
 
-Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now)
+Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now, Back back)
 {
     Returned out;
     if (!isRentalTable(line.sourceTable) || line.sourceRid <= 0) {
@@ -483,7 +483,7 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
     // Only a line of the live table earns a return rebate; the rules are
     // settings, read before any row is taken.
     QList<Rebate> rebates;
-    if (line.sourceTable == kLive) {
+    if (line.sourceTable == kLive && back == Back::Returned) {
         QString error;
         const std::optional<QList<Rebate>> rules = returnRebates(line, memberClass, now, &error);
         if (!rules) {
@@ -502,9 +502,11 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
                            .arg(line.sourceTable),
                        {fee, day, stamp, out.fee.remark, line.sourceRid}};
     QList<Write> rest;
-    const auto [reservations, told] = Bookings::flagOnReturnStatement(line.code, today);
-    rest << Write{reservations, told}
-         << Write{QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' "
+    if (back == Back::Returned) {
+        const auto [reservations, told] = Bookings::flagOnReturnStatement(line.code, today);
+        rest << Write{reservations, told};
+    }
+    rest << Write{QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1, 租書日期 = NULL, 限還日期 = NULL, 卡號 = '' "
                                  "WHERE 國際書碼 = ?"),
                   {line.code}};
     // Debt and points move by the line's fee to the hundredth.

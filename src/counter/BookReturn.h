@@ -170,7 +170,13 @@ QString closedElsewhereMessage(const QString &code);
 // A rent rebate the line still waits for is kept: the line then carries both,
 // credited from the later of their two days. One credited already stays
 // credited and the line carries the return rebate alone.
-Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now);
+//
+// A line closed for a copy its holder lost (Lost) is settled the same way,
+// fee and stock, but earns no return rebate and tells no reservation that a
+// copy is back. A line not staged (rid 0) marks no snapshot row.
+enum class Back { Returned, Lost };
+Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now,
+                    Back back = Back::Returned);
 
 // The ticked books of the unreturned-books notice: every open line of each
 // code for the card (two copies of one ticked code: both), up to the first

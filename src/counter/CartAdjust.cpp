@@ -1,6 +1,7 @@
 #include "counter/CartAdjust.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/NumberText.h"
 #include "counter/Checkout.h"
 #include "counter/CounterCart.h"
@@ -121,11 +122,15 @@ PostingResult applyRents(const RentPlan &plan)
 
 PostingResult discountAfterScan(const QString &baseText, const QString &discountText, Discount *out)
 {
-    const std::optional<Money> discount = Money::parse(discountText);
-    if (!discount)
+    if (!FieldReader::writtenAsNumber(discountText))
         return PostingResult::refusal(QStringLiteral("折讓金必須是數值"), DiscountNotNumber);
-    if (*discount < Money())
+    // Read as money: a third decimal or an amount past the range is refused, never cut.
+    const FieldReader::Reading read = FieldReader::read(FieldReader::amount(QStringLiteral("折讓金")), discountText);
+    if (!read && discountText.trimmed().startsWith(QLatin1Char('-')))
         return PostingResult::refusal(QStringLiteral("折讓金不可小於零"), DiscountBelowZero);
+    if (!read)
+        return PostingResult::refusal(read.refusal, DiscountNotNumber);
+    const std::optional<Money> discount = read.money;
     const Money base = Money::leading(baseText);
     if (*discount > base)
         return PostingResult::refusal(QStringLiteral("折讓金:") + discount->text() + QStringLiteral(" 不可大於原租金:") +

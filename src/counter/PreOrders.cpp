@@ -1,7 +1,7 @@
 #include "counter/PreOrders.h"
 
 #include "core/Clock.h"
-#include "core/NumberBox.h"
+#include "core/FieldReader.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
@@ -56,8 +56,8 @@ Rows rowsOf(const Recordset &rs, bool withMember)
     return out;
 }
 
-// A box's amount in whole 元: the refusal naming the box when it holds no
-// number or one with a fraction (the columns hold whole 元).
+// A box's amount in whole 元, from 0 to the shop's range (the columns hold
+// whole 元): the refusal naming the box when it holds anything else.
 struct Amount {
     qint64 value = 0;
     std::optional<PostingResult> refusal;
@@ -65,12 +65,10 @@ struct Amount {
 
 Amount amountOf(const QString &text, const QString &caption, Box box)
 {
-    const std::optional<Money> m = Money::parse(text);
-    if (!m)
-        return {0, PostingResult::refusal(caption + QStringLiteral("必須是數字!!"), box)};
-    if (m->hundredths() % 100 != 0)
-        return {0, PostingResult::refusal(NumberBox::refusal(NumberBox::Kind::Whole, caption, text), box)};
-    return {m->hundredths() / 100, std::nullopt};
+    const FieldReader::Reading r = FieldReader::read(FieldReader::wholeAmount(caption), text);
+    if (!r)
+        return {0, PostingResult::refusal(r.refusal, box)};
+    return {r.whole, std::nullopt};
 }
 
 struct Amounts {

@@ -1,6 +1,7 @@
 #include "desk/DeskPostings.h"
 
 #include "core/ChangedElsewhere.h"
+#include "core/FieldReader.h"
 #include "core/Records.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
@@ -52,6 +53,11 @@ PostingResult checkRenewalBoxes(const QString &rentText, const QString &feeText)
     const std::optional<Money> fee = Money::parse(feeText.trimmed());
     if (!fee || *fee < Money())
         return PostingResult::refusal(QStringLiteral("扣金必須是數值"), FeeNotNumber);
+    // Read as money too: a third decimal or an amount past the range is refused, never cut.
+    if (const FieldReader::Reading r = FieldReader::read(FieldReader::amount(QStringLiteral("租金")), rentText); !r)
+        return PostingResult::refusal(r.refusal, RentNotNumber);
+    if (const FieldReader::Reading r = FieldReader::read(FieldReader::amount(QStringLiteral("扣金")), feeText); !r)
+        return PostingResult::refusal(r.refusal, FeeNotNumber);
     return PostingResult::success();
 }
 

@@ -4,6 +4,8 @@
 #include "settings/CumulativeRules.h"
 #include "settings/PriceLists.h"
 
+#include <QRegularExpression>
+
 namespace PointPackages {
 
 CategoryLimit encodeTicks(const QStringList &categories, const QList<bool> &ticked)
@@ -50,14 +52,25 @@ std::optional<Refusal> firstRefusal(const Form &form)
     for (const auto &c : checks)
         if (c.fails)
             return Refusal{c.box, c.message};
-    // Every column is whole; a price or a point count left empty is 0.
+    // Every column is whole; 購買金額 and 配發點數 are never left empty.
+    // Digits past what a number holds (2^63) are out of the column's range,
+    // told below with that range.
+    static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
     for (int box = 0; box < 7; ++box) {
         const QString &text = form.Txt[size_t(box)];
         if (box <= 1 && text.trimmed().isEmpty())
             continue;
-        if (!NumberBox::holds(NumberBox::Kind::Whole, text))
+        if (!NumberBox::holds(NumberBox::Kind::Whole, text) && !digits.match(text).hasMatch())
             return Refusal{box, NumberBox::refusal(NumberBox::Kind::Whole, caption(box), text)};
     }
+    // Then each through its column's field: an empty price or point count,
+    // an amount below 0 or past the shop's range.
+    static const char *const columns[7] = {"元", "點", "折數", "免本", "新金", "次金", "舊金"};
+    for (int box = 0; box < 7; ++box)
+        if (const QString why =
+                PriceLists::pointPackages().refusal({{QString::fromUtf8(columns[box]), form.Txt[size_t(box)]}});
+            !why.isEmpty())
+            return Refusal{box, why};
     return std::nullopt;
 }
 

@@ -213,11 +213,21 @@ void Frm_user_payout::ShowDayEntries()
                            + QStringLiteral("}"));
 }
 
+// A refused 金額 takes the focus, selected, for the amount to be typed again.
+void Frm_user_payout::focusRefusedAmount(const PostingResult &r)
+{
+    if (!r.refused() || r.reason != ShopExpenses::BadAmount)
+        return;
+    Txt[2]->setFocus();
+    Txt[2]->selectAll();
+}
+
 void Frm_user_payout::AddExpense()
 {
     const PostingResult r = ShopExpenses::add(StaffSession.StaffName, Txt[1]->text(), Txt[2]->text(), Txt3->text());
     if (!r.done()) {
         showRefusalOrFailure(r, this);
+        focusRefusedAmount(r);
         return;
     }
     ShowDayEntries();
@@ -230,6 +240,7 @@ void Frm_user_payout::UpdateExpense()
         ShopExpenses::change(PickedRowId, StaffSession.StaffName, Txt[1]->text(), Txt[2]->text(), Txt3->text());
     if (!r.done()) {
         showRefusalOrFailure(r, this);
+        focusRefusedAmount(r);
         if (r.reason != ShopExpenses::Gone)
             return;
     }

@@ -3,6 +3,7 @@
 // above, the entries of one day below with an entry to add or change. Opened
 // by the counter's 店內支出 button; what it stores is ShopExpenses.
 
+#include "db/PostingResult.h"
 #include "ui/ShopWindow.h"
 
 #include <QDate>
@@ -52,4 +53,7 @@ public:
     void CaBut_Click(int index);
     void Cmdselday_Click();
     void LView_ItemClick(QTreeWidgetItem *item);
+
+private:
+    void focusRefusedAmount(const PostingResult &r);
 };

@@ -1,6 +1,7 @@
 #include "staff/ShopExpenses.h"
 
 #include "core/Clock.h"
+#include "core/FieldReader.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
@@ -19,6 +20,22 @@ namespace {
 PostingResult invalid()
 {
     return PostingResult::refusal(QStringLiteral("{項目}必須有值,{金額}必須是數值!!"), Invalid);
+}
+
+// 金額 as the box holds it: money paid out, 0 to the shop's range with at
+// most two decimals (a refund is no expense: it would raise the takings).
+std::optional<Money> typedAmount(const QString &item, const QString &amount, PostingResult *refusal)
+{
+    if (item.isEmpty()) {
+        *refusal = invalid();
+        return std::nullopt;
+    }
+    const FieldReader::Reading r = FieldReader::read(FieldReader::amount(QStringLiteral("金額")), amount);
+    if (!r) {
+        *refusal = PostingResult::refusal(r.refusal, BadAmount);
+        return std::nullopt;
+    }
+    return r.money;
 }
 
 // Entries of the days from first to last: a date-time column is compared by
@@ -105,9 +122,10 @@ QString amountText(const Money &m)
 
 PostingResult add(const QString &staff, const QString &item, const QString &amount, const QString &notes)
 {
-    const std::optional<Money> m = Money::parse(amount);
-    if (item.isEmpty() || !m)
-        return invalid();
+    PostingResult refusal;
+    const std::optional<Money> m = typedAmount(item, amount, &refusal);
+    if (!m)
+        return refusal;
     return PostingResult::of(
         ExecSql(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額, 內容) VALUES (?, ?, ?, ?, ?)"),
                 {staff, Clock::nowText(), item, m->toColumn(), notes}));
@@ -118,9 +136,10 @@ PostingResult change(qint64 rowId, const QString &staff, const QString &item, co
 {
     if (rowId < 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的資料項!!"), NotPicked);
-    const std::optional<Money> m = Money::parse(amount);
-    if (item.isEmpty() || !m)
-        return invalid();
+    PostingResult refusal;
+    const std::optional<Money> m = typedAmount(item, amount, &refusal);
+    if (!m)
+        return refusal;
     // An expense of a day registered in the shift accounts keeps its amount:
     // the update lands only on the amount it has, or on an unregistered day.
     Transaction tx;

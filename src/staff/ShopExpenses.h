@@ -15,7 +15,9 @@
 
 namespace ShopExpenses {
 
-enum Refusal { Invalid = 1, NotPicked, Gone, Registered };
+// Invalid: no item; BadAmount: 金額 not an amount of 0 to the money range
+// with at most two decimals (the refusal names the box).
+enum Refusal { Invalid = 1, NotPicked, Gone, Registered, BadAmount };
 
 struct Entry {
     qint64 rowId = -1;

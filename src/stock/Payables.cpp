@@ -113,11 +113,6 @@ bool sameAsShown(const Payable &stored, const Payable &shown)
         && stored.unpaid == shown.unpaid && stored.remark == shown.remark;
 }
 
-Money roundedSum(Money sum, Money add)
-{
-    return Money::whole(Money::divide((sum + add).hundredths(), 100));
-}
-
 PostingResult failed(const QString &error)
 {
     return PostingResult::failure(error.isEmpty() ? shopDb().lastError() : error);
@@ -227,11 +222,12 @@ PostingResult remove(qint64 rowId)
 Sums sums(const QList<Payable> &ticked)
 {
     Sums s;
+    // In hundredths, as the payables hold them: a half left unpaid is owed.
     for (const Payable &p : ticked) {
-        s.payable = roundedSum(s.payable, p.payable);
-        s.refund = roundedSum(s.refund, p.refund);
-        s.cash = roundedSum(s.cash, p.cash);
-        s.unpaid = roundedSum(s.unpaid, p.unpaid);
+        s.payable += p.payable;
+        s.refund += p.refund;
+        s.cash += p.cash;
+        s.unpaid += p.unpaid;
     }
     return s;
 }

@@ -71,9 +71,7 @@ PostingResult remove(qint64 rowId);
 struct Sums {
     Money payable, refund, cash, unpaid;  // 計應付, 計退款, 計付現, 計未付 (= 應沖金額)
 };
-// Running sums of the ticked payables, each brought to the nearest whole
-// number (a half to the even neighbour) after every addition: 2.5 gives 2,
-// 3.5 gives 4.
+// The sums of the ticked payables, in hundredths as each payable holds them.
 Sums sums(const QList<Payable> &ticked);
 
 struct Payment {

@@ -1,5 +1,6 @@
 #include "ui/NumberBoxes.h"
 
+#include "core/FieldReader.h"
 #include "core/Msg.h"
 
 #include <QLineEdit>
@@ -15,6 +16,19 @@ bool hold(const QList<Field> &fields, QWidget *window)
         const QString why = f.box->text().trimmed().isEmpty() ? f.caption + QStringLiteral("不可空白!!")
                                                               : NumberBox::refusal(f.kind, f.caption, f.box->text());
         Msg::show(why, Msg::NoIcon, {}, Msg::Ok, window);
+        f.box->setFocus();
+        f.box->selectAll();
+        return false;
+    }
+    // An amount is then read as money: a third decimal or an amount past the
+    // money range is refused naming the field, never cut when it is stored.
+    for (const Field &f : fields) {
+        if (f.kind != NumberBox::Kind::Amount || f.box->text().trimmed().isEmpty())
+            continue;
+        const FieldReader::Reading r = FieldReader::read(FieldReader::signedAmount(f.caption), f.box->text());
+        if (r)
+            continue;
+        Msg::show(r.refusal, Msg::NoIcon, {}, Msg::Ok, window);
         f.box->setFocus();
         f.box->selectAll();
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The editors' check of their number boxes before a save: the first box that
 // holds no number of its kind is refused with a message naming its field and
-// takes the focus; nothing is written.
+// takes the focus; then an amount with a third decimal or past the money
+// range (FieldReader) the same way; nothing is written.
 
 #include "core/NumberBox.h"
 

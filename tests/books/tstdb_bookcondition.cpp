@@ -1,6 +1,7 @@
 // Book condition events, the batch settlement of a member's rentals, the
 // condition figures, and the catalogue checks: stock against rentals, missing
 // volumes, and a book's or a category's history.
+#include "OtherStation.h"
 #include "TestShop.h"
 #include "RefusingTrigger.h"
 #include "ShopRows.h"
@@ -10,6 +11,7 @@
 #include "books/CatalogueChecks.h"
 #include "books/CopiesOwned.h"
 #include "core/Clock.h"
+#include "reports/OverdueList.h"
 
 #include <QtTest>
 
@@ -250,9 +252,12 @@ private slots:
         member(QStringLiteral("C1"));
         member(QStringLiteral("C2"));
         book(QStringLiteral("L"), QStringLiteral("遺失"), shelf);
-        // The first copy out is C1's (the batch settles it), the others C2's.
+        // The first copy out is C1's when the batch settles it, the others C2's
+        // (an event of C1's is then the shelf copy: she holds none).
         for (int i = 0; i < out.size(); ++i)
-            rental({.table = out[i], .card = i == 0 ? QStringLiteral("C1") : QStringLiteral("C2"), .code = QStringLiteral("L"),
+            rental({.table = out[i],
+                    .card = i == 0 && how == QStringLiteral("batch") ? QStringLiteral("C1") : QStringLiteral("C2"),
+                    .code = QStringLiteral("L"),
                     .due = QStringLiteral("2024-06-30")});
         QCOMPARE(*CopiesOwned::of(QStringLiteral("L")), qint64(shelf + out.size()));
         if (how == QStringLiteral("event")) {
@@ -265,6 +270,87 @@ private slots:
         QCOMPARE(stock(QStringLiteral("L")), qint64(0));
         QCOMPARE(condition(QStringLiteral("L")), qint64(marked));
         QCOMPARE(*CopiesOwned::of(QStringLiteral("L")), qint64(out.size() - (how == QStringLiteral("batch") ? 1 : 0)));
+    }
+
+    // The only copy is out with C1, ten days overdue at 5 a day, and she has
+    // lost it: the scan finds the book and its holder, the loss (100 in
+    // cash) closes her line as a return would (the fee of 50 to her debt, no
+    // return rebate), the title is marked lost, and she leaves the overdue list.
+    void aLossByTheHolderClosesHerLine()
+    {
+        member(QStringLiteral("C1"));
+        member(QStringLiteral("C2"), QStringLiteral("李大同"));
+        book(QStringLiteral("B1"), QStringLiteral("海賊"), 0);
+        const qint64 line = rental({.code = QStringLiteral("B1")});
+        rental({.card = QStringLiteral("C2"), .code = QStringLiteral("B2")});
+        // C2 waits for the book: a lost copy is no copy back for her.
+        exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 國際書碼, 書名, 數量, 次數) VALUES ('C2', 'B1', '海賊', 0, 0)"));
+        const auto overdueCards = [] {
+            QStringList cards;
+            const OverdueList::Listing listing = OverdueList::read({}, kToday);
+            for (const OverdueList::Line &l : listing.lines)
+                cards << l.card;
+            return cards;
+        };
+        QCOMPARE(overdueCards(), (QStringList{"C1", "C2"}));
+
+        const BookFound found = bookInStock(QStringLiteral("B1"));
+        QVERIFY(found.book);
+        QCOMPARE(found.holders, QStringList{QStringLiteral("C1")});
+
+        const PostingResult r = record(memberEvent(QStringLiteral("B1"), kLost, false, 100));
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.message, lostLineClosedMessage(QStringLiteral("C1"), QStringLiteral("書B1"), Money::whole(50)));
+        QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 外租內閱 WHERE rid = ?"), {line}).toString(), QStringLiteral("已還"));
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 扣金 FROM 外租內閱 WHERE rid = ?"), {line}), qint64(50));
+        QCOMPARE(arrears(QStringLiteral("C1")), qint64(50));  // the fee; the 100 was cash
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 外租內閱 WHERE rid = ?"), {line}), qint64(0));
+        QCOMPARE(stock(QStringLiteral("B1")), qint64(0));
+        QCOMPARE(condition(QStringLiteral("B1")), qint64(kLost));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書況記錄 WHERE 卡號 = 'C1' AND 書況 = 4 AND 收入 = 0 AND 金額 = 10000")),
+                 qint64(1));
+        QCOMPARE(overdueCards(), QStringList{QStringLiteral("C2")});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 數量 = 0 AND 次數 = 0 AND 借書日期 IS NULL")),
+                 qint64(1));
+    }
+
+    // The book comes back at a counter while 書況設定 records its loss: the
+    // line is closed once (the counter's fee stands, never charged twice),
+    // and the loss takes the returned copy off the stock.
+    void aLossWhileTheCounterTakesTheBookBack()
+    {
+        member(QStringLiteral("C1"));
+        book(QStringLiteral("B1"), QStringLiteral("海賊"), 0);
+        const qint64 line = rental({.code = QStringLiteral("B1")});
+        PostingResult mine;
+        OtherStation counter;
+        counter.run({{QStringLiteral("UPDATE 外租內閱 SET 租況 = '已還', 扣金 = 5000 WHERE rid = ? AND 租況 = '已租'"), {line}},
+                     {QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 + 1 WHERE 國際書碼 = 'B1'"), {}},
+                     {QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 租欠金額 + 5000 WHERE 卡號 = 'C1'"), {}}},
+                    [&] { mine = record(memberEvent(QStringLiteral("B1"), kLost, false, 100)); });
+        QVERIFY2(counter.error.isEmpty(), qPrintable(counter.error));
+        QVERIFY2(mine.done(), qPrintable(mine.message));
+        QVERIFY(mine.message.isEmpty());  // the counter closed the line, not the loss
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 扣金 FROM 外租內閱 WHERE rid = ?"), {line}), qint64(50));
+        QCOMPARE(arrears(QStringLiteral("C1")), qint64(50));
+        QCOMPARE(stock(QStringLiteral("B1")), qint64(0));
+        QCOMPARE(condition(QStringLiteral("B1")), qint64(kLost));
+        QCOMPARE(records(), qint64(1));
+    }
+
+    // A walk-in's loss, or a member's of a copy she does not hold, closes no line.
+    void aLossByAnotherClosesNoLine()
+    {
+        member(QStringLiteral("C1"));
+        member(QStringLiteral("C2"), QStringLiteral("李大同"));
+        book(QStringLiteral("B1"), QStringLiteral("海賊"), 1);
+        const qint64 line = rental({.card = QStringLiteral("C2"), .code = QStringLiteral("B1")});
+        const PostingResult r = record(memberEvent(QStringLiteral("B1"), kLost, false, 100));
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QVERIFY(r.message.isEmpty());
+        QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 外租內閱 WHERE rid = ?"), {line}).toString(), QStringLiteral("已租"));
+        QCOMPARE(stock(QStringLiteral("B1")), qint64(0));
+        QCOMPARE(condition(QStringLiteral("B1")), qint64(0));  // C2's copy is still the shop's
     }
 
     void damageMarksTheTitleAndKeepsTheStock()

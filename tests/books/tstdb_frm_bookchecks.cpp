@@ -197,6 +197,45 @@ private slots:
         QCOMPARE(w->Txt[2]->text(), QString());
     }
 
+    // The only copy of a book is out with C2; scanned as a scanner types it,
+    // the window finds it and fills in its holder; her loss closes her line
+    // (the window says so). Then an Enter in the emptied code box and Esc
+    // 離開 close the window without another box.
+    void aBookOutFillsInItsHolderAndItsLossClosesHerLine()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 庫存, 定價, 集數, 書況) VALUES "
+                            "('9789861234567', '航海', '漫畫', 0, 10000, 100, 0)"));
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 書名, 集數, 租況, 限還日期, 逾期停止, 逾期金, 會員類別, "
+                            "書籍類別, 日期, 租金, 扣金, 數量) VALUES ('C2', '9789861234567', '航海', 100, '已租', "
+                            "'2024-06-10', 0, 500, '零租', '漫畫', '2024-06-01', 0, 0, 1)"));
+        Frm_bk_status *w = openStatus();
+        QTest::keyClicks(w->TxtBar[0], QStringLiteral("9789861234567"), Qt::NoModifier, 5);
+        QTest::keyClick(w->TxtBar[0], Qt::Key_Return);
+        QCOMPARE(w->Txt[3]->text(), QStringLiteral("航海"));
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("C2"));
+        QCOMPARE(w->TxtBar[1]->text(), QStringLiteral("C2"));
+        QCOMPARE(w->Label1[10]->text(), QStringLiteral("姓名：李大同"));
+        w->Opta[3]->click();
+        w->CBut[0]->Click();
+        QCOMPARE(w->Txt[8]->text(), QStringLiteral("100"));
+        w->CBut[1]->Click();
+        QCOMPARE(lastMessage(),
+                 BookCondition::lostLineClosedMessage(QStringLiteral("C2"), QStringLiteral("航海"), Money::whole(50)));
+        QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 外租內閱 WHERE 國際書碼 = '9789861234567'")).toString(),
+                 QStringLiteral("已還"));
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'C2'")), qint64(50));
+        QCOMPARE(value(QStringLiteral("SELECT 書況 FROM 店內書籍 WHERE 國際書碼 = '9789861234567'")).toLongLong(),
+                 qint64(BookCondition::kLost));
+
+        const qsizetype shown = Msg::history().size();
+        QCOMPARE(w->TxtBar[0]->text(), QString());
+        QTest::keyClick(w->TxtBar[0], Qt::Key_Return);
+        QTest::keyClick(w->TxtBar[0], Qt::Key_Escape);
+        processEvents();
+        QCOMPARE(Msg::history().size(), shown);
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_bk_status")));
+    }
+
     void severalMembersShareTheKey()
     {
         WindowRegistry::replace(QStringLiteral("Frm_user_rkey"), [] { return static_cast<QWidget *>(new PickSecond); });

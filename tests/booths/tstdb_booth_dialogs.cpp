@@ -107,7 +107,7 @@ private slots:
         exec(QStringLiteral("UPDATE 包廂設定 SET 號碼 = '002' WHERE 序號 = 2"));
         for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
             for (qint64 b : {1, 2})
-                exec(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 提醒) VALUES (?, ?, '1', 10)"), {b, QString::fromUtf8(day)});
+                exec(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 計時分鐘, 計時元, 提醒) VALUES (?, ?, '1', 30, 4000, 10)"), {b, QString::fromUtf8(day)});
         exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 定價) VALUES ('D001', '綠茶', '飲料', 3500)"));
         board = std::make_unique<QWidget>();
         tile1 = tile(1);
@@ -247,7 +247,7 @@ private slots:
             QCOMPARE(d->Txtco[2]->text(), QStringLiteral("50"));
             d->Txtco[1]->setText(QStringLiteral("5OO"));
             d->Cmdclose->Click();
-            QCOMPARE(lastMessage(), QStringLiteral("實收必須是數字!!"));
+            QCOMPARE(lastMessage(), QStringLiteral("〔實收〕必須是數字"));
             QVERIFY(d->isVisible());
             d->Txtco[1]->setText(QStringLiteral("500"));
             d->Cmdclose->Click();
@@ -326,6 +326,49 @@ private slots:
         QCOMPARE(booth(1, "狀態"), QStringLiteral("0"));
         QCOMPARE(count(QStringLiteral("SELECT 金額 FROM 包廂消費記錄")), 570);
         QCOMPARE(count(QStringLiteral("SELECT 人數 FROM 包廂消費記錄")), 3);
+    }
+
+    // 實收 200 typed on 應收 120; another station adds a person, so 結帳 is
+    // refused and the bill priced again to 240: 找零 reads the shortfall, not
+    // change to hand out, and 結帳 stays refused until 實收 covers 應收.
+    void aBillPricedAgainAboveTheCashTypedIsAShortfall()
+    {
+        exec(QStringLiteral("UPDATE 包廂計費設定 SET 計時分鐘 = 30, 計時元 = 4000, 每包小時 = 1, 小時元 = 12000"));
+        whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [](Frm_chs_start *d) {
+            d->Opta[1]->click();
+            d->CmbPepo->setCurrentIndex(0);
+            d->Optb[1]->click();
+            d->CmbHour->setCurrentIndex(0);
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdstart->click();
+        QCOMPARE(booth(1, "人數"), QStringLiteral("1"));
+        Clock::set(kNow.addSecs(30 * 60));
+
+        whileOpen<Frm_chs_close>(QStringLiteral("Frm_chs_close"), [](Frm_chs_close *d) {
+            QCOMPARE(d->Txtco[0]->text(), QStringLiteral("120"));
+            QTest::keyClicks(d->Txtco[1], QStringLiteral("200"));
+            QCOMPARE(d->Txtco[2]->text(), QStringLiteral("80"));
+            exec(QStringLiteral("UPDATE 包廂設定 SET 人數 = 人數 + 1 WHERE 序號 = 1"));  // at another station
+            d->Cmdclose->Click();
+            QCOMPARE(lastMessage(), UserCHSMod::sessionChangedMessage(1));
+            QCOMPARE(d->Txtco[0]->text(), QStringLiteral("240"));
+            QCOMPARE(d->Txtco[1]->text(), QStringLiteral("200"));
+            QCOMPARE(d->Txtco[2]->text(), QStringLiteral("不足 40"));
+            d->Cmdclose->Click();
+            QCOMPARE(lastMessage(), BoothCheckout::shortfallMessage(240, 200));
+            QCOMPARE(lastMessage(), QStringLiteral("實收不足:應收 240 元,實收 200 元,尚差 40 元,無法結帳!"));
+            QVERIFY(d->isVisible());
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 0);
+            d->Txtco[1]->selectAll();
+            QTest::keyClicks(d->Txtco[1], QStringLiteral("250"));
+            QCOMPARE(d->Txtco[2]->text(), QStringLiteral("10"));
+            d->Cmdclose->Click();
+            QVERIFY(!d->isVisible());
+        });
+        tile1->Cmdend->click();
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("0"));
+        QCOMPARE(count(QStringLiteral("SELECT 金額 FROM 包廂消費記錄")), 240);
     }
 
     // Two members match the key: the chooser picks, the start records that one.

@@ -209,7 +209,7 @@ private slots:
         QVERIFY(c.load(1, at(25, 10, 30)));
         r = c.close(kStaff, QStringLiteral("abc"), at(25, 10, 30));
         QCOMPARE(r.reason, int(BoothCheckout::PaidNotANumber));
-        QCOMPARE(r.message, QStringLiteral("實收必須是數字!!"));
+        QCOMPARE(r.message, QStringLiteral("〔實收〕必須是數字"));
         QVERIFY(c.receipt(QString(), QStringLiteral("12x"), at(25, 10, 30)).result.refused());
         // An item ordered at another station after the opening: nothing is written.
         order(1, QStringLiteral("4710002"), QStringLiteral("咖啡"), 1, 45);
@@ -346,11 +346,12 @@ private slots:
         QFETCH(bool, package);
         QFETCH(QString, nulled);
         QFETCH(QString, refusal);
-        exec(QStringLiteral("UPDATE 包廂計費設定 SET %1 = NULL WHERE 序號 = 1").arg(nulled));
         if (package)
             startPackage(1, QStringLiteral("M001"), 2, 1, at(25, 14, 0));
         else
             startTimed(1, at(25, 14, 0));
+        // Emptied once the session ran (a start refuses such a row).
+        exec(QStringLiteral("UPDATE 包廂計費設定 SET %1 = NULL WHERE 序號 = 1").arg(nulled));
         BoothCheckout c;
         QVERIFY(c.load(1, at(25, 15, 0)));
         const PostingResult r = c.close(kStaff, QString(), at(25, 15, 0));
@@ -363,6 +364,62 @@ private slots:
         QCOMPARE(boothState(1), QStringLiteral("1"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費明細記錄")), 0);
+    }
+
+    // A surcharge tier of a minimum-spend row (or a package's price) left
+    // empty in an old row: 結帳 of a session already running refuses naming
+    // the row, and a new session is refused at its start, not hours later.
+    void anEmptyTierPriceIsRefusedAtCheckoutAndAtTheStart_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<QString>("nulled");
+        QTest::newRow("第1層加收") << "0" << false << "第1層加收";
+        QTest::newRow("第2層加收") << "0" << false << "第2層加收";
+        QTest::newRow("最低消費元") << "0" << false << "最低消費元";
+        QTest::newRow("a package's 小時元") << "1" << true << "小時元";
+    }
+    void anEmptyTierPriceIsRefusedAtCheckoutAndAtTheStart()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, package);
+        QFETCH(QString, nulled);
+        exec(QStringLiteral("UPDATE 包廂計費設定 SET 計費方式 = ?, 最低消費時 = 1, 最低消費元 = 8000, 第1層每超過分鐘 = 20, "
+                            "第1層加收 = 1000, 第2層每超過分鐘 = 60, 第2層加收 = 3000"),
+             {way});
+        if (package)
+            startPackage(1, QString(), 1, 1, at(25, 14, 0));
+        else
+            startTimed(1, at(25, 14, 0));
+        exec(QStringLiteral("UPDATE 包廂計費設定 SET %1 = NULL").arg(nulled));  // an old row, or one changed meanwhile
+
+        BoothCheckout c;
+        QVERIFY(c.load(1, at(25, 15, 40)));  // 100 minutes on a minimum of 60
+        const PostingResult closed = c.close(kStaff, QString(), at(25, 15, 40));
+        QCOMPARE(closed.reason, int(BoothCheckout::BillOutOfRange));
+        QCOMPARE(closed.message,
+                 QStringLiteral("在〔包廂計費設定〕中,〔星期 =二〕的〔%1〕未設定(空白),無法結帳!").arg(nulled));
+        QCOMPARE(boothState(1), QStringLiteral("1"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 0);
+
+        const PostingResult started = BoothSessions::start(
+            2, {false, {}, package ? BoothSessions::Mode::Package : BoothSessions::Mode::Timed, 1, 1}, at(25, 16, 0));
+        QCOMPARE(started.reason, int(BoothSessions::UnsetPrice));
+        QCOMPARE(started.message,
+                 QStringLiteral("在〔包廂計費設定〕中,〔星期 =二〕的〔%1〕未設定(空白),無法開始消費!").arg(nulled));
+        QCOMPARE(boothState(2), QStringLiteral("0"));
+    }
+
+    // An overnight row without its 費用 starts no overnight stay.
+    void anOvernightRowWithoutItsFeeStartsNothing()
+    {
+        exec(QStringLiteral("INSERT INTO 包廂過夜設定 (人數, 小時, 費用, 強制) VALUES (1, 8, NULL, 0)"));
+        const PostingResult r = BoothSessions::start(1, {false, {}, BoothSessions::Mode::Overnight, 1, 1}, at(25, 23, 0));
+        QCOMPARE(r.reason, int(BoothSessions::UnsetPrice));
+        QCOMPARE(r.message, QStringLiteral("在〔包廂過夜設定〕中,〔人數 =1〕的〔費用〕未設定(空白),無法開始消費!"));
+        QCOMPARE(boothState(1), QStringLiteral("0"));
+        exec(QStringLiteral("UPDATE 包廂過夜設定 SET 費用 = 50000"));
+        QVERIFY(BoothSessions::start(1, {false, {}, BoothSessions::Mode::Overnight, 1, 1}, at(25, 23, 0)));
     }
 
     // Booths past the shop's count (no tile shows them) are refused with

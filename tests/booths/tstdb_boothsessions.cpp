@@ -42,7 +42,9 @@ class TestBoothSessions : public QObject {
 
     void tariff(qint64 serial, const QString &weekday, const QString &way, qint64 remind)
     {
-        exec(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 提醒) VALUES (?, ?, ?, ?)"),
+        // Priced for either way, so a start is never refused for a price left empty.
+        exec(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 最低消費元, 計時分鐘, 計時元, 提醒) "
+                            "VALUES (?, ?, ?, 8000, 30, 4000, ?)"),
              {serial, weekday, way, remind});
     }
     void item(const QString &code, const QString &name, const QString &kind, qint64 priceHundredths)

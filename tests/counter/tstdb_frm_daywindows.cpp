@@ -213,7 +213,7 @@ private slots:
         w->Txt[1]->setText(QStringLiteral("全套"));
         w->Txt[2]->setText(QStringLiteral("十"));
         w->CaBut_Click(1);
-        QCOMPARE(messages().last(), QStringLiteral("已收訂金必須是數字!!"));
+        QCOMPARE(messages().last(), QStringLiteral("〔已收訂金〕必須是整數"));
         w->Txt[2]->setText(QStringLiteral("40000"));
         w->Txt[3]->setText(QStringLiteral("90000"));
         w->CaBut_Click(1);

@@ -103,9 +103,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("box");
         QTest::newRow("no title") << "  " << "0" << "0" << "請輸入代購標題!!" << int(PreOrders::TitleBox);
-        QTest::newRow("deposit no number") << "海賊王" << "十" << "100" << "已收訂金必須是數字!!" << int(PreOrders::DepositBox);
-        QTest::newRow("amount no number") << "海賊王" << "10" << "" << "預購金額必須是數字!!" << int(PreOrders::AmountBox);
-        QTest::newRow("amount with a fraction") << "海賊王" << "10" << "99.5" << "預購金額必須是整數!!"
+        QTest::newRow("deposit no number") << "海賊王" << "十" << "100" << "〔已收訂金〕必須是整數" << int(PreOrders::DepositBox);
+        QTest::newRow("amount no number") << "海賊王" << "10" << "" << "〔預購金額〕不可空白" << int(PreOrders::AmountBox);
+        QTest::newRow("amount with a fraction") << "海賊王" << "10" << "99.5" << "〔預購金額〕必須是整數"
                                                 << int(PreOrders::AmountBox);
         QTest::newRow("deposit above the amount") << "海賊王" << "101" << "100" << "<訂金>不可大於<預購金額>"
                                                   << int(PreOrders::DepositBox);

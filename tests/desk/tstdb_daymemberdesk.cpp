@@ -373,6 +373,10 @@ private slots:
         QTest::newRow("negative rent") << "-1" << "0" << int(DeskPostings::RentNotNumber);
         QTest::newRow("text rent") << "abc" << "0" << int(DeskPostings::RentNotNumber);
         QTest::newRow("negative fee") << "8" << "-5" << int(DeskPostings::FeeNotNumber);
+        // Read as money: never cut to two decimals, never past the range.
+        QTest::newRow("rent 12.345") << "12.345" << "0" << int(DeskPostings::RentNotNumber);
+        QTest::newRow("rent 100000000") << "100000000" << "0" << int(DeskPostings::RentNotNumber);
+        QTest::newRow("fee 0.001") << "8" << "0.001" << int(DeskPostings::FeeNotNumber);
         QTest::newRow("both fine") << "8" << "2.5" << int(DeskPostings::NoRefusal);
     }
     void renewalBoxChecks()

@@ -112,7 +112,12 @@ private slots:
         QTest::newRow("whole: 免本 before the rents") << with({{3, "1.5"}, {4, "2.5"}}) << true << 3
                                                       << "免費本數必須是整數!!";
         QTest::newRow("whole: 舊金") << with({{6, "0.5"}}) << true << 6 << "舊書租金必須是整數!!";
-        QTest::newRow("empty 元 and 點 stand for 0") << with({{0, ""}, {1, " "}}) << true << -2 << "";
+        // 購買金額 and 配發點數 are what a package is: never saved empty as 0.
+        QTest::newRow("empty 元") << with({{0, ""}, {1, " "}}) << true << 0 << "〔購買金額〕不可空白";
+        QTest::newRow("empty 點") << with({{1, " "}}) << true << 1 << "〔配發點數〕不可空白";
+        QTest::newRow("元 below 0") << with({{0, "-5"}}) << true << 0 << "〔購買金額〕必須介於 0 至 99999999";
+        QTest::newRow("點 past the range") << with({{1, "100000000"}}) << true << 1 << "〔配發點數〕必須介於 0 至 99999999";
+        QTest::newRow("新金 below 0") << with({{4, "-5"}}) << true << 4 << "〔新書租金〕必須介於 0 至 99999999";
         QTest::newRow("30.0 is whole") << with({{0, "30.0"}}) << true << -2 << "";
     }
     void checksRunInTheirOrder()

@@ -667,8 +667,16 @@ private slots:
         w->CMDBut_Click(4);
         QCOMPARE(lastMessage(), QStringLiteral("購買金額必須是整數!!"));
         QCOMPARE(points(), QStringList());
-        Msg::history().clear();
+        // An empty 購買金額 or 配發點數 is no package: refused, never saved as 0.
         w->Txt[0]->setText(QStringLiteral("100"));
+        const QString typedPoints = w->Txt[1]->text();
+        w->Txt[1]->clear();
+        w->CMDBut_Click(4);
+        QCOMPARE(lastMessage(), QStringLiteral("〔配發點數〕不可空白"));
+        QCOMPARE(QApplication::focusWidget(), w->Txt[1]);
+        QCOMPARE(points(), QStringList());
+        w->Txt[1]->setText(typedPoints);
+        Msg::history().clear();
         w->CMDBut_Click(4);
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
         QCOMPARE(points(), QStringList{QStringLiteral("100|0|80|0||A小說|1|0|0|0")});

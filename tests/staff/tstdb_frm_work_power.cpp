@@ -305,6 +305,25 @@ private slots:
         w->ShowDailyTotals();
         QCOMPARE(w->HFGrid->TextMatrix(1, 1), QStringLiteral("2024-06-01"));
         QCOMPARE(w->Label1[5]->text(), QStringLiteral("總支出：170.5元"));
+
+        // A refund typed as an expense would raise the takings: refused in
+        // the window, the amount box focused, nothing stored; so is a change
+        // to a third decimal.
+        w->show();
+        w->activateWindow();
+        w->ClearEntry();
+        w->Txt[1]->setText(QStringLiteral("退款"));
+        w->Txt[2]->setText(QStringLiteral("-5"));
+        w->Txt[1]->setFocus();
+        w->CaBut_Click(0);
+        QCOMPARE(Msg::history().last().text, QStringLiteral("〔金額〕必須介於 0 至 99999999.99"));
+        QVERIFY(w->Txt[2]->hasFocus() || !w->isActiveWindow());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內支出記錄")), 3);
+        w->LView_ItemClick(w->LView->topLevelItem(2));
+        w->Txt[2]->setText(QStringLiteral("12.345"));
+        w->CaBut_Click(1);
+        QCOMPARE(Msg::history().last().text, QStringLiteral("〔金額〕最多 2 位小數"));
+        QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 店內支出記錄")), 17050);
     }
 };
 

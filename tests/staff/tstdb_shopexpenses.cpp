@@ -68,7 +68,9 @@ private slots:
         addAt(QStringLiteral("2024-01-31 23:59:59"), QStringLiteral("前月"), QStringLiteral("1"));
         addAt(QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("月初"), QStringLiteral("10"));
         addAt(QStringLiteral("2024-02-29 10:00:00"), QStringLiteral("月底"), QStringLiteral("20.5"));
-        addAt(QStringLiteral("2024-02-29 23:59:59"), QStringLiteral("月底"), QStringLiteral("-0.5"));
+        // A negative amount a box no longer takes, kept from older data.
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 店內支出記錄 (員工, 日期, 項目, 金額) VALUES ('店員', '2024-02-29 23:59:59', '月底', ?)"),
+                        {Money::fromHundredths(-50).toColumn()}));
         addAt(QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("次月"), QStringLiteral("100"));
         const ShopExpenses::Range r = ShopExpenses::monthRange(QDate(2024, 2, 10));
         const auto days = ShopExpenses::dailyTotals(r.first, r.last);
@@ -101,23 +103,25 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("amount");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("no item") << "" << "10" << false;
-        QTest::newRow("no amount") << "文具" << "" << false;
-        QTest::newRow("amount not a number") << "文具" << "十元" << false;
-        QTest::newRow("zero") << "文具" << "0" << true;
-        QTest::newRow("negative") << "退款" << "-20" << true;
-        QTest::newRow("decimals") << "郵資" << "12.5" << true;
+        QTest::addColumn<QString>("refusal");
+        const QString missing = QStringLiteral("{項目}必須有值,{金額}必須是數值!!");
+        QTest::newRow("no item") << "" << "10" << missing;
+        QTest::newRow("no amount") << "文具" << "" << "〔金額〕不可空白";
+        QTest::newRow("amount not a number") << "文具" << "十元" << "〔金額〕必須是數字";
+        QTest::newRow("zero") << "文具" << "0" << "";
+        // Money paid out: a negative amount would raise the day's takings.
+        QTest::newRow("negative") << "退款" << "-20" << "〔金額〕必須介於 0 至 99999999.99";
+        QTest::newRow("decimals") << "郵資" << "12.5" << "";
     }
     void invalidEntriesAreRefused()
     {
         QFETCH(QString, item);
         QFETCH(QString, amount);
-        QFETCH(bool, accepted);
+        QFETCH(QString, refusal);
+        const bool accepted = refusal.isEmpty();
         const PostingResult r = ShopExpenses::add(QStringLiteral("店員"), item, amount, QString());
         QCOMPARE(r.done(), accepted);
-        if (!accepted)
-            QCOMPARE(r.message, QStringLiteral("{項目}必須有值,{金額}必須是數值!!"));
+        QCOMPARE(r.message, refusal);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內支出記錄")).toLongLong(), accepted ? 1 : 0);
     }
 

@@ -236,16 +236,18 @@ private slots:
         QCOMPARE(Payables::open()->at(0).remark, QStringLiteral("月底付"));
     }
 
-    void runningSumsRoundHalfToEven_data()
+    // The sums are kept in hundredths as the payables hold them: a half is owed.
+    void runningSumsKeepHundredths_data()
     {
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<QString>("sum");
-        QTest::newRow("2.5") << QStringList{"2.5"} << "2";
-        QTest::newRow("3.5") << QStringList{"3.5"} << "4";
-        QTest::newRow("each addition rounded") << QStringList{"2.5", "2.5"} << "4";
+        QTest::newRow("2.5") << QStringList{"2.5"} << "2.5";
+        QTest::newRow("3.5") << QStringList{"3.5"} << "3.5";
+        QTest::newRow("two halves") << QStringList{"2.5", "2.5"} << "5";
+        QTest::newRow("hundredths") << QStringList{"0.01", "0.01", "0.01"} << "0.03";
         QTest::newRow("whole") << QStringList{"1000", "-200"} << "800";
     }
-    void runningSumsRoundHalfToEven()
+    void runningSumsKeepHundredths()
     {
         QFETCH(QStringList, amounts);
         QFETCH(QString, sum);
@@ -258,6 +260,36 @@ private slots:
         const Payables::Sums s = Payables::sums(ticked);
         QCOMPARE(s.payable.text(), sum);
         QCOMPARE(s.unpaid.text(), sum);
+    }
+
+    // 180.5 less 60 returned leaves 120.5 to pay: 120 is refused, 120.5
+    // settles it, and the settlement keeps the half.
+    void aPayableWithAHalfSettlesExactly()
+    {
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("180.5"), QStringLiteral("60"))).done());
+        const auto found = Payables::search(QStringLiteral("S01"), QDate(2026, 5, 1), QDate(2026, 5, 31));
+        QCOMPARE(found->size(), 1);
+        QCOMPARE(found->at(0).unpaid.text(), QStringLiteral("120.5"));
+        const Payables::Sums s = Payables::sums(*found);
+        QCOMPARE(s.payable.text(), QStringLiteral("180.5"));
+        QCOMPARE(s.refund.text(), QStringLiteral("60"));
+        QCOMPARE(s.unpaid.text(), QStringLiteral("120.5"));
+
+        QString code;
+        PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), *found, cash(QStringLiteral("120")), &code);
+        QCOMPARE(r.reason, int(Payables::Unbalanced));
+        QCOMPARE(r.message, QStringLiteral("應付金額{不相等}沖銷金額;無法結轉!!"));
+        QCOMPARE(Payables::open()->size(), 1);
+
+        QVERIFY(Payables::check(found->size(), s, cash(QStringLiteral("120.5"))).done());
+        r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), *found, cash(QStringLiteral("120.5")), &code);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(Payables::open()->size(), 0);
+        const auto all = Payables::settlements();
+        QCOMPARE(all->size(), 1);
+        QCOMPARE(all->at(0).payable.text(), QStringLiteral("180.5"));
+        QCOMPARE(all->at(0).toSettle.text(), QStringLiteral("120.5"));
+        QCOMPARE(all->at(0).settled.text(), QStringLiteral("120.5"));
     }
 
     void settlementCodes_data()
