@@ -10,6 +10,8 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
+#include <poll.h>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -192,6 +194,88 @@ public:
 private:
     PGcancel *m_cancel;
 };
+
+// How far a connection came: the stage it failed at tells apart what the
+// server never answered, the TLS handshake, and what the server refused.
+enum Stage { TcpStage, TlsStage, StartupStage, LaterStage };
+
+Stage stageOf(ConnStatusType status)
+{
+    switch (status) {
+    case CONNECTION_STARTED:
+    case CONNECTION_NEEDED:
+    case CONNECTION_BAD: return TcpStage;
+    case CONNECTION_SSL_STARTUP:
+    case CONNECTION_GSS_STARTUP: return TlsStage;
+    case CONNECTION_MADE:
+    case CONNECTION_AWAITING_RESPONSE: return StartupStage;
+    default: return LaterStage;
+    }
+}
+
+ConnectFailure postgresConnectFailure(const DbConfig &config)
+{
+    QList<QByteArray> keys, values;
+    auto add = [&](const char *key, const QString &value) {
+        if (value.isEmpty())
+            return;
+        keys << key;
+        values << value.toUtf8();
+    };
+    add("host", config.host);
+    add("port", QString::number(config.port));
+    add("dbname", config.database);
+    add("user", config.user);
+    add("password", config.password);
+    add("sslmode", config.sslmode);
+    add("sslrootcert", config.sslrootcert);
+    add("connect_timeout", QStringLiteral("5"));
+    std::vector<const char *> k, v;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        k.push_back(keys.at(i).constData());
+        v.push_back(values.at(i).constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn *conn = PQconnectStartParams(k.data(), v.data(), 0);
+    if (!conn)
+        return ConnectFailure::Other;
+    // The server's error then carries its SQLSTATE ("FATAL:  28P01:  ...").
+    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    Stage reached = TcpStage, failedAt = TcpStage;
+    PostgresPollingStatusType polled = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        if (left <= 0)
+            break;
+        pollfd fd{PQsocket(conn), short(polled == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (fd.fd >= 0 && ::poll(&fd, 1, left) == 0)
+            break;
+        failedAt = stageOf(PQstatus(conn));
+        reached = std::max(reached, failedAt);
+        polled = PQconnectPoll(conn);
+        reached = std::max(reached, stageOf(PQstatus(conn)));
+    }
+    ConnectFailure cause = ConnectFailure::Other;
+    if (polled != PGRES_POLLING_OK) {
+        static const QRegularExpression code(QStringLiteral(":  ([0-9A-Z]{5}): "));
+        const QRegularExpressionMatch m = code.match(QString::fromUtf8(PQerrorMessage(conn)));
+        cause = m.hasMatch() ? Dialect::failureOfSqlState(m.captured(1)) : ConnectFailure::Other;
+        if (!m.hasMatch()) {
+            if (reached == TcpStage)
+                cause = ConnectFailure::Unreachable;
+            else if (failedAt == TlsStage)
+                cause = ConnectFailure::Tls;
+            else if (PQconnectionNeedsPassword(conn))
+                cause = ConnectFailure::Password;
+        } else if (cause == ConnectFailure::CutOff) {
+            cause = ConnectFailure::Unreachable;  // ended before a statement ran: the server went away
+        }
+    }
+    PQfinish(conn);
+    return cause;
+}
 
 }  // namespace
 
@@ -483,6 +567,10 @@ public:
         return reads;
     }
     QString claimQuery() const override { return {}; }
+    ConnectFailure connectFailure(const DbConfig &) const override { return ConnectFailure::Other; }
+    bool connectionLost(const QSqlDatabase &) const override { return false; }
+    QString serverSecondsNow() const override { return QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)"); }
+    QString endSessionsQuery() const override { return {}; }
     QString runLockQuery() const override { return {}; }
     QString runUnlockQuery() const override { return {}; }
     std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
@@ -510,7 +598,12 @@ public:
     QStringList sessionStatements() const override
     {
         return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit = off"),
-                QStringLiteral("SET lock_timeout = '%1s'").arg(kLockWaitSeconds)};
+                QStringLiteral("SET lock_timeout = '%1s'").arg(kLockWaitSeconds),
+                QStringLiteral("SET tcp_keepalives_idle = %1").arg(kKeepaliveIdle),
+                QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepaliveInterval),
+                QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepaliveCount),
+                QStringLiteral("SET tcp_user_timeout = %1").arg(kUserTimeoutMs),
+                QStringLiteral("SET client_connection_check_interval = '%1s'").arg(kKeepaliveInterval)};
     }
     QString columnType(ColType t) const override
     {
@@ -631,6 +724,22 @@ public:
     QString claimQuery() const override
     {
         return QStringLiteral("SELECT pg_try_advisory_lock(hashtext('tamrel claim'), hashtext(CAST(? AS text)))");
+    }
+    QString serverSecondsNow() const override
+    {
+        return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS BIGINT)");
+    }
+    ConnectFailure connectFailure(const DbConfig &config) const override { return postgresConnectFailure(config); }
+    bool connectionLost(const QSqlDatabase &db) const override
+    {
+        PGconn *conn = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
+        return !conn || PQstatus(conn) == CONNECTION_BAD;
+    }
+    // Sessions of the same login may be ended by any of them.
+    QString endSessionsQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                              "WHERE application_name = ? AND pid <> pg_backend_pid()");
     }
     QString runLockQuery() const override
     {
@@ -789,6 +898,22 @@ public:
 };
 
 }  // namespace
+
+ConnectFailure Dialect::failureOfSqlState(const QString &sqlState)
+{
+    if (sqlState == QLatin1String("28P01"))
+        return ConnectFailure::Password;
+    if (sqlState == QLatin1String("28000"))
+        return ConnectFailure::Refused;
+    if (sqlState == QLatin1String("3D000"))
+        return ConnectFailure::NoDatabase;
+    if (sqlState == QLatin1String("57P03"))
+        return ConnectFailure::ServerStarting;
+    // The server shut down or crashed, or the connection failed: class 08.
+    if (sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02") || sqlState.startsWith(QLatin1String("08")))
+        return ConnectFailure::CutOff;
+    return ConnectFailure::Other;
+}
 
 std::unique_ptr<Dialect> Dialect::create(Backend backend)
 {

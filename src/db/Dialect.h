@@ -13,6 +13,21 @@
 
 class QSqlDatabase;
 class ShopDb;
+struct DbConfig;
+
+// Why a connection to the shop database could not be made or was lost, as
+// the server's SQLSTATE and the stage the connection reached tell it (never
+// the driver's words, which the server and libpq may write in any language).
+enum class ConnectFailure {
+    Unreachable,     // no server answered at the address and port
+    Refused,         // the server's pg_hba.conf has no line for this PC, login and database (28000)
+    Tls,             // the encrypted connection could not be made or its certificate not checked
+    Password,        // the login's password was refused (28P01)
+    NoDatabase,      // no database of that name on the server (3D000)
+    ServerStarting,  // the server is starting or stopping (57P03)
+    CutOff,          // the server ended the connection during a statement (57P01, 57P02, 08...)
+    Other,
+};
 
 enum class Backend { SQLite, PostgreSQL };
 
@@ -23,6 +38,15 @@ public:
 
     virtual Backend backend() const = 0;
     virtual QString driverName() const = 0;
+    // Why a connection with these settings fails: a connection of its own
+    // tried again, watched stage by stage, the server's SQLSTATE read from
+    // its error (Other for an embedded database, or when it connects).
+    virtual ConnectFailure connectFailure(const DbConfig &config) const = 0;
+    // Whether the connection itself is gone (a statement failed because the
+    // server closed it), however the driver words it.
+    virtual bool connectionLost(const QSqlDatabase &db) const = 0;
+    // The cause a SQLSTATE names, Other for a code of no connection failure.
+    static ConnectFailure failureOfSqlState(const QString &sqlState);
     // Statements run on every new connection before anything else.
     virtual QStringList sessionStatements() const = 0;
     // How long a statement waits for a lock another connection holds before
@@ -178,6 +202,14 @@ public:
     // SQLite (a lock file beside the database).
     virtual QString runLockQuery() const = 0;
     virtual QString runUnlockQuery() const = 0;
+
+    // The database's clock in whole seconds (Unix time): the server's, or
+    // this PC's for an embedded database.
+    virtual QString serverSecondsNow() const = 0;
+    // A query of one parameter, an application name, that ends every other
+    // session of the server connected under it (their transactions rolled
+    // back, their locks released); empty where there are no sessions to end.
+    virtual QString endSessionsQuery() const = 0;
 
     // The query of the database server's own date as "yyyy-MM-dd"; empty for
     // an embedded database, a file on this PC, whose date is the PC's.

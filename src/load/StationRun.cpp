@@ -19,6 +19,7 @@
 #include "counter/MemberSignIn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "db/StationClaim.h"
 #include "db/Transaction.h"
 #include "books/BookCondition.h"
 #include "booths/BoothCheckout.h"
@@ -1530,6 +1531,11 @@ Totals run(const Options &o)
     for (int n = first; n < first + o.cycles; ++n) {
         const qsizetype errorsBefore = totals.errors.size();
         Cycle(o, shop, n, totals).run();
+        // A station whose number another PC took over writes nothing more: it stops.
+        if (const QString run = shopDb().config().applicationName; StationClaim::lost(run)) {
+            totals.errors << StationClaim::lostText(run);
+            break;
+        }
         QString why;
         if (totals.errors.size() == errorsBefore || answers(&why)) {
             ++totals.cycles;
