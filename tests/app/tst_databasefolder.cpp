@@ -49,40 +49,47 @@ namespace {
 
 QString dbFile() { return QDir(DatabaseFolder::path()).filePath(QStringLiteral("TAMREL.db")); }
 
-// The POSIX locks process pid holds on the live files of database file, as
-// /proc/locks lists them (by inode).
-int locksOn(const QString &file, qint64 pid)
+// The POSIX locks this process holds on the live files of database file, as
+// the kernel lists them beside each of its descriptors of those files
+// (/proc/self/fdinfo). Each such list is read in one piece under the file's
+// own lock, so it is exact however busy the machine; /proc/locks is not: read
+// while other processes take and drop locks, it skips or repeats lines.
+int locksOn(const QString &file)
 {
-    QSet<QString> inodes;
-    for (const QString &live : DatabaseFolder::liveFiles(file)) {
+    QSet<QPair<qulonglong, qulonglong>> live;
+    for (const QString &name : DatabaseFolder::liveFiles(file)) {
         struct stat st {};
-        if (::stat(QFile::encodeName(live).constData(), &st) == 0)
-            inodes << QString::number(qulonglong(st.st_ino));
+        if (::stat(QFile::encodeName(name).constData(), &st) == 0)
+            live.insert({qulonglong(st.st_dev), qulonglong(st.st_ino)});
     }
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return -1;
     int n = 0;
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() < 6 || f.at(1) != "POSIX")   // waiters ("->") left out
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};   // stat follows the link without opening the file
+        if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &st) != 0
+            || !live.contains({qulonglong(st.st_dev), qulonglong(st.st_ino)}))
             continue;
-        if (f.at(4).toLongLong() == pid && inodes.contains(QString::fromLatin1(f.at(5).split(':').value(2))))
-            ++n;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() >= 3 && f.at(0) == "lock:" && f.at(2) == "POSIX")   // waiters ("->") left out
+                ++n;
+        }
     }
     return n;
 }
-int ownLocks() { return locksOn(dbFile(), QCoreApplication::applicationPid()); }
+int ownLocks() { return locksOn(dbFile()); }
 
 // SQLite takes passing read locks as it works; the locks the station keeps
 // are those that stay through a few looks.
 int keptLocksOn(const QString &file)
 {
-    const qint64 pid = QCoreApplication::applicationPid();
-    int least = locksOn(file, pid);
+    int least = locksOn(file);
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(50);
-        least = std::min(least, locksOn(file, pid));
+        least = std::min(least, locksOn(file));
     }
     return least;
 }
@@ -211,7 +218,7 @@ int station(const QString &shop)
         if (line == QStringLiteral("dialog")) {
             QStringList shown;
             runDialog(false, ShopFolder::path(), &shown);
-            std::printf("shown %d\n", locksOn(shopDb().config().sqliteFile, QCoreApplication::applicationPid()));
+            std::printf("shown %d\n", locksOn(shopDb().config().sqliteFile));
         } else if (line.startsWith(QStringLiteral("post "))) {
             std::printf(postExpense(line.mid(5), 77) ? "posted\n" : "failed\n");
         }

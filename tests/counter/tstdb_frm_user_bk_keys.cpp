@@ -5,6 +5,7 @@
 #include "TestShop.h"
 #include "CounterDesk.h"
 #include "ShopRows.h"
+#include "Typing.h"
 
 #include "core/Clock.h"
 #include "core/Msg.h"
@@ -63,8 +64,10 @@ protected:
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window->focusWidget();
         if (target) {
             QKeyEvent press(QEvent::KeyPress, k->key, k->modifiers, k->text);
+            press.setTimestamp(k->stamp);
             QApplication::sendEvent(target, &press);
             QKeyEvent release(QEvent::KeyRelease, k->key, k->modifiers, k->text);
+            release.setTimestamp(k->stamp);
             QApplication::sendEvent(target, &release);
         }
         return true;
@@ -73,18 +76,26 @@ protected:
 private:
     static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 91);
     struct Key : QEvent {
-        Key(int k, Qt::KeyboardModifiers m, const QString &t) : QEvent(kType), key(k), modifiers(m), text(t) {}
+        Key(int k, Qt::KeyboardModifiers m, const QString &t, quint64 s)
+            : QEvent(kType), key(k), modifiers(m), text(t), stamp(s)
+        {
+        }
         int key;
         Qt::KeyboardModifiers modifiers;
         QString text;
+        quint64 stamp;
     };
+    // Stamped as typed: the keys queued together are a run 5 ms a key.
     void post(int key, Qt::KeyboardModifiers m, const QString &text)
     {
+        const quint64 stamp = Typing::nextStamp(5, m_posted == 0);
+        ++m_posted;
         ++m_waiting;
-        QCoreApplication::postEvent(this, new Key(key, m, text));
+        QCoreApplication::postEvent(this, new Key(key, m, text, stamp));
     }
     QWidget *m_window;
     int m_waiting = 0;
+    int m_posted = 0;
 };
 
 void book(const QString &code)
@@ -292,7 +303,7 @@ private slots:
         QTRY_COMPARE(cart(), QStringList{kBook1});
         QCOMPARE(w->Txt[28]->text(), QStringLiteral("5"));
         w->Txt[28]->setFocus();
-        QTest::keyClick(w->Txt[28], Qt::Key_0, Qt::NoModifier, 80);
+        Typing::person(w->Txt[28], Qt::Key_0, 80);
         QCOMPARE(w->Txt[28]->text(), QStringLiteral("50"));
     }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The real message box a test's next step shows, met as a person meets it:
 // once it is up, `meet` runs (typing into it, waiting, answering). The keys a
-// scanner types go to the widget that has the focus in the box, 5 ms a key.
+// scanner types go to the widget that has the focus in the box, 5 ms a key,
+// stamped as typed (see Typing.h).
+#include "Typing.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QObject>
@@ -31,17 +34,15 @@ public:
     // A scanner's code and its Enter into the box.
     static void scan(QMessageBox *box, const QString &code)
     {
-        QWidget *in = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-        for (const QChar c : code)
-            QTest::keyClick(in, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, 5);
-        QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 5);
+        Typing::scan(QApplication::focusWidget() ? QApplication::focusWidget() : box, code);
     }
     // A person's Enter, a moment after whatever came before.
     static void answer(QMessageBox *box, Qt::Key key = Qt::Key_Return)
     {
         QTest::qWait(200);
         if (box->isVisible())
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, key);
+            Typing::deliver(QApplication::focusWidget() ? QApplication::focusWidget() : box, key, Qt::NoModifier,
+                            Typing::nextStamp(200, true));
     }
 
 private:

@@ -1,6 +1,7 @@
 // The window conventions: the background gradient and picture, no close box,
 // always on top, the proportional resizer.
 #include "TestShop.h"
+#include "Typing.h"
 
 #include "core/InputBox.h"
 #include "core/Msg.h"
@@ -159,13 +160,10 @@ private slots:
             if (afterMs > 0)
                 QTest::qWait(afterMs);
             QWidget *inBox = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-            for (const QChar c : code)
-                QTest::keyClick(inBox, Qt::Key(c.unicode()), Qt::NoModifier, 5);
-            QTest::keyClick(inBox, Qt::Key_Return, Qt::NoModifier, 5);
+            Typing::scan(inBox, code);
             QTest::qWait(50);
             upAfterScan = box->isVisible();
-            QTest::qWait(afterMs > 0 ? 300 : 700);
-            QTest::keyClick(box, Qt::Key_Return);
+            Typing::person(box, Qt::Key_Return, afterMs > 0 ? 300 : 700);
         });
         poll.start();
         QCOMPARE(Msg::show(QStringLiteral("查無書碼"), Msg::Information, QStringLiteral("刷入國際書碼")), int(Msg::AnsOk));
@@ -189,13 +187,10 @@ private slots:
             poll.stop();
             QTest::qWait(700);
             QWidget *in = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-            for (const QChar c : QStringLiteral("N12345678901"))
-                QTest::keyClick(in, Qt::Key(c.unicode()), Qt::NoModifier, 5);
-            QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 5);
+            Typing::scan(in, QStringLiteral("N12345678901"));
             QTest::qWait(150);
             upAfterScan = box->isVisible();
-            QTest::qWait(200);
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_N);
+            Typing::person(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_N, 200);
         });
         poll.start();
         QCOMPARE(Msg::show(QStringLiteral("是否列印租書收據?"), Msg::Question, QStringLiteral("列印收據"), Msg::YesNo),
@@ -219,15 +214,13 @@ private slots:
             poll.stop();
             QTest::qWait(700);
             QWidget *in = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
-            for (const QChar c : QStringLiteral("9789861234567"))
-                QTest::keyClick(in, Qt::Key(c.unicode()), Qt::NoModifier, 5);
-            QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 5);
+            Typing::scan(in, QStringLiteral("9789861234567"));
             QTest::qWait(150);
             for (const QChar c : QStringLiteral("12")) {
-                QTest::keyClick(in, Qt::Key(c.unicode()), Qt::NoModifier, 120);
+                Typing::person(in, Qt::Key(c.unicode()), 120);
                 QTest::qWait(100);
             }
-            QTest::keyClick(in, Qt::Key_Return, Qt::NoModifier, 120);
+            Typing::person(in, Qt::Key_Return, 120);
         });
         poll.start();
         const std::optional<QString> typed = InputBox::ask(QStringLiteral("請輸入書數"), QStringLiteral("書數"));
