@@ -118,16 +118,11 @@ class TestSchemaUpgrades : public QObject {
     std::unique_ptr<TestShop> shop;
     DbConfig config;
 
+    // The test database is made in init(), so that a backend that is not
+    // there skips the whole test instead of only this helper.
     void openBareDatabase()
     {
         QString why;
-        bool skip = false;
-        config = TestShop::freshConfig(shop->folder(), &why, &skip);
-        if (!why.isEmpty()) {
-            if (skip)
-                QSKIP(qPrintable(why));
-            QFAIL(qPrintable(why));
-        }
         QVERIFY2(shopDb().open(config, &why), qPrintable(why));
         // A PostgreSQL test database comes with this build's tables: start bare.
         for (const QString &t : shopDb().connection().tables(QSql::Tables))
@@ -160,7 +155,18 @@ class TestSchemaUpgrades : public QObject {
     }
 
 private slots:
-    void init() { shop = std::make_unique<TestShop>(); }
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        QString why;
+        bool skip = false;
+        config = TestShop::freshConfig(shop->folder(), &why, &skip);
+        if (!why.isEmpty()) {
+            if (skip)
+                QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why));
+        }
+    }
     void cleanup()
     {
         shopDb().close();
