@@ -160,7 +160,7 @@ const SchemaRegistration registration([] {
     Schema::add(preOrderDeposits);
     // What a temporary return took off the takings, on the day and under the
     // staff of the take-back: the rent the line carried into the takings (a
-    // zero-rent line's less its part moved to the debt), with the line's
+    // zero-rent line's less what the take-back took off the debt), with the line's
     // rental day. The line itself keeps counting on its rental day, so a day
     // already registered keeps its figure; a refund below the rent adds its
     // kept part back through 租書折扣 (書況 "1") on the same day.

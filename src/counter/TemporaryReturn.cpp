@@ -255,17 +255,21 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
             }
         }
     }
-    // The rent the line brought into the takings leaves them today, under
-    // this staff: the line's own day keeps what it counted. A part moved to
-    // the debt counted nothing until it was repaid; repaid since (so no
-    // longer on the debt), it goes back in cash and leaves the takings too.
-    const Money repaidSince = marked - owedBack;
+    // The line's rent leaves the takings today, under this staff (the line's
+    // own day keeps what it counted), all but the part the refund took off
+    // the debt: that part was never in the drawer. What the rate keeps is
+    // put back by the 租書折扣 row above, so the takings move by the cash
+    // handed out alone. At a rate the refund may be less than the line's
+    // 轉欠: the rest of it stays owed and counts only when repaid, so it
+    // leaves here too, against the kept part the 租書折扣 row puts back
+    // (which the member's spending keeps whole). A 轉欠 repaid since is no
+    // longer on the debt: it goes back in cash and leaves the takings.
     const SqlResult dated = MSSQLMod::ExecSql(
         QStringLiteral("INSERT INTO 臨時退書記錄 (員工, 日期, 卡號, 會員類別, 國際書碼, 租書日期, 租金) "
                        "SELECT ?, ?, 卡號, 會員類別, 國際書碼, 日期, COALESCE(租金, 0) - CASE WHEN 會員類別 = '零租' "
-                       "THEN COALESCE(轉欠, 0) - ? ELSE 0 END FROM %1 WHERE rid = ? AND 會員類別 IN ('零租', '內閱')")
+                       "THEN ? ELSE 0 END FROM %1 WHERE rid = ? AND 會員類別 IN ('零租', '內閱')")
             .arg(line.table),
-        {staff, stamp, repaidSince.toColumn(), line.rid});
+        {staff, stamp, owedBack.toColumn(), line.rid});
     if (!dated) {
         out.result = failed(dated);
         return out;

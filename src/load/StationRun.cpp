@@ -159,8 +159,14 @@ public:
         } else {
             if (whose < 3 && !shop.shared.isEmpty())
                 card = meetShared();
-            else if (whose == 3 && !shop.monthly.isEmpty() && !(card = monthlyMember()).isEmpty())
-                ++totals.monthlyVisits;
+            else if (whose == 3 && !shop.monthly.isEmpty()) {
+                // No month could be bought (another station's purchase came
+                // first): the cycle serves the member drawn above instead.
+                if (const QString monthly = monthlyMember(); !monthly.isEmpty()) {
+                    card = monthly;
+                    ++totals.monthlyVisits;
+                }
+            }
             if (!signIn(card)) {
                 leaveMeeting();
                 return;

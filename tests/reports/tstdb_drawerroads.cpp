@@ -6,8 +6,8 @@
 // and pre-orders with a deposit paid up and handed over, lowered or deleted
 // on a later day. Each day's 營收金額 (by the staff and all staff), report
 // 41's day and report 53's month equal the drawer; a line taken back by the
-// temporary return, in full or at its rate, gives back what the drawer
-// handed out. A day registered in the shift accounts keeps its 營收金額
+// temporary return, in full or at its rate, owed or paid from a deposit,
+// moves the takings by what the drawer handed out. A day registered in the shift accounts keeps its 營收金額
 // after a later pay-up and hand-over, and after another staff member takes
 // one of its lines back; an edit of an amount on it is refused.
 #include "OtherStation.h"
@@ -167,6 +167,30 @@ QString depositAndDebt()
            + Money::fromColumn(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'Z1'"))).text();
 }
 
+// The day's rent terms as reports 41/53 read them, "零租金額|租書折金|店內押金|租欠還金"
+// (租書折金 taken off, the others added).
+QString rentTerms(int day = 0)
+{
+    const QDate d = kDay.addDays(day);
+    const MoneyReport::Report r = MoneyReport::build(MoneyReport::Unit::Day, d, d);
+    if (!r.result.done() || r.amounts.isEmpty())
+        qFatal("money report: %s", qPrintable(r.result.message));
+    const MoneyReport::Amounts &a = r.amounts.first();
+    return QStringList{a[MoneyReport::ZeroRent].text(), a[MoneyReport::RentDiscount].text(),
+                       a[MoneyReport::Deposits].text(), a[MoneyReport::Repaid].text()}
+        .join(QLatin1Char('|'));
+}
+
+// What Z1's take-backs took off the takings (臨時退書記錄.租金), in order.
+QString takenOff()
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 租金 FROM 臨時退書記錄 WHERE 卡號 = 'Z1' ORDER BY rid"));
+    QStringList out;
+    for (; rs.ok() && !rs.isEOF(); rs.MoveNext())
+        out << rs.money(QStringLiteral("租金")).text();
+    return out.join(QLatin1Char('|'));
+}
+
 // A deposit payer holding the deposit given, and the cart the counter builds for it.
 Cart payerCart(const char *deposit)
 {
@@ -306,6 +330,75 @@ private slots:
             QCOMPARE(t.refund.text(), QStringLiteral("10.5"));
             QCOMPARE(depositAndDebt(), QStringLiteral("0|0"));
         }) << Drawer{"0:0.5"};
+        // At 90 % a deposit payer holding 5 is charged 18 (18.9 cut down):
+        // 5 from the deposit, 13 owed (轉欠 2.50 on B0, 10.50 on B1). The
+        // day's terms after the checkout: 零租金額 21 − 13, the rate's 3 off,
+        // the 5 the deposit paid off.
+        // B1, wholly owed, comes back at the rate: its 9 comes off the debt
+        // (13 → 4), nothing is handed out, and the 1.50 the rate keeps stays
+        // owed. Its 租書折扣 row (10.50 → 9) puts 1.50 back, so the rent
+        // taken off is 1.50 too (10.50 less the 9 off the debt): the takings
+        // do not move.
+        // B0, paid 5 by the deposit and 3 by the rate, 2.50 owed: its 9 is
+        // 2.50 off the debt (4 → 1.50) and 6.50 into the deposit, nothing
+        // handed out; 8 taken off (10.50 less 2.50), 1.50 put back, 6.50 of
+        // deposit rent given back. The 1.50 still owed counts the day it is
+        // repaid in cash, and no other.
+        QTest::newRow("owed line taken back at a rate") << Road([] {
+            Cart c = payerCart("5");
+            c.rate = QStringLiteral("90");
+            checkout(c);
+            QCOMPARE(depositAndDebt(), QStringLiteral("0|13"));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = 'Z1' AND 國際書碼 = 'B1' AND 轉欠 = 1050")),
+                     qint64(1));
+            QCOMPARE(rentTerms(), QStringLiteral("8|3|-5|0"));
+            const TemporaryReturn::TakenBack owed = takeBackBook(QStringLiteral("B1"), QTime(16, 0));
+            QVERIFY2(owed.result.done(), qPrintable(owed.result.message));
+            QCOMPARE(owed.refund.text(), QStringLiteral("0"));
+            QCOMPARE(owed.owedBack.text(), QStringLiteral("9"));
+            QCOMPARE(owed.depositBack.text(), QStringLiteral("0"));
+            QCOMPARE(depositAndDebt(), QStringLiteral("0|4"));
+            QCOMPARE(takenOff(), QStringLiteral("1.5"));
+            QCOMPARE(rentTerms(), QStringLiteral("6.5|1.5|-5|0"));
+            const TemporaryReturn::TakenBack paid = takeBackBook(QStringLiteral("B0"), QTime(16, 5));
+            QVERIFY2(paid.result.done(), qPrintable(paid.result.message));
+            QCOMPARE(paid.refund.text(), QStringLiteral("0"));
+            QCOMPARE(paid.owedBack.text(), QStringLiteral("2.5"));
+            QCOMPARE(paid.depositBack.text(), QStringLiteral("6.5"));
+            QCOMPARE(depositAndDebt(), QStringLiteral("6.5|1.5"));
+            QCOMPARE(takenOff(), QStringLiteral("1.5|8"));
+            QCOMPARE(rentTerms(), QStringLiteral("-1.5|0|1.5|0"));
+            // Each take-back's rate row keeps the member's spending whole: 18 − 9 − 9.
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 租書折扣 WHERE 卡號 = 'Z1' AND 書況 = '1' AND 原租金 = 1050 "
+                                          "AND 折租金 = 900")),
+                     qint64(2));
+            QCOMPARE(wholeAmount(QStringLiteral("SELECT 消費金額 FROM 客戶資料 WHERE 卡號 = 'Z1'")), qint64(0));
+            repay(QStringLiteral("Z1"), "1.5", 1);
+            QCOMPARE(rentTerms(1), QStringLiteral("0|0|0|1.5"));
+        }) << Drawer{"0:0", "1:1.5"};
+        // The same cart, the 13 owed repaid in cash before the lines come
+        // back: B1's 9 and B0's 2.50 (its 轉欠, repaid) are handed out, B0's
+        // other 6.50 goes into the deposit. Each line's whole rent leaves the
+        // takings, the rate's part coming back: 13 − 9 − 2.50 in the drawer.
+        QTest::newRow("owed line repaid, then taken back at a rate") << Road([] {
+            Cart c = payerCart("5");
+            c.rate = QStringLiteral("90");
+            checkout(c);
+            repay(QStringLiteral("Z1"), "13", 0);
+            QCOMPARE(rentTerms(), QStringLiteral("8|3|-5|13"));
+            const TemporaryReturn::TakenBack owed = takeBackBook(QStringLiteral("B1"), QTime(16, 0));
+            QVERIFY2(owed.result.done(), qPrintable(owed.result.message));
+            QCOMPARE(owed.refund.text(), QStringLiteral("9"));
+            QCOMPARE(owed.owedBack.text(), QStringLiteral("0"));
+            QCOMPARE(rentTerms(), QStringLiteral("-2.5|1.5|-5|13"));
+            const TemporaryReturn::TakenBack paid = takeBackBook(QStringLiteral("B0"), QTime(16, 5));
+            QVERIFY2(paid.result.done(), qPrintable(paid.result.message));
+            QCOMPARE(paid.refund.text(), QStringLiteral("2.5"));
+            QCOMPARE(paid.depositBack.text(), QStringLiteral("6.5"));
+            QCOMPARE(depositAndDebt(), QStringLiteral("6.5|0"));
+            QCOMPARE(takenOff(), QStringLiteral("10.5|10.5"));
+            QCOMPARE(rentTerms(), QStringLiteral("-13|0|1.5|13"));
+        }) << Drawer{"0:1.5"};
         // Deposit 10, rents 21: 11 in cash (是).
         QTest::newRow("past the deposit, the rest in cash") << Road([] {
             Cart c = payerCart("10");
