@@ -9,6 +9,8 @@
 #include <QSqlResult>
 #include <sqlite3.h>
 
+#include <climits>
+
 namespace {
 
 sqlite3_stmt *statementOf(const QSqlQuery &q)
@@ -41,6 +43,11 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return type && qstrcmp(type, "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
 }
 
+int sqliteLongestValue(sqlite3 *db)
+{
+    return db ? sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1) : 0;
+}
+
 SqliteRows::SqliteRows(QSqlQuery &q) : m_q(&q)
 {
     if (!q.isActive() || !q.isSelect() || q.at() != QSql::BeforeFirstRow || !q.isForwardOnly())
@@ -56,16 +63,23 @@ SqliteRows::SqliteRows(QSqlQuery &q) : m_q(&q)
     m_precision = int(q.numericalPrecisionPolicy());
 }
 
-SqliteRows::SqliteRows(sqlite3 *db, const QString &sql, qsizetype cut) : m_cut(cut), m_started(true)
+SqliteRows::SqliteRows(sqlite3 *db, const QString &sql, qsizetype cut, qint64 longest) : m_cut(cut), m_started(true)
 {
     if (!db) {
         m_error = QStringLiteral("no SQLite connection");
         m_done = true;
         return;
     }
+    if (longest > 0) {
+        // SQLite checks the limit before it allocates a value (a function's
+        // result, a concatenation, a column read from a stored row).
+        m_limited = db;
+        m_previousLength = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, int(qMin<qint64>(longest, INT_MAX)));
+    }
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK) {
+        m_tooBig = (sqlite3_errcode(db) & 0xff) == SQLITE_TOOBIG;
         m_error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
@@ -90,6 +104,8 @@ SqliteRows::~SqliteRows()
 {
     if (!m_q && m_stmt)
         sqlite3_finalize(m_stmt);
+    if (m_limited)
+        sqlite3_limit(m_limited, SQLITE_LIMIT_LENGTH, m_previousLength);
 }
 
 QStringList SqliteRows::columnNames() const
@@ -130,6 +146,7 @@ bool SqliteRows::next()
     // As the driver words a failed step: a generic error's own message comes
     // with the reset.
     sqlite3 *db = sqlite3_db_handle(m_stmt);
+    m_tooBig = (rc & 0xff) == SQLITE_TOOBIG;
     if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT)
         sqlite3_reset(m_stmt);
     const QString why = QString::fromUtf8(sqlite3_errmsg(db));

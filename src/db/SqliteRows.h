@@ -26,6 +26,8 @@ struct sqlite3_stmt;
 
 // The SQLite library's handle of a connection; null on another driver.
 sqlite3 *sqliteHandle(const QSqlDatabase &db);
+// The most bytes the connection lets SQLite build for one value now.
+int sqliteLongestValue(sqlite3 *db);
 
 class SqliteRows {
 public:
@@ -35,8 +37,13 @@ public:
     // connection's handle, one statement only, with every text cut to at most
     // cut characters and every blob to cut bytes as it is read, so a huge
     // value is never copied whole (SQLite itself holds the current row's).
-    // error() says why when it could not be prepared.
-    SqliteRows(sqlite3 *db, const QString &sql, qsizetype cut);
+    // error() says why when it could not be prepared. longest, when above 0,
+    // is the most bytes SQLite itself may build for one value while the
+    // statement runs (a text, a blob, a row's record): a longer one, computed
+    // or stored, fails with tooBig() before it is built, where a cut could
+    // only shorten it after SQLite had built it whole. The connection's own
+    // limit is put back when the statement ends.
+    SqliteRows(sqlite3 *db, const QString &sql, qsizetype cut, qint64 longest = 0);
     ~SqliteRows();
     SqliteRows(const SqliteRows &) = delete;
     SqliteRows &operator=(const SqliteRows &) = delete;
@@ -51,6 +58,8 @@ public:
     QVariant value(int i) const;
     // The driver's text of a failure while the rows were read; empty when none.
     QString error() const { return m_error; }
+    // The failure was a value longer than the statement may build.
+    bool tooBig() const { return m_tooBig; }
 
 private:
     QSqlQuery *m_q = nullptr;  // null when the statement is this object's own
@@ -61,6 +70,9 @@ private:
     bool m_started = false;  // the first row comes through the driver, which has read it already
     bool m_onDriverRow = false;
     bool m_done = false;
+    bool m_tooBig = false;
+    sqlite3 *m_limited = nullptr;  // the connection whose length limit is put back
+    int m_previousLength = -1;
     int m_precision = 0;  // the query's QSql::NumericalPrecisionPolicy, for reals
     QString m_error;
 };

@@ -110,6 +110,13 @@ QString errorEntry(const QString &error)
     return QStringLiteral("執行發生錯誤代碼:(-1)") + error;
 }
 
+QString longestValueText(const QString &driverText)
+{
+    return QStringLiteral("查詢結果中有一個值大於查詢工具能顯示的 %1 MB,未執行完成;請只選取需要的欄位,或用 substr() 取出其中一段.")
+               .arg(kLongestValue / (1024 * 1024))
+           + ShopDb::detailLine(driverText);
+}
+
 QString leftOutNote(qint64 shown, qint64 leftOut)
 {
     return QStringLiteral("(表格只顯示前 %1 筆,其餘 %2 筆未顯示)").arg(shown).arg(leftOut);
@@ -202,12 +209,16 @@ bool readRows(const QString &statement, BackgroundJob *job, Run &out, qint64 *ch
 {
     ShopDb &db = shopDb();
     if (db.backend() == Backend::SQLite) {
-        SqliteRows rows(sqliteHandle(db.connection()), statement, kCellCharacters + 1);
+        // Only this statement, on this connection, is held to kLongestValue:
+        // the connection's own limit is back when rows goes.
+        SqliteRows rows(sqliteHandle(db.connection()), statement, kCellCharacters + 1, kLongestValue);
         if (!rows.error().isEmpty()) {
-            out.logLine = errorEntry(rows.error());
+            out.logLine = errorEntry(rows.tooBig() ? longestValueText(rows.error()) : rows.error());
             return false;
         }
         const bool read = readEach(rows, rows.columnNames(), job, out);
+        if (!read && rows.tooBig())
+            out.logLine = errorEntry(longestValueText(rows.error()));
         if (read && changes)
             *changes = out.hasRows ? 0 : rows.changes();
         return read;

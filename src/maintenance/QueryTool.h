@@ -43,6 +43,12 @@ constexpr qint64 kShownBytes = 64 * 1024 * 1024;
 // SQLite as its text is read, on PostgreSQL by the server where the
 // statement can be wrapped (Dialect::prepareOne).
 constexpr qsizetype kCellCharacters = 2000;
+// The longest value SQLite may build while the tool's statement runs (a
+// text or blob it computes, or one it reads from a stored row): a longer one
+// refuses the run with longestValueText before it is built, so a statement
+// that computes a huge value never holds it whole. A stored value longer
+// than this is refused too, not cut. PostgreSQL's server cuts values itself.
+constexpr qint64 kLongestValue = 64 * 1024 * 1024;
 
 struct Run {
     bool ok = false;
@@ -68,5 +74,8 @@ QString countEntry(qint64 rows);    // "執行取得:N 筆"
 QString leftOutNote(qint64 shown, qint64 leftOut);
 QString changedEntry(qint64 rows);  // "執行完成:異動 N 筆"
 QString errorEntry(const QString &error);
+// Why a run was refused for a value longer than kLongestValue, with the
+// driver's words on the detail line.
+QString longestValueText(const QString &driverText);
 
 }  // namespace QueryTool

@@ -9,6 +9,8 @@
 #include "core/Records.h"
 #include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
+#include "db/SqliteRows.h"
 #include "maintenance/LostBooks.h"
 #include "maintenance/MemberKindConversion.h"
 #include "maintenance/QueryTool.h"
@@ -359,6 +361,62 @@ private slots:
         QCOMPARE(text, QString(QueryTool::kCellCharacters + 1, QChar(0x66f8)));
         QCOMPARE(r.rows.first().value(1).toByteArray().size(), QueryTool::kCellCharacters + 1);
         QCOMPARE(r.rows.first().value(2).toLongLong(), 60000);
+    }
+
+    // On SQLite the tool's statement may not build a value longer than the
+    // cap: one it computes or one stored in a row is refused before SQLite
+    // builds it (cutting as it is read comes too late for those), in the
+    // tool's sentence with the driver's words on the detail line; a value
+    // within the cap is read and cut as ever, and the connection's own limit
+    // is back after the statement.
+    void queryToolRefusesAValueOverTheLongest_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<qint64>("longest");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("computed, over a lowered cap") << QStringLiteral("select hex(zeroblob(600000)) AS v") << qint64(1000000) << true;
+        QTest::newRow("computed, within a lowered cap") << QStringLiteral("select hex(zeroblob(400000)) AS v") << qint64(1000000) << false;
+        QTest::newRow("stored, over a lowered cap") << QStringLiteral("select v from big where n = 2") << qint64(1000000) << true;
+        QTest::newRow("stored, within a lowered cap") << QStringLiteral("select v from big where n = 1") << qint64(1000000) << false;
+        QTest::newRow("computed, over the tool's cap")
+            << QStringLiteral("select zeroblob(%1) AS v").arg(QueryTool::kLongestValue + 1) << qint64(0) << true;
+    }
+    void queryToolRefusesAValueOverTheLongest()
+    {
+        if (shopDb().backend() != Backend::SQLite)
+            QSKIP("SQLite builds a computed value whole before the row is read");
+        QFETCH(QString, sql);
+        QFETCH(qint64, longest);
+        QFETCH(bool, refused);
+        QVERIFY(shopDb().exec(QStringLiteral("CREATE TEMP TABLE big (n INTEGER, v TEXT)")));
+        QVERIFY(shopDb().exec(QStringLiteral("INSERT INTO big VALUES (1, hex(zeroblob(400000))), (2, hex(zeroblob(700000)))")));
+        sqlite3 *handle = sqliteHandle(shopDb().connection());
+        const int before = sqliteLongestValue(handle);
+        QString why;
+        bool tooBig = false;
+        if (longest > 0) {
+            SqliteRows rows(handle, sql, QueryTool::kCellCharacters + 1, longest);
+            while (rows.next())
+                QCOMPARE(rows.value(0).toString().size(), QueryTool::kCellCharacters + 1);
+            why = rows.error();
+            tooBig = rows.tooBig();
+        } else {
+            QueryTool::Run r;
+            runMaybeAsJob(true, [&](BackgroundJob *job) { r = QueryTool::run(sql, job); });
+            QCOMPARE(r.ok, !refused);
+            if (refused) {
+                const QString sentence = QueryTool::longestValueText(QStringLiteral("string or blob too big"));
+                QVERIFY2(r.logLine.startsWith(QueryTool::errorEntry(sentence.section(QLatin1Char('\n'), 0, 0))),
+                         qPrintable(r.logLine));
+                QVERIFY2(r.logLine.contains(QStringLiteral("(詳細: string or blob too big")), qPrintable(r.logLine));
+                QVERIFY(r.logLine.contains(QStringLiteral("%1 MB").arg(QueryTool::kLongestValue / (1024 * 1024))));
+            }
+            tooBig = refused;
+        }
+        QCOMPARE(tooBig, refused);
+        QCOMPARE(why.contains(QStringLiteral("too big")), refused && longest > 0);
+        QCOMPARE(sqliteLongestValue(handle), before);
+        QVERIFY(shopDb().exec(QStringLiteral("DROP TABLE temp.big")));
     }
 
     // 停止 cuts short an asked statement that writes, on both backends: the

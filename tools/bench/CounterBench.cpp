@@ -93,6 +93,7 @@
 #include <csignal>
 #include <cstdio>
 #include <utility>
+#include <vector>
 #include <QRegularExpression>
 #include <QSet>
 #include <map>
@@ -1814,14 +1815,36 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                  : QStringLiteral("select x, repeat('a', 1000000) AS v from generate_series(1, 1000) x");
         const QString huge = lite ? QStringLiteral("select hex(zeroblob(100000000)) AS v")
                                   : QStringLiteral("select repeat('a', 200000000) AS v");
-        for (const auto &[op, sql] : {std::pair{QStringLiteral("query tool: 1,000 rows of 1 MB"), thousand},
-                                      std::pair{QStringLiteral("query tool: one value of 200 MB"), huge}}) {
+        // On SQLite a value past QueryTool::kLongestValue is refused before
+        // SQLite builds it: the 200 MB rows then measure the refusal, and the
+        // largest values still read, computed and stored, have rows of their own.
+        if (lite)
+            exec(QStringLiteral("CREATE TEMP TABLE bench_query_tool (n INTEGER, v TEXT)"));
+        if (lite)
+            exec(QStringLiteral("INSERT INTO bench_query_tool VALUES (1, hex(zeroblob(33000000))), "
+                                "(2, hex(zeroblob(100000000)))"));
+        std::vector<std::pair<QString, QString>> runs{{QStringLiteral("query tool: 1,000 rows of 1 MB"), thousand},
+                                                      {QStringLiteral("query tool: one value of 200 MB"), huge}};
+        if (lite) {
+            runs.emplace_back(QStringLiteral("query tool: one computed value of 66 MB"),
+                              QStringLiteral("select hex(zeroblob(33000000)) AS v"));
+            runs.emplace_back(QStringLiteral("query tool: one stored value of 66 MB"),
+                              QStringLiteral("select v from bench_query_tool where n = 1"));
+            runs.emplace_back(QStringLiteral("query tool: one stored value of 200 MB"),
+                              QStringLiteral("select v from bench_query_tool where n = 2"));
+        }
+        for (const auto &[op, sql] : runs) {
+            const bool refused = lite && op.contains(QLatin1String("200 MB"));
             record(op, false, measure(1, {}, [&](int) {
                        const QueryTool::Run r = QueryTool::run(sql);
-                       if (!r.ok || r.rows.isEmpty())
+                       const bool asExpected = refused ? !r.ok && r.logLine.contains(QStringLiteral("查詢工具能顯示的"))
+                                                       : r.ok && !r.rows.isEmpty();
+                       if (!asExpected)
                            qFatal("the query tool failed: %s", qPrintable(r.logLine));
                    }));
         }
+        if (lite)
+            exec(QStringLiteral("DROP TABLE temp.bench_query_tool"));
     }
 
     // The catalogue correction against the shop's copy of the shared
