@@ -18,6 +18,9 @@ namespace TypeAhead {
 
 namespace {
 
+// How long a kept key waits, in turns of 10 ms, for a box that can take it.
+constexpr int kReplayWaitTurns = 100;
+
 qint64 now()
 {
     static QElapsedTimer clock = [] {
@@ -279,6 +282,7 @@ private:
         int next = 0;
         bool started = false;
         QPointer<QWidget> focusAtStart;
+        int waited = 0;  // turns spent waiting for a box that can take the key
     };
 
     // Each kept key, in its turn, to the box it was typed into, oldest hold
@@ -294,7 +298,6 @@ private:
             return;
         }
         Run &run = m_replay.first();
-        const Key k = run.keys.at(run.next++);
         if (!run.started) {
             run.started = true;
             run.focusAtStart = QApplication::focusWidget();
@@ -303,16 +306,31 @@ private:
         QWidget *focus = QApplication::focusWidget();
         if (focus && (focus != run.focusAtStart || !to))
             to = focus;
-        if (to && (!to->isEnabled() || !to->isVisible()))
+        if (to && !canTake(to))
             to = focus;
         if (!to)
             to = m_lastFocus;
+        // While a window closes, the focus can sit a moment on a control of
+        // the window going away (a hidden button that would click on Enter):
+        // a kept key waits for a box that can take it, and is never lost to one
+        // that cannot.
+        if (!canTake(to) && run.waited < kReplayWaitTurns) {
+            ++run.waited;
+            QTimer::singleShot(10, this, [this] { replayNext(); });
+            return;
+        }
+        const Key k = run.keys.at(run.next++);
         if (run.next >= run.keys.size())
             m_replay.removeFirst();
         if (to)
             type(to, k);
         if (!m_replay.isEmpty())
             QTimer::singleShot(0, this, [this] { replayNext(); });
+    }
+
+    static bool canTake(const QWidget *w)
+    {
+        return w && w->isEnabled() && w->isVisible() && w->window()->isVisible();
     }
 
     // A key to a box as the keyboard gives it: press, then release.
