@@ -1,5 +1,6 @@
 #!/bin/sh
-# Configures (once) and builds into build/. TAMREL_WERROR=1 (CI) turns
+# Configures (once) and builds into build/: every target, or only the targets
+# named (./run.sh names the program alone). TAMREL_WERROR=1 (CI) turns
 # compiler warnings into errors. The build is optimised without debug
 # information; TAMREL_BUILD_TYPE=RelWithDebInfo gives a build to debug.
 set -e
@@ -11,4 +12,4 @@ if [ ! -f build/CMakeCache.txt ] || ! grep -q "^TAMREL_WERROR:BOOL=$WERROR" buil
    || ! grep -q "^CMAKE_BUILD_TYPE:STRING=$TYPE\$" build/CMakeCache.txt; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE="$TYPE" -DTAMREL_WERROR=$WERROR
 fi
-cmake --build build -j "${TAMREL_JOBS:-$(nproc)}"
+cmake --build build -j "${TAMREL_JOBS:-$(nproc)}" ${1:+--target "$@"}

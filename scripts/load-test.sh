@@ -1,7 +1,8 @@
 #!/bin/sh
 # The long load run: five stations (01-05) posting checkouts and returns at
 # once on a throwaway PostgreSQL cluster on loopback and then on one SQLite
-# shop file, each followed by the invariant check (on SQLite no station may
+# shop file, meeting on the shared members (one balance spent at two counters:
+# no run passes without such a meeting), each followed by the invariant check (on SQLite no station may
 # fail a posting because another held the file: "database is locked", in the
 # program's words 商店資料庫正忙於另一項工作); then
 # a station killed (SIGKILL) at random moments KILLS times on PostgreSQL and
@@ -76,6 +77,11 @@ five_run() {
       fi
     done
   fi
+  # The shared members must have been met at two stations at once.
+  met=$(grep -ho "shared members met at two stations [0-9]*" "$LOGS/$name"-station-*.out | awk '{s += $NF} END {print s + 0}')
+  refused=$(grep -ho "member changed at another station [0-9]*" "$LOGS/$name"-station-*.out | awk '{s += $NF} END {print s + 0}')
+  echo "$name: shared members met at two stations $met times, $refused checkouts refused as the member changed at another station"
+  [ "$met" -gt 0 ] || FAILED=1
   locked=$(cat "$LOGS/$name"-station-*.out "$LOGS/$name"-station-*.err | grep -c -e "database is locked" -e "商店資料庫正忙於另一項工作" || true)
   echo "$name: five stations, $CYCLES cycles each: $((END - START)) s, $locked postings failed as the database held by another (\"database is locked\")"
   [ "$locked" -eq 0 ] || FAILED=1

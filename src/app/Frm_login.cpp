@@ -12,6 +12,7 @@
 #include "io/cInetTime.h"
 #include "online/Frm_showver.h"
 #include "online/NewsPage.h"
+#include "ui/WindowPlacement.h"
 #include "io/modPing.h"
 #include "settings/ShopSettings.h"
 #include "staff/StaffLogin.h"
@@ -52,6 +53,21 @@ void Frm_login::resizeEvent(QResizeEvent *event)
 {
     ShopWindow::resizeEvent(event);
     m_logo.Draw();
+}
+
+void Frm_login::showEvent(QShowEvent *event)
+{
+    ShopWindow::showEvent(event);
+    // One place at every start and every logout: centred by its frame in the
+    // free area. At a start the window manager's frame is not known when the
+    // window is first placed (the main window is not mapped yet either), so
+    // it is centred again once the frame has come (it sat 10 px lower, or at
+    // the screen's corner).
+    for (int ms : {150, 600})
+        QTimer::singleShot(ms, this, [this] {
+            if (isVisible())
+                WindowPlacement::place(this);
+        });
 }
 
 bool Frm_login::clockSetThisRun() { return clockMark; }

@@ -64,6 +64,14 @@ Cini serverIni()
     ini.ApplicationKey = QStringLiteral("SQLIP");
     return ini;
 }
+
+// SERVER.INI names the shop server and this station's number: readable by
+// its owner only, as database.ini is (each write makes the file anew).
+void keepOwnerOnly(const Cini &ini)
+{
+    if (QFile::exists(ini.FileName))
+        QFile::setPermissions(ini.FileName, QFile::ReadOwner | QFile::WriteOwner);
+}
 }  // namespace
 
 void readServerSettings()
@@ -75,6 +83,7 @@ void readServerSettings()
         ini.SetValue(QStringLiteral("CASHID"), QStringLiteral("01"));
         ini.SetValue(QStringLiteral("SQLBK"), QStringLiteral("N"));
     }
+    keepOwnerOnly(ini);
     ServerSettings.DBIP = ini.GetValue(QStringLiteral("DBIP"));
     ServerSettings.NETIP = ini.GetValue(QStringLiteral("NETIP"));
     ServerSettings.NETDB = ini.GetValue(QStringLiteral("NETDB"));
@@ -86,6 +95,7 @@ void writeDbIp(const QString &address)
 {
     Cini ini = serverIni();
     ini.SetValue(QStringLiteral("DBIP"), address);
+    keepOwnerOnly(ini);
     ServerSettings.DBIP = address;
 }
 
@@ -113,12 +123,12 @@ std::unique_ptr<QLockFile> &stationLockFile()
 
 QString stationNumberTakenText(const QString &cashId)
 {
-    return QStringLiteral("機台代號 %1 已有另一台電腦正在使用,兩台電腦不可使用同一個機台代號.\n"
-                          "請在這台電腦的 %2 把 CASHID 改成其他電腦沒有使用的代號(01 到 05),再重新執行.")
+    return QStringLiteral("機台代號 %1 已有這台電腦上另一個執行中的 Tamrel 正在使用,同一個機台代號不可同時使用兩次.\n"
+                          "請先結束另一個 Tamrel;若兩個都要使用,請在這個商店資料夾的 %2 把 CASHID 改成沒有使用的代號(01 到 05),再重新執行.")
         .arg(cashId, ShopFolder::file(kServerIni));
 }
 
-bool claimStationNumber(QString *refusal)
+bool claimStationNumber(QString *refusal, const StationClaim::Pc &pc, int silenceSeconds)
 {
     const QString cashId = ServerSettings.CASHID.trimmed();
     bool elsewhere = false;
@@ -138,8 +148,15 @@ bool claimStationNumber(QString *refusal)
         if (lock->error() != QLockFile::LockFailedError)
             return true;
         elsewhere = true;
-    } else if (shopDb().claim(QStringLiteral("station ") + cashId, &elsewhere, &error)) {
-        return true;
+    } else {
+        const StationClaim::Claim claim = StationClaim::take(cashId, pc, silenceSeconds);
+        if (claim.kind == StationClaim::Claim::Taken)
+            return true;
+        if (refusal)
+            *refusal = claim.kind == StationClaim::Claim::HeldElsewhere
+                           ? StationClaim::heldElsewhereText(cashId, claim)
+                           : QStringLiteral("無法確認機台代號 %1 是否已有其他電腦使用:").arg(cashId) + claim.error;
+        return false;
     }
     if (refusal)
         *refusal = elsewhere ? stationNumberTakenText(cashId)
@@ -147,7 +164,11 @@ bool claimStationNumber(QString *refusal)
     return false;
 }
 
-void releaseStationNumber() { stationLockFile().reset(); }
+void releaseStationNumber()
+{
+    stationLockFile().reset();
+    StationClaim::release();
+}
 
 void resolveMakerHost(const StationSettings &station)
 {

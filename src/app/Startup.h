@@ -2,6 +2,8 @@
 // The steps of the start-up, in the order the main window runs them (see
 // TamrelMDI::load), each callable on its own by tests.
 
+#include "db/StationClaim.h"
+
 #include <QDate>
 #include <QString>
 
@@ -30,14 +32,17 @@ void writeDbIp(const QString &address);
 bool checkStation();
 
 // Holds this station's number (CASHID) against every other station of the
-// shop database for the whole run: on PostgreSQL a claim of the station's
-// connection (ShopDb::claim), on SQLite a lock file beside the database
-// file. False, with the words for the owner in refusal, when a running
-// station holds the number (the program then ends).
-bool claimStationNumber(QString *refusal);
+// shop database for the whole run: on a shop server the number's claim row
+// with this PC's identity and a heartbeat (db/StationClaim: this PC's own
+// earlier run, or a PC silent for StationClaim::kSilenceSeconds, is taken
+// over), on SQLite a lock file beside the database file. False, with the
+// words for the owner in refusal, when another running station holds the
+// number (the program then ends). pc: who this PC is (tests name others).
+bool claimStationNumber(QString *refusal, const StationClaim::Pc &pc = StationClaim::thisPc(),
+                        int silenceSeconds = StationClaim::kSilenceSeconds);
 // Lets the number go (the end of the run; tests).
 void releaseStationNumber();
-// The refusal of a number another station holds.
+// The refusal of a number another station of this PC holds (SQLite's lock file).
 QString stationNumberTakenText(const QString &cashId);
 
 // Resolves the maker's host into DBIP; an unresolvable host is announced and

@@ -4,6 +4,8 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "core/Version.h"
+#include "db/ShopDb.h"
+#include "db/StationClaim.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -70,6 +72,12 @@ void TamrelMDI::setStaffPanel(const QString &text)
 void TamrelMDI::tick()
 {
     Panel[1]->setText(QStringLiteral("日期:") + Clock::todayText() + QStringLiteral("　時間:") + Clock::timeText());
+    // Another PC took this station's number over: said once, in words; every
+    // posting of this station is refused from now on (db/StationClaim).
+    if (!m_toldNumberLost && shopDb().isOpen() && StationClaim::lost(shopDb().config().applicationName)) {
+        m_toldNumberLost = true;
+        Msg::show(StationClaim::lostText(shopDb().config().applicationName), Msg::Critical, QStringLiteral("機台代號"));
+    }
     if (m_watchBookings)
         NotifyBookingsBack();
 }

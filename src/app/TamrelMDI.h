@@ -56,4 +56,5 @@ private:
     int m_frontWindow = 0;
     bool m_watchBookings = false;
     bool m_exitAllowed = false;
+    bool m_toldNumberLost = false;
 };

@@ -162,9 +162,12 @@ public:
 private:
     QWidget *buildLibraryFrames();
     QWidget *buildImportFrame();
-    void LookupLocalLibrary();
-    void LookupServerLibrary();
-    void showLookup(int source, const QString &code, QCheckBox *continuous, QCheckBox *repeat);
+    // A look-up of the code in the box; false when the library could not be
+    // read (typed: the editor's boxes before its clearing step, shown again).
+    bool LookupLocalLibrary(const BookBoxes &typed);
+    bool LookupServerLibrary(const BookBoxes &typed);
+    bool showLookup(int source, const QString &code, QCheckBox *continuous, QCheckBox *repeat,
+                    const BookBoxes &typed);
 
 public:
     // ---- the catalogue tools (Frm_books_tools.cpp) ----------------------------------

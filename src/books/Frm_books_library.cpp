@@ -11,6 +11,7 @@
 #include "library/LibraryLookup.h"
 #include "library/LibraryServer.h"
 #include "ui/EventHook.h"
+#include "ui/JobProgress.h"
 #include "ui/publicMod.h"
 
 #include <QCheckBox>
@@ -91,8 +92,10 @@ void Frm_books::GMTxt_KeyDown(int KeyCode)
 {
     if (KeyCode != 13 || GMTxt->text().isEmpty())
         return;
+    const BookBoxes typed = boxes();
     CMDBut_Click(6);
-    LookupLocalLibrary();
+    if (!LookupLocalLibrary(typed))
+        return;
     GMTxt->clear();
     if (!ChkMBKa->isChecked())
         GMTxt->setFocus();
@@ -100,33 +103,30 @@ void Frm_books::GMTxt_KeyDown(int KeyCode)
 
 void Frm_books::GTxt_KeyDown(int KeyCode)
 {
-    if (KeyCode != 13)
+    if (KeyCode != 13 || GTxt->text().isEmpty())
         return;
-    // The server first: out of reach, the code stays for another Enter.
-    if (!LibraryServer::reachable(LibraryServer::stationLogin())) {
-        Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    if (GTxt->text().isEmpty())
-        return;
+    const BookBoxes typed = boxes();
     CMDBut_Click(6);
-    LookupServerLibrary();
+    // A library that could not be read leaves the code for another Enter.
+    if (!LookupServerLibrary(typed))
+        return;
     GTxt->clear();
     if (!ChkSBKa->isChecked())
         GTxt->setFocus();
 }
 
-void Frm_books::LookupLocalLibrary()
+bool Frm_books::LookupLocalLibrary(const BookBoxes &typed)
 {
-    showLookup(LocalSource, GMTxt->text(), ChkMBKa, ChkMBKb);
+    return showLookup(LocalSource, GMTxt->text(), ChkMBKa, ChkMBKb, typed);
 }
 
-void Frm_books::LookupServerLibrary()
+bool Frm_books::LookupServerLibrary(const BookBoxes &typed)
 {
-    showLookup(ServerSource, GTxt->text(), ChkSBKa, ChkSBKb);
+    return showLookup(ServerSource, GTxt->text(), ChkSBKa, ChkSBKb, typed);
 }
 
-void Frm_books::showLookup(int source, const QString &code, QCheckBox *continuous, QCheckBox *repeat)
+bool Frm_books::showLookup(int source, const QString &code, QCheckBox *continuous, QCheckBox *repeat,
+                           const BookBoxes &typed)
 {
     LibraryLookup::Options o;
     o.continuous = continuous->isChecked();
@@ -136,19 +136,47 @@ void Frm_books::showLookup(int source, const QString &code, QCheckBox *continuou
     o.recordDate = Optbk[1]->isChecked();
     o.stockIn = Chktoinbks->isChecked();
     const auto kind = source == LocalSource ? LibraryLookup::Source::Local : LibraryLookup::Source::Server;
+    const BookBoxes cleared = boxes();
 
     LibraryLookup::Result r;
     if (kind == LibraryLookup::Source::Local) {
         Library::LocalStore store;
-        r = LibraryLookup::scan(kind, code, o, boxes(), store);
+        r = LibraryLookup::scan(kind, code, o, cleared, store);
     } else {
-        Library::ServerStore store(LibraryServer::stationLogin());
-        if (!store.isOpen()) {
-            Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + store.error(), Msg::Critical,
-                      QStringLiteral("錯誤"), Msg::Ok, this);
-            return;
+        // The server is asked off the screen's thread: a stalled or far one
+        // holds the look-up up to its limits (the probe, the login, the
+        // statement), never the screen. Not stopped half-way: a book it
+        // saves is saved whole.
+        bool reached = true;
+        QString loginError;
+        JobProgress::run(this, QStringLiteral("引用伺服器書籍"), [&](BackgroundJob &) {
+            const LibraryServer::Login login = LibraryServer::stationLogin();
+            if (!LibraryServer::reachable(login)) {
+                reached = false;
+                return;
+            }
+            Library::ServerStore store(login);
+            if (!store.isOpen()) {
+                loginError = store.error();
+                return;
+            }
+            r = LibraryLookup::scan(kind, code, o, cleared, store);
+        }, JobProgress::Stop::NotOffered);
+        if (!reached || !loginError.isEmpty()) {
+            showBoxes(typed);
+            if (!reached)
+                Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
+            else
+                Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.") + ShopDb::detailLine(loginError), Msg::Critical,
+                          QStringLiteral("錯誤"), Msg::Ok, this);
+            return false;
         }
-        r = LibraryLookup::scan(kind, code, o, boxes(), store);
+    }
+    if (r.outcome == LibraryLookup::Outcome::Unreadable) {
+        // Nothing is known of the code: the editor shows what it had.
+        showBoxes(typed);
+        Msg::show(r.unreadable, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+        return false;
     }
 
     if (r.untickContinuous)
@@ -166,4 +194,5 @@ void Frm_books::showLookup(int source, const QString &code, QCheckBox *continuou
                   Msg::Ok, this);
     if (!r.warning.isEmpty())
         Frm_bk_Repeat::warn(r.warning, r.warningModal);
+    return true;
 }

@@ -16,6 +16,7 @@
 #include "core/InputBox.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/ForwardRows.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "ui/FlexGrid.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,6 +218,15 @@ void Frm_books::fillLists()
 
 // ---- the conditional search ----------------------------------------------------------
 
+namespace {
+// The rows a search hands the grid at once: a few first, then in batches
+// the screen adds between its other work. The columns are fitted to the
+// first rows, and once more at the end when the list is short.
+constexpr qsizetype kFirstRows = 200;
+constexpr qsizetype kRowsABatch = 2000;
+constexpr qint64 kFitAllRows = 5000;
+}  // namespace
+
 void Frm_books::showList(const Recordset &rs)
 {
     HFGrid->setDataSource(rs);
@@ -268,14 +279,81 @@ void Frm_books::Command5_Click()
         Msg::show(s.refusal, Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    Recordset rs = CatalogueSearch::run(s.grid);
-    if (!rs.ok()) {
-        // The list and the last search stay as they were.
-        Msg::show(QStringLiteral("找尋失敗:\n") + rs.error(), Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
+    // Off the screen's thread with its progress and 停止: the rows are read
+    // front to back and handed to the grid a batch at a time as they come,
+    // so the first ones show at once however large the catalogue.
+    qint64 shown = 0;
+    bool started = false;
+    QString failure;
+    const auto showBatch = [this, &shown, &started](const QStringList &names, const QList<QVariantList> &rows) {
+        if (!started) {
+            started = true;
+            HFGrid->setData(names, rows);
+        } else {
+            HFGrid->appendData(rows);
+        }
+        for (qint64 n = shown + 1; n <= shown + rows.size(); ++n)
+            HFGrid->setTextMatrix(int(n), 0, QString::number(n));
+        if (shown == 0)
+            MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+        shown += rows.size();
+        // The row numbers grow past the first rows' width.
+        QHeaderView *numbers = HFGrid->verticalHeader();
+        const int wide = numbers->fontMetrics().horizontalAdvance(QString::number(shown)) + 12;
+        if (numbers->isVisible() && numbers->width() < wide)
+            numbers->setFixedWidth(wide);
+    };
+    const BackgroundJob::Outcome outcome = JobProgress::run(this, QStringLiteral("條件式找尋書籍"), [&](BackgroundJob &job) {
+        ForwardRows rows(s.grid.sql, s.grid.params);
+        if (!rows.ok()) {
+            // A stop cuts the statement short: that is no failure.
+            if (!job.stopAsked())
+                failure = rows.error();
+            return;
+        }
+        const QStringList names = rows.columnNames();
+        QList<QVariantList> batch;
+        qint64 read = 0;
+        const auto hand = [&] {
+            QMetaObject::invokeMethod(this, [showBatch, names, b = std::move(batch)] { showBatch(names, b); },
+                                      Qt::QueuedConnection);
+            batch.clear();
+        };
+        while (!job.stopAsked() && rows.next()) {
+            QVariantList row;
+            row.reserve(names.size());
+            for (int c = 0; c < names.size(); ++c)
+                row << CatalogueSearch::cellText(names.at(c), rows.value(c));
+            batch << row;
+            // A small first batch, so the grid shows rows at once.
+            if (batch.size() >= (read < kFirstRows ? kFirstRows : kRowsABatch))
+                hand();
+            if (++read % 256 == 0)
+                job.progress(read);
+        }
+        if (!job.stopAsked() && !rows.ok()) {
+            failure = rows.error();
+            return;
+        }
+        // The last rows, or for a search that found none its columns.
+        if (!batch.isEmpty() || read == 0)
+            hand();
+    });
+    // Whatever the worker handed over before it ended is shown first.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (!failure.isEmpty()) {
+        // Part of a list is no answer: none is shown, and the last search stays.
+        if (started)
+            HFGrid->setData({}, {});
+        Msg::show(QStringLiteral("找尋失敗:\n") + failure, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
         return;
     }
     SelBkIsbn.clear();
-    showList(rs);
+    if (shown <= kFitAllRows)
+        MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
+    // A stopped search keeps the rows read so far on the screen; the export
+    // runs the search whole.
+    (void)outcome;
     LastFindSql = s.exported;
 }
 

@@ -73,6 +73,18 @@ Frm_tools::Frm_tools(const WordLists::ListSpec &def) : m_list(def)
     MaintenanceBar::Handlers handlers{[this] { AddWord(); }, [this] { ChangeWord(); }, [this] { DeleteWord(); },
                                       {}, {}, {}};
     handlers.addDropsPick = false;  // a later 修改 still changes the row picked before
+    // 新增 starts from an empty box: the word shown (the one just saved) was
+    // kept and the next one typed onto its end. 取消 shows the picked word again.
+    handlers.after = [this](MaintenanceBar::Button b) {
+        if (b == MaintenanceBar::Add) {
+            ClearWordBox();
+            Txt->setFocus();
+        } else if (b == MaintenanceBar::Cancel) {
+            ClearWordBox();
+            if (Bar->pickedPosition() >= 1)
+                PickWordRow(Bar->pickedPosition());
+        }
+    };
     Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"), handlers);
     buttons->addWidget(CMDBut[0], 0, 0);
     buttons->addWidget(CMDBut[4], 0, 0);

@@ -41,9 +41,13 @@ QString BoothFoodOrder::addItem(const QString &code)
 {
     Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 國際書碼, 書名, 定價, 類別 FROM 店內書籍 WHERE 國際書碼 = ? ORDER BY rid"), {code});
+    QString notAMeal;  // the code's item whose category is no meal category
     for (; !rs.isEOF(); rs.MoveNext()) {
-        if (!m_mealTypes.contains(rs.text(QStringLiteral("類別"))))
+        if (!m_mealTypes.contains(rs.text(QStringLiteral("類別")))) {
+            if (notAMeal.isEmpty())
+                notAMeal = QStringLiteral("〔%1〕的類別〔%2〕").arg(rs.text(QStringLiteral("書名")), rs.text(QStringLiteral("類別")));
             continue;
+        }
         UserCHSMod::FoodLine line;
         line.code = rs.text(QStringLiteral("國際書碼"));
         line.name = rs.text(QStringLiteral("書名"));
@@ -54,7 +58,25 @@ QString BoothFoodOrder::addItem(const QString &code)
         return line.name + QLatin1Char(' ') + QString::number(line.quantity) + QLatin1Char('x') + line.price.text()
             + QStringLiteral(" = ") + QString::number(line.amount) + QStringLiteral("元");
     }
+    // The code is in the catalogue, but not as a meal: said as such (it read
+    // "無此條碼" when the shop had set no meal category at all).
+    if (!notAMeal.isEmpty()) {
+        const QStringList set = mealCategoriesSet();
+        return code + notAMeal +
+               (set.isEmpty() ? QStringLiteral("不能點餐:品餐類別未設定;請在〔參數設定〕的〔書庫品餐使用類別〕填入可點餐的類別(以逗號分開).")
+                              : QStringLiteral("不是品餐類別(%1),不能點餐;可在〔參數設定〕的〔書庫品餐使用類別〕加入.")
+                                    .arg(set.join(QLatin1Char(','))));
+    }
     return QStringLiteral("無此條碼:") + code + QStringLiteral(",請重新輸入!");
+}
+
+QStringList BoothFoodOrder::mealCategoriesSet() const
+{
+    QStringList set;
+    for (const QString &t : m_mealTypes)
+        if (!t.trimmed().isEmpty())
+            set << t;
+    return set;
 }
 
 QString BoothFoodOrder::scanOut(const QString &text)

@@ -55,6 +55,8 @@ public:
 private:
     static qint64 total(const QList<UserCHSMod::FoodLine> &lines);
     QString addItem(const QString &code);
+    // The meal categories the shop set (none when 品餐類別 is empty).
+    QStringList mealCategoriesSet() const;
 
     qint64 m_serial = -1;
     QString m_start;  // 開始 of the session the order is taken for

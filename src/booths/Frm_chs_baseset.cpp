@@ -1,5 +1,7 @@
 #include "booths/Frm_chs_baseset.h"
 
+#include "counter/Frm_user_bk.h"
+
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "core/Msg.h"
@@ -354,6 +356,10 @@ void Frm_chs_baseset::SaveBooth()
             return;
     }
     ListBooths();
+    // The counter's booth board shows the new name at once (its tile kept
+    // the old one until 更新資訊).
+    if (auto *counter = qobject_cast<Frm_user_bk *>(WindowRegistry::find(QStringLiteral("Frm_user_bk"))))
+        counter->Cmdchs_Click(0);
 }
 
 void Frm_chs_baseset::storeTariff(bool change)

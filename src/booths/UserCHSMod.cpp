@@ -1,8 +1,10 @@
 #include "booths/UserCHSMod.h"
 
 #include "core/ChangedElsewhere.h"
+#include "core/FieldReader.h"
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 #include "db/Transaction.h"
 
 namespace UserCHSMod {
@@ -264,6 +266,14 @@ PostingResult SetBoothState(qint64 serial, int boothCount, const QString &code, 
         && code != QStringLiteral("4"))
         return PostingResult::refusal(QStringLiteral("包廂狀態代碼錯誤:") + code);
     const QString kept = code == QStringLiteral("3") ? note : QString(QStringLiteral(""));
+    // The reservation note goes onto the booth board and the shift's reports:
+    // a control character (a NUL the server refuses the statement for) or a
+    // note past its column is refused by name.
+    QString why = FieldReader::controlRefusal(QStringLiteral("預約備註"), kept);
+    if (why.isEmpty())
+        why = textValuesRefusal(QStringLiteral("包廂設定"), {{QStringLiteral("備註"), kept}});
+    if (!why.isEmpty())
+        return PostingResult::refusal(why, NoteRefused);
     const SqlResult r = MSSQLMod::ExecSql(
         QStringLiteral("UPDATE 包廂設定 SET 狀態 = ?, 備註 = ? WHERE 序號 = ? AND 狀態 <> '1' "
                        "AND COALESCE(狀態, '') = ? AND COALESCE(備註, '') = ?"),

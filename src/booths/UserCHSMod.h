@@ -102,8 +102,9 @@ PostingResult StepBoothPeople(qint64 serial, const QString &start, qint64 step, 
 // A booth not in use takes the state "0", "2", "3" or "4"; the note is kept
 // only for "3" (reserved). Lands only while the booth still holds the state
 // and note the dialog showed; a booth outside the board (序號 not below
-// boothCount) is refused.
-enum StateRefusal { NotOnBoard = 8 };
+// boothCount) is refused, and so is a note holding a control character
+// (NoteRefused, naming 預約備註).
+enum StateRefusal { NotOnBoard = 8, NoteRefused = 9 };
 PostingResult SetBoothState(qint64 serial, int boothCount, const QString &code, const QString &note,
                             const BoothShown &shown);
 

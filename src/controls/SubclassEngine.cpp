@@ -1,8 +1,9 @@
 #include "controls/SubclassEngine.h"
 
+#include "core/Msg.h"
+
 #include <QEvent>
 #include <QHash>
-#include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
@@ -33,8 +34,7 @@ namespace {
 void defaultReport(const QString &className, const QString &routine, const QString &text)
 {
     qWarning().noquote() << className + u'.' + routine + QStringLiteral(": ") + text;
-    QMessageBox::warning(nullptr, QStringLiteral("Error in ") + className + u'.' + routine,
-                         text + u'.');
+    Msg::show(text + u'.', Msg::Warning, QStringLiteral("Error in ") + className + u'.' + routine);
 }
 
 SubclassEngine::Reporter &reporter()

@@ -215,13 +215,19 @@ Reading readCell(const Field &field, const QVariant &cell)
 {
     if (cell.isNull() || !cell.isValid())
         return read(field, QString());
+    if (cell.metaType() == QMetaType::fromType<CellFault>())
+        return refused(field, boxed(field) + cell.value<CellFault>().words);
     switch (cell.typeId()) {
     case QMetaType::QDate:
         return read(field, cell.toDate().toString(QStringLiteral("yyyy/MM/dd")));
     case QMetaType::QDateTime:
         return read(field, cell.toDateTime().date().toString(QStringLiteral("yyyy/MM/dd")));
     case QMetaType::Bool:
-        return read(field, cell.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        // A truth value is no number nor day: refused as its shown TRUE or
+        // FALSE typed would be. A text field (a yes/no column) reads 1 or 0.
+        if (field.kind == Kind::Text)
+            return read(field, cell.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        return read(field, cell.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = cell.toDouble();

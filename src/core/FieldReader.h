@@ -64,9 +64,18 @@ struct Reading {
     QVariant column(Kind kind) const;
 };
 
+// A cell a workbook cannot give as the spreadsheet shows it (a text formula
+// whose file holds a number as its result): read, it is refused as the
+// field's 〔caption〕 followed by these words.
+struct CellFault {
+    QString words;
+};
+
 Reading read(const Field &field, const QString &typed);
 // An imported cell: numbers as the file holds them (a whole or a double),
-// dates and date-times as the file's date cells, anything else as text.
+// dates and date-times as the file's date cells, a truth value as the
+// spreadsheet shows it (TRUE, FALSE: no number nor day; 1 or 0 in a text
+// field, a yes/no column), a CellFault refused, anything else as text.
 Reading readCell(const Field &field, const QVariant &cell);
 
 // "〔caption〕不可含有控制字元!!" when the text holds a control character other
@@ -82,3 +91,5 @@ bool writtenAsNumber(const QString &typed);
 QString rangeRefusal(const Field &field);
 
 }  // namespace FieldReader
+
+Q_DECLARE_METATYPE(FieldReader::CellFault)

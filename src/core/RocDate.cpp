@@ -36,6 +36,15 @@ QDate birthday(const QString &stored)
     return roc.isValid() ? roc : fromAd(stored);
 }
 
+QString typedRefusal(const QString &caption, const QString &typed)
+{
+    if (typed.trimmed().isEmpty() || birthday(typed).isValid())
+        return {};
+    return QStringLiteral("〔%1〕「%2」不是日期,沒有存檔:請以民國年月日輸入,例如 790104(民國79年1月4日);"
+                          "或寫全西元年月日,例如 1990/01/04.")
+        .arg(caption, typed.trimmed());
+}
+
 std::optional<int> rocYear(const QString &stored)
 {
     const QDate born = birthday(stored);

@@ -24,6 +24,11 @@ QDate fromAd(const QString &text);
 // A stored birthday in either form.
 QDate birthday(const QString &stored);
 
+// A typed birthday that is in neither form, refused naming the box (caption)
+// and the forms to type ("1990/01", an AD date cut short, was stored as typed
+// and read as no birthday); empty for a birthday or an empty box.
+QString typedRefusal(const QString &caption, const QString &typed);
+
 // The ROC year of a stored birthday: the year of one that reads as a date;
 // else, for six or seven characters, the year digits alone (the first two or
 // three, dots dropped), so "750000", "750230" and "75.101" give 75. None

@@ -27,7 +27,7 @@ const QString kSelectNine = QStringLiteral(
 QString failedMessage(const QString &why)
 {
     // The driver's reason names the server and the user at most, never the password.
-    return QStringLiteral("遠端書庫無法讀取,請檢查書庫伺服器的設定.\n") + why;
+    return LibraryServer::unreadableText(why);
 }
 
 // A field as the page shows it: a day as yyyy-MM-dd, a number without

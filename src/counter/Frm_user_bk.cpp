@@ -219,6 +219,10 @@ void Frm_user_bk::BKTab_Click(int page)
     case 3:
         Text2->setFocus();
         break;
+    case 5:
+        // The booths as they stand now (a booth renamed or taken meanwhile).
+        Cmdchs_Click(0);
+        break;
     default:
         break;
     }

@@ -481,6 +481,8 @@ private:
     QWidget *buildLibraryPage();
     QWidget *buildReportPage();
     QWidget *buildBoothPage();
+    // The booth page's bar: its range the rows of the shop's booths less the frame.
+    void fitBoothScroll();
     QWidget *buildSidePanelSwitches(QWidget *page);
     void buildRecommendationBar();
     void buildSetBookPanel();

@@ -701,11 +701,11 @@ QWidget *Frm_user_bk::buildBoothPage()
     EventHook::on(PicMain, QEvent::Resize, [this](QEvent *) {
         const int width = px(255);
         VScroll1->setGeometry(qMin(px(14580), PicMain->width() - width), 0, width, PicMain->height());
+        fitBoothScroll();
         return false;
     }, this);
-    VScroll1->setRange(0, 21160);
     VScroll1->setSingleStep(2340);   // one tile row
-    VScroll1->setPageStep(5655);     // one frame
+    fitBoothScroll();
     connect(VScroll1, &QScrollBar::valueChanged, this, &Frm_user_bk::VScroll1_Change);
     // The wheel over the tiles moves the bar a tile row a notch (the tiles
     // leave it to the frame).
@@ -731,6 +731,17 @@ void Frm_user_bk::Cmdchs_Click(int Index)
     } else if (Index == 1) {
         publicMod::ShowChildForm(WindowRegistry::find(kMenu), QStringLiteral("Frm_chs_transorder"));
     }
+}
+
+void Frm_user_bk::fitBoothScroll()
+{
+    // The bar reaches the last row of the shop's booths and no further (at
+    // 1024 x 768 it scrolled on into five empty rows of the 27 the page holds).
+    const int rows = (std::max(ServerSettings.BoothCount, 0) + 2) / 3;
+    const int shown = PicMain->height() * 15;  // the frame's height in twips
+    VScroll1->setPageStep(std::max(shown, 1));
+    VScroll1->setRange(0, std::max(0, 30 + 2340 * rows - shown));
+    VScroll1->setEnabled(VScroll1->maximum() > 0);
 }
 
 void Frm_user_bk::VScroll1_Change()
@@ -770,4 +781,5 @@ void Frm_user_bk::LoadBoothTiles()
     }
     for (int n = 0; n < int(UserCHS1.size()); ++n)
         UserCHS1[size_t(n)]->setVisible(n < ServerSettings.BoothCount);
+    fitBoothScroll();
 }

@@ -11,6 +11,8 @@
 #include "core/Records.h"
 #include "counter/CounterButtons.h"
 #include "counter/CounterCart.h"
+#include "core/WalkInCard.h"
+#include "history/Frm_user_bkdir.h"
 #include "members/MemberHandover.h"
 #include "members/SecondaryCards.h"
 #include "ui/FlexGrid.h"
@@ -85,6 +87,10 @@ void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)
     if (!child)
         return;
     MemberHandovers::handOver(child, CounterButtons::handoverFor(b, card));
+    // 租書記錄 opens on the member signed in here (a walk-in reader has no record).
+    if (auto *records = qobject_cast<Frm_user_bkdir *>(child))
+        if (const QString member = signedInCard(); !member.isEmpty() && !isWalkInCard(member))
+            records->showCounterMember(member);
     if (b.handover == CounterButtons::Handover::KeyKinds)
         if (auto *today = qobject_cast<Frm_user_today *>(child))
             today->presetKeyField(keyKind());

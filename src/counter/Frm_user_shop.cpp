@@ -125,6 +125,13 @@ Frm_user_shop::Frm_user_shop() : ShopWindow(nullptr, Qt::Window | Qt::CustomizeW
     connect(Cmdex, &GlossButton::Click, this, &Frm_user_shop::Cmdex_Click);
     connect(Cmdgetbk, &GlossButton::Click, this, &Frm_user_shop::Cmdgetbk_Click);
     connect(LView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LView_ItemClick(item); });
+    // A row made current any other way (the arrow keys, a click that moved
+    // the current row) is picked too, by its row id; the list refilled after
+    // a save has no current row until one is picked again.
+    connect(LView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item && ReportListView::rowId(item) != m_picked)
+            LView_ItemClick(item);
+    });
     for (int i : {2, 3})
         connect(Txt[size_t(i)], &QLineEdit::textChanged, this,
                 [this] { Txt[4]->setText(PreOrders::balanceText(Txt[2]->text(), Txt[3]->text())); });

@@ -31,6 +31,7 @@ MemberLookupPrompt::MemberLookupPrompt(int activeWinCode) : ShopWindow(nullptr, 
     Cmba->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Cmba->addItems(MemberLookup::keyFields());
     Cmba->setCurrentIndex(1);  // 卡號
+    Cmba->setAccessibleName(QStringLiteral("查詢欄位"));
     Txt = new QLineEdit(this);
     Txt->setToolTip(QStringLiteral("F12 - 引用記憶資料"));
     publicMod::MakeUpperCaseBox(Txt);

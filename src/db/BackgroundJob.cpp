@@ -104,6 +104,10 @@ BackgroundJob::Outcome BackgroundJob::run(const Work &work)
     QObject::connect(thread.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
     thread->start();
     wait.exec();
+    // The wait ends early only when the program is ending (its event loops
+    // are told to quit): the work is stopped and joined before that goes on.
+    if (!thread->isFinished())
+        stop();
     thread->wait();
     m_waiter.reset();
     m_running = false;

@@ -3,12 +3,15 @@
 
 #include "core/Money.h"
 #include "db/ShopDb.h"
+#include "db/RowsEnded.h"
 
 #include <QDebug>
 #include <QFile>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
+#include <poll.h>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -36,6 +39,11 @@ bool readRows(ShopDb &db, const QString &sql, const QVariantList &params, QList<
         for (int i = 0; i < q.record().count(); ++i)
             row << q.value(i);
         *rows << row;
+    }
+    if (!rowsEnded(q, error)) {
+        db.noteError(sql, *error);
+        rows->clear();
+        return false;
     }
     return true;
 }
@@ -92,7 +100,14 @@ public:
         sqlite3_progress_handler(m_db, kSteps, &SqliteCancel::check, this);
     }
     ~SqliteCancel() override { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
-    void cancel() override {}  // asked is all it needs
+    void cancel(bool everything) override
+    {
+        // asked alone is all a job needs whose writes must end by themselves.
+        if (!everything)
+            return;
+        m_everything = true;
+        sqlite3_interrupt(m_db);
+    }
 
 private:
     static constexpr int kSteps = 1000;
@@ -101,6 +116,8 @@ private:
         auto *c = static_cast<SqliteCancel *>(self);
         if (!c->m_asked.load(std::memory_order_relaxed))
             return 0;
+        if (c->m_everything.load(std::memory_order_relaxed))
+            return 1;
         for (sqlite3_stmt *s = sqlite3_next_stmt(c->m_db, nullptr); s; s = sqlite3_next_stmt(c->m_db, s))
             if (sqlite3_stmt_busy(s) && !sqlite3_stmt_readonly(s))
                 return 0;
@@ -108,6 +125,7 @@ private:
     }
     sqlite3 *m_db;
     const std::atomic<bool> &m_asked;
+    std::atomic<bool> m_everything{false};
 };
 
 // When a connection last waited for the write lock, and which one: a job
@@ -166,7 +184,7 @@ class PostgresCancel final : public Dialect::StatementCancel {
 public:
     explicit PostgresCancel(PGconn *conn) : m_cancel(PQgetCancel(conn)) {}
     ~PostgresCancel() override { PQfreeCancel(m_cancel); }
-    void cancel() override
+    void cancel(bool) override
     {
         char why[256];
         if (m_cancel && !PQcancel(m_cancel, why, int(sizeof why)))
@@ -176,6 +194,88 @@ public:
 private:
     PGcancel *m_cancel;
 };
+
+// How far a connection came: the stage it failed at tells apart what the
+// server never answered, the TLS handshake, and what the server refused.
+enum Stage { TcpStage, TlsStage, StartupStage, LaterStage };
+
+Stage stageOf(ConnStatusType status)
+{
+    switch (status) {
+    case CONNECTION_STARTED:
+    case CONNECTION_NEEDED:
+    case CONNECTION_BAD: return TcpStage;
+    case CONNECTION_SSL_STARTUP:
+    case CONNECTION_GSS_STARTUP: return TlsStage;
+    case CONNECTION_MADE:
+    case CONNECTION_AWAITING_RESPONSE: return StartupStage;
+    default: return LaterStage;
+    }
+}
+
+ConnectFailure postgresConnectFailure(const DbConfig &config)
+{
+    QList<QByteArray> keys, values;
+    auto add = [&](const char *key, const QString &value) {
+        if (value.isEmpty())
+            return;
+        keys << key;
+        values << value.toUtf8();
+    };
+    add("host", config.host);
+    add("port", QString::number(config.port));
+    add("dbname", config.database);
+    add("user", config.user);
+    add("password", config.password);
+    add("sslmode", config.sslmode);
+    add("sslrootcert", config.sslrootcert);
+    add("connect_timeout", QStringLiteral("5"));
+    std::vector<const char *> k, v;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        k.push_back(keys.at(i).constData());
+        v.push_back(values.at(i).constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn *conn = PQconnectStartParams(k.data(), v.data(), 0);
+    if (!conn)
+        return ConnectFailure::Other;
+    // The server's error then carries its SQLSTATE ("FATAL:  28P01:  ...").
+    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    Stage reached = TcpStage, failedAt = TcpStage;
+    PostgresPollingStatusType polled = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        if (left <= 0)
+            break;
+        pollfd fd{PQsocket(conn), short(polled == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (fd.fd >= 0 && ::poll(&fd, 1, left) == 0)
+            break;
+        failedAt = stageOf(PQstatus(conn));
+        reached = std::max(reached, failedAt);
+        polled = PQconnectPoll(conn);
+        reached = std::max(reached, stageOf(PQstatus(conn)));
+    }
+    ConnectFailure cause = ConnectFailure::Other;
+    if (polled != PGRES_POLLING_OK) {
+        static const QRegularExpression code(QStringLiteral(":  ([0-9A-Z]{5}): "));
+        const QRegularExpressionMatch m = code.match(QString::fromUtf8(PQerrorMessage(conn)));
+        cause = m.hasMatch() ? Dialect::failureOfSqlState(m.captured(1)) : ConnectFailure::Other;
+        if (!m.hasMatch()) {
+            if (reached == TcpStage)
+                cause = ConnectFailure::Unreachable;
+            else if (failedAt == TlsStage)
+                cause = ConnectFailure::Tls;
+            else if (PQconnectionNeedsPassword(conn))
+                cause = ConnectFailure::Password;
+        } else if (cause == ConnectFailure::CutOff) {
+            cause = ConnectFailure::Unreachable;  // ended before a statement ran: the server went away
+        }
+    }
+    PQfinish(conn);
+    return cause;
+}
 
 }  // namespace
 
@@ -443,8 +543,34 @@ public:
     {
         return {{QStringLiteral("PRAGMA query_only = ON")}, {}, {QStringLiteral("PRAGMA query_only = OFF")}};
     }
-    OneStatement prepareOne(ShopDb &, const QString &sql) const override { return {sql, {}, {}}; }
+    OneStatement prepareOne(ShopDb &, const QString &sql, qsizetype) const override { return {sql, {}, {}}; }
+    bool readsOnly(ShopDb &db, const QString &sql) const override
+    {
+        sqlite3 *handle = driverHandle<sqlite3>(db.connection(), {"sqlite3*"});
+        if (!handle)
+            return false;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        // One statement only, and not one that ends or begins a transaction
+        // (those count as read-only to SQLite).
+        const bool one = !tail || QByteArray(tail).trimmed().isEmpty();
+        const QString verb = QString::fromUtf8(sqlite3_sql(stmt)).trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        static const QStringList control{"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE",
+                                         "ATTACH", "DETACH", "VACUUM", "PRAGMA"};
+        const bool reads = one && sqlite3_stmt_readonly(stmt) && !control.contains(verb);
+        sqlite3_finalize(stmt);
+        return reads;
+    }
     QString claimQuery() const override { return {}; }
+    ConnectFailure connectFailure(const DbConfig &) const override { return ConnectFailure::Other; }
+    bool connectionLost(const QSqlDatabase &) const override { return false; }
+    QString serverSecondsNow() const override { return QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)"); }
+    QString endSessionsQuery() const override { return {}; }
     QString runLockQuery() const override { return {}; }
     QString runUnlockQuery() const override { return {}; }
     std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
@@ -472,7 +598,12 @@ public:
     QStringList sessionStatements() const override
     {
         return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit = off"),
-                QStringLiteral("SET lock_timeout = '%1s'").arg(kLockWaitSeconds)};
+                QStringLiteral("SET lock_timeout = '%1s'").arg(kLockWaitSeconds),
+                QStringLiteral("SET tcp_keepalives_idle = %1").arg(kKeepaliveIdle),
+                QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepaliveInterval),
+                QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepaliveCount),
+                QStringLiteral("SET tcp_user_timeout = %1").arg(kUserTimeoutMs),
+                QStringLiteral("SET client_connection_check_interval = '%1s'").arg(kKeepaliveInterval)};
     }
     QString columnType(ColType t) const override
     {
@@ -594,6 +725,22 @@ public:
     {
         return QStringLiteral("SELECT pg_try_advisory_lock(hashtext('tamrel claim'), hashtext(CAST(? AS text)))");
     }
+    QString serverSecondsNow() const override
+    {
+        return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS BIGINT)");
+    }
+    ConnectFailure connectFailure(const DbConfig &config) const override { return postgresConnectFailure(config); }
+    bool connectionLost(const QSqlDatabase &db) const override
+    {
+        PGconn *conn = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
+        return !conn || PQstatus(conn) == CONNECTION_BAD;
+    }
+    // Sessions of the same login may be ended by any of them.
+    QString endSessionsQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                              "WHERE application_name = ? AND pid <> pg_backend_pid()");
+    }
     QString runLockQuery() const override
     {
         return QStringLiteral("SELECT pg_try_advisory_lock(hashtext('tamrel run'), hashtext(CAST(? AS text)))");
@@ -602,22 +749,66 @@ public:
     {
         return QStringLiteral("SELECT pg_advisory_unlock(hashtext('tamrel run'), hashtext(CAST(? AS text)))");
     }
-    OneStatement prepareOne(ShopDb &db, const QString &sql) const override
+    OneStatement prepareOne(ShopDb &db, const QString &sql, qsizetype cut) const override
     {
         // A name of its own each time: one a failed run left behind is in no one's way.
-        static int made = 0;
+        static std::atomic<int> made{0};
         const QString name = QStringLiteral("tamrel_one_statement_%1").arg(++made);
         PGconn *conn = driverHandle<PGconn>(db.connection(), {"PGconn*", "pg_conn*"});
         if (!conn)
             return {{}, {}, QStringLiteral("no connection to the database server")};
-        PGresult *r = PQprepare(conn, name.toUtf8().constData(), sql.toUtf8().constData(), 0, nullptr);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        const QString error = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        PQclear(r);
-        if (!ok)
+        const auto prepare = [conn](const QString &n, const QString &text, QString *error) {
+            PGresult *r = PQprepare(conn, n.toUtf8().constData(), text.toUtf8().constData(), 0, nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            if (!ok && error)
+                *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            PQclear(r);
+            return ok;
+        };
+        QString error;
+        if (!prepare(name, sql, &error))
             return {{}, {}, error};
-        return {QStringLiteral("EXECUTE ") + name, QStringLiteral("DEALLOCATE ") + name, {}};
+        const OneStatement typed{QStringLiteral("EXECUTE ") + name, QStringLiteral("DEALLOCATE ") + name, {}};
+        if (cut <= 0)
+            return typed;
+        // The columns as the server describes the statement: each of
+        // variable length is cut by the server, the others pass as they are.
+        PGresult *d = PQdescribePrepared(conn, name.toUtf8().constData());
+        const int n = PQresultStatus(d) == PGRES_COMMAND_OK ? PQnfields(d) : 0;
+        QStringList positions, shown;
+        bool cutsAny = false;
+        for (int i = 0; i < n; ++i) {
+            const QString at = QStringLiteral("c%1").arg(i + 1);
+            positions << at;
+            QString quoted = QString::fromUtf8(PQfname(d, i));
+            quoted = QLatin1Char('"') + quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            const Oid type = PQftype(d, i);
+            QString value = at;
+            if (type == 17) {  // bytea
+                value = QStringLiteral("substring(%1 from 1 for %2)").arg(at).arg(cut);
+            } else if (type == 25 || type == 1043 || type == 1042 || type == 19) {  // text, varchar, char, name
+                value = QStringLiteral("left(%1, %2)").arg(at).arg(cut);
+            } else if (PQfsize(d, i) < 0 && type != 1700) {  // any other of variable length but numeric
+                value = QStringLiteral("left(CAST(%1 AS text), %2)").arg(at).arg(cut);
+            }
+            cutsAny = cutsAny || value != at;
+            shown << value + QStringLiteral(" AS ") + quoted;
+        }
+        PQclear(d);
+        if (!cutsAny)
+            return typed;
+        // The typed statement inside, on lines of its own so a comment at
+        // its end closes there; the wrapped text is prepared as one
+        // statement too, so nothing typed can reach past its parentheses.
+        const QString wrapped = QStringLiteral("SELECT %1 FROM (\n%2\n) AS tamrel_typed (%3)")
+                                    .arg(shown.join(QStringLiteral(", ")), sql, positions.join(QStringLiteral(", ")));
+        const QString cutName = name + QStringLiteral("_cut");
+        if (!prepare(cutName, wrapped, nullptr))
+            return typed;  // not a statement that can stand in a FROM: its values are cut as read
+        PQclear(PQexec(conn, (QStringLiteral("DEALLOCATE ") + name).toUtf8().constData()));
+        return {QStringLiteral("EXECUTE ") + cutName, QStringLiteral("DEALLOCATE ") + cutName, {}};
     }
+    bool readsOnly(ShopDb &, const QString &) const override { return false; }
     std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
                                                      const std::atomic<bool> &) const override
     {
@@ -707,6 +898,22 @@ public:
 };
 
 }  // namespace
+
+ConnectFailure Dialect::failureOfSqlState(const QString &sqlState)
+{
+    if (sqlState == QLatin1String("28P01"))
+        return ConnectFailure::Password;
+    if (sqlState == QLatin1String("28000"))
+        return ConnectFailure::Refused;
+    if (sqlState == QLatin1String("3D000"))
+        return ConnectFailure::NoDatabase;
+    if (sqlState == QLatin1String("57P03"))
+        return ConnectFailure::ServerStarting;
+    // The server shut down or crashed, or the connection failed: class 08.
+    if (sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02") || sqlState.startsWith(QLatin1String("08")))
+        return ConnectFailure::CutOff;
+    return ConnectFailure::Other;
+}
 
 std::unique_ptr<Dialect> Dialect::create(Backend backend)
 {

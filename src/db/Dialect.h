@@ -13,6 +13,21 @@
 
 class QSqlDatabase;
 class ShopDb;
+struct DbConfig;
+
+// Why a connection to the shop database could not be made or was lost, as
+// the server's SQLSTATE and the stage the connection reached tell it (never
+// the driver's words, which the server and libpq may write in any language).
+enum class ConnectFailure {
+    Unreachable,     // no server answered at the address and port
+    Refused,         // the server's pg_hba.conf has no line for this PC, login and database (28000)
+    Tls,             // the encrypted connection could not be made or its certificate not checked
+    Password,        // the login's password was refused (28P01)
+    NoDatabase,      // no database of that name on the server (3D000)
+    ServerStarting,  // the server is starting or stopping (57P03)
+    CutOff,          // the server ended the connection during a statement (57P01, 57P02, 08...)
+    Other,
+};
 
 enum class Backend { SQLite, PostgreSQL };
 
@@ -23,6 +38,15 @@ public:
 
     virtual Backend backend() const = 0;
     virtual QString driverName() const = 0;
+    // Why a connection with these settings fails: a connection of its own
+    // tried again, watched stage by stage, the server's SQLSTATE read from
+    // its error (Other for an embedded database, or when it connects).
+    virtual ConnectFailure connectFailure(const DbConfig &config) const = 0;
+    // Whether the connection itself is gone (a statement failed because the
+    // server closed it), however the driver words it.
+    virtual bool connectionLost(const QSqlDatabase &db) const = 0;
+    // The cause a SQLSTATE names, Other for a code of no connection failure.
+    static ConnectFailure failureOfSqlState(const QString &sqlState);
     // Statements run on every new connection before anything else.
     virtual QStringList sessionStatements() const = 0;
     // How long a statement waits for a lock another connection holds before
@@ -179,6 +203,14 @@ public:
     virtual QString runLockQuery() const = 0;
     virtual QString runUnlockQuery() const = 0;
 
+    // The database's clock in whole seconds (Unix time): the server's, or
+    // this PC's for an embedded database.
+    virtual QString serverSecondsNow() const = 0;
+    // A query of one parameter, an application name, that ends every other
+    // session of the server connected under it (their transactions rolled
+    // back, their locks released); empty where there are no sessions to end.
+    virtual QString endSessionsQuery() const = 0;
+
     // The query of the database server's own date as "yyyy-MM-dd"; empty for
     // an embedded database, a file on this PC, whose date is the PC's.
     virtual QString serverDateQuery() const = 0;
@@ -235,10 +267,21 @@ public:
     // refuses any text after it; PostgreSQL's driver would send the text as a
     // script, so it is prepared by the server as a named statement, which
     // the server refuses to hold more than one statement in.
+    // cut > 0: on PostgreSQL the statement run in its place hands every value
+    // of variable length (text, bytes, any other as its text) cut by the
+    // server to at most cut characters (bytes for binary), so a huge value
+    // never travels whole; SQLite's rows are cut as they are read
+    // (SqliteRows). A statement that cannot be wrapped runs as typed.
     struct OneStatement {
         QString run, release, error;
     };
-    virtual OneStatement prepareOne(ShopDb &db, const QString &sql) const = 0;
+    virtual OneStatement prepareOne(ShopDb &db, const QString &sql, qsizetype cut = 0) const = 0;
+    // Whether a typed text is one statement that cannot write (SQLite asks
+    // the compiled statement), so that it may run in a transaction that
+    // reads: on SQLite a writer's transaction would hold the write lock,
+    // and every other station's posting, for as long as it runs. False when
+    // not known (PostgreSQL, whose transactions lock nothing at their start).
+    virtual bool readsOnly(ShopDb &db, const QString &sql) const = 0;
 
     // The statement a connection runs, cut short from another thread (a job
     // the operator stopped). Made on the connection's own thread while it is
@@ -251,10 +294,15 @@ public:
     // started while it is set is cut short too. PostgreSQL asks the server
     // to cancel the statement running when cancel() is called; one in a
     // transaction fails the transaction, which is then rolled back whole.
+    // cancel(everything): a connection whose every statement is one
+    // transaction of its own that a failure rolls back whole (the query
+    // tool's) has a statement that writes cut short too; on SQLite
+    // sqlite3_interrupt cuts short the statement running then, and the
+    // progress check any long one after.
     class StatementCancel {
     public:
         virtual ~StatementCancel() = default;
-        virtual void cancel() = 0;
+        virtual void cancel(bool everything) = 0;
     };
     virtual std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
                                                              const std::atomic<bool> &asked) const = 0;

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "db/ShopDb.h"
+#include "db/RowsEnded.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,7 +49,10 @@ std::optional<qint64> next(QSqlDatabase &db, const QDate &today, QString *error)
             *error = q.lastError().text();
         return std::nullopt;
     }
-    return q.next() ? result(q.value(0)) : std::nullopt;
+    if (q.next())
+        return result(q.value(0));
+    (void)rowsEnded(q, error);  // a row that could not be read says why
+    return std::nullopt;
 }
 
 QString text(qint64 serial) { return QStringLiteral("流水：%1").arg(serial, 5, 10, QLatin1Char('0')); }

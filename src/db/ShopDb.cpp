@@ -1,6 +1,8 @@
 #include "db/ShopDb.h"
 
 #include "db/SchemaUpgrades.h"
+#include "db/RowsEnded.h"
+#include "db/StationClaim.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -116,6 +118,7 @@ struct ShopDb::Cancelling {
     std::mutex lock;  // held while the cancel is used or replaced
     std::unique_ptr<Dialect::StatementCancel> cancel;
     std::atomic<bool> asked{false};
+    std::atomic<bool> everything{false};  // cancelCutsWrites
 };
 
 void ShopDb::armCancel(const QSqlDatabase &db)
@@ -141,7 +144,13 @@ void ShopDb::cancelStatements()
     m_cancelling->asked = true;
     std::lock_guard<std::mutex> hold(m_cancelling->lock);
     if (m_cancelling->cancel)
-        m_cancelling->cancel->cancel();
+        m_cancelling->cancel->cancel(m_cancelling->everything);
+}
+
+void ShopDb::cancelCutsWrites()
+{
+    if (m_cancelling)
+        m_cancelling->everything = true;
 }
 
 ShopDb::ThreadConnection::ThreadConnection(const DbConfig &config)
@@ -182,7 +191,15 @@ QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
         db.setPassword(c.password);
         // The driver passes the options on to libpq with blanks between them:
         // a file name goes in quotes, its quotes and backslashes escaped.
-        QString options = QStringLiteral("connect_timeout=10;sslmode=") + c.sslmode;
+        QString options = QStringLiteral("connect_timeout=%1;sslmode=").arg(kConnectTimeoutSeconds) + c.sslmode;
+        options += QStringLiteral(";keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3"
+                                  ";tcp_user_timeout=%4")
+                       .arg(kKeepaliveIdle)
+                       .arg(kKeepaliveInterval)
+                       .arg(kKeepaliveCount)
+                       .arg(kUserTimeoutMs);
+        if (!c.applicationName.isEmpty())
+            options += QStringLiteral(";application_name='%1'").arg(c.applicationName);
         if (!c.sslrootcert.isEmpty()) {
             QString file = c.sslrootcert;
             file.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
@@ -197,6 +214,10 @@ bool ShopDb::open(const DbConfig &config, QString *error)
 {
     close();
     m_config = config;
+    // Every connection of one run carries its name (the station's number
+    // claim ends an earlier run's sessions by it).
+    if (m_config.applicationName.isEmpty())
+        m_config.applicationName = StationClaim::newRunName();
     m_dialect = Dialect::create(config.backend);
     if (!connect(error)) {
         m_dialect.reset();
@@ -210,18 +231,31 @@ bool ShopDb::connect(QString *error)
     m_kept->bySql.clear();
     disarmCancel();
     m_writerWait.reset();
-    if (QSqlDatabase::contains(m_connectionName))
-        QSqlDatabase::removeDatabase(m_connectionName);
-    QSqlDatabase db = addConnection(m_config, m_connectionName);
+    // A reconnect closes and opens the same connection: queries a caller
+    // still holds on it are only invalidated (removing it under them would
+    // leave the old driver alive behind them, "still in use").
+    QSqlDatabase db;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    } else {
+        db = addConnection(m_config, m_connectionName);
+    }
+    QElapsedTimer opening;
+    opening.start();
     if (!db.open()) {
         // The driver's text never holds the password.
         QString e = db.lastError().text().trimmed();
         if (e.isEmpty())
             e = QStringLiteral("the database did not answer");
         m_connectError = e;
+        // A server that let the connection wait out its time-out is not
+        // asked again (the cause found would cost as long once more).
+        m_connectCause = opening.elapsed() >= kConnectTimeoutSeconds * 1000 - 500 ? ConnectFailure::Unreachable
+                                                                               : m_dialect->connectFailure(m_config);
         noteError(QStringLiteral("connect"), e);
         if (error)
-            *error = connectFailureText(e, m_config.backend);
+            *error = connectFailureText(m_connectCause, m_config, e);
         return false;
     }
     m_connectError.clear();
@@ -230,6 +264,17 @@ bool ShopDb::connect(QString *error)
         q.exec(sql);
     bool fresh = false;
     QString why;
+    // Connections opened at once (stations' first starts, a job's) make a
+    // missing scratch file one after the other: each would find it missing
+    // and make its tables.
+    std::unique_ptr<QLockFile> scratchLock;
+    if (!m_dialect->scratchSchema().isEmpty() && !m_config.sqliteFile.isEmpty()
+        && m_config.sqliteFile != QLatin1String(":memory:")) {
+        scratchLock = std::make_unique<QLockFile>(m_config.sqliteFile + QStringLiteral(".scratch.lock"));
+        scratchLock->setStaleLockTime(0);
+        if (!scratchLock->lock())
+            scratchLock.reset();  // a folder that takes no lock file: as before
+    }
     if (!m_dialect->attachScratch(db, m_config.sqliteFile, &fresh, &why) || (fresh && !ensureScratchTables(&why))) {
         m_connectError = why;
         noteError(QStringLiteral("connect"), why);
@@ -241,6 +286,9 @@ bool ShopDb::connect(QString *error)
     armCancel(db);
     m_writerWait = m_dialect->writerWait(db, m_config.busyTimeoutMs);
     renewClaims();
+    // A run holding a station number finds out on its new connection
+    // whether another PC took the number over meanwhile.
+    StationClaim::confirmOn(db, m_config.applicationName);
     return true;
 }
 
@@ -308,6 +356,8 @@ QStringList ShopDb::scratchTables(QString *error)
     }
     while (q.next())
         names << q.value(0).toString();
+    if (!rowsEnded(q))
+        *error = failureText(q);
     return names;
 }
 
@@ -341,6 +391,15 @@ bool ShopDb::reviveIfDropped()
     }
     qWarning().noquote() << "shop database: connection lost, reconnecting";
     return connect(nullptr);
+}
+
+ShopDb::~ShopDb()
+{
+    // The program closes the station's connection before main returns
+    // (app/EndOfRun). One still open here outlived Qt's connections, whose
+    // handles are gone: nothing of it is touched.
+    if (m_writerWait)
+        (void)m_writerWait.release();
 }
 
 void ShopDb::close()
@@ -383,6 +442,13 @@ QString ShopDb::failureText(const QSqlQuery &q) const
         return QStringLiteral("另一台機台正在使用同一筆資料,等候 %1 秒仍未結束,這次沒有存檔;請稍後再試一次.")
                    .arg(Dialect::kLockWaitSeconds)
                + detailLine(q.lastError().text());
+    // The server ended the connection under the statement (stopped, restarted,
+    // or the session ended): said as that, whatever the reconnect found since.
+    // (When a reconnect was tried and failed, its reason is the one told, below.)
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (m_dialect && m_connectError.isEmpty() && (Dialect::failureOfSqlState(q.lastError().nativeErrorCode()) == ConnectFailure::CutOff
+                      || (db.isValid() && m_dialect->connectionLost(db))))
+        return connectFailureText(ConnectFailure::CutOff, m_config, q.lastError().text());
     return failureText(q.lastError().text());
 }
 
@@ -392,8 +458,13 @@ QString ShopDb::failureText(const QString &driverText) const
     if (m_dialect && m_dialect->heldByAnother(driver))
         return kHeldByAnother;
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen())
-        return connectFailureText(!m_connectError.isEmpty() ? m_connectError : driver, m_config.backend);
+    if (!db.isOpen() || (m_dialect && m_dialect->connectionLost(db))) {
+        // The reconnect's reason when one failed; else the server cut the
+        // connection under the work (a begin, a statement, a commit).
+        if (!m_connectError.isEmpty())
+            return connectFailureText(m_connectCause, m_config, m_connectError);
+        return connectFailureText(m_dialect ? ConnectFailure::CutOff : ConnectFailure::Unreachable, m_config, driver);
+    }
     return driver.isEmpty() ? QStringLiteral("資料庫未說明原因的錯誤") : driver;
 }
 
@@ -403,20 +474,52 @@ QString ShopDb::detailLine(const QString &driverText)
     return t.isEmpty() ? QString() : QStringLiteral("\n(詳細: %1)").arg(t);
 }
 
-QString ShopDb::connectFailureText(const QString &driverText, Backend backend)
+QString ShopDb::connectFailureText(const DbConfig &config, const QString &driverText)
 {
-    const QString t = driverText.toLower();
+    return connectFailureText(Dialect::create(config.backend)->connectFailure(config), config, driverText);
+}
+
+QString ShopDb::connectFailureText(ConnectFailure cause, const DbConfig &config, const QString &driverText)
+{
     QString sentence = QStringLiteral("無法連接商店資料庫: ");
-    if (backend == Backend::SQLite)
+    if (config.backend == Backend::SQLite) {
         sentence += QStringLiteral("資料庫檔案無法開啟,請確認資料庫資料夾存在而且可以寫入.");
-    else if (t.contains(QLatin1String("ssl")) || t.contains(QLatin1String("certificate")))
-        sentence += QStringLiteral("加密連線無法建立,請確認 database.ini 的 sslmode 與 sslrootcert,以及伺服器的憑證.");
-    else if (t.contains(QLatin1String("password")) || t.contains(QLatin1String("authentication")))
-        sentence += QStringLiteral("伺服器拒絕了登入的帳號或密碼,請確認 database.ini 的 user 與 password.");
-    else if (t.contains(QLatin1String("database")) && t.contains(QLatin1String("does not exist")))
-        sentence += QStringLiteral("伺服器上沒有這個商店資料庫,請確認 SERVER.INI 的 NETDB.");
-    else
-        sentence += QStringLiteral("伺服器沒有回應或網路中斷,請確認伺服器已開機、網路已連接後再試一次.");
+    } else {
+        switch (cause) {
+        case ConnectFailure::Refused:
+            sentence += QStringLiteral("伺服器不接受這台電腦以帳號 %1 連到資料庫 %2(伺服器的 pg_hba.conf 沒有允許的設定),"
+                                       "請在伺服器的 pg_hba.conf 加入這台電腦的位址,並重新載入伺服器設定.")
+                            .arg(config.user, config.database);
+            // A hostssl line takes encrypted connections only.
+            if (config.sslmode == QLatin1String("disable") || config.sslmode == QLatin1String("allow"))
+                sentence += QStringLiteral("\n伺服器若只接受加密連線(hostssl),請把 database.ini 的 sslmode 改成 require 或 verify-full.");
+            break;
+        case ConnectFailure::Tls:
+            sentence += QStringLiteral("加密連線無法建立,請確認 database.ini 的 sslmode(現為 %1)與 sslrootcert,"
+                                       "以及伺服器的憑證(須由 sslrootcert 的根憑證簽發,並含 NETIP 的名稱或 IP).")
+                            .arg(config.sslmode);
+            break;
+        case ConnectFailure::Password:
+            sentence += QStringLiteral("伺服器拒絕了帳號 %1 的密碼,請確認 database.ini 的 user 與 password.").arg(config.user);
+            break;
+        case ConnectFailure::NoDatabase:
+            sentence += QStringLiteral("伺服器上沒有資料庫 %1,請確認 SERVER.INI 的 NETDB(名稱的大小寫須相同).").arg(config.database);
+            break;
+        case ConnectFailure::ServerStarting:
+            sentence += QStringLiteral("伺服器正在啟動或關閉,請稍候一分鐘再試一次.");
+            break;
+        case ConnectFailure::CutOff:
+            sentence = QStringLiteral("與商店資料庫的連線在工作中被伺服器中斷(伺服器已停止、重新啟動或結束了這個連線),這次沒有存檔;"
+                                      "請確認伺服器已啟動,再試一次.");
+            break;
+        case ConnectFailure::Unreachable:
+        case ConnectFailure::Other:
+            sentence += QStringLiteral("伺服器 %1 連接埠 %2 沒有回應或網路中斷,請確認伺服器已開機、資料庫服務已啟動、網路已連接後再試一次.")
+                            .arg(config.host)
+                            .arg(config.port);
+            break;
+        }
+    }
     return sentence + detailLine(driverText.isEmpty() ? QStringLiteral("連線已中斷") : driverText);
 }
 
@@ -436,6 +539,11 @@ SqlResult ShopDb::exec(const QString &sql, const QVariantList &params)
         return r;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // Checked again after a reconnect, which may have found the number gone.
+        if (StationClaim::lost(m_config.applicationName)) {
+            r.error = StationClaim::lostText(m_config.applicationName);
+            break;
+        }
         QSqlDatabase db = connection();
         QSqlQuery own(db);
         QSqlQuery *q = &own;
@@ -479,9 +587,23 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
             *error = why;
         return {};
     }
+    if (q->next()) {
+        if (error)
+            error->clear();
+        return q->value(0);
+    }
+    // No row is a null answer; a row that could not be read is a failure.
+    QString broken;
+    if (!rowsEnded(*q, &broken)) {
+        broken = failureText(*q);
+        noteError(sql, broken);
+        if (error)
+            *error = broken;
+        return {};
+    }
     if (error)
         error->clear();
-    return q->next() ? q->value(0) : QVariant();
+    return QVariant();
 }
 
 bool ShopDb::begin(bool noSyncWait, bool mayWrite)
@@ -500,6 +622,12 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
         return false;
     }
     QSqlDatabase db = connection();
+    // After connection(): its reconnect may have found the station's number gone.
+    if (mayWrite && StationClaim::lost(m_config.applicationName)) {
+        m_beginFailed = StationClaim::lostText(m_config.applicationName);
+        noteError(QStringLiteral("begin"), m_beginFailed);
+        return false;
+    }
     m_txNoSyncWait = noSyncWait;
     if (noSyncWait)
         for (const QString &sql : m_dialect->noSyncWait().before)
@@ -629,6 +757,14 @@ bool ShopDb::readStoredSchema(const QString &schema, StoredSchema *stored, QStri
             else
                 stored->indexes[table] << q.value(1).toString();
         }
+        // A list cut short would read as tables and columns to add.
+        if (!rowsEnded(q)) {
+            const QString why = failureText(q);
+            noteError(columns ? QStringLiteral("column list") : QStringLiteral("index list"), why);
+            if (error)
+                *error = why;
+            return false;
+        }
     }
     // The triggers of the shop's own tables (a scratch table has none).
     if (!schema.isEmpty())
@@ -643,6 +779,13 @@ bool ShopDb::readStoredSchema(const QString &schema, StoredSchema *stored, QStri
     }
     while (q.next())
         stored->triggers.insert(q.value(0).toString().toLower());
+    if (!rowsEnded(q)) {
+        const QString why = failureText(q);
+        noteError(QStringLiteral("trigger list"), why);
+        if (error)
+            *error = why;
+        return false;
+    }
     return true;
 }
 

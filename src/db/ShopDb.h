@@ -33,7 +33,22 @@ struct DbConfig {
     // How long a connection waits for another connection's write lock on
     // SQLite before the statement fails as held by another.
     int busyTimeoutMs = 10000;
+    // PostgreSQL: the name every connection of this run gives the server
+    // (libpq's application_name), by which a station that takes over this
+    // run's number ends the sessions it left (db/StationClaim).
+    QString applicationName;
 };
+
+// How a connection to the shop server notices a peer that is gone: TCP
+// keepalives after kKeepaliveIdle seconds of silence, every kKeepaliveInterval
+// seconds, kKeepaliveCount unanswered; data unacknowledged for
+// kUserTimeoutMs drops it. Both ends are set (the options of libpq, the
+// server's settings for the session), so a station cut off by a power failure
+// or a pulled cable has its session ended by the server within a minute,
+// and a station finds its server gone as soon.
+// How long a connection to the shop server waits for it to answer.
+constexpr int kConnectTimeoutSeconds = 10;
+constexpr int kKeepaliveIdle = 10, kKeepaliveInterval = 5, kKeepaliveCount = 3, kUserTimeoutMs = 30000;
 
 // What a statement did. A failure carries the database's error text; callers
 // report it and never follow it with a success message.
@@ -141,6 +156,12 @@ public:
     // job's. Only a job's connection (ThreadConnection) is cut short; on any
     // other this does nothing.
     void cancelStatements();
+    // From the job's own thread: a stop cuts short a statement that writes
+    // too. For a job each of whose statements is a transaction of its own,
+    // rolled back whole when it fails (the query tool's typed statement):
+    // on SQLite the write is then undone at once instead of holding the
+    // write lock to its end.
+    void cancelCutsWrites();
 
     // After a failed statement: when the server dropped the connection, opens
     // a new one and says so (the caller then runs its statement once more).
@@ -153,10 +174,14 @@ public:
     // without its reason.
     QString failureText(const QSqlQuery &q) const;
     QString failureText(const QString &driverText) const;  // the same from the driver's words
-    // Why a connection could not be made, in one sentence for the owner
-    // (server unreachable, login refused, database missing, no TLS), the driver's
-    // own words only on a detail line after it.
-    static QString connectFailureText(const QString &driverText, Backend backend);
+    // Why a connection could not be made (or was cut), in one sentence of
+    // what to check for the cause (Dialect::connectFailure, from the
+    // server's SQLSTATE and how far the connection came, never from the
+    // driver's words) and the settings tried; the driver's own words only on
+    // a detail line after it.
+    static QString connectFailureText(ConnectFailure cause, const DbConfig &config, const QString &driverText);
+    // The same for a connection with these settings that just failed: its cause found anew.
+    static QString connectFailureText(const DbConfig &config, const QString &driverText);
     // "\n(詳細: ...)", or empty for no text.
     static QString detailLine(const QString &driverText);
     // Why a posting did not land when another connection held the shop's
@@ -165,6 +190,8 @@ public:
     static inline const QString kHeldByAnother =
         QStringLiteral("商店資料庫正忙於另一項工作,請稍候再試一次");
     void noteError(const QString &where, const QString &error);
+
+    ~ShopDb();
 
 private:
     ShopDb() = default;
@@ -199,11 +226,13 @@ private:
     void endNoSyncWait();
     QString m_lastError;
     QString m_connectError;   // why the last connect failed; empty once connected
+    ConnectFailure m_connectCause = ConnectFailure::Other;
     bool runKept(QSqlQuery *&q, const QString &sql, const QVariantList &params);
     // run's statements by their text, and the last one that failed (its
-    // error still to be read). Never deleted: at the program's exit the
-    // connections are gone before this object, and a statement dropped after
-    // its connection would ask the missing connection to deallocate it.
+    // error still to be read). Emptied by close(), which the program calls
+    // before main returns; the holder itself is never deleted, so a station
+    // object outliving Qt's connections asks no missing connection to
+    // deallocate a statement.
     struct KeptStatements {
         std::unordered_map<QString, std::unique_ptr<QSqlQuery>> bySql;
         std::unique_ptr<QSqlQuery> failed;

@@ -41,7 +41,7 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return type && qstrcmp(type, "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
 }
 
-SqliteRows::SqliteRows(QSqlQuery &q) : m_q(q)
+SqliteRows::SqliteRows(QSqlQuery &q) : m_q(&q)
 {
     if (!q.isActive() || !q.isSelect() || q.at() != QSql::BeforeFirstRow || !q.isForwardOnly())
         return;
@@ -56,19 +56,63 @@ SqliteRows::SqliteRows(QSqlQuery &q) : m_q(q)
     m_precision = int(q.numericalPrecisionPolicy());
 }
 
+SqliteRows::SqliteRows(sqlite3 *db, const QString &sql, qsizetype cut) : m_cut(cut), m_started(true)
+{
+    if (!db) {
+        m_error = QStringLiteral("no SQLite connection");
+        m_done = true;
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        m_done = true;
+        return;
+    }
+    if (!m_stmt) {
+        m_done = true;  // nothing but blanks or a comment
+        return;
+    }
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        m_error = QCoreApplication::translate("QSQLiteResult", "Unable to execute multiple statements at a time");
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        m_done = true;
+        return;
+    }
+    m_columns = sqlite3_column_count(m_stmt);
+}
+
+SqliteRows::~SqliteRows()
+{
+    if (!m_q && m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+QStringList SqliteRows::columnNames() const
+{
+    QStringList names;
+    for (int i = 0; m_stmt && i < m_columns; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+    return names;
+}
+
 bool SqliteRows::next()
 {
-    if (m_done)
+    if (m_done || !m_stmt)
         return false;
     if (!m_started) {
         // The driver stepped to the first row as it ran the statement and
         // holds it; the statement stands on it until the next step.
         m_started = true;
-        m_onDriverRow = m_q.next();
+        m_onDriverRow = m_q->next();
         if (!m_onDriverRow) {
             m_done = true;
-            if (m_q.lastError().isValid())
-                m_error = m_q.lastError().text();
+            if (m_q->lastError().isValid())
+                m_error = m_q->lastError().text();
         }
         return m_onDriverRow;
     }
@@ -78,6 +122,7 @@ bool SqliteRows::next()
         return true;
     m_done = true;
     if (rc == SQLITE_DONE) {
+        m_changes = sqlite3_changes(sqlite3_db_handle(m_stmt));
         // The statement's read ends now, not when the query is released.
         sqlite3_reset(m_stmt);
         return false;
@@ -98,7 +143,7 @@ bool SqliteRows::next()
 QVariant SqliteRows::value(int i) const
 {
     if (m_onDriverRow)
-        return m_q.value(i);
+        return m_q->value(i);
     if (!m_stmt || i < 0 || i >= m_columns)
         return {};
     switch (sqlite3_column_type(m_stmt, i)) {
@@ -112,11 +157,20 @@ QVariant SqliteRows::value(int i) const
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB: {
         const char *blob = static_cast<const char *>(sqlite3_column_blob(m_stmt, i));
-        return QVariant(QByteArray(blob, sqlite3_column_bytes(m_stmt, i)));
+        qsizetype bytes = sqlite3_column_bytes(m_stmt, i);
+        if (m_cut > 0)
+            bytes = qMin(bytes, m_cut);
+        return QVariant(QByteArray(blob, bytes));
     }
     default: {
         const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
+        const qsizetype bytes = sqlite3_column_bytes(m_stmt, i);
+        if (m_cut <= 0 || bytes <= m_cut)
+            return QVariant(QString::fromUtf8(text, bytes));
+        // A character is at most four bytes: the first cut of them lie in
+        // the first 4 * cut bytes, and a character broken at that edge is
+        // past them.
+        return QVariant(QString::fromUtf8(text, qMin(bytes, 4 * m_cut)).left(m_cut));
     }
     }
 }

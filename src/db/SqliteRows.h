@@ -16,6 +16,7 @@
 // a column is of a type the driver converts (dates and times).
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QSqlDatabase;
@@ -29,8 +30,19 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db);
 class SqliteRows {
 public:
     explicit SqliteRows(QSqlQuery &q);
+    // A typed statement read past the driver altogether (the driver reads a
+    // statement's first row whole as it runs it): prepared here on the
+    // connection's handle, one statement only, with every text cut to at most
+    // cut characters and every blob to cut bytes as it is read, so a huge
+    // value is never copied whole (SQLite itself holds the current row's).
+    // error() says why when it could not be prepared.
+    SqliteRows(sqlite3 *db, const QString &sql, qsizetype cut);
+    ~SqliteRows();
     SqliteRows(const SqliteRows &) = delete;
     SqliteRows &operator=(const SqliteRows &) = delete;
+    QStringList columnNames() const;
+    // Rows a statement without rows changed (sqlite3_changes after its step).
+    qint64 changes() const { return m_changes; }
 
     bool active() const { return m_stmt != nullptr; }
     // To the next row; false at the end or on a failure (error() is then set).
@@ -41,8 +53,10 @@ public:
     QString error() const { return m_error; }
 
 private:
-    QSqlQuery &m_q;
+    QSqlQuery *m_q = nullptr;  // null when the statement is this object's own
     sqlite3_stmt *m_stmt = nullptr;
+    qsizetype m_cut = 0;
+    qint64 m_changes = 0;
     int m_columns = 0;
     bool m_started = false;  // the first row comes through the driver, which has read it already
     bool m_onDriverRow = false;

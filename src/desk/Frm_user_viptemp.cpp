@@ -79,6 +79,17 @@ void keepRowsInSight(FlexGrid *g)
                         g->horizontalScrollBar()->sizeHint().height() + 2 * g->frameWidth());
 }
 
+const char *const kWholeText = "wholeText";
+const QString kRenewFrom = QStringLiteral("手動續租:請由〔已租〕列表點選書(逾期的書也在其中)");
+
+// A remark on one line, cut with "…" to the label's width; whole in its tooltip.
+void showRemark(QLabel *l, const QString &text)
+{
+    l->setProperty(kWholeText, text);
+    l->setToolTip(text);
+    l->setText(l->fontMetrics().elidedText(text, Qt::ElideRight, std::max(l->width(), l->minimumWidth())));
+}
+
 bool isArrow(int keyCode)
 {
     return keyCode >= 37 && keyCode <= 40;
@@ -89,9 +100,12 @@ bool isArrow(int keyCode)
 Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
 {
     setWindowTitle(kTitle);
-    // Taller than the free area of a 1024 x 768 screen with its book list
-    // open: the controls scroll up and down there, never sideways.
+    // Within the free area of a 1024 x 768 screen with a book list open (the
+    // list in the place of today's members, tight spacing, one-line remarks);
+    // on a smaller one the controls scroll up and down, never sideways.
     auto *outer = new QVBoxLayout(scrollingContent());
+    outer->setSpacing(3);
+    outer->setContentsMargins(6, 4, 6, 4);
     buildTop(this, outer);
 
     HFGrid = new FlexGrid(this);
@@ -116,7 +130,7 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
     ProBar = new QProgressBar(this);
     ProBar->setRange(0, 100);
     ProBar->setValue(0);
-    ProBar->setMaximumHeight(10);
+    ProBar->setFixedHeight(8);
     ProBar->setTextVisible(false);
     outer->addWidget(ProBar);
 
@@ -133,6 +147,11 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
     for (int i = 0; i < 6; ++i)
         LView->setColumnWidth(i, twipsToPixels(widths[i], LView));
     f3->addWidget(LView, 0, 0, 1, 8);
+    f3->setContentsMargins(6, 2, 6, 4);
+    f3->setVerticalSpacing(3);
+    // At least a renewed book in sight under the header (more where the
+    // screen has room; the rest scroll), so the desk fits 1024 x 768.
+    LView->setMinimumHeight(LView->header()->sizeHint().height() + LView->fontMetrics().lineSpacing() + 14);
     Txtk[7] = readOnlyBox(Frame3, 60);
     Txtk[8] = readOnlyBox(Frame3);
     Labk[0] = new QLabel(QStringLiteral("書數"), Frame3);
@@ -179,7 +198,7 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
     buildLedgerPanel();
     publicMod::setTabOrder({HFGrid, CbBut, Cmdbklog, CaBut, TxtUser, Cmduser});
     resizeWithinScreen(QSize(1000, 760));
-    Frame2->hide();
+    showBookPanel(false);
     for (GlossButton *b : CdBut)
         b->setEnabled(false);
     setRenewalEnabled(false);
@@ -255,14 +274,17 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     labelled(1, 5, QStringLiteral("書碼"), Txt[10]);
     Labtmp22 = new QLabel(QStringLiteral("備註："), Frame2);
     Labtmp23 = new QLabel(QStringLiteral("方案："), Frame2);
-    // A line's remark may be long: it wraps instead of widening the desk.
+    // A line's remark may be long: beside the renewal's buttons, one line
+    // ended with "…" where the desk is too narrow, whole in its tooltip. A wrapped label made the desk's layout as high as its
+    // lists' preferred heights, and the desk scrolled at 1024 x 768.
     for (QLabel *l : {Labtmp22, Labtmp23}) {
-        l->setWordWrap(true);
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("備註：00000000")));
+        EventHook::on(l, QEvent::Resize, [l](QEvent *) {
+            showRemark(l, l->property(kWholeText).toString());
+            return false;
+        }, this);
     }
-    g->addWidget(Labtmp22, 1, 7, 1, 2);
-    g->addWidget(Labtmp23, 1, 9, 1, 2);
     CeBut = button(QStringLiteral("關閉"), Frame2);
     g->addWidget(CeBut, 1, 11);
 
@@ -310,10 +332,18 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     actions->addWidget(new QLabel(QStringLiteral("更正"), Frame2));
     actions->addWidget(CmdNotHome);
     actions->addWidget(CBKSBut);
-    actions->addStretch();
+    // The renewal works on the books of the 已租 list (an overdue book is
+    // among them), not on the 逾期 list's: the desk says so (the 逾期 list's
+    // title too).
+    Cmdk->setToolTip(kRenewFrom);
+    actions->addSpacing(8);
+    actions->addWidget(Labtmp22, 3);
+    actions->addWidget(Labtmp23, 2);
     renewal->addStretch();
     g->addLayout(renewal, 2, 0, 1, 12);
     g->addLayout(actions, 3, 0, 1, 12);
+    g->setContentsMargins(6, 2, 6, 4);
+    g->setVerticalSpacing(3);
     for (int i : {0, 1, 2, 9})
         Txtk[size_t(i)]->setText(QStringLiteral("0"));
 
@@ -330,6 +360,8 @@ QWidget *Frm_user_viptemp::buildSummary()
 {
     auto *panel = new QWidget(this);
     auto *g = new QGridLayout(panel);
+    g->setContentsMargins(2, 2, 2, 2);
+    g->setVerticalSpacing(3);
     struct Count { int box; const char *caption; const char *colour; int view; };
     const Count counts[] = {{6, "已租", "green", 0},  {7, "已還", "blue", 1},  {8, "逾期", "red", 2},
                             {11, "預約", "black", 3}, {17, "回饋", "black", 4}, {18, "折扣", "purple", 5},
@@ -360,8 +392,11 @@ QWidget *Frm_user_viptemp::buildMemberBand()
 {
     auto *band = new QWidget(this);
     auto *h = new QHBoxLayout(band);
+    h->setContentsMargins(0, 0, 0, 0);
     auto *frame1 = new QGroupBox(band);
     auto *options = new QGridLayout(frame1);
+    options->setContentsMargins(6, 2, 6, 2);
+    options->setVerticalSpacing(2);
     for (int i = 0; i < 6; ++i) {
         Opta[size_t(i)] = new QRadioButton(DayMembers::keyFieldName(i), frame1);
         Opta[size_t(i)]->setToolTip(i == 1 ? QStringLiteral("引用會員卡號") : QStringLiteral("引用") + DayMembers::keyFieldName(i));
@@ -371,6 +406,7 @@ QWidget *Frm_user_viptemp::buildMemberBand()
     h->addWidget(frame1);
 
     auto *g = new QGridLayout;
+    g->setVerticalSpacing(2);
     for (int i = 0; i < 6; ++i) {
         Txt[size_t(i)] = readOnlyBox(band);
         // A card, a phone or mobile number and an ID are shown whole.
@@ -442,7 +478,7 @@ void Frm_user_viptemp::LoadDayMemberList()
         Opta[size_t(m_keyField)]->setChecked(true);
     LabHeader->setText(DayMembers::keyFieldCaption(m_keyField));
     Chk->setChecked(true);
-    Frame2->hide();
+    showBookPanel(false);
     HideLedgerPanel();
     Cmba->clear();
     Cmba->addItems(PointsTrace::conditionFields());
@@ -539,7 +575,7 @@ void Frm_user_viptemp::ShowMemberMemo(const QString &card)
 
 void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
 {
-    Frame2->hide();
+    showBookPanel(false);
     QCoreApplication::processEvents();
     const QString c = QString(memberCard).remove(QLatin1Char('\''));
     if (!c.isEmpty()) {
@@ -583,8 +619,8 @@ void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
     Txtk[5]->setText(QStringLiteral("0"));
     Txtk[6]->setText(QStringLiteral("0"));
     LView->clear();
-    Labtmp22->setText(QStringLiteral("備註："));
-    Labtmp23->setText(QStringLiteral("方案："));
+    showRemark(Labtmp22, QStringLiteral("備註："));
+    showRemark(Labtmp23, QStringLiteral("方案："));
     // The member's matured rebates, through the one crediting that marks each line once.
     const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), c, Clock::today());
     if (!fed.errors.isEmpty())
@@ -702,10 +738,11 @@ void Frm_user_viptemp::CdBut_Click(int Index)
         Txtk[size_t(i)]->setText(QStringLiteral("0"));
     Txtk[3]->clear();
     Txtk[4]->clear();
-    Frame2->show();
+    showBookPanel(true);
     BookListKind = Index;
     m_list = MemberBookLists::load(Index, card(), Clock::today());
-    Frame2->setTitle(m_list.caption.isEmpty() ? MemberBookLists::caption(Index) : m_list.caption);
+    Frame2->setTitle((m_list.caption.isEmpty() ? MemberBookLists::caption(Index) : m_list.caption) +
+                     (Index == MemberBookLists::Overdue ? QStringLiteral("　　") + kRenewFrom : QString()));
     showBookList();
     if (HFGrida->Rows() > 1 && Index != MemberBookLists::Discounts) {
         setBookBoxesFromRow(1);
@@ -757,8 +794,8 @@ void Frm_user_viptemp::FillBookPanel()
     if (BookListKind == MemberBookLists::Reserved)
         return;
     if (m_list.headers.size() > 14) {
-        Labtmp22->setText(QStringLiteral("備註：") + HFGrida->TextMatrix(row, 14));
-        Labtmp23->setText(QStringLiteral("方案：") + HFGrida->TextMatrix(row, 15));
+        showRemark(Labtmp22, QStringLiteral("備註：") + HFGrida->TextMatrix(row, 14));
+        showRemark(Labtmp23, QStringLiteral("方案：") + HFGrida->TextMatrix(row, 15));
     }
     Txtk[8]->setText(HFGrida->TextMatrix(row, 5));
     if (BookListKind != MemberBookLists::Rented || RenewAllowed == 0)
@@ -795,9 +832,19 @@ void Frm_user_viptemp::Cmdfind_Click()
     reportListError();
 }
 
+void Frm_user_viptemp::showBookPanel(bool shown)
+{
+    // A member's book list opens in the place of today's members, so the desk
+    // keeps its renewal list, counts, quick buttons and member boxes in sight
+    // at 1024 x 768 (they fell below the window's edge); 關閉 brings the
+    // members back.
+    Frame2->setVisible(shown);
+    HFGrid->setVisible(!shown);
+}
+
 void Frm_user_viptemp::CeBut_Click()
 {
-    Frame2->hide();
+    showBookPanel(false);
 }
 
 // ---- book actions ------------------------------------------------------------------

@@ -85,6 +85,8 @@ public:
     void FillBookPanel();
     void Cmdfind_Click();
     void CeBut_Click();
+    // The member's book list shown in the place of today's members, or hidden.
+    void showBookPanel(bool shown);
     // The line of the grid's current row (invalid outside the rental lists).
     MemberBookLists::LineRef currentLine() const;
 

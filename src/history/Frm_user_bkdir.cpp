@@ -263,6 +263,13 @@ void Frm_user_bkdir::LoadMemberCounts()
         Msg::show(QStringLiteral("無法讀取會員資料:\n") + g.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
 }
 
+void Frm_user_bkdir::showCounterMember(const QString &card)
+{
+    Cmba->setCurrentIndex(1);  // 卡號
+    TxtValue->setText(card);
+    LookupMember();
+}
+
 void Frm_user_bkdir::LookupMember()
 {
     const int key = Cmba->currentIndex();

@@ -53,6 +53,9 @@ public:
     void LoadMemberCounts();
     void LookupMember();
     void ShowPickedMember(const QString &card);
+    // Opened from the counter with a member signed in: that member's records,
+    // looked up by 卡號 as if typed (it opened on the list of every member).
+    void showCounterMember(const QString &card);
     void Opta_Click(int Index);
     void Form_KeyDown(int KeyCode);
     void CMDBut_Click(int Index);

@@ -21,6 +21,28 @@ const QStringList &sslModes()
     return modes;
 }
 
+namespace {
+// The first key of the file whose value holds a semicolon outside double
+// quotes (empty when none).
+QString valueCutBySemicolon(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0 || line.trimmed().startsWith(QLatin1Char(';')))
+            continue;
+        const QString value = line.mid(equals + 1).trimmed();
+        if (value.startsWith(QLatin1Char('"')))
+            continue;
+        if (value.contains(QLatin1Char(';')))
+            return line.left(equals).trimmed();
+    }
+    return {};
+}
+}  // namespace
+
 DbConfig load(const QString &netIp, const QString &netDb, QString *error)
 {
     const QString path = ShopFolder::file(kFileName);
@@ -55,8 +77,19 @@ DbConfig load(const QString &netIp, const QString &netDb, QString *error)
         *error = QStringLiteral("database.ini 的 sslmode=%1 不是可用的值(可用: %2)")
                      .arg(sslmode, sslModes().join(QStringLiteral(", ")));
     c.sslrootcert = ini.value(QStringLiteral("database/sslrootcert")).toString().trimmed();
+    // The connection's options are separated by semicolons: a file name
+    // holding one cannot be passed on.
     if (c.sslrootcert.contains(QLatin1Char(';')) && error && error->isEmpty())
-        *error = QStringLiteral("database.ini 的 sslrootcert 檔名不可含有分號(;)");
+        *error = QStringLiteral("database.ini 的 sslrootcert 檔名不可含有分號(;),請把憑證檔改成不含分號的名稱.");
+    // An INI file reads an unquoted semicolon as the start of a comment, so
+    // the rest of the value would be dropped without a word: refused, naming
+    // the setting.
+    if (const QString cut = valueCutBySemicolon(path); !cut.isEmpty() && error && error->isEmpty())
+        *error = cut == QLatin1String("sslrootcert")
+                     ? QStringLiteral("database.ini 的 sslrootcert 檔名不可含有分號(;),請把憑證檔改成不含分號的名稱.")
+                     : QStringLiteral("database.ini 的 %1 含有分號(;),分號後的文字會被當成註解;請把整個值放在雙引號中"
+                                      "(例如 %1=\"...\").")
+                           .arg(cut);
     if (!c.sslrootcert.isEmpty() && QDir::isRelativePath(c.sslrootcert))
         c.sslrootcert = ShopFolder::file(c.sslrootcert);
     c.host = hostOf(netIp);

@@ -1,7 +1,9 @@
 #include "io/XlsRecordset.h"
 
+#include "core/FieldReader.h"
 #include "io/DatabaseFolder.h"
 #include "io/ZipReader.h"
+#include "db/RowsEnded.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -16,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -110,6 +113,35 @@ QString attribute(const QXmlStreamReader &x, QLatin1StringView name)
     return {};
 }
 
+// A text of the workbook (a run of it) as the spreadsheet shows it: "_xHHHH_" stands for the
+// character HHHH (a control character or a line break a spreadsheet cannot
+// write in XML as such), and "_x005F_" for an underscore, so "_x005F_x0041_"
+// is "_x0041_".
+QString xstring(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('_') && i + 6 < text.size() && text.at(i + 1) == QLatin1Char('x') &&
+            text.at(i + 6) == QLatin1Char('_')) {
+            auto hex = [](QChar c) {
+                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+                       (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+            };
+            if (std::all_of(text.cbegin() + i + 2, text.cbegin() + i + 6, hex)) {
+                const uint code = QStringView(text).mid(i + 2, 4).toUInt(nullptr, 16);
+                out += QChar(char16_t(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
 // The shared strings: the text of each <si>, runs joined, phonetic hints left out.
 QStringList sharedStrings(const QByteArray &xml, QString *fault)
 {
@@ -127,7 +159,7 @@ QStringList sharedStrings(const QByteArray &xml, QString *fault)
             } else if (x.name() == QLatin1String("rPh")) {
                 ++phonetic;
             } else if (x.name() == QLatin1String("t") && inItem && phonetic == 0) {
-                current += x.readElementText();
+                current += xstring(x.readElementText());
             }
         } else if (x.isEndElement()) {
             if (x.name() == QLatin1String("si")) {
@@ -417,6 +449,136 @@ private:
     }
 };
 
+// What a formula's own tokens say it gives: the last operation of its
+// reverse-Polish tokens is a text (a literal, "&" or a text function), or
+// something else, or the formula is a shared one whose tokens stand in the
+// record at (row, col); Unknown when the tokens cannot be walked.
+struct FormulaGives {
+    enum Kind { Unknown, Text, Other, Shared } kind = Unknown;
+    int row = -1, col = -1;
+};
+
+bool isTextFunction(int index)
+{
+    switch (index) {
+    case 13:   // DOLLAR
+    case 14:   // FIXED
+    case 30:   // REPT
+    case 31:   // MID
+    case 48:   // TEXT
+    case 111:  // CHAR
+    case 112:  // LOWER
+    case 113:  // UPPER
+    case 114:  // PROPER
+    case 115:  // LEFT
+    case 116:  // RIGHT
+    case 118:  // TRIM
+    case 119:  // REPLACE
+    case 120:  // SUBSTITUTE
+    case 130:  // T
+    case 162:  // CLEAN
+    case 207:  // REPLACEB
+    case 208:  // LEFTB
+    case 209:  // RIGHTB
+    case 210:  // MIDB
+    case 214:  // ASC
+    case 215:  // DBCS
+    case 336:  // CONCATENATE
+    case 360:  // PHONETIC
+        return true;
+    default: return false;
+    }
+}
+
+FormulaGives formulaGives(QByteArrayView rgce)
+{
+    const auto word = [&](qsizetype at) { return at + 1 < rgce.size() ? int(u16(rgce, at)) : -1; };
+    qsizetype root = -1;
+    for (qsizetype i = 0; i < rgce.size();) {
+        const quint8 ptg = quint8(rgce.at(i));
+        const quint8 base = ptg < 0x20 ? ptg : quint8((ptg & 0x1F) | 0x20);
+        qsizetype len = 0;
+        bool operation = true;
+        switch (base) {
+        case 0x01: case 0x02: len = 4; break;  // tExp, tTbl
+        case 0x17: {                          // tStr
+            if (i + 2 >= rgce.size())
+                return {};
+            len = 2 + qsizetype(quint8(rgce.at(i + 1))) * ((quint8(rgce.at(i + 2)) & 1) ? 2 : 1);
+            break;
+        }
+        case 0x19: {  // tAttr: only a SUM of one argument is an operation
+            if (i + 3 >= rgce.size())
+                return {};
+            const quint8 type = quint8(rgce.at(i + 1));
+            len = 3;
+            if (type & 0x04)
+                len += (qsizetype(word(i + 2)) + 1) * 2;
+            operation = type & 0x10;
+            break;
+        }
+        case 0x1C: case 0x1D: len = 1; break;
+        case 0x1E: len = 2; break;
+        case 0x1F: len = 8; break;
+        case 0x20: len = 7; break;
+        case 0x21: case 0x29: len = 2; break;
+        case 0x22: len = 3; break;
+        case 0x23: case 0x24: case 0x2A: case 0x2C: len = 4; break;
+        case 0x25: case 0x2B: case 0x2D: len = 8; break;
+        case 0x26: case 0x27: case 0x28: case 0x39: case 0x3A: case 0x3C: len = 6; break;
+        case 0x3B: case 0x3D: len = 10; break;
+        default:
+            if (base >= 0x03 && base <= 0x16)
+                break;  // an operator, a parenthesis, a missing argument
+            return {};
+        }
+        if (operation && base != 0x15)
+            root = i;
+        i += 1 + len;
+        if (i > rgce.size())
+            return {};
+    }
+    if (root < 0)
+        return {};
+    const quint8 ptg = quint8(rgce.at(root));
+    const quint8 base = ptg < 0x20 ? ptg : quint8((ptg & 0x1F) | 0x20);
+    FormulaGives g;
+    g.kind = FormulaGives::Other;
+    if (base == 0x17 || base == 0x08)
+        g.kind = FormulaGives::Text;
+    else if (base == 0x21 && isTextFunction(word(root + 1)))
+        g.kind = FormulaGives::Text;
+    else if (base == 0x22 && isTextFunction(word(root + 2) & 0x7FFF))
+        g.kind = FormulaGives::Text;
+    else if (base == 0x01)
+        g = FormulaGives{FormulaGives::Shared, word(root + 1), word(root + 3)};
+    return g;
+}
+
+// An error value as the spreadsheet shows it.
+QString errorText(quint8 code)
+{
+    switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    default: return QStringLiteral("#N/A");
+    }
+}
+
+// A text formula whose file holds a number as its result (LibreOffice's .xls
+// export caches 0 for CONCATENATE): the text the spreadsheet shows is not in
+// the file.
+QVariant textFormulaWithoutItsText()
+{
+    return QVariant::fromValue(FieldReader::CellFault{
+        QStringLiteral("是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,重新儲存後再匯入")});
+}
+
 // A record and the CONTINUE records after it, read as one: a text that goes
 // on in the next record starts there again with its flags byte.
 class RecordReader {
@@ -696,6 +858,8 @@ bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet>
                          .arg(col + 1);
             return false;
         };
+        // Whether each shared formula (by its first cell) gives a text.
+        QHash<quint32, bool> sharedGivesText;
         while (records.next(&r)) {
             if (r.type != 0x00FD && r.type != 0x0204 && r.type != 0x00D6 && r.type != 0x0203 && r.type != 0x027E
                 && r.type != 0x00BD && r.type != 0x0205 && r.type != 0x0006)
@@ -745,11 +909,13 @@ bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet>
                 }
                 continue;
             }
-            case 0x0205: {  // BOOLERR: a truth value; an error value is no value
+            case 0x0205: {  // BOOLERR: a truth value, or an error value as its text
                 in.word();
                 const quint8 value = in.byte();
                 if (in.byte() == 0)
                     v = value != 0;
+                else
+                    v = errorText(value);
                 break;
             }
             case 0x0006: {  // FORMULA: the result stored with it
@@ -757,7 +923,21 @@ bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet>
                 if (r.data.size() < 14)
                     return unreadable(row, col);
                 if (u16(r.data, 12) != 0xFFFF) {
-                    v = numberOf(f64(r.data, 6), xf);
+                    // A number: unless the formula's tokens give a text.
+                    FormulaGives gives = r.data.size() >= 22 ? formulaGives(r.data.sliced(22).first(
+                                                                   qMin<qsizetype>(u16(r.data, 20), r.data.size() - 22)))
+                                                             : FormulaGives{};
+                    if (gives.kind == FormulaGives::Shared) {
+                        const quint32 anchor = quint32(gives.row) << 16 | quint32(gives.col);
+                        BiffCursor ahead = records;
+                        BiffRecord s;
+                        if (ahead.next(&s) && s.type == 0x04BC && s.data.size() >= 10)
+                            sharedGivesText.insert(
+                                anchor, formulaGives(s.data.sliced(10).first(qMin<qsizetype>(u16(s.data, 8), s.data.size() - 10)))
+                                                .kind == FormulaGives::Text);
+                        gives.kind = sharedGivesText.value(anchor) ? FormulaGives::Text : FormulaGives::Other;
+                    }
+                    v = gives.kind == FormulaGives::Text ? textFormulaWithoutItsText() : numberOf(f64(r.data, 6), xf);
                     break;
                 }
                 switch (quint8(r.data.at(6))) {
@@ -781,8 +961,9 @@ bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet>
                     break;
                 }
                 case 1: v = r.data.at(8) != 0; break;
+                case 2: v = errorText(quint8(r.data.at(8))); break;
                 case 3: v = QString(QLatin1String("")); break;  // an empty text
-                default: break;  // an error value is no value
+                default: break;
                 }
                 break;
             }
@@ -871,10 +1052,12 @@ QVariant xlsxCellValue(const QString &type, const QString &raw, const QString &i
     if (type == QLatin1String("inlineStr"))
         return inlineText;
     if (type == QLatin1String("str"))
-        return raw;
+        return xstring(raw);
     if (type == QLatin1String("b"))
         return raw.isEmpty() ? QVariant() : QVariant(raw == QLatin1String("1"));
-    if (type == QLatin1String("e") || raw.isEmpty())
+    if (type == QLatin1String("e"))  // an error value, as the spreadsheet shows it
+        return raw.isEmpty() ? QVariant() : QVariant(raw);
+    if (raw.isEmpty())
         return {};
     if (type == QLatin1String("d"))  // an ISO date written as such
         return raw.left(10);
@@ -931,7 +1114,7 @@ bool xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ct
                 else if (x.name() == QLatin1String("rPh"))
                     ++phonetic;
                 else if (x.name() == QLatin1String("t") && phonetic == 0)
-                    inlineText += x.readElementText();
+                    inlineText += xstring(x.readElementText());
             } else if (x.isEndElement() && x.name() == QLatin1String("rPh")) {
                 --phonetic;
             }
@@ -1097,6 +1280,33 @@ QStringList headerNames(const QVariantList &header, int width)
     return names;
 }
 
+// A truth value and a cell the workbook cannot give pass the query's table
+// as marked blobs (no cell of a workbook is one) and come back as they were:
+// SQLite would store a truth value as the number 1 and lose the fault.
+const QByteArray kTruthMark = QByteArrayLiteral("\0tamrel-truth:");
+const QByteArray kFaultMark = QByteArrayLiteral("\0tamrel-fault:");
+
+QVariant queryValue(const QVariant &cell)
+{
+    if (cell.typeId() == QMetaType::Bool)
+        return kTruthMark + (cell.toBool() ? '1' : '0');
+    if (cell.metaType() == QMetaType::fromType<FieldReader::CellFault>())
+        return kFaultMark + cell.value<FieldReader::CellFault>().words.toUtf8();
+    return cell;
+}
+
+QVariant cellValue(const QVariant &stored)
+{
+    if (stored.typeId() != QMetaType::QByteArray)
+        return stored;
+    const QByteArray b = stored.toByteArray();
+    if (b.startsWith(kTruthMark))
+        return QVariant(b.endsWith('1'));
+    if (b.startsWith(kFaultMark))
+        return QVariant::fromValue(FieldReader::CellFault{QString::fromUtf8(b.mid(kFaultMark.size()))});
+    return stored;
+}
+
 bool loadSheet(QSqlDatabase &db, const Sheet &sheet, QString *error)
 {
     const int width = sheet.width;
@@ -1130,7 +1340,7 @@ bool loadSheet(QSqlDatabase &db, const Sheet &sheet, QString *error)
         if (!any)
             continue;
         for (int c = 0; c < width; ++c)
-            q.addBindValue(row.value(c));
+            q.addBindValue(queryValue(row.value(c)));
         if (!q.exec()) {
             *error = q.lastError().text();
             db.rollback();
@@ -1269,9 +1479,12 @@ XlsRecordset XlsWorkbook::query(const QString &sql, const QVariantList &params) 
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
+            row << cellValue(q.value(i));
         rows << row;
     }
+    QString broken;
+    if (!rowsEnded(q, &broken))
+        return XlsRecordset::failed(broken);
     return XlsRecordset::fromRows(names, rows);
 }
 

@@ -116,7 +116,7 @@ void Frm_bk_down::count()
     if (!server.count(&n, &why)) {
         Label1[2]->setText(QStringLiteral("伺服書數為：0本"));
         Label1[3]->setText(QStringLiteral("最新日期為：無"));
-        Msg::show(QStringLiteral("遠端書庫無法讀取,請檢查書庫伺服器的設定.\n") + why, Msg::Critical,
+        Msg::show(LibraryServer::unreadableText(why), Msg::Critical,
                   QStringLiteral("錯誤"), Msg::Ok, this);
         return;
     }
@@ -168,9 +168,11 @@ void Frm_bk_down::download()
     Txt[1]->setText(QString::number(t.added));
     if (!t.failure.isEmpty())
         TxtMsg->appendPlainText(t.failure);
-    TxtMsg->appendPlainText(t.failed > 0 ? QStringLiteral("〔書籍下載結束,計") + QString::number(t.failed)
-                                               + QStringLiteral("筆寫入失敗〕")
-                                         : LibraryExchange::kDownloadDone);
+    // A download the server cut short is not done, whatever it stored.
+    TxtMsg->appendPlainText(t.unread ? LibraryExchange::kDownloadCut
+                            : t.failed > 0 ? QStringLiteral("〔書籍下載結束,計") + QString::number(t.failed)
+                                                 + QStringLiteral("筆寫入失敗〕")
+                                           : LibraryExchange::kDownloadDone);
     TxtMsg->verticalScrollBar()->setValue(TxtMsg->verticalScrollBar()->maximum());
     runEnded(t.stopped);
 }

@@ -89,8 +89,10 @@ Totals download(Library::ServerStore &server, Library::Store &local, const QDate
     }, &why);
     commitBatch();
     batch.reset();
-    if (!read)
+    if (!read) {
+        t.unread = true;
         t.failure = QStringLiteral("伺服器書籍資料讀取失敗:\n") + why;
+    }
     return t;
 }
 

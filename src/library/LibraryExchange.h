@@ -31,6 +31,7 @@ struct Totals {
     qint64 processed = 0, added = 0, repeats = 0, failed = 0;
     bool stopped = false;  // the caller asked to stop
     QString failure;       // the run could not start or went wrong as a whole
+    bool unread = false;   // the server's records could not be read to the end (a download cut short)
 };
 
 // Answers after each record whether the run goes on.
@@ -49,6 +50,8 @@ inline constexpr int kDownloadBatch = 200;
 Totals download(Library::ServerStore &server, Library::Store &local, const QDate &first, const QDate &last,
                 const Proceed &proceed, BackgroundJob *job = nullptr);
 inline const QString kDownloadDone = QStringLiteral("〔書籍已下載完成〕");
+// The last line of a download whose records stopped coming half way.
+inline const QString kDownloadCut = QStringLiteral("〔書籍下載未完成,已存入的書籍保留,請再下載一次〕");
 inline const QString kNoTarget = QStringLiteral("目標書數：0,無法下載!!");
 
 // ---- upload ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "db/ShopDb.h"
+#include "library/LibraryServer.h"
 
 #include <QRegularExpression>
 
@@ -123,9 +124,19 @@ Result scan(Source source, const QString &code, const Options &o, const BookBoxe
         return r;
     }
 
-    // L3, L4: the record, or none (a store that cannot be read has none).
+    // L3, L4: the record, or none. A library that could not be read is
+    // neither: the code may well be there, so the editor is left alone.
     QList<LibraryRecord> found;
-    if (!store.isOpen() || !store.byCode(code, &found) || found.isEmpty()) {
+    QString why;
+    if (!store.isOpen() || !store.byCode(code, &found, &why)) {
+        r.outcome = Outcome::Unreadable;
+        if (why.isEmpty())
+            why = store.error();
+        r.unreadable = source == Source::Server ? LibraryServer::unreadableText(why)
+                                                : QStringLiteral("總書庫無法讀取,請稍後再試.") + ShopDb::detailLine(why);
+        return r;
+    }
+    if (found.isEmpty()) {
         r.outcome = Outcome::NotFound;
         r.boxes = resetBoxes(cleared);
         r.warning = QStringLiteral("書碼：") + code + QStringLiteral(" , 不存在!!");

@@ -28,6 +28,7 @@ enum class Outcome {
     Malformed,  // the code is no code; nothing looked up or written
     Repeat,     // in the catalogue, reported
     NotFound,   // the library has no record; the editor reset
+    Unreadable, // the library could not be read (unreachable, cut, timed out): nothing known, nothing written
     Found,      // the editor filled (and the book saved when `added`)
 };
 
@@ -42,6 +43,7 @@ struct Result {
     bool added = false;           // one 店內書籍 row (and its stock-in row) stored
     QString status;               // the status line's new text; empty leaves it
     QString failure;              // a save that failed: the reason, shown as an error
+    QString unreadable;           // Unreadable: what to show, as an error; the editor keeps what it had
 };
 
 // A code the look-up takes: letters, digits and hyphens, at most 20.

@@ -4,6 +4,7 @@
 #include "io/DbSettings.h"
 #include "io/StationSettings.h"
 #include "io/modPing.h"
+#include "db/RowsEnded.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -116,6 +117,11 @@ bool Connection::rows(const QString &sql, const QVariantList &params, QList<QVar
         for (int i = 0; i < n; ++i)
             row << q.value(i);
         out->append(row);
+    }
+    // Rows that stopped coming are no answer: the caller gets none.
+    if (!rowsEnded(q)) {
+        out->clear();
+        return noteFailure(q.lastError(), why);
     }
     return true;
 }

@@ -6,6 +6,8 @@
 // The login and its password travel only to the driver, never into a message
 // or a log. TLS as the station asks (sslmode, "require" unless set).
 
+#include "db/ShopDb.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -35,6 +37,12 @@ bool reachable(const Login &login);
 // The maintenance message every library server operation ends with when the
 // test fails.
 inline const QString kUnreachable = QStringLiteral("遠端伺服器正在維護中,請稍後再試");
+// What a read the server did not answer (or answered only in part) shows:
+// the sentence, then the driver's reason on its 詳細 line.
+inline QString unreadableText(const QString &why)
+{
+    return QStringLiteral("遠端書庫無法讀取,請檢查書庫伺服器的設定.") + ShopDb::detailLine(why);
+}
 
 // One connection to the library server, closed when it goes out of scope.
 // Made and used on one thread.

@@ -3,11 +3,13 @@
 #include "core/Money.h"
 #include "db/Dialect.h"
 #include "db/QueryFacade.h"
+#include "db/RowsEnded.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 #include "core/StoredDate.h"
 
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -200,7 +202,15 @@ bool ServerStore::eachInRange(const QDate &first, const QDate &last,
     }
     // Walked front to back as the server sends it, never held whole; the
     // walk takes as long as the rows take to store, so no time-out ends it.
+    // The connection's own limit is back for whatever runs on it after.
+    QList<QVariantList> limit;
+    (void)m_connection.rows(QStringLiteral("SELECT current_setting('statement_timeout')"), {}, &limit, nullptr);
     (void)m_connection.exec(QStringLiteral("SET statement_timeout = 0"), {}, nullptr, nullptr);
+    const auto restoreLimit = qScopeGuard([&] {
+        if (!limit.isEmpty())
+            (void)m_connection.exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
+                                    {limit.first().value(0).toString()}, nullptr, nullptr);
+    });
     QSqlQuery q(m_connection.database());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM STOREBKS WHERE CRDATE >= CAST(? AS date) AND CRDATE <= CAST(? AS date) "
@@ -213,14 +223,22 @@ bool ServerStore::eachInRange(const QDate &first, const QDate &last,
         return false;
     }
     const int n = q.record().count();
-    while (q.next()) {
+    bool taken = true;
+    while (taken && q.next()) {
         QVariantList row;
         for (int i = 0; i < n; ++i)
             row << q.value(i);
-        if (!take(LibraryRecord::fromValues(LibraryRecord::columns(), row, false)))
-            break;
+        taken = take(LibraryRecord::fromValues(LibraryRecord::columns(), row, false));
     }
+    // Rows that stopped coming (the server cut the session, a statement
+    // cancelled) are a failure, never the end of the range.
+    QString broken;
+    const bool whole = !taken || rowsEnded(q, &broken);
     q.finish();
+    if (!whole) {
+        fail(why, broken);
+        return false;
+    }
     return true;
 }
 

@@ -23,7 +23,8 @@ const QString kZeroRent = QStringLiteral("零租");
 
 // The balances a checkout or a return changes, with their 客戶資料 / 點數會員 column.
 const QStringList kBalances{QStringLiteral("租欠金額"), QStringLiteral("逾期次數"), QStringLiteral("消費金額"),
-                            QStringLiteral("租書次數"), QStringLiteral("點數"), QStringLiteral("押金")};
+                            QStringLiteral("租書次數"), QStringLiteral("點數"), QStringLiteral("押金"),
+                            QStringLiteral("回饋金")};
 const QStringList kCounts{QStringLiteral("逾期次數"), QStringLiteral("租書次數")};
 
 // Money balances and amounts in hundredths, so a drift of one shows.
@@ -57,6 +58,8 @@ bool addLogs(QMap<QString, QMap<QString, qint64>> &recorded, QString *error)
         {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, 租金 AS amount FROM 續租記錄 WHERE 轉欠 = 1")},
         // Arrears changed, each change with the debt before and after.
         {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, 異租欠 - 原租欠 AS amount FROM 租欠異動記錄")},
+        // Rebate money changed in the balance window.
+        {QStringLiteral("回饋金"), QStringLiteral("SELECT 卡號, 異回饋金 - 原回饋金 AS amount FROM 回饋金異動記錄")},
         // Arrears paid off.
         {QStringLiteral("租欠金額"), QStringLiteral("SELECT 卡號, -清還 AS amount FROM 租欠還金")},
         // Rental discounts (the member's rate, the adjuster's discount): a
@@ -117,6 +120,42 @@ bool addSettlementFaults(QStringList &faults, QString *error)
     return true;
 }
 
+// A points checkout leaving the balance below 0 (餘點 of its lines) is one
+// the counter priced on credit, as the station recorded it with the
+// posting (kCreditJournal); any other spent points that were no longer
+// there: another station spent them after this one read the balance. A
+// shop without the record (no station of the load posted) is not asked.
+bool addCreditFaults(QStringList &faults, QString *error)
+{
+    if (!shopDb().connection().tables(QSql::Tables).contains(kCreditJournal))
+        return true;
+    Recordset credit = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT day, serial, card FROM %1").arg(kCreditJournal));
+    Recordset below = MSSQLMod::OpenSqlRs(QStringLiteral(
+        "SELECT 卡號, 日期, 收據號, MIN(餘點) AS left_after FROM (SELECT 卡號, 日期, 收據號, 餘點 FROM 外租內閱 "
+        "WHERE 會員類別 = '點數' AND 餘點 < 0 AND 收據號 IS NOT NULL UNION ALL SELECT 卡號, 日期, 收據號, 餘點 "
+        "FROM 外租內閱歷史 WHERE 會員類別 = '點數' AND 餘點 < 0 AND 收據號 IS NOT NULL) l GROUP BY 卡號, 日期, 收據號 "
+        "ORDER BY 卡號, 收據號"));
+    for (const Recordset *rs : {&credit, &below})
+        if (!rs->ok()) {
+            *error = rs->error();
+            return false;
+        }
+    QSet<QString> onCredit;
+    for (; !credit.isEOF(); credit.MoveNext())
+        onCredit.insert(credit.text(QStringLiteral("day")) + QLatin1Char('|') + credit.text(QStringLiteral("serial"))
+                        + QLatin1Char('|') + credit.text(QStringLiteral("card")));
+    for (; !below.isEOF(); below.MoveNext()) {
+        const QString day = Clock::dateText(StoredDate::day(below.value(QStringLiteral("日期"))));
+        const QString serial = QString::number(below.integer(QStringLiteral("收據號")));
+        const QString card = below.text(QStringLiteral("卡號"));
+        if (!onCredit.contains(day + QLatin1Char('|') + serial + QLatin1Char('|') + card))
+            faults << QStringLiteral("member %1: 點數 left at %2 by the checkout of receipt %3 of %4, priced to be "
+                                     "covered (spent at another station meanwhile)")
+                          .arg(card, below.money(QStringLiteral("left_after")).text(), serial, day);
+    }
+    return true;
+}
+
 std::function<void(const QString &)> &readHook()
 {
     static std::function<void(const QString &)> hook;
@@ -132,13 +171,13 @@ Figures readFigures(QString *error)
         "+ (SELECT COALESCE(SUM(f.數量), 0) FROM 點餐記錄 f WHERE f.條碼 = b.國際書碼) AS out_lines "
         "FROM 店內書籍 b ORDER BY b.國際書碼"));
     Recordset members = MSSQLMod::OpenSqlRs(QStringLiteral(
-        "SELECT c.卡號, c.類別, c.租欠金額, c.逾期次數, c.消費金額, c.租書次數, c.押金, p.點數 "
+        "SELECT c.卡號, c.類別, c.租欠金額, c.逾期次數, c.消費金額, c.租書次數, c.押金, c.回饋金, p.點數 "
         "FROM 客戶資料 c LEFT JOIN 點數會員 p ON p.卡號 = c.卡號 ORDER BY c.卡號"));
     if (readHook())
         readHook()(QStringLiteral("members"));
     // Both rental tables; a copy left open in both by a history move is not
     // expected during a run.
-    const QString lineColumns = QStringLiteral("卡號, 會員類別, 員工, 日期, 租書時間, 租況, 租金, 扣金, 動作, 收據號");
+    const QString lineColumns = QStringLiteral("卡號, 會員類別, 員工, 日期, 租書時間, 租況, 租金, 扣金, 動作, 收據號, 回饋, 回饋金");
     Recordset lines = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT %1 FROM 外租內閱 UNION ALL SELECT %1 FROM 外租內閱歷史")
                                               .arg(lineColumns));
     Recordset serial = MSSQLMod::OpenSqlRs(
@@ -233,6 +272,8 @@ Figures readFigures(QString *error)
         f.faults << QStringLiteral("member %1: %2 below 0 (%3 hundredths) with no row that says so")
                         .arg(belowZero.text(QStringLiteral("卡號")), belowZero.text(QStringLiteral("balance")))
                         .arg(belowZero.integer(QStringLiteral("amount")));
+    if (!addCreditFaults(f.faults, error))
+        return f;
     for (; !stockIns.isEOF(); stockIns.MoveNext())
         f.faults << QStringLiteral("book %1: %2 stock-in records")
                         .arg(stockIns.text(QStringLiteral("國際書碼")))
@@ -299,6 +340,13 @@ Figures readFigures(QString *error)
             r[QStringLiteral("點數")] -= rent;
         else if (lines.text(QStringLiteral("會員類別")) == kZeroRent)
             r[QStringLiteral("消費金額")] += rent;
+        // Rebate money paid at the counter is a line of its own (動作 回饋,
+        // its rent below 0); a line's rent rebate, once credited, is the
+        // member's.
+        if (lines.text(QStringLiteral("動作")) == QStringLiteral("回饋"))
+            r[QStringLiteral("回饋金")] += hundredths(lines, QStringLiteral("租金"));
+        else if (lines.text(QStringLiteral("回饋")) == QStringLiteral("Y"))
+            r[QStringLiteral("回饋金")] += hundredths(lines, QStringLiteral("回饋金"));
         if (lines.text(QStringLiteral("租況")) == QStringLiteral("已還") && fee > 0 && !isWalkInCard(card)) {
             r[QStringLiteral("逾期次數")] += 1;
             r[points ? QStringLiteral("點數") : QStringLiteral("租欠金額")] += points ? -fee : fee;
@@ -385,11 +433,27 @@ Figures measure(QString *error)
 
 QString ensureCashJournal()
 {
-    const SqlResult made = MSSQLMod::ExecSql(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (staff VARCHAR(20) NOT NULL, day VARCHAR(10) NOT NULL, "
-                       "kind VARCHAR(20) NOT NULL, cash BIGINT NOT NULL)")
-            .arg(kCashJournal));
-    return made ? QString() : made.error;
+    for (const QString &sql :
+         {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (staff VARCHAR(20) NOT NULL, day VARCHAR(10) NOT NULL, "
+                         "kind VARCHAR(20) NOT NULL, cash BIGINT NOT NULL)")
+              .arg(kCashJournal),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (day VARCHAR(10) NOT NULL, serial BIGINT NOT NULL, "
+                         "card VARCHAR(20) NOT NULL)")
+              .arg(kCreditJournal),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (card VARCHAR(20) NOT NULL, station VARCHAR(2) NOT NULL, "
+                         "at BIGINT NOT NULL, partner VARCHAR(2))")
+              .arg(kMeetings)})
+        if (const SqlResult made = MSSQLMod::ExecSql(sql); !made)
+            return made.error;
+    return {};
+}
+
+QString journalCredit(const QDate &day, qint64 serial, const QString &card)
+{
+    const SqlResult put = MSSQLMod::ExecSql(
+        QStringLiteral("INSERT INTO %1 (day, serial, card) VALUES (?, ?, ?)").arg(kCreditJournal),
+        {Clock::dateText(day), serial, card});
+    return put ? QString() : put.error;
 }
 
 QString journalCash(const QString &staff, const QDate &day, const QString &kind, Money cash)

@@ -14,7 +14,9 @@
 //     the points bought (購點記錄), changed (點數異動記錄) and renewed
 //     (續租記錄) and the timed readings paid in points (計時記錄 付款方式 1,
 //     by 付款卡號), the deposit by the deposit logs (押金記錄 in,
-//     零租扣押金記錄 and 退押金記錄 out);
+//     零租扣押金記錄 and 退押金記錄 out), rebate money (回饋金) by the rebate
+//     lines a checkout paid with (動作 回饋), the rebates credited and the
+//     balance window's log (回饋金異動記錄);
 //   - a checkout is its receipt serial (收據號 of its lines): one serial is
 //     one member's checkout at one station, and the serial of the checkout
 //     day advanced once per checkout (two checkouts in one second are two);
@@ -31,7 +33,10 @@
 //   - no member balance (arrears, rebate money, deposit, monthly books,
 //     points) is below 0 without a row that says so: a balance window's log
 //     with a value typed below 0, for points also a rental line leaving the
-//     balance below 0 or a fee a return took in points;
+//     balance below 0 or a fee a return took in points; and a points
+//     checkout leaving the balance below 0 (餘點) is one the station priced
+//     so (kCreditJournal): otherwise it spent points another station spent
+//     after this one read them;
 //   - the journals of the stations name no receipt serial and no returned line twice,
 //     and no line renewed twice from one due date (two desks showing it, one lands);
 //   - a payables settlement is whole: none of its paid amounts below 0, they make
@@ -48,8 +53,8 @@
 //   - with everyTerm, every term of the takings (reports/Takings) and the
 //     booth line carried money over the run: a term the cycles left at
 //     zero is named, so no kind of money posting stays outside the load run.
-// Temporary returns and the status window's cash checkout (which logs a part
-// repayment in both 租欠異動記錄 and 租欠還金) are not part of a load run.
+// The status window's cash checkout (which logs a part repayment in both
+// 租欠異動記錄 and 租欠還金) is not part of a load run.
 
 #include "core/Money.h"
 
@@ -73,6 +78,18 @@ inline const QString kCashJournal = QStringLiteral("load_cash");
 QString ensureCashJournal();
 // One posting's row, in the caller's open transaction; the error, or empty.
 QString journalCash(const QString &staff, const QDate &day, const QString &kind, Money cash);
+// The harness's record of a points checkout the counter priced to leave the
+// points below 0 (on credit, 賒點, or on a balance below 0 already) or to
+// spend none (the balance is then below 0 by what spent it before), written
+// with the posting:
+// a points line leaving the balance below 0 is explained only by such a
+// checkout (kCreditJournal: day, receipt serial, card).
+inline const QString kCreditJournal = QStringLiteral("load_credit");
+QString journalCredit(const QDate &day, qint64 serial, const QString &card);
+// Where stations meet on a shared member (the harness's own table, made
+// with the cash journal): a station signed in on one writes its row, and
+// another station signing the same member in marks itself its partner.
+inline const QString kMeetings = QStringLiteral("load_meet");
 
 // The figures of the shop the invariants are made of, per book and per member.
 struct Figures {

@@ -21,6 +21,17 @@ QVariant amount(qint64 whole) { return Money::whole(whole).toColumn(); }
 QVariant fraction(qint64 hundredths) { return Money::fromHundredths(hundredths).toColumn(); }
 }  // namespace
 
+QList<SharedMember> sharedMembers()
+{
+    return {{kMemberPrefix + QStringLiteral("S1"), SharedMember::Deposit},
+            {kMemberPrefix + QStringLiteral("S2"), SharedMember::Deposit},
+            {kMemberPrefix + QStringLiteral("S3"), SharedMember::Points},
+            {kMemberPrefix + QStringLiteral("S4"), SharedMember::Points},
+            {kMemberPrefix + QStringLiteral("S5"), SharedMember::Rebate},
+            {kMemberPrefix + QStringLiteral("S6"), SharedMember::Rebate},
+            {kMemberPrefix + QStringLiteral("S7"), SharedMember::MonthlyBooks}};
+}
+
 PostingResult seed(const Size &size)
 {
     const QVariant seeded = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 LIKE ?"),
@@ -67,7 +78,14 @@ PostingResult seed(const Size &size)
     if (error.isEmpty())
         error = run(QStringLiteral("INSERT INTO 租滿額折扣 (滿金額, 點數折扣, 零租折扣) VALUES (30, 100, 95)"), {});
     if (error.isEmpty())
-        error = run(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 月份, 本數) VALUES ('包月', '全部', 1, 30)"), {});
+        error = run(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 月份, 本數, 書價, 書低價, 書高價, 預繳金額, 新舊, "
+                                   "舊外租, 舊內閱, 舊逾期, 舊損毀) VALUES ('包月', '全部', 1, 30, 0, 0, 0, 0, 0, 0, 0, ?, 0)"),
+                    {fraction(250)});
+    // A monthly member rents from the month's books at the counter, late at 2.5 a day.
+    if (error.isEmpty())
+        error = run(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, "
+                                   "停租, 次新) VALUES ('包月', '全部', 1, 99, 3, 3, 0, 0, 0, 0)"),
+                    {});
     // Timed reading: a two-hour package, and the outer area by the minute
     // (60 minutes at 50, charged in proportion).
     if (error.isEmpty())
@@ -106,6 +124,25 @@ PostingResult seed(const Size &size)
                     {card, QStringLiteral("會員%1").arg(i), cls, amount(depositPayer ? 30 : 0), depositPayer ? 1 : 0, rate});
         if (error.isEmpty() && cls == QStringLiteral("點數"))
             error = run(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {card, amount(1000)});
+    }
+    // The shared members, each with its balance low.
+    for (const SharedMember &m : sharedMembers()) {
+        if (!error.isEmpty())
+            break;
+        const bool points = m.balance == SharedMember::Points;
+        const bool monthly = m.balance == SharedMember::MonthlyBooks;
+        error = run(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租書次數, 逾期次數, "
+                                   "租扣押, 回饋金, 折扣) VALUES (?, ?, ?, ?, 0, 0, 0, 0, ?, ?, 100)"),
+                    {m.card, QStringLiteral("共用") + m.card,
+                     points ? kClasses.at(1) : monthly ? QStringLiteral("包月") : kClasses.at(0),
+                     amount(m.balance == SharedMember::Deposit ? kSharedDeposit : 0),
+                     m.balance == SharedMember::Deposit ? 1 : 0,
+                     amount(m.balance == SharedMember::Rebate ? kSharedRebate : 0)});
+        if (error.isEmpty() && points)
+            error = run(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {m.card, amount(kSharedPoints)});
+        if (error.isEmpty() && monthly)
+            error = run(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES (?, ?, '2030-12-31')"),
+                        {m.card, kSharedBooks});
     }
     for (int i = 1; i <= size.books && error.isEmpty(); ++i) {
         const QString code = kBookPrefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));

@@ -19,6 +19,7 @@
 #include "counter/MemberSignIn.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "db/StationClaim.h"
 #include "db/Transaction.h"
 #include "books/BookCondition.h"
 #include "booths/BoothCheckout.h"
@@ -30,6 +31,7 @@
 #include "desk/DeskPostings.h"
 #include "desk/MemberBookLists.h"
 #include "members/AccountChanges.h"
+#include "counter/RebatePayment.h"
 #include "members/FeePlans.h"
 #include "members/MembershipPurchase.h"
 #include "stock/Payables.h"
@@ -40,6 +42,8 @@
 #include "sales/PostSale.h"
 #include "sales/SalesSession.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -51,6 +55,7 @@ const QString kPoints = QStringLiteral("點數");
 
 struct Shop {
     QStringList members;
+    QList<LoadSeed::SharedMember> shared;  // signed in at two stations at once on purpose
     QStringList monthly;          // 包月 members: monthly packages are sold to them
     QStringList books, singles;   // every book; those with one copy
 };
@@ -77,6 +82,12 @@ bool readShop(Shop *shop, QString *error)
     }
     for (; !monthly.isEOF(); monthly.MoveNext())
         shop->monthly << monthly.text(QStringLiteral("卡號"));
+    // The shared members are served only when met on purpose, their low
+    // balances spent at the counter alone (no reading paid in points, no
+    // deposit given back, no month bought).
+    for (const LoadSeed::SharedMember &m : LoadSeed::sharedMembers())
+        if (shop->members.removeAll(m.card) > 0 || shop->monthly.removeAll(m.card) > 0)
+            shop->shared << m;
     for (; !books.isEOF(); books.MoveNext()) {
         shop->books << books.text(QStringLiteral("國際書碼"));
         if (books.integer(QStringLiteral("庫存")) == 1)
@@ -132,8 +143,12 @@ public:
 
     void run()
     {
-        const QString card = shop.members.at(int(rng.bounded(quint32(shop.members.size()))));
+        QString card = shop.members.at(int(rng.bounded(quint32(shop.members.size()))));
         Clock::set(checkoutAt);
+        // Of the members' cycles, three in ten serve a shared member (met at
+        // another station when one is signed in there), one in ten a monthly
+        // member.
+        const unsigned whose = rng.bounded(10u);
         // One cycle in eight serves the walk-in reader, whose books are read in
         // the shop and often entered as returned with the checkout.
         if (rng.bounded(8u) == 0) {
@@ -142,25 +157,48 @@ public:
             action = QStringLiteral("內閱");
             returnAtCheckout = rng.bounded(2u) == 0;
         } else {
-            if (!signIn(card))
+            if (whose < 3 && !shop.shared.isEmpty())
+                card = meetShared();
+            else if (whose == 3 && !shop.monthly.isEmpty() && !(card = monthlyMember()).isEmpty())
+                ++totals.monthlyVisits;
+            if (!signIn(card)) {
+                leaveMeeting();
+                return;
+            }
+            if (meeting && !signedInAtMeeting())
                 return;
             action = rng.bounded(5u) == 0 ? QStringLiteral("內閱") : QStringLiteral("外租");
         }
         // The deposit payer's overrun question: half the carts pay the rest
         // in cash (是), half owe it (否).
         overrunAnswer = rng.bounded(2u) == 0 ? Msg::AnsYes : Msg::AnsNo;
+        // A shared deposit payer whose deposit ran below a book's rent pays
+        // a deposit in at the checkout (F9): the rents come out of what is
+        // held plus it.
+        // One below 0 is left as it is, for the check to find.
+        if (meeting && session.Member.depositPayer && session.Member.depositBalance >= Money()
+            && session.Member.depositBalance < Money::whole(10)) {
+            choices.depositTyped = QString::number(LoadSeed::kSharedDeposit);
+            session.noteTypedDeposit(choices.depositTyped);
+        }
         scan();
         // One cart in three of a member with a rate, or of a points member,
         // is discounted in the cart adjuster after the scans.
         if (!walkIn && rng.bounded(3u) == 0)
             adjustCart();
+        // A member holding rebate money pays part of the rent with it.
+        if (!walkIn)
+            useRebate();
         checkout();
-        // One cycle in six takes a line of the card rented today back (臨時退書).
-        if (rng.bounded(6u) == 0)
+        leaveMeeting();
+        // One cycle in six takes a line of the card rented today back
+        // (臨時退書), one in two of a deposit payer's.
+        if (rng.bounded(6u) == 0 || (session.Member.depositPayer && rng.bounded(2u) == 0))
             takeBackOne();
         if (rng.bounded(6u) == 0)
             buyMembership();
-        if (rng.bounded(5u) == 0)
+        // (Not a shared member: its low balance is for the counter.)
+        if (rng.bounded(5u) == 0 && !meeting)
             readInTheShop();
         returnSome();
         // The counter's side windows: one cycle in four takes a repayment of
@@ -217,6 +255,153 @@ private:
         return error.isEmpty() || fail(kind, QStringLiteral("the posting and its cash did not land: ") + error);
     }
 
+    // A shared member for this cycle: the one another station signed in
+    // within the last moment and nobody has joined yet, else one of the
+    // shared members (this station then waits a moment at the checkout for
+    // another to sign the same member in). Its low balance is topped up
+    // first.
+    QString meetShared()
+    {
+        const QString picked = shop.shared.at(int(rng.bounded(quint32(shop.shared.size())))).card;
+        meeting = Meeting{picked, o.cashId, false};
+        const Recordset open = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT card, station FROM %1 WHERE station <> ? AND partner IS NULL AND at > ? ORDER BY at")
+                    .arg(LoadCheck::kMeetings)
+                + shopDb().dialect().limit(1),
+            {o.cashId, QDateTime::currentMSecsSinceEpoch() - kMeetingMs});
+        if (!open.ok())
+            fail(QStringLiteral("meeting"), open.error());
+        else if (!open.isEOF())
+            meeting = Meeting{open.text(QStringLiteral("card")), open.text(QStringLiteral("station")), true};
+        topUp(meeting->card);
+        return meeting->card;
+    }
+
+    // Signed in on the shared member: the opener's row written, or the
+    // joiner marked as its partner. False (the failure told) when the
+    // harness's table could not be written.
+    bool signedInAtMeeting()
+    {
+        SqlResult r;
+        if (meeting->joined) {
+            r = MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET partner = ? WHERE card = ? AND station = ? AND partner IS NULL")
+                                      .arg(LoadCheck::kMeetings),
+                                  {o.cashId, meeting->card, meeting->opener});
+            if (r && r.rowsAffected == 1)
+                ++totals.meetings;
+        } else {
+            r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE station = ?").arg(LoadCheck::kMeetings), {o.cashId});
+            if (r)
+                r = MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (card, station, at) VALUES (?, ?, ?)").arg(LoadCheck::kMeetings),
+                                      {meeting->card, o.cashId, QDateTime::currentMSecsSinceEpoch()});
+        }
+        return r.ok || fail(QStringLiteral("meeting"), r.error);
+    }
+
+    // The opener of a meeting waits (a moment at most) for its partner's sign-in.
+    void awaitPartner()
+    {
+        if (!meeting || meeting->joined)
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kPartnerWaitMs) {
+            const QVariant partner = shopDb().scalar(
+                QStringLiteral("SELECT partner FROM %1 WHERE card = ? AND station = ?").arg(LoadCheck::kMeetings),
+                {meeting->card, o.cashId});
+            if (!partner.isNull() && !partner.toString().isEmpty())
+                return;
+            QThread::msleep(10);
+        }
+    }
+
+    void leaveMeeting()
+    {
+        if (!meeting || meeting->joined)
+            return;
+        if (const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE station = ?").arg(LoadCheck::kMeetings),
+                                                  {o.cashId});
+            !r)
+            fail(QStringLiteral("meeting"), r.error);
+    }
+
+    // A shared member's points, rebate money or monthly books, run low, set
+    // back in the balance window (logged, guarded on what it showed: another
+    // station's top-up first is refused). Rebate money or books below 0 are
+    // left as they are, for the check to find (points below 0 stay on the
+    // lines that left them).
+    void topUp(const QString &card)
+    {
+        using namespace AccountChanges;
+        using Shared = LoadSeed::SharedMember;
+        for (const Shared &m : shop.shared) {
+            if (m.card != card || m.balance == Shared::Deposit)
+                continue;
+            const Kind kind = m.balance == Shared::Points ? Kind::Points
+                              : m.balance == Shared::Rebate ? Kind::Rebate
+                                                            : Kind::Month;
+            const Loaded shown = load(kind, card);
+            if (!shown.result) {
+                fail(QStringLiteral("top-up ") + card, shown.result.message);
+                return;
+            }
+            if (!shown.found)
+                return;
+            const Balance &b = *shown.found;
+            const qint64 full = kind == Kind::Points ? LoadSeed::kSharedPoints
+                                : kind == Kind::Rebate ? LoadSeed::kSharedRebate
+                                                       : LoadSeed::kSharedBooks;
+            const bool low = kind == Kind::Points ? b.amount < Money::whole(full / 2)
+                             : kind == Kind::Rebate ? b.amount >= Money() && b.amount < Money::whole(1)
+                                                    : b.books == 0;
+            if (!low)
+                return;
+            Change c;
+            c.card = card;
+            c.staff = StaffSession.StaffName;
+            c.remark = QStringLiteral("load");
+            c.shown = b;
+            c.term = b.term;
+            c.typed = QString::number(full);
+            if (const Saved saved = save(kind, c); saved.result.failed())
+                fail(QStringLiteral("top-up ") + card, saved.result.message);
+            return;
+        }
+    }
+
+    // A monthly member for the counter, a month bought first when the
+    // allowance is gone, short of a full cart or past its term; empty when
+    // none could be bought.
+    QString monthlyMember()
+    {
+        const QString card = shop.monthly.at(int(rng.bounded(quint32(shop.monthly.size()))));
+        const std::optional<MemberSignIn::MonthlyAllowance> left = MemberSignIn::monthlyAllowance(card);
+        if (left && left->books >= 4 && left->end.isValid() && left->end >= checkoutAt.date().addDays(8))
+            return card;
+        return purchase(MembershipPurchase::TermPurchase::Kind::Month, card, QStringLiteral("monthly purchase ")) ? card
+                                                                                                           : QString();
+    }
+
+    // The rebate money the member held at the sign-in pays part of the
+    // cart's rent (Frm_feedbackuse): as much as both allow in whole 元.
+    void useRebate()
+    {
+        if (!session.Member.is(MemberClass::ZeroRent) || session.Member.depositPayer || session.Totals.books == 0
+            || session.Member.rebate < Money::whole(1))
+            return;
+        (void)session.refreshTotals();
+        const qint64 amount = std::min(session.Member.rebate.hundredths(), session.Totals.rent.hundredths()) / 100;
+        if (amount <= 0)
+            return;
+        const PostingResult paid = RebatePayment::pay(
+            {QString::number(amount), session.Member.rebate, session.Member.card, session.Member.className()});
+        if (!paid)
+            fail(QStringLiteral("rebate"), paid.message);
+        else
+            ++totals.rebatesUsed;
+        (void)session.refreshTotals();
+    }
+
     bool signIn(const QString &card)
     {
         const CounterSession::LookUp found = session.lookUp(MemberSignIn::kindOfOption(0), card);
@@ -271,6 +456,15 @@ private:
             if (CartLine::inCart(code).value_or(true))
                 continue;
             const CounterAnswer a = answered(session.scan(code, choices), code);
+            // A stop (a monthly member's books used up) cancels the counter:
+            // the cart goes, nothing is checked out.
+            if (a.cancelCounter) {
+                if (const CounterAnswer cleared = session.clearCart(); cleared.result.failed())
+                    fail(QStringLiteral("clear cart"), cleared.result.message);
+                (void)session.refreshTotals();
+                ++totals.stops;
+                return;
+            }
             if (a.result.failed())
                 fail(QStringLiteral("scan ") + code, a.result.message);
             else if (a.result.refused() && a.result.reason != CounterSession::OutOfStock
@@ -279,30 +473,55 @@ private:
         }
     }
 
+    // The refusal a checkout gets when the member's balance changed at
+    // another station after the sign-in (the cart priced again on the
+    // balance as stored), or free books another station used meanwhile:
+    // the operator confirms again.
+    static bool changedElsewhere(const PostingResult &r)
+    {
+        return r.refused() && (r.reason == Checkout::BalanceChanged || r.reason == Checkout::FreeBooksGone);
+    }
+
     void checkout()
     {
         const qint64 lines = session.Totals.books;
         if (lines == 0)
             return;
-        (void)session.refreshTotals();
-        const Money cash = checkoutCash(session.sale(choices));
-        Transaction tx;
-        const CounterAnswer a = answered(session.checkout(choices, true), {});
-        if (a.result.refused() && a.result.reason == Checkout::CopyGone)
-            ++totals.copyGone;
-        else if (!a.result)
-            fail(QStringLiteral("checkout"), a.result.message);
-        else if (keep(tx, QStringLiteral("checkout"), cash, Clock::today())) {
-            ++totals.checkouts;
-            totals.lines += lines;
-            if (o.journal)
-                o.journal(QStringLiteral("C %1 %2 %3 %4")
-                              .arg(Clock::todayText())
-                              .arg(a.checkout && a.checkout->serial ? *a.checkout->serial : -1)
-                              .arg(session.Member.card)
-                              .arg(lines));
+        // A station whose partner at a shared member is signed in as well
+        // checks out now: both read the balance before either spent it.
+        awaitPartner();
+        for (int confirmed = 0; confirmed < 2; ++confirmed) {
+            (void)session.refreshTotals();
+            const Checkout::Sale sale = session.sale(choices);
+            const Money cash = checkoutCash(sale);
+            // A points cart priced to leave the points below 0 (on credit,
+            // 賒點, or on a balance already below 0), or to spend none.
+            const bool onCredit = sale.member.is(MemberClass::Points)
+                                  && (session.Totals.pointsAfter < Money() || session.Totals.rent <= Money());
+            Transaction tx;
+            const CounterAnswer a = answered(session.checkout(choices, true), {});
+            const qint64 serial = a.checkout && a.checkout->serial ? *a.checkout->serial : -1;
+            if (a.result.refused() && a.result.reason == Checkout::CopyGone) {
+                ++totals.copyGone;
+            } else if (changedElsewhere(a.result)) {
+                ++totals.changedElsewhere;
+                tx.rollback();
+                continue;  // priced again on the balance as stored: confirmed once more
+            } else if (!a.result) {
+                fail(QStringLiteral("checkout"), a.result.message);
+            } else if (const QString credit = onCredit ? LoadCheck::journalCredit(Clock::today(), serial, session.Member.card)
+                                                       : QString();
+                       !credit.isEmpty()) {
+                fail(QStringLiteral("checkout"), QStringLiteral("the credit record did not land: ") + credit);
+            } else if (keep(tx, QStringLiteral("checkout"), cash, Clock::today())) {
+                ++totals.checkouts;
+                totals.lines += lines;
+                if (o.journal)
+                    o.journal(QStringLiteral("C %1 %2 %3 %4").arg(Clock::todayText()).arg(serial).arg(session.Member.card).arg(lines));
+            }
+            tx.rollback();  // refused or failed: nothing of it stays
+            break;
         }
-        tx.rollback();  // refused or failed: nothing of it stays
         // As the counter does after the confirm (or the operator after a refusal).
         if (const SqlResult cleared = CounterCart::clear(); !cleared)
             fail(QStringLiteral("clear cart"), cleared.error);
@@ -495,58 +714,72 @@ private:
     {
         Clock::set(checkoutAt);
         using namespace MembershipPurchase;
-        Posted out;
-        QString card;
-        Money cash;  // the price paid
-        Transaction tx;
+        // A shared member keeps its low balance and its terms.
+        if (meeting)
+            return;
         if (session.Member.is(MemberClass::Points)) {
-            card = session.Member.card;
-            PointsPurchase p;
-            if (const PostingResult read = p.load(card); !read || p.packages.isEmpty()) {
-                fail(QStringLiteral("points purchase ") + card, read ? QStringLiteral("no package") : read.message);
-                return;
-            }
-            PointsPurchase::Form f;
-            const PointsPurchase::Package &pkg = p.packages.first();
-            f.card = card;
-            f.amount = pkg.amount;
-            f.points = pkg.points;
-            f.rate = pkg.rate;
-            f.freeBooks = pkg.freeBooks;
-            f.ticks = QList<bool>(p.categories.size(), true);
-            cash = Money::parse(f.amount).value_or(Money());
-            out = p.post(f, true, checkoutAt);
-        } else {
-            // The first package of a month or a discount card.
-            const auto bought = [&](TermPurchase::Kind kind, const QString &buyer, const QString &what) {
-                card = buyer;
-                TermPurchase t(kind);
-                if (const PostingResult read = t.load(card, checkoutAt.date()); !read || t.packages.isEmpty())
-                    return fail(what + card, read ? QStringLiteral("no package") : read.message);
-                const TermPurchase::Pick pick = t.pick(0, checkoutAt.date());
-                cash = Money::parse(pick.amount).value_or(Money());
-                out = t.post(card, pick, true, checkoutAt);
-                return true;
-            };
-            // A zero-rent member may buy a discount card, and rents at its rate from then on.
-            if (!walkIn && session.Member.is(MemberClass::ZeroRent) && rng.bounded(2u) == 0) {
-                if (!bought(TermPurchase::Kind::Disc, session.Member.card, QStringLiteral("discount card ")))
-                    return;
-            } else if (shop.monthly.isEmpty()
-                       || !bought(TermPurchase::Kind::Month, shop.monthly.at(int(rng.bounded(quint32(shop.monthly.size())))),
-                                  QStringLiteral("monthly purchase "))) {
-                return;
-            }
+            buyPoints();
+            return;
         }
+        // A zero-rent member may buy a discount card, and rents at its rate from then on.
+        if (!walkIn && session.Member.is(MemberClass::ZeroRent) && rng.bounded(2u) == 0)
+            purchase(TermPurchase::Kind::Disc, session.Member.card, QStringLiteral("discount card "));
+        else if (!shop.monthly.isEmpty())
+            purchase(TermPurchase::Kind::Month, shop.monthly.at(int(rng.bounded(quint32(shop.monthly.size())))),
+                     QStringLiteral("monthly purchase "));
+    }
+
+    // The first package of a month or a discount card for the card, with
+    // its receipt; false when it was refused or failed.
+    bool purchase(MembershipPurchase::TermPurchase::Kind kind, const QString &card, const QString &what)
+    {
+        using namespace MembershipPurchase;
+        Clock::set(checkoutAt);
+        TermPurchase t(kind);
+        if (const PostingResult read = t.load(card, checkoutAt.date()); !read || t.packages.isEmpty())
+            return fail(what + card, read ? QStringLiteral("no package") : read.message);
+        const TermPurchase::Pick pick = t.pick(0, checkoutAt.date());
+        Transaction tx;
+        return purchased(t.post(card, pick, true, checkoutAt), card, Money::parse(pick.amount).value_or(Money()), tx);
+    }
+
+    // A purchase posted: counted, its price journalled, its receipt told.
+    bool purchased(const MembershipPurchase::Posted &out, const QString &card, Money cash, Transaction &tx)
+    {
         if (out.result.refused()) {
             ++totals.purchasesRefused;  // another station opened or renewed it first
-        } else if (!out.result) {
-            fail(QStringLiteral("purchase ") + card, out.result.message);
-        } else if (keep(tx, QStringLiteral("membership"), cash, checkoutAt.date())) {
-            ++totals.purchases;
-            if (o.journal)
-                o.journal(QStringLiteral("P %1 %2 %3").arg(Clock::todayText()).arg(out.serial.value_or(-1)).arg(card));
+            return false;
         }
+        if (!out.result)
+            return fail(QStringLiteral("purchase ") + card, out.result.message);
+        if (!keep(tx, QStringLiteral("membership"), cash, checkoutAt.date()))
+            return false;
+        ++totals.purchases;
+        if (o.journal)
+            o.journal(QStringLiteral("P %1 %2 %3").arg(Clock::todayText()).arg(out.serial.value_or(-1)).arg(card));
+        return true;
+    }
+
+    // A points member served here tops up with the first package.
+    void buyPoints()
+    {
+        using namespace MembershipPurchase;
+        const QString card = session.Member.card;
+        PointsPurchase p;
+        if (const PostingResult read = p.load(card); !read || p.packages.isEmpty()) {
+            fail(QStringLiteral("points purchase ") + card, read ? QStringLiteral("no package") : read.message);
+            return;
+        }
+        PointsPurchase::Form f;
+        const PointsPurchase::Package &pkg = p.packages.first();
+        f.card = card;
+        f.amount = pkg.amount;
+        f.points = pkg.points;
+        f.rate = pkg.rate;
+        f.freeBooks = pkg.freeBooks;
+        f.ticks = QList<bool>(p.categories.size(), true);
+        Transaction tx;
+        purchased(p.post(f, true, checkoutAt), card, Money::parse(f.amount).value_or(Money()), tx);
     }
 
     // Timed reading: a package for this member (in points for a points
@@ -656,6 +889,9 @@ private:
             fail(QStringLiteral("sales"), loaded.result.message);
             return;
         }
+        // One sale in four is goods brought back (↓減: a line of -1), the
+        // money or points given back.
+        const bool broughtBack = rng.bounded(4u) == 0;
         for (const GoodsCatalogue::Category &c : s.Categories) {
             if (const SalesAnswer chosen = s.chooseCategory(c.name); !chosen.result || s.Items.isEmpty())
                 continue;
@@ -664,7 +900,9 @@ private:
                 fail(QStringLiteral("sales pick ") + item.name, picked.result.message);
                 return;
             }
-            if (rng.bounded(2u) == 0)
+            if (broughtBack)
+                s.quantityDown();
+            else if (rng.bounded(2u) == 0)
                 s.quantityUp();
             if (const SalesAnswer added = s.add(); !added.result) {
                 fail(QStringLiteral("sales add ") + item.name, added.result.message);
@@ -689,8 +927,8 @@ private:
             ++totals.salesRefused;
         else if (!sold.result)
             fail(QStringLiteral("sale"), sold.result.message);
-        else if (keep(tx, QStringLiteral("goods"), cash, checkoutAt.date()))
-            ++totals.sales;
+        else if (keep(tx, broughtBack ? QStringLiteral("goods back") : QStringLiteral("goods"), cash, checkoutAt.date()))
+            ++(broughtBack ? totals.goodsBack : totals.sales);
     }
 
     // A booth: a session started on one of the few booths (another station
@@ -996,12 +1234,17 @@ private:
             return;
         if (rng.bounded(2u) == 0)
             repay();
+        // Half of it; the window takes no amount below 0 (a debt a fee cut
+        // took below 0, its log saying so, is left as it is).
+        const Money half = Money::fromHundredths(shown.found->amount.hundredths() / 2);
+        if (half < Money())
+            return;
         Change c;
         c.card = card;
         c.staff = StaffSession.StaffName;
         c.remark = QStringLiteral("load");
         c.shown = *shown.found;
-        c.typed = Money::fromHundredths(shown.found->amount.hundredths() / 2).text();
+        c.typed = half.text();
         const Saved saved = save(Kind::Arrears, c);
         if (saved.result.refused() && saved.result.reason == ChangedMeanwhile)
             ++totals.windowsRefused;
@@ -1020,22 +1263,36 @@ private:
     // The temporary return (F5) of one of the card's lines rented today, the
     // station's own or another's (which may take it back first): a zero-rent
     // member or an in-shop reader is handed the refund in cash, a points or
-    // monthly member gets points or the book back. A deposit payer's lines,
-    // whose rent may be owed, are left alone.
+    // monthly member gets points or the book back. Of a deposit payer's
+    // lines the one with the most of its rent owed (轉欠) goes first: only
+    // what was paid for it in cash comes out of the drawer.
     void takeBackOne()
     {
-        if (session.Member.depositPayer)
-            return;
         Clock::set(checkoutAt);
         QString error;
-        const std::optional<QList<TemporaryReturn::Line>> open =
-            TemporaryReturn::openLinesOfCard(session.Member.card, &error);
+        std::optional<QList<TemporaryReturn::Line>> open = TemporaryReturn::openLinesOfCard(session.Member.card, &error);
         if (!open) {
             fail(QStringLiteral("temporary return"), error);
             return;
         }
+        QHash<qint64, Money> owed;  // 轉欠 by the live table's row id
+        if (session.Member.depositPayer) {
+            const Recordset rs = MSSQLMod::OpenSqlRs(
+                QStringLiteral("SELECT rid, 轉欠 FROM 外租內閱 WHERE 卡號 = ? AND 租況 = '已租' AND 轉欠 > 0"),
+                {session.Member.card});
+            if (!rs.ok()) {
+                fail(QStringLiteral("temporary return"), rs.error());
+                return;
+            }
+            for (qsizetype i = 0; i < rs.rows().size(); ++i)
+                owed.insert(rs.rowIds().at(i), Money::fromColumn(rs.rows().at(i).value(0)));
+            std::stable_sort(open->begin(), open->end(), [&owed](const TemporaryReturn::Line &a, const TemporaryReturn::Line &b) {
+                return owed.value(a.table == QStringLiteral("外租內閱") ? a.rid : -1)
+                       > owed.value(b.table == QStringLiteral("外租內閱") ? b.rid : -1);
+            });
+        }
         const QString memberClass = session.Member.className();
-        for (const TemporaryReturn::Line &line : *open) {
+        for (const TemporaryReturn::Line &line : std::as_const(*open)) {
             if (!TemporaryReturn::takesBack(line, checkoutAt.date()))
                 continue;
             Transaction tx;
@@ -1045,8 +1302,11 @@ private:
                 ++totals.closedElsewhere;
             else if (!t.result)
                 fail(QStringLiteral("temporary return ") + line.code, t.result.message);
-            else if (keep(tx, QStringLiteral("temporary return"), inCash ? -t.refund : Money(), checkoutAt.date()))
+            else if (keep(tx, QStringLiteral("temporary return"), inCash ? -t.refund : Money(), checkoutAt.date())) {
                 ++totals.takenBack;
+                if (owed.value(line.table == QStringLiteral("外租內閱") ? line.rid : -1) > Money())
+                    ++totals.takenBackOwed;
+            }
             return;
         }
     }
@@ -1083,8 +1343,36 @@ private:
                 totals.fees += r.fee.amount;
                 if (o.journal)
                     o.journal(QStringLiteral("R %1 %2 %3").arg(line.sourceTable).arg(line.sourceRid).arg(r.fee.amount.text()));
+                // One late return in three has its fee cut at the counter (調逾金).
+                if (r.fee.amount > Money() && rng.bounded(3u) == 0)
+                    cutFee(r.fee.amount, at.date());
             }
         }
+    }
+
+    // The overdue-fee cut of a return (Frm_user_vipco): the fee lowered to
+    // half, the difference given back to the debt or the points with its
+    // log. No cash moves: the fee went to the debt.
+    void cutFee(Money fee, const QDate &day)
+    {
+        AccountPostings::FeeCut cut;
+        cut.memberClass = session.Member.className();
+        cut.card = session.Member.card;
+        cut.fees = fee;
+        cut.typed = Money::fromHundredths(fee.hundredths() / 2).text();
+        cut.staff = StaffSession.StaffName;
+        if (const QString refused = AccountPostings::feeCutRefusal(cut); !refused.isEmpty()) {
+            fail(QStringLiteral("fee cut"), refused);
+            return;
+        }
+        Transaction tx;
+        const AccountPostings::Posted p = AccountPostings::cutFees(cut);
+        if (p.result.refused())
+            ++totals.feeCutsRefused;  // the debt or points went below the cut meanwhile
+        else if (!p.result)
+            fail(QStringLiteral("fee cut"), p.result.message);
+        else if (keep(tx, QStringLiteral("fee cut"), Money(), day))
+            ++totals.feeCuts;
     }
 
     // Part of the arrears stored now (Frm_user_Hco): another station's
@@ -1162,6 +1450,15 @@ private:
     QDate orderDay;                 // the day of this cycle's pre-order
     QDateTime orderAt;
     int overrunAnswer = Msg::AnsNo; // the deposit payer's overrun question
+    // This cycle's shared member: the opener signed it in first and waits at
+    // the checkout for a partner; the joiner signed it in after the opener.
+    struct Meeting {
+        QString card, opener;
+        bool joined = false;
+    };
+    std::optional<Meeting> meeting;
+    static constexpr qint64 kMeetingMs = 1000;     // a meeting older than this is over
+    static constexpr qint64 kPartnerWaitMs = 300;  // the opener's wait for its partner
     CounterSession session;         // the counter's own session, as the window drives it
     CounterChoices choices;         // what the operator would set: no deposit, no pledge
     QString action;                 // 外租 or 內閱, the line kind chosen at the counter
@@ -1181,13 +1478,18 @@ QString Totals::summary() const
                           "elsewhere first %23), desk renewals %24 (renewed or taken back elsewhere first %25), "
                           "booth bills priced again %26, settlements %27 (payables edited or settled elsewhere "
                           "first %28), pre-orders %29 (paid up, lowered or deleted %30), expenses, plan fees "
-                          "and condition sales %31, temporary returns %32, errors %33, outages %34")
+                          "and condition sales %31, temporary returns %32 (of lines owed %33), shared members met at "
+                          "two stations %34, checkouts refused as the member changed at another station %35, rebate "
+                          "paid %36, goods brought back %37, fee cuts %38 (refused %39), monthly members served %40 "
+                          "(stopped at the books left %41), errors %42, outages %43")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
         .arg(boothBills).arg(boothsRefused).arg(boothEdits).arg(boothEditsRefused).arg(windowSaves).arg(windowsRefused)
         .arg(renewals).arg(renewalsRefused).arg(boothsRepriced).arg(settlements).arg(settlementsRefused)
-        .arg(preOrders).arg(preOrderPayments).arg(otherPostings).arg(takenBack)
+        .arg(preOrders).arg(preOrderPayments).arg(otherPostings).arg(takenBack).arg(takenBackOwed)
+        .arg(meetings).arg(changedElsewhere).arg(rebatesUsed).arg(goodsBack).arg(feeCuts).arg(feeCutsRefused)
+        .arg(monthlyVisits).arg(stops)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
 }
 
@@ -1229,6 +1531,11 @@ Totals run(const Options &o)
     for (int n = first; n < first + o.cycles; ++n) {
         const qsizetype errorsBefore = totals.errors.size();
         Cycle(o, shop, n, totals).run();
+        // A station whose number another PC took over writes nothing more: it stops.
+        if (const QString run = shopDb().config().applicationName; StationClaim::lost(run)) {
+            totals.errors << StationClaim::lostText(run);
+            break;
+        }
         QString why;
         if (totals.errors.size() == errorsBefore || answers(&why)) {
             ++totals.cycles;

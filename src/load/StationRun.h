@@ -27,9 +27,18 @@
 // registers that day's takings, and on the next day pays up and hands over
 // (or lowers, or deletes) the station's oldest open order; one in six pays
 // an expense, takes a plan fee or sells a title by its condition record, and
-// a zero-rent member's membership purchase may be a discount card. Everything
-// goes through the counter's own engines. The cycles are deterministic per
-// seed, station and cycle number.
+// a zero-rent member's membership purchase may be a discount card. Three
+// member cycles in ten serve one of the shared members (LoadSeed), signed in
+// at two stations at once on purpose: a station joins the one another has
+// just signed in, or signs one in and waits at its checkout for a partner,
+// so both read the balance before either spends it; the checkout refused as
+// changed at another station is confirmed again on the balance as stored.
+// A zero-rent member pays part of the rent with rebate money, one sale in
+// four brings goods back, one late fee in three is cut at the counter, one
+// member cycle in ten serves a monthly member at the counter, and a deposit
+// payer's line with rent owed (轉欠) is taken back first. Everything goes
+// through the counter's own engines. The cycles are deterministic per seed,
+// station and cycle number (but for which meeting a station joins).
 
 #include "core/Money.h"
 
@@ -76,6 +85,14 @@ struct Totals {
     qint64 preOrders = 0, preOrderPayments = 0;    // pre-orders taken with a deposit; paid up, lowered or deleted later
     qint64 otherPostings = 0;                      // expenses, plan fees, titles sold by their condition record
     qint64 takenBack = 0;                          // lines taken back the day they were rented (臨時退書)
+    qint64 takenBackOwed = 0;                      // of them, a deposit payer's line with rent owed (轉欠)
+    qint64 meetings = 0;                           // a shared member joined while another station had it signed in
+    qint64 changedElsewhere = 0;                   // checkouts refused as the balance changed elsewhere, confirmed again
+    qint64 rebatesUsed = 0;                        // carts paid partly with rebate money
+    qint64 goodsBack = 0;                          // goods brought back, their money or points given back
+    qint64 feeCuts = 0, feeCutsRefused = 0;        // overdue fees cut at the counter
+    qint64 monthlyVisits = 0;                      // monthly members served at the counter
+    qint64 stops = 0;                              // carts cancelled by a stop (a monthly member's books used up)
     Money fees;
     QStringList errors;   // failed postings, each with its reason
     // Each time the server went away: one line when it went (with the reason)

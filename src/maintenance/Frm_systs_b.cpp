@@ -28,6 +28,7 @@ Frm_systs_b::Frm_systs_b() : ShopWindow(nullptr, Qt::Window)
     TxtSQL = new QPlainTextEdit(this);
     TxtSQL->setMinimumHeight(90);
     TxtSQL->setTabChangesFocus(true);
+    TxtSQL->setAccessibleName(QStringLiteral("SQL 指令"));
     top->addWidget(TxtSQL, 1);
     auto *buttons = new QVBoxLayout;
     CmdGo[1] = new QPushButton(QStringLiteral("執行指令"), this);
@@ -47,6 +48,7 @@ Frm_systs_b::Frm_systs_b() : ShopWindow(nullptr, Qt::Window)
     TxtMsg = new QPlainTextEdit(this);
     TxtMsg->setMaximumHeight(90);
     TxtMsg->setTabChangesFocus(true);
+    TxtMsg->setAccessibleName(QStringLiteral("訊息"));
     outer->addWidget(TxtMsg);
     DGrid = new QTableView(this);
     DGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -81,10 +83,9 @@ namespace {
 // A cell's text, a long one cut for the grid.
 QString shownText(const QVariant &v)
 {
-    constexpr qsizetype kShownCharacters = 2000;
     QString t = v.toString();
-    if (t.size() > kShownCharacters)
-        t = t.left(kShownCharacters) + QStringLiteral("…");
+    if (t.size() > QueryTool::kCellCharacters)
+        t = t.left(QueryTool::kCellCharacters) + QStringLiteral("…");
     return t;
 }
 }  // namespace

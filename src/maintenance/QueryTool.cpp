@@ -5,9 +5,12 @@
 #include "db/ForwardRows.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "db/SqliteRows.h"
 #include "db/Transaction.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace QueryTool {
 
@@ -115,19 +118,52 @@ QString leftOutNote(qint64 shown, qint64 leftOut)
 namespace {
 bool stopped(BackgroundJob *job) { return job && job->stopAsked(); }
 
-// A statement that answers with rows, read front to back: the first
-// kShownRows kept, the others counted. False with the error entry in out.
-bool readRows(const QString &statement, BackgroundJob *job, Run &out)
+// What a kept value costs the grid, roughly: its text in UTF-16.
+qint64 keptBytes(const QVariant &v)
 {
-    ForwardRows rows(statement);
-    out.columns = rows.columnNames();
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return 16 + 2 * qint64(v.toString().size());
+    case QMetaType::QByteArray: return 16 + qint64(v.toByteArray().size());
+    default: return 16;
+    }
+}
+
+// A value as the grid may keep it: a text or bytes longer than a cell shows
+// cut to one character past it (so the grid knows to mark it cut).
+QVariant keptValue(const QVariant &v)
+{
+    constexpr qsizetype kKept = kCellCharacters + 1;
+    if (v.metaType().id() == QMetaType::QString && v.toString().size() > kKept)
+        return QVariant(v.toString().left(kKept));
+    if (v.metaType().id() == QMetaType::QByteArray && v.toByteArray().size() > kKept)
+        return QVariant(v.toByteArray().left(kKept));
+    return v;
+}
+
+// Rows read front to back, whichever way they are read: the first kShownRows
+// kept (while they stay within kShownBytes), the others counted.
+template <typename Rows>
+bool readEach(Rows &rows, const QStringList &columns, BackgroundJob *job, Run &out)
+{
+    out.columns = columns;
+    qint64 bytes = 0;
+    bool keeping = true;
     while (!stopped(job) && rows.next()) {
-        if (out.count < kShownRows) {
+        if (keeping && out.count < kShownRows) {
             QVariantList row;
-            row.reserve(out.columns.size());
-            for (qsizetype i = 0; i < out.columns.size(); ++i)
-                row << rows.value(int(i));
-            out.rows << row;
+            row.reserve(columns.size());
+            qint64 rowBytes = 0;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                row << keptValue(rows.value(int(i)));
+                rowBytes += keptBytes(row.constLast());
+            }
+            if (bytes + rowBytes > kShownBytes && !out.rows.isEmpty()) {
+                keeping = false;
+                ++out.leftOut;
+            } else {
+                bytes += rowBytes;
+                out.rows << row;
+            }
         } else {
             ++out.leftOut;
         }
@@ -138,17 +174,51 @@ bool readRows(const QString &statement, BackgroundJob *job, Run &out)
         out.logLine = errorEntry(BackgroundJob::kStopped);
         return false;
     }
-    if (!rows.ok()) {
+    if (!rows.error().isEmpty()) {
         out.logLine = errorEntry(rows.error());
         return false;
     }
-    out.columns = rows.columnNames();
     out.hasRows = !out.columns.isEmpty();
     out.ok = true;
     out.logLine = out.hasRows ? countEntry(out.count) : changedEntry(0);
     if (out.leftOut > 0)
         out.logLine += leftOutNote(qint64(out.rows.size()), out.leftOut);
     return true;
+}
+
+// ForwardRows answers its failure as ok()/error(); read through the one walk.
+struct ForwardWalk {
+    ForwardRows &rows;
+    bool next() { return rows.next(); }
+    QVariant value(int i) const { return rows.value(i); }
+    QString error() const { return rows.ok() ? QString() : rows.error(); }
+};
+
+// On SQLite a statement is read past the driver with its values cut as
+// read; on PostgreSQL through the driver (whose forward rows arrive one at
+// a time), its values already cut by the server where prepareOne could.
+// False with the error entry in out.
+bool readRows(const QString &statement, BackgroundJob *job, Run &out, qint64 *changes = nullptr)
+{
+    ShopDb &db = shopDb();
+    if (db.backend() == Backend::SQLite) {
+        SqliteRows rows(sqliteHandle(db.connection()), statement, kCellCharacters + 1);
+        if (!rows.error().isEmpty()) {
+            out.logLine = errorEntry(rows.error());
+            return false;
+        }
+        const bool read = readEach(rows, rows.columnNames(), job, out);
+        if (read && changes)
+            *changes = out.hasRows ? 0 : rows.changes();
+        return read;
+    }
+    ForwardRows rows(statement);
+    if (!rows.ok()) {
+        out.logLine = errorEntry(rows.error());
+        return false;
+    }
+    ForwardWalk walk{rows};
+    return readEach(walk, rows.columnNames(), job, out);
 }
 
 Run failed(Run out)
@@ -184,7 +254,7 @@ Run readOnlyRun(const QString &sql, BackgroundJob *job)
             if (error.isEmpty() && !db.exec(statement))
                 error = db.lastError();
         if (error.isEmpty()) {
-            const Dialect::OneStatement one = db.dialect().prepareOne(db, statementText(sql));
+            const Dialect::OneStatement one = db.dialect().prepareOne(db, statementText(sql), kCellCharacters + 1);
             release = one.release;
             if (!one.error.isEmpty()) {
                 error = one.error;
@@ -219,10 +289,33 @@ Run askedRun(const QString &sql, BackgroundJob *job)
         out.logLine = errorEntry(QStringLiteral("沒有輸入指令"));
         return out;
     }
-    Transaction tx;
+    ShopDb &db = shopDb();
+    // Its own transaction, rolled back whole when it fails: a stop may cut
+    // short even a statement that writes.
+    db.cancelCutsWrites();
+    // A statement that cannot write reads in a reader's transaction: on
+    // SQLite a writer's would hold every other station's postings for as
+    // long as it runs.
+    std::optional<Transaction> tx;
+    if (db.dialect().readsOnly(db, sql))
+        tx.emplace(Transaction::Reads);
+    else
+        tx.emplace();
     qint64 changed = 0;
-    if (answersWithRows(sql)) {
-        if (!readRows(sql, job, out))
+    if (db.backend() == Backend::SQLite) {
+        // Read past the driver, which would read a first row whole.
+        if (!readRows(sql, job, out, &changed))
+            return failed(out);
+        if (!out.hasRows)
+            out = Run{};
+    } else if (answersWithRows(sql)) {
+        // One statement is prepared with its values cut by the server; a
+        // text the server will not prepare as one runs as typed.
+        const Dialect::OneStatement one = db.dialect().prepareOne(db, sql, kCellCharacters + 1);
+        const bool read = readRows(one.error.isEmpty() ? one.run : sql, job, out);
+        if (!one.release.isEmpty() && read)
+            (void)db.exec(one.release);
+        if (!read)
             return failed(out);
     } else {
         const SqlResult r = MSSQLMod::ExecSql(sql);
@@ -237,8 +330,8 @@ Run askedRun(const QString &sql, BackgroundJob *job)
         out.logLine = errorEntry(BackgroundJob::kStopped);
         return failed(out);
     }
-    if (!tx.commit()) {
-        out.logLine = errorEntry(shopDb().lastError());
+    if (!tx->commit()) {
+        out.logLine = errorEntry(db.lastError());
         return failed(out);
     }
     if (out.hasRows)

@@ -10,10 +10,14 @@
 // The window runs a statement as a job (db/BackgroundJob), so on a
 // connection of its own that closes when the run ends: whatever the
 // statement took for its session (an advisory lock, a setting, a temporary
-// table) ends with it, and 停止 cuts the statement short. Run on the
-// station's own connection (off the screen's thread) the read-only run
-// releases the same after it (Dialect::ReadOnly). Rows are read front to
-// back; the first kShownRows are kept for the grid, the rest only counted.
+// table) ends with it, and 停止 cuts the statement short, one that writes
+// too (rolled back whole; ShopDb::cancelCutsWrites). Run on the station's
+// own connection (off the screen's thread) the read-only run releases the
+// same after it (Dialect::ReadOnly). An asked statement that cannot write
+// (on SQLite, as the compiled statement says) runs in a reader's
+// transaction, so it holds no other station's postings. Rows are read
+// front to back, every value cut to what a cell shows; the first kShownRows
+// (within kShownBytes) are kept for the grid, the rest only counted.
 
 #include <QList>
 #include <QString>
@@ -31,6 +35,14 @@ QString question(const QString &sql);
 
 // The most rows the grid holds; the others are counted, not kept.
 constexpr qint64 kShownRows = 1000;
+// The most the kept rows may take (their values' text): past it the rows
+// are counted, not kept, however few the grid holds.
+constexpr qint64 kShownBytes = 64 * 1024 * 1024;
+// The most characters a cell shows. A value is cut as it is read, to one
+// character more (bytes for binary), so no value is ever held whole: on
+// SQLite as its text is read, on PostgreSQL by the server where the
+// statement can be wrapped (Dialect::prepareOne).
+constexpr qsizetype kCellCharacters = 2000;
 
 struct Run {
     bool ok = false;

@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -1149,8 +1150,13 @@ bool Frm_user_add::boxKey(int index, int key, const QString &typed)
     }
     if (auto *line = qobject_cast<QLineEdit *>(Txt[size_t(index)])) {
         const QVariant limit = line->property(kTypedLimit);
+        int most = limit.toInt();
+        // A birthday typed in the AD form goes in whole ("1990/01/04"): cut
+        // at seven characters it was stored as "1990/01", no birthday at all.
+        if ((index == 7 || index == 23) && (line->text() + typed).contains(QRegularExpression(QStringLiteral("[/-]"))))
+            most = std::max(most, 10);
         if (limit.isValid() && !typed.isEmpty() && typed.at(0).isPrint() && !line->isReadOnly() &&
-            line->text().size() - line->selectedText().size() + typed.size() > limit.toInt())
+            line->text().size() - line->selectedText().size() + typed.size() > most)
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "members/MemberRecords.h"
 
+#include "core/RocDate.h"
+
 #include "core/Clock.h"
 #include "core/Codes.h"
 #include "core/KeyText.h"
@@ -294,6 +296,8 @@ PostingResult addMember(const MemberForm &form, const std::function<bool(const Q
         return refused(QStringLiteral("會員姓名不可空白!!"));
     if (const QString r = textsRefusal(f); !r.isEmpty())
         return refused(r);
+    if (const QString r = RocDate::typedRefusal(QStringLiteral("生日"), f.birthday); !r.isEmpty())
+        return refused(r);
     const std::optional<QVariant> day = storedDate(f.date);
     if (!day)
         return refused(kNoDate);
@@ -368,6 +372,10 @@ PostingResult updateMember(const QString &selCard, const MemberForm &form, const
         return refused(r);
     if (const QString r = textsRefusal(f); !r.isEmpty())
         return refused(r);
+    // A birthday stored before this check stays as it is until it is retyped.
+    if (!shown || shown->birthday != f.birthday)
+        if (const QString r = RocDate::typedRefusal(QStringLiteral("生日"), f.birthday); !r.isEmpty())
+            return refused(r);
     if (selCard.isEmpty())
         return refused(QStringLiteral("請先指定(選取)要修改的資料項!!"));
     const std::optional<QVariant> day = storedDate(f.date);

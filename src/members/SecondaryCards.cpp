@@ -1,5 +1,6 @@
 #include "members/SecondaryCards.h"
 
+#include "core/RocDate.h"
 #include "db/QueryFacade.h"
 #include "db/Transaction.h"
 
@@ -55,6 +56,8 @@ PostingResult add(qint64 seq, const CardFields &f)
 {
     if (const QString missing = missingField(f); !missing.isEmpty())
         return refused(missing);
+    if (const QString r = RocDate::typedRefusal(QStringLiteral("生日"), f.birthday); !r.isEmpty())
+        return refused(r);
     Transaction tx;
     {
         Recordset held = MSSQLMod::OpenSqlRs(

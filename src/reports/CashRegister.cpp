@@ -69,6 +69,22 @@ PostingResult registerCash(const Entry &entry, const std::optional<Computed> &co
          entry.remark.isNull() ? QStringLiteral("") : entry.remark}));
 }
 
+QString differenceQuestion(const Entry &entry, const std::optional<Computed> &computed)
+{
+    if (!computed)
+        return {};
+    const FieldReader::Reading actual = FieldReader::read(FieldReader::signedAmount(QStringLiteral("實際營收")), entry.actual);
+    const FieldReader::Reading typed = FieldReader::read(FieldReader::signedAmount(QStringLiteral("差額")), entry.difference);
+    if (!actual || !typed)
+        return {};
+    const Money counted = actual.money - computed->revenue;
+    if (typed.money == counted)
+        return {};
+    return QStringLiteral("差額金是 %1,但實際營收 %2 − 電腦營收 %3 = %4.\n"
+                          "確定要以差額金 %1 登記<每班(日)實際營收>?(按〔否〕回去修改差額金)")
+        .arg(typed.money.text(), actual.money.text(), computed->revenue.text(), counted.text());
+}
+
 std::optional<bool> registeredOn(const QString &staff, const QDate &day, QString *error)
 {
     ShiftReport::Filter f;

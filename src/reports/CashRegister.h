@@ -54,6 +54,13 @@ PostingResult registrable(const std::optional<Computed> &computed, const QString
 // be written: the boxes keep what was typed.
 PostingResult registerCash(const Entry &entry, const std::optional<Computed> &computed, const QString &staff);
 
+// The question 登記 asks before it records a typed 差額 that is not 實際營收
+// less 電腦營收 (a till counted short with 差額金 left at 0 was stored as
+// balanced), in the place of the plain question: the figures named, the
+// typed difference and the one they give. Empty when they agree, when there is no run, or when either box is no
+// amount (registerCash then refuses the box).
+QString differenceQuestion(const Entry &entry, const std::optional<Computed> &computed);
+
 // Whether the staff's day has been registered (any 每日銀收記錄 row of that
 // staff dated that day); nullopt, with the error, when it could not be read.
 // A registered day's takings never move: an edit of an amount on it is

@@ -405,10 +405,19 @@ void Frm_OrderAllco::Command1_Click()
         Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    if (!Msg::ask(QStringLiteral("確定要登記<每班(日)實際營收>?"), QStringLiteral("每班(日)實際營收"), this))
-        return;
     const CashRegister::Entry entry{Txtco[4]->text(), Txtco[3]->text(), Txtco[5]->text(), Txtco[6]->text(),
                                     Txtco[7]->text()};
+    // A difference that is not what the two takings give is asked about
+    // with both figures; 否 goes back to 差額金.
+    if (const QString odd = CashRegister::differenceQuestion(entry, m_computed); !odd.isEmpty()) {
+        if (!Msg::ask(odd, QStringLiteral("每班(日)實際營收"), this)) {
+            Txtco[6]->setFocus();
+            Txtco[6]->selectAll();
+            return;
+        }
+    } else if (!Msg::ask(QStringLiteral("確定要登記<每班(日)實際營收>?"), QStringLiteral("每班(日)實際營收"), this)) {
+        return;
+    }
     const PostingResult r = CashRegister::registerCash(entry, m_computed, StaffSession.StaffName);
     if (r.refused()) {
         Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);

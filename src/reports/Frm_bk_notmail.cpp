@@ -53,7 +53,7 @@ void Frm_bk_notmail::startSending()
             return std::nullopt;
         }
         const QString body = MailRuns::reminderBody(m.name, ShopSettings, *page);
-        TxtBody->setPlainText(body);
+        TxtBody->setPlainText(bodyAsText(body));  // sent as HTML, shown as its text
         return MailSender::Message{m.address, MailRuns::reminderSubject(ShopSettings.ShopName, m.books), body,
                                    MailSender::Body::Html};
     });

@@ -17,11 +17,57 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kMemberRole = Qt::UserRole;
+
+// The text of a cell, its line breaks kept.
+QString cellText(const QTextTableCell &cell)
+{
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char(' ')).simplified();
+}
+}  // namespace
+
+QString MailWindow::bodyAsText(const QString &html)
+{
+    // The body's own line breaks (CR LF between the greeting, the list and
+    // the shop's address) as the reader of the text sees them.
+    // The full-width blank of the greeting would be read as a space to fold:
+    // it stands aside as a private character while the markup is read.
+    constexpr QChar kWideBlank(0x3000), kKept(0xE000);
+    QTextDocument doc;
+    doc.setHtml(QString(html).replace(kWideBlank, kKept).replace(QStringLiteral("\r\n"), QStringLiteral("<br/>")));
+    QStringList lines;
+    for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            // A table a row a line, its cells apart.
+            for (int r = 0; r < table->rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columns(); ++c)
+                    cells << cellText(table->cellAt(r, c));
+                lines << cells.join(QStringLiteral("  "));
+            }
+        } else if (it.currentBlock().isValid()) {
+            // A break that ends a paragraph before the list, or starts the
+            // one after it, makes no empty line of its own.
+            QString text = it.currentBlock().text();
+            while (text.startsWith(QChar::LineSeparator))
+                text.remove(0, 1);
+            while (text.endsWith(QChar::LineSeparator))
+                text.chop(1);
+            if (!text.isEmpty())
+                lines << text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        }
+    }
+    return lines.join(QLatin1Char('\n')).replace(kKept, kWideBlank);
 }
 
 MailWindow::MailWindow(const QString &title, int right, const QString &rightCaption, const QString &listCaption)

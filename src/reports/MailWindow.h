@@ -42,6 +42,10 @@ public:
     void CMDBut_Click(int Index);
     void Form_KeyPress(int KeyAscii);
     bool busy() const { return m_busy; }
+    // An HTML message as the 內容 box shows it: its text, line by line, a
+    // table a row a line (the reminder went out as HTML and the box showed
+    // its markup).
+    static QString bodyAsText(const QString &html);
     bool refused() const { return m_refused; }
 
 protected:

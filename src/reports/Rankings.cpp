@@ -9,6 +9,7 @@
 #include "db/ForwardRows.h"
 #include "db/PlanHints.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 #include "history/FutureRentals.h"
 
 #include <QHash>
@@ -77,6 +78,15 @@ const Fixed kFixed[kFixedCount] = {
     {"22.各書類統計分析會員性別年齡", Family::Period},
 };
 
+// The catalogue with one row per book code, the first kept: a code on two
+// rows (catalogues carried over from older data, which the duplicate removal
+// is for) counted each of its rental lines twice (租閱次數 72 for 36).
+QString catalogueByCode()
+{
+    return QStringLiteral("(SELECT * FROM 店內書籍 WHERE %1 IN (SELECT MIN(%1) FROM 店內書籍 GROUP BY 國際書碼))")
+        .arg(kRowId);
+}
+
 // Titles by rentals or income (01 to 06): a title is its name, volume,
 // category and kind of rental.
 Query titles(const Fixed &f)
@@ -124,7 +134,7 @@ Query finalVolumes()
 {
     const QString key = QStringLiteral("國際書碼, 類別, 書名, 集數, 系列, 作者, 出版社");
     Union u;
-    u.from = QStringLiteral("店內書籍 b LEFT JOIN %1 a ON a.國際書碼 = b.國際書碼");
+    u.from = catalogueByCode() + QStringLiteral(" b LEFT JOIN %1 a ON a.國際書碼 = b.國際書碼");
     u.branch = QStringLiteral("b.國際書碼, b.類別, b.書名, b.集數, b.系列, b.作者, b.出版社, "
                               "SUM(a.數量) AS 租次1, SUM(a.租金) AS 總租金點1, SUM(a.扣金) AS 總逾期金點1");
     u.where = QStringLiteral("b.完篇 = 1");
@@ -421,9 +431,9 @@ std::optional<Query> rankingQuery(const Filter &filter)
     const Query lines = CounterReports::rentalBranches(u);
     const QString sql =
         QStringLiteral("SELECT %1, SUM(t.租閱次數1) AS 租閱次數, SUM(t.總金點1) AS 總金點 FROM (%2) t "
-                       "JOIN 店內書籍 b ON b.國際書碼 = t.國際書碼 WHERE %3 GROUP BY %1 "
+                       "JOIN %4 b ON b.國際書碼 = t.國際書碼 WHERE %3 GROUP BY %1 "
                        "ORDER BY SUM(t.租閱次數1) DESC")
-            .arg(key, lines.sql, where)
+            .arg(key, lines.sql, where, catalogueByCode())
         + limit(filter.top);
     return Query{sql, lines.params + QVariantList{text}, {QStringLiteral("店內書籍")}, {QStringLiteral("總金點")}};
 }

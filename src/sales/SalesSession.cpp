@@ -87,6 +87,7 @@ SalesAnswer SalesSession::pickItem(qint64 rowId)
     Entry.name = item.name;
     Entry.itemRowId = item.rowId;
     Entry.listPrice = item.price.value_or(0);
+    Entry.priceUnset = Entry.listPrice == 0;
     Entry.cost = Entry.listPrice;
     Entry.stock = item.stock.value_or(0);
     Entry.percent = 100;
@@ -122,6 +123,7 @@ void SalesSession::resetEntry()
     Entry.percentText = QStringLiteral("100");
     Entry.itemRowId = -1;
     Entry.amountTyped.reset();
+    Entry.priceUnset = false;
 }
 
 void SalesSession::clearBook()
@@ -212,6 +214,10 @@ SalesAnswer SalesSession::add()
         return refuse(QStringLiteral("庫存數為 0 , 無法置入〔購物清單列表〕"));
     if (Entry.name.isEmpty())
         return refuse(QStringLiteral("商品項目名稱不可空白"));
+    // The name as typed goes into the sale's rows and the shift's reports: a
+    // control character (a NUL the server refuses the checkout for) is refused.
+    if (const QString why = FieldReader::controlRefusal(QStringLiteral("商品項目"), Entry.name); !why.isEmpty())
+        return refuse(why);
     if (Entry.quantityTyped) {
         const FieldReader::Reading r = FieldReader::read(quantityField(), *Entry.quantityTyped);
         return refuse(r ? QStringLiteral("數量不可為 0 , 無法新增到〔購物列表〕") : r.refusal);
@@ -223,8 +229,15 @@ SalesAnswer SalesSession::add()
     const FieldReader::Field line = PostSale::lineField();
     if (const FieldReader::Reading r = FieldReader::read(line, QString::number(Entry.amount)); !r)
         return refuse(r.refusal);
-    if (Entry.amount == 0)
+    if (Entry.amount == 0) {
+        // A price never set is said as such: the item's 單價 (a book's 定價) is to be set, or a 金額 typed.
+        if (Entry.priceUnset && !Entry.amountTyped)
+            return refuse(QStringLiteral("〔") + Entry.name +
+                          (Entry.bookCode.isEmpty() ? QStringLiteral("〕沒有設定單價(商品設定中為空白或 0)")
+                                                    : QStringLiteral("〕沒有設定定價(書籍資料中為空白或 0)")) +
+                          QStringLiteral(",購買金額是 0 , 無法新增到〔購物列表〕;請先設定價格,或在〔金額〕輸入售價."));
         return refuse(QStringLiteral("購買金額不可為 0 , 無法新增到〔購物列表〕"));
+    }
     QList<SalesLine> with = Lines;
     with.append(SalesLine{});
     with.back().amount = Entry.amount;
@@ -299,6 +312,7 @@ SalesAnswer SalesSession::scanBook(const QString &typed)
     Entry.bookPercent = rs.text(QStringLiteral("進價折數"));
     Entry.name = bookLineName(rs.text(QStringLiteral("類別")), rs.text(QStringLiteral("書名")), volume, BookOptions);
     Entry.listPrice = listPrice.roundedToWhole();
+    Entry.priceUnset = Entry.listPrice == 0;
     // A book without a purchase price costs its list price, as the start of day completes old rows.
     Entry.cost = rs.isNull(QStringLiteral("進價金額")) ? Entry.listPrice : rs.integer(QStringLiteral("進價金額"));
     Entry.unitPrice = Entry.listPrice;

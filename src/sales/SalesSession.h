@@ -31,6 +31,7 @@ struct SalesEntry {
     QString percentText = QStringLiteral("100");  // the 折數 box as it stands
     std::optional<QString> amountTyped;           // a 金額 typed over the computed one
     std::optional<QString> quantityTyped;         // a 數量 typed that holds no quantity
+    bool priceUnset = false;  // the item's 單價 (a book's 定價) is empty or 0: nothing to sell it at
 };
 
 struct SalesMember {

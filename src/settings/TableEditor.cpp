@@ -15,6 +15,7 @@
 #include "reports/CashRegister.h"
 #include "reports/MoneyReport.h"
 
+#include <QRegularExpression>
 #include <limits>
 
 namespace {
@@ -84,8 +85,32 @@ bool valueOf(ColType type, const QString &text, QVariant *out)
     return ok;
 }
 
+// Why a typed value its column does not take is refused, in the reader's
+// words where it has them: a hidden control character (a "12" or a day that
+// looks right), a whole number or an amount only too large for the column.
+QString valueRefusal(const Column &c, const QString &name, const QString &text)
+{
+    if (const QString why = FieldReader::controlRefusal(name, text); !why.isEmpty())
+        return why;
+    const QString t = text.trimmed();
+    const bool whole = c.type == ColType::Int || c.type == ColType::Identity;
+    static const QRegularExpression wholeDigits(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression amountDigits(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    if ((whole && wholeDigits.match(t).hasMatch()) || (c.type == ColType::Money && amountDigits.match(t).hasMatch())) {
+        const qint64 most = std::numeric_limits<qint64>::max();
+        const QString bound = whole ? QString::number(t.startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min() : most)
+                                    : (t.startsWith(QLatin1Char('-')) ? -Money::fromHundredths(most) : Money::fromHundredths(most)).text();
+        return QStringLiteral("〔%1〕的值「%2」%3").arg(name, text,
+                                                    t.startsWith(QLatin1Char('-')) ? QStringLiteral("太小,最少 ") + bound
+                                                                                   : QStringLiteral("太大,最多 ") + bound);
+    }
+    return QStringLiteral("〔%1〕的值「%2」%3").arg(name, text, kindRefusal(c.type));
+}
+
 QString formatRefusal(const Column &c, const QString &name, const QString &text)
 {
+    if (const QString why = FieldReader::controlRefusal(name, text); !why.isEmpty())
+        return why;
     if (c.type == ColType::Money && !text.trimmed().isEmpty()) {
         static const FieldReader::Field anyAmount =
             FieldReader::signedAmount(QString(), Money::fromHundredths(std::numeric_limits<qint64>::max()));
@@ -210,9 +235,7 @@ PostingResult TableEditor::convert(const QStringList &texts, bool adding, Values
         }
         QVariant v;
         if (!valueOf(c->type, text, &v))
-            return PostingResult::refusal(
-                errorText(13, QStringLiteral("〔%1〕的值「%2」%3").arg(f.name(), text, kindRefusal(c->type)), true),
-                BadValue);
+            return PostingResult::refusal(errorText(13, valueRefusal(*c, f.name(), text), true), BadValue);
         // Format only, no ranges: money to the hundredth (a third decimal is
         // refused, never cut) and a text both backends store and index.
         if (const QString why = formatRefusal(*c, f.name(), text); !why.isEmpty())

@@ -90,8 +90,13 @@ Frm_work_power::Frm_work_power()
     // The accounts' own refusals name what is missing.
     h.picked = [] { return true; };
     h.after = [this](MaintenanceBar::Button b) {
-        if (b == MaintenanceBar::Add)
+        // 新增 starts from empty boxes when an account is shown; what was typed
+        // with none shown (the shop's first account, typed before 新增) stays.
+        if (b == MaintenanceBar::Add && List1->currentRow() >= 0) {
             ClearEntry();
+            const QSignalBlocker quiet(List1);
+            List1->setCurrentRow(-1);
+        }
         List1->setEnabled(!Bar->editing());
     };
     Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"), h);

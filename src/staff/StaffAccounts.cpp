@@ -5,6 +5,7 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "core/StaffPassword.h"
+#include "staff/StaffLogin.h"
 
 using namespace MSSQLMod;
 
@@ -62,6 +63,18 @@ bool lockEditors(QString *error)
 PostingResult noPasswordRefusal()
 {
     return PostingResult::refusal(QStringLiteral("有登入帳號的員工必須設定密碼,請輸入密碼!!"), NoPassword);
+}
+
+// A password typed into the box that the login's rule refuses; none when
+// the box was left empty (a change keeping the stored one).
+std::optional<PostingResult> weakPasswordRefusal(const StaffForm &form)
+{
+    if (form.password.isEmpty())
+        return std::nullopt;
+    const QString why = StaffLogin::passwordRefusal(form.password);
+    if (why.isEmpty())
+        return std::nullopt;
+    return PostingResult::refusal(why, WeakPassword);
 }
 
 PostingResult idTakenRefusal(const QString &id)
@@ -129,6 +142,8 @@ PostingResult add(const StaffForm &form, qint64 *rowId)
         return PostingResult::refusal(QStringLiteral("員工姓名不可空白!!"), NoName);
     if (const std::optional<PostingResult> refused = textRefusal(form))
         return *refused;
+    if (const std::optional<PostingResult> refused = weakPasswordRefusal(form))
+        return *refused;
     const QString hashed = StaffPassword::hash(form.password);
     if (hashed.isEmpty())
         return PostingResult::failure(QStringLiteral("密碼無法加密"));
@@ -170,6 +185,8 @@ PostingResult update(qint64 rowId, const StaffForm &form)
     if (rowId < 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的員工姓名!!"), NotPicked);
     if (const std::optional<PostingResult> refused = textRefusal(form))
+        return *refused;
+    if (const std::optional<PostingResult> refused = weakPasswordRefusal(form))
         return *refused;
     QString hashed;
     if (!form.password.isEmpty()) {

@@ -6,7 +6,9 @@
 // keeps at least one account holding right U21, the right to this editor.
 // An account with a login name has a password: a new one is refused without
 // it, and a change that leaves the box empty keeps the stored one only when
-// there is one (an old account without one gets it at its next login).
+// there is one (an old account without one gets it at its next login). A
+// password typed is refused when StaffLogin::passwordRefusal refuses it
+// (blanks alone, fewer than 8 characters).
 
 #include "db/PostingResult.h"
 #include "staff/StaffRights.h"
@@ -34,7 +36,7 @@ struct Entry {
 };
 
 // Refusals callers tell apart.
-enum Refusal { NoName = 1, NotPicked, IdTaken, LastEditor, Gone, NoPassword, TextRefused };
+enum Refusal { NoName = 1, NotPicked, IdTaken, LastEditor, Gone, NoPassword, TextRefused, WeakPassword };
 
 // Every account by 姓名 (then row id); nullopt when the query failed.
 std::optional<QList<Entry>> list(QString *error = nullptr);

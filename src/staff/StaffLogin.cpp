@@ -7,6 +7,8 @@
 #include "core/Msg.h"
 #include "core/StaffPassword.h"
 
+#include <algorithm>
+
 namespace StaffLogin {
 
 namespace {
@@ -36,8 +38,10 @@ bool builtInLogin(const QString &id, const QString &password, const BuiltInAccou
         QString hashed = StaffPassword::isHash(c.password) ? c.password : StaffPassword::hash(password);
         // Both defaults are printed for every shop: either only leads to its
         // replacement (a station.ini may hold the other account's).
-        if (isPublishedDefault(c.password)) {
-            const QString chosen = askNewPassword();
+        // So is a password the rule would refuse now.
+        const bool published = isPublishedDefault(c.password);
+        if (published || !passwordRefusal(password).isEmpty()) {
+            const QString chosen = askNewPassword(published ? Replacing::Default : Replacing::Weak);
             hashed = chosen.isEmpty() ? QString() : StaffPassword::hash(chosen);
             if (!hashed.isEmpty() && !StationSettings::storePasswordHash(c.which, hashed)) {
                 Msg::show(QStringLiteral("新密碼無法寫入本機的 %1,請確認檔案可以寫入後再登入.")
@@ -77,11 +81,24 @@ bool isPublishedDefault(const QString &stored)
            || isDefaultPassword(stored, StationSettings::kDefaultDeveloperPassword);
 }
 
+QString passwordRefusal(const QString &password, const QString &what)
+{
+    if (std::all_of(password.cbegin(), password.cend(), [](QChar c) { return c.isSpace(); }) && !password.isEmpty())
+        return QStringLiteral("%1不可只有空白,請重新輸入.").arg(what);
+    // Characters as a person counts them: a character beyond the basic plane is one.
+    if (password.toUcs4().size() < kMinPasswordLength)
+        return QStringLiteral("%1至少要 %2 個字元,請重新輸入.").arg(what).arg(kMinPasswordLength);
+    return {};
+}
+
 QString askNewPassword(Replacing replacing)
 {
     const QString intro = replacing == Replacing::Default
                               ? QStringLiteral("這個帳號的密碼仍是出廠預設密碼,換成新密碼後才能登入.")
-                              : QStringLiteral("這個帳號還沒有設定密碼,設定密碼後才能登入.");
+                          : replacing == Replacing::Empty
+                              ? QStringLiteral("這個帳號還沒有設定密碼,設定密碼後才能登入.")
+                              : QStringLiteral("這個帳號的密碼太短或只有空白(至少要 %1 個字元),換成新密碼後才能登入.")
+                                    .arg(kMinPasswordLength);
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::optional<QString> first = InputBox::askSecret(
             intro + QStringLiteral("\r\n請輸入新密碼(至少 %1 個字元,英文字母一律為大寫):").arg(kMinPasswordLength),
@@ -90,11 +107,10 @@ QString askNewPassword(Replacing replacing)
             break;
         // As the login's password box types it, so the new password logs in.
         const QString chosen = first->toUpper();
-        QString refusal;
-        if (chosen.size() < kMinPasswordLength)
-            refusal = QStringLiteral("新密碼至少要 %1 個字元,請重新輸入.").arg(kMinPasswordLength);
-        else if (chosen == StationSettings::kDefaultDemoPassword.toUpper()
-                 || chosen == StationSettings::kDefaultDeveloperPassword.toUpper())
+        QString refusal = passwordRefusal(chosen, QStringLiteral("新密碼"));
+        if (refusal.isEmpty()
+            && (chosen == StationSettings::kDefaultDemoPassword.toUpper()
+                || chosen == StationSettings::kDefaultDeveloperPassword.toUpper()))
             refusal = QStringLiteral("新密碼不可與出廠預設密碼相同,請重新輸入.");
         if (refusal.isEmpty()) {
             const std::optional<QString> again = InputBox::askSecret(QStringLiteral("請再輸入一次新密碼:"), kChangeTitle);
@@ -108,7 +124,9 @@ QString askNewPassword(Replacing replacing)
     }
     Msg::show(replacing == Replacing::Default
                   ? QStringLiteral("預設密碼沒有更換,無法登入.\r\n下次以預設密碼登入時會再要求設定新密碼.")
-                  : QStringLiteral("沒有設定密碼,無法登入.\r\n下次登入時會再要求設定密碼."),
+              : replacing == Replacing::Empty
+                  ? QStringLiteral("沒有設定密碼,無法登入.\r\n下次登入時會再要求設定密碼.")
+                  : QStringLiteral("密碼沒有更換,無法登入.\r\n下次登入時會再要求更換密碼."),
               Msg::Warning, kChangeTitle);
     return {};
 }
@@ -123,9 +141,11 @@ bool login(const QString &id, const QString &password, const BuiltInAccounts &bu
         QString stored = rs.text(QStringLiteral("pW"));
         if (rs.isNull(QStringLiteral("pW")) || !StaffPassword::verify(stored, password))
             continue;
-        // An account without a password opens only once it has one.
-        if (StaffPassword::isEmpty(stored)) {
-            const QString chosen = askNewPassword(Replacing::Empty);
+        // An account without a password opens only once it has one, and one
+        // whose password is too short or blank only once it has another.
+        const bool empty = StaffPassword::isEmpty(stored);
+        if (empty || !passwordRefusal(password).isEmpty()) {
+            const QString chosen = askNewPassword(empty ? Replacing::Empty : Replacing::Weak);
             if (chosen.isEmpty() || !setPassword(rs.rowId(), chosen)) {
                 if (!chosen.isEmpty())
                     Msg::show(QStringLiteral("新密碼無法寫入商店資料庫,請稍後再登入."), Msg::Critical, kChangeTitle);

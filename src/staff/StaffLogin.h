@@ -13,8 +13,14 @@ namespace StaffLogin {
 inline const QString kDemoId = QStringLiteral("TRUVO");
 inline const QString kDeveloperId = QStringLiteral("ZELMO");
 
-// A new password: at least this many characters.
+// Every password, a staff account's and a built-in login's alike: at least
+// this many characters, and not blanks alone.
 constexpr int kMinPasswordLength = 8;
+
+// Why a password cannot be kept (what names it: "密碼" or "新密碼"): blanks
+// alone (any kind: spaces, tabs, the full-width blank) or fewer than
+// kMinPasswordLength characters; empty when it may be kept.
+QString passwordRefusal(const QString &password, const QString &what = QStringLiteral("密碼"));
 
 // Why a login let nobody in.
 enum class Refusal {
@@ -29,7 +35,10 @@ enum class Refusal {
 // when nothing matches; StaffSession is then left as it was. A row still
 // holding its password as typed gets it replaced by the hash. A built-in
 // account whose stored password is its default (StationSettings) asks for a
-// new one first (askNewPassword) and stores its hash in station.ini.
+// new one first (askNewPassword) and stores its hash in station.ini. An
+// account (either kind) whose password opens it but would be refused today
+// (passwordRefusal: set before the rule, or typed into station.ini) is asked
+// for a new one the same way before it opens.
 bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why = nullptr);
 
 // Whether a built-in account's stored password (hash or text) is the default.
@@ -37,11 +46,11 @@ bool isDefaultPassword(const QString &stored, const QString &defaultPassword);
 // Whether it is either built-in account's published default.
 bool isPublishedDefault(const QString &stored);
 
-// Asks twice for a password to replace a default or an empty one: at least
-// kMinPasswordLength characters, neither published default, letters
+// Asks twice for a password to replace a default, an empty or a refused one:
+// one passwordRefusal keeps, neither published default, letters
 // upper-cased as the login's password box types them. A refusal says why and
 // asks again, three times at most; empty when the operator gave up.
-enum class Replacing { Default, Empty };
+enum class Replacing { Default, Empty, Weak };
 QString askNewPassword(Replacing replacing = Replacing::Default);
 
 // Writes the password of an account as a hash; the staff editor calls it.

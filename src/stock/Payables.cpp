@@ -286,6 +286,13 @@ PostingResult settle(const QString &staff, const QString &supplierCode, const QL
     PaidAmounts amounts;
     if (const PostingResult read = readPayment(payment, &amounts); !read)
         return read;
+    // 支票號碼 and 備註 as typed: a control character (a NUL the server refuses
+    // the whole statement for) or a text past its column is refused by name.
+    if (const QString why = textValuesRefusal(QStringLiteral("應付帳沖銷結轉"),
+                                              {{QStringLiteral("支票號碼"), payment.chequeNo},
+                                               {QStringLiteral("備註"), payment.remark}});
+        !why.isEmpty())
+        return PostingResult::refusal(why, TextRefused);
     const Dialect &d = shopDb().dialect();
     Transaction tx;
 

@@ -24,7 +24,7 @@ namespace Payables {
 
 enum Refusal {
     NoSupplier = 1, NotNumber, NotPicked, Gone,
-    NothingTicked, NothingPaid, Unbalanced, SettledMeanwhile, ChangedMeanwhile,
+    NothingTicked, NothingPaid, Unbalanced, SettledMeanwhile, ChangedMeanwhile, TextRefused,
 };
 
 struct Payable {

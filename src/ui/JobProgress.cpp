@@ -3,6 +3,7 @@
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHash>
@@ -10,11 +11,13 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace JobProgress {
 
@@ -30,6 +33,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The window itself takes no key while its run goes on (its boxes
+        // are held by InputHold): Esc would close it without the run's question.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+            return true;
         if (event->type() != QEvent::Close)
             return QObject::eventFilter(watched, event);
         event->ignore();
@@ -60,6 +67,60 @@ protected:
     }
 };
 
+// The window's own boxes, buttons and shortcuts take no input while its run
+// goes on, so no second run starts and nothing typed lands in a box the run
+// reads; its progress window and every other window (the menu, the
+// counter) stay usable, which a modal progress window would not allow.
+// What was enabled before is enabled again after, and the focus returns.
+class InputHold {
+public:
+    InputHold(QWidget *window, QWidget *box) : m_focus(window ? window->focusWidget() : nullptr)
+    {
+        if (!window)
+            return;
+        for (QWidget *c : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (c == box || c->isWindow() || !c->isEnabled())
+                continue;
+            c->setEnabled(false);
+            m_widgets << c;
+        }
+        for (QShortcut *k : window->findChildren<QShortcut *>()) {
+            if (!k->isEnabled())
+                continue;
+            k->setEnabled(false);
+            m_shortcuts << k;
+        }
+        for (QAction *a : window->findChildren<QAction *>(Qt::FindDirectChildrenOnly)) {
+            if (!a->isEnabled())
+                continue;
+            a->setEnabled(false);
+            m_actions << a;
+        }
+    }
+    ~InputHold()
+    {
+        for (const QPointer<QWidget> &c : std::as_const(m_widgets))
+            if (c)
+                c->setEnabled(true);
+        for (const QPointer<QShortcut> &k : std::as_const(m_shortcuts))
+            if (k)
+                k->setEnabled(true);
+        for (const QPointer<QAction> &a : std::as_const(m_actions))
+            if (a)
+                a->setEnabled(true);
+        if (m_focus && m_focus->isEnabled() && m_focus->isVisible())
+            m_focus->setFocus();
+    }
+    InputHold(const InputHold &) = delete;
+    InputHold &operator=(const InputHold &) = delete;
+
+private:
+    QPointer<QWidget> m_focus;
+    QList<QPointer<QWidget>> m_widgets;
+    QList<QPointer<QShortcut>> m_shortcuts;
+    QList<QPointer<QAction>> m_actions;
+};
+
 struct Run {
     BackgroundJob *job = nullptr;
     Stop stop = Stop::Offered;
@@ -84,8 +145,6 @@ BackgroundJob::Outcome run(QWidget *window, const QString &caption, const Backgr
     auto *box = new ProgressBox(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box->setObjectName(kObjectName);
     box->setWindowTitle(caption);
-    if (window)
-        box->setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(box);
     auto *label = new QLabel(caption, box);
     auto *bar = new QProgressBar(box);
@@ -124,9 +183,12 @@ BackgroundJob::Outcome run(QWidget *window, const QString &caption, const Backgr
         window->installEventFilter(&guard);
         runs().insert(window, &here);
     }
+    std::optional<InputHold> hold;
+    hold.emplace(window, box);
     box->show();
     const BackgroundJob::Outcome outcome = job.run(work);
     delete box;
+    hold.reset();
     if (owner) {
         owner->removeEventFilter(&guard);
         runs().remove(owner.data());

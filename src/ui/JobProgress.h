@@ -2,8 +2,9 @@
 // A window's long run off the screen's thread (db/BackgroundJob) with what the
 // operator sees meanwhile: a small window over it with the caption, a
 // progress bar and, where the run may stop, 停止. The window itself takes no
-// input while its run goes on (so no second run starts) but keeps painting,
-// and the other windows stay usable. It does not close meanwhile: a close
+// input while its run goes on (its boxes, buttons and shortcuts are held, so
+// no second run starts) but keeps painting; the progress window is not
+// modal, so the other windows (the menu, the counter) stay usable. It does not close meanwhile: a close
 // (the title bar's, or the program's unload) asks a stoppable run to stop and
 // closes the window once it has; an unstoppable run is walked to its end
 // first.

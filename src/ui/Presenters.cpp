@@ -8,6 +8,7 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 
+#include "ui/MessageDialog.h"
 #include "ui/TypeAhead.h"
 #include "ui/Translations.h"
 
@@ -17,118 +18,31 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
-#include <QGridLayout>
 #include <QMimeDatabase>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace {
-
-QString titleOr(const QString &title)
-{
-    return title.isEmpty() ? QApplication::applicationName() : title;
-}
-
-// A message's lines broken to fit the box: a line wider than `width` (a long
-// code, path or reason without spaces) is cut into pieces that fit, so the
-// box never grows past the screen and no word of it is lost.
-QString wrapped(const QString &text, const QFontMetrics &fm, int width)
-{
-    QStringList out;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        QString rest = line;
-        while (fm.horizontalAdvance(rest) > width) {
-            // The longest head that fits, ended at a space where there is one.
-            int n = 1;
-            while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= width)
-                ++n;
-            const int space = rest.lastIndexOf(QLatin1Char(' '), n - 1);
-            if (space > n / 2)
-                n = space + 1;
-            out << rest.left(n).trimmed();
-            rest = rest.mid(n);
-        }
-        out << rest;
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
-// What a window manager's title bar takes besides the title: the window's
-// icon and its buttons.
-constexpr int kTitleBarButtons = 120;
 
 int showMessageBox(const Msg::Shown &shown, QWidget *parent)
 {
-    using namespace Msg;
-    QMessageBox box(parent);
-    box.setWindowTitle(titleOr(shown.title));
-    // At most two thirds of the screen wide, and never wider than 640 px.
-    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-    const int width = std::min(640, screen ? screen->availableGeometry().width() * 2 / 3 : 640);
-    box.setText(wrapped(shown.text, box.fontMetrics(), width));
-    switch (shown.icon) {
-    case Information: box.setIcon(QMessageBox::Information); break;
-    case Warning: box.setIcon(QMessageBox::Warning); break;
-    case Critical: box.setIcon(QMessageBox::Critical); break;
-    case Question: box.setIcon(QMessageBox::Question); break;
-    default: break;
-    }
-    struct B { QMessageBox::StandardButton b; int answer; };
-    QList<B> list;
-    switch (shown.buttons) {
-    case Ok: list = {{QMessageBox::Ok, AnsOk}}; break;
-    case OkCancel: list = {{QMessageBox::Ok, AnsOk}, {QMessageBox::Cancel, AnsCancel}}; break;
-    case YesNo: list = {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}}; break;
-    case YesNoCancel:
-        list = {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}, {QMessageBox::Cancel, AnsCancel}};
-        break;
-    case RetryCancel: list = {{QMessageBox::Retry, AnsRetry}, {QMessageBox::Cancel, AnsCancel}}; break;
-    }
-    QMessageBox::StandardButtons all;
-    for (const B &b : list)
-        all |= b.b;
-    box.setStandardButtons(all);
-    box.setDefaultButton(list.first().b);
-    // Wide enough for its title beside the window manager's icon and buttons
-    // (a short message left "讀取記錄" cut to "讀…錄"). The box sizes itself
-    // from its layout, so the room is a spacer in it.
-    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
-        QFont titleFont = box.font();
-        titleFont.setBold(true);
-        const int titleRoom =
-            std::min(width, QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) * 5 / 4 + kTitleBarButtons);
-        grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
-    }
+    MessageDialog box(shown, parent);
     // Keys typed before the box could be seen, and a scanner's run while it
     // is up, go back to the box they were typed into once it closes; only a
     // key a person types at the box answers it.
     TypeAhead::Hold typedAhead(nullptr, &box);
-    const int clicked = box.exec();
-    for (const B &b : list)
-        if (clicked == b.b)
-            return b.answer;
-    return list.size() > 1 ? list.last().answer : AnsOk;
+    return box.answer();
 }
 
 std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
 {
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(titleOr(asked.title));
-    dialog.setLabelText(asked.prompt);
-    dialog.setTextEchoMode(asked.secret ? QLineEdit::Password : QLineEdit::Normal);
-    dialog.setTextValue(asked.defaultText);
+    InputDialog box(asked, parent);
     // As a message box: what was typed before it could be seen, and a
     // scanner's run, go back to the box they were typed into.
-    TypeAhead::Hold typedAhead(nullptr, &dialog, TypeAhead::Hold::BoxKind::TakesText);
-    if (dialog.exec() != QDialog::Accepted)
+    TypeAhead::Hold typedAhead(nullptr, &box, TypeAhead::Hold::BoxKind::TakesText);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.textValue();
+    return box.textValue();
 }
 
 // Icons and types told from the file's name alone. Qt's own guess reads a

@@ -66,12 +66,14 @@ bool isModifierKey(int key)
            || key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
 }
 
-// Keys a message box acts on. A letter may be a button's (是(Y)).
+// Keys a message box acts on. A letter may be a button's (是(Y)); the page
+// keys scroll a long message's text.
 bool answersABox(const QKeyEvent *k)
 {
     switch (k->key()) {
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: case Qt::Key_Space: case Qt::Key_Tab:
     case Qt::Key_Backtab: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_PageUp: case Qt::Key_PageDown:
         return true;
     default:
         return false;

@@ -72,6 +72,13 @@ private slots:
         QCOMPARE(ServerSettings.CASHID, QStringLiteral("01"));
         QCOMPARE(ServerSettings.SQLBK, QStringLiteral("N"));
         QVERIFY(QFile::exists(ShopFolder::file(QStringLiteral("SERVER.INI"))));
+        // Readable by its owner only, made so and kept so at every start.
+        const auto ownerOnly = [] {
+            return (QFile::permissions(ShopFolder::file(QStringLiteral("SERVER.INI")))
+                    & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther))
+                   == QFile::Permissions();
+        };
+        QVERIFY(ownerOnly());
 
         // An existing file is read as it stands; DBIP is rewritten.
         Cini ini;
@@ -84,6 +91,7 @@ private slots:
         QCOMPARE(ServerSettings.DBIP, QStringLiteral("10.1.1.1"));
         Startup::resolveMakerHost(StationSettings());  // no maker's host configured
         QCOMPARE(ini.GetValue(QStringLiteral("DBIP")), QString());
+        QVERIFY(ownerOnly());
         QVERIFY(Msg::history().isEmpty());
 
         StationSettings station;

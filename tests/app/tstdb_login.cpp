@@ -167,8 +167,8 @@ private slots:
     void staffWhoClockInGoThroughTheTimeClock()
     {
         mdi();
-        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U1) VALUES ('打卡員', 'K1', 'P', 1)")));
-        typeAndLogin(QStringLiteral("K1"), QStringLiteral("P"));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U1) VALUES ('打卡員', 'K1', 'CLOCKIN1', 1)")));
+        typeAndLogin(QStringLiteral("K1"), QStringLiteral("CLOCKIN1"));
         QCOMPARE(StaffSession.StaffName, QStringLiteral("打卡員"));
         QVERIFY(Msg::history().isEmpty());
         // The time clock stands before the work windows; clocking in opens them.

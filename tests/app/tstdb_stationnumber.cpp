@@ -6,25 +6,33 @@
 #include "app/Startup.h"
 #include "core/Records.h"
 #include "db/ShopDb.h"
+#include "db/Transaction.h"
+#include "load/LoadSeed.h"
 
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
+#include <csignal>
 
 namespace {
 
-// A second station's start on its own connection: whether it took the
-// number, and the refusal it would show.
-bool secondStationClaims(const QString &cashId, QString *refusal)
+const StationClaim::Pc kOtherPc{QStringLiteral("pc:counter-2"), QStringLiteral("counter-2")};
+
+// A second station's start on its own connection (a run of its own, on the
+// PC named): whether it took the number, and the refusal it would show.
+bool secondStationClaims(const QString &cashId, QString *refusal, const StationClaim::Pc &pc = kOtherPc,
+                         int silence = StationClaim::kSilenceSeconds)
 {
     bool took = false;
-    const DbConfig config = shopDb().config();
+    DbConfig config = shopDb().config();
+    config.applicationName = StationClaim::newRunName();
     QThread *other = QThread::create([&] {
         ShopDb::ThreadConnection own(config);
         const QString before = ServerSettings.CASHID;
         ServerSettings.CASHID = cashId;
-        took = Startup::claimStationNumber(refusal);
+        took = Startup::claimStationNumber(refusal, pc, silence);
         ServerSettings.CASHID = before;
         Startup::releaseStationNumber();
     });
@@ -32,6 +40,70 @@ bool secondStationClaims(const QString &cashId, QString *refusal)
     other->wait();
     delete other;
     return took;
+}
+
+// Ends every session of the station's run on the server, as a dropped
+// network or a server restart does.
+void dropSessionsOf(const QString &runName)
+{
+    const QString name = QStringLiteral("station-dropper");
+    {
+        DbConfig config = shopDb().config();
+        config.applicationName.clear();
+        QSqlDatabase other = ShopDb::addConnection(config, name);
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                      "WHERE application_name = '%1' AND pid <> pg_backend_pid()").arg(runName)));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString stationProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tamrel-station"); }
+
+QStringList databaseArgs()
+{
+    const DbConfig &c = shopDb().config();
+    return {QStringLiteral("--pg"), QStringLiteral("%1:%2/%3@%4").arg(c.host).arg(c.port).arg(c.database, c.user)};
+}
+
+// A station process on the PC named, as station 01; "ready" once it holds the number.
+std::unique_ptr<QProcess> startStation(const QString &pc, int cycles, int silence = StationClaim::kSilenceSeconds)
+{
+    auto p = std::make_unique<QProcess>();
+    p->start(stationProgram(), databaseArgs() << QStringLiteral("--station") << QStringLiteral("01")
+                                              << QStringLiteral("--pc") << pc << QStringLiteral("--claim-silence")
+                                              << QString::number(silence) << QStringLiteral("--cycles")
+                                              << QString::number(cycles) << QStringLiteral("run"));
+    return p;
+}
+
+bool waitReady(QProcess &p)
+{
+    while (p.state() != QProcess::NotRunning || p.bytesAvailable() > 0) {
+        if (p.canReadLine()) {
+            if (p.readLine().startsWith("ready"))
+                return true;
+            continue;
+        }
+        if (p.state() == QProcess::NotRunning)
+            break;
+        p.waitForReadyRead(1000);
+    }
+    return false;
+}
+
+qint64 sessionsOf(const QString &runName)
+{
+    return shopDb()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?"), {runName})
+        .toLongLong();
+}
+
+QString runNameOfStation()
+{
+    return shopDb().scalar(QStringLiteral("SELECT 執行 FROM 機台使用 WHERE 機台 = '01'")).toString();
 }
 
 }  // namespace
@@ -58,12 +130,20 @@ private slots:
         ServerSettings.CASHID = QStringLiteral("01");
         QString refusal;
         QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
+        // Taken again by the same run (the main window loaded again), it stays held.
+        QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
 
         QString second;
         QVERIFY(!secondStationClaims(QStringLiteral("01"), &second));
-        QCOMPARE(second, Startup::stationNumberTakenText(QStringLiteral("01")));
         QVERIFY(second.contains(QStringLiteral("機台代號 01")));
-        QVERIFY(second.contains(QStringLiteral("CASHID")));
+        // A server's claim names the PC holding the number and how long to
+        // wait; the one-PC lock file says it is this PC's other copy.
+        if (shopDb().backend() == Backend::PostgreSQL) {
+            QVERIFY2(second.contains(QStringLiteral("「%1」").arg(StationClaim::thisPc().name)), qPrintable(second));
+            QVERIFY2(second.contains(QStringLiteral("秒後再執行一次")), qPrintable(second));
+        } else {
+            QCOMPARE(second, Startup::stationNumberTakenText(QStringLiteral("01")));
+        }
 
         second.clear();
         QVERIFY2(secondStationClaims(QStringLiteral("02"), &second), qPrintable(second));
@@ -78,15 +158,7 @@ private slots:
         QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
         if (shopDb().backend() == Backend::PostgreSQL) {
             // The server drops the connection; the station's next statement reconnects.
-            {
-                QSqlDatabase other = ShopDb::addConnection(shopDb().config(), QStringLiteral("station-2"));
-                QVERIFY(other.open());
-                QSqlQuery q(other);
-                QVERIFY(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                              "WHERE datname = current_database() AND pid <> pg_backend_pid()")));
-                other.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
+            dropSessionsOf(shopDb().config().applicationName);
             QString error;
             QTRY_VERIFY(shopDb().scalar(QStringLiteral("SELECT 1"), {}, &error).toInt() == 1);
         }
@@ -96,6 +168,162 @@ private slots:
         Startup::releaseStationNumber();
         shopDb().close();
         QVERIFY2(secondStationClaims(QStringLiteral("03"), &second), qPrintable(second));
+    }
+
+    // A station switched off or cut from the network leaves no session behind
+    // for long: both ends of its connection check a silent peer (keepalives
+    // after 10 s, every 5 s, 3 missed; 30 s for data unanswered), and the
+    // server sees the run's name by which a takeover ends its sessions.
+    void theServerChecksASilentStation()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's connection");
+        const QString options = ShopDb::addConnection(shopDb().config(), QStringLiteral("options")).connectOptions();
+        QSqlDatabase::removeDatabase(QStringLiteral("options"));
+        for (const char *o : {"keepalives=1", "keepalives_idle=10", "keepalives_interval=5", "keepalives_count=3",
+                              "tcp_user_timeout=30000"})
+            QVERIFY2(options.contains(QLatin1String(o)), qPrintable(options));
+        const auto setting = [](const char *name) {
+            return shopDb().scalar(QStringLiteral("SELECT setting FROM pg_settings WHERE name = ?"), {QString::fromLatin1(name)}).toString();
+        };
+        QCOMPARE(setting("tcp_keepalives_idle"), QStringLiteral("10"));
+        QCOMPARE(setting("tcp_keepalives_interval"), QStringLiteral("5"));
+        QCOMPARE(setting("tcp_keepalives_count"), QStringLiteral("3"));
+        QCOMPARE(setting("tcp_user_timeout"), QStringLiteral("30000"));
+        QCOMPARE(setting("client_connection_check_interval"), QStringLiteral("5000"));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(),
+                 shopDb().config().applicationName);
+    }
+
+    // The PC's own earlier run is over (one copy runs per shop folder): a
+    // restart on the same PC takes its number at once, and the earlier run,
+    // should it still write, finds the number gone and writes nothing.
+    void theSamePcTakesItsNumberBackAtOnce()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's claim");
+        ServerSettings.CASHID = QStringLiteral("01");
+        QString refusal;
+        QVERIFY2(Startup::claimStationNumber(&refusal, kOtherPc), qPrintable(refusal));
+        QVERIFY2(secondStationClaims(QStringLiteral("01"), &refusal, kOtherPc), qPrintable(refusal));
+        const SqlResult r = shopDb().exec(QStringLiteral("UPDATE 店內參數設定 SET hourMod = hourMod"));
+        QVERIFY(!r);
+        QVERIFY2(r.error.contains(QStringLiteral("已由電腦「counter-2」接手使用")), qPrintable(r.error));
+        Transaction tx;
+        QVERIFY(!tx.commit());
+    }
+
+    // Cut off, then back: a second PC that starts meanwhile is refused while
+    // the first still beats; the first goes on. Once the first has been
+    // silent past the silence the second takes over, and the first, back,
+    // writes nothing more.
+    void aDroppedStationKeepsItsNumberUntilSilent()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's claim");
+        ServerSettings.CASHID = QStringLiteral("01");
+        QString refusal;
+        QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
+        const QString run = shopDb().config().applicationName;
+        dropSessionsOf(run);
+        QString second;
+        QVERIFY(!secondStationClaims(QStringLiteral("01"), &second));
+        QVERIFY2(second.contains(StationClaim::thisPc().name), qPrintable(second));
+        // Back: its reconnect finds the number still its own.
+        QVERIFY2(shopDb().exec(QStringLiteral("UPDATE 店內參數設定 SET hourMod = hourMod")),
+                 qPrintable(shopDb().lastError()));
+        QCOMPARE(runNameOfStation(), run);
+
+        // Cut off again, and silent past the second's silence (none here).
+        dropSessionsOf(run);
+        QVERIFY2(secondStationClaims(QStringLiteral("01"), &second, kOtherPc, 0), qPrintable(second));
+        const SqlResult r = shopDb().exec(QStringLiteral("UPDATE 店內參數設定 SET hourMod = hourMod"));
+        QVERIFY(!r);
+        QVERIFY2(r.error.contains(QStringLiteral("接手使用")), qPrintable(r.error));
+    }
+
+    // A frozen station (SIGSTOP) keeps beating no more: another PC is refused
+    // within the silence, told whom and how long, and takes the number after
+    // it, ending the frozen run's sessions; the frozen station, woken, posts
+    // nothing more.
+    void aFrozenStationIsTakenOver()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's claim");
+        LoadSeed::Size size;
+        size.members = 20;
+        size.books = 30;
+        QVERIFY(LoadSeed::seed(size).done());
+        std::unique_ptr<QProcess> frozen = startStation(QStringLiteral("counter-a"), 1000000, 5);
+        QVERIFY2(waitReady(*frozen), qPrintable(QString::fromUtf8(frozen->readAllStandardError())));
+        const QString frozenRun = runNameOfStation();
+        QVERIFY(!frozenRun.isEmpty());
+        QThread::msleep(300);
+        ::kill(pid_t(frozen->processId()), SIGSTOP);
+
+        std::unique_ptr<QProcess> early = startStation(QStringLiteral("counter-b"), 1, 5);
+        QVERIFY(early->waitForFinished(60000));
+        QCOMPARE(early->exitCode(), 3);
+        const QString told = QString::fromUtf8(early->readAllStandardError());
+        QVERIFY2(told.contains(QStringLiteral("「counter-a」")) && told.contains(QStringLiteral("秒後再執行一次")),
+                 qPrintable(told));
+
+        QThread::msleep(5500);
+        std::unique_ptr<QProcess> replacement = startStation(QStringLiteral("counter-b"), 2, 5);
+        QVERIFY2(waitReady(*replacement), qPrintable(QString::fromUtf8(replacement->readAllStandardError())));
+        QTRY_COMPARE(sessionsOf(frozenRun), 0);
+        QVERIFY(replacement->waitForFinished(120000));
+        QVERIFY2(replacement->exitCode() == 0, qPrintable(QString::fromUtf8(replacement->readAllStandardError())));
+
+        ::kill(pid_t(frozen->processId()), SIGCONT);
+        QVERIFY(frozen->waitForFinished(120000));
+        const QString frozenSaid = QString::fromUtf8(frozen->readAllStandardError());
+        QCOMPARE(frozen->exitCode(), 1);
+        QVERIFY2(frozenSaid.contains(QStringLiteral("接手使用")), qPrintable(frozenSaid.right(2000)));
+    }
+
+    // A station killed while its checkout waited on a row another session
+    // holds: the PC started again takes its number at once (not refused as
+    // another PC's), the killed run's session on the server is ended, and
+    // its postings land once the row is free.
+    void aStationKilledMidTransactionStartsAgain()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's claim");
+        LoadSeed::Size size;
+        size.members = 20;
+        size.books = 30;
+        QVERIFY(LoadSeed::seed(size).done());
+        const QString name = QStringLiteral("row-holder");
+        {
+            QSqlDatabase holder = ShopDb::addConnection(shopDb().config(), name);
+            QVERIFY(holder.open());
+            QSqlQuery q(holder);
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY(q.exec(QStringLiteral("LOCK TABLE 店內書籍 IN SHARE ROW EXCLUSIVE MODE")));
+
+            std::unique_ptr<QProcess> killed = startStation(QStringLiteral("counter-a"), 1000000);
+            QVERIFY2(waitReady(*killed), qPrintable(QString::fromUtf8(killed->readAllStandardError())));
+            const QString killedRun = runNameOfStation();
+            // Its checkout waits on the books' stock.
+            QTRY_VERIFY_WITH_TIMEOUT(shopDb()
+                            .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ? "
+                                                   "AND wait_event_type = 'Lock'"),
+                                    {killedRun})
+                            .toLongLong()
+                        > 0, 20000);
+            killed->kill();
+            QVERIFY(killed->waitForFinished(10000));
+
+            std::unique_ptr<QProcess> again = startStation(QStringLiteral("counter-a"), 2);
+            QVERIFY2(waitReady(*again), qPrintable(QString::fromUtf8(again->readAllStandardError())));
+            QTRY_COMPARE(sessionsOf(killedRun), 0);
+            QVERIFY(q.exec(QStringLiteral("COMMIT")));
+            QVERIFY(again->waitForFinished(120000));
+            QVERIFY2(again->exitCode() == 0, qPrintable(QString::fromUtf8(again->readAllStandardError())));
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 };
 

@@ -74,6 +74,25 @@ class TestBookWorkbook : public QObject {
         return path;
     }
 
+    // The workbook of one book imported, its column holding what is stored;
+    // or, with a refusal, refused naming the cell and nothing written.
+    static void importsOrRefuses(const QString &path, const QString &refusal, const QString &column,
+                                 const QString &stored)
+    {
+        BookWorkbook::Imported i;
+        QString error;
+        const bool ok = BookWorkbook::import(path, &i, &error);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!ok);
+            QCOMPARE(error, BookWorkbook::wrongCellsMessage({refusal}));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+            return;
+        }
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(i.imported, 1);
+        QCOMPARE(value(QStringLiteral("SELECT %1 FROM 店內書籍").arg(column)).toString(), stored);
+    }
+
 private slots:
     void init()
     {
@@ -228,6 +247,76 @@ private slots:
         QCOMPARE(text(QStringLiteral("系列"), QStringLiteral("9789570000012")), QString());
         QCOMPARE(text(QStringLiteral("備註"), QStringLiteral("9789570000012")), QString());
         QCOMPARE(text(QStringLiteral("系列"), QStringLiteral("9789570000011")), QStringLiteral("海港"));
+    }
+
+    // Workbooks LibreOffice saved (fixtures/cells_*.xls and .xlsx, written by
+    // fixtures/make_cell_cases.py): each cell stored as the spreadsheet shows
+    // it, or the workbook refused naming the cell, nothing written. The .xlsx
+    // escapes an underscore before "x0041_" ("_x005F_"); an error or a truth
+    // value in 定價 is no price (it was stored as 0 and 1); the .xls holds the
+    // number 0 as a text formula's result (書名 was stored as "0").
+    void spreadsheetCells_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("refusal");  // empty: the book is stored
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        const QString again = QStringLiteral("是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,重新儲存後再匯入");
+        const QString price = QStringLiteral("第1筆資料(第12欄):〔定價〕必須是數字");
+        for (const QString &kind : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
+            const bool xls = kind == QStringLiteral("xls");
+            const QString ext = QLatin1Char('.') + kind;
+            QTest::addRow("underscore %s", qPrintable(kind))
+                << "cells_underscore" + ext << QString() << "書名" << "底線_x0041_字";
+            QTest::addRow("#DIV/0! price %s", qPrintable(kind)) << "cells_divzero" + ext << price << "" << "";
+            QTest::addRow("TRUE price %s", qPrintable(kind)) << "cells_truth" + ext << price << "" << "";
+            QTest::addRow("CONCATENATE title %s", qPrintable(kind))
+                << "cells_concat" + ext << (xls ? "第1筆資料(第7欄):〔書名〕" + again : QString()) << "書名" << "海港";
+            QTest::addRow("CONCATENATE code %s", qPrintable(kind))
+                << "cells_concatcode" + ext << (xls ? "第1筆資料(第2欄):〔國際書碼〕" + again : QString())
+                << "國際書碼" << "9789570000022";
+            QTest::addRow("& series %s", qPrintable(kind))
+                << "cells_amp" + ext << (xls ? "第1筆資料(第8欄):〔系列〕" + again : QString()) << "系列" << "海港";
+        }
+    }
+    void spreadsheetCells()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, refusal);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        const QString path = QFINDTESTDATA(QStringLiteral("fixtures/") + file);
+        QVERIFY(!path.isEmpty());
+        importsOrRefuses(path, refusal, column, stored);
+    }
+
+    // The .xlsx escapes of characters XML cannot hold, in shared and inline
+    // texts alike: a BEL is refused naming the cell as in an .xls, a line
+    // break of a note arrives as one.
+    void xlsxEscapes_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("BEL in a title") << 6 << "響鈴_x0007_書名" << "第1筆資料(第7欄):〔書名〕不可含有控制字元!!" << "";
+        QTest::newRow("NUL in a title") << 6 << "空_x0000_字" << "第1筆資料(第7欄):〔書名〕不可含有控制字元!!" << "";
+        QTest::newRow("line break in a note") << 17 << "第一行_x000D__x000A_第二行" << "" << "第一行\r\n第二行";
+        QTest::newRow("lower-case digits") << 6 << "_x005f_x0041_" << "" << "_x0041_";
+        QTest::newRow("not an escape") << 6 << "_x00G1_ 與 _x12_" << "" << "_x00G1_ 與 _x12_";
+    }
+    void xlsxEscapes()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, cell);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        XlsxFixture::Rows rows{headingRow(BookWorkbook::columns()),
+                               book(QStringLiteral("9789570000031"), QStringLiteral("書"), 180)};
+        rows[1][column] = cell;
+        const QString path = dir.filePath(QStringLiteral("escapes.xlsx"));
+        QVERIFY(XlsxFixture::write(path, rows));
+        importsOrRefuses(path, refusal, BookWorkbook::columns().at(column), stored);
     }
 
     // A date-time cell is its day; an empty cell leaves the box empty.

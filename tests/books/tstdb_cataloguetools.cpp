@@ -479,7 +479,7 @@ private slots:
                                              "qlonglong:0|-|qlonglong:0|qlonglong:0|qlonglong:100|qlonglong:0|-|"
                                              "qlonglong:0|qlonglong:0|qlonglong:0|qlonglong:0|-"),
                               QStringLiteral("QString:2012-03-01|QString:0012|QString:漫畫|-|-|-|QString:A&B <C> \"D\" 'E'|"
-                                             "QString:  前後空白  |QString:兩行\n作者|QString:控制_x0001_字\U00020000|double:2.5|"
+                                             "QString:  前後空白  |QString:兩行\n作者|QString:控制\x01字\U00020000|double:2.5|"
                                              "double:-12.34|qlonglong:9007199254|qlonglong:-1|QString:22:00:00|"
                                              "qlonglong:0|qlonglong:0|-|qlonglong:0|qlonglong:0|qlonglong:100|"
                                              "qlonglong:5|-|qlonglong:0|qlonglong:0|qlonglong:0|qlonglong:0|-")}));

@@ -275,6 +275,34 @@ private slots:
         QCOMPARE(rs.text(QStringLiteral("櫃位")), QStringLiteral("Z9"));
     }
 
+    // A search over more books than the first batches hands the grid every
+    // row once, in order, numbered, whatever batch it came in; one that finds
+    // none shows the columns alone.
+    void searchOverManyBooksListsEachOnce()
+    {
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral(
+            "INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 櫃位, 書名, 集數, 庫存) "
+            "SELECT '2025-01-01', 'M' || substr('00000' || x, -5), '大量', 'M1', '書' || x, 100, 1 FROM "
+            "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2500) SELECT x FROM n) q")));
+        w->Cmbc->setCurrentIndex(1);  // 類別
+        w->TxtU[3]->setText(QStringLiteral("大量"));
+        w->Chkz->setChecked(true);
+        QTest::keyClick(w->TxtU[3], Qt::Key_Return);
+        QCOMPARE(w->HFGrid->Rows(), 2501);
+        QSet<QString> codes;
+        for (int r = 1; r <= 2500; ++r) {
+            QCOMPARE(w->HFGrid->TextMatrix(r, 0), QString::number(r));
+            codes.insert(w->HFGrid->TextMatrix(r, 4));
+        }
+        QCOMPARE(codes.size(), 2500);
+        QVERIFY(!w->LastFindSql.isEmpty());
+
+        w->TxtU[3]->setText(QStringLiteral("沒有這類"));
+        QTest::keyClick(w->TxtU[3], Qt::Key_Return);
+        QCOMPARE(w->HFGrid->Rows(), 1);
+        QCOMPARE(w->HFGrid->TextMatrix(0, 4), QStringLiteral("國際書碼"));
+    }
+
     void exportBeforeAnySearchAndCancelledDialog()
     {
         Shell::setScript([](const QString &) { return QString(); });

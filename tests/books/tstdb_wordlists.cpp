@@ -17,6 +17,8 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -65,6 +67,14 @@ class TestWordLists : public QObject {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
+    // Words as the input method hands them to the box.
+    static void typeWords(QWidget *box, const QString &words)
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(words);
+        QApplication::sendEvent(box, &commit);
+    }
+
     static Frm_tools *editor(const QString &name)
     {
         return WindowRegistry::window<Frm_tools>(name);
@@ -124,8 +134,8 @@ private slots:
         QVERIFY(w->Txt->text().isEmpty());
 
         // The editor's list is its own table.
-        w->Txt->setText(QStringLiteral("詞"));
         w->CMDBut_Click(0);
+        w->Txt->setText(QStringLiteral("詞"));
         w->CMDBut_Click(4);
         QCOMPARE(words(w->listDef().table), QStringList{QStringLiteral("詞")});
         // Back to browsing with the new word picked; a second 儲存 adds nothing.
@@ -247,6 +257,39 @@ private slots:
         QCOMPARE(w->HFGrid->Rows(), 4);
         QCOMPARE(w->HFGrid->Row(), 3);
         QCOMPARE(w->Bar->mode(), MaintenanceBar::Mode::Browse);
+    }
+
+    // Words typed one after another, as an owner fills a list: each 新增
+    // starts from an empty box (the word just saved stayed in it and the next
+    // one was typed onto its end, "漫畫小說"); 取消 shows the picked word again.
+    void eachAddStartsFromAnEmptyBox_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        for (const WordLists::ListSpec &s : WordLists::lists())
+            QTest::newRow(qPrintable(s.window)) << s.window << s.table;
+    }
+    void eachAddStartsFromAnEmptyBox()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        Frm_tools *w = editor(window);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (const QString &word : {QStringLiteral("漫畫"), QStringLiteral("小說")}) {
+            emit w->CMDBut[0]->Click();  // 新增
+            QVERIFY2(w->Txt->text().isEmpty(), qPrintable(w->Txt->text()));
+            QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->Txt));
+            typeWords(w->Txt, word);
+            emit w->CMDBut[4]->Click();  // 儲存
+            QCOMPARE(w->Txt->text(), word);  // browsing, the saved word picked and shown
+        }
+        QCOMPARE(words(table), (QStringList{QStringLiteral("漫畫"), QStringLiteral("小說")}));
+        emit w->CMDBut[0]->Click();
+        typeWords(w->Txt, QStringLiteral("雜誌"));
+        emit w->CMDBut[5]->Click();  // 取消
+        QCOMPARE(w->Txt->text(), QStringLiteral("小說"));
+        QCOMPARE(words(table), (QStringList{QStringLiteral("漫畫"), QStringLiteral("小說")}));
     }
 
     void fillFromTheCatalogue()

@@ -481,6 +481,20 @@ private slots:
         QCOMPARE(order.nextQuantity(), 1);
     }
 
+    // With 品餐類別 empty no item is a meal: the scan says that the setting
+    // is empty and where to fill it (it read "無此條碼").
+    void noMealCategorySet()
+    {
+        item(QStringLiteral("D001"), QStringLiteral("綠茶"), QStringLiteral("飲料"), 3500);
+        BoothFoodOrder order;
+        order.load(1, QString());
+        QCOMPARE(order.scanIn(QStringLiteral("D001")),
+                 QStringLiteral("D001〔綠茶〕的類別〔飲料〕不能點餐:品餐類別未設定;"
+                                "請在〔參數設定〕的〔書庫品餐使用類別〕填入可點餐的類別(以逗號分開)."));
+        QCOMPARE(order.scanIn(QStringLiteral("X999")), QStringLiteral("無此條碼:X999,請重新輸入!"));
+        QVERIFY(order.newLines().isEmpty());
+    }
+
     void scanInAndOut()
     {
         item(QStringLiteral("D001"), QStringLiteral("綠茶"), QStringLiteral("飲料"), 3500);
@@ -493,7 +507,9 @@ private slots:
         QCOMPARE(order.scanIn(QStringLiteral("D001")), QStringLiteral("綠茶 1x35 = 35元"));
         QCOMPARE(order.scanIn(QStringLiteral("S001")), QStringLiteral("洋芋片 1x25.5 = 26元"));
         QCOMPARE(order.scanIn(QStringLiteral("D001")), QStringLiteral("綠茶 1x35 = 35元"));
-        QCOMPARE(order.scanIn(QStringLiteral("B001")), QStringLiteral("無此條碼:B001,請重新輸入!"));
+        // A book, not a meal: said so, with the meal categories set.
+        QCOMPARE(order.scanIn(QStringLiteral("B001")),
+                 QStringLiteral("B001〔漫畫〕的類別〔漫畫〕不是品餐類別(飲料, 零食),不能點餐;可在〔參數設定〕的〔書庫品餐使用類別〕加入."));
         QCOMPARE(order.scanIn(QStringLiteral("3")), QStringLiteral("數量:3"));
         QCOMPARE(order.scanIn(QStringLiteral("X999")), QStringLiteral("無此條碼:X999,請重新輸入!"));
         QCOMPARE(order.nextQuantity(), 1);  // used up by the look-up that found nothing

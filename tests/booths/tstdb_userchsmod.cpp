@@ -116,6 +116,19 @@ private slots:
         QCOMPARE(UserCHSMod::GetBoothState(7), QStringLiteral("0"));
         QVERIFY(UserCHSMod::SetBoothState(-1, 4, QStringLiteral("2"), {}, {}).refused());
         QVERIFY(UserCHSMod::SetBoothState(3, 4, QStringLiteral("2"), {}, *UserCHSMod::ReadBooth(3)));
+        // A reservation note with a control character is refused naming the
+        // box, the booth as it was (a NUL failed the statement on PostgreSQL).
+        for (const char16_t c : {u'\x07', u'\x00', u'\x1b', u'\x7f'}) {
+            const QString note = QStringLiteral("甲") + QChar(c) + QStringLiteral("乙");
+            const PostingResult r = UserCHSMod::SetBoothState(5, 10, QStringLiteral("3"), note, *UserCHSMod::ReadBooth(5));
+            QVERIFY(r.refused());
+            QCOMPARE(r.reason, int(UserCHSMod::NoteRefused));
+            QCOMPARE(r.message, QStringLiteral("〔預約備註〕不可含有控制字元!!"));
+            QCOMPARE(UserCHSMod::GetBoothState(5), QStringLiteral("0"));
+            QCOMPARE(value(QStringLiteral("SELECT COALESCE(備註, '') FROM 包廂設定 WHERE 序號 = 5")).toString(), QString());
+        }
+        QVERIFY(UserCHSMod::SetBoothState(5, 10, QStringLiteral("3"), QStringLiteral("第一行\n第二行"),
+                                          *UserCHSMod::ReadBooth(5)));
     }
 
     // Each write lands only while the booth is as the dialog found it.

@@ -115,6 +115,15 @@ private slots:
                                               << "2024-03-05";
         QTest::newRow("cell: a number for a day") << "date" << QVariant(45356.0)
                                                   << "〔建檔日期〕必須是有效的日期 (yyyy/MM/dd)" << "";
+        // A truth value is no number nor day (TRUE was stored as 1); a text
+        // column (a yes/no flag) reads it as 1 or 0.
+        QTest::newRow("cell: TRUE for a price") << "amount" << QVariant(true) << "〔金額〕必須是數字" << "";
+        QTest::newRow("cell: FALSE for a count") << "count" << QVariant(false) << "〔庫存〕必須是整數" << "";
+        QTest::newRow("cell: TRUE for a day") << "date" << QVariant(true) << "〔建檔日期〕必須是有效的日期 (yyyy/MM/dd)" << "";
+        QTest::newRow("cell: TRUE for a text") << "text" << QVariant(true) << "" << "1";
+        QTest::newRow("cell: a fault of the file") << "text"
+                                                   << QVariant::fromValue(FieldReader::CellFault{QStringLiteral("無法讀取")})
+                                                   << "〔書名〕無法讀取" << "";
     }
     void hostileValues()
     {

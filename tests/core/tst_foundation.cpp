@@ -81,37 +81,93 @@ private slots:
         QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral("requir")));
         DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
         QVERIFY(error.contains(QStringLiteral("sslmode=requir")));
+        QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral("verify-full")));
+
+        // A semicolon, which the file would read as the start of a comment
+        // (dropping the rest of the value), is refused naming the setting;
+        // quoted it is kept, except in a file name the connection cannot pass.
+        QVERIFY(ini.SetValue(QStringLiteral("sslrootcert"), QStringLiteral("/etc/shop;old/root.crt")));
+        error.clear();
+        DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QVERIFY2(error.startsWith(QStringLiteral("database.ini 的 sslrootcert 檔名不可含有分號(;)")), qPrintable(error));
+        QVERIFY(ini.SetValue(QStringLiteral("sslrootcert"), QStringLiteral("\"/etc/shop;old/root.crt\"")));
+        error.clear();
+        DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QVERIFY2(error.startsWith(QStringLiteral("database.ini 的 sslrootcert 檔名不可含有分號(;)")), qPrintable(error));
+        QVERIFY(ini.SetValue(QStringLiteral("sslrootcert"), QString()));
+        QVERIFY(ini.SetValue(QStringLiteral("password"), QStringLiteral("ab;cd")));
+        error.clear();
+        DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QVERIFY2(error.startsWith(QStringLiteral("database.ini 的 password 含有分號(;)")), qPrintable(error));
+        QVERIFY(ini.SetValue(QStringLiteral("password"), QStringLiteral("\"ab;cd\"")));
+        error.clear();
+        c = DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(c.password, QStringLiteral("ab;cd"));
     }
 
-    // A connection that could not be made reads as one sentence of what to
-    // check, the driver's words after it on a line of their own.
-    void connectFailuresInWords_data()
+    // A connection that could not be made (or was cut) reads as one sentence
+    // of what to check, picked by the server's SQLSTATE, never by the driver's
+    // words (here misleading on purpose); those follow on a line of their own.
+    void connectFailuresByCode_data()
     {
-        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("sqlState");
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("sslmode");
         QTest::addColumn<QString>("sentence");
-        QTest::newRow("server away")
-            << "connection to server at \"10.0.0.5\", port 5432 failed: Connection refused\n\tIs the server running on "
-               "that host and accepting TCP/IP connections?"
-            << "無法連接商店資料庫: 伺服器沒有回應或網路中斷,請確認伺服器已開機、網路已連接後再試一次.";
-        QTest::newRow("password refused")
-            << "connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  password authentication failed for user "
-               "\"tamrel\""
-            << "無法連接商店資料庫: 伺服器拒絕了登入的帳號或密碼,請確認 database.ini 的 user 與 password.";
-        QTest::newRow("database missing")
-            << "connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  database \"SHOP\" does not exist"
-            << "無法連接商店資料庫: 伺服器上沒有這個商店資料庫,請確認 SERVER.INI 的 NETDB.";
-        QTest::newRow("no TLS on the server")
-            << "connection to server at \"10.0.0.5\", port 5432 failed: server does not support SSL, but SSL was required"
-            << "無法連接商店資料庫: 加密連線無法建立,請確認 database.ini 的 sslmode 與 sslrootcert,以及伺服器的憑證.";
+        QTest::newRow("password") << "28P01" << int(ConnectFailure::Password) << "prefer"
+                                  << "無法連接商店資料庫: 伺服器拒絕了帳號 tamrel 的密碼,請確認 database.ini 的 user 與 password.";
+        QTest::newRow("pg_hba") << "28000" << int(ConnectFailure::Refused) << "prefer"
+                                << "無法連接商店資料庫: 伺服器不接受這台電腦以帳號 tamrel 連到資料庫 TAMREL(伺服器的 pg_hba.conf "
+                                   "沒有允許的設定),請在伺服器的 pg_hba.conf 加入這台電腦的位址,並重新載入伺服器設定.";
+        QTest::newRow("pg_hba, no TLS asked") << "28000" << int(ConnectFailure::Refused) << "disable"
+                                              << "無法連接商店資料庫: 伺服器不接受這台電腦以帳號 tamrel 連到資料庫 TAMREL(伺服器的 "
+                                                 "pg_hba.conf 沒有允許的設定),請在伺服器的 pg_hba.conf 加入這台電腦的位址,並重新載入伺服器設定.\n"
+                                                 "伺服器若只接受加密連線(hostssl),請把 database.ini 的 sslmode 改成 require 或 verify-full.";
+        QTest::newRow("no database") << "3D000" << int(ConnectFailure::NoDatabase) << "prefer"
+                                     << "無法連接商店資料庫: 伺服器上沒有資料庫 TAMREL,請確認 SERVER.INI 的 NETDB(名稱的大小寫須相同).";
+        QTest::newRow("starting") << "57P03" << int(ConnectFailure::ServerStarting) << "prefer"
+                                  << "無法連接商店資料庫: 伺服器正在啟動或關閉,請稍候一分鐘再試一次.";
+        for (const char *code : {"57P01", "57P02", "08006", "08003", "08000"})
+            QTest::newRow(code) << code << int(ConnectFailure::CutOff) << "prefer"
+                                << "與商店資料庫的連線在工作中被伺服器中斷(伺服器已停止、重新啟動或結束了這個連線),這次沒有存檔;"
+                                   "請確認伺服器已啟動,再試一次.";
+        QTest::newRow("no code: the stage decides") << "" << int(ConnectFailure::Other) << "prefer"
+                                    << "無法連接商店資料庫: 伺服器 10.0.0.5 連接埠 5432 沒有回應或網路中斷,"
+                                       "請確認伺服器已開機、資料庫服務已啟動、網路已連接後再試一次.";
+        QTest::newRow("a statement's code") << "23505" << int(ConnectFailure::Other) << "prefer"
+                                            << "無法連接商店資料庫: 伺服器 10.0.0.5 連接埠 5432 沒有回應或網路中斷,"
+                                               "請確認伺服器已開機、資料庫服務已啟動、網路已連接後再試一次.";
     }
-    void connectFailuresInWords()
+    void connectFailuresByCode()
     {
-        QFETCH(QString, driver);
+        QFETCH(QString, sqlState);
+        QFETCH(int, cause);
+        QFETCH(QString, sslmode);
         QFETCH(QString, sentence);
-        const QStringList lines = ShopDb::connectFailureText(driver, Backend::PostgreSQL).split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.at(0), sentence);
-        QCOMPARE(lines.at(1), QStringLiteral("(詳細: %1)").arg(driver.simplified()));
+        QCOMPARE(int(Dialect::failureOfSqlState(sqlState)), cause);
+        DbConfig c;
+        c.backend = Backend::PostgreSQL;
+        c.host = QStringLiteral("10.0.0.5");
+        c.database = QStringLiteral("TAMREL");
+        c.sslmode = sslmode;
+        const QString driver = QStringLiteral("FATAL:  could not connect: SSL error, server is not running, password\n\tdetail");
+        const QString text = ShopDb::connectFailureText(ConnectFailure(cause), c, driver);
+        QVERIFY2(text.startsWith(sentence + QLatin1Char('\n')), qPrintable(text));
+        QCOMPARE(text.section(QLatin1Char('\n'), -1), QStringLiteral("(詳細: %1)").arg(driver.simplified()));
+    }
+
+    // The TLS and unreachable sentences, which come from how far the connection came.
+    void connectFailuresByStage()
+    {
+        DbConfig c;
+        c.backend = Backend::PostgreSQL;
+        c.host = QStringLiteral("10.0.0.5");
+        c.sslmode = QStringLiteral("verify-full");
+        QVERIFY(ShopDb::connectFailureText(ConnectFailure::Tls, c, QStringLiteral("x"))
+                    .startsWith(QStringLiteral("無法連接商店資料庫: 加密連線無法建立,請確認 database.ini 的 sslmode(現為 verify-full)")));
+        QVERIFY(ShopDb::connectFailureText(ConnectFailure::Unreachable, c, QString())
+                    .endsWith(QStringLiteral("\n(詳細: 連線已中斷)")));
     }
 
     void iniKeepsOtherSectionsAndKeys()

@@ -230,6 +230,46 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 取書 = 'Y' AND 訂金 = 90000 AND 差金 = 0")), qint64(1));
     }
 
+    // As the counter does it with the mouse: a higher deposit saved, then a
+    // click on the row loads it again and 取書 takes it (the boxes stayed
+    // empty and 取書 asked for a pick); the arrow keys pick a row as well.
+    void aRowSavedIsPickedAgainByAClick()
+    {
+        auto *w = WindowRegistry::window<Frm_user_shop>(QStringLiteral("Frm_user_shop"));
+        w->setBoxText(0, QStringLiteral("V1"));
+        for (const char *title : {"海賊王 1-10", "火影 全套"}) {
+            w->Txt[1]->setText(QString::fromUtf8(title));
+            w->Txt[2]->setText(QStringLiteral("100"));
+            w->Txt[3]->setText(QStringLiteral("500"));
+            w->CaBut_Click(1);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto clickRow = [w](int row) {
+            const QRect at = w->LView->visualItemRect(w->LView->topLevelItem(row));
+            QTest::mouseClick(w->LView->viewport(), Qt::LeftButton, {}, at.center());
+        };
+        clickRow(1);
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("火影 全套"));
+        w->Txt[2]->setText(QStringLiteral("500"));
+        emit w->CaBut[2]->Click();  // 儲存
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 名稱 = '火影 全套' AND 訂金 = 500")), qint64(1));
+        QCOMPARE(w->Txt[1]->text(), QString());
+        clickRow(1);
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("火影 全套"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("500"));
+        w->LView->setFocus();
+        QTest::keyClick(w->LView, Qt::Key_Up);
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("海賊王 1-10"));
+        QTest::keyClick(w->LView, Qt::Key_Down);
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("火影 全套"));
+        Msg::setScript([](const Msg::Shown &m) { return m.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk); });
+        emit w->Cmdgetbk->Click();  // 取書
+        QCOMPARE(messages().last(), PreOrders::kCollectQuestion);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 名稱 = '火影 全套' AND 取書 = 'Y'")), qint64(1));
+        QCOMPARE(w->LView->topLevelItemCount(), 1);
+    }
+
     void theNoticeClearsWhatItListedAndNothingElse()
     {
         exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 會員類別, 國際書碼, 書名, 數量, 次數, 預約日期, 預約期限) VALUES "

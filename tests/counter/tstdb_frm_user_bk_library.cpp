@@ -304,8 +304,11 @@ private slots:
             boxes << b->text();
         QCOMPARE(boxes, (QStringList{"4", "1", "2", "1", "0", "0", "1", "0", "1", "1"}));
 
-        w->VScroll1->setValue(18720);
-        QCOMPARE(w->PicCHS->y(), -qRound(18720 / 15.0));
+        // All 27 booths run: nine rows to scroll through.
+        ServerSettings.BoothCount = 27;
+        w->Cmdchs[0]->Click();
+        w->VScroll1->setValue(3 * 2340);
+        QCOMPARE(w->PicCHS->y(), -qRound(3 * 2340 / 15.0));
         w->VScroll1->setValue(0);
         QCOMPARE(w->PicCHS->y(), 0);
 
@@ -321,6 +324,43 @@ private slots:
         wheel(120);
         QCOMPARE(w->VScroll1->value(), 2340);
         QCOMPARE(w->PicCHS->y(), -qRound(2340 / 15.0));
+    }
+
+    // The board's bar reaches the last row of the shop's booths and no
+    // further: at 1024 x 768 it scrolled on past the last booth into about
+    // five empty rows of the 27 tiles the page holds.
+    void theBoardScrollsToItsLastBoothAndNoFurther_data()
+    {
+        QTest::addColumn<int>("booths");
+        for (int n : {1, 4, 15, 26, 27})
+            QTest::newRow(qPrintable(QStringLiteral("%1 booths").arg(n))) << n;
+    }
+    void theBoardScrollsToItsLastBoothAndNoFurther()
+    {
+        QFETCH(int, booths);
+        QVERIFY(UserCHSMod::EnsureBoothRows());
+        ServerSettings.BoothCount = booths;
+        w->show();
+        w->resize(1024, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->BKTab->setCurrentIndex(5);
+        QCoreApplication::processEvents();
+        const int frame = w->PicMain->height();
+        QVERIFY(frame > 0);
+        int lastBottom = 0;
+        for (const UserCHS *tile : w->UserCHS1)
+            if (!tile->isHidden())
+                lastBottom = std::max(lastBottom, tile->geometry().bottom() + 1);
+        const bool scrolls = lastBottom > frame;
+        QCOMPARE(w->VScroll1->isEnabled(), scrolls);
+        w->VScroll1->setValue(w->VScroll1->maximum());
+        const int shownBottom = lastBottom + w->PicCHS->y();  // the last tile's foot in the frame
+        if (!scrolls) {
+            QCOMPARE(w->VScroll1->maximum(), 0);
+            return;
+        }
+        QVERIFY2(shownBottom <= frame + 1, qPrintable(QStringLiteral("%1 below a frame of %2").arg(shownBottom).arg(frame)));
+        QVERIFY2(shownBottom >= frame - 3, qPrintable(QStringLiteral("%1 px empty below the last booth").arg(frame - shownBottom)));
     }
 
     // The counter's load puts the booths run into their tiles; a session
@@ -346,6 +386,12 @@ private slots:
                 shown << w->UserCHS1[size_t(i)]->oid() + QLatin1Char(' ') + w->UserCHS1[size_t(i)]->LabTitle->text()
                         + QLatin1Char(' ') + w->UserCHS1[size_t(i)]->LabFlag->text();
         QCOMPARE(shown, (QStringList{"101 海景 空包廂", "102 山景 空包廂", "103 星空 使用中", "104 森林 停用中"}));
+        // A booth renamed meanwhile shows its new name as soon as the board is
+        // shown again (it kept the old one until 更新資訊).
+        exec(QStringLiteral("UPDATE 包廂設定 SET 名稱 = '湖畔' WHERE 序號 = 0"));
+        w->BKTab->setCurrentIndex(0);
+        w->BKTab->setCurrentIndex(5);
+        QCOMPARE(w->UserCHS1[0]->LabTitle->text(), QStringLiteral("湖畔"));
         UserCHS *running = w->UserCHS1[2];
         running->Timer2_Timer();
         QCOMPARE(running->LabMode->text(), QStringLiteral("計時"));

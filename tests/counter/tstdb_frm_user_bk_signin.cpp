@@ -13,6 +13,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/Frm_user_bk.h"
+#include "history/Frm_user_bkdir.h"
 #include "counter/Frm_user_pw.h"
 #include "counter/Frm_user_rkey.h"
 #include "db/QueryFacade.h"
@@ -254,6 +255,30 @@ private slots:
         CounterDesk::scan(w, QStringLiteral("B1"));
         QVERIFY(!lastMessage().startsWith(QStringLiteral("會員卡號：")));
         QCOMPARE(w->Session.Member.card, QStringLiteral("V 7"));
+    }
+
+    // 租書記錄 from the toolbar opens on the member signed in at the counter
+    // (it opened on the list of every member); with nobody signed in, on the list.
+    void rentalRecordsOpenOnTheSignedInMember()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('V1', '王明', '零租', 0), "
+                            "('V2', '林美', '零租', 0)"));
+        w->CnewBut_Click(5);
+        auto *records = WindowRegistry::find<Frm_user_bkdir>(QStringLiteral("Frm_user_bkdir"));
+        QVERIFY(records);
+        QVERIFY(records->TxtValue->text().isEmpty());
+        WindowRegistry::unload(QStringLiteral("Frm_user_bkdir"));
+        signIn(1, QStringLiteral("V2"));
+        w->CnewBut_Click(5);
+        records = WindowRegistry::find<Frm_user_bkdir>(QStringLiteral("Frm_user_bkdir"));
+        QVERIFY(records);
+        QCOMPARE(records->TxtValue->text(), QStringLiteral("V2"));
+        QCOMPARE(records->Cmba->currentText(), QStringLiteral("卡號"));
+        bool shown = false;
+        for (const QLineEdit *box : records->Txt)
+            shown = shown || (box && box->text() == QStringLiteral("林美"));
+        QVERIFY2(shown, "the signed-in member is not shown");
+        WindowRegistry::unload(QStringLiteral("Frm_user_bkdir"));
     }
 
     void reservationPageLooksUpFirst()

@@ -66,7 +66,7 @@ private slots:
         {
             QSqlDatabase tls = ShopDb::addConnection(c, QStringLiteral("tls"));
             QVERIFY(!tls.open());
-            error = ShopDb::connectFailureText(tls.lastError().text(), Backend::PostgreSQL);
+            error = ShopDb::connectFailureText(c, tls.lastError().text());
         }
         QSqlDatabase::removeDatabase(QStringLiteral("tls"));
         QVERIFY2(error.startsWith(QStringLiteral("無法連接商店資料庫: 加密連線無法建立")), qPrintable(error));

@@ -15,6 +15,7 @@
 #include "library/Frm_bk_Repeat.h"
 #include "library/Frm_bk_down.h"
 #include "library/Frm_user_upbks.h"
+#include "library/LibraryExchange.h"
 #include "library/LibraryStore.h"
 #include "ui/FlexGrid.h"
 #include "ui/JobProgress.h"
@@ -34,9 +35,13 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 
 using namespace ShopRows;
 
@@ -240,6 +245,71 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
     }
 
+    // A library server that cannot answer is no answer: one that holds the
+    // look-up past its statement limit (a lock on its table) and one that
+    // takes the connection but is no database. The look-up runs off the
+    // screen's thread; the editor keeps what it showed and the code stays
+    // for another Enter; nothing is written. Once the server answers, the
+    // same Enter fills the editor.
+    void serverLookupThatCannotBeReadKeepsTheEditor_data()
+    {
+        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("statement held past its limit") << true << "遠端書庫無法讀取,請檢查書庫伺服器的設定.\n(詳細: ";
+        QTest::newRow("no database behind the port") << false << "遠端書庫無法登入,請檢查書庫伺服器的設定.\n(詳細: ";
+    }
+    void serverLookupThatCannotBeReadKeepsTheEditor()
+    {
+        QFETCH(bool, stalled);
+        QFETCH(QString, told);
+        needServer();
+        QVERIFY(serveLibrary(QStringLiteral("('2025-05-01', '9789570000050', '漫畫', '伺服器的書', 1, 90)")));
+        QTcpServer mute;
+        QList<QTcpSocket *> taken;
+        QSqlDatabase holder;
+        const QString holderName = QStringLiteral("libholder");
+        if (stalled) {
+            holder = ShopDb::addConnection(server, holderName);
+            holder.setDatabaseName(database);
+            QVERIFY(holder.open());
+            QVERIFY(holder.transaction());
+            QSqlQuery lock(holder);
+            QVERIFY2(lock.exec(QStringLiteral("LOCK TABLE STOREBKS IN ACCESS EXCLUSIVE MODE")),
+                     qPrintable(lock.lastError().text()));
+        } else {
+            QVERIFY(mute.listen(QHostAddress::LocalHost));
+            connect(&mute, &QTcpServer::newConnection, this, [&] {
+                while (QTcpSocket *c = mute.nextPendingConnection())
+                    c->close();
+            });
+            ServerSettings.DBIP = QStringLiteral("127.0.0.1");
+            currentStation().libraryPort = mute.serverPort();
+        }
+        w->setText(5, QStringLiteral("手打的書名"));
+        w->setText(7, QStringLiteral("手打的作者"));
+        enter(w->GTxt, QStringLiteral("9789570000050"));
+        QVERIFY(Msg::history().size() > 0);
+        QVERIFY2(Msg::history().last().text.startsWith(told), qPrintable(Msg::history().last().text));
+        QCOMPARE(w->text(5), QStringLiteral("手打的書名"));
+        QCOMPARE(w->text(7), QStringLiteral("手打的作者"));
+        QCOMPARE(w->GTxt->text(), QStringLiteral("9789570000050"));
+        QVERIFY(!warning());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+
+        if (stalled) {
+            holder.rollback();
+            holder.close();
+            holder = QSqlDatabase();
+            QSqlDatabase::removeDatabase(holderName);
+        } else {
+            mute.close();
+            QVERIFY(serveLibrary(QStringLiteral("('2025-05-01', '9789570000050', '漫畫', '伺服器的書', 1, 90)")));
+        }
+        QTest::keyClick(w->GTxt, Qt::Key_Return);
+        QCOMPARE(w->text(5), QStringLiteral("伺服器的書"));
+        QCOMPARE(w->GTxt->text(), QString());
+    }
+
     // The books to share, listed whole: their days and codes were cut short.
     void sharingListShowsTheBooksWhole()
     {
@@ -299,6 +369,55 @@ private slots:
         processEvents();
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_bk_down")));
         QCOMPARE(Msg::history().size(), asked);
+    }
+
+    // A download the server cuts off half way (its session ended while the
+    // records come) says it could not read them and that it is not done;
+    // what it stored stays.
+    void downloadCutByTheServerSaysItIsNotDone()
+    {
+        needServer();
+        QVERIFY(serveLibrary(QStringLiteral("('2025-05-01', '9789570000011', '漫畫', '甲', 1, 90)")));
+        {
+            const QString name = QStringLiteral("libbulk");
+            QSqlDatabase db = ShopDb::addConnection(server, name);
+            db.setDatabaseName(database);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO STOREBKS (CRDATE, INTERBKBAR, CLASSES, BKNAME, PORGY, MARKSPRICE) "
+                                           "SELECT DATE '2025-05-02', 'X' || lpad(n::text, 12, '0'), '漫畫', "
+                                           "repeat('書', 60) || n, 1, 90 FROM generate_series(1, 60000) n")),
+                     qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("libbulk"));
+        auto *down = WindowRegistry::window<Frm_bk_down>(QStringLiteral("Frm_bk_down"));
+        QVERIFY(down);
+        down->show();
+        down->DTPa[0]->setDate(QDate(2025, 5, 1));
+        down->DTPa[1]->setDate(QDate(2025, 5, 31));
+        down->CaBut_Click(0);
+        QCOMPARE(down->Txt[0]->text(), QStringLiteral("60001"));
+        // The server ends the library session once ten records are in.
+        std::atomic<int> stored{0};
+        QString cutWhy = QStringLiteral("not cut");
+        setStatementObserver([&](const QString &sql, const QVariantList &, qint64) {
+            if (QThread::currentThread() == qApp->thread() || !sql.contains(QStringLiteral("INSERT INTO STOREBKS"))
+                || ++stored != 10)
+                return;
+            cutWhy = TestShop::adminExec(server, {QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                                 "WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                                                      .arg(database)});
+        });
+        down->CaBut_Click(1);
+        setStatementObserver({});
+        QVERIFY2(cutWhy.isEmpty(), qPrintable(cutWhy));
+        const QString log = down->TxtMsg->toPlainText();
+        QVERIFY2(log.contains(QStringLiteral("伺服器書籍資料讀取失敗")), qPrintable(log.right(300)));
+        QVERIFY(log.endsWith(LibraryExchange::kDownloadCut));
+        QVERIFY(!log.contains(LibraryExchange::kDownloadDone));
+        const qint64 kept = count(QStringLiteral("SELECT COUNT(*) FROM STOREBKS"));
+        QVERIFY2(kept >= 1 && kept < 60001, qPrintable(QString::number(kept)));
     }
 
     // 停止 in the download's progress window, clicked once the first record

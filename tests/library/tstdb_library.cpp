@@ -594,6 +594,51 @@ private slots:
         QCOMPARE(got.first().ARKS, QStringLiteral("A1"));
         QCOMPARE(got.first().BKCREATE, QStringLiteral("甲書店"));
     }
+
+    // A walk whose rows stop coming (the server ended the session half-way)
+    // is a failure, never the end of the range: the download says the
+    // server could not be read. A walk that ends whole leaves the
+    // connection's statement limit as it found it.
+    void downloadCutByTheServerIsAFailure()
+    {
+        needServer();
+        QVERIFY(admin({QStringLiteral("INSERT INTO STOREBKS (CRDATE, INTERBKBAR, CLASSES, BKNAME, BKCREATE) "
+                                      "SELECT DATE '2024-03-01' + (n % 28), 'X' || lpad(n::text, 12, '0'), '漫畫', "
+                                      "repeat('書', 60) || n, '甲書店' FROM generate_series(1, 60000) n")})
+                      .isEmpty());
+        {
+            Library::ServerStore whole(login);
+            qint64 seen = 0;
+            QVERIFY(whole.eachInRange(QDate(2024, 3, 1), QDate(2024, 3, 1), [&](const LibraryRecord &) {
+                ++seen;
+                return true;
+            }));
+            QVERIFY(seen > 0);
+            QList<QVariantList> limit;
+            QVERIFY(whole.connection().rows(QStringLiteral("SELECT current_setting('statement_timeout')"), {}, &limit, nullptr));
+            QCOMPARE(limit.value(0).value(0).toString(), QStringLiteral("4s"));
+        }
+
+        Library::ServerStore store(login);
+        Library::LocalStore local;
+        bool cut = false;
+        QString cutWhy;
+        const LibraryExchange::Totals t = LibraryExchange::download(
+            store, local, QDate(2024, 3, 1), QDate(2024, 3, 31), [&](const LibraryExchange::Step &s) {
+                if (s.number == 10 && !cut) {
+                    cut = true;
+                    cutWhy = admin({QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                   "WHERE usename = '%1' AND datname = '%2'")
+                                        .arg(shopLogin, database)});
+                }
+                return true;
+            });
+        QVERIFY2(cut && cutWhy.isEmpty(), qPrintable(cutWhy));
+        QVERIFY2(t.processed < 60000, qPrintable(QString::number(t.processed)));
+        QVERIFY2(t.failure.startsWith(QStringLiteral("伺服器書籍資料讀取失敗:\n")), qPrintable(t.failure));
+        QVERIFY(t.unread);
+        QVERIFY(!t.stopped);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLibrary)

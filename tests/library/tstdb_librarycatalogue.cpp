@@ -11,6 +11,7 @@
 
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "books/BookWorkbook.h"
 #include "counter/CatalogSearch.h"
 #include "db/BackgroundJob.h"
 #include "db/Transaction.h"
@@ -532,6 +533,23 @@ private slots:
         QCOMPARE(c.created, 2);
         QCOMPARE(c.invalidList, QStringLiteral("1.無效書碼<978957000003>\r\n"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍 WHERE 國際書碼 = '9789570000002'")), 1);
+    }
+
+    // A code a text formula gives, in an .xls LibreOffice saved with the
+    // number 0 as its result: refused naming the cell (it was listed as
+    // 無效書碼<0>), nothing written.
+    void barcodeCellOfATextFormula()
+    {
+        library({record(QStringLiteral("9789570000022"), QStringLiteral("甲"), QDate())});
+        const QString path = QFINDTESTDATA("../books/fixtures/cells_concatcode.xls");
+        QVERIFY(!path.isEmpty());
+        BarcodeImport::Input in{path, QStringLiteral("Sheet1"), QStringLiteral("自訂類"), QStringLiteral("1")};
+        BarcodeImport::Counts c;
+        QString error;
+        QVERIFY(!BarcodeImport::run(in, &c, &error));
+        QCOMPARE(error, BookWorkbook::wrongCellsMessage({QStringLiteral(
+            "第1筆資料(第1欄):〔條碼〕是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,重新儲存後再匯入")}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
     }
 
     void barcodeChecks_data()

@@ -3,7 +3,10 @@
 // or restocked without its line, a balance moved without a line recording it,
 // a checkout without its receipt serial, a serial, a return or a renewal given twice,
 // a settlement apart from its payables, a station's takings apart from the
-// cash it journalled, a registered day's takings moved) is reported by name,
+// cash it journalled, a registered day's takings moved, a shared member's
+// deposit, points, rebate money or books spent at two stations from one
+// reading, goods brought back without their stock, a fee cut logged twice)
+// is reported by name,
 // and so is a takings term the run left at zero when every term is asked for.
 #include "TestShop.h"
 #include "ShopRows.h"
@@ -55,6 +58,8 @@ private slots:
         QVERIFY(totals.renewals > 0 && totals.settlements > 0);
         QVERIFY(totals.fees > Money());   // some came back late
         QVERIFY(totals.preOrders > 0);      // and their days registered
+        // The roads of the counter's side windows.
+        QVERIFY(totals.rebatesUsed > 0 && totals.goodsBack > 0 && totals.feeCuts > 0 && totals.monthlyVisits > 0);
     }
     void cleanupTestCase() { shop.reset(); }
 
@@ -134,9 +139,12 @@ private slots:
         QTest::newRow("a repayment logged, the debt not lowered")
             << "INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('load01', '2026-03-02', 'LM0002', 550, 550)"
             << "" << "LM0002: 租欠金額 moved 550 hundredths";
+        // (By a member the run left owing at least that much.)
         QTest::newRow("a repayment with its log")
-            << "INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('desk', '2026-03-02', 'LM0002', 0, 550);"
-               "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 - 550 WHERE 卡號 = 'LM0002'"
+            << "INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) SELECT 'desk', '2026-03-02', MIN(卡號), 0, 550 FROM 客戶資料 "
+               "WHERE 卡號 LIKE 'LM0%' AND 租欠金額 >= 550;"
+               "UPDATE 客戶資料 SET 租欠金額 = 租欠金額 - 550 WHERE 卡號 = (SELECT 卡號 FROM 租欠還金 WHERE 員工 = 'desk' "
+               "AND 清還 = 550)"
             << "" << "";
         QTest::newRow("a deposit paid back without its log")
             << "UPDATE 客戶資料 SET 押金 = 押金 - 2550 WHERE 卡號 = 'LM0001'" << "" << "LM0001: 押金 moved -2550";
@@ -226,6 +234,51 @@ private slots:
             << "UPDATE 客戶資料 SET 回饋金 = -100 WHERE 卡號 = 'LM0004'" << "" << "LM0004: 回饋金 below 0";
         QTest::newRow("monthly books below 0 with no row")
             << "INSERT INTO 包月會員 (卡號, 書數) VALUES ('LM0005', -1)" << "" << "LM0005: 書數 below 0";
+        // A shared member's balance spent at two counters from one reading.
+        QTest::newRow("a deposit spent at two stations")
+            << "UPDATE 客戶資料 SET 押金 = -1200 WHERE 卡號 = 'LMS1'" << "" << "LMS1: 押金 below 0";
+        QTest::newRow("rebate money spent at two stations")
+            << "UPDATE 客戶資料 SET 回饋金 = 回饋金 - 500 WHERE 卡號 = 'LMS5'" << "" << "LMS5: 回饋金 moved -500 hundredths";
+        QTest::newRow("monthly books spent at two stations")
+            << "UPDATE 包月會員 SET 書數 = 書數 - 3 WHERE 卡號 = 'LMS7'" << "" << "LMS7: 書數 below 0";
+        QTest::newRow("rebate money set in the balance window with its log")
+            << "INSERT INTO 回饋金異動記錄 (員工, 日期, 卡號, 原回饋金, 異回饋金, 備註) SELECT 'load01', '2026-03-02 09:00:00', "
+               "卡號, 回饋金, 回饋金 + 700, 'load' FROM 客戶資料 WHERE 卡號 = 'LMS6';"
+               "UPDATE 客戶資料 SET 回饋金 = 回饋金 + 700 WHERE 卡號 = 'LMS6'"
+            << "" << "";
+        // Rebate money paid at the counter is a line of the checkout: a line
+        // whose rebate the balance never gave is seen.
+        QTest::newRow("rebate paid at the counter, the balance untouched")
+            << "UPDATE 外租內閱 SET 租金 = 租金 - 100 WHERE rid = (SELECT MIN(rid) FROM 外租內閱 WHERE 動作 = '回饋')" << ""
+            << ": 回饋金 moved 100 hundredths";
+        // A points checkout leaving the balance below 0 that the counter had
+        // priced to be covered spent points another station spent first; one
+        // priced on credit (賒點) did not.
+        QTest::newRow("points spent at two stations")
+            << "UPDATE 外租內閱 SET 餘點 = -550 WHERE rid = (SELECT MIN(rid) FROM 外租內閱 WHERE 會員類別 = '點數' "
+               "AND 收據號 IS NOT NULL)"
+            << "" << "點數 left at -5.5 by the checkout of receipt";
+        QTest::newRow("points below 0 by a checkout on credit")
+            << "UPDATE 外租內閱 SET 餘點 = -550 WHERE rid = (SELECT MIN(rid) FROM 外租內閱 WHERE 會員類別 = '點數' "
+               "AND 收據號 IS NOT NULL);"
+               "INSERT INTO load_credit (day, serial, card) SELECT '2026-03-02', 收據號, 卡號 FROM 外租內閱 WHERE rid = "
+               "(SELECT MIN(rid) FROM 外租內閱 WHERE 會員類別 = '點數' AND 收據號 IS NOT NULL)"
+            << "" << "";
+        // The roads of the counter's side: a fee cut is held by its log, goods
+        // brought back by their stock and cash.
+        QTest::newRow("a fee cut logged twice")
+            << "INSERT INTO 租欠異動記錄 (員工, 日期, 卡號, 原租欠, 異租欠, 備註) SELECT 員工, 日期, 卡號, 原租欠, 異租欠, 備註 "
+               "FROM 租欠異動記錄 WHERE rid = (SELECT MIN(rid) FROM 租欠異動記錄 WHERE 備註 = '直接調整')"
+            << "" << ": 租欠金額 moved";
+        QTest::newRow("goods brought back without their stock")
+            << "INSERT INTO 商品銷售 (類別, 項目, 數量, 金額, 卡號, 國際書碼, 現點) VALUES ('零食', '餅乾', -1, -25, '', '', 0)"
+            << "" << "goods 零食|餅乾";
+        // A deposit payer's line with its rent owed (轉欠) taken back: the
+        // drawer hands out only what was paid for it in cash. Handed its
+        // whole rent, the station-day's cash falls below its takings.
+        QTest::newRow("a line owed to the debt taken back, its rent paid out")
+            << "INSERT INTO load_cash (staff, day, kind, cash) VALUES ('load01', '2026-03-02', 'temporary return', -1050)"
+            << "" << "load01 on 2026-03-02: 營收金額";
         QTest::newRow("one serial on two checkouts")
             << "UPDATE 外租內閱 SET 收據號 = (SELECT MIN(收據號) FROM 外租內閱 WHERE 收據號 IS NOT NULL) "
                "WHERE rid = (SELECT MAX(rid) FROM 外租內閱 WHERE 卡號 NOT IN (SELECT 卡號 FROM 外租內閱 WHERE 收據號 = "

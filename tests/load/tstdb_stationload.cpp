@@ -273,8 +273,9 @@ private slots:
     }
 
     // Every posting of the stations' cycles (checkouts, returns with fees,
-    // memberships, timed readings, deposits, stock-ins, goods sales, booth
-    // bills) takes its rows in the one order the watch checks, so two
+    // memberships, timed readings, deposits, stock-ins, goods sales and
+    // returns, booth bills, rebate money paid, fee cuts, monthly members'
+    // checkouts) takes its rows in the one order the watch checks, so two
     // stations never each hold a row the other waits for (PostgreSQL would
     // end one of them with "deadlock detected").
     void postingsTakeTheirRowsInOneOrder()
@@ -287,10 +288,14 @@ private slots:
         QVERIFY2(t.errors.isEmpty(), qPrintable(t.errors.join(QLatin1Char('\n'))));
         QVERIFY2(watch.faults().isEmpty(), qPrintable(watch.faults().mid(0, 5).join(QLatin1Char('\n'))));
         QVERIFY(t.checkouts > 0 && t.returns > 0 && t.purchases > 0 && t.sales > 0 && t.boothBills > 0);
+        // The counter's side roads too: rebate money, goods brought back, fee cuts, monthly members.
+        QVERIFY(t.rebatesUsed > 0 && t.goodsBack > 0 && t.feeCuts > 0 && t.monthlyVisits > 0);
         QVERIFY(watch.checkedTransactions() > t.checkouts);
     }
 
-    // Stations at once on one shop: three on PostgreSQL, the one-PC SQLite shop one.
+    // Stations at once on one shop: three on PostgreSQL (meeting on the
+    // shared members, one balance spent at two counters), the one-PC SQLite
+    // shop one.
     void stationsAtOnce()
     {
         const bool server = shopDb().backend() == Backend::PostgreSQL;
@@ -301,12 +306,17 @@ private slots:
             journals << shop->folder() + QStringLiteral("/journal-") + id;
             running.push_back(startStation(id, 30, 11, journals.last()));
         }
+        qint64 met = 0;  // shared members signed in at two stations at once
+        static const QRegularExpression meetings(QStringLiteral("shared members met at two stations (\\d+)"));
         for (size_t i = 0; i < running.size(); ++i) {
             QProcess &p = *running[i];
             QVERIFY2(p.waitForFinished(300000), qPrintable(p.errorString()));
             QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
                      qPrintable(QString::fromUtf8(p.readAllStandardError())));
+            met += meetings.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).toLongLong();
         }
+        if (server)
+            QVERIFY(met > 0);
         QStringList journal;
         for (const QString &j : journals)
             journal += readLines(j);

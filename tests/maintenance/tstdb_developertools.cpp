@@ -13,6 +13,7 @@
 #include "maintenance/MemberKindConversion.h"
 #include "maintenance/QueryTool.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -327,6 +328,105 @@ private slots:
         QCOMPARE(o, BackgroundJob::Outcome::Stopped);
         QVERIFY(!r.ok);
         QVERIFY(clock.elapsed() < 30000);
+    }
+
+    // Every value is cut as it is read, to one character past what a cell
+    // shows (bytes for binary), unasked and asked alike: a huge value never
+    // reaches the grid whole, and its length read beside it is whole.
+    void queryToolCutsValuesAsRead_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("a single SELECT") << false;
+        QTest::newRow("an asked statement with rows") << true;
+    }
+    void queryToolCutsValuesAsRead()
+    {
+        QFETCH(bool, asked);
+        const bool lite = shopDb().backend() == Backend::SQLite;
+        const QString values = lite ? QStringLiteral("select replace(hex(zeroblob(60000)), '00', '書') AS t, "
+                                                     "zeroblob(90000) AS b, 60000 AS n")
+                                    : QStringLiteral("select repeat('書', 60000) AS t, "
+                                                     "decode(repeat('00', 90000), 'hex') AS b, 60000 AS n");
+        const QString sql = asked ? QStringLiteral("with q as (%1) select * from q").arg(values) : values;
+        QCOMPARE(QueryTool::isSingleSelect(sql), !asked);
+        QueryTool::Run r;
+        runMaybeAsJob(true, [&](BackgroundJob *job) { r = QueryTool::run(sql, job); });
+        QVERIFY2(r.ok, qPrintable(r.logLine));
+        QCOMPARE(r.columns, (QStringList{"t", "b", "n"}));
+        QCOMPARE(r.rows.size(), 1);
+        const QString text = r.rows.first().value(0).toString();
+        QCOMPARE(text.size(), QueryTool::kCellCharacters + 1);
+        QCOMPARE(text, QString(QueryTool::kCellCharacters + 1, QChar(0x66f8)));
+        QCOMPARE(r.rows.first().value(1).toByteArray().size(), QueryTool::kCellCharacters + 1);
+        QCOMPARE(r.rows.first().value(2).toLongLong(), 60000);
+    }
+
+    // 停止 cuts short an asked statement that writes, on both backends: the
+    // run ends at once, nothing it did stays, and another station writes
+    // right after (on SQLite the write lock is not held to the statement's end).
+    void queryToolStopCutsAnAskedWriteShort()
+    {
+        addMember(QStringLiteral("A"), QStringLiteral("零租"), 1, 0);
+        const QString sql = QStringLiteral(
+            "delete from 客戶資料 where (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+            "WHERE x < 2000000000) SELECT count(*) FROM n) > 0");
+        QVERIFY(!QueryTool::isSingleSelect(sql));
+        BackgroundJob job;
+        QueryTool::Run r;
+        QTimer::singleShot(300, [&] { job.stop(); });
+        QElapsedTimer clock;
+        clock.start();
+        const BackgroundJob::Outcome o = job.run([&](BackgroundJob &j) { r = QueryTool::run(sql, &j); });
+        QCOMPARE(o, BackgroundJob::Outcome::Stopped);
+        QVERIFY(!r.ok);
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 客戶資料")), 1);
+        QString why;
+        {
+            DbConfig other = shopDb().config();
+            other.busyTimeoutMs = 500;
+            QSqlDatabase second = ShopDb::addConnection(other, QStringLiteral("station-2"));
+            QVERIFY(second.open());
+            QSqlQuery q(second);
+            if (!q.exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名) VALUES ('B', 'b')")))
+                why = q.lastError().text();
+            second.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    // An asked statement that cannot write (on SQLite as the compiled
+    // statement says) runs as a reader: while it reads, another station posts.
+    void queryToolAskedReadLetsOthersWrite()
+    {
+        if (shopDb().backend() != Backend::SQLite)
+            QSKIP("SQLite's one writer at a time");
+        const QString sql = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                           "WHERE x < 2000000000) SELECT count(*) FROM n");
+        QVERIFY(!QueryTool::isSingleSelect(sql));
+        BackgroundJob job;
+        QueryTool::Run r;
+        QString why = QStringLiteral("not tried");
+        QTimer::singleShot(300, [&] {
+            {
+                DbConfig other = shopDb().config();
+                other.busyTimeoutMs = 500;
+                QSqlDatabase second = ShopDb::addConnection(other, QStringLiteral("station-2"));
+                QVERIFY(second.open());
+                QSqlQuery q(second);
+                why = q.exec(QStringLiteral("BEGIN IMMEDIATE")) && q.exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名) VALUES ('B', 'b')"))
+                              && q.exec(QStringLiteral("COMMIT"))
+                          ? QString()
+                          : q.lastError().text();
+                second.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("station-2"));
+            job.stop();
+        });
+        QCOMPARE(job.run([&](BackgroundJob &j) { r = QueryTool::run(sql, &j); }), BackgroundJob::Outcome::Stopped);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 客戶資料 WHERE 卡號 = 'B'")), 1);
     }
 
     // The write-back counts the books it marked; codes lose quotes and

@@ -392,6 +392,67 @@ private slots:
         }
     }
 
+    // 生日 as typed: an AD date goes in whole ("1990/01/04" was cut to
+    // "1990/01" at seven characters and saved without a word, no birthday at
+    // all); what is no birthday in either form is refused, naming the box
+    // and the forms, and nothing is written.
+    void aTypedBirthdayIsWholeOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::newRow("AD date") << "1990/01/04" << "1990/01/04";
+        QTest::newRow("AD date with dashes") << "1990-1-4" << "1990-1-4";
+        QTest::newRow("ROC digits") << "790104" << "790104";
+        QTest::newRow("ROC year 100 on") << "1001122" << "1001122";
+        QTest::newRow("AD date cut short") << "1990/01" << "";
+        QTest::newRow("eight digits, cut at seven") << "19900104" << "";
+        QTest::newRow("no such day") << "790231" << "";
+    }
+    void aTypedBirthdayIsWholeOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Frm_user_add *w = open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->CMDBut[0]->Click();  // 新增
+        w->setText(5, QStringLiteral("林一"));
+        line(w, 7)->clear();
+        QTest::keyClicks(w->Txt[7], typed);
+        Msg::history().clear();
+        w->CMDBut[4]->Click();  // 儲存
+        if (stored.isEmpty()) {
+            QVERIFY2(lastMessage().startsWith(QStringLiteral("〔生日〕「%1」不是日期").arg(w->text(7))),
+                     qPrintable(lastMessage()));
+            QVERIFY(lastMessage().contains(QStringLiteral("790104")));
+            QVERIFY(lastMessage().contains(QStringLiteral("1990/01/04")));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")), 0);
+            return;
+        }
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 姓名 = '林一' AND 生日 = '%1'").arg(stored)), 1);
+    }
+
+    // A birthday stored before the check (no date) does not stop a change of
+    // another box; retyped, it is checked.
+    void aStoredBirthdayStaysUntilRetyped()
+    {
+        member(QStringLiteral("V000000001"), QStringLiteral("零租"), QStringLiteral("林一"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 生日 = '1990/01'"));
+        Frm_user_add *w = open();
+        w->ShowVipDetails(QStringLiteral("V000000001"));
+        w->CMDBut[1]->Click();  // 修改
+        w->setText(5, QStringLiteral("林二"));
+        w->CMDBut[4]->Click();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 姓名 = '林二' AND 生日 = '1990/01'")), 1);
+        w->ShowVipDetails(QStringLiteral("V000000001"));
+        w->CMDBut[1]->Click();
+        w->setText(7, QStringLiteral("1990/1"));
+        w->CMDBut[4]->Click();
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("〔生日〕「1990/1」不是日期")), qPrintable(lastMessage()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 生日 = '1990/01'")), 1);
+    }
+
     void deleteThroughTheWindow()
     {
         WindowRegistry::replace(QStringLiteral("Frm_user_bk"), [] { return static_cast<QWidget *>(new CounterStandIn); });

@@ -424,6 +424,62 @@ private slots:
         QCOMPARE(w->Label2[40]->text(), QStringLiteral("電營收:0"));
     }
 
+    // 實際營收 starts as 電腦營收; a till counted short with 差額金 left at 0
+    // was stored as balanced without a word. A typed 差額金 that is not
+    // 實際營收 − 電腦營收 is asked about, naming both; 否 stores nothing and
+    // goes back to 差額金, 是 stores what was typed.
+    void aDifferenceThatDoesNotAddUpIsAsked_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("difference");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("asked");   // empty: the plain question
+        QTest::addColumn<std::optional<qint64>>("stored");  // the 差額 stored, in hundredths
+        const std::optional<qint64> none;
+        QTest::newRow("short, left at 0, no") << "10" << "0" << int(Msg::AnsNo)
+                                              << "差額金是 0,但實際營收 10 − 電腦營收 15 = -5." << none;
+        QTest::newRow("short, left at 0, yes") << "10" << "0" << int(Msg::AnsYes)
+                                               << "差額金是 0,但實際營收 10 − 電腦營收 15 = -5." << std::optional<qint64>(0);
+        QTest::newRow("over, typed wrong") << "15.5" << "5" << int(Msg::AnsNo)
+                                           << "差額金是 5,但實際營收 15.5 − 電腦營收 15 = 0.5." << none;
+        QTest::newRow("short, typed") << "10" << "-5" << int(Msg::AnsYes) << "" << std::optional<qint64>(-500);
+        QTest::newRow("balanced") << "15" << "0" << int(Msg::AnsYes) << "" << std::optional<qint64>(0);
+    }
+    void aDifferenceThatDoesNotAddUpIsAsked()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, difference);
+        QFETCH(int, answer);
+        QFETCH(QString, asked);
+        QFETCH(std::optional<qint64>, stored);
+        exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金, 動作) "
+                            "VALUES ('小美', '2024-02-29', '已租', 'A001', '零租', '海賊', '漫畫', 100, 1, 1500, 0, '外租')"));
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->CMDBut_Click(2);
+        QCOMPARE(w->Txtco[3]->text(), QStringLiteral("15"));
+        w->Txtco[3]->setText(actual);
+        w->Txtco[6]->setText(difference);
+        Msg::history().clear();
+        Msg::setScript([answer](const Msg::Shown &shown) { return shown.buttons == Msg::YesNo ? answer : int(Msg::AnsOk); });
+        w->Command1_Click();
+        Msg::setScript(nullptr);
+        QVERIFY(!Msg::history().isEmpty());
+        const QString question = Msg::history().first().text;
+        if (asked.isEmpty())
+            QCOMPARE(question, QStringLiteral("確定要登記<每班(日)實際營收>?"));
+        else
+            QVERIFY2(question.startsWith(asked), qPrintable(question));
+        if (!stored) {
+            QCOMPARE(Msg::history().size(), 1);
+            QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄")), 0);
+            QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->Txtco[6]));
+            QCOMPARE(w->Txtco[3]->text(), actual);
+            QCOMPARE(w->Txtco[6]->text(), difference);
+            return;
+        }
+        QCOMPARE(ShopRows::count(QStringLiteral("SELECT COUNT(*) FROM 每日銀收記錄 WHERE 差額 = %1").arg(*stored)), 1);
+    }
+
     // 電腦營收 only of a finished run of the logged-in staff member whose
     // range ends today; any other run is refused before the question, and
     // a registration needs a run of its own.

@@ -157,6 +157,13 @@ private slots:
         QVERIFY(got[0].body.contains(QStringLiteral("<td>海賊王&lt;特別篇&gt;</td>")));
         QVERIFY(got[0].body.endsWith(QStringLiteral("請您盡速歸還,謝謝您的合作\r\n\r\n漫畫王　TEL：02-2345\r\n地址：台北市一段1號")));
         QCOMPARE(w->TxtTo[2]->text(), QStringLiteral("逾期：2本"));
+        // 內容 shows the message as its reader sees it, not its markup.
+        QCOMPARE(w->TxtBody->toPlainText(),
+                 QStringLiteral("親愛的王小明　您好：\n您　在〔漫畫王〕外租已逾期的書籍如下：\n"
+                                "編號  書名  集數  書類  限還日期\n"
+                                "1  火影忍者  12  漫畫  2026-05-19\n"
+                                "2  海賊王<特別篇>  12  漫畫  2026-05-17\n"
+                                "請您盡速歸還,謝謝您的合作\n\n漫畫王　TEL：02-2345\n地址：台北市一段1號"));
         QVERIFY(w->lblTime->text().startsWith(QStringLiteral(" 1 信件傳送計： ")));
         QCOMPARE(w->lstStatus->count(), 1);
         QVERIFY(w->lstStatus->item(0)->text().contains(QStringLiteral("已寄出")));

@@ -307,6 +307,25 @@ private slots:
                  QStringList({"B3/1/6/7/1", "B6/1/3/3/1", "B7/1///"}));
     }
 
+    // A code on two catalogue rows (carried over from older data): each
+    // rental line counts once, in the ranking and in 完結篇暢銷統計 (its
+    // rentals and 總金點 came out doubled), under the code's first row.
+    void aCodeOnTwoCatalogueRowsCountsOnce()
+    {
+        book("B3", "全部", QStringLiteral("小說"), 1);
+        book("B6", "完結(舊)", QStringLiteral("漫畫"), 1);
+        Rankings::Filter f;
+        f.item = 3;
+        f.text = QStringLiteral("全部");
+        f.dates = Dates::AllTime;
+        f.top = 10;
+        QCOMPARE(rank(f), (QStringList{"全部/6/7", "海賊王/4/20", "完結/3/3", "空類別/1/1"}));
+        const CounterReports::Rows r = Rankings::runFixed(21);
+        QVERIFY2(r.result.done(), qPrintable(r.result.message));
+        QCOMPARE(cells(r, {"國際書碼", "書名", "租次", "總租金點", "總逾期金點"}),
+                 QStringList({"B3/全部/6/7/1", "B6/完結/3/3/1"}));
+    }
+
     void period_data()
     {
         QTest::addColumn<QString>("answer");

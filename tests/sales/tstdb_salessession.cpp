@@ -280,6 +280,11 @@ private slots:
         QTest::newRow("amount 2^63 - 1") << "紅茶" << "9223372036854775807"
                                          << "〔金額〕必須介於 -99999999 至 99999999";
         QTest::newRow("return past the range") << "紅茶" << "-100000000" << "〔金額〕必須介於 -99999999 至 99999999";
+        // A typed name goes into the sale's rows and the shift's reports (a
+        // NUL failed the checkout on PostgreSQL with the driver's own words).
+        for (const char16_t c : {u'\x07', u'\x00', u'\x1b', u'\x7f'})
+            QTest::addRow("name with control character %02x", unsigned(c))
+                << QString(QStringLiteral("甲") + QChar(c) + QStringLiteral("乙")) << "" << "〔商品項目〕不可含有控制字元!!";
     }
     void addRefusals()
     {
@@ -294,6 +299,32 @@ private slots:
         QVERIFY(a.result.refused());
         QCOMPARE(a.messages.value(0).text, message);
         QVERIFY(s.Lines.isEmpty());
+    }
+
+    // An item whose 單價 was never set (empty, or 0) is refused saying so and
+    // what to do, not only "購買金額不可為 0"; a 金額 typed sells it.
+    void anItemWithoutAPriceSaysSo_data()
+    {
+        QTest::addColumn<QVariant>("price");
+        QTest::newRow("empty") << QVariant(QMetaType(QMetaType::LongLong));
+        QTest::newRow("0") << QVariant(qint64(0));
+    }
+    void anItemWithoutAPriceSaysSo()
+    {
+        QFETCH(QVariant, price);
+        exec(QStringLiteral("INSERT INTO 商品項目 (類別, 項目, 單價, 庫存) VALUES (?, '奶茶', ?, 5)"), {kDrinks, price});
+        const qint64 milkTea = shopDb().scalar(QStringLiteral("SELECT rid FROM 商品項目 WHERE 項目 = '奶茶'")).toLongLong();
+        SalesSession s = sessionOn(milkTea);
+        const SalesAnswer a = s.add();
+        QVERIFY(a.result.refused());
+        QCOMPARE(a.messages.value(0).text,
+                 QStringLiteral("〔奶茶〕沒有設定單價(商品設定中為空白或 0),購買金額是 0 , 無法新增到〔購物列表〕;"
+                                "請先設定價格,或在〔金額〕輸入售價."));
+        s.typeAmount(QStringLiteral("0"));
+        QCOMPARE(s.add().messages.value(0).text, QStringLiteral("購買金額不可為 0 , 無法新增到〔購物列表〕"));
+        s.typeAmount(QStringLiteral("30"));
+        QVERIFY(s.add());
+        QCOMPARE(s.Lines.size(), 1);
     }
 
     void typedAmountAndReturnLineAreKept()

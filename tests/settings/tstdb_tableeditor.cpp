@@ -286,6 +286,53 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), QStringLiteral("舊書名"));
     }
 
+    // The refusal says what is wrong: a whole number or an amount only too
+    // large for its column (once "不是數字"), a hidden control character in a
+    // "12" or a day that look right (once "不是數字", "不是日期").
+    void aRefusalSaysWhatIsWrong_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        const QChar bel(0x07), nul(0x00), esc(0x1b), del(0x7f);
+        QTest::newRow("price only too large") << 12 << "9223372036854775807"
+                                              << "〔定價〕的值「9223372036854775807」太大,最多 92233720368547758.07";
+        QTest::newRow("price only too small") << 12 << "-100000000000000000"
+                                              << "〔定價〕的值「-100000000000000000」太小,最少 -92233720368547758.07";
+        QTest::newRow("stock only too large") << 13 << "9223372036854775808"
+                                              << "〔庫存〕的值「9223372036854775808」太大,最多 9223372036854775807";
+        QTest::newRow("stock only too small") << 13 << "-9223372036854775809"
+                                              << "〔庫存〕的值「-9223372036854775809」太小,最少 -9223372036854775808";
+        QTest::newRow("a BEL after a price") << 12 << QString(QStringLiteral("12") + bel) << "〔定價〕不可含有控制字元!!";
+        QTest::newRow("a NUL in a stock") << 13 << QString(QStringLiteral("1") + nul + QStringLiteral("2"))
+                                          << "〔庫存〕不可含有控制字元!!";
+        QTest::newRow("an Esc after a day") << 1 << QString(QStringLiteral("2026/2/28") + esc)
+                                            << "〔建檔日期〕不可含有控制字元!!";
+        QTest::newRow("a DEL in a time") << 15 << QString(QStringLiteral("22:00") + del) << "〔時間〕不可含有控制字元!!";
+        QTest::newRow("a BEL in a title") << 7 << QString(QStringLiteral("甲") + bel + QStringLiteral("乙"))
+                                          << "〔書名〕不可含有控制字元!!";
+        QTest::newRow("letters still no number") << 12 << "abc" << "〔定價〕的值「abc」不是數字";
+    }
+    void aRefusalSaysWhatIsWrong()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 書名, 定價, 庫存, 借出, 年禁) "
+                            "VALUES ('2024-01-02', 'B1', '舊書名', 10000, 1, -1, 0)"));
+        TableEditor e;
+        e.pickTable(1);
+        QVERIFY(e.loadRecord(1));
+        QStringList texts = textsOf(e);
+        texts[row - 1] = text;
+        for (const PostingResult &r : {e.save(texts), e.insert(texts)}) {
+            QVERIFY(r.refused());
+            QCOMPARE(r.message, TableEditor::errorText(13, reason, true));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 1);
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), QStringLiteral("舊書名"));
+    }
+
     void aSaveFindsTheRowItShowedAfterAnotherStationsChange_data()
     {
         QTest::addColumn<QString>("meanwhile");

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(Msg::history().last().text, QStringLiteral("員工姓名不可空白!!"));
         w->Txt[1]->setText(QStringLiteral("小美"));
         QTest::keyClicks(w->Txt[2], QStringLiteral("mei"));
-        QTest::keyClicks(w->Txt[3], QStringLiteral("pw9"));
+        QTest::keyClicks(w->Txt[3], QStringLiteral("pw9-mei1"));
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("MEI"));
         for (int n : {2, 3, 21})
             w->setTicked(n, true);
@@ -118,7 +118,12 @@ private slots:
         w->CMDBut_Click(4);
         QCOMPARE(Msg::history().last().text, QStringLiteral("有登入帳號的員工必須設定密碼,請輸入密碼!!"));
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("AMEI"));
+        // A password too short is refused by the rule the login holds to.
         QTest::keyClicks(w->Txt[3], QStringLiteral("pw8"));
+        w->CMDBut_Click(4);
+        QCOMPARE(Msg::history().last().text, QStringLiteral("密碼至少要 8 個字元,請重新輸入."));
+        QCOMPARE(w->List1->count(), 1);
+        QTest::keyClicks(w->Txt[3], QStringLiteral("-amei1"));
         w->CMDBut_Click(4);
         QVERIFY(w->List1->isEnabled());
         QCOMPARE(w->List1->count(), 2);
@@ -141,7 +146,7 @@ private slots:
         QVERIFY(!w->Bar->editing());
 
         // The password was kept: the account still logs in with it.
-        QVERIFY(StaffLogin::login(QStringLiteral("MEI"), QStringLiteral("PW9"), {false, {}, false, {}}));
+        QVERIFY(StaffLogin::login(QStringLiteral("MEI"), QStringLiteral("PW9-MEI1"), {false, {}, false, {}}));
         QCOMPARE(StaffSession.StaffName, QStringLiteral("小美美"));
         manager();
 
@@ -167,9 +172,33 @@ private slots:
 
     // Opened by a login without 權限設定 (not through the menu's guard): no
     // account is listed, read or changed; only 離開 works, and it says why.
+    // The shop's first account typed before 新增, as the window opens with
+    // its boxes open: 新增 keeps what was typed (it cleared it), and 儲存
+    // stores it. With an account shown, 新增 starts from empty boxes.
+    void theFirstAddKeepsWhatWasTyped()
+    {
+        auto *w = open<Frm_work_power>(QStringLiteral("Frm_work_power"));
+        w->Txt[0]->setText(QStringLiteral("早班"));
+        w->Txt[1]->setText(QStringLiteral("老闆"));
+        QTest::keyClicks(w->Txt[2], QStringLiteral("BOSS"));
+        QTest::keyClicks(w->Txt[3], QStringLiteral("pw123456"));
+        w->setTicked(21, true);
+        w->CMDBut_Click(0);  // 新增
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("老闆"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("BOSS"));
+        QVERIFY(w->isTicked(21));
+        w->CMDBut_Click(4);  // 儲存
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 員工權限 WHERE ID = 'BOSS' AND 姓名 = '老闆' AND U21 = 1")), 1);
+        QCOMPARE(w->List1->currentRow(), 0);  // the saved account shown
+        w->CMDBut_Click(0);
+        QVERIFY(w->Txt[1]->text().isEmpty());
+        QVERIFY(w->Txt[2]->text().isEmpty());
+        QVERIFY(!w->isTicked(21));
+    }
+
     void withoutItsRightOnlyTheExitWorks()
     {
-        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U21) VALUES ('店長', 'BOSS', 'P', 1)")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U21) VALUES ('店長', 'BOSS', 'PASSWORD', 1)")));
         StaffSession.U[21] = 0;
         auto *w = open<Frm_work_power>(QStringLiteral("Frm_work_power"));
         w->show();
@@ -199,13 +228,13 @@ private slots:
         w->Txt[0]->setText(QStringLiteral("晚班"));
         w->Txt[1]->setText(QStringLiteral("新人"));
         w->Txt[2]->setText(QStringLiteral("N1"));
-        w->Txt[3]->setText(QStringLiteral("X"));
+        w->Txt[3]->setText(QStringLiteral("X-NEWBIE1"));
         for (int n : {2, 11, 22})
             w->setTicked(n, true);
         w->CMDBut_Click(4);
         WindowRegistry::unload(QStringLiteral("Frm_work_power"));
 
-        QVERIFY(StaffLogin::login(QStringLiteral("N1"), QStringLiteral("X"), {false, {}, false, {}}));
+        QVERIFY(StaffLogin::login(QStringLiteral("N1"), QStringLiteral("X-NEWBIE1"), {false, {}, false, {}}));
         QCOMPARE(StaffSession.Shift, QStringLiteral("晚班"));
         for (int n = 1; n <= 50; ++n)
             QCOMPARE(StaffSession.right(n), n == 2 || n == 11 || n == 22);

@@ -86,18 +86,18 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(bool, ticked);
         QFETCH(bool, granted);
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("PW"))).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("PASSWORD"))).done());
         QVERIFY(ExecSql(QStringLiteral("UPDATE 員工權限 SET U4 = ?"), {value}));
         const std::optional<StaffForm> shown = StaffAccounts::load(rowIdOf(QStringLiteral("A1")));
         QVERIFY(shown);
         QCOMPARE(shown->ticks[4], ticked);
-        QVERIFY(StaffLogin::login(QStringLiteral("A1"), QStringLiteral("PW"), noBuiltIns()));
+        QVERIFY(StaffLogin::login(QStringLiteral("A1"), QStringLiteral("PASSWORD"), noBuiltIns()));
         QCOMPARE(StaffSession.right(4), granted);
     }
 
     void addStoresTicksAndZeroesTheUncaptionedRights()
     {
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("PW"), {1, 21, 46})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("PASSWORD"), {1, 21, 46})).done());
         for (int n = 1; n <= 50; ++n)
             QCOMPARE(stored(QStringLiteral("A1"), StaffRights::column(n)).toLongLong(),
                      qint64(n == 1 || n == 21 || n == 46 ? 1 : 0));
@@ -105,7 +105,7 @@ private slots:
 
     void changeLeavesU47ToU50()
     {
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("PW"), {21})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("PASSWORD"), {21})).done());
         QVERIFY(ExecSql(QStringLiteral("UPDATE 員工權限 SET U47 = 1, U48 = 5, U49 = -1, U50 = 0")));
         QVERIFY(StaffAccounts::update(rowIdOf(QStringLiteral("A1")),
                                       form(QStringLiteral("甲"), QStringLiteral("A1"), QString(), {2, 21}))
@@ -119,7 +119,7 @@ private slots:
 
     void passwordIsHashedNeverShownAndKeptByAnEmptyBox()
     {
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("SECRET"), {21})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("SECRET-1"), {21})).done());
         const QString hash = stored(QStringLiteral("A1"), QStringLiteral("pW")).toString();
         QVERIFY(StaffPassword::isHash(hash));
         const qint64 rid = rowIdOf(QStringLiteral("A1"));
@@ -128,19 +128,70 @@ private slots:
         // An empty box keeps the stored password.
         QVERIFY(StaffAccounts::update(rid, form(QStringLiteral("甲二"), QStringLiteral("A1"), QString(), {21})).done());
         QCOMPARE(stored(QStringLiteral("A1"), QStringLiteral("pW")).toString(), hash);
-        QVERIFY(StaffLogin::login(QStringLiteral("A1"), QStringLiteral("SECRET"), noBuiltIns()));
+        QVERIFY(StaffLogin::login(QStringLiteral("A1"), QStringLiteral("SECRET-1"), noBuiltIns()));
         QCOMPARE(StaffSession.StaffName, QStringLiteral("甲二"));
 
         // A typed one replaces it.
-        QVERIFY(StaffAccounts::update(rid, form(QStringLiteral("甲二"), QStringLiteral("A1"), QStringLiteral("NEW"), {21})).done());
-        QVERIFY(!StaffLogin::login(QStringLiteral("A1"), QStringLiteral("SECRET"), noBuiltIns()));
-        QVERIFY(StaffLogin::login(QStringLiteral("A1"), QStringLiteral("NEW"), noBuiltIns()));
+        QVERIFY(StaffAccounts::update(rid, form(QStringLiteral("甲二"), QStringLiteral("A1"), QStringLiteral("NEW-PASS"), {21})).done());
+        QVERIFY(!StaffLogin::login(QStringLiteral("A1"), QStringLiteral("SECRET-1"), noBuiltIns()));
+        QVERIFY(StaffLogin::login(QStringLiteral("A1"), QStringLiteral("NEW-PASS"), noBuiltIns()));
+    }
+
+    // One rule for every password typed into the editor, on a new account
+    // and on a change: not blanks alone (of any kind), at least 8 characters
+    // as a person counts them. A refused one changes nothing.
+    void passwordRule_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("refusal");  // empty: kept, and it logs in
+        const QString blank = QStringLiteral("密碼不可只有空白,請重新輸入.");
+        const QString shortOne = QStringLiteral("密碼至少要 8 個字元,請重新輸入.");
+        QTest::newRow("one blank") << " " << blank;
+        QTest::newRow("blanks and a tab") << "  \t " << blank;
+        QTest::newRow("a full-width blank") << QStringLiteral("\u3000") << blank;
+        QTest::newRow("eight blanks of three kinds") << QStringLiteral("  \t\u3000\u00a0   ") << blank;
+        QTest::newRow("one character") << "A" << shortOne;
+        QTest::newRow("seven characters") << "ABCDEFG" << shortOne;
+        QTest::newRow("seven characters beyond the basic plane")
+            << QString::fromUcs4(U"\U00020000\U00020001\U00020002\U00020003\U00020004\U00020005\U00020006")
+            << shortOne;
+        QTest::newRow("eight characters") << "ABCDEFGH" << "";
+        QTest::newRow("eight with blanks inside") << "AB CD EF" << "";
+        QTest::newRow("eight Chinese characters") << QStringLiteral("一二三四五六七八") << "";
+    }
+    void passwordRule()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, refusal);
+        PostingResult r = StaffAccounts::add(form(QStringLiteral("店長"), QStringLiteral("A1"), password, {21}));
+        if (!refusal.isEmpty()) {
+            QVERIFY(r.refused());
+            QCOMPARE(r.reason, int(StaffAccounts::WeakPassword));
+            QCOMPARE(r.message, refusal);
+            QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 員工權限")).toLongLong(), 0);
+        } else {
+            QVERIFY2(r.done(), qPrintable(r.message));
+            QVERIFY(StaffLogin::login(QStringLiteral("A1"), password, noBuiltIns()));
+            QVERIFY(ExecSql(QStringLiteral("DELETE FROM 員工權限")));
+        }
+        // A change typing it into the box of an account that has a good one.
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("店長"), QStringLiteral("A1"), QStringLiteral("GOOD-PASS1"), {21})).done());
+        const QString before = stored(QStringLiteral("A1"), QStringLiteral("pW")).toString();
+        r = StaffAccounts::update(rowIdOf(QStringLiteral("A1")), form(QStringLiteral("店長"), QStringLiteral("A1"), password, {21}));
+        if (!refusal.isEmpty()) {
+            QVERIFY(r.refused());
+            QCOMPARE(r.message, refusal);
+            QCOMPARE(stored(QStringLiteral("A1"), QStringLiteral("pW")).toString(), before);
+        } else {
+            QVERIFY2(r.done(), qPrintable(r.message));
+            QVERIFY(StaffLogin::login(QStringLiteral("A1"), password, noBuiltIns()));
+        }
     }
 
     void twoStaffOfOneNameAreTwoAccounts()
     {
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("小明"), QStringLiteral("A1"), QStringLiteral("P1"), {21})).done());
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("小明"), QStringLiteral("A2"), QStringLiteral("P2"), {3})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("小明"), QStringLiteral("A1"), QStringLiteral("PASSWORD1"), {21})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("小明"), QStringLiteral("A2"), QStringLiteral("PASSWORD2"), {3})).done());
         const auto accounts = StaffAccounts::list();
         QVERIFY(accounts);
         QCOMPARE(accounts->size(), 2);
@@ -215,15 +266,15 @@ private slots:
         QFETCH(QString, what);
         QFETCH(int, reason);
         QFETCH(QString, message);
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("店長"), QStringLiteral("A1"), QStringLiteral("P1"), {21})).done());
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("店員"), QStringLiteral("B1"), QStringLiteral("P2"), {2})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("店長"), QStringLiteral("A1"), QStringLiteral("PASSWORD1"), {21})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("店員"), QStringLiteral("B1"), QStringLiteral("PASSWORD2"), {2})).done());
         const qint64 boss = rowIdOf(QStringLiteral("A1"));
         const qint64 clerk = rowIdOf(QStringLiteral("B1"));
         PostingResult r;
         if (what == QLatin1String("addNoName"))
-            r = StaffAccounts::add(form(QString(), QStringLiteral("C1"), QStringLiteral("P")));
+            r = StaffAccounts::add(form(QString(), QStringLiteral("C1"), QStringLiteral("PASSWORD")));
         else if (what == QLatin1String("addTakenId"))
-            r = StaffAccounts::add(form(QStringLiteral("新人"), QStringLiteral("A1"), QStringLiteral("P")));
+            r = StaffAccounts::add(form(QStringLiteral("新人"), QStringLiteral("A1"), QStringLiteral("PASSWORD")));
         else if (what == QLatin1String("addNoPassword"))
             r = StaffAccounts::add(form(QStringLiteral("新人"), QStringLiteral("C1"), QString()));
         else if (what == QLatin1String("updateNoPassword")) {
@@ -254,8 +305,8 @@ private slots:
 
     void theEditorsRightMovesWhenAnotherHoldsIt()
     {
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("店長"), QStringLiteral("A1"), QStringLiteral("P1"), {21})).done());
-        QVERIFY(StaffAccounts::add(form(QStringLiteral("副店長"), QStringLiteral("A2"), QStringLiteral("P2"), {21})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("店長"), QStringLiteral("A1"), QStringLiteral("PASSWORD1"), {21})).done());
+        QVERIFY(StaffAccounts::add(form(QStringLiteral("副店長"), QStringLiteral("A2"), QStringLiteral("PASSWORD2"), {21})).done());
         QVERIFY(StaffAccounts::update(rowIdOf(QStringLiteral("A1")),
                                       form(QStringLiteral("店長"), QStringLiteral("A1"), QString(), {2}))
                     .done());
@@ -267,7 +318,7 @@ private slots:
     void nameWithPunctuation()
     {
         const QString name = QStringLiteral("O'Neil \"阿\" ; --");
-        QVERIFY(StaffAccounts::add(form(name, QStringLiteral("Q1"), QStringLiteral("P"), {21})).done());
+        QVERIFY(StaffAccounts::add(form(name, QStringLiteral("Q1"), QStringLiteral("PASSWORD"), {21})).done());
         const auto accounts = StaffAccounts::list();
         QVERIFY(accounts);
         QCOMPARE(accounts->first().name, name);

@@ -74,12 +74,12 @@ private slots:
         const qint64 rid = addStaff(QStringLiteral("王小明"), QStringLiteral("A01"), QString(),
                                     {{1, 0}, {2, 1}, {3, 5}, {50, 1}});
         QVERIFY(rid > 0);
-        QVERIFY(StaffLogin::setPassword(rid, QStringLiteral("SECRET")));
+        QVERIFY(StaffLogin::setPassword(rid, QStringLiteral("SECRET-1")));
         const QString stored = shopDb().scalar(QStringLiteral("SELECT pW FROM 員工權限")).toString();
         QVERIFY(StaffPassword::isHash(stored));
-        QVERIFY(!stored.contains(QStringLiteral("SECRET")));
+        QVERIFY(!stored.contains(QStringLiteral("SECRET-1")));
 
-        QVERIFY(StaffLogin::login(QStringLiteral("A01"), QStringLiteral("SECRET"), builtIn()));
+        QVERIFY(StaffLogin::login(QStringLiteral("A01"), QStringLiteral("SECRET-1"), builtIn()));
         QCOMPARE(StaffSession.StaffName, QStringLiteral("王小明"));
         QCOMPARE(StaffSession.Shift, QStringLiteral("早班"));
         QCOMPARE(StaffSession.ID, QStringLiteral("A01"));
@@ -92,19 +92,19 @@ private slots:
         QVERIFY(StaffSession.account == StaffSessionRecord::Account::Table);
         QVERIFY(!StaffSession.isDeveloper());
         // A password typed again is checked against the hash.
-        QVERIFY(StaffSession.passwordMatches(QStringLiteral("SECRET")));
+        QVERIFY(StaffSession.passwordMatches(QStringLiteral("SECRET-1")));
         QVERIFY(!StaffSession.passwordMatches(QStringLiteral("secret")));
 
         // A wrong password fails and leaves the session as it was.
-        QVERIFY(!StaffLogin::login(QStringLiteral("A01"), QStringLiteral("SECRE"), builtIn()));
+        QVERIFY(!StaffLogin::login(QStringLiteral("A01"), QStringLiteral("SECRET-"), builtIn()));
         QCOMPARE(StaffSession.StaffName, QStringLiteral("王小明"));
-        QVERIFY(!StaffLogin::login(QStringLiteral("A02"), QStringLiteral("SECRET"), builtIn()));
+        QVERIFY(!StaffLogin::login(QStringLiteral("A02"), QStringLiteral("SECRET-1"), builtIn()));
     }
 
     void nullRightIsNotGrantedAndOldPasswordIsHashedAtLogin()
     {
-        QVERIFY(addStaff(QStringLiteral("李四"), QStringLiteral("B7"), QStringLiteral("PW1"), {{5, QVariant()}}) > 0);
-        QVERIFY(StaffLogin::login(QStringLiteral("B7"), QStringLiteral("PW1"), builtIn()));
+        QVERIFY(addStaff(QStringLiteral("李四"), QStringLiteral("B7"), QStringLiteral("OLDPASS1"), {{5, QVariant()}}) > 0);
+        QVERIFY(StaffLogin::login(QStringLiteral("B7"), QStringLiteral("OLDPASS1"), builtIn()));
         QCOMPARE(StaffSession.U[5], 0);
         const QString stored = shopDb().scalar(QStringLiteral("SELECT pW FROM 員工權限")).toString();
         QVERIFY(StaffPassword::isHash(stored));
@@ -255,6 +255,54 @@ private slots:
         QVERIFY(why == StaffLogin::Refusal::DefaultPasswordKept);
         QCOMPARE(InputBox::history().size(), 1);
         QVERIFY(!StaffSession.loggedIn());
+    }
+
+    // A password stored before the rule (or typed into station.ini) that the
+    // rule refuses now still opens its account, but only once it is
+    // replaced: asked at the login like a default, for a staff account and a
+    // built-in login alike; a cancelled question lets nobody in.
+    void refusedPasswordIsReplacedAtTheLogin_data()
+    {
+        QTest::addColumn<bool>("builtInLogin");
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("staff: one blank") << false << " " << true;
+        QTest::newRow("staff: blanks and a tab") << false << "  \t " << true;
+        QTest::newRow("staff: a full-width blank") << false << QStringLiteral("\u3000") << true;
+        QTest::newRow("staff: one character") << false << "A" << true;
+        QTest::newRow("staff: one character, cancelled") << false << "A" << false;
+        QTest::newRow("built-in: seven characters") << true << "SHORT-7" << true;
+        QTest::newRow("built-in: blanks, cancelled") << true << "  " << false;
+    }
+    void refusedPasswordIsReplacedAtTheLogin()
+    {
+        QFETCH(bool, builtInLogin);
+        QFETCH(QString, old);
+        QFETCH(bool, answered);
+        BuiltInAccounts b = builtIn();
+        QString id = QStringLiteral("S1");
+        if (builtInLogin) {
+            id = StaffLogin::kDemoId;
+            b.demoPassword = StaffPassword::hash(old);
+        } else {
+            QVERIFY(addStaff(QStringLiteral("店員"), id, StaffPassword::hash(old)) > 0);
+        }
+        answerBoxes(answered ? QStringList{QStringLiteral("new-pass-2"), QStringLiteral("NEW-PASS-2")} : QStringList{});
+        StaffLogin::Refusal why = StaffLogin::Refusal::None;
+        const bool in = StaffLogin::login(id, old, b, &why);
+        QVERIFY(!InputBox::history().isEmpty());
+        QVERIFY(InputBox::history().constFirst().prompt.contains(QStringLiteral("密碼太短或只有空白")));
+        QCOMPARE(in, answered);
+        if (!answered) {
+            QVERIFY(why == StaffLogin::Refusal::DefaultPasswordKept);
+            QVERIFY(!StaffSession.loggedIn());
+            return;
+        }
+        const QString now = builtInLogin ? currentStation().demoPassword
+                                         : shopDb().scalar(QStringLiteral("SELECT pW FROM 員工權限")).toString();
+        QVERIFY(StaffPassword::verify(now, QStringLiteral("NEW-PASS-2")));
+        QVERIFY(!StaffPassword::verify(now, old));
+        QCOMPARE(StaffSession.pW, now);
     }
 
     // An account an older editor left without a password opens only once it

@@ -477,6 +477,34 @@ private slots:
     // The paid amounts go through the number reader before anything is
     // asked or written: each from 0 to the money range, to the hundredth, a
     // refusal naming its box; an empty box is 0. Against a payable of 10.
+    // 支票號碼 and 備註 as typed: a control character is refused naming the
+    // box, nothing settled (a NUL failed the settlement on PostgreSQL with the
+    // driver's own words).
+    void settlementTextsRefuseControlCharacters_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        for (const char16_t c : {u'\x07', u'\x00', u'\x1b', u'\x7f'})
+            for (const char *box : {"支票號碼", "備註"})
+                QTest::addRow("%s %02x", box, unsigned(c))
+                    << QString::fromUtf8(box) << QString(QStringLiteral("甲") + QChar(c) + QStringLiteral("乙"));
+    }
+    void settlementTextsRefuseControlCharacters()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QVERIFY(Payables::add(QStringLiteral("甲"), form(QStringLiteral("10"))).done());
+        const auto shown = *Payables::open();
+        Payables::Payment pay = cash(QStringLiteral("10"));
+        (box == QStringLiteral("備註") ? pay.remark : pay.chequeNo) = text;
+        const PostingResult r = Payables::settle(QStringLiteral("甲"), QStringLiteral("S01"), shown, pay);
+        QVERIFY(r.refused());
+        QCOMPARE(r.reason, int(Payables::TextRefused));
+        QCOMPARE(r.message, QStringLiteral("〔%1〕不可含有控制字元!!").arg(box));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳沖銷結轉")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 應付帳款 WHERE 結轉代碼 IS NULL")), 1);
+    }
+
     void paidAmountsAreReadByTheirBoxes_data()
     {
         QTest::addColumn<QString>("cashPaid");

@@ -59,8 +59,10 @@ LockOrderWatch::Lock LockOrderWatch::lockOf(const QString &sql, const QVariantLi
     l.rank = rankOf(l.table);
     l.sql = sql;
     // The key: the value bound to the WHERE's first "column = ?".
-    if (const QRegularExpressionMatch k = keyed.match(sql); k.hasMatch())
+    if (const QRegularExpressionMatch k = keyed.match(sql); k.hasMatch()) {
         l.key = params.value(int(sql.left(k.capturedEnd()).count(QLatin1Char('?'))) - 1);
+        l.keyColumn = k.captured(1);
+    }
     return l;
 }
 
@@ -118,7 +120,10 @@ QStringList LockOrderWatch::faults() const
             for (qsizetype j = 0; j < i; ++j) {
                 const Lock &before = tx.at(j), &after = tx.at(i);
                 const bool outOfRank = after.rank < before.rank;
-                const bool outOfKey = after.table == before.table && keyBefore(after.key, before.key);
+                // Keys of one column only: a row locked by its card and then
+                // written by its row id is one row, not two out of order.
+                const bool outOfKey = after.table == before.table && after.keyColumn == before.keyColumn
+                                      && keyBefore(after.key, before.key);
                 if (outOfRank || outOfKey) {
                     out << shown(after) + QStringLiteral(" after ") + shown(before) + QStringLiteral(": ") + after.sql;
                     break;

@@ -32,6 +32,7 @@ public:
         int rank = -1;
         QString table;
         QVariant key;
+        QString keyColumn;  // the column the key is of
         QString sql;
     };
     static Lock lockOf(const QString &sql, const QVariantList &params);

@@ -8,7 +8,9 @@
 #include "ui/JobProgress.h"
 #include "ui/WindowRegistry.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -143,6 +145,42 @@ private slots:
         QVERIFY(!closed);
         QVERIFY(window.isVisible());  // the caller shows what the run came to first
         QTRY_VERIFY(!window.isVisible());
+    }
+
+    // While a window's run goes on, only that window is held: its boxes and
+    // buttons take nothing (and Esc does not close it), the progress window
+    // is not modal, and another window (the menu, the counter) takes clicks
+    // and keys. After the run the window's boxes are as they were: a box
+    // disabled before stays disabled.
+    void onlyTheRunsWindowIsHeld()
+    {
+        QWidget window, other;
+        auto *box = new QLineEdit(&window);
+        auto *off = new QPushButton(QStringLiteral("關"), &window);
+        off->setEnabled(false);
+        auto *otherBox = new QLineEdit(&other);
+        window.show();
+        other.show();
+        box->setFocus();
+        QSemaphore done;
+        bool held = false, modal = true, otherTakes = false, stillOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            held = !box->isEnabled();
+            modal = QApplication::activeModalWidget() != nullptr || progressWindow(&window)->isModal();
+            otherBox->setFocus();
+            QTest::keyClicks(otherBox, QStringLiteral("ab"));
+            otherTakes = otherBox->text() == QStringLiteral("ab");
+            QTest::keyClick(&window, Qt::Key_Escape);
+            stillOpen = window.isVisible();
+            done.release();
+        });
+        JobProgress::run(&window, QStringLiteral("報表"), [&](BackgroundJob &j) { waitForStopOr(j, done); });
+        QVERIFY(held);
+        QVERIFY(!modal);
+        QVERIFY(otherTakes);
+        QVERIFY(stillOpen);
+        QVERIFY(box->isEnabled());
+        QVERIFY(!off->isEnabled());
     }
 
     void unloadWaitsForTheRun()

@@ -5,6 +5,7 @@
 #include "core/InputBox.h"
 #include "core/Msg.h"
 #include "ui/DisableClose.h"
+#include "ui/MessageDialog.h"
 #include "ui/ShopWindow.h"
 #include "ui/ProportionalResizer.h"
 #include "io/ShopFolder.h"
@@ -17,8 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -35,16 +37,16 @@ class TestWindows : public QObject {
 
     // Watches for the real message box the next call shows, lets look at it,
     // then answers it with OK.
-    void answerBoxWithOk(QTimer &poll, std::function<void(QMessageBox *)> look)
+    void answerBoxWithOk(QTimer &poll, std::function<void(MessageDialog *)> look)
     {
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&poll, look] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto *box = qobject_cast<MessageDialog *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             poll.stop();
             look(box);
-            box->button(QMessageBox::Ok)->click();
+            box->answerButton(Msg::AnsOk)->click();
         });
         poll.start();
     }
@@ -62,7 +64,7 @@ private slots:
         QRect frame;
         QString shown;
         QTimer poll;
-        answerBoxWithOk(poll, [&](QMessageBox *box) {
+        answerBoxWithOk(poll, [&](MessageDialog *box) {
             frame = box->frameGeometry();
             shown = box->text();
         });
@@ -83,7 +85,7 @@ private slots:
         Msg::clearScript();
         int width = 0;
         QTimer poll;
-        answerBoxWithOk(poll, [&](QMessageBox *box) { width = box->width(); });
+        answerBoxWithOk(poll, [&](MessageDialog *box) { width = box->width(); });
         const QString title = QStringLiteral("讀取記錄");
         QCOMPARE(Msg::show(QStringLiteral("已讀取完成!!"), Msg::Information, title), int(Msg::AnsOk));
         QFont bold = QApplication::font();
@@ -101,7 +103,7 @@ private slots:
         QTimer poll;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto *box = qobject_cast<MessageDialog *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             poll.stop();
@@ -231,6 +233,69 @@ private slots:
         const std::optional<QString> typed = InputBox::ask(QStringLiteral("請輸入書數"), QStringLiteral("書數"));
         QCOMPARE(typed, std::optional<QString>(QStringLiteral("12")));
         QTest::qWait(100);  // the code goes back where it was typed (no box here)
+    }
+
+    // A person's keys answer the box as the desktop's boxes did: Enter its
+    // first button, Esc a question's last (No, Cancel) or a notice's OK, and a
+    // button's letter alone (是(Y), 否(N)).
+    void keysAnswerTheBox_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Enter, yes or no") << int(Msg::YesNo) << int(Qt::Key_Return) << int(Msg::AnsYes);
+        QTest::newRow("Esc, yes or no") << int(Msg::YesNo) << int(Qt::Key_Escape) << int(Msg::AnsNo);
+        QTest::newRow("N") << int(Msg::YesNo) << int(Qt::Key_N) << int(Msg::AnsNo);
+        QTest::newRow("Y") << int(Msg::YesNoCancel) << int(Qt::Key_Y) << int(Msg::AnsYes);
+        QTest::newRow("Esc, three buttons") << int(Msg::YesNoCancel) << int(Qt::Key_Escape) << int(Msg::AnsCancel);
+        QTest::newRow("Esc, OK or cancel") << int(Msg::OkCancel) << int(Qt::Key_Escape) << int(Msg::AnsCancel);
+        QTest::newRow("Esc, a notice") << int(Msg::Ok) << int(Qt::Key_Escape) << int(Msg::AnsOk);
+    }
+    void keysAnswerTheBox()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, key);
+        Msg::clearScript();
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<MessageDialog *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QTest::qWait(600);  // past the keys typed ahead
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key(key));
+        });
+        poll.start();
+        QTEST(Msg::show(QStringLiteral("確定要刪除?"), Msg::Question, QStringLiteral("刪除"), Msg::Buttons(buttons)),
+              "answer");
+    }
+
+    // A text taller than the screen scrolls inside the box, Page Down moving it;
+    // the box and its button stay on the screen.
+    void aLongListScrollsInsideTheBox()
+    {
+        Msg::clearScript();
+        QStringList lines;
+        for (int i = 1; i <= 300; ++i)
+            lines << QStringLiteral("第 %1 列:內租金不是整數").arg(i);
+        int scrolledTo = -1;
+        QRect frame, button;
+        QTimer poll;
+        answerBoxWithOk(poll, [&](MessageDialog *box) {
+            frame = box->frameGeometry();
+            button = QRect(box->answerButton(Msg::AnsOk)->mapTo(box, QPoint()), box->answerButton(Msg::AnsOk)->size());
+            QTest::qWait(600);
+            QTest::keyClick(box, Qt::Key_PageDown);
+            scrolledTo = box->textArea()->verticalScrollBar()->value();
+            QCOMPARE(box->text(), lines.join(QLatin1Char('\n')));
+            QVERIFY(box->textArea()->isVisible());
+        });
+        QCOMPARE(Msg::show(lines.join(QLatin1Char('\n')), Msg::Warning, QStringLiteral("匯入")), int(Msg::AnsOk));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QVERIFY(QRect(QPoint(), frame.size()).contains(button));
+        QVERIFY(scrolledTo > 0);
     }
 
     void gradientRows_data()

@@ -14,6 +14,7 @@
 // window it raised must still stand above the main window. A failure names
 // the window and the control.
 #include "ShopRows.h"
+#include "SmallShop.h"
 #include "TestShop.h"
 #include "WindowTesting.h"
 #include "WindowRights.h"
@@ -33,6 +34,7 @@
 #include "booths/UserCHSMod.h"
 #include "history/Frm_vipddc.h"
 #include "ui/MainWindowLink.h"
+#include "ui/MessageDialog.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 
@@ -49,6 +51,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
@@ -350,39 +355,6 @@ class TestEveryWindow : public QObject {
     std::unique_ptr<TestShop> shop;
     QStringList allowedSeen;
 
-    // A small shop after its first days: members of each kind with long
-    // names and addresses, books, rentals out, late and back, a booth in
-    // use, goods and a staff member, so the windows' lists open filled.
-    static void fillSmallShop()
-    {
-        using ShopRows::exec;
-        exec(QStringLiteral(
-            "INSERT INTO 客戶資料 (卡號, 姓名, 電話, 手機, 類別, 日期, 生日, 地址, 備註) VALUES "
-            "('V000000001', '王小明', '0221234567', '0912345678', '零租', '2024-06-01', '1990-01-02', "
-            "'台北市中正區重慶南路一段一百二十二號三樓之一', '常客,喜歡推理小說'), "
-            "('V000000002', '林美美', '0331234567', '0922333444', '點數', '2024-06-02', '1985-12-31', '桃園市中壢區', ''), "
-            "('V000000003', '陳大文', '0441234567', '0933444555', '包月', '2024-06-03', '2001-07-15', '台中市西區', '')"));
-        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V000000002', 1235)"));
-        exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES ('V000000003', 30, '2024-07-10')"));
-        exec(QStringLiteral(
-            "INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 集數, 定價, 庫存) VALUES "
-            "('B000000001', '海賊王 ONE PIECE 航海王', '漫畫', '105', 10000, 3), "
-            "('B000000002', '名偵探柯南 特別篇 完全版', '漫畫', '12', 9000, 1), "
-            "('B000000003', '哈利波特 神秘的魔法石', '小說', '1', 35000, 2)"));
-        exec(QStringLiteral(
-            "INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 書籍類別, 集數, 租金, 限還日期, 限還書箱) "
-            "VALUES ('店員', '2024-06-09 10:00:00', '已租', 'V000000001', '零租', 'B000000001', "
-            "'海賊王 ONE PIECE 航海王', '漫畫', '105', 1250, '2024-06-12', '2024-06-12'), "
-            "('店員', '2024-06-01 15:30:00', '已租', 'V000000002', '點數', 'B000000002', "
-            "'名偵探柯南 特別篇 完全版', '漫畫', '12', 750, '2024-06-04', '2024-06-04'), "
-            "('店員', '2024-06-08 11:00:00', '已還', 'V000000003', '包月', 'B000000003', "
-            "'哈利波特 神秘的魔法石', '小說', '1', 0, '2024-06-15', '2024-06-15')"));
-        exec(QStringLiteral("INSERT INTO 商品項目 (類別, 項目, 單價, 庫存) VALUES ('商品類', '綠茶(大杯,去冰)', 35, 20)"));
-        QVERIFY(UserCHSMod::EnsureBoothRows());
-        exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 方式 = '0', 人數 = 2, 卡號 = 'V000000001', "
-                            "開始 = '06-10-2024 09:00:00' WHERE 序號 = 0"));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -390,7 +362,7 @@ private slots:
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         WindowTesting::signInClerk();
-        fillSmallShop();
+        SmallShop::fill();
         // A window's notice answers its first button; an input box is cancelled.
         Msg::setScript(nullptr);
         InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(); });
@@ -517,6 +489,90 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(login->isVisible());
         QVERIFY2(standsAbove(login, mdi), "the login window can go behind the main window");
+    }
+
+    // Every message box, question and input box fits the screen: a refusal
+    // listing 500 wrong cells (an import's) kept its 確定 below the screen's
+    // edge in a box 1010 px high. The box lies in the screen with its
+    // buttons whole, and its text scrolls to the last line inside it.
+    void everyBoxFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<bool>("scrolls");
+        QStringList cells;
+        for (int i = 1; i <= 500; ++i)
+            cells << QStringLiteral("第 %1 列 C 欄(內租金):不是整數,請輸入整數的金額").arg(i + 1);
+        const QString list = QStringLiteral("匯入失敗,未寫入任何書籍: 下列 500 個儲存格的內容不正確:\n") +
+                             cells.join(QLatin1Char('\n'));
+        QTest::newRow("a refusal of 500 lines") << list << int(Msg::Ok) << false << true;
+        QTest::newRow("a question of 500 lines") << list + QStringLiteral("\n仍要繼續?") << int(Msg::YesNoCancel)
+                                                 << false << true;
+        QTest::newRow("an input box under 500 lines") << list << int(Msg::OkCancel) << true << true;
+        QTest::newRow("a line without spaces") << QStringLiteral("無法寫入:") + QString(400, QLatin1Char('x'))
+                                               << int(Msg::Ok) << false << false;
+        QTest::newRow("a short notice") << QStringLiteral("已登記完成") << int(Msg::Ok) << false << false;
+    }
+    void everyBoxFitsTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, buttons);
+        QFETCH(bool, input);
+        QFETCH(bool, scrolls);
+        Msg::clearScript();
+        InputBox::clearScript();
+        auto scriptAgain = qScopeGuard([] {
+            Msg::setScript(nullptr);
+            InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(); });
+        });
+        QWidget *menu = WindowRegistry::window(QStringLiteral("Frm_menu"));
+        QStringList faults;
+        bool looked = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto *message = qobject_cast<MessageDialog *>(box);
+            auto *text = box ? box->findChild<QScrollArea *>(QStringLiteral("tamrel_msgbox_text")) : nullptr;
+            if (!box || !box->isVisible() || !text || (!message && !qobject_cast<InputDialog *>(box)))
+                return;
+            poll.stop();
+            QTest::qWait(50);
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            if (!screen.contains(box->frameGeometry()))
+                faults << QStringLiteral("frame %1 off the screen %2").arg(describe(box->frameGeometry()), describe(screen));
+            Faults seen(QStringLiteral("MessageDialog"));
+            checkControls(box, QStringLiteral("MessageDialog"), seen);
+            faults << seen.found();
+            QScrollBar *bar = text->verticalScrollBar();
+            if (scrolls != (bar->maximum() > 0))
+                faults << QStringLiteral("the text scrolls: %1 (range %2)").arg(bar->maximum() > 0).arg(bar->maximum());
+            // Scrolled to its end, the last line is in sight.
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+            const QWidget *label = text->widget();
+            const QRect inView(label->mapTo(text->viewport(), QPoint(0, 0)), label->size());
+            if (inView.bottom() > text->viewport()->height() + label->fontMetrics().lineSpacing())
+                faults << QStringLiteral("its last line lies below the view (%1 in %2)")
+                              .arg(describe(inView), describe(text->viewport()->rect()));
+            if (!qEnvironmentVariableIsEmpty("TAMREL_SHOTS"))
+                box->grab().save(QDir(qEnvironmentVariable("TAMREL_SHOTS"))
+                                     .filePath(QStringLiteral("box-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+            QTest::qWait(600);  // past the keys typed ahead
+            looked = true;
+            if (message)
+                message->answerButton(message->escapeAnswer())->click();
+            else
+                box->reject();
+        });
+        poll.start();
+        if (input)
+            QVERIFY(!InputBox::ask(text, QStringLiteral("輸入"), QString(), menu));
+        else
+            Msg::show(text, Msg::Warning, QStringLiteral("匯入書籍"), Msg::Buttons(buttons), menu);
+        QVERIFY(looked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void everyWindowIsWholeAndUsable_data()

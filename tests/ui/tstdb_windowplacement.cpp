@@ -315,6 +315,37 @@ private slots:
         QTRY_COMPARE(menu->frameGeometry().bottom(), mdi->statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
     }
 
+    // The login window at one place: centred by its frame whether it opens
+    // at a start (before the main window is mapped, when the window
+    // manager's frame is not known yet) or after a logout (it sat 10 px
+    // lower at a start, so a click aimed at 帳號 landed in 密碼).
+    void theLoginOpensInOnePlace()
+    {
+        auto *mdi = WindowRegistry::find<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QVERIFY(mdi);
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        auto openLogin = [] {
+            WindowRegistry::unload(QStringLiteral("Frm_login"));
+            QWidget *login = WindowRegistry::window(QStringLiteral("Frm_login"));
+            login->show();
+            login->raise();
+            (void)QTest::qWaitForWindowExposed(login);
+            QTest::qWait(700);  // past the window manager's frame
+            return login->frameGeometry();
+        };
+        mdi->hide();
+        const QRect atStart = openLogin();
+        mdi->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
+        const QRect afterLogout = openLogin();
+        QCOMPARE(atStart, afterLogout);
+        const QRect area = WindowPlacement::freeArea(mdi->screen());
+        QVERIFY2(qAbs(afterLogout.center().x() - area.center().x()) <= 1 &&
+                     qAbs(afterLogout.center().y() - area.center().y()) <= 1,
+                 qPrintable(describe(afterLogout) + QStringLiteral(" not centred in ") + describe(area)));
+        WindowRegistry::unload(QStringLiteral("Frm_login"));
+    }
+
     void everyWindowOpensInTheFreeArea_data()
     {
         QTest::addColumn<QString>("name");
@@ -404,6 +435,12 @@ private slots:
                 g->verticalHeader()->setDefaultSectionSize(30);
             desk->LoadDayMemberList();
             desk->PickMember(1);
+            // The 逾期 list says where 手動續租 takes its books from: the 已租 list.
+            desk->CdBut_Click(2);
+            QVERIFY2(desk->Frame2->title().contains(QStringLiteral("由〔已租〕列表")), qPrintable(desk->Frame2->title()));
+            QVERIFY(!desk->HFGrid->isVisible());
+            desk->CeBut_Click();
+            QVERIFY(desk->HFGrid->isVisible());
             desk->CdBut_Click(0);
             desk->HFGrida->setRow(1);
             desk->FillBookPanel();
@@ -423,6 +460,8 @@ private slots:
                          qPrintable(QStringLiteral("%1 px for rows of %2").arg(rows).arg(g->rowHeight(0))));
             }
             for (const FlexGrid *g : {desk->HFGrid, desk->HFGrida}) {
+                if (!g->isVisible())
+                    continue;  // the member's books stand in the place of today's members
                 const QStringList cut = cutColumns(g);
                 QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
             }
@@ -453,7 +492,10 @@ private slots:
             const QSize room = scroll->viewport()->size();
             QVERIFY2(need.width() <= room.width(),
                      qPrintable(QStringLiteral("needs %1 px wide, has %2").arg(need.width()).arg(room.width())));
-            if (screen == QStringLiteral("large"))
+            // The desk with a book list open fits 1024 x 768 too: the list
+            // stands in the place of today's members, and the quick buttons and
+            // member boxes stay in sight (they fell below the window's edge).
+            if (screen == QStringLiteral("large") || scene == QStringLiteral("desk with its book list"))
                 QVERIFY2(need.height() <= room.height(),
                          qPrintable(QStringLiteral("needs %1 px high, has %2").arg(need.height()).arg(room.height())));
         }

@@ -56,6 +56,7 @@
 #include "db/Transaction.h"
 #include "maintenance/DatabaseAdmin.h"
 #include "maintenance/HistoryPurge.h"
+#include "maintenance/QueryTool.h"
 #include "maintenance/RentalHistory.h"
 #include "members/MemberFilters.h"
 #include "members/PurchaseLogs.h"
@@ -1800,6 +1801,27 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                        !r || r.count == 0)
                        qFatal("the database file export failed: %s", qPrintable(r.message));
                }));
+    }
+
+    // The query tool's memory: a thousand rows of a megabyte each and one
+    // value of 200 MB, read as its grid keeps them (every value cut to what
+    // a cell shows). Its peak is what counts, not its time.
+    {
+        const bool lite = shopDb().backend() == Backend::SQLite;
+        const QString thousand =
+            lite ? QStringLiteral("select x, hex(zeroblob(500000)) AS v from (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                                  "SELECT x + 1 FROM n WHERE x < 1000) SELECT x FROM n) q")
+                 : QStringLiteral("select x, repeat('a', 1000000) AS v from generate_series(1, 1000) x");
+        const QString huge = lite ? QStringLiteral("select hex(zeroblob(100000000)) AS v")
+                                  : QStringLiteral("select repeat('a', 200000000) AS v");
+        for (const auto &[op, sql] : {std::pair{QStringLiteral("query tool: 1,000 rows of 1 MB"), thousand},
+                                      std::pair{QStringLiteral("query tool: one value of 200 MB"), huge}}) {
+            record(op, false, measure(1, {}, [&](int) {
+                       const QueryTool::Run r = QueryTool::run(sql);
+                       if (!r.ok || r.rows.isEmpty())
+                           qFatal("the query tool failed: %s", qPrintable(r.logLine));
+                   }));
+        }
     }
 
     // The catalogue correction against the shop's copy of the shared

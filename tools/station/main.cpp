@@ -4,8 +4,9 @@
 //   tamrel-station (--sqlite FILE | --pg HOST:PORT/DATABASE[@USER] | --shop FOLDER) COMMAND
 //     seed BASELINE            writes the small load shop and its baseline
 //     baseline BASELINE        takes the baseline of the shop as it is
-//     run [--station NN] [--cycles N] [--seed S] [--journal FILE]
-//                              runs the cycles as station NN (default: SERVER.INI's CASHID, else 01)
+//     run [--station NN] [--cycles N] [--seed S] [--journal FILE] [--pc NAME] [--claim-silence S]
+//                              runs the cycles as station NN (default: SERVER.INI's CASHID, else 01),
+//                              its number claimed as this PC (or the PC NAME); exit 3 when refused
 //     check [--every-term] BASELINE [JOURNAL...]
 //                              checks the invariants; exit 0 when they hold; prints
 //                              what the run took in each takings term ("TAKEN"), and
@@ -15,6 +16,7 @@
 // exit status is 1 when a posting failed. While its server is away it waits
 // (doubling, capped) and says so once on stderr, and once when it is back.
 
+#include "app/EndOfRun.h"
 #include "app/Startup.h"
 #include "core/Records.h"
 #include "db/ShopDb.h"
@@ -132,6 +134,18 @@ int run(const QCommandLineParser &args)
             journal.flush();
         };
     }
+    // The station number is claimed as the program claims it: as this PC, or
+    // as the PC --pc names (a fault run's other PC), taking over one silent
+    // for --claim-silence seconds.
+    StationClaim::Pc pc = StationClaim::thisPc();
+    if (args.isSet(QStringLiteral("pc")))
+        pc = {QStringLiteral("pc:") + args.value(QStringLiteral("pc")), args.value(QStringLiteral("pc"))};
+    ServerSettings.CASHID = o.cashId;
+    QString refusal;
+    if (!Startup::claimStationNumber(&refusal, pc, args.value(QStringLiteral("claim-silence")).toInt())) {
+        err() << "station " << o.cashId << ": " << refusal << Qt::endl;
+        return 3;
+    }
     out() << "ready" << Qt::endl;
     const StationRun::Totals t = StationRun::run(o);
     for (const QString &e : t.outages)
@@ -146,6 +160,8 @@ int run(const QCommandLineParser &args)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The shop database is closed before main returns, whichever way it does.
+    EndOfRun end;
     QCommandLineParser args;
     args.addOptions({{QStringLiteral("sqlite"), QStringLiteral("SQLite shop database file"), QStringLiteral("file")},
                      {QStringLiteral("pg"), QStringLiteral("PostgreSQL HOST:PORT/DATABASE[@USER]"), QStringLiteral("server")},
@@ -156,7 +172,10 @@ int main(int argc, char **argv)
                      {QStringLiteral("journal"), QStringLiteral("file the postings are appended to"), QStringLiteral("file")},
                      {QStringLiteral("members"), QStringLiteral("members to seed"), QStringLiteral("n"), QStringLiteral("200")},
                      {QStringLiteral("books"), QStringLiteral("books to seed"), QStringLiteral("n"), QStringLiteral("300")},
-                     {QStringLiteral("every-term"), QStringLiteral("check: a takings term the run left at zero is a fault")}});
+                     {QStringLiteral("every-term"), QStringLiteral("check: a takings term the run left at zero is a fault")},
+                     {QStringLiteral("pc"), QStringLiteral("run: the PC's name the station number is claimed as"), QStringLiteral("name")},
+                     {QStringLiteral("claim-silence"), QStringLiteral("run: seconds after which a silent holder's number is taken over"),
+                      QStringLiteral("s"), QString::number(StationClaim::kSilenceSeconds)}});
     args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("seed, baseline, run or check"));
     args.addHelpOption();
     args.process(app);

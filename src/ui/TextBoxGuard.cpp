@@ -1,0 +1,361 @@
+#include "ui/TextBoxGuard.h"
+
+#include "core/FieldReader.h"
+#include "core/Msg.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTimer>
+#include <QValidator>
+
+namespace TextBoxGuard {
+
+namespace {
+
+const char *const kLastText = "tamrelGuardLastText";
+const char *const kPending = "tamrelGuardPending";
+const char *const kGuarded = "tamrelGuarded";
+
+bool holdsControl(const QString &text)
+{
+    return !FieldReader::controlRefusal(QString(), text).isEmpty();
+}
+
+QString cleanedCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.simplified();
+    while (!text.isEmpty() && (text.endsWith(QChar(0xFF1A)) || text.endsWith(QLatin1Char(':'))))
+        text.chop(1);
+    return text.trimmed();
+}
+
+QString labelText(const QWidget *w)
+{
+    // A check box or a radio button names the box it stands beside too, and
+    // a list that picks what a search box looks for (姓名, 卡號) names it so.
+    if (auto *picker = qobject_cast<const QComboBox *>(w); picker && !picker->isEditable())
+        return cleanedCaption(picker->currentText());
+    if (auto *check = qobject_cast<const QCheckBox *>(w))
+        return cleanedCaption(check->text());
+    if (auto *radio = qobject_cast<const QRadioButton *>(w))
+        return cleanedCaption(radio->text());
+    auto *label = qobject_cast<const QLabel *>(w);
+    if (!label)
+        return {};
+    const QString text = label->text();
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    return cleanedCaption(rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text);
+}
+
+// The widget the caption is looked for around: a combo for its line.
+const QWidget *subjectOf(const QWidget *box)
+{
+    if (auto *combo = qobject_cast<const QComboBox *>(box->parentWidget()))
+        return combo;
+    return box;
+}
+
+// Where the box stands in a layout of its parent (searched through nested layouts).
+bool findInLayout(QLayout *layout, const QWidget *w, QLayout **holder, int *index)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w) {
+            *holder = layout;
+            *index = i;
+            return true;
+        }
+        if (item->layout() && findInLayout(item->layout(), w, holder, index))
+            return true;
+    }
+    return false;
+}
+
+QString fromLayout(const QWidget *w)
+{
+    if (!w->parentWidget())
+        return {};
+    QLayout *holder = nullptr;
+    int index = -1;
+    if (!findInLayout(w->parentWidget()->layout(), w, &holder, &index))
+        return {};
+    if (auto *form = qobject_cast<QFormLayout *>(holder)) {
+        if (QWidget *label = form->labelForField(const_cast<QWidget *>(w)))
+            return labelText(label);
+        return {};
+    }
+    if (auto *grid = qobject_cast<QGridLayout *>(holder)) {
+        int row = 0, col = 0, rows = 0, cols = 0;
+        grid->getItemPosition(index, &row, &col, &rows, &cols);
+        for (int c = col - 1; c >= 0; --c)
+            if (QLayoutItem *item = grid->itemAtPosition(row, c); item && item->widget()) {
+                if (const QString t = labelText(item->widget()); !t.isEmpty())
+                    return t;
+                break;
+            }
+        for (int r = row - 1; r >= 0; --r)
+            if (QLayoutItem *item = grid->itemAtPosition(r, col); item && item->widget()) {
+                if (const QString t = labelText(item->widget()); !t.isEmpty())
+                    return t;
+                break;
+            }
+        return {};
+    }
+    for (int i = index - 1; i >= 0; --i)
+        if (QWidget *before = holder->itemAt(i)->widget())
+            return labelText(before);
+    return {};
+}
+
+// The nearest label on the box's row to its left, else the nearest above it
+// overlapping its columns: among the labels of the same parent, or (within)
+// any shown label of the window, in the window's coordinates.
+QString fromPlace(const QWidget *w, bool wholeWindow)
+{
+    const QWidget *parent = wholeWindow ? w->window() : w->parentWidget();
+    if (!parent)
+        return {};
+    const QWidget *window = w->window();
+    const auto placeOf = [&](const QWidget *c) {
+        return wholeWindow ? QRect(c->mapTo(window, QPoint(0, 0)), c->size()) : c->geometry();
+    };
+    const QRect box = placeOf(w);
+    const QWidget *left = nullptr, *above = nullptr;
+    int leftGap = INT_MAX, aboveGap = INT_MAX;
+    const auto labels = parent->findChildren<QWidget *>(wholeWindow ? Qt::FindChildrenRecursively
+                                                                    : Qt::FindDirectChildrenOnly);
+    for (const QWidget *label : labels) {
+        if ((wholeWindow ? !label->isVisibleTo(window) : label->isHidden()) || labelText(label).isEmpty())
+            continue;
+        const QRect g = placeOf(label);
+        const int middle = g.center().y();
+        if (middle >= box.top() && middle <= box.bottom() && g.right() <= box.left() + 4) {
+            if (const int gap = box.left() - g.right(); gap < leftGap) {
+                leftGap = gap;
+                left = label;
+            }
+        } else if (g.bottom() <= box.top() + 4 && g.right() > box.left() && g.left() < box.right()) {
+            if (const int gap = box.top() - g.bottom(); gap < aboveGap) {
+                aboveGap = gap;
+                above = label;
+            }
+        }
+    }
+    if (left)
+        return labelText(left);
+    if (above && aboveGap < 3 * qMax(box.height(), 20))
+        return labelText(above);
+    return {};
+}
+
+// A grid's cell editor: the column's heading.
+QString fromItemView(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *view = qobject_cast<const QAbstractItemView *>(p)) {
+            if (!view->model())
+                return {};
+            const QPoint at = w->mapTo(view->viewport(), w->rect().center());
+            const QModelIndex index = view->indexAt(at);
+            if (!index.isValid())
+                return {};
+            return cleanedCaption(view->model()->headerData(index.column(), Qt::Horizontal).toString());
+        }
+    return {};
+}
+}  // namespace
+
+QString captionOf(const QWidget *box)
+{
+    const QWidget *w = subjectOf(box);
+    if (const QString name = cleanedCaption(w->accessibleName()); !name.isEmpty())
+        return name;
+    if (const QString heading = fromItemView(w); !heading.isEmpty())
+        return heading;
+    if (const QWidget *window = w->window())
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            if (label->buddy() == w)
+                if (const QString t = labelText(label); !t.isEmpty())
+                    return t;
+    if (const QString t = fromLayout(w); !t.isEmpty())
+        return t;
+    if (const QString t = fromPlace(w, false); !t.isEmpty())
+        return t;
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *group = qobject_cast<const QGroupBox *>(p))
+            if (const QString t = cleanedCaption(group->title()); !t.isEmpty())
+                return t;
+        if (p->isWindow())
+            break;
+    }
+    QString placeholder;
+    if (auto *line = qobject_cast<const QLineEdit *>(box))
+        placeholder = line->placeholderText();
+    else if (auto *text = qobject_cast<const QPlainTextEdit *>(box))
+        placeholder = text->placeholderText();
+    else if (auto *rich = qobject_cast<const QTextEdit *>(box))
+        placeholder = rich->placeholderText();
+    if (const QString t = cleanedCaption(placeholder); !t.isEmpty())
+        return t;
+    if (const QString t = cleanedCaption(w->toolTip()); !t.isEmpty())
+        return t;
+    if (const QString t = fromPlace(w, true); !t.isEmpty())
+        return t;
+    return QStringLiteral("文字");
+}
+
+namespace {
+
+// Shows the refusal once the box's own edit is over (never inside it).
+void refuseLater(QWidget *box)
+{
+    if (box->property(kPending).toBool())
+        return;
+    box->setProperty(kPending, true);
+    QTimer::singleShot(0, box, [box] {
+        box->setProperty(kPending, false);
+        Msg::show(FieldReader::controlRefusal(captionOf(box), QStringLiteral("\x07")), Msg::Warning, {}, Msg::Ok,
+                  box->window());
+    });
+}
+
+// A line's rule, in front of the validator the window gave it (if any): a
+// put-in text with a control character is invalid, so the line keeps its text.
+class ControlValidator : public QValidator {
+public:
+    ControlValidator(QLineEdit *box, const QValidator *inner) : QValidator(box), m_box(box), m_inner(inner) {}
+    const QValidator *inner() const { return m_inner; }
+
+    State validate(QString &input, int &pos) const override
+    {
+        // An edit the line can undo is a put-in text; a text the program set
+        // (which clears the line's undo steps) is shown as it is.
+        if (m_box && m_box->isUndoAvailable() && holdsControl(input)) {
+            refuseLater(m_box);
+            return Invalid;
+        }
+        return m_inner ? m_inner->validate(input, pos) : Acceptable;
+    }
+    void fixup(QString &input) const override
+    {
+        if (m_inner)
+            m_inner->fixup(input);
+    }
+
+private:
+    QPointer<QLineEdit> m_box;
+    QPointer<const QValidator> m_inner;
+};
+
+bool isSpinLine(const QLineEdit *line) { return qobject_cast<const QAbstractSpinBox *>(line->parentWidget()); }
+
+void guardLine(QLineEdit *line)
+{
+    if (isSpinLine(line))
+        return;
+    const QValidator *now = line->validator();
+    if (dynamic_cast<const ControlValidator *>(now))
+        return;
+    line->setValidator(new ControlValidator(line, now));
+}
+
+// A multi-line box has no validator: a put-in text (an edit the box can undo)
+// holding a control character is undone as soon as the edit is over.
+template <class Box>
+void guardTextBox(Box *box)
+{
+    if (box->property(kGuarded).toBool())
+        return;
+    box->setProperty(kGuarded, true);
+    box->setProperty(kLastText, box->toPlainText());
+    QObject::connect(box, &Box::textChanged, box, [box] {
+        const QString text = box->toPlainText();
+        const QString last = box->property(kLastText).toString();
+        if (!holdsControl(text) || holdsControl(last) || box->isReadOnly() || !box->document()->isUndoAvailable()) {
+            box->setProperty(kLastText, text);
+            return;
+        }
+        if (box->property(kPending).toBool())
+            return;
+        box->setProperty(kPending, true);
+        QTimer::singleShot(0, box, [box] {
+            const QString good = box->property(kLastText).toString();
+            if (holdsControl(box->toPlainText()) && box->document()->isUndoAvailable())
+                box->undo();
+            if (holdsControl(box->toPlainText()))
+                box->setPlainText(good);
+            box->setProperty(kPending, false);
+            Msg::show(FieldReader::controlRefusal(captionOf(box), QStringLiteral("\x07")), Msg::Warning, {},
+                      Msg::Ok, box->window());
+        });
+    });
+}
+
+class Filter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::Show)
+            return false;
+        if (auto *line = qobject_cast<QLineEdit *>(watched))
+            guardLine(line);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(watched))
+            guardTextBox(text);
+        else if (auto *rich = qobject_cast<QTextEdit *>(watched))
+            guardTextBox(rich);
+        return false;
+    }
+};
+
+bool &isInstalled()
+{
+    static bool on = false;
+    return on;
+}
+
+void install()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    QCoreApplication::instance()->installEventFilter(new Filter(QCoreApplication::instance()));
+    isInstalled() = true;
+}
+
+Q_COREAPP_STARTUP_FUNCTION(install)
+
+}  // namespace
+
+bool installed() { return isInstalled(); }
+
+bool guards(const QWidget *box)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(box))
+        return isSpinLine(line) || dynamic_cast<const ControlValidator *>(line->validator());
+    return box->property(kGuarded).toBool();
+}
+
+}  // namespace TextBoxGuard

@@ -1,0 +1,29 @@
+#pragma once
+// Every text box of the program refuses a control character as it is put in
+// (pasted, dropped, given by an input method): a program-wide filter installed
+// at start attaches the text reader's rule to each QLineEdit (an editable
+// combo's line and a grid's cell editor included), QTextEdit and
+// QPlainTextEdit as it is first made ready to show. The text stays as it was
+// and "〔caption〕不可含有控制字元!!" names the box by its caption (the label
+// beside or above it), so no window, dialog or tab can miss the rule; windows
+// still check their boxes before they write (a text set by the program is not
+// a put-in text).
+
+#include <QString>
+
+class QWidget;
+
+namespace TextBoxGuard {
+
+// Whether the filter is installed (it is, wherever a QApplication runs).
+bool installed();
+// Whether the box carries the rule now (a line whose validator a window
+// replaced after it was made ready is given the rule again when it is shown).
+bool guards(const QWidget *box);
+// The caption a refusal names the box by: its accessible name, the label that
+// is its buddy, the label before it in its layout's row or above it in its
+// column, the nearest label to its left or above it, its group's title, its
+// placeholder; "文字" when nothing names it.
+QString captionOf(const QWidget *box);
+
+}  // namespace TextBoxGuard

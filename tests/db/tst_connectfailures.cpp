@@ -1,0 +1,268 @@
+// What a station is told when the shop server cannot be reached or refuses
+// it, on a server of the test's own (password logins, TLS with a shop root
+// and a server certificate made as the owner's guide makes them, a pg_hba.conf
+// that rejects a login and takes one database over TLS only): each case
+// gets the sentence of its cause, and a statement the server cuts short says so.
+#include "db/ShopDb.h"
+#include "db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+QString pgBin()
+{
+    QStringList found = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    return found.isEmpty() ? QString() : QStringLiteral("/usr/lib/postgresql/%1/bin").arg(found.last());
+}
+
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return s.serverPort();
+}
+
+// Runs a command (as postgres when the test runs as root); its output when it failed.
+bool run(const QString &program, const QStringList &args, QString *output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (geteuid() == 0)
+        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + args);
+    else
+        p.start(program, args);
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    *output = QString::fromUtf8(p.readAll());
+    return ok;
+}
+
+bool openssl(const QString &folder, const QStringList &args, QString *output)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("openssl"), args);
+    const bool ok = p.waitForFinished(60000) && p.exitCode() == 0;
+    *output = QString::fromUtf8(p.readAll());
+    return ok;
+}
+
+}  // namespace
+
+class TestConnectFailures : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString bin;
+    int port = 0;
+    bool started = false;
+
+    DbConfig config(const QString &user, const QString &password, const QString &database,
+                    const QString &sslmode = QStringLiteral("prefer")) const
+    {
+        DbConfig c;
+        c.backend = Backend::PostgreSQL;
+        c.host = QStringLiteral("127.0.0.1");
+        c.port = port;
+        c.user = user;
+        c.password = password;
+        c.database = database;
+        c.sslmode = sslmode;
+        return c;
+    }
+
+    // Opens a station's connection with c: the error it is told, empty when it opened.
+    static QString openWith(const DbConfig &c)
+    {
+        QString error;
+        if (shopDb().open(c, &error)) {
+            shopDb().close();
+            return {};
+        }
+        return error.isEmpty() ? QStringLiteral("(no reason)") : error;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        bin = pgBin();
+        const bool required = qEnvironmentVariable("TAMREL_TEST_REQUIRE_PG") == QStringLiteral("1");
+        if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
+            if (required)
+                QFAIL("PostgreSQL's programs or openssl are missing");
+            QSKIP("PostgreSQL's programs or openssl are missing");
+        }
+        QVERIFY(dir.isValid());
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                              | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QString out;
+        QFile pw(dir.filePath(QStringLiteral("pw")));
+        QVERIFY(pw.open(QIODevice::WriteOnly));
+        pw.write("owner-secret\n");
+        pw.close();
+        QFile::setPermissions(pw.fileName(), QFile::ReadOwner | QFile::ReadOther);
+        if (geteuid() == 0)
+            QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), dir.path()}) == 0);
+        QVERIFY2(run(bin + QStringLiteral("/initdb"),
+                     {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tamrel"), QStringLiteral("--auth=scram-sha-256"),
+                      QStringLiteral("--pwfile=") + pw.fileName(), QStringLiteral("--encoding=UTF8"), QStringLiteral("--locale=C")},
+                     &out),
+                 qPrintable(out));
+
+        // The shop's root and the server's certificate for its address, the key the server's own, 0600.
+        const QString certs = dir.filePath(QStringLiteral("certs"));
+        QDir().mkpath(certs);
+        QVERIFY2(openssl(certs, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "3650", "-subj", "/CN=Tamrel shop root",
+                                 "-keyout", "shop-root.key", "-out", "shop-root.crt"}, &out), qPrintable(out));
+        QVERIFY2(openssl(certs, {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "server.key",
+                                 "-out", "server.csr"}, &out), qPrintable(out));
+        QFile ext(certs + QStringLiteral("/server.ext"));
+        QVERIFY(ext.open(QIODevice::WriteOnly));
+        ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nkeyUsage=digitalSignature,keyEncipherment\n"
+                  "extendedKeyUsage=serverAuth\n");
+        ext.close();
+        QVERIFY2(openssl(certs, {"x509", "-req", "-in", "server.csr", "-CA", "shop-root.crt", "-CAkey", "shop-root.key",
+                                 "-CAcreateserial", "-days", "1825", "-extfile", "server.ext", "-out", "server.crt"}, &out),
+                 qPrintable(out));
+        // A second root that signed nothing of this server.
+        QVERIFY2(openssl(certs, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "3650", "-subj", "/CN=Other root",
+                                 "-keyout", "other-root.key", "-out", "other-root.crt"}, &out), qPrintable(out));
+        for (const char *f : {"server.key", "server.crt"}) {
+            QVERIFY(QFile::copy(certs + QLatin1Char('/') + QLatin1String(f), data + QLatin1Char('/') + QLatin1String(f)));
+            if (geteuid() == 0)
+                QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), data + QLatin1Char('/') + QLatin1String(f)}) == 0);
+        }
+        QFile::setPermissions(data + QStringLiteral("/server.key"), QFile::ReadOwner | QFile::WriteOwner);
+
+        QFile hba(data + QStringLiteral("/pg_hba.conf"));
+        QVERIFY(hba.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        hba.write("local all all trust\n"
+                  "host all banned 127.0.0.1/32 reject\n"
+                  "hostssl tlsonly all 127.0.0.1/32 scram-sha-256\n"
+                  "hostnossl tlsonly all 127.0.0.1/32 reject\n"
+                  "host all all 127.0.0.1/32 scram-sha-256\n");
+        hba.close();
+        port = freePort();
+        QVERIFY2(run(bin + QStringLiteral("/pg_ctl"),
+                     {QStringLiteral("-D"), data, QStringLiteral("-l"), dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+                      QStringLiteral("-o"),
+                      QStringLiteral("-h 127.0.0.1 -p %1 -k %2 -c ssl=on -c fsync=off").arg(port).arg(dir.path()),
+                      QStringLiteral("start")},
+                     &out),
+                 qPrintable(out));
+        started = true;
+        DbConfig owner = config(QStringLiteral("tamrel"), QStringLiteral("owner-secret"), QStringLiteral("postgres"));
+        QString error;
+        QVERIFY2(shopDb().open(owner, &error), qPrintable(error));
+        for (const char *sql : {"CREATE DATABASE shop", "CREATE DATABASE tlsonly", "CREATE ROLE banned LOGIN PASSWORD 'x'"})
+            QVERIFY2(shopDb().exec(QString::fromLatin1(sql)), qPrintable(shopDb().lastError()));
+        shopDb().close();
+    }
+    void cleanupTestCase()
+    {
+        shopDb().close();
+        if (started) {
+            QString out;
+            run(bin + QStringLiteral("/pg_ctl"),
+                {QStringLiteral("-D"), dir.filePath(QStringLiteral("data")), QStringLiteral("-m"), QStringLiteral("immediate"),
+                 QStringLiteral("stop")},
+                &out);
+        }
+    }
+
+    void eachCauseHasItsSentence_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("sslmode");
+        QTest::addColumn<QString>("rootcert");
+        QTest::addColumn<bool>("serverAway");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("server stopped") << "tamrel" << "owner-secret" << "shop" << "prefer" << "" << true
+                                        << "沒有回應或網路中斷";
+        QTest::newRow("wrong database") << "tamrel" << "owner-secret" << "SHOP" << "prefer" << "" << false
+                                        << "伺服器上沒有資料庫 SHOP";
+        QTest::newRow("wrong password") << "tamrel" << "wrong" << "shop" << "prefer" << "" << false
+                                        << "伺服器拒絕了帳號 tamrel 的密碼";
+        QTest::newRow("pg_hba rejects") << "banned" << "x" << "shop" << "prefer" << "" << false
+                                        << "伺服器不接受這台電腦以帳號 banned 連到資料庫 shop";
+        QTest::newRow("hostssl, no TLS asked") << "tamrel" << "owner-secret" << "tlsonly" << "disable" << "" << false
+                                               << "請把 database.ini 的 sslmode 改成 require 或 verify-full";
+        QTest::newRow("certificate of another root") << "tamrel" << "owner-secret" << "shop" << "verify-full"
+                                                     << "other-root.crt" << false << "加密連線無法建立";
+    }
+    void eachCauseHasItsSentence()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, database);
+        QFETCH(QString, sslmode);
+        QFETCH(QString, rootcert);
+        QFETCH(bool, serverAway);
+        QFETCH(QString, sentence);
+        DbConfig c = config(user, password, database, sslmode);
+        if (!rootcert.isEmpty())
+            c.sslrootcert = dir.filePath(QStringLiteral("certs/") + rootcert);
+        if (serverAway)
+            c.port = freePort();
+        const QString error = openWith(c);
+        QVERIFY2(error.contains(sentence), qPrintable(error));
+        // The driver's words only on the detail line.
+        QVERIFY2(error.section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("(詳細: ")), qPrintable(error));
+    }
+
+    // The guide's certificates work: the shop's root checks the server's
+    // certificate for its IP address, and the TLS-only database takes it.
+    void theShopRootChecksTheServer()
+    {
+        DbConfig c = config(QStringLiteral("tamrel"), QStringLiteral("owner-secret"), QStringLiteral("tlsonly"),
+                            QStringLiteral("verify-full"));
+        c.sslrootcert = dir.filePath(QStringLiteral("certs/shop-root.crt"));
+        QCOMPARE(openWith(c), QString());
+    }
+
+    // A statement the server cuts short (the session ended, as by a server
+    // stopping) is told as a connection cut by the server, not in the
+    // driver's words.
+    void aStatementCutByTheServer()
+    {
+        const DbConfig c = config(QStringLiteral("tamrel"), QStringLiteral("owner-secret"), QStringLiteral("shop"));
+        QString error;
+        QVERIFY2(shopDb().open(c, &error), qPrintable(error));
+        const QString run = shopDb().config().applicationName;
+        {
+            DbConfig other = c;
+            other.applicationName = QStringLiteral("ender");
+            QSqlDatabase db = ShopDb::addConnection(other, QStringLiteral("ender"));
+            QVERIFY(db.open());
+            Transaction tx;
+            QVERIFY(shopDb().exec(QStringLiteral("SELECT 1")));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '%1'")
+                               .arg(run)));
+            const SqlResult r = shopDb().exec(QStringLiteral("SELECT 2"));
+            QVERIFY(!r);
+            QVERIFY2(r.error.startsWith(QStringLiteral("與商店資料庫的連線在工作中被伺服器中斷")), qPrintable(r.error));
+            QCOMPARE(r.error.count(QLatin1Char('\n')), 1);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ender"));
+        shopDb().close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnectFailures)
+#include "tst_connectfailures.moc"
