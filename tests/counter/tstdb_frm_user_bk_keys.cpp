@@ -400,6 +400,86 @@ private slots:
         Msg::setScript(nullptr);
     }
 
+    // The round a counter makes all day, many times over, for each kind of
+    // member and each way out of the status window: a rental confirmed with Shift+Enter, the next
+    // customer's book scanned while the status window is up (it waits beside
+    // the scan box), the status window closed, F5, and the rented book scanned
+    // behind the waiting one. Every round ends with the book taken back and
+    // the counter alive.
+    void confirmStatusWindowThenTemporaryReturnRounds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("escape");  // false: the window's 離開 button
+        QTest::newRow("zero rent, Esc") << QStringLiteral("零租") << true;
+        QTest::newRow("zero rent, button") << QStringLiteral("零租") << false;
+        QTest::newRow("deposit payer, Esc") << QStringLiteral("押金") << true;
+        QTest::newRow("points, button") << QStringLiteral("點數") << false;
+    }
+    void confirmStatusWindowThenTemporaryReturnRounds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, escape);
+        if (kind == QStringLiteral("押金"))
+            exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 100000 WHERE 卡號 = 'V1'"));
+        if (kind == QStringLiteral("點數")) {
+            exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = '點數' WHERE 卡號 = 'V1'"));
+            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本) VALUES ('V1', 100000, 0)"));
+            exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
+                                "VALUES ('點數', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
+            exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
+                                "VALUES ('點數', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
+        }
+        for (int round = 0; round < 3; ++round) {
+            const QString at = QStringLiteral("round %1").arg(round);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            signIn();
+            w->TxtBar->setFocus();
+            CounterDesk::scan(w, kBook1);
+            QVERIFY2(cart() == QStringList{kBook1}, qPrintable(at));
+            TypedAhead confirm(w);
+            confirm.enter(Qt::ShiftModifier);
+            confirm.deliver();
+            // The next customer's book, into the window's first half second or later.
+            QTest::qWait(round % 2 ? 700 : 40);
+            TypedAhead next(w);
+            next.type(kBook2);
+            next.enter();
+            next.deliver();
+            QTRY_VERIFY2(w->nextCustomerCodes() == QStringList{kBook2}, qPrintable(at));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已租'")), qint64(1));
+            auto *status = WindowRegistry::find<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+            QVERIFY2(status, qPrintable(at));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QTest::qWait(600);
+            if (escape) {
+                status->activateWindow();
+                // Pressed and let go as a keyboard does: the release reaches
+                // whatever has the focus then.
+                QTest::keyPress(QApplication::focusWidget() ? QApplication::focusWidget() : status, Qt::Key_Escape);
+                QTest::qWait(80);
+                if (QWidget *focus = QApplication::focusWidget())
+                    QTest::keyRelease(focus, Qt::Key_Escape);
+            } else {
+                status->CaBut_Click();
+            }
+            QTRY_VERIFY2(!WindowRegistry::find(QStringLiteral("Frm_user_viptellme")), qPrintable(at));
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            w->TxtBar->setFocus();
+            TypedAhead f5(w);
+            f5.press(Qt::Key_F5);
+            f5.type(kBook1);
+            f5.enter();
+            f5.deliver();
+            QTRY_COMPARE(w->State.ScanMode, 4);
+            QTRY_VERIFY2(w->nextCustomerCodes().isEmpty(), qPrintable(at));
+            QTRY_VERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已租'")) == 0, qPrintable(at));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            w->CMDBut_Click(CounterModes::Cancel);
+        }
+    }
+
     // A deposit refused at the confirm: the message, nothing posted; the
     // confirm key, pressed again with a right deposit, posts the cart.
     void confirmKeyWorksAfterARefusal_data()
