@@ -314,7 +314,7 @@ private:
         // the window going away (a hidden button that would click on Enter):
         // a kept key waits for a box that can take it, and is never lost to one
         // that cannot.
-        if (!canTake(to) && run.waited < kReplayWaitTurns) {
+        if (to && !canTake(to) && run.waited < kReplayWaitTurns) {
             ++run.waited;
             QTimer::singleShot(10, this, [this] { replayNext(); });
             return;

@@ -172,6 +172,56 @@ private slots:
         QTRY_COMPARE(scanned, QStringList{code});
     }
 
+    // A box over a window that closes as soon as the box is answered (the
+    // status window after its last question): the scan kept behind the box
+    // waits for the scan box to have the focus again, and never goes to a
+    // button of the window going away.
+    void scanBehindABoxOfAClosingWindowReachesTheScanBox()
+    {
+        Msg::clearScript();
+        QWidget counter;
+        auto *scanBox = new QLineEdit(&counter);
+        QStringList scanned;
+        connect(scanBox, &QLineEdit::returnPressed, this, [&] {
+            scanned << scanBox->text();
+            scanBox->clear();
+        });
+        counter.show();
+        counter.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&counter));
+        scanBox->setFocus();
+        QWidget status;
+        auto *leave = new QPushButton(QStringLiteral("離開"), &status);
+        int clicks = 0;
+        connect(leave, &QPushButton::clicked, this, [&] { ++clicks; });
+        status.show();
+        status.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&status));
+        leave->setFocus();
+        const QString code = QStringLiteral("9789861234567");
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QTest::qWait(700);
+            Typing::scan(QApplication::focusWidget() ? QApplication::focusWidget() : box, code);
+            Typing::person(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return, 300);
+        });
+        poll.start();
+        Msg::show(QStringLiteral("已寫入"), Msg::Information, QStringLiteral("租欠"), Msg::Ok, &status);
+        // The window goes away; the counter takes the focus back a moment later.
+        status.hide();
+        QTimer::singleShot(150, this, [&] {
+            counter.activateWindow();
+            scanBox->setFocus();
+        });
+        QTRY_COMPARE(scanned, QStringList{code});
+        QCOMPARE(clicks, 0);
+    }
+
     // A button's letter answers the box when a person presses it alone; a
     // scanner's code that begins with that letter does not.
     void buttonLetterAnswersOnlyAlone()
