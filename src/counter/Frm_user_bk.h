@@ -505,6 +505,7 @@ private:
     bool inReturnMode() const;  // direct, book-box or temporary return
     void showNextCustomer();
     void feedNextCustomer();
+    void drainScans();
     // A rental started by a key typed into a key box: the keys behind it are
     // still coming, so a cart that cannot be emptied is not said then
     // (a box would take those keys) but at the box's Enter, tried again.

@@ -284,12 +284,7 @@ void Frm_user_bk::TxtBar_KeyDown(int KeyCode, int)
     // while this one is still handled, waits its turn here.
     m_scansWaiting << TxtBar->text();
     TxtBar->clear();
-    if (m_scanning)
-        return;
-    m_scanning = true;
-    while (!m_scansWaiting.isEmpty())
-        handleScan(m_scansWaiting.takeFirst());
-    m_scanning = false;
+    drainScans();
 }
 
 bool Frm_user_bk::scansWaitForNextCustomer() const
@@ -318,13 +313,20 @@ void Frm_user_bk::feedNextCustomer()
             return;
         m_scansWaiting = std::exchange(m_nextCustomer, {}) + m_scansWaiting;
         showNextCustomer();
-        if (m_scanning)
-            return;
-        m_scanning = true;
-        while (!m_scansWaiting.isEmpty())
-            handleScan(m_scansWaiting.takeFirst());
-        m_scanning = false;
+        drainScans();
     });
+}
+
+// The waiting scans, oldest first; a scan that comes while one is handled
+// joins the queue instead of starting a second walk over it.
+void Frm_user_bk::drainScans()
+{
+    if (m_scanning)
+        return;
+    m_scanning = true;
+    while (!m_scansWaiting.isEmpty())
+        handleScan(m_scansWaiting.takeFirst());
+    m_scanning = false;
 }
 
 void Frm_user_bk::handleScan(const QString &code)
