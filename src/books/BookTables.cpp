@@ -60,7 +60,7 @@ TableDef titlePieceTable()
     return t;
 }
 
-const SchemaRegistration registration([] {
+const SchemaRegistration bookTablesRegistration([] {
     // One row per 國際書碼 (the editor refuses a code twice; no unique index,
     // since older shop data may hold repeats that the catalogue tools remove).
     TableDef books{QStringLiteral("店內書籍")};

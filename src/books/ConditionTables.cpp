@@ -5,7 +5,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration conditionTablesRegistration([] {
     TableDef events{QStringLiteral("書況記錄")};
     events.text(QStringLiteral("國際書碼"), 13).date(QStringLiteral("日期")).integer(QStringLiteral("數量"), 1);
     events.index({QStringLiteral("國際書碼")}).index({QStringLiteral("日期")});

@@ -5,7 +5,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration boothTablesRegistration([] {
     TableDef tokens{QStringLiteral("計時動作")};
     tokens.integer(QStringLiteral("牌號")).integer(QStringLiteral("動作"), 0).text(QStringLiteral("類別"))
         .dateTime(QStringLiteral("開始")).dateTime(QStringLiteral("結束")).text(QStringLiteral("抵押"))

@@ -5,7 +5,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration boothTariffTablesRegistration([] {
     TableDef tariff{QStringLiteral("包廂計費設定")};
     tariff.integer(QStringLiteral("序號")).text(QStringLiteral("星期"), 2).text(QStringLiteral("計費方式"), 2)
         .integer(QStringLiteral("最低消費時")).money(QStringLiteral("最低消費元"))

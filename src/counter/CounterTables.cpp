@@ -64,7 +64,7 @@ TableDef rentalLines(const QString &name)
     return t;
 }
 
-const SchemaRegistration registration([] {
+const SchemaRegistration counterTablesRegistration([] {
     Schema::add(rentalLines(QStringLiteral("外租內閱")));
     Schema::add(rentalLines(QStringLiteral("外租內閱歷史")));
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration rentalStatusTablesRegistration([] {
     TableDef changes{QStringLiteral("租欠異動記錄")};
     changes.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
         .money(QStringLiteral("原租欠"), 0).money(QStringLiteral("異租欠"), 0).text(QStringLiteral("備註"));

@@ -22,7 +22,7 @@ TableDef versionTable()
     return t;
 }
 
-const SchemaRegistration registration([] { Schema::add(versionTable()); });
+const SchemaRegistration schemaUpgradesRegistration([] { Schema::add(versionTable()); });
 
 bool hasTable(const QStringList &existing, const QString &name)
 {

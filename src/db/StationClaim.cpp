@@ -25,7 +25,7 @@ namespace {
 
 const QString kTable = QStringLiteral("機台使用");
 
-const SchemaRegistration registration([] {
+const SchemaRegistration stationClaimRegistration([] {
     TableDef t{kTable};
     t.text(QStringLiteral("機台"), 2)
         .text(QStringLiteral("電腦"))

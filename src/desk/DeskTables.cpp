@@ -4,7 +4,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration deskTablesRegistration([] {
     TableDef events{QStringLiteral("書況記錄")};
     events.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
         .integer(QStringLiteral("對象"), 0).text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("書名"))

@@ -10,7 +10,7 @@ TableDef table(const char *name)
     return TableDef{QString::fromUtf8(name)};
 }
 
-const SchemaRegistration registration([] {
+const SchemaRegistration ledgerTablesRegistration([] {
     const QString staff = QStringLiteral("員工"), day = QStringLiteral("日期"), card = QStringLiteral("卡號"),
                   note = QStringLiteral("備註");
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration historyTablesRegistration([] {
     // The stock tree's categories and their books, counted from the index.
     TableDef books{QStringLiteral("店內書籍")};
     books.index({QStringLiteral("類別")});

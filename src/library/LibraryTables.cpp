@@ -4,7 +4,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration libraryTablesRegistration([] {
     TableDef library{QStringLiteral("STOREBKS")};
     library.date(QStringLiteral("CRDATE")).text(QStringLiteral("INTERBKBAR")).text(QStringLiteral("CLASSES"))
         .text(QStringLiteral("ARKS")).text(QStringLiteral("STOREBKBAR")).text(QStringLiteral("SHANGCODE"))

@@ -4,7 +4,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration maintenanceTablesRegistration([] {
     // The history purge: the returned lines by year, and a year's lines.
     // With the action and the return day, the counter's reports of a
     // period's in-shop reading (48) and of the lines returned in a period by

@@ -5,7 +5,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration memberLogTablesRegistration([] {
     for (const char *log : {"購點記錄", "購包記錄", "折數記錄", "會員入方案記錄", "點數異動記錄", "包月異動記錄",
                             "租欠異動記錄", "回饋金異動記錄", "退押金記錄"}) {
         TableDef t{QString::fromUtf8(log)};

@@ -6,7 +6,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration memberTablesRegistration([] {
     TableDef members{QStringLiteral("客戶資料")};
     members.identity(QStringLiteral("編號")).date(QStringLiteral("日期")).text(QStringLiteral("類別"))
         .text(QStringLiteral("卡號"), 20).integer(QStringLiteral("保密"), 0).text(QStringLiteral("密碼"))

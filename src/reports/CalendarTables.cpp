@@ -3,7 +3,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration calendarTablesRegistration([] {
     // 時間 orders the notes of one day, newest first; 顏色 is red + 256 ×
     // green + 65536 × blue, 0 black.
     TableDef notes{QStringLiteral("行事曆")};

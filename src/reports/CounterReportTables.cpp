@@ -4,7 +4,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration counterReportTablesRegistration([] {
     // Shared by every station; the same report may stand in it more than once.
     TableDef favourites{QStringLiteral("常用報表")};
     favourites.text(QStringLiteral("常用"));

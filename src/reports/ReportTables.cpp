@@ -6,7 +6,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration reportTablesRegistration([] {
     TableDef contacts{QStringLiteral("逾期聯絡記錄")};
     contacts.text(QStringLiteral("卡號"), 20).dateTime(QStringLiteral("日期")).text(QStringLiteral("聯絡人"))
         .text(QStringLiteral("備註"), 100);

@@ -3,7 +3,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration salesTablesRegistration([] {
     // The goods catalogue: no key of its own; the windows address a row by its row id.
     TableDef categories{QStringLiteral("商品類別")};
     categories.text(QStringLiteral("類別"));

@@ -3,7 +3,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration cumulativeTablesRegistration([] {
     // One row per rule: for one member class, the books of a set of categories
     // rented together, counted from 書數 to 書止, get these due days, book-box
     // days, automatic renewal and suspension. 書籍類別 holds the categories

@@ -4,7 +4,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration feeRuleTablesRegistration([] {
     // One row per fee rule: rents, overdue and damage fees of a book in each of
     // its ages (money columns: amounts with two decimals, kept in hundredths), the days that make a book new,
     // next-new or old, due days of new books, and the monthly book allowance.

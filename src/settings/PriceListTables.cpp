@@ -5,7 +5,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration priceListTablesRegistration([] {
     // Monthly packages: a price for a number of months.
     TableDef monthly{QStringLiteral("包月設定")};
     monthly.integer(QStringLiteral("元")).integer(QStringLiteral("月"));

@@ -5,7 +5,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration ruleTablesRegistration([] {
     TableDef points{QStringLiteral("點數設定")};
     points.integer(QStringLiteral("元")).integer(QStringLiteral("點")).integer(QStringLiteral("折數"))
         .text(QStringLiteral("限類")).text(QStringLiteral("不折")).text(QStringLiteral("免類"))

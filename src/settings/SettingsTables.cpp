@@ -4,7 +4,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration settingsTablesRegistration([] {
     TableDef shop{QStringLiteral("店內參數設定")};
     shop.text(QStringLiteral("店名")).text(QStringLiteral("電話")).text(QStringLiteral("地址"))
         .text(QStringLiteral("書碼代碼")).integer(QStringLiteral("書籍長度"))

@@ -4,7 +4,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration staffTablesRegistration([] {
     TableDef staff{QStringLiteral("員工權限")};
     staff.text(QStringLiteral("班次")).text(QStringLiteral("姓名")).text(QStringLiteral("ID"))
         .text(QStringLiteral("pW"));

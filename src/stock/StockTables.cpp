@@ -4,7 +4,7 @@
 
 namespace {
 
-const SchemaRegistration registration([] {
+const SchemaRegistration stockTablesRegistration([] {
     // A batch being entered is this station's alone: one staging table per
     // kind and station, so another station's open, clear or save never
     // touches it. 折數 keeps hundredths of a percent (72.5 % is 7250).
