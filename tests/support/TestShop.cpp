@@ -1,5 +1,6 @@
 #include "TestShop.h"
 #include "SchemaTemplate.h"
+#include "FreshDatabases.h"
 
 #include "core/Clock.h"
 #include "core/InputBox.h"
@@ -196,6 +197,11 @@ DbConfig TestShop::freshConfig(const QString &folder, QString *error, bool *skip
     }
     if (!pgServer(&c, error, skip))
         return {};
+    // One an earlier test function of this program left as it was made.
+    if (const QString reset = FreshDatabases::take(); !reset.isEmpty()) {
+        c.database = reset;
+        return c;
+    }
     c.database = QStringLiteral("tamrel_t%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
 
     // Each fresh database is a copy of one built with the schema once per test
@@ -208,6 +214,8 @@ DbConfig TestShop::freshConfig(const QString &folder, QString *error, bool *skip
                                         .arg(c.database, templ, copyStrategy(c))});
     if (!e.isEmpty())
         *error = QStringLiteral("PostgreSQL: ") + e;
+    else
+        FreshDatabases::made(c);
     return c;
 }
 
@@ -239,7 +247,8 @@ void TestShop::closeDb()
 {
     if (shopDb().isOpen())
         shopDb().close();
-    dropDatabase(m_config);
+    if (m_config.backend != Backend::PostgreSQL || !FreshDatabases::giveBack(m_config))
+        dropDatabase(m_config);
     m_config = DbConfig();
 }
 
