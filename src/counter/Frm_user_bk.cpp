@@ -32,7 +32,6 @@
 REGISTER_WINDOW(Frm_user_bk);
 
 namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
 
 double twoDecimals(double v)
 {
@@ -114,7 +113,7 @@ void Frm_user_bk::Form_Load()
     DTPicker3->setDate(Clock::today());
     WindowRegistry::unload(QStringLiteral("Frm_login"));
     // The menu's load runs the start-of-day jobs before the counter goes on.
-    if (QWidget *menu = WindowRegistry::window(kMenu))
+    if (QWidget *menu = WindowRegistry::window(publicMod::kMenuWindow))
         menu->show();
     Combo3->setCurrentIndex(0);
     Combvip->setCurrentText(QStringLiteral("姓名"));

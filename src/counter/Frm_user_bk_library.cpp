@@ -46,7 +46,6 @@
 #include <QWheelEvent>
 
 namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
 
 // A design measure in twips as pixels on this screen.
 int px(double twips, double scale = 1.0)
@@ -729,7 +728,7 @@ void Frm_user_bk::Cmdchs_Click(int Index)
         for (int i = 0; i < 10; ++i)
             Txtchs[size_t(i)]->setText(QString::number(counts[size_t(i)]));
     } else if (Index == 1) {
-        publicMod::ShowChildForm(WindowRegistry::find(kMenu), QStringLiteral("Frm_chs_transorder"));
+        publicMod::ShowChildForm(WindowRegistry::find(publicMod::kMenuWindow), QStringLiteral("Frm_chs_transorder"));
     }
 }
 

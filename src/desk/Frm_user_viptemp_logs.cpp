@@ -70,7 +70,6 @@ QColor colourOf(MemberRecordLogs::Tint tint)
     return {};
 }
 
-const QString kMenu = QStringLiteral("Frm_menu");
 
 }  // namespace
 
@@ -139,7 +138,7 @@ void Frm_user_viptemp::openMemberWindow(int index)
     if (!child)
         return;
     MemberHandovers::handOver(child, DeskQuickActions::handoverFor(b.action, card()));
-    publicMod::ShowChildForm(WindowRegistry::find(kMenu), child);
+    publicMod::ShowChildForm(WindowRegistry::find(publicMod::kMenuWindow), child);
     if (b.action != Action::DueDates && b.action != Action::TakePledge)
         CbBut_Click();  // the window's load named itself the front window
     CaBut_Click();

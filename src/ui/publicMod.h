@@ -13,6 +13,10 @@ qint64 pixelsToTwips(int pixels, const QWidget *w = nullptr);
 
 namespace publicMod {
 
+// The menu window's name: the window the others are opened beside and give the
+// focus back to.
+inline const QString kMenuWindow = QStringLiteral("Frm_menu");
+
 // Centres the window in its screen's free area (ui/WindowPlacement); the
 // shifts in twips of the first layout are no longer applied.
 void CenterForm(QWidget *w, qint64 dx = 0, qint64 dy = 0);
