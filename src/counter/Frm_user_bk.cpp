@@ -96,6 +96,11 @@ Frm_user_bk::~Frm_user_bk()
     Form_Unload();
 }
 
+Frm_user_bk *Frm_user_bk::openCounter()
+{
+    return WindowRegistry::find<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+}
+
 void Frm_user_bk::Form_Load()
 {
     // The design is 1024 x 768; the layouts stretch the controls, the cart's
