@@ -35,7 +35,7 @@ bool clockMark = false;
 // What the query of this run did with the clock, said again at every login.
 QString clockWords;
 
-QLineEdit *codeBox(QWidget *parent)
+QLineEdit *loginCodeBox(QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     publicMod::MakeCodeBox(box);
@@ -132,10 +132,10 @@ Frm_login::Frm_login()
     grid->addWidget(Label3, 4, 0, 1, 3, Qt::AlignRight);
 
     grid->addWidget(new QLabel(QStringLiteral("帳號"), this), 1, 0);
-    Txt[0] = codeBox(this);
+    Txt[0] = loginCodeBox(this);
     grid->addWidget(Txt[0], 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("密碼"), this), 2, 0);
-    Txt[1] = codeBox(this);
+    Txt[1] = loginCodeBox(this);
     Txt[1]->setEchoMode(QLineEdit::Password);
     grid->addWidget(Txt[1], 2, 1, 1, 2);
 

@@ -41,7 +41,6 @@
 REGISTER_WINDOW(Frm_menu);
 
 namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
 const QString kStrip = QStringLiteral("Frm_vipddc");
 
 using Opens = Frm_menu::Opens;
@@ -382,7 +381,7 @@ void Frm_menu::writeLog(const QString &msg, int colour)
 
 void Frm_menu::WriteLviewMsg(const QString &msg, int colour)
 {
-    if (auto *menu = WindowRegistry::find<Frm_menu>(kMenu))
+    if (auto *menu = WindowRegistry::find<Frm_menu>(publicMod::kMenuWindow))
         menu->writeLog(msg, colour);
 }
 

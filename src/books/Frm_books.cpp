@@ -75,7 +75,7 @@ QPushButton *smallButton(const QString &caption, QWidget *parent)
     return b;
 }
 
-GlossButton *glossButton(const QString &caption, QWidget *parent, int width = 96)
+GlossButton *fixedGlossButton(const QString &caption, QWidget *parent, int width = 96)
 {
     auto *b = new GlossButton(caption, parent);
     b->setStyle(2);
@@ -146,7 +146,7 @@ void Frm_books::build()
     Command6 = smallButton(QStringLiteral("產碼"), this);
     Command7 = smallButton(QStringLiteral("清除"), this);
     Command8 = smallButton(QStringLiteral("加1集"), this);
-    CBKBut = glossButton(QStringLiteral("套書續補書碼"), this, 110);
+    CBKBut = fixedGlossButton(QStringLiteral("套書續補書碼"), this, 110);
     CBKBut->setFixedHeight(24);
     Label1[14] = new QLabel(QStringLiteral("須0以上,目前最大套書編號:???"), this);
     Label1[14]->setCursor(Qt::PointingHandCursor);
@@ -214,7 +214,7 @@ void Frm_books::build()
     Label2 = new QLabel(this);
     Label2->setStyleSheet(QStringLiteral("color: blue"));
     top->addWidget(Label2, 1);
-    CBKSBut = glossButton(QStringLiteral("帶入"), this, 70);
+    CBKSBut = fixedGlossButton(QStringLiteral("帶入"), this, 70);
     top->addWidget(CBKSBut);
     side->addLayout(top);
 
@@ -319,7 +319,7 @@ void Frm_books::build()
     auto *buttons = new QGridLayout;
     const char *const captions[] = {"新增", "修改", "刪除", "Esc 離開", "儲存", "取消", "清空欄位"};
     for (int i = 0; i < 7; ++i)
-        CMDBut[size_t(i)] = glossButton(QString::fromUtf8(captions[i]), this);
+        CMDBut[size_t(i)] = fixedGlossButton(QString::fromUtf8(captions[i]), this);
     buttons->addWidget(CMDBut[0], 0, 0);
     buttons->addWidget(CMDBut[4], 0, 0);
     buttons->addWidget(CMDBut[1], 0, 1);

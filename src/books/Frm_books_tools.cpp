@@ -52,7 +52,7 @@ QPushButton *toolButton(const QString &caption, QWidget *parent, const QString &
     return b;
 }
 
-void fill(QComboBox *box, const QStringList &items)
+void fillCombo(QComboBox *box, const QStringList &items)
 {
     box->clear();
     box->addItems(items);
@@ -207,13 +207,13 @@ void Frm_books::wireCatalogueTools()
 
 void Frm_books::fillLists()
 {
-    fill(Cmba, itemsOf(BulkUpdates::listA()));
-    fill(Cmbb, itemsOf(BulkUpdates::listB()));
-    fill(Cmbd, itemsOf(BulkUpdates::listC()));
+    fillCombo(Cmba, itemsOf(BulkUpdates::listA()));
+    fillCombo(Cmbb, itemsOf(BulkUpdates::listB()));
+    fillCombo(Cmbd, itemsOf(BulkUpdates::listC()));
     QStringList entries;
     for (const CatalogueSearch::Entry &e : CatalogueSearch::entries())
         entries << e.text;
-    fill(Cmbc, entries);
+    fillCombo(Cmbc, entries);
 }
 
 // ---- the conditional search ----------------------------------------------------------

@@ -26,7 +26,7 @@ namespace {
 const QString kChangeStyle = QStringLiteral("QLineEdit { color: black; background: #ffffc0; }");
 const QString kShortfallStyle = QStringLiteral("QLineEdit { color: red; background: #ffffc0; }");
 
-QLineEdit *box(QWidget *parent, const QString &style)
+QLineEdit *readOnlyStyledBox(QWidget *parent, const QString &style)
 {
     auto *b = new QLineEdit(parent);
     b->setReadOnly(true);
@@ -55,7 +55,7 @@ Frm_chs_close::Frm_chs_close() : BoothDialog(QStringLiteral("結帳"), QStringLi
             const int i = rows[r][c];
             if (i < 0)
                 continue;
-            Txt[size_t(i)] = box(GradP1, i < 3 ? memberStyle : infoStyle);
+            Txt[size_t(i)] = readOnlyStyledBox(GradP1, i < 3 ? memberStyle : infoStyle);
             info->addWidget(new QLabel(QString::fromUtf8(captions[i]), GradP1), r, c * 2);
             info->addWidget(Txt[size_t(i)], r, c * 2 + 1);
         }
@@ -80,7 +80,7 @@ Frm_chs_close::Frm_chs_close() : BoothDialog(QStringLiteral("結帳"), QStringLi
     large.setPointSize(large.pointSize() + 8);
     large.setBold(true);
     for (int i = 0; i < 3; ++i) {
-        Txtco[size_t(i)] = box(GradP1, moneyStyles[i]);
+        Txtco[size_t(i)] = readOnlyStyledBox(GradP1, moneyStyles[i]);
         Txtco[size_t(i)]->setFont(large);
         Txtco[size_t(i)]->setAlignment(Qt::AlignRight);
         money->addWidget(new QLabel(QString::fromUtf8(moneyCaptions[i]), GradP1), 0, i * 2);

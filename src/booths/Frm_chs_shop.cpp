@@ -33,7 +33,7 @@ QTreeWidget *orderList(QWidget *parent)
     return list;
 }
 
-void fill(QTreeWidget *list, const QList<UserCHSMod::FoodLine> &lines)
+void fillFoodList(QTreeWidget *list, const QList<UserCHSMod::FoodLine> &lines)
 {
     list->clear();
     int n = 0;
@@ -129,8 +129,8 @@ void Frm_chs_shop::loadBooth()
 
 void Frm_chs_shop::showLines()
 {
-    fill(LView, m_order.newLines());
-    fill(LView1, m_order.storedLines());
+    fillFoodList(LView, m_order.newLines());
+    fillFoodList(LView1, m_order.storedLines());
     LabCo->setText(BoothFoodOrder::totalText(m_order.newTotal()));
     LabTransCo->setText(BoothFoodOrder::totalText(m_order.storedTotal()));
 }

@@ -23,7 +23,7 @@ REGISTER_WINDOW(Frm_chs_start);
 using namespace BoothSessions;
 
 namespace {
-const char *const kMemberCaptions[8] = {"卡號：", "姓名：", "身份證：", "電話：", "手機：", "地址：", "性別：", "類別："};
+const char *const kBoothMemberCaptions[8] = {"卡號：", "姓名：", "身份證：", "電話：", "手機：", "地址：", "性別：", "類別："};
 }
 
 Frm_chs_start::Frm_chs_start() : BoothDialog(QStringLiteral("計時"), QStringLiteral("開始"))
@@ -54,7 +54,7 @@ Frm_chs_start::Frm_chs_start() : BoothDialog(QStringLiteral("計時"), QStringLi
     auto *member = new QGridLayout;
     member->setHorizontalSpacing(12);
     for (int i = 0; i < 8; ++i) {
-        MemberLabels[size_t(i)] = new QLabel(QString::fromUtf8(kMemberCaptions[i]), GradP1);
+        MemberLabels[size_t(i)] = new QLabel(QString::fromUtf8(kBoothMemberCaptions[i]), GradP1);
         MemberLabels[size_t(i)]->setMinimumWidth(200);
     }
     // 卡號 姓名 / 身份證 電話 / 手機 性別 / 類別; 地址 on a row of its own.
@@ -181,14 +181,14 @@ void Frm_chs_start::LoadOvernightTariff()
 void Frm_chs_start::clearMember()
 {
     for (int i = 0; i < 8; ++i)
-        MemberLabels[size_t(i)]->setText(QString::fromUtf8(kMemberCaptions[i]));
+        MemberLabels[size_t(i)]->setText(QString::fromUtf8(kBoothMemberCaptions[i]));
 }
 
 void Frm_chs_start::showMember(const Member &m)
 {
     const QString values[8] = {m.card, m.name, m.idNumber, m.phone, m.mobile, m.address, m.sex, m.memberClass};
     for (int i = 0; i < 8; ++i)
-        MemberLabels[size_t(i)]->setText(QString::fromUtf8(kMemberCaptions[i]) + values[i]);
+        MemberLabels[size_t(i)]->setText(QString::fromUtf8(kBoothMemberCaptions[i]) + values[i]);
     m_card = m.card;
     VipFound = true;
 }

@@ -19,7 +19,7 @@
 REGISTER_WINDOW(Frm_chs_tosysid);
 
 namespace {
-enum Column { Number, Serial, Id, Name, State };
+enum SeatColumn { Number, Serial, Id, Name, State };
 
 // The counter's tile of a booth, when the counter is open.
 UserCHS *tileOf(qint64 serial)

@@ -7,8 +7,6 @@
 using namespace TimedReading;
 
 namespace {
-const QString kPointsClass = QStringLiteral("點數");
-
 const QString kNoTariff[3] = {QStringLiteral("〔計時收費〕未設定,無法計算金額."),
                               QStringLiteral("〔包廂收費〕未設定,無法計算金額."),
                               QStringLiteral("〔計點收費〕未設定,無法計算扣點.")};

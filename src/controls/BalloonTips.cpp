@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kStemHeight = 14, kStemWidth = 16, kRadius = 6, kPad = 8, kIconSize = 16;
 
-QString shownText(const QString &text)
+QString withPlainLineBreaks(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -74,7 +74,7 @@ void BalloonTipWindow::layoutContent()
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics plain(font()), heavy(bold);
-    const QRect textBox = plain.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, shownText(m_text));
+    const QRect textBox = plain.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, withPlainLineBreaks(m_text));
     int w = textBox.width();
     int h = textBox.height();
     if (!m_title.isEmpty() || m_icon != 0) {
@@ -147,7 +147,7 @@ void BalloonTipWindow::paintEvent(QPaintEvent *)
         p.setFont(font());
         y += lineH + 6;
     }
-    p.drawText(QRect(x, y, body.right() - x, body.bottom() - y), Qt::AlignLeft | Qt::AlignTop, shownText(m_text));
+    p.drawText(QRect(x, y, body.right() - x, body.bottom() - y), Qt::AlignLeft | Qt::AlignTop, withPlainLineBreaks(m_text));
 }
 
 void BalloonTipWindow::mousePressEvent(QMouseEvent *)

@@ -11,7 +11,7 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kCaptionTwips = 225;
 
-int pixels(int twips)
+int buttonPixels(int twips)
 {
     return ControlMath::roundHalfEven(twips / double(kTwipsPerPixel));
 }
@@ -218,5 +218,5 @@ void CMDButton::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int hTwips = height() * kTwipsPerPixel;
-    lblCaption->setGeometry(0, pixels(captionTopTwips(hTwips)), width(), pixels(kCaptionTwips));
+    lblCaption->setGeometry(0, buttonPixels(captionTopTwips(hTwips)), width(), buttonPixels(kCaptionTwips));
 }

@@ -14,7 +14,7 @@ using ControlMath::roundHalfEven;
 
 namespace {
 
-QColor colourOf(quint32 ole)
+QColor oleColourOrWhite(quint32 ole)
 {
     const QColor c = oleColor(ole);
     return c.isValid() ? c : QColor(255, 255, 255);
@@ -54,7 +54,7 @@ void DrawnCheck::Redraw()
 
 void DrawnCheck::DrawBack(QPainter &p)
 {
-    const QImage back = FillGradient(width(), height(), colourOf(m_cur.back1), colourOf(m_cur.back2), m_backAngle,
+    const QImage back = FillGradient(width(), height(), oleColourOrWhite(m_cur.back1), oleColourOrWhite(m_cur.back2), m_backAngle,
                                      m_backMiddleOut);
     if (!back.isNull())
         p.drawImage(0, 0, back);
@@ -80,7 +80,7 @@ void DrawnCheck::DrawBorderRegion(QPainter &p)
     if (!ring.isEmpty()) {
         p.save();
         p.setClipRegion(ring);
-        p.fillRect(rect(), colourOf(m_cur.border));
+        p.fillRect(rect(), oleColourOrWhite(m_cur.border));
         p.restore();
     }
     applyShape(outer);
@@ -92,7 +92,7 @@ void DrawnCheck::DrawFrame(QPainter &p, int left, int top, int right, int bottom
                              .xored(QRegion(left + 1, top + 1, right - left - 2, bottom - top - 2));
     p.save();
     p.setClipRegion(ring);
-    p.fillRect(ring.boundingRect(), colourOf(colour));
+    p.fillRect(ring.boundingRect(), oleColourOrWhite(colour));
     p.restore();
 }
 
@@ -107,7 +107,7 @@ void DrawnCheck::DrawCheck(QPainter &p)
 void DrawnCheck::DrawCheckBox(QPainter &p)
 {
     const int top = roundHalfEven((height() - 15) / 2.0);
-    const QImage box = FillGradient(15, 15, colourOf(m_cur.checkBox1), colourOf(m_cur.checkBox2), m_checkBoxAngle,
+    const QImage box = FillGradient(15, 15, oleColourOrWhite(m_cur.checkBox1), oleColourOrWhite(m_cur.checkBox2), m_checkBoxAngle,
                                     m_checkBoxMiddleOut);
     p.drawImage(m_checkLeft, top, box);
     DrawFrame(p, m_checkLeft, top, m_checkLeft + 15, top + 15, m_cur.checkBorder);
@@ -119,7 +119,7 @@ void DrawnCheck::DrawCheckBox(QPainter &p)
 
 void DrawnCheck::DrawCheckMark(QPainter &p)
 {
-    const QColor c = colourOf(m_checkColor & 0x00FFFFFF);
+    const QColor c = oleColourOrWhite(m_checkColor & 0x00FFFFFF);
     for (const QPoint &pt : checkMarkPixels(m_checkLeft, height()))
         p.fillRect(QRect(pt, QSize(1, 1)), c);
 }
@@ -127,7 +127,7 @@ void DrawnCheck::DrawCheckMark(QPainter &p)
 void DrawnCheck::DrawOptionMark(QPainter &p)
 {
     // A solid triangle six pixels wide and eleven high, its point toward the caption.
-    const QColor c = colourOf(m_checkColor & 0x00FFFFFF);
+    const QColor c = oleColourOrWhite(m_checkColor & 0x00FFFFFF);
     int y = height() / 2 - 5;
     const bool left = m_checkBoxAlignment == AlignLeft;
     int x = m_checkLeft + (left ? 5 : 9);
@@ -164,7 +164,7 @@ void DrawnCheck::DrawCaption(QPainter &p)
     m_captionRect = QRect(left, top, cw, th);
     p.save();
     p.setFont(m_font);
-    p.setPen(colourOf(m_cur.caption));
+    p.setPen(oleColourOrWhite(m_cur.caption));
     p.drawText(m_captionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, m_caption);
     p.restore();
     if (m_hasFocus && m_showFocusRect)

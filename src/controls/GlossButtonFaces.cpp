@@ -18,7 +18,7 @@ using ControlMath::roundHalfEven;
 namespace {
 
 // Colour at fraction t of the way from a to b; fractions above 1 run on past b.
-QColor ramp(QRgb a, QRgb b, double t)
+QColor colourBetween(QRgb a, QRgb b, double t)
 {
     auto channel = [t](int ca, int cb) {
         return clampChannel(roundHalfEven(t * cb + ca - t * ca));
@@ -65,7 +65,7 @@ void drawTrim(QImage &img, int w1, int h1, QRgb row1, QRgb row2, QRgb sideEnd, Q
     rowLine(img, 1, 0, w1, QColor(row1));
     rowLine(img, 2, 0, w1, QColor(row2));
     for (int y = 3; y <= h1 - 3; ++y) {
-        const QColor c = ramp(row2, sideEnd, fraction(y, h1));
+        const QColor c = colourBetween(row2, sideEnd, fraction(y, h1));
         rowLine(img, y, 0, 3, c);
         rowLine(img, y, w1 - 2, w1, c);
     }
@@ -77,11 +77,11 @@ void drawTrim(QImage &img, int w1, int h1, QRgb row1, QRgb row2, QRgb sideEnd, Q
 void drawBody(QImage &img, int w1, int h1, QRgb top, QRgb mid, QRgb low, QRgb bottom, int lastK)
 {
     for (int y = 1; y <= 4; ++y)
-        rowLine(img, y, 0, w1, ramp(top, mid, (y - 1) / 3.0));
+        rowLine(img, y, 0, w1, colourBetween(top, mid, (y - 1) / 3.0));
     for (int y = 4; y <= h1 - 4; ++y)
-        rowLine(img, y, 0, w1, ramp(mid, low, fraction(y, h1 - 6)));
+        rowLine(img, y, 0, w1, colourBetween(mid, low, fraction(y, h1 - 6)));
     for (int k = 0; k <= lastK; ++k)
-        rowLine(img, h1 - 4 + k, 0, w1, ramp(low, bottom, k / 3.0));
+        rowLine(img, h1 - 4 + k, 0, w1, colourBetween(low, bottom, k / 3.0));
 }
 
 // The picture as a one-colour silhouette.
@@ -118,9 +118,9 @@ void GlossButton::DrawStandardFace(ButtonState state)
     } else {
         const int n = h1 - 3;
         for (int y = 0; y <= n; ++y)
-            rowLine(m_surface, y, 1, w1, ramp(qRgb(255, 255, 255), qRgb(236, 235, 230), fraction(y, n)));
+            rowLine(m_surface, y, 1, w1, colourBetween(qRgb(255, 255, 255), qRgb(236, 235, 230), fraction(y, n)));
         for (int k = 0; k <= 3; ++k)
-            rowLine(m_surface, h1 - 4 + k, 0, w1, ramp(qRgb(236, 235, 230), qRgb(214, 208, 197), k / 3.0));
+            rowLine(m_surface, h1 - 4 + k, 0, w1, colourBetween(qRgb(236, 235, 230), qRgb(214, 208, 197), k / 3.0));
     }
     if (state == StateFocus)
         drawTrim(m_surface, w1, h1, qRgb(206, 231, 255), qRgb(188, 212, 246), qRgb(137, 173, 228),

@@ -17,7 +17,7 @@ QRgb plain(const QColor &c)
     return c.isValid() ? c.rgb() : qRgb(255, 255, 255);
 }
 
-QList<QRgb> ramp(QRgb c1, QRgb c2, int n)
+QList<QRgb> colourSteps(QRgb c1, QRgb c2, int n)
 {
     QList<QRgb> p(n);
     if (n == 1) {
@@ -86,7 +86,7 @@ QImage FillGradient(int width, int height, QColor c1, QColor c2, float angle, bo
     const GradientPlan plan = planGradient(width, height, angle);
     if (plan.quarter > 1)
         std::swap(c1, c2);
-    const QList<QRgb> p = ramp(plain(c1), plain(c2), plan.N);
+    const QList<QRgb> p = colourSteps(plain(c1), plain(c2), plan.N);
     const QList<QRgb> list = middleOut ? middleOutOrder(p) : p;
     const bool even = plan.quarter % 2 == 0;
 

@@ -190,7 +190,7 @@ FrameBody lineFrame(FrameCanvas &c, const FramePass &p)
     return out;
 }
 
-FrameBody panel(FrameCanvas &c, const FramePass &p)
+FrameBody panelFrame(FrameCanvas &c, const FramePass &p)
 {
     const double W = c.W(), H = c.H();
     FrameBody out;
@@ -237,7 +237,7 @@ FrameBody draw(FrameCanvas &c, const FramePass &p)
     case 5: return tabFrame(c, p);
     case 6: return roundTabFrame(c, p);
     case 7: return lineFrame(c, p);
-    case 8: return panel(c, p);
+    case 8: return panelFrame(c, p);
     default: {
         FrameBody none;
         none.topLine = p.topLine;

@@ -35,8 +35,8 @@ QFont tileFont(int pixels, bool bold, bool latin = false)
 QString rgb(quint32 colour) { return QStringLiteral("#%1").arg(colour, 6, 16, QLatin1Char('0')); }
 
 // A label with a thin border; background "" for transparent.
-QLabel *label(QWidget *parent, QRect place, const QString &text, const QFont &font, const QString &background,
-              const QString &foreground = QStringLiteral("#000000"), bool right = false)
+QLabel *placedLabel(QWidget *parent, QRect place, const QString &text, const QFont &font, const QString &background,
+                    const QString &foreground = QStringLiteral("#000000"), bool right = false)
 {
     auto *l = new QLabel(text, parent);
     l->setGeometry(place);
@@ -81,23 +81,23 @@ UserCHS::UserCHS(QWidget *parent) : QWidget(parent)
     const QFont big = tileFont(21, true), middle = tileFont(16, true), plain = tileFont(16, false);
     const QString white = QStringLiteral("#ffffff");
 
-    LabTitle = label(this, {2, 2, 315, 25}, {}, big, {});
-    LabId = label(this, {2, 28, 45, 25}, QStringLiteral("0"), tileFont(18, true, true), white,
+    LabTitle = placedLabel(this, {2, 2, 315, 25}, {}, big, {});
+    LabId = placedLabel(this, {2, 28, 45, 25}, QStringLiteral("0"), tileFont(18, true, true), white,
                   QStringLiteral("#0000ff"), true);
-    LabFlag = label(this, {48, 28, 143, 25}, {}, big, white);
-    Label1 = label(this, {193, 28, 46, 25}, QStringLiteral("人數"), tileFont(19, true), {}, QStringLiteral("#000000"),
+    LabFlag = placedLabel(this, {48, 28, 143, 25}, {}, big, white);
+    Label1 = placedLabel(this, {193, 28, 46, 25}, QStringLiteral("人數"), tileFont(19, true), {}, QStringLiteral("#000000"),
                    true);
-    LabPepo = label(this, {240, 28, 47, 25}, QStringLiteral("0"), big, {}, QStringLiteral("#000000"), true);
+    LabPepo = placedLabel(this, {240, 28, 47, 25}, QStringLiteral("0"), big, {}, QStringLiteral("#000000"), true);
     Cmdaddpepo = tileButton(this, {288, 28, 29, 25}, QStringLiteral("調"), 0xFFFFFF, 15, QStringLiteral("包廂增加人數"));
-    Label2 = label(this, {2, 54, 45, 21}, QStringLiteral("開始:"), plain, white, QStringLiteral("#0000ff"));
-    LabStart = label(this, {48, 54, 191, 21}, {}, middle, {});
-    LabMode = label(this, {240, 54, 77, 21}, {}, middle, {}, QStringLiteral("#ff0000"));
-    Label3 = label(this, {2, 76, 45, 21}, QStringLiteral("截止:"), plain, white, QStringLiteral("#ff0000"));
-    LabEnd = label(this, {48, 76, 191, 21}, {}, middle, {});
+    Label2 = placedLabel(this, {2, 54, 45, 21}, QStringLiteral("開始:"), plain, white, QStringLiteral("#0000ff"));
+    LabStart = placedLabel(this, {48, 54, 191, 21}, {}, middle, {});
+    LabMode = placedLabel(this, {240, 54, 77, 21}, {}, middle, {}, QStringLiteral("#ff0000"));
+    Label3 = placedLabel(this, {2, 76, 45, 21}, QStringLiteral("截止:"), plain, white, QStringLiteral("#ff0000"));
+    LabEnd = placedLabel(this, {48, 76, 191, 21}, {}, middle, {});
     Cmdaddhour = tileButton(this, {240, 76, 77, 21}, QStringLiteral("加減時數"), 0xFFFFFF, 13, QStringLiteral("包時增加時數"));
-    Label4 = label(this, {2, 98, 45, 21}, QStringLiteral("經過:"), plain, white);
-    LabHave = label(this, {48, 98, 191, 21}, m_state.elapsed, middle, {});
-    LabRemind = label(this, {240, 98, 77, 21}, {}, middle, {}, QStringLiteral("#ff0000"));
+    Label4 = placedLabel(this, {2, 98, 45, 21}, QStringLiteral("經過:"), plain, white);
+    LabHave = placedLabel(this, {48, 98, 191, 21}, m_state.elapsed, middle, {});
+    LabRemind = placedLabel(this, {240, 98, 77, 21}, {}, middle, {}, QStringLiteral("#ff0000"));
     Cmdstart = tileButton(this, {2, 122, 45, 25}, QStringLiteral("計時"), 0xFFC0C0, 15, QStringLiteral("計時"));
     Cmdstat = tileButton(this, {62, 122, 47, 25}, QStringLiteral("狀態"), 0xFFFFFF, 15, QStringLiteral("包廂現在狀態設定"));
     Cmdconvert = tileButton(this, {112, 122, 47, 25}, QStringLiteral("轉廂"), 0xFFFFFF, 15, QStringLiteral("轉至其他包廂"));

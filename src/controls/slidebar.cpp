@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kTwips = 15;  // twips per pixel
 
-int px(double twips)
+int barPixels(double twips)
 {
     return ControlMath::roundHalfEven(twips / kTwips);
 }
@@ -31,12 +31,12 @@ slidebar::slidebar(QWidget *parent) : QWidget(parent), closebar(new flatbutton(t
     closebar->setToolTip(QStringLiteral("關閉"));
     connect(closebar, &flatbutton::Click, this, [this](int) { closebar_Click(); });
     // Below the title band (50 + 255 twips) and inside the border lines.
-    setContentsMargins(2, px(305) + 1, 3, 3);
+    setContentsMargins(2, barPixels(305) + 1, 3, 3);
 }
 
 QRect slidebar::borderRect() const
 {
-    return {0, px(50), px(width() * kTwips - 20), px(255)};
+    return {0, barPixels(50), barPixels(width() * kTwips - 20), barPixels(255)};
 }
 
 void slidebar::restore()
@@ -45,21 +45,21 @@ void slidebar::restore()
         m_savedWidth = width() * kTwips;
         m_savedHeight = height() * kTwips;
     }
-    resize(px(m_savedWidth), px(m_savedHeight));
+    resize(barPixels(m_savedWidth), barPixels(m_savedHeight));
 }
 
 void slidebar::closebar_Click()
 {
     m_savedHeight = height() * kTwips;
     m_savedWidth = width() * kTwips;
-    resize(px(25), 0);
+    resize(barPixels(25), 0);
 }
 
 void slidebar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const double W = width() * kTwips;
-    closebar->setGeometry(px(W - 245), px(67), px(195), px(200));
+    closebar->setGeometry(barPixels(W - 245), barPixels(67), barPixels(195), barPixels(200));
     update();
 }
 
@@ -82,6 +82,6 @@ void slidebar::paintEvent(QPaintEvent *)
     };
     for (const Line &l : lines) {
         p.setPen(QColor(l.grey, l.grey, l.grey));
-        p.drawLine(px(l.x1), px(l.y1), px(l.x2), px(l.y2));
+        p.drawLine(barPixels(l.x1), barPixels(l.y1), barPixels(l.x2), barPixels(l.y2));
     }
 }

@@ -18,8 +18,6 @@
 REGISTER_WINDOW(Frm_ShowMsg);
 
 namespace {
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
 const QColor kDarkRed(192, 0, 0);
 // The list's columns as laid out, in twips.
 constexpr std::array<int, 9> kColumnTwips{800, 1000, 2400, 700, 1500, 1000, 1200, 1200, 1200};
@@ -34,12 +32,12 @@ QFont boldFont(qreal points)
 }
 
 // Places a control by its design rectangle in twips.
-void place(QWidget *w, int left, int top, int width, int height)
+void placeInTwips(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(twipsToPixels(left, w), twipsToPixels(top, w), twipsToPixels(width, w), twipsToPixels(height, w));
 }
 
-QLineEdit *codeBox(QWidget *parent)
+QLineEdit *shownCodeBox(QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setReadOnly(true);
@@ -72,7 +70,7 @@ ReturnNotice::Answer showModally(const ReturnNotice::Question &question)
     return answer;
 }
 
-const bool installed = [] {
+const bool showMsgPresenterInstalled = [] {
     ReturnNotice::setPresenter(showModally);
     return true;
 }();
@@ -83,15 +81,15 @@ Frm_ShowMsg::Frm_ShowMsg() : ShopWindow(nullptr, Qt::Dialog | Qt::CustomizeWindo
     setFixedSize(twipsToPixels(11670, this), twipsToPixels(6525, this));
 
     GradPanel1 = new GradPanel(ReturnNotice::kReturnCaption, this);
-    place(GradPanel1, 60, 60, 11550, 6390);
+    placeInTwips(GradPanel1, 60, 60, 11550, 6390);
 
     Label2 = new QLabel(QStringLiteral("書碼刷入"), GradPanel1);
     Label2->setFont(boldFont(11.25));
-    place(Label2, 3390, 75, 960, 225);
-    TmpTxtBar = codeBox(GradPanel1);
-    place(TmpTxtBar, 4365, 45, 2490, 285);
-    Txtbk = codeBox(GradPanel1);
-    place(Txtbk, 6870, 45, 4620, 285);
+    placeInTwips(Label2, 3390, 75, 960, 225);
+    TmpTxtBar = shownCodeBox(GradPanel1);
+    placeInTwips(TmpTxtBar, 4365, 45, 2490, 285);
+    Txtbk = shownCodeBox(GradPanel1);
+    placeInTwips(Txtbk, 6870, 45, 4620, 285);
 
     LView = new QTreeWidget(GradPanel1);
     LView->setRootIsDecorated(false);
@@ -100,24 +98,24 @@ Frm_ShowMsg::Frm_ShowMsg() : ShopWindow(nullptr, Qt::Dialog | Qt::CustomizeWindo
                             QStringLiteral("停止逾金"), QStringLiteral("截今逾金")});
     for (int c = 0; c < int(kColumnTwips.size()); ++c)
         LView->setColumnWidth(c, twipsToPixels(kColumnTwips[size_t(c)], this));
-    place(LView, 90, 450, 11385, 5385);
+    placeInTwips(LView, 90, 450, 11385, 5385);
     connect(LView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
         if (column == Number)
             LView_ItemCheck();
     });
 
     CBut[0] = new GlossButton(ReturnNotice::kYes, GradPanel1);
-    place(CBut[0], 90, 5895, 1155, 435);
+    placeInTwips(CBut[0], 90, 5895, 1155, 435);
     Label1 = new QLabel(ReturnNotice::countLabel(0), GradPanel1);
     Label1->setFont(boldFont(12));
     Label1->setStyleSheet(QStringLiteral("color: #0000ff;"));
-    place(Label1, 1305, 5985, 1485, 240);
+    placeInTwips(Label1, 1305, 5985, 1485, 240);
     Labdisco = new QLabel(QStringLiteral("試算逾期金合計  停止:0 , 截今:0"), GradPanel1);
     Labdisco->setFont(boldFont(12));
     Labdisco->setStyleSheet(QStringLiteral("color: #ff0000;"));
-    place(Labdisco, 6735, 6000, 3600, 240);
+    placeInTwips(Labdisco, 6735, 6000, 3600, 240);
     CBut[1] = new GlossButton(ReturnNotice::kNo, GradPanel1);
-    place(CBut[1], 10455, 5895, 1020, 435);
+    placeInTwips(CBut[1], 10455, 5895, 1020, 435);
     for (int i = 0; i < 2; ++i)
         connect(CBut[size_t(i)], &GlossButton::Click, this, [this, i] { CBut_Click(i); });
 
@@ -155,14 +153,14 @@ void Frm_ShowMsg::Form_Activate()
                                                  QString::number(fee.capped), QString::number(fee.uncapped)});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Number, Qt::Checked);
-        item->setForeground(Volume, kBlue);
-        item->setForeground(Due, kRed);
+        item->setForeground(Volume, Qt::blue);
+        item->setForeground(Due, Qt::red);
         if (r.scanned)
             for (int c : {Number, Category, Title})
-                item->setForeground(c, kBlue);
+                item->setForeground(c, Qt::blue);
         if (fee.overdue()) {
-            item->setForeground(Days, kBlue);
-            item->setForeground(Capped, kRed);
+            item->setForeground(Days, Qt::blue);
+            item->setForeground(Capped, Qt::red);
             item->setForeground(Uncapped, kDarkRed);
         }
     }

@@ -55,7 +55,7 @@ void Frm_feedbackuse::CMDBut_Click(int Index)
 
 void Frm_feedbackuse::PayWithRebate()
 {
-    auto *counter = WindowRegistry::find<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+    auto *counter = Frm_user_bk::openCounter();
     RebatePayment::Request r;
     r.typed = Txt[1]->text();
     r.held = Money::leading(Txt[0]->text());

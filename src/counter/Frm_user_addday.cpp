@@ -26,8 +26,7 @@
 REGISTER_WINDOW(Frm_user_addday);
 
 namespace {
-enum Column { Number, Code, Title, Volume, Category, Shelf, Action, Rent, Due, Box, DueDay, BoxDay, ToCash };
-Frm_user_bk *counter() { return WindowRegistry::find<Frm_user_bk>(QStringLiteral("Frm_user_bk")); }
+enum AddDayColumn { Number, Code, Title, Volume, Category, Shelf, Action, Rent, Due, Box, DueDay, BoxDay, ToCash };
 }  // namespace
 
 void Frm_user_addday::openFromCounter(Frm_user_bk *bk)
@@ -204,7 +203,7 @@ void Frm_user_addday::LoadCartForAdjust()
     Labold->setText(QStringLiteral("舊書：%1本").arg(old));
     const Money total = CartAdjust::rentTotal(lines);
     Txt[4]->setText(total.text());
-    Frm_user_bk *bk = counter();
+    Frm_user_bk *bk = Frm_user_bk::openCounter();
     if (!bk)
         return;
     // The counter's totals are the session's, summed again from the cart.
@@ -229,7 +228,7 @@ void Frm_user_addday::ApplyDueDatesToTicked()
     const PostingResult r = CartAdjust::setDueDates(tickedCodes(), due, box);
     if (!r)
         Msg::show(r.message, Msg::Critical, QStringLiteral("限還日期"), Msg::Ok, this);
-    if (Frm_user_bk *bk = counter())
+    if (Frm_user_bk *bk = Frm_user_bk::openCounter())
         bk->ReloadCart();
     LoadCartForAdjust();
 }
@@ -242,7 +241,7 @@ void Frm_user_addday::ChangeRentOfTicked()
     for (const CartTotals::Line &l : all)
         if (codes.contains(l.code))
             ticked << l;
-    Frm_user_bk *bk = counter();
+    Frm_user_bk *bk = Frm_user_bk::openCounter();
     const bool fixed = Optb[0]->isChecked();
     CartAdjust::RentPlan plan;
     const PostingResult planned =
@@ -292,7 +291,7 @@ void Frm_user_addday::Command1_Click()
     if (Msg::show(CartAdjust::discountQuestion(Txtdsc[1]->text(), Txtdsc[2]->text(), d), Msg::NoIcon,
                   CartAdjust::kDiscountTitle, Msg::YesNo, this) != Msg::AnsYes)
         return;
-    if (Frm_user_bk *bk = counter()) {
+    if (Frm_user_bk *bk = Frm_user_bk::openCounter()) {
         // The session charges the confirmed rent (and records the rent the
         // discount came off) until the cart changes; the panel shows its totals.
         (void)bk->Session.confirmDiscount(d);  // a failed read is reported by the reload below
@@ -304,7 +303,7 @@ void Frm_user_addday::Command1_Click()
 
 void Frm_user_addday::CloseWindow()
 {
-    if (Frm_user_bk *bk = counter()) {
+    if (Frm_user_bk *bk = Frm_user_bk::openCounter()) {
         QTimer::singleShot(0, bk, [bk] {
             bk->Timer2->start();
             bk->TxtBar->setFocus();

@@ -32,7 +32,6 @@
 REGISTER_WINDOW(Frm_user_bk);
 
 namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
 
 double twoDecimals(double v)
 {
@@ -97,6 +96,11 @@ Frm_user_bk::~Frm_user_bk()
     Form_Unload();
 }
 
+Frm_user_bk *Frm_user_bk::openCounter()
+{
+    return WindowRegistry::find<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+}
+
 void Frm_user_bk::Form_Load()
 {
     // The design is 1024 x 768; the layouts stretch the controls, the cart's
@@ -114,7 +118,7 @@ void Frm_user_bk::Form_Load()
     DTPicker3->setDate(Clock::today());
     WindowRegistry::unload(QStringLiteral("Frm_login"));
     // The menu's load runs the start-of-day jobs before the counter goes on.
-    if (QWidget *menu = WindowRegistry::window(kMenu))
+    if (QWidget *menu = WindowRegistry::window(publicMod::kMenuWindow))
         menu->show();
     Combo3->setCurrentIndex(0);
     Combvip->setCurrentText(QStringLiteral("姓名"));

@@ -93,6 +93,9 @@ public:
     Frm_user_bk();
     ~Frm_user_bk() override;
 
+    // The counter window while it is open; nullptr when it is not.
+    static Frm_user_bk *openCounter();
+
     // The counter's engine: the member, the cart and the counter's state. The
     // window forwards keys and clicks to it and shows what it answers.
     CounterSession Session;

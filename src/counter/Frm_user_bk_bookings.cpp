@@ -35,9 +35,6 @@
 
 namespace {
 
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
-const QColor kDarkRed(128, 0, 0);
 const QColor kLaterLine(192, 64, 0);
 using ReportListView::addRow;
 using ReportListView::kRowIdRole;
@@ -57,12 +54,7 @@ QList<QTreeWidgetItem *> tickedItems(const QTreeWidget *list)
     return ticked;
 }
 
-QLabel *caption(const char *text, QWidget *parent)
-{
-    return new QLabel(QString::fromUtf8(text), parent);
-}
-
-GlossButton *button(const char *text, QWidget *parent, int minWidth = 64)
+GlossButton *sizedButton(const char *text, QWidget *parent, int minWidth = 64)
 {
     auto *b = new GlossButton(QString::fromUtf8(text), parent);
     b->setMinimumSize(minWidth, 24);
@@ -95,8 +87,8 @@ void Frm_user_bk::buildBookingPages()
     Cmbdirbk = new QComboBox(bookings);
     Cmbdirbk->addItems(LocalBookSearch::fields());
     Txtfbk = new QLineEdit(bookings);
-    CMDButton1 = button("開始找尋", bookings);
-    CMDButton2 = button("清除欄位", bookings);
+    CMDButton1 = sizedButton("開始找尋", bookings);
+    CMDButton2 = sizedButton("清除欄位", bookings);
     searchRow->addWidget(Cmbdirbk);
     searchRow->addWidget(Txtfbk, 1);
     searchRow->addWidget(CMDButton1);
@@ -124,13 +116,13 @@ void Frm_user_bk::buildBookingPages()
     CmbES = new QComboBox(frame);
     for (int d = 1; d <= 60; ++d)
         CmbES->addItem(QString::number(d) + QStringLiteral(" 天"));
-    reserveRow->addWidget(caption("預約日期", frame));
+    reserveRow->addWidget(publicMod::textLabel("預約日期", frame));
     reserveRow->addWidget(DTPES);
-    reserveRow->addWidget(caption("有效預約", frame));
+    reserveRow->addWidget(publicMod::textLabel("有效預約", frame));
     reserveRow->addWidget(CmbES);
     const char *reserveCaptions[] = {"全選", "全否", "確定預約書籍"};
     for (int i = 0; i < 3; ++i) {
-        CMDButbk[size_t(i)] = button(reserveCaptions[i], frame, i == 2 ? 96 : 44);
+        CMDButbk[size_t(i)] = sizedButton(reserveCaptions[i], frame, i == 2 ? 96 : 44);
         reserveRow->addWidget(CMDButbk[size_t(i)]);
     }
     Label3[4] = new QLabel(LocalBookSearch::tickedCaption(0), frame);
@@ -142,7 +134,7 @@ void Frm_user_bk::buildBookingPages()
 
     auto *right = new QVBoxLayout;
     auto *headRow = new QHBoxLayout;
-    headRow->addWidget(caption("　已預約區●藍色表回庫", bookings));
+    headRow->addWidget(publicMod::textLabel("　已預約區●藍色表回庫", bookings));
     Label5 = new QLabel(Bookings::countCaption(Bookings::Scope::Valid, 0), bookings);
     headRow->addWidget(Label5);
     headRow->addStretch(1);
@@ -156,22 +148,22 @@ void Frm_user_bk::buildBookingPages()
     auto *listRow = new QHBoxLayout;
     const char *listCaptions[] = {"清除過期", "全部過期", "全部預約", "個人預約"};
     for (int i = 3; i <= 6; ++i) {
-        CMDButbk[size_t(i)] = button(listCaptions[i - 3], bookings);
+        CMDButbk[size_t(i)] = sizedButton(listCaptions[i - 3], bookings);
         listRow->addWidget(CMDButbk[size_t(i)]);
     }
     listRow->addStretch(1);
     right->addLayout(listRow);
     auto *deleteRow = new QHBoxLayout;
-    CButBE = button("預約列表 - 刪除勾選", bookings, 150);
-    CButBEa[0] = button("全選", bookings, 44);
-    CButBEa[1] = button("全否", bookings, 44);
+    CButBE = sizedButton("預約列表 - 刪除勾選", bookings, 150);
+    CButBEa[0] = sizedButton("全選", bookings, 44);
+    CButBEa[1] = sizedButton("全否", bookings, 44);
     Combo2 = new QComboBox(bookings);
-    Command5 = button("確定", bookings, 44);
+    Command5 = sizedButton("確定", bookings, 44);
     deleteRow->addWidget(CButBE);
     deleteRow->addWidget(CButBEa[0]);
     deleteRow->addWidget(CButBEa[1]);
     deleteRow->addStretch(1);
-    deleteRow->addWidget(caption("排序", bookings));
+    deleteRow->addWidget(publicMod::textLabel("排序", bookings));
     deleteRow->addWidget(Combo2);
     deleteRow->addWidget(Command5);
     right->addLayout(deleteRow);
@@ -188,7 +180,7 @@ void Frm_user_bk::buildBookingPages()
     const char *trackCaptions[] = {"全部統計", "找尋", "新書統計", "逾期統計", "內閱統計",
                                    "清除",     "會員內閱", "會員外借", "今日限還"};
     for (int i = 0; i < 9; ++i)
-        CMDdBut[size_t(i)] = button(trackCaptions[i], tracking, 72);
+        CMDdBut[size_t(i)] = sizedButton(trackCaptions[i], tracking, 72);
     for (int i : {0, 2, 3, 4, 6, 7, 8})
         kindRow->addWidget(CMDdBut[size_t(i)]);
     DTPicker3 = datePicker(tracking);
@@ -209,7 +201,7 @@ void Frm_user_bk::buildBookingPages()
     Text4 = new QLineEdit(tracking);
     for (auto [label, box] : {std::pair{"書碼", Text1}, std::pair{"書名", Text3}, std::pair{"書類", Text4}}) {
         box->setReadOnly(true);
-        findRow->addWidget(caption(label, tracking));
+        findRow->addWidget(publicMod::textLabel(label, tracking));
         findRow->addWidget(box, box == Text3 ? 2 : 1);
     }
     t->addLayout(findRow);
@@ -294,13 +286,13 @@ void Frm_user_bk::buildBookingPanel()
     // The panel keeps its width beside the cart, whatever the grid holds, so
     // the counter still fits a 1024 wide screen with the panel shown.
     PicVipBKS->setFixedWidth(176);
-    CBKSBut = button("帶入", PicVipBKS, 48);
-    GlossButclear = button("個人預約表清除", PicVipBKS, 100);
+    CBKSBut = sizedButton("帶入", PicVipBKS, 48);
+    GlossButclear = sizedButton("個人預約表清除", PicVipBKS, 100);
     GlossButclear->setEnabled(false);
-    boxes->addWidget(caption("書碼", PicVipBKS), 0, 0);
+    boxes->addWidget(publicMod::textLabel("書碼", PicVipBKS), 0, 0);
     boxes->addWidget(TxtrecallBK, 0, 1);
     boxes->addWidget(CBKSBut, 0, 2);
-    boxes->addWidget(caption("書名/集數", PicVipBKS), 1, 0);
+    boxes->addWidget(publicMod::textLabel("書名/集數", PicVipBKS), 1, 0);
     boxes->addWidget(TxtrecallName, 1, 1, 1, 2);
     boxes->addWidget(GlossButclear, 2, 0, 1, 3);
     if (side)
@@ -354,7 +346,7 @@ void Frm_user_bk::ListBookings(int kind)
         QTreeWidgetItem *item = addRow(LView3, ++n, r.cells(), r.rowId);
         if (r.isBack())
             for (int c = 1; c <= 12; ++c)
-                item->setForeground(c, kBlue);
+                item->setForeground(c, Qt::blue);
     }
     if (scope != Bookings::Scope::Member)
         Label5->setText(Bookings::countCaption(scope, n));
@@ -373,7 +365,7 @@ void Frm_user_bk::LView2_ItemCheck()
     for (int i = 0; i < LView2->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = LView2->topLevelItem(i);
         const bool on = item->checkState(0) == Qt::Checked;
-        item->setForeground(2, on ? QBrush(kBlue) : normal);
+        item->setForeground(2, on ? QBrush(Qt::blue) : normal);
         ticked += on ? 1 : 0;
     }
     Label3[4]->setText(LocalBookSearch::tickedCaption(ticked));
@@ -397,7 +389,7 @@ void Frm_user_bk::CMDButton1_Click()
     int n = 0;
     for (const LocalBookSearch::Book &b : found.books) {
         QTreeWidgetItem *item = addRow(LView2, ++n, b.cells(), b.rowId);
-        item->setForeground(8, b.allOut() ? kBlue : kDarkRed);
+        item->setForeground(8, b.allOut() ? Qt::blue : Qt::darkRed);
     }
     if (n > 0)
         Frame4->setEnabled(true);
@@ -555,7 +547,7 @@ void Frm_user_bk::ShowVipBookings()
     GlossButclear->setEnabled(true);
     PicVipBKS->show();
     CnewBut[3]->setCaption(QStringLiteral("隱預約表"));
-    CnewBut[3]->setForeColor(kBlue);
+    CnewBut[3]->setForeColor(Qt::blue);
 }
 
 void Frm_user_bk::HFGrida_Pick()
@@ -625,10 +617,10 @@ void Frm_user_bk::ListOutBks(int kind)
             for (int c = 4; c <= 9; ++c)
                 item->setForeground(c, row.firstOfRun ? QColor(Qt::black) : kLaterLine);
         for (int c = 1; c <= 3; ++c)
-            item->setForeground(c, kBlue);
-        item->setForeground(10, kRed);
+            item->setForeground(c, Qt::blue);
+        item->setForeground(10, Qt::red);
         if (dueOn && row.line.state == QStringLiteral("已租"))
-            item->setForeground(13, kRed);
+            item->setForeground(13, Qt::red);
     }
 }
 

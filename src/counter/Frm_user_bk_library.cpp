@@ -46,15 +46,14 @@
 #include <QWheelEvent>
 
 namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
 
 // A design measure in twips as pixels on this screen.
-int px(double twips, double scale = 1.0)
+int libraryPixels(double twips, double scale = 1.0)
 {
     return qRound(twips / 15.0 * scale);
 }
 
-QDateEdit *datePicker(QWidget *parent)
+QDateEdit *todayPicker(QWidget *parent)
 {
     auto *d = new QDateEdit(Clock::today(), parent);
     d->setCalendarPopup(true);
@@ -122,8 +121,8 @@ void placeBar(Frm_user_bk &w, const BarPlace &p)
 {
     // A bar shrunk by its close box opens again at its place.
     w.slidebar1->restore();
-    w.slidebar1->setGeometry(px(p.left, w.State.ScaleX), px(p.top, w.State.ScaleY), px(p.width, w.State.ScaleX),
-                             px(p.height, w.State.ScaleY));
+    w.slidebar1->setGeometry(libraryPixels(p.left, w.State.ScaleX), libraryPixels(p.top, w.State.ScaleY), libraryPixels(p.width, w.State.ScaleX),
+                             libraryPixels(p.height, w.State.ScaleY));
     // Shrunk, the bar keeps only its two size buttons.
     if (QWidget *body = w.slidebar1->findChild<QWidget *>(QStringLiteral("body")))
         body->setVisible(p.width != kShrinkPlace.width);
@@ -170,7 +169,7 @@ QWidget *Frm_user_bk::buildLibraryPage()
 
     auto *day = new QGroupBox(QStringLiteral("單日查尋"), page);
     auto *d = new QHBoxLayout(day);
-    DTPicker1 = datePicker(day);
+    DTPicker1 = todayPicker(day);
     Command2 = new GlossButton(QStringLiteral("確定"), day);
     Command2->setMinimumSize(60, 26);
     d->addWidget(DTPicker1);
@@ -389,7 +388,7 @@ void Frm_user_bk::SetupPushList()
                                 QStringLiteral("櫃位"), QStringLiteral("依據")});
     const std::array<int, 5> widths{700, 4000, 1200, 1200, 1600};
     for (int i = 0; i < 5; ++i)
-        LViewpush->setColumnWidth(i, px(widths[size_t(i)]));
+        LViewpush->setColumnWidth(i, libraryPixels(widths[size_t(i)]));
 }
 
 // The bar at sign-in: three titles per name, the bar expanded.
@@ -538,7 +537,7 @@ void Frm_user_bk::ShowSetBks(const QString &card, const QString &code)
         Labbaz->setText(QStringLiteral("套書編號:0"));
         return;
     }
-    GroupFrame1->setGeometry(px(75), px(45), px(15000, State.ScaleX), qMax(px(1965, State.ScaleY), 220));
+    GroupFrame1->setGeometry(libraryPixels(75), libraryPixels(45), libraryPixels(15000, State.ScaleX), qMax(libraryPixels(1965, State.ScaleY), 220));
     GroupFrame1->show();
     GroupFrame1->raise();
     Labbaz->setText(QStringLiteral("套書編號:") + QString::number(set.setNo));
@@ -682,14 +681,14 @@ QWidget *Frm_user_bk::buildBoothPage()
     // way on a small one; the bar follows its right edge.
     PicMain = new QWidget(page);
     // A taller screen shows more rows of tiles rather than stretching the counters above.
-    PicMain->setMaximumWidth(px(14895));
-    PicMain->setMinimumSize(px(4815), px(1200));
+    PicMain->setMaximumWidth(libraryPixels(14895));
+    PicMain->setMinimumSize(libraryPixels(4815), libraryPixels(1200));
     PicMain->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     PicCHS = new QWidget(PicMain);
-    PicCHS->setGeometry(0, 0, px(14565), px(21160));
+    PicCHS->setGeometry(0, 0, libraryPixels(14565), libraryPixels(21160));
     for (int n = 0; n < int(UserCHS1.size()); ++n) {
         auto *tile = new UserCHS(PicCHS);
-        tile->move(px(std::array<int, 3>{30, 4860, 9690}[size_t(n % 3)]), px(30 + 2340 * (n / 3)));
+        tile->move(libraryPixels(std::array<int, 3>{30, 4860, 9690}[size_t(n % 3)]), libraryPixels(30 + 2340 * (n / 3)));
         tile->setVisible(n < ServerSettings.BoothCount);
         // A confirmed dialog changes the board: tiles (a move changes two)
         // and counters are read again.
@@ -697,10 +696,10 @@ QWidget *Frm_user_bk::buildBoothPage()
         UserCHS1[size_t(n)] = tile;
     }
     VScroll1 = new QScrollBar(Qt::Vertical, PicMain);
-    VScroll1->setGeometry(px(14580), 0, px(255), px(5655));
+    VScroll1->setGeometry(libraryPixels(14580), 0, libraryPixels(255), libraryPixels(5655));
     EventHook::on(PicMain, QEvent::Resize, [this](QEvent *) {
-        const int width = px(255);
-        VScroll1->setGeometry(qMin(px(14580), PicMain->width() - width), 0, width, PicMain->height());
+        const int width = libraryPixels(255);
+        VScroll1->setGeometry(qMin(libraryPixels(14580), PicMain->width() - width), 0, width, PicMain->height());
         fitBoothScroll();
         return false;
     }, this);
@@ -729,7 +728,7 @@ void Frm_user_bk::Cmdchs_Click(int Index)
         for (int i = 0; i < 10; ++i)
             Txtchs[size_t(i)]->setText(QString::number(counts[size_t(i)]));
     } else if (Index == 1) {
-        publicMod::ShowChildForm(WindowRegistry::find(kMenu), QStringLiteral("Frm_chs_transorder"));
+        publicMod::ShowChildForm(WindowRegistry::find(publicMod::kMenuWindow), QStringLiteral("Frm_chs_transorder"));
     }
 }
 
@@ -746,7 +745,7 @@ void Frm_user_bk::fitBoothScroll()
 
 void Frm_user_bk::VScroll1_Change()
 {
-    PicCHS->move(0, -px(VScroll1->value()));
+    PicCHS->move(0, -libraryPixels(VScroll1->value()));
 }
 
 void Frm_user_bk::loadSidePanels()

@@ -26,10 +26,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
-}  // namespace
-
 QWidget *Frm_user_bk::buildCartPage()
 {
     auto *page = new QWidget;
@@ -214,7 +210,7 @@ void Frm_user_bk::CMDBut_Click(int Index)
     if (!e.known)
         return;
     if (!e.openWindow.isEmpty()) {
-        publicMod::ShowChildForm(WindowRegistry::find(kMenu), e.openWindow);
+        publicMod::ShowChildForm(WindowRegistry::find(publicMod::kMenuWindow), e.openWindow);
         return;
     }
     if (e.hideRecommendations) {

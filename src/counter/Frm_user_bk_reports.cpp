@@ -70,11 +70,6 @@ GlossButton *pageButton(const QString &text, QWidget *parent)
     return b;
 }
 
-QLabel *caption(const char *text, QWidget *parent)
-{
-    return new QLabel(QString::fromUtf8(text), parent);
-}
-
 int twipsToPixels(int twips)
 {
     return twips / 15;
@@ -91,7 +86,7 @@ QWidget *Frm_user_bk::buildReportPage()
 
     // The report list.
     auto *left = new QVBoxLayout;
-    left->addWidget(caption("選擇欲統計項目", page));
+    left->addWidget(publicMod::textLabel("選擇欲統計項目", page));
     LView5 = new RowScrollingList(page);
     LView5->setRootIsDecorated(false);
     LView5->setUniformRowHeights(true);
@@ -111,17 +106,17 @@ QWidget *Frm_user_bk::buildReportPage()
     TxtSa = new QLineEdit(ucsum);
     TxtSb = new QLineEdit(ucsum);
     Command7 = pageButton(kWalkInCard, ucsum);
-    g->addWidget(caption("指定〔期間日期A〕", ucsum), 0, 0);
+    g->addWidget(publicMod::textLabel("指定〔期間日期A〕", ucsum), 0, 0);
     g->addWidget(DTPa, 0, 1);
-    g->addWidget(caption("指定〔期間日期B〕", ucsum), 0, 2);
+    g->addWidget(publicMod::textLabel("指定〔期間日期B〕", ucsum), 0, 2);
     g->addWidget(DTPb, 0, 3);
-    g->addWidget(caption("指定〔單一書籍A〕", ucsum), 1, 0);
+    g->addWidget(publicMod::textLabel("指定〔單一書籍A〕", ucsum), 1, 0);
     g->addWidget(TxtSa, 1, 1);
-    g->addWidget(caption("◎限：國際書碼或書名", ucsum), 1, 2, 1, 2);
-    g->addWidget(caption("指定〔單一會員A〕", ucsum), 2, 0);
+    g->addWidget(publicMod::textLabel("◎限：國際書碼或書名", ucsum), 1, 2, 1, 2);
+    g->addWidget(publicMod::textLabel("指定〔單一會員A〕", ucsum), 2, 0);
     g->addWidget(TxtSb, 2, 1);
     auto *walkIn = new QHBoxLayout;
-    walkIn->addWidget(caption("◎限：會員卡號(內閱專用卡：", ucsum));
+    walkIn->addWidget(publicMod::textLabel("◎限：會員卡號(內閱專用卡：", ucsum));
     walkIn->addWidget(Command7);
     walkIn->addStretch(1);
     g->addLayout(walkIn, 2, 2, 1, 2);
@@ -139,12 +134,12 @@ QWidget *Frm_user_bk::buildReportPage()
     lk->addWidget(Textvip, 1);
     lk->addWidget(Command3);
     lk->addWidget(Command4);
-    g->addWidget(caption("輔助取得會員卡號", ucsum), 3, 0);
+    g->addWidget(publicMod::textLabel("輔助取得會員卡號", ucsum), 3, 0);
     g->addLayout(lk, 3, 1, 1, 3);
 
     Cmbbk = new QComboBox(ucsum);
     Cmbvipalias = new QComboBox(ucsum);
-    g->addWidget(caption("指定〔書籍類別〕", ucsum), 4, 0);
+    g->addWidget(publicMod::textLabel("指定〔書籍類別〕", ucsum), 4, 0);
     g->addWidget(Cmbbk, 4, 1);
     g->addWidget(Cmbvipalias, 4, 2);
     // The runs under the report list they run: the panel is a row shorter and
@@ -209,7 +204,7 @@ QWidget *Frm_user_bk::buildReportPage()
     mv->setContentsMargins(4, 2, 4, 2);
     Txtamt = new QLineEdit(QStringLiteral("0"), money);
     Txtamt->setReadOnly(true);
-    mv->addWidget(caption("總計", money));
+    mv->addWidget(publicMod::textLabel("總計", money));
     mv->addWidget(Txtamt, 1);
     right->addWidget(money, 0);
     auto *rightBox = new QWidget(page);

@@ -27,7 +27,7 @@
 
 namespace {
 const QString kReturnTitle = QStringLiteral("還書");
-const QString kPoints = QStringLiteral("點數");
+const QString kPointsWord = QStringLiteral("點數");
 
 // The member the returns act for: the holder last read for a return, else the
 // member signed in for a rental; both as their records were read, never a box.
@@ -79,7 +79,7 @@ void Frm_user_bk::ReturnBk(const QString &code)
         return;
     }
     const CounterReturns::Member member = returnsMember(*this);
-    const bool points = member.memberClass == kPoints;
+    const bool points = member.memberClass == kPointsWord;
     ModeView.label30 = temporary ? (points ? QStringLiteral("退點：") : QStringLiteral("退金："))
                                  : (points ? QStringLiteral("扣點：") : QStringLiteral("扣金："));
     Label1[30]->setText(ModeView.label30);
@@ -153,7 +153,7 @@ bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
         Txt[size_t(i)]->clear();
     Session.MemberKeys = m.keys;
     MaskVipFields();
-    if (m.kind == kPoints) {
+    if (m.kind == kPointsWord) {
         if (const auto points = MemberSignIn::pointsBalance(m.card))
             Txt[19]->setText(points->text());
         if (const auto bought = MemberSignIn::lastPurchasePoints(m.card))
@@ -181,7 +181,7 @@ void Frm_user_bk::refreshMemberBalances(const CounterReturns::Member &member)
         Txt[15]->setText(m.boxes.value(15));
         Txt[16]->setText(m.boxes.value(16));
     }
-    if (member.memberClass == kPoints)
+    if (member.memberClass == kPointsWord)
         if (const auto points = MemberSignIn::pointsBalance(member.card))
             Txt[19]->setText(points->text());
 }

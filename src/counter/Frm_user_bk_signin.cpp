@@ -35,12 +35,11 @@
 using MemberSignIn::Member;
 
 namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
 constexpr std::array<int, 6> kKeyBoxes{1, 2, 6, 7, 8, 9};
 
 QWidget *menu()
 {
-    return WindowRegistry::find(kMenu);
+    return WindowRegistry::find(publicMod::kMenuWindow);
 }
 
 // A later window that implements one of the counter's prompt interfaces, shown

@@ -28,10 +28,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
-}  // namespace
-
 QWidget *Frm_user_bk::buildToolbar()
 {
     auto *bar = new QWidget(this);
@@ -95,7 +91,7 @@ void Frm_user_bk::openFromCounter(const CounterButtons::Button &b)
         if (auto *today = qobject_cast<Frm_user_today *>(child))
             today->presetKeyField(keyKind());
     if (b.disablesCounter) {
-        publicMod::ShowChildForm(WindowRegistry::find(kMenu), child);
+        publicMod::ShowChildForm(WindowRegistry::find(publicMod::kMenuWindow), child);
     } else {
         child->showNormal();
         child->raise();
@@ -148,7 +144,7 @@ void Frm_user_bk::Cmdfeed_Click()
         taker->setBoxText(2, paid.text());
         taker->setBoxText(3, (held - paid).text());
     }
-    publicMod::ShowChildForm(WindowRegistry::find(kMenu), w);
+    publicMod::ShowChildForm(WindowRegistry::find(publicMod::kMenuWindow), w);
 }
 
 void Frm_user_bk::LabCo_DblClick()

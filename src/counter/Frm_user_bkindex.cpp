@@ -27,8 +27,8 @@ REGISTER_WINDOW(Frm_user_bkindex);
 using MultiBookPick::Row;
 
 namespace {
-enum Column { Code, Title, Volume, Stock, Renter, Author };
-int pixels(int twips)
+enum BookIndexColumn { Code, Title, Volume, Stock, Renter, Author };
+int listPixels(int twips)
 {
     return twips / 15;
 }
@@ -115,7 +115,7 @@ Frm_user_bkindex::Frm_user_bkindex() : ShopWindow(nullptr, Qt::Window | Qt::Cust
                             QStringLiteral("庫存"), QStringLiteral("租書者"), QStringLiteral("作者")});
     const int widths[6] = {2000, 2500, 700, 700, 2000, 2000};
     for (int i = 0; i < 6; ++i)
-        LView->setColumnWidth(i, pixels(widths[i]));
+        LView->setColumnWidth(i, listPixels(widths[i]));
     outer->addWidget(LView, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -10,10 +10,6 @@
 
 REGISTER_WINDOW(Frm_user_input);
 
-namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
-}
-
 Frm_user_input::Frm_user_input() : MemberLookupPrompt(2)
 {
 }
@@ -22,7 +18,7 @@ void Frm_user_input::cancel()
 {
     m_topUp = TopUpKind::None;
     hide();
-    publicMod::CloseChildFormLater(kMenu, this);
+    publicMod::CloseChildFormLater(publicMod::kMenuWindow, this);
 }
 
 void Frm_user_input::FindMemberForTopUp()

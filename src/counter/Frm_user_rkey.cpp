@@ -25,7 +25,7 @@
 REGISTER_WINDOW(Frm_user_rkey);
 
 namespace {
-enum Column { Number, Name, Item, Card, IdNumber, Kind };
+enum CardKeyColumn { Number, Name, Item, Card, IdNumber, Kind };
 const QString kBusy = QStringLiteral("〔會員重複〕視窗使用中,請先完成或取消");
 }
 

@@ -33,9 +33,7 @@ REGISTER_WINDOW(Frm_user_today);
 using DayHistory::List;
 
 namespace {
-const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
-const QColor kBlue(0, 0, 255);
 constexpr List kLists[DayHistory::kLists] = {List::Returns, List::Rentals, List::Overdue, List::Cancellations};
 }  // namespace
 
@@ -186,12 +184,12 @@ void Frm_user_today::readLists()
         const bool dayTotals = l == List::Rentals || l == List::Overdue;
         for (const QStringList &row : listing.rows) {
             QTreeWidgetItem *item = ReportListView::addRow(view, ++n, row);
-            item->setForeground(1, kRed);
-            item->setForeground(3, kBlue);
+            item->setForeground(1, Qt::red);
+            item->setForeground(3, Qt::blue);
             if (dayTotals) {
-                item->setForeground(9, kRed);
+                item->setForeground(9, Qt::red);
                 item->setForeground(11, kGreen);
-                item->setForeground(12, kRed);
+                item->setForeground(12, Qt::red);
             }
             ProgressBar1->setValue(n);
         }

@@ -38,15 +38,15 @@
 REGISTER_WINDOW(Frm_user_viptellme);
 
 namespace {
-const std::array<const char *, 20> kMemberCaptions{
+const std::array<const char *, 20> kStatusMemberCaptions{
     "類別：", "姓名：", "性別：", "生日：", "身份證：", "電話：", "手機：", "備註：", "租書次數：", "消費金額：",
     "逾期次數：", "租欠金額：", "抵押：", "租況：", "押金：", "折扣：", "狀態：", "總租書數：", "已還書數：", "未還書數："};
 const std::array<const char *, 16> kMemberColumns{"類別", "姓名", "性別", "生日", "身份證", "電話", "手機", "備註",
                                                   "租書次數", "消費金額", "逾期次數", "租欠金額", "抵押", "租況",
                                                   "押金", "折扣"};
-const QString kPoints = QStringLiteral("點數");
+const QString kPointsClass = QStringLiteral("點數");
 
-QString caption(size_t i) { return QString::fromUtf8(kMemberCaptions[i]); }
+QString memberCaption(size_t i) { return QString::fromUtf8(kStatusMemberCaptions[i]); }
 
 QString weekdayName(const QDate &d)
 {
@@ -54,7 +54,6 @@ QString weekdayName(const QDate &d)
     return d.isValid() ? QString::fromUtf8(names[size_t(d.dayOfWeek() - 1)]) : QString();
 }
 
-Frm_user_bk *counter() { return WindowRegistry::find<Frm_user_bk>(QStringLiteral("Frm_user_bk")); }
 }  // namespace
 
 Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
@@ -79,7 +78,7 @@ Frm_user_viptellme::Frm_user_viptellme() : ShopWindow(nullptr, Qt::Window)
     // 備註 (7) may be long: it takes a row of its own across both columns and wraps.
     int left = 1, right = 1;
     for (size_t i = 0; i < Labme.size(); ++i) {
-        Labme[i] = new QLabel(caption(i), this);
+        Labme[i] = new QLabel(memberCaption(i), this);
         if (i == 7)
             continue;
         if (i < 10)
@@ -212,7 +211,7 @@ void Frm_user_viptellme::showRentalStatus(const Checkout::StatusFigures &f)
     }
     // What is typed before the window could be seen was meant for the counter's
     // scan box (the next customer's books); it goes there.
-    if (Frm_user_bk *bk = counter())
+    if (Frm_user_bk *bk = Frm_user_bk::openCounter())
         TypeAhead::holdWhileUnseen(bk->TxtBar, this);
     show();
     // Filled, it is placed again: wholly in the free area, title bar in sight.
@@ -233,7 +232,7 @@ void Frm_user_viptellme::refreshMember()
         return;
     if (rs.isEOF()) {
         for (size_t i = 0; i < Labme.size(); ++i)
-            Labme[i]->setText(caption(i));
+            Labme[i]->setText(memberCaption(i));
         VipFound = false;
         m_class.clear();
         Txtaco[3]->clear();
@@ -242,15 +241,15 @@ void Frm_user_viptellme::refreshMember()
     for (size_t i = 0; i < kMemberColumns.size(); ++i) {
         const QString column = QString::fromUtf8(kMemberColumns[i]);
         const bool money = i == 9 || i == 11 || i == 14;  // 消費金額, 租欠金額, 押金
-        Labme[i]->setText(caption(i) + (money ? rs.money(column).text() : rs.text(column)) +
+        Labme[i]->setText(memberCaption(i) + (money ? rs.money(column).text() : rs.text(column)) +
                           (i == 15 ? QStringLiteral("％") : QString()));
     }
     m_class = rs.text(QStringLiteral("類別"));
     Txtaco[3]->setText(m_class);
     Txtcobk->setText(rs.money(QStringLiteral("租欠金額")).text());
     VipFound = true;
-    CanBut->setEnabled(m_class == kPoints);
-    Command1->setEnabled(m_class != kPoints);
+    CanBut->setEnabled(m_class == kPointsClass);
+    Command1->setEnabled(m_class != kPointsClass);
 
     QString status = QStringLiteral("一般");
     if (m_class == QStringLiteral("零租")) {
@@ -258,7 +257,7 @@ void Frm_user_viptellme::refreshMember()
         if (c.ok() && !c.isEOF())
             status = c.text(QStringLiteral("折數")) + QStringLiteral("％ / ") +
                      Clock::dateText(StoredDate::date(c.value(QStringLiteral("日期"))));
-    } else if (m_class == kPoints) {
+    } else if (m_class == kPointsClass) {
         // The balance as the counter reads it at sign-in.
         if (const std::optional<Money> points = MemberSignIn::pointsBalance(card))
             status = points->text() + QStringLiteral("點");
@@ -268,7 +267,7 @@ void Frm_user_viptellme::refreshMember()
             status = c.text(QStringLiteral("書數")) + QStringLiteral("本 / ") +
                      Clock::dateText(StoredDate::date(c.value(QStringLiteral("期限"))));
     }
-    Labme[16]->setText(caption(16) + status);
+    Labme[16]->setText(memberCaption(16) + status);
 
     // Counts over the live and the settled rentals together.
     QString all, back, out;
@@ -286,7 +285,7 @@ void Frm_user_viptellme::refreshMember()
             totals[i] += c.rows().first().value(i).toLongLong();
     }
     for (int i = 0; i < 3; ++i)
-        Labme[size_t(17 + i)]->setText(caption(size_t(17 + i)) + (any ? QString::number(totals[i]) : QString()));
+        Labme[size_t(17 + i)]->setText(memberCaption(size_t(17 + i)) + (any ? QString::number(totals[i]) : QString()));
 }
 
 void Frm_user_viptellme::fillRestDays()
@@ -363,7 +362,7 @@ void Frm_user_viptellme::fillCart()
     // Each column as wide as its widest text: a long title is read whole, the
     // list scrolls sideways to the rest.
     HFGrid->resizeColumnsToContents();
-    Label1->setText((m_class == kPoints ? QStringLiteral("【提示】本次租書 原點數計:")
+    Label1->setText((m_class == kPointsClass ? QStringLiteral("【提示】本次租書 原點數計:")
                                         : QStringLiteral("【提示】本次租書 原租金計:")) +
                     total.text());
 }
@@ -386,7 +385,7 @@ void Frm_user_viptellme::closeLater()
 
 void Frm_user_viptellme::CaBut_Click()
 {
-    if (Frm_user_bk *bk = counter()) {
+    if (Frm_user_bk *bk = Frm_user_bk::openCounter()) {
         if (bk->isEnabled())
             bk->Timer2->start();
         if (bk->Chkonebk && bk->Chkonebk->isChecked())

@@ -11,6 +11,9 @@
 #include <limits>
 
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
 
 TableDef &TableDef::col(const QString &n, ColType t, QVariant def, int w)
 {
@@ -127,12 +130,81 @@ const QStringList &stationSuffixes()
     return s;
 }
 
-const QList<TableDef> &tables() { return registry(); }
+namespace {
 
-QStringList conflicts() { return conflictList(); }
+struct Declaration {
+    bool programSource = false;  // under src/: ordered by its file's name
+    std::string file;            // the path below src/
+    std::function<void()> declare;
+};
+
+std::vector<Declaration> &waiting()
+{
+    static std::vector<Declaration> all;
+    return all;
+}
+
+std::recursive_mutex &declarationLock()
+{
+    static std::recursive_mutex m;
+    return m;
+}
+
+bool declarationsRunning = false;
+
+// Runs the declarations taken so far, the program's own in the order of their
+// file names (the order its files are listed and linked in one by one).
+void runWaitingDeclarations()
+{
+    std::lock_guard lock(declarationLock());
+    if (declarationsRunning || waiting().empty())
+        return;
+    declarationsRunning = true;
+    std::vector<Declaration> run;
+    run.swap(waiting());
+    std::stable_sort(run.begin(), run.end(), [](const Declaration &a, const Declaration &b) {
+        if (a.programSource != b.programSource)
+            return a.programSource;
+        return a.programSource && a.file < b.file;
+    });
+    for (const Declaration &d : run)
+        d.declare();
+    declarationsRunning = false;
+}
+
+}  // namespace
+
+void declare(const char *sourceFile, std::function<void()> declaration)
+{
+    std::lock_guard lock(declarationLock());
+    // The file's path as the compiler was given it: absolute, or relative to
+    // the build folder ("../src/books/BookTables.cpp"); a test's lies in tests/.
+    const std::string path = sourceFile ? sourceFile : "";
+    const std::size_t src = path.rfind("/src/");
+    std::string below;
+    if (src != std::string::npos)
+        below = path.substr(src + 5);
+    else if (path.rfind("src/", 0) == 0)
+        below = path.substr(4);
+    const bool programSource = !below.empty() && below.find("/tests/") == std::string::npos;
+    waiting().push_back({programSource, programSource ? below : path, std::move(declaration)});
+}
+
+const QList<TableDef> &tables()
+{
+    runWaitingDeclarations();
+    return registry();
+}
+
+QStringList conflicts()
+{
+    runWaitingDeclarations();
+    return conflictList();
+}
 
 const TableDef *table(const QString &name)
 {
+    runWaitingDeclarations();
     for (const TableDef &t : registry())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
             return &t;
@@ -141,6 +213,7 @@ const TableDef *table(const QString &name)
 
 void add(TableDef def)
 {
+    runWaitingDeclarations();
     // A table declared twice keeps the first declaration and gains the columns
     // the second one adds, so two subsystems may each name what they read.
     for (TableDef &t : registry()) {

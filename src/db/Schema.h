@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <source_location>
 
 class Dialect;
 class ShopDb;
@@ -152,11 +153,23 @@ QString indexName(const QString &table, const QStringList &columns, const QStrin
 // (外租內閱暫存, 外租內閱暫存A, ...).
 void addPerStation(const TableDef &base);
 
+// Takes a declaration made at load time from the source file sourceFile. The
+// declarations run when the schema is first read or added to: those of the
+// program's own sources (src/) in the order of their file names, top to bottom
+// within a file, then any other (a test's) in the order they came. So the
+// tables' order, the columns a table gains from a second declaration and the
+// seed it keeps never depend on the order the linker laid the files out in.
+void declare(const char *sourceFile, std::function<void()> declaration);
+
 }  // namespace Schema
 
 // Declares tables at load time: static SchemaRegistration reg([] { ... Schema::add(...); });
 struct SchemaRegistration {
-    explicit SchemaRegistration(const std::function<void()> &declare) { declare(); }
+    explicit SchemaRegistration(std::function<void()> declaration,
+                                const std::source_location &where = std::source_location::current())
+    {
+        Schema::declare(where.file_name(), std::move(declaration));
+    }
 };
 
 // The hidden row id every table carries. Recordsets write Update and Delete back

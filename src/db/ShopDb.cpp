@@ -230,6 +230,10 @@ bool ShopDb::connect(QString *error)
 {
     m_kept->bySql.clear();
     disarmCancel();
+    // A connection closed from outside (a test's lost database) has freed its
+    // handle: the writers' wait on it is dropped without touching it.
+    if (m_writerWait && !QSqlDatabase::database(m_connectionName, false).isOpen())
+        (void)m_writerWait.release();
     m_writerWait.reset();
     // A reconnect closes and opens the same connection: queries a caller
     // still holds on it are only invalidated (removing it under them would

@@ -44,9 +44,9 @@ REGISTER_WINDOW(Frm_user_viptemp);
 
 namespace {
 
-const QString kTitle = QStringLiteral("本日租書-還書-{會員資料}暫存區");
+const QString kHoldingAreaTitle = QStringLiteral("本日租書-還書-{會員資料}暫存區");
 
-QLineEdit *readOnlyBox(QWidget *parent, int width = 0)
+QLineEdit *shownBox(QWidget *parent, int width = 0)
 {
     auto *box = new QLineEdit(parent);
     box->setReadOnly(true);
@@ -62,7 +62,7 @@ void fitBoxTo(QLineEdit *box, const QString &sample)
     box->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
-GlossButton *button(const QString &caption, QWidget *parent)
+GlossButton *captionSizedButton(const QString &caption, QWidget *parent)
 {
     auto *b = new GlossButton(caption, parent);
     b->setMinimumSize(b->fontMetrics().horizontalAdvance(caption) + 24, 26);
@@ -99,7 +99,7 @@ bool isArrow(int keyCode)
 
 Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(kHoldingAreaTitle);
     // Within the free area of a 1024 x 768 screen with a book list open (the
     // list in the place of today's members, tight spacing, one-line remarks);
     // on a smaller one the controls scroll up and down, never sideways.
@@ -152,12 +152,12 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
     // At least a renewed book in sight under the header (more where the
     // screen has room; the rest scroll), so the desk fits 1024 x 768.
     LView->setMinimumHeight(LView->header()->sizeHint().height() + LView->fontMetrics().lineSpacing() + 14);
-    Txtk[7] = readOnlyBox(Frame3, 60);
-    Txtk[8] = readOnlyBox(Frame3);
+    Txtk[7] = shownBox(Frame3, 60);
+    Txtk[8] = shownBox(Frame3);
     Labk[0] = new QLabel(QStringLiteral("書數"), Frame3);
-    Txtk[5] = readOnlyBox(Frame3, 50);
+    Txtk[5] = shownBox(Frame3, 50);
     Labk[1] = new QLabel(QStringLiteral("金點"), Frame3);
-    Txtk[6] = readOnlyBox(Frame3, 60);
+    Txtk[6] = shownBox(Frame3, 60);
     Txtk[5]->setText(QStringLiteral("0"));
     Txtk[6]->setText(QStringLiteral("0"));
     f3->addWidget(Txtk[7], 1, 0);
@@ -213,16 +213,16 @@ Frm_user_viptemp::~Frm_user_viptemp() = default;
 void Frm_user_viptemp::buildTop(QWidget *parent, QVBoxLayout *outer)
 {
     auto *top = new QHBoxLayout;
-    CbBut = button(QStringLiteral("Enter 會員帶入"), parent);
-    Cmdbklog = button(QStringLiteral("租書保留帶入"), parent);
-    CaBut = button(QStringLiteral("Esc 離開"), parent);
+    CbBut = captionSizedButton(QStringLiteral("Enter 會員帶入"), parent);
+    Cmdbklog = captionSizedButton(QStringLiteral("租書保留帶入"), parent);
+    CaBut = captionSizedButton(QStringLiteral("Esc 離開"), parent);
     connect(CbBut, &GlossButton::Click, this, &Frm_user_viptemp::CbBut_Click);
     connect(Cmdbklog, &GlossButton::Click, this, &Frm_user_viptemp::Cmdbklog_Click);
     connect(CaBut, &GlossButton::Click, this, &Frm_user_viptemp::CaBut_Click);
     LabHeader = new QLabel(DayMembers::keyFieldCaption(m_keyField), parent);
     Chk = new QCheckBox(QStringLiteral("點選會員,執行各項統計"), parent);
     Chk->setChecked(true);
-    TxtShow = readOnlyBox(parent);
+    TxtShow = shownBox(parent);
     TxtShow->setAlignment(Qt::AlignRight);
     for (QWidget *w : std::initializer_list<QWidget *>{CbBut, Cmdbklog, CaBut, LabHeader, Chk})
         top->addWidget(w);
@@ -264,11 +264,11 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     };
     Txt[9] = new QLineEdit(Frame2);
     Txt[9]->setStyleSheet(QStringLiteral("background: #ffffc0"));
-    Txt[16] = readOnlyBox(Frame2, 110);
-    Txt[10] = readOnlyBox(Frame2, 130);
+    Txt[16] = shownBox(Frame2, 110);
+    Txt[10] = shownBox(Frame2, 130);
     fitBoxTo(Txt[16], QStringLiteral("2024-06-08 15:00:00"));
     labelled(1, 0, QStringLiteral("書名{書碼}"), Txt[9]);
-    Cmdfind = button(QStringLiteral("找尋"), Frame2);
+    Cmdfind = captionSizedButton(QStringLiteral("找尋"), Frame2);
     g->addWidget(Cmdfind, 1, 2);
     labelled(1, 3, QStringLiteral("日期"), Txt[16]);
     labelled(1, 5, QStringLiteral("書碼"), Txt[10]);
@@ -285,7 +285,7 @@ QWidget *Frm_user_viptemp::buildBookPanel()
             return false;
         }, this);
     }
-    CeBut = button(QStringLiteral("關閉"), Frame2);
+    CeBut = captionSizedButton(QStringLiteral("關閉"), Frame2);
     g->addWidget(CeBut, 1, 11);
 
     // The renewal's boxes on one row, its buttons on the next: one row of
@@ -293,7 +293,7 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     auto *renewal = new QHBoxLayout;
     auto *actions = new QHBoxLayout;
     auto box = [&](int i, const QString &caption, bool typed) {
-        Txtk[size_t(i)] = typed ? new QLineEdit(Frame2) : readOnlyBox(Frame2);
+        Txtk[size_t(i)] = typed ? new QLineEdit(Frame2) : shownBox(Frame2);
         const bool date = i == 3 || i == 4;
         Txtk[size_t(i)]->setMinimumWidth(date ? 90 : 40);
         Txtk[size_t(i)]->setMaximumWidth(date ? 110 : 60);
@@ -305,8 +305,8 @@ QWidget *Frm_user_viptemp::buildBookPanel()
         renewal->addWidget(Txtk[size_t(i)]);
     };
     auto arrows = [&](std::array<GlossButton *, 2> &pair, int box) {
-        pair[0] = button(QStringLiteral("▲"), Frame2);
-        pair[1] = button(QStringLiteral("▼"), Frame2);
+        pair[0] = captionSizedButton(QStringLiteral("▲"), Frame2);
+        pair[1] = captionSizedButton(QStringLiteral("▼"), Frame2);
         for (int i = 0; i < 2; ++i) {
             pair[size_t(i)]->setMinimumSize(22, 22);
             renewal->addWidget(pair[size_t(i)]);
@@ -323,10 +323,10 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     box(3, QStringLiteral("限還"), false);
     box(4, QStringLiteral("箱還"), false);
     box(9, QStringLiteral("扣金"), true);
-    Cmdk = button(QStringLiteral("手動續租"), Frame2);
-    Cmdchgbk = button(QStringLiteral("手動換書"), Frame2);
-    CmdNotHome = button(QStringLiteral("調整 {未還} 狀態"), Frame2);
-    CBKSBut = button(QStringLiteral("帶入"), Frame2);
+    Cmdk = captionSizedButton(QStringLiteral("手動續租"), Frame2);
+    Cmdchgbk = captionSizedButton(QStringLiteral("手動換書"), Frame2);
+    CmdNotHome = captionSizedButton(QStringLiteral("調整 {未還} 狀態"), Frame2);
+    CBKSBut = captionSizedButton(QStringLiteral("帶入"), Frame2);
     actions->addWidget(Cmdk);
     actions->addWidget(Cmdchgbk);
     actions->addWidget(new QLabel(QStringLiteral("更正"), Frame2));
@@ -371,14 +371,14 @@ QWidget *Frm_user_viptemp::buildSummary()
     for (const Count &c : counts) {
         const int row = n % 4, col = (n / 4) * 3;
         ++n;
-        Txt[size_t(c.box)] = readOnlyBox(panel, 80);
+        Txt[size_t(c.box)] = shownBox(panel, 80);
         Txt[size_t(c.box)]->setText(QStringLiteral("0"));
         Txt[size_t(c.box)]->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromUtf8(c.colour)));
         g->addWidget(new QLabel(QString::fromUtf8(c.caption), panel), row, col);
         g->addWidget(Txt[size_t(c.box)], row, col + 1);
         if (c.view >= 0) {
             const int index = c.view;
-            CdBut[size_t(index)] = button(QStringLiteral("閱"), panel);
+            CdBut[size_t(index)] = captionSizedButton(QStringLiteral("閱"), panel);
             CdBut[size_t(index)]->setMinimumSize(30, 22);
             connect(CdBut[size_t(index)], &GlossButton::Click, this, [this, index] { CdBut_Click(index); });
             g->addWidget(CdBut[size_t(index)], row, col + 2);
@@ -408,7 +408,7 @@ QWidget *Frm_user_viptemp::buildMemberBand()
     auto *g = new QGridLayout;
     g->setVerticalSpacing(2);
     for (int i = 0; i < 6; ++i) {
-        Txt[size_t(i)] = readOnlyBox(band);
+        Txt[size_t(i)] = shownBox(band);
         // A card, a phone or mobile number and an ID are shown whole.
         if (i >= 1)
             fitBoxTo(Txt[size_t(i)], QStringLiteral("0912-345-678"));
@@ -417,7 +417,7 @@ QWidget *Frm_user_viptemp::buildMemberBand()
     }
     TxtUser = new QLineEdit(band);
     TxtUser->setStyleSheet(QStringLiteral("background: #ffffc0"));
-    Cmduser = button(QStringLiteral("儲存"), band);
+    Cmduser = captionSizedButton(QStringLiteral("儲存"), band);
     connect(Cmduser, &GlossButton::Click, this, &Frm_user_viptemp::Cmduser_Click);
     g->addWidget(new QLabel(QStringLiteral("備註"), band), 0, 4);
     g->addWidget(TxtUser, 0, 5, 1, 3);
@@ -425,7 +425,7 @@ QWidget *Frm_user_viptemp::buildMemberBand()
     const std::pair<int, const char *> more[] = {{20, "租書密碼"}, {21, "押物"}, {22, "押金"}, {19, "刷書本數"}};
     int col = 4;
     for (const auto &[box, caption] : more) {
-        Txt[size_t(box)] = readOnlyBox(band, 90);
+        Txt[size_t(box)] = shownBox(band, 90);
         g->addWidget(new QLabel(QString::fromUtf8(caption), band), 1, col);
         g->addWidget(Txt[size_t(box)], 1, col + 1);
         col += 2;
@@ -433,8 +433,8 @@ QWidget *Frm_user_viptemp::buildMemberBand()
     Txt[19]->setText(QStringLiteral("0"));
     Labtmp33 = new QLabel(QStringLiteral("固定租金："), band);
     Labtmp33->setStyleSheet(QStringLiteral("color: red"));
-    Txt[14] = readOnlyBox(band, 60);
-    Txt[15] = readOnlyBox(band);
+    Txt[14] = shownBox(band, 60);
+    Txt[15] = shownBox(band);
     fitBoxTo(Txt[15], QStringLiteral("2027-12-31"));
     Txt[14]->setText(QStringLiteral("0"));
     g->addWidget(Labtmp33, 2, 4, 1, 3);

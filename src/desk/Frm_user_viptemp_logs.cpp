@@ -48,7 +48,7 @@ GroupFrame *overlay(QWidget *window, const QString &instance)
     return f;
 }
 
-QColor colourOf(MemberLedger::Tint tint)
+QColor tintColour(MemberLedger::Tint tint)
 {
     switch (tint) {
     case MemberLedger::Tint::Red: return QColor(255, 0, 0);
@@ -59,7 +59,7 @@ QColor colourOf(MemberLedger::Tint tint)
     return {};
 }
 
-QColor colourOf(MemberRecordLogs::Tint tint)
+QColor tintColour(MemberRecordLogs::Tint tint)
 {
     switch (tint) {
     case MemberRecordLogs::Tint::Red: return QColor(255, 0, 0);
@@ -70,7 +70,6 @@ QColor colourOf(MemberRecordLogs::Tint tint)
     return {};
 }
 
-const QString kMenu = QStringLiteral("Frm_menu");
 
 }  // namespace
 
@@ -139,7 +138,7 @@ void Frm_user_viptemp::openMemberWindow(int index)
     if (!child)
         return;
     MemberHandovers::handOver(child, DeskQuickActions::handoverFor(b.action, card()));
-    publicMod::ShowChildForm(WindowRegistry::find(kMenu), child);
+    publicMod::ShowChildForm(WindowRegistry::find(publicMod::kMenuWindow), child);
     if (b.action != Action::DueDates && b.action != Action::TakePledge)
         CbBut_Click();  // the window's load named itself the front window
     CaBut_Click();
@@ -341,7 +340,7 @@ void Frm_user_viptemp::BuildMemberDailyLedger()
     for (int k = 1; k <= MemberLedger::rowCount(ledger); ++k) {
         auto *item = new QTreeWidgetItem(MemberLedger::rowTexts(ledger, k));
         for (int c = 0; c < item->columnCount(); ++c)
-            if (const QColor colour = colourOf(MemberLedger::tint(c)); colour.isValid())
+            if (const QColor colour = tintColour(MemberLedger::tint(c)); colour.isValid())
                 item->setForeground(c, colour);
         LView1->addTopLevelItem(item);
     }
@@ -432,7 +431,7 @@ void Frm_user_viptemp::LoadMemberRecordLogs()
             grid->setTextMatrix(r, 0, QString::number(r));
             const QList<MemberRecordLogs::Cell> &row = log.rows.at(r - 1);
             for (int c = 0; c < row.size(); ++c) {
-                if (const QColor colour = colourOf(row.at(c).tint); colour.isValid())
+                if (const QColor colour = tintColour(row.at(c).tint); colour.isValid())
                     grid->cell(r, c + 1)->setForeground(colour);
                 if (row.at(c).yellow)
                     grid->cell(r, c + 1)->setBackground(QColor(255, 255, 192));

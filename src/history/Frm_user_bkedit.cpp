@@ -27,9 +27,9 @@
 REGISTER_WINDOW(Frm_user_bkedit);
 
 namespace {
-enum Column { No, Rented, NewOld, Title, Category, Volume, Shelf, Due, BoxDue, Code };
+enum RentalLineColumn { No, Rented, NewOld, Title, Category, Volume, Shelf, Due, BoxDue, Code };
 constexpr int kTableRole = Qt::UserRole;
-constexpr int kRowIdRole = Qt::UserRole + 1;
+constexpr int kLineRowIdRole = Qt::UserRole + 1;
 }  // namespace
 
 Frm_user_bkedit::Frm_user_bkedit() : ShopWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -173,7 +173,7 @@ void Frm_user_bkedit::ListRentedBooksForEdit()
             red);
         item->setCheckState(No, Qt::Unchecked);
         item->setData(No, kTableRole, l.table);
-        item->setData(No, kRowIdRole, l.rowId);
+        item->setData(No, kLineRowIdRole, l.rowId);
     }
     ReportList::widenToContents(LView);
     if (!list.error.isEmpty())
@@ -213,7 +213,7 @@ void Frm_user_bkedit::CBut_Click(int Index)
     for (int i = 0; i < LView->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LView->topLevelItem(i);
         if (item->checkState(No) == Qt::Checked)
-            ticked << DueDateEdit::Ref{item->data(No, kTableRole).toString(), item->data(No, kRowIdRole).toLongLong()};
+            ticked << DueDateEdit::Ref{item->data(No, kTableRole).toString(), item->data(No, kLineRowIdRole).toLongLong()};
     }
     const PostingResult r = DueDateEdit::save(m_card, ticked, DTPa[0]->date(), DTPa[1]->date());
     if (!r)

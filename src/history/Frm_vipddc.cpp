@@ -29,19 +29,19 @@ REGISTER_WINDOW(Frm_vipddc);
 namespace {
 
 // Twips of the strip's design to pixels; the strip is not scaled with the screen.
-int px(int twips)
+int stripPixels(int twips)
 {
     return twips / StripPlacement::kTwipsPerPixel;
 }
 
 // A control placed by its design rectangle in twips; tops on a tab page count
 // from below the row of tab captions.
-void place(QWidget *w, int left, int top, int width, int height, int pageTop = 0)
+void placeOnStrip(QWidget *w, int left, int top, int width, int height, int pageTop = 0)
 {
-    w->setGeometry(px(left), px(top - pageTop), px(width), px(height));
+    w->setGeometry(stripPixels(left), stripPixels(top - pageTop), stripPixels(width), stripPixels(height));
 }
 
-QPushButton *button(const QString &caption, QWidget *parent, const QColor &colour)
+QPushButton *colouredButton(const QString &caption, QWidget *parent, const QColor &colour)
 {
     auto *b = new QPushButton(caption, parent);
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid #808080; }"
@@ -82,33 +82,33 @@ Frm_vipddc::Frm_vipddc()
     setMouseTracking(true);
 
     SSTab1 = new QTabWidget(this);
-    place(SSTab1, 30, 30, 7695, 4935);
-    Cmdup[0] = button(QStringLiteral("+"), this, QColor(255, 192, 128));
-    place(Cmdup[0], 7770, 0, 315, 330);
-    Cmdup[1] = button(QStringLiteral("-"), this, QColor(192, 64, 0));
-    place(Cmdup[1], 7770, 360, 315, 330);
+    placeOnStrip(SSTab1, 30, 30, 7695, 4935);
+    Cmdup[0] = colouredButton(QStringLiteral("+"), this, QColor(255, 192, 128));
+    placeOnStrip(Cmdup[0], 7770, 0, 315, 330);
+    Cmdup[1] = colouredButton(QStringLiteral("-"), this, QColor(192, 64, 0));
+    placeOnStrip(Cmdup[1], 7770, 360, 315, 330);
     // A narrow upright button: its caption reads downwards.
-    Cmdbkin = button(QStringLiteral("租\n書\n帶\n入"), this, QColor(255, 255, 192));
-    place(Cmdbkin, 7710, 1440, 375, 1395);
+    Cmdbkin = colouredButton(QStringLiteral("租\n書\n帶\n入"), this, QColor(255, 255, 192));
+    placeOnStrip(Cmdbkin, 7710, 1440, 375, 1395);
 
     const QString boxSheet = QStringLiteral("background-color: rgb(255, 255, 192); font-weight: bold; font-size: 11pt;");
     // Tab 0: the member's reading profile.
     auto *member = new QWidget;
     TV1 = new QTreeWidget(member);
-    place(TV1, 60, 360, 4335, 4515, kPageTop);
-    Cmdtree[0] = button(QStringLiteral("展開"), member, QColor(255, 255, 192));
-    place(Cmdtree[0], 4410, 360, 705, 345, kPageTop);
-    Cmdtree[1] = button(QStringLiteral("收合"), member, QColor(192, 192, 0));
-    place(Cmdtree[1], 4410, 720, 705, 345, kPageTop);
+    placeOnStrip(TV1, 60, 360, 4335, 4515, kPageTop);
+    Cmdtree[0] = colouredButton(QStringLiteral("展開"), member, QColor(255, 255, 192));
+    placeOnStrip(Cmdtree[0], 4410, 360, 705, 345, kPageTop);
+    Cmdtree[1] = colouredButton(QStringLiteral("收合"), member, QColor(192, 192, 0));
+    placeOnStrip(Cmdtree[1], 4410, 720, 705, 345, kPageTop);
     const char *const captions[4] = {"會員卡號", "會員姓名", "作者", "出版"};
     const int labelAt[4][2] = {{5160, 450}, {5160, 780}, {4410, 1140}, {5910, 1140}};
     const int boxAt[4][4] = {{6120, 390, 1485, 330}, {6120, 720, 1485, 330}, {4890, 1080, 975, 330}, {6390, 1080, 1215, 330}};
     for (int i = 0; i < 4; ++i) {
         Label1[size_t(i)] = new QLabel(QString::fromUtf8(captions[i]), member);
-        Label1[size_t(i)]->move(px(labelAt[i][0]), px(labelAt[i][1] - kPageTop));
+        Label1[size_t(i)]->move(stripPixels(labelAt[i][0]), stripPixels(labelAt[i][1] - kPageTop));
         Txt[size_t(i)] = new QLineEdit(member);
         Txt[size_t(i)]->setReadOnly(true);
-        place(Txt[size_t(i)], boxAt[i][0], boxAt[i][1], boxAt[i][2], boxAt[i][3], kPageTop);
+        placeOnStrip(Txt[size_t(i)], boxAt[i][0], boxAt[i][1], boxAt[i][2], boxAt[i][3], kPageTop);
     }
     for (int i = 0; i < 2; ++i) {
         Txt[size_t(i)]->setStyleSheet(boxSheet);
@@ -119,7 +119,7 @@ Frm_vipddc::Frm_vipddc()
     Txt[3]->setStyleSheet(boxSheet + QStringLiteral("color: rgb(192, 0, 192);"));
     Label1[3]->setStyleSheet(QStringLiteral("color: rgb(192, 0, 192); background-color: white;"));
     LView = new QTreeWidget(member);
-    place(LView, 4410, 1410, 3195, 3465, kPageTop);
+    placeOnStrip(LView, 4410, 1410, 3195, 3465, kPageTop);
     LView->setRootIsDecorated(false);
     LView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SSTab1->addTab(member, QStringLiteral("會員書籍分析"));
@@ -127,44 +127,44 @@ Frm_vipddc::Frm_vipddc()
     // Tab 1: the shop's stock.
     auto *stock = new QWidget;
     TV2 = new QTreeWidget(stock);
-    place(TV2, 60, 750, 7575, 4125, kPageTop);
-    Cmdtree[2] = button(QStringLiteral("展開"), stock, QColor(255, 255, 192));
-    place(Cmdtree[2], 5130, 360, 705, 375, kPageTop);
-    Cmdtree[3] = button(QStringLiteral("收合"), stock, QColor(192, 192, 0));
-    place(Cmdtree[3], 5850, 360, 705, 375, kPageTop);
+    placeOnStrip(TV2, 60, 750, 7575, 4125, kPageTop);
+    Cmdtree[2] = colouredButton(QStringLiteral("展開"), stock, QColor(255, 255, 192));
+    placeOnStrip(Cmdtree[2], 5130, 360, 705, 375, kPageTop);
+    Cmdtree[3] = colouredButton(QStringLiteral("收合"), stock, QColor(192, 192, 0));
+    placeOnStrip(Cmdtree[3], 5850, 360, 705, 375, kPageTop);
     auto *line = new QFrame(stock);
     line->setFrameShape(QFrame::VLine);
     line->setStyleSheet(QStringLiteral("color: grey;"));
-    place(line, 6580, 390, 30, 315, kPageTop);
-    Cmdmybk = button(QStringLiteral("更新"), stock, QColor(192, 255, 192));
-    place(Cmdmybk, 6660, 360, 975, 375, kPageTop);
+    placeOnStrip(line, 6580, 390, 30, 315, kPageTop);
+    Cmdmybk = colouredButton(QStringLiteral("更新"), stock, QColor(192, 255, 192));
+    placeOnStrip(Cmdmybk, 6660, 360, 975, 375, kPageTop);
     Label1[4] = new QLabel(StockTree::initialTotals(), stock);
-    Label1[4]->move(px(90), px(450 - kPageTop));
+    Label1[4]->move(stripPixels(90), stripPixels(450 - kPageTop));
     Label1[4]->setStyleSheet(QStringLiteral("color: white;"));
     SSTab1->addTab(stock, QStringLiteral("店書籍分析"));
 
     // Tab 2: the new books.
     auto *fresh = new QWidget;
     TV3 = new QTreeWidget(fresh);
-    place(TV3, 60, 750, 6675, 4125, kPageTop);
-    Cmdtree[4] = button(QStringLiteral("展開"), fresh, QColor(255, 255, 192));
-    place(Cmdtree[4], 6750, 750, 885, 375, kPageTop);
-    Cmdtree[5] = button(QStringLiteral("收合"), fresh, QColor(192, 192, 0));
-    place(Cmdtree[5], 6750, 1140, 885, 375, kPageTop);
+    placeOnStrip(TV3, 60, 750, 6675, 4125, kPageTop);
+    Cmdtree[4] = colouredButton(QStringLiteral("展開"), fresh, QColor(255, 255, 192));
+    placeOnStrip(Cmdtree[4], 6750, 750, 885, 375, kPageTop);
+    Cmdtree[5] = colouredButton(QStringLiteral("收合"), fresh, QColor(192, 192, 0));
+    placeOnStrip(Cmdtree[5], 6750, 1140, 885, 375, kPageTop);
     const char *const periods[5] = {"今日", "一週", "二週", "三週", "本月"};
     const QColor periodColours[5] = {QColor(255, 192, 192), QColor(255, 224, 192), QColor(255, 255, 192),
                                      QColor(192, 255, 192), QColor(192, 255, 255)};
     for (int i = 0; i < 5; ++i) {
-        Cmdnewblk[size_t(i)] = button(QString::fromUtf8(periods[i]), fresh, periodColours[i]);
-        place(Cmdnewblk[size_t(i)], 6750, 1530 + 390 * i, 885, 375, kPageTop);
+        Cmdnewblk[size_t(i)] = colouredButton(QString::fromUtf8(periods[i]), fresh, periodColours[i]);
+        placeOnStrip(Cmdnewblk[size_t(i)], 6750, 1530 + 390 * i, 885, 375, kPageTop);
         connect(Cmdnewblk[size_t(i)], &QPushButton::clicked, this, [this, i] { Cmdnewblk_Click(i); });
     }
     Label1[5] = new QLabel(NewBookStats::initialTotals(), fresh);
-    Label1[5]->move(px(90), px(420 - kPageTop));
+    Label1[5]->move(stripPixels(90), stripPixels(420 - kPageTop));
     Label1[5]->setStyleSheet(QStringLiteral("color: white;"));
     Frame1 = new QFrame(fresh);
     Frame1->setStyleSheet(QStringLiteral("background-color: white;"));
-    place(Frame1, 1890, 2280, 3015, 615, kPageTop);
+    placeOnStrip(Frame1, 1890, 2280, 3015, 615, kPageTop);
     Label2 = new QLabel(QStringLiteral("資料統計中.........請稍後!!"), Frame1);
     Label2->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold;"));
     Label2->setGeometry(Frame1->rect().adjusted(6, 0, 0, 0));
@@ -197,7 +197,7 @@ Frm_vipddc::Frm_vipddc()
                             QStringLiteral("國際書碼")});
     const int widths[5] = {600, 1200, 600, 600, 0};
     for (int i = 0; i < 5; ++i)
-        LView->setColumnWidth(i, px(widths[i]));
+        LView->setColumnWidth(i, stripPixels(widths[i]));
     LView->setColumnHidden(4, true);
     // The strip places itself on the menu.
     WindowPlacement::keepOwnPlace(this);

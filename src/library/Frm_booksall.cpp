@@ -34,7 +34,7 @@
 REGISTER_WINDOW_WITH_RIGHT(Frm_booksall, 45, "總庫建書");
 
 namespace {
-QPushButton *button(const QString &caption, QWidget *parent)
+QPushButton *tallPlainButton(const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
@@ -99,12 +99,12 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     pick->setHeaderHeight(6);
     auto *p = new QHBoxLayout(pick);
     p->setContentsMargins(6, pick->HeaderHeight() + 3, 6, 3);
-    Command1 = button(QStringLiteral("全選"), pick);
-    Command2 = button(QStringLiteral("選取加入暫存區"), pick);
+    Command1 = tallPlainButton(QStringLiteral("全選"), pick);
+    Command2 = tallPlainButton(QStringLiteral("選取加入暫存區"), pick);
     Cmbb = new QComboBox(pick);
     TxtName = new QLineEdit(pick);
     TxtArks = new QLineEdit(pick);
-    Command3 = button(QStringLiteral("調整清空"), pick);
+    Command3 = tallPlainButton(QStringLiteral("調整清空"), pick);
     Label1[1] = new QLabel(QStringLiteral("總計:0本"), pick);
     p->addWidget(Command1);
     p->addWidget(Command2);
@@ -171,11 +171,11 @@ Frm_booksall::Frm_booksall() : ShopWindow(nullptr, Qt::Window)
     f->addWidget(TxtMsg, 1);
     right->addWidget(Frame2, 1);
     // The staging strip in two rows, so the list keeps its width.
-    Command4 = button(QStringLiteral("清空暫存"), this);
+    Command4 = tallPlainButton(QStringLiteral("清空暫存"), this);
     Label1[2] = new QLabel(QStringLiteral("暫存:0本"), this);
-    Command5 = button(QStringLiteral("單筆刪除"), this);
+    Command5 = tallPlainButton(QStringLiteral("單筆刪除"), this);
     Check1 = new QCheckBox(QStringLiteral("建立進書記錄"), this);
-    Command6 = button(QStringLiteral("轉入店內書庫"), this);
+    Command6 = tallPlainButton(QStringLiteral("轉入店內書庫"), this);
     auto *staging = new QHBoxLayout;
     staging->addWidget(Command4);
     staging->addWidget(Label1[2]);

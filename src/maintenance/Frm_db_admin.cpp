@@ -27,19 +27,12 @@
 REGISTER_WINDOW(Frm_db_admin);
 
 namespace {
-constexpr int kRight = 17;  // U17 資料庫管理
-const QString kCaption = QStringLiteral("資料庫管理");
+constexpr int kDbAdminRight = 17;  // U17 資料庫管理
+const QString kDbAdminCaption = QStringLiteral("資料庫管理");
 // Each row carries its entry's number: the emptying finds entries by it.
 constexpr int kEntryRole = Qt::UserRole;
 
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: transparent;"));
-    return l;
-}
-
-void showResult(const PostingResult &r, QWidget *parent)
+void showJobResult(const PostingResult &r, QWidget *parent)
 {
     Msg::show(r.message, r.refused() ? Msg::NoIcon : Msg::Critical, r.refused() ? QString() : QStringLiteral("錯誤"),
               Msg::Ok, parent);
@@ -48,21 +41,21 @@ void showResult(const PostingResult &r, QWidget *parent)
 
 Frm_db_admin::Frm_db_admin() : MenuChildWindow(nullptr, Qt::Window)
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(kDbAdminCaption);
     auto *outer = new QVBoxLayout(scrollingContent());
-    LblRight = label(noRightText(kCaption), this);
+    LblRight = FormRGBMod::transparentLabel(noRightText(kDbAdminCaption), this);
     LblRight->setStyleSheet(QStringLiteral("background: transparent; color: red;"));
     outer->addWidget(LblRight);
 
     // The table list.
     auto *head = new QHBoxLayout;
-    Label1 = label(QStringLiteral("資料表計：0個"), this);
+    Label1 = FormRGBMod::transparentLabel(QStringLiteral("資料表計：0個"), this);
     head->addWidget(Label1);
     head->addStretch();
-    Label2[0] = label(QStringLiteral("位置"), this);
+    Label2[0] = FormRGBMod::transparentLabel(QStringLiteral("位置"), this);
     dbTxt = new QLineEdit(this);
     dbTxt->setReadOnly(true);
-    Label2[1] = label(QStringLiteral("指標"), this);
+    Label2[1] = FormRGBMod::transparentLabel(QStringLiteral("指標"), this);
     PtrTxt = new QLineEdit(QStringLiteral("0"), this);
     PtrTxt->setReadOnly(true);
     PtrTxt->setMaximumWidth(60);
@@ -78,7 +71,7 @@ Frm_db_admin::Frm_db_admin() : MenuChildWindow(nullptr, Qt::Window)
     Cmdall[0] = new QPushButton(QStringLiteral("全選"), this);
     Cmdall[1] = new QPushButton(QStringLiteral("全否"), this);
     CMDButt[1] = new QPushButton(QStringLiteral("資料歸零"), this);
-    Label2[2] = label(QStringLiteral("所選資料表 - 記錄清空歸零"), this);
+    Label2[2] = FormRGBMod::transparentLabel(QStringLiteral("所選資料表 - 記錄清空歸零"), this);
     ticks->addWidget(Cmdall[0]);
     ticks->addWidget(Cmdall[1]);
     ticks->addStretch();
@@ -92,13 +85,13 @@ Frm_db_admin::Frm_db_admin() : MenuChildWindow(nullptr, Qt::Window)
     GradPanel1->setHeaderVisible(false);
     auto *overdue = new QGridLayout(GradPanel1);
     overdue->setContentsMargins(10, 10, 10, 10);
-    Label3[0] = label(QStringLiteral("書籍逾期日期"), GradPanel1);
+    Label3[0] = FormRGBMod::transparentLabel(QStringLiteral("書籍逾期日期"), GradPanel1);
     DTPa = new QDateEdit(Clock::today(), GradPanel1);
     DTPa->setCalendarPopup(true);
     DTPa->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     CaBut[0] = new GlossButton(QStringLiteral("查尋書數"), GradPanel1);
-    Label3[1] = label(QStringLiteral("逾期書數計：0本"), GradPanel1);
-    Label3[2] = label(QStringLiteral("執行書籍歸還備註原因"), GradPanel1);
+    Label3[1] = FormRGBMod::transparentLabel(QStringLiteral("逾期書數計：0本"), GradPanel1);
+    Label3[2] = FormRGBMod::transparentLabel(QStringLiteral("執行書籍歸還備註原因"), GradPanel1);
     Txtmark = new QLineEdit(QStringLiteral("請輸入原因"), GradPanel1);
     Txtmark->setMaxLength(50);
     Txtmark->setStyleSheet(QStringLiteral("color: red;"));
@@ -124,9 +117,9 @@ Frm_db_admin::Frm_db_admin() : MenuChildWindow(nullptr, Qt::Window)
     Frame1 = new QFrame(this);
     Frame1->setFrameShape(QFrame::StyledPanel);
     auto *member = new QHBoxLayout(Frame1);
-    Label3[3] = label(QStringLiteral("會員卡號"), Frame1);
+    Label3[3] = FormRGBMod::transparentLabel(QStringLiteral("會員卡號"), Frame1);
     Txtv[0] = new QLineEdit(Frame1);
-    Label3[4] = label(QStringLiteral("原因"), Frame1);
+    Label3[4] = FormRGBMod::transparentLabel(QStringLiteral("原因"), Frame1);
     Txtv[1] = new QLineEdit(Frame1);
     Command1 = new QPushButton(QStringLiteral("執行歸還"), Frame1);
     member->addWidget(Label3[3]);
@@ -136,7 +129,7 @@ Frm_db_admin::Frm_db_admin() : MenuChildWindow(nullptr, Qt::Window)
     member->addWidget(Command1);
     outer->addWidget(Frame1);
 
-    LblNotice = label(QStringLiteral("強制歸還只將租書記錄改為已還:不收逾期金、不回存庫存、不處理預約。"), this);
+    LblNotice = FormRGBMod::transparentLabel(QStringLiteral("強制歸還只將租書記錄改為已還:不收逾期金、不回存庫存、不處理預約。"), this);
     LblNotice->setStyleSheet(QStringLiteral("background: transparent; color: #800000;"));
     outer->addWidget(LblNotice);
 
@@ -167,7 +160,7 @@ Frm_db_admin::Frm_db_admin() : MenuChildWindow(nullptr, Qt::Window)
                             Txtv[0], Txtv[1], Command1, Command2, Command3});
 
     // Without the right nothing is read or written; only the exit works.
-    m_refused = !StaffSession.right(kRight);
+    m_refused = !StaffSession.right(kDbAdminRight);
     LblRight->setVisible(m_refused);
     if (m_refused)
         setBusy(true);
@@ -275,7 +268,7 @@ void Frm_db_admin::ClearTickedTables()
     const PostingResult r = DatabaseAdmin::clearEntries(numbers);
     setBusy(false);
     if (!r.done())
-        showResult(r, this);
+        showJobResult(r, this);
     LoadTableList();
 }
 
@@ -309,7 +302,7 @@ void Frm_db_admin::CaBut_Click(int Index)
     const PostingResult r = DatabaseAdmin::returnOverdue(day, reason, StaffSession.StaffName);
     setBusy(false);
     if (!r.done()) {
-        showResult(r, this);
+        showJobResult(r, this);
         return;
     }
     Msg::show(QStringLiteral("系統執行完成{逾期書籍在〔") + dayText + QStringLiteral("〕以前的書籍}\r\n共歸還 ")
@@ -347,7 +340,7 @@ void Frm_db_admin::Command1_Click()
     const PostingResult r = DatabaseAdmin::returnMember(card, reason, StaffSession.StaffName);
     setBusy(false);
     if (!r.done()) {
-        showResult(r, this);
+        showJobResult(r, this);
         return;
     }
     Msg::show(QStringLiteral("系統執行完成{") + r.message + QStringLiteral("}\r\n共歸還 ") + QString::number(r.count)
@@ -367,7 +360,7 @@ void Frm_db_admin::Command2_Click()
     const PostingResult r = DatabaseAdmin::returnUndated(StaffSession.StaffName);
     setBusy(false);
     if (!r.done()) {
-        showResult(r, this);
+        showJobResult(r, this);
         return;
     }
     Msg::show(QStringLiteral("系統執行完成{沒有限還日期的書~全部做歸還動作}\r\n共歸還 ") + QString::number(r.count)

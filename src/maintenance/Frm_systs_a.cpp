@@ -21,7 +21,7 @@ namespace Conv = MemberKindConversion;
 
 namespace {
 // Each row carries its card: the jobs take it from there, not from a cell.
-constexpr int kCardRole = Qt::UserRole;
+constexpr int kMemberCardRole = Qt::UserRole;
 }  // namespace
 
 Frm_systs_a::Frm_systs_a() : MenuChildWindow(nullptr, Qt::Window)
@@ -86,7 +86,7 @@ void Frm_systs_a::showList(const Conv::List &list)
         auto *item = new QTreeWidgetItem(LView, list.rows.at(i));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
-        item->setData(0, kCardRole, list.cards.at(i));
+        item->setData(0, kMemberCardRole, list.cards.at(i));
     }
     if (!list.error.isEmpty())
         Msg::show(QStringLiteral("資料讀取失敗:") + list.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
@@ -114,7 +114,7 @@ QList<Conv::Ticked> Frm_systs_a::ticked() const
     for (int i = 0; i < LView->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LView->topLevelItem(i);
         if (item->checkState(0) == Qt::Checked)
-            out << Conv::Ticked{i + 1, item->data(0, kCardRole).toString()};
+            out << Conv::Ticked{i + 1, item->data(0, kMemberCardRole).toString()};
     }
     return out;
 }

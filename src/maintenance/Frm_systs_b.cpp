@@ -81,7 +81,7 @@ void Frm_systs_b::log(const QString &entry)
 
 namespace {
 // A cell's text, a long one cut for the grid.
-QString shownText(const QVariant &v)
+QString shortCellText(const QVariant &v)
 {
     QString t = v.toString();
     if (t.size() > QueryTool::kCellCharacters)
@@ -112,7 +112,7 @@ void Frm_systs_b::RunSql()
         for (qsizetype r = 0; r < run.rows.size(); ++r)
             for (qsizetype c = 0; c < run.columns.size(); ++c) {
                 const QVariant &v = run.rows.at(r).value(c);
-                auto *item = new QStandardItem(v.isNull() ? QString() : shownText(v));
+                auto *item = new QStandardItem(v.isNull() ? QString() : shortCellText(v));
                 model->setItem(int(r), int(c), item);
             }
         DGrid->setModel(model);

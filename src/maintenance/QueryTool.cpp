@@ -232,7 +232,7 @@ bool readRows(const QString &statement, BackgroundJob *job, Run &out, qint64 *ch
     return readEach(walk, rows.columnNames(), job, out);
 }
 
-Run failed(Run out)
+Run failedRun(Run out)
 {
     out.ok = false;
     out.hasRows = false;
@@ -288,9 +288,9 @@ Run readOnlyRun(const QString &sql, BackgroundJob *job)
     db.renewClaims();
     if (!error.isEmpty()) {
         out.logLine = errorEntry(error);
-        return failed(out);
+        return failedRun(out);
     }
-    return read ? out : failed(out);
+    return read ? out : failedRun(out);
 }
 
 Run askedRun(const QString &sql, BackgroundJob *job)
@@ -316,7 +316,7 @@ Run askedRun(const QString &sql, BackgroundJob *job)
     if (db.backend() == Backend::SQLite) {
         // Read past the driver, which would read a first row whole.
         if (!readRows(sql, job, out, &changed))
-            return failed(out);
+            return failedRun(out);
         if (!out.hasRows)
             out = Run{};
     } else if (answersWithRows(sql)) {
@@ -327,7 +327,7 @@ Run askedRun(const QString &sql, BackgroundJob *job)
         if (!one.release.isEmpty() && read)
             (void)db.exec(one.release);
         if (!read)
-            return failed(out);
+            return failedRun(out);
     } else {
         const SqlResult r = MSSQLMod::ExecSql(sql);
         if (!r) {
@@ -339,11 +339,11 @@ Run askedRun(const QString &sql, BackgroundJob *job)
     // A stop asked before the commit leaves nothing changed.
     if (job && !job->finishing()) {
         out.logLine = errorEntry(BackgroundJob::kStopped);
-        return failed(out);
+        return failedRun(out);
     }
     if (!tx->commit()) {
         out.logLine = errorEntry(db.lastError());
-        return failed(out);
+        return failedRun(out);
     }
     if (out.hasRows)
         return out;

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit *box(QWidget *parent, bool readOnly, bool red)
+QLineEdit *accountBox(QWidget *parent, bool readOnly, bool red)
 {
     auto *b = new QLineEdit(parent);
     b->setReadOnly(readOnly);
@@ -48,17 +48,17 @@ AccountChangeWindow::AccountChangeWindow(AccountChanges::Kind kind, const QStrin
         m_grid->addWidget(new QLabel(label, panel), r, 0);
         m_grid->addWidget(w, r, 1);
     };
-    Txt[0] = box(panel, true, false);
-    Txt[1] = box(panel, true, true);
-    Txt[size_t(boxes.staff)] = box(panel, true, false);
-    Txt[size_t(boxes.newValue)] = box(panel, false, true);
+    Txt[0] = accountBox(panel, true, false);
+    Txt[1] = accountBox(panel, true, true);
+    Txt[size_t(boxes.staff)] = accountBox(panel, true, false);
+    Txt[size_t(boxes.newValue)] = accountBox(panel, false, true);
     row(0, QStringLiteral("會員卡號"), Txt[0]);
     row(1, currentLabel, Txt[1]);
     // Row 2 is a window's own (the monthly term end).
     row(3, QStringLiteral("異動人員"), Txt[size_t(boxes.staff)]);
     row(4, newLabel, Txt[size_t(boxes.newValue)]);
     if (boxes.remark >= 0) {
-        Txt[size_t(boxes.remark)] = box(panel, false, false);
+        Txt[size_t(boxes.remark)] = accountBox(panel, false, false);
         row(5, QStringLiteral("異動備註"), Txt[size_t(boxes.remark)]);
     }
     m_grid->setColumnStretch(1, 1);

@@ -45,8 +45,8 @@ using namespace MemberRecords;
 namespace {
 
 // Box colours of the member fields.
-const QString kWhite = QStringLiteral("#FFFFFF");
-const QString kLightYellow = QStringLiteral("#FFFFC0");
+const QString kWhiteName = QStringLiteral("#FFFFFF");
+const QString kLightYellowName = QStringLiteral("#FFFFC0");
 const QString kGrey = QStringLiteral("#E0E0E0");
 const QString kLightCyan = QStringLiteral("#C0FFFF");
 
@@ -82,7 +82,7 @@ QPushButton *plainButton(const QString &caption, QWidget *parent)
     return b;
 }
 
-GlossButton *glossButton(const QString &caption, QWidget *parent)
+GlossButton *formGlossButton(const QString &caption, QWidget *parent)
 {
     auto *b = new GlossButton(caption, parent);
     b->setMinimumSize(72, 26);
@@ -90,7 +90,7 @@ GlossButton *glossButton(const QString &caption, QWidget *parent)
 }
 
 // A panel with room under its header band for the controls it groups.
-QGridLayout *panelGrid(GradPanel *panel)
+QGridLayout *memberPanelGrid(GradPanel *panel)
 {
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(8, panel->HeaderVisible() ? panel->HeaderHeight() + 6 : 8, 8, 8);
@@ -161,7 +161,7 @@ void Frm_user_add::buildControls()
     // ---- left: counts, search, name search and filters, the member grid ----
     GradPanel1 = new GradPanel(QStringLiteral("會員統計"), this);
     {
-        QGridLayout *g = panelGrid(GradPanel1);
+        QGridLayout *g = memberPanelGrid(GradPanel1);
         // The three counts on one line, so the plan's 儲存 under the grid
         // stays in sight on a small screen.
         g->setHorizontalSpacing(18);
@@ -174,7 +174,7 @@ void Frm_user_add::buildControls()
 
     GradPanel2 = new GradPanel(QStringLiteral("找尋"), this);
     {
-        QGridLayout *g = panelGrid(GradPanel2);
+        QGridLayout *g = memberPanelGrid(GradPanel2);
         g->addWidget(label(QStringLiteral("查尋項目"), GradPanel2), 0, 0);
         Cmbdir = new QComboBox(GradPanel2);
         Cmbdir->setEditable(true);
@@ -183,7 +183,7 @@ void Frm_user_add::buildControls()
         Txtfind = new QLineEdit(GradPanel2);
         Txtfind->setToolTip(QStringLiteral("F12 - 引用記憶資料"));
         g->addWidget(Txtfind, 0, 3);
-        CMDBut[6] = glossButton(QStringLiteral("找尋"), GradPanel2);
+        CMDBut[6] = formGlossButton(QStringLiteral("找尋"), GradPanel2);
         g->addWidget(CMDBut[6], 0, 4);
     }
     left->addWidget(GradPanel2);
@@ -198,7 +198,7 @@ void Frm_user_add::buildControls()
         row->addWidget(label(QStringLiteral("篩選"), this));
         Cmba = new QComboBox(this);
         row->addWidget(Cmba, 1);
-        CButa = glossButton(QStringLiteral("確定"), this);
+        CButa = formGlossButton(QStringLiteral("確定"), this);
         row->addWidget(CButa);
         left->addLayout(row);
     }
@@ -254,7 +254,7 @@ void Frm_user_add::buildControls()
 
     GradPanel5 = new GradPanel(QStringLiteral("生日格式化"), this);
     {
-        QGridLayout *g = panelGrid(GradPanel5);
+        QGridLayout *g = memberPanelGrid(GradPanel5);
         g->addWidget(label(QStringLiteral("生日內有帶"), GradPanel5), 0, 0);
         Text1 = new QLineEdit(QStringLiteral("."), GradPanel5);
         Text1->setMaximumWidth(40);
@@ -393,7 +393,7 @@ void Frm_user_add::buildControls()
     place(r, 0, QStringLiteral("回饋累積金額"), 27);
     Cmdfeedlog = plainButton(QStringLiteral("記錄"), this);
     fields->addWidget(Cmdfeedlog, r, 2);
-    CBut[3] = glossButton(QStringLiteral("舊卡轉換新卡"), this);
+    CBut[3] = formGlossButton(QStringLiteral("舊卡轉換新卡"), this);
     CBut[3]->setToolTip(QStringLiteral("當會員有遺失會員卡,可直接輸入{新卡}轉換;立即使用"));
     fields->addWidget(CBut[3], r, 3, 1, 2);
     fields->setColumnStretch(1, 3);
@@ -416,14 +416,14 @@ void Frm_user_add::buildControls()
         Label3 = new QLabel(QStringLiteral("動作"), this);
         Label3->setMinimumWidth(40);
         row->addWidget(Label3);
-        CMDBut[0] = glossButton(QStringLiteral("新增"), this);
-        CMDBut[4] = glossButton(QStringLiteral("儲存"), this);
-        CMDBut[1] = glossButton(QStringLiteral("修改"), this);
-        CMDBut[5] = glossButton(QStringLiteral("取消"), this);
-        CMDBut[2] = glossButton(QStringLiteral("刪除"), this);
-        CBut[0] = glossButton(QStringLiteral("清空"), this);
-        CMDBut[7] = glossButton(QStringLiteral("讀IC卡"), this);
-        CMDBut[3] = glossButton(QStringLiteral("Esc 離開"), this);
+        CMDBut[0] = formGlossButton(QStringLiteral("新增"), this);
+        CMDBut[4] = formGlossButton(QStringLiteral("儲存"), this);
+        CMDBut[1] = formGlossButton(QStringLiteral("修改"), this);
+        CMDBut[5] = formGlossButton(QStringLiteral("取消"), this);
+        CMDBut[2] = formGlossButton(QStringLiteral("刪除"), this);
+        CBut[0] = formGlossButton(QStringLiteral("清空"), this);
+        CMDBut[7] = formGlossButton(QStringLiteral("讀IC卡"), this);
+        CMDBut[3] = formGlossButton(QStringLiteral("Esc 離開"), this);
         for (GlossButton *b : {CMDBut[0], CMDBut[4], CMDBut[1], CMDBut[5], CMDBut[2], CBut[0], CMDBut[7], CMDBut[3]})
             row->addWidget(b);
         row->addStretch();
@@ -437,7 +437,7 @@ void Frm_user_add::buildControls()
     auto *page0Layout = new QHBoxLayout(page0);
     GradPanel3 = new GradPanel(QStringLiteral("會員狀態"), page0);
     {
-        QGridLayout *g = panelGrid(GradPanel3);
+        QGridLayout *g = memberPanelGrid(GradPanel3);
         const QList<QPair<int, QString>> &titles = detailTitles();
         int row = 0, col = 0;
         for (const auto &t : titles) {
@@ -467,18 +467,18 @@ void Frm_user_add::buildControls()
     page0Layout->addWidget(GradPanel3, 3);
     GradPanel4 = new GradPanel(QStringLiteral("開通.續包點"), page0);
     {
-        QGridLayout *g = panelGrid(GradPanel4);
+        QGridLayout *g = memberPanelGrid(GradPanel4);
         const char *open[] = {"點數開卡續", "包月開卡續", "零折開卡續"};
         for (int i = 0; i < 3; ++i) {
             Cmdopen[size_t(i)] = plainButton(QString::fromUtf8(open[i]), GradPanel4);
             g->addWidget(Cmdopen[size_t(i)], i, 0);
         }
-        DBut[0] = glossButton(QStringLiteral("購點記錄"), GradPanel4);
-        DBut[1] = glossButton(QStringLiteral("購包記錄"), GradPanel4);
-        CBut[1] = glossButton(QStringLiteral("異動點數"), GradPanel4);
-        CBut[2] = glossButton(QStringLiteral("異動包月"), GradPanel4);
-        CBut[4] = glossButton(QStringLiteral("異動租欠"), GradPanel4);
-        CBut[5] = glossButton(QStringLiteral("異動回饋"), GradPanel4);
+        DBut[0] = formGlossButton(QStringLiteral("購點記錄"), GradPanel4);
+        DBut[1] = formGlossButton(QStringLiteral("購包記錄"), GradPanel4);
+        CBut[1] = formGlossButton(QStringLiteral("異動點數"), GradPanel4);
+        CBut[2] = formGlossButton(QStringLiteral("異動包月"), GradPanel4);
+        CBut[4] = formGlossButton(QStringLiteral("異動租欠"), GradPanel4);
+        CBut[5] = formGlossButton(QStringLiteral("異動回饋"), GradPanel4);
         g->addWidget(DBut[0], 3, 0);
         g->addWidget(DBut[1], 4, 0);
         g->addWidget(CBut[1], 0, 1);
@@ -495,7 +495,7 @@ void Frm_user_add::buildControls()
     page1Layout->addWidget(HFGrida, 3);
     GradPanel7 = new GradPanel(QStringLiteral("副卡資料"), page1);
     {
-        QGridLayout *g = panelGrid(GradPanel7);
+        QGridLayout *g = memberPanelGrid(GradPanel7);
         const char *captions[] = {"副卡號", "姓名", "性別", "生日", "正副關係", "備註", "系統序號"};
         for (int i = 20; i <= 26; ++i) {
             g->addWidget(label(QString::fromUtf8(captions[i - 20]), GradPanel7), i - 20, 0);
@@ -517,7 +517,7 @@ void Frm_user_add::buildControls()
         auto *buttons = new QHBoxLayout;
         const char *card[] = {"新增", "修改", "刪除", "清空"};
         for (int i = 0; i < 4; ++i) {
-            CaBut[size_t(i)] = glossButton(QString::fromUtf8(card[i]), GradPanel7);
+            CaBut[size_t(i)] = formGlossButton(QString::fromUtf8(card[i]), GradPanel7);
             buttons->addWidget(CaBut[size_t(i)]);
         }
         g->addLayout(buttons, 7, 0, 1, 3);
@@ -527,7 +527,7 @@ void Frm_user_add::buildControls()
 
     GradPanel6 = new GradPanel(QStringLiteral("方案"), this);
     {
-        QGridLayout *g = panelGrid(GradPanel6);
+        QGridLayout *g = memberPanelGrid(GradPanel6);
         const char *captions[] = {"方案", "模式", "期限", "單折扣", "免書數", "內金點", "外金點", "內折扣", "外折扣"};
         for (int i = 0; i < 9; ++i) {
             g->addWidget(label(QString::fromUtf8(captions[i]), GradPanel6), (i / 5) * 2, i % 5);
@@ -551,7 +551,7 @@ void Frm_user_add::buildControls()
     auto line = [this](int i) { return static_cast<QLineEdit *>(Txt[size_t(i)]); };
     for (int i : {0, 1, 3, 6, 18, 28, 30, 26, 22}) {
         line(i)->setReadOnly(true);
-        colour(line(i), kLightYellow);
+        colour(line(i), kLightYellowName);
     }
     for (int i : {14, 15, 27}) {
         line(i)->setReadOnly(true);
@@ -712,7 +712,7 @@ void Frm_user_add::lockCardBox(bool locked)
 {
     auto *card = static_cast<QLineEdit *>(Txt[2]);
     card->setReadOnly(locked);
-    colour(card, locked ? kGrey : kWhite);
+    colour(card, locked ? kGrey : kWhiteName);
 }
 
 MemberForm Frm_user_add::form() const

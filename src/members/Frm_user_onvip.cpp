@@ -20,7 +20,7 @@
 REGISTER_WINDOW(Frm_user_onvip);
 
 namespace {
-const QString kTitle = QStringLiteral("舊卡記錄{轉}新卡記錄");
+const QString kCardMoveTitle = QStringLiteral("舊卡記錄{轉}新卡記錄");
 }
 
 Frm_user_onvip::Frm_user_onvip() : ShopWindow(nullptr, Qt::Window)
@@ -113,7 +113,7 @@ void Frm_user_onvip::ConvertCardRecords()
         return;
     if (Msg::show(QStringLiteral("確定要將所有是{舊卡號:") + oldCard + QStringLiteral("} 轉換為 {新卡號:") + newCard +
                       QStringLiteral("}?"),
-                  Msg::NoIcon, kTitle, Msg::YesNo, this)
+                  Msg::NoIcon, kCardMoveTitle, Msg::YesNo, this)
         == Msg::AnsNo)
         return;
     TxtMsg->clear();
@@ -124,7 +124,7 @@ void Frm_user_onvip::ConvertCardRecords()
     const CardChange::Result result = CardChange::change(oldCard, newCard);
     TxtMsg->setPlainText(result.lines);
     if (!result.done()) {
-        Msg::show(result.message, Msg::Critical, kTitle, Msg::Ok, this);
+        Msg::show(result.message, Msg::Critical, kCardMoveTitle, Msg::Ok, this);
         return;
     }
     // The member editor would otherwise go on showing the old number, and a

@@ -27,9 +27,9 @@
 REGISTER_WINDOW(Frm_user_vipadd);
 
 namespace {
-const QString kTitle = QStringLiteral("提示");
+const QString kPromptTitle = QStringLiteral("提示");
 
-QLabel *label(const QString &text, QWidget *parent)
+QLabel *rightAlignedLabel(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -66,7 +66,7 @@ Frm_user_vipadd::Frm_user_vipadd() : PurchaseWindow(TopUpKind::Points)
 
     auto *terms = new QGridLayout;
     const auto put = [&](int row, int col, const QString &caption, int box) {
-        terms->addWidget(label(caption, this), row, col * 2);
+        terms->addWidget(rightAlignedLabel(caption, this), row, col * 2);
         terms->addWidget(Txt[size_t(box)], row, col * 2 + 1);
     };
     put(0, 0, QStringLiteral("會員卡號"), 0);
@@ -86,10 +86,10 @@ Frm_user_vipadd::Frm_user_vipadd() : PurchaseWindow(TopUpKind::Points)
     const char *const buyCaptions[3] = {"購買金額", "配發點數", "配發折數"};
     const char *const rentCaptions[3] = {"固定新書租金", "固定次新租金", "固定舊書租金"};
     for (int i = 0; i < 3; ++i) {
-        buy->addWidget(label(QString::fromUtf8(buyCaptions[i]), this), i, 0);
+        buy->addWidget(rightAlignedLabel(QString::fromUtf8(buyCaptions[i]), this), i, 0);
         buy->addWidget(Txt[size_t(2 + i)], i, 1);
         buy->addWidget(new QLabel(QStringLiteral("←可調整"), this), i, 2);
-        buy->addWidget(label(QString::fromUtf8(rentCaptions[i]), this), i, 3);
+        buy->addWidget(rightAlignedLabel(QString::fromUtf8(rentCaptions[i]), this), i, 3);
         buy->addWidget(Txt[size_t(14 + i)], i, 4);
         buy->addWidget(new QLabel(QStringLiteral("←0 依租費"), this), i, 5);
     }
@@ -131,9 +131,9 @@ Frm_user_vipadd::Frm_user_vipadd() : PurchaseWindow(TopUpKind::Points)
     auto *free = new QGridLayout(frame);
     Cmb1 = new QComboBox(frame);
     Cmb1->setMinimumWidth(120);
-    free->addWidget(label(QStringLiteral("免費書類"), frame), 0, 0);
+    free->addWidget(rightAlignedLabel(QStringLiteral("免費書類"), frame), 0, 0);
     free->addWidget(Cmb1, 0, 1);
-    free->addWidget(label(QStringLiteral("免費本數"), frame), 1, 0);
+    free->addWidget(rightAlignedLabel(QStringLiteral("免費本數"), frame), 1, 0);
     Txt[8]->setParent(frame);
     free->addWidget(Txt[8], 1, 1);
     right->addWidget(frame);
@@ -291,7 +291,7 @@ void Frm_user_vipadd::post()
     }
     if (!begin())
         return;
-    if (Msg::show(m_engine.question(f), Msg::Question, kTitle, Msg::YesNo, this) != Msg::AnsYes) {
+    if (Msg::show(m_engine.question(f), Msg::Question, kPromptTitle, Msg::YesNo, this) != Msg::AnsYes) {
         end();
         return;
     }

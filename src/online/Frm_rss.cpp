@@ -30,14 +30,7 @@ REGISTER_WINDOW(Frm_rss);
 
 namespace {
 
-const QString kCaption = QStringLiteral("RSS閱讀器");
-
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: transparent;"));
-    return l;
-}
+const QString kRssCaption = QStringLiteral("RSS閱讀器");
 
 QWidget *page(const QColor &back, QWidget *parent)
 {
@@ -53,7 +46,7 @@ QWidget *page(const QColor &back, QWidget *parent)
 
 Frm_rss::Frm_rss() : MenuChildWindow(nullptr, Qt::Window)
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(kRssCaption);
     auto *outer = new QHBoxLayout(this);
 
     auto *pages = new QGridLayout;
@@ -67,11 +60,11 @@ Frm_rss::Frm_rss() : MenuChildWindow(nullptr, Qt::Window)
 
     PicTab[1] = page(QColor(219, 236, 238), this);
     auto *form = new QGridLayout(PicTab[1]);
-    form->addWidget(label(QStringLiteral("■開始留言■"), PicTab[1]), 0, 0, 1, 3);
-    form->addWidget(label(QStringLiteral("．作者："), PicTab[1]), 1, 0);
+    form->addWidget(FormRGBMod::transparentLabel(QStringLiteral("■開始留言■"), PicTab[1]), 0, 0, 1, 3);
+    form->addWidget(FormRGBMod::transparentLabel(QStringLiteral("．作者："), PicTab[1]), 1, 0);
     Txt[0] = new QLineEdit(PicTab[1]);
     form->addWidget(Txt[0], 1, 1);
-    form->addWidget(label(QStringLiteral("．留言性質："), PicTab[1]), 2, 0);
+    form->addWidget(FormRGBMod::transparentLabel(QStringLiteral("．留言性質："), PicTab[1]), 2, 0);
     auto *kinds = new QHBoxLayout;
     Opt[0] = new QRadioButton(QStringLiteral("公開"), PicTab[1]);
     Opt[1] = new QRadioButton(QStringLiteral("給站長"), PicTab[1]);
@@ -79,13 +72,13 @@ Frm_rss::Frm_rss() : MenuChildWindow(nullptr, Qt::Window)
     kinds->addWidget(Opt[1]);
     kinds->addStretch();
     form->addLayout(kinds, 2, 1, 1, 2);
-    form->addWidget(label(QStringLiteral("．標題："), PicTab[1]), 3, 0);
+    form->addWidget(FormRGBMod::transparentLabel(QStringLiteral("．標題："), PicTab[1]), 3, 0);
     Txt[1] = new QLineEdit(PicTab[1]);
     form->addWidget(Txt[1], 3, 1, 1, 2);
     Cmdkey = new QPushButton(QStringLiteral("換行\\n"), PicTab[1]);
     Cmdkey->setAutoDefault(false);
     form->addWidget(Cmdkey, 4, 1, Qt::AlignLeft);
-    form->addWidget(label(QStringLiteral("．內容："), PicTab[1]), 5, 0, Qt::AlignTop);
+    form->addWidget(FormRGBMod::transparentLabel(QStringLiteral("．內容："), PicTab[1]), 5, 0, Qt::AlignTop);
     TxtContent = new QPlainTextEdit(PicTab[1]);
     TxtContent->setTabChangesFocus(true);
     form->addWidget(TxtContent, 5, 1, 1, 2);
@@ -98,11 +91,11 @@ Frm_rss::Frm_rss() : MenuChildWindow(nullptr, Qt::Window)
     }
     sendLine->addStretch();
     form->addLayout(sendLine, 6, 1, 1, 2);
-    form->addWidget(label(QStringLiteral("■注意事項■"), PicTab[1]), 7, 0, 1, 3);
+    form->addWidget(FormRGBMod::transparentLabel(QStringLiteral("■注意事項■"), PicTab[1]), 7, 0, 1, 3);
     auto *notes = new QVBoxLayout;
     for (const QString &text : {QStringLiteral("輸入內容要換行,請在換行後面接上 \\n"), QStringLiteral("例如內容："),
                                 QStringLiteral("第一行\\n"), QStringLiteral("第二行\\n"), QStringLiteral("第三行\\n")})
-        notes->addWidget(label(text, PicTab[1]));
+        notes->addWidget(FormRGBMod::transparentLabel(text, PicTab[1]));
     form->addLayout(notes, 8, 1, 1, 2);
     form->setColumnStretch(2, 1);
     form->setRowStretch(5, 1);
@@ -122,7 +115,7 @@ Frm_rss::Frm_rss() : MenuChildWindow(nullptr, Qt::Window)
     CmdStop->setFixedWidth(80);
     CmdStop->hide();
     buttons->addWidget(CmdStop);
-    LblOff = label(QString(), this);
+    LblOff = FormRGBMod::transparentLabel(QString(), this);
     LblOff->setWordWrap(true);
     LblOff->setFixedWidth(80);
     LblOff->setStyleSheet(QStringLiteral("background: transparent; color: red;"));
@@ -275,11 +268,11 @@ void Frm_rss::sendMessage()
     setBusy(false);
     if (r.done()) {
         CButasp_Click(1);
-        Msg::show(r.message, Msg::Information, kCaption, Msg::Ok, this);
+        Msg::show(r.message, Msg::Information, kRssCaption, Msg::Ok, this);
         return;
     }
     TxtContent->setPlainText(typed);
-    Msg::show(r.message, r.failed() ? Msg::Critical : Msg::Warning, kCaption, Msg::Ok, this);
+    Msg::show(r.message, r.failed() ? Msg::Critical : Msg::Warning, kRssCaption, Msg::Ok, this);
 }
 
 void Frm_rss::closeEvent(QCloseEvent *event)

@@ -54,7 +54,7 @@ const BoxPlace kColumns[3][12] = {
 // The grid's totals, beside the pages' tabs.
 const std::pair<int, const char *> kTotals[] = {{40, "電營收:"}, {42, "實營收:"}, {44, "支出金:"}, {45, "差額金:"}};
 
-QDateEdit *datePicker(const QString &format, QWidget *parent)
+QDateEdit *formattedDatePicker(const QString &format, QWidget *parent)
 {
     auto *d = new QDateEdit(parent);
     d->setDisplayFormat(format);
@@ -77,10 +77,10 @@ Frm_OrderAllco::Frm_OrderAllco()
     Opta[0] = new QRadioButton(QStringLiteral("單日統計"), this);
     Opta[1] = new QRadioButton(QStringLiteral("單月統計"), this);
     Opta[2] = new QRadioButton(QStringLiteral("期間統計"), this);
-    DTPa[0] = datePicker(QStringLiteral("yyyy-MM-dd"), this);
-    DTPa[1] = datePicker(QStringLiteral("yyyy-MM"), this);
-    DTPa[2] = datePicker(QStringLiteral("yyyy-MM-dd"), this);
-    DTPa[3] = datePicker(QStringLiteral("yyyy-MM-dd"), this);
+    DTPa[0] = formattedDatePicker(QStringLiteral("yyyy-MM-dd"), this);
+    DTPa[1] = formattedDatePicker(QStringLiteral("yyyy-MM"), this);
+    DTPa[2] = formattedDatePicker(QStringLiteral("yyyy-MM-dd"), this);
+    DTPa[3] = formattedDatePicker(QStringLiteral("yyyy-MM-dd"), this);
     choices->addWidget(Opta[0], 0, 0);
     choices->addWidget(DTPa[0], 0, 1);
     choices->addWidget(Opta[1], 1, 0);

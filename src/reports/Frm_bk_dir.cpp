@@ -32,13 +32,6 @@ REGISTER_WINDOW(Frm_bk_dir);
 
 namespace {
 
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: transparent;"));
-    return l;
-}
-
 const QString kLightGreen = QStringLiteral("background: rgb(192, 255, 192);");
 
 }  // namespace
@@ -71,17 +64,17 @@ Frm_bk_dir::Frm_bk_dir() : MenuChildWindow(nullptr, Qt::Window)
 
     auto *panel = new QGroupBox(this);
     auto *grid = new QGridLayout(panel);
-    grid->addWidget(label(QStringLiteral("查尋項目"), panel), 0, 0);
+    grid->addWidget(FormRGBMod::transparentLabel(QStringLiteral("查尋項目"), panel), 0, 0);
     Cmba = new QComboBox(panel);
     Cmba->addItems(Rankings::searchItems());
     Cmba->setCurrentIndex(Rankings::kCategoryItem);
     Cmba->setStyleSheet(kLightGreen);
     grid->addWidget(Cmba, 0, 1);
-    grid->addWidget(label(QStringLiteral("書籍類別"), panel), 1, 0);
+    grid->addWidget(FormRGBMod::transparentLabel(QStringLiteral("書籍類別"), panel), 1, 0);
     Cmbb = new QComboBox(panel);
     Cmbb->setStyleSheet(kLightGreen);
     grid->addWidget(Cmbb, 1, 1);
-    grid->addWidget(label(QStringLiteral("查尋內容"), panel), 2, 0);
+    grid->addWidget(FormRGBMod::transparentLabel(QStringLiteral("查尋內容"), panel), 2, 0);
     Txt = new QLineEdit(panel);
     grid->addWidget(Txt, 2, 1);
     Chkbkend = new QCheckBox(QStringLiteral("完結篇篩選"), panel);
@@ -103,7 +96,7 @@ Frm_bk_dir::Frm_bk_dir() : MenuChildWindow(nullptr, Qt::Window)
     grid->addWidget(DTPa[0], 0, 3);
     grid->addWidget(Opta[1], 1, 2);
     grid->addWidget(DTPa[1], 1, 3);
-    grid->addWidget(label(QStringLiteral("至"), panel), 1, 4);
+    grid->addWidget(FormRGBMod::transparentLabel(QStringLiteral("至"), panel), 1, 4);
     grid->addWidget(DTPa[2], 1, 5);
     grid->addWidget(Opta[2], 2, 2);
     Opta[2]->setChecked(true);
@@ -136,7 +129,7 @@ Frm_bk_dir::Frm_bk_dir() : MenuChildWindow(nullptr, Qt::Window)
     bottom->addWidget(HFGrid, 1);
     Frame2 = new QGroupBox(QStringLiteral("單一會員{已租未還}書籍列表"), this);
     auto *frame = new QVBoxLayout(Frame2);
-    LabVip = label(QStringLiteral("卡號：姓名："), Frame2);
+    LabVip = FormRGBMod::transparentLabel(QStringLiteral("卡號：姓名："), Frame2);
     frame->addWidget(LabVip);
     LView = new QTreeWidget(Frame2);
     LView->setRootIsDecorated(false);
@@ -148,10 +141,10 @@ Frm_bk_dir::Frm_bk_dir() : MenuChildWindow(nullptr, Qt::Window)
         LView->setColumnWidth(i, twipsToPixels(widths[i], this));
     frame->addWidget(LView, 1);
     auto *picked = new QGridLayout;
-    picked->addWidget(label(QStringLiteral("國際書碼"), Frame2), 0, 0);
+    picked->addWidget(FormRGBMod::transparentLabel(QStringLiteral("國際書碼"), Frame2), 0, 0);
     Txtbk[0] = new QLineEdit(Frame2);
     picked->addWidget(Txtbk[0], 0, 1);
-    picked->addWidget(label(QStringLiteral("書名"), Frame2), 1, 0);
+    picked->addWidget(FormRGBMod::transparentLabel(QStringLiteral("書名"), Frame2), 1, 0);
     Txtbk[1] = new QLineEdit(Frame2);
     picked->addWidget(Txtbk[1], 1, 1);
     Cmdclose = new QPushButton(QStringLiteral("關閉"), Frame2);

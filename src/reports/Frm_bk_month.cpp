@@ -26,19 +26,9 @@ REGISTER_WINDOW(Frm_bk_month);
 
 namespace {
 
-enum Column { Number, Day, Weekday, Position, Symbol, Content, Staff, Colour };
+enum MonthColumn { Number, Day, Weekday, Position, Symbol, Content, Staff, Colour };
 
-QLabel *label(const QString &text, QWidget *parent, const QColor &colour = QColor())
-{
-    auto *l = new QLabel(text, parent);
-    QString style = QStringLiteral("background: transparent;");
-    if (colour.isValid())
-        style += QStringLiteral(" color: %1;").arg(colour.name());
-    l->setStyleSheet(style);
-    return l;
-}
-
-QColor colourOf(qint64 value)
+QColor calendarColour(qint64 value)
 {
     return QColor(ShopCalendar::red(value), ShopCalendar::green(value), ShopCalendar::blue(value));
 }
@@ -49,7 +39,7 @@ Frm_bk_month::Frm_bk_month() : MenuChildWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("行事曆"));
     auto *outer = new QVBoxLayout(scrollingContent());
-    Labday = label(QStringLiteral("計算本月天數"), this, QColor(0, 0, 255));
+    Labday = FormRGBMod::transparentLabel(QStringLiteral("計算本月天數"), this, QColor(0, 0, 255));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(Labday->font().pointSize());
     Labday->setFont(tahoma);
@@ -92,7 +82,7 @@ Frm_bk_month::Frm_bk_month() : MenuChildWindow(nullptr, Qt::Window)
     GradPanel1->setTheme(10);
     auto *panel = new QGridLayout(GradPanel1);
     panel->setContentsMargins(8, GradPanel1->HeaderHeight() + 6, 8, 8);
-    panel->addWidget(label(QStringLiteral("標示符號"), GradPanel1), 0, 0);
+    panel->addWidget(FormRGBMod::transparentLabel(QStringLiteral("標示符號"), GradPanel1), 0, 0);
     Txt[0] = new QLineEdit(GradPanel1);
     panel->addWidget(Txt[0], 0, 1);
     auto *symbols = new QHBoxLayout;
@@ -104,7 +94,7 @@ Frm_bk_month::Frm_bk_month() : MenuChildWindow(nullptr, Qt::Window)
     symbols->addStretch();
     panel->addLayout(symbols, 0, 2);
     auto *month = new QHBoxLayout;
-    month->addWidget(label(QStringLiteral("【切換月份】"), GradPanel1, QColor(192, 0, 0)));
+    month->addWidget(FormRGBMod::transparentLabel(QStringLiteral("【切換月份】"), GradPanel1, QColor(192, 0, 0)));
     DTPa = new QDateEdit(Clock::today(), GradPanel1);
     DTPa->setDisplayFormat(QStringLiteral("yyyy/MM"));
     DTPa->setCalendarPopup(true);
@@ -112,7 +102,7 @@ Frm_bk_month::Frm_bk_month() : MenuChildWindow(nullptr, Qt::Window)
     month->addWidget(CaBut[3]);
     panel->addLayout(month, 0, 3, 1, 2);
 
-    panel->addWidget(label(QStringLiteral("標示顏色"), GradPanel1), 1, 0);
+    panel->addWidget(FormRGBMod::transparentLabel(QStringLiteral("標示顏色"), GradPanel1), 1, 0);
     Txt[1] = new QLineEdit(QStringLiteral("0"), GradPanel1);
     panel->addWidget(Txt[1], 1, 1);
     auto *swatches = new QHBoxLayout;
@@ -120,7 +110,7 @@ Frm_bk_month::Frm_bk_month() : MenuChildWindow(nullptr, Qt::Window)
         const ShopCalendar::Swatch &s = ShopCalendar::swatches().at(i);
         auto *swatch = new QLabel(GradPanel1);
         swatch->setFixedSize(twipsToPixels(645, this), twipsToPixels(330, this));
-        swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid gray;").arg(colourOf(s.value).name()));
+        swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid gray;").arg(calendarColour(s.value).name()));
         swatch->setToolTip(s.tooltip);
         swatch->setCursor(Qt::PointingHandCursor);
         EventHook::on(swatch, QEvent::MouseButtonRelease, [this, i](QEvent *) {
@@ -132,13 +122,13 @@ Frm_bk_month::Frm_bk_month() : MenuChildWindow(nullptr, Qt::Window)
     }
     swatches->addStretch();
     panel->addLayout(swatches, 1, 2);
-    panel->addWidget(label(QStringLiteral("行事日期"), GradPanel1, QColor(0, 0, 192)), 1, 3, Qt::AlignRight);
+    panel->addWidget(FormRGBMod::transparentLabel(QStringLiteral("行事日期"), GradPanel1, QColor(0, 0, 192)), 1, 3, Qt::AlignRight);
     Txt[3] = new QLineEdit(GradPanel1);
     Txt[3]->setReadOnly(true);
     Txt[3]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
     panel->addWidget(Txt[3], 1, 4);
 
-    panel->addWidget(label(QStringLiteral("交辦內容"), GradPanel1), 2, 0, Qt::AlignTop);
+    panel->addWidget(FormRGBMod::transparentLabel(QStringLiteral("交辦內容"), GradPanel1), 2, 0, Qt::AlignTop);
     Memo = new MemoBox(GradPanel1);
     Memo->setMinimumHeight(90);
     panel->addWidget(Memo, 2, 1, 1, 4);
@@ -209,7 +199,7 @@ void Frm_bk_month::LoadMonth()
             item->setText(Staff, r.note->staff);
             item->setText(Colour, QString::number(r.note->colour));
             if (r.note->hasColour)
-                item->setForeground(Content, colourOf(r.note->colour));
+                item->setForeground(Content, calendarColour(r.note->colour));
         }
         items << item;
     }

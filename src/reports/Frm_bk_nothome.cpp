@@ -31,21 +31,14 @@ REGISTER_WINDOW(Frm_bk_nothome);
 
 namespace {
 
-constexpr int kRight = 20;  // U20 逾期名單
-const QString kCaption = QStringLiteral("逾期名單");
+constexpr int kOverdueRight = 20;  // U20 逾期名單
+const QString kOverdueCaption = QStringLiteral("逾期名單");
 
 // The line's card and due date travel with the line, not in its text.
-constexpr int kCardRole = Qt::UserRole;
+constexpr int kOverdueCardRole = Qt::UserRole;
 constexpr int kDueRole = Qt::UserRole + 1;
 
 const QColor kDarkBlue(0, 0, 192);
-
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: transparent;"));
-    return l;
-}
 
 void tickAll(QTreeWidget *list, bool ticked)
 {
@@ -64,14 +57,14 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("逾期名單製作"));
     auto *outer = new QVBoxLayout(scrollingContent());
-    LblRight = label(noRightText(kCaption), this);
+    LblRight = FormRGBMod::transparentLabel(noRightText(kOverdueCaption), this);
     LblRight->setStyleSheet(QStringLiteral("background: transparent; color: red;"));
     outer->addWidget(LblRight);
 
     // The overdue list and its choices.
     auto *top = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    left->addWidget(label(QStringLiteral("租書逾期未還的客戶名單"), this));
+    left->addWidget(FormRGBMod::transparentLabel(QStringLiteral("租書逾期未還的客戶名單"), this));
     LView = RuleEditorParts::makeRuleList(this);
     LView->setMinimumSize(520, 220);
     left->addWidget(LView, 1);
@@ -101,7 +94,7 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
     choices->addWidget(options);
     auto *contacted = new QGroupBox(this);
     auto *contactedLine = new QHBoxLayout(contacted);
-    contactedLine->addWidget(label(QStringLiteral("逾期"), contacted));
+    contactedLine->addWidget(FormRGBMod::transparentLabel(QStringLiteral("逾期"), contacted));
     Optu[0] = new QRadioButton(QStringLiteral("不含聯絡"), contacted);
     Optu[1] = new QRadioButton(QStringLiteral("含聯絡"), contacted);
     contactedLine->addWidget(Optu[0]);
@@ -114,7 +107,7 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
     DTPa->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     choices->addWidget(Chkday);
     choices->addWidget(DTPa);
-    choices->addWidget(label(QStringLiteral("限還日期排序"), this));
+    choices->addWidget(FormRGBMod::transparentLabel(QStringLiteral("限還日期排序"), this));
     Cmb1 = new QComboBox(this);
     Cmb1->addItems({QStringLiteral("正排"), QStringLiteral("負排")});
     choices->addWidget(Cmb1);
@@ -132,7 +125,7 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
     // The contact list, its note and the registration.
     auto *bottom = new QHBoxLayout;
     auto *contactSide = new QVBoxLayout;
-    contactSide->addWidget(label(QStringLiteral("登記逾期聯絡記錄"), this));
+    contactSide->addWidget(FormRGBMod::transparentLabel(QStringLiteral("登記逾期聯絡記錄"), this));
     LView1 = RuleEditorParts::makeRuleList(this);
     LView1->setMinimumSize(520, 150);
     contactSide->addWidget(LView1, 1);
@@ -196,7 +189,7 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
 
     resetContactList();
     // Without the right (U20) nothing is read or written; only the close works.
-    m_refused = !StaffSession.right(kRight);
+    m_refused = !StaffSession.right(kOverdueRight);
     LblRight->setVisible(m_refused);
     if (m_refused) {
         setBusy(true);
@@ -205,7 +198,6 @@ Frm_bk_nothome::Frm_bk_nothome() : MenuChildWindow(nullptr, Qt::Window)
     resizeWithinScreen(QSize(980, 660));
     publicMod::CenterForm(this, 0, -500);
 }
-
 
 void Frm_bk_nothome::closeEvent(QCloseEvent *event)
 {
@@ -277,7 +269,7 @@ void Frm_bk_nothome::ListOverdueMembers()
         auto *item = new QTreeWidgetItem(LView, cells);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
-        item->setData(0, kCardRole, line.card);
+        item->setData(0, kOverdueCardRole, line.card);
         item->setData(0, kDueRole, line.due);
         item->setForeground(4, Qt::red);
         if (line.memberState == QLatin1String("普通"))
@@ -317,7 +309,7 @@ void Frm_bk_nothome::Cmdu_Click()
         auto *item = new QTreeWidgetItem(LView1, {QString::number(++n), line->text(1), line->text(2), line->text(3), QString()});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Checked);
-        item->setData(0, kCardRole, line->data(0, kCardRole));
+        item->setData(0, kOverdueCardRole, line->data(0, kOverdueCardRole));
     }
 }
 
@@ -363,7 +355,7 @@ void Frm_bk_nothome::RegisterContacts()
         QTreeWidgetItem *item = LView1->topLevelItem(i);
         if (!ticked(item))
             continue;
-        const QString card = item->data(0, kCardRole).toString();
+        const QString card = item->data(0, kOverdueCardRole).toString();
         const PostingResult r =
             OverdueList::registerContact(card, item->text(4), c, StaffSession.StaffName, Clock::now());
         if (r.done()) {
@@ -409,7 +401,7 @@ void Frm_bk_nothome::WriteOverdueReport()
     for (int i = 0; i < LView->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LView->topLevelItem(i);
         if (ticked(item))
-            lines << OverdueList::ReportLine{item->data(0, kCardRole).toString(), item->data(0, kDueRole).toDate()};
+            lines << OverdueList::ReportLine{item->data(0, kOverdueCardRole).toString(), item->data(0, kDueRole).toDate()};
     }
     // The boxes in the page's order: 姓名, 地址, 地址1, 信箱, 生日, 身份證, 電話, 手機.
     const OverdueList::Fields fields{Chk[6]->isChecked(), Chk[0]->isChecked(), Chk[7]->isChecked(), Chk[1]->isChecked(),

@@ -28,7 +28,7 @@ namespace {
 constexpr int kMemberRole = Qt::UserRole;
 
 // The text of a cell, its line breaks kept.
-QString cellText(const QTextTableCell &cell)
+QString tableCellText(const QTextTableCell &cell)
 {
     QTextCursor c = cell.firstCursorPosition();
     c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
@@ -52,7 +52,7 @@ QString MailWindow::bodyAsText(const QString &html)
             for (int r = 0; r < table->rows(); ++r) {
                 QStringList cells;
                 for (int c = 0; c < table->columns(); ++c)
-                    cells << cellText(table->cellAt(r, c));
+                    cells << tableCellText(table->cellAt(r, c));
                 lines << cells.join(QStringLiteral("  "));
             }
         } else if (it.currentBlock().isValid()) {

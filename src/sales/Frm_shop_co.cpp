@@ -35,7 +35,7 @@
 REGISTER_WINDOW(Frm_shop_co);
 
 namespace {
-QLineEdit *readOnlyBox(QWidget *parent)
+QLineEdit *readOnlyClickBox(QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setReadOnly(true);
@@ -82,7 +82,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
 
     const char *labels[] = {"商品類別", "商品項目", "單價", "數量", "金額", "庫存量", "折數", "原價", "折扣金"};
     for (size_t i = 0; i < Txt.size(); ++i)
-        Txt[i] = (i == 1 || i == 3 || i == 4 || i == 6) ? new QLineEdit(GradPanel2) : readOnlyBox(GradPanel2);
+        Txt[i] = (i == 1 || i == 3 || i == 4 || i == 6) ? new QLineEdit(GradPanel2) : readOnlyClickBox(GradPanel2);
     // Label, box pairs: the name on a row of its own, then three to a row.
     const int places[][2] = {{2, 0}, {2, 2}, {3, 0}, {3, 2}, {3, 4}, {4, 0}, {5, 0}, {4, 2}, {4, 4}};
     for (size_t i = 0; i < Txt.size(); ++i) {
@@ -106,7 +106,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
     auto *bookGrid = new QGridLayout(BookFrame);
     const char *bookLabels[] = {"書碼", "書碼", "書名", "庫存", "定價", "進折"};
     for (size_t i = 0; i < TxtBk.size(); ++i)
-        TxtBk[i] = i == 0 ? new QLineEdit(BookFrame) : readOnlyBox(BookFrame);
+        TxtBk[i] = i == 0 ? new QLineEdit(BookFrame) : readOnlyClickBox(BookFrame);
     const int bookPlaces[][3] = {{0, 0, 1}, {0, 2, 1}, {1, 0, 3}, {2, 0, 1}, {2, 2, 1}, {2, 4, 1}};
     for (size_t i = 0; i < TxtBk.size(); ++i) {
         bookGrid->addWidget(new QLabel(QString::fromUtf8(bookLabels[i]), BookFrame), bookPlaces[i][0], bookPlaces[i][1]);
@@ -164,7 +164,7 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
     listBox->addWidget(Txtfind, 2, 2, 1, 4);
     const char *memberLabels[] = {"卡號", "總計金額", "類別", "點數"};
     for (size_t i = 0; i < Txta.size(); ++i)
-        Txta[i] = readOnlyBox(GroupFrame1);
+        Txta[i] = readOnlyClickBox(GroupFrame1);
     listBox->addWidget(new QLabel(QString::fromUtf8(memberLabels[0]), GroupFrame1), 3, 0);
     listBox->addWidget(Txta[0], 3, 1);
     listBox->addWidget(new QLabel(QString::fromUtf8(memberLabels[2]), GroupFrame1), 3, 2);

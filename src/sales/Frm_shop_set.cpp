@@ -25,7 +25,7 @@ QString shownNumber(const std::optional<qint64> &v)
     return v ? QString::number(*v) : QString();
 }
 
-QGridLayout *panelGrid(GradPanel *panel)
+QGridLayout *settingsPanelGrid(GradPanel *panel)
 {
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(10, panel->HeaderVisible() ? panel->HeaderHeight() + 8 : 10, 10, 10);
@@ -39,7 +39,7 @@ Frm_shop_set::Frm_shop_set() : ShopWindow(nullptr, Qt::Window)
     auto *outer = new QHBoxLayout(this);
 
     GradPanel1 = new GradPanel(QStringLiteral("商品類別"), this);
-    auto *left = panelGrid(GradPanel1);
+    auto *left = settingsPanelGrid(GradPanel1);
     left->addWidget(new QLabel(QStringLiteral("商品類別"), GradPanel1), 0, 0);
     Txt[0] = new QLineEdit(GradPanel1);
     left->addWidget(Txt[0], 0, 1);
@@ -54,7 +54,7 @@ Frm_shop_set::Frm_shop_set() : ShopWindow(nullptr, Qt::Window)
     left->addLayout(leftButtons, 2, 0, 1, 2);
 
     GradPanel2 = new GradPanel(QStringLiteral("商品類別"), this);
-    auto *right = panelGrid(GradPanel2);
+    auto *right = settingsPanelGrid(GradPanel2);
     const char *labels[] = {"商品類別", "項目", "單價", "庫存量"};
     for (int i = 1; i <= 4; ++i) {
         right->addWidget(new QLabel(QString::fromUtf8(labels[i - 1]), GradPanel2), i - 1, 0);

@@ -38,7 +38,7 @@ const char *const kFlagColumns[3] = {"新書", "舊書", "續租"};
 using RuleEditorParts::label;
 using RuleEditorParts::row;
 
-void say(const QString &text, QWidget *parent) { Msg::show(text, Msg::NoIcon, {}, Msg::Ok, parent); }
+void sayPlain(const QString &text, QWidget *parent) { Msg::show(text, Msg::NoIcon, {}, Msg::Ok, parent); }
 
 }  // namespace
 
@@ -217,7 +217,7 @@ bool Frm_bk_addday::writeBoxes(qint64 rowId)
 {
     const QString categories = categoryText();
     if (categories.isEmpty()) {
-        say(QStringLiteral("請先指定(選取)要累加的書籍類別"), this);
+        sayPlain(QStringLiteral("請先指定(選取)要累加的書籍類別"), this);
         return false;
     }
     QList<NumberBoxes::Field> numbers;

@@ -2,6 +2,7 @@
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
+#include "settings/RuleEditorParts.h"
 #include "ui/DisableClose.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
@@ -19,7 +20,7 @@
 REGISTER_WINDOW(Frm_bk_bksday);
 
 namespace {
-QLabel *label(const char *text, QWidget *parent) { return new QLabel(QString::fromUtf8(text), parent); }
+using RuleEditorParts::label;
 }  // namespace
 
 Frm_bk_bksday::Frm_bk_bksday()

@@ -47,11 +47,11 @@ const ListColumn kListColumns[] = {
     {"次內閱", 900, "次內閱"},     {"次外租", 900, "次外租"},     {"次逾期", 900, "次逾期"},
     {"次損毀", 900, "次損毀"},     {"預繳金額", 1200, "預繳金額"}};
 
-// Txt[i] holds column kBoxColumns[i] (Txt[0] the member class).
-const char *const kBoxColumns[24] = {"會員類別", "內閱",   "外租",   "本數",   "月份",   "逾期",
-                                     "損毀",     "新舊",   "舊內閱", "舊外租", "舊逾期", "舊損毀",
-                                     "書低價",   "書高價", "新限還", "新數還", "次新N1", "次新N2",
-                                     "次內閱",   "次外租", "次逾期", "次損毀", "次限還", "預繳金額"};
+// Txt[i] holds column kFeeBoxColumns[i] (Txt[0] the member class).
+const char *const kFeeBoxColumns[24] = {"會員類別", "內閱",   "外租",   "本數",   "月份",   "逾期",
+                                        "損毀",     "新舊",   "舊內閱", "舊外租", "舊逾期", "舊損毀",
+                                        "書低價",   "書高價", "新限還", "新數還", "次新N1", "次新N2",
+                                        "次內閱",   "次外租", "次逾期", "次損毀", "次限還", "預繳金額"};
 
 using RuleEditorParts::label;
 using RuleEditorParts::row;
@@ -61,7 +61,7 @@ using RuleEditorParts::row;
 int Frm_bk_setco::boxOf(const QString &column)
 {
     for (int i = 0; i < 24; ++i)
-        if (column == QString::fromUtf8(kBoxColumns[i]))
+        if (column == QString::fromUtf8(kFeeBoxColumns[i]))
             return i;
     return -1;
 }
@@ -277,7 +277,7 @@ void Frm_bk_setco::showRule(const Recordset &rs)
     Txt[0]->setText(rs.text(QStringLiteral("會員類別")));
     Cmbb->setEditText(rs.text(QStringLiteral("書籍類別")));
     for (int i = 1; i < 24; ++i) {
-        const QString column = QString::fromUtf8(kBoxColumns[i]);
+        const QString column = QString::fromUtf8(kFeeBoxColumns[i]);
         Txt[size_t(i)]->setText(fieldText(fieldKindOf(FeeRules::table().column(column)->type), rs.value(column)));
     }
     const QVariant usesPrice = rs.value(QStringLiteral("書價"));
@@ -297,7 +297,7 @@ bool Frm_bk_setco::numberBoxesHold()
     // Each box captioned by its list header; a money column takes an amount.
     QList<NumberBoxes::Field> fields;
     for (int i = 1; i < 24; ++i) {
-        const QString column = QString::fromUtf8(kBoxColumns[i]);
+        const QString column = QString::fromUtf8(kFeeBoxColumns[i]);
         QString caption = column;
         for (const ListColumn &c : kListColumns)
             if (column == QString::fromUtf8(c.column))
@@ -325,7 +325,7 @@ bool Frm_bk_setco::saveRule(qint64 rowId)
 {
     QHash<QString, QString> texts;
     for (int i = 0; i < 24; ++i)
-        texts.insert(QString::fromUtf8(kBoxColumns[i]), Txt[size_t(i)]->text());
+        texts.insert(QString::fromUtf8(kFeeBoxColumns[i]), Txt[size_t(i)]->text());
     if (const QString question = FeeRules::freeOldBooksQuestion(texts); !question.isEmpty()
         && Msg::show(question, Msg::Question, QStringLiteral("租書設定"), Msg::YesNo, this) != Msg::AnsYes) {
         Txt[9]->setFocus();

@@ -25,8 +25,8 @@ REGISTER_WINDOW_WITH_RIGHT(Frm_bk_sethome, 5, "天數設定");
 
 namespace {
 
-// Txt[i] holds column kBoxColumns[i].
-const char *const kBoxColumns[7] = {"會員類別", "書數N1", "書數N2", "限天", "書箱", "停租", "次數"};
+// Txt[i] holds column kHomeBoxColumns[i].
+const char *const kHomeBoxColumns[7] = {"會員類別", "書數N1", "書數N2", "限天", "書箱", "停租", "次數"};
 
 using RuleEditorParts::label;
 using RuleEditorParts::row;
@@ -169,7 +169,7 @@ QStringList Frm_bk_sethome::listColumns() const
 void Frm_bk_sethome::showRule(const Recordset &rs)
 {
     for (size_t i = 0; i < Txt.size(); ++i)
-        Txt[i]->setText(fieldText(rs.value(QString::fromUtf8(kBoxColumns[i]))));
+        Txt[i]->setText(fieldText(rs.value(QString::fromUtf8(kHomeBoxColumns[i]))));
     Cmbb->setEditText(rs.text(QStringLiteral("書籍類別")));
     for (auto [box, column] : {std::pair{Chka, "續租"}, std::pair{Chkb, "次新"}}) {
         const QVariant v = rs.value(QString::fromUtf8(column));
@@ -191,12 +191,12 @@ bool Frm_bk_sethome::saveRule(qint64 rowId)
 {
     QList<NumberBoxes::Field> numbers;
     for (size_t i = 1; i < Txt.size(); ++i)
-        numbers << NumberBoxes::Field{Txt[i], QString::fromUtf8(kBoxColumns[i]), NumberBox::Kind::Whole, false};
+        numbers << NumberBoxes::Field{Txt[i], QString::fromUtf8(kHomeBoxColumns[i]), NumberBox::Kind::Whole, false};
     if (!NumberBoxes::hold(numbers, this))
         return false;
     QHash<QString, QString> texts;
     for (size_t i = 0; i < Txt.size(); ++i)
-        texts.insert(QString::fromUtf8(kBoxColumns[i]), Txt[i]->text());
+        texts.insert(QString::fromUtf8(kHomeBoxColumns[i]), Txt[i]->text());
     texts.insert(QStringLiteral("書籍類別"), Cmbb->currentText());
     texts.insert(QStringLiteral("續租"), Chka->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     texts.insert(QStringLiteral("次新"), Chkb->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

@@ -19,7 +19,7 @@
 REGISTER_WINDOW_WITH_RIGHT(Frm_bk_setvip, 6, "預繳設定");
 
 namespace {
-const char *const kBoxColumns[7] = {"元", "點", "折數", "免本", "新金", "次金", "舊金"};
+const char *const kPrepaidBoxColumns[7] = {"元", "點", "折數", "免本", "新金", "次金", "舊金"};
 }
 
 Frm_bk_setvip::Frm_bk_setvip()
@@ -73,7 +73,7 @@ Frm_bk_setvip::Frm_bk_setvip()
 
     QList<Box> boxes;
     for (int i = 0; i < 7; ++i)
-        boxes << Box{Txt[size_t(i)], QString::fromUtf8(kBoxColumns[i]), PointPackages::caption(i), QStringLiteral("0")};
+        boxes << Box{Txt[size_t(i)], QString::fromUtf8(kPrepaidBoxColumns[i]), PointPackages::caption(i), QStringLiteral("0")};
     setBoxes(boxes);
     publicMod::setTabOrder({Txt[0], Txt[1], Txt[2], Txt[4], Txt[5], Txt[6], CMDBut[4], CMDBut[5], CMDBut[0],
                             CMDBut[1], CMDBut[2], CMDBut[3], LView, LView1, Cmdb[0], Cmdb[1], Cmb1, Txt[3]});

@@ -32,11 +32,11 @@ REGISTER_WINDOW(Frm_fastedit);
 
 namespace {
 
-constexpr int kRight = 43;  // U43 進階編輯
+constexpr int kFastEditRight = 43;  // U43 進階編輯
 const QString kFieldHeader = QStringLiteral("欄位名稱");
 const QString kValueHeader = QStringLiteral("　　　內容　　　");
 
-GradPanel *panel(QWidget *parent, const QString &caption)
+GradPanel *captionedPanel(QWidget *parent, const QString &caption)
 {
     auto *p = new GradPanel(parent);
     p->setCaption(caption);
@@ -56,7 +56,7 @@ Frm_fastedit::Frm_fastedit()
     outer->addWidget(LblRight);
 
     // The table buttons, two rows of eleven.
-    GradPanel1 = panel(this, QStringLiteral("資料區"));
+    GradPanel1 = captionedPanel(this, QStringLiteral("資料區"));
     auto *selector = new QGridLayout(GradPanel1);
     selector->setContentsMargins(6, GradPanel1->HeaderHeight() + 4, 6, 6);
     selector->setSpacing(3);
@@ -77,7 +77,7 @@ Frm_fastedit::Frm_fastedit()
     outer->addLayout(middle, 1);
 
     // The row list.
-    GradPanel2 = panel(this, QStringLiteral("編輯指標:無   筆數:0"));
+    GradPanel2 = captionedPanel(this, QStringLiteral("編輯指標:無   筆數:0"));
     auto *listBox = new QVBoxLayout(GradPanel2);
     listBox->setContentsMargins(6, GradPanel2->HeaderHeight() + 4, 6, 6);
     HFGrid = new QTableView(GradPanel2);
@@ -104,7 +104,7 @@ Frm_fastedit::Frm_fastedit()
     middle->addWidget(GradPanel2, 3);
 
     // The field grid, its cell editor and the edit buttons.
-    GradPanel3 = panel(this, QStringLiteral("編輯欄位指標"));
+    GradPanel3 = captionedPanel(this, QStringLiteral("編輯欄位指標"));
     auto *fieldBox = new QVBoxLayout(GradPanel3);
     fieldBox->setContentsMargins(6, GradPanel3->HeaderHeight() + 4, 6, 6);
     FGrid = new FlexGrid(GradPanel3);
@@ -154,7 +154,7 @@ Frm_fastedit::Frm_fastedit()
     Bar->setButton(MaintenanceBar::Leave, CBut[0]);
 
     // The word panel.
-    GradPanel4 = panel(this, QStringLiteral("辭庫輔助區"));
+    GradPanel4 = captionedPanel(this, QStringLiteral("辭庫輔助區"));
     auto *words = new QVBoxLayout(GradPanel4);
     words->setContentsMargins(6, GradPanel4->HeaderHeight() + 4, 6, 6);
     ListSel = new QListWidget(GradPanel4);
@@ -203,7 +203,7 @@ Frm_fastedit::Frm_fastedit()
     CMDBut[2]->setEnabled(StaffSession.right(26));
     CMDBut[3]->setEnabled(StaffSession.right(27));
     // However the window was opened, without its right only the exit works.
-    m_refused = !StaffSession.right(kRight);
+    m_refused = !StaffSession.right(kFastEditRight);
     LblRight->setVisible(m_refused);
     if (m_refused) {
         for (int i = 1; i < 22; ++i)

@@ -8,6 +8,7 @@
 #include "db/RowIdTable.h"
 #include "io/ReceiptPrinter.h"
 #include "io/ShopFolder.h"
+#include "settings/RuleEditorParts.h"
 #include "ui/DisableClose.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
@@ -37,18 +38,10 @@ using ShopParameters::ShopParameterForm;
 
 namespace {
 
-QLabel *label(const char *text, QWidget *parent) { return new QLabel(QString::fromUtf8(text), parent); }
+using RuleEditorParts::label;
+using RuleEditorParts::row;
 
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *h = new QHBoxLayout;
-    for (QWidget *w : widgets)
-        h->addWidget(w);
-    h->addStretch();
-    return h;
-}
-
-QLineEdit *box(QWidget *parent, int width, const QString &text = {})
+QLineEdit *fixedWidthBox(QWidget *parent, int width, const QString &text = {})
 {
     auto *b = new QLineEdit(text, parent);
     b->setFixedWidth(width);
@@ -179,13 +172,13 @@ QWidget *Frm_mybk::buildBasicTab()
     // A letter typed into the box is no choice from the list (the save refuses it).
     connect(Cmba->lineEdit(), &QLineEdit::textEdited, this, [this] { m_letterTyped = true; });
     connect(Cmba, &QComboBox::activated, this, [this] { m_letterTyped = false; });
-    TxtB = box(page, 50);
+    TxtB = fixedWidthBox(page, 50);
     v->addLayout(row({label("書籍代碼", page), Cmba, label("流水號碼數", page), TxtB,
                       label("(代碼限A-Z,最大3碼 ; 流水號由 4-9 碼   範例:B,7)", page)}));
-    TxtV[0] = box(page, 60);
+    TxtV[0] = fixedWidthBox(page, 60);
     TxtV[0]->setMaxLength(3);
     publicMod::MakeCodeBox(TxtV[0]);
-    TxtV[1] = box(page, 50);
+    TxtV[1] = fixedWidthBox(page, 50);
     TxtV[1]->setMaxLength(1);
     v->addLayout(row({label("會員代碼", page), TxtV[0], label("流水號碼數", page), TxtV[1],
                       label("(代碼限A-Z,最大3碼 ; 流水號由 4-9 碼   範例:V,7)", page)}));
@@ -255,7 +248,7 @@ QWidget *Frm_mybk::buildOptionsTab()
     Cmbb = new QComboBox(p);
     f->addLayout(row({Check4, Cmbb, label("＜0:限單日,1:限單月,2:限單年＞", p)}));
     for (size_t i = 0; i < Txtvol.size(); ++i)
-        Txtvol[i] = box(p, 50, QStringLiteral("0"));
+        Txtvol[i] = fixedWidthBox(p, 50, QStringLiteral("0"));
     Txtvol[0]->setText(QString());
     Txtvol[0]->setFixedWidth(160);
     Txtvol[0]->setMaxLength(20);
@@ -274,7 +267,7 @@ QWidget *Frm_mybk::buildOptionsTab()
     categories->addStretch();
     f->addLayout(categories);
     Check5 = new QCheckBox(QStringLiteral("會員{備註欄位}是否{遮罩}"), p);
-    Txtdsc = box(p, 60, QStringLiteral("100"));
+    Txtdsc = fixedWidthBox(p, 60, QStringLiteral("100"));
     f->addLayout(row({Check5, label("　預算押金折數", p), Txtdsc}));
     f->addStretch();
     return page;
@@ -306,7 +299,7 @@ QWidget *Frm_mybk::buildBackgroundTab()
     auto *bars = new QGridLayout;
     const char *names[6] = {"上 R", "上 G", "上 B", "下 R(H)", "下 G(V)", "下 B(C)"};
     for (int i = 0; i < 6; ++i) {
-        TxtRGB[size_t(i)] = readOnly(box(page, 45, QStringLiteral("0")));
+        TxtRGB[size_t(i)] = readOnly(fixedWidthBox(page, 45, QStringLiteral("0")));
         HSc[size_t(i)] = new QScrollBar(Qt::Horizontal, page);
         HSc[size_t(i)]->setRange(0, 255);
         HSc[size_t(i)]->setPageStep(16);
@@ -392,7 +385,7 @@ QWidget *Frm_mybk::buildPrintTab()
     left->addLayout(row({label("書名斷行Y/N", p), Cmb_yn}));
     Txt[34]->setFixedWidth(50);
     left->addLayout(row({label("列印卡號隱藏碼數(0:不隱藏)", p), Txt[34]}));
-    Txtsp = box(p, 200, QStringLiteral("商品類"));
+    Txtsp = fixedWidthBox(p, 200, QStringLiteral("商品類"));
     left->addLayout(row({label("書庫品餐使用類別", p), Txtsp, label("(當超過一個類別,請使用符號','分開)", p)}));
 
     auto *stations = new QGridLayout;

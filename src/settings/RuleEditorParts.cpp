@@ -18,12 +18,12 @@
 namespace RuleEditorParts {
 
 namespace {
-constexpr int kRowIdRole = Qt::UserRole + 1;
+constexpr int kRuleRowIdRole = Qt::UserRole + 1;
 }
 
 QLabel *label(const char *text, QWidget *parent)
 {
-    return new QLabel(QString::fromUtf8(text), parent);
+    return publicMod::textLabel(text, parent);
 }
 
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
@@ -111,12 +111,12 @@ int position(const QTreeWidgetItem *item)
 
 qint64 rowId(const QTreeWidgetItem *item)
 {
-    return item ? item->data(0, kRowIdRole).toLongLong() : -1;
+    return item ? item->data(0, kRuleRowIdRole).toLongLong() : -1;
 }
 
 void setRowId(QTreeWidgetItem *item, qint64 rowId)
 {
-    item->setData(0, kRowIdRole, rowId);
+    item->setData(0, kRuleRowIdRole, rowId);
 }
 
 void colourCells(QTreeWidget *list, int column,

@@ -32,14 +32,14 @@
 REGISTER_WINDOW(Frm_user_payout);
 
 namespace {
-constexpr int kRowIdRole = Qt::UserRole;
+constexpr int kPayoutRowIdRole = Qt::UserRole;
 
 QString shownMoment(const QDateTime &t)
 {
     return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
 }
 
-void showRefusalOrFailure(const PostingResult &r, QWidget *parent)
+void showPayoutNotSaved(const PostingResult &r, QWidget *parent)
 {
     Msg::show(r.refused() ? r.message : QStringLiteral("支出記錄未能儲存:") + r.message, Msg::NoIcon, {}, Msg::Ok,
               parent);
@@ -202,7 +202,7 @@ void Frm_user_payout::ShowDayEntries()
     for (const ShopExpenses::Entry &e : list) {
         auto *line = new QTreeWidgetItem(LView, {QString::number(++n), e.staff, shownMoment(e.at), e.item,
                                                  e.amount ? e.amount->text() : QString(), e.notes});
-        line->setData(0, kRowIdRole, e.rowId);
+        line->setData(0, kPayoutRowIdRole, e.rowId);
         line->setForeground(3, QColor(2, 45, 123));
         line->setForeground(4, QColor(192, 0, 0));
         line->setForeground(5, QColor(0, 128, 0));
@@ -226,7 +226,7 @@ void Frm_user_payout::AddExpense()
 {
     const PostingResult r = ShopExpenses::add(StaffSession.StaffName, Txt[1]->text(), Txt[2]->text(), Txt3->text());
     if (!r.done()) {
-        showRefusalOrFailure(r, this);
+        showPayoutNotSaved(r, this);
         focusRefusedAmount(r);
         return;
     }
@@ -239,7 +239,7 @@ void Frm_user_payout::UpdateExpense()
     const PostingResult r =
         ShopExpenses::change(PickedRowId, StaffSession.StaffName, Txt[1]->text(), Txt[2]->text(), Txt3->text());
     if (!r.done()) {
-        showRefusalOrFailure(r, this);
+        showPayoutNotSaved(r, this);
         focusRefusedAmount(r);
         if (r.reason != ShopExpenses::Gone)
             return;
@@ -290,7 +290,7 @@ void Frm_user_payout::LView_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    PickedRowId = item->data(0, kRowIdRole).toLongLong();
+    PickedRowId = item->data(0, kPayoutRowIdRole).toLongLong();
     Txt[0]->setText(item->text(2));
     Txt[1]->setText(item->text(3));
     Txt[2]->setText(item->text(4));

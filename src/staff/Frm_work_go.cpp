@@ -21,7 +21,6 @@
 REGISTER_WINDOW(Frm_work_go);
 
 namespace {
-const QString kMenu = QStringLiteral("Frm_menu");
 const QString kCounter = QStringLiteral("Frm_user_bk");
 }  // namespace
 
@@ -30,7 +29,7 @@ Frm_work_go::Frm_work_go()
     setWindowTitle(QStringLiteral("員工上下班打卡鐘"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     DisableClose::RemoveCloseMenu(this);
-    LoginRoad = !WindowRegistry::isLoaded(kMenu);
+    LoginRoad = !WindowRegistry::isLoaded(publicMod::kMenuWindow);
 
     auto *outer = new QVBoxLayout(this);
     QFont big = font();
@@ -140,7 +139,7 @@ void Frm_work_go::CMDBut_Click(int index)
         if (LoginRoad)
             backToLogin();
         else
-            publicMod::CloseChildFormLater(kMenu, this);
+            publicMod::CloseChildFormLater(publicMod::kMenuWindow, this);
         return;
     case 3:
         goOnToWork();
@@ -156,7 +155,7 @@ void Frm_work_go::goOnToWork()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     if (!LoginRoad) {
-        publicMod::CloseChildFormLater(kMenu, this);
+        publicMod::CloseChildFormLater(publicMod::kMenuWindow, this);
         return;
     }
     hide();
@@ -172,7 +171,7 @@ void Frm_work_go::backToLogin()
     // Back to the login only: none of the logout's other steps.
     QTimer::singleShot(0, qApp, [] {
         SessionRoads::showLogin();
-        for (const QString &name : {kMenu, kCounter, QStringLiteral("Frm_work_go")})
+        for (const QString &name : {publicMod::kMenuWindow, kCounter, QStringLiteral("Frm_work_go")})
             WindowRegistry::unload(name);
     });
 }

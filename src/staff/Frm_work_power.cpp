@@ -24,11 +24,11 @@
 REGISTER_WINDOW(Frm_work_power);
 
 namespace {
-constexpr int kRight = 21;  // U21 權限設定
-constexpr int kRowIdRole = Qt::UserRole;
+constexpr int kRightsSetupRight = 21;  // U21 權限設定
+constexpr int kStaffRowIdRole = Qt::UserRole;
 const QString kKeepPassword = QStringLiteral("(空白:密碼不變)");
 
-void showResult(const PostingResult &r, QWidget *parent)
+void showStaffNotSaved(const PostingResult &r, QWidget *parent)
 {
     if (!r.done())
         Msg::show(r.refused() ? r.message : QStringLiteral("員工帳號未能儲存:") + r.message, Msg::NoIcon, {}, Msg::Ok,
@@ -110,7 +110,7 @@ Frm_work_power::Frm_work_power()
     publicMod::CenterForm(this, 0, -500);
     // However the window was opened, the accounts are read and changed only
     // with the right to set rights.
-    m_refused = !StaffSession.right(kRight);
+    m_refused = !StaffSession.right(kRightsSetupRight);
     LblRight->setVisible(m_refused);
     if (m_refused) {
         for (QWidget *part : {static_cast<QWidget *>(List1), static_cast<QWidget *>(LView),
@@ -136,7 +136,7 @@ void Frm_work_power::FillLists()
         Msg::show(QStringLiteral("員工帳號無法讀取:") + error, Msg::NoIcon, {}, Msg::Ok, this);
     for (const StaffAccounts::Entry &e : accounts.value_or(QList<StaffAccounts::Entry>{})) {
         auto *line = new QListWidgetItem(e.name, List1);
-        line->setData(kRowIdRole, e.rowId);
+        line->setData(kStaffRowIdRole, e.rowId);
     }
     List1->setCurrentRow(-1);
 
@@ -179,7 +179,7 @@ void Frm_work_power::List1_Click()
     const QListWidgetItem *line = List1->currentItem();
     if (!line)
         return;
-    const qint64 rowId = line->data(kRowIdRole).toLongLong();
+    const qint64 rowId = line->data(kStaffRowIdRole).toLongLong();
     Bar->pick(List1->currentRow() + 1, rowId);
     QString error;
     const std::optional<StaffAccounts::StaffForm> form = StaffAccounts::load(rowId, &error);
@@ -224,7 +224,7 @@ void Frm_work_power::showSaved(qint64 rowId)
     Bar->saved(0, -1);
     List1->setEnabled(true);
     for (int i = 0; i < List1->count(); ++i)
-        if (List1->item(i)->data(kRowIdRole).toLongLong() == rowId)
+        if (List1->item(i)->data(kStaffRowIdRole).toLongLong() == rowId)
             List1->setCurrentRow(i);  // picks and shows the account
 }
 
@@ -234,7 +234,7 @@ void Frm_work_power::AddStaff()
         return;
     qint64 rowId = -1;
     const PostingResult r = StaffAccounts::add(formOf(*this), &rowId);
-    showResult(r, this);
+    showStaffNotSaved(r, this);
     if (r.done())
         showSaved(rowId);
 }
@@ -245,7 +245,7 @@ void Frm_work_power::UpdateStaff()
         return;
     const qint64 rowId = Bar->pickedRowId();
     const PostingResult r = StaffAccounts::update(rowId, formOf(*this));
-    showResult(r, this);
+    showStaffNotSaved(r, this);
     if (r.done())
         showSaved(rowId);
     else if (r.reason == StaffAccounts::Gone)
@@ -265,7 +265,7 @@ void Frm_work_power::DeleteStaff()
             return;
     }
     const PostingResult r = StaffAccounts::remove(rowId);
-    showResult(r, this);
+    showStaffNotSaved(r, this);
     if (r.done() || r.reason == StaffAccounts::Gone)
         afterPosting();
 }

@@ -20,9 +20,9 @@
 REGISTER_WINDOW_WITH_RIGHT(Frm_sabkmy, 14, "商家建立");
 
 namespace {
-constexpr int kRowIdRole = Qt::UserRole;
+constexpr int kSupplierRowIdRole = Qt::UserRole;
 
-void showRefusalOrFailure(const PostingResult &r, QWidget *parent)
+void showSupplierNotSaved(const PostingResult &r, QWidget *parent)
 {
     Msg::show(r.refused() ? r.message : QStringLiteral("商家資料未能儲存:") + r.message, Msg::NoIcon, {}, Msg::Ok, parent);
 }
@@ -112,7 +112,7 @@ void Frm_sabkmy::ListSuppliers()
     int n = 0;
     for (const Suppliers::Supplier &s : *all) {
         auto *item = new QTreeWidgetItem(LView, {QString::number(++n), s.code(), s.name()});
-        item->setData(0, kRowIdRole, s.rowId);
+        item->setData(0, kSupplierRowIdRole, s.rowId);
     }
 }
 
@@ -126,7 +126,7 @@ void Frm_sabkmy::LView_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    const qint64 rowId = item->data(0, kRowIdRole).toLongLong();
+    const qint64 rowId = item->data(0, kSupplierRowIdRole).toLongLong();
     Bar->pick(item->text(0).toInt(), rowId);
     QString error;
     const auto s = Suppliers::byRowId(rowId, &error);
@@ -145,7 +145,7 @@ void Frm_sabkmy::SaveSupplier(bool adding)
     qint64 savedRowId = -1;
     const PostingResult r = Suppliers::save(adding ? -1 : Bar->pickedRowId(), fields(), &savedRowId);
     if (!r.done()) {
-        showRefusalOrFailure(r, this);
+        showSupplierNotSaved(r, this);
         if (r.reason == Suppliers::Gone) {
             ListSuppliers();
             ClearFields();
@@ -157,7 +157,7 @@ void Frm_sabkmy::SaveSupplier(bool adding)
     ListSuppliers();
     for (int i = 0; i < LView->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = LView->topLevelItem(i);
-        if (item->data(0, kRowIdRole).toLongLong() != savedRowId)
+        if (item->data(0, kSupplierRowIdRole).toLongLong() != savedRowId)
             continue;
         LView->setCurrentItem(item);
         Bar->saved(i + 1, savedRowId);
@@ -171,7 +171,7 @@ void Frm_sabkmy::DeleteSupplier()
 {
     const PostingResult r = Suppliers::remove(Bar->pickedRowId());
     if (!r.done())
-        showRefusalOrFailure(r, this);
+        showSupplierNotSaved(r, this);
     ListSuppliers();
     ClearFields();
 }

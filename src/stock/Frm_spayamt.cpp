@@ -31,10 +31,8 @@
 REGISTER_WINDOW_WITH_RIGHT(Frm_spayamt, 36, "應付帳款");
 
 namespace {
-constexpr int kRowIdRole = Qt::UserRole;
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
-const QString kLightYellow = QStringLiteral("background: rgb(255, 255, 192)");
+constexpr int kPayableRowIdRole = Qt::UserRole;
+const QString kLightYellowBackground = QStringLiteral("background: rgb(255, 255, 192)");
 
 QTreeWidget *payableList(QWidget *parent)
 {
@@ -59,9 +57,9 @@ void fillPayables(QTreeWidget *list, const QList<Payables::Payable> &payables, b
         auto *item = new QTreeWidgetItem(list, {QString::number(++n), p.day.isValid() ? Clock::dateText(p.day) : QString(),
                                                 p.supplier, p.number, p.payable.text(), p.refund.text(), p.cash.text(),
                                                 p.unpaid.text(), p.remark});
-        item->setData(0, kRowIdRole, p.rowId);
-        item->setForeground(4, kBlue);
-        item->setForeground(7, kRed);
+        item->setData(0, kPayableRowIdRole, p.rowId);
+        item->setForeground(4, Qt::blue);
+        item->setForeground(7, Qt::red);
         if (ticks)
             item->setCheckState(0, Qt::Checked);
     }
@@ -69,7 +67,7 @@ void fillPayables(QTreeWidget *list, const QList<Payables::Payable> &payables, b
     ReportListView::fitColumns(list);
 }
 
-void say(const PostingResult &r, QWidget *parent)
+void sayPostingResult(const PostingResult &r, QWidget *parent)
 {
     Msg::show(r.failed() ? QStringLiteral("資料庫作業失敗,沒有寫入任何資料:") + r.message : r.message,
               r.failed() ? Msg::Critical : Msg::NoIcon, {}, Msg::Ok, parent);
@@ -103,7 +101,7 @@ Frm_spayamt::Frm_spayamt()
     for (int i = 0; i < 8; ++i)
         Label1[size_t(i)] = new QLabel(QString::fromUtf8(captions[i]), page0);
     Cmba = new QComboBox(page0);
-    Cmba->setStyleSheet(QStringLiteral("QComboBox { ") + kLightYellow + QStringLiteral(" }"));
+    Cmba->setStyleSheet(QStringLiteral("QComboBox { ") + kLightYellowBackground + QStringLiteral(" }"));
     Cmba->setMinimumWidth(twipsToPixels(2600, this));
     DTP1 = new QDateEdit(page0);
     DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -115,7 +113,7 @@ Frm_spayamt::Frm_spayamt()
     Txt[1]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255)"));
     Txt[4]->setReadOnly(true);
     Txt[4]->setMaxLength(32);
-    Txt[4]->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); ") + kLightYellow);
+    Txt[4]->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); ") + kLightYellowBackground);
     Txt[5] = new QLineEdit(page0);
     Txt[5]->setMaxLength(120);
     entry->addWidget(Label1[0], 0, 0);
@@ -319,7 +317,7 @@ void Frm_spayamt::AddPayable()
 {
     const PostingResult r = Payables::add(StaffSession.StaffName, form());
     if (!r.done()) {
-        say(r, this);
+        sayPostingResult(r, this);
         return;
     }
     ClearPayableFields();
@@ -331,12 +329,12 @@ void Frm_spayamt::ChangePayable()
     const qint64 picked = Bar->pickedRowId();
     const PostingResult r = Payables::change(picked, StaffSession.StaffName, form(), Shown);
     if (!r.done()) {
-        say(r, this);
+        sayPostingResult(r, this);
         if (r.reason == Payables::ChangedMeanwhile) {
             // The list and the payable's boxes read again, as stored now.
             ListOpenPayables();
             for (int i = 0; i < LView->topLevelItemCount(); ++i)
-                if (LView->topLevelItem(i)->data(0, kRowIdRole).toLongLong() == picked) {
+                if (LView->topLevelItem(i)->data(0, kPayableRowIdRole).toLongLong() == picked) {
                     LView->setCurrentItem(LView->topLevelItem(i));
                     LView_ItemClick(LView->topLevelItem(i));
                 }
@@ -353,7 +351,7 @@ void Frm_spayamt::DeletePayable()
 {
     const PostingResult r = Payables::remove(Bar->pickedRowId());
     if (!r.done())
-        say(r, this);
+        sayPostingResult(r, this);
     ListOpenPayables();
     ClearPayableFields();
 }
@@ -370,7 +368,7 @@ void Frm_spayamt::LView_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    const qint64 rowId = item->data(0, kRowIdRole).toLongLong();
+    const qint64 rowId = item->data(0, kPayableRowIdRole).toLongLong();
     Bar->pick(item->text(0).toInt(), rowId);
     Shown = {};
     QString error;
@@ -459,7 +457,7 @@ void Frm_spayamt::Settle()
 {
     const QList<Payables::Payable> list = ticked();
     if (const PostingResult r = Payables::check(list.size(), Sums, payment()); !r) {
-        say(r, this);
+        sayPostingResult(r, this);
         return;
     }
     if (Msg::show(QStringLiteral("確定要結轉?\n本次沖銷列表的應付帳款結轉後,自動凍結!!"), Msg::Question,
@@ -467,7 +465,7 @@ void Frm_spayamt::Settle()
         != Msg::AnsYes)
         return;
     const PostingResult r = Payables::settle(StaffSession.StaffName, SearchCode, list, payment());
-    say(r, this);
+    sayPostingResult(r, this);
     if (!r.done())
         return;
     Found.clear();
@@ -501,9 +499,9 @@ void Frm_spayamt::ListSettlements()
     for (int r = 1; r < HFGrid->Rows(); ++r) {
         HFGrid->setTextMatrix(r, 0, QString::number(r));
         if (QTableWidgetItem *due = HFGrid->item(r - 1, 8))
-            due->setForeground(kBlue);
+            due->setForeground(Qt::blue);
         if (QTableWidgetItem *done = HFGrid->item(r - 1, 9)) {
-            done->setForeground(kRed);
+            done->setForeground(Qt::red);
             done->setBackground(QColor(255, 255, 192));
         }
     }

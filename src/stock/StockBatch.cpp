@@ -34,7 +34,7 @@ namespace {
 
 const QString kColumns = QStringLiteral("員工, 日期, 書商代碼, 國際書碼, 店內書碼, 書名, 集數, 定價, 數量, 折數, 單價, 合計, 備註");
 
-PostingResult failed(const QString &error)
+PostingResult failedPosting(const QString &error)
 {
     return PostingResult::failure(error.isEmpty() ? shopDb().lastError() : error);
 }
@@ -61,7 +61,7 @@ PostingResult StockBatch::reload()
     Recordset r = OpenSqlRs(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY 日期 DESC, %1 DESC")
                                        .arg(kRowId, kColumns, stagingTable()));
     if (!r.ok())
-        return failed(r.error());
+        return failedPosting(r.error());
     QList<Line> lines;
     qint64 copies = 0;
     qint64 amount = 0;
@@ -95,7 +95,7 @@ PostingResult StockBatch::clear()
 {
     const SqlResult r = ExecSql(QStringLiteral("DELETE FROM %1").arg(stagingTable()));
     if (!r)
-        return failed(r.error);
+        return failedPosting(r.error);
     return reload();
 }
 
@@ -114,7 +114,7 @@ PostingResult StockBatch::scan(const QString &code, const QString &discountText,
                            .arg(kRowId),
                        {code});
     if (!source.ok())
-        return failed(source.error());
+        return failedPosting(source.error());
     if (source.isEOF())
         return PostingResult::refusal(notFound, in ? NotInCatalogue : NoStockIn);
     if (!in && source.integer(QStringLiteral("數量")) == 0)
@@ -136,7 +136,7 @@ PostingResult StockBatch::scan(const QString &code, const QString &discountText,
     const Recordset staged = OpenSqlRs(
         QStringLiteral("SELECT 合計, 單價 FROM %1 WHERE 國際書碼 = ?").arg(stagingTable()), {code});
     if (!staged.ok())
-        return failed(staged.error());
+        return failedPosting(staged.error());
     qint64 next = 0;
     if (!staged.isEOF()
         && (qAddOverflow(staged.integer(QStringLiteral("合計")), staged.integer(QStringLiteral("單價")), &next)
@@ -145,7 +145,7 @@ PostingResult StockBatch::scan(const QString &code, const QString &discountText,
     const SqlResult more = ExecSql(
         QStringLiteral("UPDATE %1 SET 數量 = 數量 + 1, 合計 = 合計 + 單價 WHERE 國際書碼 = ?").arg(stagingTable()), {code});
     if (!more)
-        return failed(more.error);
+        return failedPosting(more.error);
     if (more.rowsAffected == 0) {
         Money base;
         Money listed = source.money(QStringLiteral("定價"));
@@ -165,10 +165,10 @@ PostingResult StockBatch::scan(const QString &code, const QString &discountText,
              source.money(QStringLiteral("集數")).toColumn(), listed.toColumn(), 1, discount.toColumn(), *price, *price,
              QStringLiteral("無")});
         if (!added)
-            return failed(added.error);
+            return failedPosting(added.error);
     }
     if (!tx.commit())
-        return failed(shopDb().lastError());
+        return failedPosting(shopDb().lastError());
     return reload();
 }
 
@@ -197,26 +197,26 @@ PostingResult StockBatch::save(const QString &staff)
     codes.removeDuplicates();
     for (const QString &code : std::as_const(codes))
         if (const SqlResult r = ExecSql(keyLockFirst(d, recordTable()), {code}); !r)
-            return failed(r.error);
+            return failedPosting(r.error);
     for (const QString &code : std::as_const(codes)) {
         const Recordset locked = OpenSqlRs(QStringLiteral("SELECT %1 FROM %2 WHERE 國際書碼 = ? ORDER BY %1")
                                                .arg(kRowId, recordTable())
                                                + d.forUpdate(),
                                            {code});
         if (!locked.ok())
-            return failed(locked.error());
+            return failedPosting(locked.error());
     }
     for (const Line &l : std::as_const(Lines)) {
         const SqlResult cleared = ExecSql(QStringLiteral("DELETE FROM %1 WHERE 國際書碼 = ?").arg(recordTable()), {l.code});
         if (!cleared)
-            return failed(cleared.error);
+            return failedPosting(cleared.error);
         // The record keeps a whole percent; the unit price was computed from the exact one.
         const SqlResult added = ExecSql(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(recordTable(), kColumns),
             {staff, today, l.supplier, l.code, l.shopCode, l.title, l.volume.toColumn(), l.base.toColumn(), l.copies,
              Money::divide(l.discount.hundredths(), 100), l.unitPrice, l.total, l.remark});
         if (!added)
-            return failed(added.error);
+            return failedPosting(added.error);
     }
     // A return to the supplier takes the books' rows in code order, as every
     // posting takes them.
@@ -232,13 +232,13 @@ PostingResult StockBatch::save(const QString &staff)
                            "WHERE 國際書碼 = ?"),
             {l->copies, l->copies, stamp, stamp, l->code});
         if (!stock)
-            return failed(stock.error);
+            return failedPosting(stock.error);
     }
     const SqlResult emptied = ExecSql(QStringLiteral("DELETE FROM %1").arg(stagingTable()));
     if (!emptied)
-        return failed(emptied.error);
+        return failedPosting(emptied.error);
     if (!tx.commit())
-        return failed(shopDb().lastError());
+        return failedPosting(shopDb().lastError());
     const qint64 books = Lines.size();
     (void)reload();
     return PostingResult::success(QStringLiteral("本次") + word() + QStringLiteral("：") + QString::number(books)

@@ -127,7 +127,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 }
 
 namespace {
-QString cellText(const QVariant &v)
+QString gridCellText(const QVariant &v)
 {
     if (v.isNull())
         return {};
@@ -150,7 +150,7 @@ void FlexGrid::setData(const QStringList &headers, const QList<QVariantList> &ro
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantList &values = rows.at(r);
         for (int c = 0; c < headers.size(); ++c)
-            setItem(r, c, new QTableWidgetItem(cellText(values.value(c))));
+            setItem(r, c, new QTableWidgetItem(gridCellText(values.value(c))));
     }
     m_rowIds = rowIds;
     setUpdatesEnabled(true);
@@ -164,7 +164,7 @@ void FlexGrid::appendData(const QList<QVariantList> &rows, const QList<qint64> &
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantList &values = rows.at(r);
         for (int c = 0; c < columnCount(); ++c)
-            setItem(first + r, c, new QTableWidgetItem(cellText(values.value(c))));
+            setItem(first + r, c, new QTableWidgetItem(gridCellText(values.value(c))));
     }
     // Row ids stay by data row: rows without one keep their places.
     while (m_rowIds.size() < first)

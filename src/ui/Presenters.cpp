@@ -137,7 +137,7 @@ QString askFileName(QWidget *parent, const QString &caption, const QString &dir,
     return dialog.selectedFiles().value(0);
 }
 
-const bool installed = [] {
+const bool presentersInstalled = [] {
     Msg::setPresenter(showMessageBox);
     InputBox::setPresenter(showInputBox);
     // Files and pages open through the engine's own watched xdg-open, which

@@ -92,6 +92,16 @@ void PaintPicGradient(QLabel *picture, int R1, int G1, int B1, int R2, int G2, i
         gradientImage(picture->contentsRect().size(), QColor(R1, G1, B1), QColor(R2, G2, B2))));
 }
 
+QLabel *transparentLabel(const QString &text, QWidget *parent, const QColor &colour)
+{
+    auto *l = new QLabel(text, parent);
+    QString style = QStringLiteral("background: transparent;");
+    if (colour.isValid())
+        style += QStringLiteral(" color: %1;").arg(colour.name());
+    l->setStyleSheet(style);
+    return l;
+}
+
 namespace {
 // Background pictures by path, loaded once; a missing or unreadable file is
 // remembered as a null picture and paints nothing.

@@ -31,6 +31,10 @@ void PaintPicGradient(QLabel *picture, int R1, int G1, int B1, int R2, int G2, i
 // Paints the shop's background over the widget per WindowBackground::current().
 void paintWindowBackground(QWidget *w, QPainter &p);
 
+// A label over the painted background: its own background transparent, its
+// text in colour (the palette's when colour is not valid).
+QLabel *transparentLabel(const QString &text, QWidget *parent, const QColor &colour = QColor());
+
 }  // namespace FormRGBMod
 
 // The base of the program's windows: paints the shop's background. (Grids

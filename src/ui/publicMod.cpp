@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -99,6 +100,11 @@ QWidget *ShowChildForm(QWidget *opener, const QString &childName, const QString 
     QWidget *child = WindowRegistry::window(childName);
     ShowChildForm(opener, child);
     return child;
+}
+
+QLabel *textLabel(const char *utf8, QWidget *parent)
+{
+    return new QLabel(QString::fromUtf8(utf8), parent);
 }
 
 void setTabOrder(std::initializer_list<QWidget *> boxes)

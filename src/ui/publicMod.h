@@ -4,6 +4,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QLabel;
 class QWidget;
 
 // Lengths in the windows' own unit: twips (1440 per inch), converted with the
@@ -12,6 +13,10 @@ int twipsToPixels(qint64 twips, const QWidget *w = nullptr);
 qint64 pixelsToTwips(int pixels, const QWidget *w = nullptr);
 
 namespace publicMod {
+
+// The menu window's name: the window the others are opened beside and give the
+// focus back to.
+inline const QString kMenuWindow = QStringLiteral("Frm_menu");
 
 // Centres the window in its screen's free area (ui/WindowPlacement); the
 // shifts in twips of the first layout are no longer applied.
@@ -33,6 +38,9 @@ QWidget *ShowChildForm(QWidget *opener, const QString &childName, const QString 
 // button's caption and "此功能尚未提供", never a window's internal name.
 void notAvailable(const QString &caption, QWidget *parent = nullptr);
 QString notAvailableText(const QString &caption);
+
+// A plain label of a window's layout, its text given in UTF-8.
+QLabel *textLabel(const char *utf8, QWidget *parent);
 
 // Tab runs through the boxes in the order given (reading order), from each to
 // the next; the window's other controls keep their places around them.

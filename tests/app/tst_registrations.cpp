@@ -27,6 +27,19 @@ const SchemaRegistration tables([] {
     Schema::add(TableDef(QStringLiteral("登記測試")).index({QStringLiteral("日期")}));
     Schema::add(TableDef(QStringLiteral("登記測試")).index({QStringLiteral("日期")}).index({QStringLiteral("書名")}));
 });
+
+// Two of the program's files whose declarations arrive in the other order than
+// their names (as when the linker lays out batches of files in reverse): the
+// file whose name comes first declares first.
+const bool declaredOutOfOrder = [] {
+    Schema::declare("/any/checkout/src/zz/Later.cpp", [] {
+        Schema::add(TableDef(QStringLiteral("次序測試")).text(QStringLiteral("後")).integer(QStringLiteral("共")));
+    });
+    Schema::declare("../src/aa/Earlier.cpp", [] {
+        Schema::add(TableDef(QStringLiteral("次序測試")).integer(QStringLiteral("共")).text(QStringLiteral("先")));
+    });
+    return true;
+}();
 }  // namespace
 
 class TestRegistrations : public QObject {
@@ -54,6 +67,16 @@ private slots:
         QVERIFY(s);
         QCOMPARE(s->text(), QStringLiteral("stand-in"));
         WindowRegistry::unload(s);
+    }
+
+    void declarationsRunInTheirFilesOrder()
+    {
+        const TableDef *t = Schema::table(QStringLiteral("次序測試"));
+        QVERIFY(t);
+        QStringList columns;
+        for (const Column &c : t->columns)
+            columns << c.name;
+        QCOMPARE(columns, (QStringList{QStringLiteral("共"), QStringLiteral("先"), QStringLiteral("後")}));
     }
 
     void theStartRefusesWithAMessage()
