@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kPalettePairs = 10;
 constexpr int kPlainPair = 2;  // every bar's pair while ColorBars is off
-const QColor kSelectedLight(252, 233, 179);
 const QColor kSelectedDark(244, 192, 51);
 
 // Windows colour values (red + 256 × green + 65536 × blue), as designs store them.

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <source_location>
 
 class Dialect;
 class ShopDb;
@@ -165,10 +164,11 @@ void declare(const char *sourceFile, std::function<void()> declaration);
 
 // Declares tables at load time: static SchemaRegistration reg([] { ... Schema::add(...); });
 struct SchemaRegistration {
-    explicit SchemaRegistration(std::function<void()> declaration,
-                                const std::source_location &where = std::source_location::current())
+    // The declaring file's name comes from the compiler at the declaration
+    // (GCC and Clang both give it; Clang 14's library has no source_location).
+    explicit SchemaRegistration(std::function<void()> declaration, const char *file = __builtin_FILE())
     {
-        Schema::declare(where.file_name(), std::move(declaration));
+        Schema::declare(file, std::move(declaration));
     }
 };
 

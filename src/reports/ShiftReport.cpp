@@ -880,7 +880,7 @@ void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *
                 ++n;
                 columns.nextRow();
                 RowOut row;
-                def.row(ReportRow(rows, columns), n, sums, row);
+                def.row(ReportRow(columns), n, sums, row);
                 out.row(n, row);
                 if (job && n % kRowsBetweenStops == 0 && job->stopAsked()) {
                     result.stopped = true;

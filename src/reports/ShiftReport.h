@@ -65,7 +65,7 @@ class ColumnCache;
 // found among its columns once, not at every row.
 class ReportRow {
 public:
-    ReportRow(const ForwardRows &rows, ColumnCache &columns) : m_rows(rows), m_columns(columns) {}
+    explicit ReportRow(ColumnCache &columns) : m_columns(columns) {}
     bool isNull(const QString &column) const;
     // The value as the report writes it: a text as it is, a number without
     // grouping, a date as stored, null as nothing.
@@ -78,7 +78,6 @@ public:
     QVariant value(const QString &column) const;
 
 private:
-    const ForwardRows &m_rows;
     ColumnCache &m_columns;
 };
 

@@ -940,7 +940,8 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
     if (rentedToday.size() < roundReach(runs))
         qFatal("temporary return: too few lines rented today");
     record(QStringLiteral("temporary return of a line rented today"), true, measure(runs, {}, [&](int i) {
-               const auto &[lineCard, code] = rentedToday[i];
+               const QString &lineCard = rentedToday[i].first;
+               const QString &code = rentedToday[i].second;
                QString error;
                const auto ofCode = TemporaryReturn::openLinesOfCode(code, &error);
                const auto ofCard = TemporaryReturn::openLinesOfCard(lineCard, &error);
@@ -1833,7 +1834,9 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
             runs.emplace_back(QStringLiteral("query tool: one stored value of 200 MB"),
                               QStringLiteral("select v from bench_query_tool where n = 2"));
         }
-        for (const auto &[op, sql] : runs) {
+        for (const auto &run : runs) {
+            const QString &op = run.first;
+            const QString &sql = run.second;
             const bool refused = lite && op.contains(QLatin1String("200 MB"));
             record(op, false, measure(1, {}, [&](int) {
                        const QueryTool::Run r = QueryTool::run(sql);
