@@ -52,14 +52,15 @@ Seen look()
 
 class TestFreshDatabases : public QObject {
     Q_OBJECT
-private:
-    bool onPostgres() const { return TestShop::backend() == Backend::PostgreSQL; }
-
 private slots:
+    void init()
+    {
+        if (TestShop::backend() != Backend::PostgreSQL)
+            QSKIP("the databases are handed on only on PostgreSQL");
+    }
+
     void aWrittenDatabaseReadsFreshAgain()
     {
-        if (!onPostgres())
-            QSKIP("the databases are handed on only on PostgreSQL");
         TestShop shop;
         TAMREL_OPEN_SHOP(shop);
         const QString first = shopDb().config().database;
@@ -83,8 +84,6 @@ private slots:
 
     void aChangedMakeUpIsNotHandedOn()
     {
-        if (!onPostgres())
-            QSKIP("the databases are handed on only on PostgreSQL");
         TestShop shop;
         TAMREL_OPEN_SHOP(shop);
         const QString first = shopDb().config().database;
@@ -99,8 +98,6 @@ private slots:
 
     void aDatabaseStillInUseIsNotHandedOn()
     {
-        if (!onPostgres())
-            QSKIP("the databases are handed on only on PostgreSQL");
         TestShop shop;
         TAMREL_OPEN_SHOP(shop);
         const DbConfig config = shopDb().config();

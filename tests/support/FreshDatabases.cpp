@@ -1,11 +1,11 @@
 #include "FreshDatabases.h"
+#include "PgConnection.h"
 #include "TestShop.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
@@ -132,29 +132,22 @@ QString readMakeUp(QSqlQuery &q)
     return q.exec(QString::fromUtf8(kMakeUp)) && q.next() ? q.value(0).toString() : QString();
 }
 
-// Runs work on a connection of its own to the database; false when the
-// connection or the work failed.
+// Runs work on a connection of its own to the test's database; false when
+// the connection or the work failed.
 template <typename Work>
 bool onDatabase(const DbConfig &c, Work work)
 {
-    const QString name = QStringLiteral("tamrel-test-fresh");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(c.host);
-        db.setPort(c.port);
-        db.setUserName(c.user);
-        db.setDatabaseName(c.database);
-        if (db.open()) {
-            {
-                QSqlQuery q(db);
-                ok = work(db, q);
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    return onPgDatabase(c, c.database, QStringLiteral("tamrel-test-fresh"), [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return work(db, q);
+    });
+}
+
+// TAMREL_TEST_PG_FRESH_LOG=1: a line on standard error for each database
+// not handed on, and why.
+bool logWanted()
+{
+    return qEnvironmentVariable("TAMREL_TEST_PG_FRESH_LOG") == QStringLiteral("1");
 }
 
 // What a fresh copy holds, read once from the first copy this program made.
@@ -202,7 +195,7 @@ bool resetToMade(QSqlDatabase &db, QSqlQuery &q)
     if (!noOtherSession(q))
         return false;
     if (const QString now = readMakeUp(q); now != expected) {
-        if (qEnvironmentVariable("TAMREL_TEST_PG_FRESH_LOG") == QStringLiteral("1"))
+        if (logWanted())
             fprintf(stderr, "fresh databases: made %s\nnow %s\n", qPrintable(expected), qPrintable(now));
         return false;
     }
@@ -288,8 +281,7 @@ bool FreshDatabases::giveBack(const DbConfig &c)
         return false;
     QMutexLocker guard(&lock);
     const bool reset = stateKnown && onDatabase(c, resetToMade);
-    // TAMREL_TEST_PG_FRESH_LOG=1: a line for each database not kept.
-    if (!reset && qEnvironmentVariable("TAMREL_TEST_PG_FRESH_LOG") == QStringLiteral("1"))
+    if (!reset && logWanted())
         fprintf(stderr, "fresh databases: %s not kept (%s)\n", qPrintable(c.database),
                 stateKnown ? "not as made, still in use or not reset" : "no fresh copy read");
     if (!reset)

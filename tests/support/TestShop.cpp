@@ -1,6 +1,7 @@
 #include "TestShop.h"
 #include "SchemaTemplate.h"
 #include "FreshDatabases.h"
+#include "PgConnection.h"
 
 #include "core/Clock.h"
 #include "core/InputBox.h"
@@ -39,25 +40,16 @@ TestShop::~TestShop()
 
 QString TestShop::adminExec(const DbConfig &c, const QStringList &statements)
 {
-    const QString admin = QStringLiteral("tamrel-test-admin");
     QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
-        db.setHostName(c.host);
-        db.setPort(c.port);
-        db.setUserName(c.user);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            for (const QString &sql : statements)
-                if (!q.exec(sql) && error.isEmpty())
-                    error = q.lastError().text();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(admin);
+    onPgDatabase(c, QStringLiteral("postgres"), QStringLiteral("tamrel-test-admin"),
+                 [&](QSqlDatabase &db) {
+                     QSqlQuery q(db);
+                     for (const QString &sql : statements)
+                         if (!q.exec(sql) && error.isEmpty())
+                             error = q.lastError().text();
+                     return true;
+                 },
+                 &error);
     return error;
 }
 
@@ -149,21 +141,12 @@ static QString copyStrategy(const DbConfig &server)
 {
     static const QString strategy = [&server] {
         QString clause;
-        const QString admin = QStringLiteral("tamrel-test-version");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
-            db.setHostName(server.host);
-            db.setPort(server.port);
-            db.setUserName(server.user);
-            db.setDatabaseName(QStringLiteral("postgres"));
-            if (db.open()) {
-                QSqlQuery q(db);
-                if (q.exec(QStringLiteral("SHOW server_version_num")) && q.next() && q.value(0).toInt() >= 150000)
-                    clause = QStringLiteral(" STRATEGY FILE_COPY");
-                db.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(admin);
+        onPgDatabase(server, QStringLiteral("postgres"), QStringLiteral("tamrel-test-version"), [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SHOW server_version_num")) && q.next() && q.value(0).toInt() >= 150000)
+                clause = QStringLiteral(" STRATEGY FILE_COPY");
+            return true;
+        });
         return clause;
     }();
     return strategy;
