@@ -14,6 +14,7 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "db/ReceiptSerial.h"
+#include "db/StationClaim.h"
 #include "db/StoredBalance.h"
 
 #include <QHash>
@@ -134,7 +135,21 @@ private:
 
 QString failedMessage(const QString &error)
 {
+    // A station that lost its number can never post here: no retry is offered.
+    if (StationClaim::lost(shopDb().config().applicationName))
+        return QStringLiteral("租書確定失敗!! 本次租書沒有寫入任何資料.\n原因：") + error;
     return QStringLiteral("租書確定失敗!! 本次租書沒有寫入任何資料,刷入的書籍仍在,可再按確定租書.\n原因：") + error;
+}
+
+// The commit was sent and the connection went before its answer: the rental
+// may have landed or not. The cart leaves with the posting, in its
+// transaction, so the next confirm tells the two apart.
+QString unknownCommitMessage(const QString &error)
+{
+    return QStringLiteral("租書確定的結果不明!! 與商店資料庫的連線在存檔的那一刻中斷,這次租書可能已經存檔,也可能沒有.\n"
+                          "請等連線恢復後再按一次確定租書:刷書清單還在就是沒有存檔,會照畫面租出一次;"
+                          "清單已不在就是已經存檔,不會再租一次.\n原因：")
+           + error;
 }
 
 }  // namespace
@@ -275,9 +290,12 @@ public:
             return stopped();
         logDiscounts();
         logSpendDiscount();
+        emptyCart();
         if (!steps.ok() || !tx.commit()) {
             out.serial.reset();
-            out.result = PostingResult::failure(failedMessage(steps.ok() ? shopDb().lastError() : steps.error()));
+            const bool unknown = steps.ok() && shopDb().lastCommitUnknown();
+            const QString why = steps.ok() ? shopDb().lastError() : steps.error();
+            out.result = PostingResult::failure(unknown ? unknownCommitMessage(why) : failedMessage(why));
             return std::move(out);
         }
         out.result = PostingResult::success({}, lines.RecordCount());
@@ -370,6 +388,19 @@ private:
                                   + QStringLiteral("〕的書籍,本次租書沒有寫入任何資料;\n請取消後重新登入會員再刷書."),
                               OtherCard);
         return true;
+    }
+
+    // The lines posted leave the cart with the posting: a commit whose answer
+    // was lost (the server or the link gone at that moment) leaves either the
+    // rental and no cart, or the cart and no rental, never both.
+    void emptyCart()
+    {
+        qint64 last = 0;
+        for (lines.MoveFirst(); !lines.isEOF(); lines.MoveNext())
+            last = std::max(last, lines.rowId());
+        steps.run(QStringLiteral("DELETE FROM ") + CounterCart::table() + QStringLiteral(" WHERE ") + kRowId
+                      + QStringLiteral(" <= ?"),
+                  {last});
     }
 
     void drawSerial()

@@ -51,9 +51,10 @@ struct Sale {
 // Which refusal: the window moves the focus for some. BalanceChanged:
 // another station spent the member's deposit, points, rebate or books since
 // the cart was priced; DepositShort: a deposit payer's cart is above the
-// deposit with no choice made for the rest.
+// deposit with no choice made for the rest; CartLost: the screen shows books
+// the station's cart no longer holds (a confirm cut off as it was saved).
 enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone, FreeBooksGone, OtherCard,
-               DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort };
+               DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort, CartLost };
 
 // The refusals before anything is read: the typed deposit, the deposit
 // demand, the card's length. Done when the checkout may go on.

@@ -317,17 +317,29 @@ bool Frm_user_bk::applyChecks(const Member &m)
         Combo1->addItems(c.pledges);
         Combo1->setCurrentText(c.pledgeText);
     }
+    // The panel shows this member's own figures: a box this member has no
+    // figure for is emptied, never left with the member signed in before.
     if (c.points) {
         Txt[19]->setText(*c.points);
         Label1[32]->show();
         Txt[30]->show();
         Txt[30]->setText(*c.points);
+    } else {
+        Txt[19]->clear();
+        Label1[32]->hide();
+        Txt[30]->hide();
+        Txt[30]->setText(QStringLiteral("0"));
     }
     if (c.lastPurchasePoints)
         Txt[36]->setText(*c.lastPurchasePoints);
+    else
+        Txt[36]->clear();
     if (c.monthBooks) {
         Txt[20]->setText(*c.monthBooks);
         Txt[21]->setText(*c.monthEnd);
+    } else {
+        Txt[20]->clear();
+        Txt[21]->clear();
     }
     if (c.refusal == Refusal::None || c.refusal == Refusal::PlanExpired)
         for (size_t i = 0; i < Txtv.size(); ++i)
@@ -456,6 +468,9 @@ void Frm_user_bk::FindVipByField(int Index)
             }
             Combo1->setEnabled(true);
             LoadPledgeList();
+            // Only this member's own figures: the one shown before leaves none behind.
+            for (int i : {19, 20, 21})
+                Txt[size_t(i)]->clear();
             if (m.kind == QStringLiteral("點數")) {
                 if (const auto points = MemberSignIn::pointsBalance(m.card))
                     Txt[19]->setText(points->text());

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 #include <poll.h>
+#include <cerrno>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -213,6 +217,41 @@ Stage stageOf(ConnStatusType status)
     }
 }
 
+// Whether the server's PC itself answers at host:port and refuses the
+// connection (no database service listens there): the system's error code
+// of a plain TCP connect, ECONNREFUSED, tells it from a network that does not
+// answer (a time-out, no route to the host).
+bool portRefused(const QString &host, int port)
+{
+    if (host.isEmpty() || host.startsWith(QLatin1Char('/')))
+        return false;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
+        return false;
+    bool refused = false;
+    for (addrinfo *a = found; a && !refused; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        int error = 0;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+            error = errno;
+            if (error == EINPROGRESS) {
+                pollfd p{fd, POLLOUT, 0};
+                socklen_t length = sizeof error;
+                error = ::poll(&p, 1, 3000) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 ? error
+                                                                                                           : ETIMEDOUT;
+            }
+        }
+        refused = error == ECONNREFUSED;
+        ::close(fd);
+    }
+    freeaddrinfo(found);
+    return refused;
+}
+
 ConnectFailure postgresConnectFailure(const DbConfig &config)
 {
     QList<QByteArray> keys, values;
@@ -260,17 +299,23 @@ ConnectFailure postgresConnectFailure(const DbConfig &config)
     ConnectFailure cause = ConnectFailure::Other;
     if (polled != PGRES_POLLING_OK) {
         static const QRegularExpression code(QStringLiteral(":  ([0-9A-Z]{5}): "));
-        const QRegularExpressionMatch m = code.match(QString::fromUtf8(PQerrorMessage(conn)));
-        cause = m.hasMatch() ? Dialect::failureOfSqlState(m.captured(1)) : ConnectFailure::Other;
+        // The verbose error's source place, "function, file.c:line": names of
+        // the server's code, which no translation touches.
+        static const QRegularExpression place(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*), [A-Za-z0-9_]+\\.c:[0-9]+"));
+        const QString message = QString::fromUtf8(PQerrorMessage(conn));
+        const QRegularExpressionMatch m = code.match(message);
+        cause = m.hasMatch() ? Dialect::failureOfSqlState(m.captured(1), place.match(message).captured(1))
+                             : ConnectFailure::Other;
         if (!m.hasMatch()) {
             if (reached == TcpStage)
-                cause = ConnectFailure::Unreachable;
+                cause = polled == PGRES_POLLING_FAILED && portRefused(config.host, config.port) ? ConnectFailure::ServerDown
+                                                                                                : ConnectFailure::Unreachable;
             else if (failedAt == TlsStage)
                 cause = ConnectFailure::Tls;
             else if (PQconnectionNeedsPassword(conn))
                 cause = ConnectFailure::Password;
-        } else if (cause == ConnectFailure::CutOff) {
-            cause = ConnectFailure::Unreachable;  // ended before a statement ran: the server went away
+        } else if (cause == ConnectFailure::CutOff || cause == ConnectFailure::SessionEnded) {
+            cause = ConnectFailure::ServerStarting;  // ended before a statement ran: the server is going away
         }
     }
     PQfinish(conn);
@@ -531,8 +576,7 @@ public:
     QString updateElseInsert(const QString &, const QString &, bool) const override { return QString(); }
     bool writesInWith() const override { return false; }
     bool statementsAreRoundTrips() const override { return false; }
-    QString scratchTableKind() const override { return QString(); }
-    bool settleScratchTables(ShopDb &, const QStringList &, QString *) const override { return true; }
+    bool makeScratchTablesLogged(ShopDb &, const QStringList &, QString *) const override { return true; }
     // The shop's file only: the scratch file is never synced anyway. The
     // level goes back to the session's (sessionStatements) afterwards.
     NoSyncWait noSyncWait() const override
@@ -817,8 +861,7 @@ public:
             return nullptr;
         return std::make_unique<PostgresCancel>(conn);
     }
-    QString scratchTableKind() const override { return QStringLiteral("UNLOGGED "); }
-    bool settleScratchTables(ShopDb &db, const QStringList &tables, QString *error) const override
+    bool makeScratchTablesLogged(ShopDb &db, const QStringList &tables, QString *error) const override
     {
         if (tables.isEmpty())
             return true;
@@ -826,15 +869,15 @@ public:
         QVariantList names;
         for (const QString &t : tables)
             names << t.toLower();
-        QList<QVariantList> logged;
+        QList<QVariantList> unlogged;
         if (!readRows(db,
-                      QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' AND relpersistence = 'p' "
+                      QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' AND relpersistence = 'u' "
                                      "AND relnamespace = to_regnamespace(current_schema()) AND relname IN (%1)")
                           .arg(QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                      names, &logged, error))
+                      names, &unlogged, error))
             return false;
-        for (const QVariantList &row : logged)
-            if (!run(db, QStringLiteral("ALTER TABLE \"%1\" SET UNLOGGED").arg(row.value(0).toString()), error))
+        for (const QVariantList &row : unlogged)
+            if (!run(db, QStringLiteral("ALTER TABLE \"%1\" SET LOGGED").arg(row.value(0).toString()), error))
                 return false;
         return true;
     }
@@ -899,18 +942,24 @@ public:
 
 }  // namespace
 
-ConnectFailure Dialect::failureOfSqlState(const QString &sqlState)
+ConnectFailure Dialect::failureOfSqlState(const QString &sqlState, const QString &raisedIn)
 {
     if (sqlState == QLatin1String("28P01"))
         return ConnectFailure::Password;
     if (sqlState == QLatin1String("28000"))
-        return ConnectFailure::Refused;
+        return raisedIn == QLatin1String("InitializeSessionUserId") ? ConnectFailure::NoRole : ConnectFailure::Refused;
     if (sqlState == QLatin1String("3D000"))
         return ConnectFailure::NoDatabase;
     if (sqlState == QLatin1String("57P03"))
         return ConnectFailure::ServerStarting;
-    // The server shut down or crashed, or the connection failed: class 08.
-    if (sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02") || sqlState.startsWith(QLatin1String("08")))
+    if (sqlState == QLatin1String("53300"))
+        return ConnectFailure::TooMany;
+    // An administrator's command ended the session (pg_terminate_backend, or
+    // the first step of a shutdown, which the reconnect then tells).
+    if (sqlState == QLatin1String("57P01"))
+        return ConnectFailure::SessionEnded;
+    // The server crashed or shut down, or the connection failed: class 08.
+    if (sqlState == QLatin1String("57P02") || sqlState.startsWith(QLatin1String("08")))
         return ConnectFailure::CutOff;
     return ConnectFailure::Other;
 }

@@ -19,13 +19,18 @@ struct DbConfig;
 // the server's SQLSTATE and the stage the connection reached tell it (never
 // the driver's words, which the server and libpq may write in any language).
 enum class ConnectFailure {
-    Unreachable,     // no server answered at the address and port
+    Unreachable,     // nothing answered at the address and port in time: the network, or the server PC is off
+    ServerDown,      // the server PC answered, but no database service listens on the port (refused)
     Refused,         // the server's pg_hba.conf has no line for this PC, login and database (28000)
+    NoRole,          // no login role of that name on the server (28000, raised where the session's role is looked up)
     Tls,             // the encrypted connection could not be made or its certificate not checked
     Password,        // the login's password was refused (28P01)
     NoDatabase,      // no database of that name on the server (3D000)
     ServerStarting,  // the server is starting or stopping (57P03)
-    CutOff,          // the server ended the connection during a statement (57P01, 57P02, 08...)
+    TooMany,         // the server takes no more connections (53300: max_connections or the role's limit)
+    CutOff,          // the server stopped or restarted during a statement (57P02, 57P03, a connection closed)
+    SessionEnded,    // the server ended this session while the server itself stays up (57P01)
+    LostInWork,      // the network stopped answering during a statement (timed out, no route)
     Other,
 };
 
@@ -46,7 +51,10 @@ public:
     // server closed it), however the driver words it.
     virtual bool connectionLost(const QSqlDatabase &db) const = 0;
     // The cause a SQLSTATE names, Other for a code of no connection failure.
-    static ConnectFailure failureOfSqlState(const QString &sqlState);
+    // The place the server raised it (its verbose error's source function,
+    // a name of the server's code, not words) tells a missing role from a
+    // pg_hba.conf refusal, which share 28000.
+    static ConnectFailure failureOfSqlState(const QString &sqlState, const QString &raisedIn = {});
     // Statements run on every new connection before anything else.
     virtual QStringList sessionStatements() const = 0;
     // How long a statement waits for a lock another connection holds before
@@ -54,13 +62,15 @@ public:
     static constexpr int kLockWaitSeconds = 15;
 
     // Where the station's scratch tables live (Schema's per-station tables:
-    // the cart, the cumulative due dates, the return snapshot): rows nobody
-    // needs after a crash, so writing them should not wait for the disk.
-    // SQLite keeps them in a database file of their own beside the shop's
-    // (the shop file's name + ".scratch"), attached to every connection as
-    // "scratch" with synchronous=OFF, and rebuilt empty when it is damaged or
-    // missing; queries name the tables bare, and SQLite finds them there.
-    // PostgreSQL keeps them with the rest (scratchSchema empty).
+    // the cart, the cumulative due dates, the return snapshot): a station's
+    // unfinished work, which outlives a crash of the server (a cart shown is
+    // a cart the confirm posts). SQLite keeps them in a database file of
+    // their own beside the shop's (the shop file's name + ".scratch"),
+    // attached to every connection as "scratch" with synchronous=OFF (a
+    // crash of the program keeps them; only a crash of the machine may tear
+    // the file, which is then rebuilt empty); queries name the tables bare,
+    // and SQLite finds them there. PostgreSQL keeps them with the rest, as
+    // logged tables (scratchSchema empty).
     // The prefix a scratch table's or index's name takes in DDL ("scratch.").
     virtual QString scratchSchema() const = 0;
     // Attaches the scratch database to a newly opened connection; fresh is
@@ -68,14 +78,10 @@ public:
     virtual bool attachScratch(QSqlDatabase &db, const QString &shopFile, bool *fresh, QString *error) const = 0;
     // The names of the tables in the scratch database (none on PostgreSQL).
     virtual QString scratchTableNamesQuery() const = 0;
-    // What CREATE TABLE of a scratch table says before TABLE: PostgreSQL
-    // makes them UNLOGGED (their rows never wait for the server's log to be
-    // flushed, and a crash of the server empties them); SQLite nothing.
-    virtual QString scratchTableKind() const = 0;
-    // Makes the listed scratch tables that an earlier build made as other
-    // tables (logged, on PostgreSQL) what scratchTableKind makes; false with
-    // the reason. SQLite has nothing to change.
-    virtual bool settleScratchTables(ShopDb &db, const QStringList &tables, QString *error) const = 0;
+    // Makes the listed scratch tables that an earlier build made UNLOGGED
+    // (PostgreSQL, whose crash recovery empties such tables) logged tables;
+    // false with the reason. SQLite has nothing to change.
+    virtual bool makeScratchTablesLogged(ShopDb &db, const QStringList &tables, QString *error) const = 0;
 
     // DDL
     virtual QString columnType(ColType type) const = 0;

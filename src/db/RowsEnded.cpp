@@ -11,7 +11,7 @@ bool rowsEnded(const QSqlQuery &q, QString *why)
     if (why) {
         *why = e.text();
         if (why->trimmed().isEmpty())
-            *why = QStringLiteral("rows stopped coming");
+            *why = QStringLiteral("讀取資料時中途中斷,沒有讀到全部的資料");
     }
     return false;
 }

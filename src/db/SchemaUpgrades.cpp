@@ -141,6 +141,7 @@ const QList<Step> &steps()
         {5, QStringLiteral("計時記錄的時間與分鐘"), timedReadingTimes},
         {6, QStringLiteral("預購訂金逐筆記錄"), preOrderDeposits},
         {7, QStringLiteral("臨時退書逐筆記錄"), temporaryReturns},
+        {8, QStringLiteral("機台暫存表在伺服器當機後保留"), scratchTablesKept},
     };
     return all;
 }
@@ -333,6 +334,16 @@ bool timedReadingTimes(ShopDb &db, QString *error)
     if (!db.dialect().changeToWhole(db, QStringLiteral("計時記錄"), {QStringLiteral("牌號"), QStringLiteral("時分")}, &why))
         return fail(error, QStringLiteral("計時記錄: ") + why);
     return true;
+}
+
+bool scratchTablesKept(ShopDb &db, QString *error)
+{
+    QStringList scratch;
+    for (const TableDef &t : Schema::tables())
+        if (t.scratch)
+            scratch << t.name;
+    QString why;
+    return db.dialect().makeScratchTablesLogged(db, scratch, &why) ? true : fail(error, why);
 }
 
 }  // namespace SchemaUpgrades

@@ -83,4 +83,10 @@ bool preOrderDeposits(ShopDb &db, QString *error);
 // so each day keeps the takings it had.
 bool temporaryReturns(ShopDb &db, QString *error);
 
+// Step 8: the station scratch tables (the carts, the cumulative due dates,
+// the return snapshots) that PostgreSQL kept UNLOGGED, and so emptied in its
+// recovery from a crash, become logged tables: a cart on a station's screen
+// is still there after the server comes back.
+bool scratchTablesKept(ShopDb &db, QString *error);
+
 }  // namespace SchemaUpgrades

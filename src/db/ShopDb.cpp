@@ -38,6 +38,11 @@ bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
 {
     if (m_txDepth > 0 && !m_beginFailed.isEmpty())
         return false;  // q as it was: failureText gives the begin's reason
+    // A run whose station number another PC took over runs nothing more, by
+    // any road (a recordset's DELETE … RETURNING, a scalar's INSERT … RETURNING
+    // included): failureText gives StationClaim::lostText.
+    if (StationClaim::lost(m_config.applicationName))
+        return false;
     if (params.isEmpty() || !m_dialect || m_dialect->backend() != Backend::PostgreSQL)
         return runQuery(*q, sql, params);
     if (!statementObserver())
@@ -210,6 +215,14 @@ QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
     return db;
 }
 
+void ShopDb::startSession(const QSqlDatabase &db, const Dialect &dialect)
+{
+    QSqlQuery q(db);
+    for (const QString &sql : dialect.sessionStatements())
+        if (!q.exec(sql))
+            qWarning().noquote() << "shop database: session setting" << sql << "failed:" << q.lastError().text();
+}
+
 bool ShopDb::open(const DbConfig &config, QString *error)
 {
     close();
@@ -263,9 +276,8 @@ bool ShopDb::connect(QString *error)
         return false;
     }
     m_connectError.clear();
-    QSqlQuery q(db);
-    for (const QString &sql : m_dialect->sessionStatements())
-        q.exec(sql);
+    m_lostCause.reset();
+    startSession(db, *m_dialect);
     bool fresh = false;
     QString why;
     // Connections opened at once (stations' first starts, a job's) make a
@@ -441,33 +453,71 @@ QString ShopDb::failureText(const QSqlQuery &q) const
 {
     if (m_txDepth > 0 && !m_beginFailed.isEmpty())
         return m_beginFailed;
+    if (StationClaim::lost(m_config.applicationName))
+        return StationClaim::lostText(m_config.applicationName);
+    const QString code = q.lastError().nativeErrorCode();
+    const QString driver = q.lastError().text();
     // A lock another station holds past the wait (Dialect::kLockWaitSeconds).
-    if (q.lastError().nativeErrorCode() == QLatin1String("55P03"))
+    if (code == QLatin1String("55P03"))
         return QStringLiteral("另一台機台正在使用同一筆資料,等候 %1 秒仍未結束,這次沒有存檔;請稍後再試一次.")
                    .arg(Dialect::kLockWaitSeconds)
-               + detailLine(q.lastError().text());
-    // The server ended the connection under the statement (stopped, restarted,
-    // or the session ended): said as that, whatever the reconnect found since.
-    // (When a reconnect was tried and failed, its reason is the one told, below.)
+               + detailLine(driver);
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (m_dialect && m_connectError.isEmpty() && (Dialect::failureOfSqlState(q.lastError().nativeErrorCode()) == ConnectFailure::CutOff
-                      || (db.isValid() && m_dialect->connectionLost(db))))
-        return connectFailureText(ConnectFailure::CutOff, m_config, q.lastError().text());
-    return failureText(q.lastError().text());
+    const ConnectFailure coded = Dialect::failureOfSqlState(code);
+    if (m_dialect && (coded == ConnectFailure::CutOff || coded == ConnectFailure::SessionEnded
+                      || coded == ConnectFailure::ServerStarting || (db.isValid() && m_dialect->connectionLost(db)))) {
+        // When a reconnect was tried and failed, its reason is the one told.
+        if (!m_connectError.isEmpty())
+            return connectFailureText(m_connectCause, m_config, m_connectError);
+        return connectFailureText(lostCause(code), m_config, driver);
+    }
+    if (m_dialect && m_dialect->backend() == Backend::PostgreSQL && code.size() == 5) {
+        if (code == QLatin1String("25006"))
+            return QStringLiteral("商店資料庫現在只能讀取(伺服器或資料庫設為唯讀,例如備援伺服器或 default_transaction_read_only),"
+                                  "這次沒有存檔;請技術人員把商店資料庫改回可以寫入.")
+                   + detailLine(driver);
+        // Any other code the server answered with: the code, and the server's words below.
+        return QStringLiteral("商店資料庫拒絕了這項工作(錯誤代碼 %1),沒有寫入任何資料;請把這個訊息告訴技術人員.").arg(code)
+               + detailLine(driver);
+    }
+    return failureText(driver);
+}
+
+ConnectFailure ShopDb::lostCause(const QString &code) const
+{
+    if (m_lostCause)
+        return *m_lostCause;
+    ConnectFailure cause = Dialect::failureOfSqlState(code);
+    if (cause == ConnectFailure::ServerStarting)
+        cause = ConnectFailure::CutOff;
+    // The server ended the session, or the connection closed without a word:
+    // whether the server still answers tells the cause (asked once per lost
+    // connection, on a connection of its own).
+    if (m_dialect && (cause == ConnectFailure::SessionEnded || cause == ConnectFailure::Other)) {
+        const ConnectFailure now = m_dialect->connectFailure(m_config);
+        if (cause == ConnectFailure::SessionEnded)
+            cause = now == ConnectFailure::Other ? ConnectFailure::SessionEnded : ConnectFailure::CutOff;
+        else
+            cause = now == ConnectFailure::Unreachable ? ConnectFailure::LostInWork : ConnectFailure::CutOff;
+    }
+    m_lostCause = cause;
+    return cause;
 }
 
 QString ShopDb::failureText(const QString &driverText) const
 {
     const QString driver = driverText.trimmed();
+    if (StationClaim::lost(m_config.applicationName))
+        return StationClaim::lostText(m_config.applicationName);
     if (m_dialect && m_dialect->heldByAnother(driver))
         return kHeldByAnother;
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen() || (m_dialect && m_dialect->connectionLost(db))) {
-        // The reconnect's reason when one failed; else the server cut the
-        // connection under the work (a begin, a statement, a commit).
+        // The reconnect's reason when one failed; else the connection was
+        // cut under the work (a begin, a statement, a commit).
         if (!m_connectError.isEmpty())
             return connectFailureText(m_connectCause, m_config, m_connectError);
-        return connectFailureText(m_dialect ? ConnectFailure::CutOff : ConnectFailure::Unreachable, m_config, driver);
+        return connectFailureText(m_dialect ? lostCause({}) : ConnectFailure::Unreachable, m_config, driver);
     }
     return driver.isEmpty() ? QStringLiteral("資料庫未說明原因的錯誤") : driver;
 }
@@ -512,9 +562,33 @@ QString ShopDb::connectFailureText(ConnectFailure cause, const DbConfig &config,
         case ConnectFailure::ServerStarting:
             sentence += QStringLiteral("伺服器正在啟動或關閉,請稍候一分鐘再試一次.");
             break;
+        case ConnectFailure::NoRole:
+            sentence += QStringLiteral("伺服器上沒有登入帳號 %1,請確認 database.ini 的 user(名稱的大小寫須相同).").arg(config.user);
+            break;
+        case ConnectFailure::TooMany:
+            sentence += QStringLiteral("伺服器的連線數已滿(伺服器的 max_connections 或帳號 %1 的連線上限),"
+                                       "請結束不用的連線,或請技術人員調高上限後再試一次.")
+                            .arg(config.user);
+            break;
+        case ConnectFailure::ServerDown:
+            sentence += QStringLiteral("伺服器 %1 有回應,但連接埠 %2 沒有資料庫服務(資料庫服務已停止或尚未啟動),"
+                                       "請在伺服器上啟動資料庫服務後再試一次.")
+                            .arg(config.host)
+                            .arg(config.port);
+            break;
         case ConnectFailure::CutOff:
-            sentence = QStringLiteral("與商店資料庫的連線在工作中被伺服器中斷(伺服器已停止、重新啟動或結束了這個連線),這次沒有存檔;"
+            sentence = QStringLiteral("與商店資料庫的連線在工作中被中斷:伺服器已停止或重新啟動,這次沒有存檔;"
                                       "請確認伺服器已啟動,再試一次.");
+            break;
+        case ConnectFailure::SessionEnded:
+            sentence = QStringLiteral("伺服器結束了這台電腦與商店資料庫的連線(伺服器仍在執行,連線由技術人員或另一台電腦結束),"
+                                      "這次沒有存檔;請再試一次.");
+            break;
+        case ConnectFailure::LostInWork:
+            sentence = QStringLiteral("與商店資料庫的連線在工作中中斷:伺服器 %1 連接埠 %2 沒有回應(網路中斷或逾時),這次沒有存檔;"
+                                      "請確認網路已連接,再試一次.")
+                           .arg(config.host)
+                           .arg(config.port);
             break;
         case ConnectFailure::Unreachable:
         case ConnectFailure::Other:
@@ -669,10 +743,17 @@ bool ShopDb::commit()
     if (--m_txDepth > 0)
         return !m_txFailed;
     QSqlDatabase db = connection();
+    m_commitUnknown = false;
     if (!m_beginFailed.isEmpty()) {
         m_lastError = m_beginFailed;
         ended();
         return false;
+    }
+    // Nothing of a transaction lands once the number is lost, however far it came.
+    if (!m_txFailed && StationClaim::lost(m_config.applicationName)) {
+        m_txFailed = true;
+        m_lastError = StationClaim::lostText(m_config.applicationName);
+        qWarning().noquote() << "shop database: commit refused:" << m_lastError;
     }
     if (m_txFailed) {
         db.rollback();
@@ -680,6 +761,8 @@ bool ShopDb::commit()
         return false;
     }
     if (!db.commit()) {
+        // Sent, and the connection gone before its answer: it may have landed.
+        m_commitUnknown = m_dialect->connectionLost(db);
         const QString e = failureText(db.lastError().text());
         db.rollback();
         ended();
@@ -815,9 +898,8 @@ bool ShopDb::ensureTable(const TableDef &t, const QStringList &existing, const S
         QStringList cols{m_dialect->rowIdColumnDdl()};
         for (const Column &c : t.columns)
             cols << m_dialect->columnDdl(c);
-        const SqlResult r = exec(QStringLiteral("CREATE %1TABLE %2%3 (%4)")
-                                     .arg(t.scratch ? m_dialect->scratchTableKind() : QString(), schema, t.name,
-                                          cols.join(QStringLiteral(", "))));
+        const SqlResult r = exec(QStringLiteral("CREATE TABLE %1%2 (%3)")
+                                     .arg(schema, t.name, cols.join(QStringLiteral(", "))));
         if (!r)
             return fail(r);
     } else {
@@ -990,10 +1072,7 @@ bool ShopDb::ensureSchemaLocked(QString *error)
         rollback();
         return false;
     }
-    QStringList scratch;
     for (const TableDef &t : Schema::tables()) {
-        if (t.scratch)
-            scratch << t.name;
         const bool apart = t.scratch && scratchApart;
         if (!ensureTable(t, apart ? existingScratch : existing, apart ? storedScratch : stored, error)) {
             rollback();
@@ -1007,10 +1086,6 @@ bool ShopDb::ensureSchemaLocked(QString *error)
             rollback();
             return failed(t.name);
         }
-    }
-    if (!m_dialect->settleScratchTables(*this, scratch, error)) {
-        rollback();
-        return false;
     }
     if (!commit())
         return failed(QStringLiteral("schema"));

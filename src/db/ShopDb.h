@@ -85,6 +85,11 @@ public:
     // A connection named name with these settings, not yet opened (the
     // station's own is one; tests open a second station's with it).
     static QSqlDatabase addConnection(const DbConfig &config, const QString &name);
+    // Gives a newly opened connection the station's session settings
+    // (Dialect::sessionStatements: keepalives and time-outs on the server's
+    // end, the lock wait): every connection of a station opens through it,
+    // the station's own, a job's and the heartbeat's.
+    static void startSession(const QSqlDatabase &db, const Dialect &dialect);
 
     bool open(const DbConfig &config, QString *error = nullptr);
     void close();
@@ -132,6 +137,9 @@ public:
     bool commit();
     bool rollback();
     int transactionDepth() const { return m_txDepth; }
+    // After a failed commit: the commit was sent and the connection was lost
+    // before the server answered, so it may have landed.
+    bool lastCommitUnknown() const { return m_commitUnknown; }
     // Savepoints inside the open transaction, used by Savepoint: the name of
     // a new one (empty when it could not be made); undoing one puts the
     // transaction's failed mark back as it was when the savepoint was made.
@@ -219,6 +227,7 @@ private:
     int m_txDepth = 0;
     int m_savepoints = 0;   // numbers the savepoints of a transaction
     bool m_txFailed = false;
+    bool m_commitUnknown = false;
     bool m_txNoSyncWait = false;  // the open transaction's commit does not wait for the disk
     bool m_txMayWrite = false;    // the open transaction began as the writer
     QString m_beginFailed;        // why the open transaction could not begin; empty when it did
@@ -227,6 +236,10 @@ private:
     QString m_lastError;
     QString m_connectError;   // why the last connect failed; empty once connected
     ConnectFailure m_connectCause = ConnectFailure::Other;
+    // Why the open connection was lost under a statement (its SQLSTATE, and
+    // whether the server answers a new connection), found once per loss.
+    ConnectFailure lostCause(const QString &sqlState) const;
+    mutable std::optional<ConnectFailure> m_lostCause;
     bool runKept(QSqlQuery *&q, const QString &sql, const QVariantList &params);
     // run's statements by their text, and the last one that failed (its
     // error still to be read). Emptied by close(), which the program calls

@@ -112,7 +112,9 @@ void beatUntilStopped(const std::shared_ptr<Held> &h)
         std::unique_lock<std::mutex> hold(h->lock);
         while (!h->stopping && !h->lost) {
             hold.unlock();
-            if ((db.isOpen() || db.open()) && !beatOn(*h, db, *dialect))
+            if (!db.isOpen() && db.open())
+                ShopDb::startSession(db, *dialect);
+            if (db.isOpen() && !beatOn(*h, db, *dialect))
                 db.close();  // made again at the next beat
             hold.lock();
             h->wake.wait_for(hold, std::chrono::seconds(h->beatSeconds), [&] { return h->stopping; });
@@ -191,7 +193,8 @@ Claim take(const QString &cashId, const Pc &pc, int silenceSeconds)
                                            + d.forUpdate(),
                                        {cashId});
         if (!rs.ok() || rs.isEOF()) {
-            c.error = rs.ok() ? QStringLiteral("no claim row") : rs.error();
+            c.error = rs.ok() ? QStringLiteral("機台代號 %1 的使用紀錄(機台使用)讀不到,無法確認這台電腦可以使用這個機台代號;請再執行一次.").arg(cashId)
+                              : rs.error();
             return c;
         }
         const QString holderRun = rs.text(QStringLiteral("執行"));

@@ -27,7 +27,7 @@ bool init(const QStringList &arguments, QString *error)
         dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!QDir().mkpath(dir)) {
         if (error)
-            *error = QStringLiteral("cannot create the shop folder ") + dir;
+            *error = QStringLiteral("無法建立商店資料夾 %1,請確認這個位置存在而且可以寫入.").arg(dir);
         return false;
     }
     setPath(dir);

@@ -5,6 +5,7 @@
 #include "io/StationSettings.h"
 #include "io/modPing.h"
 #include "db/RowsEnded.h"
+#include "db/ShopDb.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -87,11 +88,29 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
+QString Connection::failureText(const QSqlError &e) const
+{
+    const QString code = e.nativeErrorCode();
+    const QSqlDatabase db = database();
+    QString sentence;
+    if (code == kQueryCanceled)
+        sentence = QStringLiteral("書庫伺服器在時限內沒有完成,這次沒有完成;請稍後再試一次.");
+    else if (!db.isOpen() || Dialect::create(Backend::PostgreSQL)->connectionLost(db)
+             || Dialect::failureOfSqlState(code) != ConnectFailure::Other)
+        sentence = QStringLiteral("與書庫伺服器的連線在工作中中斷(書庫伺服器停止或網路中斷),這次沒有完成;"
+                                  "請確認網路與書庫伺服器後再試一次.");
+    else if (code.size() == 5)
+        sentence = QStringLiteral("書庫伺服器拒絕了這項工作(錯誤代碼 %1),這次沒有完成;請把這個訊息告訴技術人員.").arg(code);
+    else
+        sentence = QStringLiteral("書庫伺服器沒有完成這項工作,這次沒有完成;請再試一次.");
+    return sentence + ShopDb::detailLine(e.text());
+}
+
 bool Connection::noteFailure(const QSqlError &e, QString *why)
 {
     m_timedOut = e.nativeErrorCode() == kQueryCanceled;
     if (why)
-        *why = e.text();
+        *why = failureText(e);
     return false;
 }
 

@@ -66,6 +66,9 @@ public:
     bool begin(QString *why);
     bool commit(QString *why);
     void rollback();
+    // Why a statement on this connection failed, in one sentence picked by
+    // its SQLSTATE or a connection gone; the driver's words on the detail line.
+    QString failureText(const QSqlError &e) const;
 
 private:
     bool noteFailure(const QSqlError &e, QString *why);

@@ -219,7 +219,7 @@ bool ServerStore::eachInRange(const QDate &first, const QDate &last,
     q.addBindValue(dayText(first));
     q.addBindValue(dayText(last));
     if (!q.exec()) {
-        fail(why, q.lastError().text());
+        fail(why, m_connection.failureText(q.lastError()));
         return false;
     }
     const int n = q.record().count();
@@ -232,8 +232,8 @@ bool ServerStore::eachInRange(const QDate &first, const QDate &last,
     }
     // Rows that stopped coming (the server cut the session, a statement
     // cancelled) are a failure, never the end of the range.
-    QString broken;
-    const bool whole = !taken || rowsEnded(q, &broken);
+    const bool whole = !taken || rowsEnded(q);
+    const QString broken = whole ? QString() : m_connection.failureText(q.lastError());
     q.finish();
     if (!whole) {
         fail(why, broken);

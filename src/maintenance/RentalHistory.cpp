@@ -157,7 +157,7 @@ bool tryMove(PostingResult &result)
         }
         // Claimed lines stay until the commit; a count that differs is a fault, not a race.
         if (copy.rowsAffected != chunk.size() || remove.rowsAffected != chunk.size()) {
-            result = PostingResult::failure(QStringLiteral("rental lines claimed for the move were not all copied and deleted"));
+            result = PostingResult::failure(QStringLiteral("移到歷史的租書記錄沒有全部複製並刪除,這次沒有移動任何記錄;請再執行一次,仍然如此請告訴技術人員."));
             return false;
         }
     }

@@ -128,10 +128,15 @@ private slots:
                                      << "無法連接商店資料庫: 伺服器上沒有資料庫 TAMREL,請確認 SERVER.INI 的 NETDB(名稱的大小寫須相同).";
         QTest::newRow("starting") << "57P03" << int(ConnectFailure::ServerStarting) << "prefer"
                                   << "無法連接商店資料庫: 伺服器正在啟動或關閉,請稍候一分鐘再試一次.";
-        for (const char *code : {"57P01", "57P02", "08006", "08003", "08000"})
+        QTest::newRow("too many connections") << "53300" << int(ConnectFailure::TooMany) << "prefer"
+                                              << "無法連接商店資料庫: 伺服器的連線數已滿(伺服器的 max_connections 或帳號 tamrel "
+                                                 "的連線上限),請結束不用的連線,或請技術人員調高上限後再試一次.";
+        for (const char *code : {"57P02", "08006", "08003", "08000"})
             QTest::newRow(code) << code << int(ConnectFailure::CutOff) << "prefer"
-                                << "與商店資料庫的連線在工作中被伺服器中斷(伺服器已停止、重新啟動或結束了這個連線),這次沒有存檔;"
-                                   "請確認伺服器已啟動,再試一次.";
+                                << "與商店資料庫的連線在工作中被中斷:伺服器已停止或重新啟動,這次沒有存檔;請確認伺服器已啟動,再試一次.";
+        QTest::newRow("session ended") << "57P01" << int(ConnectFailure::SessionEnded) << "prefer"
+                                       << "伺服器結束了這台電腦與商店資料庫的連線(伺服器仍在執行,連線由技術人員或另一台電腦結束),"
+                                          "這次沒有存檔;請再試一次.";
         QTest::newRow("no code: the stage decides") << "" << int(ConnectFailure::Other) << "prefer"
                                     << "無法連接商店資料庫: 伺服器 10.0.0.5 連接埠 5432 沒有回應或網路中斷,"
                                        "請確認伺服器已開機、資料庫服務已啟動、網路已連接後再試一次.";
@@ -139,6 +144,40 @@ private slots:
                                             << "無法連接商店資料庫: 伺服器 10.0.0.5 連接埠 5432 沒有回應或網路中斷,"
                                                "請確認伺服器已開機、資料庫服務已啟動、網路已連接後再試一次.";
     }
+    // The causes no SQLSTATE alone names: where the server raised it, or
+    // what the connection found on its way.
+    void connectFailuresByWhatElse_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("no such role") << int(ConnectFailure::NoRole)
+                                      << "無法連接商店資料庫: 伺服器上沒有登入帳號 tamrel,請確認 database.ini 的 user(名稱的大小寫須相同).";
+        QTest::newRow("no database service") << int(ConnectFailure::ServerDown)
+                                             << "無法連接商店資料庫: 伺服器 10.0.0.5 有回應,但連接埠 5432 沒有資料庫服務"
+                                                "(資料庫服務已停止或尚未啟動),請在伺服器上啟動資料庫服務後再試一次.";
+        QTest::newRow("network gone in work") << int(ConnectFailure::LostInWork)
+                                              << "與商店資料庫的連線在工作中中斷:伺服器 10.0.0.5 連接埠 5432 沒有回應(網路中斷或逾時),"
+                                                 "這次沒有存檔;請確認網路已連接,再試一次.";
+    }
+    void connectFailuresByWhatElse()
+    {
+        QFETCH(int, cause);
+        QFETCH(QString, sentence);
+        DbConfig c;
+        c.backend = Backend::PostgreSQL;
+        c.host = QStringLiteral("10.0.0.5");
+        c.database = QStringLiteral("TAMREL");
+        const QString driver = QStringLiteral("could not receive data from server: Connection timed out");
+        const QString text = ShopDb::connectFailureText(ConnectFailure(cause), c, driver);
+        QVERIFY2(text.startsWith(sentence + QLatin1Char('\n')), qPrintable(text));
+        QCOMPARE(text.section(QLatin1Char('\n'), -1), QStringLiteral("(詳細: %1)").arg(driver));
+        // Where the server raised a 28000 tells a missing role from pg_hba.conf.
+        QCOMPARE(Dialect::failureOfSqlState(QStringLiteral("28000"), QStringLiteral("InitializeSessionUserId")),
+                 ConnectFailure::NoRole);
+        QCOMPARE(Dialect::failureOfSqlState(QStringLiteral("28000"), QStringLiteral("ClientAuthentication")),
+                 ConnectFailure::Refused);
+    }
+
     void connectFailuresByCode()
     {
         QFETCH(QString, sqlState);

@@ -150,6 +150,7 @@ private slots:
         QVERIFY(hba.open(QIODevice::WriteOnly | QIODevice::Truncate));
         hba.write("local all all trust\n"
                   "host all banned 127.0.0.1/32 reject\n"
+                  "host all ghost 127.0.0.1/32 trust\n"
                   "hostssl tlsonly all 127.0.0.1/32 scram-sha-256\n"
                   "hostnossl tlsonly all 127.0.0.1/32 reject\n"
                   "host all all 127.0.0.1/32 scram-sha-256\n");
@@ -166,7 +167,9 @@ private slots:
         DbConfig owner = config(QStringLiteral("tamrel"), QStringLiteral("owner-secret"), QStringLiteral("postgres"));
         QString error;
         QVERIFY2(shopDb().open(owner, &error), qPrintable(error));
-        for (const char *sql : {"CREATE DATABASE shop", "CREATE DATABASE tlsonly", "CREATE ROLE banned LOGIN PASSWORD 'x'"})
+        for (const char *sql : {"CREATE DATABASE shop", "CREATE DATABASE tlsonly", "CREATE DATABASE readonly",
+                                "ALTER DATABASE readonly SET default_transaction_read_only = on",
+                                "CREATE ROLE banned LOGIN PASSWORD 'x'", "CREATE ROLE limited LOGIN PASSWORD 'y' CONNECTION LIMIT 0"})
             QVERIFY2(shopDb().exec(QString::fromLatin1(sql)), qPrintable(shopDb().lastError()));
         shopDb().close();
     }
@@ -192,13 +195,17 @@ private slots:
         QTest::addColumn<bool>("serverAway");
         QTest::addColumn<QString>("sentence");
         QTest::newRow("server stopped") << "tamrel" << "owner-secret" << "shop" << "prefer" << "" << true
-                                        << "沒有回應或網路中斷";
+                                        << "有回應,但連接埠";
         QTest::newRow("wrong database") << "tamrel" << "owner-secret" << "SHOP" << "prefer" << "" << false
                                         << "伺服器上沒有資料庫 SHOP";
         QTest::newRow("wrong password") << "tamrel" << "wrong" << "shop" << "prefer" << "" << false
                                         << "伺服器拒絕了帳號 tamrel 的密碼";
         QTest::newRow("pg_hba rejects") << "banned" << "x" << "shop" << "prefer" << "" << false
                                         << "伺服器不接受這台電腦以帳號 banned 連到資料庫 shop";
+        QTest::newRow("no such role") << "ghost" << "" << "shop" << "prefer" << "" << false
+                                      << "伺服器上沒有登入帳號 ghost";
+        QTest::newRow("too many connections") << "limited" << "y" << "shop" << "prefer" << "" << false
+                                              << "伺服器的連線數已滿";
         QTest::newRow("hostssl, no TLS asked") << "tamrel" << "owner-secret" << "tlsonly" << "disable" << "" << false
                                                << "請把 database.ini 的 sslmode 改成 require 或 verify-full";
         QTest::newRow("certificate of another root") << "tamrel" << "owner-secret" << "shop" << "verify-full"
@@ -234,9 +241,34 @@ private slots:
         QCOMPARE(openWith(c), QString());
     }
 
-    // A statement the server cuts short (the session ended, as by a server
-    // stopping) is told as a connection cut by the server, not in the
-    // driver's words.
+    // What a statement is told when the server refuses it, by its SQLSTATE:
+    // a database that only reads, and any other code, named by its number.
+    void aStatementRefusedByTheServer_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("read-only database") << "readonly" << "CREATE TABLE t (a int)" << "商店資料庫現在只能讀取";
+        QTest::newRow("any other code") << "shop" << "SELECT 1 / 0" << "商店資料庫拒絕了這項工作(錯誤代碼 22012)";
+    }
+    void aStatementRefusedByTheServer()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, sql);
+        QFETCH(QString, sentence);
+        QString error;
+        QVERIFY2(shopDb().open(config(QStringLiteral("tamrel"), QStringLiteral("owner-secret"), database), &error),
+                 qPrintable(error));
+        const SqlResult r = shopDb().exec(sql);
+        shopDb().close();
+        QVERIFY(!r);
+        QVERIFY2(r.error.startsWith(sentence), qPrintable(r.error));
+        QCOMPARE(r.error.count(QLatin1Char('\n')), 1);
+        QVERIFY2(r.error.section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("(詳細: ")), qPrintable(r.error));
+    }
+
+    // A statement the server cuts short by ending the session while it stays
+    // up is told as that, not in the driver's words.
     void aStatementCutByTheServer()
     {
         const DbConfig c = config(QStringLiteral("tamrel"), QStringLiteral("owner-secret"), QStringLiteral("shop"));
@@ -255,7 +287,7 @@ private slots:
                                .arg(run)));
             const SqlResult r = shopDb().exec(QStringLiteral("SELECT 2"));
             QVERIFY(!r);
-            QVERIFY2(r.error.startsWith(QStringLiteral("與商店資料庫的連線在工作中被伺服器中斷")), qPrintable(r.error));
+            QVERIFY2(r.error.startsWith(QStringLiteral("伺服器結束了這台電腦與商店資料庫的連線(伺服器仍在執行")), qPrintable(r.error));
             QCOMPARE(r.error.count(QLatin1Char('\n')), 1);
             db.close();
         }
