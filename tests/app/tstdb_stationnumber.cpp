@@ -5,16 +5,21 @@
 
 #include "app/Startup.h"
 #include "core/Records.h"
+#include "db/ForwardRows.h"
+#include "db/Recordset.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 #include "load/LoadSeed.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -58,6 +63,26 @@ void dropSessionsOf(const QString &runName)
         other.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// A count read on a connection of its own (the station's may run nothing more).
+qint64 countElsewhere(const QString &sql)
+{
+    qint64 n = -1;
+    const QString name = QStringLiteral("station-counter");
+    {
+        DbConfig config = shopDb().config();
+        config.applicationName.clear();
+        QSqlDatabase other = ShopDb::addConnection(config, name);
+        if (other.open()) {
+            QSqlQuery q(other);
+            if (q.exec(sql) && q.next())
+                n = q.value(0).toLongLong();
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return n;
 }
 
 QString stationProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tamrel-station"); }
@@ -193,6 +218,83 @@ private slots:
         QCOMPARE(setting("client_connection_check_interval"), QStringLiteral("5000"));
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(),
                  shopDb().config().applicationName);
+
+        // The heartbeat's connection too: the server's end of its socket
+        // probes a silent peer after 10 s, not after the system's two hours.
+        const QString ss = QStandardPaths::findExecutable(QStringLiteral("ss"));
+        if (ss.isEmpty() || shopDb().config().host != QLatin1String("127.0.0.1"))
+            QSKIP("the server's sockets are not on this machine");
+        ServerSettings.CASHID = QStringLiteral("02");
+        QString refusal;
+        QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
+        const QString run = shopDb().config().applicationName;
+        qint64 beatPort = 0;
+        QTRY_VERIFY((beatPort = shopDb().scalar(QStringLiteral("SELECT client_port FROM pg_stat_activity WHERE application_name = ? "
+                                                               "AND pid <> pg_backend_pid()"),
+                                                {run})
+                                    .toLongLong())
+                    > 0);
+        QProcess p;
+        p.start(ss, {QStringLiteral("-tnoH"), QStringLiteral("state"), QStringLiteral("established"),
+                     QStringLiteral("( sport = :%1 and dport = :%2 )").arg(shopDb().config().port).arg(beatPort)});
+        QVERIFY(p.waitForFinished(10000));
+        const QString socket = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression keepalive(QStringLiteral("timer:\\(keepalive,(?:([0-9]+)min)?([0-9.]+)(m?s)"));
+        const QRegularExpressionMatch m = keepalive.match(socket);
+        QVERIFY2(m.hasMatch(), qPrintable(socket));
+        const double seconds = m.captured(1).toDouble() * 60
+                               + m.captured(2).toDouble() / (m.captured(3) == QLatin1String("ms") ? 1000.0 : 1.0);
+        QVERIFY2(seconds <= 10.5, qPrintable(socket));
+        Startup::releaseStationNumber();
+    }
+
+    // A run whose number another PC took writes nothing by any road: a
+    // recordset's or a scalar's statement that writes and returns rows, and
+    // the commit of a transaction it began while it still held the number.
+    void aLostNumberWritesByNoRoad_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("recordset: DELETE … RETURNING") << "recordset";
+        QTest::newRow("scalar: INSERT … RETURNING") << "scalar";
+        QTest::newRow("forward rows: UPDATE … RETURNING") << "forward";
+        QTest::newRow("commit of a transaction begun before") << "commit";
+    }
+    void aLostNumberWritesByNoRoad()
+    {
+        QFETCH(QString, road);
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's claim");
+        ServerSettings.CASHID = QStringLiteral("01");
+        QVERIFY(shopDb().exec(QStringLiteral("INSERT INTO 休息日 (日, 啟動) VALUES (99, 0)")));
+        const QString rows = QStringLiteral("SELECT COUNT(*) FROM 休息日 WHERE 日 IN (99, 98) AND 啟動 = 0");
+        QString refusal;
+        // Beating every second, so the loss is found at once.
+        QVERIFY2(Startup::claimStationNumber(&refusal, kOtherPc, 3), qPrintable(refusal));
+        std::optional<Transaction> begun;
+        if (road == QLatin1String("commit")) {
+            begun.emplace();
+            QVERIFY(shopDb().exec(QStringLiteral("UPDATE 休息日 SET 啟動 = 1 WHERE 日 = 99")));
+        }
+        QVERIFY2(secondStationClaims(QStringLiteral("01"), &refusal, kOtherPc), qPrintable(refusal));
+        // The loss is found at the heartbeat or the next reconnect.
+        QTRY_VERIFY_WITH_TIMEOUT(StationClaim::lost(shopDb().config().applicationName), 20000);
+        QString error;
+        if (road == QLatin1String("recordset")) {
+            const Recordset rs = Recordset::open(QStringLiteral("DELETE FROM 休息日 WHERE 日 = 99 RETURNING 日"));
+            QVERIFY(!rs.ok());
+            error = rs.error();
+        } else if (road == QLatin1String("scalar")) {
+            (void)shopDb().scalar(QStringLiteral("INSERT INTO 休息日 (日, 啟動) VALUES (98, 0) RETURNING 日"), {}, &error);
+        } else if (road == QLatin1String("forward")) {
+            ForwardRows walk(QStringLiteral("UPDATE 休息日 SET 啟動 = 1 WHERE 日 = 99 RETURNING 日"));
+            QVERIFY(!walk.ok());
+            error = walk.error();
+        } else {
+            QVERIFY(!begun->commit());
+            error = shopDb().lastError();
+        }
+        QVERIFY2(error.contains(QStringLiteral("接手使用")), qPrintable(error));
+        QCOMPARE(countElsewhere(rows), qint64(1));
     }
 
     // The PC's own earlier run is over (one copy runs per shop folder): a
