@@ -11,10 +11,13 @@
 #include "core/Records.h"
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_viptellme.h"
+#include "app/Startup.h"
 #include "db/QueryFacade.h"
+#include "db/StationClaim.h"
 #include "io/Cini.h"
 #include "io/ReceiptPrinter.h"
 #include "io/ShopFolder.h"
+#include "ui/FlexGrid.h"
 #include "ui/SystemPrinter.h"
 #include "ui/WindowRegistry.h"
 
@@ -28,6 +31,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -590,6 +594,68 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("尚未租借書籍,不需〔確定租書〕"));
         QCOMPARE(value(QStringLiteral("SELECT PRINTOUTX FROM 店內參數設定")).toLongLong(), qint64(0));
         QVERIFY(w->CMDBut[3]->isEnabled());
+    }
+
+    // The screen shows a cart the station's cart table no longer holds (a
+    // confirm whose commit lost its answer took the cart with its rental):
+    // the confirm says so and what to check, writes nothing and shows the
+    // cart as stored; never "nothing to confirm" beside the books shown.
+    void aCartGoneFromUnderTheScreenIsToldAsSuch()
+    {
+        rentOut({.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10},
+                                                          {QStringLiteral("B2"), QStringLiteral("外租"), 10}},
+                 .rent = QStringLiteral("20")});
+        w->ReloadCart();
+        QCOMPARE(w->HFGrid->Rows(), 3);
+        exec(QStringLiteral("DELETE FROM 外租內閱暫存"));
+        confirm();
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("畫面上的 2 本書已不在這台電腦的刷書清單中,本次沒有寫入任何資料.\n")),
+                 qPrintable(lastMessage()));
+        QVERIFY2(lastMessage().contains(QStringLiteral("請先查看會員〔") + kCard + QStringLiteral("〕的租書記錄")),
+                 qPrintable(lastMessage()));
+        QVERIFY(!lastMessage().contains(QStringLiteral("不需〔確定租書〕")));
+        QCOMPARE(w->HFGrid->Rows(), 1);  // the cart as stored: none
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(0));
+        QCOMPARE(value(QStringLiteral("SELECT PRINTOUTX FROM 店內參數設定")).toLongLong(), qint64(0));
+        // Now the screen shows no book either, and the confirm says there is none.
+        Msg::history().clear();
+        confirm();
+        QCOMPARE(lastMessage(), QStringLiteral("尚未租借書籍,不需〔確定租書〕"));
+    }
+
+    // A station whose number another PC took over is refused at the confirm
+    // with that reason only: no retry is offered, it could never land here.
+    void aLostNumberOffersNoRetry()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's claim");
+        const StationClaim::Pc pc{QStringLiteral("pc:counter-2"), QStringLiteral("counter-2")};
+        ServerSettings.CASHID = QStringLiteral("01");
+        QString refusal;
+        QVERIFY2(Startup::claimStationNumber(&refusal, pc, 3), qPrintable(refusal));
+        rentOut({.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10}},
+                 .rent = QStringLiteral("10")});
+        w->ReloadCart();
+        DbConfig config = shopDb().config();
+        config.applicationName = StationClaim::newRunName();
+        QThread *other = QThread::create([&] {
+            ShopDb::ThreadConnection own(config);
+            (void)Startup::claimStationNumber(&refusal, pc, 3);
+            Startup::releaseStationNumber();
+        });
+        other->start();
+        other->wait();
+        delete other;
+        QTRY_VERIFY_WITH_TIMEOUT(StationClaim::lost(shopDb().config().applicationName), 20000);
+        confirm();
+        Startup::releaseStationNumber();
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("租書確定失敗!! ")), qPrintable(lastMessage()));
+        QVERIFY2(lastMessage().contains(QStringLiteral("機台代號 01 已由電腦「counter-2」接手使用,這台電腦不再存檔")),
+                 qPrintable(lastMessage()));
+        QVERIFY(!lastMessage().contains(QStringLiteral("可再按確定租書")));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(0));
     }
 
     void receiptDeclinedTakesNoSerial()

@@ -534,6 +534,43 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 預購訂金記錄")).toLongLong(), 2);
     }
 
+    // A database of version 7 kept the station carts, cumulative due dates
+    // and return snapshots UNLOGGED on a server, so a crash of the server
+    // emptied them: they become logged tables, with the cart in progress.
+    void scratchTablesOfVersion7AreKeptThroughACrash()
+    {
+        openBareDatabase();
+        if (QTest::currentTestFailed())
+            return;
+        createPreviousSchema(7);
+        QStringList scratch;
+        for (const TableDef &t : Schema::tables())
+            if (t.scratch)
+                scratch << t.name;
+        QVERIFY(scratch.size() >= 15);  // three tables, five stations
+        const bool server = TestShop::backend() == Backend::PostgreSQL;
+        if (server)
+            for (const QString &t : scratch)
+                exec(QStringLiteral("ALTER TABLE %1 SET UNLOGGED").arg(t));
+        exec(QStringLiteral("INSERT INTO 外租內閱暫存B (卡號, 國際書碼) VALUES ('V1', 'B1')"));
+        QString error;
+        QVERIFY2(shopDb().ensureSchema(&error), qPrintable(error));
+        bool fresh = true;
+        QCOMPARE(SchemaUpgrades::storedVersion(shopDb(), &fresh, &error), SchemaUpgrades::latestVersion());
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存B WHERE 卡號 = 'V1'")).toLongLong(), 1);
+        if (server) {
+            QVariantList names;
+            for (const QString &t : scratch)
+                names << t.toLower();
+            QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relkind = 'r' AND relpersistence = 'p' "
+                                           "AND relnamespace = to_regnamespace(current_schema()) AND relname IN (%1)")
+                                .arg(QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                            names)
+                         .toLongLong(),
+                     qint64(scratch.size()));
+        }
+    }
+
     // A database of version 6 took a temporary return's rent off the line's
     // own rental day: each line taken back (zero-rent and in-shop, in either
     // rental table) gets one row dated and staffed as the line, its rent less
