@@ -419,6 +419,27 @@ private slots:
         QCOMPARE(w->Session.Member.card, QString());
     }
 
+    // The panel shows the signed-in member's own figures: a zero-rent member
+    // signed in after a points member shows no points, no books left and no
+    // term of the one before.
+    void thePanelShowsOnlyTheMembersOwnFigures()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('P 1', '點點', '點數', 0), ('Z 1', '零零', '零租', 0)"));
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('P 1', 98500)"));
+        signIn(1, QStringLiteral("P 1"));
+        QCOMPARE(w->Txt[19]->text(), QStringLiteral("985"));
+        QVERIFY(w->Txt[30]->isVisibleTo(w));
+        w->Txt[20]->setText(QStringLiteral("7"));  // as a monthly member before would have left it
+        w->Txt[21]->setText(QStringLiteral("2026/04/01"));
+        Msg::history().clear();
+        signIn(1, QStringLiteral("Z 1"));
+        QCOMPARE(w->Session.Member.card, QStringLiteral("Z 1"));
+        QCOMPARE(w->Txt[19]->text(), QString());
+        QCOMPARE(w->Txt[20]->text(), QString());
+        QCOMPARE(w->Txt[21]->text(), QString());
+        QVERIFY(!w->Txt[30]->isVisibleTo(w));
+    }
+
     void severalMatchesGoToTheChooser()
     {
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話, 類別, 保密) VALUES "
