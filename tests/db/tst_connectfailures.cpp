@@ -15,7 +15,10 @@
 #include <QTcpServer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -293,6 +296,103 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("ender"));
         shopDb().close();
+    }
+
+    // The network stops carrying anything (every packet dropped both ways,
+    // no reset) while a posting's statement waits for the server: told as
+    // the network, not as a server that stopped (the server is up all along).
+    // The station is a thread in a network namespace of its own, reaching
+    // the server over a veth pair whose both ends then drop every packet.
+    // Last: the server is started again listening on the pair's address.
+    void aNetworkCutMidStatementIsToldAsTheNetwork()
+    {
+        if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("tc")).isEmpty())
+            QSKIP("a network namespace needs root and iproute2");
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString ns = QStringLiteral("t106crash-cut-%1").arg(pid);
+        const QString hostEnd = QStringLiteral("tc%1h").arg(pid), nsEnd = QStringLiteral("tc%1n").arg(pid);
+        const QString net = QStringLiteral("10.206.%1.").arg(pid % 250);
+        const QString serverAddress = net + QLatin1Char('1');
+        auto ip = [](const QStringList &args) { return QProcess::execute(QStringLiteral("ip"), args) == 0; };
+        auto tc = [](const QStringList &args) { return QProcess::execute(QStringLiteral("tc"), args) == 0; };
+        const auto removeLink = qScopeGuard([&] {
+            ip({QStringLiteral("link"), QStringLiteral("del"), hostEnd});
+            ip({QStringLiteral("netns"), QStringLiteral("del"), ns});
+        });
+        QVERIFY(ip({QStringLiteral("netns"), QStringLiteral("add"), ns}));
+        QVERIFY(ip({QStringLiteral("link"), QStringLiteral("add"), hostEnd, QStringLiteral("type"), QStringLiteral("veth"),
+                    QStringLiteral("peer"), QStringLiteral("name"), nsEnd}));
+        QVERIFY(ip({QStringLiteral("link"), QStringLiteral("set"), nsEnd, QStringLiteral("netns"), ns}));
+        QVERIFY(ip({QStringLiteral("addr"), QStringLiteral("add"), serverAddress + QStringLiteral("/30"), QStringLiteral("dev"), hostEnd}));
+        QVERIFY(ip({QStringLiteral("link"), QStringLiteral("set"), hostEnd, QStringLiteral("up")}));
+        QVERIFY(ip({QStringLiteral("-n"), ns, QStringLiteral("addr"), QStringLiteral("add"), net + QStringLiteral("2/30"),
+                    QStringLiteral("dev"), nsEnd}));
+        QVERIFY(ip({QStringLiteral("-n"), ns, QStringLiteral("link"), QStringLiteral("set"), nsEnd, QStringLiteral("up")}));
+
+        // The server listens on the pair's address too, and lets the station in from it.
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QFile hba(data + QStringLiteral("/pg_hba.conf"));
+        QVERIFY(hba.open(QIODevice::Append));
+        hba.write(QStringLiteral("host all all %1/32 scram-sha-256\n").arg(net + QLatin1Char('2')).toLatin1());
+        hba.close();
+        QString out;
+        QVERIFY2(run(bin + QStringLiteral("/pg_ctl"),
+                     {QStringLiteral("-D"), data, QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
+                     &out),
+                 qPrintable(out));
+        QVERIFY2(run(bin + QStringLiteral("/pg_ctl"),
+                     {QStringLiteral("-D"), data, QStringLiteral("-l"), dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+                      QStringLiteral("-o"),
+                      QStringLiteral("-h 127.0.0.1,%1 -p %2 -k %3 -c ssl=on -c fsync=off").arg(serverAddress).arg(port).arg(dir.path()),
+                      QStringLiteral("start")},
+                     &out),
+                 qPrintable(out));
+
+        DbConfig c = config(QStringLiteral("tamrel"), QStringLiteral("owner-secret"), QStringLiteral("shop"));
+        c.host = serverAddress;
+        c.applicationName = QStringLiteral("t106crash-cut");
+        QString opened, told;
+        QSemaphore ready, cut;
+        QThread *station = QThread::create([&] {
+            const int fd = ::open(QStringLiteral("/run/netns/%1").arg(ns).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) {
+                opened = QStringLiteral("could not enter the namespace");
+                ready.release();
+                return;
+            }
+            ::close(fd);
+            {
+                ShopDb::ThreadConnection own(c);
+                opened = own.error();
+                if (opened.isEmpty() && !shopDb().exec(QStringLiteral("SELECT 1")))
+                    opened = shopDb().lastError();
+                ready.release();
+                if (!opened.isEmpty())
+                    return;
+                cut.acquire();
+                Transaction tx;
+                const SqlResult r = shopDb().exec(QStringLiteral("SELECT 2"));
+                told = r ? QStringLiteral("(answered)") : r.error;
+            }
+        });
+        station->start();
+        ready.acquire();
+        QVERIFY2(opened.isEmpty(), qPrintable(opened));
+        // Both ends drop every packet from here: a queue that holds none.
+        QVERIFY(tc({QStringLiteral("qdisc"), QStringLiteral("add"), QStringLiteral("dev"), hostEnd, QStringLiteral("root"),
+                    QStringLiteral("pfifo"), QStringLiteral("limit"), QStringLiteral("0")}));
+        QVERIFY(tc({QStringLiteral("-n"), ns, QStringLiteral("qdisc"), QStringLiteral("add"), QStringLiteral("dev"), nsEnd,
+                    QStringLiteral("root"), QStringLiteral("pfifo"), QStringLiteral("limit"), QStringLiteral("0")}));
+        cut.release();
+        const bool ended = station->wait(120000);
+        delete station;
+        QVERIFY(ended);
+        QVERIFY2(told.startsWith(QStringLiteral("與商店資料庫的連線在工作中中斷:伺服器 %1 連接埠 %2 沒有回應(網路中斷或逾時),這次沒有存檔;")
+                                     .arg(serverAddress)
+                                     .arg(port)),
+                 qPrintable(told));
+        QVERIFY2(told.section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("(詳細: ")), qPrintable(told));
     }
 };
 
