@@ -142,13 +142,13 @@ QString failedMessage(const QString &error)
 }
 
 // The commit was sent and the connection went before its answer: the rental
-// may have landed or not. The cart leaves with the posting, in its
-// transaction, so the next confirm tells the two apart.
-QString unknownCommitMessage(const QString &error)
+// may have landed or not, and only the member's rentals tell which.
+QString unknownCommitMessage(const QString &card, const QString &error)
 {
     return QStringLiteral("租書確定的結果不明!! 與商店資料庫的連線在存檔的那一刻中斷,這次租書可能已經存檔,也可能沒有.\n"
-                          "請等連線恢復後再按一次確定租書:刷書清單還在就是沒有存檔,會照畫面租出一次;"
-                          "清單已不在就是已經存檔,不會再租一次.\n原因：")
+                          "請等連線恢復後先查看會員〔%1〕的租書記錄:已經租出就按〔S+Esc取消〕清除刷書清單,不要再按確定租書;"
+                          "沒有租出才再按確定租書.\n原因：")
+               .arg(card)
            + error;
 }
 
@@ -290,12 +290,11 @@ public:
             return stopped();
         logDiscounts();
         logSpendDiscount();
-        emptyCart();
         if (!steps.ok() || !tx.commit()) {
             out.serial.reset();
             const bool unknown = steps.ok() && shopDb().lastCommitUnknown();
             const QString why = steps.ok() ? shopDb().lastError() : steps.error();
-            out.result = PostingResult::failure(unknown ? unknownCommitMessage(why) : failedMessage(why));
+            out.result = PostingResult::failure(unknown ? unknownCommitMessage(card, why) : failedMessage(why));
             return std::move(out);
         }
         out.result = PostingResult::success({}, lines.RecordCount());
@@ -388,19 +387,6 @@ private:
                                   + QStringLiteral("〕的書籍,本次租書沒有寫入任何資料;\n請取消後重新登入會員再刷書."),
                               OtherCard);
         return true;
-    }
-
-    // The lines posted leave the cart with the posting: a commit whose answer
-    // was lost (the server or the link gone at that moment) leaves either the
-    // rental and no cart, or the cart and no rental, never both.
-    void emptyCart()
-    {
-        qint64 last = 0;
-        for (lines.MoveFirst(); !lines.isEOF(); lines.MoveNext())
-            last = std::max(last, lines.rowId());
-        steps.run(QStringLiteral("DELETE FROM ") + CounterCart::table() + QStringLiteral(" WHERE ") + kRowId
-                      + QStringLiteral(" <= ?"),
-                  {last});
     }
 
     void drawSerial()

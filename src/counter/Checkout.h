@@ -52,7 +52,7 @@ struct Sale {
 // another station spent the member's deposit, points, rebate or books since
 // the cart was priced; DepositShort: a deposit payer's cart is above the
 // deposit with no choice made for the rest; CartLost: the screen shows books
-// the station's cart no longer holds (a confirm cut off as it was saved).
+// the station's cart no longer holds.
 enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone, FreeBooksGone, OtherCard,
                DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort, CartLost };
 

@@ -787,15 +787,13 @@ CounterAnswer CounterSession::checkout(const CounterChoices &c, std::optional<bo
         a.say(a.result.message, Msg::Critical, QStringLiteral("租書確定"));
         return a;
     }
-    // The screen shows books the station's cart no longer holds: the server
-    // or the link went while a confirm was being saved (the cart leaves with
-    // the rental, in one transaction), so that confirm may have landed.
-    // Never "nothing to confirm" beside a cart on the screen.
+    // The screen shows books the station's cart no longer holds (a cart
+    // emptied while the screen could not follow it): never "nothing to
+    // confirm" beside a cart on the screen.
     if (shownBooks > 0 && Totals.books == 0) {
         a.result = PostingResult::refusal(
             QStringLiteral("畫面上的 %1 本書已不在這台電腦的刷書清單中,本次沒有寫入任何資料.\n"
-                           "與商店資料庫的連線曾在確定租書時中斷,那一次可能已經存檔:請先查看會員〔%2〕的租書記錄,"
-                           "已經租出的書不要再租;沒有租出的書請重新刷入,再按確定租書.")
+                           "請先查看會員〔%2〕的租書記錄,已經租出的書不要再租;沒有租出的書請重新刷入,再按確定租書.")
                 .arg(shownBooks)
                 .arg(Member.card),
             Checkout::CartLost);

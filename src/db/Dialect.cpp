@@ -422,12 +422,14 @@ public:
             }
         }
         if (*fresh && !attach()) {
-            *error = QStringLiteral("scratch database ") + file + QStringLiteral(": ") + q.lastError().text();
+            *error = QStringLiteral("這台電腦的刷書暫存檔 %1 無法開啟,請確認資料庫資料夾存在而且可以寫入.").arg(file)
+                     + ShopDb::detailLine(q.lastError().text());
             return false;
         }
         for (const QString &sql : {QStringLiteral("PRAGMA scratch.journal_mode=WAL"), QStringLiteral("PRAGMA scratch.synchronous=OFF")})
             if (!q.exec(sql)) {
-                *error = QStringLiteral("scratch database ") + file + QStringLiteral(": ") + q.lastError().text();
+                *error = QStringLiteral("這台電腦的刷書暫存檔 %1 無法開啟,請確認資料庫資料夾存在而且可以寫入.").arg(file)
+                         + ShopDb::detailLine(q.lastError().text());
                 return false;
             }
         return true;
