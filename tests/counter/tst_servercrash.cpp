@@ -10,6 +10,7 @@
 #include "core/Records.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
+#include "OwnCluster.h"
 #include "db/ShopDb.h"
 #include "settings/ShopSettings.h"
 
@@ -21,7 +22,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -31,33 +31,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString pgBin()
-{
-    QStringList found = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
-    return found.isEmpty() ? QString() : QStringLiteral("/usr/lib/postgresql/%1/bin").arg(found.last());
-}
-
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
-}
-
-bool run(const QString &program, const QStringList &args, QString *output)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    if (geteuid() == 0)
-        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + args);
-    else
-        p.start(program, args);
-    const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    *output = QString::fromUtf8(p.readAll());
-    return ok;
-}
 
 DbConfig shopConfig()
 {
@@ -129,7 +102,7 @@ class TestServerCrash : public QObject {
 
     bool startServer(QString *out)
     {
-        return run(bin + QStringLiteral("/pg_ctl"),
+        return OwnCluster::run(bin + QStringLiteral("/pg_ctl"),
                    {QStringLiteral("-D"), data, QStringLiteral("-l"), dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
                     QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-o"),
                     QStringLiteral("-h 127.0.0.1 -p %1 -k %2 -c fsync=on").arg(port).arg(dir.path()), QStringLiteral("start")},
@@ -216,7 +189,7 @@ class TestServerCrash : public QObject {
 private slots:
     void initTestCase()
     {
-        bin = pgBin();
+        bin = OwnCluster::bin();
         const bool required = qEnvironmentVariable("TAMREL_TEST_REQUIRE_PG") == QStringLiteral("1");
         if (bin.isEmpty()) {
             if (required)
@@ -230,12 +203,12 @@ private slots:
             QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), dir.path()}) == 0);
         data = dir.filePath(QStringLiteral("data"));
         QString out;
-        QVERIFY2(run(bin + QStringLiteral("/initdb"),
+        QVERIFY2(OwnCluster::run(bin + QStringLiteral("/initdb"),
                      {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tamrel"), QStringLiteral("--auth=trust"),
                       QStringLiteral("--encoding=UTF8"), QStringLiteral("--locale=C")},
                      &out),
                  qPrintable(out));
-        port = freePort();
+        port = OwnCluster::freePort();
         qputenv("TAMREL_CRASH_PORT", QByteArray::number(port));
         QVERIFY2(startServer(&out), qPrintable(out));
         started = true;
@@ -252,7 +225,7 @@ private slots:
         shopDb().close();
         if (started) {
             QString out;
-            run(bin + QStringLiteral("/pg_ctl"),
+            OwnCluster::run(bin + QStringLiteral("/pg_ctl"),
                 {QStringLiteral("-D"), data, QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")}, &out);
         }
     }

@@ -3,6 +3,7 @@
 // and a server certificate made as the owner's guide makes them, a pg_hba.conf
 // that rejects a login and takes one database over TLS only): each case
 // gets the sentence of its cause, and a statement the server cuts short says so.
+#include "OwnCluster.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 
@@ -12,7 +13,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTcpServer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,34 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString pgBin()
-{
-    QStringList found = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
-    return found.isEmpty() ? QString() : QStringLiteral("/usr/lib/postgresql/%1/bin").arg(found.last());
-}
-
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
-}
-
-// Runs a command (as postgres when the test runs as root); its output when it failed.
-bool run(const QString &program, const QStringList &args, QString *output)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    if (geteuid() == 0)
-        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + args);
-    else
-        p.start(program, args);
-    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    *output = QString::fromUtf8(p.readAll());
-    return ok;
-}
 
 bool openssl(const QString &folder, const QStringList &args, QString *output)
 {
@@ -99,7 +71,7 @@ class TestConnectFailures : public QObject {
 private slots:
     void initTestCase()
     {
-        bin = pgBin();
+        bin = OwnCluster::bin();
         const bool required = qEnvironmentVariable("TAMREL_TEST_REQUIRE_PG") == QStringLiteral("1");
         if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
             if (required)
@@ -118,7 +90,7 @@ private slots:
         QFile::setPermissions(pw.fileName(), QFile::ReadOwner | QFile::ReadOther);
         if (geteuid() == 0)
             QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), dir.path()}) == 0);
-        QVERIFY2(run(bin + QStringLiteral("/initdb"),
+        QVERIFY2(OwnCluster::run(bin + QStringLiteral("/initdb"),
                      {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tamrel"), QStringLiteral("--auth=scram-sha-256"),
                       QStringLiteral("--pwfile=") + pw.fileName(), QStringLiteral("--encoding=UTF8"), QStringLiteral("--locale=C")},
                      &out),
@@ -158,8 +130,8 @@ private slots:
                   "hostnossl tlsonly all 127.0.0.1/32 reject\n"
                   "host all all 127.0.0.1/32 scram-sha-256\n");
         hba.close();
-        port = freePort();
-        QVERIFY2(run(bin + QStringLiteral("/pg_ctl"),
+        port = OwnCluster::freePort();
+        QVERIFY2(OwnCluster::run(bin + QStringLiteral("/pg_ctl"),
                      {QStringLiteral("-D"), data, QStringLiteral("-l"), dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
                       QStringLiteral("-o"),
                       QStringLiteral("-h 127.0.0.1 -p %1 -k %2 -c ssl=on -c fsync=off").arg(port).arg(dir.path()),
@@ -181,7 +153,7 @@ private slots:
         shopDb().close();
         if (started) {
             QString out;
-            run(bin + QStringLiteral("/pg_ctl"),
+            OwnCluster::run(bin + QStringLiteral("/pg_ctl"),
                 {QStringLiteral("-D"), dir.filePath(QStringLiteral("data")), QStringLiteral("-m"), QStringLiteral("immediate"),
                  QStringLiteral("stop")},
                 &out);
@@ -227,7 +199,7 @@ private slots:
         if (!rootcert.isEmpty())
             c.sslrootcert = dir.filePath(QStringLiteral("certs/") + rootcert);
         if (serverAway)
-            c.port = freePort();
+            c.port = OwnCluster::freePort();
         const QString error = openWith(c);
         QVERIFY2(error.contains(sentence), qPrintable(error));
         // The driver's words only on the detail line.
@@ -337,11 +309,11 @@ private slots:
         hba.write(QStringLiteral("host all all %1/32 scram-sha-256\n").arg(net + QLatin1Char('2')).toLatin1());
         hba.close();
         QString out;
-        QVERIFY2(run(bin + QStringLiteral("/pg_ctl"),
+        QVERIFY2(OwnCluster::run(bin + QStringLiteral("/pg_ctl"),
                      {QStringLiteral("-D"), data, QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
                      &out),
                  qPrintable(out));
-        QVERIFY2(run(bin + QStringLiteral("/pg_ctl"),
+        QVERIFY2(OwnCluster::run(bin + QStringLiteral("/pg_ctl"),
                      {QStringLiteral("-D"), data, QStringLiteral("-l"), dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
                       QStringLiteral("-o"),
                       QStringLiteral("-h 127.0.0.1,%1 -p %2 -k %3 -c ssl=on -c fsync=off").arg(serverAddress).arg(port).arg(dir.path()),
