@@ -184,6 +184,8 @@ QString rangeRefusal(const Field &f)
     return boxed(f) + QStringLiteral("必須介於 %1 至 %2").arg(boundText(f, f.min), boundText(f, f.max));
 }
 
+QString ShownNumber::text() const { return known ? shown : NumberText::plainNumber(number); }
+
 Reading read(const Field &field, const QString &typed)
 {
     const QString t = typed.trimmed();
@@ -217,6 +219,16 @@ Reading readCell(const Field &field, const QVariant &cell)
         return read(field, QString());
     if (cell.metaType() == QMetaType::fromType<CellFault>())
         return refused(field, boxed(field) + cell.value<CellFault>().words);
+    if (cell.metaType() == QMetaType::fromType<ShownNumber>()) {
+        const ShownNumber n = cell.value<ShownNumber>();
+        if (field.kind != Kind::Text)
+            return readCell(field, QVariant(n.number));
+        if (!n.known)
+            return refused(field, boxed(field) + QStringLiteral("是以「%1」格式顯示的數字,無法確定它顯示的文字:"
+                                                                "請在試算表中把這一欄設為文字格式,重新輸入後再匯入")
+                                                     .arg(n.format));
+        return read(field, n.shown);
+    }
     switch (cell.typeId()) {
     case QMetaType::QDate:
         return read(field, cell.toDate().toString(QStringLiteral("yyyy/MM/dd")));

@@ -71,11 +71,26 @@ struct CellFault {
     QString words;
 };
 
+// A number cell whose number format shows it otherwise than as its plain
+// number ("0000000000123" for 123 under "0000000000000", "1,234.50"): a
+// number, date or count field reads the number, a text field the text shown.
+// Where the reader cannot tell what the format shows (known false), a text
+// field refuses the cell, naming the format. As a QString it is the text
+// shown (the plain number when that is not known).
+struct ShownNumber {
+    double number = 0;
+    QString shown;
+    QString format;
+    bool known = false;
+    QString text() const;
+};
+
 Reading read(const Field &field, const QString &typed);
 // An imported cell: numbers as the file holds them (a whole or a double),
 // dates and date-times as the file's date cells, a truth value as the
 // spreadsheet shows it (TRUE, FALSE: no number nor day; 1 or 0 in a text
-// field, a yes/no column), a CellFault refused, anything else as text.
+// field, a yes/no column), a CellFault refused, a ShownNumber as its number
+// or, in a text field, its text shown; anything else as text.
 Reading readCell(const Field &field, const QVariant &cell);
 
 // "〔caption〕不可含有控制字元!!" when the text holds a control character other
@@ -93,3 +108,4 @@ QString rangeRefusal(const Field &field);
 }  // namespace FieldReader
 
 Q_DECLARE_METATYPE(FieldReader::CellFault)
+Q_DECLARE_METATYPE(FieldReader::ShownNumber)

@@ -548,7 +548,7 @@ private slots:
         QString error;
         QVERIFY(!BarcodeImport::run(in, &c, &error));
         QCOMPARE(error, BookWorkbook::wrongCellsMessage({QStringLiteral(
-            "第1筆資料(第1欄):〔條碼〕是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,重新儲存後再匯入")}));
+            "第1筆資料(第1欄):〔條碼〕是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,另存為 .xlsx 格式後再匯入")}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
     }
 
