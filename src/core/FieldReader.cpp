@@ -171,6 +171,15 @@ QString controlRefusal(const QString &caption, const QString &text)
     return {};
 }
 
+QString leadingMarkRefusal(const QString &caption, const QString &text)
+{
+    // Both database drivers take a leading U+FEFF for the byte-order mark of
+    // the text and drop it: stored, the text would come back without it.
+    if (text.startsWith(QChar(0xFEFF)))
+        return QStringLiteral("〔") + caption + QStringLiteral("〕開頭是看不見的字元 U+FEFF,存入後會遺失:請刪除它後再輸入");
+    return {};
+}
+
 bool writtenAsNumber(const QString &typed)
 {
     const QRegularExpressionMatch m = numberShape().match(typed.trimmed());
@@ -207,6 +216,8 @@ Reading read(const Field &field, const QString &typed)
     if (typed.size() > field.maxLength)
         return refused(field, boxed(field) + QStringLiteral("最多 %1 個字").arg(field.maxLength));
     if (const QString why = controlRefusal(field.caption, typed); !why.isEmpty())
+        return refused(field, why);
+    if (const QString why = leadingMarkRefusal(field.caption, typed); !why.isEmpty())
         return refused(field, why);
     Reading r;
     r.text = typed;

@@ -97,6 +97,10 @@ Reading readCell(const Field &field, const QVariant &cell);
 // than a line break or a tab; empty otherwise. A text field refuses it so.
 QString controlRefusal(const QString &caption, const QString &text);
 
+// "〔caption〕開頭是看不見的字元 U+FEFF,..." when the text begins with U+FEFF,
+// which neither database keeps at the start of a text; empty otherwise.
+QString leadingMarkRefusal(const QString &caption, const QString &text);
+
 // Whether the text (blanks around it aside) is written as a number, whatever
 // its places or size: where a box keeps its own words for one that is not,
 // the reader still reads (and refuses) every number.

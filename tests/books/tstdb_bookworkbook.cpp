@@ -291,8 +291,11 @@ private slots:
                 << "cells_paddedtitle" + ext << QString() << "書名" << " 海 港 ";
             QTest::addRow("code with spaces %s", qPrintable(kind))
                 << "cells_paddedcode" + ext << QString() << "國際書碼" << "9789570000021";
+            // Read as the spreadsheet holds it, a leading U+FEFF is refused:
+            // neither database keeps it.
             QTest::addRow("title after U+FEFF %s", qPrintable(kind))
-                << "cells_bomtitle" + ext << QString() << "書名" << "\uFEFF海港";
+                << "cells_bomtitle" + ext
+                << "第1筆資料(第7欄):〔書名〕開頭是看不見的字元 U+FEFF,存入後會遺失:請刪除它後再輸入" << "" << "";
             // A note of 40,000 characters arrives as the 32,767 a cell holds.
             QTest::addRow("long note %s", qPrintable(kind))
                 << "cells_longnote" + ext << "第1筆資料(第18欄):〔備註〕最多 1000 個字" << "" << "";

@@ -448,7 +448,8 @@ private slots:
             row("general", QStringLiteral("12.5"), {}, -1);
             row("spaces", QStringLiteral("   "), {}, -1);
             row("padded", QStringLiteral(" 海 港 "), {}, -1);
-            row("bom", QStringLiteral("\uFEFF書名"), {}, -1);
+            // Read with its U+FEFF, which a text field refuses: no database keeps it.
+            row("bom", {}, QStringLiteral("〔值〕開頭是看不見的字元 U+FEFF,存入後會遺失:請刪除它後再輸入"), -1);
             row("long", QString(32767, QChar(0x9577)), {}, -1);
             row("serial 59", QStringLiteral("1900-02-28"), {}, -1);
             row("serial 60", {}, leap, -1);
