@@ -94,7 +94,8 @@ std::optional<QString> showSection(const QString &section, double value)
         } else if (u == ',') {
             // Between digit places it groups thousands; after the last one it
             // would scale the number by a thousand, which is not shown here.
-            const bool more = section.indexOf(QRegularExpression(QStringLiteral("[0#?]")), i + 1) >= 0;
+            static const QRegularExpression place(QStringLiteral("[0#?]"));
+            const bool more = section.indexOf(place, i + 1) >= 0;
             if (!seenDigit || point || !more)
                 return std::nullopt;
             grouping = true;
@@ -231,7 +232,8 @@ std::optional<QString> shown(const QString &code, double value)
     if (value < 0) {
         std::optional<QString> t = showSection(parts.at(0), -value);
         // A value that rounds to nothing shows no sign.
-        if (t && t->contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+        if (t && t->contains(nonZero))
             t->prepend(QLatin1Char('-'));
         return t;
     }
