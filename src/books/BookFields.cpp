@@ -209,7 +209,7 @@ QList<QPair<QString, QVariant>> BookBoxes::bookColumns() const
         QVariant v;
         switch (storedAs(i)) {
         case Stored::Date: v = dateOrToday(text); break;
-        case Stored::Trimmed: v = text.trimmed(); break;
+        case Stored::Trimmed: v = spacesAsShown && !isKeyBox(i) ? text : text.trimmed(); break;
         case Stored::Number: v = BookNumbers::whole(text); break;
         case Stored::Amount: v = BookNumbers::amount(text).toColumn(); break;
         case Stored::Text: v = text; break;

@@ -47,6 +47,11 @@ struct BookBoxes {
     bool Chky = false;     // 年禁
     bool Chkend = false;   // 完篇
     bool ChkDisc = false;  // 折扣
+    // The boxes hold texts as a workbook showed them (the import): only the
+    // keys (國際書碼, 類別, 店內書碼, 書商代碼) are stored trimmed, every other
+    // text with its spaces. The editor's boxes are stored trimmed.
+    bool spacesAsShown = false;
+    static bool isKeyBox(int i) { return i == 1 || i == 2 || i == 4 || i == 9; }
 
     QString trimmed(int i) const { return Txt[size_t(i)].trimmed(); }
     QString code() const { return trimmed(1); }

@@ -80,6 +80,13 @@ const std::array<FieldReader::Field, 28> &cellFields()
     return fields;
 }
 
+// The columns stored by the key rule, trimmed (a spaces-only cell is blank).
+bool isKeyColumn(const QString &column)
+{
+    return column == QStringLiteral("國際書碼") || column == QStringLiteral("類別") || column == QStringLiteral("店內書碼")
+           || column == QStringLiteral("書商代碼");
+}
+
 // The cell as the book's box takes it: a number or a day in one plain form.
 QString boxText(const FieldReader::Field &field, const FieldReader::Reading &r)
 {
@@ -151,7 +158,26 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
         std::array<QString, 28> t;
         for (int p = 0; p < 28 && p < row.size(); ++p) {
             const FieldReader::Field &field = cellFields()[size_t(p)];
-            const FieldReader::Reading r = FieldReader::readCell(field, row.at(p));
+            const QVariant &cell = row.at(p);
+            // A text of spaces only: no title, a key's blank, or a text kept as shown.
+            if (field.kind == FieldReader::Kind::Text && cell.typeId() == QMetaType::QString
+                && !cell.toString().isEmpty() && cell.toString().trimmed().isEmpty()) {
+                const QString &column = columns().at(p);
+                if (column == QStringLiteral("書名")) {
+                    wrong << QStringLiteral("第%1筆資料(第%2欄):〔書名〕只有空白").arg(n + 1).arg(p + 1);
+                    continue;
+                }
+                if (!isKeyColumn(column)) {
+                    FieldReader::Field kept = field;
+                    kept.optional = false;
+                    if (const FieldReader::Reading r = FieldReader::read(kept, cell.toString()); r)
+                        t[size_t(p)] = r.text;
+                    else
+                        wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
+                    continue;
+                }
+            }
+            const FieldReader::Reading r = FieldReader::readCell(field, cell);
             if (r)
                 t[size_t(p)] = boxText(field, r);
             else
@@ -175,6 +201,7 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
         }
         ++out->rows;
         BookBoxes b;
+        b.spacesAsShown = true;
         for (int p = 0; p < 28; ++p) {
             const QString &text = row[size_t(p)];
             const QString &column = columns().at(p);

@@ -322,7 +322,9 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
         QFile::remove(part);
         return PostingResult::failure(QStringLiteral("無法寫入檔案: ") + path);
     }
-    return PostingResult::success({}, count);
+    // A text longer than a cell holds went in cut: the confirmation names it.
+    return PostingResult::success(book.cutCount() > 0 ? XlsxText::cutMessage(book.cutCount(), book.cutCells()) : QString(),
+                                  count);
 }
 
 // The type code of a catalogue column, as the ADO field type of its kind.

@@ -521,7 +521,11 @@ void Frm_books::Cmdstartout_Click()
                   Msg::Ok, this);
         return;
     }
-    Msg::show(QStringLiteral("已完成匯出Excel動作!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    if (r.message.isEmpty())
+        Msg::show(QStringLiteral("已完成匯出Excel動作!!"), Msg::NoIcon, {}, Msg::Ok, this);
+    else
+        Msg::show(QStringLiteral("已完成匯出Excel動作!!\n") + r.message, Msg::Warning, QStringLiteral("匯出Excel"), Msg::Ok,
+                  this);
     openWorkbook(path, this);
 }
 
@@ -549,6 +553,8 @@ void Frm_books::CaButd_Click()
                   Msg::Ok, this);
         return;
     }
+    if (!r.message.isEmpty())
+        Msg::show(r.message, Msg::Warning, QStringLiteral("匯出Excel"), Msg::Ok, this);
     openWorkbook(path, this);
 }
 

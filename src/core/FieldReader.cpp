@@ -171,6 +171,15 @@ QString controlRefusal(const QString &caption, const QString &text)
     return {};
 }
 
+QString leadingMarkRefusal(const QString &caption, const QString &text)
+{
+    // Both database drivers take a leading U+FEFF for the byte-order mark of
+    // the text and drop it: stored, the text would come back without it.
+    if (text.startsWith(QChar(0xFEFF)))
+        return QStringLiteral("〔") + caption + QStringLiteral("〕開頭是看不見的字元 U+FEFF,存入後會遺失:請刪除它後再輸入");
+    return {};
+}
+
 bool writtenAsNumber(const QString &typed)
 {
     const QRegularExpressionMatch m = numberShape().match(typed.trimmed());
@@ -183,6 +192,8 @@ QString rangeRefusal(const Field &f)
         return f.refusal;
     return boxed(f) + QStringLiteral("必須介於 %1 至 %2").arg(boundText(f, f.min), boundText(f, f.max));
 }
+
+QString ShownNumber::text() const { return known ? shown : NumberText::plainNumber(number); }
 
 Reading read(const Field &field, const QString &typed)
 {
@@ -206,6 +217,8 @@ Reading read(const Field &field, const QString &typed)
         return refused(field, boxed(field) + QStringLiteral("最多 %1 個字").arg(field.maxLength));
     if (const QString why = controlRefusal(field.caption, typed); !why.isEmpty())
         return refused(field, why);
+    if (const QString why = leadingMarkRefusal(field.caption, typed); !why.isEmpty())
+        return refused(field, why);
     Reading r;
     r.text = typed;
     return r;
@@ -217,6 +230,16 @@ Reading readCell(const Field &field, const QVariant &cell)
         return read(field, QString());
     if (cell.metaType() == QMetaType::fromType<CellFault>())
         return refused(field, boxed(field) + cell.value<CellFault>().words);
+    if (cell.metaType() == QMetaType::fromType<ShownNumber>()) {
+        const ShownNumber n = cell.value<ShownNumber>();
+        if (field.kind != Kind::Text)
+            return readCell(field, QVariant(n.number));
+        if (!n.known)
+            return refused(field, boxed(field) + QStringLiteral("是以「%1」格式顯示的數字,無法確定它顯示的文字:"
+                                                                "請在試算表中把這一欄設為文字格式,重新輸入後再匯入")
+                                                     .arg(n.format));
+        return read(field, n.shown);
+    }
     switch (cell.typeId()) {
     case QMetaType::QDate:
         return read(field, cell.toDate().toString(QStringLiteral("yyyy/MM/dd")));

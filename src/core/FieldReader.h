@@ -71,16 +71,35 @@ struct CellFault {
     QString words;
 };
 
+// A number cell whose number format shows it otherwise than as its plain
+// number ("0000000000123" for 123 under "0000000000000", "1,234.50"): a
+// number, date or count field reads the number, a text field the text shown.
+// Where the reader cannot tell what the format shows (known false), a text
+// field refuses the cell, naming the format. As a QString it is the text
+// shown (the plain number when that is not known).
+struct ShownNumber {
+    double number = 0;
+    QString shown;
+    QString format;
+    bool known = false;
+    QString text() const;
+};
+
 Reading read(const Field &field, const QString &typed);
 // An imported cell: numbers as the file holds them (a whole or a double),
 // dates and date-times as the file's date cells, a truth value as the
 // spreadsheet shows it (TRUE, FALSE: no number nor day; 1 or 0 in a text
-// field, a yes/no column), a CellFault refused, anything else as text.
+// field, a yes/no column), a CellFault refused, a ShownNumber as its number
+// or, in a text field, its text shown; anything else as text.
 Reading readCell(const Field &field, const QVariant &cell);
 
 // "〔caption〕不可含有控制字元!!" when the text holds a control character other
 // than a line break or a tab; empty otherwise. A text field refuses it so.
 QString controlRefusal(const QString &caption, const QString &text);
+
+// "〔caption〕開頭是看不見的字元 U+FEFF,..." when the text begins with U+FEFF,
+// which neither database keeps at the start of a text; empty otherwise.
+QString leadingMarkRefusal(const QString &caption, const QString &text);
 
 // Whether the text (blanks around it aside) is written as a number, whatever
 // its places or size: where a box keeps its own words for one that is not,
@@ -93,3 +112,4 @@ QString rangeRefusal(const Field &field);
 }  // namespace FieldReader
 
 Q_DECLARE_METATYPE(FieldReader::CellFault)
+Q_DECLARE_METATYPE(FieldReader::ShownNumber)

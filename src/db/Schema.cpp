@@ -76,8 +76,11 @@ QString valueRefusal(const Column &column, const QVariant &value)
     if (column.type == ColType::DateTime && !StoredDate::isDateTime(value))
         return QStringLiteral("%1: \"%2\" is no date-time (yyyy-MM-dd HH:mm:ss)").arg(column.name, value.toString());
     // A NUL is cut at or refused by the drivers; no text column stores a control character.
-    if (column.type == ColType::Text && value.typeId() == QMetaType::QString)
-        return FieldReader::controlRefusal(column.name, value.toString());
+    if (column.type == ColType::Text && value.typeId() == QMetaType::QString) {
+        if (const QString why = FieldReader::controlRefusal(column.name, value.toString()); !why.isEmpty())
+            return why;
+        return FieldReader::leadingMarkRefusal(column.name, value.toString());
+    }
     return {};
 }
 

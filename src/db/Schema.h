@@ -116,7 +116,8 @@ struct TableDef {
 
 // Why a value cannot go into the column: a date or date-time column takes only
 // the text StoredDate reads (or null), a text column no control character
-// other than a line break or a tab. Empty when the value fits.
+// other than a line break or a tab and no leading U+FEFF (which the drivers
+// drop). Empty when the value fits.
 QString valueRefusal(const Column &column, const QVariant &value);
 // The first text of the values (column -> value, in their order) that the
 // table's column cannot take: a control character, or more characters than a

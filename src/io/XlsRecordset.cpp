@@ -1,7 +1,9 @@
 #include "io/XlsRecordset.h"
 
 #include "core/FieldReader.h"
+#include "core/NumberText.h"
 #include "io/DatabaseFolder.h"
+#include "io/NumberFormat.h"
 #include "io/ZipReader.h"
 #include "db/RowsEnded.h"
 
@@ -17,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -215,12 +218,33 @@ DateKind customDateKind(QString code)
     return code.contains(QLatin1Char('m')) ? DateKind::Date : DateKind::None;
 }
 
-// The date kind of each cell style (the index of the cell's s attribute).
-QList<DateKind> styleDateKinds(const QByteArray &xml, QString *fault)
+// What a cell's style says of its number: a date kind, or else the code of
+// its number format ("" for General and the text format).
+struct CellStyle {
+    DateKind kind = DateKind::None;
+    QString code;
+};
+
+CellStyle styleOf(int formatId, const QHash<int, QString> &custom)
+{
+    const auto c = custom.constFind(formatId);
+    CellStyle style;
+    style.kind = c != custom.constEnd() ? customDateKind(*c) : builtinDateKind(formatId);
+    if (style.kind == DateKind::None) {
+        style.code = c != custom.constEnd() ? *c : NumberFormat::builtinCode(formatId);
+        // General, or a text format: the number as it is.
+        if (style.code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 || style.code == QLatin1String("@"))
+            style.code.clear();
+    }
+    return style;
+}
+
+// The style of each cell style index (the cell's s attribute).
+QList<CellStyle> cellStyles(const QByteArray &xml, QString *fault)
 {
     QHash<int, QString> custom;
-    QHash<int, DateKind> kindOfFormat;  // each format read once, however many styles use it
-    QList<DateKind> kinds;
+    QHash<int, CellStyle> styleOfFormat;  // each format read once, however many styles use it
+    QList<CellStyle> kinds;
     QXmlStreamReader x(xml);
     bool inCellXfs = false;
     while (!x.atEnd()) {
@@ -233,11 +257,9 @@ QList<DateKind> styleDateKinds(const QByteArray &xml, QString *fault)
                 inCellXfs = true;
             } else if (x.name() == QLatin1String("xf") && inCellXfs) {
                 const int id = attribute(x, QLatin1StringView("numFmtId")).toInt();
-                auto k = kindOfFormat.constFind(id);
-                if (k == kindOfFormat.constEnd()) {
-                    const auto c = custom.constFind(id);
-                    k = kindOfFormat.insert(id, c != custom.constEnd() ? customDateKind(*c) : builtinDateKind(id));
-                }
+                auto k = styleOfFormat.constFind(id);
+                if (k == styleOfFormat.constEnd())
+                    k = styleOfFormat.insert(id, styleOf(id, custom));
                 kinds << *k;
             }
         } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
@@ -248,11 +270,28 @@ QList<DateKind> styleDateKinds(const QByteArray &xml, QString *fault)
     return kinds;
 }
 
+// A number under a format that shows it otherwise than as its plain number
+// (leading zeros, grouping, fixed places) keeps the text shown beside it.
+QVariant formattedNumber(double d, const QString &code)
+{
+    if (code.isEmpty())
+        return numberValue(d);
+    const std::optional<QString> shown = NumberFormat::shown(code, d);
+    if (shown && *shown == NumberText::plainNumber(d))
+        return numberValue(d);
+    return QVariant::fromValue(FieldReader::ShownNumber{d, shown.value_or(QString()), code, shown.has_value()});
+}
+
 QVariant serialDate(double serial, DateKind kind, bool date1904)
 {
     // Past 9999-12-31 (or before day 0) no date is shown: the number is.
     if (!(serial >= 0 && serial < 2958466))
         return numberValue(serial);
+    // Day 60 of the 1900 system is 29 February 1900, which a spreadsheet
+    // shows and no calendar has: no day is stored for it.
+    if (!date1904 && kind != DateKind::Time && serial >= 60 && serial < 61)
+        return QVariant::fromValue(FieldReader::CellFault{
+            QStringLiteral("是試算表的 1900/02/29,這一天並不存在:請改為正確的日期後再匯入")});
     // Day 0 of the 1900 system is 1899-12-30 for every day from 1900-03-01
     // on; before that the system counts a 29 February 1900 that never was.
     QDateTime base(date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
@@ -576,7 +615,7 @@ QString errorText(quint8 code)
 QVariant textFormulaWithoutItsText()
 {
     return QVariant::fromValue(FieldReader::CellFault{
-        QStringLiteral("是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,重新儲存後再匯入")});
+        QStringLiteral("是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,另存為 .xlsx 格式後再匯入")});
 }
 
 // A record and the CONTINUE records after it, read as one: a text that goes
@@ -806,21 +845,19 @@ bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet>
         *error = damaged;
         return false;
     }
-    // Each format's kind once: thousands of styles may share one long format.
-    QHash<int, DateKind> kindOfFormat;
-    QList<DateKind> styles;
+    // Each format's style once: thousands of styles may share one long format.
+    QHash<int, CellStyle> styleOfFormat;
+    QList<CellStyle> styles;
     styles.reserve(xfFormats.size());
     for (const int id : xfFormats) {
-        auto k = kindOfFormat.constFind(id);
-        if (k == kindOfFormat.constEnd()) {
-            const auto c = formats.constFind(id);
-            k = kindOfFormat.insert(id, c != formats.constEnd() ? customDateKind(*c) : builtinDateKind(id));
-        }
+        auto k = styleOfFormat.constFind(id);
+        if (k == styleOfFormat.constEnd())
+            k = styleOfFormat.insert(id, styleOf(id, formats));
         styles << *k;
     }
     const auto numberOf = [&](double d, int xf) {
-        const DateKind kind = xf >= 0 && xf < styles.size() ? styles.at(xf) : DateKind::None;
-        return kind != DateKind::None ? serialDate(d, kind, date1904) : numberValue(d);
+        const CellStyle style = xf >= 0 && xf < styles.size() ? styles.at(xf) : CellStyle{};
+        return style.kind != DateKind::None ? serialDate(d, style.kind, date1904) : formattedNumber(d, style.code);
     };
 
     // The sheets lie one after the other behind the workbook's own records:
@@ -1037,7 +1074,7 @@ CellRef parseReference(QStringView ref)
 
 struct XlsxContext {
     QStringList strings;
-    QList<DateKind> styles;
+    QList<CellStyle> styles;
     bool date1904 = false;
 };
 
@@ -1065,10 +1102,10 @@ QVariant xlsxCellValue(const QString &type, const QString &raw, const QString &i
     const double d = raw.toDouble(&ok);
     if (!ok)
         return raw;
-    const DateKind kind = style >= 0 && style < ctx.styles.size() ? ctx.styles.at(style) : DateKind::None;
-    if (kind != DateKind::None)
-        return serialDate(d, kind, ctx.date1904);
-    return numberValue(d);
+    const CellStyle cell = style >= 0 && style < ctx.styles.size() ? ctx.styles.at(style) : CellStyle{};
+    if (cell.kind != DateKind::None)
+        return serialDate(d, cell.kind, ctx.date1904);
+    return formattedNumber(d, cell.code);
 }
 
 bool xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ctx, qint64 *cells, Sheet *out,
@@ -1215,7 +1252,7 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
     ctx.strings = sharedStrings(strings, error);
     if (!error->isEmpty())
         return false;
-    ctx.styles = styleDateKinds(styles, error);
+    ctx.styles = cellStyles(styles, error);
     if (!error->isEmpty())
         return false;
 
@@ -1285,6 +1322,13 @@ QStringList headerNames(const QVariantList &header, int width)
 // SQLite would store a truth value as the number 1 and lose the fault.
 const QByteArray kTruthMark = QByteArrayLiteral("\0tamrel-truth:");
 const QByteArray kFaultMark = QByteArrayLiteral("\0tamrel-fault:");
+// A number with the text its format shows goes as that text (which LIKE
+// reads, up to the NUL) followed by the mark, known (1 or 0), the number and,
+// after a line feed, the format.
+const QByteArray kShownMark = QByteArrayLiteral("\0tamrel-shown:");
+// A text that begins with U+FEFF goes as its UTF-8: SQLite takes that
+// character for the byte-order mark of a UTF-16 text bound and drops it.
+const QByteArray kTextMark = QByteArrayLiteral("\0tamrel-text:");
 
 QVariant queryValue(const QVariant &cell)
 {
@@ -1292,6 +1336,13 @@ QVariant queryValue(const QVariant &cell)
         return kTruthMark + (cell.toBool() ? '1' : '0');
     if (cell.metaType() == QMetaType::fromType<FieldReader::CellFault>())
         return kFaultMark + cell.value<FieldReader::CellFault>().words.toUtf8();
+    if (cell.typeId() == QMetaType::QString && cell.toString().startsWith(QChar(0xFEFF)))
+        return kTextMark + cell.toString().toUtf8();
+    if (cell.metaType() == QMetaType::fromType<FieldReader::ShownNumber>()) {
+        const FieldReader::ShownNumber n = cell.value<FieldReader::ShownNumber>();
+        return n.shown.toUtf8() + kShownMark + (n.known ? '1' : '0') + QByteArray::number(n.number, 'g', 17) + '\n'
+               + n.format.toUtf8();
+    }
     return cell;
 }
 
@@ -1304,6 +1355,20 @@ QVariant cellValue(const QVariant &stored)
         return QVariant(b.endsWith('1'));
     if (b.startsWith(kFaultMark))
         return QVariant::fromValue(FieldReader::CellFault{QString::fromUtf8(b.mid(kFaultMark.size()))});
+    if (b.startsWith(kTextMark)) {
+        // Decoded keeping the U+FEFF, which fromUtf8 would skip.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return QString(utf8(b.mid(kTextMark.size())));
+    }
+    if (const qsizetype at = b.indexOf(kShownMark); at >= 0) {
+        const QByteArray rest = b.mid(at + kShownMark.size());
+        const qsizetype line = rest.indexOf('\n');
+        if (rest.isEmpty() || line < 0)
+            return stored;
+        return QVariant::fromValue(FieldReader::ShownNumber{rest.mid(1, line - 1).toDouble(),
+                                                            QString::fromUtf8(b.left(at)),
+                                                            QString::fromUtf8(rest.mid(line + 1)), rest.at(0) == '1'});
+    }
     return stored;
 }
 
@@ -1355,6 +1420,16 @@ bool loadSheet(QSqlDatabase &db, const Sheet &sheet, QString *error)
 
 bool readSheets(const QString &path, const QStringList &names, QList<Sheet> *sheets, QString *error)
 {
+    // A number shown by its format reads as its text where a text is asked
+    // for, as its number where a number is.
+    static const bool converts = [] {
+        using FieldReader::ShownNumber;
+        return QMetaType::registerConverter<ShownNumber, QString>(&ShownNumber::text)
+               && QMetaType::registerConverter<ShownNumber, double>([](const ShownNumber &n) { return n.number; })
+               && QMetaType::registerConverter<ShownNumber, qlonglong>(
+                   [](const ShownNumber &n) { return qlonglong(std::llround(n.number)); });
+    }();
+    Q_UNUSED(converts);
     QString why;
     sheets->clear();
     // A path typed into a box reaches here without a dialog: reading the

@@ -12,7 +12,7 @@ namespace {
 constexpr int kLevel = Z_BEST_SPEED;
 constexpr qsizetype kChunk = 1024 * 1024;  // the rows' XML deflated a chunk at a time
 constexpr size_t kChunksUnderWay = 3;
-constexpr int kMaxStringLength = 32767;     // Excel's longest text in a cell
+constexpr int kMaxStringLength = XlsxText::kMaxCellCharacters;
 constexpr qint64 kMaxPart = 0xFFFFFFFFLL;  // a part's size without zip64
 
 const char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -91,6 +91,24 @@ void escapeInto(QByteArray &out, const QByteArray &text, bool attribute)
 }
 
 bool isControl(unsigned char c) { return c <= 0x08 || (c >= 0x0B && c <= 0x1F); }
+
+bool isHexDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Whether the text at i (an underscore) begins "_xHHHH_", which every reader
+// takes for the character HHHH: written as it stands it must have its
+// underscore escaped.
+template <typename Unit>
+bool escapeLike(const Unit *u, qsizetype n, qsizetype i)
+{
+    if (i + 6 >= n || u[i] != '_' || u[i + 1] != 'x' || u[i + 6] != '_')
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k)
+        if (!isHexDigit(char32_t(u[k])))
+            return false;
+    return true;
+}
+
+QByteArray cellName(int column, const QByteArray &row) { return columnName(column) + row; }
 bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 zip_fileinfo partInfo()
@@ -172,15 +190,27 @@ void XlsxStream::cellStart(int column, const char *type, qsizetype typeSize, Sty
     put(">");
 }
 
+void XlsxStream::noteCut(int column)
+{
+    if (m_cutCells.size() < kCutCellsNamed)
+        m_cutCells << QString::fromLatin1(cellName(column, m_rowText));
+    ++m_cutCount;
+}
+
 void XlsxStream::text(int column, const QString &value, Style style)
 {
     if (value.isEmpty())
         return;
-    if (value.size() > kMaxStringLength && value.toUcs4().size() > kMaxStringLength)
-        return;
-    cellStart(column, "inlineStr", 9, style);
     const char16_t *u = reinterpret_cast<const char16_t *>(value.constData());
-    const qsizetype n = value.size();
+    qsizetype n = value.size();
+    if (n > kMaxStringLength) {
+        const qsizetype cut = XlsxText::cellLength(value);
+        if (cut < n) {
+            n = cut;
+            noteCut(column);
+        }
+    }
+    cellStart(column, "inlineStr", 9, style);
     if (isSpace(uchar(u[0] < 0x80 ? u[0] : 'x')) || isSpace(uchar(u[n - 1] < 0x80 ? u[n - 1] : 'x')))
         put("<is><t xml:space=\"preserve\">");
     else
@@ -197,6 +227,12 @@ void XlsxStream::text(int column, const QString &value, Style style)
             case '&': put("&amp;"); continue;
             case '<': put("&lt;"); continue;
             case '>': put("&gt;"); continue;
+            case '_':
+                if (escapeLike(u, n, i)) {
+                    put("_x005F_");
+                    continue;
+                }
+                break;
             default: break;
             }
             if (isControl(uchar(c))) {
@@ -268,8 +304,16 @@ bool XlsxStream::utf8Text(int column, const char *data, qsizetype size, Style st
             return false;
         i += extra + 1;
     }
-    if (size == 0 || characters > kMaxStringLength)
+    if (size == 0)
         return true;
+    if (characters > kMaxStringLength) {
+        // The first characters a cell holds, the rest cut and said.
+        qsizetype at = 0;
+        for (int taken = 0; taken < kMaxStringLength; ++taken)
+            at += b[at] < 0x80 ? 1 : (b[at] & 0xE0) == 0xC0 ? 2 : (b[at] & 0xF0) == 0xE0 ? 3 : 4;
+        size = at;
+        noteCut(column);
+    }
     cellStart(column, "inlineStr", 9, style);
     if (isSpace(b[0]) || isSpace(b[size - 1]))
         put("<is><t xml:space=\"preserve\">");
@@ -280,11 +324,12 @@ bool XlsxStream::utf8Text(int column, const char *data, qsizetype size, Style st
     qsizetype run = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const unsigned char c = b[i];
-        if (c >= 0x20 ? c != '&' && c != '<' && c != '>' : !isControl(c))
+        if (c >= 0x20 ? c != '&' && c != '<' && c != '>' && (c != '_' || !escapeLike(b, size, i)) : !isControl(c))
             continue;
         put(data + run, i - run);
         run = i + 1;
         switch (c) {
+        case '_': put("_x005F_"); break;
         case '&': put("&amp;"); break;
         case '<': put("&lt;"); break;
         case '>': put("&gt;"); break;
@@ -299,6 +344,46 @@ bool XlsxStream::utf8Text(int column, const char *data, qsizetype size, Style st
     put("</t></is></c>");
     return true;
 }
+
+namespace XlsxText {
+
+qsizetype cellLength(const QString &text)
+{
+    if (text.size() <= kMaxCellCharacters)
+        return text.size();
+    qsizetype at = 0;
+    for (int taken = 0; taken < kMaxCellCharacters && at < text.size(); ++taken)
+        at += text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+    return at;
+}
+
+QString escapeLiterals(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
+    QString out;
+    out.reserve(text.size() + 12);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (escapeLike(u, text.size(), i))
+            out += QLatin1String("_x005F");
+        out += text.at(i);
+    }
+    return out;
+}
+
+QString cutMessage(qint64 count, const QStringList &cells)
+{
+    QString m = QStringLiteral("下列 %1 格的文字超過試算表一格可容納的 %2 字,只匯出了前 %2 字:")
+                    .arg(count)
+                    .arg(kMaxCellCharacters);
+    m += cells.join(QStringLiteral("、"));
+    if (count > cells.size())
+        m += QStringLiteral("……");
+    return m;
+}
+
+}  // namespace XlsxText
 
 void XlsxStream::numberText(int column, const QByteArray &decimal)
 {

@@ -14,18 +14,37 @@
 //     book.setColumnWidth(0, 12);
 //     if (!book.close(&why)) ...
 //
-// Cells follow Excel's rules as libxlsxwriter writes them: an empty text and
-// a text past 32,767 characters leave the cell empty, the characters XML
-// cannot hold (controls other than tab and line feed) are written as
-// _xHHHH_, and a text with a space at either end keeps it.
+// Cells follow Excel's rules as libxlsxwriter writes them: an empty text
+// leaves the cell empty, the characters XML cannot hold (controls other than
+// tab and line feed) are written as _xHHHH_, and a text with a space at
+// either end keeps it. Where libxlsxwriter stops short, every reader's rules
+// hold: a text that itself holds "_xHHHH_" has its underscore written as
+// _x005F_, so it reads back as written; a text past the 32,767 characters a
+// cell holds is cut to them, and cutCells() names the cell.
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstring>
 #include <deque>
 #include <future>
+
+namespace XlsxText {
+
+// The most characters (code points, as libxlsxwriter counts them) a cell holds.
+inline constexpr int kMaxCellCharacters = 32767;
+// The length of the part of the text a cell holds: all of it, or its first
+// kMaxCellCharacters characters (a pair of surrogates is one).
+qsizetype cellLength(const QString &text);
+// The text with the underscore of each "_xHHHH_" in it written as "_x005F_",
+// for a writer (libxlsxwriter) that writes such a text as it stands.
+QString escapeLiterals(const QString &text);
+// "下列 n 格的文字超過試算表一格可容納的 32767 字,只匯出了前 32767 字:" and the cells.
+QString cutMessage(qint64 count, const QStringList &cells);
+
+}  // namespace XlsxText
 
 class XlsxStream {
 public:
@@ -40,6 +59,11 @@ public:
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
+    // The cells whose text was cut to what a cell holds: how many, and the
+    // names of the first kCutCellsNamed ("Q12").
+    static constexpr int kCutCellsNamed = 20;
+    qint64 cutCount() const { return m_cutCount; }
+    QStringList cutCells() const { return m_cutCells; }
 
     // The cells of a row go between startRow and endRow, columns (from 0)
     // rising; rows are numbered from 1 in the order they are started.
@@ -77,6 +101,7 @@ private:
     template <qsizetype N>
     void put(const char (&literal)[N]) { put(literal, N - 1); }
     void cellStart(int column, const char *type, qsizetype typeSize, Style style);
+    void noteCut(int column);
     // A whole number with its last places decimals (2: hundredths).
     void scaled(int column, qint64 value, int places);
     // Hands the rows' XML made so far to be deflated; at most a few chunks
@@ -104,5 +129,7 @@ private:
     int m_lastColumn = -1;   // the rightmost column written
     QList<double> m_widths;  // per column, 0 for the default
     QString m_error;
+    QStringList m_cutCells;
+    qint64 m_cutCount = 0;
     bool m_closed = false;
 };

@@ -11,6 +11,7 @@
 #include "library/LibraryStore.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace BarcodeImport {
 
@@ -98,6 +99,16 @@ bool run(const Input &in, Counts *c, QString *error, const std::function<void(co
         if (cell.isNull() || !cell.isValid() || cell.typeId() == QMetaType::QString) {
             codes << cell.toString();
             continue;
+        }
+        // A number whose format shows it as digits (its leading zeros) is the
+        // code shown; any other is read as its number.
+        if (cell.metaType() == QMetaType::fromType<FieldReader::ShownNumber>()) {
+            static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+            const FieldReader::ShownNumber n = cell.value<FieldReader::ShownNumber>();
+            if (n.known && digits.match(n.shown).hasMatch()) {
+                codes << n.shown;
+                continue;
+            }
         }
         const FieldReader::Reading r = FieldReader::readCell(numberCode(), cell);
         if (r)

@@ -314,10 +314,10 @@ void Frm_user_add::Command6_Click()
         return;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
-    QString error;
+    QString error, note;
     bool written = false;
     if (JobProgress::run(this, QStringLiteral("匯出 Excel"), [&](BackgroundJob &job) {
-            written = MemberExports::writeWorkbook(path, &error, &job);
+            written = MemberExports::writeWorkbook(path, &error, &job, &note);
         }) != BackgroundJob::Outcome::Done)
         return;
     if (!written) {
@@ -326,8 +326,8 @@ void Frm_user_add::Command6_Click()
         return;
     }
     // The operator is told where the workbook is, whether or not a program opens it.
-    Msg::show(QStringLiteral("客戶資料已匯出至:\n") + QDir::toNativeSeparators(path), Msg::Information,
-              QStringLiteral("匯出 Excel"), Msg::Ok, this);
+    Msg::show(QStringLiteral("客戶資料已匯出至:\n") + QDir::toNativeSeparators(path) + (note.isEmpty() ? QString() : QStringLiteral("\n") + note),
+              note.isEmpty() ? Msg::Information : Msg::Warning, QStringLiteral("匯出 Excel"), Msg::Ok, this);
     if (!Shell::openFile(path))
         Msg::show(QStringLiteral("已匯出,但無法開啟 ") + QDir::toNativeSeparators(path), Msg::Warning, QString(), Msg::Ok,
                   this);

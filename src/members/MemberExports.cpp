@@ -6,6 +6,7 @@
 #include "db/ShopDb.h"
 #include "io/DatabaseFolder.h"
 #include "io/TextFiles.h"
+#include "io/XlsxStream.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,8 +64,10 @@ bool fail(QString *error, const QString &why)
 
 }  // namespace
 
-bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job)
+bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job, QString *note)
 {
+    if (note)
+        note->clear();
     if (DatabaseFolder::touchesDatabase(path))
         return fail(error, DatabaseFolder::refusal(path));
     const QStringList &columns = workbookColumns();
@@ -107,6 +110,8 @@ bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job)
     for (int c = 0; c < columns.size(); ++c)
         worksheet_write_string(sheet, 0, lxw_col_t(c), columns.at(c).toUtf8().constData(), more ? bold : nullptr);
     lxw_row_t row = 1;
+    QStringList cut;
+    qint64 cutCount = 0;
     for (; more; more = q.next()) {
         if (job) {
             if (job->stopAsked())
@@ -116,9 +121,18 @@ bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job)
         }
         for (int c = 0; c < columns.size(); ++c) {
             const QVariant v = q.value(c);
-            const QString text = v.isNull() ? QString() : v.toString();
+            QString text = v.isNull() ? QString() : v.toString();
+            // What a cell holds of a longer text, the cell named; a literal
+            // "_xHHHH_" escaped, which libxlsxwriter writes as it stands.
+            if (const qsizetype held = XlsxText::cellLength(text); held < text.size()) {
+                text.truncate(held);
+                if (cut.size() < XlsxStream::kCutCellsNamed)
+                    cut << QChar(u'A' + c) + QString::number(row + 1);
+                ++cutCount;
+            }
             if (!text.isEmpty())
-                worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), nullptr);
+                worksheet_write_string(sheet, row, lxw_col_t(c), XlsxText::escapeLiterals(text).toUtf8().constData(),
+                                       nullptr);
             widths[c] = qMax(widths.at(c), textWidth(text));
         }
         ++row;
@@ -143,6 +157,8 @@ bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job)
         QFile::remove(part);
         return fail(error, QStringLiteral("無法寫入檔案: ") + path);
     }
+    if (note && cutCount > 0)
+        *note = XlsxText::cutMessage(cutCount, cut);
     return true;
 }
 

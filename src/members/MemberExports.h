@@ -24,7 +24,8 @@ const QStringList &workbookColumns();
 // Writes every member, by class and then card number, as text under the
 // header. With members the header is bold and the columns are fitted to
 // their longest text. A failed write leaves no file at path (an earlier one
-// stays); so does a job's stop, answering BackgroundJob::kStopped.
-bool writeWorkbook(const QString &path, QString *error = nullptr, BackgroundJob *job = nullptr);
+// stays); so does a job's stop, answering BackgroundJob::kStopped. A text
+// longer than a cell holds is written cut to it, and note names the cells.
+bool writeWorkbook(const QString &path, QString *error = nullptr, BackgroundJob *job = nullptr, QString *note = nullptr);
 
 }  // namespace MemberExports

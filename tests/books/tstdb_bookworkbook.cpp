@@ -261,7 +261,7 @@ private slots:
         QTest::addColumn<QString>("refusal");  // empty: the book is stored
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
-        const QString again = QStringLiteral("是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,重新儲存後再匯入");
+        const QString again = QStringLiteral("是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,另存為 .xlsx 格式後再匯入");
         const QString price = QStringLiteral("第1筆資料(第12欄):〔定價〕必須是數字");
         for (const QString &kind : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
             const bool xls = kind == QStringLiteral("xls");
@@ -277,6 +277,33 @@ private slots:
                 << "國際書碼" << "9789570000022";
             QTest::addRow("& series %s", qPrintable(kind))
                 << "cells_amp" + ext << (xls ? "第1筆資料(第8欄):〔系列〕" + again : QString()) << "系列" << "海港";
+            // A code's leading zeros shown by its number format are kept.
+            QTest::addRow("zeros of a code %s", qPrintable(kind))
+                << "cells_zeroscode" + ext << QString() << "國際書碼" << "0000000000123";
+            QTest::addRow("zeros of a supplier code %s", qPrintable(kind))
+                << "cells_zerossupplier" + ext << QString() << "書商代碼" << "007";
+            QTest::addRow("zeros of a shop code %s", qPrintable(kind))
+                << "cells_zerosshop" + ext << QString() << "店內書碼" << "045";
+            // Spaces as the spreadsheet shows them, a key by the key rule.
+            QTest::addRow("title of spaces %s", qPrintable(kind))
+                << "cells_spacestitle" + ext << "第1筆資料(第7欄):〔書名〕只有空白" << "" << "";
+            QTest::addRow("title with spaces %s", qPrintable(kind))
+                << "cells_paddedtitle" + ext << QString() << "書名" << " 海 港 ";
+            QTest::addRow("code with spaces %s", qPrintable(kind))
+                << "cells_paddedcode" + ext << QString() << "國際書碼" << "9789570000021";
+            // Read as the spreadsheet holds it, a leading U+FEFF is refused:
+            // neither database keeps it.
+            QTest::addRow("title after U+FEFF %s", qPrintable(kind))
+                << "cells_bomtitle" + ext
+                << "第1筆資料(第7欄):〔書名〕開頭是看不見的字元 U+FEFF,存入後會遺失:請刪除它後再輸入" << "" << "";
+            // A note of 40,000 characters arrives as the 32,767 a cell holds.
+            QTest::addRow("long note %s", qPrintable(kind))
+                << "cells_longnote" + ext << "第1筆資料(第18欄):〔備註〕最多 1000 個字" << "" << "";
+            QTest::addRow("serial 59 %s", qPrintable(kind))
+                << "cells_day59" + ext << QString() << "建檔日期" << "1900-02-28";
+            QTest::addRow("serial 60 %s", qPrintable(kind))
+                << "cells_day60" + ext
+                << "第1筆資料(第1欄):〔建檔日期〕是試算表的 1900/02/29,這一天並不存在:請改為正確的日期後再匯入" << "" << "";
         }
     }
     void spreadsheetCells()

@@ -6,6 +6,7 @@
 #include "ShopRows.h"
 
 #include "books/BulkUpdates.h"
+#include "books/BookWorkbook.h"
 #include "books/CatalogueExport.h"
 #include "books/CatalogueRepairs.h"
 #include "books/CatalogueSearch.h"
@@ -560,6 +561,74 @@ private slots:
         XlsRecordset second = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT * FROM [05-06-2025 書籍資料$]"));
         QCOMPARE(second.fieldNames().join(QLatin1Char(',')), QStringLiteral("類別,書名,集數,國際書碼"));
         QCOMPARE(second.RecordCount(), 1);
+    }
+
+    // Odd texts through the catalogue export and the book import, and through
+    // the search export: each comes back as it was stored (a literal escape
+    // with its underscore escaped, characters past the 16-bit plane whole, a
+    // no-break space, spaces at the ends of a title, a U+FEFF inside).
+    void oddTextsComeBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const QString &t : {QStringLiteral("底線_x0041_字"), QStringLiteral("_x005F_"), QStringLiteral("_xD83D_"),
+                                 QStringLiteral("_x005f_x0041_"), QStringLiteral("笑\U0001F600臉"),
+                                 QStringLiteral("\U00020000\U0002A6D6"), QStringLiteral("不\u00A0斷"),
+                                 QStringLiteral(" 前後 "), QStringLiteral("書\uFEFF名")})
+            QTest::addRow("%s", qPrintable(t)) << t;
+    }
+    void oddTextsComeBack()
+    {
+        QFETCH(QString, text);
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 作者, 備註) VALUES ('R1', ?, '漫畫', ?, ?)"),
+                                  {text, text, text}));
+        const QStringList columns{QStringLiteral("書名"), QStringLiteral("作者"), QStringLiteral("備註")};
+        const auto stored = [&] {
+            QStringList out;
+            for (const QString &c : columns)
+                out << value(QStringLiteral("SELECT %1 FROM 店內書籍 WHERE 國際書碼 = 'R1'").arg(c)).toString();
+            return out;
+        };
+        const QStringList before = stored();
+        QCOMPARE(before, (QStringList{text, text, text}));
+
+        const QString path = shop->folder() + QStringLiteral("/odd.xlsx");
+        const PostingResult r = CatalogueExport::writeCatalogue(path);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.message, QString());
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 店內書籍")));
+        BookWorkbook::Imported imported;
+        QString error;
+        QVERIFY2(BookWorkbook::import(path, &imported, &error), qPrintable(error));
+        QCOMPARE(imported.imported, 1);
+        QCOMPARE(stored(), before);
+
+        const CatalogueSearch::Search s = CatalogueSearch::build(1, QStringLiteral("漫畫"), true);
+        QVERIFY(CatalogueExport::writeSearch(path, s.exported, QDate(2025, 5, 6)).done());
+        const XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT 書名 FROM [05-06-2025 書籍資料$]"));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.rows().first().value(0).toString(), text);
+    }
+
+    // A text past the 32,767 characters a cell holds (a note of 32,768, one
+    // of 40,000) is written cut to them, and the export's confirmation names
+    // each such cell; the rest of the workbook is whole.
+    void aTextPastACellIsCutAndSaid()
+    {
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 備註) VALUES "
+                                                 "('L1', '甲', '漫畫', ?), ('L2', '乙', '漫畫', ?), ('L3', '丙', '漫畫', '短')"),
+                                  {QString(32768, QLatin1Char('x')), QString(40000, QChar(0x9577))}));
+        const QString path = shop->folder() + QStringLiteral("/long.xlsx");
+        const PostingResult r = CatalogueExport::writeCatalogue(path);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.count, 3);
+        QCOMPARE(r.message, QStringLiteral("下列 2 格的文字超過試算表一格可容納的 32767 字,只匯出了前 32767 字:R2、R3"));
+        const XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT 國際書碼, 備註 FROM [Sheet1$] ORDER BY 國際書碼"));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.RecordCount(), 3);
+        QCOMPARE(rs.rows().at(0).value(1).toString(), QString(32767, QLatin1Char('x')));
+        QCOMPARE(rs.rows().at(1).value(1).toString(), QString(32767, QChar(0x9577)));
+        QCOMPARE(rs.rows().at(2).value(1).toString(), QStringLiteral("短"));
     }
 
     void workbookFailureIsReported()

@@ -2,6 +2,8 @@
 // parameters, the sheet a query names, and the failures a caller sees.
 #include "XlsFixture.h"
 #include "XlsxFixture.h"
+#include "core/FieldReader.h"
+#include "io/NumberFormat.h"
 #include "io/XlsRecordset.h"
 #include "io/XlsxStream.h"
 #include "io/ZipReader.h"
@@ -414,6 +416,160 @@ private slots:
         QCOMPARE(rs.fieldCount(), 0);
     }
 
+    // A number cell read for a text column is the text its number format
+    // shows, or refused naming the format; spaces, a leading U+FEFF and a
+    // long text as the spreadsheet holds them (LibreOffice keeps a cell's
+    // first 32,767 characters); the date serials as a spreadsheet shows them,
+    // 60 (29 February 1900, which no calendar has) refused. Workbooks saved
+    // by LibreOffice (fixtures/make_cells.py).
+    void shownAsTheSpreadsheetShows_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");     // as a text column takes it
+        QTest::addColumn<QString>("refusal");  // or the refusal
+        QTest::addColumn<qint64>("number");    // as a number column takes it (-1: not asked)
+        const QString unknown = QStringLiteral("〔值〕是以「0.00E+00」格式顯示的數字,無法確定它顯示的文字:"
+                                               "請在試算表中把這一欄設為文字格式,重新輸入後再匯入");
+        const QString leap = QStringLiteral("〔值〕是試算表的 1900/02/29,這一天並不存在:請改為正確的日期後再匯入");
+        for (const char *kind : {"xls", "xlsx"}) {
+            const QString file = QFINDTESTDATA(QStringLiteral("fixtures/texts.") + QLatin1String(kind));
+            const auto row = [&](const char *name, const QString &text, const QString &refusal, qint64 number) {
+                QTest::addRow("%s %s", name, kind) << file << QString::fromUtf8(name) << text << refusal << number;
+            };
+            row("zeros13", QStringLiteral("0000000000123"), {}, 123);
+            row("zeros3 7", QStringLiteral("007"), {}, 7);
+            row("zeros3 45", QStringLiteral("045"), {}, 45);
+            row("barcode", QStringLiteral("0012345678905"), {}, 12345678905);
+            row("grouped", QStringLiteral("1,234.50"), {}, -1);
+            row("literal", QStringLiteral("A012"), {}, 12);
+            row("percent", QStringLiteral("12.5%"), {}, -1);
+            row("exponent", {}, unknown, 12345);
+            row("general", QStringLiteral("12.5"), {}, -1);
+            row("spaces", QStringLiteral("   "), {}, -1);
+            row("padded", QStringLiteral(" 海 港 "), {}, -1);
+            // Read with its U+FEFF, which a text field refuses: no database keeps it.
+            row("bom", {}, QStringLiteral("〔值〕開頭是看不見的字元 U+FEFF,存入後會遺失:請刪除它後再輸入"), -1);
+            row("long", QString(32767, QChar(0x9577)), {}, -1);
+            row("serial 59", QStringLiteral("1900-02-28"), {}, -1);
+            row("serial 60", {}, leap, -1);
+            row("serial 61", QStringLiteral("1900-03-01"), {}, -1);
+        }
+    }
+    void shownAsTheSpreadsheetShows()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QFETCH(qint64, number);
+        QVERIFY(!file.isEmpty());
+        const XlsRecordset rs =
+            ExcelMod::OpenXlsRs(file, QStringLiteral("SELECT 值 FROM [Sheet1$] WHERE 案例 = ?"), {name});
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.RecordCount(), 1);
+        const QVariant cell = rs.rows().first().value(0);
+        const FieldReader::Reading r = FieldReader::readCell(FieldReader::text(QStringLiteral("值"), 40000), cell);
+        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(r.text, text);
+        if (number >= 0) {
+            const FieldReader::Reading n = FieldReader::readCell(FieldReader::count(QStringLiteral("值"), 0, 9'999'999'999'999), cell);
+            QVERIFY2(n.ok(), qPrintable(n.refusal));
+            QCOMPARE(n.whole, number);
+        }
+    }
+
+    // The text a number format shows, beyond the formats LibreOffice wrote
+    // above: sections for negatives and zero, places that show nothing or
+    // a space, literals among the digits, halves rounded away from zero; a
+    // format with a fraction, a condition or a scaling comma shows nothing.
+    void numberFormats_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");  // "?none": no text
+        QTest::newRow("negative section") << "0;(0)" << -5.0 << "(5)";
+        QTest::newRow("zero section") << "0;-0;\"無\"" << 0.0 << "無";
+        QTest::newRow("minus without a section") << "000" << -7.0 << "-007";
+        QTest::newRow("rounds to nothing") << "0" << -0.2 << "0";
+        QTest::newRow("grouping") << "#,##0" << 1234567.0 << "1,234,567";
+        QTest::newRow("no integer digit") << "#.##" << 0.5 << ".5";
+        QTest::newRow("half away from zero") << "0.00" << 0.125 << "0.13";
+        QTest::newRow("space for a trailing zero") << "0.0?" << 1.5 << "1.5 ";
+        QTest::newRow("literal among the digits") << "000-000" << 12345.0 << "012-345";
+        QTest::newRow("more digits than places") << "00" << 12345.0 << "12345";
+        QTest::newRow("colour and locale") << "[Red][$-404]0" << 5.0 << "5";
+        QTest::newRow("quoted currency") << "\"NT$\"#,##0" << 1500.0 << "NT$1,500";
+        QTest::newRow("unit without quotes") << "0本" << 3.0 << "3本";
+        QTest::newRow("fraction") << "# ?/?" << 1.5 << "?none";
+        QTest::newRow("condition") << "[>100]0" << 5.0 << "?none";
+        QTest::newRow("scaling comma") << "0," << 5000.0 << "?none";
+        QTest::newRow("fill") << "0*-" << 5.0 << "?none";
+        QTest::newRow("currency of the locale") << NumberFormat::builtinCode(5) << 5.0 << "?none";
+    }
+    void numberFormats()
+    {
+        QFETCH(QString, code);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        const std::optional<QString> text = NumberFormat::shown(code, value);
+        QCOMPARE(text.value_or(QStringLiteral("?none")), shown);
+    }
+
+    // Texts an export writes come back exactly: a literal "_xHHHH_" has its
+    // underscore escaped, whatever the case of its digits; what only looks
+    // like one is written as it stands; a text past what a cell holds is cut
+    // to its first 32,767 characters (a pair of surrogates kept whole) and
+    // the cell named.
+    void writtenTextsReadBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");  // what comes back
+        QTest::addColumn<bool>("cut");
+        const QString emoji = QStringLiteral("\U0001F600");
+        const QString extB = QStringLiteral("\U00020000");
+        for (const QString &t : {QStringLiteral("底線_x0041_字"), QStringLiteral("_x005F_"), QStringLiteral("_xD83D_"),
+                                 QStringLiteral("_x005f_x0041_"), QStringLiteral("__x0041__"), QStringLiteral("_x004_ _xZZZZ_"),
+                                 QStringLiteral("a\u00A0b"), emoji + extB + QStringLiteral("漫畫"),
+                                 QStringLiteral(" 前後 "), QStringLiteral("\uFEFF書名")})
+            QTest::addRow("%s", qPrintable(t)) << t << t << false;
+        QTest::newRow("longest a cell holds") << QString(32767, QLatin1Char('x')) << QString(32767, QLatin1Char('x')) << false;
+        QTest::newRow("32,768 characters") << QString(32768, QLatin1Char('x')) << QString(32767, QLatin1Char('x')) << true;
+        QString pairs;
+        for (int i = 0; i < 32768; ++i)
+            pairs += extB;
+        QTest::newRow("32,768 of Extension-B") << pairs << pairs.left(2 * 32767) << true;
+    }
+    void writtenTextsReadBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, read);
+        QFETCH(bool, cut);
+        for (const bool asUtf8 : {false, true}) {
+            const QString path = dir.filePath(QStringLiteral("written.xlsx"));
+            QFile::remove(path);
+            XlsxStream book(path, QStringLiteral("Sheet1"));
+            book.startRow();
+            book.text(0, QStringLiteral("值"));
+            book.endRow();
+            book.startRow();
+            if (asUtf8) {
+                const QByteArray utf8 = text.toUtf8();
+                QVERIFY(book.utf8Text(0, utf8.constData(), utf8.size()));
+            } else {
+                book.text(0, text);
+            }
+            book.endRow();
+            QString why;
+            QVERIFY2(book.close(&why), qPrintable(why));
+            QCOMPARE(book.cutCount(), cut ? 1 : 0);
+            QCOMPARE(book.cutCells(), cut ? QStringList{QStringLiteral("A2")} : QStringList());
+            const XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT 值 FROM [Sheet1$]"));
+            QVERIFY2(rs.ok(), qPrintable(rs.error()));
+            QCOMPARE(rs.rows().first().value(0).toString(), read);
+        }
+    }
+
     // A text handed to the workbook writer as UTF-8 makes the sheet its
     // QString makes, byte for byte; bytes that are not well-formed UTF-8
     // are refused with nothing written.
@@ -435,6 +591,9 @@ private slots:
         const QList<char32_t> beyond(20000, U'\U00020000');
         QTest::newRow("too long in 16-bit units only")
             << QString::fromUcs4(beyond.constData(), beyond.size()).toUtf8() << true;
+        QTest::newRow("literal escapes") << QString::fromUtf8("底線_x0041_字 _x005F_ _xd83d_ _x12_ __x0041__").toUtf8() << true;
+        QTest::newRow("escape at the cut")
+            << (QByteArray(32761, 'x') + "_x0041_") << true;
         QTest::newRow("cut short") << QByteArray("ab\xe6\xbc") << false;
         QTest::newRow("overlong") << QByteArray("\xc0\xaf") << false;
         QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false;

@@ -500,6 +500,31 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 3);
     }
 
+    // Codes typed as numbers and shown with their leading zeros by the
+    // cell's number format are the codes shown (0012345678905 was listed as
+    // 無效書碼<12345678905>); LibreOffice-made (tests/io/fixtures/make_cells.py).
+    void barcodeZerosOfTheFormat_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << QFINDTESTDATA("fixtures/zeros.xls");
+        QTest::newRow("xlsx") << QFINDTESTDATA("fixtures/zeros.xlsx");
+    }
+    void barcodeZerosOfTheFormat()
+    {
+        QFETCH(QString, file);
+        QVERIFY(!file.isEmpty());
+        library({record(QStringLiteral("0012345678905"), QStringLiteral("甲"), QDate()),
+                 record(QStringLiteral("9789570000001"), QStringLiteral("乙"), QDate())});
+        BarcodeImport::Input in{file, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("0")};
+        BarcodeImport::Counts c;
+        QString error;
+        QVERIFY2(BarcodeImport::run(in, &c, &error), qPrintable(error));
+        QCOMPARE(c.rows, 2);
+        QCOMPARE(c.invalidList, QString());
+        QCOMPARE(c.created, 2);
+        QCOMPARE(books(QStringLiteral("0012345678905")), 1);
+    }
+
     // A number cell that holds no code (a fraction, a number past 13 digits)
     // refuses the whole sheet, listing each; number cells of 13 digits are
     // codes, and nothing is written until every cell is read.
@@ -548,7 +573,7 @@ private slots:
         QString error;
         QVERIFY(!BarcodeImport::run(in, &c, &error));
         QCOMPARE(error, BookWorkbook::wrongCellsMessage({QStringLiteral(
-            "第1筆資料(第1欄):〔條碼〕是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,重新儲存後再匯入")}));
+            "第1筆資料(第1欄):〔條碼〕是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,另存為 .xlsx 格式後再匯入")}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
     }
 

@@ -14,6 +14,7 @@
 #include "members/Frm_user_add.h"
 #include "members/MemberExports.h"
 
+#include "io/XlsRecordset.h"
 #include "io/ZipReader.h"
 
 #include <QDialog>
@@ -166,6 +167,29 @@ private slots:
         // text kept to the end.
         QVERIFY(zipEntry(path, QStringLiteral("xl/sharedStrings.xml")).isEmpty());
         QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+    }
+
+    // Odd texts come back out of the workbook as stored, whatever reads it
+    // (a literal escape has its underscore escaped, which libxlsxwriter does
+    // not do); a note past the 32,767 characters a cell holds is cut to them
+    // and the export names its cell.
+    void workbookTextsReadBackAsStored()
+    {
+        const QStringList odd{QStringLiteral("底線_x0041_字"), QStringLiteral("_x005F_"), QStringLiteral("_xD83D_"),
+                              QStringLiteral("笑\U0001F600\U00020000"), QStringLiteral("不\u00A0斷 ")};
+        for (qsizetype i = 0; i < odd.size(); ++i)
+            member(QStringLiteral("M%1").arg(i), QStringLiteral("普通"), odd.at(i));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 備註 = ? WHERE 卡號 = 'M1'"), {QString(32768, QChar(0x9577))});
+        const QString path = shop->folder() + QStringLiteral("/odd.xlsx");
+        QString error, note;
+        QVERIFY2(MemberExports::writeWorkbook(path, &error, nullptr, &note), qPrintable(error));
+        QCOMPARE(note, QStringLiteral("下列 1 格的文字超過試算表一格可容納的 32767 字,只匯出了前 32767 字:K3"));
+        const XlsRecordset rs = ExcelMod::OpenXlsRs(path, QStringLiteral("SELECT 卡號, 姓名, 備註 FROM [Sheet1$] ORDER BY 卡號"));
+        QVERIFY2(rs.ok(), qPrintable(rs.error()));
+        QCOMPARE(rs.RecordCount(), odd.size());
+        for (qsizetype i = 0; i < odd.size(); ++i)
+            QCOMPARE(rs.rows().at(i).value(1).toString(), odd.at(i));
+        QCOMPARE(rs.rows().at(1).value(2).toString(), QString(32767, QChar(0x9577)));
     }
 
     // 停止 while the member file is read: no workbook (an earlier one at the
