@@ -6,6 +6,7 @@
 // one character each: the limit takes that many of them, stored as typed.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "TextSaves.h"
 
 #include "books/BookFields.h"
 #include "books/BookPostings.h"
@@ -20,31 +21,11 @@
 using namespace ShopRows;
 
 namespace {
-using Save = std::function<PostingResult(const QString &typed)>;
+using TextSaves::Save;
+using TextSaves::memberBox;
 
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
 const QString kExtensionB = QString::fromUtf8("\xF0\xA0\x80\x8B");
-
-MemberRecords::MemberForm member()
-{
-    MemberRecords::MemberForm f;
-    f.date = QStringLiteral("03-14-2026");
-    f.kind = QStringLiteral("點數");
-    f.card = QStringLiteral("V000000001");
-    f.protect = QStringLiteral("N");
-    f.name = QStringLiteral("王小明");
-    f.right = QStringLiteral("2");
-    return f;
-}
-
-Save memberBox(QString MemberRecords::MemberForm::*box)
-{
-    return [box](const QString &typed) {
-        MemberRecords::MemberForm f = member();
-        f.*box = typed;
-        return MemberRecords::addMember(f);
-    };
-}
 
 Save bookBox(int box)
 {
@@ -58,7 +39,6 @@ Save bookBox(int box)
     };
 }
 }  // namespace
-Q_DECLARE_METATYPE(Save)
 
 class TestLongTexts : public QObject {
     Q_OBJECT

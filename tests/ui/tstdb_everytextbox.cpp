@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -205,6 +206,44 @@ QList<QWidget *> textBoxes(QWidget *window)
             out << w;
     return out;
 }
+// Shows the registered window and tries each of its text boxes once, on
+// every page of its tabs: the faults (the box, its page and what went wrong).
+QStringList eachShownBox(const QString &name, const std::function<QString(QWidget *)> &fault)
+{
+    QStringList faults;
+    QWidget *w = WindowRegistry::window(name);
+    if (!w)
+        return {QStringLiteral("no window")};
+    if (!w->isVisible())
+        w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return {QStringLiteral("never shown")};
+    QCoreApplication::processEvents();
+    QSet<QWidget *> tried;
+    auto tryShown = [&](const QString &where) {
+        for (QWidget *box : textBoxes(w)) {
+            if (tried.contains(box))
+                continue;
+            tried << box;
+            if (const QString wrong = fault(box); !wrong.isEmpty())
+                faults << nameOf(box) + where + QStringLiteral(": ") + wrong;
+        }
+    };
+    tryShown(QString());
+    for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisibleTo(w))
+            continue;
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabEnabled(i)) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                tryShown(QStringLiteral(" (page %1)").arg(tabs->tabText(i)));
+            }
+        tabs->setCurrentIndex(was);
+    }
+    return faults;
+}
 }  // namespace
 
 class TestEveryTextBox : public QObject {
@@ -249,39 +288,12 @@ private slots:
     void everyBoxRefusesAControlCharacter()
     {
         QFETCH(QString, name);
-        QWidget *w = WindowRegistry::window(name);
-        QVERIFY(w);
-        if (!w->isVisible())
-            w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCoreApplication::processEvents();
-        QSet<QWidget *> tried;
-        QStringList faults;
-        auto tryShown = [&](const QString &where) {
-            for (QWidget *box : textBoxes(w)) {
-                if (tried.contains(box))
-                    continue;
-                tried << box;
-                for (const QString &text : controlTexts())
-                    if (const QString wrong = pasteRefused(box, text); !wrong.isEmpty()) {
-                        faults << nameOf(box) + where + QStringLiteral(": ") + wrong;
-                        break;
-                    }
-            }
-        };
-        tryShown(QString());
-        for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
-            if (!tabs->isVisibleTo(w))
-                continue;
-            const int was = tabs->currentIndex();
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->isTabEnabled(i)) {
-                    tabs->setCurrentIndex(i);
-                    QCoreApplication::processEvents();
-                    tryShown(QStringLiteral(" (page %1)").arg(tabs->tabText(i)));
-                }
-            tabs->setCurrentIndex(was);
-        }
+        const QStringList faults = eachShownBox(name, [](QWidget *box) {
+            for (const QString &text : controlTexts())
+                if (const QString wrong = pasteRefused(box, text); !wrong.isEmpty())
+                    return wrong;
+            return QString();
+        });
         QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
     }
 
@@ -292,37 +304,10 @@ private slots:
     void everyLimitedLineCutsOnWholeCharacters()
     {
         QFETCH(QString, name);
-        QWidget *w = WindowRegistry::window(name);
-        QVERIFY(w);
-        if (!w->isVisible())
-            w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCoreApplication::processEvents();
-        QSet<QWidget *> tried;
-        QStringList faults;
-        auto tryShown = [&](const QString &where) {
-            for (QWidget *box : textBoxes(w)) {
-                auto *line = qobject_cast<QLineEdit *>(box);
-                if (!line || tried.contains(box))
-                    continue;
-                tried << box;
-                if (const QString wrong = limitFault(line); !wrong.isEmpty())
-                    faults << nameOf(box) + where + QStringLiteral(": ") + wrong;
-            }
-        };
-        tryShown(QString());
-        for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
-            if (!tabs->isVisibleTo(w))
-                continue;
-            const int was = tabs->currentIndex();
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->isTabEnabled(i)) {
-                    tabs->setCurrentIndex(i);
-                    QCoreApplication::processEvents();
-                    tryShown(QStringLiteral(" (page %1)").arg(tabs->tabText(i)));
-                }
-            tabs->setCurrentIndex(was);
-        }
+        const QStringList faults = eachShownBox(name, [](QWidget *box) {
+            auto *line = qobject_cast<QLineEdit *>(box);
+            return line ? limitFault(line) : QString();
+        });
         Msg::history().clear();
         QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
     }
