@@ -63,6 +63,42 @@ private slots:
             QCOMPARE(Schema::textWidth(QString::fromUtf8(table), QString::fromUtf8(column)), width);
     }
 
+    // Every table's indexed texts at their limits in Extension-B ideographs
+    // (4 bytes each in UTF-8, none repeated, so nothing compresses them): the
+    // row goes in on both backends, every index taking its entry.
+    void everyIndexTakesTextsAtTheirLimits()
+    {
+        QStringList faults;
+        for (const TableDef &t : Schema::tables()) {
+            if (t.scratch)
+                continue;
+            QStringList columns;
+            for (const IndexDef &ix : t.indexes)
+                for (const QString &name : ix.columns)
+                    if (const Column *c = t.find(name); c && c->type == ColType::Text && !columns.contains(c->name))
+                        columns << c->name;
+            if (columns.isEmpty())
+                continue;
+            QVariantList values;
+            char32_t next = 0x20000;
+            for (const QString &name : columns) {
+                QString text;
+                for (int i = 0; i < t.find(name)->width; ++i) {
+                    const char32_t c = next++;
+                    text += QString::fromUcs4(&c, 1);
+                }
+                values << text;
+            }
+            const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                      .arg(t.name, columns.join(QStringLiteral(", ")),
+                                                           QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                                  values);
+            if (!r)
+                faults << t.name + QStringLiteral(": ") + r.error;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void aTextIsHeldToItsColumnsLimit_data()
     {
         QTest::addColumn<Save>("save");
