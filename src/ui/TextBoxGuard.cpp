@@ -283,8 +283,16 @@ public:
             refuseLater(m_box);
             return Invalid;
         }
-        if (m_box)
-            cutToLimit(input, pos, m_box->property(kCharacters).toInt());
+        if (m_box) {
+            // A limit the window gave after the guard widened it holds (in
+            // UTF-16 units) until the line is shown again: the half of a
+            // character that one cut off at the cursor is dropped.
+            if (m_box->maxLength() == m_box->property(kUnits).toInt())
+                cutToLimit(input, pos, m_box->property(kCharacters).toInt());
+            else if (pos > 0 && pos <= input.size() && input[pos - 1].isHighSurrogate()
+                     && (pos == input.size() || !input[pos].isLowSurrogate()))
+                input.remove(--pos, 1);
+        }
         return m_inner ? m_inner->validate(input, pos) : Acceptable;
     }
     void fixup(QString &input) const override

@@ -358,7 +358,13 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("123"));
         digits->paste();
         QCOMPARE(digits->text(), QStringLiteral("12"));
+        // A limit given after the line was shown: never half a character
+        // meanwhile, whole characters again once the line is shown.
+        line->clear();
         line->setMaxLength(2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("甲") + e);
+        line->paste();
+        QCOMPARE(line->text(), QStringLiteral("甲"));
         line->hide();
         line->show();
         QCOMPARE(TextBoxGuard::maxCharacters(line), 2);
