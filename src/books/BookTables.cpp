@@ -63,11 +63,15 @@ TableDef titlePieceTable()
 const SchemaRegistration bookTablesRegistration([] {
     // One row per 國際書碼 (the editor refuses a code twice; no unique index,
     // since older shop data may hold repeats that the catalogue tools remove).
+    // The texts of the catalogue's indexes carry limits that let the widest
+    // index (code, series, author, category, title, volume, publisher: the
+    // best-sellers' report) hold every book on both backends; every copy of
+    // the code (the rental lines, the cart, the logs) takes as many.
     TableDef books{QStringLiteral("店內書籍")};
-    books.date(QStringLiteral("建檔日期")).text(QStringLiteral("國際書碼"))
-        .text(QStringLiteral("類別")).text(QStringLiteral("櫃位")).text(QStringLiteral("店內書碼"), 13)
-        .text(QStringLiteral("書名")).text(QStringLiteral("系列")).text(QStringLiteral("作者"))
-        .text(QStringLiteral("出版社")).text(QStringLiteral("系列代碼")).text(QStringLiteral("異動"))
+    books.date(QStringLiteral("建檔日期")).text(QStringLiteral("國際書碼"), 40)
+        .text(QStringLiteral("類別"), 20).text(QStringLiteral("櫃位")).text(QStringLiteral("店內書碼"), 13)
+        .text(QStringLiteral("書名"), 255).text(QStringLiteral("系列"), 100).text(QStringLiteral("作者"), 100)
+        .text(QStringLiteral("出版社"), 50).text(QStringLiteral("系列代碼")).text(QStringLiteral("異動"))
         .text(QStringLiteral("書商代碼"))
         // 集數 and 定價 may carry a fraction (volume 2.5, price 99.5): money
         // columns keep it exact and still compare and sort as numbers.
@@ -110,7 +114,7 @@ const SchemaRegistration bookTablesRegistration([] {
 
     TableDef booking{QStringLiteral("書籍預約")};
     booking.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"))
-        .text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
+        .text(QStringLiteral("國際書碼"), 40).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
         .money(QStringLiteral("集數")).text(QStringLiteral("書籍類別")).text(QStringLiteral("排放櫃位"))
         .integer(QStringLiteral("數量"), 0).integer(QStringLiteral("次數"), 0)
         .dateTime(QStringLiteral("預約日期")).date(QStringLiteral("預約期限")).date(QStringLiteral("借書日期"));

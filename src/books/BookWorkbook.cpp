@@ -5,9 +5,11 @@
 #include "books/BookPostings.h"
 #include "core/FieldReader.h"
 #include "db/BackgroundJob.h"
+#include "db/Schema.h"
 #include "io/XlsRecordset.h"
 
 #include <array>
+#include <limits>
 
 namespace BookWorkbook {
 
@@ -45,30 +47,32 @@ Heading headingOf(const XlsRecordset &rs)
 
 // What each of the 28 columns must hold, read strictly: a number cell or a
 // number text as a whole (no leading-number reading, no grouping), a day from
-// a date or date-time cell or from yyyy/MM/dd or yyyy-MM-dd, a text within a
-// length both backends index. An empty cell is no value.
+// a date or date-time cell or from yyyy/MM/dd or yyyy-MM-dd, a text within the
+// catalogue column's width (in characters, as the book editor holds it). An
+// empty cell is no value.
 const std::array<FieldReader::Field, 28> &cellFields()
 {
     static const std::array<FieldReader::Field, 28> fields = [] {
         using namespace FieldReader;
         std::array<Field, 28> f;
-        for (int p = 0; p < 28; ++p)
-            f[size_t(p)] = text(columns().at(p), 255);
+        // A text as long as the book editor takes it: the catalogue column's
+        // width, none where the column has none.
+        for (int p = 0; p < 28; ++p) {
+            const int width = Schema::textWidth(QStringLiteral("店內書籍"), columns().at(p));
+            f[size_t(p)] = text(columns().at(p), width > 0 ? width : std::numeric_limits<int>::max());
+        }
         const auto set = [&](const char *column, Field field) { f[size_t(columns().indexOf(QString::fromUtf8(column)))] = field; };
         set("建檔日期", date(QStringLiteral("建檔日期")));
-        set("店內書碼", text(QStringLiteral("店內書碼"), 13));
         set("集數", amount(QStringLiteral("集數")));
         set("定價", amount(QStringLiteral("定價")));
         set("庫存", count(QStringLiteral("庫存")));
         set("借出", count(QStringLiteral("借出"), -1));  // -1: never lent
         set("年禁", count(QStringLiteral("年禁"), 0, 1));
         set("書況", count(QStringLiteral("書況")));
-        set("備註", text(QStringLiteral("備註"), 1000));
         set("完篇", count(QStringLiteral("完篇"), 0, 1));
         set("套書", count(QStringLiteral("套書")));
         set("進價折數", count(QStringLiteral("進價折數")));
         set("進價金額", wholeAmount(QStringLiteral("進價金額")));
-        set("單位", text(QStringLiteral("單位"), 10));
         set("租金", wholeAmount(QStringLiteral("租金")));
         set("折扣", count(QStringLiteral("折扣"), 0, 1));
         set("內租金", wholeAmount(QStringLiteral("內租金")));

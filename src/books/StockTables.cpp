@@ -6,7 +6,7 @@ namespace {
 
 const SchemaRegistration bookStockTablesRegistration([] {
     TableDef stockIn{QStringLiteral("進書")};
-    stockIn.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("國際書碼"), 13)
+    stockIn.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("國際書碼"), 40)
         .text(QStringLiteral("書名")).integer(QStringLiteral("數量"));
     Schema::add(stockIn);
 });

@@ -162,7 +162,7 @@ QString BoothCheckout::orderChangedMessage()
 
 QString BoothCheckout::negativeTimeMessage()
 {
-    return QStringLiteral("包廂計時金額小於 0,請先修正〔包廂計費設定〕,無法結帳!");
+    return QStringLiteral("包廂計時金額小於 0,請先修正〔包廂設定〕的計費,無法結帳!");
 }
 
 QString BoothCheckout::unsetPriceMessage(const QString &table, const QString &row, const QString &column)

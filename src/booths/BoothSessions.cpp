@@ -35,7 +35,7 @@ std::optional<TodaysTariff> todaysTariff(qint64 serial, const QString &weekday)
 
 QString noTariffMessage(const QString &weekday)
 {
-    return QStringLiteral("{包廂計費設定}中沒有星期") + weekday + QStringLiteral("的計費設定!");
+    return QStringLiteral("{包廂設定}中沒有星期") + weekday + QStringLiteral("的計費設定!");
 }
 
 Opening open(qint64 serial, const QDate &today)

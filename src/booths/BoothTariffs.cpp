@@ -109,7 +109,10 @@ BoothBill::Tariff billTariff(const Recordset &rs)
 
 QString unsetPriceText(const QString &table, const QString &row, const QString &column, const QString &consequence)
 {
-    return QStringLiteral("在〔%1〕中,〔%2〕的〔%3〕未設定(空白),").arg(table, row, column) + consequence;
+    // Named by the window the owner sets the tariff in (包廂設定), not by
+    // its table; the overnight tariff's window is titled by its table.
+    const QString window = table == QStringLiteral("包廂計費設定") ? QStringLiteral("包廂設定") : table;
+    return QStringLiteral("在〔%1〕中,〔%2〕的〔%3〕未設定(空白),").arg(window, row, column) + consequence;
 }
 
 const RowIdTable &tariffTable()

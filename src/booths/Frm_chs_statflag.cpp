@@ -6,6 +6,7 @@
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/TextBoxGuard.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -73,7 +74,7 @@ void Frm_chs_statflag::Cmdstart_Click()
         if (Opta[size_t(i)]->isChecked())
             chosen = i;
     const QString code = codeOf(chosen);
-    const PostingResult r = UserCHSMod::SetBoothState(booth().SysId, ServerSettings.BoothCount, code, TxtMsg->toPlainText(), m_shown);
+    const PostingResult r = UserCHSMod::SetBoothState(booth().SysId, ServerSettings.BoothCount, code, TextBoxGuard::textOf(TxtMsg), m_shown);
     if (!landed(r)) {
         if (r.reason == UserCHSMod::BoothChanged)
             m_shown = UserCHSMod::ReadBooth(booth().SysId).value_or(UserCHSMod::BoothShown{});

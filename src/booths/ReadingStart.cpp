@@ -13,7 +13,7 @@ PostingResult ReadingStart::load(const QDateTime &now)
     chooseKind(Kind::Timed, now);
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 時, 元 FROM 包時收費設定 ORDER BY 時, rid"));
     if (!rs.ok())
-        return PostingResult::failure(QStringLiteral("讀取〔包時收費設定〕失敗：") + rs.error());
+        return PostingResult::failure(QStringLiteral("讀取〔包時設定〕失敗：") + rs.error());
     for (; !rs.isEOF(); rs.MoveNext())
         packages << Package{rs.integer(QStringLiteral("時")), rs.integer(QStringLiteral("元")),
                             !rs.isNull(QStringLiteral("元"))};
@@ -51,7 +51,7 @@ PostingResult ReadingStart::choosePackage(int index, const QDateTime &now)
     // A package without its price is never sold for 0.
     if (!packages.at(index).priced) {
         package.reset();
-        return PostingResult::refusal(QStringLiteral("在〔包時收費設定〕中,〔時 =%1〕的〔元〕未設定(空白),無法計算金額.")
+        return PostingResult::refusal(QStringLiteral("在〔包時設定〕中,〔時 =%1〕的〔元〕未設定(空白),無法計算金額.")
                                           .arg(packages.at(index).hours));
     }
     package = packages.at(index);

@@ -160,6 +160,24 @@ Reading readDate(const Field &f, const QString &t)
 
 }  // namespace
 
+int characters(QStringView text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++n)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    return n;
+}
+
+QString leftCharacters(const QString &text, int most)
+{
+    qsizetype i = 0;
+    for (int n = 0; i < text.size() && n < most; ++i, ++n)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    return text.left(i);
+}
+
 QString controlRefusal(const QString &caption, const QString &text)
 {
     // A line break or a tab of a note is kept; any other control character
@@ -213,7 +231,7 @@ Reading read(const Field &field, const QString &typed)
     case Kind::Date: return readDate(field, t);
     case Kind::Text: break;
     }
-    if (typed.size() > field.maxLength)
+    if (characters(typed) > field.maxLength)
         return refused(field, boxed(field) + QStringLiteral("最多 %1 個字").arg(field.maxLength));
     if (const QString why = controlRefusal(field.caption, typed); !why.isEmpty())
         return refused(field, why);

@@ -93,6 +93,13 @@ Reading read(const Field &field, const QString &typed);
 // or, in a text field, its text shown; anything else as text.
 Reading readCell(const Field &field, const QVariant &cell);
 
+// The characters of a text as a person counts them: a character outside the
+// Basic Multilingual Plane (an emoji, a CJK Extension-B ideograph) is one,
+// though UTF-16 holds it in two units. Every limit of a text counts so.
+int characters(QStringView text);
+// The first `most` characters of the text, never half of one.
+QString leftCharacters(const QString &text, int most);
+
 // "〔caption〕不可含有控制字元!!" when the text holds a control character other
 // than a line break or a tab; empty otherwise. A text field refuses it so.
 QString controlRefusal(const QString &caption, const QString &text);

@@ -11,18 +11,21 @@ namespace {
 // checkout that wrote the line (of its 日期), none when no receipt printed.
 // 轉欠: the part of the line's rent the checkout moved to the member's debt
 // (a deposit payer's rent beyond the deposit), counted when repaid.
+// The texts of the card's covering index (at the end) carry limits that
+// let it hold every line on both backends: a book's code and title as the
+// catalogue takes them, a state or an action of a few characters.
 TableDef rentalLines(const QString &name)
 {
     TableDef t{name};
-    t.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("租況"))
-        .money(QStringLiteral("扣金"), 0).text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"))
-        .text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
-        .money(QStringLiteral("集數")).integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別"))
-        .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).money(QStringLiteral("租金"), 0)
+    t.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("租況"), 10)
+        .money(QStringLiteral("扣金"), 0).text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"), 20)
+        .text(QStringLiteral("國際書碼"), 40).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
+        .money(QStringLiteral("集數")).integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別"), 20)
+        .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作"), 10).money(QStringLiteral("租金"), 0)
         .money(QStringLiteral("逾期金"), 0).money(QStringLiteral("損毀金"), 0).date(QStringLiteral("限還日期"))
         .date(QStringLiteral("限還書箱")).integer(QStringLiteral("續租"), 0).integer(QStringLiteral("停租"), 0)
         .integer(QStringLiteral("次數"), 0).integer(QStringLiteral("逾期停止"), 0).integer(QStringLiteral("新書"), 0)
-        .text(QStringLiteral("方案備註")).text(QStringLiteral("優惠碼")).money(QStringLiteral("回饋金"), 0)
+        .text(QStringLiteral("方案備註"), 255).text(QStringLiteral("優惠碼"), 40).money(QStringLiteral("回饋金"), 0)
         .date(QStringLiteral("生效日期")).text(QStringLiteral("回饋")).money(QStringLiteral("折扣金"), 0)
         .time(QStringLiteral("租書時間")).integer(QStringLiteral("折數"), 100).text(QStringLiteral("副卡號"))
         .date(QStringLiteral("還書日期")).dateTime(QStringLiteral("還書時間")).text(QStringLiteral("備註"))
@@ -69,7 +72,7 @@ const SchemaRegistration counterTablesRegistration([] {
     Schema::add(rentalLines(QStringLiteral("外租內閱歷史")));
 
     TableDef cart{QStringLiteral("外租內閱暫存")};
-    cart.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), 13)
+    cart.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), 40)
         .text(QStringLiteral("店內書碼")).text(QStringLiteral("書名")).money(QStringLiteral("集數"))
         .integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別")).text(QStringLiteral("排放櫃位"))
         .text(QStringLiteral("動作")).money(QStringLiteral("租金"), 0).money(QStringLiteral("逾期金"), 0)
@@ -87,12 +90,12 @@ const SchemaRegistration counterTablesRegistration([] {
     // The cumulative due dates of a cart, worked out per station before they
     // are copied into its lines; a code may stand once per rule that dates it.
     TableDef cumulative{QStringLiteral("累加暫存")};
-    cumulative.text(QStringLiteral("國際書碼"), 13).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
+    cumulative.text(QStringLiteral("國際書碼"), 40).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
         .integer(QStringLiteral("續租"), 0).integer(QStringLiteral("停租"), 0).integer(QStringLiteral("次數"), 0);
     Schema::addPerStation(cumulative);
 
     TableDef staging{QStringLiteral("刷書預表")};
-    staging.text(QStringLiteral("租況")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 13)
+    staging.text(QStringLiteral("租況")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 40)
         .text(QStringLiteral("會員類別")).text(QStringLiteral("書籍類別")).text(QStringLiteral("書名"))
         .money(QStringLiteral("集數")).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
         .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).money(QStringLiteral("扣金"), 0)
@@ -117,7 +120,7 @@ const SchemaRegistration counterTablesRegistration([] {
     Schema::add(books);
 
     TableDef held{QStringLiteral("租書保留")};
-    held.date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 13);
+    held.date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 40);
     held.index({QStringLiteral("卡號")});
     Schema::add(held);
 
@@ -132,7 +135,7 @@ const SchemaRegistration counterTablesRegistration([] {
     // from before the column read 0, paid at the time.
     TableDef renewals{QStringLiteral("續租記錄")};
     renewals.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .text(QStringLiteral("類別")).text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("書名"))
+        .text(QStringLiteral("類別")).text(QStringLiteral("國際書碼"), 40).text(QStringLiteral("書名"))
         .date(QStringLiteral("限還日期")).date(QStringLiteral("續租日期")).money(QStringLiteral("點數"), 0)
         .money(QStringLiteral("扣點"), 0).money(QStringLiteral("餘點"), 0).money(QStringLiteral("租金"), 0)
         .text(QStringLiteral("備註")).integer(QStringLiteral("轉欠"), 0);
@@ -166,7 +169,7 @@ const SchemaRegistration counterTablesRegistration([] {
     // kept part back through 租書折扣 (書況 "1") on the same day.
     TableDef takenBack{QStringLiteral("臨時退書記錄")};
     takenBack.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), 13).date(QStringLiteral("租書日期"))
+        .text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), 40).date(QStringLiteral("租書日期"))
         .money(QStringLiteral("租金"), 0);
     takenBack.index({QStringLiteral("日期")}).index({QStringLiteral("卡號")});
     Schema::add(takenBack);

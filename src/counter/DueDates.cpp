@@ -87,16 +87,18 @@ PostingResult dateGroup(const Scanned &book, const QDate &today)
     // A member reading in the shop needs the shop's 內閱 rules to exist, but
     // is dated by the rules of the member's own class (read once when the two
     // are the same).
-    const auto noRuleForClass = [&book] {
-        return PostingResult::refusal(QStringLiteral("在〔書籍歸還設定〕中,無〔會員類別=") + book.memberClass
+    // The refusal names the window the owner sets the rules in, and the
+    // class whose rules are missing (內閱 for a member reading in the shop).
+    const auto noRuleForClass = [](const QString &memberClass) {
+        return PostingResult::refusal(QStringLiteral("在〔天數設定〕中,無〔會員類別=") + memberClass
                                           + QStringLiteral("〕的歸還設定,系統無法設定〔還書日期〕."),
                                       NoRuleForClass);
     };
     if (readingIn && DueDayRules::rulesByRowId(kWalkIn).isEmpty())
-        return noRuleForClass();
+        return noRuleForClass(kWalkIn);
     const QList<DueDayRules::DueDayRule> rules = DueDayRules::rulesByRowId(book.memberClass);
     if (!readingIn && rules.isEmpty())
-        return noRuleForClass();
+        return noRuleForClass(book.memberClass);
     const DueDayRules::Match m =
         DueDayRules::match(rules, book.memberClass, book.category, nextNew, categoryBooks, takeOutBooks);
     Dating d;
@@ -117,7 +119,7 @@ PostingResult dateGroup(const Scanned &book, const QDate &today)
             }
         }
     } else if (book.age == BookAge::Old) {
-        return PostingResult::refusal(QStringLiteral("在〔書籍歸還設定〕中,無〔會員類別=") + book.memberClass
+        return PostingResult::refusal(QStringLiteral("在〔天數設定〕中,無〔會員類別=") + book.memberClass
                                           + QStringLiteral(",書籍類別=") + book.category
                                           + QStringLiteral("〕的歸還設定,系統無法設定〔還書日期〕."),
                                       NoRule);

@@ -116,13 +116,13 @@ Quote lookUp(const QString &memberClass, const BookTerms &book, qint64 prepaid, 
 
 QString noRentMessage(const Quote &quote, const QString &column)
 {
-    return QStringLiteral("在〔租書收費設定〕中,〔會員類別 =%1,書籍類別 =%2〕的〔%3〕未設定(空白),無法計算租金.")
+    return QStringLiteral("在〔租費設定〕中,〔會員類別 =%1,書籍類別 =%2〕的〔%3〕未設定(空白),無法計算租金.")
         .arg(quote.ruleClass, quote.ruleCategory, column);
 }
 
 QString noRuleMessage(const QString &memberClass, const QString &category)
 {
-    return QStringLiteral("在〔租書收費設定〕中,尚未設定〔會員類別 =") + memberClass + QStringLiteral(",書籍類別 =")
+    return QStringLiteral("在〔租費設定〕中,尚未設定〔會員類別 =") + memberClass + QStringLiteral(",書籍類別 =")
         + category + QStringLiteral("〕收費方式.");
 }
 

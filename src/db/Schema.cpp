@@ -75,11 +75,18 @@ QString valueRefusal(const Column &column, const QVariant &value)
         return QStringLiteral("%1: \"%2\" is no date (yyyy-MM-dd)").arg(column.name, value.toString());
     if (column.type == ColType::DateTime && !StoredDate::isDateTime(value))
         return QStringLiteral("%1: \"%2\" is no date-time (yyyy-MM-dd HH:mm:ss)").arg(column.name, value.toString());
-    // A NUL is cut at or refused by the drivers; no text column stores a control character.
+    // A NUL is cut at or refused by the drivers; no text column stores a
+    // control character, a leading U+FEFF (which the drivers drop), nor more
+    // characters than its index holds.
     if (column.type == ColType::Text && value.typeId() == QMetaType::QString) {
         if (const QString why = FieldReader::controlRefusal(column.name, value.toString()); !why.isEmpty())
             return why;
-        return FieldReader::leadingMarkRefusal(column.name, value.toString());
+        if (const QString why = FieldReader::leadingMarkRefusal(column.name, value.toString()); !why.isEmpty())
+            return why;
+        if (column.indexed)
+            return FieldReader::read(FieldReader::text(column.name, qMax(column.width, Schema::kIndexedTextWidth)),
+                                     value.toString())
+                .refusal;
     }
     return {};
 }
@@ -214,6 +221,58 @@ const TableDef *table(const QString &name)
     return nullptr;
 }
 
+namespace {
+
+// Each text column of an index takes the indexed width unless it declares
+// its own: a text past what an index entry holds would be stored on SQLite
+// and refused by PostgreSQL's driver in its own words.
+void limitIndexedTexts(TableDef &t)
+{
+    for (const IndexDef &ix : t.indexes)
+        for (const QString &name : ix.columns)
+            for (Column &c : t.columns)
+                if (c.type == ColType::Text && c.name.compare(name, Qt::CaseInsensitive) == 0) {
+                    c.indexed = true;
+                    if (c.width == 0)
+                        c.width = kIndexedTextWidth;
+                }
+}
+
+}  // namespace
+
+QStringList oversizedIndexes()
+{
+    QStringList out;
+    for (const TableDef &t : tables())
+        for (const IndexDef &ix : t.indexes) {
+            // An expression index holds a few characters of a column (a number's last digits).
+            if (ix.expression)
+                continue;
+            int bytes = 8;  // the entry's header
+            for (const QString &name : ix.columns) {
+                const Column *c = t.find(name);
+                if (!c)
+                    bytes += 8;  // the row id
+                else if (c->type == ColType::Text)
+                    bytes += c->width > 0 ? 4 * c->width + 4 : kIndexEntryBytes;
+                else if (c->type == ColType::Date || c->type == ColType::DateTime || c->type == ColType::Time)
+                    bytes += 24;  // stored as text
+                else
+                    bytes += 8;
+            }
+            if (bytes > kIndexEntryBytes)
+                out << QStringLiteral("%1 (%2): %3 bytes").arg(t.name, ix.columns.join(QStringLiteral(", "))).arg(bytes);
+        }
+    return out;
+}
+
+int textWidth(const QString &table, const QString &column)
+{
+    const TableDef *t = Schema::table(table);
+    const Column *c = t ? t->find(column) : nullptr;
+    return c && c->type == ColType::Text ? c->width : 0;
+}
+
 void add(TableDef def)
 {
     runWaitingDeclarations();
@@ -241,8 +300,10 @@ void add(TableDef def)
         }
         if (!t.seed)
             t.seed = def.seed;
+        limitIndexedTexts(t);
         return;
     }
+    limitIndexedTexts(def);
     registry().append(std::move(def));
 }
 

@@ -34,7 +34,13 @@ struct Column {
     QString name;
     ColType type = ColType::Text;
     QVariant defaultValue;   // null: no default
-    int width = 0;           // informational text width; both backends store unbounded text
+    // A text column's limit in characters (code points), the same on both
+    // backends: every editor, import and writer refuses a longer text naming
+    // the column. 0: no limit. A text column of an index that declares none
+    // takes Schema::kIndexedTextWidth, so each index entry fits what a
+    // PostgreSQL btree holds (Schema::oversizedIndexes()).
+    int width = 0;
+    bool indexed = false;  // a text column some index of its table holds
 };
 
 // One index: its columns, and for a partial index the condition of the rows it
@@ -117,7 +123,9 @@ struct TableDef {
 // Why a value cannot go into the column: a date or date-time column takes only
 // the text StoredDate reads (or null), a text column no control character
 // other than a line break or a tab and no leading U+FEFF (which the drivers
-// drop). Empty when the value fits.
+// drop), and a text column of an index no more characters than the index
+// holds ("〔column〕最多 N 個字"; the editors and imports hold a text to the
+// column's own width before). Empty when the value fits.
 QString valueRefusal(const Column &column, const QVariant &value);
 // The first text of the values (column -> value, in their order) that the
 // table's column cannot take: a control character, or more characters than a
@@ -125,6 +133,20 @@ QString valueRefusal(const Column &column, const QVariant &value);
 QString textValuesRefusal(const QString &table, const QList<QPair<QString, QVariant>> &values);
 
 namespace Schema {
+
+// The characters a text column of an index takes when it declares no width
+// of its own: at 4 bytes a character (UTF-8's most) 255 of them, with the
+// entry's other columns, stay well inside the 2,704 bytes of a PostgreSQL
+// btree entry, and SQLite is held to the same limit.
+inline constexpr int kIndexedTextWidth = 255;
+// The bytes a PostgreSQL btree entry holds at most.
+inline constexpr int kIndexEntryBytes = 2704;
+// "table (columns): N bytes" for each index whose entry could pass
+// kIndexEntryBytes at the widths its columns declare (none does: a test
+// holds every table to it).
+QStringList oversizedIndexes();
+// The width of the column of the table (0: none, or no such column).
+int textWidth(const QString &table, const QString &column);
 
 // The station suffixes of the per-station scratch tables and printer columns:
 // "" (station 01), "A" (02), "B" (03), "C" (04), "D" (05).

@@ -7,7 +7,7 @@ namespace {
 const SchemaRegistration deskTablesRegistration([] {
     TableDef events{QStringLiteral("書況記錄")};
     events.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .integer(QStringLiteral("對象"), 0).text(QStringLiteral("國際書碼"), 13).text(QStringLiteral("書名"))
+        .integer(QStringLiteral("對象"), 0).text(QStringLiteral("國際書碼"), 40).text(QStringLiteral("書名"))
         .money(QStringLiteral("集數")).integer(QStringLiteral("書況"), 0).text(QStringLiteral("備註"))
         .integer(QStringLiteral("收入"), 0).money(QStringLiteral("金額"), 0);
     Schema::add(events);

@@ -6,6 +6,7 @@
 #include "core/FieldReader.h"
 #include "core/Records.h"
 #include "db/BackgroundJob.h"
+#include "db/Schema.h"
 #include "io/XlsRecordset.h"
 #include "library/LibraryLookup.h"
 #include "library/LibraryStore.h"
@@ -44,7 +45,11 @@ QString check(const Input &in)
         return QStringLiteral("必須指定Excel - 工作表名稱");
     if (in.category.isEmpty())
         return QStringLiteral("必須指定本批書碼將寫入哪一個{書籍類別}");
-    if (const FieldReader::Reading r = FieldReader::read(FieldReader::text(QStringLiteral("書籍類別"), 255), in.category); !r)
+    // The category goes into each book's 類別: held to that column's limit
+    // here, before any book is written.
+    const int width = Schema::textWidth(QStringLiteral("店內書籍"), QStringLiteral("類別"));
+    if (const FieldReader::Reading r = FieldReader::read(FieldReader::text(QStringLiteral("書籍類別"), width), in.category);
+        !r)
         return r.refusal;
     if (const FieldReader::Reading r = columnOf(in); !r)
         return r.refusal;
@@ -144,9 +149,12 @@ bool run(const Input &in, Counts *c, QString *error, const std::function<void(co
                 const PostingResult r = BookPostings::addBookIfAbsent(newBook(found.first(), in.category), false);
                 if (r.done()) {
                     ++c->created;
-                } else if (r.refused()) {
+                } else if (r.refused() && r.reason != BookPostings::TextRefused) {
                     ++c->present;
                 } else {
+                    // A library text the catalogue's column does not take
+                    // (past its limit) is listed with the failures, never
+                    // counted as a book already there.
                     ++c->failed;
                     c->failedList += code + QStringLiteral(": ") + r.message + crlf;
                 }

@@ -4,6 +4,7 @@
 #include "core/Records.h"
 #include "maintenance/QueryTool.h"
 #include "ui/JobProgress.h"
+#include "ui/TextBoxGuard.h"
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
@@ -97,7 +98,8 @@ void Frm_systs_b::RunSql()
         log(QueryTool::errorEntry(QStringLiteral("只在開發人員登入時使用")));
         return;
     }
-    const QString sql = TxtSQL->toPlainText();
+    // As typed: a no-break space in a quoted text stays one.
+    const QString sql = TextBoxGuard::textOf(TxtSQL);
     if (!sql.trimmed().isEmpty() && !QueryTool::isSingleSelect(sql)
         && Msg::show(QueryTool::question(sql), Msg::Warning, QStringLiteral("Query Tools"), Msg::YesNo, this) != Msg::AnsYes)
         return;

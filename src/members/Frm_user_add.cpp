@@ -17,6 +17,7 @@
 #include "members/MemberFilters.h"
 #include "members/SecondaryCards.h"
 #include "ui/MainWindowLink.h"
+#include "ui/TextBoxGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -685,7 +686,7 @@ QString Frm_user_add::text(int index) const
     if (auto *line = qobject_cast<QLineEdit *>(box))
         return line->text();
     if (auto *multi = qobject_cast<QPlainTextEdit *>(box))
-        return multi->toPlainText();
+        return TextBoxGuard::textOf(multi);
     return {};
 }
 

@@ -22,7 +22,7 @@ const SchemaRegistration memberLogTablesRegistration([] {
     // spending itself is recorded as the rental line 國際書碼 "FEEDBACK".
     TableDef used{QStringLiteral("回饋金使用記錄")};
     used.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .text(QStringLiteral("國際書碼"), 13).money(QStringLiteral("使用"), 0).money(QStringLiteral("剩餘"), 0);
+        .text(QStringLiteral("國際書碼"), 40).money(QStringLiteral("使用"), 0).money(QStringLiteral("剩餘"), 0);
     used.index({QStringLiteral("卡號")});
     Schema::add(used);
 

@@ -170,7 +170,7 @@ HandBack handBack(int opener, bool purchased, bool topUpPosted)
 
 QString PointsPurchase::noPackagesMessage()
 {
-    return QStringLiteral("〔點數收費設定〕尚未設定,請先增設.");
+    return QStringLiteral("〔預繳設定〕尚未設定,請先增設.");
 }
 
 PostingResult PointsPurchase::load(const QString &card)
@@ -385,7 +385,7 @@ TermPurchase::Pick TermPurchase::pick(int index, const QDate &today) const
                                                                    : QString();
     if (!unset.isEmpty())
         p.unset = QStringLiteral("在〔%1〕中,所選項目的〔%2〕未設定(空白),無法購買.")
-                      .arg(month ? QStringLiteral("包月收費設定") : QStringLiteral("折數收費設定"), unset);
+                      .arg(month ? QStringLiteral("包月設定") : QStringLiteral("折數收費設定"), unset);
     const int months = int(leadingWhole(pkg.months));
     p.newEnd = Clock::dateText(termEnd(current.hasRow ? current.end : QDate(), today, months));
     if (m_kind == Kind::Month) {
@@ -406,7 +406,7 @@ std::optional<QString> TermPurchase::refusal(const QString &card, const Pick &p)
             return QStringLiteral("請先選取〔購買包月〕的項目");
         const auto books = wholeNumber(p.books);
         if (!books || *books == 0)
-            return QStringLiteral("〔借閱書數=0〕---請至〔租書收費設定〕增加〔包月〕項目.");
+            return QStringLiteral("〔借閱書數=0〕---請至〔租費設定〕增加〔包月〕項目.");
         if (!wholeNumber(p.amount) || !wholeNumber(p.months))
             return QStringLiteral("請先選取〔購買包月〕的項目");
         if (const QString why = rangeRefusal({{FieldReader::wholeAmount(QStringLiteral("金額")), p.amount},

@@ -13,6 +13,7 @@
 #include "online/NewsPage.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/TextBoxGuard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -248,21 +249,21 @@ void Frm_rss::Cmdkey_Click()
 
 void Frm_rss::sendMessage()
 {
-    if (Txt[0]->text().isEmpty() || Txt[1]->text().isEmpty() || TxtContent->toPlainText().isEmpty()) {
+    if (Txt[0]->text().isEmpty() || Txt[1]->text().isEmpty() || TextBoxGuard::textOf(TxtContent).isEmpty()) {
         Msg::show(MessagePost::kEmptyFields, Msg::Warning, {}, Msg::Ok, this);
         Txt[0]->setFocus();
         return;
     }
     // The program's note lands at the caret; a post that does not arrive
     // gives the content back as it was typed.
-    const QString typed = TxtContent->toPlainText();
+    const QString typed = TextBoxGuard::textOf(TxtContent);
     QTextCursor c = TxtContent->textCursor();
     c.insertText(c.selectedText() + MessagePost::suffix(Clock::now()));
     MessagePost::Message m;
     m.author = Txt[0]->text();
     m.toWebmaster = Opt[1]->isChecked();
     m.title = Txt[1]->text();
-    m.content = TxtContent->toPlainText();
+    m.content = TextBoxGuard::textOf(TxtContent);
     setBusy(true);
     const PostingResult r = MessagePost::send(m_base, m);
     setBusy(false);

@@ -5,6 +5,7 @@
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "ui/TextBoxGuard.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -98,14 +99,14 @@ void Frm_bk_newmail::AddScannedBook(const QString &code)
 void Frm_bk_newmail::startSending()
 {
     const QList<MailRuns::Member> to = readyRecipients(QStringLiteral("尚無客戶資料,不需執行Mail新書推薦動作"), [this] {
-        return MailRuns::checkNotice(TxtTo[2]->text(), TxtBody->toPlainText());
+        return MailRuns::checkNotice(TxtTo[2]->text(), TextBoxGuard::textOf(TxtBody));
     });
     if (to.isEmpty())
         return;
     sendRun(to, [this](const MailRuns::Member &m, QString *) -> std::optional<MailSender::Message> {
         // The text as it stands when this member's turn comes (a book scanned
         // between two messages goes to the members that follow).
-        QString body = TxtBody->toPlainText();
+        QString body = TextBoxGuard::textOf(TxtBody);
         body.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         return MailSender::Message{m.address, TxtTo[2]->text(), MailRuns::noticeBody(body, ShopSettings),
                                    MailSender::Body::Text};

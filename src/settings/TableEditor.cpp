@@ -92,6 +92,16 @@ QString valueRefusal(const Column &c, const QString &name, const QString &text)
 {
     if (const QString why = FieldReader::controlRefusal(name, text); !why.isEmpty())
         return why;
+    // An invisible character (a zero-width space, a byte-order mark, a soft
+    // hyphen: pasted along with a number) is named, or "「12」不是整數"
+    // would refuse what looks like a number.
+    for (const QChar ch : text)
+        if (ch.category() == QChar::Other_Format) {
+            QString seen = text;
+            seen.removeIf([](QChar x) { return x.category() == QChar::Other_Format; });
+            return QStringLiteral("〔%1〕的值「%2」含有看不見的字元 U+%3,請刪除後再輸入")
+                .arg(name, seen, QStringLiteral("%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+        }
     const QString t = text.trimmed();
     const bool whole = c.type == ColType::Int || c.type == ColType::Identity;
     static const QRegularExpression wholeDigits(QStringLiteral("^[+-]?[0-9]+$"));
@@ -117,8 +127,10 @@ QString formatRefusal(const Column &c, const QString &name, const QString &text)
         if (const FieldReader::Reading r = FieldReader::read(anyAmount, text); !r)
             return QStringLiteral("〔%1〕的值「%2」最多 2 位小數").arg(name, text);
     }
+    // A text as long as the column takes (its editor's and import's limit),
+    // else what the settings files allow.
     if (c.type == ColType::Text)
-        return FieldReader::read(FieldReader::text(name, kMaxText), text).refusal;
+        return FieldReader::read(FieldReader::text(name, c.width > 0 ? c.width : kMaxText), text).refusal;
     return {};
 }
 
@@ -248,14 +260,18 @@ PostingResult TableEditor::convert(const QStringList &texts, bool adding, Values
 
 PostingResult TableEditor::checkUnique(Values &v, qint64 ownRowId, bool adding) const
 {
+    // A key the member or book editor requires is refused blank here too, in
+    // that editor's words (spaces alone are blank: a key is stored trimmed).
     struct Key {
         QString table;
         QString column;
         bool ignoreCase;
+        QString blankRefusal;  // empty: the key may be left blank
     };
-    static const QList<Key> keys{{QStringLiteral("客戶資料"), QStringLiteral("卡號"), true},
-                                 {QStringLiteral("客戶資料"), QStringLiteral("身份證"), true},
-                                 {QStringLiteral("店內書籍"), QStringLiteral("國際書碼"), false}};
+    static const QList<Key> keys{
+        {QStringLiteral("客戶資料"), QStringLiteral("卡號"), true, QStringLiteral("會員卡號不可空白!!")},
+        {QStringLiteral("客戶資料"), QStringLiteral("身份證"), true, {}},
+        {QStringLiteral("店內書籍"), QStringLiteral("國際書碼"), false, QStringLiteral("國際書碼不可空白!!")}};
     const EditorTable *t = table();
     struct Held {
         const Key *key;
@@ -275,8 +291,6 @@ PostingResult TableEditor::checkUnique(Values &v, qint64 ownRowId, bool adding) 
         v.values[i] = value;
         if (const QString r = KeyText::controlRefusal(k.column, value); !r.isEmpty())
             return PostingResult::refusal(r, BadValue);
-        if (value.isEmpty())
-            continue;
         // A saved row keeping its own value is no repeat (older data may hold repeats).
         if (!adding) {
             qsizetype shown = 0;
@@ -288,6 +302,11 @@ PostingResult TableEditor::checkUnique(Values &v, qint64 ownRowId, bool adding) 
                 v.values[i] = m_shown.value(shown);
                 continue;
             }
+        }
+        if (value.isEmpty()) {
+            if (!k.blankRefusal.isEmpty())
+                return PostingResult::refusal(k.blankRefusal, BadValue);
+            continue;
         }
         held << Held{&k, value};
     }

@@ -31,6 +31,12 @@ namespace {
 const char *const kLastText = "tamrelGuardLastText";
 const char *const kPending = "tamrelGuardPending";
 const char *const kGuarded = "tamrelGuarded";
+// The characters a line holds (the maxLength its window gave), and the
+// maxLength in UTF-16 units the guard gave it in their place.
+const char *const kCharacters = "tamrelGuardCharacters";
+const char *const kUnits = "tamrelGuardUnits";
+// QLineEdit's own maxLength: no limit given.
+constexpr int kNoLimit = 32767;
 
 bool holdsControl(const QString &text)
 {
@@ -239,6 +245,29 @@ void refuseLater(QWidget *box)
     });
 }
 
+// Drops the characters past the line's limit: those just before the cursor
+// (the end of what was put in, as the line itself cuts a paste), whole.
+void cutToLimit(QString &input, int &pos, int most)
+{
+    if (most <= 0)
+        return;
+    int excess = FieldReader::characters(input) - most;
+    if (excess <= 0)
+        return;
+    qsizetype at = qBound(qsizetype(0), qsizetype(pos), input.size());
+    while (excess > 0 && at > 0) {
+        qsizetype from = at - 1;
+        if (input[from].isLowSurrogate() && from > 0 && input[from - 1].isHighSurrogate())
+            --from;
+        input.remove(from, at - from);
+        at = from;
+        --excess;
+    }
+    if (excess > 0)
+        input = FieldReader::leftCharacters(input, most);
+    pos = int(qMin(at, input.size()));
+}
+
 // A line's rule, in front of the validator the window gave it (if any): a
 // put-in text with a control character is invalid, so the line keeps its text.
 class ControlValidator : public QValidator {
@@ -253,6 +282,16 @@ public:
         if (m_box && m_box->isUndoAvailable() && holdsControl(input)) {
             refuseLater(m_box);
             return Invalid;
+        }
+        if (m_box) {
+            // A limit the window gave after the guard widened it holds (in
+            // UTF-16 units) until the line is shown again: the half of a
+            // character that one cut off at the cursor is dropped.
+            if (m_box->maxLength() == m_box->property(kUnits).toInt())
+                cutToLimit(input, pos, m_box->property(kCharacters).toInt());
+            else if (pos > 0 && pos <= input.size() && input[pos - 1].isHighSurrogate()
+                     && (pos == input.size() || !input[pos].isLowSurrogate()))
+                input.remove(--pos, 1);
         }
         return m_inner ? m_inner->validate(input, pos) : Acceptable;
     }
@@ -269,10 +308,27 @@ private:
 
 bool isSpinLine(const QLineEdit *line) { return qobject_cast<const QAbstractSpinBox *>(line->parentWidget()); }
 
+// The window's maxLength is the line's limit in characters; the line itself
+// is let hold twice as many UTF-16 units (a character takes at most two), so
+// it never cuts one in half, and the validator keeps the limit.
+void widenLimit(QLineEdit *line)
+{
+    const int units = line->maxLength();
+    if (units == line->property(kUnits).toInt() || !line->inputMask().isEmpty())
+        return;
+    const int characters = units >= kNoLimit ? 0 : units;
+    const int widened = characters > 0 ? qMin(kNoLimit, 2 * characters) : units;
+    line->setProperty(kCharacters, characters);
+    line->setProperty(kUnits, widened);
+    if (widened != units)
+        line->setMaxLength(widened);
+}
+
 void guardLine(QLineEdit *line)
 {
     if (isSpinLine(line))
         return;
+    widenLimit(line);
     const QValidator *now = line->validator();
     if (dynamic_cast<const ControlValidator *>(now))
         return;
@@ -287,9 +343,9 @@ void guardTextBox(Box *box)
     if (box->property(kGuarded).toBool())
         return;
     box->setProperty(kGuarded, true);
-    box->setProperty(kLastText, box->toPlainText());
+    box->setProperty(kLastText, textOf(box));
     QObject::connect(box, &Box::textChanged, box, [box] {
-        const QString text = box->toPlainText();
+        const QString text = textOf(box);
         const QString last = box->property(kLastText).toString();
         if (!holdsControl(text) || holdsControl(last) || box->isReadOnly() || !box->document()->isUndoAvailable()) {
             box->setProperty(kLastText, text);
@@ -300,9 +356,9 @@ void guardTextBox(Box *box)
         box->setProperty(kPending, true);
         QTimer::singleShot(0, box, [box] {
             const QString good = box->property(kLastText).toString();
-            if (holdsControl(box->toPlainText()) && box->document()->isUndoAvailable())
+            if (holdsControl(textOf(box)) && box->document()->isUndoAvailable())
                 box->undo();
-            if (holdsControl(box->toPlainText()))
+            if (holdsControl(textOf(box)))
                 box->setPlainText(good);
             box->setProperty(kPending, false);
             Msg::show(FieldReader::controlRefusal(captionOf(box), QStringLiteral("\x07")), Msg::Warning, {},
@@ -350,6 +406,37 @@ Q_COREAPP_STARTUP_FUNCTION(install)
 }  // namespace
 
 bool installed() { return isInstalled(); }
+
+int maxCharacters(const QLineEdit *line)
+{
+    if (line->property(kUnits).toInt() == line->maxLength()) {
+        const int characters = line->property(kCharacters).toInt();
+        return characters > 0 ? characters : line->maxLength();
+    }
+    return line->maxLength();
+}
+
+namespace {
+// The document's characters as stored: paragraphs and line breaks (and a
+// frame's bounds) become "\n", as toPlainText() gives them, but a no-break
+// space stays one.
+QString rawText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    for (QChar &c : text)
+        switch (c.unicode()) {
+        case 0xfdd0:  // the start of a frame
+        case 0xfdd1:  // its end
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator: c = QLatin1Char('\n'); break;
+        default: break;
+        }
+    return text;
+}
+}  // namespace
+
+QString textOf(const QPlainTextEdit *box) { return rawText(box->document()); }
+QString textOf(const QTextEdit *box) { return rawText(box->document()); }
 
 bool guards(const QWidget *box)
 {

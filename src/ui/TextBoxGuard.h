@@ -8,9 +8,23 @@
 // beside or above it), so no window, dialog or tab can miss the rule; windows
 // still check their boxes before they write (a text set by the program is not
 // a put-in text).
+//
+// A line's maxLength counts characters as the text reader does: the filter
+// keeps the limit the window gave and lets the line hold that many whole
+// characters, so an emoji or a CJK Extension-B ideograph at the limit is
+// taken whole or not at all, never cut in half (a half is no character and
+// is stored as U+FFFD or "?"). What a paste or a typed key brings past the
+// limit is dropped from its end, as the line drops it.
+//
+// A multi-line box is read with textOf(), which keeps every character as
+// typed (a no-break space included; QTextDocument::toPlainText() turns it
+// into a space) and joins the lines by "\n".
 
 #include <QString>
 
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
 class QWidget;
 
 namespace TextBoxGuard {
@@ -25,5 +39,10 @@ bool guards(const QWidget *box);
 // column, the nearest label to its left or above it, its group's title, its
 // placeholder; "文字" when nothing names it.
 QString captionOf(const QWidget *box);
+// The characters the line holds at most: the maxLength its window gave it.
+int maxCharacters(const QLineEdit *line);
+// A multi-line box's text as typed, its lines joined by "\n".
+QString textOf(const QPlainTextEdit *box);
+QString textOf(const QTextEdit *box);
 
 }  // namespace TextBoxGuard

@@ -7,9 +7,14 @@
 #include "ShopRows.h"
 #include "XlsxFixture.h"
 
+#include "books/BookFields.h"
+#include "books/BookPostings.h"
 #include "books/BookWorkbook.h"
+#include "books/CatalogueExport.h"
 #include "core/Clock.h"
 #include "core/Records.h"
+#include "db/QueryFacade.h"
+#include "db/Recordset.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -209,6 +214,11 @@ private slots:
         QTest::newRow("not a date") << day << QVariant(QStringLiteral("not a date")) << badDay;
         QTest::newRow("30 February") << day << QVariant(QStringLiteral("2024-02-30")) << badDay;
         QTest::newRow("a title past its length") << 6 << QVariant(QString(300, QChar(0x66F8))) << "〔書名〕最多 255 個字";
+        // The limits are the catalogue columns', in characters.
+        QTest::newRow("a title of 256 Extension-B") << 6 << QVariant(QString::fromUtf8("\xF0\xA0\x80\x8B").repeated(256))
+                                                   << "〔書名〕最多 255 個字";
+        QTest::newRow("an author past its length") << 8 << QVariant(QString(101, QChar(0x4F5C))) << "〔作者〕最多 100 個字";
+        QTest::newRow("a code past its length") << 1 << QVariant(QString(41, QLatin1Char('9'))) << "〔國際書碼〕最多 40 個字";
     }
     void aWrongCellRefusesTheWorkbook()
     {
@@ -227,6 +237,49 @@ private slots:
         QCOMPARE(error, BookWorkbook::wrongCellsMessage({QStringLiteral("第2筆資料") + at + refusal,
                                                          QStringLiteral("第4筆資料") + at + refusal}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
+    // What the book editor saves, at its columns' limits in characters, the
+    // catalogue's export writes and its import takes back as it was: 255
+    // Extension-B ideographs in 書名, 100 in 作者, 1,000 emoji in 備註 (each
+    // two UTF-16 units), a 備註 past the old 1,000 characters.
+    void theEditorsBooksComeBackThroughTheExport()
+    {
+        const QString extB = QString::fromUtf8("\xF0\xA0\x80\x8B");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QList<std::pair<QString, QString>> typed{
+            {QStringLiteral("9789570000001"), extB.repeated(255)},
+            {QStringLiteral("9789570000002"), QStringLiteral("書") + emoji.repeated(254)}};
+        for (const auto &[code, title] : typed) {
+            BookBoxes b;
+            b.Txt[0] = QStringLiteral("2024-03-01");
+            b.Txt[1] = code;
+            b.Txt[5] = title;
+            b.Txt[7] = extB.repeated(100);
+            b.Txt[16] = code.endsWith(QLatin1Char('1')) ? emoji.repeated(1000) : QString(1500, QChar(0x8A3B));
+            const PostingResult r = BookPostings::insertBook(b, false);
+            QVERIFY2(r.done(), qPrintable(r.message));
+        }
+        const auto stored = [] {
+            QStringList rows;
+            Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼, 書名, 作者, 備註 FROM 店內書籍 ORDER BY 國際書碼"));
+            for (; !rs.isEOF(); rs.MoveNext())
+                rows << rs.text(QStringLiteral("國際書碼")) + QLatin1Char('|') + rs.text(QStringLiteral("書名"))
+                            + QLatin1Char('|') + rs.text(QStringLiteral("作者")) + QLatin1Char('|')
+                            + rs.text(QStringLiteral("備註"));
+            return rows;
+        };
+        const QStringList saved = stored();
+        QCOMPARE(saved.size(), 2);
+        const QString path = dir.filePath(QStringLiteral("exported.xlsx"));
+        const PostingResult written = CatalogueExport::writeCatalogue(path);
+        QVERIFY2(written.done(), qPrintable(written.message));
+        exec(QStringLiteral("DELETE FROM 店內書籍"));
+        BookWorkbook::Imported i;
+        QString error;
+        QVERIFY2(BookWorkbook::import(path, &i, &error), qPrintable(error));
+        QCOMPARE(i.imported, 2);
+        QCOMPARE(stored(), saved);
     }
 
     // A workbook a spreadsheet saved as .xls: the formula cells are the

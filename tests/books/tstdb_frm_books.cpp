@@ -14,10 +14,13 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/MemoBox.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +186,43 @@ private slots:
         w->setText(1, QStringLiteral("   "));
         emit w->CMDBut[4]->Click();
         QCOMPARE(lastMessage(), QStringLiteral("國際書碼不可空白!!"));
+    }
+
+    // What a clerk puts into the editor's boxes reaches the row as it went
+    // in: a no-break space of the 備註 box (a space once), an Extension-B
+    // ideograph pasted across 店內書碼's limit of 13 (taken whole or not at
+    // all, never half of one).
+    void typedTextsReachTheRowWhole()
+    {
+        openEditor();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        emit w->CMDBut[0]->Click();
+        w->setText(1, QStringLiteral("9789570001"));
+        w->setText(2, QStringLiteral("漫畫"));
+        w->setText(5, QStringLiteral("海賊"));
+        const QString extB = QString::fromUtf8("\xF0\xA0\x80\x8B");
+        auto *shopCode = static_cast<QLineEdit *>(w->Txt[4]);
+        shopCode->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("AB000000001") + QStringLiteral("C") + extB + QStringLiteral("D"));
+        shopCode->paste();
+        QCOMPARE(shopCode->text(), QStringLiteral("AB000000001C") + extB);
+        auto *note = static_cast<MemoBox *>(w->Txt[16]);
+        note->setFocus();
+        // Each character as a key that gives it (an input method's or a
+        // keyboard's no-break space), then a line break.
+        for (const QChar c : QStringLiteral("甲") + QChar(0x00A0) + QStringLiteral("乙")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(note, &press);
+            QApplication::sendEvent(note, &release);
+        }
+        QTest::keyClick(note, Qt::Key_Return);
+        QTest::keyClick(note, Qt::Key_A);
+        emit w->CMDBut[4]->Click();
+        QCOMPARE(value(QStringLiteral("SELECT 備註 FROM 店內書籍")).toString(),
+                 QStringLiteral("甲") + QChar(0x00A0) + QStringLiteral("乙\r\na"));
+        QCOMPARE(value(QStringLiteral("SELECT 店內書碼 FROM 店內書籍")).toString(), QStringLiteral("AB000000001C") + extB);
     }
 
     void numberBoxesWithoutANumberAreRefused_data()

@@ -416,7 +416,7 @@ private slots:
     {
         exec(QStringLiteral("DELETE FROM 包廂計費設定 WHERE 序號 = 1 AND 星期 = '三'"));
         whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [](Frm_chs_start *d) {
-            QCOMPARE(lastMessage(), QStringLiteral("{包廂計費設定}中沒有星期三的計費設定!"));
+            QCOMPARE(lastMessage(), QStringLiteral("{包廂設定}中沒有星期三的計費設定!"));
             QVERIFY(!d->Cmdstart->isEnabled());
         });
         tile1->Cmdstart->click();

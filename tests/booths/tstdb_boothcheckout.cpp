@@ -303,7 +303,7 @@ private slots:
         QVERIFY(c.lines.value(0).amount < 0);
         PostingResult r = c.close(kStaff, QString(), at(25, 15, 0));
         QCOMPARE(r.reason, int(BoothCheckout::BillOutOfRange));
-        QCOMPARE(r.message, QStringLiteral("包廂計時金額小於 0,請先修正〔包廂計費設定〕,無法結帳!"));
+        QCOMPARE(r.message, QStringLiteral("包廂計時金額小於 0,請先修正〔包廂設定〕的計費,無法結帳!"));
 
         startTimed(2, at(25, 10, 0));
         exec(QStringLiteral("INSERT INTO 點餐暫存 (序號, 條碼, 品名, 數量, 單價, 金額) VALUES (2, '4710001', '紅茶', 2, ?, ?)"),
@@ -337,8 +337,8 @@ private slots:
         QTest::addColumn<bool>("package");
         QTest::addColumn<QString>("nulled");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("timed, 計時元") << false << "計時元" << "在〔包廂計費設定〕中,〔星期 =二〕的〔計時元〕未設定(空白),無法結帳!";
-        QTest::newRow("package, 小時元") << true << "小時元" << "在〔包廂計費設定〕中,〔星期 =二〕的〔小時元〕未設定(空白),無法結帳!";
+        QTest::newRow("timed, 計時元") << false << "計時元" << "在〔包廂設定〕中,〔星期 =二〕的〔計時元〕未設定(空白),無法結帳!";
+        QTest::newRow("package, 小時元") << true << "小時元" << "在〔包廂設定〕中,〔星期 =二〕的〔小時元〕未設定(空白),無法結帳!";
         QTest::newRow("timed, 小時元 not needed") << false << "小時元" << QString();
     }
     void aPriceNotStoredIsRefused()
@@ -398,7 +398,7 @@ private slots:
         const PostingResult closed = c.close(kStaff, QString(), at(25, 15, 40));
         QCOMPARE(closed.reason, int(BoothCheckout::BillOutOfRange));
         QCOMPARE(closed.message,
-                 QStringLiteral("在〔包廂計費設定〕中,〔星期 =二〕的〔%1〕未設定(空白),無法結帳!").arg(nulled));
+                 QStringLiteral("在〔包廂設定〕中,〔星期 =二〕的〔%1〕未設定(空白),無法結帳!").arg(nulled));
         QCOMPARE(boothState(1), QStringLiteral("1"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄")), 0);
 
@@ -406,7 +406,7 @@ private slots:
             2, {false, {}, package ? BoothSessions::Mode::Package : BoothSessions::Mode::Timed, 1, 1}, at(25, 16, 0));
         QCOMPARE(started.reason, int(BoothSessions::UnsetPrice));
         QCOMPARE(started.message,
-                 QStringLiteral("在〔包廂計費設定〕中,〔星期 =二〕的〔%1〕未設定(空白),無法開始消費!").arg(nulled));
+                 QStringLiteral("在〔包廂設定〕中,〔星期 =二〕的〔%1〕未設定(空白),無法開始消費!").arg(nulled));
         QCOMPARE(boothState(2), QStringLiteral("0"));
     }
 

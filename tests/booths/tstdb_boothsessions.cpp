@@ -89,7 +89,7 @@ private slots:
         exec(QStringLiteral("UPDATE 包廂計費設定 SET 計費方式 = '0' WHERE 序號 = 1 AND 星期 = '一'"));
         const Opening sunday = open(1, QDate(2017, 4, 23));
         QVERIFY(!sunday.tariffFound);
-        QCOMPARE(sunday.refusal, QStringLiteral("{包廂計費設定}中沒有星期日的計費設定!"));
+        QCOMPARE(sunday.refusal, QStringLiteral("{包廂設定}中沒有星期日的計費設定!"));
         const PostingResult none = start(1, {false, {}, Mode::Timed, 1, 1}, at(23, 10, 0, 0));
         QCOMPARE(none.reason, int(NoTariff));
         QCOMPARE(none.message, sunday.refusal);

@@ -279,7 +279,7 @@ private slots:
         s.clickToken(12, kNow);
         const PostingResult r = s.choosePackage(1, kNow);
         QVERIFY(r.refused());
-        QCOMPARE(r.message, QStringLiteral("在〔包時收費設定〕中,〔時 =2〕的〔元〕未設定(空白),無法計算金額."));
+        QCOMPARE(r.message, QStringLiteral("在〔包時設定〕中,〔時 =2〕的〔元〕未設定(空白),無法計算金額."));
         QVERIFY(!s.package);
         QVERIFY(s.choosePackage(0, kNow));  // the priced one still sells
         QCOMPARE(s.package->price, qint64(60));

@@ -101,6 +101,15 @@ private slots:
         QTest::newRow("text within") << "text" << t("五個字書名") << "" << "五個字書名";
         QTest::newRow("text too long") << "text" << t("六個字的書名") << "〔書名〕最多 5 個字" << "";
         QTest::newRow("text empty") << "text" << t("") << "" << "";
+        // A limit counts characters, not UTF-16 units: five emoji or five
+        // Extension-B ideographs are five characters, a sixth is refused.
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString extB = QString::fromUtf8("\xF0\xA0\x80\x8B");
+        QTest::newRow("text five emoji") << "text" << QVariant(emoji.repeated(5)) << "" << emoji.repeated(5);
+        QTest::newRow("text five Extension-B") << "text" << QVariant(extB.repeated(5)) << "" << extB.repeated(5);
+        QTest::newRow("text six emoji") << "text" << QVariant(emoji.repeated(6)) << "〔書名〕最多 5 個字" << "";
+        QTest::newRow("text four emoji and a character") << "text" << QVariant(emoji.repeated(4) + QStringLiteral("甲"))
+                                                    << "" << emoji.repeated(4) + QStringLiteral("甲");
 
         // Imported cells: numbers as the file holds them, days as its date cells.
         QTest::newRow("cell: price 120") << "amount" << QVariant(120.0) << "" << "120";
@@ -142,6 +151,32 @@ private slots:
         case Kind::Date: QCOMPARE(r.date.toString(Qt::ISODate), value); break;
         case Kind::Text: QCOMPARE(r.text, value); break;
         }
+    }
+
+    void charactersAreCountedWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QString>("left");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString extB = QString::fromUtf8("\xF0\xA0\x80\x8B");
+        QTest::newRow("plain") << QStringLiteral("書名") << 2 << 1 << QStringLiteral("書");
+        QTest::newRow("emoji at the cut") << QStringLiteral("甲") + emoji + QStringLiteral("乙") << 3 << 2
+                                          << QStringLiteral("甲") + emoji;
+        QTest::newRow("Extension-B at the cut") << extB.repeated(3) << 3 << 2 << extB.repeated(2);
+        QTest::newRow("a lone half counts as one") << QString(QChar(0xD83D)) + QStringLiteral("甲") << 2 << 1
+                                                   << QString(QChar(0xD83D));
+        QTest::newRow("nothing to cut") << emoji << 1 << 5 << emoji;
+    }
+    void charactersAreCountedWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, characters);
+        QFETCH(int, most);
+        QFETCH(QString, left);
+        QCOMPARE(FieldReader::characters(text), characters);
+        QCOMPARE(FieldReader::leftCharacters(text, most), left);
     }
 
     void screenWordsReplaceTheReaders()

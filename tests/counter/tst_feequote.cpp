@@ -209,7 +209,7 @@ private slots:
     void noRuleMessage()
     {
         QCOMPARE(FeeQuote::noRuleMessage(QStringLiteral("包月"), QStringLiteral("漫畫")),
-                 QStringLiteral("在〔租書收費設定〕中,尚未設定〔會員類別 =包月,書籍類別 =漫畫〕收費方式."));
+                 QStringLiteral("在〔租費設定〕中,尚未設定〔會員類別 =包月,書籍類別 =漫畫〕收費方式."));
     }
 };
 

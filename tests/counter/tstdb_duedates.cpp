@@ -238,12 +238,14 @@ private slots:
     void readingIn()
     {
         dueRule("零租", "漫畫", 1, 30, 3, 2, 0, {0, 0, 1, 9, 1});
-        // A member reading in the shop needs the shop's 內閱 rules.
+        // A member reading in the shop needs the shop's 內閱 rules: the
+        // refusal names them (the member's own class has rules), in the
+        // window the owner adds them in.
         const PostingResult refused = scan(QStringLiteral("B1"), oldBook("漫畫", "內閱"));
         QVERIFY(refused.refused());
         QCOMPARE(refused.reason, int(DueDates::NoRuleForClass));
         QCOMPARE(refused.message,
-                 QStringLiteral("在〔書籍歸還設定〕中,無〔會員類別=零租〕的歸還設定,系統無法設定〔還書日期〕."));
+                 QStringLiteral("在〔天數設定〕中,無〔會員類別=內閱〕的歸還設定,系統無法設定〔還書日期〕."));
         dueRule("內閱", "漫畫", 1, 30, 1, 1);
         QVERIFY(DueDates::dateGroup(oldBook("漫畫", "內閱"), kToday).done());
         QCOMPARE(dated(QStringLiteral("B1")), QStringLiteral("0 0 1 9 1 9"));
@@ -259,7 +261,7 @@ private slots:
         const PostingResult r = scan(QStringLiteral("B1"), oldBook("小說"));
         QVERIFY(r.refused());
         QCOMPARE(r.reason, int(DueDates::NoRule));
-        QCOMPARE(r.message, QStringLiteral("在〔書籍歸還設定〕中,無〔會員類別=零租,書籍類別=小說〕的歸還設定,"
+        QCOMPARE(r.message, QStringLiteral("在〔天數設定〕中,無〔會員類別=零租,書籍類別=小說〕的歸還設定,"
                                            "系統無法設定〔還書日期〕."));
     }
 

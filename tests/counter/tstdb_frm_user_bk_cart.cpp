@@ -290,13 +290,13 @@ private slots:
             setBook("B1", QStringLiteral("借出 = 3, 建檔日期 = ?"), {Clock::dateText(kNow.date().addDays(-1))});
         }) << "B1" << "書名〔書B1〕被限制〔內閱〕無法外租\n建檔日期:2026-05-19   系統限制第:3天 後,才能外借!!";
         QTest::newRow("no fee rule") << Setup([](Frm_user_bk *w) { w->Session.Member.cls = memberClassOf(QStringLiteral("包月")); })
-                                     << "B1" << "在〔租書收費設定〕中,尚未設定〔會員類別 =包月,書籍類別 =漫畫〕收費方式.";
+                                     << "B1" << "在〔租費設定〕中,尚未設定〔會員類別 =包月,書籍類別 =漫畫〕收費方式.";
         QTest::newRow("old rent not stored") << Setup([](Frm_user_bk *) {
             exec(QStringLiteral("UPDATE 租書設定 SET 舊外租 = NULL WHERE 會員類別 = '零租'"));
-        }) << "B1" << "在〔租書收費設定〕中,〔會員類別 =零租,書籍類別 =全部〕的〔舊外租〕未設定(空白),無法計算租金.";
+        }) << "B1" << "在〔租費設定〕中,〔會員類別 =零租,書籍類別 =全部〕的〔舊外租〕未設定(空白),無法計算租金.";
         QTest::newRow("no due-day rule") << Setup([](Frm_user_bk *w) { w->Session.Member.cls = memberClassOf(QStringLiteral("點數")); })
                                          << "B1"
-                                         << "在〔書籍歸還設定〕中,無〔會員類別=點數〕的歸還設定,系統無法設定〔還書日期〕.";
+                                         << "在〔天數設定〕中,無〔會員類別=點數〕的歸還設定,系統無法設定〔還書日期〕.";
         QTest::newRow("no deposit") << Setup([](Frm_user_bk *w) {
             w->State.DepositWarn = QStringLiteral("Y");
             ShopSettings.bkco = 1;

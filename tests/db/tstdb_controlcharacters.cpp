@@ -6,6 +6,7 @@
 // name, the remarks of the counter and the desk, a pre-order, a payable.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "TextSaves.h"
 
 #include "booths/BoothTariffs.h"
 #include "booths/UserCHSMod.h"
@@ -29,32 +30,11 @@
 using namespace ShopRows;
 
 namespace {
-using Save = std::function<PostingResult(const QString &typed)>;
+using TextSaves::Save;
+using TextSaves::memberBox;
 
 const QString kNul = QStringLiteral("王") + QChar(0) + QStringLiteral("明");
-
-MemberRecords::MemberForm member()
-{
-    MemberRecords::MemberForm f;
-    f.date = QStringLiteral("03-14-2026");
-    f.kind = QStringLiteral("點數");
-    f.card = QStringLiteral("V000000001");
-    f.protect = QStringLiteral("N");
-    f.name = QStringLiteral("王小明");
-    f.right = QStringLiteral("2");
-    return f;
-}
-
-Save memberBox(QString MemberRecords::MemberForm::*box)
-{
-    return [box](const QString &typed) {
-        MemberRecords::MemberForm f = member();
-        f.*box = typed;
-        return MemberRecords::addMember(f);
-    };
-}
 }  // namespace
-Q_DECLARE_METATYPE(Save)
 
 class TestControlCharacters : public QObject {
     Q_OBJECT

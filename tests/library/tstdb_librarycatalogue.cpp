@@ -598,8 +598,12 @@ private slots:
                                            << QStringLiteral("1.5") << QStringLiteral("條碼所在欄位,必須指定正確!!");
         QTest::newRow("column 1.0 is 1") << QString() << QStringLiteral("S") << QStringLiteral("c")
                                          << QStringLiteral("1.0") << QString();
-        QTest::newRow("category past its column") << QString() << QStringLiteral("S") << QString(256, QChar(0x985E))
-                                                  << QStringLiteral("0") << QStringLiteral("〔書籍類別〕最多 255 個字");
+        // The books' 類別 column's limit, in characters.
+        QTest::newRow("category past its column") << QString() << QStringLiteral("S") << QString(21, QChar(0x985E))
+                                                  << QStringLiteral("0") << QStringLiteral("〔書籍類別〕最多 20 個字");
+        QTest::newRow("category of 20 Extension-B") << QString() << QStringLiteral("S")
+                                                    << QString::fromUtf8("\xF0\xA0\x80\x8B").repeated(20)
+                                                    << QStringLiteral("0") << QString();
     }
     void barcodeChecks()
     {

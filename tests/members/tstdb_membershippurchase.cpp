@@ -348,9 +348,9 @@ private slots:
         QCOMPARE(p.newEnd, QStringLiteral("2017-04-30"));
         QCOMPARE(p.books, QStringLiteral("0"));
         QCOMPARE(m.refusal(kCard, p).value_or(QString()),
-                 QStringLiteral("〔借閱書數=0〕---請至〔租書收費設定〕增加〔包月〕項目."));
+                 QStringLiteral("〔借閱書數=0〕---請至〔租費設定〕增加〔包月〕項目."));
         QCOMPARE(m.refusal(kCard, TermPurchase::Pick()).value_or(QString()),
-                 QStringLiteral("〔借閱書數=0〕---請至〔租書收費設定〕增加〔包月〕項目."));
+                 QStringLiteral("〔借閱書數=0〕---請至〔租費設定〕增加〔包月〕項目."));
         p = m.pick(0, Clock::today());
         QCOMPARE(p.newEnd, QStringLiteral("2017-02-28"));
         QCOMPARE(p.books, QStringLiteral("30"));
@@ -440,8 +440,8 @@ private slots:
         QTest::addColumn<bool>("month");
         QTest::addColumn<QString>("nulled");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("month, 元") << true << "元" << "在〔包月收費設定〕中,所選項目的〔元〕未設定(空白),無法購買.";
-        QTest::newRow("month, 月") << true << "月" << "在〔包月收費設定〕中,所選項目的〔月〕未設定(空白),無法購買.";
+        QTest::newRow("month, 元") << true << "元" << "在〔包月設定〕中,所選項目的〔元〕未設定(空白),無法購買.";
+        QTest::newRow("month, 月") << true << "月" << "在〔包月設定〕中,所選項目的〔月〕未設定(空白),無法購買.";
         QTest::newRow("disc, 元") << false << "元" << "在〔折數收費設定〕中,所選項目的〔元〕未設定(空白),無法購買.";
         QTest::newRow("disc, 月份") << false << "月份" << "在〔折數收費設定〕中,所選項目的〔月份〕未設定(空白),無法購買.";
         QTest::newRow("disc, 折數") << false << "折數" << "在〔折數收費設定〕中,所選項目的〔折數〕未設定(空白),無法購買.";
@@ -475,7 +475,7 @@ private slots:
         PointsPurchase p;
         QVERIFY(p.load(kCard).done());
         QVERIFY(p.packages.isEmpty());
-        QCOMPARE(PointsPurchase::noPackagesMessage(), QStringLiteral("〔點數收費設定〕尚未設定,請先增設."));
+        QCOMPARE(PointsPurchase::noPackagesMessage(), QStringLiteral("〔預繳設定〕尚未設定,請先增設."));
         TermPurchase d(TermPurchase::Kind::Disc);
         QVERIFY(d.load(kCard, kNow.date()).done());
         QVERIFY(d.packages.isEmpty());

@@ -230,7 +230,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("2026-03-31"));
         w->CMDBut_Click(1);  // no package picked
-        QCOMPARE(Msg::history().last().text, QStringLiteral("〔借閱書數=0〕---請至〔租書收費設定〕增加〔包月〕項目."));
+        QCOMPARE(Msg::history().last().text, QStringLiteral("〔借閱書數=0〕---請至〔租費設定〕增加〔包月〕項目."));
         w->LView_ItemClick(0);
         QCOMPARE(w->Txt[6]->text(), QStringLiteral("2026-04-30"));
         QCOMPARE(w->Txt[5]->text(), QStringLiteral("30"));

@@ -312,6 +312,16 @@ private slots:
         QTest::newRow("a BEL in a title") << 7 << QString(QStringLiteral("甲") + bel + QStringLiteral("乙"))
                                           << "〔書名〕不可含有控制字元!!";
         QTest::newRow("letters still no number") << 12 << "abc" << "〔定價〕的值「abc」不是數字";
+        // An invisible character pasted with a number or a day is named.
+        QTest::newRow("a zero-width space after a stock")
+            << 13 << QString(QStringLiteral("12") + QChar(0x200B)) << "〔庫存〕的值「12」含有看不見的字元 U+200B,請刪除後再輸入";
+        QTest::newRow("a byte-order mark before a price")
+            << 12 << QString(QChar(0xFEFF) + QStringLiteral("120")) << "〔定價〕的值「120」含有看不見的字元 U+FEFF,請刪除後再輸入";
+        QTest::newRow("a soft hyphen in a day") << 1 << QString(QStringLiteral("2026/2") + QChar(0x00AD) + QStringLiteral("/28"))
+                                                << "〔建檔日期〕的值「2026/2/28」含有看不見的字元 U+00AD,請刪除後再輸入";
+        // A text as long as the book editor takes it: the column's limit, in characters.
+        QTest::newRow("a title past its column") << 7 << QString(256, QChar(0x66F8)) << "〔書名〕最多 255 個字";
+        QTest::newRow("an author past its column") << 9 << QString(101, QChar(0x4F5C)) << "〔作者〕最多 100 個字";
     }
     void aRefusalSaysWhatIsWrong()
     {
@@ -499,6 +509,57 @@ private slots:
         texts[pass].clear();
         QVERIFY(e.save(texts).done());
         QVERIFY(value(QStringLiteral("SELECT 密碼 FROM 客戶資料 WHERE 卡號 = 'A1'")).toString().isEmpty());
+    }
+
+    // A key the book or member editor requires is refused blank, spaces alone
+    // included, in that editor's words; a title of 255 Extension-B characters
+    // (510 UTF-16 units) is within its column's 255.
+    void aKeyOfSpacesIsRefusedAsItsEditorRefusesIt_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("book code of spaces") << 1 << 2 << "   " << "國際書碼不可空白!!";
+        QTest::newRow("book code of full-width spaces") << 1 << 2 << "\u3000\u3000" << "國際書碼不可空白!!";
+        QTest::newRow("empty book code") << 1 << 2 << "" << "國際書碼不可空白!!";
+        QTest::newRow("card of spaces") << 18 << 3 << "  " << "會員卡號不可空白!!";
+    }
+    void aKeyOfSpacesIsRefusedAsItsEditorRefusesIt()
+    {
+        QFETCH(int, code);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        exec(QStringLiteral("INSERT INTO 客戶資料 (日期, 類別, 卡號, 姓名, 身份證) VALUES ('2024-01-01', '零租', 'A1', '王', '')"));
+        exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 書名) VALUES ('2024-01-01', 'B1', '書')"));
+        const QString table = TableEditorDefs::table(code)->table;
+        const QString key = code == 1 ? QStringLiteral("國際書碼") : QStringLiteral("卡號");
+        TableEditor e;
+        e.pickTable(code);
+        QVERIFY(e.loadRecord(1));
+        QStringList texts = textsOf(e);
+        texts[row - 1] = text;
+        for (bool adding : {true, false}) {
+            const PostingResult r = adding ? e.insert(texts) : e.save(texts);
+            QVERIFY2(r.refused(), qPrintable(r.message));
+            QCOMPARE(r.message, message);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(%2) = '' OR %2 IS NULL").arg(table, key)), 0);
+    }
+    void aTitleOfExtensionBCharactersIsWithinItsColumn()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 書名) VALUES ('2024-01-01', 'B1', '書')"));
+        TableEditor e;
+        e.pickTable(1);
+        QVERIFY(e.loadRecord(1));
+        QStringList texts = textsOf(e);
+        const QString title = QString::fromUtf8("\xF0\xA0\x80\x8B").repeated(255);
+        texts[6] = title;
+        const PostingResult r = e.save(texts);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍")).toString(), title);
     }
 
     void repeatedKeysAreRefusedNamingTheField_data()

@@ -18,6 +18,7 @@
 #include "core/InputBox.h"
 #include "core/Msg.h"
 #include "ui/MainWindowLink.h"
+#include "ui/MemoBox.h"
 #include "ui/TextBoxGuard.h"
 #include "ui/WindowRegistry.h"
 
@@ -35,6 +36,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -118,7 +120,8 @@ QString pasteRefused(QWidget *box, const QString &text)
     // A line that holds fewer characters than the paste takes only its
     // first ones: nothing to refuse when those hold no control character.
     auto *line = qobject_cast<QLineEdit *>(box);
-    if (line && FieldReader::controlRefusal(QString(), text.left(line->maxLength())).isEmpty() &&
+    if (line && FieldReader::controlRefusal(QString(), FieldReader::leftCharacters(text, TextBoxGuard::maxCharacters(line)))
+                    .isEmpty() &&
         FieldReader::controlRefusal(QString(), after).isEmpty())
         return {};
     const QString caption = TextBoxGuard::captionOf(box);
@@ -133,6 +136,67 @@ QString pasteRefused(QWidget *box, const QString &text)
     return wrong.join(QStringLiteral(", "));
 }
 
+const QString &emoji()
+{
+    static const QString e = QString::fromUtf8("\xF0\x9F\x98\x80");
+    return e;
+}
+const QString &extensionB()
+{
+    static const QString e = QString::fromUtf8("\xF0\xA0\x80\x8B");
+    return e;
+}
+
+bool holdsHalf(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// Pastes texts that put a character of two UTF-16 units across the line's
+// limit; empty when each was taken up to the limit in whole characters (or
+// refused whole by the box's own rule), else what went wrong.
+QString limitFault(QLineEdit *line)
+{
+    const int most = TextBoxGuard::maxCharacters(line);
+    if (most >= 32767)
+        return {};
+    QStringList wrong;
+    line->setFocus();
+    const auto paste = [&](const QString &text, const QString &taken) {
+        const QString before = line->text();
+        QGuiApplication::clipboard()->setText(text);
+        line->selectAll();
+        line->paste();
+        QCoreApplication::processEvents();
+        const QString after = line->text();
+        if (holdsHalf(after))
+            wrong << QStringLiteral("cut a character in half (\"%1\" now \"%2\")").arg(text, after);
+        else if (FieldReader::characters(after) > most)
+            wrong << QStringLiteral("holds %1 characters, past its %2").arg(FieldReader::characters(after)).arg(most);
+        // Fewer characters of the paste than the limit holds: counted in
+        // UTF-16 units. (A box's own rule may refuse the paste, or the
+        // window put its own text in place of one it does not take.)
+        else if (after != before && after != taken && text.startsWith(after) && after.size() < taken.size())
+            wrong << QStringLiteral("took \"%1\" as \"%2\", not \"%3\"").arg(text, after, taken);
+    };
+    for (const QString &filler : {QStringLiteral("甲"), QStringLiteral("1"), QStringLiteral("A")}) {
+        const QString head = filler.repeated(most - 1);
+        paste(head + emoji() + filler, head + emoji());
+        paste(head + extensionB() + filler, head + extensionB());
+        paste(filler.repeated(most) + emoji(), filler.repeated(most));
+    }
+    paste(emoji().repeated(most + 1), emoji().repeated(most));
+    paste(extensionB().repeated(most + 1), extensionB().repeated(most));
+    line->clear();
+    return wrong.join(QStringLiteral(", "));
+}
+
 QList<QWidget *> textBoxes(QWidget *window)
 {
     QList<QWidget *> out;
@@ -141,6 +205,44 @@ QList<QWidget *> textBoxes(QWidget *window)
             w->window() == window && w->isVisibleTo(window) && w->isEnabled() && editable(w))
             out << w;
     return out;
+}
+// Shows the registered window and tries each of its text boxes once, on
+// every page of its tabs: the faults (the box, its page and what went wrong).
+QStringList eachShownBox(const QString &name, const std::function<QString(QWidget *)> &fault)
+{
+    QStringList faults;
+    QWidget *w = WindowRegistry::window(name);
+    if (!w)
+        return {QStringLiteral("no window")};
+    if (!w->isVisible())
+        w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return {QStringLiteral("never shown")};
+    QCoreApplication::processEvents();
+    QSet<QWidget *> tried;
+    auto tryShown = [&](const QString &where) {
+        for (QWidget *box : textBoxes(w)) {
+            if (tried.contains(box))
+                continue;
+            tried << box;
+            if (const QString wrong = fault(box); !wrong.isEmpty())
+                faults << nameOf(box) + where + QStringLiteral(": ") + wrong;
+        }
+    };
+    tryShown(QString());
+    for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisibleTo(w))
+            continue;
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabEnabled(i)) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                tryShown(QStringLiteral(" (page %1)").arg(tabs->tabText(i)));
+            }
+        tabs->setCurrentIndex(was);
+    }
+    return faults;
 }
 }  // namespace
 
@@ -186,40 +288,110 @@ private slots:
     void everyBoxRefusesAControlCharacter()
     {
         QFETCH(QString, name);
-        QWidget *w = WindowRegistry::window(name);
-        QVERIFY(w);
-        if (!w->isVisible())
-            w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCoreApplication::processEvents();
-        QSet<QWidget *> tried;
-        QStringList faults;
-        auto tryShown = [&](const QString &where) {
-            for (QWidget *box : textBoxes(w)) {
-                if (tried.contains(box))
-                    continue;
-                tried << box;
-                for (const QString &text : controlTexts())
-                    if (const QString wrong = pasteRefused(box, text); !wrong.isEmpty()) {
-                        faults << nameOf(box) + where + QStringLiteral(": ") + wrong;
-                        break;
-                    }
-            }
-        };
-        tryShown(QString());
-        for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
-            if (!tabs->isVisibleTo(w))
-                continue;
-            const int was = tabs->currentIndex();
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->isTabEnabled(i)) {
-                    tabs->setCurrentIndex(i);
-                    QCoreApplication::processEvents();
-                    tryShown(QStringLiteral(" (page %1)").arg(tabs->tabText(i)));
-                }
-            tabs->setCurrentIndex(was);
-        }
+        const QStringList faults = eachShownBox(name, [](QWidget *box) {
+            for (const QString &text : controlTexts())
+                if (const QString wrong = pasteRefused(box, text); !wrong.isEmpty())
+                    return wrong;
+            return QString();
+        });
         QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every line with a limit, of every registered window, on every page:
+    // an emoji or an Extension-B ideograph across the limit is taken whole
+    // or not at all, and the limit counts characters.
+    void everyLimitedLineCutsOnWholeCharacters_data() { everyBoxRefusesAControlCharacter_data(); }
+    void everyLimitedLineCutsOnWholeCharacters()
+    {
+        QFETCH(QString, name);
+        const QStringList faults = eachShownBox(name, [](QWidget *box) {
+            auto *line = qobject_cast<QLineEdit *>(box);
+            return line ? limitFault(line) : QString();
+        });
+        Msg::history().clear();
+        QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
+    }
+
+    // A line's limit in characters, however the text comes: a paste is cut
+    // at its end on a whole character, a key past the limit is not taken, a
+    // text the program sets is cut whole, and a limit the window gives after
+    // the line was shown holds from its next showing.
+    void aLimitCountsWholeCharacters()
+    {
+        QDialog dialog;
+        auto *grid = new QGridLayout(&dialog);
+        grid->addWidget(new QLabel(QStringLiteral("號碼"), &dialog), 0, 0);
+        auto *line = new QLineEdit(&dialog);
+        line->setMaxLength(3);
+        grid->addWidget(line, 0, 1);
+        auto *digits = new QLineEdit(&dialog);
+        digits->setMaxLength(2);
+        digits->setValidator(new QIntValidator(0, 99, digits));
+        grid->addWidget(new QLabel(QStringLiteral("數量"), &dialog), 1, 0);
+        grid->addWidget(digits, 1, 1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(TextBoxGuard::maxCharacters(line), 3);
+        const QString e = emoji();
+        QGuiApplication::clipboard()->setText(QStringLiteral("甲乙") + e + QStringLiteral("丙"));
+        line->paste();
+        QCOMPARE(line->text(), QStringLiteral("甲乙") + e);
+        // Full: a key (or a paste) adds nothing, wherever the cursor stands.
+        line->setCursorPosition(1);
+        line->insert(extensionB());
+        QCOMPARE(line->text(), QStringLiteral("甲乙") + e);
+        // Room for one: the first character of a paste in the middle goes in whole.
+        line->setText(QStringLiteral("甲乙"));
+        line->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(extensionB() + e);
+        line->paste();
+        QCOMPARE(line->text(), QStringLiteral("甲") + extensionB() + QStringLiteral("乙"));
+        QCOMPARE(line->cursorPosition(), 3);
+        line->setText(e.repeated(5));
+        QCOMPARE(line->text(), e.repeated(3));
+        line->setText(QStringLiteral("12345"));
+        QCOMPARE(line->text(), QStringLiteral("123"));
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("abcd"));
+        QCOMPARE(line->text(), QStringLiteral("abc"));
+        // The box's own rule still holds after the cut.
+        QGuiApplication::clipboard()->setText(QStringLiteral("123"));
+        digits->paste();
+        QCOMPARE(digits->text(), QStringLiteral("12"));
+        // A limit given after the line was shown: never half a character
+        // meanwhile, whole characters again once the line is shown.
+        line->clear();
+        line->setMaxLength(2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("甲") + e);
+        line->paste();
+        QCOMPARE(line->text(), QStringLiteral("甲"));
+        line->hide();
+        line->show();
+        QCOMPARE(TextBoxGuard::maxCharacters(line), 2);
+        line->setText(e.repeated(3));
+        QCOMPARE(line->text(), e.repeated(2));
+        Msg::history().clear();
+    }
+
+    // A no-break space put into a multi-line box is read back as one (the
+    // document's own plain text makes it a space), a line break as "\n".
+    void aMultiLineBoxKeepsANoBreakSpace()
+    {
+        const QString typed = QStringLiteral("甲") + QChar(0x00A0) + QStringLiteral("乙\n丙") + emoji();
+        QPlainTextEdit plain;
+        QTextEdit rich;
+        MemoBox memo;
+        for (QWidget *box : {static_cast<QWidget *>(&plain), static_cast<QWidget *>(&rich), static_cast<QWidget *>(&memo)})
+            box->show();
+        QGuiApplication::clipboard()->setText(typed);
+        plain.paste();
+        rich.paste();
+        memo.paste();
+        QCOMPARE(TextBoxGuard::textOf(&plain), typed);
+        QCOMPARE(TextBoxGuard::textOf(&rich), typed);
+        QCOMPARE(memo.text(), QString(typed).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        memo.setText(QStringLiteral("丁") + QChar(0x00A0) + QStringLiteral("戊\r\n己"));
+        QCOMPARE(memo.text(), QStringLiteral("丁") + QChar(0x00A0) + QStringLiteral("戊\r\n己"));
     }
 
     // The rule comes with the box, wherever it is made: a dialog's line and
