@@ -610,19 +610,20 @@ private:
         QString kind;
         if (road == 0) {
             kind = QStringLiteral("pre-order deleted");
-            r = PreOrders::remove(owner, rid, staff);
+            r = PreOrders::remove(owner, rid, deposit, staff);
             cash = -Money::whole(deposit);
         } else if (road == 1 && deposit > 1) {
             kind = QStringLiteral("pre-order lowered");
             const qint64 lower = deposit / 2;
-            r = PreOrders::change(owner, rid, {title, QString::number(lower), QString::number(amount), QString()}, staff);
+            r = PreOrders::change(owner, rid, deposit, {title, QString::number(lower), QString::number(amount), QString()}, staff);
             cash = Money::whole(lower - deposit);
         } else {
             kind = QStringLiteral("pre-order paid up");
             const PreOrders::Form full{title, QString::number(amount), QString::number(amount), QString()};
-            r = PreOrders::change(owner, rid, full, staff);
+            r = PreOrders::change(owner, rid, deposit, full, staff);
+            // Picked again after the save, the row shows the deposit paid up.
             if (r)
-                r = PreOrders::collect(owner, rid, full, staff);
+                r = PreOrders::collect(owner, rid, amount, full, staff);
             cash = Money::whole(amount - deposit);
         }
         // A refusal is a change of the order another posting made first:
