@@ -215,8 +215,11 @@ void Frm_user_shop::afterPosting(const PostingResult &r, const QString &failedWo
     }
     if (r.refused()) {
         refuse(r.message, r.reason);
-        if (r.reason == PreOrders::kRowGone || r.reason == PreOrders::kDepositChanged)
+        // The boxes showed the row as it no longer is: it is picked again from the list read anew.
+        if (r.reason == PreOrders::kRowGone || r.reason == PreOrders::kDepositChanged) {
             read_rs();
+            ClearPreOrderFields();
+        }
         return;
     }
     read_rs();

@@ -471,10 +471,10 @@ QString deleteRefusal(const QString &card, const QString &counterCard)
         const Money deposit = money.money(QStringLiteral("押金")), debt = money.money(QStringLiteral("租欠金額"));
         if (!deposit.isZero())
             return head + QStringLiteral("尚有押金:") + deposit.text()
-                   + QStringLiteral("元;請先退還押金(或在押金視窗調整為 0)後再刪除;無法刪除!");
+                   + QStringLiteral("元;請先在櫃台〔退押金物〕退還押金後再刪除;無法刪除!");
         if (!debt.isZero())
             return head + QStringLiteral("尚有租欠:") + debt.text()
-                   + QStringLiteral("元;請先收回租欠(或在異動租欠調整為 0)後再刪除;無法刪除!");
+                   + QStringLiteral("元;請先在櫃台〔租欠還金〕收回(或以〔異動租欠〕調整為 0)後再刪除;無法刪除!");
     }
     // Every station's cart and counter: a member in one is being served there.
     const QStringList &suffixes = Schema::stationSuffixes();

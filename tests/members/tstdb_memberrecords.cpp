@@ -274,11 +274,11 @@ private slots:
         QTest::newRow("another member at another station") << "other member there" << "" << "";
         // The deposit and the debt go with the member row: given back or repaid first.
         QTest::newRow("deposit held") << "deposit" << ""
-                                      << card + "尚有押金:500元;請先退還押金(或在押金視窗調整為 0)後再刪除;無法刪除!";
+                                      << card + "尚有押金:500元;請先在櫃台〔退押金物〕退還押金後再刪除;無法刪除!";
         QTest::newRow("debt held") << "debt" << ""
-                                   << card + "尚有租欠:12.5元;請先收回租欠(或在異動租欠調整為 0)後再刪除;無法刪除!";
+                                   << card + "尚有租欠:12.5元;請先在櫃台〔租欠還金〕收回(或以〔異動租欠〕調整為 0)後再刪除;無法刪除!";
         QTest::newRow("debt below 0 (owed to the member)") << "credit" << ""
-                                                           << card + "尚有租欠:-3元;請先收回租欠(或在異動租欠調整為 0)後再刪除;無法刪除!";
+                                                           << card + "尚有租欠:-3元;請先在櫃台〔租欠還金〕收回(或以〔異動租欠〕調整為 0)後再刪除;無法刪除!";
     }
     void deleteGuards()
     {
