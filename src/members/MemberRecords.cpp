@@ -460,6 +460,15 @@ QString deleteRefusal(const QString &card, const QString &counterCard)
     const qint64 booked = count(QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 卡號 = ?"), {card});
     if (booked > 0)
         return head + QStringLiteral("尚有預約書數:") + QString::number(booked) + QStringLiteral(" ;無法刪除!");
+    // A pre-order's deposit is the member's money too: the order is handed
+    // over or deleted (its deposit given back) at the counter first.
+    const qint64 orders = count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 卡號 = ? AND 取書 = 'N'"), {card});
+    if (orders > 0) {
+        const qint64 held = count(QStringLiteral("SELECT COALESCE(SUM(訂金), 0) FROM 預購記錄 WHERE 卡號 = ? AND 取書 = 'N'"), {card});
+        return head + QStringLiteral("尚有未取書的代購:%1 筆(已收訂金 %2 元);請先在櫃台〔代購〕取書或刪除後再刪除;無法刪除!")
+                          .arg(orders)
+                          .arg(held);
+    }
     // The deposit and the debt live in the member row the delete removes:
     // the deposit is first given back (退押金) and the debt repaid, so the
     // drawer and the member's money agree before the member goes.

@@ -113,7 +113,7 @@ std::optional<Money> storedRebate(const QString &card, QString *error = nullptr)
 inline const QString kSignedInTable = QStringLiteral("櫃台登入");
 // Why the member of this card may not be deleted ("" when nothing stands in
 // the way): books still out in the rentals or their history, reservations,
-// a deposit or a debt held (both live in the member row: given back or
+// open pre-orders (their deposit the member's), a deposit or a debt held (both live in the member row: given back or
 // repaid first), books in any station's cart or the member signed in at
 // any station's counter (naming the station; counterCard is the card of
 // this station's member panel).

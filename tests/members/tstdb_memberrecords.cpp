@@ -275,6 +275,9 @@ private slots:
         // The deposit and the debt go with the member row: given back or repaid first.
         QTest::newRow("deposit held") << "deposit" << ""
                                       << card + "尚有押金:500元;請先在櫃台〔退押金物〕退還押金後再刪除;無法刪除!";
+        QTest::newRow("open pre-order") << "pre-order" << ""
+                                        << card + "尚有未取書的代購:1 筆(已收訂金 30 元);請先在櫃台〔代購〕取書或刪除後再刪除;無法刪除!";
+        QTest::newRow("pre-order handed over") << "collected" << "" << "";
         QTest::newRow("debt held") << "debt" << ""
                                    << card + "尚有租欠:12.5元;請先在櫃台〔租欠還金〕收回(或以〔異動租欠〕調整為 0)後再刪除;無法刪除!";
         QTest::newRow("debt below 0 (owed to the member)") << "credit" << ""
@@ -292,6 +295,10 @@ private slots:
             exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 50000 WHERE 卡號 = ?"), {card});
         if (setup == QLatin1String("debt"))
             exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 1250 WHERE 卡號 = ?"), {card});
+        if (setup == QLatin1String("pre-order") || setup == QLatin1String("collected"))
+            exec(QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) "
+                                "VALUES ('店員', '2026-03-14 10:00:00', ?, 30, 120, 90, '全套', ?)"),
+                 {card, setup == QLatin1String("collected") ? QStringLiteral("Y") : QStringLiteral("N")});
         if (setup == QLatin1String("credit"))
             exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = -300 WHERE 卡號 = ?"), {card});
         if (setup == QLatin1String("other counter") || setup == QLatin1String("other member there"))
