@@ -82,6 +82,11 @@ five_run() {
   refused=$(grep -ho "member changed at another station [0-9]*" "$LOGS/$name"-station-*.out | awk '{s += $NF} END {print s + 0}')
   echo "$name: shared members met at two stations $met times, $refused checkouts refused as the member changed at another station"
   [ "$met" -gt 0 ] || FAILED=1
+  # So must the pre-orders: one order on two counters' screens at once.
+  orders=$(grep -ho "pre-orders met at two stations [0-9]*" "$LOGS/$name"-station-*.out | awk '{s += $NF} END {print s + 0}')
+  overtaken=$(grep -ho "changed or gone at the other first [0-9]*" "$LOGS/$name"-station-*.out | awk '{s += $NF} END {print s + 0}')
+  echo "$name: pre-orders met at two stations $orders times, $overtaken postings refused as the order changed at another station"
+  [ "$orders" -gt 0 ] || FAILED=1
   locked=$(cat "$LOGS/$name"-station-*.out "$LOGS/$name"-station-*.err | grep -c -e "database is locked" -e "商店資料庫正忙於另一項工作" || true)
   echo "$name: five stations, $CYCLES cycles each: $((END - START)) s, $locked postings failed as the database held by another (\"database is locked\")"
   [ "$locked" -eq 0 ] || FAILED=1

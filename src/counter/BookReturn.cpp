@@ -6,6 +6,7 @@
 #include "counter/Bookings.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
+#include "db/StoredBalance.h"
 #include "db/Transaction.h"
 
 #include <algorithm>
@@ -497,10 +498,18 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
     // happens only when it changed the row. Then its open copy in the other
     // rental table, the reservations, the stock, the member and the points
     // (the rows in the order every posting takes them), the snapshot row last.
-    const Write marked{QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? "
-                                      "WHERE rid = ? AND 租況 = '已租'")
-                           .arg(line.sourceTable),
-                       {fee, day, stamp, out.fee.remark, line.sourceRid}};
+    // A fee is booked against the member: the row is marked only while the
+    // member row is still there (in the same statement), so a member deleted
+    // meanwhile is charged nothing and the return is refused.
+    const bool charges = out.fee.amount > Money() && !isWalkInCard(line.card);
+    Write marked{QStringLiteral("UPDATE %1 SET 扣金 = ?, 租況 = '已還', 還書日期 = ?, 還書時間 = ?, 備註 = ? "
+                                "WHERE rid = ? AND 租況 = '已租'")
+                     .arg(line.sourceTable),
+                 {fee, day, stamp, out.fee.remark, line.sourceRid}};
+    if (charges) {
+        marked.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM 客戶資料 WHERE 卡號 = ?)");
+        marked.params << line.card;
+    }
     QList<Write> rest;
     if (back == Back::Returned) {
         const auto [reservations, told] = Bookings::flagOnReturnStatement(line.code, today);
@@ -575,6 +584,19 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
     if (returned) {
         out.result = PostingResult::success({}, 1);
         return out;
+    }
+    if (charges) {
+        QString error;
+        const QVariant member = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 = ?"), {line.card}, &error);
+        if (!error.isEmpty()) {
+            out.result = PostingResult::failure(error);
+            return out;
+        }
+        if (member.toLongLong() == 0) {
+            out.result = PostingResult::refusal(StoredBalance::memberGoneMessage(line.card), MemberGone);
+            out.fee = {};
+            return out;
+        }
     }
     // Another station returned (or took back) the line after this snapshot was taken.
     showClosedLine(line);

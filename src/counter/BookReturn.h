@@ -144,7 +144,9 @@ QString rebateLogLine(const QString &card, const QString &code, const Rebate &re
 
 // ---- the return of one line -----------------------------------------------------------
 
-enum Reason { NoReason, ClosedElsewhere };
+// MemberGone: the return would book a fee against a member whose row is no
+// longer there (deleted meanwhile); nothing was written.
+enum Reason { NoReason, ClosedElsewhere, MemberGone };
 
 struct Returned {
     // Done: returned and posted (count 1). Refused (ClosedElsewhere): the

@@ -285,8 +285,7 @@ public:
             return stopped();
         // The member's balances, each read where it is spent and moved by
         // what this rental changes: the member row first, then the class's.
-        recordVisit();
-        if (!moveDeposit() || !spendRebate() || !spendPoints() || !spendMonthlyBooks() || !useFreeBooks())
+        if (!recordVisit() || !moveDeposit() || !spendRebate() || !spendPoints() || !spendMonthlyBooks() || !useFreeBooks())
             return stopped();
         logDiscounts();
         logSpendDiscount();
@@ -577,11 +576,13 @@ private:
     }
 
     // The visit on the member's row: the count, the pledge, the remark when
-    // the operator changed it, a zero-rent member's spending.
-    void recordVisit()
+    // the operator changed it, a zero-rent member's spending. The member row
+    // must still be there: a member deleted since the sign-in is refused,
+    // nothing written.
+    bool recordVisit()
     {
         if (walkIn)
-            return;
+            return true;
         QStringList sets{QStringLiteral("租書次數 = 租書次數 + 1"), QStringLiteral("抵押 = ?")};
         QVariantList values{s.pledge};
         if (s.remark) {
@@ -593,8 +594,21 @@ private:
             values << rent.toColumn();
         }
         values << card;
-        steps.run(QStringLiteral("UPDATE 客戶資料 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 卡號 = ?"),
-                  values);
+        const QVariant updated = steps.scalar(
+            QStringLiteral("UPDATE 客戶資料 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 卡號 = ? RETURNING 卡號"),
+            values);
+        if (!steps.ok())
+            return failed();
+        if (updated.isNull())
+            return memberGone();
+        return true;
+    }
+    bool memberGone(const QString &what = {})
+    {
+        return refuse(what.isEmpty() ? StoredBalance::memberGoneMessage(card)
+                                     : QStringLiteral("會員 %1 的%2資料已不存在(可能已在其他工作站刪除或變更類別),本次沒有寫入任何資料.")
+                                           .arg(card, what),
+                      MemberGone);
     }
 
     // The deposit: what is typed goes in, a deposit payer's rent comes out
@@ -609,11 +623,11 @@ private:
             const std::optional<StoredBalance::Read> held = lockedBalance(QStringLiteral("客戶資料"), QStringLiteral("押金"));
             if (!held)
                 return failed();
-            if (held->found) {
-                if (!StoredBalance::covers(held->value, change, s.member.depositHeld))
-                    return balanceChanged(QStringLiteral("押金"), s.member.depositHeld, held->value, QStringLiteral("元"));
-                depositBefore = held->value + deposit.typed;
-            }
+            if (!held->found)
+                return memberGone();
+            if (!StoredBalance::covers(held->value, change, s.member.depositHeld))
+                return balanceChanged(QStringLiteral("押金"), s.member.depositHeld, held->value, QStringLiteral("元"));
+            depositBefore = held->value + deposit.typed;
             QStringList sets;
             QVariantList values;
             if (!change.isZero()) {
@@ -665,7 +679,9 @@ private:
         const std::optional<StoredBalance::Read> held = lockedBalance(QStringLiteral("客戶資料"), QStringLiteral("回饋金"));
         if (!held)
             return failed();
-        if (held->found && !StoredBalance::covers(held->value, rebate, s.member.rebate))
+        if (!held->found)
+            return memberGone();
+        if (!StoredBalance::covers(held->value, rebate, s.member.rebate))
             return balanceChanged(QStringLiteral("回饋金"), s.member.rebate, held->value, QStringLiteral("元"));
         steps.run(QStringLiteral("UPDATE 客戶資料 SET 回饋金 = 回饋金 + ? WHERE 卡號 = ?"), {rebate.toColumn(), card});
         return steps.ok() || failed();
@@ -684,7 +700,9 @@ private:
         const std::optional<StoredBalance::Read> held = lockedBalance(QStringLiteral("點數會員"), QStringLiteral("點數"));
         if (!held)
             return failed();
-        if (held->found && !StoredBalance::covers(held->value, -rent, s.member.points, true))
+        if (!held->found)
+            return memberGone(QStringLiteral("點數"));
+        if (!StoredBalance::covers(held->value, -rent, s.member.points, true))
             return balanceChanged(QStringLiteral("點數"), s.member.points, held->value, QStringLiteral("點"));
         QString sql = QStringLiteral("UPDATE 點數會員 SET 點數 = 點數 - ?");
         QVariantList values{rent.toColumn()};
@@ -718,7 +736,9 @@ private:
         // 書數 is a count: the read takes it as whole units.
         const Money stored = Money::whole(held->value.hundredths());
         const Money shown = Money::whole(s.member.monthBooks);
-        if (held->found && !StoredBalance::covers(stored, -Money::whole(s.books), shown)) {
+        if (!held->found)
+            return memberGone(QStringLiteral("包月"));
+        if (!StoredBalance::covers(stored, -Money::whole(s.books), shown)) {
             if (stored == shown)
                 return refuse(AfterScan::monthlyStops(s.member.monthBooks, s.books, {}, Clock::today()).value(0),
                               BalanceChanged);

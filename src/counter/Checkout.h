@@ -52,9 +52,11 @@ struct Sale {
 // another station spent the member's deposit, points, rebate or books since
 // the cart was priced; DepositShort: a deposit payer's cart is above the
 // deposit with no choice made for the rest; CartLost: the screen shows books
-// the station's cart no longer holds.
+// the station's cart no longer holds; MemberGone: the member row (or the
+// class's row the cart spends from) is no longer there, deleted since the
+// sign-in.
 enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone, FreeBooksGone, OtherCard,
-               DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort, CartLost };
+               DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort, CartLost, MemberGone };
 
 // The refusals before anything is read: the typed deposit, the deposit
 // demand, the card's length. Done when the checkout may go on.
@@ -74,7 +76,7 @@ struct StatusFigures {
 StatusFigures statusFigures(const Sale &s);
 
 struct Outcome {
-    PostingResult result;            // refused (EmptyCart, OtherCard, CopyGone, FreeBooksGone) or failed: nothing written
+    PostingResult result;            // refused (EmptyCart, OtherCard, CopyGone, FreeBooksGone, MemberGone, ...) or failed: nothing written
     std::optional<qint64> serial;    // the receipt serial drawn, when a receipt prints
     QStringList receipt;             // the receipt's lines; empty when none prints
 };

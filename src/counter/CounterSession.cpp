@@ -13,6 +13,7 @@
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
+#include "members/MemberRecords.h"
 
 #include <optional>
 
@@ -83,7 +84,9 @@ CounterSession::LookUp CounterSession::lookUp(const MemberSignIn::KeyKind &kind,
 CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
 {
     CounterAnswer a;
+    m_signingIn = true;
     signOut();
+    m_signingIn = false;
     CounterMember &v = Member;
     v.cls = memberClassOf(m.kind);
     v.card = m.card;
@@ -180,8 +183,33 @@ CounterAnswer CounterSession::signIn(const MemberSignIn::Member &m)
         a.say(t.message, Msg::Critical, kScanTitle);
         return a;
     }
+    markSignedIn(m.card);
     a.result = PostingResult::success({}, cleared.size());
     return a;
+}
+
+void CounterSession::markSignedIn(const QString &card)
+{
+    const QString table = MemberRecords::kSignedInTable + StationSuffix();
+    const QString update = QStringLiteral("UPDATE %1 SET 卡號 = ?, 日期 = ?").arg(table);
+    const QString insert = QStringLiteral("INSERT INTO %1 (卡號, 日期) SELECT ?, ?").arg(table);
+    const QVariantList params{card, Clock::nowText()};
+    // On a server one statement of its own (the row is scratch: nothing
+    // waits for the disk); else the update, and the insert the first time.
+    bool ok = false;
+    if (const QString one = shopDb().dialect().updateElseInsert(update, insert, true);
+        !one.isEmpty() && shopDb().transactionDepth() == 0) {
+        QString error;
+        (void)shopDb().scalar(one, params + params, &error);
+        ok = error.isEmpty();
+    } else {
+        SqlResult r = MSSQLMod::ExecSql(update, params);
+        if (r && r.rowsAffected == 0)
+            r = MSSQLMod::ExecSql(insert, params);
+        ok = r.ok;
+    }
+    if (ok)
+        m_markedCard = card;
 }
 
 void CounterSession::setBalances(const MemberSignIn::Checks &c)
@@ -200,6 +228,9 @@ void CounterSession::setBalances(const MemberSignIn::Checks &c)
 
 void CounterSession::clearMember()
 {
+    // A sign-in writes the next member over it.
+    if (!m_markedCard.isEmpty() && !m_signingIn)
+        markSignedIn(QString());
     Member = CounterMember();
     Figures = MemberSignIn::CardFigures();
     SignInRows.reset();

@@ -178,6 +178,12 @@ private:
     void afterScan(const QString &code, CounterAnswer &a);
     CounterAnswer post(const CounterChoices &c, bool printReceipt);
     PostingResult totalsOf(const QList<CartTotals::Line> &lines);  // the totals of lines read
+    // The member signed in here, as the station's row of 櫃台登入 tells the
+    // member file's delete at any station (empty: none). Best effort: a
+    // failed write leaves the checkout's own check of the member row.
+    void markSignedIn(const QString &card);
+    QString m_markedCard;
+    bool m_signingIn = false;
 
     // What a scan waiting on the deposit question keeps to finish or undo.
     struct PendingOverrun {

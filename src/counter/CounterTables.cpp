@@ -1,6 +1,7 @@
 // The rental tables, the per-station cart and return staging tables, and the
 // counter's day records.
 #include "db/Schema.h"
+#include "members/MemberRecords.h"
 
 namespace {
 
@@ -89,6 +90,13 @@ const SchemaRegistration counterTablesRegistration([] {
 
     // The cumulative due dates of a cart, worked out per station before they
     // are copied into its lines; a code may stand once per rule that dates it.
+    // The member signed in at the station's counter (one row, its card empty
+    // when none): the member file's delete refuses a member served at any
+    // station, naming it.
+    TableDef signedIn{MemberRecords::kSignedInTable};
+    signedIn.text(QStringLiteral("卡號"), 20).dateTime(QStringLiteral("日期"));
+    Schema::addPerStation(signedIn);
+
     TableDef cumulative{QStringLiteral("累加暫存")};
     cumulative.text(QStringLiteral("國際書碼"), 40).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
         .integer(QStringLiteral("續租"), 0).integer(QStringLiteral("停租"), 0).integer(QStringLiteral("次數"), 0);

@@ -166,6 +166,7 @@ void Frm_user_shop::read_rs()
 {
     LView->clear();
     m_picked = 0;
+    m_shown = {};
     const PreOrders::Rows open = PreOrders::openOf(Txt[0]->text());
     int n = 0;
     for (const PreOrders::Row &r : open.rows) {
@@ -214,8 +215,11 @@ void Frm_user_shop::afterPosting(const PostingResult &r, const QString &failedWo
     }
     if (r.refused()) {
         refuse(r.message, r.reason);
-        if (r.reason == PreOrders::kRowGone)
+        // The boxes showed the row as it no longer is: it is picked again from the list read anew.
+        if (r.reason == PreOrders::kRowGone || r.reason == PreOrders::kDepositChanged) {
             read_rs();
+            ClearPreOrderFields();
+        }
         return;
     }
     read_rs();
@@ -230,7 +234,8 @@ void Frm_user_shop::AddPreOrder()
 
 void Frm_user_shop::ChangePreOrder()
 {
-    afterPosting(PreOrders::change(Txt[0]->text(), m_picked, form(), StaffSession.StaffName), QStringLiteral("預購記錄無法儲存!!"));
+    afterPosting(PreOrders::change(Txt[0]->text(), m_picked, m_shown.deposit.value_or(0), form(), StaffSession.StaffName),
+                 QStringLiteral("預購記錄無法儲存!!"));
 }
 
 void Frm_user_shop::DeletePreOrder()
@@ -239,17 +244,26 @@ void Frm_user_shop::DeletePreOrder()
         refuse(QStringLiteral("請先指定(選取)要刪除的資料項!!"), 0);
         return;
     }
+    const qint64 shown = m_shown.deposit.value_or(0);
     QString error;
     const std::optional<PreOrders::Row> row = PreOrders::openRow(Txt[0]->text(), m_picked, &error);
-    if (!row) {  // gone meanwhile: the delete says so and lists again
-        afterPosting(error.isEmpty() ? PreOrders::remove(Txt[0]->text(), m_picked, StaffSession.StaffName) : PostingResult::failure(error),
+    // Gone or changed meanwhile: the delete says so before it asks, and lists again.
+    if (!row) {
+        afterPosting(error.isEmpty() ? PreOrders::remove(Txt[0]->text(), m_picked, shown, StaffSession.StaffName)
+                                     : PostingResult::failure(error),
+                     QStringLiteral("預購記錄無法刪除!!"));
+        return;
+    }
+    if (row->deposit.value_or(0) != shown) {
+        afterPosting(PostingResult::refusal(PreOrders::depositChangedMessage(shown, row->deposit.value_or(0)),
+                                            PreOrders::kDepositChanged),
                      QStringLiteral("預購記錄無法刪除!!"));
         return;
     }
     if (Msg::show(PreOrders::deleteQuestion(*row), Msg::Question, QStringLiteral("刪除預購記錄"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    afterPosting(PreOrders::remove(Txt[0]->text(), m_picked, StaffSession.StaffName), QStringLiteral("預購記錄無法刪除!!"));
+    afterPosting(PreOrders::remove(Txt[0]->text(), m_picked, shown, StaffSession.StaffName), QStringLiteral("預購記錄無法刪除!!"));
 }
 
 void Frm_user_shop::ClearPreOrderFields()
@@ -283,7 +297,8 @@ void Frm_user_shop::Cmdgetbk_Click()
     }
     if (Msg::show(PreOrders::kCollectQuestion, Msg::Question, PreOrders::kCollectTitle, Msg::YesNo, this) != Msg::AnsYes)
         return;
-    afterPosting(PreOrders::collect(Txt[0]->text(), m_picked, form(), StaffSession.StaffName), QStringLiteral("取書無法完成!!"));
+    afterPosting(PreOrders::collect(Txt[0]->text(), m_picked, m_shown.deposit.value_or(0), form(), StaffSession.StaffName),
+                 QStringLiteral("取書無法完成!!"));
 }
 
 void Frm_user_shop::LView_ItemClick(QTreeWidgetItem *item)
@@ -302,6 +317,7 @@ void Frm_user_shop::LView_ItemClick(QTreeWidgetItem *item)
         return;
     }
     m_picked = rowId;
+    m_shown = *row;
     Txt[1]->setText(row->title);
     Txt[2]->setText(whole(row->deposit));
     Txt[3]->setText(whole(row->amount));

@@ -99,8 +99,7 @@ PostingResult onOpenRow(const QString &sql, QVariantList params, const QString &
     return PostingResult::success({}, r.rowsAffected);
 }
 
-// The card's open row locked for this posting and its deposit as stored now,
-// so the difference written is against what is there, not what a window showed.
+// The card's open row locked for this posting and its deposit as stored now.
 std::optional<qint64> lockedDeposit(const QString &card, qint64 rowId, PostingResult *why)
 {
     const Recordset rs = MSSQLMod::OpenSqlRs(
@@ -127,20 +126,24 @@ SqlResult journalDeposit(const QString &staff, const QString &card, qint64 rowId
                              {staff, Clock::nowText(), card, rowId, amount, amount > 0 ? kTaken : kGivenBack});
 }
 
-// One posting on the card's open row: the row locked, its statement, and the
-// deposit's difference journalled, all or nothing.
+// One posting on the card's open row as the window showed it: the row
+// locked, its deposit still the one shown (else refused, nothing written),
+// its statement, and the money this clerk took or gave back journalled,
+// all or nothing.
 PostingResult onOpenRowWithDeposit(const QString &sql, QVariantList params, const QString &card, qint64 rowId,
-                                   std::optional<qint64> newDeposit, const QString &staff)
+                                   qint64 shownDeposit, std::optional<qint64> newDeposit, const QString &staff)
 {
     Transaction tx;
     PostingResult why;
-    const std::optional<qint64> before = lockedDeposit(card, rowId, &why);
-    if (!before)
+    const std::optional<qint64> stored = lockedDeposit(card, rowId, &why);
+    if (!stored)
         return why;
+    if (*stored != shownDeposit)
+        return PostingResult::refusal(depositChangedMessage(shownDeposit, *stored), kDepositChanged);
     const PostingResult done = onOpenRow(sql, params, card, rowId);
     if (!done)
         return done;
-    if (const SqlResult j = journalDeposit(staff, card, rowId, newDeposit.value_or(0) - *before); !j)
+    if (const SqlResult j = journalDeposit(staff, card, rowId, newDeposit.value_or(0) - shownDeposit); !j)
         return PostingResult::failure(j.error);
     if (!tx.commit())
         return PostingResult::failure(shopDb().lastError());
@@ -194,6 +197,14 @@ OpenList allOpen()
     for (const Row &r : out.list.rows)
         out.depositTotal += r.deposit.value_or(0);
     return out;
+}
+
+QString depositChangedMessage(qint64 shown, qint64 stored)
+{
+    return QStringLiteral("此筆預購記錄的已收訂金已被其他工作站修改 (畫面上 %1 元,現在 %2 元),本次沒有寫入任何資料;"
+                          "請重新選取後再操作!!")
+        .arg(shown)
+        .arg(stored);
 }
 
 QString depositTotalText(qint64 total)
@@ -287,7 +298,7 @@ PostingResult add(const QString &card, const Form &form, const QString &staff)
     return PostingResult::success({}, 1);
 }
 
-PostingResult change(const QString &card, qint64 rowId, const Form &form, const QString &staff)
+PostingResult change(const QString &card, qint64 rowId, qint64 shownDeposit, const Form &form, const QString &staff)
 {
     if (rowId <= 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的資料項!!"));
@@ -298,7 +309,7 @@ PostingResult change(const QString &card, qint64 rowId, const Form &form, const 
     const Amounts a = amountsOf(form);
     return onOpenRowWithDeposit(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = ?, 名稱 = ?, 備註 = ?"),
                                 {a.deposit, a.amount, a.amount - a.deposit, form.title, form.notes}, card, rowId,
-                                a.deposit, staff);
+                                shownDeposit, a.deposit, staff);
 }
 
 QString deleteQuestion(const Row &row)
@@ -307,11 +318,11 @@ QString deleteQuestion(const Row &row)
            + (row.deposit ? QString::number(*row.deposit) : QString()) + QStringLiteral(" 元");
 }
 
-PostingResult remove(const QString &card, qint64 rowId, const QString &staff)
+PostingResult remove(const QString &card, qint64 rowId, qint64 shownDeposit, const QString &staff)
 {
     if (rowId <= 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要刪除的資料項!!"));
-    return onOpenRowWithDeposit(QStringLiteral("DELETE FROM 預購記錄"), {}, card, rowId, std::nullopt, staff);
+    return onOpenRowWithDeposit(QStringLiteral("DELETE FROM 預購記錄"), {}, card, rowId, shownDeposit, std::nullopt, staff);
 }
 
 PostingResult checkCollect(const QString &card, bool picked, const Form &form)
@@ -332,13 +343,13 @@ PostingResult checkCollect(const QString &card, bool picked, const Form &form)
     return PostingResult::success();
 }
 
-PostingResult collect(const QString &card, qint64 rowId, const Form &form, const QString &staff)
+PostingResult collect(const QString &card, qint64 rowId, qint64 shownDeposit, const Form &form, const QString &staff)
 {
     if (const PostingResult c = checkCollect(card, rowId > 0, form); !c)
         return c;
     const Amounts a = amountsOf(form);
     return onOpenRowWithDeposit(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = 0, 取書 = 'Y', 取書日期 = ?"),
-                                {a.deposit, a.amount, Clock::nowText()}, card, rowId, a.deposit, staff);
+                                {a.deposit, a.amount, Clock::nowText()}, card, rowId, shownDeposit, a.deposit, staff);
 }
 
 }  // namespace PreOrders

@@ -33,6 +33,12 @@ enum Box { NoBox = 0, TitleBox = 1, DepositBox = 2, AmountBox = 3, PercentBox = 
 // The refusal of a row no longer open (changed, collected or deleted at
 // another station): the window lists the member again.
 constexpr int kRowGone = 100;
+// The refusal of a save, a pick-up or a delete on a row whose 已收訂金 is no
+// longer what the window showed (another station took or gave back money
+// on it meanwhile): nothing is written and the window lists the member
+// again, so the clerk takes or gives back only against what is there.
+constexpr int kDepositChanged = 101;
+QString depositChangedMessage(qint64 shown, qint64 stored);
 
 // One pre-order as the lists show it (member columns only in the shop-wide list).
 struct Row {
@@ -93,19 +99,26 @@ Scan scan(const QString &code, const QString &amount);
 PostingResult checkForm(const Form &form);
 // 新增: a new open pre-order of the card taken by staff now.
 PostingResult add(const QString &card, const Form &form, const QString &staff);
+// The save, the pick-up and the delete act on the row as the window showed
+// it: shownDeposit is its 已收訂金 when it was picked (a null as 0). Each
+// reads the row inside its own transaction (locked against other writers)
+// and posts only while 訂金 is still that; what it journals is what this
+// clerk took or gave back against it.
+//
 // 儲存: the picked open row's amounts, title and notes; staff takes (or
-// gives back) the difference of the deposit.
-PostingResult change(const QString &card, qint64 rowId, const Form &form, const QString &staff);
+// gives back) the typed deposit less the one shown.
+PostingResult change(const QString &card, qint64 rowId, qint64 shownDeposit, const Form &form, const QString &staff);
 // 刪除: the question naming the title and deposit, then the delete.
 QString deleteQuestion(const Row &row);
-// The deposit received so far goes back to the member (a negative row).
-PostingResult remove(const QString &card, qint64 rowId, const QString &staff);
+// The deposit shown goes back to the member (a negative row).
+PostingResult remove(const QString &card, qint64 rowId, qint64 shownDeposit, const QString &staff);
 // 取書: the checks (refusals naming the box), then the hand-over of the
 // picked open row with deposit equal to the amount.
 PostingResult checkCollect(const QString &card, bool picked, const Form &form);
 inline const QString kCollectQuestion = QStringLiteral("確定要執行<取書>,<取書>後本項將寫入記錄;已備查!!");
 inline const QString kCollectTitle = QStringLiteral("取書作業");
-PostingResult collect(const QString &card, qint64 rowId, const Form &form, const QString &staff);
+// The hand-over: staff takes the typed deposit less the one shown.
+PostingResult collect(const QString &card, qint64 rowId, qint64 shownDeposit, const Form &form, const QString &staff);
 
 // The deposits of the orders as dated rows: kind says which posting took it.
 inline const QString kDepositTable = QStringLiteral("預購訂金記錄");

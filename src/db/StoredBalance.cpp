@@ -38,4 +38,9 @@ QString changedMessage(const QString &member, const QString &what, Money shown, 
         .arg(member, what, shown.text(), stored.text(), unit);
 }
 
+QString memberGoneMessage(const QString &card)
+{
+    return QStringLiteral("卡號 %1 的會員已被刪除(可能在其他工作站),本次沒有寫入任何資料.").arg(card);
+}
+
 }  // namespace StoredBalance

@@ -34,4 +34,9 @@ bool covers(Money stored, Money change, Money shown, bool onCredit = false);
 // is, as shown and as stored now. The posting wrote nothing.
 QString changedMessage(const QString &member, const QString &what, Money shown, Money stored, const QString &unit);
 
+// The refusal's words when the member row a posting moves is gone (the
+// member deleted, at another station perhaps, since the screen read it):
+// the posting wrote nothing.
+QString memberGoneMessage(const QString &card);
+
 }  // namespace StoredBalance

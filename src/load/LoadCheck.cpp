@@ -369,6 +369,28 @@ Figures readFigures(QString *error)
             ++f.purchasesPerDay[Clock::dateText(StoredDate::day(bought.value(QStringLiteral("日期"))))];
     }
 
+    // Each pre-order's deposit against its dated deposit rows; a deleted
+    // order's rows add up to nothing.
+    Recordset orders = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT rid, 訂金, 預金, 取書 FROM 預購記錄"));
+    Recordset orderRows = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 預購, SUM(金額) AS taken FROM 預購訂金記錄 WHERE 預購 IS NOT NULL GROUP BY 預購"));
+    for (const Recordset *rs : {&orders, &orderRows})
+        if (!rs->ok()) {
+            *error = rs->error();
+            return f;
+        }
+    for (; !orderRows.isEOF(); orderRows.MoveNext())
+        f.orderDrift[QString::number(orderRows.integer(QStringLiteral("預購")))] -= orderRows.integer(QStringLiteral("taken"));
+    // The row id comes with the recordset, beside the columns 訂金, 預金, 取書.
+    for (int i = 0; i < orders.rows().size(); ++i) {
+        const QVariantList &row = orders.rows().at(i);
+        const QString rid = QString::number(orders.rowIds().value(i));
+        const qint64 deposit = row.value(0).toLongLong(), amount = row.value(1).toLongLong();
+        f.orderDrift[rid] += deposit;
+        if (row.value(2).toString() == QStringLiteral("Y") && deposit != amount)
+            f.faults << QStringLiteral("pre-order %1: collected with 訂金 %2 of 預金 %3").arg(rid).arg(deposit).arg(amount);
+    }
+
     // Every timed reading the load recorded printed its receipt: one serial each.
     Recordset readings = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 日期 FROM 計時記錄"));
     if (!readings.ok()) {
@@ -442,7 +464,10 @@ QString ensureCashJournal()
               .arg(kCreditJournal),
           QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (card VARCHAR(20) NOT NULL, station VARCHAR(2) NOT NULL, "
                          "at BIGINT NOT NULL, partner VARCHAR(2))")
-              .arg(kMeetings)})
+              .arg(kMeetings),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (order_rid BIGINT NOT NULL, station VARCHAR(2) NOT NULL, "
+                         "at BIGINT NOT NULL, partner VARCHAR(2))")
+              .arg(kOrderMeetings)})
         if (const SqlResult made = MSSQLMod::ExecSql(sql); !made)
             return made.error;
     return {};
@@ -485,9 +510,13 @@ QJsonObject toJson(const Figures &f)
     QJsonObject readings;
     for (auto it = f.readingsPerDay.cbegin(); it != f.readingsPerDay.cend(); ++it)
         readings[it.key()] = it.value();
+    QJsonObject orders;
+    for (auto it = f.orderDrift.cbegin(); it != f.orderDrift.cend(); ++it)
+        orders[it.key()] = it.value();
     return {{QStringLiteral("books"), books},
             {QStringLiteral("goods"), goods},
             {QStringLiteral("readingsPerDay"), readings},
+            {QStringLiteral("orders"), orders},
             {QStringLiteral("purchasesPerDay"), purchases},
             {QStringLiteral("members"), members},
             {QStringLiteral("checkoutsPerDay"), days},
@@ -519,6 +548,9 @@ Figures fromJson(const QJsonObject &o)
     const QJsonObject readings = o.value(QStringLiteral("readingsPerDay")).toObject();
     for (auto it = readings.begin(); it != readings.end(); ++it)
         f.readingsPerDay[it.key()] = it.value().toInteger();
+    const QJsonObject orders = o.value(QStringLiteral("orders")).toObject();
+    for (auto it = orders.begin(); it != orders.end(); ++it)
+        f.orderDrift[it.key()] = it.value().toInteger();
     f.serialDay = StoredDate::date(o.value(QStringLiteral("serialDay")).toString());
     f.serial = o.value(QStringLiteral("serial")).toInteger();
     return f;
@@ -534,7 +566,8 @@ QString Report::summary() const
         .arg(renewals)
         + QStringLiteral(" (report 41 against 營收金額 on %1 days; 營收金額 and the booth line against the cash "
                          "journalled, %2, on %3 station-days; %4 registered days read again)")
-              .arg(takingsDays).arg(cash.text()).arg(stationDays).arg(registeredDays);
+              .arg(takingsDays).arg(cash.text()).arg(stationDays).arg(registeredDays)
+        + QStringLiteral(" (%1 pre-orders held to their deposit rows)").arg(orders);
 }
 
 namespace {
@@ -746,6 +779,15 @@ Report check(const Figures &baseline, const QStringList &journal, bool everyTerm
                                      .arg(moved)
                                      .arg(kCounts.contains(balance) ? QString() : QStringLiteral("hundredths"));
         }
+    }
+
+    for (auto it = now.orderDrift.cbegin(); it != now.orderDrift.cend(); ++it) {
+        ++report.orders;
+        const qint64 moved = it.value() - baseline.orderDrift.value(it.key());
+        if (moved != 0)
+            report.faults << QStringLiteral("pre-order %1: 訂金 moved %2 more than its deposit rows record")
+                                 .arg(it.key())
+                                 .arg(moved);
     }
 
     // One serial per checkout and per membership purchase of the serial's

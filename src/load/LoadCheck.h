@@ -22,6 +22,9 @@
 //     day advanced once per checkout (two checkouts in one second are two);
 //   - a timed reading recorded (計時記錄) is one receipt serial of its day;
 //   - a book has at most one stock-in record (進書): a save replaces it;
+//   - each pre-order's deposit (預購記錄.訂金, 0 once deleted) moved only by
+//     its dated deposit rows (預購訂金記錄: what each clerk took or gave
+//     back), and a collected one holds its whole amount (訂金 = 預金);
 //   - each goods item's stock (商品項目, by 類別 and 項目) is its start less
 //     the goods lines sold of it (商品銷售, drink tags taken off the name);
 //     the member's spending rises and a points sale's points fall by the
@@ -90,6 +93,9 @@ QString journalCredit(const QDate &day, qint64 serial, const QString &card);
 // with the cash journal): a station signed in on one writes its row, and
 // another station signing the same member in marks itself its partner.
 inline const QString kMeetings = QStringLiteral("load_meet");
+// The same for one pre-order on two counters' screens (order_rid, station,
+// at, partner).
+inline const QString kOrderMeetings = QStringLiteral("load_meet_order");
 
 // The figures of the shop the invariants are made of, per book and per member.
 struct Figures {
@@ -101,6 +107,7 @@ struct Figures {
     QMap<QString, qint64> checkoutsPerDay;          // day: checkouts on it
     QMap<QString, qint64> purchasesPerDay;          // day: membership purchases on it (each with a receipt)
     QMap<QString, qint64> readingsPerDay;           // day: timed readings recorded on it (each with a receipt)
+    QMap<QString, qint64> orderDrift;               // pre-order rid: 訂金 (0 once deleted) less its 預購訂金記錄 rows
     QStringList faults;                             // seen while reading (negative stock, ...)
 };
 
@@ -125,6 +132,7 @@ struct Report {
     qint64 takingsDays = 0;  // days whose report 41 takings were held to 營收金額
     qint64 stationDays = 0;  // station-days whose takings were held to the cash journalled
     qint64 registeredDays = 0;  // staff-days registered whose 營收金額 was read again
+    qint64 orders = 0;          // pre-orders whose deposit was held to its deposit rows
     Money cash;              // the cash journalled, all stations and days
     QStringList terms;       // each takings term and the booth line with what the run took in it
     QStringList notes;     // differences the two reports have by design, named

@@ -588,49 +588,151 @@ private:
         }
         const QDateTime next(orderDay.addDays(1), kOpening.addSecs(3600 + 60 * int(rng.bounded(600u))));
         Clock::set(next);
-        const Recordset oldest = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT rid, 卡號, 訂金, 預金, 名稱 FROM 預購記錄 WHERE 員工 = ? AND 取書 = 'N' ORDER BY rid")
-                + shopDb().dialect().limit(1),
-            {staff});
-        if (!oldest.ok()) {
-            fail(QStringLiteral("open pre-orders"), oldest.error());
-            return;
+        // One time in two the order is met at two counters on purpose: the
+        // station joins an order another station has had on its screen for
+        // a moment, or puts its own oldest on its screen and waits (a moment
+        // at most) for a partner to read it too; both then post on what
+        // they read, and the second is refused (changed or gone first).
+        const bool meet = rng.bounded(2u) == 0;
+        std::optional<ShownOrder> shown = meet ? joinOrderMeeting() : std::nullopt;
+        const bool joined = shown.has_value();
+        if (!shown) {
+            shown = oldestOrder(staff);
+            if (!shown)
+                return;
+            if (meet)
+                openOrderMeeting(shown->rid);
         }
-        if (oldest.rows().isEmpty())
-            return;
-        const QVariantList &row = oldest.rows().first();
-        const qint64 rid = oldest.rowIds().first();
-        const QString owner = row.value(0).toString();
-        const qint64 deposit = row.value(1).toLongLong(), amount = row.value(2).toLongLong();
-        const QString title = row.value(3).toString();
+        const qint64 rid = shown->rid, deposit = shown->deposit, amount = shown->amount;
+        const QString &owner = shown->card, &title = shown->title;
         const unsigned road = rng.bounded(6u);
+        if (meet && !joined)
+            awaitOrderPartner(rid);
         Transaction tx;
         PostingResult r;
         Money cash;
         QString kind;
         if (road == 0) {
             kind = QStringLiteral("pre-order deleted");
-            r = PreOrders::remove(owner, rid, staff);
+            r = PreOrders::remove(owner, rid, deposit, staff);
             cash = -Money::whole(deposit);
         } else if (road == 1 && deposit > 1) {
             kind = QStringLiteral("pre-order lowered");
             const qint64 lower = deposit / 2;
-            r = PreOrders::change(owner, rid, {title, QString::number(lower), QString::number(amount), QString()}, staff);
+            r = PreOrders::change(owner, rid, deposit, {title, QString::number(lower), QString::number(amount), QString()}, staff);
             cash = Money::whole(lower - deposit);
         } else {
             kind = QStringLiteral("pre-order paid up");
             const PreOrders::Form full{title, QString::number(amount), QString::number(amount), QString()};
-            r = PreOrders::change(owner, rid, full, staff);
+            r = PreOrders::change(owner, rid, deposit, full, staff);
+            // Picked again after the save, the row shows the deposit paid up.
             if (r)
-                r = PreOrders::collect(owner, rid, full, staff);
+                r = PreOrders::collect(owner, rid, amount, full, staff);
             cash = Money::whole(amount - deposit);
         }
-        // A refusal is a change of the order another posting made first:
-        // nothing of it lands.
+        if (meet && !joined)
+            leaveOrderMeeting();
+        // A refusal is a change of the order another posting made first
+        // (its deposit moved, or it was handed over or deleted): nothing of
+        // it lands, and the clerk would read the list again.
         if (r.failed())
             fail(kind, r.message);
-        else if (r && keep(tx, kind, cash, next.date()))
+        else if (r.refused() && r.reason != PreOrders::kDepositChanged && r.reason != PreOrders::kRowGone)
+            fail(kind, r.message);
+        else if (r.refused())
+            ++totals.preOrdersRefused;
+        else if (keep(tx, kind, cash, next.date()))
             ++totals.preOrderPayments;
+    }
+
+    // An open pre-order as a counter's screen shows it when picked.
+    struct ShownOrder {
+        qint64 rid = 0;
+        QString card, title;
+        qint64 deposit = 0, amount = 0;
+    };
+    std::optional<ShownOrder> readOrder(const QString &where, const QVariantList &params)
+    {
+        const Recordset rs = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT rid, 卡號, 訂金, 預金, 名稱 FROM 預購記錄 WHERE 取書 = 'N' AND ") + where
+                + QStringLiteral(" ORDER BY rid") + shopDb().dialect().limit(1),
+            params);
+        if (!rs.ok()) {
+            fail(QStringLiteral("open pre-orders"), rs.error());
+            return std::nullopt;
+        }
+        if (rs.rows().isEmpty())
+            return std::nullopt;
+        const QVariantList &row = rs.rows().first();
+        return ShownOrder{rs.rowIds().first(), row.value(0).toString(), row.value(3).toString(), row.value(1).toLongLong(),
+                          row.value(2).toLongLong()};
+    }
+    std::optional<ShownOrder> oldestOrder(const QString &staff) { return readOrder(QStringLiteral("員工 = ?"), {staff}); }
+
+    // An order another station put on its screen within the last moment and
+    // nobody has joined: read as this screen shows it, and this station
+    // marked its partner.
+    std::optional<ShownOrder> joinOrderMeeting()
+    {
+        const Recordset open = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT order_rid, station FROM %1 WHERE station <> ? AND partner IS NULL AND at > ? ORDER BY at")
+                    .arg(LoadCheck::kOrderMeetings)
+                + shopDb().dialect().limit(1),
+            {o.cashId, QDateTime::currentMSecsSinceEpoch() - kMeetingMs});
+        if (!open.ok()) {
+            fail(QStringLiteral("order meeting"), open.error());
+            return std::nullopt;
+        }
+        if (open.isEOF())
+            return std::nullopt;
+        const qint64 rid = open.integer(QStringLiteral("order_rid"));
+        const QString opener = open.text(QStringLiteral("station"));
+        std::optional<ShownOrder> shown = readOrder(QStringLiteral("rid = ?"), {rid});
+        if (!shown)
+            return std::nullopt;
+        const SqlResult marked = MSSQLMod::ExecSql(
+            QStringLiteral("UPDATE %1 SET partner = ? WHERE order_rid = ? AND station = ? AND partner IS NULL")
+                .arg(LoadCheck::kOrderMeetings),
+            {o.cashId, rid, opener});
+        if (!marked) {
+            fail(QStringLiteral("order meeting"), marked.error);
+            return std::nullopt;
+        }
+        if (marked.rowsAffected == 1)
+            ++totals.ordersMet;
+        return shown;
+    }
+
+    void openOrderMeeting(qint64 rid)
+    {
+        SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1 WHERE station = ?").arg(LoadCheck::kOrderMeetings), {o.cashId});
+        if (r)
+            r = MSSQLMod::ExecSql(QStringLiteral("INSERT INTO %1 (order_rid, station, at) VALUES (?, ?, ?)").arg(LoadCheck::kOrderMeetings),
+                                  {rid, o.cashId, QDateTime::currentMSecsSinceEpoch()});
+        if (!r)
+            fail(QStringLiteral("order meeting"), r.error);
+    }
+
+    void awaitOrderPartner(qint64 rid)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kPartnerWaitMs) {
+            const QVariant partner = shopDb().scalar(
+                QStringLiteral("SELECT partner FROM %1 WHERE order_rid = ? AND station = ?").arg(LoadCheck::kOrderMeetings),
+                {rid, o.cashId});
+            if (!partner.isNull() && !partner.toString().isEmpty())
+                return;
+            QThread::msleep(10);
+        }
+    }
+
+    void leaveOrderMeeting()
+    {
+        if (const SqlResult r = MSSQLMod::ExecSql(
+                QStringLiteral("DELETE FROM %1 WHERE station = ?").arg(LoadCheck::kOrderMeetings), {o.cashId});
+            !r)
+            fail(QStringLiteral("order meeting"), r.error);
     }
 
     // The shop's other money at the counter's side windows, each with the
@@ -1487,7 +1589,8 @@ QString Totals::summary() const
                           "and condition sales %31, temporary returns %32 (of lines owed %33), shared members met at "
                           "two stations %34, checkouts refused as the member changed at another station %35, rebate "
                           "paid %36, goods brought back %37, fee cuts %38 (refused %39), monthly members served %40 "
-                          "(stopped at the books left %41), errors %42, outages %43")
+                          "(stopped at the books left %41), pre-orders met at two stations %44 (refused as changed or gone "
+                          "at the other first %45), errors %42, outages %43")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
@@ -1496,7 +1599,8 @@ QString Totals::summary() const
         .arg(preOrders).arg(preOrderPayments).arg(otherPostings).arg(takenBack).arg(takenBackOwed)
         .arg(meetings).arg(changedElsewhere).arg(rebatesUsed).arg(goodsBack).arg(feeCuts).arg(feeCutsRefused)
         .arg(monthlyVisits).arg(stops)
-        .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2);
+        .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2)
+        .arg(ordersMet).arg(preOrdersRefused);
 }
 
 QString staffOf(const QString &cashId) { return QStringLiteral("load") + cashId; }

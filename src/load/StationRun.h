@@ -25,7 +25,11 @@
 // overrun question 是 (the rest in cash) or 否 (to the debt) in turn. One
 // cycle in five takes a pre-order with a deposit on a day of its own,
 // registers that day's takings, and on the next day pays up and hands over
-// (or lowers, or deletes) the station's oldest open order; one in six pays
+// (or lowers, or deletes) the station's oldest open order, or, one time in
+// two, meets another station on one order: it joins an order another
+// station has just put on its screen, or puts its own on the screen and
+// waits a moment for a partner, so both read the deposit before either
+// posts and the second is refused (counted, never an error); one in six pays
 // an expense, takes a plan fee or sells a title by its condition record, and
 // a zero-rent member's membership purchase may be a discount card. Three
 // member cycles in ten serve one of the shared members (LoadSeed), signed in
@@ -83,6 +87,8 @@ struct Totals {
     qint64 boothsRepriced = 0;                     // booth bills priced again after people were added
     qint64 settlements = 0, settlementsRefused = 0;  // payables settled; edited or settled elsewhere first
     qint64 preOrders = 0, preOrderPayments = 0;    // pre-orders taken with a deposit; paid up, lowered or deleted later
+    qint64 ordersMet = 0;                          // an order joined while another station had it on its screen
+    qint64 preOrdersRefused = 0;                   // paid up, lowered or deleted from a screen another station overtook
     qint64 otherPostings = 0;                      // expenses, plan fees, titles sold by their condition record
     qint64 takenBack = 0;                          // lines taken back the day they were rented (臨時退書)
     qint64 takenBackOwed = 0;                      // of them, a deposit payer's line with rent owed (轉欠)

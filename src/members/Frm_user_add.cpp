@@ -1082,15 +1082,16 @@ void Frm_user_add::DeleteMember()
     }
     QString error;
     const std::optional<QStringList> balances = prepaidBalances(card, &error);
-    if (!balances) {
+    const std::optional<Money> rebate = balances ? storedRebate(card, &error) : std::nullopt;
+    if (!balances || !rebate) {
         Msg::show(QStringLiteral("卡號:") + card + QStringLiteral(" , 無法確認預付餘額;無法刪除!\n") + error,
                   Msg::Warning, QString(), Msg::Ok, this);
         return;
     }
-    if (Msg::show(deleteQuestion(card, *balances), Msg::NoIcon, QStringLiteral("指定刪除會員"), Msg::YesNo, this)
+    if (Msg::show(deleteQuestion(card, *balances, *rebate), Msg::NoIcon, QStringLiteral("指定刪除會員"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    const PostingResult o = deleteMember(card);
+    const PostingResult o = deleteMember(card, CounterLink::signedInCard());
     if (!o.done()) {
         Msg::show(o.message, Msg::NoIcon, QString(), Msg::Ok, this);
         return;

@@ -11,6 +11,8 @@
 #include "db/Dialect.h"
 #include "db/KeyLock.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
+#include "db/StoredBalance.h"
 #include "core/Records.h"
 #include "db/Transaction.h"
 #include "db/NextFreeCode.h"
@@ -148,13 +150,7 @@ std::optional<QStringList> prepaidBalances(const QString &card, QString *error)
         lines << QStringLiteral("方案:") + (kind.isEmpty() ? shownValue(rs.value(0)) : kind) +
                      (rs.value(1).isNull() ? QString() : QStringLiteral(" 期限:") + shownValue(rs.value(1)).left(10));
     }
-    for (Recordset rs = rows(QStringLiteral("SELECT 押金, 租欠金額 FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId));
-         rs.ok() && !rs.isEOF(); rs.MoveNext()) {
-        if (positive(rs.value(0)))
-            lines << QStringLiteral("押金:") + Money::fromColumn(rs.value(0)).text() + QStringLiteral("元");
-        if (positive(rs.value(1)))
-            lines << QStringLiteral("租欠:") + Money::fromColumn(rs.value(1)).text() + QStringLiteral("元");
-    }
+
     if (!why.isEmpty()) {
         if (error)
             *error = why;
@@ -425,6 +421,26 @@ PostingResult updateMember(const QString &selCard, const MemberForm &form, const
     return {};
 }
 
+namespace {
+// The station number ("01" to "05") of the station suffix at index.
+QString stationOfSuffix(int index)
+{
+    return QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+}
+}  // namespace
+
+std::optional<Money> storedRebate(const QString &card, QString *error)
+{
+    Recordset rs = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId), {card});
+    if (!rs.ok()) {
+        if (error)
+            *error = rs.error();
+        return std::nullopt;
+    }
+    return rs.isEOF() ? Money() : rs.money(QStringLiteral("回饋金"));
+}
+
 QString deleteRefusal(const QString &card, const QString &counterCard)
 {
     const QString head = QStringLiteral("卡號:") + card + QStringLiteral(" , ");
@@ -444,21 +460,69 @@ QString deleteRefusal(const QString &card, const QString &counterCard)
     const qint64 booked = count(QStringLiteral("SELECT COUNT(*) FROM 書籍預約 WHERE 卡號 = ?"), {card});
     if (booked > 0)
         return head + QStringLiteral("尚有預約書數:") + QString::number(booked) + QStringLiteral(" ;無法刪除!");
-    const qint64 inCart =
-        count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 卡號 = ?").arg(QStringLiteral("外租內閱暫存") + StationSuffix()),
-              {card});
+    // A pre-order's deposit is the member's money too: the order is handed
+    // over or deleted (its deposit given back) at the counter first.
+    const qint64 orders = count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 卡號 = ? AND 取書 = 'N'"), {card});
+    if (orders > 0) {
+        const qint64 held = count(QStringLiteral("SELECT COALESCE(SUM(訂金), 0) FROM 預購記錄 WHERE 卡號 = ? AND 取書 = 'N'"), {card});
+        return head + QStringLiteral("尚有未取書的代購:%1 筆(已收訂金 %2 元);請先在櫃台〔代購〕取書或刪除後再刪除;無法刪除!")
+                          .arg(orders)
+                          .arg(held);
+    }
+    // The deposit and the debt live in the member row the delete removes:
+    // the deposit is first given back (退押金) and the debt repaid, so the
+    // drawer and the member's money agree before the member goes.
+    Recordset money = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT 押金, 租欠金額 FROM 客戶資料 WHERE 卡號 = ? ORDER BY %1").arg(kRowId), {card});
+    if (!money.ok() && error.isEmpty())
+        error = money.error();
+    for (; error.isEmpty() && !money.isEOF(); money.MoveNext()) {
+        const Money deposit = money.money(QStringLiteral("押金")), debt = money.money(QStringLiteral("租欠金額"));
+        if (!deposit.isZero())
+            return head + QStringLiteral("尚有押金:") + deposit.text()
+                   + QStringLiteral("元;請先在櫃台〔退押金物〕退還押金後再刪除;無法刪除!");
+        if (!debt.isZero())
+            return head + QStringLiteral("尚有租欠:") + debt.text()
+                   + QStringLiteral("元;請先在櫃台〔租欠還金〕收回(或以〔異動租欠〕調整為 0)後再刪除;無法刪除!");
+    }
+    // Every station's cart and counter: a member in one is being served there.
+    const QStringList &suffixes = Schema::stationSuffixes();
+    for (int i = 0; i < suffixes.size() && error.isEmpty(); ++i) {
+        const QString station = stationOfSuffix(i);
+        const bool here = suffixes.at(i) == StationSuffix();
+        const qint64 inCart = count(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UPPER(卡號) = UPPER(?)").arg(QStringLiteral("外租內閱暫存") + suffixes.at(i)),
+            {card});
+        if (error.isEmpty() && inCart > 0)
+            return head + (here ? QStringLiteral("正在租書狀態中;無法刪除!")
+                                : QStringLiteral("正在機台 ") + station + QStringLiteral(" 租書狀態中;無法刪除!"));
+        const qint64 signedIn = count(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UPPER(卡號) = UPPER(?)").arg(kSignedInTable + suffixes.at(i)), {card});
+        if (error.isEmpty() && signedIn > 0 && !here)
+            return head + QStringLiteral("正登入於機台 ") + station + QStringLiteral(" 的租還櫃台;請先在該機台清除會員後再刪除;無法刪除!");
+    }
     if (!error.isEmpty())
         return head + QStringLiteral("無法確認租書狀態;無法刪除!\n") + error;
-    if (inCart > 0)
-        return head + QStringLiteral("正在租書狀態中;無法刪除!");
     if (!card.isEmpty() && counterCard.trimmed().compare(card.trimmed(), Qt::CaseInsensitive) == 0)
         return head + QStringLiteral("正登入租還狀態中;無法刪除!");
     return {};
 }
 
-PostingResult deleteMember(const QString &card)
+PostingResult deleteMember(const QString &card, const QString &counterCard)
 {
     Transaction tx;
+    // The member row first, held against every other writer (a checkout
+    // takes it too): the checks then read what no posting of this member can
+    // change until the delete is done, and a checkout waiting for it finds
+    // the member gone.
+    const StoredBalance::Read held =
+        StoredBalance::locked(QStringLiteral("客戶資料"), QStringLiteral("押金"), QStringLiteral("卡號 = ?"), {card});
+    if (!held.ok())
+        return failed(QStringLiteral("會員資料無法刪除!!"), held.error);
+    if (!held.found)
+        return PostingResult::refusal(StoredBalance::memberGoneMessage(card));
+    if (const QString refusal = deleteRefusal(card, counterCard); !refusal.isEmpty())
+        return PostingResult::refusal(refusal);
     // The member row and the secondary cards numbered as this card. Prepaid
     // points, monthly books, plans and the logs stay (the question named
     // them); the card proposal skips a card they still hold.
@@ -472,12 +536,14 @@ PostingResult deleteMember(const QString &card)
     return {};
 }
 
-QString deleteQuestion(const QString &card, const QStringList &balances)
+QString deleteQuestion(const QString &card, const QStringList &balances, Money rebate)
 {
     QString question;
     if (!balances.isEmpty())
-        question = QStringLiteral("此會員尚有預付餘額(刪除後仍保留於資料庫):\n") + balances.join(QLatin1Char('\n')) +
-                   QStringLiteral("\n");
+        question = QStringLiteral("此會員尚有預付餘額(刪除後仍保留於資料庫,同一卡號重新加入時沿用):\n")
+                   + balances.join(QLatin1Char('\n')) + QStringLiteral("\n");
+    if (!rebate.isZero())
+        question += QStringLiteral("回饋金:") + rebate.text() + QStringLiteral("元 (隨會員資料一併刪除)\n");
     return question + QStringLiteral("確定要刪除卡號:") + card + QStringLiteral(" ?");
 }
 

@@ -5,6 +5,7 @@
 // panel shows of one member. The editor window (Frm_user_add) only moves
 // these values in and out of its boxes.
 
+#include "core/Money.h"
 #include "db/PostingResult.h"
 #include "db/Recordset.h"
 #include "db/ShopDb.h"
@@ -74,9 +75,9 @@ QString nextMemberCard();
 // rows of this card, compared as the add compares cards (without regard to
 // case); nullopt, with the reason in error, when one cannot be read.
 std::optional<QStringList> tablesHoldingCard(const QString &card, QString *error = nullptr);
-// The prepaid balances the member of this card still holds, one line each
-// ("點數:120點", "包月:5本 期限:2027-01-31", "方案:單本折扣 期限:…",
-// "押金:500元", "租欠:30元"); nullopt, with the reason, when unreadable.
+// The prepaid balances of the card that stay in the database after its
+// member is deleted, one line each ("點數:120點", "包月:5本 期限:2027-01-31",
+// "方案:單本折扣 期限:…"); nullopt, with the reason, when unreadable.
 std::optional<QStringList> prepaidBalances(const QString &card, QString *error = nullptr);
 
 // The member's secrets (密碼, 網碼) are stored as salted hashes; an empty
@@ -104,19 +105,29 @@ QString reuseCardQuestion(const QString &card, const QStringList &tables);
 // has gone meanwhile: nothing is written then.
 PostingResult updateMember(const QString &selCard, const MemberForm &form,
                            const std::optional<MemberForm> &shown = std::nullopt);
+// The member's rebate money (回饋金) as stored (0 without a member row);
+// nullopt, with the reason, when unreadable.
+std::optional<Money> storedRebate(const QString &card, QString *error = nullptr);
+// The table each station's counter keeps its signed-in member in (one row,
+// + the station suffix; CounterSession writes it), read by the delete.
+inline const QString kSignedInTable = QStringLiteral("櫃台登入");
 // Why the member of this card may not be deleted ("" when nothing stands in
 // the way): books still out in the rentals or their history, reservations,
-// books in this station's cart, or the member signed in at this station's
-// counter (counterCard, the card of the counter's member panel).
+// open pre-orders (their deposit the member's), a deposit or a debt held (both live in the member row: given back or
+// repaid first), books in any station's cart or the member signed in at
+// any station's counter (naming the station; counterCard is the card of
+// this station's member panel).
 QString deleteRefusal(const QString &card, const QString &counterCard);
 // Deletes the member row of the card and the secondary cards (會員副卡) whose
-// 副卡號 is the card, in one transaction. Everything else stays: the class
-// rows (點數會員, 包月會員, 折數會員, 會員入方案), rentals, logs and the
-// secondary cards hung on the member's 編號.
-PostingResult deleteMember(const QString &card);
-// The delete's question, naming the prepaid balances the member still holds
-// (prepaidBalances) before "確定要刪除卡號:<card> ?".
-QString deleteQuestion(const QString &card, const QStringList &balances);
+// 副卡號 is the card, in one transaction, the member row held and the
+// refusals checked again inside it (a member deleted meanwhile is refused
+// too). Everything else stays: the class rows (點數會員, 包月會員, 折數會員,
+// 會員入方案), rentals, logs and the secondary cards hung on the member's 編號.
+PostingResult deleteMember(const QString &card, const QString &counterCard = {});
+// The delete's question: the prepaid balances that stay (prepaidBalances),
+// the rebate money that goes with the member row, then
+// "確定要刪除卡號:<card> ?".
+QString deleteQuestion(const QString &card, const QStringList &balances, Money rebate = {});
 
 // The five buttons of the editor that staff rights open.
 struct EditorGates {

@@ -7,6 +7,7 @@
 #include "db/QueryFacade.h"
 #include "db/ReceiptSerial.h"
 #include "db/RowIdTable.h"
+#include "db/StoredBalance.h"
 #include "db/Transaction.h"
 #include "settings/PointPackages.h"
 #include "settings/PriceLists.h"
@@ -266,8 +267,13 @@ Posted PointsPurchase::post(const Form &f, bool printReceipt, const QDateTime &n
     // The member row before the points row, as a checkout, a return and a
     // sale take them: a return of this member's book at another station
     // then waits for this purchase instead of holding what it waits for.
-    steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ? WHERE 卡號 = ?"),
-              {Money::whole(amount).toColumn(), card});
+    const qint64 memberRow = steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ? WHERE 卡號 = ?"),
+                                       {Money::whole(amount).toColumn(), card});
+    if (steps.ok() && memberRow == 0) {
+        out.result = PostingResult::refusal(StoredBalance::memberGoneMessage(card));
+        out.serial.reset();  // rolled back with the rest
+        return out;
+    }
     QVariant oldRate = nullInteger();
     if (opening()) {
         // The check that no row is there is the insert's own: two stations
@@ -450,12 +456,16 @@ Posted TermPurchase::post(const QString &cardText, const Pick &p, bool printRece
     if (printReceipt)
         out.serial = drawSerial(steps, now.date());  // first, as in every receipt posting
     // The member row before the class's own row, as a checkout takes them.
-    if (month)
-        steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ? WHERE 卡號 = ?"),
-                  {Money::whole(amount).toColumn(), card});
-    else
-        steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ?, 折扣 = ? WHERE 卡號 = ?"),
-                  {Money::whole(amount).toColumn(), figure, card});
+    const qint64 memberRow =
+        month ? steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ? WHERE 卡號 = ?"),
+                          {Money::whole(amount).toColumn(), card})
+              : steps.run(QStringLiteral("UPDATE 客戶資料 SET 消費金額 = COALESCE(消費金額, 0) + ?, 折扣 = ? WHERE 卡號 = ?"),
+                          {Money::whole(amount).toColumn(), figure, card});
+    if (steps.ok() && memberRow == 0) {
+        out.result = PostingResult::refusal(StoredBalance::memberGoneMessage(card));
+        out.serial.reset();  // rolled back with the rest
+        return out;
+    }
     qint64 changed = 0;
     if (opening()) {
         changed = steps.run(QStringLiteral("INSERT INTO %1 (卡號, %2, %3) SELECT ?, ?, ? "

@@ -2,7 +2,9 @@
 
 #include "core/Money.h"
 #include "core/MoneyRange.h"
+#include "core/WalkInCard.h"
 #include "db/QueryFacade.h"
+#include "db/StoredBalance.h"
 #include "db/Transaction.h"
 
 #include <algorithm>
@@ -107,6 +109,9 @@ PostingResult PostSale::post() const
             {Money::whole(sum).toColumn(), card});
         if (!spend)
             return failed(spend);
+        // A member deleted since it was signed in: the sale is refused, nothing written.
+        if (spend.rowsAffected == 0 && !isWalkInCard(card))
+            return PostingResult::refusal(StoredBalance::memberGoneMessage(card), MemberGone);
     }
     if (inPoints) {
         const Money points = Money::whole(sum);

@@ -16,7 +16,7 @@
 
 class PostSale {
 public:
-    enum Refusal { None, EmptyList = 1, PointsShort, NotPointsMember, OutOfRange };
+    enum Refusal { None, EmptyList = 1, PointsShort, NotPointsMember, OutOfRange, MemberGone };
 
     QList<SalesLine> lines;
     QString card;               // empty: a sale without a member

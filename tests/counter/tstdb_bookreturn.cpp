@@ -282,6 +282,44 @@ private slots:
                  QStringLiteral("1|1|") + Clock::dateText(kToday));
     }
 
+    // The member deleted (its row gone) after the snapshot: a late return,
+    // which would book its fee against the member, is refused and writes
+    // nothing; one on time (nothing to charge) brings the book back.
+    void aMemberDeletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<int>("dueAgo");
+        QTest::addColumn<bool>("returned");
+        QTest::newRow("zero-rent, late") << "零租" << 3 << false;
+        QTest::newRow("points, late") << "點數" << 3 << false;
+        QTest::newRow("on time") << "零租" << 0 << true;
+    }
+    void aMemberDeletedMeanwhile()
+    {
+        QFETCH(QString, cls);
+        QFETCH(int, dueAgo);
+        QFETCH(bool, returned);
+        member(kCard, cls, 5);
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {kCard, Money::whole(10).toColumn()});
+        book(kCode, 2);
+        Rental r;
+        r.cls = cls;
+        r.due = r.boxDue = kToday.addDays(-dueAgo);
+        rent(r);
+        QVERIFY(BookReturn::resetStaging());
+        const BookReturn::StagedLine here = firstOpen();
+        exec(QStringLiteral("DELETE FROM 客戶資料 WHERE 卡號 = ?"), {kCard});
+        const BookReturn::Returned r2 = BookReturn::returnLine(here, cls, BookReturn::DirectReturn, at(kToday));
+        QCOMPARE(r2.result.done(), returned);
+        QCOMPARE(stock(), returned ? qint64(3) : qint64(2));
+        if (returned)
+            return;
+        QCOMPARE(r2.result.reason, int(BookReturn::MemberGone));
+        QVERIFY2(r2.result.message.contains(QStringLiteral("會員已被刪除")), qPrintable(r2.result.message));
+        QCOMPARE(lines(QStringLiteral("外租內閱")).value(0).section(QLatin1Char('|'), 0, 1), QStringLiteral("已租|0"));
+        QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 點數 FROM 點數會員"))).text(), QStringLiteral("10"));
+    }
+
     // Station 01 took its snapshot; station 02 takes its own and returns the
     // book first. Station 01's scan then charges and restocks nothing.
     void returnRacingAnotherStation()

@@ -564,6 +564,13 @@ private slots:
         ShopSettings.bkco = 1;
         ShopSettings.bkcoinfb = demandAtConfirm;
         exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 0"));
+        // The member's rows as the sign-in read them: a points member's balance row, a card's member row.
+        if (cls == QStringLiteral("點數"))
+            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, ?)"), {card, Money::leading(points).toColumn()});
+        if (card != kCard)
+            exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租扣押, 租書次數) "
+                                "VALUES (?, '長卡號', '零租', 0, 0, 0, 0, 0)"),
+                 {card});
         Case c{.cls = cls, .card = card, .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10}},
                .rent = QStringLiteral("10"), .typed = typed, .points = points, .pledge = pledge};
         rentOut(c);

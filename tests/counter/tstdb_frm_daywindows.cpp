@@ -206,6 +206,51 @@ private slots:
         QCOMPARE(w->pickedRowId(), qint64(0));
     }
 
+    // The window picked an order holding 30 of 120; another station then
+    // takes the 90 left. This station's 儲存, 取書 and 刪除 from the screen
+    // showing 30 are each refused naming both amounts (the delete before
+    // its question), nothing written; the list is read again and the boxes
+    // cleared, and the order picked again shows 120.
+    void aStaleScreenPostsNothing()
+    {
+        auto *w = WindowRegistry::window<Frm_user_shop>(QStringLiteral("Frm_user_shop"));
+        w->setBoxText(0, QStringLiteral("V1"));
+        w->Txt[1]->setText(QStringLiteral("全套"));
+        w->Txt[2]->setText(QStringLiteral("30"));
+        w->Txt[3]->setText(QStringLiteral("120"));
+        w->CaBut_Click(1);
+        exec(QStringLiteral("UPDATE 預購記錄 SET 訂金 = 120, 差金 = 0"));
+        Msg::setScript([](const Msg::Shown &m) { return m.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk); });
+        const QString refusal = PreOrders::depositChangedMessage(30, 120);
+        for (int road = 0; road < 3; ++road) {
+            Msg::history().clear();
+            exec(QStringLiteral("UPDATE 預購記錄 SET 訂金 = 30, 差金 = 90"));
+            w->LView_ItemClick(w->LView->topLevelItem(0));
+            QCOMPARE(w->Txt[2]->text(), QStringLiteral("30"));
+            exec(QStringLiteral("UPDATE 預購記錄 SET 訂金 = 120, 差金 = 0"));
+            w->Txt[2]->setText(road == 0 ? QStringLiteral("60") : QStringLiteral("120"));
+            if (road == 0)
+                w->CaBut_Click(2);
+            else if (road == 1)
+                w->Cmdgetbk_Click();
+            else
+                w->CaBut_Click(3);
+            QCOMPARE(messages().last(), refusal);
+            if (road == 2)
+                QCOMPARE(messages().size(), 1);  // refused before the question
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 訂金 = 120 AND 取書 = 'N'")), qint64(1));
+            QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄")), qint64(30));
+            QCOMPARE(w->pickedRowId(), qint64(0));
+            QCOMPARE(w->Txt[1]->text(), QString());
+            QCOMPARE(w->LView->topLevelItem(0)->text(3), QStringLiteral("120"));
+        }
+        w->LView_ItemClick(w->LView->topLevelItem(0));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("120"));
+        w->Cmdgetbk_Click();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 取書 = 'Y'")), qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄")), qint64(30));
+    }
+
     void aPickUpWaitsForTheFullDeposit()
     {
         auto *w = WindowRegistry::window<Frm_user_shop>(QStringLiteral("Frm_user_shop"));

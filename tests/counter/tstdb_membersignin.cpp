@@ -711,7 +711,8 @@ private slots:
 
         // The session's sign-in: on a server those rows, the visit log and
         // the figures (with another card's line to clear, its delete and the
-        // totals of the member's own), and nothing more for the checks, the
+        // totals of the member's own), the station's mark of the member
+        // signed in, and nothing more for the checks, the
         // greetings, the grid and the repeat check; the stale line cleared
         // and logged.
         CounterSession session;
@@ -735,8 +736,9 @@ private slots:
         QCOMPARE(sideReads, server ? 1 : 3);
         if (server) {
             QCOMPARE(all, signInStatements);
+            // The rows, the visit log and the station's signed-in mark.
             if (!rows)
-                QCOMPARE(signInStatements, 3);
+                QCOMPARE(signInStatements, 4);
         }
         QCOMPARE(in.log.size(), rows ? 1 : 0);
         if (rows)

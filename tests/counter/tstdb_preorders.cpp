@@ -120,7 +120,7 @@ private slots:
         const qint64 rowId = addOrder(QStringLiteral("V1"), QStringLiteral("舊"), 0, 10);
         for (const PostingResult &r :
              {PreOrders::add(QStringLiteral("V1"), form(title, deposit, amount), QStringLiteral("店員")),
-              PreOrders::change(QStringLiteral("V1"), rowId, form(title, deposit, amount), QStringLiteral("店員"))}) {
+              PreOrders::change(QStringLiteral("V1"), rowId, 0, form(title, deposit, amount), QStringLiteral("店員"))}) {
             QVERIFY(r.refused());
             QCOMPARE(r.message, message);
             QCOMPARE(r.reason, box);
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(titles(PreOrders::openOf(QStringLiteral("V1"))), (QStringList{QStringLiteral("第一"), QStringLiteral("第二")}));
         exec(QStringLiteral("DELETE FROM 預購記錄 WHERE rid = ?"), {first});
 
-        QVERIFY(PreOrders::change(QStringLiteral("V1"), second, form(QStringLiteral("第二改"), QStringLiteral("30"),
+        QVERIFY(PreOrders::change(QStringLiteral("V1"), second, 20, form(QStringLiteral("第二改"), QStringLiteral("30"),
                                                                       QStringLiteral("200")), QStringLiteral("店員"))
                     .done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE rid = ? AND 名稱 = '第二改' AND 訂金 = 30 AND 差金 = 170"),
@@ -164,25 +164,69 @@ private slots:
                  qint64(1));
         // The deleted one is gone for a save, a delete and a pick-up alike.
         for (const PostingResult &r :
-             {PreOrders::change(QStringLiteral("V1"), first, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")), QStringLiteral("店員")),
-              PreOrders::remove(QStringLiteral("V1"), first, QStringLiteral("店員")),
-              PreOrders::collect(QStringLiteral("V1"), first, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")), QStringLiteral("店員"))}) {
+             {PreOrders::change(QStringLiteral("V1"), first, 10, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")), QStringLiteral("店員")),
+              PreOrders::remove(QStringLiteral("V1"), first, 10, QStringLiteral("店員")),
+              PreOrders::collect(QStringLiteral("V1"), first, 10, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")), QStringLiteral("店員"))}) {
             QVERIFY(r.refused());
             QCOMPARE(r.reason, PreOrders::kRowGone);
         }
         QVERIFY(!PreOrders::openRow(QStringLiteral("V1"), first));
         // Another card's row is not this member's.
-        QVERIFY(PreOrders::remove(QStringLiteral("V9"), second, QStringLiteral("店員")).refused());
+        QVERIFY(PreOrders::remove(QStringLiteral("V9"), second, 30, QStringLiteral("店員")).refused());
         QCOMPARE(PreOrders::deleteQuestion(*PreOrders::openRow(QStringLiteral("V1"), second)),
                  QStringLiteral("確定要刪除此筆預購記錄?\n代購標題:第二改\n已收訂金:30 元"));
-        QVERIFY(PreOrders::remove(QStringLiteral("V1"), second, QStringLiteral("店員")).done());
+        QVERIFY(PreOrders::remove(QStringLiteral("V1"), second, 30, QStringLiteral("店員")).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄")), qint64(0));
+    }
+
+    // A save, a pick-up or a delete from a screen that showed another
+    // deposit than the one stored (another station took or gave back money
+    // on the order since) is refused, nothing written: the order and its
+    // deposit rows stay as they are. From the deposit as stored each lands,
+    // and its row is what this clerk took or gave back.
+    void aStaleDepositIsRefused_data()
+    {
+        QTest::addColumn<int>("road");  // 0 save, 1 pick-up, 2 delete
+        QTest::addColumn<qint64>("taken");  // the clerk's row once posted on the deposit as stored
+        QTest::newRow("save") << 0 << qint64(20);
+        QTest::newRow("pick-up") << 1 << qint64(30);
+        QTest::newRow("delete") << 2 << qint64(-70);
+    }
+    void aStaleDepositIsRefused()
+    {
+        QFETCH(int, road);
+        QFETCH(qint64, taken);
+        const qint64 rowId = addOrder(QStringLiteral("V1"), QStringLiteral("海賊王"), 30, 100);
+        // Another station takes 40 more: the order holds 70 of 100.
+        exec(QStringLiteral("UPDATE 預購記錄 SET 訂金 = 70, 差金 = 30 WHERE rid = ?"), {rowId});
+        exec(QStringLiteral("INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) VALUES ('乙', ?, 'V1', ?, 40, '收訂金')"),
+             {Clock::nowText(), rowId});
+        const auto post = [&](qint64 shown) {
+            switch (road) {
+            case 0: return PreOrders::change(QStringLiteral("V1"), rowId, shown, form(QStringLiteral("海賊王"), QStringLiteral("90"), QStringLiteral("100")), QStringLiteral("店員"));
+            case 1: return PreOrders::collect(QStringLiteral("V1"), rowId, shown, form(QStringLiteral("海賊王"), QStringLiteral("100"), QStringLiteral("100")), QStringLiteral("店員"));
+            default: return PreOrders::remove(QStringLiteral("V1"), rowId, shown, QStringLiteral("店員"));
+            }
+        };
+        const PostingResult stale = post(30);
+        QVERIFY(stale.refused());
+        QCOMPARE(stale.reason, PreOrders::kDepositChanged);
+        QVERIFY2(stale.message.contains(QStringLiteral("已被其他工作站修改")), qPrintable(stale.message));
+        QVERIFY2(stale.message.contains(QStringLiteral("畫面上 30 元,現在 70 元")), qPrintable(stale.message));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE rid = ? AND 訂金 = 70 AND 差金 = 30 AND 取書 = 'N'"), {rowId}),
+                 qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購訂金記錄 WHERE 員工 = '店員' AND 預購 = ?"), {rowId}), qint64(1));
+
+        QVERIFY(post(70).done());
+        QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄 WHERE 員工 = '店員' AND 預購 = ?"), {rowId}), 30 + taken);
+        QCOMPARE(count(QStringLiteral("SELECT COALESCE(SUM(金額), 0) FROM 預購訂金記錄 WHERE 預購 = ?"), {rowId}),
+                 road == 2 ? qint64(0) : count(QStringLiteral("SELECT 訂金 FROM 預購記錄 WHERE rid = ?"), {rowId}));
     }
 
     void aPickUpNeedsTheFullAmount()
     {
         const qint64 rowId = addOrder(QStringLiteral("V1"), QStringLiteral("海賊王"), 50, 100);
-        const PostingResult short_ = PreOrders::collect(QStringLiteral("V1"), rowId,
+        const PostingResult short_ = PreOrders::collect(QStringLiteral("V1"), rowId, 50,
                                                         form(QStringLiteral("海賊王"), QStringLiteral("50"), QStringLiteral("100")), QStringLiteral("店員"));
         QVERIFY(short_.refused());
         QCOMPARE(short_.message, QStringLiteral("請調整<訂金>金額\r\n取書:<訂金>須等於<預購金額>;才能進行<取書>動作!!\r\n"
@@ -194,7 +238,7 @@ private slots:
                  QStringLiteral("代購標題是空值,無法<取書>!!"));
 
         Clock::set(QDateTime(kToday.addDays(5), QTime(15, 0, 0)));
-        QVERIFY(PreOrders::collect(QStringLiteral("V1"), rowId,
+        QVERIFY(PreOrders::collect(QStringLiteral("V1"), rowId, 50,
                                    form(QStringLiteral("改名不寫"), QStringLiteral("100"), QStringLiteral("100")), QStringLiteral("店員"))
                     .done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE 取書 = 'Y' AND 訂金 = 100 AND 預金 = 100 AND 差金 = 0 "
@@ -205,7 +249,7 @@ private slots:
         QCOMPARE(collected.rows.size(), 1);
         QCOMPARE(collected.headers.last(), QStringLiteral("取書日期"));
         // A picked-up row is never changed again.
-        QCOMPARE(PreOrders::change(QStringLiteral("V1"), rowId, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")), QStringLiteral("店員")).reason,
+        QCOMPARE(PreOrders::change(QStringLiteral("V1"), rowId, 100, form(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1")), QStringLiteral("店員")).reason,
                  PreOrders::kRowGone);
     }
 
@@ -230,7 +274,7 @@ private slots:
         addOrder(QStringLiteral("V1"), QStringLiteral("甲"), 40000, 50000);
         addOrder(QStringLiteral("GONE"), QStringLiteral("乙"), 5, 10);
         const qint64 done = addOrder(QStringLiteral("V1"), QStringLiteral("丙"), 7, 7);
-        QVERIFY(PreOrders::collect(QStringLiteral("V1"), done, form(QStringLiteral("丙"), QStringLiteral("7"), QStringLiteral("7")), QStringLiteral("店員")).done());
+        QVERIFY(PreOrders::collect(QStringLiteral("V1"), done, 7, form(QStringLiteral("丙"), QStringLiteral("7"), QStringLiteral("7")), QStringLiteral("店員")).done());
         const PreOrders::OpenList open = PreOrders::allOpen();
         QVERIFY(open.list.ok);
         QCOMPARE(titles(open.list), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));

@@ -5,6 +5,9 @@
 // posts on what is stored; otherwise it writes nothing, says so, and prices
 // the cart again on the balance there is now (the deposit question asked
 // again), and the next confirm posts that. No balance is left below zero.
+// A member deleted at station 2 meanwhile (its row gone) stops the checkout,
+// nothing written and nothing in the drawer; the member file refuses to
+// delete a member signed in at another station's counter, naming it.
 #include "TestShop.h"
 #include "ShopRows.h"
 #include "OtherStation.h"
@@ -16,7 +19,10 @@
 #include "counter/Checkout.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
+#include "counter/MemberSignIn.h"
 #include "db/QueryFacade.h"
+#include "members/MemberRecords.h"
+#include "reports/MoneyReport.h"
 
 #include <QtTest>
 
@@ -292,6 +298,112 @@ private slots:
         QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 押金 FROM 客戶資料"))).text(), QStringLiteral("0"));
         QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 租欠金額 FROM 客戶資料"))).text(), QStringLiteral("11"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 退押金記錄")), qint64(1));
+    }
+
+    // Station 2 deletes the member row (its transaction open) while this
+    // station confirms a cart of two books: a deposit payer paying from 30,
+    // a points member holding 20, a cash member, a monthly member with 3
+    // books. The checkout waits, finds the member gone and writes nothing:
+    // no line, no stock moved, no deposit or points log, no serial; the
+    // day's takings stay 0.
+    void aMemberDeletedThereMeanwhile_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<bool>("payer");
+        QTest::newRow("deposit payer") << QStringLiteral("零租") << true;
+        QTest::newRow("cash") << QStringLiteral("零租") << false;
+        QTest::newRow("points") << QStringLiteral("點數") << false;
+        QTest::newRow("monthly") << QStringLiteral("包月") << false;
+    }
+    void aMemberDeletedThereMeanwhile()
+    {
+        QFETCH(QString, cls);
+        QFETCH(bool, payer);
+        const bool points = cls == QStringLiteral("點數"), monthly = cls == QStringLiteral("包月");
+        rules(cls, monthly ? Money() : money("10.5"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租扣押, 租書次數, 回饋金) "
+                            "VALUES (?, '王大', ?, ?, 0, 0, ?, 0, 0)"),
+             {kCard, cls, (payer ? money("30") : Money()).toColumn(), payer ? 1 : 0});
+        if (points)
+            exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數, 免本) VALUES (?, ?, 100, 0)"), {kCard, money("20").toColumn()});
+        if (monthly)
+            exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES (?, 3, '2026-12-31')"), {kCard});
+        CounterSession s;
+        s.Member.cls = memberClassOf(cls);
+        s.Member.card = kCard;
+        s.Member.name = QStringLiteral("王大");
+        s.State.ScanMode = 1;
+        if (payer) {
+            s.Member.depositPayer = true;
+            s.Member.depositHeld = s.Member.depositBalance = money("30");
+        }
+        if (points)
+            s.Member.points = money("20");
+        if (monthly) {
+            s.Member.monthBooks = 3;
+            s.Member.monthEnd = QStringLiteral("2026-12-31");
+        }
+        CounterChoices choices;
+        choices.pledge = choices.pledgeChoice = QStringLiteral("無");
+        for (const char *code : {"B0", "B1"}) {
+            const CounterAnswer a = s.scan(QString::fromLatin1(code), choices);
+            QVERIFY2(a.result && !a.asks(), qPrintable(a.result.message));
+        }
+        const qint64 serial = value(QStringLiteral("SELECT PRINTOUTX FROM 店內參數設定")).toLongLong();
+        OtherStation there;
+        CounterAnswer here;
+        there.run(QStringLiteral("DELETE FROM 客戶資料 WHERE 卡號 = ?"), {kCard}, [&] { here = s.checkout(choices, true); });
+        QVERIFY2(there.error.isEmpty(), qPrintable(there.error));
+        QCOMPARE(there.rows, qint64(1));
+        QVERIFY(here.result.refused());
+        QCOMPARE(here.result.reason, int(Checkout::MemberGone));
+        QVERIFY2(here.result.message.contains(QStringLiteral("會員已被刪除")), qPrintable(here.result.message));
+        for (const char *table : {"外租內閱", "零租扣押金記錄", "押金記錄", "租欠異動記錄", "租書折扣"})
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table))), qint64(0));
+        QCOMPARE(count(QStringLiteral("SELECT SUM(庫存) FROM 店內書籍")), qint64(15));
+        QCOMPARE(value(QStringLiteral("SELECT PRINTOUTX FROM 店內參數設定")).toLongLong(), serial);
+        if (points)
+            QCOMPARE(Money::fromColumn(value(QStringLiteral("SELECT 點數 FROM 點數會員"))).text(), QStringLiteral("20"));
+        if (monthly)
+            QCOMPARE(count(QStringLiteral("SELECT 書數 FROM 包月會員")), qint64(3));
+        const MoneyReport::Report day = MoneyReport::build(MoneyReport::Unit::Day, kNow.date(), kNow.date());
+        QVERIFY2(day.result.done(), qPrintable(day.result.message));
+        QCOMPARE(day.total.text(), QStringLiteral("0"));
+    }
+
+    // A member signed in at station 02's counter: the member file at station
+    // 01 refuses its delete naming station 02, until station 02 signs the
+    // member out (or another in).
+    void aMemberSignedInThereIsNotDeleted()
+    {
+        rules(QStringLiteral("零租"), money("10.5"));
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租扣押, 租書次數, 回饋金) "
+                            "VALUES (?, '王大', '零租', 0, 0, 0, 0, 0, 0), ('V2', '李四', '零租', 0, 0, 0, 0, 0, 0)"),
+             {kCard});
+        const auto signIn = [](CounterSession &s, const QString &card) {
+            const CounterSession::LookUp found = s.lookUp(MemberSignIn::kindOfOption(0), card);
+            QCOMPARE(int(found.kind), int(CounterSession::LookUp::Found));
+            QVERIFY2(s.signIn(found.found).result.done(), qPrintable(card));
+        };
+        const QString refusal = QStringLiteral("卡號:V1 , 正登入於機台 02 的租還櫃台;請先在該機台清除會員後再刪除;無法刪除!");
+        CounterSession station2;
+        ServerSettings.StationSuffix = QStringLiteral("A");
+        signIn(station2, kCard);
+        ServerSettings.StationSuffix = QString();
+        QCOMPARE(MemberRecords::deleteRefusal(kCard, {}), refusal);
+        QCOMPARE(MemberRecords::deleteMember(kCard).message, refusal);
+        // Another member signed in there: the first may go.
+        ServerSettings.StationSuffix = QStringLiteral("A");
+        signIn(station2, QStringLiteral("V2"));
+        ServerSettings.StationSuffix = QString();
+        QCOMPARE(MemberRecords::deleteRefusal(kCard, {}), QString());
+        QVERIFY(MemberRecords::deleteRefusal(QStringLiteral("V2"), {}).contains(QStringLiteral("機台 02")));
+        ServerSettings.StationSuffix = QStringLiteral("A");
+        station2.signOut();
+        ServerSettings.StationSuffix = QString();
+        QCOMPARE(MemberRecords::deleteRefusal(QStringLiteral("V2"), {}), QString());
+        QVERIFY(MemberRecords::deleteMember(kCard).done());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 = ?"), {kCard}), qint64(0));
     }
 };
 

@@ -266,9 +266,22 @@ private slots:
         QTest::newRow("returned books do not count") << "returned" << "" << "";
         QTest::newRow("reservation") << "reservation" << "" << card + "尚有預約書數:1 ;無法刪除!";
         QTest::newRow("in this station's cart") << "cart" << "" << card + "正在租書狀態中;無法刪除!";
-        QTest::newRow("another station's cart") << "other cart" << "" << "";
+        QTest::newRow("another station's cart") << "other cart" << "" << card + "正在機台 01 租書狀態中;無法刪除!";
         QTest::newRow("signed in at the counter") << "" << "V000000001" << card + "正登入租還狀態中;無法刪除!";
         QTest::newRow("another member at the counter") << "" << "V000000002" << "";
+        QTest::newRow("signed in at another station") << "other counter" << ""
+                                                      << card + "正登入於機台 01 的租還櫃台;請先在該機台清除會員後再刪除;無法刪除!";
+        QTest::newRow("another member at another station") << "other member there" << "" << "";
+        // The deposit and the debt go with the member row: given back or repaid first.
+        QTest::newRow("deposit held") << "deposit" << ""
+                                      << card + "尚有押金:500元;請先在櫃台〔退押金物〕退還押金後再刪除;無法刪除!";
+        QTest::newRow("open pre-order") << "pre-order" << ""
+                                        << card + "尚有未取書的代購:1 筆(已收訂金 30 元);請先在櫃台〔代購〕取書或刪除後再刪除;無法刪除!";
+        QTest::newRow("pre-order handed over") << "collected" << "" << "";
+        QTest::newRow("debt held") << "debt" << ""
+                                   << card + "尚有租欠:12.5元;請先在櫃台〔租欠還金〕收回(或以〔異動租欠〕調整為 0)後再刪除;無法刪除!";
+        QTest::newRow("debt below 0 (owed to the member)") << "credit" << ""
+                                                           << card + "尚有租欠:-3元;請先在櫃台〔租欠還金〕收回(或以〔異動租欠〕調整為 0)後再刪除;無法刪除!";
     }
     void deleteGuards()
     {
@@ -277,6 +290,20 @@ private slots:
         const QString card = QStringLiteral("V000000001");
         ServerSettings.StationSuffix = QStringLiteral("A");
         QVERIFY(addMember(newMember(card)).done());
+        exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 0 WHERE 卡號 = ?"), {card});
+        if (setup == QLatin1String("deposit"))
+            exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 50000 WHERE 卡號 = ?"), {card});
+        if (setup == QLatin1String("debt"))
+            exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = 1250 WHERE 卡號 = ?"), {card});
+        if (setup == QLatin1String("pre-order") || setup == QLatin1String("collected"))
+            exec(QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 取書) "
+                                "VALUES ('店員', '2026-03-14 10:00:00', ?, 30, 120, 90, '全套', ?)"),
+                 {card, setup == QLatin1String("collected") ? QStringLiteral("Y") : QStringLiteral("N")});
+        if (setup == QLatin1String("credit"))
+            exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = -300 WHERE 卡號 = ?"), {card});
+        if (setup == QLatin1String("other counter") || setup == QLatin1String("other member there"))
+            exec(QStringLiteral("INSERT INTO 櫃台登入 (卡號, 日期) VALUES (?, '2026-03-14 10:00:00')"),
+                 {setup == QLatin1String("other counter") ? card : QStringLiteral("V000000002")});
         if (setup == QLatin1String("live") || setup == QLatin1String("both"))
             rental("外租內閱", card, QStringLiteral("已租"));
         if (setup == QLatin1String("history") || setup == QLatin1String("both"))
@@ -292,6 +319,19 @@ private slots:
         if (setup == QLatin1String("other cart"))
             exec(QStringLiteral("INSERT INTO 外租內閱暫存 (卡號) VALUES (?)"), {card});
         QTEST(deleteRefusal(card, counterCard), "refusal");
+        // The delete checks again inside its own transaction, whatever the window asked.
+        QFETCH(QString, refusal);
+        const PostingResult deleted = deleteMember(card, counterCard);
+        if (refusal.isEmpty()) {
+            QVERIFY2(deleted.done(), qPrintable(deleted.message));
+            const PostingResult again = deleteMember(card, counterCard);
+            QVERIFY(again.refused());
+            QVERIFY2(again.message.contains(QStringLiteral("會員已被刪除")), qPrintable(again.message));
+        } else {
+            QVERIFY(deleted.refused());
+            QCOMPARE(deleted.message, refusal);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 = ?"), {card}), 1);
+        }
     }
 
     // The delete removes the member row and the secondary cards numbered as
@@ -312,6 +352,7 @@ private slots:
         rental("外租內閱歷史", card, QStringLiteral("已還"));
 
         QCOMPARE(nextMemberCard(), QStringLiteral("V000000004"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 0 WHERE 卡號 = ?"), {card});
         QVERIFY(deleteMember(card).done());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 卡號 = ?"), {card}), 0);
         for (const char *table : {"點數會員", "包月會員", "折數會員", "會員入方案"})
@@ -386,14 +427,19 @@ private slots:
         exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES (?, 12000)"), {card});
         exec(QStringLiteral("INSERT INTO 包月會員 (卡號, 書數, 期限) VALUES (?, 5, '2027-01-31')"), {card});
         exec(QStringLiteral("INSERT INTO 會員入方案 (卡號, 方案, 期限) VALUES (?, 1, '2027-02-28')"), {card});
+        exec(QStringLiteral("UPDATE 客戶資料 SET 回饋金 = 750 WHERE 卡號 = ?"), {card});
+        // What stays: the class rows. The deposit and the debt held refuse the delete instead.
         const std::optional<QStringList> balances = prepaidBalances(card);
         QCOMPARE(balances, std::optional<QStringList>(QStringList{
                                QStringLiteral("點數:120點"), QStringLiteral("包月:5本 期限:2027-01-31"),
-                               QStringLiteral("方案:單本折扣 期限:2027-02-28"), QStringLiteral("押金:500元"),
-                               QStringLiteral("租欠:30元")}));
-        const QString question = deleteQuestion(card, *balances);
-        QVERIFY(question.contains(QStringLiteral("點數:120點\n")));
-        QVERIFY(question.endsWith(QStringLiteral("確定要刪除卡號:V000000001 ?")));
+                               QStringLiteral("方案:單本折扣 期限:2027-02-28")}));
+        QCOMPARE(storedRebate(card).value_or(Money::whole(-1)).text(), QStringLiteral("7.5"));
+        const QString question = deleteQuestion(card, *balances, *storedRebate(card));
+        QCOMPARE(question, QStringLiteral("此會員尚有預付餘額(刪除後仍保留於資料庫,同一卡號重新加入時沿用):\n"
+                                          "點數:120點\n包月:5本 期限:2027-01-31\n方案:單本折扣 期限:2027-02-28\n"
+                                          "回饋金:7.5元 (隨會員資料一併刪除)\n確定要刪除卡號:V000000001 ?"));
+        QVERIFY(!question.contains(QStringLiteral("押金")));
+        QVERIFY(deleteRefusal(card, {}).contains(QStringLiteral("尚有押金:500元")));
         // Nothing prepaid: the plain question.
         QCOMPARE(prepaidBalances(QStringLiteral("V000000009")), std::optional<QStringList>(QStringList{}));
         QCOMPARE(deleteQuestion(card, {}), QStringLiteral("確定要刪除卡號:V000000001 ?"));

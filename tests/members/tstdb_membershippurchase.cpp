@@ -304,6 +304,31 @@ private slots:
         QCOMPARE(serialNow(), qint64(4));
     }
 
+    // The member deleted (at another station) after its window read it: a
+    // points, a monthly and a discount-card sale are refused, nothing
+    // written, no serial drawn.
+    void aMemberDeletedMeanwhileBuysNothing()
+    {
+        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 月份, 本數) VALUES ('包月', 1, 30)"));
+        exec(QStringLiteral("INSERT INTO 包月設定 (元, 月) VALUES (600, 1)"));
+        PointsPurchase points;
+        QVERIFY(points.load(kCard).done());
+        TermPurchase month(TermPurchase::Kind::Month);
+        QVERIFY(month.load(kCard, kNow.date()).done());
+        const TermPurchase::Pick pick = month.pick(0, kNow.date());
+        exec(QStringLiteral("DELETE FROM 客戶資料 WHERE 卡號 = ?"), {kCard});
+        for (const Posted &out : {points.post(pointsForm(points, QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("90")),
+                                              true, kNow),
+                                  month.post(kCard, pick, true, kNow)}) {
+            QVERIFY(out.result.refused());
+            QVERIFY2(out.result.message.contains(QStringLiteral("會員已被刪除")), qPrintable(out.result.message));
+            QVERIFY(out.receipt.isEmpty());
+        }
+        for (const char *t : {"點數會員", "購點記錄", "包月會員", "購包記錄"})
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(t)), qint64(0));
+        QCOMPARE(serialNow(), qint64(4));
+    }
+
     // A statement failing after the row and the log were written undoes
     // them: nothing stays, the serial is not drawn, no receipt comes back.
     void failureAfterTheLogLeavesNothing()

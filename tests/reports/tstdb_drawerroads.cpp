@@ -9,7 +9,9 @@
 // temporary return, in full or at its rate, owed or paid from a deposit,
 // moves the takings by what the drawer handed out. A day registered in the shift accounts keeps its 營收金額
 // after a later pay-up and hand-over, and after another staff member takes
-// one of its lines back; an edit of an amount on it is refused.
+// one of its lines back; an edit of an amount on it is refused. One order at
+// two counters: a save, a hand-over or a delete from a screen another
+// station overtook is refused, and each drawer holds its own takings.
 #include "OtherStation.h"
 #include "ShopRows.h"
 #include "TestShop.h"
@@ -219,11 +221,13 @@ Money registerDay()
 }
 
 using Road = std::function<void()>;
+using OrderPosting = std::function<PostingResult(qint64 rid)>;
 // The drawer of each day, "day:amount" with the day counted from kDay.
 using Drawer = QStringList;
 }  // namespace
 
 Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(OrderPosting)
 
 class TestDrawerRoads : public QObject {
     Q_OBJECT
@@ -421,29 +425,29 @@ private slots:
         QTest::newRow("pre-order paid up and handed over") << Road([] {
             const qint64 rid = order("80", "320", 0);
             onDay(2);
-            QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, form("320", "320"), kStaff).done());
-            QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, form("320", "320"), kStaff).done());
+            QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, 80, form("320", "320"), kStaff).done());
+            QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, 320, form("320", "320"), kStaff).done());
         }) << Drawer{"0:80", "2:240"};
         // Handed over with the rest paid at the hand-over itself.
         QTest::newRow("pre-order paid at the hand-over") << Road([] {
             const qint64 rid = order("80", "320", 0);
             onDay(1);
-            QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, form("320", "320"), kStaff).done());
+            QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, 80, form("320", "320"), kStaff).done());
         }) << Drawer{"0:80", "1:240"};
         QTest::newRow("pre-order deposit lowered") << Road([] {
             const qint64 rid = order("80", "320", 0);
             onDay(1);
-            QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, form("50", "320"), kStaff).done());
+            QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, 80, form("50", "320"), kStaff).done());
         }) << Drawer{"0:80", "1:-30"};
         QTest::newRow("pre-order deleted") << Road([] {
             const qint64 rid = order("80", "320", 0);
             onDay(2);
-            QVERIFY(PreOrders::remove(QStringLiteral("Z1"), rid, kStaff).done());
+            QVERIFY(PreOrders::remove(QStringLiteral("Z1"), rid, 80, kStaff).done());
         }) << Drawer{"0:80", "2:-80"};
         QTest::newRow("pre-order changed and deleted the same day") << Road([] {
             const qint64 rid = order("80", "320", 0);
-            QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, form("100", "320"), kStaff).done());
-            QVERIFY(PreOrders::remove(QStringLiteral("Z1"), rid, kStaff).done());
+            QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, 80, form("100", "320"), kStaff).done());
+            QVERIFY(PreOrders::remove(QStringLiteral("Z1"), rid, 100, kStaff).done());
         }) << Drawer{"0:0"};
     }
     void drawer()
@@ -529,9 +533,9 @@ private slots:
         const Money registered = registerDay();
         QCOMPARE(registered.text(), QStringLiteral("151"));
         onDay(2);
-        QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, form("320", "320"), kStaff).done());
-        QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, form("320", "320"), kStaff).done());
-        QVERIFY(PreOrders::remove(QStringLiteral("Z1"), other, kStaff).done());
+        QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, 80, form("320", "320"), kStaff).done());
+        QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, 320, form("320", "320"), kStaff).done());
+        QVERIFY(PreOrders::remove(QStringLiteral("Z1"), other, 50, kStaff).done());
         QCOMPARE(revenueOf(kDay).text(),
                  Money::fromColumn(value(QStringLiteral("SELECT 電腦營收 FROM 每日銀收記錄 WHERE 員工 = ?"), {kStaff})).text());
         QCOMPARE(revenueOf(kDay).text(), QStringLiteral("151"));
@@ -569,26 +573,73 @@ private slots:
                  qint64(1));
     }
 
-    // Two stations raise one order's deposit at once: the second save waits
-    // for the first and journals the difference against what the first
-    // stored, so the order's deposit rows still add up to its deposit.
-    void twoStationsRaiseOneDeposit()
+    // One order of 120 with 30 paid, at two counters: station 2 pays it up
+    // (takes 90) while station 1, its screen still showing 30, raises it to
+    // 60, hands it over (takes 90) or deletes it (gives back 30). Station 1's
+    // posting waits for station 2's and is refused, nothing written: the
+    // order holds what the customer paid, and each drawer its takings.
+    // Picked again, the screen shows 120: the hand-over then takes nothing,
+    // the delete gives back 120.
+    void twoStationsOnOneOrder_data()
     {
-        const qint64 rid = order("80", "320", 0);
+        QTest::addColumn<OrderPosting>("stale");   // station 1 on the screen that showed 30
+        QTest::addColumn<OrderPosting>("again");   // the same on the screen read again (none for the raise)
+        QTest::addColumn<QString>("takings");      // station 1's takings of the day after it
+        QTest::newRow("raise") << OrderPosting([](qint64 rid) {
+            return PreOrders::change(QStringLiteral("Z1"), rid, 30, form("60", "120"), kStaff);
+        }) << OrderPosting() << "0";
+        QTest::newRow("pick-up") << OrderPosting([](qint64 rid) {
+            return PreOrders::collect(QStringLiteral("Z1"), rid, 30, form("120", "120"), kStaff);
+        }) << OrderPosting([](qint64 rid) {
+            return PreOrders::collect(QStringLiteral("Z1"), rid, 120, form("120", "120"), kStaff);
+        }) << "0";
+        QTest::newRow("delete") << OrderPosting([](qint64 rid) {
+            return PreOrders::remove(QStringLiteral("Z1"), rid, 30, kStaff);
+        }) << OrderPosting([](qint64 rid) {
+            return PreOrders::remove(QStringLiteral("Z1"), rid, 120, kStaff);
+        }) << "-120";
+    }
+    void twoStationsOnOneOrder()
+    {
+        QFETCH(OrderPosting, stale);
+        QFETCH(OrderPosting, again);
+        QFETCH(QString, takings);
+        const QString other = QStringLiteral("店員乙");
+        const qint64 rid = order("30", "120", 0);
         onDay(1);
-        OtherStation other;
+        OtherStation station2;
         PostingResult mine;
-        other.run({{QStringLiteral("UPDATE 預購記錄 SET 訂金 = 200, 差金 = 120 WHERE rid = ?"), {rid}},
-                   {QStringLiteral("INSERT INTO 預購訂金記錄 (員工, 日期, 卡號, 預購, 金額, 備註) "
-                                   "VALUES ('阿強', ?, 'Z1', ?, 120, '收訂金')"),
-                    {Clock::nowText(), rid}}},
-                  [&] { mine = PreOrders::change(QStringLiteral("Z1"), rid, form("320", "320"), kStaff); });
-        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
-        QVERIFY2(mine.done(), qPrintable(mine.message));
-        QCOMPARE(count(QStringLiteral("SELECT 訂金 FROM 預購記錄 WHERE rid = ?"), {rid}), qint64(320));
-        QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), qint64(320));
-        QCOMPARE(count(QStringLiteral("SELECT 金額 FROM 預購訂金記錄 WHERE 預購 = ? AND 員工 = ? ORDER BY rid DESC"), {rid, kStaff}),
-                 qint64(120));
+        const PostingResult theirs = station2.post(
+            [&] { return PreOrders::change(QStringLiteral("Z1"), rid, 30, form("120", "120"), other); },
+            [&] { mine = stale(rid); });
+        QVERIFY2(station2.error.isEmpty(), qPrintable(station2.error));
+        QVERIFY2(theirs.done(), qPrintable(theirs.message));
+        QVERIFY2(mine.refused(), qPrintable(mine.message));
+        QCOMPARE(mine.reason, PreOrders::kDepositChanged);
+        QVERIFY2(mine.message.contains(QStringLiteral("已被其他工作站修改")), qPrintable(mine.message));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE rid = ? AND 訂金 = 120 AND 差金 = 0 AND 取書 = 'N'"), {rid}),
+                 qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), qint64(2));
+        QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), qint64(120));
+        const QDate day = kDay.addDays(1);
+        QCOMPARE(revenueOf(day).text(), QStringLiteral("0"));
+        QCOMPARE(revenueOf(day, true, other).text(), QStringLiteral("90"));
+        QCOMPARE(revenueOf(day, false).text(), QStringLiteral("90"));
+        QCOMPARE(MoneyReport::build(MoneyReport::Unit::Day, day, day).total.text(), QStringLiteral("90"));
+
+        if (again) {
+            const PostingResult r = again(rid);
+            QVERIFY2(r.done(), qPrintable(r.message));
+        }
+        QCOMPARE(revenueOf(day).text(), takings);
+        QCOMPARE(revenueOf(day, false).text(), (Money::whole(90) + *Money::parse(takings)).text());
+        QCOMPARE(MoneyReport::build(MoneyReport::Unit::Day, day, day).total.text(),
+                 (Money::whole(90) + *Money::parse(takings)).text());
+        // What is left of the order is what its deposit rows add up to.
+        const qint64 left = count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE rid = ?"), {rid}) == 0
+                                ? 0
+                                : count(QStringLiteral("SELECT 訂金 FROM 預購記錄 WHERE rid = ?"), {rid});
+        QCOMPARE(count(QStringLiteral("SELECT SUM(金額) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), left);
     }
 
     // An edit of an amount on a registered day is refused, nothing written;

@@ -616,6 +616,31 @@ private slots:
         QCOMPARE(spend(), qint64(405));
     }
 
+    // The member deleted at another station after the look-up: the sale is
+    // refused, nothing written, the stock and the points as they were.
+    void aMemberDeletedMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<bool>("inPoints");
+        QTest::newRow("cash") << false;
+        QTest::newRow("points") << true;
+    }
+    void aMemberDeletedMeanwhileIsRefused()
+    {
+        QFETCH(bool, inPoints);
+        SalesSession s = sessionOn(tea);
+        QVERIFY(s.add());
+        lookUpCard(s, kPointsCard);
+        s.setPayInPoints(inPoints);
+        exec(QStringLiteral("DELETE FROM 客戶資料 WHERE 卡號 = ?"), {kPointsCard});
+        const SalesAnswer a = s.checkout();
+        QVERIFY(a.result.refused());
+        QCOMPARE(a.result.reason, int(PostSale::MemberGone));
+        QVERIFY2(a.result.message.contains(QStringLiteral("會員已被刪除")), qPrintable(a.result.message));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 商品銷售")), qint64(0));
+        QCOMPARE(points(), qint64(100));
+        QCOMPARE(stockOf(tea), qint64(10));
+    }
+
     void drinkWithATagLowersItsItem()
     {
         SalesSession s = sessionOn(tea);
