@@ -1620,8 +1620,10 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         exec(QStringLiteral("DELETE FROM 店內書籍 WHERE 國際書碼 = 'BENCHMEAL01'"));
         for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
             for (int booth : {1, 2})
-                (void)MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 提醒) VALUES (?, ?, '1', 10)"),
-                                        {booth, QString::fromUtf8(day)});
+                // Priced as a shop prices a booth: an empty price refuses the start.
+                exec(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 計時分鐘, 計時元, 會員折扣, 分內不計費, "
+                                    "每包小時, 小時元, 提醒) VALUES (?, ?, '1', 30, ?, 90, 10, 2, ?, 10)"),
+                     {booth, QString::fromUtf8(day), Money::whole(40).toColumn(), Money::whole(150).toColumn()});
         exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 定價) VALUES ('BENCHMEAL01', '綠茶', '飲料', 3500)"));
         const auto freeBooths = [](int) {
             exec(QStringLiteral("UPDATE 包廂設定 SET 開始 = '', 包時 = '', 人數 = 0, 狀態 = '0', 卡號 = '', 方式 = '0', "
