@@ -213,10 +213,9 @@ private slots:
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QStringList>("rows");
         const auto line = [](const char *card, const char *title) {
-            const auto text = [](const char *v) { return v ? QStringLiteral("'%1'").arg(QString::fromUtf8(v)) : QStringLiteral("NULL"); };
             return QStringLiteral("INSERT INTO 外租內閱歷史 (日期, 卡號, 書名, 集數, 書籍類別, 租況, 還書日期, 租金, 數量) "
                                   "VALUES ('2026-03-25', %1, %2, 100, '漫畫', '已還', '2026-03-26', 500, 1)")
-                .arg(text(card), text(title));
+                .arg(ShopRows::sqlTextOrNull(card), ShopRows::sqlTextOrNull(title));
         };
         QTest::newRow("4 a period's lines, by card then title")
             << 4 << QStringList{line("A1", "海賊"), line(nullptr, "甲"), line("", "乙"), line(nullptr, nullptr)}

@@ -1059,10 +1059,9 @@ private slots:
         QTest::addColumn<int>("cells");
         QTest::addColumn<QStringList>("order");
         const auto line = [](const char *category, const char *cls) {
-            const auto text = [](const char *v) { return v ? QStringLiteral("'%1'").arg(QString::fromUtf8(v)) : QStringLiteral("NULL"); };
             return QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金) "
                                   "VALUES ('小美', '2024-02-29', '已租', 'A001', %1, '海賊', %2, 100, 1, 1000, 0)")
-                .arg(text(cls), text(category));
+                .arg(ShopRows::sqlTextOrNull(cls), ShopRows::sqlTextOrNull(category));
         };
         // The walk-in's lines (no class, null or empty) are one group.
         QTest::newRow("書類/會員: the empty groups first")
@@ -1075,8 +1074,7 @@ private slots:
         const auto sale = [](const char *category, const char *item) {
             return QStringLiteral("INSERT INTO 商品銷售 (員工, 日期, 類別, 項目, 單價, 數量, 金額, 現點) "
                                   "VALUES ('小美', '2024-02-29', %1, '%2', 10, 1, 10, 0)")
-                .arg(category ? QStringLiteral("'%1'").arg(QString::fromUtf8(category)) : QStringLiteral("NULL"),
-                     QString::fromUtf8(item));
+                .arg(ShopRows::sqlTextOrNull(category), QString::fromUtf8(item));
         };
         QTest::newRow("商品: by category, none first")
             << QStringLiteral("商品〔銷售金額〕記錄")
@@ -1086,7 +1084,7 @@ private slots:
                            QStringLiteral("小美/b - 筆"), QStringLiteral("小美/飲料 - 茶")};
         const auto repaid = [](const char *card) {
             return QStringLiteral("INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('小美', '2024-02-29', %1, 500, 100)")
-                .arg(card ? QStringLiteral("'%1'").arg(QString::fromUtf8(card)) : QStringLiteral("NULL"));
+                .arg(ShopRows::sqlTextOrNull(card));
         };
         QTest::newRow("租欠還金: by card, none first")
             << QStringLiteral("租書〔租欠還金〕記錄") << QStringList{repaid("a01"), repaid("A01"), repaid(nullptr)} << 2
