@@ -51,6 +51,10 @@ bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error
             *error += triedText(config);
         return false;
     }
+    // A restore by hand may leave the members' data readable by others.
+    if (config.backend == Backend::SQLite)
+        if (const QString notice = DatabaseFolder::keepOwnerOnly(config.sqliteFile); !notice.isEmpty())
+            Msg::show(notice, Msg::Warning, QStringLiteral("資料庫資料夾"));
     return shopDb().ensureSchema(error);
 }
 

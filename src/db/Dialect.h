@@ -141,6 +141,13 @@ public:
     virtual QString daysBetween(const QString &from, const QString &to) const = 0;
     // TOP n: appended at the end of a SELECT.
     QString limit(qint64 n) const { return QStringLiteral(" LIMIT %1").arg(n); }
+    // An order key of text by its characters' code points, whatever the
+    // server database's collation: SQLite's own order (bytes of UTF-8);
+    // PostgreSQL's "C" collation.
+    QString codePointOrder(const QString &expr) const
+    {
+        return backend() == Backend::PostgreSQL ? expr + QStringLiteral(" COLLATE \"C\"") : expr;
+    }
     // Case-insensitive LIKE for the program's searches.
     virtual QString likeInsensitive(const QString &expr, const QString &pattern) const = 0;
     // The same with a backslash as the escape character, for a pattern built with

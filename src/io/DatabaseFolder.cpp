@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace DatabaseFolder {
 
@@ -111,6 +112,51 @@ QString settle(const QString &fileName, QString *notice)
         moved << from.at(i);
     }
     return target;
+}
+
+QString keepOwnerOnly(const QString &dbFile)
+{
+    const QString folder = QFileInfo(dbFile).absolutePath();
+    const bool ownFolder = resolved(folder) == resolved(path());
+    struct Entry {
+        QString name;
+        mode_t keep;  // the bits the owner keeps
+    };
+    QList<Entry> entries;
+    if (ownFolder)
+        entries.append({folder, S_IRWXU});
+    for (const QString &live : liveFiles(dbFile))
+        entries.append({live, S_IRUSR | S_IWUSR});
+    // The folder the files are in (the shop folder for an earlier build's
+    // shop still there): files others cannot reach through it are theirs
+    // to read only once it opens.
+    struct stat within {};
+    bool folderOpen = ::stat(QFile::encodeName(folder).constData(), &within) == 0
+                      && (within.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+    QStringList opened, refused;
+    for (const Entry &e : std::as_const(entries)) {
+        struct stat st {};
+        // A link is not followed: its target is no file of the shop's.
+        if (::lstat(QFile::encodeName(e.name).constData(), &st) != 0 || S_ISLNK(st.st_mode)
+            || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+            continue;
+        opened << QDir::toNativeSeparators(e.name);
+        if (st.st_uid != ::geteuid() || ::chmod(QFile::encodeName(e.name).constData(), st.st_mode & e.keep) != 0)
+            refused << QDir::toNativeSeparators(e.name);
+    }
+    // Files inside a folder closed to others were out of their reach: set
+    // right without a word.
+    if (opened.isEmpty() || !folderOpen)
+        return {};
+    if (refused.isEmpty())
+        return QStringLiteral("租書資料庫的資料夾或檔案原本其他使用者也能讀取(其中有會員的個人資料):\n%1\n"
+                              "已改為只有執行租書軟體的帳號可以讀寫。若是從備份還原,請依使用手冊的步驟,"
+                              "以 chmod 700 及 chmod 600 保持只有這個帳號可以讀取。")
+            .arg(opened.join(QLatin1Char('\n')));
+    return QStringLiteral("租書資料庫的資料夾或檔案其他使用者也能讀取(其中有會員的個人資料),但無法更改,"
+                          "因為它們屬於其他帳號:\n%1\n請由擁有者執行 chmod 700 %2 及 chmod 600 %3。")
+        .arg(refused.join(QLatin1Char('\n')), QDir::toNativeSeparators(folder),
+             QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("*"))));
 }
 
 QString resolved(const QString &given)

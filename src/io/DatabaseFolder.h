@@ -30,6 +30,17 @@ QStringList liveFiles(const QString &dbFile);
 // shop folder is no shop: it is left there and not moved.
 QString settle(const QString &fileName, QString *notice);
 
+// Keeps the open shop database dbFile and its database folder its owner's
+// alone (they hold the members' personal data): a folder or live file that
+// others may read or write, as a restore by hand or a copy leaves it, is set
+// to the owner's bits only (the folder 0700, the files 0600). Returns what
+// to tell the operator: that they were open to others and were set right,
+// or could not be (another login owns them), with the commands to do it;
+// empty when nothing was open to others. A file others could not reach
+// through the folder is set right without a word. It names the live files
+// and never opens them.
+QString keepOwnerOnly(const QString &dbFile);
+
 // A path resolved to what it names on disk: symbolic links followed, the
 // missing last part kept as written.
 QString resolved(const QString &path);

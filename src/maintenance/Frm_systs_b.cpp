@@ -2,6 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "maintenance/QueryResultModel.h"
 #include "maintenance/QueryTool.h"
 #include "ui/JobProgress.h"
 #include "ui/TextBoxGuard.h"
@@ -9,13 +10,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -80,16 +82,28 @@ void Frm_systs_b::log(const QString &entry)
     TxtMsg->insertPlainText(entry + QLatin1Char('\n'));
 }
 
-namespace {
-// A cell's text, a long one cut for the grid.
-QString shortCellText(const QVariant &v)
+// Each column as wide as its heading and the texts of the first rows, up to
+// a cap: a wide result (a hundred columns of long texts) is sized from a
+// few short pieces, not by laying out every cell.
+void Frm_systs_b::sizeColumns()
 {
-    QString t = v.toString();
-    if (t.size() > QueryTool::kCellCharacters)
-        t = t.left(QueryTool::kCellCharacters) + QStringLiteral("…");
-    return t;
+    const QFontMetrics heads(DGrid->horizontalHeader()->font());
+    const QFontMetrics cells(DGrid->font());
+    const int pad = 2 * DGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DGrid) + 12;
+    const int widest = cells.horizontalAdvance(QLatin1Char('M')) * 24;
+    const int rows = std::min(m_result->rowCount(), QueryResultModel::kSizedRows);
+    for (int c = 0; c < m_result->columnCount(); ++c) {
+        int width = heads.horizontalAdvance(m_result->headerData(c, Qt::Horizontal).toString()) + pad;
+        for (int r = 0; r < rows && width < widest; ++r)
+            width = std::max(width, cells.horizontalAdvance(m_result->index(r, c)
+                                                                .data()
+                                                                .toString()
+                                                                .left(QueryResultModel::kSizedCharacters)
+                                                                .section(QLatin1Char('\n'), 0, 0))
+                                        + pad);
+        DGrid->setColumnWidth(c, std::min(width, widest));
+    }
 }
-}  // namespace
 
 void Frm_systs_b::RunSql()
 {
@@ -109,18 +123,14 @@ void Frm_systs_b::RunSql()
         == BackgroundJob::Outcome::Stopped)
         run = QueryTool::Run{false, false, {}, {}, 0, 0, QueryTool::errorEntry(BackgroundJob::kStopped)};
     if (run.ok && run.hasRows) {
-        auto *model = new QStandardItemModel(int(run.rows.size()), int(run.columns.size()), this);
-        model->setHorizontalHeaderLabels(run.columns);
-        for (qsizetype r = 0; r < run.rows.size(); ++r)
-            for (qsizetype c = 0; c < run.columns.size(); ++c) {
-                const QVariant &v = run.rows.at(r).value(c);
-                auto *item = new QStandardItem(v.isNull() ? QString() : shortCellText(v));
-                model->setItem(int(r), int(c), item);
-            }
-        DGrid->setModel(model);
-        delete m_result;
-        m_result = model;
-        DGrid->resizeColumnsToContents();
+        // The rows as the run kept them; each cell's text is made as the
+        // grid paints it.
+        if (!m_result) {
+            m_result = new QueryResultModel(this);
+            DGrid->setModel(m_result);
+        }
+        m_result->setRows(run.columns, run.rows);
+        sizeColumns();
     }
     log(run.logLine);
 }

@@ -11,7 +11,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
-class QStandardItemModel;
+class QueryResultModel;
 
 class Frm_systs_b : public ShopWindow {
     Q_OBJECT
@@ -33,5 +33,6 @@ protected:
 
 private:
     void log(const QString &entry);
-    QStandardItemModel *m_result = nullptr;
+    void sizeColumns();
+    QueryResultModel *m_result = nullptr;
 };

@@ -155,8 +155,8 @@ const QStringList R5 = words("書名 書籍類別 排放櫃位 集數 租況 日
 const QString kRenewals = QStringLiteral("日期, 卡號, 類別, 書名, 限還日期, 續租日期, 點數, 扣點, 餘點, 租金, 備註");
 const QString kSuspensions = QStringLiteral("日期, 卡號, 類別, 限還日期, 停租期限, 停租日期, 備註");
 const QString kTimed = QStringLiteral("日期, 類別, 牌號, 開始, 結束, 時分, 元, 備註");
-const QString kByDayCardTitle = QStringLiteral("日期 DESC, 卡號, 書名, 集數");
-const QString kOpenByDay = QStringLiteral("日期 DESC, 書名, 卡號");
+const QString kByDayCardTitle = QStringLiteral("日期 DESC, 卡號 NULLS FIRST, 書名 NULLS FIRST, 集數 NULLS FIRST");
+const QString kOpenByDay = QStringLiteral("日期 DESC, 書名 NULLS FIRST, 卡號 NULLS FIRST");
 const QString kOverdue = QStringLiteral("{a}租況 = '已租' AND {a}限還書箱 < ?");
 
 Definition report(int number, const char *name, Help help)
@@ -258,7 +258,7 @@ const QString kSubject = QStringLiteral("CASE 對象 WHEN 0 THEN '會員' WHEN 1
 const QString kB1 = QStringLiteral("日期, ") + kSubject
     + QStringLiteral(", 卡號, 書名, 集數, 訂價, 折數, 書況, 備註, 收入 AS 方式, 金額");
 const QString kB2 = QStringLiteral("日期, 書名, 集數, 訂價, 折數, 書況, 備註, 收入 AS 方式, 金額");
-const QString kConditionOrder = QStringLiteral("日期 DESC, 書況記錄.對象");
+const QString kConditionOrder = QStringLiteral("日期 DESC, 書況記錄.對象 NULLS FIRST");
 
 Query conditionLog(const QString &columns, const QString &where, const QVariantList &params)
 {
@@ -694,7 +694,7 @@ QList<Definition> build()
     list << withStep(report(10, "期間書籍借閱-續租-報表", H::Period),
                      periodTitle(QStringLiteral(" 書籍借閱-續租-報表〕")), [](const Filters &f) {
                          return periodLog(f, QStringLiteral("續租記錄"), kRenewals, QStringLiteral("日期"),
-                                          QStringLiteral("日期 DESC, 卡號, 書名"));
+                                          QStringLiteral("日期 DESC, 卡號 NULLS FIRST, 書名 NULLS FIRST"));
                      });
     list << withStep(report(11, "單一會員書籍借閱-續租-報表", H::Member),
                      [](const Filters &f) {
@@ -702,7 +702,7 @@ QList<Definition> build()
                      },
                      [](const Filters &f) {
                          return onTable(QStringLiteral("續租記錄"), kRenewals, QStringLiteral("卡號 = ?"), {f.member},
-                                        QStringLiteral("日期 DESC, 卡號, 書名"));
+                                        QStringLiteral("日期 DESC, 卡號 NULLS FIRST, 書名 NULLS FIRST"));
                      },
                      Box::RequiredMember);
     list << withStep(report(12, "會員目前停租報表", H::None), fixedTitle(QStringLiteral("〔會員目前停租報表〕")),
@@ -714,24 +714,24 @@ QList<Definition> build()
     list << withStep(report(13, "期間停租報表", H::Period), periodTitle(QStringLiteral(" 停租報表〕")),
                      [](const Filters &f) {
                          return periodLog(f, QStringLiteral("停租記錄"), kSuspensions, QStringLiteral("日期"),
-                                          QStringLiteral("日期 DESC, 卡號"));
+                                          QStringLiteral("日期 DESC, 卡號 NULLS FIRST"));
                      });
     list << withStep(report(14, "單一會員停租報表", H::Member),
                      [](const Filters &f) { return QStringLiteral("〔會員:") + f.member + QStringLiteral(" 停租-報表〕"); },
                      [](const Filters &f) {
                          return onTable(QStringLiteral("停租記錄"), kSuspensions, QStringLiteral("卡號 = ?"), {f.member},
-                                        QStringLiteral("日期 DESC, 卡號"));
+                                        QStringLiteral("日期 DESC, 卡號 NULLS FIRST"));
                      },
                      Box::RequiredMember);
     list << withStep(report(15, "期間計時報表", H::Period), periodTitle(QStringLiteral(" 計時報表〕")),
                      [](const Filters &f) {
                          return periodLog(f, QStringLiteral("計時記錄"), kTimed, QStringLiteral("日期"),
-                                          QStringLiteral("日期 DESC, 牌號"));
+                                          QStringLiteral("日期 DESC, 牌號 NULLS FIRST"));
                      });
     list << withStep(report(16, "期間租欠還金報表", H::Period), periodTitle(QStringLiteral(" 租欠還金報表〕")),
                      [](const Filters &f) {
                          return periodLog(f, QStringLiteral("租欠還金"), QStringLiteral("日期, 卡號, 原欠, 清還"),
-                                          QStringLiteral("日期"), QStringLiteral("日期 DESC, 卡號"));
+                                          QStringLiteral("日期"), QStringLiteral("日期 DESC, 卡號 NULLS FIRST"));
                      });
     list << withStep(report(17, "期間商品銷售報表", H::PeriodOptionalGoods),
                      periodTitle(QStringLiteral(" 商品銷售報表〕")),
@@ -852,7 +852,7 @@ QList<Definition> build()
                      [](const Filters &f) { return QStringLiteral("〔計時消費 在") + periodText(f) + QStringLiteral(" 統計報表〕"); },
                      [](const Filters &f) {
                          return periodLog(f, QStringLiteral("計時記錄"), kTimed, QStringLiteral("日期"),
-                                          QStringLiteral("日期 DESC, 類別"));
+                                          QStringLiteral("日期 DESC, 類別 NULLS FIRST"));
                      });
     // The readings of the card itself, paid in money or points, as the
     // member's record logs list them: the remark only repeats the card and
@@ -861,7 +861,7 @@ QList<Definition> build()
                      [](const Filters &f) { return QStringLiteral("〔會員:") + f.member + QStringLiteral(" 計時消費-報表〕"); },
                      [](const Filters &f) {
                          return onTable(QStringLiteral("計時記錄"), kTimed, QStringLiteral("卡號 = ?"), {f.member},
-                                        QStringLiteral("日期 DESC, 類別"));
+                                        QStringLiteral("日期 DESC, 類別 NULLS FIRST"));
                      },
                      Box::RequiredMember);
 

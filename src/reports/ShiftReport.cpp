@@ -9,6 +9,7 @@
 #include "db/ForwardRows.h"
 #include "db/QueryFacade.h"
 #include "db/Recordset.h"
+#include "db/ShopDb.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
 
@@ -40,14 +41,18 @@ QString condition(const SectionDef &def, const Filter &filter, const Period &per
     return rangeCondition(filter, period, def.dateColumn, def.dateKind, def.staffColumn, params);
 }
 
+// Where textKey's collation goes in a section's query.
+const QString kCodePoint = QStringLiteral("%C");
+
 QString rentalColumns(const QStringList &cols) { return cols.join(QStringLiteral(", ")); }
 
 // Both rental tables under the same condition, the history first. Equal
 // keys are ordered by the row id last, so both backends list them alike.
+// The union is read as a table so its order may take text keys (textKey).
 QString bothRentalTables(const QString &columns, const QString &where, const QString &order)
 {
-    return QStringLiteral("SELECT %1, rid FROM 外租內閱歷史 WHERE %2 AND %W UNION ALL SELECT %1, rid FROM 外租內閱 "
-                          "WHERE %2 AND %W ORDER BY %3, rid")
+    return QStringLiteral("SELECT * FROM (SELECT %1, rid FROM 外租內閱歷史 WHERE %2 AND %W UNION ALL SELECT %1, rid "
+                          "FROM 外租內閱 WHERE %2 AND %W) u ORDER BY %3, rid")
         .arg(columns, where, order);
 }
 
@@ -69,11 +74,14 @@ QList<SectionDef> buildFirstHalf()
         const QString inner = QStringLiteral(
             "SELECT 書籍類別, 會員類別, SUM(數量) AS 總租次1, SUM(租金) AS 總租金點1, SUM(扣金) AS 總扣金點1 "
             "FROM %1 WHERE %W GROUP BY 書籍類別, 會員類別");
-        s.sql = QStringLiteral("SELECT 書籍類別, 會員類別, SUM(總租次1) AS 總租次, SUM(總租金點1) AS 總租金點, "
-                               "SUM(總扣金點1) AS 總扣金點 FROM (") +
+        // A line of no category or class (a walk-in's) is in the empty
+        // group, one group for null and empty, listed first.
+        s.sql = QStringLiteral("SELECT COALESCE(書籍類別, '') AS 書籍類別, COALESCE(會員類別, '') AS 會員類別, "
+                               "SUM(總租次1) AS 總租次, SUM(總租金點1) AS 總租金點, SUM(總扣金點1) AS 總扣金點 FROM (") +
                 inner.arg(QStringLiteral("外租內閱歷史")) + QStringLiteral(" UNION ALL ") +
                 inner.arg(QStringLiteral("外租內閱")) +
-                QStringLiteral(") tmp GROUP BY 書籍類別, 會員類別 ORDER BY 書籍類別, 會員類別");
+                QStringLiteral(") tmp GROUP BY COALESCE(書籍類別, ''), COALESCE(會員類別, '') ORDER BY ") +
+                textKey(QStringLiteral("書籍類別")) + QStringLiteral(", ") + textKey(QStringLiteral("會員類別"));
         s.staffColumn.clear();
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const Money count = r.whole(QStringLiteral("總租次"));
@@ -116,7 +124,7 @@ QList<SectionDef> buildFirstHalf()
         s.sql = QStringLiteral(
             "SELECT a.員工 AS 員工, a.卡號 AS 卡號, b.姓名 AS 姓名, a.日期 AS 日期, a.購買金額 AS 購買金額, "
             "a.配發點數 AS 配發點數, a.原點數 AS 原點數, a.新點數 AS 新點數, a.原折數 AS 原折數, a.新折數 AS 新折數 "
-            "FROM 購點記錄 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號 WHERE %W ORDER BY a.日期 DESC, a.卡號 ASC, a.rid");
+            "FROM 購點記錄 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號 WHERE %W ORDER BY a.日期 DESC, ") + textKey(QStringLiteral("a.卡號")) + QStringLiteral(", a.rid");
         s.staffColumn = QStringLiteral("a.員工");
         s.dateColumn = QStringLiteral("a.日期");
         s.clearBefore = true;
@@ -149,7 +157,7 @@ QList<SectionDef> buildFirstHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"),       QStringLiteral("卡號"),
                       QStringLiteral("續包日期"), QStringLiteral("金額"),     QStringLiteral("個月"),
                       QStringLiteral("原期限-書數"), QStringLiteral("新期限-書數")};
-        s.sql = QStringLiteral("SELECT * FROM 購包記錄 WHERE %W ORDER BY 日期 DESC, 卡號 ASC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 購包記錄 WHERE %W ORDER BY 日期 DESC, ") + textKey(QStringLiteral("卡號")) + QStringLiteral(", rid");
         s.clearAfter = false;
         s.row = [purchaseHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[1] += r.whole(QStringLiteral("購買金額"));
@@ -185,7 +193,7 @@ QList<SectionDef> buildFirstHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"),
                       QStringLiteral("卡號"), QStringLiteral("金額"), QStringLiteral("折數"),
                       QStringLiteral("月數"), QStringLiteral("原截止日期"), QStringLiteral("新截止日期")};
-        s.sql = QStringLiteral("SELECT * FROM 折數記錄 WHERE %W ORDER BY 日期 DESC, 卡號 ASC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 折數記錄 WHERE %W ORDER BY 日期 DESC, ") + textKey(QStringLiteral("卡號")) + QStringLiteral(", rid");
         s.row = [purchaseHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[2] += r.whole(QStringLiteral("元"));
             out.lines = {purchaseHead(r, n, r.text(QStringLiteral("卡號"))),
@@ -221,7 +229,7 @@ QList<SectionDef> buildFirstHalf()
                            QStringLiteral("集數"), QStringLiteral("租金"), QStringLiteral("扣金"),
                            QStringLiteral("動作"), QStringLiteral("備註"), QStringLiteral("優惠碼"),
                            QStringLiteral("方案備註"), QStringLiteral("轉欠")}),
-            QStringLiteral("COALESCE(租況, '') <> '已退'"), QStringLiteral("會員類別 ASC, 卡號 ASC, 日期 DESC"));
+            QStringLiteral("COALESCE(租況, '') <> '已退'"), textKey(QStringLiteral("會員類別")) + QStringLiteral(", ") + textKey(QStringLiteral("卡號")) + QStringLiteral(", 日期 DESC"));
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString cls = r.text(QStringLiteral("會員類別"));
             const Money rent = r.money(QStringLiteral("租金"));
@@ -297,7 +305,7 @@ QList<SectionDef> buildFirstHalf()
                            QStringLiteral("集數"), QStringLiteral("租金"), QStringLiteral("扣金"),
                            QStringLiteral("動作"), QStringLiteral("租況"), QStringLiteral("備註"),
                            QStringLiteral("限還日期"), QStringLiteral("限還書箱"), QStringLiteral("還書日期")}),
-            QStringLiteral("扣金 > 0"), QStringLiteral("會員類別 ASC, 卡號 ASC, 還書日期 DESC"));
+            QStringLiteral("扣金 > 0"), textKey(QStringLiteral("會員類別")) + QStringLiteral(", ") + textKey(QStringLiteral("卡號")) + QStringLiteral(", 還書日期 DESC"));
         s.dateColumn = QStringLiteral("還書日期");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const bool points = r.text(QStringLiteral("會員類別")) == QStringLiteral("點數");
@@ -351,7 +359,7 @@ QList<SectionDef> buildFirstHalf()
                            QStringLiteral("會員類別"), QStringLiteral("書名"), QStringLiteral("書籍類別"),
                            QStringLiteral("集數"), QStringLiteral("租金"), QStringLiteral("折數"),
                            QStringLiteral("動作"), QStringLiteral("還書日期"), QStringLiteral("轉欠")}),
-            QStringLiteral("租況 = '已退'"), QStringLiteral("會員類別 ASC, 卡號 ASC, 日期 DESC"));
+            QStringLiteral("租況 = '已退'"), textKey(QStringLiteral("會員類別")) + QStringLiteral(", ") + textKey(QStringLiteral("卡號")) + QStringLiteral(", 日期 DESC"));
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += Money::whole(1);
             // The rent the line took stays on its rental day; the take-back
@@ -435,7 +443,7 @@ QList<SectionDef> buildFirstHalf()
         s.headings = {QStringLiteral("編號"),     QStringLiteral("員工"),     QStringLiteral("卡號"),
                       QStringLiteral("日期"),     QStringLiteral("租欠金額"), QStringLiteral("清付金額"),
                       QStringLiteral("尚差餘額")};
-        s.sql = QStringLiteral("SELECT * FROM 租欠還金 WHERE %W ORDER BY 卡號 ASC, 日期 DESC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 租欠還金 WHERE %W ORDER BY ") + textKey(QStringLiteral("卡號")) + QStringLiteral(", 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("清還"));
             const bool both = !r.isNull(QStringLiteral("原欠")) && !r.isNull(QStringLiteral("清還"));
@@ -463,7 +471,7 @@ QList<SectionDef> buildFirstHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("類別-項目"), QStringLiteral("日期"),
                       QStringLiteral("單價"), QStringLiteral("數量"), QStringLiteral("金額"),      QStringLiteral("卡號"),
                       QStringLiteral("原價"), QStringLiteral("折數"), QStringLiteral("折扣")};
-        s.sql = QStringLiteral("SELECT * FROM 商品銷售 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 商品銷售 WHERE %W ORDER BY ") + textKey(QStringLiteral("類別")) + QStringLiteral(", 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             // 現點 0: paid in money; any other value, null too, in points.
             const bool money = !r.isNull(QStringLiteral("現點")) && r.value(QStringLiteral("現點")).toLongLong() == 0;
@@ -508,7 +516,7 @@ QList<SectionDef> buildFirstHalf()
         s.caption = QStringLiteral("〔計時/包時/包廂-金額〕記錄");
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("牌號-類別"), QStringLiteral("開始"),
                       QStringLiteral("結束"), QStringLiteral("時/分"), QStringLiteral("元/點"),   QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM 計時記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 計時記錄 WHERE %W ORDER BY ") + textKey(QStringLiteral("類別")) + QStringLiteral(", 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const bool points = timedPaidInPoints(r.value(QStringLiteral("付款方式")), r.value(QStringLiteral("備註")));
             (points ? sum[1] : sum[0]) += r.whole(QStringLiteral("元"));
@@ -573,7 +581,7 @@ QList<SectionDef> buildFirstHalf()
         s.title = QStringLiteral("租書〔押金〕記錄");
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"),
                       QStringLiteral("卡號"), QStringLiteral("類別"), QStringLiteral("押金")};
-        s.sql = QStringLiteral("SELECT * FROM 押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 押金記錄 WHERE %W ORDER BY ") + textKey(QStringLiteral("類別")) + QStringLiteral(", 日期 DESC, rid");
         s.row = [depositHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("押金"));
             out.lines = one(depositHead(r, n) % QStringLiteral(" 押金：") % r.moneyText(QStringLiteral("押金")) %
@@ -592,7 +600,7 @@ QList<SectionDef> buildFirstHalf()
         s.title = QStringLiteral("租書〔退押金〕記錄");
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"),   QStringLiteral("日期"),   QStringLiteral("卡號"),
                       QStringLiteral("類別"), QStringLiteral("原押金"), QStringLiteral("退押金"), QStringLiteral("店餘押金")};
-        s.sql = QStringLiteral("SELECT * FROM 退押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 退押金記錄 WHERE %W ORDER BY ") + textKey(QStringLiteral("類別")) + QStringLiteral(", 日期 DESC, rid");
         s.clearAfter = false;
         s.row = [depositHead](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[1] += r.money(QStringLiteral("退押金"));
@@ -758,6 +766,8 @@ QString rangeText(const Filter &filter, const Period &period)
     return filter.byStaff ? filter.staff + QLatin1Char('/') + range : range;
 }
 
+QString textKey(const QString &column) { return QStringLiteral("COALESCE(%1, '')").arg(column) + kCodePoint; }
+
 QString rangeCondition(const Filter &filter, const Period &period, const QString &col, DateKind dateKind,
                        const QString &staffColumn, QVariantList &params)
 {
@@ -865,6 +875,7 @@ void runSections(const QList<SectionDef> &table, Result &result, BackgroundJob *
                 sql.replace(at, where.size(), cond);
                 at += cond.size();
             }
+            sql.replace(kCodePoint, shopDb().dialect().codePointOrder(QString()));
             ForwardRows rows(sql, params);
             ColumnCache columns(rows);
             const Sums before = sums;
@@ -1232,7 +1243,8 @@ std::optional<QString> readTextFile(QString *error)
 
 std::optional<QStringList> staffNames(QString *error)
 {
-    const Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 姓名 FROM 員工權限 ORDER BY 姓名 ASC"));
+    const Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 姓名 FROM 員工權限 ORDER BY ")
+                                             + shopDb().dialect().codePointOrder(QStringLiteral("COALESCE(姓名, '')")));
     if (!rs.ok()) {
         if (error)
             *error = rs.error();

@@ -94,6 +94,12 @@ enum class DateKind { Date, DateTime };
 QString rangeCondition(const Filter &filter, const Period &period, const QString &dateColumn, DateKind dateKind,
                        const QString &staffColumn, QVariantList &params);
 
+// An order key of a text column that both backends put in one order: a null
+// as the empty text, first, then by the characters' code points, whatever the
+// server database's own collation ("%C" in a section's query, which becomes
+// the backend's code-point collation when the section runs).
+QString textKey(const QString &column);
+
 struct SectionDef {
     QString title;         // the text file's title, without the two ■
     QString caption;       // the page's caption; empty: the title

@@ -100,7 +100,7 @@ QList<SectionDef> buildSecondHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"),   QStringLiteral("日期"),
                       QStringLiteral("卡號"), QStringLiteral("類別"),   QStringLiteral("原租金"),
                       QStringLiteral("折數"), QStringLiteral("租金|點")};
-        s.sql = QStringLiteral("SELECT * FROM 租書折扣 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 租書折扣 WHERE %W ORDER BY ") + textKey(QStringLiteral("類別")) + QStringLiteral(", 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString cls = r.text(QStringLiteral("類別"));
             const bool atCheckout = r.text(QStringLiteral("書況")) == QStringLiteral("0");
@@ -147,7 +147,7 @@ QList<SectionDef> buildSecondHalf()
                       QStringLiteral("書名"),     QStringLiteral("限還日期"), QStringLiteral("續租日期"),
                       QStringLiteral("原點"),     QStringLiteral("扣點"),     QStringLiteral("餘點"),
                       QStringLiteral("租金"),     QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM 續租記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 續租記錄 WHERE %W ORDER BY ") + textKey(QStringLiteral("類別")) + QStringLiteral(", 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString cls = r.text(QStringLiteral("類別"));
             const bool points = cls == kPointsClass;
@@ -198,7 +198,7 @@ QList<SectionDef> buildSecondHalf()
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"),   QStringLiteral("日期"),
                       QStringLiteral("卡號"), QStringLiteral("類別"),   QStringLiteral("租金"),
                       QStringLiteral("原押金"), QStringLiteral("餘押金"), QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM 零租扣押金記錄 WHERE %W ORDER BY 類別 ASC, 日期 DESC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 零租扣押金記錄 WHERE %W ORDER BY ") + textKey(QStringLiteral("類別")) + QStringLiteral(", 日期 DESC, rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(QStringLiteral("租金"));
             out.lines = {staffDayCard(r, n) % kSpace % r.text(QStringLiteral("類別")),
@@ -228,8 +228,9 @@ QList<SectionDef> buildSecondHalf()
                       QStringLiteral("日期"),     priceHeading,           QStringLiteral("數量"),
                       QStringLiteral("折數"),     QStringLiteral("合計")};
         // The columns the lines show, not every one: a year's stock is sorted whole.
-        s.sql = QStringLiteral("SELECT 員工, 日期, 書名, 集數, %2, 數量, 折數, 合計 FROM %1 WHERE %W "
-                               "ORDER BY 日期 DESC, 書名 ASC, rid")
+        s.sql = (QStringLiteral("SELECT 員工, 日期, 書名, 集數, %2, 數量, 折數, 合計 FROM %1 WHERE %W "
+                                "ORDER BY 日期 DESC, ")
+                 + textKey(QStringLiteral("書名")) + QStringLiteral(", rid"))
                     .arg(tableName, priceColumn);
         s.runsFor = [wanted](const Filter &f) { return f.*wanted; };
         s.blankWhenLeftOut = {boxIndex};
@@ -269,7 +270,7 @@ QList<SectionDef> buildSecondHalf()
                       QStringLiteral("書名-集數"), QStringLiteral("日期"), QStringLiteral("訂價"),
                       QStringLiteral("折數"), QStringLiteral("書況"), QStringLiteral("備註"),
                       QStringLiteral("方式"), QStringLiteral("金額")};
-        s.sql = QStringLiteral("SELECT * FROM 書況記錄 WHERE %W ORDER BY 日期 DESC, 書名 ASC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 書況記錄 WHERE %W ORDER BY 日期 DESC, ") + textKey(QStringLiteral("書名")) + QStringLiteral(", rid");
         s.row = [](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             const QString condition = conditionWord(r.value(QStringLiteral("書況")));
             const bool cash = paidInCash(r.value(QStringLiteral("收入")));
@@ -314,7 +315,9 @@ QList<SectionDef> buildSecondHalf()
         s.title = title;
         s.headings = {QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("卡號"),
                       before,                 after,                  QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM %1 WHERE %W ORDER BY 卡號 ASC, 日期 DESC, rid").arg(tableName);
+        s.sql = (QStringLiteral("SELECT * FROM %1 WHERE %W ORDER BY ") + textKey(QStringLiteral("卡號"))
+                 + QStringLiteral(", 日期 DESC, rid"))
+                    .arg(tableName);
         s.dateKind = DateKind::DateTime;
         s.row = [before, after](const ReportRow &r, int n, Sums &sum, RowOut &out) {
             sum[0] += r.money(before);
@@ -346,7 +349,7 @@ QList<SectionDef> buildSecondHalf()
         s.headings = {QStringLiteral("編號"),   QStringLiteral("員工"),   QStringLiteral("日期"),
                       QStringLiteral("卡號"),   QStringLiteral("原書數"), QStringLiteral("原期限"),
                       QStringLiteral("異書數"), QStringLiteral("異期限"), QStringLiteral("備註")};
-        s.sql = QStringLiteral("SELECT * FROM 包月異動記錄 WHERE %W ORDER BY 卡號 ASC, 日期 DESC, rid");
+        s.sql = QStringLiteral("SELECT * FROM 包月異動記錄 WHERE %W ORDER BY ") + textKey(QStringLiteral("卡號")) + QStringLiteral(", 日期 DESC, rid");
         s.dateKind = DateKind::DateTime;
         s.row = [](const ReportRow &r, int n, Sums &, RowOut &out) {
             out.lines = one(staffDayCard(r, n) % QStringLiteral("　原書數：") % r.text(QStringLiteral("原書數")) %
@@ -444,7 +447,7 @@ QList<SectionDef> buildSecondHalf()
         s.sql = QStringLiteral(
             "SELECT a.員工 AS 員工, a.日期 AS 日期, a.卡號 AS 卡號, a.原租金 AS 原租金, a.折扣金 AS 折扣金, "
             "a.實際租金 AS 實際租金, b.類別 AS 類別 FROM 滿額折扣記錄 a LEFT JOIN 客戶資料 b ON a.卡號 = b.卡號 "
-            "WHERE %W ORDER BY a.卡號 ASC, a.日期 DESC, a.rid");
+            "WHERE %W ORDER BY ") + textKey(QStringLiteral("a.卡號")) + QStringLiteral(", a.日期 DESC, a.rid");
         s.staffColumn = QStringLiteral("a.員工");
         s.dateColumn = QStringLiteral("a.日期");
         s.dateKind = DateKind::DateTime;

@@ -44,6 +44,7 @@
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -561,6 +562,73 @@ private slots:
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內支出記錄 WHERE 項目 = 'in the log'")).toLongLong(),
                  qint64(1));
         QCOMPARE(shopDb().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // A restore by hand (mkdir data, cp the backup) leaves the members' data
+    // readable by every login of the PC: the start sets the folder and the
+    // files to their owner alone and says so, naming the folder. A file
+    // others could not reach through a closed folder is set right without a
+    // word; a new shop is owner-only from its first start.
+    void aRestoredShopIsKeptOwnerOnly_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("as mkdir and cp leave them") << 0755 << 0644 << true;
+        QTest::newRow("the folder open to the group") << 0750 << 0600 << true;
+        QTest::newRow("the file open inside a closed folder") << 0700 << 0666 << false;
+        QTest::newRow("both owner-only") << 0700 << 0600 << false;
+    }
+    void aRestoredShopIsKeptOwnerOnly()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(bool, told);
+        const auto mode = [](const QString &name) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QVERIFY(start());
+        QVERIFY(Msg::history().isEmpty());
+        QCOMPARE(mode(DatabaseFolder::path()), 0700);
+        QCOMPARE(mode(dbFile()), 0600);
+        QVERIFY(postExpense(QStringLiteral("before the backup"), 77));
+        shopDb().close();
+        ::chmod(QFile::encodeName(DatabaseFolder::path()).constData(), mode_t(folderMode));
+        ::chmod(QFile::encodeName(dbFile()).constData(), mode_t(fileMode));
+
+        QVERIFY(start());
+        QCOMPARE(Msg::history().size(), told ? 1 : 0);
+        if (told)
+            QVERIFY(Msg::history().first().text.contains(QDir::toNativeSeparators(DatabaseFolder::path())));
+        QCOMPARE(mode(DatabaseFolder::path()), 0700);
+        for (const QString &live : DatabaseFolder::liveFiles(dbFile()))
+            if (QFile::exists(live))
+                QVERIFY2((mode(live) & 077) == 0, qPrintable(live));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 店內支出記錄")).toLongLong(), qint64(1));
+    }
+
+    // Files of another login cannot be set right: the start says so, with
+    // the commands for their owner, and leaves them as they are.
+    void anotherLoginsOpenShopIsToldNotChanged()
+    {
+        QVERIFY(start());
+        shopDb().close();
+        ::chmod(QFile::encodeName(DatabaseFolder::path()).constData(), 0755);
+        ::chmod(QFile::encodeName(dbFile()).constData(), 0644);
+        if (::geteuid() != 0 || ::chown(QFile::encodeName(dbFile()).constData(), 65534, 65534) != 0)
+            QSKIP("giving the file to another login needs root");
+        ::chmod(QFile::encodeName(dbFile()).constData(), 0666);
+        Msg::history().clear();
+        QVERIFY(start());
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY(Msg::history().first().text.contains(QStringLiteral("無法更改")));
+        QVERIFY(Msg::history().first().text.contains(QDir::toNativeSeparators(dbFile())));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(dbFile()).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0666);
+        shopDb().close();
+        QCOMPARE(::chown(QFile::encodeName(dbFile()).constData(), 0, 0), 0);
     }
 
     void aShopHeldByAnotherProgramStaysWhereItIs()

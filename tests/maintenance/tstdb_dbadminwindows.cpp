@@ -15,10 +15,13 @@
 #include "maintenance/Frm_db_bklogclear.h"
 #include "maintenance/Frm_systs_a.h"
 #include "maintenance/Frm_systs_b.h"
+#include "maintenance/QueryResultModel.h"
+#include "maintenance/QueryTool.h"
 #include "maintenance/Frm_systs_c.h"
 #include "ui/WindowRegistry.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -285,6 +288,46 @@ private slots:
         w = WindowRegistry::window<Frm_systs_b>(QStringLiteral("Frm_systs_b"));
         QCOMPARE(w->TxtSQL->toPlainText(), QString());
         QVERIFY(!w->DGrid->model());
+    }
+
+    // A wide result (a thousand rows of a hundred columns of 3,000
+    // characters) is shown as the run kept it: no item is made per cell, and
+    // the columns are sized from the first rows' short pieces, never by
+    // laying out every cell (which held the screen's thread for 20 s).
+    void queryWindowShowsAWideResultWithoutReadingEveryCell()
+    {
+        StaffSession.account = StaffSessionRecord::Account::Developer;
+        const bool pg = shopDb().backend() == Backend::PostgreSQL;
+        const QString value = pg ? QStringLiteral("repeat(CAST(n AS VARCHAR(8)) || 'x', 1500)")
+                                 : QStringLiteral("printf('%d%.3000c', n, 'x')");
+        QStringList columns;
+        for (int c = 1; c <= 100; ++c)
+            columns << QStringLiteral("v AS c%1").arg(c);
+        const QString sql = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 1000), "
+                                           "w AS (SELECT n, %1 AS v FROM r) SELECT %2 FROM w ORDER BY n")
+                                .arg(value, columns.join(QStringLiteral(", ")));
+        auto *w = WindowRegistry::window<Frm_systs_b>(QStringLiteral("Frm_systs_b"));
+        w->TxtSQL->setPlainText(sql);
+        w->CmdGo[1]->click();
+        QVERIFY2(w->TxtMsg->toPlainText().startsWith(QueryTool::countEntry(1000)), qPrintable(w->TxtMsg->toPlainText()));
+        auto *model = qobject_cast<QueryResultModel *>(w->DGrid->model());
+        QVERIFY(model);
+        QCOMPARE(model->columnCount(), 100);
+        QVERIFY(model->rowCount() > QueryResultModel::kSizedRows);
+        // The sizing asked for the first rows' texts alone.
+        QVERIFY2(model->textsAsked() <= qint64(100) * QueryResultModel::kSizedRows, qPrintable(QString::number(model->textsAsked())));
+        const int widest = w->DGrid->columnWidth(0);
+        QVERIFY(widest > 0 && widest < w->DGrid->fontMetrics().horizontalAdvance(QString(200, QLatin1Char('x'))));
+        QCOMPARE(w->DGrid->columnWidth(99), widest);
+        // A cell shows what a cell may, cut with "…"; the last row is there.
+        const QString last = model->index(model->rowCount() - 1, 99).data().toString();
+        QCOMPARE(last.size(), QueryTool::kCellCharacters + 1);
+        QVERIFY(last.endsWith(QStringLiteral("…")));
+        // A narrow result after it is sized to its own texts.
+        w->TxtSQL->setPlainText(QStringLiteral("select 'a' AS x"));
+        w->CmdGo[1]->click();
+        QCOMPARE(w->DGrid->model()->rowCount(), 1);
+        QVERIFY(w->DGrid->columnWidth(0) < widest);
     }
 
     void writeBackWindow()

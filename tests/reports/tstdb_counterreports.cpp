@@ -202,6 +202,61 @@ private slots:
         QCOMPARE(got, rows);
     }
 
+    // Rows of one day list in one order on both backends: a null card, title
+    // or category (a walk-in's line, a reading without a tag) before the
+    // empty and the others, where PostgreSQL put it last. Rows: the
+    // report's rows of 2026-03-25 alone, projected on the columns.
+    void aNullKeyListsFirstOnBothBackends_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("inserts");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("rows");
+        const auto line = [](const char *card, const char *title) {
+            return QStringLiteral("INSERT INTO 外租內閱歷史 (日期, 卡號, 書名, 集數, 書籍類別, 租況, 還書日期, 租金, 數量) "
+                                  "VALUES ('2026-03-25', %1, %2, 100, '漫畫', '已還', '2026-03-26', 500, 1)")
+                .arg(ShopRows::sqlTextOrNull(card), ShopRows::sqlTextOrNull(title));
+        };
+        QTest::newRow("4 a period's lines, by card then title")
+            << 4 << QStringList{line("A1", "海賊"), line(nullptr, "甲"), line("", "乙"), line(nullptr, nullptr)}
+            << QStringList{QStringLiteral("卡號"), QStringLiteral("書名")}
+            << QStringList{QStringLiteral("|"), QStringLiteral("|甲"), QStringLiteral("|乙"), QStringLiteral("A1|海賊")};
+        QTest::newRow("16 arrears repaid, by card")
+            << 16
+            << QStringList{QStringLiteral("INSERT INTO 租欠還金 (日期, 卡號, 原欠, 清還) VALUES ('2026-03-25', 'C5', 100, 100)"),
+                           QStringLiteral("INSERT INTO 租欠還金 (日期, 卡號, 原欠, 清還) VALUES ('2026-03-25', NULL, 200, 200)")}
+            << QStringList{QStringLiteral("卡號"), QStringLiteral("清還")}
+            << QStringList{QStringLiteral("|2"), QStringLiteral("C5|1")};
+        QTest::newRow("29 readings, by kind")
+            << 29
+            << QStringList{QStringLiteral("INSERT INTO 計時記錄 (日期, 卡號, 類別, 牌號, 元) VALUES ('2026-03-25', 'C1', '計時', 4, 10)"),
+                           QStringLiteral("INSERT INTO 計時記錄 (日期, 卡號, 類別, 牌號, 元) VALUES ('2026-03-25', 'C1', NULL, 5, 10)")}
+            << QStringList{QStringLiteral("類別"), QStringLiteral("牌號")}
+            << QStringList{QStringLiteral("|5"), QStringLiteral("計時|4")};
+    }
+    void aNullKeyListsFirstOnBothBackends()
+    {
+        QFETCH(int, number);
+        QFETCH(QStringList, inserts);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, rows);
+        for (const QString &sql : inserts)
+            exec(sql);
+        Filters f = filters();
+        const CounterReports::Step step = CounterReports::prepare(number, f);
+        QVERIFY2(step.result.done(), qPrintable(step.result.message));
+        const CounterReports::Rows out = CounterReports::run(number, step.query);
+        QVERIFY2(out.result.done(), qPrintable(out.result.message));
+        const int day = int(out.headers.indexOf(QStringLiteral("日期")));
+        QVERIFY(day >= 0);
+        CounterReports::Rows ofTheDay = out;
+        ofTheDay.rows.clear();
+        for (const QStringList &row : out.rows)
+            if (row.value(day).startsWith(QStringLiteral("2026-03-25")))
+                ofTheDay.rows << row;
+        QCOMPARE(projectRows(ofTheDay, columns), rows);
+    }
+
     // The reports of a period's (or every open) rental line list a page at a
     // time: 1,800 more lines over four days of March, in both tables, many
     // tying on the whole order. The count is every line's; the pages, read

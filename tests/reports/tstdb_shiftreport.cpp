@@ -1040,11 +1040,72 @@ private slots:
     {
         exec(QStringLiteral("INSERT INTO 員工權限 (姓名) VALUES ('小美')"));
         exec(QStringLiteral("INSERT INTO 員工權限 (姓名) VALUES (NULL)"));
+        exec(QStringLiteral("INSERT INTO 員工權限 (姓名) VALUES ('Amy')"));
         const std::optional<QStringList> names = staffNames();
         QVERIFY(names);
-        QCOMPARE(names->size(), 2);
-        QVERIFY(names->contains(QString()));
-        QVERIFY(names->contains(kStaff));
+        // The empty name first, then by code point, on both backends.
+        QCOMPARE(*names, (QStringList{QString(), QStringLiteral("Amy"), kStaff}));
+    }
+
+    // A section lists its rows in one order on both backends: a null key
+    // with the empty ones, first, then by code point (SQLite put a null
+    // first and PostgreSQL last; a server's own collation may order letters
+    // and characters otherwise). Cells: the row's cells compared, after the
+    // row number, joined by "/".
+    void sectionsListInOneOrder_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<QStringList>("order");
+        const auto line = [](const char *category, const char *cls) {
+            return QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金) "
+                                  "VALUES ('小美', '2024-02-29', '已租', 'A001', %1, '海賊', %2, 100, 1, 1000, 0)")
+                .arg(ShopRows::sqlTextOrNull(cls), ShopRows::sqlTextOrNull(category));
+        };
+        // The walk-in's lines (no class, null or empty) are one group.
+        QTest::newRow("書類/會員: the empty groups first")
+            << QStringLiteral("書類/會員〔總租次/總租金點/總扣金點〕記錄")
+            << QStringList{line("漫畫", "點數"), line("漫畫", nullptr), line("小說", "零租"), line(nullptr, "點數"),
+                           line("漫畫", ""), line("漫畫", "VIP"), line("漫畫", "vip")}
+            << 3
+            << QStringList{QStringLiteral("/點數/1"), QStringLiteral("小說/零租/1"), QStringLiteral("漫畫//2"),
+                           QStringLiteral("漫畫/VIP/1"), QStringLiteral("漫畫/vip/1"), QStringLiteral("漫畫/點數/1")};
+        const auto sale = [](const char *category, const char *item) {
+            return QStringLiteral("INSERT INTO 商品銷售 (員工, 日期, 類別, 項目, 單價, 數量, 金額, 現點) "
+                                  "VALUES ('小美', '2024-02-29', %1, '%2', 10, 1, 10, 0)")
+                .arg(ShopRows::sqlTextOrNull(category), QString::fromUtf8(item));
+        };
+        QTest::newRow("商品: by category, none first")
+            << QStringLiteral("商品〔銷售金額〕記錄")
+            << QStringList{sale("飲料", "茶"), sale(nullptr, "糖"), sale("b", "筆"), sale("", "袋"), sale("B", "尺")}
+            << 2
+            << QStringList{QStringLiteral("小美/ - 糖"), QStringLiteral("小美/ - 袋"), QStringLiteral("小美/B - 尺"),
+                           QStringLiteral("小美/b - 筆"), QStringLiteral("小美/飲料 - 茶")};
+        const auto repaid = [](const char *card) {
+            return QStringLiteral("INSERT INTO 租欠還金 (員工, 日期, 卡號, 原欠, 清還) VALUES ('小美', '2024-02-29', %1, 500, 100)")
+                .arg(ShopRows::sqlTextOrNull(card));
+        };
+        QTest::newRow("租欠還金: by card, none first")
+            << QStringLiteral("租書〔租欠還金〕記錄") << QStringList{repaid("a01"), repaid("A01"), repaid(nullptr)} << 2
+            << QStringList{QStringLiteral("小美/"), QStringLiteral("小美/A01"), QStringLiteral("小美/a01")};
+    }
+    void sectionsListInOneOrder()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, rows);
+        QFETCH(int, cells);
+        QFETCH(QStringList, order);
+        for (const QString &sql : rows)
+            exec(sql);
+        const Result r = run(dayFilter(), kStaff);
+        QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('\n')));
+        const SectionOut *s = section(r, title);
+        QVERIFY(s);
+        QStringList listed;
+        for (const QStringList &row : s->rows)
+            listed << row.mid(1, cells).join(QLatin1Char('/'));
+        QCOMPARE(listed, order);
     }
 };
 

@@ -14,6 +14,13 @@
 
 namespace ShopRows {
 
+// One of the test's own fixed texts as a literal of its statement: quoted,
+// or NULL for none.
+inline QString sqlTextOrNull(const char *text)
+{
+    return text ? QStringLiteral("'%1'").arg(QString::fromUtf8(text)) : QStringLiteral("NULL");
+}
+
 // Runs a statement of the test's own set-up; a failure stops the test program.
 inline void exec(const QString &sql, const QVariantList &params = {})
 {

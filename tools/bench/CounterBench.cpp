@@ -10,6 +10,10 @@
 //
 //   build/tamrel-bench [--sizes small,large] [--backends sqlite,postgresql]
 //                      [--runs 7] [--rounds 3] [--seed 1] [--keep DIR] [--plans] [--only REGEX]
+//                      [--smoke]
+//
+// --smoke: every row once on the small shop (CTest runs it on both backends
+// so the bench cannot rot unseen); its figures are no measurement.
 //
 // PostgreSQL: the server of TAMREL_BENCH_PG_HOST/_PORT/_USER, else a cluster
 // of its own on loopback, with the server's default durability (every commit
@@ -231,6 +235,18 @@ void stopClusterOnFatal(QtMsgType type, const QMessageLogContext &context, const
         fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// The name of a shop's database on the server: tamrel_bench_small or
+// _large, or under the prefix TAMREL_BENCH_PG_DATABASE_PREFIX names (the
+// tests' smoke run: the build's own, so two builds can share a server).
+QString benchDatabase(const QString &label)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    const QString prefix = qEnvironmentVariable("TAMREL_BENCH_PG_DATABASE_PREFIX", QStringLiteral("tamrel_bench_"));
+    if (!plain.match(prefix).hasMatch())
+        qFatal("TAMREL_BENCH_PG_DATABASE_PREFIX: lower-case letters, digits and _ only");
+    return prefix + label;
+}
+
 QString adminExec(const DbConfig &server, const QString &sql)
 {
     const QString name = QStringLiteral("bench-admin");
@@ -342,10 +358,19 @@ int roundReach(int runs, int untimed = 1)
     return (counterRound + 1) * (untimed + runs);
 }
 
+// Set by --smoke: every operation runs once after at most one untimed run,
+// whatever its row asks for, so a run on the small shop only shows that
+// every row still runs to the end.
+bool smokeRun = false;
+
 // setup runs untimed before each run; op is timed. The first untimed runs
 // (i from 0) are not counted, then runs are.
 Measure measure(int runs, const std::function<void(int)> &setup, const std::function<void(int)> &op, int untimed = 1)
 {
+    if (smokeRun) {
+        runs = 1;
+        untimed = std::min(untimed, 1);
+    }
     struct Run {
         double ms;
         QList<Statement> statements;
@@ -550,6 +575,7 @@ struct Options {
     QString keep;
     bool allPlans = false;
     QRegularExpression only;  // times only the operations it matches (empty: all)
+    bool smoke = false;       // every row once on the small shop, no budgets asserted
 };
 
 // Set from --only: an operation it does not match is neither set up nor timed.
@@ -1620,8 +1646,10 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
         exec(QStringLiteral("DELETE FROM 店內書籍 WHERE 國際書碼 = 'BENCHMEAL01'"));
         for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
             for (int booth : {1, 2})
-                (void)MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 提醒) VALUES (?, ?, '1', 10)"),
-                                        {booth, QString::fromUtf8(day)});
+                // Priced as a shop prices a booth: an empty price refuses the start.
+                exec(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 計時分鐘, 計時元, 會員折扣, 分內不計費, "
+                                    "每包小時, 小時元, 提醒) VALUES (?, ?, '1', 30, ?, 90, 10, 2, ?, 10)"),
+                     {booth, QString::fromUtf8(day), Money::whole(40).toColumn(), Money::whole(150).toColumn()});
         exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 類別, 定價) VALUES ('BENCHMEAL01', '綠茶', '飲料', 3500)"));
         const auto freeBooths = [](int) {
             exec(QStringLiteral("UPDATE 包廂設定 SET 開始 = '', 包時 = '', 人數 = 0, 狀態 = '0', 卡號 = '', 方式 = '0', "
@@ -1906,7 +1934,7 @@ bool openShop(const Options &o, const QString &backend, const DbConfig &server, 
             QFile::remove(c.sqliteFile);
     } else {
         c = server;
-        c.database = QStringLiteral("tamrel_bench_") + shop.label;
+        c.database = benchDatabase(shop.label);
         const QString created = adminExec(server, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database));
         reuse = !created.isEmpty() && keepShop;
         if (!created.isEmpty() && !reuse) {
@@ -1985,12 +2013,19 @@ Options parse(const QStringList &args)
             o.allPlans = true;
         else if (a == QStringLiteral("--only"))
             o.only = QRegularExpression(next), ++i;
+        else if (a == QStringLiteral("--smoke"))
+            o.smoke = true;
         else {
             out << "usage: tamrel-bench [--sizes small,large] [--backends sqlite,postgresql] [--runs 7] [--rounds 3] "
-                   "[--seed 1] [--keep DIR] [--plans] [--only REGEX]\n";
+                   "[--seed 1] [--keep DIR] [--plans] [--only REGEX] [--smoke]\n";
             out.flush();
             std::exit(a == QStringLiteral("--help") ? 0 : 2);
         }
+    }
+    if (o.smoke) {
+        o.sizes = {QStringLiteral("small")};
+        o.runs = 1;
+        o.rounds = 1;
     }
     return o;
 }
@@ -2009,6 +2044,7 @@ int main(int argc, char **argv)
     previousHandler = qInstallMessageHandler(stopClusterOnFatal);
     const Options o = parse(app.arguments());
     onlyOperations = o.only;
+    smokeRun = o.smoke;
     QTemporaryDir scratch;
     const QString folder = o.keep.isEmpty() ? scratch.path() : o.keep;
     QDir().mkpath(folder);
@@ -2042,7 +2078,7 @@ int main(int argc, char **argv)
         counterRound = 0;
         for (const QString &size : o.sizes)
             if (backend == QStringLiteral("postgresql") && o.keep.isEmpty())
-                adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS tamrel_bench_") + size);
+                adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS ") + benchDatabase(size));
     }
 
     out << "\nDisk sync at the start: " << syncAtStart << "\nDisk sync at the end:   " << diskSyncTime(folder) << "\n";
