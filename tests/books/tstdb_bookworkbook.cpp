@@ -349,9 +349,10 @@ private slots:
             QTest::addRow("title after U+FEFF %s", qPrintable(kind))
                 << "cells_bomtitle" + ext
                 << "第1筆資料(第7欄):〔書名〕開頭是看不見的字元 U+FEFF,存入後會遺失:請刪除它後再輸入" << "" << "";
-            // A note of 40,000 characters arrives as the 32,767 a cell holds.
+            // A note of 40,000 characters arrives as the 32,767 a cell holds,
+            // and 備註 takes as many characters as the book editor does.
             QTest::addRow("long note %s", qPrintable(kind))
-                << "cells_longnote" + ext << "第1筆資料(第18欄):〔備註〕最多 1000 個字" << "" << "";
+                << "cells_longnote" + ext << QString() << "備註" << QString(32767, QChar(0x9577));
             QTest::addRow("serial 59 %s", qPrintable(kind))
                 << "cells_day59" + ext << QString() << "建檔日期" << "1900-02-28";
             QTest::addRow("serial 60 %s", qPrintable(kind))
