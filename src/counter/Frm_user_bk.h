@@ -150,7 +150,7 @@ public:
     void TxtBar_KeyDown(int KeyCode, int Shift) override;
     void HoldCart();
     // The next customer's codes waiting beside the scan box, oldest first.
-    QStringList nextCustomerCodes() const { return m_nextCustomer; }
+    QStringList nextCustomerCodes() const { return Session.Waiting.codes(); }
 
     // ---- member panel (Frm_user_bk_panel.cpp) --------------------------------
     void Timer1_Timer();
@@ -419,6 +419,7 @@ public:
     int pledgeCount() const override;
     void focusPledgeList() override;
     CounterModeFlags &modeFlags() override { return Session.State.Modes; }
+    void clearWaitingScans() override { clearNextCustomer(); }
 
     // CounterScanBox
     void setTxtBarText(const QString &code) override;
@@ -501,12 +502,13 @@ private:
     // idle counter: the next customer's, kept in order and shown beside the
     // scan box until the counter takes scans (a member signed in, a return
     // mode), never into the cart just posted.
-    QStringList m_nextCustomer;
+    bool m_offeringWaiting = false;  // the waiting line's question is up
     QLabel *LabNext = nullptr;
     bool m_posting = false;
     bool scansWaitForNextCustomer() const;
     bool inReturnMode() const;  // direct, book-box or temporary return
     void showNextCustomer();
+    void clearNextCustomer();
     void feedNextCustomer();
     void drainScans();
     // A rental started by a key typed into a key box: the keys behind it are
