@@ -349,11 +349,11 @@ QString justRentedQuestion(const QString &code, const QList<JustRented> &lines, 
     QStringList who;
     for (const JustRented &j : lines) {
         const QString name = j.name.trimmed().isEmpty() ? j.card : j.name.trimmed() + QStringLiteral("　") + j.card;
-        who << QStringLiteral("〔%1〕於 %2 租出(%3 秒前)")
+        who << QStringLiteral("〔%1〕(%2,%3 秒前)")
                    .arg(name, j.rentedAt.time().toString(QStringLiteral("HH:mm:ss")))
                    .arg(std::max<qint64>(0, j.rentedAt.secsTo(now)));
     }
-    return QStringLiteral("〔國際書碼/店內書碼〕：") + code + QStringLiteral("\n剛租給 ") + who.join(QStringLiteral("、"))
+    return QStringLiteral("〔國際書碼/店內書碼〕：") + code + QStringLiteral("\n剛租給") + who.join(QStringLiteral("、"))
          + QStringLiteral("\n\n確定要還這本書嗎?");
 }
 

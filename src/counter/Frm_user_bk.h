@@ -151,6 +151,7 @@ public:
     void HoldCart();
     // The next customer's codes waiting beside the scan box, oldest first.
     QStringList nextCustomerCodes() const { return Session.Waiting.codes(); }
+    QLabel *LabNext = nullptr;  // the waiting line: its codes; a click clears it
 
     // ---- member panel (Frm_user_bk_panel.cpp) --------------------------------
     void Timer1_Timer();
@@ -499,11 +500,10 @@ private:
     bool m_scanning = false;
     void handleScan(const QString &code);
     // Codes scanned while a posting runs or its status window is up over an
-    // idle counter: the next customer's, kept in order and shown beside the
-    // scan box until the counter takes scans (a member signed in, a return
-    // mode), never into the cart just posted.
+    // idle counter wait in Session.Waiting, shown under the scan box, until
+    // the counter takes scans (a member signed in, a return mode) and the
+    // clerk confirmed them; never into the cart just posted.
     bool m_offeringWaiting = false;  // the waiting line's question is up
-    QLabel *LabNext = nullptr;
     bool m_posting = false;
     bool scansWaitForNextCustomer() const;
     bool inReturnMode() const;  // direct, book-box or temporary return
