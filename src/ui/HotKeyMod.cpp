@@ -55,7 +55,10 @@ State &state()
 // whose caption names a date, as 新增書籍's 建檔日期) and a multi-line text.
 bool usesHome(QObject *watched)
 {
-    for (QObject *o = watched; o && o->isWidgetType(); o = o->parent()) {
+    // A key from the window system reaches the window (QWindow) first, then
+    // the box with the focus: the box decides either way.
+    QObject *start = watched && watched->isWidgetType() ? watched : QApplication::focusWidget();
+    for (QObject *o = start; o && o->isWidgetType(); o = o->parent()) {
         if (qobject_cast<QAbstractSpinBox *>(o) || qobject_cast<QTextEdit *>(o) || qobject_cast<QPlainTextEdit *>(o))
             return true;
         if (auto *box = qobject_cast<QLineEdit *>(o); box && !box->isReadOnly() && box->isEnabled()
