@@ -37,22 +37,8 @@ const QDateTime kNow(QDate(2026, 5, 20), QTime(10, 0));
 const QString kRented = QStringLiteral("9789861234567");    // handed over at the confirm, then read again
 const QString kForgotten = QStringLiteral("9789867654321");  // the member's forgotten book, scanned behind it
 
-void book(const QString &code)
-{
-    exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存, 建檔日期, 定價, 折扣, 書況, "
-                        "借出, 年禁) VALUES (?, ?, ?, 1, '漫畫', 'A1', 1, '2025-01-01', 18000, 0, 0, -1, 0)"),
-         {code, code, QStringLiteral("書") + code});
-}
-
-QStringList cart()
-{
-    QStringList out;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM ") + CounterCart::table()
-                                       + QStringLiteral(" ORDER BY rid"));
-    for (; !rs.isEOF(); rs.MoveNext())
-        out << rs.text(QStringLiteral("國際書碼"));
-    return out;
-}
+void book(const QString &code) { CounterDesk::shelfBook(code); }
+QStringList cart() { return CounterDesk::cartCodes(); }
 
 QString stateOf(const QString &code)
 {
