@@ -247,9 +247,18 @@ private slots:
         QCOMPARE(status->Labbks[0]->text(), QStringLiteral("本次書數：1"));
         QCOMPARE(status->HFGrid->Rows(), 2);  // the heading and the one book posted
         QCOMPARE(status->Tco[1]->text(), QString());
-        // The next customer signs in: the waiting book joins that cart.
+        QVERIFY2(w->LabNext->text().contains(kBook2), qPrintable(w->LabNext->text()));
+        // The next customer signs in: asked once, naming the book and her, the
+        // waiting book joins that cart.
+        QStringList asked;
+        Msg::setScript([&](const Msg::Shown &m) {
+            asked << m.text;
+            return int(Msg::AnsYes);
+        });
         signIn();
         QTRY_COMPARE(cart(), QStringList{kBook2});
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(kBook2) && asked.first().contains(QStringLiteral("王明")), qPrintable(asked.first()));
         QVERIFY(w->nextCustomerCodes().isEmpty());
     }
 
