@@ -4,6 +4,7 @@
 #include "core/WalkInCard.h"
 #include "ui/TextBoxGuard.h"
 #include "ui/TypeAhead.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -98,6 +99,51 @@ bool forwardToCounter(QObject *watched, QEvent *event)
     return true;
 }
 
+void bringCounterForward()
+{
+    State &s = state();
+    s.window->raise();
+    s.window->activateWindow();
+    s.forwarding.start();
+}
+
+bool editable(const QWidget *w)
+{
+    for (const QWidget *o = w; o; o = o->isWindow() ? nullptr : o->parentWidget()) {
+        if (auto *line = qobject_cast<const QLineEdit *>(o))
+            return !line->isReadOnly();
+        if (qobject_cast<const QAbstractSpinBox *>(o) || qobject_cast<const QTextEdit *>(o)
+            || qobject_cast<const QPlainTextEdit *>(o))
+            return true;
+    }
+    return false;
+}
+
+// A card or a code typed while the menu strip has the keyboard (a click on
+// one of its tabs) and no box of it takes text: the counter's, as if F10 or
+// F11 had been pressed first, so it is never dropped without a word.
+bool typedAtTheStrip(QObject *watched, QEvent *event)
+{
+    State &s = state();
+    QWidget *strip = WindowPlacement::menu();
+    if (event->type() != QEvent::KeyPress || !strip || !s.window->isVisible() || !s.window->isEnabled()
+        || s.window->isActiveWindow() || s.window->isMinimized())
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    const QWidget *at = watched->isWidgetType() ? static_cast<QWidget *>(watched) : focus;
+    if (!at || at->window() != strip->window() || editable(focus))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const QString text = key->text();
+    if (!enter && (text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace()))
+        return false;
+    bringCounterForward();
+    return forwardToCounter(watched, event);
+}
+
 bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -110,7 +156,7 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const int id = hotKeyId(key->key(), key->modifiers());
     if (id < 0 || type == QEvent::KeyRelease)
-        return forwardToCounter(watched, event);
+        return forwardToCounter(watched, event) || typedAtTheStrip(watched, event);
     // A box that moves its cursor with Home (a date box, a multi-line text)
     // keeps the key; the desk opens from anywhere else.
     if (id == kHomeId && usesHome(watched))
@@ -258,11 +304,8 @@ void Dispatch(int id, HotKeyCounter *c)
     // Pressed in another window of the program: the counter comes to the
     // front, and the keys typed before it is there are its own.
     State &s = state();
-    if (c == s.counter && s.window && !s.window->isActiveWindow() && s.window->isVisible()) {
-        s.window->raise();
-        s.window->activateWindow();
-        s.forwarding.start();
-    }
+    if (c == s.counter && s.window && !s.window->isActiveWindow() && s.window->isVisible())
+        bringCounterForward();
     c->showPage(0);
     switch (id) {
     case 0: setMode(c, &CounterModeFlags::ModeRentOut); c->clickMode(2); c->clickMode(0); break;

@@ -366,6 +366,37 @@ private slots:
         QCOMPARE(w->TxtBar->text(), QString());
         XScreen::shot(QStringLiteral("counter-keys-after-menu"));
     }
+
+    // A member signed in, a click on the menu strip's tab, and a book scanned
+    // without F11: the scan is the counter's and lands in her cart.
+    void scanAfterAClickOnTheMenuStrip_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("idle cores") << false;
+        QTest::newRow("busy cores") << true;
+    }
+    void scanAfterAClickOnTheMenuStrip()
+    {
+        QFETCH(bool, busy);
+        std::unique_ptr<XScreen::BusyCores> cores;
+        if (busy)
+            cores = std::make_unique<XScreen::BusyCores>(2);
+        w->Txt[1]->setText(QStringLiteral("V1"));
+        w->Txt_KeyDown(1, 13, 0);
+        QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
+        w->TxtBar->setFocus();
+        XScreen::Typist click;
+        click.play(XScreen::Keys().click(menu->tabs->mapToGlobal(menu->tabs->tabRect(1).center()), 0));
+        QVERIFY(click.waitDone());
+        QTRY_VERIFY(menu->isActiveWindow());
+        XScreen::Typist t;
+        t.play(XScreen::Keys().pause(300).scan(kRented));
+        QVERIFY(t.waitDone());
+        QTRY_COMPARE(cart(), QStringList{kRented});
+        QTRY_VERIFY(w->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), w->TxtBar);
+        QCOMPARE(w->TxtBar->text(), QString());
+    }
 };
 
 XSCREEN_TEST_MAIN(TestXScreenWaitingLine)
