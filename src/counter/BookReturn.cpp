@@ -310,6 +310,54 @@ QList<StagedLine> openLinesAmong(const QList<StagedLine> &codeLines, const QStri
     return out;
 }
 
+std::optional<QList<JustRented>> justRented(const QString &code, const QDateTime &now, QString *error)
+{
+    // Today's and, just past midnight, yesterday's lines; the time decides.
+    const QDate today = now.date();
+    const QString part = QStringLiteral(
+        "SELECT r.卡號, r.日期, r.租書時間, (SELECT MIN(c.姓名) FROM 客戶資料 c WHERE c.卡號 = r.卡號) AS 姓名 "
+        "FROM %1 r WHERE (r.國際書碼 = ? OR r.店內書碼 = ?) AND r.租況 = '已租' AND r.日期 IN (?, ?)");
+    const QVariantList args{code, code, Clock::dateText(today), Clock::dateText(today.addDays(-1))};
+    Recordset rs = MSSQLMod::OpenSqlRs(part.arg(kHistory) + QStringLiteral(" UNION ALL ") + part.arg(kLive),
+                                       args + args);
+    if (!rs.ok()) {
+        if (error)
+            *error = rs.error();
+        return std::nullopt;
+    }
+    QList<JustRented> out;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const RentalLine l = RentalLine::read(rs);
+        if (!l.rentedOn.isValid() || !l.rentedAt.isValid())
+            continue;
+        const QDateTime at(l.rentedOn, l.rentedAt);
+        const qint64 ago = at.secsTo(now);
+        // A line stamped a little ahead (another station's clock) counts too.
+        if (ago > kJustRentedSecs || ago < -kJustRentedSecs)
+            continue;
+        // The same line in both tables (left behind by the history move) is named once.
+        const bool named = std::any_of(out.begin(), out.end(), [&](const JustRented &j) {
+            return j.card == l.card && j.rentedAt == at;
+        });
+        if (!named)
+            out.append({l.card, rs.text(QStringLiteral("姓名")), at});
+    }
+    return out;
+}
+
+QString justRentedQuestion(const QString &code, const QList<JustRented> &lines, const QDateTime &now)
+{
+    QStringList who;
+    for (const JustRented &j : lines) {
+        const QString name = j.name.trimmed().isEmpty() ? j.card : j.name.trimmed() + QStringLiteral("　") + j.card;
+        who << QStringLiteral("〔%1〕(%2,%3 秒前)")
+                   .arg(name, j.rentedAt.time().toString(QStringLiteral("HH:mm:ss")))
+                   .arg(std::max<qint64>(0, j.rentedAt.secsTo(now)));
+    }
+    return QStringLiteral("〔國際書碼/店內書碼〕：") + code + QStringLiteral("\n剛租給") + who.join(QStringLiteral("、"))
+         + QStringLiteral("\n\n確定要還這本書嗎?");
+}
+
 QString notLentMessage(const QString &code)
 {
     return QStringLiteral("〔國際書碼/店內書碼〕：") + code + QStringLiteral("　未被借出.");

@@ -69,6 +69,20 @@ struct Holder {
 std::optional<QList<Holder>> holders(const QString &code, QString *error = nullptr, const QDateTime &since = {},
                                      QList<RentalLine> *codeLines = nullptr);
 QString notLentMessage(const QString &code);
+
+// A code rented moments ago (the scanner read the book just handed over
+// again, or the clerk is in a return mode too early): its open lines rented
+// within kJustRentedSecs before now, in both rental tables, with the holder's
+// name. A return of such a code asks first (justRentedQuestion); nullopt with
+// the error when unreadable.
+inline constexpr int kJustRentedSecs = 60;
+struct JustRented {
+    QString card;
+    QString name;
+    QDateTime rentedAt;
+};
+std::optional<QList<JustRented>> justRented(const QString &code, const QDateTime &now, QString *error = nullptr);
+QString justRentedQuestion(const QString &code, const QList<JustRented> &lines, const QDateTime &now);
 inline const QString kHolderChoiceTitle = QStringLiteral("同本書籍被1人以上借閱");
 QString holderChoicePrompt(const QString &code, const QList<Holder> &list);
 // The holder an answer of the choice names (0-based), nullopt for an empty

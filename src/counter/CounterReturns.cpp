@@ -2,6 +2,8 @@
 
 #include "core/Clock.h"
 
+#include <utility>
+
 namespace {
 const QString kReturnTitle = QStringLiteral("還書");
 const QString kTakeBackTitle = QStringLiteral("臨時退書");
@@ -62,6 +64,52 @@ CounterReturns::Step CounterReturns::enter(Mode mode)
 }
 
 CounterReturns::Step CounterReturns::scan(const QString &code, const QString &panelCard)
+{
+    m_askedJustRented.clear();
+    if (m_mode == Mode::Direct || m_mode == Mode::Box || m_mode == Mode::Temporary) {
+        // A book rented in the last minute is back only when the clerk says so:
+        // a re-read of the book just handed over, or a code that waited for
+        // the next customer, must not close the rental seconds after it.
+        const QDateTime now = Clock::now();
+        QString error;
+        const std::optional<QList<BookReturn::JustRented>> recent = BookReturn::justRented(code, now, &error);
+        const QString title = m_mode == Mode::Temporary ? kTakeBackTitle : kReturnTitle;
+        if (!recent) {
+            Step out;
+            // Worded as the scan's own read of the same tables would fail.
+            fail(out, critical((m_mode == Mode::Temporary ? QStringLiteral("租書資料讀取失敗!!\n")
+                                                          : QStringLiteral("還書預表讀取失敗!!\n"))
+                                   + error,
+                               title));
+            return out;
+        }
+        if (!recent->isEmpty()) {
+            Step out;
+            out.askJustRented = true;
+            out.SessionAnswer::question = {BookReturn::justRentedQuestion(code, *recent, now), Msg::Question, title};
+            out.buttons = Msg::YesNo;
+            m_askedJustRented = code;
+            m_askedJustRentedPanel = panelCard;
+            return out;
+        }
+    }
+    return scanNow(code, panelCard);
+}
+
+CounterReturns::Step CounterReturns::answerJustRented(bool yes)
+{
+    const QString code = std::exchange(m_askedJustRented, {});
+    if (code.isEmpty() || !yes) {
+        Step out;
+        out.result = PostingResult::refusal({});
+        if (!code.isEmpty())
+            out.note({QStringLiteral("〔") + code + QStringLiteral("〕剛租出,未還書")});
+        return out;
+    }
+    return scanNow(code, m_askedJustRentedPanel);
+}
+
+CounterReturns::Step CounterReturns::scanNow(const QString &code, const QString &panelCard)
 {
     Step out;
     m_code = code;

@@ -72,6 +72,9 @@ public:
         std::optional<QList<TemporaryReturn::Line>> takenBack;      // the temporary return's lines
         std::optional<MemberSignIn::PastOverdue> pastOverdue;       // the member's earlier late returns
         bool finished = false;  // the scan's return is over (the window refreshes what follows a return)
+        // The code was rented moments ago: the question (naming the member it
+        // is rented to) is asked with Yes/No, then answerJustRented.
+        bool askJustRented = false;
     };
 
     // Enters a mode: the notice's question is open again; a direct or
@@ -83,6 +86,9 @@ public:
 
     // A scanned code; panelCard is the member the panel shows now.
     Step scan(const QString &code, const QString &panelCard);
+    // The just-rented question's answer: 〔是〕 goes on with the scan, 〔否〕
+    // returns nothing.
+    Step answerJustRented(bool yes);
     // The holder choice's answer (nullopt: cancelled).
     Step chooseHolder(const std::optional<QString> &answer);
     // The holder, signed in; askAll is the menu's 詢全還書 box; staff who
@@ -104,6 +110,7 @@ public:
     const QString &askedCard() const { return m_askedCard; }  // the card that last answered 〔否〕
 
 private:
+    Step scanNow(const QString &code, const QString &panelCard);
     void returnScanned(const QString &code, Step &out);
     void returnTicked(const QStringList &codes, Step &out);
     void takeBackScanned(const QString &code, Step &out);
@@ -114,6 +121,8 @@ private:
     BookReturn::Staging stagedThisScan(const QString &code, const QString &card) const;
 
     Mode m_mode = Mode::None;
+    QString m_askedJustRented;  // the code whose just-rented question is open, and its panel card
+    QString m_askedJustRentedPanel;
     QDateTime m_since;          // the staging series' start
     bool m_stagingFailed = false;
     int m_askDone = 0;

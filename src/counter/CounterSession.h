@@ -23,6 +23,7 @@
 #include "counter/CounterReturns.h"
 #include "counter/CounterState.h"
 #include "counter/MemberSignIn.h"
+#include "counter/WaitingScans.h"
 #include "db/PostingResult.h"
 #include "db/SessionAnswer.h"
 
@@ -74,6 +75,7 @@ public:
     CounterState State;
     CounterMember Member;
     CounterReturns Returns;     // the return side: the return modes, returns, the notice, the temporary return
+    WaitingScans Waiting;       // codes scanned while the counter could not take them, used only once confirmed
     CartTotals::Totals Totals;  // the cart's totals, summed from the cart table after each change
     MemberSignIn::CardFigures Figures;  // the signed-in card's rental figures, read at sign-in
     std::optional<MemberSignIn::SignInRows> SignInRows;  // on a server, the rest the sign-in read

@@ -150,7 +150,8 @@ public:
     void TxtBar_KeyDown(int KeyCode, int Shift) override;
     void HoldCart();
     // The next customer's codes waiting beside the scan box, oldest first.
-    QStringList nextCustomerCodes() const { return m_nextCustomer; }
+    QStringList nextCustomerCodes() const { return Session.Waiting.codes(); }
+    QLabel *LabNext = nullptr;  // the waiting line: its codes; a click clears it
 
     // ---- member panel (Frm_user_bk_panel.cpp) --------------------------------
     void Timer1_Timer();
@@ -419,6 +420,7 @@ public:
     int pledgeCount() const override;
     void focusPledgeList() override;
     CounterModeFlags &modeFlags() override { return Session.State.Modes; }
+    void clearWaitingScans() override { clearNextCustomer(); }
 
     // CounterScanBox
     void setTxtBarText(const QString &code) override;
@@ -498,15 +500,15 @@ private:
     bool m_scanning = false;
     void handleScan(const QString &code);
     // Codes scanned while a posting runs or its status window is up over an
-    // idle counter: the next customer's, kept in order and shown beside the
-    // scan box until the counter takes scans (a member signed in, a return
-    // mode), never into the cart just posted.
-    QStringList m_nextCustomer;
-    QLabel *LabNext = nullptr;
+    // idle counter wait in Session.Waiting, shown under the scan box, until
+    // the counter takes scans (a member signed in, a return mode) and the
+    // clerk confirmed them; never into the cart just posted.
+    bool m_offeringWaiting = false;  // the waiting line's question is up
     bool m_posting = false;
     bool scansWaitForNextCustomer() const;
     bool inReturnMode() const;  // direct, book-box or temporary return
     void showNextCustomer();
+    void clearNextCustomer();
     void feedNextCustomer();
     void drainScans();
     // A rental started by a key typed into a key box: the keys behind it are

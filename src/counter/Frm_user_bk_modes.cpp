@@ -10,6 +10,7 @@
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/MainWindowLink.h"
+#include "ui/SessionAnswerView.h"
 #include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -55,10 +56,6 @@ QWidget *Frm_user_bk::buildCartPage()
     TxtBar->setMinimumWidth(150);
     publicMod::MakeCodeBox(TxtBar);
     scanRow->addWidget(TxtBar);
-    LabNext = new QLabel(page);
-    LabNext->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
-    LabNext->hide();
-    scanRow->addWidget(LabNext);
     for (int i = 0; i < 2; ++i) {
         Optbkio[size_t(i)] = new QRadioButton(i == 0 ? QStringLiteral("會員外租") : QStringLiteral("會員內閱"), page);
         scanRow->addWidget(Optbkio[size_t(i)]);
@@ -83,6 +80,14 @@ QWidget *Frm_user_bk::buildCartPage()
     scanRow->addWidget(Chkonebk);
     scanRow->addStretch(1);
     middle->addLayout(scanRow);
+    // The waiting line, on a row of its own so its codes are read whole; a
+    // click clears it, as Shift+Esc does.
+    LabNext = new QLabel(page);
+    LabNext->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    LabNext->setCursor(Qt::PointingHandCursor);
+    LabNext->hide();
+    EventHook::on(LabNext, QEvent::MouseButtonRelease, [this](QEvent *) { clearNextCustomer(); TxtBar->setFocus(); return true; }, this);
+    middle->addWidget(LabNext);
 
     HFGrid = new FlexGrid(page);
     HFGrid->setRows(2);
@@ -293,22 +298,48 @@ bool Frm_user_bk::scansWaitForNextCustomer() const
 
 void Frm_user_bk::showNextCustomer()
 {
-    LabNext->setVisible(!m_nextCustomer.isEmpty());
-    LabNext->setText(QStringLiteral("待刷%1本").arg(m_nextCustomer.size()));
-    LabNext->setToolTip(QStringLiteral("結帳後刷入,待下一位客戶：\n") + m_nextCustomer.join(QLatin1Char('\n')));
+    LabNext->setVisible(!Session.Waiting.isEmpty());
+    LabNext->setText(Session.Waiting.label());
+    LabNext->setToolTip(Session.Waiting.tip());
+}
+
+void Frm_user_bk::clearNextCustomer()
+{
+    if (Session.Waiting.isEmpty())
+        return;
+    SessionAnswerView::writeLog(Session.Waiting.clear());
+    showNextCustomer();
 }
 
 void Frm_user_bk::feedNextCustomer()
 {
-    if (m_nextCustomer.isEmpty())
+    if (Session.Waiting.isEmpty())
         return;
-    // Once the counter takes scans again: a member signed in to rent, or a return mode.
+    // Once the counter takes scans again (a member signed in to rent, or a
+    // return mode), and only after the clerk said the codes are this road's.
     QTimer::singleShot(0, this, [this] {
-        const bool takes = (State.ScanMode == 1 && !signedInCard().isEmpty()) || (State.ScanMode >= 2 && State.ScanMode <= 4);
-        if (m_nextCustomer.isEmpty() || m_posting || !takes || !isEnabled())
+        const int mode = State.ScanMode;
+        const bool takes = (mode == 1 && !signedInCard().isEmpty()) || (mode >= 2 && mode <= 4);
+        if (Session.Waiting.isEmpty() || m_posting || m_offeringWaiting || !takes || !isEnabled())
             return;
-        m_scansWaiting = std::exchange(m_nextCustomer, {}) + m_scansWaiting;
+        const WaitingScans::Road road = mode == 1   ? WaitingScans::Road::Rent
+                                        : mode == 2 ? WaitingScans::Road::Return
+                                        : mode == 3 ? WaitingScans::Road::BoxReturn
+                                                    : WaitingScans::Road::TakeBack;
+        const SessionAnswer question = Session.Waiting.offer(road, Session.Member.name, signedInCard());
+        m_offeringWaiting = true;
+        const bool yes = SessionAnswerView::ask(question, this) == Msg::AnsYes;
+        m_offeringWaiting = false;
+        // The counter may have moved on while the question was up.
+        const bool stillTakes = State.ScanMode == mode && (mode != 1 || !signedInCard().isEmpty()) && !m_posting;
+        SessionAnswer log;
+        const QStringList codes = Session.Waiting.answer(yes && stillTakes, &log);
+        SessionAnswerView::writeLog(log);
         showNextCustomer();
+        TxtBar->setFocus();
+        if (codes.isEmpty())
+            return;
+        m_scansWaiting = codes + m_scansWaiting;
         drainScans();
     });
 }
@@ -328,7 +359,7 @@ void Frm_user_bk::drainScans()
 void Frm_user_bk::handleScan(const QString &code)
 {
     if (!code.trimmed().isEmpty() && scansWaitForNextCustomer()) {
-        m_nextCustomer << code;
+        Session.Waiting.add(code);
         showNextCustomer();
         return;
     }

@@ -56,6 +56,8 @@ void Frm_user_bk::ReturnBk(const QString &code)
 {
     Timer2->stop();
     CounterReturns::Step step = Session.Returns.scan(code, returnsMember(*this).card);
+    if (step.askJustRented)
+        step = Session.Returns.answerJustRented(SessionAnswerView::ask(step, this) == Msg::AnsYes);
     if (step.choice)
         step = Session.Returns.chooseHolder(InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer));
     if (!step.holder) {

@@ -1,6 +1,9 @@
 #include "ui/DisableClose.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace DisableClose {
@@ -8,9 +11,19 @@ namespace DisableClose {
 namespace {
 const char *const kAllowed = "closeAllowed";
 
+// The window's Esc, as if pressed where the focus is: the window's own key
+// handling (KeyPreview, the maintenance bar, a box's Esc) leaves the window.
+void pressEscape(QWidget *window)
+{
+    QPointer<QWidget> w = window;
+    QWidget *target = w->focusWidget() ? w->focusWidget() : w.data();
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+}
+
 class CloseGuard : public QObject {
 public:
-    CloseGuard(QObject *parent, std::function<void()> refused) : QObject(parent), m_refused(std::move(refused)) {}
+    CloseGuard(QWidget *parent, std::function<void()> refused) : QObject(parent), m_refused(std::move(refused)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -18,8 +31,15 @@ protected:
         if (event->type() != QEvent::Close || watched->property(kAllowed).toBool())
             return false;
         event->ignore();
-        if (m_refused)
+        if (m_refused) {
             m_refused();
+        } else if (event->spontaneous()) {
+            // The close box or Alt+F4: leave as Esc leaves, once the window
+            // system's event is done. The program's own close stays refused.
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isEnabled() && window->isVisible())
+                pressEscape(window);
+        }
         return true;
     }
 

@@ -2,14 +2,18 @@
 
 #include "core/Msg.h"
 #include "core/WalkInCard.h"
+#include "ui/TextBoxGuard.h"
 #include "ui/TypeAhead.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -34,17 +38,32 @@ struct State {
     HotKeyCounter *counter = nullptr;
     QPointer<KeyFilter> filter;
     bool suspended = false;
+    // The counter was asked to the front by a counter key: until it is the
+    // active window (or the time runs out), keys reaching another window of
+    // the program are the counter's.
+    QElapsedTimer forwarding;
 };
+// Long enough for any window manager to hand over the focus; a key typed
+// after it goes where the window system sends it.
+constexpr qint64 kForwardMs = 1500;
 State &state()
 {
     static State s;
     return s;
 }
 
+// A box Home moves the cursor in: a date box (a date editor, or a text box
+// whose caption names a date, as 新增書籍's 建檔日期) and a multi-line text.
 bool usesHome(QObject *watched)
 {
-    for (QObject *o = watched; o && o->isWidgetType(); o = o->parent()) {
+    // A key from the window system reaches the window (QWindow) first, then
+    // the box with the focus: the box decides either way.
+    QObject *start = watched && watched->isWidgetType() ? watched : QApplication::focusWidget();
+    for (QObject *o = start; o && o->isWidgetType(); o = o->parent()) {
         if (qobject_cast<QAbstractSpinBox *>(o) || qobject_cast<QTextEdit *>(o) || qobject_cast<QPlainTextEdit *>(o))
+            return true;
+        if (auto *box = qobject_cast<QLineEdit *>(o); box && !box->isReadOnly() && box->isEnabled()
+                                                         && TextBoxGuard::captionOf(box).contains(QStringLiteral("日期")))
             return true;
         if (static_cast<QWidget *>(o)->isWindow())
             break;
@@ -52,10 +71,83 @@ bool usesHome(QObject *watched)
     return false;
 }
 
+// While the counter is on its way to the front: a key that reaches another
+// window of the program goes to the counter's focused box instead.
+bool forwardToCounter(QObject *watched, QEvent *event)
+{
+    State &s = state();
+    if (!s.forwarding.isValid())
+        return false;
+    if (s.forwarding.elapsed() > kForwardMs || s.window->isActiveWindow() || !s.window->isVisible()
+        || !s.window->isEnabled()) {
+        s.forwarding.invalidate();
+        return false;
+    }
+    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() == s.window)
+        return false;
+    QWidget *target = s.window->focusWidget() ? s.window->focusWidget() : s.window.data();
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // No shortcut of the window behind fires on it; the press follows.
+        event->accept();
+        return true;
+    }
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                   key->nativeModifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()), key->device());
+    copy.setTimestamp(key->timestamp());
+    QCoreApplication::sendEvent(target, &copy);
+    return true;
+}
+
+void bringCounterForward()
+{
+    State &s = state();
+    s.window->raise();
+    s.window->activateWindow();
+    s.forwarding.start();
+}
+
+bool editable(const QWidget *w)
+{
+    for (const QWidget *o = w; o; o = o->isWindow() ? nullptr : o->parentWidget()) {
+        if (auto *line = qobject_cast<const QLineEdit *>(o))
+            return !line->isReadOnly();
+        if (qobject_cast<const QAbstractSpinBox *>(o) || qobject_cast<const QTextEdit *>(o)
+            || qobject_cast<const QPlainTextEdit *>(o))
+            return true;
+    }
+    return false;
+}
+
+// A card or a code typed while the menu strip has the keyboard (a click on
+// one of its tabs) and no box of it takes text: the counter's, as if F10 or
+// F11 had been pressed first, so it is never dropped without a word.
+bool typedAtTheStrip(QObject *watched, QEvent *event)
+{
+    State &s = state();
+    QWidget *strip = WindowPlacement::menu();
+    if (event->type() != QEvent::KeyPress || !strip || !s.window->isVisible() || !s.window->isEnabled()
+        || s.window->isActiveWindow() || s.window->isMinimized())
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    const QWidget *at = watched->isWidgetType() ? static_cast<QWidget *>(watched) : focus;
+    if (!at || at->window() != strip->window() || editable(focus))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const QString text = key->text();
+    if (!enter && (text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace()))
+        return false;
+    bringCounterForward();
+    return forwardToCounter(watched, event);
+}
+
 bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);
     const State &s = state();
     // A modal box owns the keyboard until it is answered.
@@ -63,8 +155,8 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const int id = hotKeyId(key->key(), key->modifiers());
-    if (id < 0)
-        return false;
+    if (id < 0 || type == QEvent::KeyRelease)
+        return forwardToCounter(watched, event) || typedAtTheStrip(watched, event);
     // A box that moves its cursor with Home (a date box, a multi-line text)
     // keeps the key; the desk opens from anywhere else.
     if (id == kHomeId && usesHome(watched))
@@ -209,12 +301,17 @@ void Dispatch(int id, HotKeyCounter *c)
     }
     if (!c->counterEnabled())
         return;
+    // Pressed in another window of the program: the counter comes to the
+    // front, and the keys typed before it is there are its own.
+    State &s = state();
+    if (c == s.counter && s.window && !s.window->isActiveWindow() && s.window->isVisible())
+        bringCounterForward();
     c->showPage(0);
     switch (id) {
     case 0: setMode(c, &CounterModeFlags::ModeRentOut); c->clickMode(2); c->clickMode(0); break;
     case 1: setMode(c, &CounterModeFlags::ModeReadIn); c->clickMode(2); c->clickMode(1); break;
     case 2: c->modeFlags().HotConfirm = -1; break;
-    case 3: c->modeFlags().HotCancel = -1; break;
+    case 3: c->modeFlags().HotCancel = -1; c->clearWaitingScans(); break;
     case 4: setMode(c, &CounterModeFlags::ModeReturn); c->clickMode(2); c->clickMode(6); break;
     case 5: setMode(c, &CounterModeFlags::ModeBoxReturn); c->clickMode(2); c->clickMode(7); break;
     case 6: setMode(c, &CounterModeFlags::ModeTempReturn); c->clickMode(2); c->clickMode(9); break;

@@ -9,7 +9,7 @@
 //   0   F1           cancel, then rent-out            (CMDBut 2, 0)
 //   1   F2           cancel, then in-shop reading     (2, 1)
 //   2   Shift+Enter  confirm when a rental is ready, otherwise after the next hot key
-//   3   Shift+Esc    cancel every active mode
+//   3   Shift+Esc    cancel every active mode, clear the waiting line
 //   4   F3           cancel, then direct return       (2, 6)
 //   5   F4           cancel, then book-box return     (2, 7)
 //   6   F5           cancel, then temporary return    (2, 9)
@@ -41,6 +41,7 @@ public:
     virtual int pledgeCount() const = 0;         // items of Combo1
     virtual void focusPledgeList() = 0;          // Combo1
     virtual CounterModeFlags &modeFlags() = 0;   // the counter session's mode flags
+    virtual void clearWaitingScans() {}          // Shift+Esc: the codes waiting for the next customer go
 };
 
 namespace HotKeyMod {
@@ -67,7 +68,12 @@ bool registered();
 void setSuspended(bool suspended);
 bool suspended();
 
-// The dispatcher: what hot key id does at the counter.
+// The dispatcher: what hot key id does at the counter. A counter key pressed
+// in another window of the program (the menu strip, the window a closed one
+// gave the keyboard back to) brings the counter to the front first, and the
+// keys typed before the window system has made it the active window go on to
+// the box the key put the cursor in, so a card or a scan typed right behind
+// F10 or F11 lands there.
 void Dispatch(int id);
 // The same against a given counter (tests).
 void Dispatch(int id, HotKeyCounter *counter);

@@ -126,6 +126,66 @@ private slots:
         shop.reset();
     }
 
+    // A code rented less than a minute ago is taken back, by any return
+    // road, only after a question naming its member; 〔否〕 leaves the line
+    // open, 〔是〕 returns it. Older lines (or yesterday's, just before
+    // midnight, past the minute) go back at once.
+    void justRentedAsksNamingTheMember_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("rentedAt");  // day offset and time
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("asks");
+        const int direct = int(CounterReturns::Mode::Direct), box = int(CounterReturns::Mode::Box),
+                  temp = int(CounterReturns::Mode::Temporary);
+        const QString live = QStringLiteral("外租內閱"), history = QStringLiteral("外租內閱歷史");
+        QTest::newRow("direct, 0 s") << direct << "0 11:00:00" << QTime(11, 0) << live << true;
+        QTest::newRow("direct, 60 s") << direct << "0 10:59:00" << QTime(11, 0) << live << true;
+        QTest::newRow("direct, 61 s") << direct << "0 10:58:59" << QTime(11, 0) << live << false;
+        QTest::newRow("direct, in the history") << direct << "0 10:59:50" << QTime(11, 0) << history << true;
+        QTest::newRow("box, 20 s") << box << "0 10:59:40" << QTime(11, 0) << live << true;
+        QTest::newRow("temporary, 30 s") << temp << "0 10:59:30" << QTime(11, 0) << live << true;
+        QTest::newRow("temporary, an hour") << temp << "0 10:00:00" << QTime(11, 0) << live << false;
+        QTest::newRow("over midnight, 20 s") << direct << "-1 23:59:50" << QTime(0, 0, 10) << live << true;
+        QTest::newRow("over midnight, a day") << direct << "-1 00:00:05" << QTime(0, 0, 10) << live << false;
+    }
+    void justRentedAsksNamingTheMember()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, rentedAt);
+        QFETCH(QTime, now);
+        QFETCH(QString, table);
+        QFETCH(bool, asks);
+        const int dayOffset = rentedAt.section(QLatin1Char(' '), 0, 0).toInt();
+        Clock::set(QDateTime(kToday, now));
+        rent(kAnn, kA, -3, -dayOffset, table, rentedAt.section(QLatin1Char(' '), 1));
+        for (const bool yes : {false, true}) {
+            CounterReturns station;
+            station.enter(CounterReturns::Mode(mode));
+            CounterReturns::Step s = station.scan(kA, QString());
+            QCOMPARE(s.askJustRented, asks);
+            if (asks) {
+                const QString q = s.SessionAnswer::question.text;
+                QVERIFY2(q.contains(kA) && q.contains(QStringLiteral("會員") + kAnn) && q.contains(kAnn), qPrintable(q));
+                QCOMPARE(s.buttons, int(Msg::YesNo));
+                QVERIFY(!s.holder);
+                s = station.answerJustRented(yes);
+                if (!yes) {
+                    QVERIFY(!s.holder);
+                    QVERIFY(!s.result);
+                    QCOMPARE(value(QStringLiteral("SELECT 租況 FROM %1 WHERE 國際書碼 = ?").arg(table), {kA}).toString(),
+                             QStringLiteral("已租"));
+                    continue;
+                }
+            }
+            // Taken on: the holder is found and the return goes on as before.
+            QVERIFY(s.holder);
+            QCOMPARE(s.holder->card, kAnn);
+            break;
+        }
+    }
+
     // A shop of lines in both tables (a line open in both, a closed one, one
     // card's two copies of a code, two holders of a code): the station that
     // stages by code and card answers as the station that copied everything

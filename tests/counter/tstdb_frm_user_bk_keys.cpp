@@ -98,23 +98,8 @@ private:
     int m_posted = 0;
 };
 
-void book(const QString &code)
-{
-    exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存, 建檔日期, 定價, 折扣, 書況, "
-                        "借出, 年禁) VALUES (?, ?, ?, 1, '漫畫', 'A1', 1, '2025-01-01', 18000, 0, 0, -1, 0)"),
-         {code, code, QStringLiteral("書") + code});
-}
-
-// The cart's codes, oldest first.
-QStringList cart()
-{
-    QStringList out;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM ") + CounterCart::table()
-                                       + QStringLiteral(" ORDER BY rid"));
-    for (; !rs.isEOF(); rs.MoveNext())
-        out << rs.text(QStringLiteral("國際書碼"));
-    return out;
-}
+void book(const QString &code) { CounterDesk::shelfBook(code); }
+QStringList cart() { return CounterDesk::cartCodes(); }
 
 qint64 rentals()
 {
@@ -262,9 +247,18 @@ private slots:
         QCOMPARE(status->Labbks[0]->text(), QStringLiteral("本次書數：1"));
         QCOMPARE(status->HFGrid->Rows(), 2);  // the heading and the one book posted
         QCOMPARE(status->Tco[1]->text(), QString());
-        // The next customer signs in: the waiting book joins that cart.
+        QVERIFY2(w->LabNext->text().contains(kBook2), qPrintable(w->LabNext->text()));
+        // The next customer signs in: asked once, naming the book and her, the
+        // waiting book joins that cart.
+        QStringList asked;
+        Msg::setScript([&](const Msg::Shown &m) {
+            asked << m.text;
+            return int(Msg::AnsYes);
+        });
         signIn();
         QTRY_COMPARE(cart(), QStringList{kBook2});
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(kBook2) && asked.first().contains(QStringLiteral("王明")), qPrintable(asked.first()));
         QVERIFY(w->nextCustomerCodes().isEmpty());
     }
 

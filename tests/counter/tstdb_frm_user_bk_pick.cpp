@@ -47,15 +47,7 @@ void book(const QString &code, const QString &title, int volume, int stock = 1, 
          {code, code, title, Money::whole(volume).toColumn(), stock, author});
 }
 
-QStringList cartCodes()
-{
-    QStringList out;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM ") + CounterCart::table()
-                                       + QStringLiteral(" ORDER BY rid"));
-    for (; !rs.isEOF(); rs.MoveNext())
-        out << rs.text(QStringLiteral("國際書碼"));
-    return out;
-}
+using CounterDesk::cartCodes;
 }  // namespace
 
 class TestFrmUserBkPick : public QObject {

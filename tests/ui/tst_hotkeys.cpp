@@ -67,6 +67,7 @@ public:
     int pledgeCount() const override { return pledges; }
     void focusPledgeList() override { calls << QStringLiteral("pledge"); }
     CounterModeFlags &modeFlags() override { return modes; }
+    void clearWaitingScans() override { calls << QStringLiteral("clearWaiting"); }
     CounterModeFlags modes;
 };
 
@@ -117,8 +118,8 @@ private slots:
         QCOMPARE(takeCalls(), (QStringList{"page0", "click2", "click0"}));
         QCOMPARE(flags(counter->modes), (QStringList{"-1", "0", "0", "0", "0", "0", "0"}));
 
-        press(3);  // Shift+Esc: one cancel per active mode, then every flag clear
-        QCOMPARE(takeCalls(), (QStringList{"page0", "click2"}));
+        press(3);  // Shift+Esc: the waiting line goes, one cancel per active mode, then every flag clear
+        QCOMPARE(takeCalls(), (QStringList{"page0", "clearWaiting", "click2"}));
         QCOMPARE(flags(counter->modes), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
 
         press(4);  // F3
@@ -128,7 +129,7 @@ private slots:
         // Two modes left on by other windows: a cancel for each.
         counter->modes.ModeBoxReturn = -1;
         press(3);
-        QCOMPARE(takeCalls(), (QStringList{"page0", "click2", "click2"}));
+        QCOMPARE(takeCalls(), (QStringList{"page0", "clearWaiting", "click2", "click2"}));
         QCOMPARE(flags(counter->modes), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
     }
 

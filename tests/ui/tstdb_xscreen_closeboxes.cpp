@@ -1,0 +1,140 @@
+// Windows on a real X screen (Xvfb, openbox, keys and clicks through XTest):
+// every window that asks for no close box, where openbox draws one anyway,
+// closes by it and by Alt+F4 as its Esc 離開 does; Home in a date box moves
+// the cursor there and opens no day member desk.
+#include "XScreen.h"
+
+#include "CounterDesk.h"
+#include "TestShop.h"
+#include "WindowRights.h"
+#include "WindowTesting.h"
+
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/Frm_user_bk.h"
+#include "ui/TextBoxGuard.h"
+#include "ui/WindowRegistry.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+// The close box: at the right end of openbox's title bar, above the window.
+QPoint closeBox(const QWidget *w)
+{
+    const QRect frame = w->frameGeometry();
+    const QRect inner = w->geometry();
+    const int title = inner.top() - frame.top();
+    return {frame.right() - title / 2 - 2, frame.top() + title / 2};
+}
+
+// The box of the window whose caption is the given text.
+QLineEdit *boxCaptioned(QWidget *w, const QString &caption)
+{
+    for (QLineEdit *box : w->findChildren<QLineEdit *>())
+        if (box->isVisible() && TextBoxGuard::captionOf(box) == caption)
+            return box;
+    return nullptr;
+}
+}  // namespace
+
+class TestXScreenCloseBoxes : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new CounterDesk::MenuStandIn; });
+    }
+    void init()
+    {
+        WindowTesting::signInClerk();
+        grantWindowRights();
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Msg::clearScript();
+        Msg::history().clear();
+    }
+    void cleanup()
+    {
+        Msg::setScript(nullptr);
+        WindowTesting::unloadWindowsBut();
+        shop.reset();
+        Clock::reset();
+    }
+
+    // Each window with the close box it was not meant to have: a click on
+    // it, or Alt+F4, leaves the window as Esc does. Nothing is asked of a
+    // window left unchanged.
+    void closeBoxAndAltF4LeaveAsEsc_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("closeBoxClick");
+        for (const char *name : {"Frm_mybk", "Frm_books", "Frm_user_add", "Frm_tools", "Frm_spayamt", "Frm_books_sum",
+                                 "Frm_toolse", "Frm_bk_in_out"})
+            for (const bool click : {true, false})
+                QTest::addRow("%s, %s", name, click ? "close box" : "Alt+F4") << QString::fromLatin1(name) << click;
+    }
+    void closeBoxAndAltF4LeaveAsEsc()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, closeBoxClick);
+        QPointer<QWidget> w = WindowRegistry::window(window);
+        QVERIFY2(w, qPrintable(window));
+        w->show();
+        QVERIFY(XScreen::activate(w));
+        QTest::qWait(700);  // past a window's first half second
+        XScreen::shot(window + QStringLiteral("-open"));
+        XScreen::Typist t;
+        if (closeBoxClick)
+            t.play(XScreen::Keys().click(closeBox(w)));
+        else
+            t.play(XScreen::Keys().key(Qt::Key_F4, 0, Qt::AltModifier));
+        QVERIFY(t.waitDone());
+        QTRY_VERIFY2_WITH_TIMEOUT(!w || !w->isVisible(), qPrintable(window + QStringLiteral(" still open")), 5000);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(Msg::history().isEmpty() ? QString() : Msg::history().last().text));
+    }
+
+    // Home in 新增書籍's 建檔日期 moves the cursor to the start of the date,
+    // with the counter (and its hot keys) loaded; no day member desk opens.
+    void homeInADateBoxMovesTheCursor()
+    {
+        auto *counter = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(counter);
+        counter->show();
+        QWidget *books = WindowRegistry::window(QStringLiteral("Frm_books"));
+        QVERIFY(books);
+        books->show();
+        QVERIFY(XScreen::activate(books));
+        QLineEdit *date = boxCaptioned(books, QStringLiteral("建檔日期"));
+        QVERIFY(date);
+        date->setFocus();
+        date->setText(QStringLiteral("2026-05-20"));
+        date->end(false);
+        QTest::qWait(700);
+        XScreen::Typist t;
+        t.play(XScreen::Keys().key(Qt::Key_Home, 0));
+        QVERIFY(t.waitDone());
+        QTest::qWait(300);
+        QTRY_COMPARE(date->cursorPosition(), 0);
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_viptemp")));
+        QCOMPARE(date->text(), QStringLiteral("2026-05-20"));
+        QCOMPARE(QApplication::focusWidget(), date);
+        // Elsewhere (the code box) Home still opens the desk.
+        QLineEdit *code = boxCaptioned(books, QStringLiteral("國際書碼"));
+        QVERIFY(code);
+        code->setFocus();
+        XScreen::Typist home;
+        home.play(XScreen::Keys().key(Qt::Key_Home, 100));
+        QVERIFY(home.waitDone());
+        QTRY_VERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_user_viptemp")));
+    }
+};
+
+XSCREEN_TEST_MAIN(TestXScreenCloseBoxes)
+#include "tstdb_xscreen_closeboxes.moc"
