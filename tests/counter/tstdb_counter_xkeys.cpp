@@ -231,22 +231,36 @@ private slots:
 
     // A box that asks for a code over the counter, a member signed in: the
     // scan is its answer, and nothing reaches the cart behind.
-    void aBoxAskingForACodeTakesTheScan_data() { busyOrNot(); }
+    void aBoxAskingForACodeTakesTheScan_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("code");
+        for (const bool busy : {false, true}) {
+            const char *b = busy ? " busy cores" : "";
+            QTest::addRow("the desk's book to swap%s", b) << busy << "請刷入要更換的國際書碼" << kBook2;
+            QTest::addRow("today's rentals' card%s", b)
+                << busy << "請輸入非卡號(不在會員名單內){幽靈卡號}租書記錄\n系統會過濾(內閱)(是會員)無法刪除!!"
+                << "12345678";
+        }
+    }
     void aBoxAskingForACodeTakesTheScan()
     {
         QFETCH(bool, busy);
+        QFETCH(QString, prompt);
+        QFETCH(QString, code);
         signIn();
         atTheScanBox();
         const auto load = cores(busy);
         XScreen::Typist typing;
         std::optional<QString> answer;
         QTimer::singleShot(0, this, [&] {
-            typing.play(XScreen::Keys().pause(100).scan(kBook2));
-            answer = InputBox::ask(QStringLiteral("請刷入要更換的國際書碼"), QStringLiteral("換書"), QString(), w);
+            typing.play(XScreen::Keys().pause(100).scan(code));
+            answer = InputBox::ask(prompt, QStringLiteral("刷入"), QString(), w);
         });
         QTRY_VERIFY(answer.has_value());
         QVERIFY(typing.waitDone());
-        QCOMPARE(*answer, kBook2);
+        QCOMPARE(*answer, code);
         QTest::qWait(200);
         QCOMPARE(cart(), QStringList());
         QCOMPARE(w->TxtBar->text(), QString());
@@ -268,6 +282,7 @@ private slots:
             QTest::addRow("Tab then Space%s", b) << busy << "tab900 space30" << int(Msg::AnsNo) << QStringList();
             QTest::addRow("a scan, then Esc%s", b) << busy << "scan700 esc900" << int(Msg::AnsNo) << QStringList{kBook1};
             QTest::addRow("Enter at 1 s%s", b) << busy << "enter1000" << int(Msg::AnsYes) << QStringList();
+            QTest::addRow("Enter at 0.2 s, n at 0.8 s%s", b) << busy << "enter200 n600" << int(Msg::AnsNo) << QStringList();
         }
     }
     void aQuestionIsAnsweredOnlyByAPerson()
