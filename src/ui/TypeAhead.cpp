@@ -176,6 +176,8 @@ public:
                 l.kind = kind;
                 l.shownAt = now();
             }
+        if (box && kind == Hold::BoxKind::TakesText && !m_ahead.isEmpty())
+            QTimer::singleShot(0, this, [this, b = QPointer<QWidget>(box)] { giveAhead(b, 0); });
     }
     void end(int id)
     {
@@ -185,6 +187,18 @@ public:
         if (!m_levels.isEmpty())
             return;
         settleRun();
+        // Keys typed ahead of a next input box (the caller asks again at once)
+        // wait for it while the caller goes on; with no box they go back too.
+        if (!m_ahead.isEmpty())
+            QTimer::singleShot(0, this, [this, target = m_target] {
+                if (holding() || m_ahead.isEmpty())
+                    return;
+                Run run;
+                run.target = target;
+                run.keys = std::exchange(m_ahead, {});
+                m_replay << run;
+                replayNext();
+            });
         // Given back through the event queue, after whatever the closing box's
         // caller does next (a scan's refusal empties the scan box first).
         const QPointer<QWidget> target = m_target;
@@ -230,6 +244,17 @@ protected:
         }
         if (!holding())
             return false;
+        // Typed after an input box was answered and before the next one is
+        // up (the new password's second box): for the next box.
+        if (typedAheadOfABox(target)) {
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            m_ahead << Key{key->key(), key->modifiers(), key->text(), stampOf(key)};
+            m_down.insert(key->key());
+            return true;
+        }
         const Level *level = levelOf(target);
         if (!level) {
             // A window of its own that a step under the hold asks in (not one
@@ -251,7 +276,8 @@ protected:
             return false;
         if (type == QEvent::ShortcutOverride) {
             // Claimed, so no shortcut acts on a key the rule takes.
-            if (isCodeCharacter(key) || isEnter(key->key()) || early(*level)) {
+            if (isCodeCharacter(key) || isEnter(key->key()) || early(*level)
+                || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12)) {
                 event->accept();
                 return true;
             }
@@ -269,6 +295,39 @@ private:
                 return &*it;
         return nullptr;
     }
+    // Whether a key at `target` comes between an input box answered and the
+    // next box: the last box shown takes text and is gone, or keys typed
+    // ahead of a box are still waiting for it.
+    bool typedAheadOfABox(const QWidget *target) const
+    {
+        const Level *top = nullptr;
+        for (const Level &l : m_levels)
+            if (l.hasBox)
+                top = &l;
+        if (!top || top->kind != Hold::BoxKind::TakesText)
+            return false;
+        const bool boxUp = top->box && top->box->isVisible();
+        if (!boxUp)
+            return true;
+        return !m_ahead.isEmpty() && target->window() == top->box->window();
+    }
+
+    // The keys typed ahead of an input box, in order, once it is up.
+    void giveAhead(QPointer<QWidget> box, int waited)
+    {
+        if (!box || m_ahead.isEmpty())
+            return;
+        if (!box->isVisible() && waited < kReplayWaitTurns) {
+            QTimer::singleShot(10, this, [this, box, waited] { giveAhead(box, waited + 1); });
+            return;
+        }
+        QWidget *to = box->focusWidget() ? box->focusWidget() : box.data();
+        while (!m_ahead.isEmpty() && box && box->isVisible()) {
+            const Key k = m_ahead.takeFirst();
+            send(to, k);
+        }
+    }
+
     static bool early(const Level &l) { return l.kind == Hold::BoxKind::Answers && now() - l.shownAt < kUnseenMs; }
 
     void keep(const Key &k)
@@ -316,6 +375,12 @@ private:
         settleRun();
         if (level.kind == Hold::BoxKind::Unseen)
             return false;  // the window's own key
+        // The counter's keys (F1 to F12) work in any window: one pressed at a
+        // box takes effect once the box is closed.
+        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12) {
+            keep(k);
+            return true;
+        }
         const bool ownKey = answersABox(key) || (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
         if (ownKey && !early(level))
             return false;
@@ -417,6 +482,7 @@ private:
     int m_lastId = 0;
     QPointer<QWidget> m_target;
     QList<Key> m_kept;
+    QList<Key> m_ahead;  // typed after an input box, for the next one
     QSet<int> m_down;
     // Characters at a box not yet known to be a scan or not.
     QList<Key> m_run;

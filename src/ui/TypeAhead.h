@@ -13,7 +13,8 @@
 //   box closes; a person's key answers it (Enter, Esc, Space, Tab and the
 //   arrows, a button's letter), except in its first half second, when the key
 //   was typed before the box could be seen and answers nothing; a key that
-//   answers nothing is dropped, never typed elsewhere.
+//   answers nothing is dropped, never typed elsewhere, but for the counter's
+//   keys (F1 to F12), which take effect once the box is closed.
 // - An input box (`BoxKind::TakesText`) takes every key typed at it, a scan
 //   included: it asks for a code, a card, a number, a password.
 // - A window's first half second (`holdWhileUnseen`): what is typed into it

@@ -23,6 +23,10 @@
 #include <QMessageBox>
 #include <QtTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 class TestLoginXKeys : public QObject {
     Q_OBJECT
     std::unique_ptr<TestShop> shop;
@@ -63,6 +67,7 @@ private slots:
         for (const bool busy : {false, true})
             for (const char *t : {"person", "fast", "rolling"})
                 QTest::addRow("%s%s", t, busy ? " busy cores" : "") << busy << QString::fromLatin1(t);
+        QTest::addRow("xdotool") << false << QStringLiteral("xdotool");
     }
     // The developer's printed password, then a new one twice, each straight
     // behind the Enter before it: logged in, the new password stored as typed.
@@ -102,8 +107,25 @@ private slots:
         if (busy)
             cores = std::make_unique<XScreen::BusyCores>();
         XScreen::Typist typing;
-        typing.play(keys);
-        QVERIFY(typing.waitDone());
+        if (typist == QLatin1String("xdotool")) {
+            // xdotool's own typing, each line and its Enter a command of its
+            // own, as a technician tries it by hand.
+            std::atomic<bool> typed{false};
+            std::thread xdotool([&typed] {
+                const QByteArray d = "DISPLAY=" + XScreen::display().toLatin1() + " xdotool ";
+                for (const char *line : {"zelmo", "zelmo472", "shopkeep2027", "shopkeep2027"}) {
+                    (void)std::system((d + "type --delay 28 " + line).constData());
+                    (void)std::system((d + "key Return").constData());
+                }
+                typed = true;
+            });
+            (void)QTest::qWaitFor([&typed] { return bool(typed); }, 30000);
+            xdotool.join();
+            QVERIFY(typed);
+        } else {
+            typing.play(keys);
+            QVERIFY(typing.waitDone());
+        }
         QTRY_VERIFY_WITH_TIMEOUT(StaffSession.loggedIn() || !stray.isEmpty(), 15000);
         cores.reset();
         QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
