@@ -36,23 +36,6 @@ const QString kBook1 = QStringLiteral("9789861234567");
 const QString kBook2 = QStringLiteral("9789867654321");
 const QString kUnknown = QStringLiteral("9789860000028");
 
-void book(const QString &code)
-{
-    exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存, 建檔日期, 定價, 折扣, 書況, "
-                        "借出, 年禁) VALUES (?, ?, ?, 1, '漫畫', 'A1', 1, '2025-01-01', 18000, 0, 0, -1, 0)"),
-         {code, code, QStringLiteral("書") + code});
-}
-
-QStringList cart()
-{
-    QStringList out;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM ") + CounterCart::table()
-                                       + QStringLiteral(" ORDER BY rid"));
-    for (; !rs.isEOF(); rs.MoveNext())
-        out << rs.text(QStringLiteral("國際書碼"));
-    return out;
-}
-
 qint64 rentals() { return count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = 'V1'")); }
 
 // Every box that came up, as the clerk read it; a box nobody answered is
@@ -144,8 +127,8 @@ private slots:
                             "VALUES ('零租', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
         exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
                             "VALUES ('零租', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
-        book(kBook1);
-        book(kBook2);
+        CounterDesk::shelveBook(kBook1);
+        CounterDesk::shelveBook(kBook2);
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
@@ -177,7 +160,7 @@ private slots:
         XScreen::Typist typing;
         typing.play(XScreen::Keys().scan(kUnknown).pause(30).scan(kBook1).pause(1500).person(QStringLiteral("\r")));
         QVERIFY(typing.waitDone());
-        QTRY_COMPARE(cart(), QStringList{kBook1});
+        QTRY_COMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         QTRY_VERIFY(w->TxtBar->hasFocus());
         const QStringList shown = boxes->shown;
         QCOMPARE(shown.size(), 1);
@@ -204,7 +187,7 @@ private slots:
         QFETCH(int, afterMs);
         signIn();
         CounterDesk::scan(w, kBook1);
-        QCOMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         atTheScanBox();
         const auto load = cores(busy);
         XScreen::Typist typing;
@@ -223,7 +206,7 @@ private slots:
         QCOMPARE(other.error, QString());
         QTRY_COMPARE(w->nextCustomerCodes(), (QStringList{kBook2, kUnknown}));
         QCOMPARE(rentals(), qint64(1));
-        QCOMPARE(cart(), QStringList());
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
         QVERIFY(!QApplication::activeModalWidget());
         const QStringList shown = boxes->shown;
         QVERIFY2(shown.size() == 1 && !shown.first().contains(kUnknown), qPrintable(shown.join(QLatin1Char('|'))));
@@ -262,7 +245,7 @@ private slots:
         QVERIFY(typing.waitDone());
         QCOMPARE(*answer, code);
         QTest::qWait(200);
-        QCOMPARE(cart(), QStringList());
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
         QCOMPARE(w->TxtBar->text(), QString());
     }
 
@@ -319,9 +302,9 @@ private slots:
         QTRY_VERIFY(got != -1);
         QCOMPARE(got, answer);
         QVERIFY(typing.waitDone());
-        QTRY_COMPARE(cart(), scanned);
+        QTRY_COMPARE(CounterDesk::cartCodes(), scanned);
         QTest::qWait(300);
-        QCOMPARE(cart(), scanned);
+        QCOMPARE(CounterDesk::cartCodes(), scanned);
         QCOMPARE(w->TxtBar->text(), QString());
         QTRY_VERIFY(w->TxtBar->hasFocus());
     }

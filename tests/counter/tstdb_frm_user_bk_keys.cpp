@@ -98,24 +98,6 @@ private:
     int m_posted = 0;
 };
 
-void book(const QString &code)
-{
-    exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存, 建檔日期, 定價, 折扣, 書況, "
-                        "借出, 年禁) VALUES (?, ?, ?, 1, '漫畫', 'A1', 1, '2025-01-01', 18000, 0, 0, -1, 0)"),
-         {code, code, QStringLiteral("書") + code});
-}
-
-// The cart's codes, oldest first.
-QStringList cart()
-{
-    QStringList out;
-    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM ") + CounterCart::table()
-                                       + QStringLiteral(" ORDER BY rid"));
-    for (; !rs.isEOF(); rs.MoveNext())
-        out << rs.text(QStringLiteral("國際書碼"));
-    return out;
-}
-
 qint64 rentals()
 {
     return count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = 'V1'"));
@@ -155,8 +137,8 @@ private slots:
                             "VALUES ('零租', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
         exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
                             "VALUES ('零租', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
-        book(kBook1);
-        book(kBook2);
+        CounterDesk::shelveBook(kBook1);
+        CounterDesk::shelveBook(kBook2);
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
@@ -186,7 +168,7 @@ private slots:
         keys.enter();
         keys.deliver();
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
-        QCOMPARE(cart(), (QStringList{kBook1, kBook2}));
+        QCOMPARE(CounterDesk::cartCodes(), (QStringList{kBook1, kBook2}));
         QCOMPARE(w->TxtBar->text(), QString());
     }
 
@@ -203,7 +185,7 @@ private slots:
         keys.deliver();
         QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));
-        QCOMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
     }
 
     // The next customer's book scanned behind the confirm: while the cart is
@@ -228,7 +210,7 @@ private slots:
         QFETCH(int, afterMs);
         signIn();
         CounterDesk::scan(w, kBook1);
-        QCOMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         w->TxtBar->setFocus();
         const auto confirmAndScan = [&] {
             TypedAhead keys(w);
@@ -256,7 +238,7 @@ private slots:
         QTRY_COMPARE(w->nextCustomerCodes(), QStringList{kBook2});
         QCOMPARE(rentals(), qint64(1));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 國際書碼 = ?"), {kBook1}), qint64(1));
-        QCOMPARE(cart(), QStringList());
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
         auto *status = WindowRegistry::find<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
         QVERIFY(status);
         QCOMPARE(status->Labbks[0]->text(), QStringLiteral("本次書數：1"));
@@ -264,7 +246,7 @@ private slots:
         QCOMPARE(status->Tco[1]->text(), QString());
         // The next customer signs in: the waiting book joins that cart.
         signIn();
-        QTRY_COMPARE(cart(), QStringList{kBook2});
+        QTRY_COMPARE(CounterDesk::cartCodes(), QStringList{kBook2});
         QVERIFY(w->nextCustomerCodes().isEmpty());
     }
 
@@ -300,7 +282,7 @@ private slots:
         keys.type(kBook1);
         keys.enter();
         keys.deliver();
-        QTRY_COMPARE(cart(), QStringList{kBook1});
+        QTRY_COMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         QCOMPARE(w->Txt[28]->text(), QStringLiteral("5"));
         w->Txt[28]->setFocus();
         Typing::person(w->Txt[28], Qt::Key_0, 80);
@@ -332,7 +314,7 @@ private slots:
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));
         w->TxtBar->setFocus();
         CounterDesk::scan(w, kBook1);
-        QCOMPARE(cart(), QStringList());
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已退'")), qint64(1));
     }
 
@@ -370,7 +352,7 @@ private slots:
             keys.enter();
         }
         keys.deliver();
-        QTRY_COMPARE(cart(), QStringList{kBook2});
+        QTRY_COMPARE(CounterDesk::cartCodes(), QStringList{kBook2});
         QVERIFY(upAfterScan);
         QCOMPARE(meet.boxes, 1);
         QCOMPARE(w->TxtBar->text(), QString());
@@ -436,7 +418,7 @@ private slots:
             signIn();
             w->TxtBar->setFocus();
             CounterDesk::scan(w, kBook1);
-            QVERIFY2(cart() == QStringList{kBook1}, qPrintable(at));
+            QVERIFY2(CounterDesk::cartCodes() == QStringList{kBook1}, qPrintable(at));
             TypedAhead confirm(w);
             confirm.enter(Qt::ShiftModifier);
             confirm.deliver();
@@ -494,7 +476,7 @@ private slots:
         QFETCH(QString, deposit);
         signIn();
         CounterDesk::scan(w, kBook1);
-        QCOMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         w->Txt[28]->setText(deposit);
         Msg::history().clear();
         TypedAhead keys(w);
@@ -502,7 +484,7 @@ private slots:
         keys.deliver();
         QTEST(lastMessage(), "message");
         QCOMPARE(rentals(), qint64(0));
-        QCOMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         // Twice: a second refusal leaves the key working too.
         keys.enter(Qt::ShiftModifier);
         keys.deliver();
@@ -511,7 +493,7 @@ private slots:
         keys.enter(Qt::ShiftModifier);
         keys.deliver();
         QCOMPARE(rentals(), qint64(1));
-        QCOMPARE(cart(), QStringList());
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
     }
 };
 

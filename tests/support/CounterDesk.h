@@ -1,10 +1,14 @@
 #pragma once
 // What the counter window's tests share: the main menu as the counter sees it
 // (its 隱私 and 詢全還書 boxes, set by the test), a scan through the scan box,
-// and the panel's two running totals.
+// the panel's two running totals, a book on the shelf and the cart's codes.
 
-#include "ui/MenuBoxes.h"
+#include "ShopRows.h"
+
+#include "counter/CounterCart.h"
 #include "counter/Frm_user_bk.h"
+#include "db/QueryFacade.h"
+#include "ui/MenuBoxes.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -33,6 +37,25 @@ inline void scan(Frm_user_bk *w, const QString &code)
 inline QString totals(const Frm_user_bk *w)
 {
     return w->Txt[24]->text() + QLatin1Char('|') + w->Txt[25]->text();
+}
+
+// A book on the shelf: one copy, 180.00, in 漫畫 at A1.
+inline void shelveBook(const QString &code)
+{
+    ShopRows::exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存, 建檔日期, 定價, 折扣, 書況, "
+                                  "借出, 年禁) VALUES (?, ?, ?, 1, '漫畫', 'A1', 1, '2025-01-01', 18000, 0, 0, -1, 0)"),
+                   {code, code, QStringLiteral("書") + code});
+}
+
+// The cart's codes, oldest first.
+inline QStringList cartCodes()
+{
+    QStringList out;
+    Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 國際書碼 FROM ") + CounterCart::table()
+                                       + QStringLiteral(" ORDER BY rid"));
+    for (; !rs.isEOF(); rs.MoveNext())
+        out << rs.text(QStringLiteral("國際書碼"));
+    return out;
 }
 
 }  // namespace CounterDesk
