@@ -2,19 +2,55 @@
 
 #include "ui/CounterScanBox.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+// X's names that are Qt's too.
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Bool
+#undef Status
+#undef FocusIn
+#undef FocusOut
+#undef Expose
+#undef Unsorted
+#undef Success
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <numeric>
+
+// Defined by Qt's GUI library (the one the test library's key clicks use):
+// gives the shortcuts their turn at a key before the key is delivered.
+bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                  const QString &text = QString(), bool autorep = false, ushort count = 1);
 
 namespace TypeAhead {
+
+bool isScan(const QList<qint64> &gapsMs)
+{
+    if (gapsMs.size() < kScanMinLength)
+        return false;
+    if (std::any_of(gapsMs.cbegin(), gapsMs.cend(), [](qint64 g) { return g < 0 || g > kRunGapMs; }))
+        return false;
+    const qint64 sum = std::accumulate(gapsMs.cbegin(), gapsMs.cend(), qint64(0));
+    return sum <= kScanMeanGapMs * gapsMs.size();
+}
 
 namespace {
 
@@ -31,31 +67,9 @@ qint64 now()
     return clock.elapsed();
 }
 
-// The gap between one key press and the next, on the platform's own stamps
-// where both carry one (the moment each was typed), else as they arrived.
-class KeyGaps {
-public:
-    qint64 gap(const QKeyEvent *key) const
-    {
-        if (m_arrival < 0)
-            return std::numeric_limits<qint64>::max();
-        if (key->timestamp() && m_stamp) {
-            const qint64 d = qint64(key->timestamp()) - qint64(m_stamp);
-            if (d >= 0)
-                return d;
-        }
-        return now() - m_arrival;
-    }
-    void seen(const QKeyEvent *key)
-    {
-        m_stamp = key->timestamp();
-        m_arrival = now();
-    }
-
-private:
-    quint64 m_stamp = 0;
-    qint64 m_arrival = -1;
-};
+// The moment a key was typed: the window system's stamp where it carries one,
+// else when it arrived.
+qint64 stampOf(const QKeyEvent *key) { return key->timestamp() ? qint64(key->timestamp()) : now(); }
 
 int &turnDepth()
 {
@@ -82,19 +96,47 @@ bool answersABox(const QKeyEvent *k)
         return false;
     }
 }
-bool isLetter(const QKeyEvent *k) { return k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z; }
+bool isLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+// A character a code may hold: printable, no space, without Ctrl or Alt.
+bool isCodeCharacter(const QKeyEvent *k)
+{
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = k->text();
+    return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
+}
 
 struct Key {
     int key = 0;
     Qt::KeyboardModifiers modifiers;
     QString text;
+    qint64 stamp = 0;
 };
+
+// A key to a box as the keyboard gives it: the shortcuts' turn, then press and
+// release.
+void type(QWidget *to, const Key &k)
+{
+    const QPointer<QWidget> box = to;
+    if (qt_sendShortcutOverrideEvent(box, ulong(k.stamp), k.key, k.modifiers, k.text))
+        return;
+    if (!box)
+        return;
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+    press.setTimestamp(ulong(k.stamp));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+    release.setTimestamp(ulong(k.stamp));
+    if (box)
+        QApplication::sendEvent(box, &release);
+}
 
 struct Level {
     int id = 0;
     QPointer<QWidget> box;
     bool hasBox = false;
-    bool takesText = false;
+    Hold::BoxKind kind = Hold::BoxKind::Answers;
     qint64 shownAt = 0;
 };
 
@@ -125,15 +167,17 @@ public:
             qApp->installEventFilter(this);  // again: ahead of every filter installed since
         return l.id;
     }
-    void setBox(int id, QWidget *box, bool takesText)
+    void setBox(int id, QWidget *box, Hold::BoxKind kind)
     {
         for (Level &l : m_levels)
             if (l.id == id) {
                 l.box = box;
                 l.hasBox = box != nullptr;
-                l.takesText = takesText;
+                l.kind = kind;
                 l.shownAt = now();
             }
+        if (box && kind == Hold::BoxKind::TakesText && !m_ahead.isEmpty())
+            QTimer::singleShot(0, this, [this, b = QPointer<QWidget>(box)] { giveAhead(b, 0); });
     }
     void end(int id)
     {
@@ -142,7 +186,19 @@ public:
                 m_levels.removeAt(i--);
         if (!m_levels.isEmpty())
             return;
-        flushLetter(false);
+        settleRun();
+        // Keys typed ahead of a next input box (the caller asks again at once)
+        // wait for it while the caller goes on; with no box they go back too.
+        if (!m_ahead.isEmpty())
+            QTimer::singleShot(0, this, [this, target = m_target] {
+                if (holding() || m_ahead.isEmpty())
+                    return;
+                Run run;
+                run.target = target;
+                run.keys = std::exchange(m_ahead, {});
+                m_replay << run;
+                replayNext();
+            });
         // Given back through the event queue, after whatever the closing box's
         // caller does next (a scan's refusal empties the scan box first).
         const QPointer<QWidget> target = m_target;
@@ -156,7 +212,7 @@ public:
         QTimer::singleShot(0, this, [this] { replayNext(); });
     }
     bool holding() const { return !m_levels.isEmpty(); }
-    int kept() const { return int(m_kept.size()) + (m_letter ? 1 : 0); }
+    int kept() const { return int(m_kept.size() + m_run.size()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -186,93 +242,172 @@ protected:
                 m_down.remove(key->key());
             return true;
         }
-        if (!holding()) {
-            if (type == QEvent::KeyPress)
-                m_gaps.seen(key);
+        if (!holding())
             return false;
-        }
-        const Decision d = decide(target, key);
-        if (type == QEvent::ShortcutOverride) {
-            // Claimed, so no shortcut of the window behind acts on a kept key.
-            if (d != Decision::Pass)
+        // Typed after an input box was answered and before the next one is
+        // up (the new password's second box): for the next box.
+        if (typedAheadOfABox(target)) {
+            if (type == QEvent::ShortcutOverride) {
                 event->accept();
-            return d != Decision::Pass;
+                return true;
+            }
+            m_ahead << Key{key->key(), key->modifiers(), key->text(), stampOf(key)};
+            m_down.insert(key->key());
+            return true;
         }
-        const bool fast = m_gaps.gap(key) < kScannerGapMs;
-        m_gaps.seen(key);
-        // A key close behind a waiting character makes it part of a run; a
-        // later one lets it through to the box first.
-        if (m_letter)
-            flushLetter(!fast);
-        switch (d) {
-        case Decision::Pass: return false;
-        case Decision::Keep: m_kept << Key{key->key(), key->modifiers(), key->text()}; break;
-        case Decision::Wait:
-            m_letter = std::make_unique<Key>(Key{key->key(), key->modifiers(), key->text()});
-            m_letterBox = target;
-            QTimer::singleShot(kScannerGapMs * 2, this, [this] { flushLetter(true); });
-            break;
-        }
-        m_down.insert(key->key());
-        return true;
-    }
-
-private:
-    enum class Decision { Pass, Keep, Wait };
-
-    Decision decide(QWidget *target, const QKeyEvent *key) const
-    {
-        const Level *top = nullptr;
-        for (const Level &l : m_levels)
-            if (l.hasBox)
-                top = &l;
-        if (!top || !top->box || target->window() != top->box->window()) {
+        const Level *level = levelOf(target);
+        if (!level) {
             // A window of its own that a step under the hold asks in (not one
             // of ours) has the keys typed at it.
             const QWidget *modal = QApplication::activeModalWidget();
             const bool ours = std::any_of(m_levels.cbegin(), m_levels.cend(),
                                           [modal](const Level &l) { return l.box && l.box == modal; });
             if (modal && !ours && target->window() == modal->window())
-                return Decision::Pass;
-            return Decision::Keep;
+                return false;
+            // Typed at the window behind while the screen was busy: kept for it.
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            keep(Key{key->key(), key->modifiers(), key->text(), stampOf(key)});
+            return true;
         }
-        if (now() - top->shownAt < kUnseenMs)
-            return Decision::Keep;
-        if (m_gaps.gap(key) < kScannerGapMs)
-            return Decision::Keep;
-        if (answersABox(key))
-            return Decision::Pass;
-        // A box that takes text (an input box) has what a person types, each
-        // character once it is clear that no scanner's run follows it.
-        const bool plain = !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-        if (top->takesText) {
-            if (plain && key->text().size() == 1 && key->text().at(0).isPrint())
-                return Decision::Wait;
-            return Decision::Pass;
+        if (level->kind == Hold::BoxKind::TakesText)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Claimed, so no shortcut acts on a key the rule takes.
+            if (isCodeCharacter(key) || isEnter(key->key()) || early(*level)
+                || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12)) {
+                event->accept();
+                return true;
+            }
+            return false;
         }
-        // A letter answers only when no run follows it.
-        if (isLetter(key) && plain)
-            return Decision::Wait;
-        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-            return Decision::Pass;  // a button's Alt+letter, Ctrl+C on the box
-        return Decision::Keep;
+        return atBox(*level, target, key);
     }
 
-    // The waiting letter: to the box when nothing followed it (answer), to the
-    // kept keys when a run did.
-    void flushLetter(bool answer)
+private:
+    // The hold whose box the key reached, the last one first.
+    const Level *levelOf(const QWidget *target) const
     {
-        if (!m_letter)
+        for (auto it = m_levels.crbegin(); it != m_levels.crend(); ++it)
+            if (it->hasBox && it->box && target->window() == it->box->window())
+                return &*it;
+        return nullptr;
+    }
+    // Whether a key at `target` comes between an input box answered and the
+    // next box: the last box shown takes text and is gone, or keys typed
+    // ahead of a box are still waiting for it.
+    bool typedAheadOfABox(const QWidget *target) const
+    {
+        const Level *top = nullptr;
+        for (const Level &l : m_levels)
+            if (l.hasBox)
+                top = &l;
+        if (!top || top->kind != Hold::BoxKind::TakesText)
+            return false;
+        const bool boxUp = top->box && top->box->isVisible();
+        if (!boxUp)
+            return true;
+        return !m_ahead.isEmpty() && target->window() == top->box->window();
+    }
+
+    // The keys typed ahead of an input box, in order, once it is up.
+    void giveAhead(QPointer<QWidget> box, int waited)
+    {
+        if (!box || m_ahead.isEmpty())
             return;
-        const std::unique_ptr<Key> letter = std::move(m_letter);
-        const QPointer<QWidget> box = m_letterBox;
-        m_letterBox = nullptr;
-        if (!answer || !box) {
-            m_kept << *letter;
+        if (!box->isVisible() && waited < kReplayWaitTurns) {
+            QTimer::singleShot(10, this, [this, box, waited] { giveAhead(box, waited + 1); });
             return;
         }
-        m_down.remove(letter->key);
-        send(box, *letter);
+        QWidget *to = box->focusWidget() ? box->focusWidget() : box.data();
+        while (!m_ahead.isEmpty() && box && box->isVisible()) {
+            const Key k = m_ahead.takeFirst();
+            send(to, k);
+        }
+    }
+
+    static bool early(const Level &l) { return l.kind == Hold::BoxKind::Answers && now() - l.shownAt < kUnseenMs; }
+
+    void keep(const Key &k)
+    {
+        m_kept << k;
+        m_down.insert(k.key);
+    }
+
+    // A key at a box that answers or sends scans back. Characters wait as a
+    // run until it is clear whether they are a scan.
+    bool atBox(const Level &level, QWidget *target, const QKeyEvent *key)
+    {
+        const qint64 stamp = stampOf(key);
+        const Key k{key->key(), key->modifiers(), key->text(), stamp};
+        if (isCodeCharacter(key)) {
+            if (!m_run.isEmpty() && (stamp - m_run.last().stamp > kRunGapMs || m_runBox != target))
+                settleRun();
+            if (m_run.isEmpty()) {
+                m_runBox = target;
+                m_runKind = level.kind;
+                m_runEarly = early(level);
+            }
+            m_run << k;
+            m_down.insert(k.key);
+            const int generation = ++m_runGeneration;
+            QTimer::singleShot(kRunGapMs + 10, this, [this, generation] {
+                if (generation == m_runGeneration)
+                    settleRun();
+            });
+            return true;
+        }
+        if (isEnter(key->key()) && !m_run.isEmpty() && m_runBox == target) {
+            QList<qint64> gaps;
+            for (int i = 1; i < m_run.size(); ++i)
+                gaps << m_run.at(i).stamp - m_run.at(i - 1).stamp;
+            gaps << stamp - m_run.last().stamp;
+            if (isScan(gaps)) {
+                ++m_runGeneration;
+                for (const Key &c : std::exchange(m_run, {}))
+                    m_kept << c;
+                keep(k);
+                return true;
+            }
+        }
+        settleRun();
+        if (level.kind == Hold::BoxKind::Unseen)
+            return false;  // the window's own key
+        // The counter's keys (F1 to F12) work in any window: one pressed at a
+        // box takes effect once the box is closed.
+        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12) {
+            keep(k);
+            return true;
+        }
+        const bool ownKey = answersABox(key) || (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+        if (ownKey && !early(level))
+            return false;
+        m_down.insert(k.key);  // typed before the box could be seen, or answering nothing
+        return true;
+    }
+
+    // A run that turned out no scan: at a message box a person's lone letter
+    // answers it (a button's letter) and anything else answered nothing; at a
+    // window just shown the characters land in the box they were typed into.
+    void settleRun()
+    {
+        ++m_runGeneration;
+        if (m_run.isEmpty())
+            return;
+        const QList<Key> run = std::exchange(m_run, {});
+        const QPointer<QWidget> box = m_runBox;
+        m_runBox = nullptr;
+        if (!box)
+            return;
+        if (m_runKind == Hold::BoxKind::Unseen) {
+            for (const Key &k : run)
+                send(box, k);
+            return;
+        }
+        if (run.size() == 1 && isLetter(run.first().key) && !m_runEarly)
+            send(box, run.first());
     }
 
     // The keys one hold kept, for the box they were typed into.
@@ -333,19 +468,9 @@ private:
         return w && w->isEnabled() && w->isVisible() && w->window()->isVisible();
     }
 
-    // A key to a box as the keyboard gives it: press, then release.
-    static void type(QWidget *to, const Key &k)
-    {
-        const QPointer<QWidget> box = to;
-        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
-        if (box)
-            QApplication::sendEvent(box, &release);
-    }
-
     void send(QWidget *to, const Key &k)
     {
+        m_down.remove(k.key);
         m_passing = true;
         type(to, k);
         m_passing = false;
@@ -357,17 +482,169 @@ private:
     int m_lastId = 0;
     QPointer<QWidget> m_target;
     QList<Key> m_kept;
+    QList<Key> m_ahead;  // typed after an input box, for the next one
     QSet<int> m_down;
-    KeyGaps m_gaps;
-    std::unique_ptr<Key> m_letter;
-    QPointer<QWidget> m_letterBox;
+    // Characters at a box not yet known to be a scan or not.
+    QList<Key> m_run;
+    QPointer<QWidget> m_runBox;
+    Hold::BoxKind m_runKind = Hold::BoxKind::Answers;
+    bool m_runEarly = false;
+    int m_runGeneration = 0;
     bool m_passing = false;
     bool m_watchingFocus = false;
     const QEvent *m_seen = nullptr;
     QPointer<QWidget> m_seenTarget;
 };
 
-// A money box's watch for a scanner's run ending in Enter.
+// Keys as X delivers them. Qt drops a key that reaches a window a modal box
+// blocks (the counter, while a refusal or a question opens over it, or after
+// a posting kept its keys queued); such a key is caught here, before Qt sees
+// it, and given to the box's focus, where the rule above takes it. Each
+// window-system event is handled to its end before the next is read, so a key
+// that opens a box is done before the next key is looked at.
+class WindowSystemKeys : public QAbstractNativeEventFilter {
+public:
+    static WindowSystemKeys &instance()
+    {
+        static WindowSystemKeys *k = new WindowSystemKeys;
+        return *k;
+    }
+    void install()
+    {
+        if (m_installed || !qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->display())
+            return;
+        // A connection of its own for reading the keyboard's map.
+        m_display = XOpenDisplay(DisplayString(x11->display()));
+        if (!m_display)
+            return;
+        m_installed = true;
+        QWindowSystemInterface::setSynchronousWindowSystemEvents(true);
+        qApp->installNativeEventFilter(this);
+    }
+    bool installed() const { return m_installed; }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        const uint8_t type = event->response_type & 0x7f;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+            return false;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return false;
+        const auto *k = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        QWidget *at = widgetOf(k->event);
+        if (!at || !blockedBy(at, modal))
+            return false;
+        Key key;
+        if (!translate(k, key))
+            return true;  // a key Qt would have dropped as well
+        if (type == XCB_KEY_RELEASE)
+            return true;  // the press was typed whole
+        QWidget *to = modal->focusWidget() ? modal->focusWidget() : modal;
+        type_(to, key);
+        return true;
+    }
+
+private:
+    static void type_(QWidget *to, const Key &k) { type(to, k); }
+
+    static QWidget *widgetOf(xcb_window_t id)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() && w->windowHandle()->handle() && w->windowHandle()->winId() == WId(id))
+                return w;
+        return nullptr;
+    }
+    // Whether Qt keeps keys from `w` while `modal` is up: a window of its own
+    // that is neither the box nor one of the box's own windows.
+    static bool blockedBy(const QWidget *w, const QWidget *modal)
+    {
+        const QWidget *top = w->window();
+        if (top == modal->window() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+            return false;
+        for (const QWidget *p = top->parentWidget(); p; p = p->parentWidget())
+            if (p == modal)
+                return false;
+        return true;
+    }
+
+    bool translate(const xcb_key_press_event_t *e, Key &out) const
+    {
+        const bool shift = e->state & XCB_MOD_MASK_SHIFT;
+        const bool caps = e->state & XCB_MOD_MASK_LOCK;
+        const bool numLock = e->state & XCB_MOD_MASK_2;
+        const int group = (e->state >> 13) & 3;
+        KeySym sym = XkbKeycodeToKeysym(m_display, KeyCode(e->detail), group, shift ? 1 : 0);
+        if (sym >= XK_KP_Space && sym <= XK_KP_9)
+            sym = XkbKeycodeToKeysym(m_display, KeyCode(e->detail), group, (shift != numLock) ? 1 : 0);
+        Qt::KeyboardModifiers m;
+        if (shift)
+            m |= Qt::ShiftModifier;
+        if (e->state & XCB_MOD_MASK_CONTROL)
+            m |= Qt::ControlModifier;
+        if (e->state & XCB_MOD_MASK_1)
+            m |= Qt::AltModifier;
+        out.stamp = qint64(e->time);
+        out.modifiers = m;
+        if (sym >= XK_KP_0 && sym <= XK_KP_9) {
+            out.key = Qt::Key_0 + int(sym - XK_KP_0);
+            out.text = QString(QChar('0' + int(sym - XK_KP_0)));
+            out.modifiers |= Qt::KeypadModifier;
+            return true;
+        }
+        if ((sym >= 0x20 && sym <= 0x7e) || (sym >= 0xa0 && sym <= 0xff)) {
+            QChar c{char16_t(sym)};
+            if (caps && c.isLetter())
+                c = shift ? c.toLower() : c.toUpper();
+            out.key = c.isLetter() ? int(c.toUpper().unicode()) : int(sym);
+            if (sym >= XK_a && sym <= XK_z)
+                out.key = Qt::Key_A + int(sym - XK_a);
+            out.text = (m & (Qt::ControlModifier | Qt::AltModifier)) ? QString() : QString(c);
+            return true;
+        }
+        if (sym >= XK_F1 && sym <= XK_F12) {
+            out.key = Qt::Key_F1 + int(sym - XK_F1);
+            return true;
+        }
+        static const std::pair<KeySym, std::pair<int, const char *>> named[] = {
+            {XK_Return, {Qt::Key_Return, "\r"}},  {XK_KP_Enter, {Qt::Key_Enter, "\r"}},
+            {XK_Tab, {Qt::Key_Tab, "\t"}},        {XK_ISO_Left_Tab, {Qt::Key_Backtab, ""}},
+            {XK_Escape, {Qt::Key_Escape, "\x1b"}}, {XK_BackSpace, {Qt::Key_Backspace, "\b"}},
+            {XK_Delete, {Qt::Key_Delete, "\x7f"}}, {XK_Insert, {Qt::Key_Insert, ""}},
+            {XK_Home, {Qt::Key_Home, ""}},         {XK_End, {Qt::Key_End, ""}},
+            {XK_Left, {Qt::Key_Left, ""}},         {XK_Right, {Qt::Key_Right, ""}},
+            {XK_Up, {Qt::Key_Up, ""}},             {XK_Down, {Qt::Key_Down, ""}},
+            {XK_Prior, {Qt::Key_PageUp, ""}},      {XK_Next, {Qt::Key_PageDown, ""}},
+        };
+        for (const auto &[s, qt] : named)
+            if (s == sym) {
+                out.key = qt.first;
+                out.text = QString::fromLatin1(qt.second);
+                if (s == XK_KP_Enter)
+                    out.modifiers |= Qt::KeypadModifier;
+                return true;
+            }
+        return false;  // a modifier, or a key no box here acts on
+    }
+
+    Display *m_display = nullptr;
+    bool m_installed = false;
+};
+
+// Caught from the first event on, wherever the program runs on X.
+void installWindowSystemKeys()
+{
+    QTimer::singleShot(0, qApp, [] { WindowSystemKeys::instance().install(); });
+}
+Q_COREAPP_STARTUP_FUNCTION(installWindowSystemKeys)
+
+// A money box's watch for a scan ending in Enter.
 class MoneyWatch : public QObject {
 public:
     explicit MoneyWatch(QLineEdit *box) : QObject(box), m_box(box) { box->installEventFilter(this); }
@@ -378,13 +655,16 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        const qint64 gap = m_gaps.gap(key);
-        m_gaps.seen(key);
-        const bool fast = gap < kScannerGapMs;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        const qint64 stamp = stampOf(key);
+        const qint64 gap = m_last < 0 ? std::numeric_limits<qint64>::max() : stamp - m_last;
+        m_last = stamp;
+        if (isEnter(key->key())) {
+            QList<qint64> gaps = m_gaps;
+            gaps << gap;
             const QString code = m_run;
-            const bool scan = fast && code.size() >= kScanMinLength;
+            const bool scan = !code.isEmpty() && isScan(gaps);
             m_run.clear();
+            m_gaps.clear();
             if (!scan)
                 return false;
             m_box->setText(m_before);
@@ -397,22 +677,26 @@ protected:
             });
             return true;
         }
-        const QString text = key->text();
-        if (text.size() != 1 || !text.at(0).isPrint()) {
+        if (!isCodeCharacter(key)) {
             m_run.clear();
+            m_gaps.clear();
             return false;
         }
-        if (!fast || m_run.isEmpty()) {
+        if (gap > kRunGapMs || m_run.isEmpty()) {
             m_before = m_box->text();
             m_run.clear();
+            m_gaps.clear();
+        } else {
+            m_gaps << gap;
         }
-        m_run += text;
+        m_run += key->text();
         return false;
     }
 
 private:
     QLineEdit *m_box;
-    KeyGaps m_gaps;
+    qint64 m_last = -1;
+    QList<qint64> m_gaps;  // between the run's characters
     QString m_run;
     QString m_before;
 };
@@ -430,7 +714,7 @@ Hold::~Hold() { Keeper::instance().end(m_id); }
 KeyTurn::KeyTurn() { ++turnDepth(); }
 KeyTurn::~KeyTurn() { --turnDepth(); }
 
-void Hold::setBox(QWidget *box, BoxKind kind) { Keeper::instance().setBox(m_id, box, kind == BoxKind::TakesText); }
+void Hold::setBox(QWidget *box, BoxKind kind) { Keeper::instance().setBox(m_id, box, kind); }
 
 int Hold::kept() { return Keeper::instance().kept(); }
 
@@ -441,7 +725,7 @@ void holdWhileUnseen(QWidget *target, QWidget *window)
     // Ends after its half second, or sooner with the window.
     class Unseen : public QObject {
     public:
-        Unseen(QWidget *target, QWidget *window) : QObject(window), m_hold(target)
+        Unseen(QWidget *target, QWidget *window) : QObject(window), m_hold(target, window, Hold::BoxKind::Unseen)
         {
             QTimer::singleShot(kUnseenMs, this, [this] { delete this; });
         }
@@ -453,6 +737,8 @@ void holdWhileUnseen(QWidget *target, QWidget *window)
 }
 
 bool holding() { return Keeper::instance().holding(); }
+
+bool catchingWindowSystemKeys() { return WindowSystemKeys::instance().installed(); }
 
 void scansNotMoney(QLineEdit *box)
 {

@@ -1,20 +1,33 @@
 #pragma once
-// Keys typed ahead of a window, kept for the box they were typed into.
+// Keys typed ahead of a window, and a scanner's codes, each kept for the box
+// it belongs to.
 //
-// A key typed before a window could be seen (a scanner's burst behind a
-// refusal, a code scanned while the counter posts) belongs to the box that had
-// the focus when it was typed, usually the counter's scan box. While a hold is
-// up, such keys are kept, in order, and given back to that box when the last
-// hold ends; they never answer a box. A message box is answered only by a key
-// a person typed after it was shown: past its first half second, a key that is
-// not part of a scanner's run (keys a few milliseconds apart) and that the box
-// uses (Enter, Space, Esc, Tab and the arrows, a button's letter); digits and
-// the like typed into a box are kept for the scan box.
+// The one rule for keys: what a person types into a box lands in that box, at
+// any speed, in order; a scan is a whole code (a run of characters a few
+// milliseconds apart ending in Return, told only as a whole, never by one
+// short gap) and goes to the counter's scan box unless the box it reached
+// asks for a code; a message box is answered only by a person's key.
 //
-// A scanner's run ending in Enter that lands in a money box is a scan, not an
-// amount: `scansNotMoney` takes it out of the box and hands the code to the
-// counter's scan box.
+// - A message box (`BoxKind::Answers`): a scan reaching it is kept, whole,
+//   and typed into the box that had the focus (the scan box) once the last
+//   box closes; a person's key answers it (Enter, Esc, Space, Tab and the
+//   arrows, a button's letter), except in its first half second, when the key
+//   was typed before the box could be seen and answers nothing; a key that
+//   answers nothing is dropped, never typed elsewhere, but for the counter's
+//   keys (F1 to F12), which take effect once the box is closed.
+// - An input box (`BoxKind::TakesText`) takes every key typed at it, a scan
+//   included: it asks for a code, a card, a number, a password.
+// - A window's first half second (`holdWhileUnseen`): what is typed into it
+//   lands in it, but a scan goes back to the scan box.
+// - While the screen's thread is busy (a posting) keys wait in the window
+//   system's queue; those that would reach a window a box blocks (typed at
+//   the counter while the box opens, or queued during a posting) are caught
+//   where the window system delivers them and given to the box under the same
+//   rule, so nothing typed is lost to Qt's blocking of the window behind.
+// - A scan that lands in a money box is taken out of it and scanned at the
+//   counter (`scansNotMoney`); an amount typed however fast stays there.
 
+#include <QList>
 #include <QtGlobal>
 
 class QLineEdit;
@@ -22,22 +35,29 @@ class QWidget;
 
 namespace TypeAhead {
 
-// Keys this soon after a window opens were typed before it could be seen.
+// Keys this soon after a box opens were typed before it could be seen.
 inline constexpr qint64 kUnseenMs = 500;
-// Keys closer together than this come from a scanner, not a person.
-inline constexpr qint64 kScannerGapMs = 35;
-// A scanner's run into a money box has at least this many characters.
+// Keys of one run are at most this far apart.
+inline constexpr qint64 kRunGapMs = 60;
+// A scan's keys are this far apart on average, at most (a scanner types a
+// key every 3–5 ms; the fastest typist's keys are 20 ms apart).
+inline constexpr qint64 kScanMeanGapMs = 12;
+// A scan has at least this many characters before its Return.
 inline constexpr int kScanMinLength = 4;
+
+// Whether characters typed with these gaps (between each press and the next,
+// the last one before the Return) are a scan.
+bool isScan(const QList<qint64> &gapsMs);
 
 // Keeps the keys that reach the program while it lives; they go back to
 // `target` (the focus widget now, when none is given) once the last hold ends.
-// `box`, when given, is a window shown under this hold: keys a person types
-// into it after it could be seen reach it.
+// `box`, when given, is a window shown under this hold: its keys reach it by
+// its kind's rule.
 class Hold {
 public:
-    // A message box is answered by its keys (Enter, Esc, a button's letter);
-    // an input box takes what a person types as well.
-    enum class BoxKind { Answers, TakesText };
+    // A message box is answered by its keys; an input box takes what is typed
+    // into it; a window just shown takes its keys but sends a scan back.
+    enum class BoxKind { Answers, TakesText, Unseen };
     explicit Hold(QWidget *target = nullptr, QWidget *box = nullptr, BoxKind kind = BoxKind::Answers);
     ~Hold();
     Hold(const Hold &) = delete;
@@ -54,7 +74,7 @@ private:
 };
 
 // A hold for the first half second of a window just shown (the counter's
-// status window): what is typed into it so soon goes back to `target`.
+// status window): a scan typed into it so soon goes back to `target`.
 void holdWhileUnseen(QWidget *target, QWidget *window);
 
 // A key being handled (a hot key, a window's key preview, the scan box's
@@ -72,9 +92,12 @@ public:
 // Whether the program is holding keys now.
 bool holding();
 
-// A run of keys at a scanner's speed ending in Enter, typed into `box`, is
-// taken out of the box (which keeps what it held before the run) and scanned
-// at the counter as a book code; nothing else of the box changes.
+// Whether keys are caught where the window system delivers them (on X).
+bool catchingWindowSystemKeys();
+
+// A scan ending in Enter, typed into `box`, is taken out of the box (which
+// keeps what it held before the scan) and scanned at the counter as a book
+// code; nothing else of the box changes.
 void scansNotMoney(QLineEdit *box);
 
 }  // namespace TypeAhead

@@ -140,8 +140,8 @@ private slots:
                             "VALUES ('零租', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
         exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
                             "VALUES ('零租', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
-        book(kBook1);
-        book(kBook2);
+        CounterDesk::shelfBook(kBook1);
+        CounterDesk::shelfBook(kBook2);
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
@@ -171,7 +171,7 @@ private slots:
         keys.enter();
         keys.deliver();
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
-        QCOMPARE(cart(), (QStringList{kBook1, kBook2}));
+        QCOMPARE(CounterDesk::cartCodes(), (QStringList{kBook1, kBook2}));
         QCOMPARE(w->TxtBar->text(), QString());
     }
 
@@ -188,7 +188,7 @@ private slots:
         keys.deliver();
         QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));
-        QCOMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
     }
 
     // The next customer's book scanned behind the confirm: while the cart is
@@ -213,7 +213,7 @@ private slots:
         QFETCH(int, afterMs);
         signIn();
         CounterDesk::scan(w, kBook1);
-        QCOMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         w->TxtBar->setFocus();
         const auto confirmAndScan = [&] {
             TypedAhead keys(w);
@@ -241,7 +241,7 @@ private slots:
         QTRY_COMPARE(w->nextCustomerCodes(), QStringList{kBook2});
         QCOMPARE(rentals(), qint64(1));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 國際書碼 = ?"), {kBook1}), qint64(1));
-        QCOMPARE(cart(), QStringList());
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
         auto *status = WindowRegistry::find<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
         QVERIFY(status);
         QCOMPARE(status->Labbks[0]->text(), QStringLiteral("本次書數：1"));
@@ -294,7 +294,7 @@ private slots:
         keys.type(kBook1);
         keys.enter();
         keys.deliver();
-        QTRY_COMPARE(cart(), QStringList{kBook1});
+        QTRY_COMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         QCOMPARE(w->Txt[28]->text(), QStringLiteral("5"));
         w->Txt[28]->setFocus();
         Typing::person(w->Txt[28], Qt::Key_0, 80);
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));
         w->TxtBar->setFocus();
         CounterDesk::scan(w, kBook1);
-        QCOMPARE(cart(), QStringList());
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已退'")), qint64(1));
     }
 
@@ -364,7 +364,7 @@ private slots:
             keys.enter();
         }
         keys.deliver();
-        QTRY_COMPARE(cart(), QStringList{kBook2});
+        QTRY_COMPARE(CounterDesk::cartCodes(), QStringList{kBook2});
         QVERIFY(upAfterScan);
         QCOMPARE(meet.boxes, 1);
         QCOMPARE(w->TxtBar->text(), QString());
@@ -430,7 +430,7 @@ private slots:
             signIn();
             w->TxtBar->setFocus();
             CounterDesk::scan(w, kBook1);
-            QVERIFY2(cart() == QStringList{kBook1}, qPrintable(at));
+            QVERIFY2(CounterDesk::cartCodes() == QStringList{kBook1}, qPrintable(at));
             TypedAhead confirm(w);
             confirm.enter(Qt::ShiftModifier);
             confirm.deliver();
@@ -488,7 +488,7 @@ private slots:
         QFETCH(QString, deposit);
         signIn();
         CounterDesk::scan(w, kBook1);
-        QCOMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         w->Txt[28]->setText(deposit);
         Msg::history().clear();
         TypedAhead keys(w);
@@ -496,7 +496,7 @@ private slots:
         keys.deliver();
         QTEST(lastMessage(), "message");
         QCOMPARE(rentals(), qint64(0));
-        QCOMPARE(cart(), QStringList{kBook1});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         // Twice: a second refusal leaves the key working too.
         keys.enter(Qt::ShiftModifier);
         keys.deliver();
@@ -505,7 +505,7 @@ private slots:
         keys.enter(Qt::ShiftModifier);
         keys.deliver();
         QCOMPARE(rentals(), qint64(1));
-        QCOMPARE(cart(), QStringList());
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
     }
 };
 

@@ -118,7 +118,7 @@ private slots:
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_selindex")));
 
         CounterDesk::scan(w, QStringLiteral("V1"));
-        QCOMPARE(cartCodes(), QStringList{"V1"});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{"V1"});
         Frm_user_bkindex *p = pick();
         QVERIFY(p);
         QVERIFY(!w->isEnabled());
@@ -149,7 +149,7 @@ private slots:
             QCOMPARE(w->Session.Picked, (QStringList{"V2", "V3", "V4"}));
         QCOMPARE(w->State.SetRentOn, -1);
         feed();
-        QCOMPARE(cartCodes(), (QStringList{"V1", "V2", "V3", "V4"}));
+        QCOMPARE(CounterDesk::cartCodes(), (QStringList{"V1", "V2", "V3", "V4"}));
         // The fed books opened no pick, and the set pick is on again.
         QVERIFY(!pick());
         QCOMPARE(w->State.SetRentOn, -1);
@@ -165,7 +165,7 @@ private slots:
         QTRY_VERIFY(!pick());
         QVERIFY(w->isEnabled());
         QVERIFY(w->Session.Picked.isEmpty());
-        QCOMPARE(cartCodes(), QStringList{"V2"});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{"V2"});
     }
 
     void seriesPickStartTakesTheLastBook()
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(s->Txt[1]->text(), QStringLiteral("V3"));
         QCOMPARE(s->List1->item(0)->text(), QStringLiteral("灌籃高手 3集　〔未出租〕"));
         s->CBKSBut->Click();
-        QCOMPARE(cartCodes(), QStringList{"V3"});
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{"V3"});
         QVERIFY(s->isVisible());
         // Esc from any box closes it and gives the counter back.
         w->setEnabled(false);

@@ -249,10 +249,20 @@ private slots:
         QTest::qWait(100);  // the code goes back where it was typed (no box here)
     }
 
-    // An input box takes what a person types at it; a scanner's code that
-    // reaches it is not its answer.
-    void inputBoxTakesAPersonsTypingNotAScan()
+    // An input box takes whatever is typed at it: a person's keys at any
+    // speed, and a scan, which is the answer to a box that asks for a code.
+    void inputBoxTakesWhatIsTypedAtIt_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("a scan") << "9789861234567" << 5;
+        QTest::newRow("a person") << "12" << 120;
+        QTest::newRow("a fast typist") << "1250" << 26;
+    }
+    void inputBoxTakesWhatIsTypedAtIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, gapMs);
         Msg::clearScript();
         InputBox::clearScript();
         QTimer poll;
@@ -262,20 +272,19 @@ private slots:
             if (!dialog || !dialog->isVisible())
                 return;
             poll.stop();
-            QTest::qWait(700);
+            QTest::qWait(100);
             QWidget *in = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
-            Typing::scan(in, QStringLiteral("9789861234567"));
-            QTest::qWait(150);
-            for (const QChar c : QStringLiteral("12")) {
-                Typing::person(in, Qt::Key(c.unicode()), 120);
-                QTest::qWait(100);
+            if (gapMs < 10) {
+                Typing::scan(in, typed, gapMs);
+                return;
             }
-            Typing::person(in, Qt::Key_Return, 120);
+            for (const QChar c : typed)
+                Typing::person(in, Qt::Key(c.unicode()), gapMs);
+            Typing::person(in, Qt::Key_Return, gapMs);
         });
         poll.start();
-        const std::optional<QString> typed = InputBox::ask(QStringLiteral("請輸入書數"), QStringLiteral("書數"));
-        QCOMPARE(typed, std::optional<QString>(QStringLiteral("12")));
-        QTest::qWait(100);  // the code goes back where it was typed (no box here)
+        const std::optional<QString> answer = InputBox::ask(QStringLiteral("請刷入要更換的國際書碼"), QStringLiteral("換書"));
+        QCOMPARE(answer, std::optional<QString>(typed));
     }
 
     // A person's keys answer the box as the desktop's boxes did: Enter its

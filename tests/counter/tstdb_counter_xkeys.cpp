@@ -1,0 +1,390 @@
+// The counter's keys as X delivers them: the real counter window on Xvfb with
+// openbox, keys from XTest at a scanner's, a person's and a fast typist's
+// speed, each case also with two busy loops on the test's processors. No key
+// is lost while the screen's thread posts or a box opens, a scan is never a
+// box's answer nor money, and what a person types lands where it was typed.
+#include "XScreen.h"
+
+#include "TestShop.h"
+#include "CounterDesk.h"
+#include "OtherStation.h"
+#include "ShopRows.h"
+
+#include "core/Clock.h"
+#include "core/InputBox.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "counter/CounterCart.h"
+#include "counter/Frm_user_bk.h"
+#include "counter/Frm_user_viptellme.h"
+#include "db/QueryFacade.h"
+#include "ui/TypeAhead.h"
+#include "ui/WindowRegistry.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+const QDateTime kNow(QDate(2026, 5, 20), QTime(10, 0));
+const QString kBook1 = QStringLiteral("9789861234567");
+const QString kBook2 = QStringLiteral("9789867654321");
+const QString kUnknown = QStringLiteral("9789860000028");
+
+qint64 rentals() { return count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = 'V1'")); }
+
+// Every box that came up, as the clerk read it; a box nobody answered is
+// closed after a while, so a case that fails does not hang in it.
+class BoxWatch : public QObject {
+public:
+    BoxWatch()
+    {
+        m_poll.setInterval(10);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal != m_box) {
+                m_box = modal;
+                m_since.start();
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    shown << box->text().remove(QLatin1Char('\n'));
+                return;
+            }
+            if (m_box && m_since.elapsed() > 8000) {
+                left << m_box->windowTitle();
+                if (auto *d = qobject_cast<QDialog *>(m_box.data()))
+                    d->reject();
+            }
+        });
+        m_poll.start();
+    }
+    QStringList left;
+    QStringList shown;
+
+private:
+    QTimer m_poll;
+    QPointer<QWidget> m_box;
+    QElapsedTimer m_since;
+};
+
+}  // namespace
+
+class TestCounterXKeys : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    Frm_user_bk *w = nullptr;
+    std::unique_ptr<BoxWatch> boxes;
+
+    void signIn()
+    {
+        w->Txt[1]->setText(QStringLiteral("V1"));
+        w->Txt_KeyDown(1, 13, 0);
+        QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
+    }
+    void atTheScanBox()
+    {
+        QVERIFY(XScreen::activate(w));
+        w->TxtBar->setFocus();
+        QTRY_VERIFY(w->TxtBar->hasFocus());
+    }
+    // The cases' columns: the cores busy or not.
+    static void busyOrNot()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("quiet") << false;
+        QTest::newRow("busy cores") << true;
+    }
+    static std::unique_ptr<XScreen::BusyCores> cores(bool busy)
+    {
+        return busy ? std::make_unique<XScreen::BusyCores>() : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QTRY_VERIFY(TypeAhead::catchingWindowSystemKeys());
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new CounterDesk::MenuStandIn; });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.account = StaffSessionRecord::Account::Demo;
+        StaffSession.U.fill(-1);
+        ShopSettings.DepositRate = 0;
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        Clock::set(kNow);
+        Msg::clearScript();
+        InputBox::clearScript();
+        Msg::history().clear();
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 限本) VALUES ('V1', '王明', '零租', 0, 10)"));
+        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
+                            "VALUES ('零租', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
+        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
+                            "VALUES ('零租', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
+        CounterDesk::shelfBook(kBook1);
+        CounterDesk::shelfBook(kBook2);
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(XScreen::activate(w));
+        boxes = std::make_unique<BoxWatch>();
+    }
+    void cleanup()
+    {
+        QVERIFY2(!boxes || boxes->left.isEmpty(), qPrintable(boxes->left.join(QLatin1Char('|'))));
+        boxes.reset();
+        WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        WindowRegistry::unload(QStringLiteral("Frm_menu"));
+        w = nullptr;
+        shop.reset();
+        Clock::reset();
+    }
+
+    // An unknown code and, at once, the next book: one refusal, naming the
+    // code scanned; the book, whole, in the cart once a person's Enter closed
+    // the refusal; the cursor back in the scan box.
+    void scanRightBehindARefusal_data() { busyOrNot(); }
+    void scanRightBehindARefusal()
+    {
+        QFETCH(bool, busy);
+        signIn();
+        atTheScanBox();
+        const auto load = cores(busy);
+        XScreen::Typist typing;
+        typing.play(XScreen::Keys().scan(kUnknown).pause(30).scan(kBook1).pause(1500).person(QStringLiteral("\r")));
+        QVERIFY(typing.waitDone());
+        QTRY_COMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
+        QTRY_VERIFY(w->TxtBar->hasFocus());
+        const QStringList shown = boxes->shown;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(kUnknown), qPrintable(shown.first()));
+        QCOMPARE(w->TxtBar->text(), QString());
+    }
+
+    // A zero-rent member's confirm waits on another station's write; two
+    // scans follow it (50 ms, 0.3 s after Shift+Enter). The 提示 box comes up
+    // after the posting; a person's Enter closes it. Both codes wait for the
+    // next customer, whole, and only the confirmed book is rented.
+    void scansWhileThePostingWaits_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<int>("afterMs");
+        for (const bool busy : {false, true})
+            for (const int after : {50, 300}) {
+                QTest::addRow("%d ms%s", after, busy ? " busy cores" : "") << busy << after;
+            }
+    }
+    void scansWhileThePostingWaits()
+    {
+        QFETCH(bool, busy);
+        QFETCH(int, afterMs);
+        signIn();
+        CounterDesk::scan(w, kBook1);
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
+        atTheScanBox();
+        const auto load = cores(busy);
+        XScreen::Typist typing;
+        OtherStation other;
+        other.run(QStringLiteral("UPDATE 客戶資料 SET 備註 = 備註 WHERE 卡號 = 'V1'"), {}, [&] {
+            typing.play(XScreen::Keys()
+                            .key(Qt::Key_Return, 0, Qt::ShiftModifier)
+                            .pause(afterMs)
+                            .scan(kBook2)
+                            .pause(200)
+                            .scan(kUnknown)
+                            .pause(2500)
+                            .person(QStringLiteral("\r")));
+            QVERIFY(typing.waitDone());
+        });
+        QCOMPARE(other.error, QString());
+        QTRY_COMPARE(w->nextCustomerCodes(), (QStringList{kBook2, kUnknown}));
+        QCOMPARE(rentals(), qint64(1));
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
+        QVERIFY(!QApplication::activeModalWidget());
+        const QStringList shown = boxes->shown;
+        QVERIFY2(shown.size() == 1 && !shown.first().contains(kUnknown), qPrintable(shown.join(QLatin1Char('|'))));
+    }
+
+    // A box that asks for a code over the counter, a member signed in: the
+    // scan is its answer, and nothing reaches the cart behind.
+    void aBoxAskingForACodeTakesTheScan_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("code");
+        for (const bool busy : {false, true}) {
+            const char *b = busy ? " busy cores" : "";
+            QTest::addRow("the desk's book to swap%s", b) << busy << "請刷入要更換的國際書碼" << kBook2;
+            QTest::addRow("today's rentals' card%s", b)
+                << busy << "請輸入非卡號(不在會員名單內){幽靈卡號}租書記錄\n系統會過濾(內閱)(是會員)無法刪除!!"
+                << "12345678";
+        }
+    }
+    void aBoxAskingForACodeTakesTheScan()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, prompt);
+        QFETCH(QString, code);
+        signIn();
+        atTheScanBox();
+        const auto load = cores(busy);
+        XScreen::Typist typing;
+        std::optional<QString> answer;
+        QTimer::singleShot(0, this, [&] {
+            typing.play(XScreen::Keys().pause(100).scan(code));
+            answer = InputBox::ask(prompt, QStringLiteral("刷入"), QString(), w);
+        });
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(typing.waitDone());
+        QCOMPARE(*answer, code);
+        QTest::qWait(200);
+        QCOMPARE(CounterDesk::cartCodes(), QStringList());
+        QCOMPARE(w->TxtBar->text(), QString());
+    }
+
+    // A question over the counter, answered by a person's keys: a key in its
+    // first half second answers nothing and goes nowhere; Tab then Space
+    // press the second button; a scan behind it is never its answer and goes
+    // whole to the scan box.
+    void aQuestionIsAnsweredOnlyByAPerson_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("scanned");
+        for (const bool busy : {false, true}) {
+            const char *b = busy ? " busy cores" : "";
+            QTest::addRow("n at 0.3 s, n at 1.8 s%s", b) << busy << "n300 n1500" << int(Msg::AnsNo) << QStringList();
+            QTest::addRow("Tab then Space%s", b) << busy << "tab900 space30" << int(Msg::AnsNo) << QStringList();
+            QTest::addRow("a scan, then Esc%s", b) << busy << "scan700 esc900" << int(Msg::AnsNo) << QStringList{kBook1};
+            QTest::addRow("Enter at 1 s%s", b) << busy << "enter1000" << int(Msg::AnsYes) << QStringList();
+            QTest::addRow("Enter at 0.2 s, n at 0.8 s%s", b) << busy << "enter200 n600" << int(Msg::AnsNo) << QStringList();
+        }
+    }
+    void aQuestionIsAnsweredOnlyByAPerson()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, keys);
+        QFETCH(int, answer);
+        QFETCH(QStringList, scanned);
+        signIn();
+        atTheScanBox();
+        XScreen::Keys k;
+        for (const QString &step : keys.split(QLatin1Char(' '))) {
+            const int at = QStringView(step).mid(step.indexOf(QRegularExpression(QStringLiteral("\\d")))).toInt();
+            if (step.startsWith(QLatin1String("scan")))
+                k.pause(at).scan(kBook1);
+            else if (step.startsWith(QLatin1String("tab")))
+                k.key(Qt::Key_Tab, at);
+            else if (step.startsWith(QLatin1String("space")))
+                k.key(Qt::Key_Space, at);
+            else if (step.startsWith(QLatin1String("esc")))
+                k.key(Qt::Key_Escape, at);
+            else if (step.startsWith(QLatin1String("enter")))
+                k.key(Qt::Key_Return, at);
+            else
+                k.key(Qt::Key_N, at);
+        }
+        const auto load = cores(busy);
+        XScreen::Typist typing;
+        int got = -1;
+        QTimer::singleShot(0, this, [&] {
+            typing.play(k);
+            got = Msg::show(QStringLiteral("是否列印租書收據?"), Msg::Question, QStringLiteral("列印收據"), Msg::YesNo, w);
+        });
+        QTRY_VERIFY(got != -1);
+        QCOMPARE(got, answer);
+        QVERIFY(typing.waitDone());
+        QTRY_COMPARE(CounterDesk::cartCodes(), scanned);
+        QTest::qWait(300);
+        QCOMPARE(CounterDesk::cartCodes(), scanned);
+        QCOMPARE(w->TxtBar->text(), QString());
+        QTRY_VERIFY(w->TxtBar->hasFocus());
+    }
+
+    // The first-login boxes for a new password, one after the other, typed at
+    // every typist's speed, the second straight behind the first's Enter:
+    // each box gets exactly what was typed at it.
+    void passwordBoxesGetEveryKey_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("typist");
+        for (const bool busy : {false, true})
+            for (const char *t : {"person", "fast", "rolling"})
+                QTest::addRow("%s%s", t, busy ? " busy cores" : "") << busy << QString::fromLatin1(t);
+    }
+    void passwordBoxesGetEveryKey()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, typist);
+        atTheScanBox();
+        const QString password = QStringLiteral("shopkeep2027");
+        XScreen::Keys k;
+        k.pause(150);
+        for (int round = 0; round < 2; ++round) {
+            if (typist == QLatin1String("person"))
+                k.person(password + QLatin1Char('\r'));
+            else if (typist == QLatin1String("fast"))
+                k.fast(password + QLatin1Char('\r'));
+            else
+                k.rolling(password + QLatin1Char('\r'));
+        }
+        const auto load = cores(busy);
+        XScreen::Typist typing;
+        std::optional<QString> first, second;
+        bool done = false;
+        QTimer::singleShot(0, this, [&] {
+            typing.play(k);
+            first = InputBox::askSecret(QStringLiteral("請輸入新密碼:"), QStringLiteral("變更密碼"), w);
+            second = InputBox::askSecret(QStringLiteral("請再輸入一次新密碼:"), QStringLiteral("變更密碼"), w);
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 15000);
+        QVERIFY(typing.waitDone());
+        QCOMPARE(first, std::optional<QString>(password));
+        QCOMPARE(second, std::optional<QString>(password));
+        QTest::qWait(200);
+        QCOMPARE(w->TxtBar->text(), QString());
+    }
+
+    // 實收金額 typed fast (1250 and Enter, 26 ms a key) is money in its box,
+    // never a code waiting for the next customer.
+    void receivedTypedFastIsMoney_data() { busyOrNot(); }
+    void receivedTypedFastIsMoney()
+    {
+        QFETCH(bool, busy);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 類別 = '零租' WHERE 卡號 = 'V1'"));
+        signIn();
+        CounterDesk::scan(w, kBook1);
+        Msg::setScript(nullptr);  // the 提示 box of a zero-rent member
+        w->CMDBut_Click(3);
+        Msg::clearScript();
+        auto *status = WindowRegistry::find<Frm_user_viptellme>(QStringLiteral("Frm_user_viptellme"));
+        QVERIFY(status);
+        QVERIFY(XScreen::activate(status));
+        status->Tco[1]->setFocus();
+        QTRY_VERIFY(status->Tco[1]->hasFocus());
+        QTest::qWait(600);  // past the window's first half second
+        const auto load = cores(busy);
+        XScreen::Typist typing;
+        boxes->shown.clear();
+        typing.play(XScreen::Keys().exactly(QStringLiteral("1250\r"), {100, 26, 26, 26, 26}));
+        QVERIFY(typing.waitDone());
+        QTRY_COMPARE(status->Tco[1]->text(), QStringLiteral("1250"));
+        QTest::qWait(300);
+        QCOMPARE(status->Tco[1]->text(), QStringLiteral("1250"));
+        QVERIFY(w->nextCustomerCodes().isEmpty());
+        QVERIFY2(!boxes->shown.join(QLatin1Char('|')).contains(QStringLiteral("1250")),
+                 qPrintable(boxes->shown.join(QLatin1Char('|'))));
+    }
+};
+
+XSCREEN_TEST_MAIN(TestCounterXKeys)
+#include "tstdb_counter_xkeys.moc"
