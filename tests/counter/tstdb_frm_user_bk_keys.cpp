@@ -98,7 +98,6 @@ private:
     int m_posted = 0;
 };
 
-void book(const QString &code) { CounterDesk::shelfBook(code); }
 QStringList cart() { return CounterDesk::cartCodes(); }
 
 qint64 rentals()
