@@ -594,7 +594,8 @@ public:
     //
     // A row or key lock another session holds ends a statement after
     // kLockWaitSeconds (SQLSTATE 55P03, told in words by ShopDb::failureText)
-    // instead of holding the counter until that session ends.
+    // instead of holding the counter until that session ends; a transaction
+    // left silent kIdleInTransactionSeconds is ended by the server.
     QStringList sessionStatements() const override
     {
         return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit = off"),
@@ -603,7 +604,8 @@ public:
                 QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepaliveInterval),
                 QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepaliveCount),
                 QStringLiteral("SET tcp_user_timeout = %1").arg(kUserTimeoutMs),
-                QStringLiteral("SET client_connection_check_interval = '%1s'").arg(kKeepaliveInterval)};
+                QStringLiteral("SET client_connection_check_interval = '%1s'").arg(kKeepaliveInterval),
+                QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(kIdleInTransactionSeconds)};
     }
     QString columnType(ColType t) const override
     {

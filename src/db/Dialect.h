@@ -52,6 +52,11 @@ public:
     // How long a statement waits for a lock another connection holds before
     // it fails (PostgreSQL; SQLite's writers wait on the file's busy time-out).
     static constexpr int kLockWaitSeconds = 15;
+    // How long the server keeps a transaction whose station sends nothing
+    // more (PostgreSQL: a link that stopped forwarding mid-posting) before it
+    // ends the session, rolling the transaction back: no station's rows are
+    // held longer by another that went silent.
+    static constexpr int kIdleInTransactionSeconds = 10;
 
     // Where the station's scratch tables live (Schema's per-station tables:
     // the cart, the cumulative due dates, the return snapshot): rows nobody

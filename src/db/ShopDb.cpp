@@ -3,6 +3,7 @@
 #include "db/SchemaUpgrades.h"
 #include "db/RowsEnded.h"
 #include "db/StationClaim.h"
+#include "db/StationLink.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -38,6 +39,11 @@ bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
 {
     if (m_txDepth > 0 && !m_beginFailed.isEmpty())
         return false;  // q as it was: failureText gives the begin's reason
+    // A server away on the network would hold the statement until the
+    // connection's time-out: it fails at once, in the words of the cause.
+    m_away = m_dialect && !StationLink::mayReachServer();
+    if (m_away)
+        return false;
     if (params.isEmpty() || !m_dialect || m_dialect->backend() != Backend::PostgreSQL)
         return runQuery(*q, sql, params);
     if (!statementObserver())
@@ -228,6 +234,17 @@ bool ShopDb::open(const DbConfig &config, QString *error)
 
 bool ShopDb::connect(QString *error)
 {
+    // Not tried while the server is away: the attempt would wait out its
+    // time-out (the watch of db/StationLink tries for the station).
+    if (!StationLink::mayReachServer()) {
+        m_connectError = StationLink::awayDetail();
+        if (m_connectError.isEmpty())
+            m_connectError = QStringLiteral("伺服器沒有回應");
+        m_connectCause = ConnectFailure::Unreachable;
+        if (error)
+            *error = connectFailureText(m_connectCause, m_config, m_connectError);
+        return false;
+    }
     m_kept->bySql.clear();
     disarmCancel();
     // A connection closed from outside (a test's lost database) has freed its
@@ -437,10 +454,17 @@ QSqlDatabase ShopDb::connection()
     return db;
 }
 
+QString ShopDb::awayFailure() const
+{
+    return connectFailureText(ConnectFailure::Unreachable, m_config, StationLink::awayDetail());
+}
+
 QString ShopDb::failureText(const QSqlQuery &q) const
 {
     if (m_txDepth > 0 && !m_beginFailed.isEmpty())
         return m_beginFailed;
+    if (m_away)
+        return awayFailure();
     // A lock another station holds past the wait (Dialect::kLockWaitSeconds).
     if (q.lastError().nativeErrorCode() == QLatin1String("55P03"))
         return QStringLiteral("另一台機台正在使用同一筆資料,等候 %1 秒仍未結束,這次沒有存檔;請稍後再試一次.")
@@ -459,6 +483,8 @@ QString ShopDb::failureText(const QSqlQuery &q) const
 QString ShopDb::failureText(const QString &driverText) const
 {
     const QString driver = driverText.trimmed();
+    if (m_away && driver.isEmpty())
+        return awayFailure();
     if (m_dialect && m_dialect->heldByAnother(driver))
         return kHeldByAnother;
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -629,6 +655,11 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     // After connection(): its reconnect may have found the station's number gone.
     if (mayWrite && StationClaim::lost(m_config.applicationName)) {
         m_beginFailed = StationClaim::lostText(m_config.applicationName);
+        noteError(QStringLiteral("begin"), m_beginFailed);
+        return false;
+    }
+    if (!StationLink::mayReachServer()) {
+        m_beginFailed = awayFailure();
         noteError(QStringLiteral("begin"), m_beginFailed);
         return false;
     }

@@ -41,14 +41,15 @@ struct DbConfig {
 
 // How a connection to the shop server notices a peer that is gone: TCP
 // keepalives after kKeepaliveIdle seconds of silence, every kKeepaliveInterval
-// seconds, kKeepaliveCount unanswered; data unacknowledged for
-// kUserTimeoutMs drops it. Both ends are set (the options of libpq, the
-// server's settings for the session), so a station cut off by a power failure
-// or a pulled cable has its session ended by the server within a minute,
-// and a station finds its server gone as soon.
+// seconds; data unacknowledged for kUserTimeoutMs, or keepalives unanswered
+// that long, drop it. Both ends are set (the options of libpq, the server's
+// settings for the session), so a station cut off by a power failure or a
+// pulled cable has its session ended by the server within 11 seconds, and a
+// statement waiting for a server cut off fails as soon (a posting is told
+// within 15 s of a cut).
 // How long a connection to the shop server waits for it to answer.
 constexpr int kConnectTimeoutSeconds = 10;
-constexpr int kKeepaliveIdle = 10, kKeepaliveInterval = 5, kKeepaliveCount = 3, kUserTimeoutMs = 30000;
+constexpr int kKeepaliveIdle = 5, kKeepaliveInterval = 2, kKeepaliveCount = 3, kUserTimeoutMs = 10000;
 
 // What a statement did. A failure carries the database's error text; callers
 // report it and never follow it with a success message.
@@ -226,6 +227,9 @@ private:
     void endNoSyncWait();
     QString m_lastError;
     QString m_connectError;   // why the last connect failed; empty once connected
+    // The last statement was not sent: the server was away (db/StationLink).
+    bool m_away = false;
+    QString awayFailure() const;
     ConnectFailure m_connectCause = ConnectFailure::Other;
     bool runKept(QSqlQuery *&q, const QString &sql, const QVariantList &params);
     // run's statements by their text, and the last one that failed (its
