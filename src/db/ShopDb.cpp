@@ -404,6 +404,10 @@ bool ShopDb::reviveIfDropped()
     // Only outside a transaction: a transaction's work dies with its connection.
     if (!m_dialect || m_txDepth > 0)
         return false;
+    // Not asked while the server is away: the question would wait out the
+    // connection's time-out.
+    if (m_away || !StationLink::mayReachServer())
+        return false;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         QSqlQuery probe(db);
@@ -447,7 +451,9 @@ void ShopDb::close()
 QSqlDatabase ShopDb::connection()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen() && m_dialect && m_txDepth == 0) {
+    // One the server or the network dropped is opened anew before the next
+    // statement (a reconnect held back while the server was away left it so).
+    if (m_dialect && m_txDepth == 0 && (!db.isOpen() || m_dialect->connectionLost(db))) {
         connect(nullptr);
         db = QSqlDatabase::database(m_connectionName, false);
     }
@@ -483,8 +489,6 @@ QString ShopDb::failureText(const QSqlQuery &q) const
 QString ShopDb::failureText(const QString &driverText) const
 {
     const QString driver = driverText.trimmed();
-    if (m_away && driver.isEmpty())
-        return awayFailure();
     if (m_dialect && m_dialect->heldByAnother(driver))
         return kHeldByAnother;
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -651,8 +655,14 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
         noteError(QStringLiteral("begin"), m_beginFailed);
         return false;
     }
-    QSqlDatabase db = connection();
-    // After connection(): its reconnect may have found the station's number gone.
+    // The outermost begin opens anew a connection that was dropped (outside
+    // any transaction yet: connection() does not while one is counted).
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen() || m_dialect->connectionLost(db)) {
+        connect(nullptr);
+        db = QSqlDatabase::database(m_connectionName, false);
+    }
+    // After the reconnect: it may have found the station's number gone.
     if (mayWrite && StationClaim::lost(m_config.applicationName)) {
         m_beginFailed = StationClaim::lostText(m_config.applicationName);
         noteError(QStringLiteral("begin"), m_beginFailed);

@@ -1,7 +1,6 @@
 #include "db/StationLink.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
@@ -61,12 +60,13 @@ Link *&theLink()
 void watchUntilStopped(Link *link)
 {
     t_watching = true;
+    // The first question is the connection itself.
+    qint64 asked = nowMs();
+    link->askedAt = asked;
     ShopDb::ThreadConnection own(link->config);
     std::unique_lock<std::mutex> hold(link->lock);
     while (!link->stopping) {
         hold.unlock();
-        const qint64 asked = nowMs();
-        link->askedAt = asked;
         QString why;
         (void)shopDb().scalar(QStringLiteral("SELECT 1"), {}, &why);
         const qint64 took = nowMs() - asked;
@@ -80,6 +80,8 @@ void watchUntilStopped(Link *link)
             link->detail = why;
         link->lastHeld = held;
         link->wake.wait_for(hold, std::chrono::milliseconds(kWatchEveryMs), [link] { return link->stopping; });
+        asked = nowMs();
+        link->askedAt = asked;
     }
 }
 
