@@ -3,7 +3,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
  qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
- libsodium-dev libcurl4-openssl-dev libpcsclite-dev libxlsxwriter-dev
+ libx11-dev libxcb1-dev libxtst-dev libsodium-dev libcurl4-openssl-dev libpcsclite-dev libxlsxwriter-dev
  libminizip-dev zlib1g-dev libpq-dev libsqlite3-dev libxml2-dev libxslt1-dev fonts-noto-cjk qt6-translations-l10n ccache clang lld ninja-build"
 if [ "$1" = "--with-postgresql" ]; then
   # Test and development tools: the throwaway database cluster, the printouts'
