@@ -23,6 +23,10 @@ CutServer::CutServer()
         m_peer[link] = QStringLiteral("t6n%1%2").arg(pid % 10000000).arg(link);
     }
     m_net = int(pid % 200) + 20;
+    // Another run's links (two cut tests at once) keep their networks.
+    for (int tries = 0; tries < 200; ++tries, m_net = (m_net - 20 + 1) % 200 + 20)
+        if (!sh(QStringLiteral("ip -o addr show | grep -q ' 10.206.%1.1/'").arg(m_net)))
+            break;
 }
 
 CutServer::~CutServer()
