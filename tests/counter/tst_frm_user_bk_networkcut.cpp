@@ -122,13 +122,7 @@ class TestCounterNetworkCut : public QObject {
 private slots:
     void initTestCase()
     {
-        QString why;
-        bool skip = false;
-        if (!server.start(&why, &skip)) {
-            if (skip)
-                QSKIP(qPrintable(why));
-            QFAIL(qPrintable(why));
-        }
+        TAMREL_START_CUT_SERVER(server);
         clock.start();
         WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
     }

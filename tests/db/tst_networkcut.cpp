@@ -57,13 +57,7 @@ class TestNetworkCut : public QObject {
 private slots:
     void initTestCase()
     {
-        QString why;
-        bool skip = false;
-        if (!server.start(&why, &skip)) {
-            if (skip)
-                QSKIP(qPrintable(why));
-            QFAIL(qPrintable(why));
-        }
+        TAMREL_START_CUT_SERVER(server);
     }
     void init()
     {

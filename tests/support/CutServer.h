@@ -43,3 +43,15 @@ private:
     bool m_started = false;
     bool m_made = false;
 };
+
+// In a test's initTestCase(): starts the server or skips/fails.
+#define TAMREL_START_CUT_SERVER(server)                                 \
+    do {                                                                \
+        QString why_;                                                   \
+        bool skip_ = false;                                             \
+        if (!(server).start(&why_, &skip_)) {                           \
+            if (skip_)                                                  \
+                QSKIP(qPrintable(why_));                                \
+            QFAIL(qPrintable(why_));                                    \
+        }                                                               \
+    } while (0)
