@@ -134,6 +134,9 @@ private:
 
 QString failedMessage(const QString &error)
 {
+    // A commit whose answer the network lost may have landed: not said to be unwritten.
+    if (shopDb().commitInDoubt())
+        return QStringLiteral("租書確定失敗!! 刷入的書籍仍在.\n原因：") + error;
     return QStringLiteral("租書確定失敗!! 本次租書沒有寫入任何資料,刷入的書籍仍在,可再按確定租書.\n原因：") + error;
 }
 

@@ -53,7 +53,8 @@ struct Sale {
 // the cart was priced; DepositShort: a deposit payer's cart is above the
 // deposit with no choice made for the rest.
 enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone, FreeBooksGone, OtherCard,
-               DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort };
+               DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort,
+               PostedBefore /* the last confirm's commit, in doubt, had landed (or cannot be told yet) */ };
 
 // The refusals before anything is read: the typed deposit, the deposit
 // demand, the card's length. Done when the checkout may go on.

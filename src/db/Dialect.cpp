@@ -567,6 +567,8 @@ public:
         return reads;
     }
     QString claimQuery() const override { return {}; }
+    QString transactionIdQuery() const override { return {}; }
+    QString transactionOutcomeQuery() const override { return {}; }
     ConnectFailure connectFailure(const DbConfig &) const override { return ConnectFailure::Other; }
     bool connectionLost(const QSqlDatabase &) const override { return false; }
     QString serverSecondsNow() const override { return QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)"); }
@@ -723,6 +725,8 @@ public:
     }
     // Advisory locks of their own first key, apart from the key locks
     // (keyLockFirst), whose first key is a table's name.
+    QString transactionIdQuery() const override { return QStringLiteral("SELECT txid_current()"); }
+    QString transactionOutcomeQuery() const override { return QStringLiteral("SELECT txid_status(CAST(? AS BIGINT))"); }
     QString claimQuery() const override
     {
         return QStringLiteral("SELECT pg_try_advisory_lock(hashtext('tamrel claim'), hashtext(CAST(? AS text)))");

@@ -200,6 +200,12 @@ public:
     // PostgreSQL takes a session-level advisory lock; empty on SQLite, whose
     // stations share one PC and claim with a lock file beside the database.
     virtual QString claimQuery() const = 0;
+    // The open transaction's id (asked as a writer's transaction begins), and
+    // what became of a transaction by that id ("committed", "aborted", "in
+    // progress"): a commit whose answer the network lost is asked after.
+    // Empty on SQLite, whose commits are local.
+    virtual QString transactionIdQuery() const = 0;
+    virtual QString transactionOutcomeQuery() const = 0;
     // A lock for a run that one connection at a time may do (the schema
     // made or upgraded), the run's name its one parameter: a query answering
     // true when taken and false while another connection holds it (the

@@ -687,6 +687,13 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
         endNoSyncWait();
         return false;
     }
+    // A writer's id, by which a commit whose answer the network loses is
+    // asked after (PostgreSQL).
+    if (mayWrite && !m_dialect->transactionIdQuery().isEmpty()) {
+        if (q.exec(m_dialect->transactionIdQuery()) && q.next())
+            m_txId = q.value(0);
+        q.finish();
+    }
     if (noSyncWait)
         for (const QString &sql : m_dialect->noSyncWait().inside)
             if (!exec(sql))
@@ -720,8 +727,14 @@ bool ShopDb::commit()
         ended();
         return false;
     }
+    const QVariant id = m_txId;
     if (!db.commit()) {
-        const QString e = failureText(db.lastError().text());
+        const bool inDoubt = id.isValid() && !id.isNull() && m_dialect->connectionLost(db);
+        QString e = failureText(db.lastError().text());
+        if (inDoubt) {
+            m_doubtfulTransaction = id;
+            e = kCommitInDoubt + detailLine(db.lastError().text());
+        }
         db.rollback();
         ended();
         m_lastError = e;
@@ -732,8 +745,23 @@ bool ShopDb::commit()
     return true;
 }
 
+ShopDb::Doubt ShopDb::settleDoubt()
+{
+    if (!m_doubtfulTransaction.isValid())
+        return Doubt::None;
+    QString why;
+    const QVariant outcome = scalar(m_dialect->transactionOutcomeQuery(), {m_doubtfulTransaction}, &why);
+    if (!why.isEmpty() || outcome.toString() == QLatin1String("in progress"))
+        return Doubt::Unknown;
+    m_doubtfulTransaction = QVariant();
+    // Null: too old for the server to remember, long since ended either way;
+    // a transaction it no longer knows of never committed after a doubt this recent.
+    return outcome.toString() == QLatin1String("committed") ? Doubt::Landed : Doubt::NotLanded;
+}
+
 void ShopDb::ended()
 {
+    m_txId = QVariant();
     m_txFailed = false;
     m_beginFailed.clear();
     endNoSyncWait();

@@ -140,6 +140,16 @@ public:
     bool releaseSavepoint(const QString &name);
     bool rollbackToSavepoint(const QString &name, bool failedBefore);
     bool transactionFailed() const { return m_txFailed; }
+    // A commit whose answer never came (the connection went under it after
+    // the commit was sent): it may have landed. Its failure says so
+    // (kCommitInDoubt), and settleDoubt() asks the server on this connection
+    // once it answers again: Landed or NotLanded (the doubt then goes), or
+    // Unknown while the server cannot say yet. None: no doubt.
+    enum class Doubt { None, Landed, NotLanded, Unknown };
+    bool commitInDoubt() const { return m_doubtfulTransaction.isValid(); }
+    Doubt settleDoubt();
+    static inline const QString kCommitInDoubt = QStringLiteral(
+        "與商店資料庫的連線在存檔的那一刻中斷,這次可能已經存檔,也可能沒有;連線恢復後再做一次,會先查明上一次是否已存檔,不會重複存檔.");
     void markTransactionFailed() { if (m_txDepth > 0) m_txFailed = true; }
 
     // Runs sql on *q as runQuery does, on the shop's connection. On
@@ -229,6 +239,8 @@ private:
     QString m_connectError;   // why the last connect failed; empty once connected
     // The last statement was not sent: the server was away (db/StationLink).
     bool m_away = false;
+    QVariant m_doubtfulTransaction;  // the id of a commit in doubt
+    QVariant m_txId;                 // the open writer's transaction id (PostgreSQL)
     QString awayFailure() const;
     ConnectFailure m_connectCause = ConnectFailure::Other;
     bool runKept(QSqlQuery *&q, const QString &sql, const QVariantList &params);

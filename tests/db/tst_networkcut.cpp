@@ -182,6 +182,44 @@ private slots:
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toLongLong(), 2);
     }
 
+    // The link goes as the commit is sent: when only the answer was lost the
+    // commit landed, when the commit itself was lost it did not; either way
+    // the failure does not say nothing was written, and once the server
+    // answers again the station finds out which it was.
+    void aCommitWhoseAnswerIsLostIsAskedAfter_data()
+    {
+        QTest::addColumn<bool>("answersOnly");
+        QTest::addColumn<int>("landed");
+        QTest::newRow("the answer lost") << true << int(ShopDb::Doubt::Landed);
+        QTest::newRow("the commit lost") << false << int(ShopDb::Doubt::NotLanded);
+    }
+    void aCommitWhoseAnswerIsLostIsAskedAfter()
+    {
+        QFETCH(bool, answersOnly);
+        QFETCH(int, landed);
+        {
+            Transaction tx;
+            QVERIFY(shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 + 100 WHERE 卡號 = 'M1'")).ok);
+            QVERIFY(answersOnly ? server.cutAnswers(0) : server.cut(0));
+            QElapsedTimer took;
+            took.start();
+            QVERIFY(!tx.commit());
+            QVERIFY2(took.elapsed() < 15000, qPrintable(QString::number(took.elapsed())));
+        }
+        QVERIFY2(shopDb().lastError().startsWith(ShopDb::kCommitInDoubt), qPrintable(shopDb().lastError()));
+        QVERIFY(shopDb().commitInDoubt());
+        QVERIFY(server.restore(0));
+        QElapsedTimer back;
+        back.start();
+        ShopDb::Doubt d = ShopDb::Doubt::Unknown;
+        while ((d = shopDb().settleDoubt()) == ShopDb::Doubt::Unknown && back.elapsed() < 30000)
+            QTest::qWait(500);
+        QCOMPARE(int(d), landed);
+        QVERIFY(!shopDb().commitInDoubt());
+        QCOMPARE(int(shopDb().settleDoubt()), int(ShopDb::Doubt::None));
+        QCOMPARE(deposit(QStringLiteral("M1")), landed == int(ShopDb::Doubt::Landed) ? 100 : 0);
+    }
+
     // Station A takes the last copies' row in its posting, then its link
     // freezes (both ends up, nothing forwarded). Station B, on a link that
     // works, rents the same book: it waits for A's row no longer than the

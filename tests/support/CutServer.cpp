@@ -131,6 +131,13 @@ bool CutServer::cut(int link)
                   .arg(net, kNowhere, m_host[link], m_ns, m_peer[link]));
 }
 
+bool CutServer::cutAnswers(int link)
+{
+    const QString net = QStringLiteral("10.%1.%2").arg(206 + link).arg(m_net);
+    return sh(QStringLiteral("ip netns exec %1 ip neigh replace %2.1 lladdr %3 dev %4 nud permanent")
+                  .arg(m_ns, net, kNowhere, m_peer[link]));
+}
+
 bool CutServer::restore(int link)
 {
     const QString net = QStringLiteral("10.%1.%2").arg(206 + link).arg(m_net);

@@ -31,6 +31,9 @@ public:
     // config as it is, reaching the server through link.
     DbConfig through(const DbConfig &config, int link) const;
     bool cut(int link);
+    // The server's frames to the station lost, the station's still arriving
+    // (what the station sends lands; no answer comes back).
+    bool cutAnswers(int link);
     bool restore(int link);
 
 private:
