@@ -8,9 +8,9 @@ PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-base-d
 if [ "$1" = "--with-postgresql" ]; then
   # Test and development tools: the throwaway database cluster, the printouts'
   # text, a virtual screen with a window manager to drive and photograph the
-  # program on.
+  # program on, the network namespaces and links of the network-cut tests.
   PACKAGES="$PACKAGES postgresql socat poppler-utils xvfb openbox xdotool imagemagick x11-apps
- python3-aiosmtpd openssl"
+ python3-aiosmtpd openssl iproute2"
 fi
 missing=""
 for p in $PACKAGES; do

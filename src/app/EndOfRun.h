@@ -1,6 +1,7 @@
 #pragma once
 // The end of a run, in order, before main returns (the program's and the
-// headless station's): the station number given back and its heartbeat
+// headless station's): the station's link threads joined with their
+// connections (db/StationLink), the station number given back and its heartbeat
 // joined, then the station's connection to the shop database closed. Qt's
 // connections and the SQLite library's handles go with Qt after main, so
 // nothing of the shop database may be left open for the program's exit

@@ -14,6 +14,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "app/HourAlert.h"
+#include "db/StationLink.h"
 #include "ui/TimeSound.h"
 #include "app/OverdueRun.h"
 #include "app/Session.h"
@@ -410,14 +411,27 @@ bool Frm_menu::askAllReturns() const { return Chkbkhomeall[0]->isChecked(); }
 
 void Frm_menu::tick()
 {
-    if (ShopSettings.HourAlertMode > 0 && HourAlert::expiredPackages(Clock::now()) > 0) {
-        if (ShopSettings.HourAlertMode == 1 && WindowRegistry::has(QStringLiteral("Frm_hourtalk")))
-            showModeless(QStringLiteral("Frm_hourtalk"));  // the reminder plays the sound itself
-        else
-            playTimeWav();
+    // Asked off the screen's thread, the answer here (db/StationLink).
+    if (ShopSettings.HourAlertMode > 0) {
+        const QDateTime now = Clock::now();
+        StationLink::ask(this, QStringLiteral("reading alert"), [this, now]() -> StationLink::Answer {
+            if (HourAlert::expiredPackages(now) <= 0)
+                return {};
+            return [this] { alertExpiredPackages(); };
+        });
     }
     if (LView->topLevelItemCount() >= kLogLimit)
         LView->clear();
+}
+
+void Frm_menu::alertExpiredPackages()
+{
+    if (ShopSettings.HourAlertMode <= 0)
+        return;  // turned off meanwhile
+    if (ShopSettings.HourAlertMode == 1 && WindowRegistry::has(QStringLiteral("Frm_hourtalk")))
+        showModeless(QStringLiteral("Frm_hourtalk"));  // the reminder plays the sound itself
+    else
+        playTimeWav();
 }
 
 bool Frm_menu::playTimeWav()

@@ -79,6 +79,8 @@ public:
 
     // One tick of the 10 s timer.
     void tick();
+    // The reading alert's answer: packages past their end (the reminder or its sound).
+    void alertExpiredPackages();
     // Plays time.wav from the shop folder; false (and silent) without the file.
     bool playTimeWav();
 

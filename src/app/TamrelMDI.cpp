@@ -6,6 +6,7 @@
 #include "core/Version.h"
 #include "db/ShopDb.h"
 #include "db/StationClaim.h"
+#include "db/StationLink.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -78,6 +79,14 @@ void TamrelMDI::tick()
         m_toldNumberLost = true;
         Msg::show(StationClaim::lostText(shopDb().config().applicationName), Msg::Critical, QStringLiteral("機台代號"));
     }
+    // The server out of reach on the network: said on the status bar while
+    // it lasts (statements meanwhile fail at once with the same words).
+    const QString away = StationLink::awayText();
+    if (Panel[3]->text() != away.section(QLatin1Char('\n'), 0, 0)) {
+        Panel[3]->setText(away.section(QLatin1Char('\n'), 0, 0));
+        Panel[3]->setToolTip(away);
+        Panel[3]->setStyleSheet(away.isEmpty() ? QString() : QStringLiteral("color: #c00000; font-weight: bold;"));
+    }
     if (m_watchBookings)
         NotifyBookingsBack();
 }
@@ -89,10 +98,22 @@ void TamrelMDI::NotifyBookingsBack()
     const QString notice = QStringLiteral("Frm_talkuserbk");
     if (!WindowRegistry::has(notice))
         return;
+    // Asked off the screen's thread: a server the network holds holds neither
+    // the clock nor the keys (one question at a time).
     const QDate today = Clock::today();
-    if (BookingsBack::count(today) <= 0)
-        return;
-    const QList<BookingsBack::Row> rows = BookingsBack::list(today);
+    StationLink::ask(this, QStringLiteral("reservations back"), [this, today]() -> StationLink::Answer {
+        if (BookingsBack::count(today) <= 0)
+            return {};
+        const QList<BookingsBack::Row> rows = BookingsBack::list(today);
+        return [this, rows] { listBookingsBack(rows); };
+    });
+}
+
+void TamrelMDI::listBookingsBack(const QList<BookingsBack::Row> &rows)
+{
+    const QString notice = QStringLiteral("Frm_talkuserbk");
+    if (!m_watchBookings || !WindowRegistry::has(notice))
+        return;  // listed meanwhile, or the watch was turned off
     QPointer<QWidget> w = WindowRegistry::window(notice);
     auto *list = dynamic_cast<BookingsBackNotice *>(w.data());
     if (!list || rows.isEmpty())
@@ -202,6 +223,9 @@ bool TamrelMDI::load()
         Msg::show(error, Msg::Critical, QStringLiteral("機台代號"));
         return false;
     }
+    // The screen's timed queries and the counter's posting go to the server
+    // off the screen's thread from now on; EndOfRun joins them.
+    StationLink::start(shopDb().config());
     loadShopSettings(ShopSettingsLoad::MainWindow);
     closeWait();
 

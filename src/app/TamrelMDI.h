@@ -3,6 +3,7 @@
 // (load). It has no close command: the program ends only through the login
 // window's 結束, and any other close is refused until the exit has done its work.
 
+#include "counter/BookingsBack.h"
 #include "ui/MainWindowLink.h"
 
 #include <QMainWindow>
@@ -22,7 +23,8 @@ public:
     // reason has been shown).
     bool load();
 
-    // Status bar panels 1 to 5 (1 the clock, 2 the staff member, 4 and 5 the version).
+    // Status bar panels 1 to 5 (1 the clock, 2 the staff member, 3 the server out of
+    // reach, 4 and 5 the version).
     std::array<QLabel *, 6> Panel{};
     QTimer *Timer1 = nullptr;
 
@@ -40,6 +42,8 @@ public:
     // watch is on, the notice Frm_talkuserbk lists them modally (and the watch
     // goes off once it lists at least one).
     void NotifyBookingsBack();
+    // Its answer, on the screen's thread.
+    void listBookingsBack(const QList<BookingsBack::Row> &rows);
 
     // One tick of the 1 s clock.
     void tick();

@@ -138,6 +138,9 @@ QString failedMessage(const QString &error)
     // A station that lost its number can never post here: no retry is offered.
     if (StationClaim::lost(shopDb().config().applicationName))
         return QStringLiteral("租書確定失敗!! 本次租書沒有寫入任何資料.\n原因：") + error;
+    // A commit whose answer the network lost may have landed: not said to be unwritten.
+    if (shopDb().commitInDoubt())
+        return QStringLiteral("租書確定失敗!! 刷入的書籍仍在.\n原因：") + error;
     return QStringLiteral("租書確定失敗!! 本次租書沒有寫入任何資料,刷入的書籍仍在,可再按確定租書.\n原因：") + error;
 }
 
@@ -291,7 +294,9 @@ public:
         logSpendDiscount();
         if (!steps.ok() || !tx.commit()) {
             out.serial.reset();
-            const bool unknown = steps.ok() && shopDb().lastCommitUnknown();
+            // Where the server can tell later whether it landed (commitInDoubt),
+            // the next confirm asks it first; elsewhere only the clerk can look.
+            const bool unknown = steps.ok() && shopDb().lastCommitUnknown() && !shopDb().commitInDoubt();
             const QString why = steps.ok() ? shopDb().lastError() : steps.error();
             out.result = PostingResult::failure(unknown ? unknownCommitMessage(card, why) : failedMessage(why));
             return std::move(out);

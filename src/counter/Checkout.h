@@ -56,7 +56,8 @@ struct Sale {
 // class's row the cart spends from) is no longer there, deleted since the
 // sign-in.
 enum Refusal { NoRefusal, DepositNotNumber, DepositDemanded, CardTooLong, EmptyCart, CopyGone, FreeBooksGone, OtherCard,
-               DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort, CartLost, MemberGone };
+               DepositOutOfRange, RentOutOfRange, TextRefused, BalanceChanged, DepositShort, CartLost, MemberGone,
+               PostedBefore /* the last confirm's commit, in doubt, had landed (or cannot be told yet) */ };
 
 // The refusals before anything is read: the typed deposit, the deposit
 // demand, the card's length. Done when the checkout may go on.

@@ -881,6 +881,25 @@ CounterAnswer CounterSession::answerReceipt(int answer)
 CounterAnswer CounterSession::post(const CounterChoices &c, bool printReceipt)
 {
     CounterAnswer a;
+    // The last confirm's commit lost its answer on the network: whether it
+    // landed is found out first, so a cart is never posted twice.
+    switch (shopDb().settleDoubt()) {
+    case ShopDb::Doubt::Landed:
+        a.result = PostingResult::refusal(
+            QStringLiteral("上一次〔確定租書〕在連線中斷前已經存檔,這次不再存檔.\n"
+                           "請在〔租書記錄〕查看這位會員的租書,再按 Shift+Esc 取消刷書清單."),
+            Checkout::PostedBefore);
+        a.say(a.result.message, Msg::Warning, QStringLiteral("租書確定"));
+        return a;
+    case ShopDb::Doubt::Unknown:
+        a.result = PostingResult::refusal(
+            QStringLiteral("還無法確認上一次〔確定租書〕是否已存檔(商店資料庫尚未回應),這次不存檔;請稍候再按一次."),
+            Checkout::PostedBefore);
+        a.say(a.result.message, Msg::Warning, QStringLiteral("租書確定"));
+        return a;
+    case ShopDb::Doubt::NotLanded:
+    case ShopDb::Doubt::None: break;
+    }
     const Checkout::Sale s = sale(c);
     Checkout::Outcome out = Checkout::post(s, printReceipt);
     a.result = out.result;

@@ -54,6 +54,7 @@
 #include "controls/slidebar.h"
 
 #include <array>
+#include <functional>
 
 class BalloonTips;
 class FlexGrid;
@@ -313,6 +314,9 @@ public:
     // Shows the session's answer: messages, log lines, the focus; asks its
     // questions and hands each answer back until none is left. code: the scan's.
     CounterAnswer showAnswer(CounterAnswer a, const QString &code = {});
+    // A call of the session: while the counter posts (m_posting), run off the
+    // screen's thread in ui/PostingWait's box; else here.
+    CounterAnswer posted(const std::function<CounterAnswer()> &call);
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     // The balloon on the scan box for a book another member reserved; it
     // closes at the next scan and at a press in the scan box.

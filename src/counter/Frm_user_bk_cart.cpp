@@ -65,11 +65,16 @@ CounterAnswer Frm_user_bk::showAnswer(CounterAnswer a, const QString &code)
         if (!a.asks())
             break;
         const int answer = SessionAnswerView::ask(a);
+        // The boxes are read here, on the screen's thread; a call that posts
+        // (the confirm's second call) runs off it.
+        const CounterChoices c = choices();
         switch (a.ask) {
-        case CounterAnswer::Ask::Repeat: a = Session.answerRepeat(code, answer, choices()); break;
-        case CounterAnswer::Ask::DepositOverrun: a = Session.answerDepositOverrun(code, answer, choices()); break;
+        case CounterAnswer::Ask::Repeat: a = Session.answerRepeat(code, answer, c); break;
+        case CounterAnswer::Ask::DepositOverrun:
+            a = posted([&] { return Session.answerDepositOverrun(code, answer, c); });
+            break;
         case CounterAnswer::Ask::Hold: a = Session.answerHold(answer); break;
-        case CounterAnswer::Ask::Receipt: a = Session.answerReceipt(answer); break;
+        case CounterAnswer::Ask::Receipt: a = posted([&] { return Session.answerReceipt(answer); }); break;
         case CounterAnswer::Ask::None: break;
         }
     }

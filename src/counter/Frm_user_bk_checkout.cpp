@@ -1,5 +1,5 @@
 // The counter's confirm: the session posts the cart (Checkout, one
-// transaction); then the receipt, the status window and the reset. A refusal or a failure
+// transaction, off the screen's thread: ui/PostingWait); then the receipt, the status window and the reset. A refusal or a failure
 // leaves the cart as it was, for another try.
 
 #include "counter/Frm_user_bk.h"
@@ -10,6 +10,7 @@
 #include "counter/RentalStatusWindow.h"
 #include "io/ReceiptPrinter.h"
 #include "settings/ShopSettings.h"
+#include "ui/PostingWait.h"
 #include "ui/TypeAhead.h"
 
 #include <QComboBox>
@@ -31,9 +32,11 @@ void Frm_user_bk::Order_BK()
     const auto repaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     repaint();
 
-    // The session checks and posts the cart as the cart table holds it; the
-    // receipt question, when the shop asks it, comes back as a question.
-    const CounterAnswer a = showAnswer(Session.checkout(choices()));
+    // The session checks and posts the cart as the cart table holds it, off
+    // the screen's thread while a box counts the seconds; the receipt
+    // question, when the shop asks it, comes back as a question.
+    const CounterChoices c = choices();
+    const CounterAnswer a = showAnswer(posted([&] { return Session.checkout(c); }));
     if (!a.result || !a.checkout) {
         m_posting = false;
         CMDBut[3]->setEnabled(true);
@@ -63,6 +66,15 @@ void Frm_user_bk::Order_BK()
     repaint();
     CMDBut_Click(CounterModes::Cancel);
     m_posting = false;
+}
+
+CounterAnswer Frm_user_bk::posted(const std::function<CounterAnswer()> &call)
+{
+    if (!m_posting)
+        return call();
+    CounterAnswer a;
+    PostingWait::run(this, QStringLiteral("租書存檔"), [&] { a = call(); });
+    return a;
 }
 
 void Frm_user_bk::showStoredBalances()

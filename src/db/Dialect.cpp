@@ -613,6 +613,8 @@ public:
         return reads;
     }
     QString claimQuery() const override { return {}; }
+    QString transactionIdQuery() const override { return {}; }
+    QString transactionOutcomeQuery() const override { return {}; }
     ConnectFailure connectFailure(const DbConfig &) const override { return ConnectFailure::Other; }
     bool connectionLost(const QSqlDatabase &) const override { return false; }
     QString serverSecondsNow() const override { return QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)"); }
@@ -640,7 +642,8 @@ public:
     //
     // A row or key lock another session holds ends a statement after
     // kLockWaitSeconds (SQLSTATE 55P03, told in words by ShopDb::failureText)
-    // instead of holding the counter until that session ends.
+    // instead of holding the counter until that session ends; a transaction
+    // left silent kIdleInTransactionSeconds is ended by the server.
     QStringList sessionStatements() const override
     {
         return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit = off"),
@@ -649,7 +652,8 @@ public:
                 QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepaliveInterval),
                 QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepaliveCount),
                 QStringLiteral("SET tcp_user_timeout = %1").arg(kUserTimeoutMs),
-                QStringLiteral("SET client_connection_check_interval = '%1s'").arg(kKeepaliveInterval)};
+                QStringLiteral("SET client_connection_check_interval = '%1s'").arg(kKeepaliveInterval),
+                QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(kIdleInTransactionSeconds)};
     }
     QString columnType(ColType t) const override
     {
@@ -767,6 +771,8 @@ public:
     }
     // Advisory locks of their own first key, apart from the key locks
     // (keyLockFirst), whose first key is a table's name.
+    QString transactionIdQuery() const override { return QStringLiteral("SELECT txid_current()"); }
+    QString transactionOutcomeQuery() const override { return QStringLiteral("SELECT txid_status(CAST(? AS BIGINT))"); }
     QString claimQuery() const override
     {
         return QStringLiteral("SELECT pg_try_advisory_lock(hashtext('tamrel claim'), hashtext(CAST(? AS text)))");

@@ -60,6 +60,11 @@ public:
     // How long a statement waits for a lock another connection holds before
     // it fails (PostgreSQL; SQLite's writers wait on the file's busy time-out).
     static constexpr int kLockWaitSeconds = 15;
+    // How long the server keeps a transaction whose station sends nothing
+    // more (PostgreSQL: a link that stopped forwarding mid-posting) before it
+    // ends the session, rolling the transaction back: no station's rows are
+    // held longer by another that went silent.
+    static constexpr int kIdleInTransactionSeconds = 10;
 
     // Where the station's scratch tables live (Schema's per-station tables:
     // the cart, the cumulative due dates, the return snapshot): a station's
@@ -208,6 +213,12 @@ public:
     // PostgreSQL takes a session-level advisory lock; empty on SQLite, whose
     // stations share one PC and claim with a lock file beside the database.
     virtual QString claimQuery() const = 0;
+    // The open transaction's id (asked as a writer's transaction begins), and
+    // what became of a transaction by that id ("committed", "aborted", "in
+    // progress"): a commit whose answer the network lost is asked after.
+    // Empty on SQLite, whose commits are local.
+    virtual QString transactionIdQuery() const = 0;
+    virtual QString transactionOutcomeQuery() const = 0;
     // A lock for a run that one connection at a time may do (the schema
     // made or upgraded), the run's name its one parameter: a query answering
     // true when taken and false while another connection holds it (the

@@ -3,6 +3,7 @@
 #include "db/SchemaUpgrades.h"
 #include "db/RowsEnded.h"
 #include "db/StationClaim.h"
+#include "db/StationLink.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -42,6 +43,11 @@ bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
     // any road (a recordset's DELETE … RETURNING, a scalar's INSERT … RETURNING
     // included): failureText gives StationClaim::lostText.
     if (StationClaim::lost(m_config.applicationName))
+        return false;
+    // A server away on the network would hold the statement until the
+    // connection's time-out: it fails at once, in the words of the cause.
+    m_away = m_dialect && !StationLink::mayReachServer();
+    if (m_away)
         return false;
     if (params.isEmpty() || !m_dialect || m_dialect->backend() != Backend::PostgreSQL)
         return runQuery(*q, sql, params);
@@ -241,6 +247,17 @@ bool ShopDb::open(const DbConfig &config, QString *error)
 
 bool ShopDb::connect(QString *error)
 {
+    // Not tried while the server is away: the attempt would wait out its
+    // time-out (the watch of db/StationLink tries for the station).
+    if (!StationLink::mayReachServer()) {
+        m_connectError = StationLink::awayDetail();
+        if (m_connectError.isEmpty())
+            m_connectError = QStringLiteral("伺服器沒有回應");
+        m_connectCause = ConnectFailure::Unreachable;
+        if (error)
+            *error = connectFailureText(m_connectCause, m_config, m_connectError);
+        return false;
+    }
     m_kept->bySql.clear();
     disarmCancel();
     // A connection closed from outside (a test's lost database) has freed its
@@ -399,6 +416,10 @@ bool ShopDb::reviveIfDropped()
     // Only outside a transaction: a transaction's work dies with its connection.
     if (!m_dialect || m_txDepth > 0)
         return false;
+    // Not asked while the server is away: the question would wait out the
+    // connection's time-out.
+    if (m_away || !StationLink::mayReachServer())
+        return false;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         QSqlQuery probe(db);
@@ -442,11 +463,18 @@ void ShopDb::close()
 QSqlDatabase ShopDb::connection()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen() && m_dialect && m_txDepth == 0) {
+    // One the server or the network dropped is opened anew before the next
+    // statement (a reconnect held back while the server was away left it so).
+    if (m_dialect && m_txDepth == 0 && (!db.isOpen() || m_dialect->connectionLost(db))) {
         connect(nullptr);
         db = QSqlDatabase::database(m_connectionName, false);
     }
     return db;
+}
+
+QString ShopDb::awayFailure() const
+{
+    return connectFailureText(ConnectFailure::Unreachable, m_config, StationLink::awayDetail());
 }
 
 QString ShopDb::failureText(const QSqlQuery &q) const
@@ -455,6 +483,8 @@ QString ShopDb::failureText(const QSqlQuery &q) const
         return m_beginFailed;
     if (StationClaim::lost(m_config.applicationName))
         return StationClaim::lostText(m_config.applicationName);
+    if (m_away)
+        return awayFailure();
     const QString code = q.lastError().nativeErrorCode();
     const QString driver = q.lastError().text();
     // A lock another station holds past the wait (Dialect::kLockWaitSeconds).
@@ -699,10 +729,21 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
         noteError(QStringLiteral("begin"), m_beginFailed);
         return false;
     }
-    QSqlDatabase db = connection();
-    // After connection(): its reconnect may have found the station's number gone.
+    // The outermost begin opens anew a connection that was dropped (outside
+    // any transaction yet: connection() does not while one is counted).
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen() || m_dialect->connectionLost(db)) {
+        connect(nullptr);
+        db = QSqlDatabase::database(m_connectionName, false);
+    }
+    // After the reconnect: it may have found the station's number gone.
     if (mayWrite && StationClaim::lost(m_config.applicationName)) {
         m_beginFailed = StationClaim::lostText(m_config.applicationName);
+        noteError(QStringLiteral("begin"), m_beginFailed);
+        return false;
+    }
+    if (!StationLink::mayReachServer()) {
+        m_beginFailed = awayFailure();
         noteError(QStringLiteral("begin"), m_beginFailed);
         return false;
     }
@@ -719,6 +760,13 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
         noteError(QStringLiteral("begin"), m_beginFailed);
         endNoSyncWait();
         return false;
+    }
+    // A writer's id, by which a commit whose answer the network loses is
+    // asked after (PostgreSQL).
+    if (mayWrite && !m_dialect->transactionIdQuery().isEmpty()) {
+        if (q.exec(m_dialect->transactionIdQuery()) && q.next())
+            m_txId = q.value(0);
+        q.finish();
     }
     if (noSyncWait)
         for (const QString &sql : m_dialect->noSyncWait().inside)
@@ -760,10 +808,16 @@ bool ShopDb::commit()
         ended();
         return false;
     }
+    const QVariant id = m_txId;
     if (!db.commit()) {
         // Sent, and the connection gone before its answer: it may have landed.
         m_commitUnknown = m_dialect->connectionLost(db);
-        const QString e = failureText(db.lastError().text());
+        const bool inDoubt = m_commitUnknown && id.isValid() && !id.isNull();
+        QString e = failureText(db.lastError().text());
+        if (inDoubt) {
+            m_doubtfulTransaction = id;
+            e = kCommitInDoubt + detailLine(db.lastError().text());
+        }
         db.rollback();
         ended();
         m_lastError = e;
@@ -774,8 +828,23 @@ bool ShopDb::commit()
     return true;
 }
 
+ShopDb::Doubt ShopDb::settleDoubt()
+{
+    if (!m_doubtfulTransaction.isValid())
+        return Doubt::None;
+    QString why;
+    const QVariant outcome = scalar(m_dialect->transactionOutcomeQuery(), {m_doubtfulTransaction}, &why);
+    if (!why.isEmpty() || outcome.toString() == QLatin1String("in progress"))
+        return Doubt::Unknown;
+    m_doubtfulTransaction = QVariant();
+    // Null: too old for the server to remember, long since ended either way;
+    // a transaction it no longer knows of never committed after a doubt this recent.
+    return outcome.toString() == QLatin1String("committed") ? Doubt::Landed : Doubt::NotLanded;
+}
+
 void ShopDb::ended()
 {
+    m_txId = QVariant();
     m_txFailed = false;
     m_beginFailed.clear();
     endNoSyncWait();

@@ -41,14 +41,15 @@ struct DbConfig {
 
 // How a connection to the shop server notices a peer that is gone: TCP
 // keepalives after kKeepaliveIdle seconds of silence, every kKeepaliveInterval
-// seconds, kKeepaliveCount unanswered; data unacknowledged for
-// kUserTimeoutMs drops it. Both ends are set (the options of libpq, the
-// server's settings for the session), so a station cut off by a power failure
-// or a pulled cable has its session ended by the server within a minute,
-// and a station finds its server gone as soon.
+// seconds; data unacknowledged for kUserTimeoutMs, or keepalives unanswered
+// that long, drop it. Both ends are set (the options of libpq, the server's
+// settings for the session), so a station cut off by a power failure or a
+// pulled cable has its session ended by the server within 11 seconds, and a
+// statement waiting for a server cut off fails as soon (a posting is told
+// within 15 s of a cut).
 // How long a connection to the shop server waits for it to answer.
 constexpr int kConnectTimeoutSeconds = 10;
-constexpr int kKeepaliveIdle = 10, kKeepaliveInterval = 5, kKeepaliveCount = 3, kUserTimeoutMs = 30000;
+constexpr int kKeepaliveIdle = 5, kKeepaliveInterval = 2, kKeepaliveCount = 3, kUserTimeoutMs = 10000;
 
 // What a statement did. A failure carries the database's error text; callers
 // report it and never follow it with a success message.
@@ -147,6 +148,16 @@ public:
     bool releaseSavepoint(const QString &name);
     bool rollbackToSavepoint(const QString &name, bool failedBefore);
     bool transactionFailed() const { return m_txFailed; }
+    // A commit whose answer never came (the connection went under it after
+    // the commit was sent): it may have landed. Its failure says so
+    // (kCommitInDoubt), and settleDoubt() asks the server on this connection
+    // once it answers again: Landed or NotLanded (the doubt then goes), or
+    // Unknown while the server cannot say yet. None: no doubt.
+    enum class Doubt { None, Landed, NotLanded, Unknown };
+    bool commitInDoubt() const { return m_doubtfulTransaction.isValid(); }
+    Doubt settleDoubt();
+    static inline const QString kCommitInDoubt = QStringLiteral(
+        "與商店資料庫的連線在存檔的那一刻中斷,這次可能已經存檔,也可能沒有;連線恢復後再做一次,會先查明上一次是否已存檔,不會重複存檔.");
     void markTransactionFailed() { if (m_txDepth > 0) m_txFailed = true; }
 
     // Runs sql on *q as runQuery does, on the shop's connection. On
@@ -235,6 +246,11 @@ private:
     void endNoSyncWait();
     QString m_lastError;
     QString m_connectError;   // why the last connect failed; empty once connected
+    // The last statement was not sent: the server was away (db/StationLink).
+    bool m_away = false;
+    QVariant m_doubtfulTransaction;  // the id of a commit in doubt
+    QVariant m_txId;                 // the open writer's transaction id (PostgreSQL)
+    QString awayFailure() const;
     ConnectFailure m_connectCause = ConnectFailure::Other;
     // Why the open connection was lost under a statement (its SQLSTATE, and
     // whether the server answers a new connection), found once per loss.

@@ -197,7 +197,8 @@ private slots:
 
     // A station switched off or cut from the network leaves no session behind
     // for long: both ends of its connection check a silent peer (keepalives
-    // after 10 s, every 5 s, 3 missed; 30 s for data unanswered), and the
+    // after 5 s, every 2 s; 10 s for data or keepalives unanswered), a
+    // transaction it leaves silent is ended after 10 s, and the
     // server sees the run's name by which a takeover ends its sessions.
     void theServerChecksASilentStation()
     {
@@ -205,17 +206,18 @@ private slots:
             QSKIP("a shop server's connection");
         const QString options = ShopDb::addConnection(shopDb().config(), QStringLiteral("options")).connectOptions();
         QSqlDatabase::removeDatabase(QStringLiteral("options"));
-        for (const char *o : {"keepalives=1", "keepalives_idle=10", "keepalives_interval=5", "keepalives_count=3",
-                              "tcp_user_timeout=30000"})
+        for (const char *o : {"keepalives=1", "keepalives_idle=5", "keepalives_interval=2", "keepalives_count=3",
+                              "tcp_user_timeout=10000"})
             QVERIFY2(options.contains(QLatin1String(o)), qPrintable(options));
         const auto setting = [](const char *name) {
             return shopDb().scalar(QStringLiteral("SELECT setting FROM pg_settings WHERE name = ?"), {QString::fromLatin1(name)}).toString();
         };
-        QCOMPARE(setting("tcp_keepalives_idle"), QStringLiteral("10"));
-        QCOMPARE(setting("tcp_keepalives_interval"), QStringLiteral("5"));
+        QCOMPARE(setting("tcp_keepalives_idle"), QStringLiteral("5"));
+        QCOMPARE(setting("tcp_keepalives_interval"), QStringLiteral("2"));
         QCOMPARE(setting("tcp_keepalives_count"), QStringLiteral("3"));
-        QCOMPARE(setting("tcp_user_timeout"), QStringLiteral("30000"));
-        QCOMPARE(setting("client_connection_check_interval"), QStringLiteral("5000"));
+        QCOMPARE(setting("tcp_user_timeout"), QStringLiteral("10000"));
+        QCOMPARE(setting("client_connection_check_interval"), QStringLiteral("2000"));
+        QCOMPARE(setting("idle_in_transaction_session_timeout"), QStringLiteral("10000"));
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(),
                  shopDb().config().applicationName);
 

@@ -14,6 +14,7 @@
 #include "app/Startup.h"
 #include "db/QueryFacade.h"
 #include "db/StationClaim.h"
+#include "db/StationLink.h"
 #include "io/Cini.h"
 #include "io/ReceiptPrinter.h"
 #include "io/ShopFolder.h"
@@ -218,12 +219,16 @@ private slots:
         book(QStringLiteral("B1"), QStringLiteral("書B1"), 2);
         book(QStringLiteral("B2"), QStringLiteral("書B2"), 1);
         book(QStringLiteral("B3"), QStringLiteral("書B3"), 1);
+        // The confirm posts on the station link's worker, off the screen's
+        // thread, as in the program.
+        StationLink::start(shopDb().config());
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
     }
     void cleanup()
     {
+        StationLink::stop();
         WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));

@@ -1,0 +1,260 @@
+#include "db/StationLink.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace StationLink {
+
+namespace {
+
+qint64 nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The watch's own thread: its question may reconnect while the server is away.
+thread_local bool t_watching = false;
+
+struct Item {
+    QString key;                   // empty: a posting (run), never merged
+    std::function<void()> work;    // on the worker
+};
+
+struct Link {
+    DbConfig config;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::deque<Item> queue;
+    std::set<QString> keys;        // queued or running
+    // The watch: when its question went out (0: none out), and whether the
+    // last one failed only after waiting (the network held it).
+    std::atomic<qint64> askedAt{0};
+    std::atomic<bool> lastHeld{false};
+    QString detail;                // the driver's words of the last held failure (lock)
+    std::unique_ptr<QThread> watch, worker;
+};
+
+std::mutex &linkLock()
+{
+    static std::mutex m;
+    return m;
+}
+Link *&theLink()
+{
+    static Link *link = nullptr;
+    return link;
+}
+
+void watchUntilStopped(Link *link)
+{
+    t_watching = true;
+    // The first question is the connection itself.
+    qint64 asked = nowMs();
+    link->askedAt = asked;
+    ShopDb::ThreadConnection own(link->config);
+    std::unique_lock<std::mutex> hold(link->lock);
+    while (!link->stopping) {
+        hold.unlock();
+        QString why;
+        (void)shopDb().scalar(QStringLiteral("SELECT 1"), {}, &why);
+        const qint64 took = nowMs() - asked;
+        link->askedAt = 0;
+        hold.lock();
+        // A failure that came at once (the server stopped, a login refused)
+        // is found by the station's own statements as fast: only one the
+        // network held marks the server away.
+        const bool held = !why.isEmpty() && took >= kAnswerMs;
+        if (held)
+            link->detail = why;
+        link->lastHeld = held;
+        link->wake.wait_for(hold, std::chrono::milliseconds(kWatchEveryMs), [link] { return link->stopping; });
+        asked = nowMs();
+        link->askedAt = asked;
+    }
+}
+
+void workUntilStopped(Link *link)
+{
+    ShopDb::ThreadConnection own(link->config);
+    std::unique_lock<std::mutex> hold(link->lock);
+    for (;;) {
+        link->wake.wait(hold, [link] { return link->stopping || !link->queue.empty(); });
+        if (link->queue.empty())
+            return;  // stopping, nothing left
+        Item item = std::move(link->queue.front());
+        link->queue.pop_front();
+        hold.unlock();
+        item.work();
+        hold.lock();
+        if (!item.key.isEmpty())
+            link->keys.erase(item.key);
+        // A stop still runs what was queued (a posting waits for its end).
+    }
+}
+
+void post(Item item)
+{
+    std::lock_guard<std::mutex> guard(linkLock());
+    Link *link = theLink();
+    {
+        std::lock_guard<std::mutex> hold(link->lock);
+        link->queue.push_back(std::move(item));
+    }
+    link->wake.notify_all();
+}
+
+}  // namespace
+
+void start(const DbConfig &config)
+{
+    std::lock_guard<std::mutex> guard(linkLock());
+    if (theLink())
+        return;
+    auto *link = new Link;
+    link->config = config;
+    link->watch.reset(QThread::create([link] { watchUntilStopped(link); }));
+    link->worker.reset(QThread::create([link] { workUntilStopped(link); }));
+    link->watch->start();
+    link->worker->start();
+    theLink() = link;
+}
+
+void stop()
+{
+    Link *link = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(linkLock());
+        link = std::exchange(theLink(), nullptr);
+    }
+    if (!link)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(link->lock);
+        link->stopping = true;
+        // Timed queries not begun are not wanted any more; a posting is run.
+        std::deque<Item> kept;
+        for (Item &item : link->queue)
+            if (item.key.isEmpty())
+                kept.push_back(std::move(item));
+        link->queue = std::move(kept);
+    }
+    link->wake.notify_all();
+    link->worker->wait();
+    link->watch->wait();
+    delete link;
+}
+
+bool running()
+{
+    std::lock_guard<std::mutex> guard(linkLock());
+    return theLink() != nullptr;
+}
+
+bool away()
+{
+    std::lock_guard<std::mutex> guard(linkLock());
+    const Link *link = theLink();
+    if (!link)
+        return false;
+    const qint64 asked = link->askedAt;
+    return link->lastHeld || (asked != 0 && nowMs() - asked >= kAnswerMs);
+}
+
+QString awayDetail()
+{
+    std::lock_guard<std::mutex> guard(linkLock());
+    Link *link = theLink();
+    if (!link)
+        return {};
+    const qint64 asked = link->askedAt;
+    if (asked != 0 && nowMs() - asked >= kAnswerMs)
+        return QStringLiteral("伺服器 %1 秒沒有回應").arg((nowMs() - asked) / 1000);
+    std::lock_guard<std::mutex> hold(link->lock);
+    return link->lastHeld ? link->detail : QString();
+}
+
+QString awayText()
+{
+    const QString detail = awayDetail();
+    if (detail.isEmpty())
+        return {};
+    DbConfig config;
+    {
+        std::lock_guard<std::mutex> guard(linkLock());
+        if (!theLink())
+            return {};
+        config = theLink()->config;
+    }
+    return ShopDb::connectFailureText(ConnectFailure::Unreachable, config, detail);
+}
+
+bool mayReachServer() { return t_watching || !away(); }
+
+void ask(QObject *context, const QString &key, const std::function<Answer()> &query)
+{
+    {
+        std::lock_guard<std::mutex> guard(linkLock());
+        Link *link = theLink();
+        if (link) {
+            std::lock_guard<std::mutex> hold(link->lock);
+            if (link->stopping || !link->keys.insert(key).second)
+                return;  // the last one still waits
+        }
+    }
+    if (!running()) {
+        if (const Answer answer = query())
+            answer();
+        return;
+    }
+    // Looked at on the screen's thread only, when the answer is delivered.
+    const QPointer<QObject> to(context);
+    post(Item{key, [query, to] {
+                  Answer answer = query();
+                  if (answer)
+                      QMetaObject::invokeMethod(
+                          QCoreApplication::instance(), [to, answer] {
+                              if (to)
+                                  answer();
+                          },
+                          Qt::QueuedConnection);
+              }});
+}
+
+void run(const std::function<void()> &work)
+{
+    if (!running()) {
+        work();
+        return;
+    }
+    // The caller's loop runs until the work's end is posted back to it.
+    QObject context;
+    QEventLoop wait;
+    std::atomic<bool> done{false};
+    QObject::connect(&context, &QObject::destroyed, &wait, &QEventLoop::quit);
+    post(Item{QString(), [&] {
+                  work();
+                  done = true;
+                  QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+              }});
+    // A quit of the program's loops ends this wait early: the work is still
+    // waited for, as it may be a posting half way.
+    while (!done) {
+        wait.exec();
+        if (!done)
+            QThread::msleep(10);
+    }
+}
+
+}  // namespace StationLink

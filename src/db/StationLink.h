@@ -1,0 +1,61 @@
+#pragma once
+// The station's link to the shop server, kept off the screen's thread: two
+// connections of its own on two threads of their own.
+//
+// - A watch asks the server a trivial question every second. A question left
+//   unanswered for kAnswerMs (a pulled cable, a link that stopped forwarding)
+//   marks the server away until an answer comes again; while it is away no
+//   statement and no reconnect of the station waits on the network (they fail
+//   at once with awayText(), ShopDb's gate), so the screen keeps painting and
+//   answering. A refusal that comes quickly (the server stopped or starting, a
+//   login refused) marks nothing: statements find those themselves, at once.
+// - A worker runs the screen's timed queries (ask: the reservation poll, the
+//   reading alert) and a posting the screen waits for (run), so a query held
+//   by the network holds neither the clock nor the keys.
+//
+// Nothing runs there until start() (the program, once the station's
+// connection is open and its number claimed); before that, and in a program
+// that never starts it, ask and run do their work at once on the caller's
+// connection, as before.
+
+#include "db/ShopDb.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace StationLink {
+
+// How long the watch's question may go unanswered before the server counts as away.
+constexpr int kAnswerMs = 4000;
+// How often the watch asks.
+constexpr int kWatchEveryMs = 1000;
+
+void start(const DbConfig &config);
+// Joins both threads and closes their connections (the end of a run).
+void stop();
+bool running();
+
+// The server stopped answering on the network: what the screen tells the
+// clerk (one sentence, the detail after it), or empty while it answers.
+bool away();
+QString awayText();
+// The detail line's words of it (empty while the server answers).
+QString awayDetail();
+// Whether a statement or reconnect on this thread may go to the server now:
+// false while the server is away, except for the watch's own question.
+bool mayReachServer();
+
+// What a query hands back to run on the asker's thread (may be empty: nothing to do).
+using Answer = std::function<void()>;
+// Runs query on the worker and its answer on context's thread (dropped when
+// context is gone by then). A query of the same key still waiting or running
+// is not queued again: a timer that asks every second while the network
+// holds the last one asks once.
+void ask(QObject *context, const QString &key, const std::function<Answer()> &query);
+// Runs work on the worker (its shopDb() is the worker's connection) and
+// returns when it ended; meanwhile the caller's event loop runs, so the
+// screen repaints (keys are for the caller to hold: ui/PostingWait).
+void run(const std::function<void()> &work);
+
+}  // namespace StationLink

@@ -1,0 +1,264 @@
+// The counter on a real X screen (Xvfb and openbox) while the network to its
+// server is cut (a server of the test's own behind a link that drops every
+// frame, tests/support/CutServer): idle and mid-confirm, the screen's thread
+// never stops for more than 200 ms, the status bar's clock keeps ticking, the
+// clerk is told within 15 s, keys typed at the waiting confirm are not taken
+// by it, and once the link is back the same cart posts, once.
+//
+// TAMREL_TEST_CUT_SECONDS shortens the cuts (60 s each by default).
+#include "CutServer.h"
+#include "ShopRows.h"
+#include "TestShop.h"
+#include "XScreen.h"
+
+#include "app/TamrelMDI.h"
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "settings/ShopSettings.h"
+#include "counter/Frm_user_bk.h"
+#include "db/StationLink.h"
+#include "ui/PostingWait.h"
+#include "ui/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+const QString kCard = QStringLiteral("Q8806427");
+const QString kNetworkSentence = QStringLiteral("沒有回應或網路中斷");
+
+int cutSeconds()
+{
+    const int s = qEnvironmentVariableIntValue("TAMREL_TEST_CUT_SECONDS");
+    return s > 0 ? s : 60;
+}
+
+// What the screen's thread did while watched: its longest stop (a 20 ms
+// timer's gaps) and the clock panel's longest time without a new text.
+class ScreenWatch {
+public:
+    explicit ScreenWatch(const QLabel *clock) : m_clock(clock)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+            if (m_clock->text() != m_shown) {
+                if (!m_shown.isEmpty())
+                    m_clockLongest = std::max(m_clockLongest, m_ticked.elapsed());
+                m_shown = m_clock->text();
+                m_ticked.restart();
+            }
+        });
+        m_since.start();
+        m_ticked.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+    qint64 clockLongestMs() const { return std::max(m_clockLongest, m_ticked.elapsed()); }
+
+private:
+    const QLabel *m_clock;
+    QTimer m_timer;
+    QElapsedTimer m_since, m_ticked;
+    QString m_shown;
+    qint64 m_longest = 0, m_clockLongest = 0;
+};
+}  // namespace
+
+class TestCounterNetworkCut : public QObject {
+    Q_OBJECT
+    CutServer server;
+    std::unique_ptr<TestShop> shop;
+    TamrelMDI *main = nullptr;
+    Frm_user_bk *w = nullptr;
+    // When each message came, since the test's clock started.
+    QElapsedTimer clock;
+    QList<std::pair<qint64, Msg::Shown>> told;
+
+    // The cart as the sign-in and a scan would have left it: a zero-rent
+    // member and one book.
+    void cartOfOneBook()
+    {
+        w->CMDBut_Click(0);
+        CounterMember &m = w->Session.Member;
+        m = CounterMember();
+        m.cls = memberClassOf(QStringLiteral("零租"));
+        m.card = kCard;
+        m.pledge = QStringLiteral("無");
+        m.ratePct = QStringLiteral("100");
+        w->Txt[1]->setText(kCard);
+        w->Txt[17]->setText(QStringLiteral("無"));
+        w->Combo1->clear();
+        w->Combo1->addItems({QStringLiteral("無"), QStringLiteral("押金")});
+        w->Combo1->setCurrentText(QStringLiteral("無"));
+        w->Txt[28]->setText(QStringLiteral("0"));
+        exec(QStringLiteral("INSERT INTO 外租內閱暫存 (卡號, 會員類別, 國際書碼, 書名, 集數, 動作, 租金, 限還日期, 日期, 自還, "
+                            "點轉零, 回饋, 優惠碼) VALUES (?, '零租', 'B1', '書B1', ?, '外租', ?, '2026-03-13', "
+                            "'2026-03-10 14:00:00', 'N', 0, 'N', '')"),
+             {kCard, Money::whole(1).toColumn(), Money::whole(30).toColumn()});
+    }
+    bool toldSince(qint64 since, const QString &part) const
+    {
+        for (const auto &[at, shown] : told)
+            if (at >= since && shown.text.contains(part))
+                return true;
+        return false;
+    }
+    qint64 firstToldSince(qint64 since) const
+    {
+        for (const auto &[at, shown] : told)
+            if (at >= since && shown.icon == Msg::Critical)
+                return at;
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TAMREL_START_CUT_SERVER(server);
+        clock.start();
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.account = StaffSessionRecord::Account::Demo;
+        StaffSession.U.fill(-1);
+        StaffSession.StaffName = QStringLiteral("店員甲");
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        ShopSettings.PRINTA = 0;
+        ShopSettings.PrintYN = 0;
+        told.clear();
+        Msg::setScript([this](const Msg::Shown &s) {
+            told.append({clock.elapsed(), s});
+            return int(Msg::AnsOk);
+        });
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租扣押, 租書次數, 回饋金) "
+                            "VALUES (?, '王小明', '零租', 0, 0, 0, 0, 0, 0)"),
+             {kCard});
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存, 集數) VALUES ('B1', '書B1', 2, ?)"),
+             {Money::whole(1).toColumn()});
+        StationLink::start(shopDb().config());
+        main = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QVERIFY(main);
+        main->show();
+        main->Timer1->start();
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(XScreen::activate(w));
+        QTest::qWait(1500);  // the link's watch answered once
+        QVERIFY(!StationLink::away());
+    }
+    void cleanup()
+    {
+        server.restore(0);
+        WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
+        StationLink::stop();
+        Msg::setScript(nullptr);
+        w = nullptr;
+        main = nullptr;
+        shop.reset();
+    }
+
+    // An idle counter through a cut: the clock ticks, the screen never
+    // stops, and the status bar says the server does not answer; once the
+    // link is back the notice goes.
+    void anIdleCounterThroughACut()
+    {
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(main->Panel[3]->text().contains(kNetworkSentence), 15000);
+        QVERIFY2(clock.elapsed() - cutAt <= 15000, qPrintable(QString::number(clock.elapsed() - cutAt)));
+        XScreen::shot(QStringLiteral("networkcut-idle"));
+        // A person types a card number meanwhile: each key lands at once.
+        w->Txt[1]->setFocus();
+        w->Txt[1]->clear();
+        XScreen::Typist typist;
+        typist.play(XScreen::Keys().person(QStringLiteral("8806")));
+        QVERIFY(typist.waitDone());
+        QTRY_COMPARE(w->Txt[1]->text(), QStringLiteral("8806"));
+        w->Txt[1]->clear();
+        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(main->Panel[3]->text().isEmpty(), 25000);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // Confirmed just as the network goes: the confirm waits in its box,
+    // which counts, while the screen keeps running; keys typed at it are
+    // not the cart's; within 15 s the clerk is told and the cart stays. Once
+    // the link is back the same confirm posts the cart, once.
+    void aConfirmThroughACutPostsOnceAfter()
+    {
+        cartOfOneBook();
+        w->ReloadCart();
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        // What the confirm's box said last while it was up (looked at from
+        // inside the confirm's own wait, as the screen runs it).
+        QString boxSaid;
+        QTimer boxWatch;
+        boxWatch.setInterval(50);
+        QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+            if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible()) {
+                const QString said = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
+                if (said != boxSaid && said.contains(QStringLiteral(" 3 秒")))
+                    XScreen::shot(QStringLiteral("networkcut-confirm-waiting"));
+                boxSaid = said;
+            }
+        });
+        boxWatch.start();
+        // The confirm, and a scan at the counter while it waits.
+        QTimer::singleShot(0, w, [this] { w->CMDBut_Click(3); });
+        XScreen::Typist typist;
+        typist.play(XScreen::Keys().pause(1500).scan(QStringLiteral("B1")).pause(300).person(QStringLiteral("\r")));
+        QVERIFY(typist.waitDone());
+        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
+        // The box counted the seconds of the wait, and is gone.
+        QVERIFY2(boxSaid.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxSaid.section(QLatin1Char(' '), 1, 1).toInt() >= 5,
+                 qPrintable(boxSaid));
+        QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
+        QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
+        XScreen::shot(QStringLiteral("networkcut-confirm"));
+        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        QVERIFY(XScreen::activate(w));
+        // Nothing of the cut confirm landed; the cart stays for the next try.
+        QTRY_COMPARE_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存 WHERE 國際書碼 = 'B1'")), 1, 20000);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = '") + kCard + QLatin1Char('\'')), 0);
+        w->TxtBar->clear();
+        w->CMDBut_Click(3);
+        QTRY_COMPARE_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = '") + kCard + QLatin1Char('\'')),
+                                  1, 15000);
+        QTest::qWait(1000);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = '") + kCard + QLatin1Char('\'')), 1);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存")), 0);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+};
+
+XSCREEN_TEST_MAIN(TestCounterNetworkCut)
+#include "tst_frm_user_bk_networkcut.moc"

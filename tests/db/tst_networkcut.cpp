@@ -1,0 +1,257 @@
+// The station and a real network cut (a server of the test's own behind a
+// link that drops every frame, tests/support/CutServer): the station's
+// statements stop waiting on a server that does not answer, a posting cut half
+// way ends within 15 s and lands once when the link is back, and a station
+// whose link freezes mid-posting holds another station's row no longer than
+// the server's bound for a silent transaction.
+#include "CutServer.h"
+#include "ShopRows.h"
+#include "TestShop.h"
+
+#include "db/StationLink.h"
+#include "db/Dialect.h"
+#include "db/Transaction.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+const QString kNetworkSentence = QStringLiteral("沒有回應或網路中斷");
+
+// The longest the screen's thread went without running its events while
+// watched: a 20 ms timer's gaps.
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+        });
+        m_since.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+qint64 deposit(const QString &card)
+{
+    return shopDb().scalar(QStringLiteral("SELECT 押金 FROM 客戶資料 WHERE 卡號 = ?"), {card}).toLongLong();
+}
+}  // namespace
+
+class TestNetworkCut : public QObject {
+    Q_OBJECT
+    CutServer server;
+    std::unique_ptr<TestShop> shop;
+
+private slots:
+    void initTestCase()
+    {
+        TAMREL_START_CUT_SERVER(server);
+    }
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        ShopRows::exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金) VALUES ('M1', '王明', '零租', 0)"));
+        ShopRows::exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES ('B1', '書一', 3)"));
+    }
+    void cleanup()
+    {
+        StationLink::stop();
+        server.restore(0);
+        server.restore(1);
+        shop.reset();
+    }
+
+    // Idle, then cut: the watch finds the server away within its bound, and
+    // from then on a statement, a begin and a timed query of the station
+    // come back at once in the network's words instead of waiting out the
+    // connection's time-out; once the link is back the station works again.
+    void aCutServerIsToldAtOnce()
+    {
+        StationLink::start(shopDb().config());
+        QTest::qWait(1500);  // the watch connected and answered
+        QVERIFY(!StationLink::away());
+        LoopWatch watch;
+        QVERIFY(server.cut(0));
+        QElapsedTimer sinceCut;
+        sinceCut.start();
+        QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), StationLink::kAnswerMs + 3000);
+        QVERIFY2(sinceCut.elapsed() < StationLink::kAnswerMs + 2500, qPrintable(QString::number(sinceCut.elapsed())));
+        QVERIFY(StationLink::awayText().contains(kNetworkSentence));
+
+        QElapsedTimer took;
+        took.start();
+        QString why;
+        (void)shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"), {}, &why);
+        QVERIFY2(why.contains(kNetworkSentence), qPrintable(why));
+        const SqlResult written = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 + 1"));
+        QVERIFY(!written.ok);
+        QVERIFY2(written.error.contains(kNetworkSentence), qPrintable(written.error));
+        {
+            Transaction tx;
+            QVERIFY(tx.failed());
+        }
+        std::atomic<bool> asked{false};
+        StationLink::ask(this, QStringLiteral("test"), [&]() -> StationLink::Answer {
+            asked = true;
+            return {};
+        });
+        QVERIFY2(took.elapsed() < 500, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 20000);
+        // Written once (a QTRY would run the statement more than once).
+        QElapsedTimer back;
+        back.start();
+        SqlResult written2;
+        while (!(written2 = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 + 1"))).ok && back.elapsed() < 20000)
+            QTest::qWait(200);
+        QVERIFY2(written2.ok, qPrintable(written2.error));
+        QCOMPARE(deposit(QStringLiteral("M1")), 1);
+        QVERIFY(asked);  // the timed query ran once the worker could
+    }
+
+    // A posting on the link's worker whose link is cut between two of its
+    // statements: the screen's thread keeps running its events, the posting
+    // ends within 15 s of the cut with the reason and nothing of it lands;
+    // with the link back the same posting lands once.
+    void aPostingCutHalfWayEndsWithin15s()
+    {
+        StationLink::start(shopDb().config());
+        QTest::qWait(1500);
+        std::atomic<bool> halfWay{false};
+        const auto posting = [&](QString *failure) {
+            Transaction tx;
+            SqlResult r = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 + 100 WHERE 卡號 = 'M1'"));
+            halfWay = true;
+            QThread::msleep(400);
+            if (r.ok)
+                r = shopDb().exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE 國際書碼 = 'B1'"));
+            if (r.ok && !tx.commit()) {
+                r.ok = false;
+                r.error = shopDb().lastError();
+            }
+            *failure = r.ok ? QString() : r.error;
+        };
+        QElapsedTimer sinceCut;
+        QTimer cutter;
+        cutter.setInterval(5);
+        QObject::connect(&cutter, &QTimer::timeout, [&] {
+            if (halfWay && !sinceCut.isValid()) {
+                QVERIFY(server.cut(0));
+                sinceCut.start();
+            }
+        });
+        cutter.start();
+        LoopWatch watch;
+        QString failure;
+        StationLink::run([&] { posting(&failure); });
+        cutter.stop();
+        QVERIFY(sinceCut.isValid());
+        QVERIFY2(sinceCut.elapsed() < 15000, qPrintable(QString::number(sinceCut.elapsed())));
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(!failure.isEmpty(), "a cut posting was told as done");
+        // One sentence of what to check, the driver's words on the detail line only.
+        QVERIFY2(failure.startsWith(QStringLiteral("與商店資料庫")) || failure.startsWith(QStringLiteral("無法連接商店資料庫")),
+                 qPrintable(failure));
+
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 20000);
+        // Nothing of the cut posting stayed; posted again, it lands once.
+        QTRY_COMPARE_WITH_TIMEOUT(shopDb().scalar(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toLongLong(),
+                                  3, 20000);
+        QCOMPARE(deposit(QStringLiteral("M1")), 0);
+        halfWay = false;
+        QString again;
+        StationLink::run([&] { posting(&again); });
+        QVERIFY2(again.isEmpty(), qPrintable(again));
+        QCOMPARE(deposit(QStringLiteral("M1")), 100);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toLongLong(), 2);
+    }
+
+    // The link goes as the commit is sent: when only the answer was lost the
+    // commit landed, when the commit itself was lost it did not; either way
+    // the failure does not say nothing was written, and once the server
+    // answers again the station finds out which it was.
+    void aCommitWhoseAnswerIsLostIsAskedAfter_data()
+    {
+        QTest::addColumn<bool>("answersOnly");
+        QTest::addColumn<int>("landed");
+        QTest::newRow("the answer lost") << true << int(ShopDb::Doubt::Landed);
+        QTest::newRow("the commit lost") << false << int(ShopDb::Doubt::NotLanded);
+    }
+    void aCommitWhoseAnswerIsLostIsAskedAfter()
+    {
+        QFETCH(bool, answersOnly);
+        QFETCH(int, landed);
+        {
+            Transaction tx;
+            QVERIFY(shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 + 100 WHERE 卡號 = 'M1'")).ok);
+            QVERIFY(answersOnly ? server.cutAnswers(0) : server.cut(0));
+            QElapsedTimer took;
+            took.start();
+            QVERIFY(!tx.commit());
+            QVERIFY2(took.elapsed() < 15000, qPrintable(QString::number(took.elapsed())));
+        }
+        QVERIFY2(shopDb().lastError().startsWith(ShopDb::kCommitInDoubt), qPrintable(shopDb().lastError()));
+        QVERIFY(shopDb().commitInDoubt());
+        QVERIFY(server.restore(0));
+        QElapsedTimer back;
+        back.start();
+        ShopDb::Doubt d = ShopDb::Doubt::Unknown;
+        while ((d = shopDb().settleDoubt()) == ShopDb::Doubt::Unknown && back.elapsed() < 30000)
+            QTest::qWait(500);
+        QCOMPARE(int(d), landed);
+        QVERIFY(!shopDb().commitInDoubt());
+        QCOMPARE(int(shopDb().settleDoubt()), int(ShopDb::Doubt::None));
+        QCOMPARE(deposit(QStringLiteral("M1")), landed == int(ShopDb::Doubt::Landed) ? 100 : 0);
+    }
+
+    // Station A takes the last copies' row in its posting, then its link
+    // freezes (both ends up, nothing forwarded). Station B, on a link that
+    // works, rents the same book: it waits for A's row no longer than the
+    // server's bound for a silent transaction, then posts; A's half is gone.
+    void aFrozenLinkHoldsNoOtherStationsRowPastTheBound()
+    {
+        auto a = std::make_unique<Transaction>();
+        QVERIFY(shopDb().exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE 國際書碼 = 'B1'")).ok);
+        QVERIFY(server.cut(0));
+        QString bFailure;
+        qint64 bTook = -1;
+        const DbConfig b = server.through(shopDb().config(), 1);
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            ShopDb::ThreadConnection own(b);
+            QElapsedTimer clock;
+            clock.start();
+            const SqlResult r = shopDb().exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE 國際書碼 = 'B1'"));
+            bTook = clock.elapsed();
+            bFailure = r.ok ? QString() : r.error;
+        }));
+        other->start();
+        QVERIFY(other->wait(40000));
+        QVERIFY2(bFailure.isEmpty(), qPrintable(bFailure));
+        QVERIFY2(bTook <= Dialect::kIdleInTransactionSeconds * 1000 + 2000, qPrintable(QString::number(bTook)));
+        QVERIFY(server.restore(0));
+        // A's transaction was ended by the server: its commit does not land.
+        QVERIFY(!a->commit());
+        a.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(shopDb().scalar(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toLongLong(),
+                                  2, 20000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetworkCut)
+#include "tst_networkcut.moc"
