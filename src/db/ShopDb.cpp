@@ -523,6 +523,11 @@ ConnectFailure ShopDb::lostCause(const QString &code) const
     // The server ended the session, or the connection closed without a word:
     // whether the server still answers tells the cause (asked once per lost
     // connection, on a connection of its own).
+    // While the station's watch finds the server away on the network, the
+    // connection went with the link: asking the server again would only wait
+    // out the connect time-out.
+    if (cause == ConnectFailure::Other && StationLink::away())
+        cause = ConnectFailure::LostInWork;
     if (m_dialect && (cause == ConnectFailure::SessionEnded || cause == ConnectFailure::Other)) {
         const ConnectFailure now = m_dialect->connectFailure(m_config);
         if (cause == ConnectFailure::SessionEnded)
@@ -813,11 +818,12 @@ bool ShopDb::commit()
         // Sent, and the connection gone before its answer: it may have landed.
         m_commitUnknown = m_dialect->connectionLost(db);
         const bool inDoubt = m_commitUnknown && id.isValid() && !id.isNull();
-        QString e = failureText(db.lastError().text());
-        if (inDoubt) {
+        // In doubt, the sentence is that; the cause of the cut is not looked
+        // for (asking the server again could wait out a connect time-out).
+        if (inDoubt)
             m_doubtfulTransaction = id;
-            e = kCommitInDoubt + detailLine(db.lastError().text());
-        }
+        const QString e = inDoubt ? kCommitInDoubt + detailLine(db.lastError().text())
+                                  : failureText(db.lastError().text());
         db.rollback();
         ended();
         m_lastError = e;

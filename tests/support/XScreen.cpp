@@ -251,7 +251,13 @@ int start()
     qunsetenv("QT_IM_MODULE");
     qunsetenv("WAYLAND_DISPLAY");
     s.openbox = spawn({"openbox", "--sm-disable"});
+    // Xvfb said it is ready; on a busy machine its socket has been seen to
+    // refuse the first connection all the same, so a few more tries.
     Display *dpy = XOpenDisplay(name.constData());
+    for (int i = 0; !dpy && i < 100; ++i) {
+        usleep(20'000);
+        dpy = XOpenDisplay(name.constData());
+    }
     if (!dpy)
         qFatal("XScreen: cannot open %s", name.constData());
     bool wm = false;
