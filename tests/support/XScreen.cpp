@@ -234,32 +234,37 @@ int start()
         first = qEnvironmentVariableIntValue("TAMREL_XSCREEN_DISPLAY");
         tries = 1;
     }
+    // Xvfb says it is ready once it listens; a server that then takes no
+    // connection (seen once in a while on a busy machine, on a display
+    // number a test had just given back) is stopped and the next number tried.
+    Display *dpy = nullptr;
+    QByteArray name;
     for (int n = first; tries > 0; ++n) {
         if (displayTaken(n))
             continue;
         --tries;
-        if (startXvfb(n)) {
+        if (!startXvfb(n))
+            continue;
+        name = ":" + QByteArray::number(n);
+        dpy = XOpenDisplay(name.constData());
+        for (int i = 0; !dpy && i < 50; ++i) {
+            usleep(20'000);
+            dpy = XOpenDisplay(name.constData());
+        }
+        if (dpy) {
             s.display = n;
             break;
         }
+        std::fprintf(stderr, "XScreen: %s takes no connection, trying another display\n", name.constData());
+        s.stop();
     }
     if (s.display < 0)
         qFatal("XScreen: Xvfb did not start (is the xvfb package installed?)");
-    const QByteArray name = ":" + QByteArray::number(s.display);
     qputenv("DISPLAY", name);
     qputenv("QT_QPA_PLATFORM", "xcb");
     qunsetenv("QT_IM_MODULE");
     qunsetenv("WAYLAND_DISPLAY");
     s.openbox = spawn({"openbox", "--sm-disable"});
-    // Xvfb said it is ready; on a busy machine its socket has been seen to
-    // refuse the first connection all the same, so a few more tries.
-    Display *dpy = XOpenDisplay(name.constData());
-    for (int i = 0; !dpy && i < 100; ++i) {
-        usleep(20'000);
-        dpy = XOpenDisplay(name.constData());
-    }
-    if (!dpy)
-        qFatal("XScreen: cannot open %s", name.constData());
     bool wm = false;
     for (int i = 0; i < 1000 && !(wm = windowManagerRuns(dpy)); ++i)
         usleep(10'000);
