@@ -77,9 +77,21 @@ QString beatStatement(const Dialect &d)
 void markLost(Held &h, const QSqlDatabase &db)
 {
     QString holder;
-    QSqlQuery q(db);
-    if (runQuery(q, QStringLiteral("SELECT 電腦 FROM 機台使用 WHERE 機台 = ?"), {h.cashId}) && q.next())
-        holder = q.value(0).toString();
+    // The PC that took the number over ends this PC's sessions, the beat's
+    // among them, maybe just now: the name is asked once more on a new one.
+    QSqlDatabase conn = db;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlQuery q(conn);
+        if (runQuery(q, QStringLiteral("SELECT 電腦 FROM 機台使用 WHERE 機台 = ?"), {h.cashId})) {
+            if (q.next())
+                holder = q.value(0).toString();
+            break;
+        }
+        q = QSqlQuery();
+        conn.close();
+        if (!conn.open())
+            break;
+    }
     {
         std::lock_guard<std::mutex> hold(registryLock);
         h.takenBy = holder;
