@@ -1,6 +1,7 @@
 #include "ui/TypeAhead.h"
 
 #include "ui/CounterScanBox.h"
+#include "ui/PostingWait.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -262,7 +263,10 @@ protected:
             const QWidget *modal = QApplication::activeModalWidget();
             const bool ours = std::any_of(m_levels.cbegin(), m_levels.cend(),
                                           [modal](const Level &l) { return l.box && l.box == modal; });
-            if (modal && !ours && target->window() == modal->window())
+            // The box a posting waits in asks nothing: keys typed at it are
+            // the window's behind it, kept like the rest.
+            const bool asks = modal && modal->objectName() != PostingWait::kObjectName;
+            if (asks && !ours && target->window() == modal->window())
                 return false;
             // Typed at the window behind while the screen was busy: kept for it.
             if (type == QEvent::ShortcutOverride) {
