@@ -164,6 +164,7 @@ private slots:
         const auto load = cores(busy);
         XScreen::Typist typing;
         OtherStation other;
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
         other.run(QStringLiteral("UPDATE 客戶資料 SET 備註 = 備註 WHERE 卡號 = 'V1'"), {}, [&] {
             typing.play(XScreen::Keys()
                             .key(Qt::Key_Return, 0, Qt::ShiftModifier)
@@ -182,6 +183,9 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         const QStringList shown = boxes->shown;
         QVERIFY2(shown.size() == 1 && !shown.first().contains(kUnknown), qPrintable(shown.join(QLatin1Char('|'))));
+        // The 提示 box came up only once the other station let go.
+        QVERIFY2(boxes->shownAt.first() - start >= holdMs - 50,
+                 qPrintable(QStringLiteral("the box came up after %1 ms").arg(boxes->shownAt.first() - start)));
     }
 
     // A box that asks for a code over the counter, a member signed in: the

@@ -3,6 +3,7 @@
 // nobody answered is closed after a while (its title kept in `left`), so a
 // case that fails does not hang in it.
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -20,8 +21,10 @@ public:
             if (modal != m_box) {
                 m_box = modal;
                 m_since.start();
-                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                     shown << box->text().remove(QLatin1Char('\n'));
+                    shownAt << QDateTime::currentMSecsSinceEpoch();
+                }
                 return;
             }
             if (m_box && m_since.elapsed() > 8000) {
@@ -34,6 +37,7 @@ public:
     }
     QStringList left;
     QStringList shown;
+    QList<qint64> shownAt;  // when each came up, ms since the epoch
 
 private:
     QTimer m_poll;
