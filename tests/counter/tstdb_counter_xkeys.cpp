@@ -364,8 +364,7 @@ private slots:
     // F2 (in-shop reading for a walk-in reader) asks whether the books are
     // taken back at once; a scan right behind F2 waits out the question and
     // goes whole into the reader's cart once a person answered it, the
-    // cursor back in the scan box. Kept last: it leaves the walk-in reader
-    // signed in for the login.
+    // cursor back in the scan box.
     void aScanRightBehindF2sQuestion_data()
     {
         QTest::addColumn<bool>("busy");
