@@ -5,6 +5,7 @@
 // box's answer nor money, and what a person types lands where it was typed.
 #include "XScreen.h"
 
+#include "BoxWatch.h"
 #include "TestShop.h"
 #include "CounterDesk.h"
 #include "OtherStation.h"
@@ -37,39 +38,6 @@ const QString kBook2 = QStringLiteral("9789867654321");
 const QString kUnknown = QStringLiteral("9789860000028");
 
 qint64 rentals() { return count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = 'V1'")); }
-
-// Every box that came up, as the clerk read it; a box nobody answered is
-// closed after a while, so a case that fails does not hang in it.
-class BoxWatch : public QObject {
-public:
-    BoxWatch()
-    {
-        m_poll.setInterval(10);
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal != m_box) {
-                m_box = modal;
-                m_since.start();
-                if (auto *box = qobject_cast<QMessageBox *>(modal))
-                    shown << box->text().remove(QLatin1Char('\n'));
-                return;
-            }
-            if (m_box && m_since.elapsed() > 8000) {
-                left << m_box->windowTitle();
-                if (auto *d = qobject_cast<QDialog *>(m_box.data()))
-                    d->reject();
-            }
-        });
-        m_poll.start();
-    }
-    QStringList left;
-    QStringList shown;
-
-private:
-    QTimer m_poll;
-    QPointer<QWidget> m_box;
-    QElapsedTimer m_since;
-};
 
 }  // namespace
 
@@ -168,22 +136,26 @@ private slots:
         QCOMPARE(w->TxtBar->text(), QString());
     }
 
-    // A zero-rent member's confirm waits on another station's write; two
-    // scans follow it (50 ms, 0.3 s after Shift+Enter). The 提示 box comes up
+    // A zero-rent member's confirm waits on another station's write (on
+    // PostgreSQL a lock on the member's row), held 0.4 s or 3 s; two scans
+    // follow it (50 ms to 1.5 s after Shift+Enter). The 提示 box comes up
     // after the posting; a person's Enter closes it. Both codes wait for the
     // next customer, whole, and only the confirmed book is rented.
     void scansWhileThePostingWaits_data()
     {
         QTest::addColumn<bool>("busy");
+        QTest::addColumn<int>("holdMs");
         QTest::addColumn<int>("afterMs");
         for (const bool busy : {false, true})
-            for (const int after : {50, 300}) {
-                QTest::addRow("%d ms%s", after, busy ? " busy cores" : "") << busy << after;
+            for (const auto &[hold, after] : {std::pair{400, 50}, {400, 300}, {3000, 50}, {3000, 1500}}) {
+                QTest::addRow("held %d ms, scans %d ms after%s", hold, after, busy ? " busy cores" : "")
+                    << busy << hold << after;
             }
     }
     void scansWhileThePostingWaits()
     {
         QFETCH(bool, busy);
+        QFETCH(int, holdMs);
         QFETCH(int, afterMs);
         signIn();
         CounterDesk::scan(w, kBook1);
@@ -192,6 +164,7 @@ private slots:
         const auto load = cores(busy);
         XScreen::Typist typing;
         OtherStation other;
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
         other.run(QStringLiteral("UPDATE 客戶資料 SET 備註 = 備註 WHERE 卡號 = 'V1'"), {}, [&] {
             typing.play(XScreen::Keys()
                             .key(Qt::Key_Return, 0, Qt::ShiftModifier)
@@ -199,10 +172,10 @@ private slots:
                             .scan(kBook2)
                             .pause(200)
                             .scan(kUnknown)
-                            .pause(2500)
+                            .pause(holdMs + 2100)
                             .person(QStringLiteral("\r")));
             QVERIFY(typing.waitDone());
-        });
+        }, holdMs);
         QCOMPARE(other.error, QString());
         QTRY_COMPARE(w->nextCustomerCodes(), (QStringList{kBook2, kUnknown}));
         QCOMPARE(rentals(), qint64(1));
@@ -210,6 +183,9 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         const QStringList shown = boxes->shown;
         QVERIFY2(shown.size() == 1 && !shown.first().contains(kUnknown), qPrintable(shown.join(QLatin1Char('|'))));
+        // The 提示 box came up only once the other station let go.
+        QVERIFY2(boxes->shownAt.first() - start >= holdMs - 50,
+                 qPrintable(QStringLiteral("the box came up after %1 ms").arg(boxes->shownAt.first() - start)));
     }
 
     // A box that asks for a code over the counter, a member signed in: the
@@ -383,6 +359,47 @@ private slots:
         QVERIFY(w->nextCustomerCodes().isEmpty());
         QVERIFY2(!boxes->shown.join(QLatin1Char('|')).contains(QStringLiteral("1250")),
                  qPrintable(boxes->shown.join(QLatin1Char('|'))));
+    }
+
+    // F2 (in-shop reading for a walk-in reader) asks whether the books are
+    // taken back at once; a scan right behind F2 waits out the question and
+    // goes whole into the reader's cart once a person answered it, the
+    // cursor back in the scan box.
+    void aScanRightBehindF2sQuestion_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("returnNow");
+        for (const bool busy : {false, true}) {
+            const char *b = busy ? " busy cores" : "";
+            QTest::addRow("Enter: return at once%s", b) << busy << "\r" << -1;
+            QTest::addRow("n: keep reading%s", b) << busy << "n" << 0;
+        }
+    }
+    void aScanRightBehindF2sQuestion()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, answer);
+        QFETCH(int, returnNow);
+        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
+                            "VALUES ('內閱', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
+        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
+                            "VALUES ('內閱', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
+        atTheScanBox();
+        const auto load = cores(busy);
+        XScreen::Typist typing;
+        typing.play(XScreen::Keys().key(Qt::Key_F2).pause(20).scan(kBook1).pause(1500).person(answer));
+        QVERIFY(typing.waitDone());
+        QTRY_VERIFY2(CounterDesk::cartCodes() == QStringList{kBook1}, qPrintable(boxes->shown.join(QLatin1Char('|'))));
+        QTRY_VERIFY(w->TxtBar->hasFocus());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("NOVIPCARD"));
+        QCOMPARE(w->State.ReadInReturnNow, returnNow);
+        const QStringList shown = boxes->shown;
+        QVERIFY2(shown.size() == 1 && shown.first().startsWith(QStringLiteral("{內閱}確定租書後,是否直接作{還書}動作?")),
+                 qPrintable(shown.join(QLatin1Char('|'))));
+        QCOMPARE(w->TxtBar->text(), QString());
+        QVERIFY(w->nextCustomerCodes().isEmpty());
     }
 };
 

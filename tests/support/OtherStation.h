@@ -2,8 +2,8 @@
 
 // A second station on its own connection: it opens a transaction, runs its
 // statements, and holds the transaction open while this station does
-// `meanwhile`, then commits. error is the first failure; rows what the last
-// statement changed, counts what each one did.
+// `meanwhile`, holdMs from its last statement, then commits. error is the first
+// failure; rows what the last statement changed, counts what each one did.
 #include "db/PostingResult.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -20,11 +20,12 @@ struct OtherStation {
     QString error;
     qint64 rows = -1;
     QList<qint64> counts;
-    void run(const QString &sql, const QVariantList &params, const std::function<void()> &meanwhile)
+    void run(const QString &sql, const QVariantList &params, const std::function<void()> &meanwhile, int holdMs = 400)
     {
-        run({{sql, params}}, meanwhile);
+        run({{sql, params}}, meanwhile, holdMs);
     }
-    void run(const QList<std::pair<QString, QVariantList>> &statements, const std::function<void()> &meanwhile)
+    void run(const QList<std::pair<QString, QVariantList>> &statements, const std::function<void()> &meanwhile,
+             int holdMs = 400)
     {
         QSemaphore started;
         QThread *other = QThread::create([&] {
@@ -48,7 +49,7 @@ struct OtherStation {
                         counts << rows;
                     }
                     started.release();
-                    QThread::msleep(400);  // this station's posting meets the open transaction
+                    QThread::msleep(holdMs);  // this station's posting meets the open transaction
                     if (!db.commit() && error.isEmpty())
                         error = db.lastError().text();
                 }
