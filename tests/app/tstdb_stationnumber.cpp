@@ -236,13 +236,21 @@ private slots:
                                                 {run})
                                     .toLongLong())
                     > 0);
-        QProcess p;
-        p.start(ss, {QStringLiteral("-tnoH"), QStringLiteral("state"), QStringLiteral("established"),
-                     QStringLiteral("( sport = :%1 and dport = :%2 )").arg(shopDb().config().port).arg(beatPort)});
-        QVERIFY(p.waitForFinished(10000));
-        const QString socket = QString::fromUtf8(p.readAllStandardOutput());
+        // Read while the socket is idle: just after a beat its timer is the
+        // retransmission's ("timer:(on,…)") until the answer came.
         static const QRegularExpression keepalive(QStringLiteral("timer:\\(keepalive,(?:([0-9]+)min)?([0-9.]+)(m?s)"));
-        const QRegularExpressionMatch m = keepalive.match(socket);
+        QString socket;
+        QRegularExpressionMatch m;
+        for (int attempt = 0; attempt < 20 && !m.hasMatch(); ++attempt) {
+            if (attempt > 0)
+                QTest::qWait(100);
+            QProcess p;
+            p.start(ss, {QStringLiteral("-tnoH"), QStringLiteral("state"), QStringLiteral("established"),
+                         QStringLiteral("( sport = :%1 and dport = :%2 )").arg(shopDb().config().port).arg(beatPort)});
+            QVERIFY(p.waitForFinished(10000));
+            socket = QString::fromUtf8(p.readAllStandardOutput());
+            m = keepalive.match(socket);
+        }
         QVERIFY2(m.hasMatch(), qPrintable(socket));
         const double seconds = m.captured(1).toDouble() * 60
                                + m.captured(2).toDouble() / (m.captured(3) == QLatin1String("ms") ? 1000.0 : 1.0);
