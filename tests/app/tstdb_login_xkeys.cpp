@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QtTest>
@@ -92,13 +93,31 @@ private slots:
             else
                 keys.rolling(line);
         }
-        // Boxes nobody should see (a refusal) are closed and named.
+        // Boxes nobody should see (a refusal) are closed and named; so is a
+        // box still asking once every key has long been typed, so that a key
+        // lost fails the case instead of leaving it waiting.
+        XScreen::Typist typing;
+        std::atomic<bool> typed{false};
+        QElapsedTimer sinceTyped;
         QStringList stray;
         QTimer watch;
         watch.setInterval(50);
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 stray << box->text();
+                box->reject();
+                return;
+            }
+            const bool done = typist == QLatin1String("xdotool") ? bool(typed) : !typing.playing();
+            if (!done || !sinceTyped.isValid()) {
+                if (done)
+                    sinceTyped.start();
+                return;
+            }
+            if (auto *box = qobject_cast<QDialog *>(modal); box && sinceTyped.elapsed() > 8000) {
+                const auto *line = box->findChild<QLineEdit *>();
+                stray << QStringLiteral("a box still asks, holding \"%1\"").arg(line ? line->text() : QString());
                 box->reject();
             }
         });
@@ -106,11 +125,9 @@ private slots:
         std::unique_ptr<XScreen::BusyCores> cores;
         if (busy)
             cores = std::make_unique<XScreen::BusyCores>();
-        XScreen::Typist typing;
         if (typist == QLatin1String("xdotool")) {
             // xdotool's own typing, each line and its Enter a command of its
             // own, as a technician tries it by hand.
-            std::atomic<bool> typed{false};
             std::thread xdotool([&typed] {
                 const QByteArray d = "DISPLAY=" + XScreen::display().toLatin1() + " xdotool ";
                 for (const char *line : {"zelmo", "zelmo472", "shopkeep2027", "shopkeep2027"}) {

@@ -304,14 +304,45 @@ static bool shifted(QChar c)
     return c.isUpper() || QStringLiteral("~!@#$%^&*()_+{}|:\"<>?").contains(c);
 }
 
+// The key a keysym is typed on, on a US keyboard: a letter's and a shifted
+// symbol's key is its lower level's.
+static unsigned long keyOfSym(unsigned long sym)
+{
+    if (sym >= 'A' && sym <= 'Z')
+        return sym - 'A' + 'a';
+    static const QString upper = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
+    static const QString lower = QStringLiteral("`1234567890-=[]\\;',./");
+    const qsizetype i = sym < 0x80 ? upper.indexOf(QChar(char16_t(sym))) : -1;
+    return i >= 0 ? lower.at(i).unicode() : sym;
+}
+
+void Keys::releaseBefore(unsigned long keysym, qint64 at)
+{
+    // No finger presses a key that is still down, however many keys ago it
+    // went down: X would take the second press for nothing.
+    const unsigned long key = keyOfSym(keysym);
+    for (int i = int(m_events.size()) - 1; i >= 1; --i) {
+        Event &up = m_events[i];
+        if (up.kind != Event::KeyUp || keyOfSym(up.keysym) != key || up.atMs < at)
+            continue;
+        qint64 down = 0;
+        for (int j = i - 1; j >= 0; --j)
+            if (m_events.at(j).kind == Event::KeyDown && keyOfSym(m_events.at(j).keysym) == key) {
+                down = m_events.at(j).atMs;
+                break;
+            }
+        up.atMs = std::max(down + 1, at - 1);
+    }
+}
+
 void Keys::typeChar(QChar c, int gapMs, int holdMs)
 {
     const qint64 at = m_lastPress < 0 ? m_cursor + gapMs : m_lastPress + gapMs;
-    // A key rolls over the one before it, but no finger presses a key that is
-    // still down, and Shift is let go before the next key.
-    if (m_lastUp >= 0 && m_events.at(m_lastUp).atMs >= at
-        && (m_lastChar.toLower() == c.toLower() || shifted(m_lastChar) || shifted(c)))
+    // A key rolls over the one before it, but Shift is let go before the next
+    // key.
+    if (m_lastUp >= 0 && m_events.at(m_lastUp).atMs >= at && (shifted(m_lastChar) || shifted(c)))
         m_events[m_lastUp].atMs = std::max(m_events.at(m_lastUp - 1).atMs + 1, at - 1);
+    releaseBefore(keysymOf(c), at);
     Event down;
     down.kind = Event::KeyDown;
     down.keysym = keysymOf(c);
@@ -371,6 +402,7 @@ Keys &Keys::key(Qt::Key key, int afterMs, Qt::KeyboardModifiers m, int holdMs)
         mods << XK_Control_L;
     if (m & Qt::AltModifier)
         mods << XK_Alt_L;
+    releaseBefore(keysymOf(key), at);
     for (unsigned long sym : mods)
         m_events << Event{Event::KeyDown, sym, {}, at};
     m_events << Event{Event::KeyDown, keysymOf(key), {}, at + (mods.isEmpty() ? 0 : 2)};

@@ -75,6 +75,7 @@ public:
 private:
     int draw(int lo, int hi);
     void typeChar(QChar c, int gapMs, int holdMs);
+    void releaseBefore(unsigned long keysym, qint64 at);
     QList<Event> m_events;
     qint64 m_cursor = 0;     // the press of the last key
     qint64 m_lastPress = -1;
