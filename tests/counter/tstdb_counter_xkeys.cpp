@@ -146,10 +146,7 @@ private slots:
         QTest::addColumn<bool>("busy");
         QTest::addColumn<int>("holdMs");
         QTest::addColumn<int>("afterMs");
-        // On busy cores a scan typed while the posting's box is up still
-        // loses its first digit now and then (not yet found): those rows wait
-        // for that mending.
-        for (const bool busy : {false})
+        for (const bool busy : {false, true})
             for (const auto &[hold, after] : {std::pair{400, 50}, {400, 300}, {3000, 50}, {3000, 1500}}) {
                 QTest::addRow("held %d ms, scans %d ms after%s", hold, after, busy ? " busy cores" : "")
                     << busy << hold << after;

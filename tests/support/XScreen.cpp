@@ -114,6 +114,26 @@ bool displayTaken(int n)
            || stat(qPrintable(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)), &st) == 0;
 }
 
+// A keyboard or scanner and the input driver stamp each key as it is typed,
+// however busy the PC is. XTest keys are stamped when the X server reads them,
+// so the typist's thread and the server go first on any core (real-time, the
+// lowest such priority); a server kept waiting would stamp a scan's keys with
+// gaps no scanner made. Left as they are where the system does not allow it.
+const sched_param kFirst{sched_get_priority_min(SCHED_FIFO)};
+// Every thread of another process (the X server).
+void goFirst(pid_t process)
+{
+    const QByteArray tasks = "/proc/" + QByteArray::number(process) + "/task";
+    if (DIR *dir = opendir(tasks.constData())) {
+        while (dirent *t = readdir(dir))
+            if (const pid_t tid = pid_t(atoi(t->d_name)); tid > 0)
+                (void)sched_setscheduler(tid, SCHED_FIFO, &kFirst);
+        closedir(dir);
+    }
+}
+// The calling thread alone.
+void goFirst() { (void)sched_setscheduler(0, SCHED_FIFO, &kFirst); }
+
 // Xvfb on :n; true once it is ready (it writes its number to the pipe then).
 bool startXvfb(int n)
 {
@@ -129,8 +149,10 @@ bool startXvfb(int n)
     // EOF without a number: the display was taken after all, or Xvfb failed.
     const ssize_t got = read(fds[0], buf, sizeof buf - 1);
     close(fds[0]);
-    if (got > 0 && atoi(buf) == n)
+    if (got > 0 && atoi(buf) == n) {
+        goFirst(servers().xvfb);
         return true;
+    }
     servers().stop();
     return false;
 }
@@ -276,7 +298,9 @@ int start()
     if (!xtest)
         qFatal("XScreen: the X server on %s has no XTest", name.constData());
     std::atexit([] { servers().stop(); });
-    std::fprintf(stderr, "XScreen: Xvfb and openbox on %s, typists' seed %u\n", name.constData(), seed());
+    std::fprintf(stderr, "XScreen: Xvfb and openbox on %s, typists' seed %u, %s\n", name.constData(), seed(),
+                 sched_getscheduler(servers().xvfb) == SCHED_FIFO ? "keys stamped as typed (the server runs first)"
+                                                                  : "the server at the common priority (not allowed here)");
     return s.display;
 }
 
@@ -458,6 +482,7 @@ struct Typist::Impl {
     void run()
     {
         tid = threadId();
+        goFirst();
         {
             const std::lock_guard<std::mutex> g(outsideLock());
             outsideThreads().insert(tid);

@@ -109,7 +109,8 @@ private:
 // Two (or n) busy loops on the test's own cores while it lives: the test's
 // threads, Xvfb and openbox are kept to the first n processors this process
 // may use, and n threads spin there, as on a counter PC busy with other work.
-// The typist's thread stays where it was (the keyboard is not the PC).
+// The typist's thread stays where it was (the keyboard is not the PC); it and
+// Xvfb run first on any core, so keys are stamped when they are typed.
 class BusyCores {
 public:
     explicit BusyCores(int n = 2);
