@@ -502,8 +502,9 @@ private:
 
 // Keys as X delivers them. Qt drops a key that reaches a window a modal box
 // blocks (the counter, while a refusal or a question opens over it, or after
-// a posting kept its keys queued); such a key is caught here, before Qt sees
-// it, and given to the box's focus, where the rule above takes it. Each
+// a posting kept its keys queued), or a window that is gone (a box just
+// closed); such a key is caught here, before Qt sees it, and given to the
+// box's focus or the focus, where the rule above takes it. Each
 // window-system event is handled to its end before the next is read, so a key
 // that opens a box is done before the next key is looked at.
 class WindowSystemKeys : public QAbstractNativeEventFilter {
@@ -539,18 +540,30 @@ public:
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return false;
         const auto *k = reinterpret_cast<const xcb_key_press_event_t *>(event);
         QWidget *at = widgetOf(k->event);
-        if (!at || !blockedBy(at, modal))
-            return false;
+        QWidget *to = nullptr;
+        if (!at) {
+            // Sent to a window of ours that is gone (a box that closed while
+            // the key was on its way, the X focus still on it): Qt drops such
+            // a key. It is the focus's, as if typed a moment later.
+            if (knownToQt(k->event))
+                return false;
+            to = modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : QApplication::focusWidget();
+            if (!to)
+                to = QApplication::activeWindow();
+            if (!to)
+                return false;
+        } else {
+            if (!modal || !blockedBy(at, modal))
+                return false;
+            to = modal->focusWidget() ? modal->focusWidget() : modal;
+        }
         Key key;
         if (!translate(k, key))
             return true;  // a key Qt would have dropped as well
         if (type == XCB_KEY_RELEASE)
             return true;  // the press was typed whole
-        QWidget *to = modal->focusWidget() ? modal->focusWidget() : modal;
         type_(to, key);
         return true;
     }
@@ -564,6 +577,14 @@ private:
             if (w->windowHandle() && w->windowHandle()->handle() && w->windowHandle()->winId() == WId(id))
                 return w;
         return nullptr;
+    }
+    // Whether Qt still has a window of that id (one without a widget of its
+    // own included), to which it delivers the key itself.
+    static bool knownToQt(xcb_window_t id)
+    {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [id](const QWindow *w) { return w->handle() && w->winId() == WId(id); });
     }
     // Whether Qt keeps keys from `w` while `modal` is up: a window of its own
     // that is neither the box nor one of the box's own windows.
