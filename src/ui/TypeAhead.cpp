@@ -257,6 +257,17 @@ protected:
             return true;
         }
         const Level *level = levelOf(target);
+        // The rest of a scan whose first keys were kept for the window behind
+        // is kept with them: a window that opened meanwhile and took the X
+        // focus (the member's status window) does not split the code.
+        if (continuesKeptRun(key) && !(level && level->kind == Hold::BoxKind::TakesText)) {
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            keep(Key{key->key(), key->modifiers(), key->text(), stampOf(key)});
+            return true;
+        }
         if (!level) {
             // A window of its own that a step under the hold asks in (not one
             // of ours) has the keys typed at it.
@@ -330,6 +341,17 @@ private:
             const Key k = m_ahead.takeFirst();
             send(to, k);
         }
+    }
+
+    bool continuesKeptRun(const QKeyEvent *key) const
+    {
+        if (m_kept.isEmpty() || !(isCodeCharacter(key) || isEnter(key->key())))
+            return false;
+        const Key &last = m_kept.last();
+        const bool lastIsCode = last.text.size() == 1 && last.text.at(0).isPrint() && !last.text.at(0).isSpace()
+                                && !(last.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const qint64 gap = stampOf(key) - last.stamp;
+        return lastIsCode && gap >= 0 && gap <= kRunGapMs;
     }
 
     static bool early(const Level &l) { return l.kind == Hold::BoxKind::Answers && now() - l.shownAt < kUnseenMs; }
