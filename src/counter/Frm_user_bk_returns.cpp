@@ -1,7 +1,8 @@
 // The counter's returns as a view over CounterReturns: the mode buttons
 // enter a return mode, Enter in the scan box hands the code over (the
 // direct and book-box returns, and the temporary return F5), and the window
-// asks what the engine asks (the holder choice, the unreturned-books notice),
+// asks what the engine asks (the holder choice, the unreturned-books notice)
+// between the engine's calls, which read and post off the screen's thread,
 // signs the holder into the member panel and shows the answer: messages, the
 // panel's totals and balances, the rebate log lines and the coloured grid.
 
@@ -16,7 +17,9 @@
 #include "core/Records.h"
 #include "counter/MemberSignIn.h"
 #include "ui/FlexGrid.h"
+#include "ui/PostingWait.h"
 #include "ui/SessionAnswerView.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <functional>
 
 namespace {
 const QString kReturnTitle = QStringLiteral("還書");
@@ -55,11 +59,29 @@ void Frm_user_bk::followReturnMode(int index)
 void Frm_user_bk::ReturnBk(const QString &code)
 {
     Timer2->stop();
-    CounterReturns::Step step = Session.Returns.scan(code, returnsMember(*this).card);
-    if (step.askJustRented)
-        step = Session.Returns.answerJustRented(SessionAnswerView::ask(step, this) == Msg::AnsYes);
-    if (step.choice)
-        step = Session.Returns.chooseHolder(InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer));
+    // The scan is one return: keys typed while it reads and posts are kept
+    // and given back to the scan box once it is over, where they wait their
+    // turn behind it. Each call of the engine runs off the screen's thread
+    // while a box counts the seconds (ui/PostingWait); the questions between
+    // them are asked here.
+    TypeAhead::Hold returning(TxtBar);
+    const QString what = Session.Returns.mode() == CounterReturns::Mode::Temporary ? QStringLiteral("退書存檔")
+                                                                                      : QStringLiteral("還書存檔");
+    const auto posted = [&](const std::function<CounterReturns::Step()> &call) {
+        CounterReturns::Step s;
+        PostingWait::run(this, what, [&] { s = call(); });
+        return s;
+    };
+    const QString panelCard = returnsMember(*this).card;
+    CounterReturns::Step step = posted([&] { return Session.Returns.scan(code, panelCard); });
+    if (step.askJustRented) {
+        const bool yes = SessionAnswerView::ask(step, this) == Msg::AnsYes;
+        step = posted([&] { return Session.Returns.answerJustRented(yes); });
+    }
+    if (step.choice) {
+        const std::optional<QString> holder = InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer);
+        step = posted([&] { return Session.Returns.chooseHolder(holder); });
+    }
     if (!step.holder) {
         showReturnStep(step);
         return;
@@ -86,9 +108,13 @@ void Frm_user_bk::ReturnBk(const QString &code)
                                  : (points ? QStringLiteral("扣點：") : QStringLiteral("扣金："));
     Label1[30]->setText(ModeView.label30);
 
-    step = Session.Returns.returnFor(member, menuAsksAllReturns(), StaffSession.StaffName);
-    if (step.question)
-        step = Session.Returns.answerNotice(ReturnNotice::ask(*step.question));
+    const bool askAll = menuAsksAllReturns();
+    const QString staff = StaffSession.StaffName;
+    step = posted([&] { return Session.Returns.returnFor(member, askAll, staff); });
+    if (step.question) {
+        const ReturnNotice::Answer answer = ReturnNotice::ask(*step.question);
+        step = posted([&] { return Session.Returns.answerNotice(answer); });
+    }
     showReturnStep(step);
 }
 

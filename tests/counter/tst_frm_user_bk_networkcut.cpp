@@ -3,7 +3,8 @@
 // frame, tests/support/CutServer): idle and mid-confirm, the screen's thread
 // never stops for more than 200 ms, the status bar's clock keeps ticking, the
 // clerk is told within 15 s, keys typed at the waiting confirm are not taken
-// by it, and once the link is back the same cart posts, once.
+// by it, and once the link is back the same cart posts, once; a return scan
+// the same way, its book returned once.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cuts (60 s each by default).
 #include "CutServer.h"
@@ -16,6 +17,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "settings/ShopSettings.h"
+#include "counter/CounterModes.h"
 #include "counter/Frm_user_bk.h"
 #include "db/StationLink.h"
 #include "ui/PostingWait.h"
@@ -256,6 +258,59 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = '") + kCard + QLatin1Char('\'')), 1);
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存")), 0);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // A return scanned just as the network goes: the scan waits in its box,
+    // which counts, while the screen keeps running; within 15 s the clerk is
+    // told and nothing was returned. Once the link is back the same scan
+    // returns the book, once.
+    void aReturnThroughACutReturnsOnceAfter()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 數量, 限還日期, 限還書箱, 逾期金, 動作) "
+                            "VALUES (?, '已租', ?, '零租', 'B1', '書B1', 1, ?, ?, ?, '外租')"),
+             {Clock::dateText(Clock::today().addDays(-2)), kCard, Clock::dateText(Clock::today()),
+              Clock::dateText(Clock::today()), Money::whole(10).toColumn()});
+        const QString open = QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已租' AND 卡號 = '") + kCard + QLatin1Char('\'');
+        const auto scanB1 = [this] {
+            w->TxtBar->setText(QStringLiteral("B1"));
+            QTest::keyClick(w->TxtBar, Qt::Key_Return);
+        };
+        w->CMDBut_Click(CounterModes::DirectReturn);
+        QCOMPARE(w->State.ScanMode, 2);
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        QString boxSaid;
+        QTimer boxWatch;
+        boxWatch.setInterval(50);
+        QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+            if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible())
+                boxSaid = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
+        });
+        boxWatch.start();
+        QTimer::singleShot(0, w, scanB1);
+        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
+        QVERIFY2(boxSaid.startsWith(QStringLiteral("還書存檔中,請稍候…")) && boxSaid.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+                 qPrintable(boxSaid));
+        QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
+        QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
+        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        XScreen::shot(QStringLiteral("networkcut-return"));
+        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        QVERIFY(XScreen::activate(w));
+        QTRY_COMPARE_WITH_TIMEOUT(count(open), 1, 20000);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 2);
+        scanB1();
+        QTRY_COMPARE_WITH_TIMEOUT(count(open), 0, 15000);
+        QTest::qWait(1000);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 3);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
     }
 };

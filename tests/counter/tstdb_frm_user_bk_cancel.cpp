@@ -13,6 +13,7 @@
 #include "counter/Frm_user_bk.h"
 #include "counter/ReturnNotice.h"
 #include "counter/TemporaryReturn.h"
+#include "db/StationLink.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
@@ -93,6 +94,9 @@ private slots:
         exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本) VALUES (?, 10000, 0)"), {kPat});
         for (const QString &code : {kA, kB, kC, kD})
             exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES (?, ?, 0)"), {code, code});
+        // A return scan reads and posts on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
@@ -102,6 +106,7 @@ private slots:
     }
     void cleanup()
     {
+        StationLink::stop();
         // A person's next key comes after the event loop turned: a message
         // is shown again then (the counter shows one reason once a turn).
         QCoreApplication::processEvents();

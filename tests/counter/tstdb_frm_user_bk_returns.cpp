@@ -15,6 +15,7 @@
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_vipco.h"
 #include "db/QueryFacade.h"
+#include "db/StationLink.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
@@ -83,12 +84,16 @@ private slots:
         member(kBen, QStringLiteral("班"));
         for (const QString &code : {kA, kB})
             exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES (?, ?, 0)"), {code, code});
+        // A return scan reads and posts on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
     }
     void cleanup()
     {
+        StationLink::stop();
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
         w = nullptr;
