@@ -72,6 +72,30 @@ private:
     QString m_shown;
     qint64 m_longest = 0, m_clockLongest = 0;
 };
+
+// What a posting's box over w said last while it was up (looked at from
+// inside the posting's own wait, as the screen runs it); a shot once it
+// counted 3 s.
+class BoxWatch {
+public:
+    BoxWatch(const QWidget *w, const QString &shot)
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, w, shot] {
+            if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible()) {
+                const QString now = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
+                if (now != said && now.contains(QStringLiteral(" 3 秒")))
+                    XScreen::shot(shot);
+                said = now;
+            }
+        });
+        m_timer.start();
+    }
+    QString said;
+
+private:
+    QTimer m_timer;
+};
 }  // namespace
 
 class TestCounterNetworkCut : public QObject {
@@ -105,6 +129,17 @@ class TestCounterNetworkCut : public QObject {
                             "點轉零, 回饋, 優惠碼) VALUES (?, '零租', 'B1', '書B1', ?, '外租', ?, '2026-03-13', "
                             "'2026-03-10 14:00:00', 'N', 0, 'N', '')"),
              {kCard, Money::whole(1).toColumn(), Money::whole(30).toColumn()});
+    }
+    // The rest of the cut sat out with the screen watched, then the link back.
+    void backAfterTheCut(qint64 cutAt, const ScreenWatch &watch)
+    {
+        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        QVERIFY(XScreen::activate(w));
     }
     bool toldSince(qint64 since, const QString &part) const
     {
@@ -212,20 +247,7 @@ private slots:
         ScreenWatch watch(main->Panel[1]);
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
-        // What the confirm's box said last while it was up (looked at from
-        // inside the confirm's own wait, as the screen runs it).
-        QString boxSaid;
-        QTimer boxWatch;
-        boxWatch.setInterval(50);
-        QObject::connect(&boxWatch, &QTimer::timeout, [&] {
-            if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible()) {
-                const QString said = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
-                if (said != boxSaid && said.contains(QStringLiteral(" 3 秒")))
-                    XScreen::shot(QStringLiteral("networkcut-confirm-waiting"));
-                boxSaid = said;
-            }
-        });
-        boxWatch.start();
+        BoxWatch boxWatch(w, QStringLiteral("networkcut-confirm-waiting"));
         // The confirm, and a scan at the counter while it waits.
         QTimer::singleShot(0, w, [this] { w->CMDBut_Click(3); });
         XScreen::Typist typist;
@@ -233,20 +255,15 @@ private slots:
         QVERIFY(typist.waitDone());
         QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
         // The box counted the seconds of the wait, and is gone.
-        QVERIFY2(boxSaid.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxSaid.section(QLatin1Char(' '), 1, 1).toInt() >= 5,
-                 qPrintable(boxSaid));
+        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 5,
+                 qPrintable(boxWatch.said));
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
         XScreen::shot(QStringLiteral("networkcut-confirm"));
         QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
-            QTest::qWait(100);
-        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
-        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
-
-        QVERIFY(server.restore(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
-        QVERIFY(XScreen::activate(w));
+        backAfterTheCut(cutAt, watch);
+        if (QTest::currentTestFailed())
+            return;
         // Nothing of the cut confirm landed; the cart stays for the next try.
         QTRY_COMPARE_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存 WHERE 國際書碼 = 'B1'")), 1, 20000);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = '") + kCard + QLatin1Char('\'')), 0);
@@ -281,30 +298,18 @@ private slots:
         ScreenWatch watch(main->Panel[1]);
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
-        QString boxSaid;
-        QTimer boxWatch;
-        boxWatch.setInterval(50);
-        QObject::connect(&boxWatch, &QTimer::timeout, [&] {
-            if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible())
-                boxSaid = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
-        });
-        boxWatch.start();
+        BoxWatch boxWatch(w, QStringLiteral("networkcut-return-waiting"));
         QTimer::singleShot(0, w, scanB1);
         QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
-        QVERIFY2(boxSaid.startsWith(QStringLiteral("還書存檔中,請稍候…")) && boxSaid.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
-                 qPrintable(boxSaid));
+        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("還書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+                 qPrintable(boxWatch.said));
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
         QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
         XScreen::shot(QStringLiteral("networkcut-return"));
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
-            QTest::qWait(100);
-        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
-        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
-
-        QVERIFY(server.restore(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
-        QVERIFY(XScreen::activate(w));
+        backAfterTheCut(cutAt, watch);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(count(open), 1, 20000);
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 2);
         scanB1();
