@@ -191,6 +191,38 @@ private slots:
         QCOMPARE(totals(), QStringLiteral("1|13"));
     }
 
+    // Every read and write of a take-back goes through the station link's
+    // worker: with the screen's own connection gone the book comes back and
+    // the panel shows the refunded figures all the same, and nothing is said.
+    void takenBackWithNoStatementOnTheScreensThread_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero-rent spending") << kAnn << 14 << QStringLiteral("487");
+        QTest::newRow("points balance") << kPat << 19 << QStringLiteral("113");
+    }
+    void takenBackWithNoStatementOnTheScreensThread()
+    {
+        QFETCH(QString, card);
+        QFETCH(int, box);
+        QFETCH(QString, shown);
+        rent(card, kA);
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        scan(kA);
+        QStringList said;
+        for (const Msg::Shown &m : Msg::history())
+            said << m.text;
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(w->Txt[1]->text(), card);
+        QCOMPARE(totals(), QStringLiteral("1|13"));
+        QCOMPARE(w->Txt[size_t(box)]->text(), shown);
+        QCOMPARE(state(kA), QStringLiteral("已退"));
+    }
+
     // 〔否〕: the scanned book alone, and no notice again in this mode, for
     // this member or another.
     void answeredNoAsksNoMore()

@@ -370,6 +370,40 @@ private slots:
         QCOMPARE(w->HFGrid->TextMatrix(2, 4), QStringLiteral("書11㊣"));
     }
 
+    // Every read and write of a return goes through the station link's
+    // worker: with the screen's own connection gone the mode is entered, the
+    // holder signed in, the visit noted, the book returned and the rebate
+    // credited all the same, and nothing is said.
+    void aReturnRunsNoStatementOnTheScreensThread()
+    {
+        exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 倍數, 時間, 生效天數) "
+                            "VALUES (1, '漫畫', 1, 1, 1, 0, 9, 5, 7, 2, '12:00:00', 0)"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 回饋金 = 400 WHERE 卡號 = ?"), {kAnn});
+        rent(kAnn, kA, 0);
+        exec(QStringLiteral("UPDATE 外租內閱 SET 書籍類別 = '漫畫'"));
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        w->CMDBut_Click(6);
+        scan(kA);
+        const QStringList said = [] {
+            QStringList out;
+            for (const Msg::Shown &m : Msg::history())
+                out << m.text;
+            return out;
+        }();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(w->Txt[1]->text(), kAnn);
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("安"));
+        QCOMPARE(totals(), QStringLiteral("1|0"));
+        QCOMPARE(stock(kA), qint64(1));
+        QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 租還會員記錄 WHERE 卡號 = ?"), {kAnn}).toString(),
+                 QStringLiteral("還書-零租"));
+        QCOMPARE(value(QStringLiteral("SELECT 回饋 FROM 外租內閱 WHERE 國際書碼 = ?"), {kA}).toString(), QStringLiteral("Y"));
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}), qint64(18));
+    }
+
     // A return series that could not start is said so, and no scan reads "not lent out".
     void failedSeriesStartIsReported()
     {
