@@ -259,6 +259,8 @@ private slots:
                  qPrintable(boxWatch.said));
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
+        // The window repainted where the box was before it is looked at.
+        QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-confirm"));
         QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
         backAfterTheCut(cutAt, watch);
@@ -306,6 +308,8 @@ private slots:
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
         QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        // The window repainted where the box was before it is looked at.
+        QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-return"));
         backAfterTheCut(cutAt, watch);
         if (QTest::currentTestFailed())
