@@ -4,7 +4,8 @@
 // never stops for more than 200 ms, the status bar's clock keeps ticking, the
 // clerk is told within 15 s, keys typed at the waiting confirm are not taken
 // by it, and once the link is back the same cart posts, once; a return scan
-// the same way, its book returned once.
+// the same way, its book returned once, and a member window's repayment, paid
+// once.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cuts (60 s each by default).
 #include "CutServer.h"
@@ -18,6 +19,7 @@
 #include "core/Records.h"
 #include "settings/ShopSettings.h"
 #include "counter/CounterModes.h"
+#include "counter/Frm_user_Hco.h"
 #include "counter/Frm_user_bk.h"
 #include "db/StationLink.h"
 #include "ui/PostingWait.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 using namespace ShopRows;
 
@@ -131,9 +134,9 @@ class TestCounterNetworkCut : public QObject {
              {kCard, Money::whole(1).toColumn(), Money::whole(30).toColumn()});
     }
     // The rest of the cut sat out with the screen watched, then the link back.
-    void backAfterTheCut(qint64 cutAt, const ScreenWatch &watch)
+    void backAfterTheCut(qint64 cutAt, const ScreenWatch &watch, int seconds = cutSeconds())
     {
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+        while (clock.elapsed() - cutAt < seconds * 1000)
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
@@ -147,6 +150,14 @@ class TestCounterNetworkCut : public QObject {
             if (at >= since && shown.text.contains(part))
                 return true;
         return false;
+    }
+    // When a message saying part came first since then (-1: none yet).
+    qint64 firstToldSince(qint64 since, const QString &part) const
+    {
+        for (const auto &[at, shown] : told)
+            if (at >= since && shown.text.contains(part))
+                return at;
+        return -1;
     }
     qint64 firstToldSince(qint64 since) const
     {
@@ -199,6 +210,7 @@ private slots:
     {
         server.restore(0);
         WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
+        WindowRegistry::unload(QStringLiteral("Frm_user_Hco"));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         StationLink::stop();
@@ -320,6 +332,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(count(open), 0, 15000);
         QTest::qWait(1000);
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 3);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // A member window's posting the same way (the repayment of arrears):
+    // its box counts, within 15 s the clerk is told and nothing was paid;
+    // once the link is back the same button pays, once. A shorter cut: the
+    // long ones above show the screen through it.
+    void aRepaymentThroughACutPaysOnceAfter()
+    {
+        const QString kRepayFailed = QStringLiteral("還金失敗!!");
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = ? WHERE 卡號 = ?"), {Money::whole(20).toColumn(), kCard});
+        auto *pay = WindowRegistry::window<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
+        QVERIFY(pay);
+        pay->show();
+        pay->setBoxText(0, kCard);
+        pay->Form_KeyPress(13);
+        QCOMPARE(pay->Txt[4]->text(), QStringLiteral("20"));
+        const QString paid = QStringLiteral("SELECT COUNT(*) FROM 租欠還金 WHERE 卡號 = '") + kCard + QLatin1Char('\'');
+        const QString debt = QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = '") + kCard + QLatin1Char('\'');
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        // Watched while it waits: the window goes once it paid.
+        auto boxWatch = std::make_unique<BoxWatch>(pay, QStringLiteral("networkcut-repayment-waiting"));
+        QTimer::singleShot(0, pay, [pay] { pay->PayArrears(); });
+        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt, kRepayFailed) >= 0, 16000);
+        const QString said = boxWatch->said;
+        boxWatch.reset();
+        QVERIFY2(said.startsWith(QStringLiteral("還金存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+                 qPrintable(said));
+        QVERIFY(!pay->findChild<QWidget *>(PostingWait::kObjectName));
+        QVERIFY2(firstToldSince(cutAt, kRepayFailed) - cutAt <= 15000,
+                 qPrintable(QString::number(firstToldSince(cutAt, kRepayFailed) - cutAt)));
+        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(count(paid), 0, 20000);
+        QCOMPARE(wholeAmount(debt), 20);
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_user_Hco")));
+        pay->PayArrears();
+        QTRY_COMPARE_WITH_TIMEOUT(count(paid), 1, 15000);
+        QTest::qWait(1000);
+        QCOMPARE(count(paid), 1);
+        QCOMPARE(wholeAmount(debt), 0);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
     }
 };
