@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/CounterMemberPanel.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -66,8 +67,13 @@ void Frm_user_Hco::PayArrears()
     if (choosing())
         return;
     const QString card = m_account ? m_account->card : QString();
-    const AccountPostings::Posted paid =
-        AccountPostings::repay(card, Txt[5]->text(), m_account ? m_account->debt : Money(), StaffSession.StaffName);
+    const QString typed = Txt[5]->text();
+    const Money shownDebt = m_account ? m_account->debt : Money();
+    const QString staff = StaffSession.StaffName;
+    // Off the screen's thread, while a box counts the seconds.
+    AccountPostings::Posted paid;
+    PostingWait::runHeld(this, QStringLiteral("還金存檔"),
+                         [&] { paid = AccountPostings::repay(card, typed, shownDebt, staff); });
     if (!paid.result) {
         showMessage(paid.result.failed() ? QStringLiteral("還金失敗!!\n") + paid.result.message : paid.result.message);
         return;

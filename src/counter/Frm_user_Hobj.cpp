@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/CounterMemberPanel.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -83,7 +84,8 @@ void Frm_user_Hobj::showAccount(const AccountPostings::Account &a)
 void Frm_user_Hobj::CaBut_Click()
 {
     const QString card = m_account ? m_account->card : QString();
-    const PostingResult cleared = AccountPostings::clearPledge(card);
+    PostingResult cleared;
+    PostingWait::runHeld(this, QStringLiteral("押物存檔"), [&] { cleared = AccountPostings::clearPledge(card); });
     if (!cleared) {
         showMessage(cleared.failed() ? QStringLiteral("寫入失敗!!\n") + cleared.message : cleared.message);
         return;
@@ -110,7 +112,9 @@ void Frm_user_Hobj::SaveReturn()
     r.pledge = Txt[4]->text();
     r.typed = Txt[5]->text();
     r.staff = StaffSession.StaffName;
-    const AccountPostings::Posted done = AccountPostings::returnDeposit(r);
+    // Off the screen's thread, while a box counts the seconds.
+    AccountPostings::Posted done;
+    PostingWait::runHeld(this, QStringLiteral("退押金存檔"), [&] { done = AccountPostings::returnDeposit(r); });
     if (!done.result) {
         showMessage(done.result.failed() ? QStringLiteral("退還失敗!!\n") + done.result.message : done.result.message);
         return;

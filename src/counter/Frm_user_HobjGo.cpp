@@ -9,6 +9,7 @@
 #include "ui/CounterMemberPanel.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -142,7 +143,9 @@ void Frm_user_HobjGo::SaveDeposit()
 {
     AccountPostings::Deposit d{m_card, m_class, Txt[3]->text(), Txt[4]->text(), StaffSession.StaffName,
                                CounterLink::signedInCard()};
-    const AccountPostings::Posted done = AccountPostings::takeDeposit(d);
+    // Off the screen's thread, while a box counts the seconds.
+    AccountPostings::Posted done;
+    PostingWait::runHeld(this, QStringLiteral("押金存檔"), [&] { done = AccountPostings::takeDeposit(d); });
     if (!done.result) {
         if (done.result.reason == AccountPostings::SignedIn || done.result.reason == AccountPostings::AlreadyHeld)
             Msg::show(done.result.message, Msg::Information, AccountPostings::kSignedInTitle, Msg::Ok, this);

@@ -477,6 +477,9 @@ private:
     void showRentalContext(const MemberSignIn::Member &m);
     void showRecommendations(const QString &card);
     void closeSignIn(const MemberSignIn::Member &m);
+    // A return's read or posting off the screen's thread, in the counting box,
+    // clicks on the counter held meanwhile (Frm_user_bk_returns.cpp).
+    void offScreen(const std::function<void()> &work);
     // The holder into the member panel; logVisit: the visit log notes a return.
     bool loadReturningMember(const QString &card, bool logVisit = true);
     bool menuAsksAllReturns() const;  // the menu's 詢全還書 box

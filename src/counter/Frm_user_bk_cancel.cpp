@@ -36,24 +36,34 @@ void Frm_user_bk::refreshRefundFields(const CounterReturns::Member &member, bool
 {
     const QString &card = member.card;
     const QString &kind = member.memberClass;
-    if (kind == TemporaryReturn::kPointsClass) {
-        if (const auto points = MemberSignIn::pointsBalance(card))
-            Txt[19]->setText(points->text());
-        if (withLastPurchase)
-            if (const auto bought = MemberSignIn::lastPurchasePoints(card))
-                Txt[36]->setText(*bought);
-    } else if (kind == TemporaryReturn::kMonthlyClass) {
-        if (const auto month = MemberSignIn::monthlyAllowance(card)) {
-            Txt[20]->setText(QString::number(month->books));
-            Txt[21]->setText(month->endText);
+    std::optional<Money> points;
+    std::optional<QString> bought;
+    std::optional<MemberSignIn::MonthlyAllowance> month;
+    std::optional<MemberSignIn::Member> m;
+    // Read off the screen's thread, as the take-back itself.
+    offScreen([&] {
+        if (kind == TemporaryReturn::kPointsClass) {
+            points = MemberSignIn::pointsBalance(card);
+            if (withLastPurchase)
+                bought = MemberSignIn::lastPurchasePoints(card);
+        } else if (kind == TemporaryReturn::kMonthlyClass) {
+            month = MemberSignIn::monthlyAllowance(card);
+        } else if (kind == TemporaryReturn::kZeroRentClass) {
+            Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), card);
+            if (!rs.isEOF())
+                m = MemberSignIn::readMember(rs);
         }
-    } else if (kind == TemporaryReturn::kZeroRentClass) {
-        Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), card);
-        if (!rs.isEOF()) {
-            // The spending, and the debt and deposit an owed or deposit-paid line went back to.
-            const MemberSignIn::Member m = MemberSignIn::readMember(rs);
-            for (const int box : {14, 16, 26})
-                Txt[box]->setText(m.boxes.value(box));
-        }
+    });
+    if (points)
+        Txt[19]->setText(points->text());
+    if (bought)
+        Txt[36]->setText(*bought);
+    if (month) {
+        Txt[20]->setText(QString::number(month->books));
+        Txt[21]->setText(month->endText);
     }
+    // The spending, and the debt and deposit an owed or deposit-paid line went back to.
+    if (m)
+        for (const int box : {14, 16, 26})
+            Txt[box]->setText(m->boxes.value(box));
 }

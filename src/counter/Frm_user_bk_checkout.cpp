@@ -73,7 +73,7 @@ CounterAnswer Frm_user_bk::posted(const std::function<CounterAnswer()> &call)
     if (!m_posting)
         return call();
     CounterAnswer a;
-    PostingWait::run(this, QStringLiteral("租書存檔"), [&] { a = call(); });
+    PostingWait::runHeld(this, QStringLiteral("租書存檔"), [&] { a = call(); });
     return a;
 }
 

@@ -1,7 +1,8 @@
 // The counter's returns as a view over CounterReturns: the mode buttons
 // enter a return mode, Enter in the scan box hands the code over (the
 // direct and book-box returns, and the temporary return F5), and the window
-// asks what the engine asks (the holder choice, the unreturned-books notice),
+// asks what the engine asks (the holder choice, the unreturned-books notice)
+// between the engine's calls, which read and post off the screen's thread,
 // signs the holder into the member panel and shows the answer: messages, the
 // panel's totals and balances, the rebate log lines and the coloured grid.
 
@@ -16,7 +17,9 @@
 #include "core/Records.h"
 #include "counter/MemberSignIn.h"
 #include "ui/FlexGrid.h"
+#include "ui/PostingWait.h"
 #include "ui/SessionAnswerView.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <functional>
 
 namespace {
 const QString kReturnTitle = QStringLiteral("還書");
@@ -37,6 +41,49 @@ CounterReturns::Member returnsMember(const Frm_user_bk &w)
         return {w.Session.Member.card, w.Session.Member.className()};
     return w.ReturningMember;
 }
+
+// What the counting box says while a return reads or posts.
+QString returnWhat(CounterReturns::Mode mode)
+{
+    return mode == CounterReturns::Mode::Temporary ? QStringLiteral("退書存檔") : QStringLiteral("還書存檔");
+}
+
+// The holder's record and figures as the member panel shows them, read in
+// one go off the screen's thread; the visit noted when asked.
+struct HolderRead {
+    bool ok = true;
+    QString error;
+    std::optional<MemberSignIn::Member> member;  // none: no such card
+    std::optional<Money> points;
+    std::optional<QString> lastPurchase;
+    std::optional<MemberSignIn::MonthlyAllowance> month;
+    PostingResult visit = PostingResult::success({});
+};
+
+HolderRead readHolder(const QString &card, bool logVisit)
+{
+    HolderRead out;
+    Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), card);
+    if (!rs.ok()) {
+        out.ok = false;
+        out.error = rs.error();
+        return out;
+    }
+    if (rs.isEOF())
+        return out;
+    const MemberSignIn::Member m = MemberSignIn::readMember(rs);
+    rs.close();
+    out.member = m;
+    if (m.kind == kPointsWord) {
+        out.points = MemberSignIn::pointsBalance(m.card);
+        out.lastPurchase = MemberSignIn::lastPurchasePoints(m.card);
+    } else if (m.kind == QStringLiteral("包月")) {
+        out.month = MemberSignIn::monthlyAllowance(m.card);
+    }
+    if (logVisit)
+        out.visit = MemberSignIn::logVisit(m, m.kind, MemberSignIn::kReturnVisit);
+    return out;
+}
 }  // namespace
 
 void Frm_user_bk::followReturnMode(int index)
@@ -49,17 +96,36 @@ void Frm_user_bk::followReturnMode(int index)
     const bool stillReturning = State.ScanMode >= 2 && State.ScanMode <= 4;
     if (mode == CounterReturns::Mode::None && (stillReturning || Session.Returns.mode() == CounterReturns::Mode::None))
         return;
-    showReturnStep(Session.Returns.enter(mode));
+    // Entering a return mode empties the station's staging on the server.
+    CounterReturns::Step entered;
+    offScreen([&] { entered = Session.Returns.enter(mode); });
+    showReturnStep(entered);
 }
 
 void Frm_user_bk::ReturnBk(const QString &code)
 {
     Timer2->stop();
-    CounterReturns::Step step = Session.Returns.scan(code, returnsMember(*this).card);
-    if (step.askJustRented)
-        step = Session.Returns.answerJustRented(SessionAnswerView::ask(step, this) == Msg::AnsYes);
-    if (step.choice)
-        step = Session.Returns.chooseHolder(InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer));
+    // The scan is one return: keys typed while it reads and posts are kept
+    // and given back to the scan box once it is over, where they wait their
+    // turn behind it. Each call of the engine runs off the screen's thread
+    // while a box counts the seconds (ui/PostingWait); the questions between
+    // them are asked here.
+    TypeAhead::Hold returning(TxtBar);
+    const auto posted = [&](const std::function<CounterReturns::Step()> &call) {
+        CounterReturns::Step s;
+        offScreen([&] { s = call(); });
+        return s;
+    };
+    const QString panelCard = returnsMember(*this).card;
+    CounterReturns::Step step = posted([&] { return Session.Returns.scan(code, panelCard); });
+    if (step.askJustRented) {
+        const bool yes = SessionAnswerView::ask(step, this) == Msg::AnsYes;
+        step = posted([&] { return Session.Returns.answerJustRented(yes); });
+    }
+    if (step.choice) {
+        const std::optional<QString> holder = InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer);
+        step = posted([&] { return Session.Returns.chooseHolder(holder); });
+    }
     if (!step.holder) {
         showReturnStep(step);
         return;
@@ -86,9 +152,13 @@ void Frm_user_bk::ReturnBk(const QString &code)
                                  : (points ? QStringLiteral("扣點：") : QStringLiteral("扣金："));
     Label1[30]->setText(ModeView.label30);
 
-    step = Session.Returns.returnFor(member, menuAsksAllReturns(), StaffSession.StaffName);
-    if (step.question)
-        step = Session.Returns.answerNotice(ReturnNotice::ask(*step.question));
+    const bool askAll = menuAsksAllReturns();
+    const QString staff = StaffSession.StaffName;
+    step = posted([&] { return Session.Returns.returnFor(member, askAll, staff); });
+    if (step.question) {
+        const ReturnNotice::Answer answer = ReturnNotice::ask(*step.question);
+        step = posted([&] { return Session.Returns.answerNotice(answer); });
+    }
     showReturnStep(step);
 }
 
@@ -122,7 +192,9 @@ void Frm_user_bk::showReturnStep(const CounterReturns::Step &step)
         return;
     // A book back today shows its reservations as borrowable at once.
     ListRecallBks();
-    const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), member.card, Clock::today());
+    RebateCrediting::FeedResult fed;
+    const QDate today = Clock::today();
+    offScreen([&] { fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), member.card, today); });
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical, kReturnTitle);
 }
@@ -133,19 +205,26 @@ bool Frm_user_bk::menuAsksAllReturns() const
     return menu && menu->askAllReturns();
 }
 
+void Frm_user_bk::offScreen(const std::function<void()> &work)
+{
+    // Keys are held by the caller (the scan's hold); clicks on the counter
+    // wait with them, so no button acts half way through a return.
+    PostingWait::runHeld(this, returnWhat(Session.Returns.mode()), work);
+}
+
 bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
 {
-    Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), card);
-    if (!rs.ok()) {
-        Msg::show(QStringLiteral("會員資料讀取失敗!!\n") + rs.error(), Msg::Critical, kReturnTitle);
+    HolderRead read;
+    offScreen([&] { read = readHolder(card, logVisit); });
+    if (!read.ok) {
+        Msg::show(QStringLiteral("會員資料讀取失敗!!\n") + read.error, Msg::Critical, kReturnTitle);
         return false;
     }
-    if (rs.isEOF()) {
+    if (!read.member) {
         Msg::show(BookReturn::memberNotFoundMessage(card));
         return false;
     }
-    const MemberSignIn::Member m = MemberSignIn::readMember(rs);
-    rs.close();
+    const MemberSignIn::Member &m = *read.member;
     ReturningMember = {m.card, m.kind};
     State.StoredCard = m.card;
     State.MemberNumber = m.number;
@@ -155,21 +234,16 @@ bool Frm_user_bk::loadReturningMember(const QString &card, bool logVisit)
         Txt[size_t(i)]->clear();
     Session.MemberKeys = m.keys;
     MaskVipFields();
-    if (m.kind == kPointsWord) {
-        if (const auto points = MemberSignIn::pointsBalance(m.card))
-            Txt[19]->setText(points->text());
-        if (const auto bought = MemberSignIn::lastPurchasePoints(m.card))
-            Txt[36]->setText(*bought);
-    } else if (m.kind == QStringLiteral("包月")) {
-        if (const auto month = MemberSignIn::monthlyAllowance(m.card)) {
-            Txt[20]->setText(QString::number(month->books));
-            Txt[21]->setText(month->endText);
-        }
+    if (read.points)
+        Txt[19]->setText(read.points->text());
+    if (read.lastPurchase)
+        Txt[36]->setText(*read.lastPurchase);
+    if (read.month) {
+        Txt[20]->setText(QString::number(read.month->books));
+        Txt[21]->setText(read.month->endText);
     }
-    if (!logVisit)
-        return true;
-    if (const PostingResult logged = MemberSignIn::logVisit(m, m.kind, MemberSignIn::kReturnVisit); !logged)
-        Msg::show(QStringLiteral("租還會員記錄寫入失敗!!\n") + logged.message, Msg::Critical, QStringLiteral("錯誤"));
+    if (!read.visit)
+        Msg::show(QStringLiteral("租還會員記錄寫入失敗!!\n") + read.visit.message, Msg::Critical, QStringLiteral("錯誤"));
     return true;
 }
 
@@ -177,15 +251,21 @@ void Frm_user_bk::refreshMemberBalances(const CounterReturns::Member &member)
 {
     if (isWalkInCard(member.card))
         return;
-    Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), member.card);
-    if (!rs.isEOF()) {
-        const MemberSignIn::Member m = MemberSignIn::readMember(rs);
-        Txt[15]->setText(m.boxes.value(15));
-        Txt[16]->setText(m.boxes.value(16));
+    std::optional<MemberSignIn::Member> m;
+    std::optional<Money> points;
+    offScreen([&] {
+        Recordset rs = MemberSignIn::exactMembers(MemberSignIn::kindOfOption(0), member.card);
+        if (!rs.isEOF())
+            m = MemberSignIn::readMember(rs);
+        if (member.memberClass == kPointsWord)
+            points = MemberSignIn::pointsBalance(member.card);
+    });
+    if (m) {
+        Txt[15]->setText(m->boxes.value(15));
+        Txt[16]->setText(m->boxes.value(16));
     }
-    if (member.memberClass == kPointsWord)
-        if (const auto points = MemberSignIn::pointsBalance(member.card))
-            Txt[19]->setText(points->text());
+    if (points)
+        Txt[19]->setText(points->text());
 }
 
 void Frm_user_bk::showReturnGrid(const BookReturn::ReturnGrid &grid)

@@ -8,6 +8,7 @@
 #include "ui/CounterMemberPanel.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -94,7 +95,9 @@ void Frm_user_vipco::save()
     if (Msg::show(AccountPostings::feeCutQuestion(Txt[3]->text()), Msg::NoIcon, AccountPostings::kFeeCutTitle,
                   Msg::YesNo, this) != Msg::AnsYes)
         return;
-    const AccountPostings::Posted done = AccountPostings::cutFees(cut);
+    // Off the screen's thread, while a box counts the seconds.
+    AccountPostings::Posted done;
+    PostingWait::runHeld(this, QStringLiteral("調逾金存檔"), [&] { done = AccountPostings::cutFees(cut); });
     if (!done.result) {
         Msg::show(done.result.failed() ? QStringLiteral("調整失敗!!\n") + done.result.message : done.result.message,
                   done.result.failed() ? Msg::Critical : Msg::Information, AccountPostings::kFeeCutTitle, Msg::Ok, this);

@@ -1,7 +1,9 @@
 #include "ui/PostingWait.h"
 
 #include "db/StationLink.h"
+#include "ui/TypeAhead.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -33,6 +35,24 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
+
+// Takes the clicks meant for a window while it waits for its posting.
+class NoClicks : public QObject {
+public:
+    explicit NoClicks(QWidget *window) : m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
+            return false;
+        return m_window && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
 }  // namespace
 
 QString text(const QString &what, int seconds)
@@ -62,6 +82,15 @@ void run(QWidget *over, const QString &what, const std::function<void()> &work)
     StationLink::run(work);
     counting.stop();
     delete box.data();
+}
+
+void runHeld(QWidget *over, const QString &what, const std::function<void()> &work)
+{
+    TypeAhead::Hold held;
+    NoClicks noClicks(over ? over->window() : nullptr);
+    qApp->installEventFilter(&noClicks);
+    run(over, what, work);
+    qApp->removeEventFilter(&noClicks);
 }
 
 }  // namespace PostingWait

@@ -19,6 +19,12 @@ inline const QString kObjectName = QStringLiteral("PostingWait");
 // "<what>中,請稍候… N 秒" while work runs; returns when it ended.
 void run(QWidget *over, const QString &what, const std::function<void()> &work);
 
+// run, the keys typed meanwhile held (TypeAhead::Hold) and given back to the
+// box that has the focus now once the work ended, and no click taken by over's
+// window meanwhile (a second press of its button posts nothing twice): a
+// window's own posting.
+void runHeld(QWidget *over, const QString &what, const std::function<void()> &work);
+
 // The box's text after seconds.
 QString text(const QString &what, int seconds);
 

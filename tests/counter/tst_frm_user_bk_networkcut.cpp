@@ -3,7 +3,9 @@
 // frame, tests/support/CutServer): idle and mid-confirm, the screen's thread
 // never stops for more than 200 ms, the status bar's clock keeps ticking, the
 // clerk is told within 15 s, keys typed at the waiting confirm are not taken
-// by it, and once the link is back the same cart posts, once.
+// by it, and once the link is back the same cart posts, once; a return scan
+// the same way, its book returned once, and a member window's repayment, paid
+// once.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cuts (60 s each by default).
 #include "CutServer.h"
@@ -16,6 +18,8 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "settings/ShopSettings.h"
+#include "counter/CounterModes.h"
+#include "counter/Frm_user_Hco.h"
 #include "counter/Frm_user_bk.h"
 #include "db/StationLink.h"
 #include "ui/PostingWait.h"
@@ -27,6 +31,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 using namespace ShopRows;
 
@@ -70,6 +75,30 @@ private:
     QString m_shown;
     qint64 m_longest = 0, m_clockLongest = 0;
 };
+
+// What a posting's box over w said last while it was up (looked at from
+// inside the posting's own wait, as the screen runs it); a shot once it
+// counted 3 s.
+class BoxWatch {
+public:
+    BoxWatch(const QWidget *w, const QString &shot)
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, w, shot] {
+            if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible()) {
+                const QString now = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
+                if (now != said && now.contains(QStringLiteral(" 3 秒")))
+                    XScreen::shot(shot);
+                said = now;
+            }
+        });
+        m_timer.start();
+    }
+    QString said;
+
+private:
+    QTimer m_timer;
+};
 }  // namespace
 
 class TestCounterNetworkCut : public QObject {
@@ -104,12 +133,31 @@ class TestCounterNetworkCut : public QObject {
                             "'2026-03-10 14:00:00', 'N', 0, 'N', '')"),
              {kCard, Money::whole(1).toColumn(), Money::whole(30).toColumn()});
     }
+    // The rest of the cut sat out with the screen watched, then the link back.
+    void backAfterTheCut(qint64 cutAt, const ScreenWatch &watch, int seconds = cutSeconds())
+    {
+        while (clock.elapsed() - cutAt < seconds * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        QVERIFY(XScreen::activate(w));
+    }
     bool toldSince(qint64 since, const QString &part) const
     {
         for (const auto &[at, shown] : told)
             if (at >= since && shown.text.contains(part))
                 return true;
         return false;
+    }
+    // When a message saying part came first since then (-1: none yet).
+    qint64 firstToldSince(qint64 since, const QString &part) const
+    {
+        for (const auto &[at, shown] : told)
+            if (at >= since && shown.text.contains(part))
+                return at;
+        return -1;
     }
     qint64 firstToldSince(qint64 since) const
     {
@@ -162,6 +210,7 @@ private slots:
     {
         server.restore(0);
         WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
+        WindowRegistry::unload(QStringLiteral("Frm_user_Hco"));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         StationLink::stop();
@@ -210,20 +259,7 @@ private slots:
         ScreenWatch watch(main->Panel[1]);
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
-        // What the confirm's box said last while it was up (looked at from
-        // inside the confirm's own wait, as the screen runs it).
-        QString boxSaid;
-        QTimer boxWatch;
-        boxWatch.setInterval(50);
-        QObject::connect(&boxWatch, &QTimer::timeout, [&] {
-            if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible()) {
-                const QString said = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
-                if (said != boxSaid && said.contains(QStringLiteral(" 3 秒")))
-                    XScreen::shot(QStringLiteral("networkcut-confirm-waiting"));
-                boxSaid = said;
-            }
-        });
-        boxWatch.start();
+        BoxWatch boxWatch(w, QStringLiteral("networkcut-confirm-waiting"));
         // The confirm, and a scan at the counter while it waits.
         QTimer::singleShot(0, w, [this] { w->CMDBut_Click(3); });
         XScreen::Typist typist;
@@ -231,20 +267,17 @@ private slots:
         QVERIFY(typist.waitDone());
         QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
         // The box counted the seconds of the wait, and is gone.
-        QVERIFY2(boxSaid.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxSaid.section(QLatin1Char(' '), 1, 1).toInt() >= 5,
-                 qPrintable(boxSaid));
+        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 5,
+                 qPrintable(boxWatch.said));
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
+        // The window repainted where the box was before it is looked at.
+        QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-confirm"));
         QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
-            QTest::qWait(100);
-        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
-        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
-
-        QVERIFY(server.restore(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
-        QVERIFY(XScreen::activate(w));
+        backAfterTheCut(cutAt, watch);
+        if (QTest::currentTestFailed())
+            return;
         // Nothing of the cut confirm landed; the cart stays for the next try.
         QTRY_COMPARE_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存 WHERE 國際書碼 = 'B1'")), 1, 20000);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = '") + kCard + QLatin1Char('\'')), 0);
@@ -256,6 +289,94 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = '") + kCard + QLatin1Char('\'')), 1);
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱暫存")), 0);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // A return scanned just as the network goes: the scan waits in its box,
+    // which counts, while the screen keeps running; within 15 s the clerk is
+    // told and nothing was returned. Once the link is back the same scan
+    // returns the book, once.
+    void aReturnThroughACutReturnsOnceAfter()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 數量, 限還日期, 限還書箱, 逾期金, 動作) "
+                            "VALUES (?, '已租', ?, '零租', 'B1', '書B1', 1, ?, ?, ?, '外租')"),
+             {Clock::dateText(Clock::today().addDays(-2)), kCard, Clock::dateText(Clock::today()),
+              Clock::dateText(Clock::today()), Money::whole(10).toColumn()});
+        const QString open = QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已租' AND 卡號 = '") + kCard + QLatin1Char('\'');
+        const auto scanB1 = [this] {
+            w->TxtBar->setText(QStringLiteral("B1"));
+            QTest::keyClick(w->TxtBar, Qt::Key_Return);
+        };
+        w->CMDBut_Click(CounterModes::DirectReturn);
+        QCOMPARE(w->State.ScanMode, 2);
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        BoxWatch boxWatch(w, QStringLiteral("networkcut-return-waiting"));
+        QTimer::singleShot(0, w, scanB1);
+        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
+        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("還書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+                 qPrintable(boxWatch.said));
+        QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
+        QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
+        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        // The window repainted where the box was before it is looked at.
+        QTest::qWait(300);
+        XScreen::shot(QStringLiteral("networkcut-return"));
+        backAfterTheCut(cutAt, watch);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(count(open), 1, 20000);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 2);
+        scanB1();
+        QTRY_COMPARE_WITH_TIMEOUT(count(open), 0, 15000);
+        QTest::qWait(1000);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 3);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // A member window's posting the same way (the repayment of arrears):
+    // its box counts, within 15 s the clerk is told and nothing was paid;
+    // once the link is back the same button pays, once. A shorter cut: the
+    // long ones above show the screen through it.
+    void aRepaymentThroughACutPaysOnceAfter()
+    {
+        const QString kRepayFailed = QStringLiteral("還金失敗!!");
+        exec(QStringLiteral("UPDATE 客戶資料 SET 租欠金額 = ? WHERE 卡號 = ?"), {Money::whole(20).toColumn(), kCard});
+        auto *pay = WindowRegistry::window<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
+        QVERIFY(pay);
+        pay->show();
+        pay->setBoxText(0, kCard);
+        pay->Form_KeyPress(13);
+        QCOMPARE(pay->Txt[4]->text(), QStringLiteral("20"));
+        const QString paid = QStringLiteral("SELECT COUNT(*) FROM 租欠還金 WHERE 卡號 = '") + kCard + QLatin1Char('\'');
+        const QString debt = QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = '") + kCard + QLatin1Char('\'');
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        // Watched while it waits: the window goes once it paid.
+        auto boxWatch = std::make_unique<BoxWatch>(pay, QStringLiteral("networkcut-repayment-waiting"));
+        QTimer::singleShot(0, pay, [pay] { pay->PayArrears(); });
+        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt, kRepayFailed) >= 0, 16000);
+        const QString said = boxWatch->said;
+        boxWatch.reset();
+        QVERIFY2(said.startsWith(QStringLiteral("還金存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+                 qPrintable(said));
+        QVERIFY(!pay->findChild<QWidget *>(PostingWait::kObjectName));
+        QVERIFY2(firstToldSince(cutAt, kRepayFailed) - cutAt <= 15000,
+                 qPrintable(QString::number(firstToldSince(cutAt, kRepayFailed) - cutAt)));
+        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(count(paid), 0, 20000);
+        QCOMPARE(wholeAmount(debt), 20);
+        QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_user_Hco")));
+        pay->PayArrears();
+        QTRY_COMPARE_WITH_TIMEOUT(count(paid), 1, 15000);
+        QTest::qWait(1000);
+        QCOMPARE(count(paid), 1);
+        QCOMPARE(wholeAmount(debt), 0);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
     }
 };

@@ -19,6 +19,7 @@
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_viptellme.h"
 #include "db/QueryFacade.h"
+#include "db/StationLink.h"
 #include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 
@@ -107,6 +108,7 @@ private slots:
     {
         QVERIFY2(!boxes || boxes->left.isEmpty(), qPrintable(boxes->left.join(QLatin1Char('|'))));
         boxes.reset();
+        StationLink::stop();
         WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
@@ -186,6 +188,50 @@ private slots:
         // The 提示 box came up only once the other station let go.
         QVERIFY2(boxes->shownAt.first() - start >= holdMs - 50,
                  qPrintable(QStringLiteral("the box came up after %1 ms").arg(boxes->shownAt.first() - start)));
+    }
+
+    // A return scan waits on another station's write (on PostgreSQL a lock
+    // on the book's rental line) while it posts on the station link's worker,
+    // as in the program, held 0.4 s or 3 s; the next book is scanned 50 ms to
+    // 1.5 s after. That scan waits, whole, behind the first and returns its
+    // book once the first is back; nothing is said and the scan box is empty.
+    void scansWhileAReturnWaits_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<int>("afterMs");
+        for (const auto &[hold, after] : {std::pair{400, 50}, {3000, 300}, {3000, 1500}})
+            QTest::addRow("held %d ms, scans %d ms after", hold, after) << hold << after;
+    }
+    void scansWhileAReturnWaits()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(int, afterMs);
+        for (const QString &code : {kBook1, kBook2})
+            exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 數量, 限還日期, 限還書箱, 逾期金, 動作) "
+                                "VALUES (?, '已租', 'V1', '零租', ?, ?, 1, ?, ?, 0, '外租')"),
+                 {Clock::dateText(kNow.date().addDays(-1)), code, code, Clock::dateText(kNow.date().addDays(2)),
+                  Clock::dateText(kNow.date().addDays(2))});
+        const auto open = [](const QString &code) {
+            return count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已租' AND 國際書碼 = '") + code
+                         + QLatin1Char('\''));
+        };
+        StationLink::start(shopDb().config());
+        w->CMDBut_Click(6);
+        QCOMPARE(w->State.ScanMode, 2);
+        atTheScanBox();
+        XScreen::Typist typing;
+        OtherStation other;
+        other.run(QStringLiteral("UPDATE 外租內閱 SET 數量 = 數量 WHERE 國際書碼 = ?"), {kBook1}, [&] {
+            typing.play(XScreen::Keys().scan(kBook1).pause(afterMs).scan(kBook2).pause(holdMs + 2100));
+            QVERIFY(typing.waitDone());
+        }, holdMs);
+        QCOMPARE(other.error, QString());
+        QTRY_COMPARE(open(kBook2), qint64(0));
+        QCOMPARE(open(kBook1), qint64(0));
+        QCOMPARE(w->Txt[24]->text(), QStringLiteral("2"));
+        QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->shown.join(QLatin1Char('|'))));
+        QCOMPARE(w->TxtBar->text(), QString());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // A box that asks for a code over the counter, a member signed in: the

@@ -19,6 +19,7 @@
 #include "counter/Frm_user_vipco.h"
 #include "members/Frm_user_vipedit.h"
 #include "members/Frm_vipcoedit.h"
+#include "db/StationLink.h"
 #include "members/MemberRecords.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/FlexGrid.h"
@@ -125,9 +126,13 @@ private slots:
         member(QStringLiteral("V2"), QStringLiteral("點數"), 0, 0, QStringLiteral("無"), QStringLiteral("林二"));
         exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) VALUES ('V2', 10000)"));
         exec(QStringLiteral("INSERT INTO 抵押物品 (抵押物品) VALUES ('身分證'), ('手錶')"));
+        // The windows post on the station link's worker, off the screen's
+        // thread, as in the program.
+        StationLink::start(shopDb().config());
     }
     void cleanup()
     {
+        StationLink::stop();
         WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         for (const char *name : {"Frm_user_vipco", "Frm_user_Hco", "Frm_user_Hobj", "Frm_user_HobjGo", "Frm_vipcoedit",
                                  "Frm_user_vipedit", "Frm_user_bk"})

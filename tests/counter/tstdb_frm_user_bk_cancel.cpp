@@ -13,6 +13,7 @@
 #include "counter/Frm_user_bk.h"
 #include "counter/ReturnNotice.h"
 #include "counter/TemporaryReturn.h"
+#include "db/StationLink.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
@@ -93,6 +94,9 @@ private slots:
         exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 免本) VALUES (?, 10000, 0)"), {kPat});
         for (const QString &code : {kA, kB, kC, kD})
             exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES (?, ?, 0)"), {code, code});
+        // A return scan reads and posts on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
@@ -102,6 +106,7 @@ private slots:
     }
     void cleanup()
     {
+        StationLink::stop();
         // A person's next key comes after the event loop turned: a message
         // is shown again then (the counter shows one reason once a turn).
         QCoreApplication::processEvents();
@@ -184,6 +189,38 @@ private slots:
         QCOMPARE(w->Label1[30]->text(), QStringLiteral("退點："));
         QCOMPARE(w->Txt[19]->text(), QStringLiteral("113"));
         QCOMPARE(totals(), QStringLiteral("1|13"));
+    }
+
+    // Every read and write of a take-back goes through the station link's
+    // worker: with the screen's own connection gone the book comes back and
+    // the panel shows the refunded figures all the same, and nothing is said.
+    void takenBackWithNoStatementOnTheScreensThread_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero-rent spending") << kAnn << 14 << QStringLiteral("487");
+        QTest::newRow("points balance") << kPat << 19 << QStringLiteral("113");
+    }
+    void takenBackWithNoStatementOnTheScreensThread()
+    {
+        QFETCH(QString, card);
+        QFETCH(int, box);
+        QFETCH(QString, shown);
+        rent(card, kA);
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        scan(kA);
+        QStringList said;
+        for (const Msg::Shown &m : Msg::history())
+            said << m.text;
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(w->Txt[1]->text(), card);
+        QCOMPARE(totals(), QStringLiteral("1|13"));
+        QCOMPARE(w->Txt[size_t(box)]->text(), shown);
+        QCOMPARE(state(kA), QStringLiteral("已退"));
     }
 
     // 〔否〕: the scanned book alone, and no notice again in this mode, for

@@ -15,6 +15,7 @@
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_vipco.h"
 #include "db/QueryFacade.h"
+#include "db/StationLink.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
@@ -83,12 +84,16 @@ private slots:
         member(kBen, QStringLiteral("班"));
         for (const QString &code : {kA, kB})
             exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES (?, ?, 0)"), {code, code});
+        // A return scan reads and posts on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
     }
     void cleanup()
     {
+        StationLink::stop();
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
         w = nullptr;
@@ -363,6 +368,40 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 回饋 FROM 外租內閱 WHERE 國際書碼 = ?"), {kA}).toString(), QStringLiteral("Y"));
         QCOMPARE(value(QStringLiteral("SELECT 回饋 FROM 外租內閱 WHERE 國際書碼 = ?"), {kB}).toString(), QString());
         QCOMPARE(w->HFGrid->TextMatrix(2, 4), QStringLiteral("書11㊣"));
+    }
+
+    // Every read and write of a return goes through the station link's
+    // worker: with the screen's own connection gone the mode is entered, the
+    // holder signed in, the visit noted, the book returned and the rebate
+    // credited all the same, and nothing is said.
+    void aReturnRunsNoStatementOnTheScreensThread()
+    {
+        exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 倍數, 時間, 生效天數) "
+                            "VALUES (1, '漫畫', 1, 1, 1, 0, 9, 5, 7, 2, '12:00:00', 0)"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 回饋金 = 400 WHERE 卡號 = ?"), {kAnn});
+        rent(kAnn, kA, 0);
+        exec(QStringLiteral("UPDATE 外租內閱 SET 書籍類別 = '漫畫'"));
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        w->CMDBut_Click(6);
+        scan(kA);
+        const QStringList said = [] {
+            QStringList out;
+            for (const Msg::Shown &m : Msg::history())
+                out << m.text;
+            return out;
+        }();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(w->Txt[1]->text(), kAnn);
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("安"));
+        QCOMPARE(totals(), QStringLiteral("1|0"));
+        QCOMPARE(stock(kA), qint64(1));
+        QCOMPARE(value(QStringLiteral("SELECT 租況 FROM 租還會員記錄 WHERE 卡號 = ?"), {kAnn}).toString(),
+                 QStringLiteral("還書-零租"));
+        QCOMPARE(value(QStringLiteral("SELECT 回饋 FROM 外租內閱 WHERE 國際書碼 = ?"), {kA}).toString(), QStringLiteral("Y"));
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}), qint64(18));
     }
 
     // A return series that could not start is said so, and no scan reads "not lent out".

@@ -11,6 +11,7 @@
 #include "core/Records.h"
 #include "counter/Frm_user_bk.h"
 #include "counter/ReturnNotice.h"
+#include "db/StationLink.h"
 #include "ui/WindowRegistry.h"
 
 #include <QLineEdit>
@@ -78,6 +79,9 @@ private slots:
         rent(kAnn, kA, 3);
         rent(kAnn, kB, 0);
         rent(kAnn, kC, 1);
+        // A return scan reads and posts on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
         QVERIFY(w);
         w->show();
@@ -86,6 +90,7 @@ private slots:
     }
     void cleanup()
     {
+        StationLink::stop();
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
         ReturnNotice::clearScript();

@@ -17,7 +17,9 @@ const QString kNowhere = QStringLiteral("02:00:00:00:00:01");
 CutServer::CutServer()
 {
     const qint64 pid = QCoreApplication::applicationPid();
-    m_ns = QStringLiteral("t106net-cut-%1").arg(pid);
+    // TAMREL_TEST_NETNS_PREFIX names the run's namespaces (the machine's
+    // other runs told apart from this one's).
+    m_ns = QStringLiteral("%1-cut-%2").arg(qEnvironmentVariable("TAMREL_TEST_NETNS_PREFIX", QStringLiteral("tamrel"))).arg(pid);
     for (int link = 0; link < 2; ++link) {
         m_host[link] = QStringLiteral("t6c%1%2").arg(pid % 10000000).arg(link);
         m_peer[link] = QStringLiteral("t6n%1%2").arg(pid % 10000000).arg(link);
