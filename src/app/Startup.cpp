@@ -8,6 +8,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "core/StationNumber.h"
+#include "counter/CounterSession.h"
 #include "db/ShopDb.h"
 #include "io/ShopFolder.h"
 #include "io/StationSettings.h"
@@ -135,6 +136,14 @@ QString stationNumberTakenText(const QString &cashId)
 bool claimStationNumber(QString *refusal, const StationClaim::Pc &pc, int silenceSeconds)
 {
     const QString cashId = ServerSettings.CASHID.trimmed();
+    // The number is this run's alone from here: a member its earlier holder
+    // left signed in (killed, cut off, or taken over) is no longer served
+    // there. Best effort: the counter clears it again when it opens.
+    const auto taken = [&cashId] {
+        if (QString suffix; StationNumber::suffixFor(cashId, &suffix))
+            (void)CounterSession::clearSignedIn(suffix);
+        return true;
+    };
     bool elsewhere = false;
     QString error;
     if (shopDb().backend() == Backend::SQLite) {
@@ -146,16 +155,16 @@ bool claimStationNumber(QString *refusal, const StationClaim::Pc &pc, int silenc
         lock->setStaleLockTime(0);
         if (lock->tryLock(0)) {
             stationLockFile() = std::move(lock);
-            return true;
+            return taken();
         }
         // A folder that takes no lock file leaves the number unguarded, as the one PC's own.
         if (lock->error() != QLockFile::LockFailedError)
-            return true;
+            return taken();
         elsewhere = true;
     } else {
         const StationClaim::Claim claim = StationClaim::take(cashId, pc, silenceSeconds);
         if (claim.kind == StationClaim::Claim::Taken)
-            return true;
+            return taken();
         if (refusal)
             *refusal = claim.kind == StationClaim::Claim::HeldElsewhere
                            ? StationClaim::heldElsewhereText(cashId, claim)

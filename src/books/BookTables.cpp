@@ -123,10 +123,12 @@ const SchemaRegistration bookTablesRegistration([] {
         .index({QStringLiteral("數量"), QStringLiteral("次數")});
     Schema::add(booking);
 
-    // The word lists: one text column each, named like the table.
-    for (const char *list : {"類別", "櫃位", "系列", "作者", "出版社", "備註", "抵押物品"}) {
+    // The word lists: one text column each, named like the table, as wide
+    // as the catalogue's column a word is picked into (none: no limit).
+    for (const auto &[list, width] : {std::pair{"類別", 20}, {"櫃位", 0}, {"系列", 100}, {"作者", 100}, {"出版社", 50},
+                                      {"備註", 0}, {"抵押物品", 0}}) {
         const QString name = QString::fromUtf8(list);
-        Schema::add(TableDef(name).text(name));
+        Schema::add(TableDef(name).text(name, width));
     }
 
     // Book condition events charged to members and member pre-orders, as far

@@ -1,5 +1,6 @@
 #include "books/Frm_books.h"
 
+#include "books/BookFields.h"
 #include "books/BookPostings.h"
 #include "books/Frm_books_log.h"
 #include "controls/GlossButton.h"
@@ -13,6 +14,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/MemoBox.h"
 #include "ui/NumberBoxes.h"
+#include "ui/TextBoxGuard.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
@@ -121,9 +123,12 @@ void Frm_books::build()
     }
     for (int i : {10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23})
         static_cast<QLineEdit *>(Txt[size_t(i)])->setAlignment(Qt::AlignRight);
-    static_cast<QLineEdit *>(Txt[4])->setMaxLength(13);
+    // Each line holds as many whole characters as its column takes
+    // (國際書碼 40, 類別 20, 店內書碼 13, 書名 255, 單位 10 ...).
+    for (int i = 0; i < 26; ++i)
+        if (auto *line = qobject_cast<QLineEdit *>(Txt[size_t(i)]))
+            TextBoxGuard::limitToColumn(line, QStringLiteral("店內書籍"), BookColumns::forBox()[size_t(i)]);
     static_cast<QLineEdit *>(Txt[18])->setMaxLength(3);
-    static_cast<QLineEdit *>(Txt[20])->setMaxLength(10);
     static_cast<QLineEdit *>(Txt[25])->setReadOnly(true);
     Txt[25]->setStyleSheet(QStringLiteral("background: #C0C0C0"));
     for (int i : {21, 22})
@@ -446,7 +451,9 @@ void Frm_books::setText(int i, const QString &text)
     if (auto *memo = qobject_cast<MemoBox *>(Txt[size_t(i)]))
         memo->setText(text);
     else
-        static_cast<QLineEdit *>(Txt[size_t(i)])->setText(text);
+        // Whole, a text stored longer than its column takes now included
+        // (the save refuses it by name).
+        TextBoxGuard::setStoredText(static_cast<QLineEdit *>(Txt[size_t(i)]), text);
 }
 
 QString Frm_books::sckText(int i) const

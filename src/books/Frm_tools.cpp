@@ -9,6 +9,7 @@
 #include "ui/FlexGrid.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
+#include "ui/TextBoxGuard.h"
 #include "ui/publicMod.h"
 
 #include <QGridLayout>
@@ -59,6 +60,8 @@ Frm_tools::Frm_tools(const WordLists::ListSpec &def) : m_list(def)
     auto *edit = new QHBoxLayout;
     Label1 = new QLabel(def.label, this);
     Txt = new QLineEdit(this);
+    // As many characters as the book's column a word is picked into.
+    TextBoxGuard::limitToColumn(Txt, def.table, def.table);
     edit->addWidget(Label1);
     edit->addWidget(Txt, 1);
     outer->addLayout(edit);
@@ -174,7 +177,7 @@ void Frm_tools::PickWordRow(int position)
     bool found = false;
     const QVariant word = WordLists::wordAt(m_list.table, Bar->pickedRowId(), &found);
     if (found)
-        Txt->setText(word.isNull() ? QString() : word.toString());
+        TextBoxGuard::setStoredText(Txt, word.isNull() ? QString() : word.toString());
 }
 
 void Frm_tools::reportFailure(const QString &error)
@@ -186,6 +189,10 @@ void Frm_tools::AddWord()
 {
     qint64 rowId = -1;
     const PostingResult r = WordLists::addWord(m_list.table, Txt->text(), &rowId);
+    if (r.refused()) {
+        Msg::show(r.message, Msg::Warning, QStringLiteral("提示"), Msg::Ok, this);
+        return;
+    }
     if (!r) {
         reportFailure(r.message);
         return;
@@ -198,6 +205,10 @@ void Frm_tools::AddWord()
 void Frm_tools::ChangeWord()
 {
     const PostingResult r = WordLists::changeWord(m_list.table, Bar->pickedRowId(), Txt->text());
+    if (r.refused()) {
+        Msg::show(r.message, Msg::Warning, QStringLiteral("提示"), Msg::Ok, this);
+        return;
+    }
     if (!r) {
         reportFailure(r.message);
         return;

@@ -1,14 +1,42 @@
 #include "books/WordLists.h"
 
 #include "db/QueryFacade.h"
+#include "core/FieldReader.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/Schema.h"
 
+#include <limits>
 
 namespace WordLists {
 
+namespace {
+// A word its list holds, no longer than the book's column it is picked into
+// takes (the list declares the same width), named by the list's box.
+QString wordRefusal(const QString &table, const QString &caption, const QString &text)
+{
+    const int width = Schema::textWidth(table, table);
+    return FieldReader::read(FieldReader::text(caption, width > 0 ? width : std::numeric_limits<int>::max()), text)
+        .refusal;
+}
+
+QString listCaption(const QString &table)
+{
+    for (const ListSpec &s : lists())
+        if (s.table == table)
+            return s.label.trimmed();
+    return table;
+}
+}  // namespace
+
 bool addFieldText(const QString &table, const QString &prefix, const QString &text, QWidget *parent)
 {
+    // Named as the editor's box: its prefix without the colon.
+    const QString caption = QString(prefix).remove(QStringLiteral("：")).trimmed();
+    if (const QString why = wordRefusal(table, caption.isEmpty() ? listCaption(table) : caption, text); !why.isEmpty()) {
+        Msg::show(why, Msg::Warning, QString(), Msg::Ok, parent);
+        return false;
+    }
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM %1 WHERE %1 = ?").arg(table), {text});
     if (!rs.ok())
         return false;
@@ -60,6 +88,8 @@ Recordset readList(const QString &table)
 
 PostingResult addWord(const QString &table, const QString &text, qint64 *rowId)
 {
+    if (const QString why = wordRefusal(table, listCaption(table), text); !why.isEmpty())
+        return PostingResult::refusal(why);
     QString error;
     const QVariant id = shopDb().scalar(
         QStringLiteral("INSERT INTO %1 (%1) VALUES (?) RETURNING %2").arg(table, kRowId), {text}, &error);
@@ -72,6 +102,8 @@ PostingResult addWord(const QString &table, const QString &text, qint64 *rowId)
 
 PostingResult changeWord(const QString &table, qint64 rowId, const QString &text)
 {
+    if (const QString why = wordRefusal(table, listCaption(table), text); !why.isEmpty())
+        return PostingResult::refusal(why);
     return PostingResult::of(
         MSSQLMod::ExecSql(QStringLiteral("UPDATE %1 SET %1 = ? WHERE rid = ?").arg(table), {text, rowId}));
 }

@@ -45,13 +45,13 @@ const SchemaRegistration boothTablesRegistration([] {
 
     // The open food and goods order of each booth, one row per ordered line
     // (lines are never merged); checkout copies and deletes them, a move
-    // re-keys them to the new booth. 品名 and 單價 are copies of the book
-    // record when ordered; 金額 is 單價 × 數量 in whole 元. 開始 is the
+    // re-keys them to the new booth. 條碼, 品名 and 單價 are copies of the
+    // book record when ordered (條碼 as wide as its 國際書碼); 金額 is 單價 × 數量 in whole 元. 開始 is the
     // session's 開始 as the booth row had it when the line was ordered (null
     // on lines stored before lines carried it), so a bill takes only its own
     // group's lines.
     TableDef order{QStringLiteral("點餐暫存")};
-    order.integer(QStringLiteral("序號")).text(QStringLiteral("條碼"), 13).text(QStringLiteral("品名"))
+    order.integer(QStringLiteral("序號")).text(QStringLiteral("條碼"), 40).text(QStringLiteral("品名"))
         .integer(QStringLiteral("數量"), 0).money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0)
         .text(QStringLiteral("開始"));
     order.index({QStringLiteral("序號")});
@@ -82,7 +82,7 @@ const SchemaRegistration boothTablesRegistration([] {
 
     TableDef food{QStringLiteral("點餐記錄")};
     food.integer(QStringLiteral("序號")).date(QStringLiteral("日期")).integer(QStringLiteral("編號"))
-        .text(QStringLiteral("條碼"), 13).text(QStringLiteral("品名")).integer(QStringLiteral("數量"), 0)
+        .text(QStringLiteral("條碼"), 40).text(QStringLiteral("品名")).integer(QStringLiteral("數量"), 0)
         .money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0).text(QStringLiteral("開始"));
     food.index({QStringLiteral("序號"), QStringLiteral("日期"), QStringLiteral("編號")}).index({QStringLiteral("日期")});
     Schema::add(food);

@@ -212,6 +212,14 @@ void CounterSession::markSignedIn(const QString &card)
         m_markedCard = card;
 }
 
+bool CounterSession::clearSignedIn(const QString &suffix, QString *error)
+{
+    const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("DELETE FROM %1").arg(MemberRecords::kSignedInTable + suffix));
+    if (!r && error)
+        *error = r.error;
+    return r.ok;
+}
+
 void CounterSession::setBalances(const MemberSignIn::Checks &c)
 {
     if (c.points)

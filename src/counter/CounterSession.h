@@ -117,6 +117,15 @@ public:
     void signInWalkIn();    // the walk-in reader of an in-shop rental
     void signOut();         // no member, the visit's fields and cart answers cleared
     void clearMember();     // no member and no totals (the counter's own state stays)
+    // Forgets who was signed in at the station of the suffix, as its row of
+    // 櫃台登入 tells the member file's delete at every station. A counter
+    // killed with a member signed in leaves its row behind: the station's
+    // next start, on this PC or another that takes its number over, and its
+    // counter's opening call this, so that member can be deleted again.
+    // Only for the station this run holds: another running station's row
+    // is its own. False, with the driver's words in error, when the row
+    // could not be cleared.
+    static bool clearSignedIn(const QString &suffix, QString *error = nullptr);
 
     // ---- the scan ------------------------------------------------------------------
     // A code already in the cart goes out (remove), any other goes in through

@@ -114,6 +114,9 @@ void Frm_user_bk::Form_Load()
     hookCartGridKeys();
 
     State.ScanMode = 0;
+    // Nobody is signed in at a counter that opens: a row an earlier counter
+    // of this station left (closed or killed with a member) goes.
+    (void)CounterSession::clearSignedIn(StationSuffix());
     publicMod::ImeOff(TxtBar);
     DTPicker3->setDate(Clock::today());
     WindowRegistry::unload(QStringLiteral("Frm_login"));

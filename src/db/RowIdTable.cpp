@@ -35,6 +35,12 @@ QString RowIdTable::refusal(const QHash<QString, QString> &texts) const
                 field == fields.constEnd() ? c.name : field->caption, texts.value(c.name));
             !why.isEmpty())
             return why;
+        // Nor more characters than its column holds.
+        if (c.type == ColType::Text && c.width > 0)
+            if (const FieldReader::Reading r = FieldReader::read(
+                    FieldReader::text(field == fields.constEnd() ? c.name : field->caption, c.width), texts.value(c.name));
+                !r)
+                return r.refusal;
         if (field == fields.constEnd())
             continue;
         if (texts.value(c.name).trimmed().isEmpty()) {

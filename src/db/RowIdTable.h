@@ -32,7 +32,7 @@ struct RowIdTable {
     const Column *column(const QString &name) const;
     // The first text (in column order) its field refuses, with the field's
     // words, a required column left empty and a text holding a control
-    // character among them; empty when every text may be written. A new row
+    // character or more characters than its column's width among them; empty when every text may be written. A new row
     // missing a required column is refused at save.
     QString refusal(const QHash<QString, QString> &texts) const;
 };

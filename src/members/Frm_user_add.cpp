@@ -298,6 +298,14 @@ void Frm_user_add::buildControls()
         if ((i != 13 && i < 20) || i > 26)
             lineBox(i);
     multiBox(13, this)->setMaximumHeight(46);
+    // The lines of the member's columns hold as many whole characters as
+    // their column takes (類別 and 卡號 20, what an index holds of 姓名,
+    // 身份證, 電話 and 手機).
+    for (const auto &[index, column] : {std::pair{1, "類別"}, {2, "卡號"}, {5, "姓名"}, {6, "性別"}, {7, "生日"},
+                                        {8, "身份證"}, {9, "電話"}, {10, "手機"}, {11, "信箱"}, {12, "地址"},
+                                        {14, "抵押"}, {29, "地址1"}, {31, "部門"}})
+        TextBoxGuard::limitToColumn(static_cast<QLineEdit *>(Txt[size_t(index)]), QStringLiteral("客戶資料"),
+                                    QString::fromUtf8(column));
 
     // Row by row; two fields to a row where they fit.
     int r = 0;
@@ -694,7 +702,7 @@ void Frm_user_add::setText(int index, const QString &value)
 {
     QWidget *box = Txt.at(size_t(index));
     if (auto *line = qobject_cast<QLineEdit *>(box))
-        line->setText(value);
+        TextBoxGuard::setStoredText(line, value);  // whole, as stored
     else if (auto *multi = qobject_cast<QPlainTextEdit *>(box))
         multi->setPlainText(value);
 }

@@ -7,8 +7,9 @@
 namespace {
 
 const SchemaRegistration memberTablesRegistration([] {
+    // 類別 is copied into each rental line's 會員類別: as wide as that.
     TableDef members{QStringLiteral("客戶資料")};
-    members.identity(QStringLiteral("編號")).date(QStringLiteral("日期")).text(QStringLiteral("類別"))
+    members.identity(QStringLiteral("編號")).date(QStringLiteral("日期")).text(QStringLiteral("類別"), 20)
         .text(QStringLiteral("卡號"), 20).integer(QStringLiteral("保密"), 0).text(QStringLiteral("密碼"))
         .text(QStringLiteral("姓名")).text(QStringLiteral("性別")).text(QStringLiteral("生日"))
         .text(QStringLiteral("身份證")).text(QStringLiteral("電話")).text(QStringLiteral("手機"))

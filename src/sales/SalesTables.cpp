@@ -5,8 +5,9 @@ namespace {
 
 const SchemaRegistration salesTablesRegistration([] {
     // The goods catalogue: no key of its own; the windows address a row by its row id.
+    // A category is copied into each of its items, whose 類別 an index holds.
     TableDef categories{QStringLiteral("商品類別")};
-    categories.text(QStringLiteral("類別"));
+    categories.text(QStringLiteral("類別"), Schema::kIndexedTextWidth);
     Schema::add(categories);
 
     TableDef items{QStringLiteral("商品項目")};

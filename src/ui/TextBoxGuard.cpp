@@ -2,6 +2,7 @@
 
 #include "core/FieldReader.h"
 #include "core/Msg.h"
+#include "db/Schema.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -30,6 +31,7 @@ namespace {
 
 const char *const kLastText = "tamrelGuardLastText";
 const char *const kPending = "tamrelGuardPending";
+const char *const kColumn = "tamrelGuardColumn";
 const char *const kGuarded = "tamrelGuarded";
 // The characters a line holds (the maxLength its window gave), and the
 // maxLength in UTF-16 units the guard gave it in their place.
@@ -406,6 +408,32 @@ Q_COREAPP_STARTUP_FUNCTION(install)
 }  // namespace
 
 bool installed() { return isInstalled(); }
+
+void limitToColumn(QLineEdit *line, const QString &table, const QString &column)
+{
+    line->setProperty(kColumn, table + QLatin1Char('.') + column);
+    if (const int width = Schema::textWidth(table, column); width > 0)
+        line->setMaxLength(width);
+}
+
+QString columnOf(const QLineEdit *line) { return line->property(kColumn).toString(); }
+
+void setStoredText(QLineEdit *line, const QString &text)
+{
+    const QString column = columnOf(line);
+    const int width =
+        column.isEmpty() ? 0 : Schema::textWidth(column.section(QLatin1Char('.'), 0, 0), column.section(QLatin1Char('.'), 1));
+    if (width > 0 && line->inputMask().isEmpty()) {
+        // The limit in characters and the line's own in UTF-16 units, as the
+        // guard keeps them once the line was shown.
+        const int characters = qMax(width, FieldReader::characters(text));
+        const int units = qMin(kNoLimit, 2 * characters);
+        line->setProperty(kCharacters, characters);
+        line->setProperty(kUnits, units);
+        line->setMaxLength(units);
+    }
+    line->setText(text);
+}
 
 int maxCharacters(const QLineEdit *line)
 {

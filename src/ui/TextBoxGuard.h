@@ -41,6 +41,17 @@ bool guards(const QWidget *box);
 QString captionOf(const QWidget *box);
 // The characters the line holds at most: the maxLength its window gave it.
 int maxCharacters(const QLineEdit *line);
+// A line that writes a text column of the table holds as many whole
+// characters as the column takes (Schema::textWidth: its own width, or the
+// indexed width of a column an index holds); a column of no width leaves the
+// line as it is. The line remembers the column (columnOf: "table.column").
+void limitToColumn(QLineEdit *line, const QString &table, const QString &column);
+QString columnOf(const QLineEdit *line);
+// Shows a stored value in a line limited to its column: whole, even when it
+// is longer than the column takes now (stored by an earlier build; the save
+// then refuses it by name rather than the box cutting it without a word),
+// the line's limit back at the column's width for a value that fits.
+void setStoredText(QLineEdit *line, const QString &text);
 // A multi-line box's text as typed, its lines joined by "\n".
 QString textOf(const QPlainTextEdit *box);
 QString textOf(const QTextEdit *box);

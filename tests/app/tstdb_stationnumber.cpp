@@ -10,6 +10,7 @@
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 #include "load/LoadSeed.h"
+#include "members/MemberRecords.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -172,6 +173,53 @@ private slots:
 
         second.clear();
         QVERIFY2(secondStationClaims(QStringLiteral("02"), &second), qPrintable(second));
+    }
+
+    // A counter killed (or cut off) with a member signed in left its row of
+    // 櫃台登入, which kept that member from being deleted at every other
+    // station for good: the number's next start clears it, and only its
+    // own: the row of a station still running stays, and still refuses.
+    void aStartClearsTheSignInItsNumberLeft()
+    {
+        const QString card = QStringLiteral("V000000001"), other = QStringLiteral("V000000002");
+        const QString at = QStringLiteral("INSERT INTO %1 (卡號, 日期) VALUES (?, '2026-03-14 10:00:00')");
+        // Station 02 runs here, serving a member.
+        ServerSettings.CASHID = QStringLiteral("02");
+        ServerSettings.StationSuffix = QStringLiteral("A");
+        QString refusal;
+        QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
+        QVERIFY(shopDb().exec(at.arg(QStringLiteral("櫃台登入A")), {other}));
+        // Station 01 was killed while serving another.
+        QVERIFY(shopDb().exec(at.arg(QStringLiteral("櫃台登入")), {card}));
+        QVERIFY(MemberRecords::deleteRefusal(card, QString()).contains(QStringLiteral("正登入於機台 01")));
+
+        QVERIFY2(secondStationClaims(QStringLiteral("01"), &refusal), qPrintable(refusal));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入")).toLongLong(), qint64(0));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入A")).toLongLong(), qint64(1));
+        QCOMPARE(MemberRecords::deleteRefusal(card, QString()), QString());
+        // Seen from station 03, the member served at the running 02 is still refused.
+        ServerSettings.StationSuffix = QStringLiteral("B");
+        QVERIFY2(MemberRecords::deleteRefusal(other, QString()).contains(QStringLiteral("正登入於機台 02")),
+                 qPrintable(MemberRecords::deleteRefusal(other, QString())));
+        ServerSettings.StationSuffix = QStringLiteral("A");
+    }
+
+    // A station cut off with a member signed in and silent past the silence:
+    // the PC that takes its number over clears that member's row.
+    void aTakeoverClearsTheSignInOfTheSilentStation()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's claim");
+        ServerSettings.CASHID = QStringLiteral("01");
+        ServerSettings.StationSuffix.clear();
+        QString refusal;
+        QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
+        QVERIFY(shopDb().exec(QStringLiteral("INSERT INTO 櫃台登入 (卡號, 日期) VALUES ('V000000001', '2026-03-14 10:00:00')")));
+        QVERIFY(shopDb().exec(QStringLiteral("INSERT INTO 櫃台登入A (卡號, 日期) VALUES ('V000000002', '2026-03-14 10:00:00')")));
+        dropSessionsOf(shopDb().config().applicationName);
+        QVERIFY2(secondStationClaims(QStringLiteral("01"), &refusal, kOtherPc, 0), qPrintable(refusal));
+        QCOMPARE(countElsewhere(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入")), qint64(0));
+        QCOMPARE(countElsewhere(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入A")), qint64(1));
     }
 
     // The claim lives with the station's connection: a reconnect keeps it,

@@ -4,6 +4,7 @@
 // counter's scan box.
 #include "TestShop.h"
 
+#include "books/BookFields.h"
 #include "books/Frm_books.h"
 #include "books/Frm_toolse.h"
 #include "controls/GlossButton.h"
@@ -11,10 +12,12 @@
 #include "core/Clock.h"
 #include "ui/FlexGrid.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/MemoBox.h"
+#include "ui/TextBoxGuard.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -223,6 +226,75 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 備註 FROM 店內書籍")).toString(),
                  QStringLiteral("甲") + QChar(0x00A0) + QStringLiteral("乙\r\na"));
         QCOMPARE(value(QStringLiteral("SELECT 店內書碼 FROM 店內書籍")).toString(), QStringLiteral("AB000000001C") + extB);
+    }
+
+    // Each line of a limited column holds as many whole characters as the
+    // column takes: a 國際書碼 pasted across its 40 keeps 40 whole ones and
+    // is stored so. A title stored longer than its column takes (an earlier
+    // build's) is shown whole and refused by name at a save, not cut.
+    void eachBoxHoldsItsColumnsWidth_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("most");
+        QTest::newRow("國際書碼") << 1 << 40;
+        QTest::newRow("書籍類別") << 2 << 20;
+        QTest::newRow("店內書碼") << 4 << 13;
+        QTest::newRow("中文書名") << 5 << 255;
+        QTest::newRow("系列") << 6 << 100;
+        QTest::newRow("作者") << 7 << 100;
+        QTest::newRow("出版社") << 8 << 50;
+        QTest::newRow("單位") << 20 << 10;
+    }
+    void eachBoxHoldsItsColumnsWidth()
+    {
+        QFETCH(int, box);
+        QFETCH(int, most);
+        openEditor();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *line = static_cast<QLineEdit *>(w->Txt[size_t(box)]);
+        QCOMPARE(TextBoxGuard::maxCharacters(line), most);
+        QCOMPARE(Schema::textWidth(QStringLiteral("店內書籍"), BookColumns::forBox()[size_t(box)]), most);
+        const QString extB = QString::fromUtf8("\xF0\xA0\x80\x8B");
+        line->clear();
+        line->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("9").repeated(most - 1) + extB + QStringLiteral("9"));
+        line->paste();
+        QCOMPARE(line->text(), QStringLiteral("9").repeated(most - 1) + extB);
+    }
+    void aLongCodeIsStoredWhole()
+    {
+        openEditor();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        emit w->CMDBut[0]->Click();
+        const QString extB = QString::fromUtf8("\xF0\xA0\x80\x8B");
+        const QString code = QStringLiteral("978").repeated(13) + extB;  // 40 characters, 41 UTF-16 units
+        auto *line = static_cast<QLineEdit *>(w->Txt[1]);
+        line->setFocus();
+        QGuiApplication::clipboard()->setText(code + QStringLiteral("0"));
+        line->paste();
+        QCOMPARE(line->text(), code);
+        w->setText(2, QStringLiteral("漫畫"));
+        w->setText(5, QStringLiteral("海賊"));
+        emit w->CMDBut[4]->Click();
+        QCOMPARE(value(QStringLiteral("SELECT 國際書碼 FROM 店內書籍")).toString(), code);
+
+        emit w->CMDBut[5]->Click();
+        // Shown whole, then refused by name at the save, never cut to fit.
+        const QString title(300, QChar(0x66F8));
+        addBook(QStringLiteral("B2"), title);
+        w->ShowBkByIsbn(QStringLiteral("B2"));
+        QCOMPARE(w->text(5), title);
+        emit w->CMDBut[1]->Click();
+        w->setText(11, QStringLiteral("120"));
+        Msg::history().clear();
+        emit w->CMDBut[4]->Click();
+        QVERIFY2(lastMessage().contains(QStringLiteral("最多 255 個字")), qPrintable(lastMessage()));
+        QCOMPARE(value(QStringLiteral("SELECT 書名 FROM 店內書籍 WHERE 國際書碼 = 'B2'")).toString(), title);
+        // The next book shown puts the box back at its column's limit.
+        w->ShowBkByIsbn(code);
+        QCOMPARE(TextBoxGuard::maxCharacters(static_cast<QLineEdit *>(w->Txt[5])), 255);
     }
 
     void numberBoxesWithoutANumberAreRefused_data()

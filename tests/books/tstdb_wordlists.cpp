@@ -11,9 +11,11 @@
 #include "controls/GradPanel.h"
 #include "ui/FlexGrid.h"
 #include "db/QueryFacade.h"
+#include "db/Schema.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/TextBoxGuard.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -149,6 +151,41 @@ private slots:
             QCOMPARE(w->Label2->text(), count);
             QCOMPARE(w->Label3->text(), QStringLiteral("辭庫內共1筆"));
         }
+    }
+
+    // A word is picked into the book's column of the same name: a list holds
+    // no word longer than that column takes, its box as many characters,
+    // and a longer one is refused naming the box.
+    void aWordIsNoLongerThanTheBooksColumn_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("類別") << "Frm_tools" << 20 << "書籍類別";
+        QTest::newRow("系列") << "Frm_toolsb" << 100 << "書籍系列";
+        QTest::newRow("作者") << "Frm_toolsc" << 100 << "書籍作者";
+        QTest::newRow("出版社") << "Frm_toolsd" << 50 << "出版社";
+    }
+    void aWordIsNoLongerThanTheBooksColumn()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, most);
+        QFETCH(QString, caption);
+        Frm_tools *w = editor(window);
+        QVERIFY(w);
+        const QString table = w->listDef().table;
+        QCOMPARE(Schema::textWidth(QStringLiteral("店內書籍"), table), most);
+        QCOMPARE(TextBoxGuard::maxCharacters(w->Txt), most);
+        const QString wide = QString::fromUtf8("\xF0\xA0\x80\x8B");
+        const QString refusal = QStringLiteral("〔%1〕最多 %2 個字").arg(caption).arg(most);
+        const PostingResult added = WordLists::addWord(table, wide.repeated(most + 1));
+        QVERIFY(added.refused());
+        QCOMPARE(added.message, refusal);
+        add(table, {wide.repeated(most)});
+        const PostingResult changed = WordLists::changeWord(table, rowIds(table).first(), wide.repeated(most + 1));
+        QVERIFY(changed.refused());
+        QCOMPARE(changed.message, refusal);
+        QCOMPARE(words(table), QStringList{wide.repeated(most)});
     }
 
     void secondOfTwoEqualEntries()

@@ -419,6 +419,32 @@ private slots:
         QCOMPARE(w->Session.Member.card, QString());
     }
 
+    // The member signed in stands in the station's row of 櫃台登入 (the
+    // member file's delete reads it at every station) until the cancel. A
+    // counter that opens has nobody signed in: a row an earlier counter of
+    // the station left (killed with a member) goes, another station's stays.
+    void theSignedInRowLastsAsLongAsTheMember()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('P 1', '點點', '零租', 0)"));
+        const QString signedInHere = QStringLiteral("SELECT 卡號 FROM 櫃台登入") + StationSuffix();
+        const QString other = StationSuffix().isEmpty() ? QStringLiteral("櫃台登入A") : QStringLiteral("櫃台登入");
+        signIn(1, QStringLiteral("P 1"));
+        QCOMPARE(value(signedInHere).toString(), QStringLiteral("P 1"));
+        w->CMDBut_Click(CounterModes::Cancel);
+        QCOMPARE(value(signedInHere).toString(), QString());
+
+        signIn(1, QStringLiteral("P 1"));
+        exec(QStringLiteral("INSERT INTO %1 (卡號, 日期) VALUES ('V 9', '2026-03-12 09:00:00')").arg(other));
+        // The counter goes without a word (as a killed one would), and opens again.
+        WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
+        QCOMPARE(value(signedInHere).toString(), QStringLiteral("P 1"));
+        w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入") + StationSuffix()), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ") + other), 1);
+    }
+
     // The panel shows the signed-in member's own figures: a zero-rent member
     // signed in after a points member shows no points, no books left and no
     // term of the one before.

@@ -63,6 +63,29 @@ private slots:
             QCOMPARE(Schema::textWidth(QString::fromUtf8(table), QString::fromUtf8(column)), width);
     }
 
+    // A text copied into another table's column fits there: the source is
+    // held to no more than the copy takes (a member's class in each rental
+    // line, a word picked into a book, a goods category in its items), and a
+    // copy of a book's code is as wide as the code.
+    void aCopyHoldsWhatItsSourceHolds()
+    {
+        for (const auto &[source, copy] :
+             {std::pair{"客戶資料.類別", "外租內閱.會員類別"}, {"客戶資料.類別", "外租內閱歷史.會員類別"},
+              {"類別.類別", "店內書籍.類別"}, {"系列.系列", "店內書籍.系列"}, {"作者.作者", "店內書籍.作者"},
+              {"出版社.出版社", "店內書籍.出版社"}, {"商品類別.類別", "商品項目.類別"},
+              {"店內書籍.類別", "外租內閱.書籍類別"}, {"店內書籍.國際書碼", "外租內閱.國際書碼"},
+              {"店內書籍.國際書碼", "點餐暫存.條碼"}, {"店內書籍.國際書碼", "點餐記錄.條碼"},
+              {"客戶資料.卡號", "外租內閱.卡號"}}) {
+            const auto width = [](const char *at) {
+                const QString c = QString::fromUtf8(at);
+                return Schema::textWidth(c.section(QLatin1Char('.'), 0, 0), c.section(QLatin1Char('.'), 1));
+            };
+            QVERIFY2(width(source) > 0 && width(source) <= width(copy),
+                     qPrintable(QStringLiteral("%1 (%2) into %3 (%4)").arg(QString::fromUtf8(source)).arg(width(source))
+                                    .arg(QString::fromUtf8(copy)).arg(width(copy))));
+        }
+    }
+
     // Every table's indexed texts at their limits in Extension-B ideographs
     // (4 bytes each in UTF-8, none repeated, so nothing compresses them): the
     // row goes in on both backends, every index taking its entry.

@@ -12,6 +12,7 @@
 #include "io/CardReader.h"
 #include "core/Records.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/TextBoxGuard.h"
 #include "ui/WindowRegistry.h"
 #include "members/Frm_user_add.h"
 
@@ -451,6 +452,32 @@ private slots:
         w->CMDBut[4]->Click();
         QVERIFY2(lastMessage().startsWith(QStringLiteral("〔生日〕「1990/1」不是日期")), qPrintable(lastMessage()));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 生日 = '1990/01'")), 1);
+    }
+
+    // The member's lines hold as many whole characters as their columns
+    // take (類別 and 卡號 20, 姓名 255); a name stored longer (an earlier
+    // build's) is shown whole and refused by name at a save, never cut.
+    void theBoxesHoldTheirColumnsAndAStoredNameStaysWhole()
+    {
+        const QString name(300, QChar(0x6797));
+        member(QStringLiteral("V000000001"), QStringLiteral("零租"), name);
+        Frm_user_add *w = open();
+        const auto line = [w](int box) { return static_cast<QLineEdit *>(w->Txt[size_t(box)]); };
+        QCOMPARE(TextBoxGuard::maxCharacters(line(1)), 20);
+        QCOMPARE(TextBoxGuard::maxCharacters(line(2)), 20);
+        QCOMPARE(TextBoxGuard::maxCharacters(line(5)), 255);
+        w->ShowVipDetails(QStringLiteral("V000000001"));
+        QCOMPARE(w->text(5), name);
+        w->CMDBut[1]->Click();  // 修改
+        w->setText(9, QStringLiteral("0912345678"));
+        Msg::history().clear();
+        w->CMDBut[4]->Click();
+        QVERIFY2(lastMessage().contains(QStringLiteral("〔姓名〕最多 255 個字")), qPrintable(lastMessage()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 電話 = '0912345678'")), 0);
+        w->CMDBut[5]->Click();  // 取消
+        member(QStringLiteral("V000000002"), QStringLiteral("零租"), QStringLiteral("林二"));
+        w->ShowVipDetails(QStringLiteral("V000000002"));
+        QCOMPARE(TextBoxGuard::maxCharacters(line(5)), 255);
     }
 
     void deleteThroughTheWindow()

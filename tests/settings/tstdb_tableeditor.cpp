@@ -548,6 +548,57 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(%2) = '' OR %2 IS NULL").arg(table, key)), 0);
     }
+    // A text the shop copies into a narrower column elsewhere is held at its
+    // source to what the copy takes, in whole characters: a member's class
+    // (each rental line's 會員類別), a word the book editor picks (the book's
+    // 類別, 系列, 作者, 出版社), a goods category (each item's 類別, which an
+    // index holds).
+    void aTextIsHeldToWhatItsCopyTakes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("copyTable");
+        QTest::addColumn<QString>("copyColumn");
+        QTest::addColumn<QString>("row");  // the row the editor shows
+        QTest::newRow("member class") << 18 << "類別" << "外租內閱" << "會員類別"
+                                      << "INSERT INTO 客戶資料 (卡號, 姓名, 類別) VALUES ('V1', '王', '零租')";
+        QTest::newRow("book category") << 7 << "類別" << "店內書籍" << "類別" << "INSERT INTO 類別 (類別) VALUES ('漫畫')";
+        QTest::newRow("series") << 10 << "系列" << "店內書籍" << "系列" << "INSERT INTO 系列 (系列) VALUES ('甲')";
+        QTest::newRow("author") << 9 << "作者" << "店內書籍" << "作者" << "INSERT INTO 作者 (作者) VALUES ('甲')";
+        QTest::newRow("publisher") << 8 << "出版社" << "店內書籍" << "出版社" << "INSERT INTO 出版社 (出版社) VALUES ('甲')";
+        QTest::newRow("goods category") << 3 << "類別" << "商品項目" << "類別" << "INSERT INTO 商品類別 (類別) VALUES ('飲料')";
+    }
+    void aTextIsHeldToWhatItsCopyTakes()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, column);
+        QFETCH(QString, copyTable);
+        QFETCH(QString, copyColumn);
+        QFETCH(QString, row);
+        const EditorTable *t = TableEditorDefs::table(code);
+        QVERIFY(t);
+        const int most = Schema::textWidth(copyTable, copyColumn);
+        QVERIFY(most > 0);
+        QCOMPARE(Schema::textWidth(t->table, column), most);
+        exec(row);
+        TableEditor e;
+        e.pickTable(code);
+        QVERIFY(e.loadRecord(1));
+        const int at = fieldIndex(*t, column);
+        QVERIFY(at >= 0);
+        const QString label = t->fields.at(at).name();
+        const QString wide = QString::fromUtf8("\xF0\xA0\x80\x8B");
+        QStringList texts = textsOf(e);
+        texts[at] = wide.repeated(most + 1);
+        const PostingResult refused = e.save(texts);
+        QVERIFY(refused.refused());
+        QVERIFY2(refused.message.contains(QStringLiteral("〔%1〕最多 %2 個字").arg(label).arg(most)), qPrintable(refused.message));
+        texts[at] = wide.repeated(most);
+        const PostingResult saved = e.save(texts);
+        QVERIFY2(saved.done(), qPrintable(saved.message));
+        QCOMPARE(value(QStringLiteral("SELECT %1 FROM %2").arg(column, t->table)).toString(), wide.repeated(most));
+    }
+
     void aTitleOfExtensionBCharactersIsWithinItsColumn()
     {
         exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 書名) VALUES ('2024-01-01', 'B1', '書')"));

@@ -17,6 +17,7 @@
 #include "core/FieldReader.h"
 #include "core/InputBox.h"
 #include "core/Msg.h"
+#include "db/Schema.h"
 #include "ui/MainWindowLink.h"
 #include "ui/MemoBox.h"
 #include "ui/TextBoxGuard.h"
@@ -309,6 +310,30 @@ private slots:
             return line ? limitFault(line) : QString();
         });
         Msg::history().clear();
+        QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every line that writes a text column of a width, of every registered
+    // window, holds exactly as many characters as the column takes: never
+    // fewer (a code or a name the editors and the import take would not fit),
+    // never more (the save would refuse what the box let in).
+    void everyColumnLineHoldsItsColumnsWidth_data() { everyBoxRefusesAControlCharacter_data(); }
+    void everyColumnLineHoldsItsColumnsWidth()
+    {
+        QFETCH(QString, name);
+        const QStringList faults = eachShownBox(name, [](QWidget *box) {
+            auto *line = qobject_cast<QLineEdit *>(box);
+            const QString column = line ? TextBoxGuard::columnOf(line) : QString();
+            if (column.isEmpty())
+                return QString();
+            const int width = Schema::textWidth(column.section(QLatin1Char('.'), 0, 0), column.section(QLatin1Char('.'), 1));
+            if (width > 0 && TextBoxGuard::maxCharacters(line) != width)
+                return QStringLiteral("holds %1 characters of %2, which takes %3")
+                    .arg(TextBoxGuard::maxCharacters(line))
+                    .arg(column)
+                    .arg(width);
+            return QString();
+        });
         QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
     }
 
