@@ -808,7 +808,7 @@ public:
         const QString name = QStringLiteral("tamrel_one_statement_%1").arg(++made);
         PGconn *conn = driverHandle<PGconn>(db.connection(), {"PGconn*", "pg_conn*"});
         if (!conn)
-            return {{}, {}, QStringLiteral("no connection to the database server")};
+            return {{}, {}, QStringLiteral("沒有連上資料庫伺服器")};
         const auto prepare = [conn](const QString &n, const QString &text, QString *error) {
             PGresult *r = PQprepare(conn, n.toUtf8().constData(), text.toUtf8().constData(), 0, nullptr);
             const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;

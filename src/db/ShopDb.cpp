@@ -281,7 +281,7 @@ bool ShopDb::connect(QString *error)
         // The driver's text never holds the password.
         QString e = db.lastError().text().trimmed();
         if (e.isEmpty())
-            e = QStringLiteral("the database did not answer");
+            e = QStringLiteral("資料庫沒有回應");
         m_connectError = e;
         // A server that let the connection wait out its time-out is not
         // asked again (the cause found would cost as long once more).
@@ -647,7 +647,7 @@ SqlResult ShopDb::exec(const QString &sql, const QVariantList &params)
 {
     SqlResult r;
     if (!m_dialect) {
-        r.error = QStringLiteral("shop database is not open");
+        r.error = kNotOpen;
         noteError(sql, r.error);
         return r;
     }
@@ -680,7 +680,7 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
 {
     if (!m_dialect) {
         if (error)
-            *error = QStringLiteral("shop database is not open");
+            *error = kNotOpen;
         return {};
     }
     QSqlQuery own(connection());
@@ -730,7 +730,7 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     m_beginFailed.clear();
     m_txMayWrite = mayWrite;
     if (!m_dialect) {
-        m_beginFailed = QStringLiteral("shop database is not open");
+        m_beginFailed = kNotOpen;
         noteError(QStringLiteral("begin"), m_beginFailed);
         return false;
     }
@@ -1067,7 +1067,7 @@ bool ShopDb::ensureRegisteredTable(const QString &name, QString *error)
     const TableDef *t = Schema::table(name);
     if (!t || !m_dialect) {
         if (error)
-            *error = name + QStringLiteral(": no such table in the schema");
+            *error = QStringLiteral("資料表〔%1〕不在程式的資料表定義中,請把這個訊息告訴技術人員.").arg(name);
         return false;
     }
     StoredSchema stored;
@@ -1080,7 +1080,7 @@ bool ShopDb::ensureSchema(QString *error)
 {
     if (!m_dialect) {
         if (error)
-            *error = QStringLiteral("shop database is not open");
+            *error = kNotOpen;
         return false;
     }
     const QString run = QStringLiteral("schema");

@@ -206,6 +206,10 @@ public:
     // Why a posting did not land when another connection held the shop's
     // database for longer than this one waits (failureText gives it for the
     // driver's words).
+    // A statement asked of a station whose database is not open (it failed
+    // to open, or the program is ending).
+    static inline const QString kNotOpen =
+        QStringLiteral("商店資料庫沒有開啟,這次沒有讀取或存入任何資料;請重新啟動程式,若仍如此請把這個訊息告訴技術人員.");
     static inline const QString kHeldByAnother =
         QStringLiteral("商店資料庫正忙於另一項工作,請稍候再試一次");
     void noteError(const QString &where, const QString &error);
