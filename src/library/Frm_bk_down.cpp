@@ -12,6 +12,7 @@
 #include "ui/publicMod.h"
 
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -157,11 +158,27 @@ void Frm_bk_down::download()
             ProgressBar1->setValue(0);
         }, Qt::QueuedConnection);
         Library::LocalStore local;
+        // The records go to the window a tenth of a second's worth at a
+        // time: one queued call per record (thousands a second from a fast
+        // store) would keep the screen's thread from painting.
+        LibraryExchange::Step shown;
+        QElapsedTimer since;
+        const auto post = [&] {
+            QMetaObject::invokeMethod(this, [this, shown] { showStep(shown); }, Qt::QueuedConnection);
+            shown.logLine.clear();
+            since.restart();
+        };
         t = LibraryExchange::download(server, local, first, last, [&](const LibraryExchange::Step &s) {
-            QMetaObject::invokeMethod(this, [this, s] { showStep(s); }, Qt::QueuedConnection);
+            const QString lines = shown.logLine + s.logLine;
+            shown = s;
+            shown.logLine = lines;
+            if (!since.isValid() || since.elapsed() >= 100)
+                post();
             job.progress(s.number, target);
             return true;
         }, &job);
+        if (!shown.logLine.isEmpty() || shown.number > 0)
+            post();
     });
     if (!loggedIn)
         return;
@@ -175,4 +192,8 @@ void Frm_bk_down::download()
                                            : LibraryExchange::kDownloadDone);
     TxtMsg->verticalScrollBar()->setValue(TxtMsg->verticalScrollBar()->maximum());
     runEnded(t.stopped);
+    // The clerk is told, not only the log: a download cut short is not done.
+    if (t.unread && !t.stopped)
+        Msg::show(LibraryExchange::kDownloadCut + QStringLiteral("\n") + t.failure, Msg::Warning,
+                  QStringLiteral("書籍下載"), Msg::Ok, this);
 }

@@ -256,7 +256,8 @@ private slots:
         QTest::addColumn<bool>("stalled");
         QTest::addColumn<QString>("told");
         QTest::newRow("statement held past its limit") << true << "遠端書庫無法讀取,請檢查書庫伺服器的設定.\n(詳細: ";
-        QTest::newRow("no database behind the port") << false << "遠端書庫無法登入,請檢查書庫伺服器的設定.\n(詳細: ";
+        // Told by its cause: the port took the connection and no login.
+        QTest::newRow("no database behind the port") << false << "無法連接書庫伺服器: 書庫伺服器 127.0.0.1 連接埠 ";
     }
     void serverLookupThatCannotBeReadKeepsTheEditor()
     {
@@ -290,6 +291,8 @@ private slots:
         enter(w->GTxt, QStringLiteral("9789570000050"));
         QVERIFY(Msg::history().size() > 0);
         QVERIFY2(Msg::history().last().text.startsWith(told), qPrintable(Msg::history().last().text));
+        QVERIFY2(stalled || Msg::history().last().text.contains(QStringLiteral("沒有接受這次登入")),
+                 qPrintable(Msg::history().last().text));
         QCOMPARE(w->text(5), QStringLiteral("手打的書名"));
         QCOMPARE(w->text(7), QStringLiteral("手打的作者"));
         QCOMPARE(w->GTxt->text(), QStringLiteral("9789570000050"));

@@ -17,7 +17,10 @@ const QString kNowhere = QStringLiteral("02:00:00:00:00:01");
 CutServer::CutServer()
 {
     const qint64 pid = QCoreApplication::applicationPid();
-    m_ns = QStringLiteral("t106net-cut-%1").arg(pid);
+    // TAMREL_TEST_NETNS_PREFIX names the namespace for whoever runs the test
+    // (two runs on one machine told apart).
+    const QString prefix = qEnvironmentVariable("TAMREL_TEST_NETNS_PREFIX", QStringLiteral("t106net"));
+    m_ns = QStringLiteral("%1-cut-%2").arg(prefix).arg(pid);
     for (int link = 0; link < 2; ++link) {
         m_host[link] = QStringLiteral("t6c%1%2").arg(pid % 10000000).arg(link);
         m_peer[link] = QStringLiteral("t6n%1%2").arg(pid % 10000000).arg(link);
