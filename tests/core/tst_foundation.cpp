@@ -82,6 +82,12 @@ private slots:
         DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
         QVERIFY(error.contains(QStringLiteral("sslmode=requir")));
         QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral("verify-full")));
+        // A backend the program does not know is told in Chinese, naming it.
+        QVERIFY(ini.SetValue(QStringLiteral("backend"), QStringLiteral("mysql")));
+        error.clear();
+        DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QCOMPARE(error, QStringLiteral("database.ini 的 backend 設定「mysql」無法辨認(只能是 sqlite 或 postgresql);請修正後重新啟動程式."));
+        QVERIFY(ini.SetValue(QStringLiteral("backend"), QStringLiteral("postgresql")));
 
         // A semicolon, which the file would read as the start of a comment
         // (dropping the rest of the value), is refused naming the setting;
