@@ -193,6 +193,12 @@ public:
     // without its reason.
     QString failureText(const QSqlQuery &q) const;
     QString failureText(const QString &driverText) const;  // the same from the driver's words
+    // A SQLite failure by its result code (the driver's native code; its
+    // extended codes carry the primary one in the low byte): a full disk, a
+    // disk or file that failed to read or write, a file that is read-only,
+    // damaged or cannot be opened; the driver's words on the detail line.
+    // Empty for any other code (a statement's own error: its words as they are).
+    static QString sqliteFailureText(const QString &code, const QString &driverText);
     // Why a connection could not be made (or was cut), in one sentence of
     // what to check for the cause (Dialect::connectFailure, from the
     // server's SQLSTATE and how far the connection came, never from the

@@ -215,6 +215,37 @@ private slots:
                     .endsWith(QStringLiteral("\n(詳細: 連線已中斷)")));
     }
 
+    // A SQLite failure is told by its result code, an extended code by its
+    // low byte; a statement's own error keeps the driver's words.
+    void sqliteFailuresByCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("disk full") << "13" << "磁碟已滿";
+        QTest::newRow("write failed (extended)") << "778" << "磁碟發生錯誤";
+        QTest::newRow("sync failed (extended)") << "1034" << "磁碟發生錯誤";
+        QTest::newRow("read-only file") << "8" << "只能讀取";
+        QTest::newRow("damaged") << "11" << "已損毀";
+        QTest::newRow("no database") << "26" << "已損毀";
+        QTest::newRow("cannot open") << "14" << "無法開啟";
+        QTest::newRow("held") << "5" << "正忙於另一項工作";
+        QTest::newRow("a statement's own error") << "1" << "";
+        QTest::newRow("a constraint") << "2067" << "";
+        QTest::newRow("no code") << "" << "";
+    }
+    void sqliteFailuresByCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, told);
+        const QString text = ShopDb::sqliteFailureText(code, QStringLiteral("disk I/O error"));
+        if (told.isEmpty()) {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            return;
+        }
+        QVERIFY2(text.section(QLatin1Char('\n'), 0, 0).contains(told), qPrintable(text));
+        QVERIFY2(!text.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("disk")), qPrintable(text));
+    }
+
     void iniKeepsOtherSectionsAndKeys()
     {
         TestShop shop;
