@@ -8,6 +8,7 @@
 // login the server cannot take is told by its cause, the driver's words on
 // the detail line only.
 #include "CutServer.h"
+#include "LoopWatch.h"
 #include "ShopRows.h"
 #include "TestShop.h"
 
@@ -40,25 +41,6 @@ namespace {
 
 const int kRecords = 30000;
 
-// The longest the screen's thread went without running its events while
-// watched: a 20 ms timer's gaps.
-class LoopWatch {
-public:
-    LoopWatch()
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
-        m_since.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
-
 // A message's sentence (everything before its detail line) holds no word of
 // the driver's: no run of Latin letters but the settings it names.
 bool sentenceInChinese(const QString &text, const QStringList &names = {})
@@ -90,28 +72,6 @@ class TestLibraryNetworkCut : public QObject {
         return l;
     }
 
-    // Runs statements in the library database; the first error.
-    QString onLibrary(const QStringList &statements) const
-    {
-        const QString name = QStringLiteral("libfill");
-        QString why;
-        {
-            QSqlDatabase db = ShopDb::addConnection(library, name);
-            db.setDatabaseName(database);
-            if (!db.open()) {
-                why = db.lastError().text();
-            } else {
-                QSqlQuery q(db);
-                for (const QString &sql : statements)
-                    if (why.isEmpty() && !q.exec(sql))
-                        why = q.lastError().text();
-                db.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        return why;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -130,7 +90,7 @@ private slots:
                                                 + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0")});
         QVERIFY2(why.isEmpty(), qPrintable(why));
         // Wide records, so the link's buffers hold a small part of them.
-        why = onLibrary({QStringLiteral("CREATE TABLE STOREBKS (CRDATE date, INTERBKBAR varchar(20), CLASSES varchar(40), "
+        why = TestShop::execIn(library, database, {QStringLiteral("CREATE TABLE STOREBKS (CRDATE date, INTERBKBAR varchar(20), CLASSES varchar(40), "
                                    "ARKS varchar(20), STOREBKBAR varchar(20), SHANGCODE varchar(20), BKNAME varchar(200), "
                                    "ASERIES varchar(100), PENSTER varchar(100), BKCONCERN varchar(100), "
                                    "PORGY numeric(10,2), MARKSPRICE numeric(10,2), REPERTORY integer, BKCREATE varchar(60))"),
