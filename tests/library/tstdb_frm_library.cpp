@@ -6,6 +6,7 @@
 #include "TestShop.h"
 #include "ShopRows.h"
 #include "JobStop.h"
+#include "LibraryStation.h"
 
 #include "books/Frm_books.h"
 #include "controls/GlossButton.h"
@@ -114,11 +115,7 @@ class TestFrmLibrary : public QObject {
             }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("libfill"));
-        ServerSettings.DBIP = server.host;
-        currentStation().libraryPort = server.port;
-        currentStation().libraryDatabase = database;
-        currentStation().libraryUser = server.user;
-        currentStation().librarySslMode = QStringLiteral("disable");
+        useLibraryServer(server.host, server.port, database, server.user);
         return made;
     }
     void needServer()

@@ -8,6 +8,7 @@
 // login the server cannot take is told by its cause, the driver's words on
 // the detail line only.
 #include "CutServer.h"
+#include "LibraryStation.h"
 #include "LoopWatch.h"
 #include "ShopRows.h"
 #include "TestShop.h"
@@ -114,11 +115,7 @@ private slots:
         StaffSession.StaffName = QStringLiteral("店員甲");
         Msg::setScript([](const Msg::Shown &) { return Msg::AnsOk; });
         Msg::history().clear();
-        ServerSettings.DBIP = library.host;
-        currentStation().libraryPort = library.port;
-        currentStation().libraryDatabase = database;
-        currentStation().libraryUser = library.user;
-        currentStation().librarySslMode = QStringLiteral("disable");
+        useLibraryServer(library.host, library.port, database, library.user);
     }
     void cleanup()
     {
