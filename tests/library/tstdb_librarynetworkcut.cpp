@@ -198,6 +198,23 @@ private slots:
         QVERIFY2(watchAgain.longestMs() < 200, qPrintable(QString::number(watchAgain.longestMs())));
     }
 
+    // The count with the link silent: the probe waits off the screen's
+    // thread, and the clerk is told the server cannot be reached.
+    void aCountBehindASilentLinkKeepsTheWindowPainting()
+    {
+        auto *down = WindowRegistry::window<Frm_bk_down>(QStringLiteral("Frm_bk_down"));
+        QVERIFY(down);
+        down->show();
+        QVERIFY(server.cut(1));
+        Msg::history().clear();
+        LoopWatch watch;
+        down->CaBut_Click(0);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY(!Msg::history().isEmpty());
+        QCOMPARE(Msg::history().last().text, LibraryServer::kUnreachable);
+        QCOMPARE(down->Label1[0]->text(), QStringLiteral("店內書數為：0本"));
+    }
+
     // A login the library server does not take, told by its cause in
     // Chinese with the driver's words on the detail line: the link silent,
     // no service on the port, no such library database, no such login.
