@@ -156,7 +156,7 @@ QStringList overdueCards(const QDate &today, QString *error)
 {
     // The query asks the backend's dialect for its day count.
     if (!shopDb().isOpen()) {
-        *error = QStringLiteral("shop database is not open");
+        *error = ShopDb::kNotOpen;
         return {};
     }
     QSet<QString> cards;

@@ -167,7 +167,7 @@ bool Frm_books::showLookup(int source, const QString &code, QCheckBox *continuou
             if (!reached)
                 Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
             else
-                Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.") + ShopDb::detailLine(loginError), Msg::Critical,
+                Msg::show(loginError, Msg::Critical,
                           QStringLiteral("錯誤"), Msg::Ok, this);
             return false;
         }

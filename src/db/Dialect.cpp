@@ -199,6 +199,22 @@ private:
     PGcancel *m_cancel;
 };
 
+// The socket shut both ways: libpq's wait for it returns at once with the
+// connection lost. Shut, not closed, so the descriptor stays libpq's own
+// until the connection closes it.
+class PostgresCut final : public Dialect::ConnectionCut {
+public:
+    explicit PostgresCut(int socket) : m_socket(socket) {}
+    void cut() override
+    {
+        if (m_socket >= 0)
+            ::shutdown(m_socket, SHUT_RDWR);
+    }
+
+private:
+    int m_socket;
+};
+
 // How far a connection came: the stage it failed at tells apart what the
 // server never answered, the TLS handshake, and what the server refused.
 enum Stage { TcpStage, TlsStage, StartupStage, LaterStage };
@@ -628,7 +644,7 @@ public:
         if (!handle)
             return nullptr;
         return std::make_unique<SqliteCancel>(handle, asked);
-    }
+    }    std::unique_ptr<ConnectionCut> connectionCut(const QSqlDatabase &) const override { return nullptr; }
 };
 
 class PostgresDialect final : public Dialect {
@@ -808,7 +824,7 @@ public:
         const QString name = QStringLiteral("tamrel_one_statement_%1").arg(++made);
         PGconn *conn = driverHandle<PGconn>(db.connection(), {"PGconn*", "pg_conn*"});
         if (!conn)
-            return {{}, {}, QStringLiteral("no connection to the database server")};
+            return {{}, {}, QStringLiteral("沒有連上資料庫伺服器")};
         const auto prepare = [conn](const QString &n, const QString &text, QString *error) {
             PGresult *r = PQprepare(conn, n.toUtf8().constData(), text.toUtf8().constData(), 0, nullptr);
             const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -868,6 +884,13 @@ public:
         if (!conn)
             return nullptr;
         return std::make_unique<PostgresCancel>(conn);
+    }
+    std::unique_ptr<ConnectionCut> connectionCut(const QSqlDatabase &db) const override
+    {
+        PGconn *conn = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
+        if (!conn || PQsocket(conn) < 0)
+            return nullptr;
+        return std::make_unique<PostgresCut>(PQsocket(conn));
     }
     bool makeScratchTablesLogged(ShopDb &db, const QStringList &tables, QString *error) const override
     {

@@ -330,4 +330,18 @@ public:
     };
     virtual std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
                                                              const std::atomic<bool> &asked) const = 0;
+
+    // A server connection's socket, shut from any thread: a wait for the
+    // server's next answer (rows that stopped coming on a link that went
+    // silent) ends at once as a connection lost, the statement failed, and
+    // the connection is closed as a lost one is. Made on the connection's own
+    // thread while it is open, kept no longer than the connection; a wait
+    // that cannot be asked of the server (a cancel request would wait on the
+    // same silent link) is ended this way. None on SQLite (no network).
+    class ConnectionCut {
+    public:
+        virtual ~ConnectionCut() = default;
+        virtual void cut() = 0;
+    };
+    virtual std::unique_ptr<ConnectionCut> connectionCut(const QSqlDatabase &db) const = 0;
 };

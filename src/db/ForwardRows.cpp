@@ -11,7 +11,7 @@ ForwardRows::ForwardRows(const QString &sql, const QVariantList &params) : m_sql
 {
     ShopDb &db = shopDb();
     if (!db.isOpen()) {
-        fail(QStringLiteral("shop database is not open"));
+        fail(ShopDb::kNotOpen);
         return;
     }
     m_own = std::make_unique<QSqlQuery>(db.connection());
@@ -47,7 +47,7 @@ ForwardRows::~ForwardRows()
 
 void ForwardRows::fail(const QString &error)
 {
-    m_error = error.isEmpty() ? QStringLiteral("query failed") : error;
+    m_error = error.isEmpty() ? QStringLiteral("讀取資料失敗") : error;
     shopDb().noteError(m_sql, m_error);
 }
 

@@ -31,7 +31,7 @@ Recordset OpenAccRs(const QString &sql, const QVariantList &params, const QStrin
 {
     if (dbKind != QStringLiteral("1")) {
         Recordset none;
-        shopDb().noteError(sql, QStringLiteral("database kind %1 is not available").arg(dbKind));
+        shopDb().noteError(sql, QStringLiteral("不支援的資料庫種類〔%1〕,這次沒有讀取任何資料;請把這個訊息告訴技術人員.").arg(dbKind));
         return none;
     }
     return Recordset::open(sql, params);

@@ -10,6 +10,9 @@
 
 namespace {
 
+// A change or delete asked with no row of the recordset under the cursor.
+const QString kNoRowChosen = QStringLiteral("沒有選定要修改的資料,這次沒有存檔;請重新讀取後再試一次.");
+
 // The table a query reads, when it reads exactly one: "SELECT ... FROM t [WHERE ...]".
 QString singleTableOf(const QString &sql)
 {
@@ -35,7 +38,7 @@ Recordset Recordset::open(const QString &sql, const QVariantList &params)
     rs.m_open = true;
     ShopDb &db = shopDb();
     if (!db.isOpen()) {
-        rs.m_error = QStringLiteral("shop database is not open");
+        rs.m_error = ShopDb::kNotOpen;
         db.noteError(sql, rs.m_error);
         return rs;
     }
@@ -224,9 +227,9 @@ QString Recordset::refusalOfChanges() const
 SqlResult Recordset::Update()
 {
     if (!ok())
-        return fail(m_error.isEmpty() ? QStringLiteral("recordset is not open") : m_error);
+        return fail(m_error.isEmpty() ? QStringLiteral("資料沒有讀出,這次沒有存檔;請重新讀取後再試一次.") : m_error);
     if (m_table.isEmpty())
-        return fail(QStringLiteral("this recordset reads more than one table and cannot be changed"));
+        return fail(QStringLiteral("這份資料讀自多個資料表,無法在這裡修改,這次沒有存檔;請把這個訊息告訴技術人員."));
     if (const QString why = refusalOfChanges(); !why.isEmpty())
         return fail(why);
     ShopDb &db = shopDb();
@@ -268,7 +271,7 @@ SqlResult Recordset::Update()
         return SqlResult{true, {}, 0, {}};
     const qint64 id = rowId();
     if (id < 0)
-        return fail(QStringLiteral("the current row has no row id"));
+        return fail(kNoRowChosen);
     QStringList sets;
     QVariantList params;
     for (int i : m_changed) {
@@ -282,7 +285,7 @@ SqlResult Recordset::Update()
     if (!r)
         return r;
     if (r.rowsAffected == 0)
-        return fail(QStringLiteral("the row was removed meanwhile"));
+        return fail(QStringLiteral("這筆資料已被其他工作站刪除,這次沒有存檔;請重新讀取."));
     m_rows[m_pos] = m_buffer;
     cancelPending();
     return r;
@@ -292,12 +295,12 @@ SqlResult Recordset::Delete()
 {
     cancelPending();
     if (!ok())
-        return fail(m_error.isEmpty() ? QStringLiteral("recordset is not open") : m_error);
+        return fail(m_error.isEmpty() ? QStringLiteral("資料沒有讀出,這次沒有存檔;請重新讀取後再試一次.") : m_error);
     if (m_table.isEmpty())
-        return fail(QStringLiteral("this recordset reads more than one table and cannot be changed"));
+        return fail(QStringLiteral("這份資料讀自多個資料表,無法在這裡修改,這次沒有存檔;請把這個訊息告訴技術人員."));
     const qint64 id = rowId();
     if (id < 0)
-        return fail(QStringLiteral("there is no current row with a row id"));
+        return fail(kNoRowChosen);
     SqlResult r = shopDb().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, kRowId), {id});
     if (!r)
         return r;

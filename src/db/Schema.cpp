@@ -72,9 +72,9 @@ QString valueRefusal(const Column &column, const QVariant &value)
     if (value.isNull())
         return {};
     if (column.type == ColType::Date && !StoredDate::isDate(value))
-        return QStringLiteral("%1: \"%2\" is no date (yyyy-MM-dd)").arg(column.name, value.toString());
+        return QStringLiteral("〔%1〕的「%2」不是日期(應為 yyyy-MM-dd),這次沒有存檔").arg(column.name, value.toString());
     if (column.type == ColType::DateTime && !StoredDate::isDateTime(value))
-        return QStringLiteral("%1: \"%2\" is no date-time (yyyy-MM-dd HH:mm:ss)").arg(column.name, value.toString());
+        return QStringLiteral("〔%1〕的「%2」不是日期時間(應為 yyyy-MM-dd HH:mm:ss),這次沒有存檔").arg(column.name, value.toString());
     // A NUL is cut at or refused by the drivers; no text column stores a
     // control character, a leading U+FEFF (which the drivers drop), nor more
     // characters than its index holds.

@@ -281,7 +281,7 @@ bool ShopDb::connect(QString *error)
         // The driver's text never holds the password.
         QString e = db.lastError().text().trimmed();
         if (e.isEmpty())
-            e = QStringLiteral("the database did not answer");
+            e = QStringLiteral("資料庫沒有回應");
         m_connectError = e;
         // A server that let the connection wait out its time-out is not
         // asked again (the cause found would cost as long once more).
@@ -510,7 +510,45 @@ QString ShopDb::failureText(const QSqlQuery &q) const
         return QStringLiteral("商店資料庫拒絕了這項工作(錯誤代碼 %1),沒有寫入任何資料;請把這個訊息告訴技術人員.").arg(code)
                + detailLine(driver);
     }
+    if (m_dialect && m_dialect->backend() == Backend::SQLite && !m_dialect->heldByAnother(driver))
+        if (const QString told = sqliteFailureText(code, driver); !told.isEmpty())
+            return told;
     return failureText(driver);
+}
+
+QString ShopDb::sqliteFailureText(const QString &code, const QString &driverText)
+{
+    bool isNumber = false;
+    const int primary = code.toInt(&isNumber) & 0xff;
+    if (!isNumber || primary == 0 || primary == 100 || primary == 101)  // OK, a row, done
+        return {};
+    QString sentence;
+    switch (primary) {
+    case 5:   // busy
+    case 6:   // locked
+        return kHeldByAnother;
+    case 13:  // full
+        sentence = QStringLiteral("這台電腦的磁碟已滿,這次沒有存檔;請清出磁碟空間後再試一次.");
+        break;
+    case 10:  // an I/O error: the disk removed, failing or gone mid-write
+        sentence = QStringLiteral("讀寫商店資料庫檔案時磁碟發生錯誤(磁碟被移除、連線中斷或損壞),這次沒有存檔;"
+                                  "請確認資料庫資料夾所在的磁碟後再試一次.");
+        break;
+    case 8:   // read-only
+        sentence = QStringLiteral("商店資料庫檔案現在只能讀取(檔案或資料夾的權限、唯讀的磁碟),這次沒有存檔;"
+                                  "請技術人員讓資料庫資料夾可以寫入.");
+        break;
+    case 11:  // corrupt
+    case 26:  // not a database
+        sentence = QStringLiteral("商店資料庫檔案已損毀,這次沒有存檔;請停止使用並請技術人員從備份還原.");
+        break;
+    case 14:  // cannot open
+        sentence = QStringLiteral("商店資料庫檔案無法開啟,這次沒有存檔;請確認資料庫資料夾存在而且可以寫入.");
+        break;
+    default:  // a statement's own error (SQL, a constraint, a stop): the driver's words as before
+        return {};
+    }
+    return sentence + detailLine(driverText);
 }
 
 ConnectFailure ShopDb::lostCause(const QString &code) const
@@ -647,7 +685,7 @@ SqlResult ShopDb::exec(const QString &sql, const QVariantList &params)
 {
     SqlResult r;
     if (!m_dialect) {
-        r.error = QStringLiteral("shop database is not open");
+        r.error = kNotOpen;
         noteError(sql, r.error);
         return r;
     }
@@ -680,7 +718,7 @@ QVariant ShopDb::scalar(const QString &sql, const QVariantList &params, QString 
 {
     if (!m_dialect) {
         if (error)
-            *error = QStringLiteral("shop database is not open");
+            *error = kNotOpen;
         return {};
     }
     QSqlQuery own(connection());
@@ -730,7 +768,7 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     m_beginFailed.clear();
     m_txMayWrite = mayWrite;
     if (!m_dialect) {
-        m_beginFailed = QStringLiteral("shop database is not open");
+        m_beginFailed = kNotOpen;
         noteError(QStringLiteral("begin"), m_beginFailed);
         return false;
     }
@@ -822,8 +860,13 @@ bool ShopDb::commit()
         // for (asking the server again could wait out a connect time-out).
         if (inDoubt)
             m_doubtfulTransaction = id;
-        const QString e = inDoubt ? kCommitInDoubt + detailLine(db.lastError().text())
-                                  : failureText(db.lastError().text());
+        // On SQLite nothing of a failed commit is ever seen (see the README):
+        // told by its code, as nothing written.
+        QString e = inDoubt ? kCommitInDoubt + detailLine(db.lastError().text()) : QString();
+        if (e.isEmpty() && m_dialect->backend() == Backend::SQLite && !m_dialect->heldByAnother(db.lastError().text()))
+            e = sqliteFailureText(db.lastError().nativeErrorCode(), db.lastError().text());
+        if (e.isEmpty())
+            e = failureText(db.lastError().text());
         db.rollback();
         ended();
         m_lastError = e;
@@ -1067,7 +1110,7 @@ bool ShopDb::ensureRegisteredTable(const QString &name, QString *error)
     const TableDef *t = Schema::table(name);
     if (!t || !m_dialect) {
         if (error)
-            *error = name + QStringLiteral(": no such table in the schema");
+            *error = QStringLiteral("資料表〔%1〕不在程式的資料表定義中,請把這個訊息告訴技術人員.").arg(name);
         return false;
     }
     StoredSchema stored;
@@ -1080,7 +1123,7 @@ bool ShopDb::ensureSchema(QString *error)
 {
     if (!m_dialect) {
         if (error)
-            *error = QStringLiteral("shop database is not open");
+            *error = kNotOpen;
         return false;
     }
     const QString run = QStringLiteral("schema");

@@ -193,6 +193,12 @@ public:
     // without its reason.
     QString failureText(const QSqlQuery &q) const;
     QString failureText(const QString &driverText) const;  // the same from the driver's words
+    // A SQLite failure by its result code (the driver's native code; its
+    // extended codes carry the primary one in the low byte): a full disk, a
+    // disk or file that failed to read or write, a file that is read-only,
+    // damaged or cannot be opened; the driver's words on the detail line.
+    // Empty for any other code (a statement's own error: its words as they are).
+    static QString sqliteFailureText(const QString &code, const QString &driverText);
     // Why a connection could not be made (or was cut), in one sentence of
     // what to check for the cause (Dialect::connectFailure, from the
     // server's SQLSTATE and how far the connection came, never from the
@@ -206,6 +212,10 @@ public:
     // Why a posting did not land when another connection held the shop's
     // database for longer than this one waits (failureText gives it for the
     // driver's words).
+    // A statement asked of a station whose database is not open (it failed
+    // to open, or the program is ending).
+    static inline const QString kNotOpen =
+        QStringLiteral("商店資料庫沒有開啟,這次沒有讀取或存入任何資料;請重新啟動程式,若仍如此請把這個訊息告訴技術人員.");
     static inline const QString kHeldByAnother =
         QStringLiteral("商店資料庫正忙於另一項工作,請稍候再試一次");
     void noteError(const QString &where, const QString &error);

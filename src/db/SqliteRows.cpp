@@ -66,7 +66,7 @@ SqliteRows::SqliteRows(QSqlQuery &q) : m_q(&q)
 SqliteRows::SqliteRows(sqlite3 *db, const QString &sql, qsizetype cut, qint64 longest) : m_cut(cut), m_started(true)
 {
     if (!db) {
-        m_error = QStringLiteral("no SQLite connection");
+        m_error = QStringLiteral("沒有連上商店資料庫");
         m_done = true;
         return;
     }

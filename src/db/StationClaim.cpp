@@ -184,7 +184,7 @@ Claim take(const QString &cashId, const Pc &pc, int silenceSeconds)
     const QString run = db.config().applicationName;
     const Dialect &d = db.dialect();
     if (run.isEmpty()) {
-        c.error = QStringLiteral("the connection has no run name");
+        c.error = QStringLiteral("這次執行的資料庫連線沒有執行名稱,無法取得機台號碼;請把這個訊息告訴技術人員.");
         return c;
     }
     // A number this run held before (the main window loaded again) stops beating first.

@@ -48,7 +48,7 @@ bool checkpointAlone(const QString &file, QString *why)
     }
     QSqlDatabase::removeDatabase(name);
     if (!ok && why->isEmpty())
-        *why = QStringLiteral("database is locked");
+        *why = QStringLiteral("資料庫檔案被鎖住");
     return ok;
 }
 
@@ -87,10 +87,11 @@ QString settle(const QString &fileName, QString *notice)
     QString why;
     if (!checkpointAlone(old, &why)) {
         if (notice)
-            *notice = QStringLiteral("租書資料庫 %1 正被其他程式使用 (%2),無法移入資料庫資料夾 %3。\n"
+            *notice = QStringLiteral("租書資料庫 %1 正被其他程式使用,無法移入資料庫資料夾 %2。\n"
                                      "本次仍使用原位置;請關閉其他使用資料庫的程式後,重新啟動租書軟體。\n"
                                      "在此之前請勿在檔案對話框中開啟資料庫所在的資料夾。")
-                          .arg(QDir::toNativeSeparators(old), why, QDir::toNativeSeparators(path()));
+                          .arg(QDir::toNativeSeparators(old), QDir::toNativeSeparators(path()))
+                      + ShopDb::detailLine(why);
         return old;
     }
     // The database, what is left of its log and the scratch file go together;

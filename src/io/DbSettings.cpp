@@ -64,7 +64,7 @@ DbConfig load(const QString &netIp, const QString &netDb, QString *error)
     if (backend == QStringLiteral("postgresql") || backend == QStringLiteral("postgres")) {
         c.backend = Backend::PostgreSQL;
     } else if (backend != QStringLiteral("sqlite") && error) {
-        *error = QStringLiteral("database.ini: unknown backend ") + backend;
+        *error = QStringLiteral("database.ini 的 backend 設定「%1」無法辨認(只能是 sqlite 或 postgresql);請修正後重新啟動程式.").arg(backend);
     }
     c.user = ini.value(QStringLiteral("database/user"), QStringLiteral("tamrel")).toString();
     c.password = ini.value(QStringLiteral("database/password")).toString();

@@ -7,11 +7,13 @@
 #include "library/LibraryServer.h"
 #include "library/LibraryStore.h"
 #include "ui/DisableClose.h"
+#include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -106,14 +108,31 @@ void Frm_bk_down::count()
             Label1[1]->setText(newestText(newest));
     }
 
+    // The server's part off the screen's thread (the probe, the login and
+    // the three counts), in a progress window that offers no stop.
     const LibraryServer::Login login = LibraryServer::stationLogin();
-    if (!LibraryServer::reachable(login)) {
+    const QDate first = DTPa[0]->date(), last = DTPa[1]->date();
+    bool reached = true, counted = false, hasNewest = false;
+    QString why;
+    qint64 target = 0;
+    JobProgress::run(this, windowTitle(), [&](BackgroundJob &) {
+        if (!LibraryServer::reachable(login)) {
+            reached = false;
+            return;
+        }
+        Library::ServerStore server(login);
+        counted = server.count(&n, &why);
+        if (!counted)
+            return;
+        hasNewest = server.newest(&newest);
+        if (!server.countRange(first, last, &target))
+            target = 0;
+    }, JobProgress::Stop::NotOffered);
+    if (!reached) {
         Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    Library::ServerStore server(login);
-    QString why;
-    if (!server.count(&n, &why)) {
+    if (!counted) {
         Label1[2]->setText(QStringLiteral("伺服書數為：0本"));
         Label1[3]->setText(QStringLiteral("最新日期為：無"));
         Msg::show(LibraryServer::unreadableText(why), Msg::Critical,
@@ -121,11 +140,8 @@ void Frm_bk_down::count()
         return;
     }
     Label1[2]->setText(QStringLiteral("伺服書數為：") + QString::number(n) + QStringLiteral("本"));
-    if (server.newest(&newest))
+    if (hasNewest)
         Label1[3]->setText(newestText(newest));
-    qint64 target = 0;
-    if (!server.countRange(DTPa[0]->date(), DTPa[1]->date(), &target))
-        target = 0;
     Txt[0]->setText(QString::number(target));
     ProgressBar1->setMaximum(int(qMin<qint64>(qMax<qint64>(target, 1), std::numeric_limits<int>::max())));
 }
@@ -157,11 +173,27 @@ void Frm_bk_down::download()
             ProgressBar1->setValue(0);
         }, Qt::QueuedConnection);
         Library::LocalStore local;
+        // The records go to the window a tenth of a second's worth at a
+        // time: one queued call per record (thousands a second from a fast
+        // store) would keep the screen's thread from painting.
+        LibraryExchange::Step shown;
+        QElapsedTimer since;
+        const auto post = [&] {
+            QMetaObject::invokeMethod(this, [this, shown] { showStep(shown); }, Qt::QueuedConnection);
+            shown.logLine.clear();
+            since.restart();
+        };
         t = LibraryExchange::download(server, local, first, last, [&](const LibraryExchange::Step &s) {
-            QMetaObject::invokeMethod(this, [this, s] { showStep(s); }, Qt::QueuedConnection);
+            const QString lines = shown.logLine + s.logLine;
+            shown = s;
+            shown.logLine = lines;
+            if (!since.isValid() || since.elapsed() >= 100)
+                post();
             job.progress(s.number, target);
             return true;
         }, &job);
+        if (!shown.logLine.isEmpty() || shown.number > 0)
+            post();
     });
     if (!loggedIn)
         return;
@@ -175,4 +207,8 @@ void Frm_bk_down::download()
                                            : LibraryExchange::kDownloadDone);
     TxtMsg->verticalScrollBar()->setValue(TxtMsg->verticalScrollBar()->maximum());
     runEnded(t.stopped);
+    // The clerk is told, not only the log: a download cut short is not done.
+    if (t.unread && !t.stopped)
+        Msg::show(LibraryExchange::kDownloadCut + QStringLiteral("\n") + t.failure, Msg::Warning,
+                  QStringLiteral("書籍下載"), Msg::Ok, this);
 }

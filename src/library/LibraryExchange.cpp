@@ -6,7 +6,7 @@
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 
-#include <memory>
+#include <utility>
 
 namespace LibraryExchange {
 
@@ -25,71 +25,93 @@ Totals download(Library::ServerStore &server, Library::Store &local, const QDate
                 const Proceed &proceed, BackgroundJob *job)
 {
     Totals t;
-    // Added in the batch not yet committed: they count once the batch lands.
-    qint64 pending = 0;
-    QStringList pendingCodes;
-    auto batch = std::make_unique<Transaction>();
-    auto commitBatch = [&]() {
-        const bool ok = batch->commit();
-        if (!ok) {
+    // The records read and not yet stored: a batch is stored in one
+    // transaction once it is read whole (or the walk ended), so no
+    // transaction of the shop's waits on the library server's network.
+    QList<LibraryRecord> read;
+    read.reserve(kDownloadBatch);
+    // Stores the batch read; false when the run is to end (a stop, the
+    // caller, a batch that did not land).
+    auto storeBatch = [&]() {
+        if (read.isEmpty())
+            return true;
+        bool goOn = true;
+        qint64 pending = 0;  // added in this batch: they count once it lands
+        QStringList pendingCodes;
+        Transaction batch;
+        for (const LibraryRecord &r : std::as_const(read)) {
+            if (job && job->stopAsked()) {
+                t.stopped = true;
+                goOn = false;
+                break;
+            }
+            Step s;
+            QString error;
+            const Library::Added added = local.addIfAbsent(r, &error);
+            if (added == Library::Added::Failed && job && job->stopAsked()) {
+                // The stop cut its write short: the record is not in, as though
+                // the stop had come before it.
+                t.stopped = true;
+                goOn = false;
+                break;
+            }
+            switch (added) {
+            case Library::Added::Added:
+                ++pending;
+                pendingCodes << r.INTERBKBAR;
+                s.logLine = QStringLiteral(" ●") + QString::number(t.added + pending) + QStringLiteral(".")
+                            + r.INTERBKBAR + QStringLiteral("〔新增〕") + kCrLf;
+                break;
+            case Library::Added::Repeat: ++t.repeats; break;
+            case Library::Added::Failed:
+                ++t.failed;
+                s.logLine = QStringLiteral(" ✕") + r.INTERBKBAR + QStringLiteral("〔寫入失敗〕") + error + kCrLf;
+                break;
+            }
+            ++t.processed;
+            s.number = t.processed;
+            s.added = t.added + pending;
+            s.repeats = t.repeats;
+            s.failed = t.failed;
+            if (!proceed(s)) {
+                t.stopped = true;
+                goOn = false;
+                break;
+            }
+        }
+        read.clear();
+        if (!batch.commit()) {
             t.failed += pending;
             t.failure = QStringLiteral("書籍資料寫入失敗,以下") + QString::number(pending)
                         + QStringLiteral("筆未存入:") + pendingCodes.join(QStringLiteral(", ")) + QStringLiteral("\n")
                         + shopDb().lastError();
-        } else {
-            t.added += pending;
+            return false;
         }
-        pending = 0;
-        pendingCodes.clear();
-        return ok;
+        t.added += pending;
+        return goOn;
     };
     QString why;
-    const bool read = server.eachInRange(first, last, [&](const LibraryRecord &r) {
+    bool ended = false;  // the run ended on its own (a stop, the caller, a failed batch)
+    const bool whole = server.eachInRange(first, last, [&](const LibraryRecord &r) {
         if (job && job->stopAsked()) {
             t.stopped = true;
+            ended = true;
             return false;
         }
-        Step s;
-        QString error;
-        const Library::Added added = local.addIfAbsent(r, &error);
-        if (added == Library::Added::Failed && job && job->stopAsked()) {
-            // The stop cut its write short: the record is not in, as though
-            // the stop had come before it.
-            t.stopped = true;
+        read.append(r);
+        if (read.size() >= kDownloadBatch && !storeBatch()) {
+            ended = true;
             return false;
         }
-        switch (added) {
-        case Library::Added::Added:
-            ++pending;
-            pendingCodes << r.INTERBKBAR;
-            s.logLine = QStringLiteral(" ●") + QString::number(t.added + pending) + QStringLiteral(".") + r.INTERBKBAR
-                        + QStringLiteral("〔新增〕") + kCrLf;
-            break;
-        case Library::Added::Repeat: ++t.repeats; break;
-        case Library::Added::Failed:
-            ++t.failed;
-            s.logLine = QStringLiteral(" ✕") + r.INTERBKBAR + QStringLiteral("〔寫入失敗〕") + error + kCrLf;
-            break;
-        }
-        ++t.processed;
-        bool goOn = true;
-        if (t.processed % kDownloadBatch == 0) {
-            goOn = commitBatch();
-            batch = std::make_unique<Transaction>();
-        }
-        s.number = t.processed;
-        s.added = t.added + pending;
-        s.repeats = t.repeats;
-        s.failed = t.failed;
-        if (!proceed(s)) {
-            t.stopped = true;
-            return false;
-        }
-        return goOn;
+        return true;
     }, &why);
-    commitBatch();
-    batch.reset();
-    if (!read) {
+    // What was read before the rows stopped coming is stored; what a stop
+    // left unread waits for the next run.
+    if (!ended && !(job && job->stopAsked()))
+        storeBatch();
+    else if (job && job->stopAsked())
+        t.stopped = true;
+    if (!whole) {
         t.unread = true;
         t.failure = QStringLiteral("伺服器書籍資料讀取失敗:\n") + why;
     }

@@ -44,8 +44,13 @@ using Proceed = std::function<bool(const Step &)>;
 // ---- download -------------------------------------------------------------------------
 
 // The library server's records of a creation-day range added to this shop's
-// copy, oldest first; the copy commits every kDownloadBatch records, so a
-// stop keeps what was handled before it.
+// copy, oldest first, kDownloadBatch records at a time: a batch is read
+// from the server first and then stored in one transaction of its own, so
+// no transaction of the shop waits on the library's network, a stop keeps
+// what was handled before it, and records that stopped coming (the session
+// cut, the link silent past LibraryServer::kStallMs) leave every record read
+// before them stored and none half written. A next run of the same range
+// stores what is missing, the rest counted as held already.
 inline constexpr int kDownloadBatch = 200;
 Totals download(Library::ServerStore &server, Library::Store &local, const QDate &first, const QDate &last,
                 const Proceed &proceed, BackgroundJob *job = nullptr);

@@ -146,7 +146,8 @@ bool LibraryRunWindow::runOnServer(const LibraryServer::Login &login,
     if (loginFailure.isEmpty())
         return true;
     runEnded(false);
-    Msg::show(QStringLiteral("遠端書庫無法登入,請檢查書庫伺服器的設定.\n") + loginFailure, Msg::Critical,
+    // The login's cause, the driver's words on the detail line.
+    Msg::show(loginFailure, Msg::Critical,
               QStringLiteral("錯誤"), Msg::Ok, this);
     return false;
 }

@@ -8,9 +8,15 @@
 #include "db/ShopDb.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace LibraryServer {
 
@@ -48,7 +54,67 @@ bool reachable(const Login &login)
     return modPing::TestTcpConnect(address, QString::number(login.port), login.probeMs);
 }
 
-Connection::Connection(const Login &login)
+QString connectFailureText(ConnectFailure cause, const Login &login, const QString &driverText)
+{
+    QString sentence;
+    switch (cause) {
+    case ConnectFailure::ServerDown:
+        sentence = QStringLiteral("書庫伺服器 %1 有回應,但連接埠 %2 沒有書庫服務(書庫服務已停止或尚未啟動),請稍後再試一次.")
+                       .arg(login.host)
+                       .arg(login.port);
+        break;
+    case ConnectFailure::Refused:
+        sentence = QStringLiteral("書庫伺服器不接受這台電腦以書庫帳號 %1 連到書庫 %2,請確認 station.ini [library] 的設定,"
+                                  "或請書庫伺服器的管理者允許這家店連線.")
+                       .arg(login.user, login.database);
+        break;
+    case ConnectFailure::NoRole:
+        sentence = QStringLiteral("書庫伺服器上沒有書庫帳號 %1,請確認 station.ini [library] 的 user(名稱的大小寫須相同).")
+                       .arg(login.user);
+        break;
+    case ConnectFailure::Password:
+        sentence = QStringLiteral("書庫伺服器拒絕了書庫帳號 %1 的密碼,請確認 station.ini [library] 的 password.").arg(login.user);
+        break;
+    case ConnectFailure::NoDatabase:
+        sentence = QStringLiteral("書庫伺服器上沒有書庫 %1,請確認 station.ini [library] 的 database(名稱的大小寫須相同).")
+                       .arg(login.database);
+        break;
+    case ConnectFailure::Tls:
+        sentence = QStringLiteral("與書庫伺服器的加密連線無法建立,請確認 station.ini [library] 的 sslmode(現為 %1).")
+                       .arg(knownSslMode(login.sslmode));
+        break;
+    case ConnectFailure::ServerStarting:
+        sentence = QStringLiteral("書庫伺服器正在啟動或關閉,請稍候一分鐘再試一次.");
+        break;
+    case ConnectFailure::TooMany:
+        sentence = QStringLiteral("書庫伺服器的連線數已滿,請稍後再試一次.");
+        break;
+    case ConnectFailure::Unreachable:
+    case ConnectFailure::CutOff:
+    case ConnectFailure::SessionEnded:
+    case ConnectFailure::LostInWork:
+        sentence = QStringLiteral("書庫伺服器 %1 連接埠 %2 沒有回應或網路中斷,請確認網路已連接,稍後再試一次.")
+                       .arg(login.host)
+                       .arg(login.port);
+        break;
+    case ConnectFailure::Other:
+        sentence = QStringLiteral("書庫伺服器 %1 連接埠 %2 沒有接受這次登入(那裡可能不是書庫伺服器),請檢查書庫伺服器的設定.")
+                       .arg(login.host)
+                       .arg(login.port);
+        break;
+    }
+    return kLoginFailed + sentence + ShopDb::detailLine(driverText);
+}
+
+QString stallText(const Login &login)
+{
+    return QStringLiteral("書庫伺服器 %1 超過 %2 秒沒有送來資料(網路中斷或書庫伺服器沒有回應),這次讀取在這裡停止;"
+                          "請確認網路與書庫伺服器後再試一次.")
+        .arg(login.host)
+        .arg(kStallMs / 1000);
+}
+
+Connection::Connection(const Login &login) : m_login(login)
 {
     static QAtomicInt serial;
     m_name = QStringLiteral("library%1").arg(serial.fetchAndAddRelaxed(1));
@@ -58,20 +124,45 @@ Connection::Connection(const Login &login)
     db.setDatabaseName(login.database);
     db.setUserName(login.user);
     db.setPassword(login.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1;sslmode=%2")
-                             .arg(qMax(1, (login.probeMs + 999) / 1000))
-                             .arg(knownSslMode(login.sslmode)));
+    // A link that goes silent ends a wait for the server as the shop's own
+    // connections do (keepalives, then the user time-out), rather than never.
+    const int connectSeconds = qMax(1, (login.probeMs + 999) / 1000);
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;sslmode=%2;keepalives=1;keepalives_idle=%3;"
+                                        "keepalives_interval=%4;keepalives_count=%5;tcp_user_timeout=%6")
+                             .arg(connectSeconds)
+                             .arg(knownSslMode(login.sslmode))
+                             .arg(kKeepaliveIdle)
+                             .arg(kKeepaliveInterval)
+                             .arg(kKeepaliveCount)
+                             .arg(kUserTimeoutMs));
+    QElapsedTimer opening;
+    opening.start();
     if (!db.open()) {
-        // The driver's reason names the server and the user at most, never the password.
-        m_error = db.lastError().text();
-        if (m_error.trimmed().isEmpty())
-            m_error = QStringLiteral("無法連線");
+        // The driver's reason names the server and the user at most, never
+        // the password. The cause comes from a login of its own watched stage
+        // by stage, unless this one already waited out its time-out (no
+        // answer, which asking again would cost once more).
+        DbConfig c;
+        c.backend = Backend::PostgreSQL;
+        c.host = login.host;
+        c.port = login.port;
+        c.database = login.database;
+        c.user = login.user;
+        c.password = login.password;
+        c.sslmode = knownSslMode(login.sslmode);
+        const ConnectFailure cause = opening.elapsed() >= connectSeconds * 1000 - 200
+                                         ? ConnectFailure::Unreachable
+                                         : Dialect::create(Backend::PostgreSQL)->connectFailure(c);
+        m_error = connectFailureText(cause, login, db.lastError().text().trimmed());
         return;
     }
     // A lock held on the server ends the statement instead of holding the station.
     QSqlQuery set(db);
-    if (!set.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(1, login.statementMs))))
-        m_error = set.lastError().text();
+    if (!set.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(1, login.statementMs)))) {
+        m_error = failureText(set.lastError());
+        if (!m_error.startsWith(kLoginFailed))
+            m_error.prepend(kLoginFailed);
+    }
 }
 
 Connection::~Connection()
@@ -93,12 +184,20 @@ QString Connection::failureText(const QSqlError &e) const
     const QString code = e.nativeErrorCode();
     const QSqlDatabase db = database();
     QString sentence;
+    const ConnectFailure byCode = Dialect::failureOfSqlState(code);
     if (code == kQueryCanceled)
         sentence = QStringLiteral("書庫伺服器在時限內沒有完成,這次沒有完成;請稍後再試一次.");
-    else if (!db.isOpen() || Dialect::create(Backend::PostgreSQL)->connectionLost(db)
-             || Dialect::failureOfSqlState(code) != ConnectFailure::Other)
-        sentence = QStringLiteral("與書庫伺服器的連線在工作中中斷(書庫伺服器停止或網路中斷),這次沒有完成;"
-                                  "請確認網路與書庫伺服器後再試一次.");
+    else if (byCode == ConnectFailure::SessionEnded)
+        sentence = QStringLiteral("書庫伺服器結束了這台電腦的連線(書庫伺服器仍在執行),這次沒有完成;請再試一次.");
+    else if (!db.isOpen() || Dialect::create(Backend::PostgreSQL)->connectionLost(db) || byCode != ConnectFailure::Other)
+        // A server that still takes a connection on its port stopped or
+        // restarted; one that does not answer is behind a network that went.
+        sentence = reachable(m_login)
+                       ? QStringLiteral("與書庫伺服器的連線在工作中被中斷:書庫伺服器已停止或重新啟動,這次沒有完成;"
+                                        "請稍後再試一次.")
+                       : QStringLiteral("與書庫伺服器的連線在工作中中斷:書庫伺服器 %1 沒有回應(網路中斷或逾時),這次沒有完成;"
+                                        "請確認網路已連接,再試一次.")
+                             .arg(m_login.host);
     else if (code.size() == 5)
         sentence = QStringLiteral("書庫伺服器拒絕了這項工作(錯誤代碼 %1),這次沒有完成;請把這個訊息告訴技術人員.").arg(code);
     else
@@ -170,7 +269,7 @@ bool Connection::begin(QString *why)
     QSqlDatabase db = database();
     if (!isOpen() || !db.transaction()) {
         if (why)
-            *why = isOpen() ? db.lastError().text() : m_error;
+            *why = isOpen() ? failureText(db.lastError()) : m_error;
         return false;
     }
     return true;
@@ -181,7 +280,7 @@ bool Connection::commit(QString *why)
     QSqlDatabase db = database();
     if (!db.commit()) {
         if (why)
-            *why = db.lastError().text();
+            *why = failureText(db.lastError());
         db.rollback();
         return false;
     }
@@ -191,6 +290,63 @@ bool Connection::commit(QString *why)
 void Connection::rollback()
 {
     database().rollback();
+}
+
+struct StallWatch::Watch {
+    std::unique_ptr<Dialect::ConnectionCut> cut;
+    qint64 limitMs = 0;
+    QElapsedTimer clock;
+    std::atomic<qint64> since{-1};  // when the wait began (the clock's ms), -1 while not waiting
+    std::mutex lock;
+    std::condition_variable wake;
+    bool ending = false;
+    std::thread thread;
+};
+
+StallWatch::StallWatch(const QSqlDatabase &db, int limitMs) : m_watch(std::make_unique<Watch>())
+{
+    Watch &w = *m_watch;
+    w.cut = Dialect::create(Backend::PostgreSQL)->connectionCut(db);
+    w.limitMs = limitMs;
+    w.clock.start();
+    if (!w.cut)
+        return;
+    w.thread = std::thread([this, &w] {
+        std::unique_lock<std::mutex> hold(w.lock);
+        while (!w.ending) {
+            w.wake.wait_for(hold, std::chrono::milliseconds(250));
+            const qint64 since = w.since;
+            if (!w.ending && since >= 0 && w.clock.elapsed() - since > w.limitMs) {
+                m_fired = true;
+                w.since = -1;
+                w.cut->cut();
+            }
+        }
+    });
+}
+
+StallWatch::~StallWatch()
+{
+    Watch &w = *m_watch;
+    if (w.thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(w.lock);
+            w.ending = true;
+        }
+        w.wake.notify_all();
+        w.thread.join();
+    }
+}
+
+void StallWatch::waiting()
+{
+    if (!m_fired)
+        m_watch->since = m_watch->clock.elapsed();
+}
+
+void StallWatch::arrived()
+{
+    m_watch->since = -1;
 }
 
 }  // namespace LibraryServer

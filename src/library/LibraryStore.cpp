@@ -218,22 +218,38 @@ bool ServerStore::eachInRange(const QDate &first, const QDate &last,
                   .arg(serverColumns()));
     q.addBindValue(dayText(first));
     q.addBindValue(dayText(last));
+    // No time-out on the server, but none waits for ever on the link: the
+    // statement and each next row are awaited at most kStallMs (the time
+    // the rows take to store is not counted).
+    LibraryServer::StallWatch stall(m_connection.database(), LibraryServer::kStallMs);
+    stall.waiting();
     if (!q.exec()) {
-        fail(why, m_connection.failureText(q.lastError()));
+        stall.arrived();
+        fail(why, stall.fired() ? LibraryServer::stallText(m_connection.login())
+                                : m_connection.failureText(q.lastError()));
         return false;
     }
+    stall.arrived();
     const int n = q.record().count();
     bool taken = true;
-    while (taken && q.next()) {
+    while (taken) {
+        stall.waiting();
+        const bool more = q.next();
+        stall.arrived();
+        if (!more)
+            break;
         QVariantList row;
         for (int i = 0; i < n; ++i)
             row << q.value(i);
         taken = take(LibraryRecord::fromValues(LibraryRecord::columns(), row, false));
     }
     // Rows that stopped coming (the server cut the session, a statement
-    // cancelled) are a failure, never the end of the range.
+    // cancelled, a link silent past the limit) are a failure, never the end
+    // of the range.
     const bool whole = !taken || rowsEnded(q);
-    const QString broken = whole ? QString() : m_connection.failureText(q.lastError());
+    const QString broken = whole         ? QString()
+                           : stall.fired() ? LibraryServer::stallText(m_connection.login()) + ShopDb::detailLine(q.lastError().text())
+                                           : m_connection.failureText(q.lastError());
     q.finish();
     if (!whole) {
         fail(why, broken);

@@ -249,7 +249,7 @@ Run readOnlyRun(const QString &sql, BackgroundJob *job)
     ShopDb &db = shopDb();
     QString error;
     if (!db.isOpen()) {
-        out.logLine = errorEntry(QStringLiteral("shop database is not open"));
+        out.logLine = errorEntry(ShopDb::kNotOpen);
         return out;
     }
     const Dialect::ReadOnly readOnly = db.dialect().readOnly();

@@ -82,6 +82,12 @@ private slots:
         DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
         QVERIFY(error.contains(QStringLiteral("sslmode=requir")));
         QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral("verify-full")));
+        // A backend the program does not know is told in Chinese, naming it.
+        QVERIFY(ini.SetValue(QStringLiteral("backend"), QStringLiteral("mysql")));
+        error.clear();
+        DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
+        QCOMPARE(error, QStringLiteral("database.ini 的 backend 設定「mysql」無法辨認(只能是 sqlite 或 postgresql);請修正後重新啟動程式."));
+        QVERIFY(ini.SetValue(QStringLiteral("backend"), QStringLiteral("postgresql")));
 
         // A semicolon, which the file would read as the start of a comment
         // (dropping the rest of the value), is refused naming the setting;
@@ -207,6 +213,37 @@ private slots:
                     .startsWith(QStringLiteral("無法連接商店資料庫: 加密連線無法建立,請確認 database.ini 的 sslmode(現為 verify-full)")));
         QVERIFY(ShopDb::connectFailureText(ConnectFailure::Unreachable, c, QString())
                     .endsWith(QStringLiteral("\n(詳細: 連線已中斷)")));
+    }
+
+    // A SQLite failure is told by its result code, an extended code by its
+    // low byte; a statement's own error keeps the driver's words.
+    void sqliteFailuresByCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("disk full") << "13" << "磁碟已滿";
+        QTest::newRow("write failed (extended)") << "778" << "磁碟發生錯誤";
+        QTest::newRow("sync failed (extended)") << "1034" << "磁碟發生錯誤";
+        QTest::newRow("read-only file") << "8" << "只能讀取";
+        QTest::newRow("damaged") << "11" << "已損毀";
+        QTest::newRow("no database") << "26" << "已損毀";
+        QTest::newRow("cannot open") << "14" << "無法開啟";
+        QTest::newRow("held") << "5" << "正忙於另一項工作";
+        QTest::newRow("a statement's own error") << "1" << "";
+        QTest::newRow("a constraint") << "2067" << "";
+        QTest::newRow("no code") << "" << "";
+    }
+    void sqliteFailuresByCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, told);
+        const QString text = ShopDb::sqliteFailureText(code, QStringLiteral("disk I/O error"));
+        if (told.isEmpty()) {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            return;
+        }
+        QVERIFY2(text.section(QLatin1Char('\n'), 0, 0).contains(told), qPrintable(text));
+        QVERIFY2(!text.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("disk")), qPrintable(text));
     }
 
     void iniKeepsOtherSectionsAndKeys()

@@ -219,13 +219,16 @@ private slots:
 
     void serverAnswersButRefusesTheLogin()
     {
-        // The port answers, the database does not exist: a clear failure, no rows.
+        // The port answers, the database does not exist: a clear failure by
+        // its cause, the driver's words on the detail line, no rows.
         BookLibrary::Login wrong = login;
         wrong.database = QStringLiteral("no_such_library");
         wrong.password = QStringLiteral("s3cret-never-shown");
         const BookLibrary::Records r = BookLibrary::byDay(wrong, QDate(2024, 1, 2));
         QCOMPARE(r.status, BookLibrary::Status::Failed);
-        QVERIFY(r.message.startsWith(QStringLiteral("遠端書庫無法讀取")));
+        QVERIFY2(r.message.startsWith(QStringLiteral("無法連接書庫伺服器: 書庫伺服器上沒有書庫 no_such_library,")),
+                 qPrintable(r.message));
+        QVERIFY2(r.message.contains(QStringLiteral("\n(詳細: ")), qPrintable(r.message));
         QVERIFY(!r.message.contains(wrong.password));
         QVERIFY(r.rows.isEmpty());
     }

@@ -5,6 +5,7 @@
 // whose link freezes mid-posting holds another station's row no longer than
 // the server's bound for a silent transaction.
 #include "CutServer.h"
+#include "LoopWatch.h"
 #include "ShopRows.h"
 #include "TestShop.h"
 
@@ -21,27 +22,6 @@
 
 namespace {
 const QString kNetworkSentence = QStringLiteral("沒有回應或網路中斷");
-
-// The longest the screen's thread went without running its events while
-// watched: a 20 ms timer's gaps.
-class LoopWatch {
-public:
-    LoopWatch()
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-        });
-        m_since.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
 
 qint64 deposit(const QString &card)
 {

@@ -10,6 +10,7 @@
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -110,6 +111,40 @@ private slots:
         }
         QCOMPARE(count(QStringLiteral("書籍預約")), 1);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 數量 FROM 書籍預約")).toLongLong(), 1);
+    }
+
+    // A row another station deleted after the list was read: the change and
+    // the delete of it say so in Chinese, and nothing is written.
+    void aRowDeletedMeanwhileIsToldSo()
+    {
+        addReservation(QStringLiteral("V1"), QStringLiteral("978"));
+        Recordset rs = OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約 WHERE 卡號 = ?"), {QStringLiteral("V1")});
+        QCOMPARE(rs.RecordCount(), 1);
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM 書籍預約 WHERE 卡號 = 'V1'")));
+        QVERIFY(rs.setValue(QStringLiteral("數量"), 4));
+        const SqlResult r = rs.Update();
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("這筆資料已被其他工作站刪除,這次沒有存檔;請重新讀取."));
+        QCOMPARE(count(QStringLiteral("書籍預約")), 0);
+    }
+
+    // A station whose database is not open (it failed to open, or the
+    // program is ending) answers every road with one Chinese sentence.
+    void aClosedDatabaseIsToldInChinese()
+    {
+        shopDb().close();
+        QCOMPARE(shopDb().exec(QStringLiteral("DELETE FROM 書籍預約")).error, ShopDb::kNotOpen);
+        QString why;
+        (void)shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 書籍預約"), {}, &why);
+        QCOMPARE(why, ShopDb::kNotOpen);
+        QCOMPARE(OpenSqlRs(QStringLiteral("SELECT * FROM 書籍預約")).error(), ShopDb::kNotOpen);
+        QCOMPARE(ForwardRows(QStringLiteral("SELECT * FROM 書籍預約")).error(), ShopDb::kNotOpen);
+        {
+            Transaction tx;
+            QVERIFY(!tx.commit());
+        }
+        QCOMPARE(shopDb().lastError(), ShopDb::kNotOpen);
+        QVERIFY(!ShopDb::kNotOpen.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
     }
 
     void addNewWithoutUpdateIsDroppedByTheClose()

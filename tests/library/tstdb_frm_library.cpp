@@ -6,6 +6,7 @@
 #include "TestShop.h"
 #include "ShopRows.h"
 #include "JobStop.h"
+#include "LibraryStation.h"
 
 #include "books/Frm_books.h"
 #include "controls/GlossButton.h"
@@ -114,11 +115,7 @@ class TestFrmLibrary : public QObject {
             }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("libfill"));
-        ServerSettings.DBIP = server.host;
-        currentStation().libraryPort = server.port;
-        currentStation().libraryDatabase = database;
-        currentStation().libraryUser = server.user;
-        currentStation().librarySslMode = QStringLiteral("disable");
+        useLibraryServer(server.host, server.port, database, server.user);
         return made;
     }
     void needServer()
@@ -256,7 +253,8 @@ private slots:
         QTest::addColumn<bool>("stalled");
         QTest::addColumn<QString>("told");
         QTest::newRow("statement held past its limit") << true << "遠端書庫無法讀取,請檢查書庫伺服器的設定.\n(詳細: ";
-        QTest::newRow("no database behind the port") << false << "遠端書庫無法登入,請檢查書庫伺服器的設定.\n(詳細: ";
+        // Told by its cause: the port took the connection and no login.
+        QTest::newRow("no database behind the port") << false << "無法連接書庫伺服器: 書庫伺服器 127.0.0.1 連接埠 ";
     }
     void serverLookupThatCannotBeReadKeepsTheEditor()
     {
@@ -290,6 +288,8 @@ private slots:
         enter(w->GTxt, QStringLiteral("9789570000050"));
         QVERIFY(Msg::history().size() > 0);
         QVERIFY2(Msg::history().last().text.startsWith(told), qPrintable(Msg::history().last().text));
+        QVERIFY2(stalled || Msg::history().last().text.contains(QStringLiteral("沒有接受這次登入")),
+                 qPrintable(Msg::history().last().text));
         QCOMPARE(w->text(5), QStringLiteral("手打的書名"));
         QCOMPARE(w->text(7), QStringLiteral("手打的作者"));
         QCOMPARE(w->GTxt->text(), QStringLiteral("9789570000050"));

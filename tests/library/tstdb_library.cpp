@@ -95,27 +95,7 @@ class TestLibrary : public QObject {
     LibraryServer::Login login;   // the shop's own library login
     LibraryServer::Login keeper;  // the cluster's owner, to read what landed
 
-    QString admin(const QStringList &statements)
-    {
-        DbConfig lib = server;
-        const QString name = QStringLiteral("libadmin");
-        QString why;
-        {
-            QSqlDatabase db = ShopDb::addConnection(lib, name);
-            db.setDatabaseName(database);
-            if (!db.open()) {
-                why = db.lastError().text();
-            } else {
-                QSqlQuery q(db);
-                for (const QString &sql : statements)
-                    if (why.isEmpty() && !q.exec(sql))
-                        why = sql + QStringLiteral(": ") + q.lastError().text();
-                db.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        return why;
-    }
+    QString admin(const QStringList &statements) { return TestShop::execIn(server, database, statements); }
     QList<QVariantList> serverRows(const QString &sql, const QVariantList &params = {})
     {
         LibraryServer::Connection c(keeper);

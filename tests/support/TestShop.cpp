@@ -40,8 +40,13 @@ TestShop::~TestShop()
 
 QString TestShop::adminExec(const DbConfig &c, const QStringList &statements)
 {
+    return execIn(c, QStringLiteral("postgres"), statements);
+}
+
+QString TestShop::execIn(const DbConfig &c, const QString &database, const QStringList &statements)
+{
     QString error;
-    onPgDatabase(c, QStringLiteral("postgres"), QStringLiteral("tamrel-test-admin"),
+    onPgDatabase(c, database, QStringLiteral("tamrel-test-admin"),
                  [&](QSqlDatabase &db) {
                      QSqlQuery q(db);
                      for (const QString &sql : statements)

@@ -31,6 +31,8 @@ public:
     static bool pgServer(DbConfig *server, QString *error, bool *skip);
     // Runs statements on the server's maintenance database; the first error.
     static QString adminExec(const DbConfig &server, const QStringList &statements);
+    // The same in one database of the server (a library server's, say).
+    static QString execIn(const DbConfig &server, const QString &database, const QStringList &statements);
 
 private:
     QTemporaryDir m_dir;
