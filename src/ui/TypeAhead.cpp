@@ -243,8 +243,19 @@ protected:
                 m_down.remove(key->key());
             return true;
         }
-        if (!holding())
-            return false;
+        if (!holding()) {
+            // Typed while kept keys are still being given back: after them,
+            // so that a code whose first keys were kept stays in order.
+            if (m_replay.isEmpty() || m_replaying > 0)
+                return false;
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            m_replay.last().keys << Key{key->key(), key->modifiers(), key->text(), stampOf(key)};
+            m_down.insert(key->key());
+            return true;
+        }
         // Typed after an input box was answered and before the next one is
         // up (the new password's second box): for the next box.
         if (typedAheadOfABox(target)) {
@@ -483,8 +494,11 @@ private:
         const Key k = run.keys.at(run.next++);
         if (run.next >= run.keys.size())
             m_replay.removeFirst();
-        if (to)
+        if (to) {
+            ++m_replaying;
             type(to, k);
+            --m_replaying;
+        }
         if (!m_replay.isEmpty())
             QTimer::singleShot(0, this, [this] { replayNext(); });
     }
@@ -517,6 +531,7 @@ private:
     bool m_runEarly = false;
     int m_runGeneration = 0;
     bool m_passing = false;
+    int m_replaying = 0;  // a kept key being given back
     bool m_watchingFocus = false;
     const QEvent *m_seen = nullptr;
     QPointer<QWidget> m_seenTarget;
