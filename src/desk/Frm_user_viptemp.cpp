@@ -16,6 +16,7 @@
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/TopMost.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -464,6 +465,11 @@ void Frm_user_viptemp::closeEvent(QCloseEvent *event)
     ShopWindow::closeEvent(event);
 }
 
+void Frm_user_viptemp::offScreen(const QString &what, const std::function<void()> &work)
+{
+    PostingWait::runHeld(this, what, work);
+}
+
 QString Frm_user_viptemp::card() const
 {
     return Txt[1]->text();
@@ -622,7 +628,9 @@ void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
     showRemark(Labtmp22, QStringLiteral("備註："));
     showRemark(Labtmp23, QStringLiteral("方案："));
     // The member's matured rebates, through the one crediting that marks each line once.
-    const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), c, Clock::today());
+    RebateCrediting::FeedResult fed;
+    const QDate today = Clock::today();
+    offScreen(QStringLiteral("回饋金入帳"), [&] { fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), c, today); });
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical,
                   QStringLiteral("錯誤"), Msg::Ok, this);
@@ -633,7 +641,9 @@ void Frm_user_viptemp::Cmduser_Click()
     if (Msg::show(DayMembers::remarkQuestion(Txt[0]->text()), Msg::NoIcon, QStringLiteral("修改備註"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    const PostingResult saved = DayMembers::saveRemark(card(), TxtUser->text());
+    PostingResult saved;
+    const QString c = card(), remark = TxtUser->text();
+    offScreen(QStringLiteral("備註存檔"), [&] { saved = DayMembers::saveRemark(c, remark); });
     if (!saved)
         Msg::show(QStringLiteral("備註儲存失敗!!\n") + saved.message, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
 }
@@ -740,7 +750,9 @@ void Frm_user_viptemp::CdBut_Click(int Index)
     Txtk[4]->clear();
     showBookPanel(true);
     BookListKind = Index;
-    m_list = MemberBookLists::load(Index, card(), Clock::today());
+    const QString c = card();
+    const QDate today = Clock::today();
+    offScreen(QStringLiteral("書籍記錄讀取"), [&] { m_list = MemberBookLists::load(Index, c, today); });
     Frame2->setTitle((m_list.caption.isEmpty() ? MemberBookLists::caption(Index) : m_list.caption) +
                      (Index == MemberBookLists::Overdue ? QStringLiteral("　　") + kRenewFrom : QString()));
     showBookList();
@@ -899,7 +911,10 @@ void Frm_user_viptemp::Cmdk_Click()
     if (klass == QStringLiteral("零租"))
         r.toDebt = Msg::show(DeskPostings::debtQuestion(), Msg::NoIcon, QStringLiteral("續租金額"), Msg::YesNo, this) ==
                    Msg::AnsYes;
-    const PostingResult posted = DeskPostings::renew(r, Clock::today(), Clock::timeText());
+    PostingResult posted;
+    const QDate today = Clock::today();
+    const QString now = Clock::timeText();
+    offScreen(QStringLiteral("續租存檔"), [&] { posted = DeskPostings::renew(r, today, now); });
     if (posted.refused()) {
         Msg::show(posted.message, Msg::NoIcon, {}, Msg::Ok, this);
         // A line renewed or taken back at another desk: the list as stored now.
@@ -943,7 +958,8 @@ void Frm_user_viptemp::Cmdchgbk_Click()
         return;
     }
     DeskPostings::SwapBook book;
-    const PostingResult found = DeskPostings::findSwapBook(answer, &book);
+    PostingResult found;
+    offScreen(QStringLiteral("換書查詢"), [&] { found = DeskPostings::findSwapBook(answer, &book); });
     if (!found) {
         Msg::show(found.message, found.failed() ? Msg::Critical : Msg::NoIcon, {}, Msg::Ok, this);
         return;
@@ -951,7 +967,10 @@ void Frm_user_viptemp::Cmdchgbk_Click()
     if (Msg::show(DeskPostings::swapConfirmQuestion(book), Msg::NoIcon, QStringLiteral("手動換書"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    const PostingResult swapped = DeskPostings::swapCopy(card(), line, book, StaffSession.StaffName, Clock::today());
+    PostingResult swapped;
+    const QString c = card(), staff = StaffSession.StaffName;
+    const QDate today = Clock::today();
+    offScreen(QStringLiteral("換書存檔"), [&] { swapped = DeskPostings::swapCopy(c, line, book, staff, today); });
     if (!swapped) {
         Msg::show(swapped.message, swapped.failed() ? Msg::Critical : Msg::NoIcon, QStringLiteral("手動換書"), Msg::Ok,
                   this);
@@ -974,7 +993,10 @@ void Frm_user_viptemp::CmdNotHome_Click()
         Msg::show(DeskPostings::undoNoBookMessage(), Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    const PostingResult undone = DeskPostings::undoReturn(card(), line, StaffSession.StaffName, Clock::today());
+    PostingResult undone;
+    const QString c = card(), staff = StaffSession.StaffName;
+    const QDate today = Clock::today();
+    offScreen(QStringLiteral("調整租況存檔"), [&] { undone = DeskPostings::undoReturn(c, line, staff, today); });
     if (!undone) {
         Msg::show(undone.message, undone.failed() ? Msg::Critical : Msg::NoIcon, QStringLiteral("調整租況"), Msg::Ok,
                   this);

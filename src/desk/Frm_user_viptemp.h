@@ -17,6 +17,7 @@
 
 #include <QMap>
 #include <array>
+#include <functional>
 
 class FlexGrid;
 class GlossButton;
@@ -147,6 +148,10 @@ private:
     void stepDays(int box, int step);
     void copyKeysToCounter(class CounterDeskLink *counter);
     bool askBeforeEmptyingCart();
+    // A posting's statements (and the list read after it) off the screen's
+    // thread on the station link's worker, in the counting box, keys and
+    // clicks on the desk held meanwhile (ui/PostingWait::runHeld).
+    void offScreen(const QString &what, const std::function<void()> &work);
     QString card() const;
     QWidget *buildQuickButtons();
     void buildTracePanel();

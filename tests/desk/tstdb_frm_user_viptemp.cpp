@@ -19,6 +19,7 @@
 #include "counter/Frm_user_input.h"
 #include "desk/Frm_user_viptemp.h"
 #include "db/QueryFacade.h"
+#include "db/StationLink.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
@@ -184,9 +185,13 @@ private slots:
         MemberFormStandIn::taken.clear();
         MainWindowLink::setFront(0);
         serveMembers();
+        // The desk's postings run on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
     }
     void cleanup()
     {
+        StationLink::stop();
         WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         for (const QString &w : {kDesk, QStringLiteral("Frm_user_input"), QStringLiteral("Frm_user_bk"), QStringLiteral("Frm_user_add")})
             WindowRegistry::unload(w);
@@ -543,6 +548,47 @@ private slots:
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 租況 FROM 外租內閱歷史")).toString(), QStringLiteral("已租"));
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍")), 0);
         QCOMPARE(d->HFGrida->Rows(), 1);  // the returned list without it
+    }
+
+    // Every statement of a renewal and of a swap goes through the station
+    // link's worker: with the screen's own connection gone the line is
+    // renewed and charged, the copy swapped and the list read again all the
+    // same, and nothing but the questions is said.
+    void postingsRunNoStatementOnTheScreensThread()
+    {
+        exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存, 書況) VALUES ('B5', '火影', 0, 0), ('NEW', '新', 1, 0)"));
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 集數, 限還日期, 限還書箱) "
+                            "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?, ?)"),
+             {day(-7), Money::whole(3).toColumn(), Money::whole(2).toColumn(), day(1), day(-1)});
+        InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(QStringLiteral("NEW")); });
+        Frm_user_viptemp *d = deskOnFirstRentedLine();
+        QVERIFY(d->Cmdk->isEnabled());
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        d->Cmdk_Click();
+        const QStringList renewSaid = messages();
+        const QString renewedShown = d->Txt[13]->text();
+        const int rowsAfterRenew = d->HFGrida->Rows();
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        Msg::history().clear();
+        d->Cmdchgbk_Click();
+        const QStringList swapSaid = messages();
+        const int rowsAfterSwap = d->HFGrida->Rows();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(renewSaid.size() == 1, qPrintable(renewSaid.join(QLatin1Char('|'))));  // the question alone
+        QCOMPARE(renewedShown, QStringLiteral("7"));
+        QCOMPARE(rowsAfterRenew, 2);  // the list read again
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 點數 FROM 點數會員 WHERE 卡號 = 'V1'")), 7);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")), 1);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 限還日期 FROM 外租內閱")).toString(), day(9));
+        QVERIFY2(swapSaid.size() == 3 && swapSaid.last() == QStringLiteral("已更換成功!!"),
+                 qPrintable(swapSaid.join(QLatin1Char('|'))));  // two questions, then done
+        QCOMPARE(rowsAfterSwap, 2);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 國際書碼 FROM 外租內閱")).toString(), QStringLiteral("NEW"));
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'NEW'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B5'")), 1);
     }
 
     void bookBringInFeedsTheScanBox()
