@@ -628,9 +628,9 @@ void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
     showRemark(Labtmp22, QStringLiteral("備註："));
     showRemark(Labtmp23, QStringLiteral("方案："));
     // The member's matured rebates, through the one crediting that marks each line once.
-    RebateCrediting::FeedResult fed;
-    const QDate today = Clock::today();
-    offScreen(QStringLiteral("回饋金入帳"), [&] { fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), c, today); });
+    // Run where the summary's reads are (on the screen's thread, for now):
+    // it runs at every member picked in the grid, an arrow key at a time.
+    const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), c, Clock::today());
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical,
                   QStringLiteral("錯誤"), Msg::Ok, this);
