@@ -1,7 +1,6 @@
 #include "ui/TypeAhead.h"
 
 #include "ui/CounterScanBox.h"
-#include "ui/PostingWait.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -285,9 +284,10 @@ protected:
             const QWidget *modal = QApplication::activeModalWidget();
             const bool ours = std::any_of(m_levels.cbegin(), m_levels.cend(),
                                           [modal](const Level &l) { return l.box && l.box == modal; });
-            // The box a posting waits in asks nothing: keys typed at it are
-            // the window's behind it, kept like the rest.
-            const bool asks = modal && modal->objectName() != PostingWait::kObjectName;
+            // A box that takes no key (the one a posting waits in) asks
+            // nothing: keys typed at it are the window's behind it, kept like
+            // the rest.
+            const bool asks = modal && takesKeys(modal);
             if (asks && !ours && target->window() == modal->window())
                 return false;
             // Typed at the window behind while the screen was busy: kept for it.
@@ -501,6 +501,16 @@ private:
         }
         if (!m_replay.isEmpty())
             QTimer::singleShot(0, this, [this] { replayNext(); });
+    }
+
+    // Whether a box has anything a key can reach (a button, a box to type in).
+    static bool takesKeys(const QWidget *box)
+    {
+        if (box->focusPolicy() != Qt::NoFocus)
+            return true;
+        const QList<QWidget *> inside = box->findChildren<QWidget *>();
+        return std::any_of(inside.cbegin(), inside.cend(),
+                           [](const QWidget *w) { return w->focusPolicy() != Qt::NoFocus && w->isEnabled(); });
     }
 
     static bool canTake(const QWidget *w)

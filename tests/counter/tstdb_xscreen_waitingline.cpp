@@ -147,10 +147,7 @@ private slots:
     }
     void init()
     {
-        resetRecords();
-        StaffSession.account = StaffSessionRecord::Account::Demo;
-        StaffSession.U.fill(-1);
-        ShopSettings.DepositRate = 0;
+        CounterDesk::demoCounterStaff();
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
         Clock::set(kNow);

@@ -27,6 +27,16 @@ public:
     bool askAllReturns() const override { return askAll; }
 };
 
+// The records as a counter test starts them: a demonstration login with every
+// right, no deposit rate.
+inline void demoCounterStaff()
+{
+    resetRecords();
+    StaffSession.account = StaffSessionRecord::Account::Demo;
+    StaffSession.U.fill(-1);
+    ShopSettings.DepositRate = 0;
+}
+
 // A code typed into the scan box and Enter.
 inline void scan(Frm_user_bk *w, const QString &code)
 {
