@@ -199,16 +199,22 @@ private:
     PGcancel *m_cancel;
 };
 
-// The socket shut both ways: libpq's wait for it returns at once with the
-// connection lost. Shut, not closed, so the descriptor stays libpq's own
-// until the connection closes it.
+// The connection aborted as the kernel does at its own time-out (a connect
+// to no address: what was not yet sent is dropped, so a statement or commit
+// left unsent by the cut never lands once the link is back), then shut both
+// ways; libpq's wait for it returns at once with the connection lost. Not
+// closed, so the descriptor stays libpq's own until the connection closes it.
 class PostgresCut final : public Dialect::ConnectionCut {
 public:
     explicit PostgresCut(int socket) : m_socket(socket) {}
     void cut() override
     {
-        if (m_socket >= 0)
-            ::shutdown(m_socket, SHUT_RDWR);
+        if (m_socket < 0)
+            return;
+        sockaddr none{};
+        none.sa_family = AF_UNSPEC;
+        (void)::connect(m_socket, &none, sizeof none);
+        ::shutdown(m_socket, SHUT_RDWR);
     }
 
 private:

@@ -331,7 +331,8 @@ public:
     virtual std::unique_ptr<StatementCancel> statementCancel(const QSqlDatabase &db,
                                                              const std::atomic<bool> &asked) const = 0;
 
-    // A server connection's socket, shut from any thread: a wait for the
+    // A server connection's socket, aborted and shut from any thread (what
+    // was not yet sent is dropped, as at the kernel's own time-out): a wait for the
     // server's next answer (rows that stopped coming on a link that went
     // silent) ends at once as a connection lost, the statement failed, and
     // the connection is closed as a lost one is. Made on the connection's own

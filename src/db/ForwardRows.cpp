@@ -14,6 +14,7 @@ ForwardRows::ForwardRows(const QString &sql, const QVariantList &params) : m_sql
         fail(ShopDb::kNotOpen);
         return;
     }
+    m_out = std::make_unique<ShopDb::Out>(db);
     m_own = std::make_unique<QSqlQuery>(db.connection());
     m_own->setForwardOnly(true);
     m_q = m_own.get();
@@ -27,6 +28,7 @@ ForwardRows::ForwardRows(const QString &sql, const QVariantList &params) : m_sql
     if (!ran) {
         fail(db.failureText(*m_q));
         m_q = nullptr;
+        m_out.reset();
         return;
     }
     const QSqlRecord rec = m_q->record();
@@ -43,6 +45,7 @@ ForwardRows::~ForwardRows()
     // so the connection (and a kept statement) is free for the next one.
     if (m_q && !m_atEnd)
         m_q->finish();
+    m_out.reset();
 }
 
 void ForwardRows::fail(const QString &error)
@@ -59,6 +62,7 @@ bool ForwardRows::next()
         if (m_direct->next())
             return true;
         m_atEnd = true;
+        m_out.reset();
         if (!m_direct->error().isEmpty())
             fail(shopDb().failureText(m_direct->error()));
         return false;
@@ -66,6 +70,7 @@ bool ForwardRows::next()
     if (m_q->next())
         return true;
     m_atEnd = true;
+    m_out.reset();
     // The end, or rows that stopped coming (a cut-short statement, a lost server).
     if (m_q->lastError().isValid())
         fail(shopDb().failureText(*m_q));

@@ -16,6 +16,8 @@
 // releasing the object, ends the statement. The hidden row id (rid) is a
 // column like any other here.
 
+#include "db/ShopDb.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,6 +51,8 @@ private:
     void fail(const QString &error);
 
     std::unique_ptr<QSqlQuery> m_own;
+    // Out on the network until the walk's end (the station link may cut it).
+    std::unique_ptr<ShopDb::Out> m_out;
     QSqlQuery *m_q = nullptr;  // m_own, or the connection's kept statement
     std::unique_ptr<SqliteRows> m_direct;  // on SQLite: the rows read from the library
     QStringList m_names;

@@ -42,6 +42,8 @@ Recordset Recordset::open(const QString &sql, const QVariantList &params)
         db.noteError(sql, rs.m_error);
         return rs;
     }
+    // Its rows come over the network as they are read, below.
+    const ShopDb::Out out(db);
     QSqlQuery own(db.connection());
     own.setForwardOnly(true);
     QSqlQuery *kept = &own;

@@ -15,8 +15,21 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <set>
 
 namespace {
+// The station connections a held statement of may be cut (cutHeldStatements).
+std::mutex &cutListLock()
+{
+    static std::mutex m;
+    return m;
+}
+std::set<ShopDb *> &cutList()
+{
+    static std::set<ShopDb *> list;
+    return list;
+}
+
 StatementObserver &statementObserver()
 {
     static StatementObserver observer;
@@ -49,6 +62,7 @@ bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
     m_away = m_dialect && !StationLink::mayReachServer();
     if (m_away)
         return false;
+    const Out out(*this);
     if (params.isEmpty() || !m_dialect || m_dialect->backend() != Backend::PostgreSQL)
         return runQuery(*q, sql, params);
     if (!statementObserver())
@@ -258,6 +272,7 @@ bool ShopDb::connect(QString *error)
             *error = connectFailureText(m_connectCause, m_config, m_connectError);
         return false;
     }
+    unlistForCuts();
     m_kept->bySql.clear();
     disarmCancel();
     // A connection closed from outside (a test's lost database) has freed its
@@ -317,6 +332,7 @@ bool ShopDb::connect(QString *error)
         return false;
     }
     armCancel(db);
+    listForCuts(db);
     m_writerWait = m_dialect->writerWait(db, m_config.busyTimeoutMs);
     renewClaims();
     // A run holding a station number finds out on its new connection
@@ -430,8 +446,38 @@ bool ShopDb::reviveIfDropped()
     return connect(nullptr);
 }
 
+void ShopDb::listForCuts(const QSqlDatabase &db)
+{
+    auto cut = m_dialect ? m_dialect->connectionCut(db) : nullptr;
+    if (!cut)
+        return;
+    std::lock_guard<std::mutex> hold(cutListLock());
+    m_cut = std::move(cut);
+    cutList().insert(this);
+}
+
+void ShopDb::unlistForCuts()
+{
+    std::lock_guard<std::mutex> hold(cutListLock());
+    cutList().erase(this);
+    m_cut.reset();
+}
+
+int ShopDb::cutHeldStatements(const ShopDb *except)
+{
+    std::lock_guard<std::mutex> hold(cutListLock());
+    int cut = 0;
+    for (ShopDb *db : cutList())
+        if (db != except && db->m_cut && db->m_out > 0) {
+            db->m_cut->cut();
+            ++cut;
+        }
+    return cut;
+}
+
 ShopDb::~ShopDb()
 {
+    unlistForCuts();
     // The program closes the station's connection before main returns
     // (app/EndOfRun). One still open here outlived Qt's connections, whose
     // handles are gone: nothing of it is touched.
@@ -441,6 +487,7 @@ ShopDb::~ShopDb()
 
 void ShopDb::close()
 {
+    unlistForCuts();
     m_kept->bySql.clear();
     m_kept->failed.reset();
     disarmCancel();
@@ -797,6 +844,7 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     // Begun with the dialect's statement rather than the driver's (always a
     // plain BEGIN), unobserved as the driver's; the driver's commit and
     // rollback end it as their own.
+    const Out out(*this);
     QSqlQuery q(db);
     if (!q.exec(m_dialect->beginStatement(mayWrite))) {
         m_beginFailed = failureText(q.lastError().text());
@@ -834,6 +882,7 @@ bool ShopDb::commit()
     if (--m_txDepth > 0)
         return !m_txFailed;
     QSqlDatabase db = connection();
+    const Out out(*this);
     m_commitUnknown = false;
     if (!m_beginFailed.isEmpty()) {
         m_lastError = m_beginFailed;
@@ -910,8 +959,10 @@ bool ShopDb::rollback()
     m_txFailed = true;
     if (--m_txDepth > 0)
         return true;
-    if (m_beginFailed.isEmpty())
+    if (m_beginFailed.isEmpty()) {
+        const Out out(*this);
         connection().rollback();
+    }
     ended();
     return true;
 }
@@ -934,6 +985,7 @@ bool ShopDb::rollbackToSavepoint(const QString &name, bool failedBefore)
     // Straight on the connection: a failure noted now would mark the
     // transaction failed, and after a failed statement PostgreSQL takes
     // nothing but this rollback.
+    const Out out(*this);
     QSqlQuery q(connection());
     const bool undone = runQuery(q, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name, {})
                         && runQuery(q, QStringLiteral("RELEASE SAVEPOINT ") + name, {});

@@ -186,6 +186,27 @@ public:
     // a new one and says so (the caller then runs its statement once more).
     bool reviveIfDropped();
 
+    // Cuts, from any thread, the connection of every station connection with
+    // a statement, a row read, a commit or a rollback out on the network
+    // now, but except's (the station link's watch, once it finds the server
+    // away): the wait for the answer ends at once with the connection lost,
+    // in the away sentence, instead of after the connection's own time-out
+    // (about 11 s). An idle connection is left as it is; its next statement
+    // is refused at once while the server is away. Returns how many were cut.
+    static int cutHeldStatements(const ShopDb *except);
+    // Marks this connection's work out on the network while it lives
+    // (statements, a recordset's read, a forward walk, a commit or rollback).
+    class Out {
+    public:
+        explicit Out(ShopDb &db) : m_db(db) { ++m_db.m_out; }
+        ~Out() { --m_db.m_out; }
+        Out(const Out &) = delete;
+        Out &operator=(const Out &) = delete;
+
+    private:
+        ShopDb &m_db;
+    };
+
     QString lastError() const { return m_lastError; }
     // Why a statement on q failed. When the connection itself is gone the
     // driver says nothing useful (often nothing at all): the reason the
@@ -286,6 +307,13 @@ private:
     std::unique_ptr<Dialect::WriterWait> m_writerWait;
     void armCancel(const QSqlDatabase &db);
     void disarmCancel();
+    // What cutHeldStatements cuts: work out (Out) and the connection's cut,
+    // made with every connection and dropped (under the cut list's lock)
+    // before the connection closes, so the socket it shuts is still its own.
+    std::atomic<int> m_out{0};
+    std::unique_ptr<Dialect::ConnectionCut> m_cut;
+    void listForCuts(const QSqlDatabase &db);
+    void unlistForCuts();
 };
 
 inline ShopDb &shopDb() { return ShopDb::instance(); }

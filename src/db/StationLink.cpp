@@ -1,6 +1,7 @@
 #include "db/StationLink.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
@@ -43,7 +44,9 @@ struct Link {
     std::atomic<qint64> askedAt{0};
     std::atomic<bool> lastHeld{false};
     QString detail;                // the driver's words of the last held failure (lock)
-    std::unique_ptr<QThread> watch, worker;
+    // The watch's own connection, which the cutter leaves alone.
+    std::atomic<const ShopDb *> watchDb{nullptr};
+    std::unique_ptr<QThread> watch, worker, cutter;
 };
 
 std::mutex &linkLock()
@@ -64,6 +67,7 @@ void watchUntilStopped(Link *link)
     qint64 asked = nowMs();
     link->askedAt = asked;
     ShopDb::ThreadConnection own(link->config);
+    link->watchDb = &shopDb();
     std::unique_lock<std::mutex> hold(link->lock);
     while (!link->stopping) {
         hold.unlock();
@@ -82,6 +86,23 @@ void watchUntilStopped(Link *link)
         link->wake.wait_for(hold, std::chrono::milliseconds(kWatchEveryMs), [link] { return link->stopping; });
         asked = nowMs();
         link->askedAt = asked;
+    }
+}
+
+// While the server is away, what the station's other connections have out
+// on the network (a statement, rows being read, a commit) is cut, so their
+// threads, the screen's among them, wait no longer than the watch took to
+// find it away (kAnswerMs), not the connection's own time-out.
+void cutWhileAway(Link *link)
+{
+    std::unique_lock<std::mutex> hold(link->lock);
+    while (!link->wake.wait_for(hold, std::chrono::milliseconds(kCutEveryMs), [link] { return link->stopping; })) {
+        hold.unlock();
+        if (away())
+            if (const int cut = ShopDb::cutHeldStatements(link->watchDb))
+                qWarning().noquote() << "station link: the server is away; cut" << cut
+                                     << "connection(s) waiting on it:" << awayDetail();
+        hold.lock();
     }
 }
 
@@ -126,8 +147,10 @@ void start(const DbConfig &config)
     link->config = config;
     link->watch.reset(QThread::create([link] { watchUntilStopped(link); }));
     link->worker.reset(QThread::create([link] { workUntilStopped(link); }));
+    link->cutter.reset(QThread::create([link] { cutWhileAway(link); }));
     link->watch->start();
     link->worker->start();
+    link->cutter->start();
     theLink() = link;
 }
 
@@ -152,6 +175,7 @@ void stop()
     }
     link->wake.notify_all();
     link->worker->wait();
+    link->cutter->wait();
     link->watch->wait();
     delete link;
 }

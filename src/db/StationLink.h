@@ -1,13 +1,16 @@
 #pragma once
 // The station's link to the shop server, kept off the screen's thread: two
-// connections of its own on two threads of their own.
+// connections of its own on two threads of their own, and a third thread
+// that cuts what the network holds while the server is away.
 //
 // - A watch asks the server a trivial question every second. A question left
 //   unanswered for kAnswerMs (a pulled cable, a link that stopped forwarding)
 //   marks the server away until an answer comes again; while it is away no
 //   statement and no reconnect of the station waits on the network (they fail
 //   at once with awayText(), ShopDb's gate), so the screen keeps painting and
-//   answering. A refusal that comes quickly (the server stopped or starting, a
+//   answering; what another connection of the station already had out on
+//   the network then (a statement, rows, a commit) is cut, so its wait ends
+//   too. A refusal that comes quickly (the server stopped or starting, a
 //   login refused) marks nothing: statements find those themselves, at once.
 // - A worker runs the screen's timed queries (ask: the reservation poll, the
 //   reading alert) and a posting the screen waits for (run), so a query held
@@ -30,6 +33,9 @@ namespace StationLink {
 constexpr int kAnswerMs = 4000;
 // How often the watch asks.
 constexpr int kWatchEveryMs = 1000;
+// How often, while the server is away, the station's connections are looked
+// at for work still out on the network, which is then cut (ShopDb::cutHeldStatements).
+constexpr int kCutEveryMs = 250;
 
 void start(const DbConfig &config);
 // Joins both threads and closes their connections (the end of a run).

@@ -267,7 +267,7 @@ private slots:
         QVERIFY(typist.waitDone());
         QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
         // The box counted the seconds of the wait, and is gone.
-        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 5,
+        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
                  qPrintable(boxWatch.said));
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));

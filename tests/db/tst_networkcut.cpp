@@ -12,6 +12,7 @@
 #include "db/StationLink.h"
 #include "db/Dialect.h"
 #include "db/Transaction.h"
+#include "db/ForwardRows.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -160,6 +161,88 @@ private slots:
         QVERIFY2(again.isEmpty(), qPrintable(again));
         QCOMPARE(deposit(QStringLiteral("M1")), 100);
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")).toLongLong(), 2);
+    }
+
+    // Work already out on the network when the link goes (a statement whose
+    // answer is on its way, rows being read, a commit) waits on the thread
+    // that sent it, the screen's for one of a window's reads: once the watch
+    // finds the server away it is cut, so the wait ends within the watch's
+    // bound with the network's sentence, not after the connection's own
+    // time-out (about 11 s); after the link is back the station works again.
+    void workOutWhenTheLinkGoesEndsWithTheWatch_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("a statement") << QStringLiteral("statement");
+        QTest::newRow("rows being read") << QStringLiteral("rows");
+        QTest::newRow("a commit") << QStringLiteral("commit");
+    }
+    void workOutWhenTheLinkGoesEndsWithTheWatch()
+    {
+        QFETCH(QString, work);
+        StationLink::start(shopDb().config());
+        QTest::qWait(1500);
+        QVERIFY(!StationLink::away());
+        QElapsedTimer sinceCut;
+        std::atomic<bool> cutDone{false};
+        // The cut comes from another thread: this one waits on the server.
+        const auto cutSoon = [&](int afterMs) {
+            return std::unique_ptr<QThread>(QThread::create([&, afterMs] {
+                QThread::msleep(afterMs);
+                sinceCut.start();
+                cutDone = server.cut(0);
+            }));
+        };
+        QString failure;
+        if (work == QLatin1String("statement")) {
+            auto cutter = cutSoon(300);
+            cutter->start();
+            (void)shopDb().scalar(QStringLiteral("SELECT pg_sleep(1.5)"), {}, &failure);
+            cutter->wait();
+        } else if (work == QLatin1String("rows")) {
+            ForwardRows rows(QStringLiteral("SELECT g, pg_sleep(0.02) FROM generate_series(1, 500) g"));
+            QVERIFY(rows.next());
+            auto cutter = cutSoon(100);
+            cutter->start();
+            while (rows.next()) {
+            }
+            cutter->wait();
+            failure = rows.ok() ? QString() : rows.error();
+        } else {
+            Transaction tx;
+            QVERIFY(shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 + 100 WHERE 卡號 = 'M1'")).ok);
+            QVERIFY(server.cut(0));
+            sinceCut.start();
+            cutDone = true;
+            if (!tx.commit())
+                failure = shopDb().lastError();
+        }
+        const qint64 took = sinceCut.elapsed();
+        QVERIFY(cutDone);
+        QVERIFY2(!failure.isEmpty(), "work cut off was told as done");
+        QVERIFY2(took < StationLink::kAnswerMs + 2000, qPrintable(QString::number(took)));
+        if (work == QLatin1String("commit"))
+            QVERIFY2(failure.startsWith(ShopDb::kCommitInDoubt), qPrintable(failure));
+        else
+            QVERIFY2(failure.contains(QStringLiteral("網路中斷")), qPrintable(failure));
+
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 20000);
+        QElapsedTimer back;
+        back.start();
+        QString why;
+        QVariant n;
+        while ((n = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"), {}, &why), !why.isEmpty())
+               && back.elapsed() < 20000)
+            QTest::qWait(200);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(n.toLongLong(), 1);
+        if (work == QLatin1String("commit")) {
+            ShopDb::Doubt d = ShopDb::Doubt::Unknown;
+            while ((d = shopDb().settleDoubt()) == ShopDb::Doubt::Unknown && back.elapsed() < 30000)
+                QTest::qWait(500);
+            QCOMPARE(int(d), int(ShopDb::Doubt::NotLanded));
+            QCOMPARE(deposit(QStringLiteral("M1")), 0);
+        }
     }
 
     // The link goes as the commit is sent: when only the answer was lost the
