@@ -66,7 +66,8 @@ void dropSessionsOf(const QString &runName)
     QSqlDatabase::removeDatabase(name);
 }
 
-// A count read on a connection of its own (the station's may run nothing more).
+// A count read (or a row written, RETURNING 1) on a connection of its own
+// (the station's may run nothing more).
 qint64 countElsewhere(const QString &sql)
 {
     qint64 n = -1;
@@ -282,19 +283,9 @@ private slots:
         QVERIFY2(secondStationClaims(QStringLiteral("01"), &refusal, kOtherPc), qPrintable(refusal));
         QTRY_VERIFY_WITH_TIMEOUT(StationClaim::lost(shopDb().config().applicationName), 20000);
         // The new holder's member (written past this run, on a connection of its own).
-        {
-            const QString name = QStringLiteral("new-holder");
-            {
-                DbConfig c = shopDb().config();
-                c.applicationName.clear();
-                QSqlDatabase db = ShopDb::addConnection(c, name);
-                QVERIFY(db.open());
-                QSqlQuery q(db);
-                QVERIFY(q.exec(QStringLiteral("INSERT INTO 櫃台登入 (卡號, 日期) VALUES ('V000000001', '2026-03-14 10:00:00')")));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        }
+        QCOMPARE(countElsewhere(QStringLiteral("INSERT INTO 櫃台登入 (卡號, 日期) VALUES ('V000000001', "
+                                               "'2026-03-14 10:00:00') RETURNING 1")),
+                 qint64(1));
         QVERIFY(!Startup::clearOwnSignIn());
         Startup::releaseStationNumber();
         QCOMPARE(countElsewhere(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入")), qint64(1));
