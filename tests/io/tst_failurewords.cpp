@@ -3,7 +3,7 @@
 // and the system's own words on the 詳細 line only. Causes made for real:
 // a missing file and folder, a folder where a file should be, a read-only
 // disk and a full disk (small tmpfs mounts, as root), a folder without the
-// right to write (as another login), a serial port that is not there, one
+// right to read or write (as another login), a serial port that is not there, one
 // another program holds, and a plain file named as the port.
 #include "TestShop.h"
 
@@ -92,6 +92,7 @@ private slots:
         QTest::newRow("write: a full disk") << "full" << "磁碟已滿";
         QTest::newRow("write in pieces: a full disk") << "full-pieces" << "磁碟已滿";
         QTest::newRow("write: no right to the folder") << "no-right" << "沒有寫入資料夾";
+        QTest::newRow("read: no right to the file") << "no-right-read" << "沒有讀取檔案";
     }
     void aFileFailureIsToldByItsCause()
     {
@@ -139,15 +140,39 @@ private slots:
             QString kept;
             QVERIFY(TextFiles::read(path, &kept));
             QCOMPARE(kept, QStringLiteral("earlier"));
-        } else if (setup == QLatin1String("no-right")) {
-            if (::geteuid() == 0)
-                QSKIP("root writes into any folder; the read-only disk case stands for it");
+        } else if (setup.startsWith(QLatin1String("no-right"))) {
+            if (::geteuid() == 0) {
+                // Root reads and writes anything: the case runs as another login.
+                const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+                if (setpriv.isEmpty())
+                    QSKIP("root reads and writes anything, and setpriv is not installed to run as another login");
+                QProcess other;
+                other.setProcessChannelMode(QProcess::MergedChannels);
+                other.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                      QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                      QStringLiteral("aFileFailureIsToldByItsCause:") + QString::fromUtf8(QTest::currentDataTag())});
+                QVERIFY(other.waitForFinished(60000));
+                const QString said = QString::fromUtf8(other.readAll());
+                if (!said.contains(QStringLiteral("Start testing of TestFailureWords")))
+                    QSKIP(qPrintable(QStringLiteral("this build cannot run as another login: ") + said.left(200)));
+                QVERIFY2(other.exitCode() == 0 && said.contains(QStringLiteral("PASS   : TestFailureWords::aFileFailureIsToldByItsCause(")),
+                         qPrintable(said));
+                return;
+            }
             const QString locked = dir.filePath(QStringLiteral("locked"));
             QVERIFY(QDir().mkpath(locked));
-            QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-            path = locked + QStringLiteral("/out.txt");
-            ok = TextFiles::write(path, QStringLiteral("x"), &error);
-            QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            if (setup == QLatin1String("no-right")) {
+                QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+                path = locked + QStringLiteral("/out.txt");
+                ok = TextFiles::write(path, QStringLiteral("x"), &error);
+                QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            } else {
+                path = locked + QStringLiteral("/secret.txt");
+                QVERIFY(TextFiles::write(path, QStringLiteral("x")));
+                QFile::setPermissions(path, QFile::Permissions());
+                QString text;
+                ok = TextFiles::read(path, &text, &error);
+            }
         }
         QVERIFY(!ok);
         QVERIFY2(sentenceOf(error).contains(sentence), qPrintable(error));
