@@ -7,6 +7,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "app/Frm_menu.h"
+#include "app/Startup.h"
 #include "app/TamrelMDI.h"
 #include "maintenance/RentalHistory.h"
 
@@ -97,6 +98,8 @@ void logout()
 {
     Frm_menu::ResetBookingNotices();
     (void)MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 刷書預表") + StationSuffix());
+    // The member signed in at the counter is served no longer.
+    (void)Startup::clearOwnSignIn();
     WindowRegistry::unload(QStringLiteral("Frm_user_csbkdir"));
     unloadAllBut({kMdi});
     if (TamrelMDI *mdi = mainWindow())

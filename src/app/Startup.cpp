@@ -19,6 +19,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <memory>
+#include <optional>
 
 namespace {
 // Which server, port and settings files the station tried, so the owner knows
@@ -124,6 +125,13 @@ std::unique_ptr<QLockFile> &stationLockFile()
     static thread_local std::unique_ptr<QLockFile> held;
     return held;
 }
+
+// The suffix of the number this thread's run holds (empty optional: none).
+std::optional<QString> &claimedSuffix()
+{
+    static thread_local std::optional<QString> suffix;
+    return suffix;
+}
 }  // namespace
 
 QString stationNumberTakenText(const QString &cashId)
@@ -140,8 +148,10 @@ bool claimStationNumber(QString *refusal, const StationClaim::Pc &pc, int silenc
     // left signed in (killed, cut off, or taken over) is no longer served
     // there. Best effort: the counter clears it again when it opens.
     const auto taken = [&cashId] {
-        if (QString suffix; StationNumber::suffixFor(cashId, &suffix))
+        if (QString suffix; StationNumber::suffixFor(cashId, &suffix)) {
             (void)CounterSession::clearSignedIn(suffix);
+            claimedSuffix() = suffix;
+        }
         return true;
     };
     bool elsewhere = false;
@@ -177,8 +187,20 @@ bool claimStationNumber(QString *refusal, const StationClaim::Pc &pc, int silenc
     return false;
 }
 
+bool clearOwnSignIn()
+{
+    if (!claimedSuffix() || !shopDb().isOpen())
+        return false;
+    // Through the shop connection: a run whose number another PC took over
+    // writes nothing, so the new holder's member stays signed in.
+    return CounterSession::clearSignedIn(*claimedSuffix());
+}
+
 void releaseStationNumber()
 {
+    // An orderly end with a member still signed in leaves no row behind.
+    (void)clearOwnSignIn();
+    claimedSuffix().reset();
     stationLockFile().reset();
     StationClaim::release();
 }

@@ -40,7 +40,12 @@ bool checkStation();
 // number (the program then ends). pc: who this PC is (tests name others).
 bool claimStationNumber(QString *refusal, const StationClaim::Pc &pc = StationClaim::thisPc(),
                         int silenceSeconds = StationClaim::kSilenceSeconds);
-// Lets the number go (the end of the run; tests).
+// Empties this station's row of 櫃台登入 (the member signed in at its
+// counter), never another station's: at a logout and at the end of the run.
+// False when this run holds no number, or the row could not be emptied.
+bool clearOwnSignIn();
+// Lets the number go (the end of the run; tests), clearing the station's
+// sign-in row first.
 void releaseStationNumber();
 // The refusal of a number another station of this PC holds (SQLite's lock file).
 QString stationNumberTakenText(const QString &cashId);

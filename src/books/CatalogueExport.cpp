@@ -3,8 +3,10 @@
 #include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "db/ShopDb.h"
 #include "db/SqliteRows.h"
 #include "io/DatabaseFolder.h"
+#include "io/FileFailure.h"
 #include "io/XlsxStream.h"
 
 #include <QDebug>
@@ -24,6 +26,15 @@
 namespace CatalogueExport {
 
 namespace {
+
+// A read of the shop database past the driver that failed: told as the
+// connection's failures are, SQLite's words on the 詳細 line.
+QString shopReadFailure(sqlite3 *handle)
+{
+    const QString words = QString::fromUtf8(sqlite3_errmsg(handle));
+    const QString told = ShopDb::sqliteFailureText(QString::number(sqlite3_extended_errcode(handle)), words);
+    return told.isEmpty() ? shopDb().failureText(words) : told;
+}
 
 const QString kBooks = QStringLiteral("店內書籍");
 
@@ -163,11 +174,11 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
     if (handle) {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt, nullptr) != SQLITE_OK)
-            return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+            return PostingResult::failure(shopReadFailure(handle));
         direct.reset(stmt);
         for (qsizetype i = 0; i < params.size(); ++i)
             if (bindValue(stmt, int(i) + 1, params.at(i)) != SQLITE_OK)
-                return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+                return PostingResult::failure(shopReadFailure(handle));
         // Named as the driver names them, double quotes dropped.
         for (int c = 0; c < sqlite3_column_count(stmt); ++c)
             names << QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(stmt, c)))
@@ -259,7 +270,7 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
             if (stepped != SQLITE_ROW) {
                 if (job && job->stopAsked())
                     return stopped();
-                return PostingResult::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+                return PostingResult::failure(shopReadFailure(handle));
             }
             book.startRow();
             for (int c = 0; c < n; ++c) {
@@ -302,7 +313,7 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
         }
     }
     if (q.lastError().isValid())
-        return PostingResult::failure(q.lastError().text());
+        return PostingResult::failure(shopDb().failureText(q));
     if (opt.formatted)
         for (int c = 0; c < n; ++c)
             book.setColumnWidth(c, qMin(255, widths.at(c) + 2));
@@ -318,9 +329,10 @@ PostingResult writeQuery(const QString &path, const QString &sql, const QVariant
         QFile::remove(part);
         return PostingResult::failure(QStringLiteral("無法取代檔案: ") + path);
     }
-    if (!QFile::rename(part, path)) {
+    if (QFile renamed(part); !renamed.rename(path)) {
+        const QString why = FileFailure::text(path, FileFailure::Doing::Writing, renamed.error(), renamed.errorString());
         QFile::remove(part);
-        return PostingResult::failure(QStringLiteral("無法寫入檔案: ") + path);
+        return PostingResult::failure(why);
     }
     // A text longer than a cell holds went in cut: the confirmation names it.
     return PostingResult::success(book.cutCount() > 0 ? XlsxText::cutMessage(book.cutCount(), book.cutCells()) : QString(),
@@ -540,6 +552,32 @@ QString withSuffix(const QString &path)
     return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".sqlite") : path;
 }
 
+namespace {
+// A failure of the export file's own SQLite connection, told for the file:
+// its disk full, unwritable or failing as a file's cause, any other code
+// with its number; SQLite's words on the 詳細 line.
+QString exportFileFailure(const QString &path, int code, const QString &detail)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return FileFailure::text(path, FileFailure::Doing::Writing, QFileDevice::ResourceError, detail);
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return FileFailure::text(path, FileFailure::Doing::Writing, QFileDevice::OpenError, detail);
+    case SQLITE_IOERR:
+        return FileFailure::text(path, FileFailure::Doing::Writing, QFileDevice::WriteError, detail);
+    default:
+        return QStringLiteral("轉出檔案 %1 寫入時發生錯誤(錯誤代碼 %2),檔案沒有寫好.").arg(path).arg(code)
+               + ShopDb::detailLine(detail);
+    }
+}
+QString exportFileFailure(const QString &path, const QSqlError &e)
+{
+    return exportFileFailure(path, e.nativeErrorCode().toInt(), e.text());
+}
+}  // namespace
+
 PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                                 const std::function<void(qint64)> &progress, BackgroundJob *job)
 {
@@ -576,7 +614,7 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
         file.setDatabaseName(part);
         auto write = [&]() -> bool {
             if (!file.open()) {
-                error = file.lastError().text();
+                error = exportFileFailure(path, file.lastError());
                 return false;
             }
             QStringList defs, names, marks;
@@ -587,7 +625,7 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
             }
             QSqlQuery ddl(file);
             if (!ddl.exec(QStringLiteral("CREATE TABLE 書庫 (%1)").arg(defs.join(QStringLiteral(", "))))) {
-                error = ddl.lastError().text();
+                error = exportFileFailure(path, ddl.lastError());
                 return false;
             }
             QSqlQuery source(shopDb().connection());
@@ -603,7 +641,7 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                 defsOf << columnOf(c.name);
             }
             if (!file.transaction()) {
-                error = file.lastError().text();
+                error = exportFileFailure(path, file.lastError());
                 return false;
             }
             // The rows go into the file through SQLite's own calls on the
@@ -611,7 +649,7 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
             // prepared statement, the values of a row bound in place.
             sqlite3 *handle = sqliteHandle(file);
             if (!handle) {
-                error = QStringLiteral("無法寫入檔案: ") + part;
+                error = FileFailure::text(path, FileFailure::Doing::Writing, QFileDevice::OpenError, QString());
                 return false;
             }
             const QByteArray sql = QStringLiteral("INSERT INTO 書庫 (%1) VALUES (%2)")
@@ -619,7 +657,7 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                                        .toUtf8();
             sqlite3_stmt *insert = nullptr;
             if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &insert, nullptr) != SQLITE_OK) {
-                error = QString::fromUtf8(sqlite3_errmsg(handle));
+                error = exportFileFailure(path, sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
                 return false;
             }
             const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalizing(insert, sqlite3_finalize);
@@ -632,14 +670,14 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                 for (int i = 0; i < columns.size(); ++i) {
                     values[i] = from.at(i) < 0 ? QVariant() : fileValue(defsOf.at(i), source.value(from.at(i)));
                     if (bindValue(insert, i + 1, values.at(i)) != SQLITE_OK) {
-                        error = QString::fromUtf8(sqlite3_errmsg(handle));
+                        error = exportFileFailure(path, sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
                         return false;
                     }
                 }
                 const int stepped = sqlite3_step(insert);
                 sqlite3_reset(insert);
                 if (stepped != SQLITE_DONE) {
-                    error = QString::fromUtf8(sqlite3_errmsg(handle));
+                    error = exportFileFailure(path, sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
                     return false;
                 }
                 if (++count % 50 == 0) {
@@ -652,7 +690,7 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
             if (source.lastError().isValid()) {
                 // A stop may have cut the read short.
                 stopped = job && job->stopAsked();
-                error = source.lastError().text();
+                error = shopDb().failureText(source);
                 return false;
             }
             if (job && !job->finishing()) {
@@ -660,7 +698,7 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
                 return false;
             }
             if (!file.commit()) {
-                error = file.lastError().text();
+                error = exportFileFailure(path, file.lastError());
                 return false;
             }
             return true;
@@ -680,9 +718,10 @@ PostingResult writeDatabaseFile(const QString &path, const FileLayout &layout,
         QFile::remove(part);
         return PostingResult::failure(QStringLiteral("無法刪除已有的檔案: ") + path);
     }
-    if (!QFile::rename(part, path)) {
+    if (QFile renamed(part); !renamed.rename(path)) {
+        const QString why = FileFailure::text(path, FileFailure::Doing::Writing, renamed.error(), renamed.errorString());
         QFile::remove(part);
-        return PostingResult::failure(QStringLiteral("無法寫入檔案: ") + path);
+        return PostingResult::failure(why);
     }
     return PostingResult::success({}, count);
 }

@@ -1,6 +1,7 @@
 #include "io/ReceiptPrinter.h"
 
 #include "io/Cini.h"
+#include "db/ShopDb.h"
 #include "core/Msg.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
@@ -25,12 +26,53 @@ SystemPrinter &systemPrinter()
     return printer;
 }
 
-bool serialFailure(const QString &reason, int number)
+bool serialFailure(const QString &sentence, const QString &detail = {})
 {
-    Msg::show(QStringLiteral("錯誤:") + reason + QString::number(number));
+    Msg::show(QStringLiteral("列印收據失敗!! ") + sentence + ShopDb::detailLine(detail));
     return false;
 }
+
+bool portFailure(const QSerialPort &port, const QString &device)
+{
+    return serialFailure(serialFailureSentence(port.error(), device),
+                         QStringLiteral("%1 (%2)").arg(port.errorString()).arg(int(port.error())));
+}
 }  // namespace
+
+QString serialFailureSentence(QSerialPort::SerialPortError code, const QString &device)
+{
+    switch (code) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("收據印表機的連接埠 %1 不存在(印表機沒有接上,或連接埠設錯);"
+                              "請確認印表機的連接線,以及 %2 的 [printer] 設定.")
+            .arg(device, kStationFile);
+    case QSerialPort::PermissionError:
+        return QStringLiteral("收據印表機的連接埠 %1 無法使用:正被另一個程式使用中,或這台電腦的登入帳號沒有使用它的權限;"
+                              "請關閉使用它的程式,或請技術人員開放權限(dialout 群組).")
+            .arg(device);
+    case QSerialPort::OpenError:
+        return QStringLiteral("收據印表機的連接埠 %1 已在使用中;請稍候再印一次.").arg(device);
+    case QSerialPort::ResourceError:
+        return QStringLiteral("收據印表機的連接埠 %1 不見了(連接線被拔除,或印表機、轉接器關閉);"
+                              "請接好印表機後再印一次.")
+            .arg(device);
+    case QSerialPort::TimeoutError:
+        return QStringLiteral("收據印表機(連接埠 %1)%2 秒沒有收下資料(缺紙、上蓋打開、離線或關機);"
+                              "請檢查印表機後再印一次.")
+            .arg(device)
+            .arg(kPrinterWaitMs / 1000);
+    case QSerialPort::UnsupportedOperationError:
+        return QStringLiteral("%1 不是序列埠,無法設定收據印表機的傳輸速度;請確認 %2 的 [printer] 設定.")
+            .arg(device, kStationFile);
+    case QSerialPort::WriteError:
+    case QSerialPort::ReadError:
+    case QSerialPort::NoError:
+    case QSerialPort::NotOpenError:
+    case QSerialPort::UnknownError:
+        break;
+    }
+    return QStringLiteral("送資料到收據印表機(連接埠 %1)時發生錯誤;請檢查印表機與連接線後再印一次.").arg(device);
+}
 
 QByteArray receiptBytes(const QStringList &lines, bool utf8)
 {
@@ -80,25 +122,25 @@ bool PrintListToCom(int com, const QStringList &lines, ReceiptKind kind)
 {
     const QString device = comDevicePath(com);
     if (device.isEmpty())
-        return serialFailure(QStringLiteral("無效的連接埠號碼 COM%1 ").arg(com), int(QSerialPort::DeviceNotFoundError));
+        return serialFailure(QStringLiteral("收據印表機的連接埠號碼 COM%1 不正確(沒有這個連接埠);請確認這台機台的收據印表機連接埠設定.")
+                                 .arg(com));
     QSerialPort port;
     port.setPortName(device);
     if (!port.open(QIODevice::ReadWrite))
-        return serialFailure(port.errorString() + QLatin1Char(' '), int(port.error()));
+        return portFailure(port, device);
     const bool rtscts = serialHandshake(kind) == Handshake::RtsCts;
     if (!port.setBaudRate(QSerialPort::Baud19200) || !port.setParity(QSerialPort::NoParity) ||
         !port.setDataBits(QSerialPort::Data8) || !port.setStopBits(QSerialPort::OneStop) ||
         !port.setFlowControl(rtscts ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl))
-        return serialFailure(port.errorString() + QLatin1Char(' '), int(port.error()));
+        return portFailure(port, device);
     const bool utf8 = stationValue(QStringLiteral("encoding")).compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
     const QByteArray bytes = receiptBytes(lines, utf8);
     if (port.write(bytes) != bytes.size())
-        return serialFailure(port.errorString() + QLatin1Char(' '), int(port.error()));
+        return portFailure(port, device);
     // A printer holding the line (out of paper, cover open) gives no progress.
     while (port.bytesToWrite() > 0)
-        if (!port.waitForBytesWritten(10000))
-            return serialFailure(QStringLiteral("印表機沒有回應 ") + port.errorString() + QLatin1Char(' '),
-                                 int(port.error()));
+        if (!port.waitForBytesWritten(kPrinterWaitMs))
+            return portFailure(port, device);
     port.close();
     return true;
 }

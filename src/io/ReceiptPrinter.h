@@ -16,6 +16,7 @@
 //                         ; system-printer receipts as PDF files here
 
 #include <QByteArray>
+#include <QSerialPort>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,11 +53,16 @@ QString comDevicePath(int com);
 // empty when the station names none.
 QString pdfFolder();
 
+// How long a serial printer may hold the line before the copy is given up.
+constexpr int kPrinterWaitMs = 10000;
 // One copy on the serial printer at "19200,N,8,1"; a failure shows
-// "錯誤:" + the reason + its number and returns false.
+// "列印收據失敗!! " + the port's cause in a sentence naming the device
+// (serialFailureSentence), Qt's words and code on the 詳細 line, and returns false.
 bool PrintListToCom(int com, const QStringList &lines, ReceiptKind kind = ReceiptKind::Rental);
 // PRINTCT copies on this station's printer; false when a copy failed.
 bool printReceipt(const QStringList &lines, const ReceiptStation &station, ReceiptKind kind = ReceiptKind::Rental);
+// The sentence for a serial port's error code on the device named.
+QString serialFailureSentence(QSerialPort::SerialPortError code, const QString &device);
 
 // The system printers live in the UI library (Qt's printing pulls in widgets):
 // ui/SystemPrinter installs them. Without them a receipt for a system printer

@@ -1,5 +1,7 @@
 #include "io/TextFiles.h"
 
+#include "io/FileFailure.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -46,10 +48,16 @@ bool read(const QString &path, QString *text, QString *error, Encoding *found)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = FileFailure::text(f, FileFailure::Doing::Reading);
         return false;
     }
-    *text = decode(f.readAll(), found);
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = FileFailure::text(f, FileFailure::Doing::Reading);
+        return false;
+    }
+    *text = decode(bytes, found);
     return true;
 }
 
@@ -97,14 +105,14 @@ bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, 
     };
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(0, f.errorString());
+        return fail(0, FileFailure::text(f, FileFailure::Doing::Reading));
     if (f.size() > maxBytes)
         return fail(0, QStringLiteral("檔案過大(%1 KB),此檔不可超過 %2 KB.").arg((f.size() + 1023) / 1024).arg(maxBytes / 1024));
     // The lines' bytes, without their ends; the encoding is known only once all are read.
     // CR LF, LF or a lone CR (an old editor's line end) each end a line.
     QByteArray all = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return fail(0, f.errorString());
+        return fail(0, FileFailure::text(f, FileFailure::Doing::Reading));
     if (all.startsWith("\xEF\xBB\xBF"))
         all.remove(0, 3);
     QList<QByteArray> raw;
@@ -163,15 +171,26 @@ bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, 
 bool write(const QString &path, const QString &text, QString *error, Access access)
 {
     QSaveFile f(path);
+    const auto failed = [&](qint64 needBytes) {
+        // Told before the temporary file goes (its room is what was missing).
+        if (error)
+            *error = needBytes > 0 ? FileFailure::shortWrite(f, needBytes) : FileFailure::text(f, FileFailure::Doing::Writing);
+        return false;
+    };
     // The permissions go on the temporary file before a byte is written, so
     // the text is never readable by others, not even for a moment.
-    const bool opened = f.open(QIODevice::WriteOnly) &&
-                        (access == Access::Kept || f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-    if (!opened || f.write(text.toUtf8()) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
+    if (!f.open(QIODevice::WriteOnly)
+        || (access == Access::OwnerOnly && !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner)))
+        return failed(0);
+    const QByteArray bytes = text.toUtf8();
+    // A full disk may end the write short with no error: the file is then
+    // never put in place.
+    if (const qint64 written = f.write(bytes); written != bytes.size())
+        return failed(written < 0 ? 0 : bytes.size() - written);
+    if (!f.flush())
+        return failed(0);
+    if (!f.commit())
+        return failed(0);
     return true;
 }
 
@@ -197,7 +216,7 @@ bool LegacyReader::open(QString *error)
     if (m_file.open(QIODevice::ReadOnly))
         return true;
     if (error)
-        *error = m_file.errorString();
+        *error = FileFailure::text(m_file, FileFailure::Doing::Reading);
     return false;
 }
 
@@ -248,7 +267,7 @@ bool Writer::open(QString *error)
     if (m_file.open(QIODevice::WriteOnly))
         return true;
     if (error)
-        *error = m_file.errorString();
+        *error = FileFailure::text(m_file, FileFailure::Doing::Writing);
     return false;
 }
 
@@ -273,17 +292,27 @@ void Writer::flush()
         return;
     const QByteArray bytes = m_encoder.encode(m_pending);
     m_pending.resize(0);  // its room kept for the next piece
-    // A failed write is kept by the file and makes commit() fail.
-    m_file.write(bytes);
+    if (!m_failure.isEmpty())
+        return;
+    // A write that fails or ends short (a full disk gives no error then) is
+    // told at commit(), which then puts nothing in place; the words are
+    // taken now, while the temporary file still holds the disk's room.
+    if (const qint64 written = m_file.write(bytes); written != bytes.size())
+        m_failure = written < 0 ? FileFailure::text(m_file, FileFailure::Doing::Writing)
+                                : FileFailure::shortWrite(m_file, bytes.size() - written);
+    else if (!m_file.flush())
+        m_failure = FileFailure::text(m_file, FileFailure::Doing::Writing);
 }
 
 bool Writer::commit(QString *error)
 {
     flush();
-    if (m_file.isOpen() && m_file.commit())
+    if (m_failure.isEmpty() && m_file.isOpen() && m_file.commit())
         return true;
     if (error)
-        *error = m_file.errorString();
+        *error = !m_failure.isEmpty() ? m_failure : FileFailure::text(m_file, FileFailure::Doing::Writing);
+    if (m_file.isOpen())
+        m_file.cancelWriting();
     return false;
 }
 
@@ -292,7 +321,7 @@ bool readLegacy(const QString &path, QString *text, QString *error)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = FileFailure::text(f, FileFailure::Doing::Reading);
         return false;
     }
     *text = fromBig5(f.readAll());

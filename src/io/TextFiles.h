@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing the program's text files (settings text files, exports,
-// notes, INI files). Files are written in UTF-8; a file is read as UTF-8 when
+// notes, INI files). A failure is told in one sentence naming the file, Qt's
+// words on the 詳細 line (io/FileFailure). Files are written in UTF-8; a file is read as UTF-8 when
 // it is valid UTF-8 (with or without a byte-order mark) and as the legacy
 // Traditional Chinese code page (Big5, Windows code page 950) otherwise, so
 // files kept from older installations still read.
@@ -90,6 +91,7 @@ private:
     QSaveFile m_file;
     QStringEncoder m_encoder;
     QString m_pending;
+    QString m_failure;  // the first write that failed, in words
 };
 
 }  // namespace TextFiles

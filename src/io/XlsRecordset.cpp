@@ -3,9 +3,11 @@
 #include "core/FieldReader.h"
 #include "core/NumberText.h"
 #include "io/DatabaseFolder.h"
+#include "io/FileFailure.h"
 #include "io/NumberFormat.h"
 #include "io/ZipReader.h"
 #include "db/RowsEnded.h"
+#include "db/ShopDb.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -105,7 +107,8 @@ QString xmlFault(const QXmlStreamReader &x, const QByteArray &xml, const QString
 {
     if (xml.isEmpty() || !x.hasError())
         return {};
-    return QStringLiteral("%1的內容已損毀,無法讀取 (第%2行: %3)").arg(what).arg(x.lineNumber()).arg(x.errorString());
+    return QStringLiteral("%1的內容已損毀,無法讀取 (第%2行)").arg(what).arg(x.lineNumber())
+           + ShopDb::detailLine(x.errorString());
 }
 
 QString attribute(const QXmlStreamReader &x, QLatin1StringView name)
@@ -1021,11 +1024,20 @@ bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet>
     return true;
 }
 
+// A workbook that is there and cannot be opened (no right, a folder, the
+// disk): its cause; one that is not there keeps its plain words.
+QString workbookOpenFailure(const QFile &file)
+{
+    if (!QFileInfo::exists(file.fileName()))
+        return QStringLiteral("找不到活頁簿 ") + file.fileName();
+    return FileFailure::text(file, FileFailure::Doing::Reading);
+}
+
 bool readXls(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("找不到活頁簿 ") + path;
+        *error = workbookOpenFailure(file);
         return false;
     }
     return readXlsData(file.readAll(), wanted, sheets, error);
@@ -1440,9 +1452,14 @@ bool readSheets(const QString &path, const QStringList &names, QList<Sheet> *she
         return false;
     }
     QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !QFileInfo(path).exists()) {
         if (error)
             *error = QStringLiteral("找不到活頁簿 ") + path;
+        return false;
+    }
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = workbookOpenFailure(file);
         return false;
     }
     const QByteArray head = file.read(8);

@@ -1,6 +1,10 @@
 #include "io/XlsxStream.h"
 
+#include "io/FileFailure.h"
+
 #include <QDateTime>
+#include <QFile>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <zip.h>
@@ -136,7 +140,7 @@ XlsxStream::XlsxStream(const QString &path, const QString &sheetName)
 {
     m_buffer.resize(2 * kChunk);
     if (!m_rowsFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("無法建立檔案: ") + path);
+        fail(FileFailure::text(path, FileFailure::Doing::Writing, m_rowsFile.error(), m_rowsFile.errorString()));
 }
 
 XlsxStream::~XlsxStream()
@@ -498,8 +502,11 @@ void XlsxStream::writePacked(size_t keep)
         }
         m_crc = quint32(crc32_combine64(m_crc, p.crc, p.size));
         m_rowsBytes += p.size;
-        if (m_rowsFile.write(p.data) != p.data.size())
-            fail(QStringLiteral("無法寫入檔案: ") + m_path + QStringLiteral(" ") + m_rowsFile.errorString());
+        if (const qint64 written = m_rowsFile.write(p.data); written != p.data.size())
+            fail(FileFailure::text(m_path, FileFailure::Doing::Writing, m_rowsFile.error(),
+                                   m_rowsFile.error() == QFileDevice::NoError ? QStringLiteral("short write")
+                                                                              : m_rowsFile.errorString(),
+                                   written < 0 ? 0 : p.data.size() - written));
     }
 }
 
@@ -512,7 +519,7 @@ bool XlsxStream::close(QString *error)
     m_closed = true;
     flushRows(true);
     if (ok() && !m_rowsFile.flush())
-        fail(QStringLiteral("無法寫入檔案: ") + m_path);
+        fail(FileFailure::text(m_path, FileFailure::Doing::Writing, m_rowsFile.error(), m_rowsFile.errorString()));
     m_rowsFile.close();
 
     // The sheet's head, now that its extent and widths are known.
@@ -618,7 +625,8 @@ bool XlsxStream::close(QString *error)
     const QByteArray target = QFile::encodeName(m_path);
     zipFile zip = zipOpen64(target.constData(), APPEND_STATUS_CREATE);
     if (!zip) {
-        fail(QStringLiteral("無法建立檔案: ") + m_path);
+        const int why = errno;
+        fail(FileFailure::text(m_path, FileFailure::Doing::Writing, QFileDevice::OpenError, QString::fromLocal8Bit(std::strerror(why))));
         *error = m_error;
         return false;
     }
@@ -666,10 +674,17 @@ bool XlsxStream::close(QString *error)
     }
     written = written && addPart(zip, "xl/workbook.xml", workbook) && addPart(zip, "xl/styles.xml", styles)
         && addPart(zip, "docProps/core.xml", core) && addPart(zip, "docProps/app.xml", app);
+    int why = written ? 0 : errno;
     written = zipClose(zip, nullptr) == ZIP_OK && written;
+    if (!written && why == 0)
+        why = errno;
+    if (!written)
+        // Told while the part written so far still holds the disk's room.
+        fail(FileFailure::text(m_path, FileFailure::Doing::Writing, QFileDevice::WriteError,
+                               why ? QString::fromLocal8Bit(std::strerror(why)) : QString()));
     m_rowsFile.remove();
     if (!written) {
-        fail(QStringLiteral("無法寫入檔案: ") + m_path);
+        QFile::remove(m_path);  // a workbook cut short is no workbook
         *error = m_error;
     }
     return written;

@@ -85,8 +85,9 @@ public:
     // A column's width in characters, as Excel's column width dialog takes it.
     void setColumnWidth(int column, double width);
 
-    // Writes the workbook at path; false with the reason (and nothing at
-    // path but a partly written file, which the caller removes).
+    // Writes the workbook at path; false with the reason, told by its cause
+    // and naming the file (io/FileFailure), and nothing at path (a workbook
+    // written in part is removed).
     bool close(QString *error);
 
 private:

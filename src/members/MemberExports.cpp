@@ -1,5 +1,7 @@
 #include "members/MemberExports.h"
 
+#include "io/FileFailure.h"
+
 #include "ui/FlexGrid.h"
 #include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
@@ -92,7 +94,7 @@ bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job, QStr
     options.tmpdir = scratch.data();
     lxw_workbook *book = workbook_new_opt(partName.constData(), &options);
     if (!book)
-        return fail(error, QStringLiteral("無法建立檔案: ") + path);
+        return fail(error, FileFailure::text(path, FileFailure::Doing::Writing, QFileDevice::OpenError, QString()));
     const auto dropped = [&](const QString &reason) {
         workbook_close(book);
         QFile::remove(part);
@@ -149,13 +151,19 @@ bool writeWorkbook(const QString &path, QString *error, BackgroundJob *job, QStr
         return dropped(BackgroundJob::kStopped);
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
+        // Told while the part written so far still holds the disk's room.
+        const QString why = FileFailure::text(path, FileFailure::Doing::Writing,
+                                              closed == LXW_ERROR_CREATING_XLSX_FILE ? QFileDevice::OpenError
+                                                                                     : QFileDevice::WriteError,
+                                              QString::fromUtf8(lxw_strerror(closed)));
         QFile::remove(part);
-        return fail(error, QString::fromUtf8(lxw_strerror(closed)));
+        return fail(error, why);
     }
     QFile::remove(path);
-    if (!QFile::rename(part, path)) {
+    if (QFile renamed(part); !renamed.rename(path)) {
+        const QString why = FileFailure::text(path, FileFailure::Doing::Writing, renamed.error(), renamed.errorString());
         QFile::remove(part);
-        return fail(error, QStringLiteral("無法寫入檔案: ") + path);
+        return fail(error, why);
     }
     if (note && cutCount > 0)
         *note = XlsxText::cutMessage(cutCount, cut);

@@ -1,5 +1,7 @@
 #include "online/HttpFetch.h"
 
+#include "db/ShopDb.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -107,7 +109,9 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs, const std::
             refusal = QStringLiteral("伺服器在 %1 秒內沒有傳完資料,已停止下載.").arg((limitMs + 999) / 1000);
         else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
             refusal = a.reached ? QStringLiteral("伺服器傳送資料中途停止(%1 秒沒有新資料),已停止下載.").arg(kStallMs / 1000)
-                                : QStringLiteral("伺服器沒有回應(逾時)");
+                                : QStringLiteral("網站 %1 在 %2 秒內沒有回應(逾時);請確認網路已連接,稍後再試一次.")
+                                      .arg(serverName(url))
+                                      .arg(qMin(kStallMs, limitMs) / 1000);
         else if (error == QNetworkReply::TooManyRedirectsError)
             refusal = tooManyRedirectsText();
         else if (redirects > 0 && a.reached && (a.status < 200 || (a.status >= 300 && a.status < 400)))
@@ -123,11 +127,9 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs, const std::
         a.body.clear();
         a.error = refusal;
     } else if (!a.reached) {
-        a.error = reply->errorString();
+        a.error = networkFailureText(url, error, reply->errorString());
     } else if (!a.ok()) {
-        a.error = QStringLiteral("伺服器回應 %1 %2")
-                      .arg(a.status)
-                      .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        a.error = statusText(url, a.status, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     }
     delete reply;
     return a;
@@ -138,6 +140,74 @@ Answer run(const QUrl &url, const QByteArray *formBody, int limitMs, const std::
 Answer get(const QUrl &url, int limitMs, const std::atomic<bool> *stop) { return run(url, nullptr, limitMs, stop); }
 
 Answer postForm(const QUrl &url, const QByteArray &body, int limitMs) { return run(url, &body, limitMs, nullptr); }
+
+QString serverName(const QUrl &url)
+{
+    const int port = url.port(-1);
+    return port < 0 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(port);
+}
+
+QString networkFailureText(const QUrl &url, QNetworkReply::NetworkError code, const QString &detail)
+{
+    const QString site = serverName(url);
+    QString sentence;
+    switch (code) {
+    case QNetworkReply::HostNotFoundError:
+        sentence = QStringLiteral("找不到網站 %1(網址的名稱查不到:網址有誤,或這台電腦的網路或 DNS 沒有連上);"
+                                  "請確認網路已連接及網址正確.")
+                       .arg(site);
+        break;
+    case QNetworkReply::ConnectionRefusedError:
+        sentence = QStringLiteral("網站 %1 拒絕連線(伺服器沒有提供網頁服務,或連接埠不對);請確認網址,稍後再試一次.").arg(site);
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+        sentence = QStringLiteral("網站 %1 還沒回應就結束了連線;請稍後再試一次.").arg(site);
+        break;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        sentence = QStringLiteral("網站 %1 沒有回應(逾時);請確認網路已連接,稍後再試一次.").arg(site);
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        sentence = QStringLiteral("無法與網站 %1 建立加密連線(憑證不被信任、已過期,或這台電腦的日期時間不對);"
+                                  "請確認這台電腦的日期時間.")
+                       .arg(site);
+        break;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        sentence = QStringLiteral("無法連上網站 %1(網路中斷);請確認網路已連接後再試一次.").arg(site);
+        break;
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        sentence = QStringLiteral("無法經由這台電腦設定的代理伺服器連上網站 %1;請確認代理伺服器的設定.").arg(site);
+        break;
+    default:
+        sentence = QStringLiteral("無法連上網站 %1(網路錯誤代碼 %2);請確認網路已連接後再試一次.").arg(site).arg(int(code));
+        break;
+    }
+    return sentence + ShopDb::detailLine(detail);
+}
+
+QString statusText(const QUrl &url, int status, const QString &reason)
+{
+    const QString site = serverName(url);
+    QString sentence;
+    if (status == 404 || status == 410)
+        sentence = QStringLiteral("網站 %1 上沒有這個網頁(HTTP %2);請確認網址.").arg(site).arg(status);
+    else if (status == 401 || status == 403)
+        sentence = QStringLiteral("網站 %1 不讓這台電腦讀取這個網頁(沒有權限,HTTP %2).").arg(site).arg(status);
+    else if (status == 429 || status == 503)
+        sentence = QStringLiteral("網站 %1 現在忙碌,暫時無法提供網頁(HTTP %2);請稍後再試一次.").arg(site).arg(status);
+    else if (status >= 500)
+        sentence = QStringLiteral("網站 %1 發生錯誤,沒有傳來網頁(HTTP %2);請稍後再試一次.").arg(site).arg(status);
+    else
+        sentence = QStringLiteral("網站 %1 回應 HTTP %2,沒有傳來網頁.").arg(site).arg(status);
+    return sentence + ShopDb::detailLine(QStringLiteral("%1 %2 %3").arg(url.toString(QUrl::RemoveUserInfo)).arg(status).arg(reason));
+}
 
 QString tooLargeText()
 {

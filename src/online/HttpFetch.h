@@ -7,6 +7,7 @@
 // to the same scheme, host and port (never to another server).
 
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QString>
 #include <QUrl>
 
@@ -36,6 +37,13 @@ inline const QString kStoppedText = QStringLiteral("已停止下載");
 QString tooLargeText();             // the refusal of an answer over kMaxBytes
 QString otherHostText(const QUrl &to);  // the refusal of a redirect to another server
 QString tooManyRedirectsText();     // the refusal of more than kMaxRedirects redirects (a loop)
+
+// Why a request failed, in one sentence naming the site (host and port) and
+// picked from the network's code or the HTTP status; Qt's words (or the
+// status line) on the 詳細 line only.
+QString networkFailureText(const QUrl &url, QNetworkReply::NetworkError code, const QString &detail);
+QString statusText(const QUrl &url, int status, const QString &reason);
+QString serverName(const QUrl &url);
 
 // Whether a text is an http or https address (the only links the program follows or writes).
 bool isWebAddress(const QString &text);

@@ -66,7 +66,8 @@ void dropSessionsOf(const QString &runName)
     QSqlDatabase::removeDatabase(name);
 }
 
-// A count read on a connection of its own (the station's may run nothing more).
+// A count read (or a row written, RETURNING 1) on a connection of its own
+// (the station's may run nothing more).
 qint64 countElsewhere(const QString &sql)
 {
     qint64 n = -1;
@@ -202,6 +203,92 @@ private slots:
         QVERIFY2(MemberRecords::deleteRefusal(other, QString()).contains(QStringLiteral("正登入於機台 02")),
                  qPrintable(MemberRecords::deleteRefusal(other, QString())));
         ServerSettings.StationSuffix = QStringLiteral("A");
+    }
+
+    // An orderly end (the program closed, the station logged out) with a
+    // member signed in leaves no row: the station's own row goes, and the
+    // row of another station still running (its own run, connection and
+    // claim) stays and still refuses that member's delete.
+    void anOrderlyEndClearsOnlyItsOwnSignIn_data()
+    {
+        QTest::addColumn<bool>("logout");
+        QTest::newRow("the program ends") << false;
+        QTest::newRow("the station logs out") << true;
+    }
+    void anOrderlyEndClearsOnlyItsOwnSignIn()
+    {
+        QFETCH(bool, logout);
+        const QString at = QStringLiteral("INSERT INTO %1 (卡號, 日期) VALUES (?, '2026-03-14 10:00:00')");
+        const QString served = QStringLiteral("V000000001"), leaving = QStringLiteral("V000000002");
+        // Station 01 runs on, serving a member.
+        ServerSettings.CASHID = QStringLiteral("01");
+        ServerSettings.StationSuffix.clear();
+        QString refusal;
+        QVERIFY2(Startup::claimStationNumber(&refusal), qPrintable(refusal));
+        QVERIFY(shopDb().exec(at.arg(QStringLiteral("櫃台登入")), {served}));
+
+        // Station 02, a run of its own, signs a member in and ends.
+        DbConfig config = shopDb().config();
+        config.applicationName = StationClaim::newRunName();
+        bool took = false, cleared = false;
+        qint64 ownBefore = -1, ownAfter = -1;
+        QThread *other = QThread::create([&] {
+            ShopDb::ThreadConnection own(config);
+            ServerSettings.CASHID = QStringLiteral("02");
+            took = Startup::claimStationNumber(&refusal, kOtherPc);
+            ServerSettings.CASHID = QStringLiteral("01");
+            if (!took)
+                return;
+            (void)shopDb().exec(at.arg(QStringLiteral("櫃台登入A")), {leaving});
+            ownBefore = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入A")).toLongLong();
+            if (logout)
+                cleared = Startup::clearOwnSignIn();
+            Startup::releaseStationNumber();
+            if (!logout)
+                cleared = true;
+            ownAfter = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入A")).toLongLong();
+        });
+        other->start();
+        other->wait();
+        delete other;
+        QVERIFY2(took, qPrintable(refusal));
+        QVERIFY(cleared);
+        QCOMPARE(ownBefore, qint64(1));
+        QCOMPARE(ownAfter, qint64(0));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入A")).toLongLong(), qint64(0));
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入")).toLongLong(), qint64(1));
+        ServerSettings.StationSuffix = QStringLiteral("B");
+        QCOMPARE(MemberRecords::deleteRefusal(leaving, QString()), QString());
+        QVERIFY(MemberRecords::deleteRefusal(served, QString()).contains(QStringLiteral("正登入於機台 01")));
+        ServerSettings.StationSuffix.clear();
+
+        // A run that holds no number clears nothing.
+        Startup::releaseStationNumber();
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入")).toLongLong(), qint64(0));
+        QVERIFY(shopDb().exec(at.arg(QStringLiteral("櫃台登入")), {served}));
+        QVERIFY(!Startup::clearOwnSignIn());
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入")).toLongLong(), qint64(1));
+    }
+
+    // A station whose number another PC took over, ending in order, leaves
+    // the new holder's member signed in.
+    void anEndAfterATakeoverLeavesTheNewHoldersSignIn()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's claim");
+        ServerSettings.CASHID = QStringLiteral("01");
+        ServerSettings.StationSuffix.clear();
+        QString refusal;
+        QVERIFY2(Startup::claimStationNumber(&refusal, kOtherPc, 3), qPrintable(refusal));
+        QVERIFY2(secondStationClaims(QStringLiteral("01"), &refusal, kOtherPc), qPrintable(refusal));
+        QTRY_VERIFY_WITH_TIMEOUT(StationClaim::lost(shopDb().config().applicationName), 20000);
+        // The new holder's member (written past this run, on a connection of its own).
+        QCOMPARE(countElsewhere(QStringLiteral("INSERT INTO 櫃台登入 (卡號, 日期) VALUES ('V000000001', "
+                                               "'2026-03-14 10:00:00') RETURNING 1")),
+                 qint64(1));
+        QVERIFY(!Startup::clearOwnSignIn());
+        Startup::releaseStationNumber();
+        QCOMPARE(countElsewhere(QStringLiteral("SELECT COUNT(*) FROM 櫃台登入")), qint64(1));
     }
 
     // A station cut off with a member signed in and silent past the silence:

@@ -162,13 +162,13 @@ private slots:
         station.PRINTCT = 3;
         QVERIFY(!PrinterMod::printReceipt(lines, station));
         QCOMPARE(Msg::history().size(), 1);
-        QVERIFY(Msg::history().first().text.startsWith(QStringLiteral("錯誤:")));
+        QVERIFY(Msg::history().first().text.startsWith(QStringLiteral("列印收據失敗!! 收據印表機的連接埠號碼 COM0 不正確")));
 
         Msg::history().clear();
         setStation(QStringLiteral("COM7"), shop->folder() + QStringLiteral("/no-such-port"));
         QVERIFY(!PrinterMod::PrintListToCom(7, lines));
         QCOMPARE(Msg::history().size(), 1);
-        QVERIFY(Msg::history().first().text.startsWith(QStringLiteral("錯誤:")));
+        QVERIFY(Msg::history().first().text.startsWith(QStringLiteral("列印收據失敗!! 收據印表機的連接埠 ")));
     }
 
     void systemPrinterPrintsEachCopyAsAJob()

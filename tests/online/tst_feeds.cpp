@@ -216,7 +216,8 @@ private slots:
 
         server.route("/newrss.asp", "oops", 500);
         QVERIFY(TextFiles::readLegacy(FeedReader::ShowFeed(server.base() + FeedReader::kNewsFeed), &text));
-        QVERIFY(text.contains(QStringLiteral(" Error: 伺服器回應 500")));
+        QVERIFY2(text.contains(QStringLiteral(" Error: 網站 127.0.0.1:")), qPrintable(text.left(400)));
+        QVERIFY2(text.contains(QStringLiteral("發生錯誤,沒有傳來網頁(HTTP 500)")), qPrintable(text.left(400)));
     }
 
     void newsPage()
@@ -262,6 +263,47 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(QString, base);
         QCOMPARE(NewsPage::makerWebBase(setting), base);
+    }
+
+    // A request that fails is told by its cause in one sentence naming the
+    // site; the network layer's words (or the status line) on the 詳細 line.
+    void aFailedRequestIsToldByItsCause_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("refused: nothing listens") << "refused" << "拒絕連線" << "refused";
+        QTest::newRow("not found: 404") << "404" << "上沒有這個網頁(HTTP 404)" << "404";
+        QTest::newRow("no right: 403") << "403" << "不讓這台電腦讀取這個網頁(沒有權限,HTTP 403)" << "403";
+        QTest::newRow("busy: 503") << "503" << "現在忙碌" << "503";
+        QTest::newRow("server error: 500") << "500" << "發生錯誤,沒有傳來網頁(HTTP 500)" << "500";
+    }
+    void aFailedRequestIsToldByItsCause()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, sentence);
+        QFETCH(QString, detail);
+        HttpServer server;
+        QString base = server.base();
+        if (setup == QLatin1String("refused")) {
+            const quint16 port = server.serverPort();
+            server.close();  // the port is free: nothing answers there
+            base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        } else {
+            server.route("/x", "page", setup.toInt());
+        }
+        const HttpFetch::Answer a = HttpFetch::get(QUrl(base + QStringLiteral("/x")), 1000);
+        QVERIFY(!a.ok());
+        const QString site = QUrl(base).host() + QLatin1Char(':') + QString::number(QUrl(base).port());
+        const QString said = a.error.section(QStringLiteral("\n(詳細: "), 0, 0);
+        QVERIFY2(said.contains(sentence), qPrintable(a.error));
+        QVERIFY2(said.contains(site), qPrintable(a.error));
+        if (!detail.isEmpty()) {
+            const QString below = a.error.section(QStringLiteral("\n(詳細: "), 1);
+            QVERIFY2(below.contains(detail, Qt::CaseInsensitive), qPrintable(a.error));
+            // Qt's English is below only.
+            QVERIFY2(!said.contains(QStringLiteral("refused"), Qt::CaseInsensitive), qPrintable(a.error));
+        }
     }
 
     void silentServerIsBounded()
