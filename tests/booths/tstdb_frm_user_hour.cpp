@@ -13,6 +13,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/StationLink.h"
 #include "io/ReceiptPrinter.h"
 #include "ui/SystemPrinter.h"
 #include "ui/TimeSound.h"
@@ -139,9 +140,13 @@ private slots:
         exec(QStringLiteral("INSERT INTO 包時收費設定 (時, 元) VALUES (1, 60), (2, 100)"));
         exec(QStringLiteral("INSERT INTO 計時收費設定 (項目, 分, 元, 未滿, 滿分, 折數, 基數) VALUES "
                             "('計時', 6000, 5000, 0, 1000, 90, 0)"));
+        // The windows' postings run on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
     }
     void cleanup()
     {
+        StationLink::stop();
         for (const char *name : {"Frm_user_hour", "Frm_user_hourend", "Frm_hourtalk", "Frm_user_inputa", "Frm_menu"})
             WindowRegistry::unload(QString::fromLatin1(name));
         PrinterMod::setPdfOutput(QString());
