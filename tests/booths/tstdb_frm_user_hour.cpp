@@ -323,6 +323,44 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 計時記錄")), qint64(0));
     }
 
+    // The start and the checkout, and the board read after each, go through
+    // the station link's worker: with the screen's own connection gone (the
+    // window and the pick read) the token is taken, charged and given back,
+    // the receipts printed, and nothing is said.
+    void postingsRunNoStatementOnTheScreensThread()
+    {
+        const DbConfig config = shopDb().config();
+        QString error;
+        Frm_user_hour *start = openStart();
+        QTest::mouseClick(start->Lhour[8], Qt::LeftButton);
+        shopDb().close();
+        emit start->CMDBut[0]->Click();
+        const QStringList startSaid = messages();
+        const QString countsAfterStart = start->Labp[1]->text();
+        const bool tokenShownTaken = !start->Lhour[8]->isVisible();
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(startSaid.isEmpty(), qPrintable(startSaid.join(QLatin1Char('|'))));
+        QCOMPARE(countsAfterStart, QStringLiteral("外場:1"));
+        QVERIFY(tokenShownTaken);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 計時動作 WHERE 動作 = 1 AND 牌號 = 9")), qint64(1));
+
+        Clock::set(kNow.addSecs(45 * 60));
+        Frm_user_hourend *end = openCheckout();
+        end->LView_ItemClick(9);
+        QCOMPARE(end->Txt[7]->text(), QStringLiteral("38"));
+        shopDb().close();
+        emit end->CMDBut[0]->Click();
+        const QStringList checkoutSaid = messages();
+        const QString countsAfterCheckout = end->Labp[1]->text();
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(checkoutSaid.isEmpty(), qPrintable(checkoutSaid.join(QLatin1Char('|'))));
+        QCOMPARE(countsAfterCheckout, QStringLiteral("外場:0"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 計時動作 WHERE 動作 = 1")), qint64(0));
+        QCOMPARE(value(QStringLiteral("SELECT 元 FROM 計時記錄 WHERE 牌號 = 9")).toLongLong(), qint64(38));
+        QCOMPARE(pdfCount(), 2);
+        QCOMPARE(serialNow(), qint64(2));
+    }
+
     void theReminderWithoutSoundStillLists()
     {
         TimeSound::setPlayer({});  // the real player: no time.wav in the test's shop folder
