@@ -7,6 +7,7 @@
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cut (20 s at most).
 #include "CutServer.h"
+#include "ScreenWatch.h"
 #include "ShopRows.h"
 #include "TestShop.h"
 #include "XScreen.h"
@@ -38,37 +39,6 @@ int cutSeconds()
     const int s = qEnvironmentVariableIntValue("TAMREL_TEST_CUT_SECONDS");
     return s > 0 ? std::min(s, 20) : 20;
 }
-
-// The screen's thread's longest stop (a 20 ms timer's gaps) and the clock
-// panel's longest time without a new text, while watched.
-class ScreenWatch {
-public:
-    explicit ScreenWatch(const QLabel *clock) : m_clock(clock)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-            if (m_clock->text() != m_shown) {
-                if (!m_shown.isEmpty())
-                    m_clockLongest = std::max(m_clockLongest, m_ticked.elapsed());
-                m_shown = m_clock->text();
-                m_ticked.restart();
-            }
-        });
-        m_since.start();
-        m_ticked.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return m_longest; }
-    qint64 clockLongestMs() const { return std::max(m_clockLongest, m_ticked.elapsed()); }
-
-private:
-    const QLabel *m_clock;
-    QTimer m_timer;
-    QElapsedTimer m_since, m_ticked;
-    QString m_shown;
-    qint64 m_longest = 0, m_clockLongest = 0;
-};
 }  // namespace
 
 class TestBoothNetworkCut : public QObject {
@@ -147,21 +117,11 @@ private slots:
         ScreenWatch watch(main->Panel[1]);
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
-        QString said;
-        QTimer boxWatch;
-        boxWatch.setInterval(50);
-        connect(&boxWatch, &QTimer::timeout, [&] {
-            if (auto *box = d->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible()) {
-                const QString now = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
-                if (now != said && now.contains(QStringLiteral(" 3 秒")))
-                    XScreen::shot(QStringLiteral("networkcut-booth-checkout-waiting"));
-                said = now;
-            }
-        });
-        boxWatch.start();
+        auto boxWatch = std::make_unique<PostingWatch>(d, QStringLiteral("networkcut-booth-checkout-waiting"));
         QTimer::singleShot(0, d, [d] { d->Cmdclose->Click(); });
         QTRY_VERIFY_WITH_TIMEOUT(firstCriticalSince(cutAt) >= 0, 16000);
-        boxWatch.stop();
+        const QString said = boxWatch->said;
+        boxWatch.reset();
         QVERIFY2(said.startsWith(QStringLiteral("結帳存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
                  qPrintable(said));
         QVERIFY(!d->findChild<QWidget *>(PostingWait::kObjectName));
