@@ -5,6 +5,7 @@
 #include "controls/GradPanel.h"
 #include "core/Msg.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/publicMod.h"
 
 #include <QHBoxLayout>
@@ -88,6 +89,11 @@ void BoothDialog::confirmed()
 {
     booth().Result = -1;
     close();
+}
+
+void BoothDialog::offScreen(const QString &what, const std::function<void()> &work)
+{
+    PostingWait::runHeld(this, what, work);
 }
 
 void BoothDialog::place(const QSize &size)

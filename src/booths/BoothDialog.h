@@ -11,6 +11,8 @@
 #include "db/PostingResult.h"
 #include "ui/ShopWindow.h"
 
+#include <functional>
+
 class GlossButton;
 class GradPanel;
 class QBoxLayout;
@@ -49,6 +51,11 @@ protected:
     void showNotice(const QString &text, int icon);
     // Result -1 in the exchange, and closed.
     void confirmed();
+    // A posting's statements (and the booth read again after it) off the
+    // screen's thread on the station link's worker, in the counting box
+    // ("<what>中,請稍候… N 秒"), keys and clicks on the dialog held meanwhile
+    // (ui/PostingWait::runHeld). The questions around it stay here.
+    void offScreen(const QString &what, const std::function<void()> &work);
     // Sizes and centres the window once its controls are in place.
     void place(const QSize &size);
 

@@ -63,6 +63,11 @@ void Frm_chs_addhours::loadBooth()
 void Frm_chs_addhours::readBooth()
 {
     m_shown = UserCHSMod::ReadBooth(booth().SysId).value_or(UserCHSMod::BoothShown{});
+    showBooth();
+}
+
+void Frm_chs_addhours::showBooth()
+{
     Txtend->setText(m_shown.deadline);
     ShowNewDeadline();
 }
@@ -81,10 +86,19 @@ void Frm_chs_addhours::ShowNewDeadline()
 void Frm_chs_addhours::Cmdstart_Click()
 {
     QString moved;
-    const PostingResult r = changeHours(booth().SysId, m_shown.start, hours(), Clock::now(), &moved);
+    PostingResult r;
+    const qint64 serial = booth().SysId, step = hours();
+    const QString start = m_shown.start;
+    const QDateTime now = Clock::now();
+    offScreen(QStringLiteral("加減時數存檔"), [&] {
+        r = changeHours(serial, start, step, now, &moved);
+        // Changed at another station: the booth as it stands now.
+        if (r.reason == UserCHSMod::BoothChanged)
+            m_shown = UserCHSMod::ReadBooth(serial).value_or(UserCHSMod::BoothShown{});
+    });
     if (!landed(r, r.reason == BeforeNow ? Msg::Critical : Msg::Information)) {
         if (r.reason == UserCHSMod::BoothChanged)
-            readBooth();
+            showBooth();
         return;
     }
     booth().EndTime = moved;

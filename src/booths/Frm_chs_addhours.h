@@ -32,5 +32,6 @@ public:
 private:
     qint64 hours() const;
     void readBooth();
+    void showBooth();  // the booth as read into m_shown
     UserCHSMod::BoothShown m_shown;
 };

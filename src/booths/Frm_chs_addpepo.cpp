@@ -60,10 +60,14 @@ void Frm_chs_addpepo::loadBooth()
 
 void Frm_chs_addpepo::readBooth()
 {
-    if (const std::optional<UserCHSMod::BoothShown> b = UserCHSMod::ReadBooth(booth().SysId)) {
+    if (const std::optional<UserCHSMod::BoothShown> b = UserCHSMod::ReadBooth(booth().SysId))
         m_shown = *b;
-        Txt[0]->setText(m_shown.people);
-    }
+    showBooth();
+}
+
+void Frm_chs_addpepo::showBooth()
+{
+    Txt[0]->setText(m_shown.people);
     ComputeNewPeople();
 }
 
@@ -81,10 +85,19 @@ void Frm_chs_addpepo::ComputeNewPeople()
 void Frm_chs_addpepo::Cmdstart_Click()
 {
     qint64 people = 0;
-    const PostingResult r = changePeople(booth().SysId, m_shown.start, step(), &people);
+    PostingResult r;
+    const qint64 serial = booth().SysId, by = step();
+    const QString start = m_shown.start;
+    offScreen(QStringLiteral("調整人數存檔"), [&] {
+        r = changePeople(serial, start, by, &people);
+        // Changed at another station: the booth as it stands now.
+        if (r.reason == UserCHSMod::BoothChanged)
+            if (const std::optional<UserCHSMod::BoothShown> b = UserCHSMod::ReadBooth(serial))
+                m_shown = *b;
+    });
     if (!landed(r, r.reason == TooFewPeople ? Msg::Critical : Msg::Information)) {
         if (r.reason == UserCHSMod::BoothChanged)
-            readBooth();
+            showBooth();
         return;
     }
     booth().People = int(people);

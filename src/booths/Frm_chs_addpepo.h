@@ -30,5 +30,6 @@ public:
 private:
     qint64 step() const;
     void readBooth();
+    void showBooth();  // the booth as read into m_shown
     UserCHSMod::BoothShown m_shown;
 };

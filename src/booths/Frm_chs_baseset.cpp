@@ -11,6 +11,7 @@
 #include "settings/SettingsTextFileUi.h"
 #include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -349,7 +350,10 @@ void Frm_chs_baseset::SaveBooth()
         Msg::show(QStringLiteral("請先指定(選取)要修改的資料項!!"), Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    const PostingResult r = BoothTariffs::saveBooth(BoothRowId, Txt[1]->text(), Txt[2]->text());
+    PostingResult r;
+    const qint64 rowId = BoothRowId;
+    const QString number = Txt[1]->text(), name = Txt[2]->text();
+    PostingWait::runHeld(this, QStringLiteral("包廂存檔"), [&] { r = BoothTariffs::saveBooth(rowId, number, name); });
     if (!r) {
         Msg::show((r.refused() ? QString() : QStringLiteral("儲存失敗:")) + r.message, Msg::NoIcon, {}, Msg::Ok, this);
         if (!r.refused())
@@ -365,7 +369,11 @@ void Frm_chs_baseset::SaveBooth()
 void Frm_chs_baseset::storeTariff(bool change)
 {
     qint64 saved = -1;
-    const PostingResult r = BoothTariffs::saveTariff(change, change ? Bar->pickedRowId() : -1, tariffForm(), &saved);
+    PostingResult r;
+    const qint64 rowId = change ? Bar->pickedRowId() : -1;
+    const BoothTariffs::TariffForm form = tariffForm();
+    PostingWait::runHeld(this, QStringLiteral("計費設定存檔"),
+                         [&] { r = BoothTariffs::saveTariff(change, rowId, form, &saved); });
     if (!r) {
         // The boxes keep what was typed, for the correction.
         Msg::show((r.refused() ? QString() : QStringLiteral("儲存失敗:")) + r.message, Msg::NoIcon, {}, Msg::Ok, this);
@@ -387,7 +395,9 @@ void Frm_chs_baseset::SaveTariff()
 
 void Frm_chs_baseset::DeleteTariff()
 {
-    const PostingResult r = BoothTariffs::deleteTariff(Bar->pickedRowId());
+    PostingResult r;
+    const qint64 rowId = Bar->pickedRowId();
+    PostingWait::runHeld(this, QStringLiteral("計費設定刪除"), [&] { r = BoothTariffs::deleteTariff(rowId); });
     if (!r)
         Msg::show((r.refused() ? QString() : QStringLiteral("刪除失敗:")) + r.message, Msg::NoIcon, {}, Msg::Ok, this);
     ListBoothTariffs();

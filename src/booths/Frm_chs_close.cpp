@@ -117,7 +117,11 @@ void Frm_chs_close::loadBooth()
 // The bill as at this moment.
 void Frm_chs_close::ShowBill()
 {
-    const PostingResult loaded = m_checkout.load(booth().SysId, Clock::now());
+    showBill(m_checkout.load(booth().SysId, Clock::now()));
+}
+
+void Frm_chs_close::showBill(const PostingResult &loaded)
+{
     if (loaded.failed())
         showNotice(QStringLiteral("讀取包廂資料失敗:") + loaded.message, Msg::Critical);
     LView->clear();
@@ -159,7 +163,16 @@ void Frm_chs_close::Txtco_Change(int index)
 
 void Frm_chs_close::CloseBoothBill()
 {
-    const PostingResult r = m_checkout.close(StaffSession.StaffName, Txtco[1]->text(), Clock::now());
+    PostingResult r, reloaded;
+    const QString staff = StaffSession.StaffName, paid = Txtco[1]->text();
+    const qint64 serial = booth().SysId;
+    const QDateTime now = Clock::now();
+    offScreen(QStringLiteral("結帳存檔"), [&] {
+        r = m_checkout.close(staff, paid, now);
+        // People or hours added meanwhile: the bill priced again on them.
+        if (r.reason == BoothCheckout::SessionChanged)
+            reloaded = m_checkout.load(serial, Clock::now());
+    });
     if (r) {
         confirmed();
         return;
@@ -170,13 +183,17 @@ void Frm_chs_close::CloseBoothBill()
         return;
     }
     if (r.reason == BoothCheckout::SessionChanged)
-        ShowBill();  // priced again on the people and hours stored now
+        showBill(reloaded);  // priced again on the people and hours stored now
     Txtco[1]->setFocus();
 }
 
 void Frm_chs_close::Cmdprint_Click()
 {
-    const BoothCheckout::Receipt receipt = m_checkout.receipt(GradP1->Caption(), Txtco[1]->text(), Clock::now());
+    BoothCheckout::Receipt receipt;
+    const QString caption = GradP1->Caption(), paid = Txtco[1]->text();
+    const QDateTime now = Clock::now();
+    // The receipt's serial is drawn on the server.
+    offScreen(QStringLiteral("收據取號"), [&] { receipt = m_checkout.receipt(caption, paid, now); });
     if (!landed(receipt.result)) {
         Txtco[1]->setFocus();
         return;

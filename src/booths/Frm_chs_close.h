@@ -35,5 +35,7 @@ public:
     const BoothCheckout &checkout() const { return m_checkout; }
 
 private:
+    // The bill load() put in m_checkout, or its failure.
+    void showBill(const PostingResult &loaded);
     BoothCheckout m_checkout;
 };

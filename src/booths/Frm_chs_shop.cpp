@@ -168,7 +168,9 @@ void Frm_chs_shop::Cmdclear_Click()
 
 void Frm_chs_shop::Cmdstart_Click()
 {
-    if (!landed(m_order.confirm(), Msg::Critical))
+    PostingResult r;
+    offScreen(QStringLiteral("點餐存檔"), [&] { r = m_order.confirm(); });
+    if (!landed(r, Msg::Critical))
         return;
     close();  // the order hands nothing back to the tile
 }
@@ -183,7 +185,9 @@ void Frm_chs_shop::Cmddel_Click()
                   Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    if (!landed(m_order.clearStored()))
+    PostingResult r;
+    offScreen(QStringLiteral("刪除點餐記錄"), [&] { r = m_order.clearStored(); });
+    if (!landed(r))
         return;
     showLines();
     LabMsg->setText(QStringLiteral("刪除已點餐記錄"));

@@ -250,7 +250,10 @@ void Frm_chs_start::Cmdstart_Click()
     request.packageHours = CmbHour->currentIndex() + 1;
     request.people = people();
     UserCHSMod::BoothSession started;
-    const PostingResult r = start(booth().SysId, request, Clock::now(), &started);
+    PostingResult r;
+    const qint64 serial = booth().SysId;
+    const QDateTime now = Clock::now();
+    offScreen(QStringLiteral("包廂開始存檔"), [&] { r = BoothSessions::start(serial, request, now, &started); });
     if (r.refused() && r.reason == NotFree) {
         showNotice(r.message, Msg::Information);
         Cmdend_Click();

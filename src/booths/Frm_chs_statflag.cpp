@@ -74,12 +74,18 @@ void Frm_chs_statflag::Cmdstart_Click()
         if (Opta[size_t(i)]->isChecked())
             chosen = i;
     const QString code = codeOf(chosen);
-    const PostingResult r = UserCHSMod::SetBoothState(booth().SysId, ServerSettings.BoothCount, code, TextBoxGuard::textOf(TxtMsg), m_shown);
-    if (!landed(r)) {
+    PostingResult r;
+    const qint64 serial = booth().SysId;
+    const int boothCount = ServerSettings.BoothCount;
+    const QString note = TextBoxGuard::textOf(TxtMsg);
+    offScreen(QStringLiteral("包廂狀態存檔"), [&] {
+        r = UserCHSMod::SetBoothState(serial, boothCount, code, note, m_shown);
+        // Changed at another station: the booth as it stands now.
         if (r.reason == UserCHSMod::BoothChanged)
-            m_shown = UserCHSMod::ReadBooth(booth().SysId).value_or(UserCHSMod::BoothShown{});
+            m_shown = UserCHSMod::ReadBooth(serial).value_or(UserCHSMod::BoothShown{});
+    });
+    if (!landed(r))
         return;
-    }
     booth().NewState = code;
     confirmed();
 }

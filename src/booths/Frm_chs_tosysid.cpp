@@ -57,11 +57,16 @@ void Frm_chs_tosysid::loadBooth()
 
 void Frm_chs_tosysid::ListFreeBooths()
 {
+    showFreeBooths(UserCHSMod::ListFreeBooths(ServerSettings.BoothCount, booth().SysId));
+}
+
+void Frm_chs_tosysid::showFreeBooths(const QList<UserCHSMod::FreeBooth> &free)
+{
     LView->clear();
     PickedSysId = -1;
     Label1->setText(QStringLiteral("轉至包廂編號："));
     int n = 0;
-    for (const UserCHSMod::FreeBooth &b : UserCHSMod::ListFreeBooths(ServerSettings.BoothCount, booth().SysId)) {
+    for (const UserCHSMod::FreeBooth &b : free) {
         auto *item = new QTreeWidgetItem(LView);
         item->setText(Number, QString::number(++n));
         item->setText(Serial, QString::number(b.serial));
@@ -87,9 +92,17 @@ void Frm_chs_tosysid::Cmdstart_Click()
         return;
     }
     UserCHSMod::BoothTileRow moved;
-    const PostingResult r = UserCHSMod::MoveBoothSession(booth().SysId, PickedSysId, ServerSettings.BoothCount, &moved);
+    PostingResult r;
+    QList<UserCHSMod::FreeBooth> free;
+    const qint64 from = booth().SysId, to = PickedSysId;
+    const int boothCount = ServerSettings.BoothCount;
+    offScreen(QStringLiteral("轉包廂存檔"), [&] {
+        r = UserCHSMod::MoveBoothSession(from, to, boothCount, &moved);
+        if (!r)
+            free = UserCHSMod::ListFreeBooths(boothCount, from);  // the booths as they stand now
+    });
     if (!landed(r)) {
-        ListFreeBooths();  // the booths as they stand now
+        showFreeBooths(free);
         return;
     }
     if (UserCHS *target = tileOf(moved.serial)) {

@@ -4,6 +4,7 @@
 // target tile takes the session here and the source tile clears itself.
 
 #include "booths/BoothDialog.h"
+#include "booths/UserCHSMod.h"
 
 class QLabel;
 class QTreeWidget;
@@ -22,4 +23,7 @@ public:
     void LView_ItemClick(QTreeWidgetItem *item);
     void Cmdstart_Click() override;
     void loadBooth() override;
+
+private:
+    void showFreeBooths(const QList<UserCHSMod::FreeBooth> &free);
 };

@@ -10,6 +10,7 @@
 #include "settings/ShopSettings.h"
 #include "ui/KeyPreview.h"
 #include "ui/EventHook.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -236,9 +237,10 @@ void Frm_user_hour::showFields()
         Txt[5]->setText(s.remark);
 }
 
-void Frm_user_hour::RefreshTokenBoard()
+void Frm_user_hour::RefreshTokenBoard() { showTokenBoard(readBoard()); }
+
+void Frm_user_hour::showTokenBoard(const Board &b)
 {
-    const Board b = readBoard();
     if (!b.result) {
         Msg::show(b.result.message, Msg::Critical, {}, Msg::Ok, this);
         return;
@@ -307,13 +309,23 @@ void Frm_user_hour::CMDBut_Click(int index)
         return;
     }
     const bool prints = startPrints();
-    const Posted p = m_session.post(Txt[4]->text(), Txt[5]->text(), prints, Clock::now());
+    const QString pledge = Txt[4]->text(), remark = Txt[5]->text();
+    const QDateTime now = Clock::now();
+    Posted p;
+    Board board;
+    // The start and the board read after it (the token taken, or as it
+    // stands after a refusal) off the screen's thread.
+    PostingWait::runHeld(this, QStringLiteral("計時開始存檔"), [&] {
+        p = m_session.post(pledge, remark, prints, now);
+        if (p.result || p.result.refused())
+            board = readBoard();
+    });
     if (!p.result) {
         Msg::show(p.result.message, p.result.refused() ? Msg::NoIcon : Msg::Critical, {}, Msg::Ok, this);
         if (p.result.reason == PointsChanged)
             Txt[9]->setText(m_session.points);  // as stored now
         if (p.result.refused())
-            RefreshTokenBoard();
+            showTokenBoard(board);
         return;
     }
     if (!p.receipt.isEmpty())
@@ -322,7 +334,7 @@ void Frm_user_hour::CMDBut_Click(int index)
     Txt[5]->setText(QStringLiteral("無"));
     LView->clearSelection();
     showFields();
-    RefreshTokenBoard();
+    showTokenBoard(board);
 }
 
 void Frm_user_hour::takeReadingMember(const QString &card, const QString &memberClass, const QString &points)

@@ -63,6 +63,7 @@ public:
 private:
     void showFields();
     void RefreshTokenBoard();
+    void showTokenBoard(const TimedReading::Board &b);
     void LoadPackageList();
     ReadingStart m_session;
 };

@@ -9,6 +9,7 @@
 #include "members/MemberHandover.h"
 #include "settings/ShopSettings.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -150,9 +151,10 @@ Frm_user_hourend::Frm_user_hourend() : MenuChildWindow(nullptr, Qt::Window)
     WindowPlacement::keepShift(this, QPoint(0, twipsToPixels(-1200, this)));
 }
 
-void Frm_user_hourend::LoadTokensAndTariffs()
+void Frm_user_hourend::LoadTokensAndTariffs() { showTokens(m_session.load()); }
+
+void Frm_user_hourend::showTokens(const PostingResult &r)
 {
-    const PostingResult r = m_session.load();
     if (!r)
         Msg::show(r.message, Msg::Critical, {}, Msg::Ok, this);
     LView->clear();
@@ -243,15 +245,23 @@ void Frm_user_hourend::CMDBut_Click(int index)
     // Nothing picked to charge or to close: nothing happens.
     if ((index == 0 && !m_session.panel.canCheckout) || (index == 2 && !m_session.panel.canClose))
         return;
-    PostingResult result;
+    PostingResult result, loaded;
     QStringList receipt;
-    if (index == 0) {
-        const Posted p = m_session.checkout(checkoutPrints(), Clock::now());
-        result = p.result;
-        receipt = p.receipt;
-    } else {
-        result = m_session.releasePackage();
-    }
+    const bool prints = index == 0 && checkoutPrints();
+    const QDateTime now = Clock::now();
+    // The posting and the tokens read after it (as they stand now) off the
+    // screen's thread.
+    PostingWait::runHeld(this, index == 0 ? QStringLiteral("計時結帳存檔") : QStringLiteral("包時關閉存檔"), [&] {
+        if (index == 0) {
+            const Posted p = m_session.checkout(prints, now);
+            result = p.result;
+            receipt = p.receipt;
+        } else {
+            result = m_session.releasePackage();
+        }
+        if (result || (result.refused() && result.reason == TokenGone))
+            loaded = m_session.load();
+    });
     if (!result) {
         Msg::show(result.message, result.refused() ? Msg::NoIcon : Msg::Critical, {}, Msg::Ok, this);
         if (result.reason == PointsChanged)
@@ -263,7 +273,7 @@ void Frm_user_hourend::CMDBut_Click(int index)
     }
     if (!receipt.isEmpty())
         (void)PrinterMod::printReceipt(receipt, currentReceiptStation(), PrinterMod::ReceiptKind::Booth);
-    LoadTokensAndTariffs();
+    showTokens(loaded);
     ClearCheckoutPanel();
 }
 

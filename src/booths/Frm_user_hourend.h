@@ -48,5 +48,7 @@ public:
 
 private:
     void showPanel();
+    // The tokens and tariffs load() read, or its failure.
+    void showTokens(const PostingResult &loaded);
     ReadingCheckout m_session;
 };

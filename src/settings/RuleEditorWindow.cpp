@@ -8,6 +8,7 @@
 #include "settings/SettingsTextFileUi.h"
 #include "ui/DisableClose.h"
 #include "ui/MaintenanceBar.h"
+#include "ui/PostingWait.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -308,7 +309,8 @@ bool RuleEditorWindow::writeRule(qint64 rowId, const QHash<QString, QString> &te
         return false;
     }
     qint64 saved = -1;
-    const PostingResult r = RuleTables::save(m_table, rowId, texts, &saved);
+    PostingResult r;
+    PostingWait::runHeld(this, QStringLiteral("設定存檔"), [&] { r = RuleTables::save(m_table, rowId, texts, &saved); });
     if (!r) {
         // The boxes keep what was typed, for the correction; a rule gone meanwhile reloads the list.
         Msg::show(QStringLiteral("儲存失敗:") + r.message, Msg::NoIcon, {}, Msg::Ok, this);
@@ -396,7 +398,9 @@ void RuleEditorWindow::showControls(const RuleControls &c)
 
 void RuleEditorWindow::DeleteRule()
 {
-    const PostingResult r = RuleTables::remove(m_table, Bar->pickedRowId());
+    PostingResult r;
+    const qint64 rowId = Bar->pickedRowId();
+    PostingWait::runHeld(this, QStringLiteral("設定刪除"), [&] { r = RuleTables::remove(m_table, rowId); });
     if (!r) {
         Msg::show(QStringLiteral("刪除失敗:") + r.message, Msg::NoIcon, {}, Msg::Ok, this);
         LoadRuleList();
@@ -424,7 +428,10 @@ void RuleEditorWindow::bulkChange(const RuleBulkChange::Entry *entry, const QStr
                   Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    bulkChangeDone(RuleBulkChange::change(m_table.table, *entry, from, to));
+    SqlResult r;
+    PostingWait::runHeld(this, QStringLiteral("變更內容值"),
+                         [&] { r = RuleBulkChange::change(m_table.table, *entry, from, to); });
+    bulkChangeDone(r);
 }
 
 void RuleEditorWindow::bulkChangeDone(const SqlResult &r)

@@ -22,6 +22,7 @@
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "counter/CounterPrompts.h"
+#include "db/StationLink.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -34,6 +35,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <functional>
 
 using namespace ShopRows;
 
@@ -114,9 +117,13 @@ private slots:
         tile2 = tile(2);
         tile2->move(0, 160);
         board->show();
+        // The dialogs' postings run on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
     }
     void cleanup()
     {
+        StationLink::stop();
         board.reset();
         shop.reset();
         Clock::reset();
@@ -477,22 +484,73 @@ private slots:
     // A write that fails is shown; the tile does not show a change that did not happen.
     void aFailedWriteIsShownAndTheTileStays()
     {
-        if (TestShop::backend() != Backend::SQLite)
-            QSKIP("the lost database is staged with the SQLite file");
         exec(QStringLiteral("UPDATE 包廂設定 SET 狀態 = '1', 人數 = 3 WHERE 序號 = 1"));
         tile1->setOpepo(QStringLiteral("3"));
         whileOpen<Frm_chs_addpepo>(QStringLiteral("Frm_chs_addpepo"), [](Frm_chs_addpepo *d) {
-            LostDatabase lost;
-            QVERIFY(lost.staged());
+            // The booth table gone from under the posting, whichever connection writes it.
+            exec(QStringLiteral("ALTER TABLE 包廂設定 RENAME TO 包廂設定_gone"));
             d->Cmdstart->Click();
             QVERIFY(d->isVisible());
-            QVERIFY(lost.restore());
+            exec(QStringLiteral("ALTER TABLE 包廂設定_gone RENAME TO 包廂設定"));
         });
         tile1->Cmdaddpepo->click();
         QVERIFY2(lastMessage().startsWith(QStringLiteral("資料寫入失敗:")), qPrintable(lastMessage()));
         QCOMPARE(Msg::history().last().title, QStringLiteral("提示"));
         QCOMPARE(tile1->LabPepo->text(), QStringLiteral("3"));
         QCOMPARE(booth(1, "人數"), QStringLiteral("3"));
+    }
+
+    // Every statement of a start, an order and a checkout goes through the
+    // station link's worker: with the screen's own connection gone (each
+    // dialog's reading done) the booth is started, the drink ordered and the
+    // bill closed all the same, and nothing is said.
+    void postingsRunNoStatementOnTheScreensThread()
+    {
+        const DbConfig config = shopDb().config();
+        // The screen's connection closed for the posting alone; true when it opened again.
+        const auto withoutTheScreensConnection = [config](const std::function<void()> &post) {
+            shopDb().close();
+            post();
+            QString error;
+            return shopDb().open(config, &error);
+        };
+        bool reopened[3] = {false, false, false};
+        whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [&](Frm_chs_start *d) {
+            d->Opta[1]->click();
+            reopened[0] = withoutTheScreensConnection([d] { d->Cmdstart->Click(); });
+        });
+        tile1->Cmdstart->click();
+        QVERIFY(reopened[0]);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("使用中"));
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("1"));
+        QCOMPARE(booth(1, "開始"), QStringLiteral("05-20-2026 14:30:20"));
+
+        whileOpen<Frm_chs_shop>(QStringLiteral("Frm_chs_shop"), [&](Frm_chs_shop *d) {
+            d->TxtBar->setText(QStringLiteral("D001"));
+            d->TxtBar_Enter();
+            reopened[1] = withoutTheScreensConnection([d] { d->Cmdstart->Click(); });
+            QVERIFY(!d->isVisible());
+        });
+        tile1->Cmdshop->click();
+        QVERIFY(reopened[1]);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(count(QStringLiteral("SELECT SUM(數量) FROM 點餐暫存 WHERE 序號 = 1")), 1);
+
+        Clock::set(kNow.addSecs(60 * 60));
+        whileOpen<Frm_chs_close>(QStringLiteral("Frm_chs_close"), [&](Frm_chs_close *d) {
+            QCOMPARE(d->Txtco[0]->text(), QStringLiteral("115"));  // an hour at 40 per half hour, a drink at 35
+            reopened[2] = withoutTheScreensConnection([d] { d->Cmdclose->Click(); });
+            QVERIFY(!d->isVisible());
+        });
+        tile1->Cmdend->click();
+        QVERIFY(reopened[2]);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("空包廂"));
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("0"));
+        QCOMPARE(count(QStringLiteral("SELECT 金額 FROM 包廂消費記錄 WHERE 序號 = 1")), 115);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐暫存")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 點餐記錄")), 1);
     }
 };
 

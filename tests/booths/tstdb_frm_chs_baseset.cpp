@@ -14,6 +14,7 @@
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/StationLink.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
@@ -90,11 +91,15 @@ private slots:
         Msg::setScript([](const Msg::Shown &s) { return s.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk); });
         Msg::history().clear();
         Shell::setScript();
+        // The window's postings run on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
         open();
     }
     void cleanup()
     {
         WindowRegistry::unload(QStringLiteral("Frm_chs_baseset"));
+        StationLink::stop();
         Shell::setScript();
         shop.reset();
     }

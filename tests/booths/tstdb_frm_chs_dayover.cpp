@@ -8,6 +8,7 @@
 #include "booths/Frm_chs_dayover.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/StationLink.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 
@@ -68,11 +69,15 @@ private slots:
         grantWindowRights();
         Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsOk); });
         Msg::history().clear();
+        // The window's postings run on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
         w = WindowRegistry::window<Frm_chs_dayover>(QStringLiteral("Frm_chs_dayover"));
     }
     void cleanup()
     {
         WindowRegistry::unload(QStringLiteral("Frm_chs_dayover"));
+        StationLink::stop();
         shop.reset();
     }
 

@@ -13,6 +13,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/StationLink.h"
 #include "io/ReceiptPrinter.h"
 #include "ui/SystemPrinter.h"
 #include "ui/TimeSound.h"
@@ -139,9 +140,13 @@ private slots:
         exec(QStringLiteral("INSERT INTO 包時收費設定 (時, 元) VALUES (1, 60), (2, 100)"));
         exec(QStringLiteral("INSERT INTO 計時收費設定 (項目, 分, 元, 未滿, 滿分, 折數, 基數) VALUES "
                             "('計時', 6000, 5000, 0, 1000, 90, 0)"));
+        // The windows' postings run on the station link's worker, off the
+        // screen's thread, as in the program.
+        StationLink::start(shopDb().config());
     }
     void cleanup()
     {
+        StationLink::stop();
         for (const char *name : {"Frm_user_hour", "Frm_user_hourend", "Frm_hourtalk", "Frm_user_inputa", "Frm_menu"})
             WindowRegistry::unload(QString::fromLatin1(name));
         PrinterMod::setPdfOutput(QString());
@@ -316,6 +321,44 @@ private slots:
         QTest::keyClick(end, Qt::Key_Escape);
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_hourend")));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 計時記錄")), qint64(0));
+    }
+
+    // The start and the checkout, and the board read after each, go through
+    // the station link's worker: with the screen's own connection gone (the
+    // window and the pick read) the token is taken, charged and given back,
+    // the receipts printed, and nothing is said.
+    void postingsRunNoStatementOnTheScreensThread()
+    {
+        const DbConfig config = shopDb().config();
+        QString error;
+        Frm_user_hour *start = openStart();
+        QTest::mouseClick(start->Lhour[8], Qt::LeftButton);
+        shopDb().close();
+        emit start->CMDBut[0]->Click();
+        const QStringList startSaid = messages();
+        const QString countsAfterStart = start->Labp[1]->text();
+        const bool tokenShownTaken = !start->Lhour[8]->isVisible();
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(startSaid.isEmpty(), qPrintable(startSaid.join(QLatin1Char('|'))));
+        QCOMPARE(countsAfterStart, QStringLiteral("外場:1"));
+        QVERIFY(tokenShownTaken);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 計時動作 WHERE 動作 = 1 AND 牌號 = 9")), qint64(1));
+
+        Clock::set(kNow.addSecs(45 * 60));
+        Frm_user_hourend *end = openCheckout();
+        end->LView_ItemClick(9);
+        QCOMPARE(end->Txt[7]->text(), QStringLiteral("38"));
+        shopDb().close();
+        emit end->CMDBut[0]->Click();
+        const QStringList checkoutSaid = messages();
+        const QString countsAfterCheckout = end->Labp[1]->text();
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(checkoutSaid.isEmpty(), qPrintable(checkoutSaid.join(QLatin1Char('|'))));
+        QCOMPARE(countsAfterCheckout, QStringLiteral("外場:0"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 計時動作 WHERE 動作 = 1")), qint64(0));
+        QCOMPARE(value(QStringLiteral("SELECT 元 FROM 計時記錄 WHERE 牌號 = 9")).toLongLong(), qint64(38));
+        QCOMPARE(pdfCount(), 2);
+        QCOMPARE(serialNow(), qint64(2));
     }
 
     void theReminderWithoutSoundStillLists()

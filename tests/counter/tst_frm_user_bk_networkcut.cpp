@@ -9,6 +9,7 @@
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cuts (60 s each by default).
 #include "CutServer.h"
+#include "ScreenWatch.h"
 #include "ShopRows.h"
 #include "TestShop.h"
 #include "XScreen.h"
@@ -44,61 +45,6 @@ int cutSeconds()
     const int s = qEnvironmentVariableIntValue("TAMREL_TEST_CUT_SECONDS");
     return s > 0 ? s : 60;
 }
-
-// What the screen's thread did while watched: its longest stop (a 20 ms
-// timer's gaps) and the clock panel's longest time without a new text.
-class ScreenWatch {
-public:
-    explicit ScreenWatch(const QLabel *clock) : m_clock(clock)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-            if (m_clock->text() != m_shown) {
-                if (!m_shown.isEmpty())
-                    m_clockLongest = std::max(m_clockLongest, m_ticked.elapsed());
-                m_shown = m_clock->text();
-                m_ticked.restart();
-            }
-        });
-        m_since.start();
-        m_ticked.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return m_longest; }
-    qint64 clockLongestMs() const { return std::max(m_clockLongest, m_ticked.elapsed()); }
-
-private:
-    const QLabel *m_clock;
-    QTimer m_timer;
-    QElapsedTimer m_since, m_ticked;
-    QString m_shown;
-    qint64 m_longest = 0, m_clockLongest = 0;
-};
-
-// What a posting's box over w said last while it was up (looked at from
-// inside the posting's own wait, as the screen runs it); a shot once it
-// counted 3 s.
-class BoxWatch {
-public:
-    BoxWatch(const QWidget *w, const QString &shot)
-    {
-        m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, w, shot] {
-            if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible()) {
-                const QString now = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
-                if (now != said && now.contains(QStringLiteral(" 3 秒")))
-                    XScreen::shot(shot);
-                said = now;
-            }
-        });
-        m_timer.start();
-    }
-    QString said;
-
-private:
-    QTimer m_timer;
-};
 }  // namespace
 
 class TestCounterNetworkCut : public QObject {
@@ -259,7 +205,7 @@ private slots:
         ScreenWatch watch(main->Panel[1]);
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
-        BoxWatch boxWatch(w, QStringLiteral("networkcut-confirm-waiting"));
+        PostingWatch boxWatch(w, QStringLiteral("networkcut-confirm-waiting"));
         // The confirm, and a scan at the counter while it waits.
         QTimer::singleShot(0, w, [this] { w->CMDBut_Click(3); });
         XScreen::Typist typist;
@@ -312,7 +258,7 @@ private slots:
         ScreenWatch watch(main->Panel[1]);
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
-        BoxWatch boxWatch(w, QStringLiteral("networkcut-return-waiting"));
+        PostingWatch boxWatch(w, QStringLiteral("networkcut-return-waiting"));
         QTimer::singleShot(0, w, scanB1);
         QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
         QVERIFY2(boxWatch.said.startsWith(QStringLiteral("還書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
@@ -355,7 +301,7 @@ private slots:
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
         // Watched while it waits: the window goes once it paid.
-        auto boxWatch = std::make_unique<BoxWatch>(pay, QStringLiteral("networkcut-repayment-waiting"));
+        auto boxWatch = std::make_unique<PostingWatch>(pay, QStringLiteral("networkcut-repayment-waiting"));
         QTimer::singleShot(0, pay, [pay] { pay->PayArrears(); });
         QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt, kRepayFailed) >= 0, 16000);
         const QString said = boxWatch->said;

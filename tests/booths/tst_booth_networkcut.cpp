@@ -1,0 +1,154 @@
+// A booth's 結帳 on a real X screen (Xvfb and openbox) while the network to
+// its server is cut (a server of the test's own behind a link that drops
+// every frame, tests/support/CutServer): the checkout waits in its box, which
+// counts, the screen's thread never stops for more than 200 ms and the status
+// bar's clock keeps ticking, the clerk is told within 15 s and the booth stays
+// in use; once the link is back the same 結帳 closes the bill, once.
+//
+// TAMREL_TEST_CUT_SECONDS shortens the cut (20 s at most).
+#include "CutServer.h"
+#include "ScreenWatch.h"
+#include "ShopRows.h"
+#include "TestShop.h"
+#include "XScreen.h"
+
+#include "app/TamrelMDI.h"
+#include "booths/BoothSessions.h"
+#include "booths/Frm_chs_close.h"
+#include "booths/UserCHSMod.h"
+#include "controls/GlossButton.h"
+#include "core/BoothTileState.h"
+#include "core/Clock.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "db/StationLink.h"
+#include "ui/PostingWait.h"
+#include "ui/WindowRegistry.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+int cutSeconds()
+{
+    const int s = qEnvironmentVariableIntValue("TAMREL_TEST_CUT_SECONDS");
+    return s > 0 ? std::min(s, 20) : 20;
+}
+}  // namespace
+
+class TestBoothNetworkCut : public QObject {
+    Q_OBJECT
+    CutServer server;
+    std::unique_ptr<TestShop> shop;
+    TamrelMDI *main = nullptr;
+    QElapsedTimer clock;
+    QList<std::pair<qint64, Msg::Shown>> told;
+
+    qint64 firstCriticalSince(qint64 since) const
+    {
+        for (const auto &[at, shown] : told)
+            if (at >= since && shown.icon == Msg::Critical)
+                return at;
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TAMREL_START_CUT_SERVER(server);
+        clock.start();
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+    }
+    void init()
+    {
+        resetRecords();
+        StaffSession.StaffName = QStringLiteral("店員甲");
+        ServerSettings.BoothCount = 2;
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        told.clear();
+        Msg::setScript([this](const Msg::Shown &s) {
+            told.append({clock.elapsed(), s});
+            return int(Msg::AnsOk);
+        });
+        QVERIFY(UserCHSMod::EnsureBoothRows());
+        for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
+            exec(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 計時分鐘, 計時元, 提醒) VALUES (1, ?, '1', 30, 4000, 10)"),
+                 {QString::fromUtf8(day)});
+        StationLink::start(shopDb().config());
+        main = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QVERIFY(main);
+        main->show();
+        main->Timer1->start();
+        QTest::qWait(1500);  // the link's watch answered once
+        QVERIFY(!StationLink::away());
+    }
+    void cleanup()
+    {
+        server.restore(0);
+        WindowRegistry::unload(QStringLiteral("Frm_chs_close"));
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
+        StationLink::stop();
+        Msg::setScript(nullptr);
+        main = nullptr;
+        shop.reset();
+    }
+
+    void aCheckoutThroughACutClosesOnceAfter()
+    {
+        const QDateTime started = Clock::now().addSecs(-3600);
+        QVERIFY(BoothSessions::start(1, {false, {}, BoothSessions::Mode::Timed, 1, 1}, started));
+        const QString inUse = QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 序號 = 1 AND 狀態 = '1'");
+        const QString bills = QStringLiteral("SELECT COUNT(*) FROM 包廂消費記錄 WHERE 序號 = 1");
+        BoothDlgRecord exchange;
+        exchange.SysId = 1;
+        auto *d = WindowRegistry::window<Frm_chs_close>(QStringLiteral("Frm_chs_close"));
+        QVERIFY(d);
+        d->openFor(&exchange);
+        d->show();
+        QVERIFY(XScreen::activate(d));
+        QVERIFY2(!d->Txtco[0]->text().isEmpty(), "the bill is shown");
+
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        auto boxWatch = std::make_unique<PostingWatch>(d, QStringLiteral("networkcut-booth-checkout-waiting"));
+        QTimer::singleShot(0, d, [d] { d->Cmdclose->Click(); });
+        QTRY_VERIFY_WITH_TIMEOUT(firstCriticalSince(cutAt) >= 0, 16000);
+        const QString said = boxWatch->said;
+        boxWatch.reset();
+        QVERIFY2(said.startsWith(QStringLiteral("結帳存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+                 qPrintable(said));
+        QVERIFY(!d->findChild<QWidget *>(PostingWait::kObjectName));
+        QVERIFY2(firstCriticalSince(cutAt) - cutAt <= 15000,
+                 qPrintable(QString::number(firstCriticalSince(cutAt) - cutAt)));
+        QVERIFY(d->isVisible());  // the bill stays for the next try
+        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+
+        // Nothing of the cut checkout landed; the same 結帳 then closes it, once.
+        QTRY_COMPARE_WITH_TIMEOUT(count(inUse), 1, 20000);
+        QCOMPARE(count(bills), 0);
+        QVERIFY(XScreen::activate(d));
+        d->Cmdclose->Click();
+        QTRY_COMPARE_WITH_TIMEOUT(count(bills), 1, 15000);
+        QVERIFY(!d->isVisible());
+        QTest::qWait(1000);
+        QCOMPARE(count(bills), 1);
+        QCOMPARE(count(inUse), 0);
+        QCOMPARE(exchange.Result, -1);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+};
+
+XSCREEN_TEST_MAIN(TestBoothNetworkCut)
+#include "tst_booth_networkcut.moc"

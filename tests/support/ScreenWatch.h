@@ -1,0 +1,65 @@
+#pragma once
+// What the screen did while a window waited on the network: ScreenWatch
+// keeps the screen's thread's longest stop (a 20 ms timer's gaps) and the
+// status bar clock's longest time without a new text; PostingWatch keeps what
+// a posting's counting box over a window said last while it was up, with a
+// screenshot once it counted 3 s.
+#include "XScreen.h"
+
+#include "ui/PostingWait.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+
+class ScreenWatch {
+public:
+    explicit ScreenWatch(const QLabel *clock) : m_clock(clock)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+            if (m_clock->text() != m_shown) {
+                if (!m_shown.isEmpty())
+                    m_clockLongest = std::max(m_clockLongest, m_ticked.elapsed());
+                m_shown = m_clock->text();
+                m_ticked.restart();
+            }
+        });
+        m_since.start();
+        m_ticked.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+    qint64 clockLongestMs() const { return std::max(m_clockLongest, m_ticked.elapsed()); }
+
+private:
+    const QLabel *m_clock;
+    QTimer m_timer;
+    QElapsedTimer m_since, m_ticked;
+    QString m_shown;
+    qint64 m_longest = 0, m_clockLongest = 0;
+};
+
+class PostingWatch {
+public:
+    PostingWatch(const QWidget *w, const QString &shot)
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, w, shot] {
+            if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible()) {
+                const QString now = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
+                if (now != said && now.contains(QStringLiteral(" 3 秒")))
+                    XScreen::shot(shot);
+                said = now;
+            }
+        });
+        m_timer.start();
+    }
+    QString said;
+
+private:
+    QTimer m_timer;
+};
