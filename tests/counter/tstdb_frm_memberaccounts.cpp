@@ -96,6 +96,22 @@ bool unloaded(const QString &name)
         QCoreApplication::processEvents();
     return !WindowRegistry::isLoaded(name);
 }
+
+// Picks card in the duplicate chooser when it is up and waits for it to go;
+// false when no chooser was up or it stayed.
+bool pickInChooser(const QString &card)
+{
+    auto *c = WindowRegistry::find<Frm_user_rkey>(QStringLiteral("Frm_user_rkey"));
+    if (!c || !c->isVisible())
+        return false;
+    for (int i = 0; i < c->LView->topLevelItemCount(); ++i) {
+        c->LView->setCurrentItem(c->LView->topLevelItem(i));
+        if (c->Txt[4]->text() == card)
+            break;
+    }
+    QTest::keyClick(c->LView, Qt::Key_Return);
+    return QTest::qWaitFor([] { return !WindowRegistry::isLoaded(QStringLiteral("Frm_user_rkey")); });
+}
 }  // namespace
 
 class TestFrmMemberAccounts : public QObject {
@@ -230,13 +246,7 @@ private slots:
         QVERIFY(c && c->isVisible());
         QCOMPARE(c->LView->topLevelItemCount(), 2);
         QVERIFY(w->Txt[1]->text().isEmpty());
-        for (int i = 0; i < 2; ++i) {
-            c->LView->setCurrentItem(c->LView->topLevelItem(i));
-            if (c->Txt[4]->text() == QStringLiteral("V2"))
-                break;
-        }
-        QTest::keyClick(c->LView, Qt::Key_Return);
-        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_rkey")));
+        QVERIFY(pickInChooser(QStringLiteral("V2")));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("V2"));
         QCOMPARE(w->Txt[3]->text(), QStringLiteral("林二"));
     }
@@ -258,17 +268,7 @@ private slots:
         hobj->Cmba->setCurrentText(QStringLiteral("電話"));
         hobj->setBoxText(0, QStringLiteral("0912"));
         hobj->Form_KeyPress(13);
-        auto *c = WindowRegistry::find<Frm_user_rkey>(QStringLiteral("Frm_user_rkey"));
-        const bool chooser = c && c->isVisible();
-        if (chooser) {
-            for (int i = 0; i < 2; ++i) {
-                c->LView->setCurrentItem(c->LView->topLevelItem(i));
-                if (c->Txt[4]->text() == QStringLiteral("V2"))
-                    break;
-            }
-            QTest::keyClick(c->LView, Qt::Key_Return);
-            QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_rkey")));
-        }
+        const bool chosen = pickInChooser(QStringLiteral("V2"));
         go->setBoxText(0, QStringLiteral("V1"));
         const QStringList said = messages();
         QString error;
@@ -276,7 +276,7 @@ private slots:
         QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
         QCOMPARE(hco->Txt[3]->text(), QStringLiteral("王大"));
         QCOMPARE(hco->Txt[4]->text(), QStringLiteral("150"));
-        QVERIFY(chooser);
+        QVERIFY(chosen);
         QCOMPARE(hobj->Txt[1]->text(), QStringLiteral("V2"));
         QCOMPARE(hobj->Txt[3]->text(), QStringLiteral("林二"));
         QCOMPARE(go->Txt[2]->text(), QStringLiteral("王大"));
