@@ -75,7 +75,7 @@ void Frm_user_Hco::PayArrears()
     PostingWait::runHeld(this, QStringLiteral("還金存檔"),
                          [&] { paid = AccountPostings::repay(card, typed, shownDebt, staff); });
     if (!paid.result) {
-        showMessage(paid.result.failed() ? QStringLiteral("還金失敗!!\n") + paid.result.message : paid.result.message);
+        showResult(paid.result, QStringLiteral("還金失敗!!\n"));
         return;
     }
     MemberBalances b;

@@ -62,7 +62,7 @@ void Frm_user_Hobj::LoadPledgeList()
     QString error;
     List1->addItems(AccountPostings::pledgeWords(&error));
     if (!error.isEmpty())
-        showMessage(QStringLiteral("無法讀取抵押物品!!\n") + error);
+        showResult(PostingResult::failure(error), QStringLiteral("無法讀取抵押物品!!\n"));
 }
 
 void Frm_user_Hobj::clearAccount()
@@ -87,7 +87,7 @@ void Frm_user_Hobj::CaBut_Click()
     PostingResult cleared;
     PostingWait::runHeld(this, QStringLiteral("押物存檔"), [&] { cleared = AccountPostings::clearPledge(card); });
     if (!cleared) {
-        showMessage(cleared.failed() ? QStringLiteral("寫入失敗!!\n") + cleared.message : cleared.message);
+        showResult(cleared, QStringLiteral("寫入失敗!!\n"));
         return;
     }
     Txt[4]->setText(QStringLiteral("無"));
@@ -116,7 +116,7 @@ void Frm_user_Hobj::SaveReturn()
     AccountPostings::Posted done;
     PostingWait::runHeld(this, QStringLiteral("退押金存檔"), [&] { done = AccountPostings::returnDeposit(r); });
     if (!done.result) {
-        showMessage(done.result.failed() ? QStringLiteral("退還失敗!!\n") + done.result.message : done.result.message);
+        showResult(done.result, QStringLiteral("退還失敗!!\n"));
         return;
     }
     MemberBalances b;

@@ -85,7 +85,9 @@ void Frm_user_HobjGo::setBoxText(int index, const QString &text)
 void Frm_user_HobjGo::read_findvip()
 {
     const QString card = Txt[0]->text();
-    const AccountPostings::Found found = AccountPostings::accountByCard(card);
+    // Off the screen's thread, while a box counts the seconds.
+    AccountPostings::Found found;
+    PostingWait::runHeld(this, QStringLiteral("會員資料讀取"), [&] { found = AccountPostings::accountByCard(card); });
     if (found.result && found.account) {
         const AccountPostings::Account &a = *found.account;
         m_card = a.card;

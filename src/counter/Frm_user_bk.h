@@ -33,6 +33,7 @@
 
 #include "ui/HotKeyMod.h"
 #include "counter/BookReturn.h"
+#include "counter/Bookings.h"
 #include "counter/CartPricing.h"
 #include "counter/Checkout.h"
 #include "ui/CounterDeskLink.h"
@@ -233,6 +234,10 @@ public:
     void ListBookings(int kind);  // 1 valid, 2 expired, 3 the signed-in member's valid ones
     void DeleteExpiredBookings();
     void ListRecallBks();
+    // The shop-wide reservations ready to lend into page 0's panel, as read
+    // (none: the read failed, and the grid is emptied); a read that follows a
+    // posting is made in the posting's run off the screen's thread.
+    void showRecallBks(const std::optional<Bookings::GridRows> &rows);
     void ShowVipBookings();
     void SetupTrackLists();
     void SetupDueTrackList();
@@ -315,8 +320,11 @@ public:
     // questions and hands each answer back until none is left. code: the scan's.
     CounterAnswer showAnswer(CounterAnswer a, const QString &code = {});
     // A call of the session: while the counter posts (m_posting), run off the
-    // screen's thread in ui/PostingWait's box; else here.
+    // screen's thread in ui/PostingWait's box; else here. A call that posted
+    // the cart reads the reservations it settled in the same run, into
+    // m_readyAfterCheckout.
     CounterAnswer posted(const std::function<CounterAnswer()> &call);
+    std::optional<Bookings::GridRows> m_readyAfterCheckout;
     void SetAddDaysCheck();  // 累加天數 ticked while there are cumulative rules
     // The balloon on the scan box for a book another member reserved; it
     // closes at the next scan and at a press in the scan box.
@@ -325,6 +333,10 @@ public:
     BalloonTips *reservationBalloon() const { return m_balloon; }
     void hookCartGridKeys();  // Left and Right move the current line's due dates
     void LoadPledgeList();
+    // The pledged-object list (抵押物品) in row-id order, read wherever the
+    // caller runs, and shown in Combo1 (a failed read shows none).
+    static QStringList readPledgeList();
+    void showPledgeList(const QStringList &words);
 
     // ---- the picked-list feeders (Frm_user_bk_feeders.cpp) --------------------
     // Timer2 (while the scan box has the focus) and Timer5 (started by the
@@ -357,7 +369,9 @@ public:
     // return, or the reservation page's look-up) as its member record was read
     // (the card as stored, the class), for the return's and the panel's calls.
     CounterReturns::Member ReturningMember;
-    void followReturnMode(int index);
+    // Enters the return mode of a mode button (off the screen's thread);
+    // readPledges: the pledge list is read in the same run.
+    void followReturnMode(int index, bool readPledges = false);
     void ReturnBk(const QString &code);
     GlossButton *Command8 = nullptr;  // 調逾金: lower the fee of this return
     void Command8_Click();

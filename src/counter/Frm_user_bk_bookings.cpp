@@ -524,12 +524,17 @@ void fillRecallGrid(FlexGrid *grid, const Bookings::GridRows &g)
 
 void Frm_user_bk::ListRecallBks()
 {
+    showRecallBks(Bookings::readyList(Clock::today()));
+}
+
+void Frm_user_bk::showRecallBks(const std::optional<Bookings::GridRows> &rows)
+{
     GlossButclear->setEnabled(false);
     TxtrecallBK->clear();
     TxtrecallName->clear();
     RecallGridKind = 0;
     // A failed query empties the grid: its old rows would be picked under the new kind.
-    fillRecallGrid(HFGrida, Bookings::readyList(Clock::today()).value_or(Bookings::GridRows{}));
+    fillRecallGrid(HFGrida, rows.value_or(Bookings::GridRows{}));
 }
 
 void Frm_user_bk::ShowVipBookings()

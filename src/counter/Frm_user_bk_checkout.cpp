@@ -5,6 +5,7 @@
 #include "counter/Frm_user_bk.h"
 
 #include "controls/GlossButton.h"
+#include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/RentalStatusWindow.h"
@@ -59,8 +60,8 @@ void Frm_user_bk::Order_BK()
     if (!a.checkout->receipt.isEmpty())
         (void)PrinterMod::printReceipt(a.checkout->receipt, currentReceiptStation(), PrinterMod::ReceiptKind::Rental);
 
-    // Reservations changed with the posting.
-    ListRecallBks();
+    // Reservations changed with the posting, as its run read them.
+    showRecallBks(m_readyAfterCheckout);
     if (RentalStatusWindow *status = RentalStatusWindow::open(); status && a.status)
         status->showRentalStatus(*a.status);
     repaint();
@@ -73,7 +74,13 @@ CounterAnswer Frm_user_bk::posted(const std::function<CounterAnswer()> &call)
     if (!m_posting)
         return call();
     CounterAnswer a;
-    PostingWait::runHeld(this, QStringLiteral("租書存檔"), [&] { a = call(); });
+    const QDate today = Clock::today();
+    m_readyAfterCheckout.reset();
+    PostingWait::runHeld(this, QStringLiteral("租書存檔"), [&] {
+        a = call();
+        if (a.result && a.checkout)
+            m_readyAfterCheckout = Bookings::readyList(today);
+    });
     return a;
 }
 

@@ -236,11 +236,10 @@ void Frm_user_bk::CMDBut_Click(int Index)
         Timer2->start();
     else if (e.timer2 == Timer::Stop)
         Timer2->stop();
-    if (e.loadPledgeList) {
+    // A return mode's pledge list is read in the run that enters the mode.
+    if (e.loadPledgeList)
         Combo1->setEnabled(true);
-        LoadPledgeList();
-    }
-    followReturnMode(Index);
+    followReturnMode(Index, e.loadPledgeList);
     if (e.depositEstimateZero)
         LabCoB->setText(QStringLiteral("0"));
     if (e.runCheckout) {

@@ -367,10 +367,22 @@ void Frm_user_bk::Combo1_Click()
 
 void Frm_user_bk::LoadPledgeList()
 {
-    Combo1->clear();
+    showPledgeList(readPledgeList());
+}
+
+QStringList Frm_user_bk::readPledgeList()
+{
+    QStringList words;
     Recordset rs = WordLists::readList(QStringLiteral("抵押物品"));
     for (; !rs.isEOF(); rs.MoveNext())
-        Combo1->addItem(rs.text(QStringLiteral("抵押物品")));
+        words << rs.text(QStringLiteral("抵押物品"));
+    return words;
+}
+
+void Frm_user_bk::showPledgeList(const QStringList &words)
+{
+    Combo1->clear();
+    Combo1->addItems(words);
 }
 
 // ---- the buttons beside the panel ------------------------------------------------------

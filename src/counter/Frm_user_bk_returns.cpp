@@ -86,7 +86,7 @@ HolderRead readHolder(const QString &card, bool logVisit)
 }
 }  // namespace
 
-void Frm_user_bk::followReturnMode(int index)
+void Frm_user_bk::followReturnMode(int index, bool readPledges)
 {
     const CounterReturns::Mode mode = index == CounterModes::DirectReturn ? CounterReturns::Mode::Direct
                                       : index == CounterModes::BoxReturn  ? CounterReturns::Mode::Box
@@ -98,7 +98,14 @@ void Frm_user_bk::followReturnMode(int index)
         return;
     // Entering a return mode empties the station's staging on the server.
     CounterReturns::Step entered;
-    offScreen([&] { entered = Session.Returns.enter(mode); });
+    std::optional<QStringList> pledges;
+    offScreen([&] {
+        entered = Session.Returns.enter(mode);
+        if (readPledges)
+            pledges = readPledgeList();
+    });
+    if (pledges)
+        showPledgeList(*pledges);
     showReturnStep(entered);
 }
 
@@ -190,11 +197,16 @@ void Frm_user_bk::showReturnStep(const CounterReturns::Step &step)
     SessionAnswerView::showMessages(step);
     if (!step.finished)
         return;
-    // A book back today shows its reservations as borrowable at once.
-    ListRecallBks();
+    // A book back today shows its reservations as borrowable at once; they
+    // are read in the run that credits the rebate.
+    std::optional<Bookings::GridRows> ready;
     RebateCrediting::FeedResult fed;
     const QDate today = Clock::today();
-    offScreen([&] { fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), member.card, today); });
+    offScreen([&] {
+        ready = Bookings::readyList(today);
+        fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), member.card, today);
+    });
+    showRecallBks(ready);
     if (!fed.errors.isEmpty())
         Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical, kReturnTitle);
 }

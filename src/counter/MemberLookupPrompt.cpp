@@ -161,32 +161,19 @@ void MemberLookupPrompt::choose(const QList<MemberLookup::Member> &members,
                          });
 }
 
-void MemberLookupPrompt::lookUpMember(std::function<void(const MemberLookup::Member &)> serve,
-                                      std::function<void()> none)
-{
-    const int field = selectedField();
-    if (field < 0) {
-        showMessage(MemberLookup::kPickAField);
-        return;
-    }
-    const QString key = Txt->text();
-    const MemberLookup::Matches found = MemberLookup::find(field, key);
-    if (!found.result) {
-        showMessage(found.result.message);
-        return;
-    }
-    if (found.members.isEmpty()) {
-        showMessage(MemberLookup::notOnFile(*MemberLookup::keyField(field), key));
-        none();
-        return;
-    }
-    choose(found.members, std::move(serve));
-}
-
 void MemberLookupPrompt::showMessage(const QString &text)
 {
     // A prompt searching unseen (the checkout's token line) leaves its opener in front.
     Msg::show(text, Msg::NoIcon, {}, Msg::Ok, isVisible() ? this : nullptr);
+}
+
+void MemberLookupPrompt::showResult(const PostingResult &result, const QString &failurePrefix)
+{
+    if (!result.failed()) {
+        showMessage(result.message);
+        return;
+    }
+    Msg::show(failurePrefix + result.message, Msg::Critical, {}, Msg::Ok, isVisible() ? this : nullptr);
 }
 
 void MemberLookupPrompt::unloadLater()

@@ -49,11 +49,10 @@ protected:
     // disabled meanwhile. Cancelling the chooser serves no one and the prompt
     // stays with its input.
     void choose(const QList<MemberLookup::Member> &members, std::function<void(const MemberLookup::Member &)> serve);
+    // A refusal or notice, with no icon; a failure (the database could not
+    // be read or written) with the critical icon, after failurePrefix.
     void showMessage(const QString &text);
-    // A member-facing window's look-up: the chosen field's exact match; no
-    // member is said so ("在〔客戶資料〕中 [無...") and none() runs; several
-    // go to the chooser; serve gets the one.
-    void lookUpMember(std::function<void(const MemberLookup::Member &)> serve, std::function<void()> none);
+    void showResult(const PostingResult &result, const QString &failurePrefix = {});
     bool choosing() const { return m_choosing; }
     // Unloads the prompt once the current event has finished, leaving every
     // other window's enabled state to the caller.

@@ -155,12 +155,8 @@ void Frm_bk_down::download()
         return;
     }
     const LibraryServer::Login login = LibraryServer::stationLogin();
-    if (!LibraryServer::reachable(login)) {
-        Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    // The run, its login to the server among it, goes off the screen's
-    // thread; the log and the counters are cleared once the server took the
+    // The run, the probe of the server and the login among it, goes off the
+    // screen's thread; the log and the counters are cleared once the server took the
     // login, and show each record as the run hands it over.
     const QDate first = DTPa[0]->date(), last = DTPa[1]->date();
     const qint64 target = Txt[0]->text().toLongLong();

@@ -133,12 +133,8 @@ void Frm_user_upbks::upload()
     ProBar->setRange(0, int(m_books.size()));
     ProBar->setValue(0);
     const LibraryServer::Login login = LibraryServer::stationLogin();
-    if (!LibraryServer::reachable(login)) {
-        Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
-        return;
-    }
-    // The run, its login to the server among it, goes off the screen's
-    // thread; the log, the counters and the bar show each book as the run
+    // The run, the probe of the server and the login among it, goes off the
+    // screen's thread; the log, the counters and the bar show each book as the run
     // hands it over. It walks the listed books as the filter read them: the
     // grid is only their picture.
     const QList<ShopBookRow> books = m_books;

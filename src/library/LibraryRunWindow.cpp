@@ -134,8 +134,15 @@ void LibraryRunWindow::runJob(const QString &caption, const BackgroundJob::Work 
 bool LibraryRunWindow::runOnServer(const LibraryServer::Login &login,
                                    const std::function<void(Library::ServerStore &, BackgroundJob &)> &work)
 {
+    // The probe too waits on the run's thread: a silent link holds it up to
+    // its time-out, never the screen.
+    bool reached = true;
     QString loginFailure;
     runJob(windowTitle(), [&](BackgroundJob &job) {
+        if (!LibraryServer::reachable(login)) {
+            reached = false;
+            return;
+        }
         Library::ServerStore server(login);
         if (!server.isOpen()) {
             loginFailure = server.error();
@@ -143,12 +150,14 @@ bool LibraryRunWindow::runOnServer(const LibraryServer::Login &login,
         }
         work(server, job);
     });
-    if (loginFailure.isEmpty())
+    if (reached && loginFailure.isEmpty())
         return true;
     runEnded(false);
-    // The login's cause, the driver's words on the detail line.
-    Msg::show(loginFailure, Msg::Critical,
-              QStringLiteral("錯誤"), Msg::Ok, this);
+    if (!reached)
+        Msg::show(LibraryServer::kUnreachable, Msg::NoIcon, {}, Msg::Ok, this);
+    else
+        // The login's cause, the driver's words on the detail line.
+        Msg::show(loginFailure, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
     return false;
 }
 

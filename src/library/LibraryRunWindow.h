@@ -64,9 +64,10 @@ protected:
     // with a bar and 停止 that asks the stop question first; the window is
     // running meanwhile and takes no input.
     void runJob(const QString &caption, const BackgroundJob::Work &work);
-    // runJob with the library server's login made on the run's thread, work
-    // given the open server. A refused login ends the run and shows why;
-    // then false (the caller has nothing to show).
+    // runJob with the library server's probe and login made on the run's
+    // thread, work given the open server. A server out of reach or a refused
+    // login ends the run and shows why; then false (the caller has nothing
+    // to show).
     bool runOnServer(const LibraryServer::Login &login,
                      const std::function<void(Library::ServerStore &, BackgroundJob &)> &work);
     // A run's end: a stopped run closes the window, as the question said.

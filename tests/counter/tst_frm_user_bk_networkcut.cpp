@@ -4,8 +4,8 @@
 // never stops for more than 200 ms, the status bar's clock keeps ticking, the
 // clerk is told within 15 s, keys typed at the waiting confirm are not taken
 // by it, and once the link is back the same cart posts, once; a return scan
-// the same way, its book returned once, and a member window's repayment, paid
-// once.
+// the same way, its book returned once, a member window's look-up, told with
+// the critical icon and found after, and its repayment, paid once.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cuts (60 s each by default).
 #include "CutServer.h"
@@ -278,6 +278,39 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(count(open), 0, 15000);
         QTest::qWait(1000);
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B1'")), 3);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // A member window's look-up the same way: its box counts, within 15 s
+    // the clerk is told with the critical icon and no member is shown; once
+    // the link is back the same Enter finds the member.
+    void aLookUpThroughACutFindsTheMemberAfter()
+    {
+        auto *pay = WindowRegistry::window<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
+        QVERIFY(pay);
+        pay->show();
+        pay->setBoxText(0, kCard);
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        auto boxWatch = std::make_unique<BoxWatch>(pay, QStringLiteral("networkcut-lookup-waiting"));
+        QTimer::singleShot(0, pay, [pay] { pay->Form_KeyPress(13); });
+        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
+        const QString said = boxWatch->said;
+        boxWatch.reset();
+        QVERIFY2(said.startsWith(QStringLiteral("會員資料讀取中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+                 qPrintable(said));
+        QVERIFY(!pay->findChild<QWidget *>(PostingWait::kObjectName));
+        QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
+        QVERIFY(toldSince(cutAt, QStringLiteral("查詢會員失敗：")));
+        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        QVERIFY(pay->Txt[1]->text().isEmpty());
+        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
+        if (QTest::currentTestFailed())
+            return;
+        pay->Form_KeyPress(13);
+        QCOMPARE(pay->Txt[1]->text(), kCard);
+        QCOMPARE(pay->Txt[3]->text(), QStringLiteral("王小明"));
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
     }
 

@@ -687,6 +687,32 @@ private slots:
         QCOMPARE(pdfCount(), 0);
     }
 
+    // The reservations the confirm settled are read in its own run off the
+    // screen's thread: the panel shows another member's reservation of the
+    // book just rented, and the screen's thread read none.
+    void theReservationsAfterAConfirmAreReadOffTheScreensThread()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別) VALUES (?, '林二', '零租')"), {kOther});
+        exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 會員類別, 國際書碼, 書名, 集數, 數量, 次數, 預約日期, 預約期限) "
+                            "VALUES (?, '零租', 'B1', '書B1', 1, 1, 0, '2026-03-08', '2026-03-20')"),
+             {kOther});
+        rentOut({.cls = QStringLiteral("零租"), .lines = {{QStringLiteral("B1"), QStringLiteral("外租"), 10}},
+                 .rent = QStringLiteral("10")});
+        w->HFGrida->setData({QStringLiteral("卡號")}, {});
+        QStringList onScreen;
+        setStatementObserver([&](const QString &sql, const QVariantList &, qint64) {
+            if (QThread::currentThread() == qApp->thread() && sql.contains(QStringLiteral("書籍預約")))
+                onScreen << sql;
+        });
+        confirm();
+        setStatementObserver({});
+        QVERIFY2(noCheckoutMessage(), qPrintable(lastMessage()));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 外租內閱")).toLongLong(), qint64(1));
+        QVERIFY2(onScreen.isEmpty(), qPrintable(onScreen.join(QLatin1Char('\n'))));
+        QCOMPARE(w->HFGrida->Rows(), 2);
+        QCOMPARE(w->HFGrida->TextMatrix(1, 1), kOther);
+    }
+
     void failureMidwayWritesNothing()
     {
         // The last log of the posting cannot be written.

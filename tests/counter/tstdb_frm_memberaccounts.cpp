@@ -96,6 +96,22 @@ bool unloaded(const QString &name)
         QCoreApplication::processEvents();
     return !WindowRegistry::isLoaded(name);
 }
+
+// Picks card in the duplicate chooser when it is up and waits for it to go;
+// false when no chooser was up or it stayed.
+bool pickInChooser(const QString &card)
+{
+    auto *c = WindowRegistry::find<Frm_user_rkey>(QStringLiteral("Frm_user_rkey"));
+    if (!c || !c->isVisible())
+        return false;
+    for (int i = 0; i < c->LView->topLevelItemCount(); ++i) {
+        c->LView->setCurrentItem(c->LView->topLevelItem(i));
+        if (c->Txt[4]->text() == card)
+            break;
+    }
+    QTest::keyClick(c->LView, Qt::Key_Return);
+    return QTest::qWaitFor([] { return !WindowRegistry::isLoaded(QStringLiteral("Frm_user_rkey")); });
+}
 }  // namespace
 
 class TestFrmMemberAccounts : public QObject {
@@ -230,15 +246,63 @@ private slots:
         QVERIFY(c && c->isVisible());
         QCOMPARE(c->LView->topLevelItemCount(), 2);
         QVERIFY(w->Txt[1]->text().isEmpty());
-        for (int i = 0; i < 2; ++i) {
-            c->LView->setCurrentItem(c->LView->topLevelItem(i));
-            if (c->Txt[4]->text() == QStringLiteral("V2"))
-                break;
-        }
-        QTest::keyClick(c->LView, Qt::Key_Return);
-        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_rkey")));
+        QVERIFY(pickInChooser(QStringLiteral("V2")));
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("V2"));
         QCOMPARE(w->Txt[3]->text(), QStringLiteral("林二"));
+    }
+
+    // Each window's look-up reads on the station link's worker, off the
+    // screen's thread: with the screen's own connection gone the repayment
+    // finds its member by card, the deposit return the member picked among
+    // two sharing a phone, the deposit window the card handed in, and nothing
+    // is said.
+    void theLookUpsRunNoStatementOnTheScreensThread()
+    {
+        auto *hco = open<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
+        auto *hobj = open<Frm_user_Hobj>(QStringLiteral("Frm_user_Hobj"));
+        auto *go = open<Frm_user_HobjGo>(QStringLiteral("Frm_user_HobjGo"));
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        hco->setBoxText(0, QStringLiteral("V1"));
+        hco->Form_KeyPress(13);
+        hobj->Cmba->setCurrentText(QStringLiteral("電話"));
+        hobj->setBoxText(0, QStringLiteral("0912"));
+        hobj->Form_KeyPress(13);
+        const bool chosen = pickInChooser(QStringLiteral("V2"));
+        go->setBoxText(0, QStringLiteral("V1"));
+        const QStringList said = messages();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(hco->Txt[3]->text(), QStringLiteral("王大"));
+        QCOMPARE(hco->Txt[4]->text(), QStringLiteral("150"));
+        QVERIFY(chosen);
+        QCOMPARE(hobj->Txt[1]->text(), QStringLiteral("V2"));
+        QCOMPARE(hobj->Txt[3]->text(), QStringLiteral("林二"));
+        QCOMPARE(go->Txt[2]->text(), QStringLiteral("王大"));
+        QCOMPARE(go->Txt[4]->text(), QStringLiteral("100"));
+    }
+
+    // A look-up or a posting the database failed is told with the critical
+    // icon; a member not on file stays a plain notice.
+    void aFailureIsToldWithTheCriticalIcon()
+    {
+        auto *hco = open<Frm_user_Hco>(QStringLiteral("Frm_user_Hco"));
+        hco->setBoxText(0, QStringLiteral("X9"));
+        hco->Form_KeyPress(13);
+        QCOMPARE(Msg::history().last().icon, Msg::NoIcon);
+        hco->setBoxText(0, QStringLiteral("V1"));
+        hco->Form_KeyPress(13);
+        exec(QStringLiteral("DROP TABLE 租欠還金"));
+        hco->Txt[5]->setText(QStringLiteral("30"));
+        hco->PayArrears();
+        QVERIFY2(messages().last().startsWith(QStringLiteral("還金失敗!!\n")), qPrintable(messages().last()));
+        QCOMPARE(Msg::history().last().icon, Msg::Critical);
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 租欠金額 FROM 客戶資料 WHERE 卡號 = 'V1'")), 150);
+        exec(QStringLiteral("DROP TABLE 客戶資料"));
+        hco->Form_KeyPress(13);
+        QVERIFY2(messages().last().startsWith(QStringLiteral("查詢會員失敗：")), qPrintable(messages().last()));
+        QCOMPARE(Msg::history().last().icon, Msg::Critical);
     }
 
     void theDepositReturnClearsTheObjectAndRefundsPart()

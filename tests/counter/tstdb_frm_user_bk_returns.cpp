@@ -19,6 +19,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/WindowRegistry.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -371,9 +372,10 @@ private slots:
     }
 
     // Every read and write of a return goes through the station link's
-    // worker: with the screen's own connection gone the mode is entered, the
-    // holder signed in, the visit noted, the book returned and the rebate
-    // credited all the same, and nothing is said.
+    // worker: with the screen's own connection gone the mode is entered and
+    // its pledge list read, the holder signed in, the visit noted, the book
+    // returned, the rebate credited and the reservations ready to lend shown
+    // all the same, and nothing is said.
     void aReturnRunsNoStatementOnTheScreensThread()
     {
         exec(QStringLiteral("INSERT INTO 回饋優惠 (啟動, 類別, 新書, 舊書, 條件, n1, n2, 點數金, 零租金, 倍數, 時間, 生效天數) "
@@ -381,6 +383,12 @@ private slots:
         exec(QStringLiteral("UPDATE 客戶資料 SET 回饋金 = 400 WHERE 卡號 = ?"), {kAnn});
         rent(kAnn, kA, 0);
         exec(QStringLiteral("UPDATE 外租內閱 SET 書籍類別 = '漫畫'"));
+        exec(QStringLiteral("INSERT INTO 抵押物品 (抵押物品) VALUES ('手錶'), ('身分證')"));
+        exec(QStringLiteral("INSERT INTO 書籍預約 (卡號, 會員類別, 國際書碼, 書名, 集數, 數量, 次數, 預約日期, 預約期限) "
+                            "VALUES (?, '零租', ?, ?, 1, 1, 0, ?, ?)"),
+             {kBen, kA, kA, Clock::dateText(kToday.addDays(-2)), Clock::dateText(kToday.addDays(5))});
+        w->HFGrida->setData({QStringLiteral("卡號")}, {});
+        w->Combo1->clear();
         const DbConfig config = shopDb().config();
         shopDb().close();
         w->CMDBut_Click(6);
@@ -402,6 +410,10 @@ private slots:
                  QStringLiteral("還書-零租"));
         QCOMPARE(value(QStringLiteral("SELECT 回饋 FROM 外租內閱 WHERE 國際書碼 = ?"), {kA}).toString(), QStringLiteral("Y"));
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = ?"), {kAnn}), qint64(18));
+        QCOMPARE(w->Combo1->count(), 2);
+        QCOMPARE(w->Combo1->itemText(0), QStringLiteral("手錶"));
+        QCOMPARE(w->HFGrida->Rows(), 2);
+        QCOMPARE(w->HFGrida->TextMatrix(1, 1), kBen);
     }
 
     // A return series that could not start is said so, and no scan reads "not lent out".

@@ -14,9 +14,11 @@
 #include "TestShop.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "core/Records.h"
 #include "io/StationSettings.h"
 #include "library/Frm_bk_down.h"
+#include "library/Frm_user_upbks.h"
 #include "library/LibraryExchange.h"
 #include "library/LibraryServer.h"
 #include "library/LibraryStore.h"
@@ -122,6 +124,7 @@ private slots:
         setStatementObserver({});
         server.restore(1);
         WindowRegistry::unload(QStringLiteral("Frm_bk_down"));
+        WindowRegistry::unload(QStringLiteral("Frm_user_upbks"));
         shop.reset();
         StaffSession.clear();
     }
@@ -213,6 +216,50 @@ private slots:
         QVERIFY(!Msg::history().isEmpty());
         QCOMPARE(Msg::history().last().text, LibraryServer::kUnreachable);
         QCOMPARE(down->Label1[0]->text(), QStringLiteral("店內書數為：0本"));
+    }
+
+    // The upload and the download started with the link silent: the probe
+    // waits off the screen's thread, the clerk is told the server cannot be
+    // reached, and nothing is sent or stored.
+    void aRunStartedBehindASilentLinkKeepsTheWindowPainting_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("upload") << true;
+        QTest::newRow("download") << false;
+    }
+    void aRunStartedBehindASilentLinkKeepsTheWindowPainting()
+    {
+        QFETCH(bool, upload);
+        LibraryRunWindow *w = nullptr;
+        if (upload) {
+            exec(QStringLiteral("INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 書名, 集數, 定價) "
+                                "VALUES ('2025-05-03', '9789570000031', '漫畫', '海港物語', ?, ?)"),
+                 {Money::whole(1).toColumn(), Money::whole(90).toColumn()});
+            w = WindowRegistry::window<Frm_user_upbks>(QStringLiteral("Frm_user_upbks"));
+        } else {
+            w = WindowRegistry::window<Frm_bk_down>(QStringLiteral("Frm_bk_down"));
+        }
+        QVERIFY(w);
+        w->show();
+        w->DTPa[0]->setDate(QDate(2025, 5, 1));
+        w->DTPa[1]->setDate(QDate(2025, 5, 31));
+        if (upload) {
+            w->CaBut_Click(0);
+            QCOMPARE(w->Txt[0]->text(), QStringLiteral("1"));
+        } else {
+            w->Txt[0]->setText(QStringLiteral("5"));
+        }
+        QVERIFY(server.cut(1));
+        Msg::history().clear();
+        LoopWatch watch;
+        w->CaBut_Click(1);
+        // The watch hears a screen held by the click only once its loop runs again.
+        QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY(!Msg::history().isEmpty());
+        QCOMPARE(Msg::history().last().text, LibraryServer::kUnreachable);
+        QVERIFY(!w->running());
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("0"));
     }
 
     // A login the library server does not take, told by its cause in
