@@ -293,7 +293,7 @@ private slots:
         ScreenWatch watch(main->Panel[1]);
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
-        auto boxWatch = std::make_unique<BoxWatch>(pay, QStringLiteral("networkcut-lookup-waiting"));
+        auto boxWatch = std::make_unique<PostingWatch>(pay, QStringLiteral("networkcut-lookup-waiting"));
         QTimer::singleShot(0, pay, [pay] { pay->Form_KeyPress(13); });
         QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
         const QString said = boxWatch->said;
