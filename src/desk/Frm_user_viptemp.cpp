@@ -492,8 +492,10 @@ QString Frm_user_viptemp::card() const
 void Frm_user_viptemp::LoadDayMemberList()
 {
     Timer2->stop();
-    hourMod::SetTopMost(this, true);
+    // Marked first: putting the desk on top shows it again, and that show
+    // must not start a second load of the list behind this one.
     m_topMost = true;
+    hourMod::SetTopMost(this, true);
     if (m_keyField >= 0 && m_keyField < 6)
         Opta[size_t(m_keyField)]->setChecked(true);
     LabHeader->setText(DayMembers::keyFieldCaption(m_keyField));
