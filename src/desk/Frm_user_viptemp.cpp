@@ -265,6 +265,7 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     });
     EventHook::on(HFGrida, QEvent::KeyPress, [this](QEvent *e) {
         if (!isArrow(EventHook::keyCode(static_cast<QKeyEvent *>(e))) && BookListKind != MemberBookLists::Discounts) {
+            m_proposalWanted = {};  // a renewal on its way is not shown
             Txtk[0]->setText(QStringLiteral("0"));
             Txtk[9]->setText(QStringLiteral("0"));
             if (HFGrida->Row() >= 1)
@@ -863,13 +864,44 @@ void Frm_user_viptemp::FillBookPanel()
         showRemark(Labtmp23, QStringLiteral("方案：") + HFGrida->TextMatrix(row, 15));
     }
     Txtk[8]->setText(HFGrida->TextMatrix(row, 5));
+    m_proposalWanted = {};
     if (BookListKind != MemberBookLists::Rented || RenewAllowed == 0)
         return;
-    // What a renewal would give, computed from the line and shown; nothing is stored.
-    const MemberBookLists::Proposal p = MemberBookLists::propose(currentLine(), Clock::today());
-    if (!p.ok)
+    // What a renewal would give, computed from the line and shown; nothing is
+    // stored. Read off the screen's thread: the list follows the arrow keys.
+    m_proposalWanted = currentLine();
+    if (!m_proposing)
+        askProposal();
+}
+
+void Frm_user_viptemp::askProposal()
+{
+    m_proposing = true;
+    const MemberBookLists::LineRef line = m_proposalWanted;
+    const QDate today = Clock::today();
+    StationLink::ask(this, m_readKey + QStringLiteral(": renewal"), [this, line, today]() -> StationLink::Answer {
+        auto p = std::make_shared<const MemberBookLists::Proposal>(MemberBookLists::propose(line, today));
+        return [this, line, p] { proposalRead(line, *p); };
+    });
+}
+
+void Frm_user_viptemp::proposalRead(const MemberBookLists::LineRef &line, const MemberBookLists::Proposal &p)
+{
+    m_proposing = false;
+    const auto same = [](const MemberBookLists::LineRef &a, const MemberBookLists::LineRef &b) {
+        return a.table == b.table && a.rid == b.rid;
+    };
+    if (!m_proposalWanted.isValid())
+        return;  // none wanted any more
+    if (!same(line, m_proposalWanted)) {
+        askProposal();  // another line is picked now
         return;
-    m_renewalLine = currentLine();
+    }
+    m_proposalWanted = {};
+    // Shown only for the line still picked in the 已租 list of a member who may renew.
+    if (!p.ok || !same(line, currentLine()) || BookListKind != MemberBookLists::Rented || RenewAllowed == 0)
+        return;
+    m_renewalLine = line;
     m_renewalShown = p.shown;
     setRenewalEnabled(true);
     Txtk[0]->setText(p.rent.text());

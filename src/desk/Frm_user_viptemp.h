@@ -79,8 +79,8 @@ public:
     // screen's thread: the boxes are emptied now and filled when the answer
     // comes, while that member is still the one picked.
     void ReadPickedMember();
-    // A read of the picked member is on its way.
-    bool memberReading() const { return m_reading; }
+    // A read of the member picked, or of the renewal of the book line picked, is on its way.
+    bool reading() const { return m_reading || m_proposing; }
     void Cmduser_Click();
 
     // ---- the bring-in ----------------------------------------------------------
@@ -171,6 +171,10 @@ private:
     void pickedMemberRead(const DayMembers::Picked &read);
     void showMemberRecord(const DayMembers::MemberRecord &m);
     void showSummary(const DayMembers::Summary &s);
+    // The renewal of the line picked in the 已租 list, computed on the worker
+    // the same way (one at a time, shown only while that line is picked).
+    void askProposal();
+    void proposalRead(const MemberBookLists::LineRef &line, const MemberBookLists::Proposal &p);
 
     MemberBookLists::List m_list;
     qint64 m_pointsRowId = -1;  // the points record the summary shows
@@ -191,4 +195,6 @@ private:
     // again by this timer meanwhile (the server away: once it answers).
     bool m_readFailureTold = false;
     QTimer *m_readAgain = nullptr;
+    MemberBookLists::LineRef m_proposalWanted;  // invalid: none wanted
+    bool m_proposing = false;
 };

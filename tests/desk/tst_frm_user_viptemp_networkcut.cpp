@@ -100,7 +100,7 @@ private slots:
         QVERIFY(XScreen::activate(d));
         // The list follows the window by a moment, the first member's read after it.
         QTRY_COMPARE_WITH_TIMEOUT(d->HFGrid->Rows(), kMembers + 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!d->memberReading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d->reading(), 10000);
         QCOMPARE(d->Txt[6]->text(), QStringLiteral("0"));
     }
     void cleanup()
@@ -188,7 +188,7 @@ private slots:
         // Each member picked again: every rebate credited, none twice.
         for (int row = 1; row <= kMembers; ++row) {
             d->PickMember(row);
-            QTRY_VERIFY_WITH_TIMEOUT(!d->memberReading(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(!d->reading(), 15000);
         }
         QTest::qWait(500);
         for (int i = 1; i <= kMembers; ++i)

@@ -133,15 +133,27 @@ class TestFrmUserViptemp : public QObject {
             exec(QStringLiteral("INSERT INTO 租書保留 (日期, 卡號, 國際書碼) VALUES (?, 'V1', ?)"), {day(-1), QString::fromUtf8(code)});
     }
 
-    // The picked member's read, which runs on the station link's worker, answered.
+    // The desk's reads on the station link's worker (the member picked, the renewal of the line picked) answered.
     static void settle(Frm_user_viptemp *d)
     {
-        QVERIFY(QTest::qWaitFor([d] { return !d->memberReading(); }, 10000));
+        QVERIFY(QTest::qWaitFor([d] { return !d->reading(); }, 10000));
     }
     static void pick(Frm_user_viptemp *d, int row)
     {
         d->PickMember(row);
         settle(d);
+    }
+
+    // The station link's worker kept busy until gate is released.
+    void holdWorker(QSemaphore *gate)
+    {
+        QSemaphore holding;
+        StationLink::ask(this, QStringLiteral("test: hold the worker"), [gate, &holding]() -> StationLink::Answer {
+            holding.release();
+            gate->acquire();
+            return {};
+        });
+        QVERIFY(holding.tryAcquire(1, 5000));
     }
 
     Frm_user_viptemp *desk()
@@ -164,6 +176,7 @@ class TestFrmUserViptemp : public QObject {
         d->CdBut_Click(0);
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         return d;
     }
 
@@ -309,8 +322,10 @@ private slots:
         d->HFGrida->setFocus();
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         const QString firstCode = d->Txt[10]->text();
         QTest::keyClick(d->HFGrida, Qt::Key_Down);
+        settle(d);
         QCOMPARE(d->HFGrida->Row(), 2);
         QVERIFY(d->Txt[10]->text() != firstCode);
         QCOMPARE(d->Txt[10]->text(), d->HFGrida->TextMatrix(2, 13));
@@ -453,6 +468,7 @@ private slots:
         d->CdBut_Click(0);
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         QCOMPARE(d->Txtk[0]->text(), QStringLiteral("3"));
         QCOMPARE(d->Txtk[1]->text(), QStringLiteral("8"));
         QCOMPARE(d->Txtk[2]->text(), QStringLiteral("6"));
@@ -474,6 +490,7 @@ private slots:
         // An arrow counts the date from today: 12 book-box days from the rental, one less.
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         d->UpDownb_Click(-1);
         QCOMPARE(d->Txtk[2]->text(), QStringLiteral("11"));
         QCOMPARE(d->Txtk[4]->text(), day(11));
@@ -508,6 +525,7 @@ private slots:
         d->CdBut_Click(0);
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         QCOMPARE(d->Txtk[0]->text(), QStringLiteral("0"));
         QVERIFY(!d->Cmdk->isEnabled());
         QVERIFY(!d->Cmdchgbk->isEnabled());
@@ -538,15 +556,10 @@ private slots:
         QStringList classes;
         connect(d->Txts[2], &QLineEdit::textChanged, this, [&classes](const QString &t) { classes << t; });
         // The worker held, so the reads wait behind it.
-        QSemaphore gate, holding;
-        StationLink::ask(this, QStringLiteral("test: hold the worker"), [&]() -> StationLink::Answer {
-            holding.release();
-            gate.acquire();
-            return {};
-        });
-        QVERIFY(holding.tryAcquire(1, 5000));
+        QSemaphore gate;
+        holdWorker(&gate);
         d->PickMember(2);  // V2 asked
-        QVERIFY(d->memberReading());
+        QVERIFY(d->reading());
         QCOMPARE(d->Txt[13]->text(), QString());  // nothing of V1 beside V2's keys meanwhile
         QVERIFY(!d->TxtUser->isEnabled());
         d->PickMember(1);  // V1 picked again before V2's answer
@@ -563,6 +576,34 @@ private slots:
         QCOMPARE(d->Txts[2]->text(), QStringLiteral("包月"));
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V2'")), 4);
         QVERIFY(messages().isEmpty());
+    }
+
+    // The renewal of a line no longer picked in the 已租 list is dropped: the
+    // one shown, and the one 手動續租 posts, is the highlighted line's.
+    void aRenewalReadForALineNoLongerPickedIsDropped()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 限還日期, 限還書箱) "
+                            "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?), (?, '已租', 'V1', 'B6', '海賊', ?, ?, ?)"),
+             {day(-7), Money::whole(3).toColumn(), day(1), day(-1), day(-6), Money::whole(2).toColumn(), day(2), day(0)});
+        Frm_user_viptemp *d = desk();
+        d->CdBut_Click(0);
+        QCOMPARE(d->HFGrida->Rows(), 3);
+        QStringList rents;
+        connect(d->Txtk[0], &QLineEdit::textChanged, this, [&rents](const QString &t) { rents << t; });
+        QSemaphore gate;
+        holdWorker(&gate);
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        const QString firstRent = d->HFGrida->TextMatrix(1, 5) == QStringLiteral("火影") ? QStringLiteral("3") : QStringLiteral("2");
+        d->HFGrida->setRow(2);
+        d->FillBookPanel();
+        QVERIFY(!d->Cmdk->isEnabled());
+        gate.release();
+        settle(d);
+        QVERIFY(d->Cmdk->isEnabled());
+        QCOMPARE(d->Txt[10]->text(), d->HFGrida->TextMatrix(2, 13));
+        QCOMPARE(d->Txtk[0]->text(), firstRent == QStringLiteral("3") ? QStringLiteral("2") : QStringLiteral("3"));
+        QVERIFY2(!rents.contains(firstRent), qPrintable(rents.join(QLatin1Char('|'))));
     }
 
     // A read that fails is told once, not at each member picked; the desk
@@ -599,6 +640,7 @@ private slots:
         InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(); });
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         d->Cmdchgbk_Click();
         QCOMPARE(messages().last(), QStringLiteral("請重新操作,必須刷入書碼!!"));
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'NEW'")), 0);
@@ -641,6 +683,7 @@ private slots:
         const int rowsAfterRenew = d->HFGrida->Rows();
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         Msg::history().clear();
         d->Cmdchgbk_Click();
         const QStringList swapSaid = messages();
