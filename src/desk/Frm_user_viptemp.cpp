@@ -712,7 +712,8 @@ void Frm_user_viptemp::copyKeysToCounter(CounterDeskLink *counter)
 
 bool Frm_user_viptemp::askBeforeEmptyingCart()
 {
-    const DayMembers::CartInUse cart = DayMembers::cartInUse();
+    DayMembers::CartInUse cart;
+    offScreen(QStringLiteral("刷書記錄讀取"), [&] { cart = DayMembers::cartInUse(); });
     if (!cart.error.isEmpty()) {
         Msg::show(QStringLiteral("讀取租書畫面的刷書記錄失敗!!\n") + cart.error, Msg::Critical, QStringLiteral("錯誤"),
                   Msg::Ok, this);
@@ -1128,7 +1129,9 @@ void Frm_user_viptemp::Cmdbklog_Click()
         return;
     }
     QString error;
-    const QStringList codes = HeldBooks::heldCodes(card(), &error);
+    QStringList codes;
+    const QString c = card();
+    offScreen(QStringLiteral("租書保留讀取"), [&] { codes = HeldBooks::heldCodes(c, &error); });
     if (!error.isEmpty()) {
         Msg::show(QStringLiteral("讀取租書保留記錄失敗!!\n") + error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
         return;
