@@ -730,7 +730,16 @@ private slots:
         d->Cmdfind_Click();
         const int found = d->HFGrida->Rows();
         const QString foundCode = d->Txt[10]->text();
-        const QStringList said = messages();
+        // The points trace, the period ledger and the record logs.
+        d->CfBut_Click(6);
+        const QString traced = d->TxtMsg->toPlainText();
+        d->CfBut_Click(7);
+        d->DTPs[0]->setDate(kToday.addDays(-7));
+        d->Cmds_Click(0);
+        const int ledgerRows = d->LView1->topLevelItemCount();
+        d->Cmds_Click(2);
+        const int logRows = d->HFGridLog.value(QStringLiteral("HFGridLog_a"))->Rows();
+        const QStringList said = messages().filter(QStringLiteral("失敗"));
         QString error;
         QVERIFY2(shopDb().open(config, &error), qPrintable(error));
         QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('|'))));
@@ -740,6 +749,9 @@ private slots:
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V2'")), 4);
         QCOMPARE(found, 2);
         QCOMPARE(foundCode, QStringLiteral("B6"));
+        QVERIFY2(traced.startsWith(QStringLiteral("卡號：V1【點數】")), qPrintable(traced));
+        QVERIFY(ledgerRows > 2);
+        QCOMPARE(logRows, 3);  // the two lines rented
     }
 
     void bookBringInFeedsTheScanBox()
