@@ -4,6 +4,7 @@
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "members/RebateCrediting.h"
 
 namespace DayMembers {
 
@@ -179,6 +180,46 @@ Summary summary(const QString &card, const QDate &today)
     s.discounts = tableCount(QStringLiteral("滿額折扣記錄"), c, errors);
     s.renewAllowed = renewAllowedFor(s.memberClass);
     return s;
+}
+
+bool Picked::failed() const
+{
+    return !record.error.isEmpty() || !summary.errors.isEmpty() || !rebateErrors.isEmpty();
+}
+
+QString Picked::failureText() const
+{
+    QStringList reads;
+    if (!record.error.isEmpty())
+        reads << record.error;
+    reads << summary.errors;
+    reads.removeDuplicates();
+    QStringList credits = rebateErrors;
+    credits.removeDuplicates();
+    QStringList parts;
+    if (!reads.isEmpty())
+        parts << QStringLiteral("會員統計讀取失敗!!\n") + reads.join(QLatin1Char('\n'));
+    if (!credits.isEmpty())
+        parts << QStringLiteral("【回饋金】入帳失敗 ") + credits.join(QLatin1Char('\n'));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+Picked readPicked(const QString &card, bool figures, const QDate &today)
+{
+    Picked p;
+    p.card = card;
+    p.figures = figures;
+    p.record = memberRecord(card);
+    if (!figures)
+        return p;
+    QString c = card;
+    c.remove(QLatin1Char('\''));
+    if (c.isEmpty())
+        return p;
+    p.summary = summary(c, today);
+    // The member's matured rebates, through the one crediting that marks each line once.
+    p.rebateErrors = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), c, today).errors;
+    return p;
 }
 
 std::optional<QString> banner(int activeWinCode)

@@ -61,6 +61,23 @@ struct Summary {
 Summary summary(const QString &card, const QDate &today);
 bool renewAllowedFor(const QString &memberClass);
 
+// What the desk reads for the member picked in today's list: the record
+// beside the key fields and, with figures asked for, the summary and then the
+// member's matured rebates credited (RebateCrediting: a transaction of its
+// own). Run on the station link's worker at each member picked; the desk
+// shows it only while that member is still the one picked.
+struct Picked {
+    QString card;
+    bool figures = false;
+    MemberRecord record;
+    Summary summary;
+    QStringList rebateErrors;
+    bool failed() const;
+    // What the desk tells of a failed read: the reads' failures, then the crediting's.
+    QString failureText() const;
+};
+Picked readPicked(const QString &card, bool figures, const QDate &today);
+
 // The banner naming the front window by its code (ui/MainWindowLink); nothing for an unknown code.
 std::optional<QString> banner(int activeWinCode);
 // The key field chosen on the desk (0 姓名 ... 5 身份證).

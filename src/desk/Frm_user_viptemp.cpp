@@ -1,11 +1,11 @@
 #include "desk/Frm_user_viptemp.h"
 
-#include "members/RebateCrediting.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/InputBox.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/StationLink.h"
 #include "ui/CounterDeskLink.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/CounterScanBox.h"
@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 REGISTER_WINDOW(Frm_user_viptemp);
 
@@ -98,7 +99,11 @@ bool isArrow(int keyCode)
 
 }  // namespace
 
-Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
+Frm_user_viptemp::Frm_user_viptemp()
+    : ShopWindow(nullptr, Qt::Window), m_readKey([] {
+          static int opened = 0;
+          return QStringLiteral("desk: the member picked, %1").arg(++opened);
+      }())
 {
     setWindowTitle(kHoldingAreaTitle);
     // Within the free area of a 1024 x 768 screen with a book list open (the
@@ -180,6 +185,15 @@ Frm_user_viptemp::Frm_user_viptemp() : ShopWindow(nullptr, Qt::Window)
     Timer2->setInterval(600);
     Timer2->setSingleShot(true);
     connect(Timer2, &QTimer::timeout, this, &Frm_user_viptemp::LoadDayMemberList);
+    m_readAgain = new QTimer(this);
+    m_readAgain->setInterval(2000);
+    m_readAgain->setSingleShot(true);
+    connect(m_readAgain, &QTimer::timeout, this, [this] {
+        if (StationLink::away())
+            m_readAgain->start();  // asked once the server answers again
+        else if (!m_reading)
+            askPickedMember();
+    });
 
     // Enter anywhere brings the member in, Esc anywhere closes: the remark box too.
     KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
@@ -251,6 +265,7 @@ QWidget *Frm_user_viptemp::buildBookPanel()
     });
     EventHook::on(HFGrida, QEvent::KeyPress, [this](QEvent *e) {
         if (!isArrow(EventHook::keyCode(static_cast<QKeyEvent *>(e))) && BookListKind != MemberBookLists::Discounts) {
+            m_proposalWanted = {};  // a renewal on its way is not shown
             Txtk[0]->setText(QStringLiteral("0"));
             Txtk[9]->setText(QStringLiteral("0"));
             if (HFGrida->Row() >= 1)
@@ -478,8 +493,10 @@ QString Frm_user_viptemp::card() const
 void Frm_user_viptemp::LoadDayMemberList()
 {
     Timer2->stop();
-    hourMod::SetTopMost(this, true);
+    // Marked first: putting the desk on top shows it again, and that show
+    // must not start a second load of the list behind this one.
     m_topMost = true;
+    hourMod::SetTopMost(this, true);
     if (m_keyField >= 0 && m_keyField < 6)
         Opta[size_t(m_keyField)]->setChecked(true);
     LabHeader->setText(DayMembers::keyFieldCaption(m_keyField));
@@ -491,7 +508,8 @@ void Frm_user_viptemp::LoadDayMemberList()
     Cmba->setCurrentIndex(0);
     Timer1_Timer();
 
-    const DayMembers::Rows list = DayMembers::todaysMembers();
+    DayMembers::Rows list;
+    offScreen(QStringLiteral("本日會員讀取"), [&] { list = DayMembers::todaysMembers(); });
     HFGrid->setData(list.headers, list.rows);
     keepRowsInSight(HFGrid);
     for (int r = 1; r < HFGrid->Rows(); ++r)
@@ -501,20 +519,14 @@ void Frm_user_viptemp::LoadDayMemberList()
     HFGrid->setColWidth(3, 1300);
     if (!list.error.isEmpty())
         Msg::show(QStringLiteral("讀取本日會員失敗!!\n") + list.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
-    if (HFGrid->Rows() > 1) {
-        for (int i = 0; i < 6; ++i)
-            Txt[size_t(i)]->setText(HFGrid->TextMatrix(1, 3 + i));
-        Txt[19]->setText(HFGrid->TextMatrix(1, 9));
-    }
-    Cmdbklog->setEnabled(DayMembers::leadingNumber(Txt[19]->text()) > 0);
-    ShowMemberMemo(card());
     HFGrid->setFocus();
     if (HFGrid->Rows() > 1) {
         HFGrid->setRow(1);
         // The counts are those of the member the list opens on, not zeros
         // until a click.
-        if (Chk->isChecked())
-            ShowMemberSummary(HFGrid->TextMatrix(1, 4));
+        PickMember(1);
+    } else {
+        Cmdbklog->setEnabled(DayMembers::leadingNumber(Txt[19]->text()) > 0);
     }
 }
 
@@ -526,9 +538,7 @@ void Frm_user_viptemp::PickMember(int row)
         Txt[size_t(i)]->setText(HFGrid->TextMatrix(row, 3 + i));
     Txt[19]->setText(HFGrid->TextMatrix(row, 9));
     Cmdbklog->setEnabled(DayMembers::leadingNumber(Txt[19]->text()) > 0);
-    ShowMemberMemo(card());
-    if (Chk->isChecked())
-        ShowMemberSummary(HFGrid->TextMatrix(row, 4));
+    ReadPickedMember();
 }
 
 void Frm_user_viptemp::Opta_Click(int Index)
@@ -562,16 +572,92 @@ void Frm_user_viptemp::CaBut_Click()
 
 // ---- the summary and the remark ------------------------------------------------
 
-void Frm_user_viptemp::ShowMemberMemo(const QString &card)
+void Frm_user_viptemp::ReadPickedMember()
 {
-    const DayMembers::MemberRecord m = DayMembers::memberRecord(card);
-    if (!m.error.isEmpty())
-        return;  // the boxes keep what they showed
-    if (!m.found) {
-        TxtUser->clear();
-        TxtUser->setEnabled(false);
+    // Nothing of the member picked before stays beside this one's keys
+    // meanwhile: not a remark 儲存 would write to this card, not a figure, not
+    // a points record a renewal would charge.
+    TxtUser->clear();
+    TxtUser->setEnabled(false);
+    for (int i : {20, 21, 22})
+        Txt[size_t(i)]->clear();
+    const bool figures = Chk->isChecked();
+    if (figures) {
+        showBookPanel(false);
+        for (int i : {6, 7, 8, 11, 17, 18, 12, 13, 14, 15})
+            Txt[size_t(i)]->clear();
+        for (GlossButton *b : CdBut)
+            b->setEnabled(false);
+        CfBut[5]->setEnabled(false);
+        CfBut[7]->setEnabled(false);
+        Txts[2]->clear();
+        Labtmp33->setText(QStringLiteral("固定租金："));
+        ProBar->setValue(0);
+        RenewAllowed = 0;
+        m_pointsRowId = -1;
+        Txtk[7]->clear();
+        Labk[1]->setText(QStringLiteral("金點"));
+        setRenewalEnabled(false);
+        for (int i : {0, 1, 2})
+            Txtk[size_t(i)]->setText(QStringLiteral("0"));
+        Txtk[3]->clear();
+        Txtk[4]->clear();
+        Txtk[5]->setText(QStringLiteral("0"));
+        Txtk[6]->setText(QStringLiteral("0"));
+        LView->clear();
+        showRemark(Labtmp22, QStringLiteral("備註："));
+        showRemark(Labtmp23, QStringLiteral("方案："));
+    }
+    m_wantedCard = card();
+    m_wantedFigures = figures;
+    if (!m_reading)
+        askPickedMember();
+}
+
+void Frm_user_viptemp::askPickedMember()
+{
+    m_readAgain->stop();
+    m_reading = true;
+    const QString asked = m_wantedCard;
+    const bool figures = m_wantedFigures;
+    const QDate today = Clock::today();
+    // An arrow key at a time in the grid: the read runs on the station
+    // link's worker while the grid keeps moving, never in the counting box.
+    StationLink::ask(this, m_readKey, [this, asked, figures, today]() -> StationLink::Answer {
+        auto read = std::make_shared<const DayMembers::Picked>(DayMembers::readPicked(asked, figures, today));
+        return [this, read] { pickedMemberRead(*read); };
+    });
+}
+
+void Frm_user_viptemp::pickedMemberRead(const DayMembers::Picked &read)
+{
+    m_reading = false;
+    if (read.card != m_wantedCard || read.figures != m_wantedFigures) {
+        // Another member is picked now: this answer is dropped, that one asked.
+        askPickedMember();
         return;
     }
+    showMemberRecord(read.record);
+    if (read.figures && !read.card.isEmpty() && read.summary.errors.isEmpty())
+        showSummary(read.summary);
+    if (!read.failed()) {
+        m_readFailureTold = false;
+        return;
+    }
+    // Told once, not at each member picked; the desk asks again meanwhile.
+    m_readAgain->start();
+    if (m_readFailureTold)
+        return;
+    m_readFailureTold = true;
+    const QString away = StationLink::awayText();
+    Msg::show(away.isEmpty() ? read.failureText() : QStringLiteral("會員統計讀取失敗!!\n") + away, Msg::Critical,
+              QStringLiteral("錯誤"), Msg::Ok, this);
+}
+
+void Frm_user_viptemp::showMemberRecord(const DayMembers::MemberRecord &m)
+{
+    if (!m.error.isEmpty() || !m.found)
+        return;  // the boxes stay empty
     TxtUser->setText(m.remark);
     TxtUser->setEnabled(true);
     Txt[20]->setText(DayMembers::passCodeShown(m.hasPassCode));
@@ -579,61 +665,29 @@ void Frm_user_viptemp::ShowMemberMemo(const QString &card)
     Txt[22]->setText(m.deposit);
 }
 
-void Frm_user_viptemp::ShowMemberSummary(const QString &memberCard)
+void Frm_user_viptemp::showSummary(const DayMembers::Summary &s)
 {
-    showBookPanel(false);
-    QCoreApplication::processEvents();
-    const QString c = QString(memberCard).remove(QLatin1Char('\''));
-    if (!c.isEmpty()) {
-        const DayMembers::Summary s = DayMembers::summary(c, Clock::today());
-        const std::pair<int, qint64> counts[] = {{6, s.out},       {7, s.returned}, {8, s.overdue},
-                                                 {11, s.bookings}, {17, s.rebates}, {18, s.discounts}};
-        const int views[] = {0, 1, 2, 3, 4, 5};
-        for (size_t i = 0; i < 6; ++i) {
-            Txt[size_t(counts[i].first)]->setText(QString::number(counts[i].second));
-            CdBut[size_t(views[i])]->setEnabled(counts[i].second > 0);
-        }
-        CfBut[5]->setEnabled(DeskQuickActions::dueDatesEnabled(s.out));
-        CfBut[7]->setEnabled(DeskQuickActions::ledgerEnabled(s.out, s.returned));
-        Txts[2]->setText(s.memberClass);
-        Txt[12]->setText(s.debt.text());
-        Txt[13]->setText(s.points.text());
-        Labtmp33->setText(s.fixedRent);
-        Txt[14]->setText(QString::number(s.monthBooks));
-        Txt[15]->setText(s.monthEnd);
-        ProBar->setValue(100);
-        RenewAllowed = s.renewAllowed ? -1 : 0;
-        m_pointsRowId = s.pointsRowId;
-        Txtk[7]->setText(s.renewAllowed ? s.memberClass : QString());
-        Labk[1]->setText(s.memberClass == QStringLiteral("點數")   ? QStringLiteral("點數")
-                         : s.memberClass == QStringLiteral("零租") ? QStringLiteral("租金")
-                                                                   : QStringLiteral("金點"));
-        if (!s.errors.isEmpty())
-            Msg::show(QStringLiteral("會員統計讀取失敗!!\n") + s.errors.join(QLatin1Char('\n')), Msg::Critical,
-                      QStringLiteral("錯誤"), Msg::Ok, this);
-    } else {
-        RenewAllowed = 0;
-        m_pointsRowId = -1;
-        Txtk[7]->clear();
-        Labk[1]->setText(QStringLiteral("金點"));
+    const std::pair<int, qint64> counts[] = {{6, s.out},       {7, s.returned}, {8, s.overdue},
+                                             {11, s.bookings}, {17, s.rebates}, {18, s.discounts}};
+    for (size_t i = 0; i < 6; ++i) {
+        Txt[size_t(counts[i].first)]->setText(QString::number(counts[i].second));
+        CdBut[i]->setEnabled(counts[i].second > 0);
     }
-    setRenewalEnabled(false);
-    for (int i : {0, 1, 2})
-        Txtk[size_t(i)]->setText(QStringLiteral("0"));
-    Txtk[3]->clear();
-    Txtk[4]->clear();
-    Txtk[5]->setText(QStringLiteral("0"));
-    Txtk[6]->setText(QStringLiteral("0"));
-    LView->clear();
-    showRemark(Labtmp22, QStringLiteral("備註："));
-    showRemark(Labtmp23, QStringLiteral("方案："));
-    // The member's matured rebates, through the one crediting that marks each line once.
-    // Run where the summary's reads are (on the screen's thread, for now):
-    // it runs at every member picked in the grid, an arrow key at a time.
-    const RebateCrediting::FeedResult fed = RebateCrediting::BalkWriteFeed(QStringLiteral("N"), c, Clock::today());
-    if (!fed.errors.isEmpty())
-        Msg::show(QStringLiteral("【回饋金】入帳失敗 ") + fed.errors.join(QLatin1Char('\n')), Msg::Critical,
-                  QStringLiteral("錯誤"), Msg::Ok, this);
+    CfBut[5]->setEnabled(DeskQuickActions::dueDatesEnabled(s.out));
+    CfBut[7]->setEnabled(DeskQuickActions::ledgerEnabled(s.out, s.returned));
+    Txts[2]->setText(s.memberClass);
+    Txt[12]->setText(s.debt.text());
+    Txt[13]->setText(s.points.text());
+    Labtmp33->setText(s.fixedRent);
+    Txt[14]->setText(QString::number(s.monthBooks));
+    Txt[15]->setText(s.monthEnd);
+    ProBar->setValue(100);
+    RenewAllowed = s.renewAllowed ? -1 : 0;
+    m_pointsRowId = s.pointsRowId;
+    Txtk[7]->setText(s.renewAllowed ? s.memberClass : QString());
+    Labk[1]->setText(s.memberClass == QStringLiteral("點數")   ? QStringLiteral("點數")
+                     : s.memberClass == QStringLiteral("零租") ? QStringLiteral("租金")
+                                                               : QStringLiteral("金點"));
 }
 
 void Frm_user_viptemp::Cmduser_Click()
@@ -658,7 +712,8 @@ void Frm_user_viptemp::copyKeysToCounter(CounterDeskLink *counter)
 
 bool Frm_user_viptemp::askBeforeEmptyingCart()
 {
-    const DayMembers::CartInUse cart = DayMembers::cartInUse();
+    DayMembers::CartInUse cart;
+    offScreen(QStringLiteral("刷書記錄讀取"), [&] { cart = DayMembers::cartInUse(); });
     if (!cart.error.isEmpty()) {
         Msg::show(QStringLiteral("讀取租書畫面的刷書記錄失敗!!\n") + cart.error, Msg::Critical, QStringLiteral("錯誤"),
                   Msg::Ok, this);
@@ -810,13 +865,44 @@ void Frm_user_viptemp::FillBookPanel()
         showRemark(Labtmp23, QStringLiteral("方案：") + HFGrida->TextMatrix(row, 15));
     }
     Txtk[8]->setText(HFGrida->TextMatrix(row, 5));
+    m_proposalWanted = {};
     if (BookListKind != MemberBookLists::Rented || RenewAllowed == 0)
         return;
-    // What a renewal would give, computed from the line and shown; nothing is stored.
-    const MemberBookLists::Proposal p = MemberBookLists::propose(currentLine(), Clock::today());
-    if (!p.ok)
+    // What a renewal would give, computed from the line and shown; nothing is
+    // stored. Read off the screen's thread: the list follows the arrow keys.
+    m_proposalWanted = currentLine();
+    if (!m_proposing)
+        askProposal();
+}
+
+void Frm_user_viptemp::askProposal()
+{
+    m_proposing = true;
+    const MemberBookLists::LineRef line = m_proposalWanted;
+    const QDate today = Clock::today();
+    StationLink::ask(this, m_readKey + QStringLiteral(": renewal"), [this, line, today]() -> StationLink::Answer {
+        auto p = std::make_shared<const MemberBookLists::Proposal>(MemberBookLists::propose(line, today));
+        return [this, line, p] { proposalRead(line, *p); };
+    });
+}
+
+void Frm_user_viptemp::proposalRead(const MemberBookLists::LineRef &line, const MemberBookLists::Proposal &p)
+{
+    m_proposing = false;
+    const auto same = [](const MemberBookLists::LineRef &a, const MemberBookLists::LineRef &b) {
+        return a.table == b.table && a.rid == b.rid;
+    };
+    if (!m_proposalWanted.isValid())
+        return;  // none wanted any more
+    if (!same(line, m_proposalWanted)) {
+        askProposal();  // another line is picked now
         return;
-    m_renewalLine = currentLine();
+    }
+    m_proposalWanted = {};
+    // Shown only for the line still picked in the 已租 list of a member who may renew.
+    if (!p.ok || !same(line, currentLine()) || BookListKind != MemberBookLists::Rented || RenewAllowed == 0)
+        return;
+    m_renewalLine = line;
     m_renewalShown = p.shown;
     setRenewalEnabled(true);
     Txtk[0]->setText(p.rent.text());
@@ -832,7 +918,10 @@ void Frm_user_viptemp::Cmdfind_Click()
     const QString text = MemberBookLists::searchText(Txt[9]->text());
     if (text.isEmpty() || !MemberBookLists::searchable(BookListKind))
         return;
-    m_list = MemberBookLists::search(BookListKind, card(), text, Clock::today());
+    const int kind = BookListKind;
+    const QString c = card();
+    const QDate today = Clock::today();
+    offScreen(QStringLiteral("書籍找尋"), [&] { m_list = MemberBookLists::search(kind, c, text, today); });
     Frame2->setTitle(MemberBookLists::caption(BookListKind));
     showBookList();
     if (HFGrida->Rows() > 1) {
@@ -1002,9 +1091,7 @@ void Frm_user_viptemp::CmdNotHome_Click()
                   this);
         return;
     }
-    ShowMemberMemo(card());
-    if (Chk->isChecked())
-        ShowMemberSummary(card());
+    ReadPickedMember();
     CdBut_Click(1);
 }
 
@@ -1042,7 +1129,9 @@ void Frm_user_viptemp::Cmdbklog_Click()
         return;
     }
     QString error;
-    const QStringList codes = HeldBooks::heldCodes(card(), &error);
+    QStringList codes;
+    const QString c = card();
+    offScreen(QStringLiteral("租書保留讀取"), [&] { codes = HeldBooks::heldCodes(c, &error); });
     if (!error.isEmpty()) {
         Msg::show(QStringLiteral("讀取租書保留記錄失敗!!\n") + error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
         return;

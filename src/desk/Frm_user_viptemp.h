@@ -12,6 +12,7 @@
 // and MemberRecordLogs; the counter is reached through CounterDeskLink.
 
 #include "controls/GroupFrame.h"
+#include "desk/DayMembers.h"
 #include "desk/MemberBookLists.h"
 #include "ui/ShopWindow.h"
 
@@ -74,8 +75,12 @@ public:
     void CaBut_Click();
 
     // ---- the summary and the remark -------------------------------------------
-    void ShowMemberMemo(const QString &card);
-    void ShowMemberSummary(const QString &card);
+    // The picked member's record and (with Chk) figures read again, off the
+    // screen's thread: the boxes are emptied now and filled when the answer
+    // comes, while that member is still the one picked.
+    void ReadPickedMember();
+    // A read of the member picked, or of the renewal of the book line picked, is on its way.
+    bool reading() const { return m_reading || m_proposing; }
     void Cmduser_Click();
 
     // ---- the bring-in ----------------------------------------------------------
@@ -159,6 +164,17 @@ private:
     QWidget *buildRecordLogs(QWidget *parent);
     void placePanels();
     void openMemberWindow(int index);
+    // The picked member's read: asked on the station link's worker (one at a
+    // time; the member picked meanwhile is asked when it is answered), and
+    // its answer shown or dropped.
+    void askPickedMember();
+    void pickedMemberRead(const DayMembers::Picked &read);
+    void showMemberRecord(const DayMembers::MemberRecord &m);
+    void showSummary(const DayMembers::Summary &s);
+    // The renewal of the line picked in the 已租 list, computed on the worker
+    // the same way (one at a time, shown only while that line is picked).
+    void askProposal();
+    void proposalRead(const MemberBookLists::LineRef &line, const MemberBookLists::Proposal &p);
 
     MemberBookLists::List m_list;
     qint64 m_pointsRowId = -1;  // the points record the summary shows
@@ -170,4 +186,15 @@ private:
     // (0 姓名 ... 5 身份證), as the operator last chose it here.
     int m_keyField = 1;
     bool m_closing = false;
+    // The member whose read the desk wants (card, figures too), and whether one is on its way.
+    QString m_wantedCard;
+    bool m_wantedFigures = false;
+    bool m_reading = false;
+    const QString m_readKey;  // this desk's own on the station link
+    // A read that failed is told once, until one reads again; it is asked
+    // again by this timer meanwhile (the server away: once it answers).
+    bool m_readFailureTold = false;
+    QTimer *m_readAgain = nullptr;
+    MemberBookLists::LineRef m_proposalWanted;  // invalid: none wanted
+    bool m_proposing = false;
 };

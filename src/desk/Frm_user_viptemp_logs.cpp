@@ -18,7 +18,6 @@
 #include "ui/MainWindowLink.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
@@ -183,7 +182,12 @@ void Frm_user_viptemp::TracePointsByCard(const QString &memberCard)
     TxtMsg->clear();
     const bool yes = Msg::show(PointsTrace::askCardQuestion(memberCard), Msg::Information, PointsTrace::askCardTitle(),
                                Msg::YesNo, this) == Msg::AnsYes;
-    const PointsTrace::Trace member = PointsTrace::memberSection(memberCard);
+    PointsTrace::Trace member, t;
+    offScreen(QStringLiteral("點數記錄讀取"), [&] {
+        member = PointsTrace::memberSection(memberCard);
+        if (!yes || member.memberFound)
+            t = PointsTrace::trace(memberCard, PointsTrace::Form::Long);
+    });
     if (yes && !member.memberFound) {
         if (!member.errors.isEmpty())
             Msg::show(QStringLiteral("讀取會員資料失敗!!\n") + member.errors.join(QLatin1Char('\n')), Msg::Critical,
@@ -193,7 +197,6 @@ void Frm_user_viptemp::TracePointsByCard(const QString &memberCard)
                       Msg::Ok, this);
         return;
     }
-    const PointsTrace::Trace t = PointsTrace::trace(memberCard, PointsTrace::Form::Long);
     TxtMsg->setPlainText(PointsTrace::text(t.lines));
     placePanels();
     GroupFrame1->show();
@@ -211,7 +214,14 @@ void Frm_user_viptemp::TracePointsByCondition()
         return;
     }
     const QString field = Cmba->currentText();
-    const PointsTrace::Found found = PointsTrace::findByCondition(field, TxtIn->text());
+    const QString typed = TxtIn->text();
+    PointsTrace::Found found;
+    PointsTrace::Trace t;
+    offScreen(QStringLiteral("點數記錄讀取"), [&] {
+        found = PointsTrace::findByCondition(field, typed);
+        if (found.error.isEmpty() && found.found)
+            t = PointsTrace::trace(found.card, PointsTrace::Form::Short);
+    });
     if (!found.error.isEmpty()) {
         Msg::show(QStringLiteral("讀取會員資料失敗!!\n") + found.error, Msg::Critical, QStringLiteral("錯誤"), Msg::Ok, this);
         return;
@@ -220,7 +230,6 @@ void Frm_user_viptemp::TracePointsByCondition()
         Msg::show(PointsTrace::conditionNotFoundMessage(field, TxtIn->text()), Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    const PointsTrace::Trace t = PointsTrace::trace(found.card, PointsTrace::Form::Short);
     TxtMsg->setPlainText(PointsTrace::text(t.lines));
     if (!t.errors.isEmpty())
         Msg::show(QStringLiteral("讀取點數記錄失敗!!\n") + t.errors.join(QLatin1Char('\n')), Msg::Critical,
@@ -330,13 +339,23 @@ void Frm_user_viptemp::BuildMemberDailyLedger()
 {
     LView1->clear();
     LedgerBar->setValue(0);
-    // The range is read a source at a time; the bar shows how far it has come.
-    const MemberLedger::Ledger ledger =
-        MemberLedger::build(Txts[1]->text(), DTPs[0]->date(), DTPs[1]->date(), [this](int done, int steps) {
-            LedgerBar->setMaximum(steps);
-            LedgerBar->setValue(done);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The range is read a source at a time, off the screen's thread; the bar
+    // shows how far it has come (the desk lives while it waits for the read).
+    MemberLedger::Ledger ledger;
+    const QString c = Txts[1]->text();
+    const QDate from = DTPs[0]->date(), to = DTPs[1]->date();
+    QProgressBar *bar = LedgerBar;
+    offScreen(QStringLiteral("期間記錄讀取"), [&] {
+        ledger = MemberLedger::build(c, from, to, [bar](int done, int steps) {
+            QMetaObject::invokeMethod(
+                bar,
+                [bar, done, steps] {
+                    bar->setMaximum(steps);
+                    bar->setValue(done);
+                },
+                Qt::QueuedConnection);
         });
+    });
     for (int k = 1; k <= MemberLedger::rowCount(ledger); ++k) {
         auto *item = new QTreeWidgetItem(MemberLedger::rowTexts(ledger, k));
         for (int c = 0; c < item->columnCount(); ++c)
@@ -413,10 +432,18 @@ void Frm_user_viptemp::SSTab1_Click()
 void Frm_user_viptemp::LoadMemberRecordLogs()
 {
     QStringList errors;
-    for (const MemberRecordLogs::LogDef &def : MemberRecordLogs::logs()) {
+    // The logs read off the screen's thread, then shown.
+    QList<MemberRecordLogs::Log> logs;
+    const QString c = Txts[1]->text();
+    const QDate from = DTPs[0]->date(), to = DTPs[1]->date();
+    offScreen(QStringLiteral("各項記錄讀取"), [&] {
+        for (const MemberRecordLogs::LogDef &def : MemberRecordLogs::logs())
+            logs << MemberRecordLogs::load(def, c, from, to);
+    });
+    for (qsizetype i = 0; i < MemberRecordLogs::logs().size(); ++i) {
+        const MemberRecordLogs::LogDef &def = MemberRecordLogs::logs().at(i);
         FlexGrid *grid = HFGridLog.value(def.grid);
-        const MemberRecordLogs::Log log =
-            MemberRecordLogs::load(def, Txts[1]->text(), DTPs[0]->date(), DTPs[1]->date());
+        const MemberRecordLogs::Log &log = logs.at(i);
         if (!log.error.isEmpty())
             errors << def.table + QStringLiteral(": ") + log.error;
         QList<QVariantList> rows;

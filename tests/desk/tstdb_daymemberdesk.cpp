@@ -224,6 +224,37 @@ private slots:
         QCOMPARE(s.fixedRent, QStringLiteral("固定租金：新=10,次=8,舊=5,折=90%"));
     }
 
+    // The read of a member picked: its figures only when asked for, and then
+    // the matured rebate credited once however often the member is picked;
+    // without figures nothing is credited.
+    void thePickedMembersReadCreditsItsRebateOnce()
+    {
+        member(QStringLiteral("V1"), QStringLiteral("零租"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 回饋金 = 0, 備註 = '常客' WHERE 卡號 = 'V1'"));
+        line(kLive, QStringLiteral("V1"), QStringLiteral("F1"), {{QStringLiteral("租況"), QStringLiteral("已還")}, {QStringLiteral("回饋金"), 3},
+                                                                 {QStringLiteral("生效日期"), day(-1)}, {QStringLiteral("回饋"), QStringLiteral("N")}});
+        const QString credited = QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V1'");
+        const DayMembers::Picked bare = DayMembers::readPicked(QStringLiteral("V1"), false, kToday);
+        QVERIFY(!bare.failed());
+        QCOMPARE(bare.record.remark, QStringLiteral("常客"));
+        QCOMPARE(bare.summary.memberClass, QString());
+        QCOMPARE(wholeAmount(credited), 0);
+        for (int round = 0; round < 2; ++round) {
+            const DayMembers::Picked p = DayMembers::readPicked(QStringLiteral("V1"), true, kToday);
+            QVERIFY2(!p.failed(), qPrintable(p.failureText()));
+            QCOMPARE(p.card, QStringLiteral("V1"));
+            QCOMPARE(p.summary.memberClass, QStringLiteral("零租"));
+            QCOMPARE(p.summary.rebates, 1);
+            QCOMPARE(wholeAmount(credited), 3);
+        }
+        // A failed read says what failed, each failure once.
+        DayMembers::Picked failed;
+        failed.summary.errors = {QStringLiteral("斷線"), QStringLiteral("斷線")};
+        failed.rebateErrors = {QStringLiteral("鎖住")};
+        QVERIFY(failed.failed());
+        QCOMPARE(failed.failureText(), QStringLiteral("會員統計讀取失敗!!\n斷線\n\n【回饋金】入帳失敗 鎖住"));
+    }
+
     // ---- book lists and the selection ---------------------------------------------
 
     void listsKeepTheirBoundariesAndWriteNothing()

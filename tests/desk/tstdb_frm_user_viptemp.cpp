@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
+#include <QSemaphore>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -132,11 +133,35 @@ class TestFrmUserViptemp : public QObject {
             exec(QStringLiteral("INSERT INTO 租書保留 (日期, 卡號, 國際書碼) VALUES (?, 'V1', ?)"), {day(-1), QString::fromUtf8(code)});
     }
 
+    // The desk's reads on the station link's worker (the member picked, the renewal of the line picked) answered.
+    static void settle(Frm_user_viptemp *d)
+    {
+        QVERIFY(QTest::qWaitFor([d] { return !d->reading(); }, 10000));
+    }
+    static void pick(Frm_user_viptemp *d, int row)
+    {
+        d->PickMember(row);
+        settle(d);
+    }
+
+    // The station link's worker kept busy until gate is released.
+    void holdWorker(QSemaphore *gate)
+    {
+        QSemaphore holding;
+        StationLink::ask(this, QStringLiteral("test: hold the worker"), [gate, &holding]() -> StationLink::Answer {
+            holding.release();
+            gate->acquire();
+            return {};
+        });
+        QVERIFY(holding.tryAcquire(1, 5000));
+    }
+
     Frm_user_viptemp *desk()
     {
         WindowRegistry::window(QStringLiteral("Frm_user_bk"));
         auto *d = WindowRegistry::window<Frm_user_viptemp>(kDesk);
         d->LoadDayMemberList();
+        settle(d);
         Msg::history().clear();
         CounterStandIn::calls.clear();
         return d;
@@ -147,10 +172,11 @@ class TestFrmUserViptemp : public QObject {
     Frm_user_viptemp *deskOnFirstRentedLine()
     {
         Frm_user_viptemp *d = desk();
-        d->PickMember(1);
+        pick(d, 1);
         d->CdBut_Click(0);
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         return d;
     }
 
@@ -212,7 +238,7 @@ private slots:
         QVERIFY(!d->Txt[20]->text().isEmpty());
         QVERIFY(!d->Txt[20]->text().contains(QStringLiteral("hash")));
         QCOMPARE(d->TxtShow->text(), QStringLiteral("■租書視窗■"));
-        d->PickMember(2);
+        pick(d, 2);
         QCOMPARE(d->Txt[1]->text(), QStringLiteral("V2"));
         QVERIFY(!d->Cmdbklog->isEnabled());
         QVERIFY(d->Txt[20]->text().isEmpty());
@@ -266,6 +292,7 @@ private slots:
         d->HFGrid->setFocus();
         QCOMPARE(d->HFGrid->Row(), 1);
         QTest::keyClick(d->HFGrid, Qt::Key_Down);
+        settle(d);
         QCOMPARE(d->HFGrid->Row(), 2);
         QCOMPARE(d->Txt[1]->text(), QStringLiteral("V2"));
         QCOMPARE(d->Txt[0]->text(), QStringLiteral("乙"));
@@ -289,14 +316,16 @@ private slots:
         Frm_user_viptemp *d = desk();
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d));
-        d->PickMember(1);
+        pick(d, 1);
         d->CdBut_Click(0);
         QCOMPARE(d->HFGrida->Rows(), 3);
         d->HFGrida->setFocus();
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         const QString firstCode = d->Txt[10]->text();
         QTest::keyClick(d->HFGrida, Qt::Key_Down);
+        settle(d);
         QCOMPARE(d->HFGrida->Row(), 2);
         QVERIFY(d->Txt[10]->text() != firstCode);
         QCOMPARE(d->Txt[10]->text(), d->HFGrida->TextMatrix(2, 13));
@@ -405,7 +434,7 @@ private slots:
         d->Cmdbklog_Click();
         QCOMPARE(messages(), QStringList{QStringLiteral("必須是在租書畫面,才能帶入")});
         MainWindowLink::setFront(0);
-        d->PickMember(2);
+        pick(d, 2);
         Msg::history().clear();
         d->Cmdbklog_Click();
         QCOMPARE(messages(), QStringList{QStringLiteral("無租書保留記錄,無法帶入!!")});
@@ -433,12 +462,13 @@ private slots:
                             "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?)"),
              {day(-7), Money::whole(3).toColumn(), day(1), day(-1)});
         Frm_user_viptemp *d = desk();
-        d->PickMember(1);  // the summary: a points member may renew
+        pick(d, 1);  // the summary: a points member may renew
         QCOMPARE(d->RenewAllowed, -1);
         QCOMPARE(d->Txt[6]->text(), QStringLiteral("1"));
         d->CdBut_Click(0);
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         QCOMPARE(d->Txtk[0]->text(), QStringLiteral("3"));
         QCOMPARE(d->Txtk[1]->text(), QStringLiteral("8"));
         QCOMPARE(d->Txtk[2]->text(), QStringLiteral("6"));
@@ -460,6 +490,7 @@ private slots:
         // An arrow counts the date from today: 12 book-box days from the rental, one less.
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         d->UpDownb_Click(-1);
         QCOMPARE(d->Txtk[2]->text(), QStringLiteral("11"));
         QCOMPARE(d->Txtk[4]->text(), day(11));
@@ -490,10 +521,11 @@ private slots:
         exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 限還日期) VALUES (?, '已租', 'V2', 'B5', ?)"),
              {day(-7), day(1)});
         Frm_user_viptemp *d = desk();
-        d->PickMember(2);
+        pick(d, 2);
         d->CdBut_Click(0);
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         QCOMPARE(d->Txtk[0]->text(), QStringLiteral("0"));
         QVERIFY(!d->Cmdk->isEnabled());
         QVERIFY(!d->Cmdchgbk->isEnabled());
@@ -505,10 +537,89 @@ private slots:
         exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 回饋金, 生效日期, 回饋) VALUES (?, '已還', 'V1', 'B5', ?, ?, 'N')"),
              {day(-3), Money::whole(5).toColumn(), day(-1)});
         Frm_user_viptemp *d = desk();
-        d->PickMember(1);
-        d->PickMember(1);
+        pick(d, 1);
+        pick(d, 1);
         QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V1'")), 5);
         QCOMPARE(d->Txt[17]->text(), QStringLiteral("1"));
+    }
+
+    // The picked member's read runs on the station link's worker: an answer
+    // for a member no longer picked is dropped (its figures never shown
+    // beside another's keys) and the member picked now is read; the rebate
+    // that read credited stays credited, once.
+    void anAnswerForAMemberNoLongerPickedIsDropped()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 回饋金, 生效日期, 回饋) VALUES (?, '已還', 'V2', 'B5', ?, ?, 'N')"),
+             {day(-3), Money::whole(4).toColumn(), day(-1)});
+        Frm_user_viptemp *d = desk();
+        QCOMPARE(d->Txts[2]->text(), QStringLiteral("點數"));
+        QStringList classes;
+        connect(d->Txts[2], &QLineEdit::textChanged, this, [&classes](const QString &t) { classes << t; });
+        // The worker held, so the reads wait behind it.
+        QSemaphore gate;
+        holdWorker(&gate);
+        d->PickMember(2);  // V2 asked
+        QVERIFY(d->reading());
+        QCOMPARE(d->Txt[13]->text(), QString());  // nothing of V1 beside V2's keys meanwhile
+        QVERIFY(!d->TxtUser->isEnabled());
+        d->PickMember(1);  // V1 picked again before V2's answer
+        gate.release();
+        settle(d);
+        QCOMPARE(d->Txt[1]->text(), QStringLiteral("V1"));
+        QCOMPARE(d->Txts[2]->text(), QStringLiteral("點數"));
+        QCOMPARE(d->Txt[13]->text(), QStringLiteral("10"));
+        QCOMPARE(d->TxtUser->text(), QStringLiteral("常客"));
+        QVERIFY2(!classes.contains(QStringLiteral("包月")), qPrintable(classes.join(QLatin1Char('|'))));
+        // V2's read ran, and credited its rebate once.
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V2'")), 4);
+        pick(d, 2);
+        QCOMPARE(d->Txts[2]->text(), QStringLiteral("包月"));
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V2'")), 4);
+        QVERIFY(messages().isEmpty());
+    }
+
+    // The renewal of a line no longer picked in the 已租 list is dropped: the
+    // one shown, and the one 手動續租 posts, is the highlighted line's.
+    void aRenewalReadForALineNoLongerPickedIsDropped()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 限還日期, 限還書箱) "
+                            "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?), (?, '已租', 'V1', 'B6', '海賊', ?, ?, ?)"),
+             {day(-7), Money::whole(3).toColumn(), day(1), day(-1), day(-6), Money::whole(2).toColumn(), day(2), day(0)});
+        Frm_user_viptemp *d = desk();
+        d->CdBut_Click(0);
+        QCOMPARE(d->HFGrida->Rows(), 3);
+        QStringList rents;
+        connect(d->Txtk[0], &QLineEdit::textChanged, this, [&rents](const QString &t) { rents << t; });
+        QSemaphore gate;
+        holdWorker(&gate);
+        d->HFGrida->setRow(1);
+        d->FillBookPanel();
+        const QString firstRent = d->HFGrida->TextMatrix(1, 5) == QStringLiteral("火影") ? QStringLiteral("3") : QStringLiteral("2");
+        d->HFGrida->setRow(2);
+        d->FillBookPanel();
+        QVERIFY(!d->Cmdk->isEnabled());
+        gate.release();
+        settle(d);
+        QVERIFY(d->Cmdk->isEnabled());
+        QCOMPARE(d->Txt[10]->text(), d->HFGrida->TextMatrix(2, 13));
+        QCOMPARE(d->Txtk[0]->text(), firstRent == QStringLiteral("3") ? QStringLiteral("2") : QStringLiteral("3"));
+        QVERIFY2(!rents.contains(firstRent), qPrintable(rents.join(QLatin1Char('|'))));
+    }
+
+    // A read that fails is told once, not at each member picked; the desk
+    // reads the picked member again by itself once it can.
+    void aFailedReadIsToldOnceAndReadAgain()
+    {
+        Frm_user_viptemp *d = desk();
+        exec(QStringLiteral("ALTER TABLE 書籍預約 RENAME TO 書籍預約_gone"));
+        for (int row : {2, 1, 2})
+            pick(d, row);
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages().first().startsWith(QStringLiteral("會員統計讀取失敗!!")), qPrintable(messages().first()));
+        QCOMPARE(d->Txts[2]->text(), QString());
+        exec(QStringLiteral("ALTER TABLE 書籍預約_gone RENAME TO 書籍預約"));
+        QTRY_COMPARE_WITH_TIMEOUT(d->Txts[2]->text(), QStringLiteral("包月"), 8000);
+        QCOMPARE(messages().size(), 1);
     }
 
     void swapFromTheBookPanel()
@@ -529,6 +640,7 @@ private slots:
         InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(); });
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         d->Cmdchgbk_Click();
         QCOMPARE(messages().last(), QStringLiteral("請重新操作,必須刷入書碼!!"));
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'NEW'")), 0);
@@ -571,6 +683,7 @@ private slots:
         const int rowsAfterRenew = d->HFGrida->Rows();
         d->HFGrida->setRow(1);
         d->FillBookPanel();
+        settle(d);
         Msg::history().clear();
         d->Cmdchgbk_Click();
         const QStringList swapSaid = messages();
@@ -589,6 +702,56 @@ private slots:
         QCOMPARE(shopDb().scalar(QStringLiteral("SELECT 國際書碼 FROM 外租內閱")).toString(), QStringLiteral("NEW"));
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'NEW'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT 庫存 FROM 店內書籍 WHERE 國際書碼 = 'B5'")), 1);
+    }
+
+    // The desk's reads (today's members, the member picked with its rebate
+    // credited, the book list's search) run on the worker too: with the
+    // screen's own connection closed they all read.
+    void readsRunNoStatementOnTheScreensThread()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 書名, 租金, 限還日期, 限還書箱) "
+                            "VALUES (?, '已租', 'V1', 'B5', '火影', ?, ?, ?), (?, '已租', 'V1', 'B6', '海賊', ?, ?, ?)"),
+             {day(-7), Money::whole(3).toColumn(), day(1), day(-1), day(-6), Money::whole(2).toColumn(), day(2), day(0)});
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 國際書碼, 回饋金, 生效日期, 回饋) VALUES (?, '已還', 'V2', 'B7', ?, ?, 'N')"),
+             {day(-3), Money::whole(4).toColumn(), day(-1)});
+        WindowRegistry::window(QStringLiteral("Frm_user_bk"));
+        auto *d = WindowRegistry::window<Frm_user_viptemp>(kDesk);
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        d->LoadDayMemberList();
+        settle(d);
+        const int members = d->HFGrid->Rows();
+        const QString firstOut = d->Txt[6]->text();
+        pick(d, 2);
+        const QString secondClass = d->Txts[2]->text();
+        pick(d, 1);
+        d->CdBut_Click(0);
+        d->Txt[9]->setText(QStringLiteral("海賊"));
+        d->Cmdfind_Click();
+        const int found = d->HFGrida->Rows();
+        const QString foundCode = d->Txt[10]->text();
+        // The points trace, the period ledger and the record logs.
+        d->CfBut_Click(6);
+        const QString traced = d->TxtMsg->toPlainText();
+        d->CfBut_Click(7);
+        d->DTPs[0]->setDate(kToday.addDays(-7));
+        d->Cmds_Click(0);
+        const int ledgerRows = d->LView1->topLevelItemCount();
+        d->Cmds_Click(2);
+        const int logRows = d->HFGridLog.value(QStringLiteral("HFGridLog_a"))->Rows();
+        const QStringList said = messages().filter(QStringLiteral("失敗"));
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('|'))));
+        QCOMPARE(members, 3);
+        QCOMPARE(firstOut, QStringLiteral("2"));
+        QCOMPARE(secondClass, QStringLiteral("包月"));
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 回饋金 FROM 客戶資料 WHERE 卡號 = 'V2'")), 4);
+        QCOMPARE(found, 2);
+        QCOMPARE(foundCode, QStringLiteral("B6"));
+        QVERIFY2(traced.startsWith(QStringLiteral("卡號：V1【點數】")), qPrintable(traced));
+        QVERIFY(ledgerRows > 2);
+        QCOMPARE(logRows, 3);  // the two lines rented
     }
 
     void bookBringInFeedsTheScanBox()
@@ -684,12 +847,12 @@ private slots:
     void summaryEnablesDueDatesAndLedgerButtons()
     {
         Frm_user_viptemp *d = desk();
-        d->PickMember(1);
+        pick(d, 1);
         QVERIFY(!d->CfBut[5]->isEnabled());
         QVERIFY(!d->CfBut[7]->isEnabled());
         QCOMPARE(d->Txts[2]->text(), QStringLiteral("點數"));
         exec(QStringLiteral("INSERT INTO 外租內閱歷史 (卡號, 國際書碼, 租況, 日期) VALUES ('V1', 'B9', '已還', ?)"), {day(-1)});
-        d->PickMember(1);
+        pick(d, 1);
         QVERIFY(!d->CfBut[5]->isEnabled());
         QVERIFY(d->CfBut[7]->isEnabled());
     }
@@ -734,13 +897,13 @@ private slots:
     void traceRefusesACardThatIsNoPointsMember()
     {
         Frm_user_viptemp *d = desk();
-        d->PickMember(2);  // V2, 包月
+        pick(d, 2);  // V2, 包月
         Msg::history().clear();
         d->CfBut_Click(6);  // answered Yes
         QCOMPARE(messages().last(), QStringLiteral("所追蹤的卡號：V2 不是｛點數會員｝"));
         QVERIFY(d->GroupFrame1->isHidden());
         QVERIFY(d->TxtMsg->toPlainText().isEmpty());
-        d->PickMember(1);
+        pick(d, 1);
         d->CfBut_Click(6);
         QVERIFY(!d->GroupFrame1->isHidden());
         QVERIFY(d->TxtMsg->toPlainText().startsWith(QStringLiteral("卡號：V1【點數】")));
