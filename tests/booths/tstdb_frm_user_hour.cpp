@@ -240,7 +240,7 @@ private slots:
         auto *talk = WindowRegistry::window<Frm_hourtalk>(QStringLiteral("Frm_hourtalk"));
         talk->show();
         talk->ListExpiredPackages();
-        QCOMPARE(talk->LView->topLevelItemCount(), 1);
+        QTRY_COMPARE(talk->LView->topLevelItemCount(), 1);
         QCOMPARE(talk->LView->topLevelItem(0)->text(0), QStringLiteral("5"));
         QCOMPARE(talk->LView->topLevelItem(0)->text(3), QStringLiteral("王小明"));
         QVERIFY(sounds >= 1);
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(serialNow(), qint64(3));
         talk = WindowRegistry::window<Frm_hourtalk>(QStringLiteral("Frm_hourtalk"));
         talk->ListExpiredPackages();
-        QCOMPARE(talk->LView->topLevelItemCount(), 0);
+        QTRY_COMPARE(talk->LView->topLevelItemCount(), 0);
     }
 
     void refusalsAreMessagesAndWriteNothing()
@@ -370,7 +370,7 @@ private slots:
         auto *talk = WindowRegistry::window<Frm_hourtalk>(QStringLiteral("Frm_hourtalk"));
         talk->show();
         talk->ListExpiredPackages();
-        QCOMPARE(talk->LView->topLevelItemCount(), 1);
+        QTRY_COMPARE(talk->LView->topLevelItemCount(), 1);
         emit talk->CMDBut->Click();
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_hourtalk")));
         TimeSound::setPlayer([this] {
