@@ -367,10 +367,16 @@ private slots:
         exec(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '包時', 卡號 = ?, 結束 = '2026-03-10 12:00:00' "
                             "WHERE 牌號 = 3"),
              {kCard});
+        // The list is read on the station link's worker: the screen's own
+        // connection, closed meanwhile, reads nothing.
+        const DbConfig config = shopDb().config();
+        shopDb().close();
         auto *talk = WindowRegistry::window<Frm_hourtalk>(QStringLiteral("Frm_hourtalk"));
         talk->show();
         talk->ListExpiredPackages();
         QTRY_COMPARE(talk->LView->topLevelItemCount(), 1);
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
         emit talk->CMDBut->Click();
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_hourtalk")));
         TimeSound::setPlayer([this] {
