@@ -3,6 +3,7 @@
 #include "booths/BoothSessions.h"
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
+#include "core/Clock.h"
 #include "core/Msg.h"
 #include "ui/KeyPreview.h"
 #include "ui/PostingWait.h"
@@ -10,6 +11,8 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 BoothDialog::BoothDialog(const QString &caption, const QString &confirmCaption) : ShopWindow(nullptr, Qt::Dialog)
@@ -51,14 +54,30 @@ void BoothDialog::openFor(BoothDlgRecord *exchange)
 {
     m_booth = exchange ? exchange : &m_own;
     m_loaded = true;
+    openNow();
+}
+
+void BoothDialog::openNow()
+{
+    // Not shown yet: the box counts over the window the tile is on, whose
+    // clicks wait with the keys, so no second dialog opens meanwhile.
+    QWidget *over = isVisible() || !parentWidget() ? this : parentWidget()->window();
+    const BoothDlgRecord shown = booth();
+    const QDateTime now = Clock::now();
+    PostingWait::runHeld(over, QStringLiteral("包廂資料讀取"), [&] { readBooth(shown, now); });
     loadBooth();
 }
 
 void BoothDialog::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
+        // Shown with no tile: read once the showing is over, not inside it.
         m_loaded = true;
-        loadBooth();
+        const QPointer<BoothDialog> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->openNow();
+        });
     }
     ShopWindow::showEvent(event);
 }

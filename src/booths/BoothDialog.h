@@ -11,6 +11,7 @@
 #include "db/PostingResult.h"
 #include "ui/ShopWindow.h"
 
+#include <QDateTime>
 #include <functional>
 
 class GlossButton;
@@ -21,7 +22,7 @@ class QVBoxLayout;
 class BoothDialog : public ShopWindow, public BoothTileDialog {
     Q_OBJECT
 public:
-    // The booth from the tile's exchange, read by loadBooth(); the answer goes
+    // The booth from the tile's exchange, read by readBooth(); the answer goes
     // back there.
     void openFor(BoothDlgRecord *exchange) override;
 
@@ -37,8 +38,20 @@ protected:
     // The booth this dialog is for and its answer (an empty exchange of the
     // dialog's own until a tile hands one over).
     BoothDlgRecord &booth() const { return *m_booth; }
-    // The dialog's reading of its booth, once the tile has handed it over (or
-    // at its first showing, of the empty exchange, when no tile did).
+    // What the dialog reads as it opens (the booth, its tariff, the bill, the
+    // stored order), once the tile has handed the booth over (or at its first
+    // showing, of the empty exchange, when no tile did): its statements run
+    // on the station link's worker in one run, before the dialog shows, in
+    // the counting box over the window the tile is on ("包廂資料讀取中,請稍候…"),
+    // keys and clicks held meanwhile. It keeps what it read in the dialog's
+    // own members and touches no widget; `booth` and `now` are copies taken on
+    // the screen's thread.
+    virtual void readBooth(const BoothDlgRecord &booth, const QDateTime &now)
+    {
+        (void)booth;
+        (void)now;
+    }
+    // Shows what readBooth read, on the screen's thread.
     virtual void loadBooth() {}
     void showEvent(QShowEvent *event) override;
     // The layout of the controls inside GradP1, above the buttons.
@@ -65,4 +78,5 @@ private:
     BoothDlgRecord m_own;
     BoothDlgRecord *m_booth = &m_own;
     bool m_loaded = false;
+    void openNow();
 };

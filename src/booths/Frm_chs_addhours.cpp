@@ -54,16 +54,15 @@ Frm_chs_addhours::Frm_chs_addhours() : BoothDialog(QStringLiteral("加減時數"
     place(QSize(420, 240));
 }
 
-void Frm_chs_addhours::loadBooth()
+void Frm_chs_addhours::readBooth(const BoothDlgRecord &booth, const QDateTime &)
 {
-    readBooth();
-    CmbHour->setFocus();
+    m_shown = UserCHSMod::ReadBooth(booth.SysId).value_or(UserCHSMod::BoothShown{});
 }
 
-void Frm_chs_addhours::readBooth()
+void Frm_chs_addhours::loadBooth()
 {
-    m_shown = UserCHSMod::ReadBooth(booth().SysId).value_or(UserCHSMod::BoothShown{});
     showBooth();
+    CmbHour->setFocus();
 }
 
 void Frm_chs_addhours::showBooth()

@@ -28,10 +28,10 @@ public:
     void ShowNewDeadline();
     void Cmdstart_Click() override;
     void loadBooth() override;
+    void readBooth(const BoothDlgRecord &booth, const QDateTime &now) override;
 
 private:
     qint64 hours() const;
-    void readBooth();
     void showBooth();  // the booth as read into m_shown
     UserCHSMod::BoothShown m_shown;
 };

@@ -52,17 +52,16 @@ Frm_chs_addpepo::Frm_chs_addpepo() : BoothDialog(QStringLiteral("調整人數"),
     place(QSize(360, 230));
 }
 
-void Frm_chs_addpepo::loadBooth()
+void Frm_chs_addpepo::readBooth(const BoothDlgRecord &booth, const QDateTime &)
 {
-    readBooth();
-    CmbPepo->setFocus();
+    if (const std::optional<UserCHSMod::BoothShown> b = UserCHSMod::ReadBooth(booth.SysId))
+        m_shown = *b;
 }
 
-void Frm_chs_addpepo::readBooth()
+void Frm_chs_addpepo::loadBooth()
 {
-    if (const std::optional<UserCHSMod::BoothShown> b = UserCHSMod::ReadBooth(booth().SysId))
-        m_shown = *b;
     showBooth();
+    CmbPepo->setFocus();
 }
 
 void Frm_chs_addpepo::showBooth()

@@ -25,11 +25,11 @@ public:
     void ComputeNewPeople();
     void Cmdstart_Click() override;
     void loadBooth() override;
+    void readBooth(const BoothDlgRecord &booth, const QDateTime &now) override;
     void Cmdend_Click() override;
 
 private:
     qint64 step() const;
-    void readBooth();
     void showBooth();  // the booth as read into m_shown
     UserCHSMod::BoothShown m_shown;
 };

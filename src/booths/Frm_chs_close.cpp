@@ -108,16 +108,16 @@ Frm_chs_close::Frm_chs_close() : BoothDialog(QStringLiteral("結帳"), QStringLi
     place(QSize(900, 600));
 }
 
-void Frm_chs_close::loadBooth()
+// The bill as at the opening.
+void Frm_chs_close::readBooth(const BoothDlgRecord &booth, const QDateTime &now)
 {
-    ShowBill();
-    Txtco[1]->setFocus();
+    m_loaded = m_checkout.load(booth.SysId, now);
 }
 
-// The bill as at this moment.
-void Frm_chs_close::ShowBill()
+void Frm_chs_close::loadBooth()
 {
-    showBill(m_checkout.load(booth().SysId, Clock::now()));
+    showBill(m_loaded);
+    Txtco[1]->setFocus();
 }
 
 void Frm_chs_close::showBill(const PostingResult &loaded)

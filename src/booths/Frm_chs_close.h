@@ -26,9 +26,9 @@ public:
 
     void Cmdstart_Click() override { CloseBoothBill(); }
     void loadBooth() override;
+    void readBooth(const BoothDlgRecord &booth, const QDateTime &now) override;
     void CloseBoothBill();
     void Cmdprint_Click();
-    void ShowBill();
     void Txtco_Change(int index);
     void showChange();
 
@@ -38,4 +38,5 @@ private:
     // The bill load() put in m_checkout, or its failure.
     void showBill(const PostingResult &loaded);
     BoothCheckout m_checkout;
+    PostingResult m_loaded;  // the opening's load of the bill
 };

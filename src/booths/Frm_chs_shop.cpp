@@ -5,6 +5,7 @@
 #include "controls/GradPanel.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -53,7 +54,8 @@ void fillFoodList(QTreeWidget *list, const QList<UserCHSMod::FoodLine> &lines)
 
 }  // namespace
 
-Frm_chs_shop::Frm_chs_shop() : BoothDialog(QStringLiteral("點餐"), QStringLiteral("確定點餐"))
+Frm_chs_shop::Frm_chs_shop()
+    : BoothDialog(QStringLiteral("點餐"), QStringLiteral("確定點餐")), m_mealSetting(ShopSettings.MealBkTypes)
 {
     auto *entry = new QHBoxLayout;
     Opta[0] = new QRadioButton(QStringLiteral("刷進"), GradP1);
@@ -118,9 +120,13 @@ Frm_chs_shop::Frm_chs_shop() : BoothDialog(QStringLiteral("點餐"), QStringLite
     place(QSize(820, 520));
 }
 
+void Frm_chs_shop::readBooth(const BoothDlgRecord &booth, const QDateTime &)
+{
+    m_order.load(booth.SysId, m_mealSetting);
+}
+
 void Frm_chs_shop::loadBooth()
 {
-    m_order.load(booth().SysId, ShopSettings.MealBkTypes);
     if (const QString count = m_order.storedCountText(); !count.isEmpty())
         LabMsg->setText(count);
     showLines();
@@ -140,12 +146,19 @@ void Frm_chs_shop::TxtBar_Enter()
     const QString text = TxtBar->text();
     if (text.isEmpty())
         return;
-    const QString message = Opta[0]->isChecked() ? m_order.scanIn(text) : m_order.scanOut(text);
+    TxtBar->clear();
+    TxtBar->setFocus();
+    // The goods are looked up off the screen's thread; keys typed meanwhile
+    // (the next scan) wait and land in the box after this one.
+    TypeAhead::Hold typed(TxtBar);
+    QString message;
+    if (Opta[0]->isChecked())
+        offScreen(QStringLiteral("商品查詢"), [&] { message = m_order.scanIn(text); });
+    else
+        message = m_order.scanOut(text);
     if (!message.isEmpty())
         LabMsg->setText(message);
     showLines();
-    TxtBar->clear();
-    TxtBar->setFocus();
 }
 
 void Frm_chs_shop::Opta_Click(int index)

@@ -38,6 +38,7 @@ public:
     void Cmdclear_Click();
     void Cmdstart_Click() override;  // 確定點餐
     void loadBooth() override;
+    void readBooth(const BoothDlgRecord &booth, const QDateTime &now) override;
     void Cmddel_Click();
 
     const BoothFoodOrder &order() const { return m_order; }
@@ -45,4 +46,5 @@ public:
 private:
     void showLines();
     BoothFoodOrder m_order;
+    const QString m_mealSetting;  // the shop's meal categories as the dialog opened
 };

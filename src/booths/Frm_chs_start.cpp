@@ -6,6 +6,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/CounterPrompts.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+
+#include <optional>
 
 REGISTER_WINDOW(Frm_chs_start);
 
@@ -126,9 +129,14 @@ Frm_chs_start::Frm_chs_start() : BoothDialog(QStringLiteral("計時"), QStringLi
     place(QSize(560, 420));
 }
 
+void Frm_chs_start::readBooth(const BoothDlgRecord &booth, const QDateTime &now)
+{
+    m_opening = open(booth.SysId, now.date());
+}
+
 void Frm_chs_start::loadBooth()
 {
-    const Opening opening = open(booth().SysId, Clock::today());
+    const Opening &opening = m_opening;
     if (!opening.tariffFound) {
         showNotice(opening.refusal, Msg::Information);
         Cmdstart->setEnabled(false);
@@ -167,7 +175,9 @@ void Frm_chs_start::CmbPepo_Click()
 
 void Frm_chs_start::LoadOvernightTariff()
 {
-    const std::optional<Overnight> o = overnightTariff(people());
+    std::optional<Overnight> o;
+    const qint64 count = people();
+    offScreen(QStringLiteral("包廂資料讀取"), [&] { o = overnightTariff(count); });
     if (!o) {
         showNotice(overnightMissingMessage(CmbPepo->currentText()), Msg::Information);
         return;
@@ -199,9 +209,13 @@ void Frm_chs_start::Txt_Enter()
     if (key.isEmpty())
         return;
     clearMember();
-    const QList<Member> members = findMembers(key);
     Txt->clear();
     Txt->setFocus();
+    // Keys typed while the member is looked up wait, and land in the box
+    // after it (the next member's key, a scan).
+    std::optional<TypeAhead::Hold> typed(std::in_place, Txt);
+    QList<Member> members;
+    offScreen(QStringLiteral("會員查詢"), [&] { members = findMembers(key); });
     if (members.isEmpty()) {
         m_card.clear();
         VipFound = false;
@@ -222,6 +236,7 @@ void Frm_chs_start::Txt_Enter()
         return;
     }
     const QList<CounterMemberChooser::Candidate> listed = CounterMemberChooser::candidatesOf(members, key);
+    typed.reset();  // what is typed now is the chooser's
     window->setWindowModality(Qt::ApplicationModal);  // above this modal dialog
     QPointer<Frm_chs_start> self(this);
     chooser->chooseAmong(QStringLiteral("卡號.姓名.身份證.電話.手機"), key, listed,

@@ -40,6 +40,7 @@ public:
     void CaButclear_Click();
     void Cmdstart_Click() override;
     void loadBooth() override;
+    void readBooth(const BoothDlgRecord &booth, const QDateTime &now) override;
 
     QString foundCard() const { return m_card; }
 
@@ -50,4 +51,5 @@ private:
     qint64 people() const;
 
     QString m_card;
+    BoothSessions::Opening m_opening;  // today's tariff of the booth, as read at the opening
 };

@@ -44,9 +44,15 @@ Frm_chs_statflag::Frm_chs_statflag() : BoothDialog(QStringLiteral("狀態"), QSt
     place(QSize(400, 280));
 }
 
+void Frm_chs_statflag::readBooth(const BoothDlgRecord &booth, const QDateTime &)
+{
+    m_shown = UserCHSMod::ReadBooth(booth.SysId).value_or(UserCHSMod::BoothShown{});
+    if (booth.NewState == codeOf(2))
+        m_note = UserCHSMod::GetBoothNote(booth.SysId, codeOf(2));
+}
+
 void Frm_chs_statflag::loadBooth()
 {
-    m_shown = UserCHSMod::ReadBooth(booth().SysId).value_or(UserCHSMod::BoothShown{});
     Opta[0]->setChecked(true);
     Opta_Click(0);
     for (int i = 0; i < 4; ++i)
@@ -54,7 +60,7 @@ void Frm_chs_statflag::loadBooth()
             Opta[size_t(i)]->setChecked(true);
             Opta_Click(i);
             if (i == 2)
-                TxtMsg->setPlainText(UserCHSMod::GetBoothNote(booth().SysId, codeOf(i)));
+                TxtMsg->setPlainText(m_note);
         }
 }
 

@@ -26,8 +26,10 @@ public:
     void Opta_Click(int index);
     void Cmdstart_Click() override;
     void loadBooth() override;
+    void readBooth(const BoothDlgRecord &booth, const QDateTime &now) override;
 
 private:
     // The booth's state and note as read: the save lands only while they stand.
     UserCHSMod::BoothShown m_shown;
+    QString m_note;  // the stored note of the state the tile asks for, when it has one
 };

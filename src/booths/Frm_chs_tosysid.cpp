@@ -31,7 +31,8 @@ UserCHS *tileOf(qint64 serial)
 }
 }  // namespace
 
-Frm_chs_tosysid::Frm_chs_tosysid() : BoothDialog(QStringLiteral("轉至其他包廂"), QStringLiteral("確定"))
+Frm_chs_tosysid::Frm_chs_tosysid()
+    : BoothDialog(QStringLiteral("轉至其他包廂"), QStringLiteral("確定")), m_boothCount(ServerSettings.BoothCount)
 {
     LView = new QTreeWidget(GradP1);
     LView->setRootIsDecorated(false);
@@ -49,15 +50,15 @@ Frm_chs_tosysid::Frm_chs_tosysid() : BoothDialog(QStringLiteral("轉至其他包
     place(QSize(460, 320));
 }
 
-void Frm_chs_tosysid::loadBooth()
+void Frm_chs_tosysid::readBooth(const BoothDlgRecord &booth, const QDateTime &)
 {
-    ListFreeBooths();
-    LView->setFocus();
+    m_free = UserCHSMod::ListFreeBooths(m_boothCount, booth.SysId);
 }
 
-void Frm_chs_tosysid::ListFreeBooths()
+void Frm_chs_tosysid::loadBooth()
 {
-    showFreeBooths(UserCHSMod::ListFreeBooths(ServerSettings.BoothCount, booth().SysId));
+    showFreeBooths(m_free);
+    LView->setFocus();
 }
 
 void Frm_chs_tosysid::showFreeBooths(const QList<UserCHSMod::FreeBooth> &free)
@@ -95,7 +96,7 @@ void Frm_chs_tosysid::Cmdstart_Click()
     PostingResult r;
     QList<UserCHSMod::FreeBooth> free;
     const qint64 from = booth().SysId, to = PickedSysId;
-    const int boothCount = ServerSettings.BoothCount;
+    const int boothCount = m_boothCount;
     offScreen(QStringLiteral("轉包廂存檔"), [&] {
         r = UserCHSMod::MoveBoothSession(from, to, boothCount, &moved);
         if (!r)

@@ -19,11 +19,13 @@ public:
     QLabel *Label1 = nullptr;      // "轉至包廂編號：" and the picked booth's 號碼
     qint64 PickedSysId = -1;       // -1: none picked (序號 0 is a booth)
 
-    void ListFreeBooths();
     void LView_ItemClick(QTreeWidgetItem *item);
     void Cmdstart_Click() override;
     void loadBooth() override;
+    void readBooth(const BoothDlgRecord &booth, const QDateTime &now) override;
 
 private:
     void showFreeBooths(const QList<UserCHSMod::FreeBooth> &free);
+    const int m_boothCount;
+    QList<UserCHSMod::FreeBooth> m_free;  // as read at the opening
 };

@@ -3,6 +3,7 @@
 #include "booths/TimedReading.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
+#include "db/StationLink.h"
 #include "ui/CounterDeskLink.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/KeyPreview.h"
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 REGISTER_WINDOW(Frm_hourtalk);
 
@@ -80,14 +83,26 @@ bool Frm_hourtalk::event(QEvent *e)
 
 void Frm_hourtalk::ListExpiredPackages()
 {
+    // Read off the screen's thread (db/StationLink), the list filled when the
+    // answer comes; a list still being read is not asked for again. The sound
+    // plays now, whatever the read.
+    TimeSound::play();
+    const QDateTime now = Clock::now();
+    StationLink::ask(this, QStringLiteral("package reminder"), [this, now]() -> StationLink::Answer {
+        auto expired = std::make_shared<QList<TimedReading::ExpiredPackage>>();
+        // A failed read leaves the list empty.
+        if (!TimedReading::expiredPackages(now, expired.get()))
+            expired->clear();
+        return [this, expired] { showExpiredPackages(*expired); };
+    });
+}
+
+void Frm_hourtalk::showExpiredPackages(const QList<TimedReading::ExpiredPackage> &expired)
+{
     LView->clear();
-    QList<TimedReading::ExpiredPackage> expired;
-    // A failed read leaves the list empty; the sound still plays.
-    (void)TimedReading::expiredPackages(Clock::now(), &expired);
     for (const TimedReading::ExpiredPackage &p : expired)
         LView->addTopLevelItem(new QTreeWidgetItem(
             {QString::number(p.number), TimedReading::screenText(p.end), p.card, p.name, p.sex}));
-    TimeSound::play();
 }
 
 void Frm_hourtalk::CMDBut_Click()

@@ -4,6 +4,7 @@
 // each activation and every 8 seconds while it is open. The main menu's alert
 // opens it; 包時關閉 in the checkout frees the tokens.
 
+#include "booths/TimedReading.h"
 #include "ui/ShopWindow.h"
 
 class GlossButton;
@@ -19,6 +20,8 @@ public:
     QTimer *Timer1 = nullptr;      // 8 s: the sound again
     GlossButton *CMDBut = nullptr; // Esc 離開
 
+    // Asks for the list off the screen's thread; LView is filled when the
+    // answer comes.
     void ListExpiredPackages();
     void CMDBut_Click();
 
@@ -26,5 +29,6 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    void showExpiredPackages(const QList<TimedReading::ExpiredPackage> &expired);
     bool m_closing = false;
 };

@@ -227,14 +227,18 @@ void UserCHS::openDialog(Button b)
         WindowRegistry::unload(name);
         return;
     }
-    seat->openFor(&m_exchange);
-    if (auto *panel = dialog->findChild<GradPanel *>(QStringLiteral("GradP1")))
-        panel->setCaption(panelCaption());
     // Owned by the window of the tile: when it closes the window manager
     // gives the focus back to the counter, which stays above the main window
     // (owned by the main window, closing it raised that over the counter).
+    // Owned before it reads its booth, so the box that counts while it reads
+    // stands over the counter, whose clicks wait meanwhile.
     if (QWidget *owner = window(); owner && dialog->parentWidget() != owner)
         dialog->setParent(owner, dialog->windowFlags() | Qt::Window);
+    seat->openFor(&m_exchange);
+    if (!dialog)
+        return;
+    if (auto *panel = dialog->findChild<GradPanel *>(QStringLiteral("GradP1")))
+        panel->setCaption(panelCaption());
     dialog->setWindowModality(Qt::ApplicationModal);
     QEventLoop wait;
     EventHook::on(dialog, QEvent::Hide, [&wait](QEvent *) {

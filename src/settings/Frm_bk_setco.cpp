@@ -5,6 +5,7 @@
 #include "settings/RuleEditorParts.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/NumberBoxes.h"
+#include "ui/PostingWait.h"
 #include "core/Money.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
@@ -418,7 +419,11 @@ void Frm_bk_setco::CButb_Click()
                   QStringLiteral("變更內容值"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    bulkChangeDone(RuleBulkChange::changeNewToOld(category, Txta[2]->text(), Txta[3]->text()));
+    const QString from = Txta[2]->text(), to = Txta[3]->text();
+    SqlResult r;
+    PostingWait::runHeld(this, QStringLiteral("變更內容值"),
+                         [&] { r = RuleBulkChange::changeNewToOld(category, from, to); });
+    bulkChangeDone(r);
 }
 
 void Frm_bk_setco::Command1_Click()

@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,16 +45,27 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 5, 20), QTime(14, 30, 20));
 
-// Runs `act` on the dialog once the tile has opened it.
+// Runs `act` on the dialog once the tile has opened it: once it shows, what
+// it reads to open read (off the screen's thread, before it shows).
 template <class Dialog> void whileOpen(const QString &name, std::function<void(Dialog *)> act)
 {
-    QTimer::singleShot(0, [name, act] {
+    auto *waiting = new QTimer;
+    auto *since = new QElapsedTimer;
+    since->start();
+    QObject::connect(waiting, &QTimer::timeout, [waiting, since, name, act] {
         auto *d = WindowRegistry::find<Dialog>(name);
-        QVERIFY2(d, qPrintable(name));
+        const bool timedOut = since->elapsed() > 10000;
+        if ((!d || !d->isVisible()) && !timedOut)
+            return;
+        waiting->stop();
+        waiting->deleteLater();
+        delete since;
+        QVERIFY2(d && d->isVisible(), qPrintable(name));
         act(d);
         if (d->isVisible())
             d->Cmdend_Click();  // a dialog left open is cancelled
     });
+    waiting->start(0);
 }
 
 // The chooser among several members: picks the second one listed.
@@ -504,6 +516,65 @@ private slots:
     // station link's worker: with the screen's own connection gone (each
     // dialog's reading done) the booth is started, the drink ordered and the
     // bill closed all the same, and nothing is said.
+    // What a dialog reads as it opens (the tariff, the booth, the stored
+    // order, the bill) and the member and goods looked up as they are typed
+    // or scanned: all read on the station link's worker, none on the screen's
+    // own connection, closed here from the first dialog to the last.
+    void openingsAndLookUpsReadNothingOnTheScreensThread()
+    {
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 電話) VALUES ('V001', '王小明', '0911')"));
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        whileOpen<Frm_chs_start>(QStringLiteral("Frm_chs_start"), [](Frm_chs_start *d) {
+            QVERIFY(d->Cmdstart->isEnabled());  // today's tariff found
+            QVERIFY(d->Optb[1]->isEnabled());
+            d->Txt->setText(QStringLiteral("0911"));
+            d->Txt_Enter();
+            QCOMPARE(d->MemberLabels[1]->text(), QStringLiteral("姓名：王小明"));
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdstart->click();
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(tile1->LabFlag->text(), QStringLiteral("使用中"));
+
+        whileOpen<Frm_chs_addpepo>(QStringLiteral("Frm_chs_addpepo"), [](Frm_chs_addpepo *d) {
+            QCOMPARE(d->Txt[0]->text(), QStringLiteral("1"));  // the people as stored
+        });
+        tile1->Cmdaddpepo->click();
+        whileOpen<Frm_chs_shop>(QStringLiteral("Frm_chs_shop"), [](Frm_chs_shop *d) {
+            d->TxtBar->setText(QStringLiteral("2"));
+            d->TxtBar_Enter();
+            d->TxtBar->setText(QStringLiteral("D001"));
+            d->TxtBar_Enter();
+            QCOMPARE(d->LView->topLevelItemCount(), 1);
+            QCOMPARE(d->LView->topLevelItem(0)->text(2), QStringLiteral("綠茶"));
+            QCOMPARE(d->LabCo->text(), BoothFoodOrder::totalText(70));
+            d->Cmdstart->Click();
+        });
+        tile1->Cmdshop->click();
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        whileOpen<Frm_chs_shop>(QStringLiteral("Frm_chs_shop"), [](Frm_chs_shop *d) {
+            QCOMPARE(d->LView1->topLevelItemCount(), 1);  // the stored order
+            QCOMPARE(d->LabMsg->text(), QStringLiteral("已點餐:1項"));
+        });
+        tile1->Cmdshop->click();
+        whileOpen<Frm_chs_tosysid>(QStringLiteral("Frm_chs_tosysid"), [](Frm_chs_tosysid *d) {
+            QVERIFY(d->LView->topLevelItemCount() >= 1);  // the free booths
+        });
+        tile1->Cmdconvert->click();
+
+        Clock::set(kNow.addSecs(60 * 60));
+        whileOpen<Frm_chs_close>(QStringLiteral("Frm_chs_close"), [](Frm_chs_close *d) {
+            QCOMPARE(d->Txt[0]->text(), QStringLiteral("V001"));
+            QCOMPARE(d->Txtco[0]->text(), QStringLiteral("150"));  // an hour at 40 per half hour, two drinks at 35
+        });
+        tile1->Cmdend->click();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("1"));
+    }
+
     void postingsRunNoStatementOnTheScreensThread()
     {
         const DbConfig config = shopDb().config();

@@ -240,7 +240,7 @@ private slots:
         auto *talk = WindowRegistry::window<Frm_hourtalk>(QStringLiteral("Frm_hourtalk"));
         talk->show();
         talk->ListExpiredPackages();
-        QCOMPARE(talk->LView->topLevelItemCount(), 1);
+        QTRY_COMPARE(talk->LView->topLevelItemCount(), 1);
         QCOMPARE(talk->LView->topLevelItem(0)->text(0), QStringLiteral("5"));
         QCOMPARE(talk->LView->topLevelItem(0)->text(3), QStringLiteral("王小明"));
         QVERIFY(sounds >= 1);
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(serialNow(), qint64(3));
         talk = WindowRegistry::window<Frm_hourtalk>(QStringLiteral("Frm_hourtalk"));
         talk->ListExpiredPackages();
-        QCOMPARE(talk->LView->topLevelItemCount(), 0);
+        QTRY_COMPARE(talk->LView->topLevelItemCount(), 0);
     }
 
     void refusalsAreMessagesAndWriteNothing()
@@ -367,10 +367,16 @@ private slots:
         exec(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '包時', 卡號 = ?, 結束 = '2026-03-10 12:00:00' "
                             "WHERE 牌號 = 3"),
              {kCard});
+        // The list is read on the station link's worker: the screen's own
+        // connection, closed meanwhile, reads nothing.
+        const DbConfig config = shopDb().config();
+        shopDb().close();
         auto *talk = WindowRegistry::window<Frm_hourtalk>(QStringLiteral("Frm_hourtalk"));
         talk->show();
         talk->ListExpiredPackages();
-        QCOMPARE(talk->LView->topLevelItemCount(), 1);
+        QTRY_COMPARE(talk->LView->topLevelItemCount(), 1);
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
         emit talk->CMDBut->Click();
         QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_hourtalk")));
         TimeSound::setPlayer([this] {
