@@ -533,18 +533,14 @@ private slots:
     void rentalScansRunNoStatementOnTheScreensThread()
     {
         const QString a = QStringLiteral("9789860000011"), b = QStringLiteral("9789860000028");
-        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 限本) VALUES ('V8', '林安', '零租', 0, 9)"));
-        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
-                            "VALUES ('零租', '全部', 0, 0, 0, 0, 0, 0, 1000, 1000)"));
-        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
-                            "VALUES ('零租', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
+        CounterDesk::zeroRentMember();
         CounterDesk::shelfBook(a);
         CounterDesk::shelfBook(b);
         // The scans read and post on the station link's worker, as in the program.
         StationLink::start(shopDb().config());
-        signIn(1, QStringLiteral("V8"));
+        signIn(1, QStringLiteral("V1"));
         QCOMPARE(w->State.ScanMode, 1);
-        QCOMPARE(w->signedInCard(), QStringLiteral("V8"));
+        QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
         w->ChkDispInBK->setChecked(true);
         Msg::history().clear();
         const DbConfig config = shopDb().config();
