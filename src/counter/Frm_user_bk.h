@@ -33,6 +33,7 @@
 
 #include "ui/HotKeyMod.h"
 #include "counter/BookReturn.h"
+#include "counter/BookHistory.h"
 #include "counter/Bookings.h"
 #include "counter/CartPricing.h"
 #include "counter/Checkout.h"
@@ -290,7 +291,26 @@ public:
     FlexGrid *HFGridb = nullptr;
     GlossButton *gfFcmd = nullptr, *gfFBut = nullptr;
     int SetBksFeeding = 0;  // -1 while the take-over feeds the scan box
-    // The scan calls this after a book went into the cart or out of it.
+    // One book's history as the set panel shows it, read wherever the caller
+    // runs (off the screen's thread for a scan), and shown.
+    struct BookHistoryRead {
+        std::optional<QString> label;
+        BookHistory::Totals totals;
+        Recordset lines;
+    };
+    static BookHistoryRead readBookHistory(const QString &code);
+    void showBookHistory(const BookHistoryRead &read);
+    // The set panel of a book that went into the cart or out of it: whether
+    // the counter shows it now, its reads (the set's volumes for the card and
+    // the book's history) made wherever the caller runs, and the panel filled.
+    struct SetPanelRead {
+        SetBooks::SetView set;
+        BookHistoryRead history;
+    };
+    bool showsSetPanel() const;
+    static SetPanelRead readSetPanel(const QString &card, const QString &code);
+    void ShowSetBks(const SetPanelRead &read);
+    // The set panel read off the screen's thread and shown, when the counter shows it.
     void ShowSetBks(const QString &card, const QString &code);
     void ReadBkHistory(const QString &code);
     void List3_MouseUp(int Button);
@@ -313,7 +333,22 @@ public:
     // A scanned code goes to the session (a code in the cart is taken out, any
     // other added); the grid and totals follow every change of the cart.
     void NewBkBarCode(const QString &code);
+    // The cart as the grid and the totals strip show it: read (the session's
+    // totals summed from the cart table, the list prices of the deposit
+    // estimate) wherever the caller runs, then shown. ReloadCart reads it off
+    // the screen's thread in the scan's counting box and shows it.
+    struct CartRead {
+        PostingResult read = PostingResult::success({});
+        QList<CartTotals::Line> lines;
+        Money listPrices;
+    };
+    CartRead readCart();
+    void showCart(const CartRead &read);
     void ReloadCart();
+    // A read or posting of the book scan off the screen's thread, in
+    // ui/PostingWait's box ("刷書存檔中…"), clicks on the counter held
+    // meanwhile; keys are the caller's to hold (the scan's TypeAhead::Hold).
+    void scanRun(const std::function<void()> &work);
     // The operator's own choices on the counter, handed to each session call.
     CounterChoices choices() const;
     // Shows the session's answer: messages, log lines, the focus; asks its

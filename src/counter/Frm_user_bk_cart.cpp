@@ -11,10 +11,13 @@
 #include "core/Records.h"
 #include "counter/CartTotals.h"
 #include "counter/CounterButtons.h"
+#include "counter/CounterCart.h"
 #include "settings/CumulativeRules.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
+#include "ui/PostingWait.h"
 #include "ui/SessionAnswerView.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -28,6 +31,7 @@
 #include <QTableWidgetItem>
 #include <QKeyEvent>
 #include <QTimer>
+#include <optional>
 
 CounterChoices Frm_user_bk::choices() const
 {
@@ -65,15 +69,20 @@ CounterAnswer Frm_user_bk::showAnswer(CounterAnswer a, const QString &code)
         if (!a.asks())
             break;
         const int answer = SessionAnswerView::ask(a);
-        // The boxes are read here, on the screen's thread; a call that posts
-        // (the confirm's second call) runs off it.
+        // The boxes are read here, on the screen's thread; the session's
+        // second call runs off it (the confirm's in its posting box).
         const CounterChoices c = choices();
+        const auto scanned = [this](const std::function<CounterAnswer()> &call) {
+            CounterAnswer next;
+            scanRun([&] { next = call(); });
+            return next;
+        };
         switch (a.ask) {
-        case CounterAnswer::Ask::Repeat: a = Session.answerRepeat(code, answer, c); break;
+        case CounterAnswer::Ask::Repeat: a = scanned([&] { return Session.answerRepeat(code, answer, c); }); break;
         case CounterAnswer::Ask::DepositOverrun:
             a = posted([&] { return Session.answerDepositOverrun(code, answer, c); });
             break;
-        case CounterAnswer::Ask::Hold: a = Session.answerHold(answer); break;
+        case CounterAnswer::Ask::Hold: a = scanned([&] { return Session.answerHold(answer); }); break;
         case CounterAnswer::Ask::Receipt: a = posted([&] { return Session.answerReceipt(answer); }); break;
         case CounterAnswer::Ask::None: break;
         }
@@ -86,15 +95,55 @@ void Frm_user_bk::NewBkBarCode(const QString &code)
 {
     closeReservationBalloon();
     Timer2->stop();
-    const CounterAnswer a = showAnswer(Session.scan(code, choices()), code);
-    if (a.cartChanged)
-        ReloadCart();
-    if (a.cancelCounter) {
-        CMDBut_Click(CounterModes::Cancel);
-        return;
+    CounterAnswer a;
+    {
+        // The scan is one turn of the counter: keys typed while it reads and
+        // posts are kept and given back to the scan box once it is over, so a
+        // scanner's next code lands whole behind it. Each call of the session,
+        // with the reads that show its cart, runs off the screen's thread
+        // while a box counts the seconds; the questions between are asked here.
+        TypeAhead::Hold scanning(TxtBar);
+        const CounterChoices c = choices();
+        const QString card = signedInCard();
+        const bool setPanel = showsSetPanel();
+        std::optional<CartRead> cart;
+        std::optional<SetPanelRead> set;
+        const auto readShown = [&] {
+            if (!a.cartChanged)
+                return;
+            if (!cart)
+                cart = readCart();
+            if (setPanel && !set && !a.cancelCounter)
+                set = readSetPanel(card, code);
+        };
+        scanRun([&] {
+            a = Session.scan(code, c);
+            // A question comes first: what it answers may change the cart again.
+            if (!a.asks())
+                readShown();
+        });
+        if (a.asks()) {
+            a = showAnswer(std::move(a), code);
+            cart.reset();
+            if (a.cartChanged)
+                scanRun(readShown);
+        } else {
+            a = showAnswer(std::move(a), code);
+        }
+        if (a.cartChanged && cart)
+            showCart(*cart);
+        if (a.cancelCounter) {
+            CMDBut_Click(CounterModes::Cancel);
+            return;
+        }
+        // The set panel as the counter shows it now (a list fed from a pick
+        // shows none; the answer may have ended the list).
+        if (a.cartChanged && showsSetPanel()) {
+            if (!set)
+                scanRun([&] { set = readSetPanel(card, code); });
+            ShowSetBks(*set);
+        }
     }
-    if (a.cartChanged)
-        ShowSetBks(signedInCard(), code);
     // The set pick: a book added by hand (not fed from a pick) opens the pick for its set.
     if (a.cartChanged && State.SetRentOn == -1 && !m_feeding && WindowRegistry::has(QStringLiteral("Frm_user_bkindex")))
         OpenBookPick(code);
@@ -127,13 +176,34 @@ void Frm_user_bk::closeReservationBalloon()
         m_balloon->Destroy();
 }
 
+void Frm_user_bk::scanRun(const std::function<void()> &work)
+{
+    PostingWait::runHeld(this, QStringLiteral("刷書存檔"), work);
+}
+
+Frm_user_bk::CartRead Frm_user_bk::readCart()
+{
+    CartRead out;
+    out.read = Session.refreshTotals(&out.lines);
+    if (out.read)
+        out.listPrices = CounterCart::listPriceTotal();
+    return out;
+}
+
 void Frm_user_bk::ReloadCart()
 {
-    QList<CartTotals::Line> lines;
-    if (const PostingResult read = Session.refreshTotals(&lines); read.failed()) {
-        Msg::show(read.message, Msg::Critical, QStringLiteral("刷入國際書碼"));
+    CartRead read;
+    scanRun([&] { read = readCart(); });
+    showCart(read);
+}
+
+void Frm_user_bk::showCart(const CartRead &read)
+{
+    if (read.read.failed()) {
+        Msg::show(read.read.message, Msg::Critical, QStringLiteral("刷入國際書碼"));
         return;
     }
+    const QList<CartTotals::Line> &lines = read.lines;
     QList<QVariantList> rows;
     QList<qint64> ids;
     for (const CartTotals::Line &l : lines) {
@@ -176,7 +246,7 @@ void Frm_user_bk::ReloadCart()
     Label1[45]->setText(totals.points ? QStringLiteral("折點：") : QStringLiteral("折金："));
     if (totals.points)
         Txt[30]->setText(totals.pointsAfter.text());
-    ShowDepositEstimate();
+    LabCoB->setText(QString::number(CounterCart::depositEstimate(read.listPrices, State.DepositPct)));
 }
 
 void Frm_user_bk::hookCartGridKeys()

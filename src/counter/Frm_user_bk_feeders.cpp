@@ -7,6 +7,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/MultiBookPick.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -33,6 +34,9 @@ void Frm_user_bk::FeedPickedBks()
     if (m_feeding || !Session.pickedWaiting() || !TxtBar->text().isEmpty())
         return;
     m_feeding = true;
+    // Each code's scan runs off the screen's thread; what is typed meanwhile
+    // waits for the end of the whole list, never into the box a code is fed through.
+    TypeAhead::Hold feeding(TxtBar);
     // The fed codes are scanned one by one without opening the pick again.
     const int setPick = std::exchange(State.SetRentOn, 0);
     // A refusal may drop the list while it is fed (the answer's clearPicked).

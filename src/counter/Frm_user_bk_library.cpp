@@ -524,13 +524,34 @@ void Frm_user_bk::buildSetBookPanel()
     mouseUp(List4);
 }
 
-void Frm_user_bk::ShowSetBks(const QString &card, const QString &code)
+bool Frm_user_bk::showsSetPanel() const
 {
     if (CounterButtons::isWalkInReader(memberClassText(), signedInCard()))
+        return false;
+    return ChkDispInBK->isChecked() && SetBksFeeding != -1 && !Session.pickedWaiting();
+}
+
+Frm_user_bk::SetPanelRead Frm_user_bk::readSetPanel(const QString &card, const QString &code)
+{
+    SetPanelRead out;
+    out.set = SetBooks::read(card, code);
+    if (out.set.found)
+        out.history = readBookHistory(code);
+    return out;
+}
+
+void Frm_user_bk::ShowSetBks(const QString &card, const QString &code)
+{
+    if (!showsSetPanel())
         return;
-    if (!ChkDispInBK->isChecked() || SetBksFeeding == -1 || Session.pickedWaiting())
-        return;
-    const SetBooks::SetView set = SetBooks::read(card, code);
+    SetPanelRead read;
+    scanRun([&] { read = readSetPanel(card, code); });
+    ShowSetBks(read);
+}
+
+void Frm_user_bk::ShowSetBks(const SetPanelRead &read)
+{
+    const SetBooks::SetView &set = read.set;
     if (!set.found) {
         GroupFrame1->hide();
         LabBKNAME->setText(QString());
@@ -541,7 +562,7 @@ void Frm_user_bk::ShowSetBks(const QString &card, const QString &code)
     GroupFrame1->show();
     GroupFrame1->raise();
     Labbaz->setText(QStringLiteral("套書編號:") + QString::number(set.setNo));
-    ReadBkHistory(code);
+    showBookHistory(read.history);
     List3->clear();
     List4->clear();
     for (const SetBooks::Volume &v : set.rented)
@@ -556,17 +577,30 @@ void Frm_user_bk::ShowSetBks(const QString &card, const QString &code)
         List4->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
+Frm_user_bk::BookHistoryRead Frm_user_bk::readBookHistory(const QString &code)
+{
+    BookHistoryRead out;
+    out.label = BookHistory::label(code);
+    out.totals = BookHistory::totals(code);
+    out.lines = BookHistory::lines(code);
+    return out;
+}
+
 void Frm_user_bk::ReadBkHistory(const QString &code)
 {
-    if (const std::optional<QString> label = BookHistory::label(code))
-        LabBKNAME->setText(*label);
-    const BookHistory::Totals t = BookHistory::totals(code);
+    showBookHistory(readBookHistory(code));
+}
+
+void Frm_user_bk::showBookHistory(const BookHistoryRead &read)
+{
+    if (read.label)
+        LabBKNAME->setText(*read.label);
+    const BookHistory::Totals &t = read.totals;
     gfFTxt[1]->setText(QString::number(t.rentals));
     gfFTxt[2]->setText(t.rent.text());
     gfFTxt[3]->setText(t.deducted.text());
-    Recordset rs = BookHistory::lines(code);
-    if (rs.ok())
-        HFGridb->setDataSource(rs);
+    if (read.lines.ok())
+        HFGridb->setDataSource(read.lines);
     // Still out on a light yellow; a fee in red, a rebate in green, a discount in magenta.
     for (int row = 1; row < HFGridb->Rows(); ++row) {
         HFGridb->setTextMatrix(row, 0, QString::number(row));

@@ -88,11 +88,7 @@ private slots:
         Msg::clearScript();
         InputBox::clearScript();
         Msg::history().clear();
-        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 限本) VALUES ('V1', '王明', '零租', 0, 10)"));
-        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
-                            "VALUES ('零租', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
-        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
-                            "VALUES ('零租', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
+        CounterDesk::zeroRentMember();
         CounterDesk::shelfBook(kBook1);
         CounterDesk::shelfBook(kBook2);
         w = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));

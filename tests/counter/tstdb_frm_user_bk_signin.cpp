@@ -17,6 +17,7 @@
 #include "counter/Frm_user_pw.h"
 #include "counter/Frm_user_rkey.h"
 #include "db/QueryFacade.h"
+#include "db/StationLink.h"
 #include "members/MemberRecords.h"
 #include "core/StaffPassword.h"
 #include "ui/FlexGrid.h"
@@ -26,6 +27,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -83,6 +86,8 @@ private slots:
     }
     void cleanup()
     {
+        if (StationLink::running())
+            StationLink::stop();
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
         w = nullptr;
@@ -519,6 +524,46 @@ private slots:
         QTest::keyClick(w->Txt[1], Qt::Key_V);
         QCOMPARE(w->Session.State.Modes.RentKind, 1);
         QCOMPARE(w->Txt[1]->text().toUpper(), QStringLiteral("V"));
+    }
+
+    // Every read and write of a scan into the cart goes through the station
+    // link's worker: with the screen's own connection gone two books are
+    // scanned in, the grid, the totals and the set panel show them, and
+    // nothing is said.
+    void rentalScansRunNoStatementOnTheScreensThread()
+    {
+        const QString a = QStringLiteral("9789860000011"), b = QStringLiteral("9789860000028");
+        CounterDesk::zeroRentMember();
+        CounterDesk::shelfBook(a);
+        CounterDesk::shelfBook(b);
+        // The scans read and post on the station link's worker, as in the program.
+        StationLink::start(shopDb().config());
+        signIn(1, QStringLiteral("V1"));
+        QCOMPARE(w->State.ScanMode, 1);
+        QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
+        w->ChkDispInBK->setChecked(true);
+        Msg::history().clear();
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        CounterDesk::scan(w, a);
+        CounterDesk::scan(w, b);
+        const QStringList said = messages();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        StationLink::stop();
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(CounterDesk::cartCodes(), (QStringList{a, b}));
+        QCOMPARE(w->HFGrid->Rows(), 3);
+        QCOMPARE(w->HFGrid->TextMatrix(1, 1), b);
+        QCOMPARE(w->HFGrid->TextMatrix(2, 1), a);
+        QCOMPARE(w->Txt[22]->text(), QStringLiteral("2"));
+        QCOMPARE(w->Txt[23]->text(), QStringLiteral("20"));
+        QCOMPARE(w->LabCoB->text(), QStringLiteral("0"));
+        QVERIFY(w->GroupFrame1->isVisible());
+        QCOMPARE(w->List4->count(), 1);
+        QVERIFY(w->List4->item(0)->text().contains(b));
+        QCOMPARE(w->gfFTxt[1]->text(), QStringLiteral("0"));
+        QVERIFY(w->TxtBar->text().isEmpty());
     }
 
     void walkInReaderSignsNobodyIn()

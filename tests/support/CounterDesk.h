@@ -1,7 +1,7 @@
 #pragma once
 // What the counter window's tests share: the main menu as the counter sees it
 // (its 隱私 and 詢全還書 boxes, set by the test), a scan through the scan box,
-// a book on the shelf, the cart's codes and the panel's two running totals.
+// a zero-rent member who may rent, a book on the shelf, the cart's codes and the panel's two running totals.
 
 #include "ShopRows.h"
 
@@ -50,6 +50,17 @@ inline void shelfBook(const QString &code)
     ShopRows::exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 店內書碼, 書名, 集數, 類別, 櫃位, 庫存, 建檔日期, 定價, "
                                   "折扣, 書況, 借出, 年禁) VALUES (?, ?, ?, 1, '漫畫', 'A1', 1, '2025-01-01', 18000, 0, 0, -1, 0)"),
                    {code, code, QStringLiteral("書") + code});
+}
+
+// A zero-rent member V1 (王明, ten books at most) and the flat rules that rent
+// any book to a zero-rent member at 10.00 for three days.
+inline void zeroRentMember()
+{
+    ShopRows::exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密, 限本) VALUES ('V1', '王明', '零租', 0, 10)"));
+    ShopRows::exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
+                                  "VALUES ('零租', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
+    ShopRows::exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
+                                  "VALUES ('零租', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
 }
 
 // The station's cart: its codes, oldest first.
