@@ -19,15 +19,17 @@
 
 namespace {
 // The station connections a held statement of may be cut (cutHeldStatements).
+// Never destroyed: the station's own ShopDb, a static made before them, leaves
+// the list in its destructor after every other static is gone.
 std::mutex &cutListLock()
 {
-    static std::mutex m;
-    return m;
+    static auto *m = new std::mutex;
+    return *m;
 }
 std::set<ShopDb *> &cutList()
 {
-    static std::set<ShopDb *> list;
-    return list;
+    static auto *list = new std::set<ShopDb *>;
+    return *list;
 }
 
 StatementObserver &statementObserver()
