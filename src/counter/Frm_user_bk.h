@@ -349,6 +349,9 @@ public:
     // ui/PostingWait's box ("刷書存檔中…"), clicks on the counter held
     // meanwhile; keys are the caller's to hold (the scan's TypeAhead::Hold).
     void scanRun(const std::function<void()> &work);
+    // A read of the member sign-in off the screen's thread, in the box
+    // "會員資料讀取中…", clicks held meanwhile; the sign-in holds the keys.
+    void memberRun(const std::function<void()> &work);
     // The operator's own choices on the counter, handed to each session call.
     CounterChoices choices() const;
     // Shows the session's answer: messages, log lines, the focus; asks its

@@ -545,7 +545,8 @@ void Frm_user_bk::ShowVipBookings()
     RecallGridKind = 1;
     // The card as the member file stores it (a card may hold inner blanks).
     const QString card = signedInCard();
-    const Bookings::GridRows rows = Bookings::memberList(card).value_or(Bookings::GridRows{});
+    Bookings::GridRows rows;
+    memberRun([&] { rows = Bookings::memberList(card).value_or(Bookings::GridRows{}); });
     fillRecallGrid(HFGrida, rows);
     if (rows.rows.isEmpty())
         return;

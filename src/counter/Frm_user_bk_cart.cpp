@@ -181,6 +181,11 @@ void Frm_user_bk::scanRun(const std::function<void()> &work)
     PostingWait::runHeld(this, QStringLiteral("刷書存檔"), work);
 }
 
+void Frm_user_bk::memberRun(const std::function<void()> &work)
+{
+    PostingWait::runHeld(this, QStringLiteral("會員資料讀取"), work);
+}
+
 Frm_user_bk::CartRead Frm_user_bk::readCart()
 {
     CartRead out;

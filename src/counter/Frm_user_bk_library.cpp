@@ -142,10 +142,16 @@ void recommend(Frm_user_bk &w, const QString &card, int perName, const BarPlace 
     QCoreApplication::processEvents();  // paints the progress text before the queries
     const Basis basis = basisOf(w);
     w.Labpush->setText(caption(basis));
-    const QStringList names = rankedNames(card, basis);
-    w.List1->addItems(names);
     const Grain grain = w.Optp[1]->isChecked() ? Grain::Volume : Grain::Title;
-    showOffers(w.LViewpush, offers(card, names, basis, grain, perName));
+    // The names and the offers are read off the screen's thread, shown after.
+    QStringList names;
+    QList<Offer> found;
+    w.memberRun([&] {
+        names = rankedNames(card, basis);
+        found = offers(card, names, basis, grain, perName);
+    });
+    w.List1->addItems(names);
+    showOffers(w.LViewpush, found);
     w.Txtpush->clear();
 }
 }  // namespace

@@ -10,11 +10,13 @@
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/MainWindowLink.h"
+#include "ui/PostingWait.h"
 #include "ui/SessionAnswerView.h"
 #include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 QWidget *Frm_user_bk::buildCartPage()
 {
@@ -218,6 +222,13 @@ void Frm_user_bk::CMDBut_Click(int Index)
         publicMod::ShowChildForm(WindowRegistry::find(publicMod::kMenuWindow), e.openWindow);
         return;
     }
+    // A mode that empties the cart (the walk-in reader's included) is one turn
+    // of the counter: keys typed while the cart is emptied off the screen's
+    // thread go to the box the mode leaves the focus in. The first key typed
+    // into an idle key box stays that box's, and the confirm holds its own.
+    std::optional<TypeAhead::Hold> turn;
+    if (e.clearCart && !e.runCheckout && !m_quietCartClear)
+        turn.emplace();
     if (e.hideRecommendations) {
         slidebar1->setProperty("Tag", QStringLiteral("0"));
         slidebar1->hide();
@@ -251,6 +262,8 @@ void Frm_user_bk::CMDBut_Click(int Index)
     applyModeView();
     if (e.focusScanBox)
         TxtBar->setFocus();
+    if (turn)
+        turn->giveBackTo(QApplication::focusWidget());
     feedNextCustomer();
 }
 
@@ -267,7 +280,9 @@ bool Frm_user_bk::ClearCart()
     HFGrid->setCols(2);
     // When the database is out of reach the rows stay and the operator is told;
     // the next sign-in clears those of another card.
-    CounterAnswer a = Session.clearCart();
+    // Off the screen's thread: a cut network never freezes the counter here.
+    CounterAnswer a;
+    PostingWait::runHeld(this, QStringLiteral("刷書清單清除"), [&] { a = Session.clearCart(); });
     const bool cleared = bool(a.result);
     m_cartClearOwed = m_quietCartClear && !cleared;
     if (!m_cartClearOwed)

@@ -19,6 +19,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -28,9 +29,12 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using MemberSignIn::Member;
 
@@ -133,10 +137,14 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
     if (!kind)
         return;
     QLineEdit *box = Txt[size_t(Index)];
-    // The key as typed, read before anything runs; nothing lets events run
-    // until the sign-in has moved the focus on, so a book scanned right after
-    // the card reaches the scan box, not this one.
+    // The key as typed, read before anything runs. The sign-in is one turn of
+    // the counter: its reads run off the screen's thread, and the keys typed
+    // meanwhile are kept and given to the box the sign-in leaves the focus in
+    // (the scan box once a member is in), so a book scanned right after the
+    // card lands whole in the scan box, never in this one.
     const QString typed = box->text();
+    TypeAhead::Hold signingIn(box);
+    const auto giveBack = qScopeGuard([&] { signingIn.giveBackTo(QApplication::focusWidget()); });
     if (MemberSignIn::keyIsEmpty(typed)) {
         Msg::show(kind->emptyMessage, Msg::Critical, MemberSignIn::kEmptyTitle);
         WindowRegistry::unload(QStringLiteral("Frm_user_viptemp"));
@@ -159,7 +167,8 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
     resetBeforeLookup();
     box->setReadOnly(true);
     Timer1->stop();
-    const CounterSession::LookUp found = Session.lookUp(*kind, typed);
+    CounterSession::LookUp found;
+    memberRun([&] { found = Session.lookUp(*kind, typed); });
     switch (found.kind) {
     case CounterSession::LookUp::Failed:
         // Out of reach is not "not found"; the key stays, open for another Enter.
@@ -233,8 +242,14 @@ void Frm_user_bk::OpenRkeyChooser(int Index)
 
 void Frm_user_bk::signInMember(const Member &m)
 {
+    // The keys typed while the sign-in reads (a book scanned right behind the
+    // card, or behind the pass code) go to the box it leaves the focus in.
+    TypeAhead::Hold signingIn(TxtBar);
+    const auto giveBack = qScopeGuard([&] { signingIn.giveBackTo(QApplication::focusWidget()); });
     // The session reads the member once; the panel shows it.
-    const CounterAnswer signedIn = showAnswer(Session.signIn(m));
+    CounterAnswer signedIn;
+    memberRun([&] { signedIn = Session.signIn(m); });
+    signedIn = showAnswer(std::move(signedIn));
     if (signedIn.cartChanged)
         ReloadCart();
     if (signedIn.result.failed())
@@ -282,7 +297,8 @@ void Frm_user_bk::signInMember(const Member &m)
 
     // The returned books for the repeat check, and the remark box for a note of the day.
     if (!member.is(MemberClass::WalkIn)) {
-        const MemberSignIn::ReturnedBooksList returned = MemberSignIn::returnedBooks(m.card, Session.Figures);
+        MemberSignIn::ReturnedBooksList returned;
+        memberRun([&] { returned = MemberSignIn::returnedBooks(m.card, Session.Figures); });
         if (returned.ok)
             TmpHFGrid->setData(returned.headers, returned.rows);
         Txt[12]->setStyleSheet(sheet("ffffc0"));
@@ -307,9 +323,12 @@ void Frm_user_bk::signInMember(const Member &m)
 bool Frm_user_bk::applyChecks(const Member &m)
 {
     using MemberSignIn::Refusal;
-    const MemberSignIn::Checks c =
-        MemberSignIn::check(m, m.boxes.value(18), m.boxes.value(1), ShopSettings.bkco, Clock::today(), Session.PointsRead,
-                            Session.SignInRows);
+    MemberSignIn::Checks c;
+    const QDate today = Clock::today();
+    memberRun([&] {
+        c = MemberSignIn::check(m, m.boxes.value(18), m.boxes.value(1), ShopSettings.bkco, today, Session.PointsRead,
+                                Session.SignInRows);
+    });
     Session.setBalances(c);
     if (!c.pledges.isEmpty()) {
         Combo1->setEnabled(true);
@@ -374,8 +393,10 @@ void Frm_user_bk::showRentalContext(const Member &m)
     Label1[27]->setText(points ? QStringLiteral("扣點：") : QStringLiteral("租金："));
     Label1[45]->setText(points ? QStringLiteral("折點：") : QStringLiteral("折金："));
 
-    const MemberSignIn::RentalContext rc =
-        MemberSignIn::rentalContext(m.card, Session.Member.is(MemberClass::WalkIn), Session.Figures, Clock::today());
+    MemberSignIn::RentalContext rc;
+    const bool walkIn = Session.Member.is(MemberClass::WalkIn);
+    const QDate today = Clock::today();
+    memberRun([&] { rc = MemberSignIn::rentalContext(m.card, walkIn, Session.Figures, today); });
     State.AddRulesOn = rc.addRulesOn;
     State.NewBksOut = rc.newBksOut;
     State.BksOut = rc.bksOut;
@@ -421,7 +442,8 @@ void Frm_user_bk::closeSignIn(const Member &m)
     const CounterMember &member = Session.Member;
     if (member.birthday.size() > 4 && MemberSignIn::birthdayToday(member.birthday, today))
         Msg::show(MemberSignIn::memberBirthdayGreeting(m.boxes.value(1), m.boxes.value(2), member.birthday));
-    const MemberSignIn::SecondaryCards cards = MemberSignIn::secondaryCards(m.number, today, Session.SignInRows);
+    MemberSignIn::SecondaryCards cards;
+    memberRun([&] { cards = MemberSignIn::secondaryCards(m.number, today, Session.SignInRows); });
     CsecvipBut->setEnabled(cards.any);
     if (!cards.any)
         for (QLineEdit *b : TxtvipB)
@@ -446,13 +468,35 @@ void Frm_user_bk::FindVipByField(int Index)
         const QString typed = box->text();
         box->setReadOnly(true);
         Timer1->stop();
-        Recordset rs = MemberSignIn::exactMembers(*kind, typed);
-        if (rs.isEOF()) {
+        // The member, the overdue totals, the pledge words and the balances are
+        // read off the screen's thread; the boxes are filled after.
+        struct Read {
+            std::optional<Member> member;
+            std::optional<MemberSignIn::PastOverdue> past;
+            QStringList pledges;
+            std::optional<Money> points;
+            std::optional<MemberSignIn::MonthlyAllowance> month;
+        } read;
+        memberRun([&] {
+            Recordset rs = MemberSignIn::exactMembers(*kind, typed);
+            if (rs.isEOF())
+                return;
+            const Member m = MemberSignIn::readMember(rs);
+            rs.close();
+            read.member = m;
+            if (m.kind != CounterModes::kWalkInClass)
+                read.past = MemberSignIn::pastOverdue(m.card);
+            read.pledges = readPledgeList();
+            if (m.kind == QStringLiteral("點數"))
+                read.points = MemberSignIn::pointsBalance(m.card);
+            else if (m.kind == QStringLiteral("包月"))
+                read.month = MemberSignIn::monthlyAllowance(m.card);
+        });
+        if (!read.member) {
             Msg::show(kind->notFoundText + typed);
             Timer1->start();
         } else {
-            const Member m = MemberSignIn::readMember(rs);
-            rs.close();
+            const Member &m = *read.member;
             memberClass = m.kind;
             // The member shown, as its record was read: the reservation page acts for it.
             ReturningMember = {m.card, m.kind};
@@ -460,25 +504,20 @@ void Frm_user_bk::FindVipByField(int Index)
                 Txt[size_t(i)]->setText(m.boxes.value(i));
             Txt[31]->setText(QStringLiteral("0"));
             Txt[32]->setText(QStringLiteral("0"));
-            if (m.kind != CounterModes::kWalkInClass) {
-                if (const auto past = MemberSignIn::pastOverdue(m.card)) {
-                    Txt[31]->setText(past->books);
-                    Txt[32]->setText(past->fees);
-                }
+            if (read.past) {
+                Txt[31]->setText(read.past->books);
+                Txt[32]->setText(read.past->fees);
             }
             Combo1->setEnabled(true);
-            LoadPledgeList();
+            showPledgeList(read.pledges);
             // Only this member's own figures: the one shown before leaves none behind.
             for (int i : {19, 20, 21})
                 Txt[size_t(i)]->clear();
-            if (m.kind == QStringLiteral("點數")) {
-                if (const auto points = MemberSignIn::pointsBalance(m.card))
-                    Txt[19]->setText(points->text());
-            } else if (m.kind == QStringLiteral("包月")) {
-                if (const auto month = MemberSignIn::monthlyAllowance(m.card)) {
-                    Txt[20]->setText(QString::number(month->books));
-                    Txt[21]->setText(month->endText);
-                }
+            if (read.points)
+                Txt[19]->setText(read.points->text());
+            if (read.month) {
+                Txt[20]->setText(QString::number(read.month->books));
+                Txt[21]->setText(read.month->endText);
             }
         }
     }
@@ -490,7 +529,10 @@ void Frm_user_bk::FindVipByField(int Index)
 
 void Frm_user_bk::read_vip_shopamt()
 {
-    Txt[35]->setText(MemberSignIn::preOrderDeposits(signedInCard()));
+    const QString card = signedInCard();
+    QString deposits;
+    memberRun([&] { deposits = MemberSignIn::preOrderDeposits(card); });
+    Txt[35]->setText(deposits);
 }
 
 qint64 Frm_user_bk::DaysSinceLastRental(const QString &card) const

@@ -179,6 +179,11 @@ public:
         if (box && kind == Hold::BoxKind::TakesText && !m_ahead.isEmpty())
             QTimer::singleShot(0, this, [this, b = QPointer<QWidget>(box)] { giveAhead(b, 0); });
     }
+    void retarget(int id, QWidget *target)
+    {
+        if (!m_levels.isEmpty() && m_levels.first().id == id && target)
+            m_target = target;
+    }
     void end(int id)
     {
         for (int i = 0; i < m_levels.size(); ++i)
@@ -787,6 +792,8 @@ KeyTurn::KeyTurn() { ++turnDepth(); }
 KeyTurn::~KeyTurn() { --turnDepth(); }
 
 void Hold::setBox(QWidget *box, BoxKind kind) { Keeper::instance().setBox(m_id, box, kind); }
+
+void Hold::giveBackTo(QWidget *target) { Keeper::instance().retarget(m_id, target); }
 
 int Hold::kept() { return Keeper::instance().kept(); }
 

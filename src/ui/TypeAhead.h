@@ -66,6 +66,10 @@ public:
     // The box shown under this hold, from now on (the clock of its first half
     // second starts here).
     void setBox(QWidget *box, BoxKind kind = BoxKind::Answers);
+    // The box the kept keys go back to, from now on, when this is the
+    // outermost hold (a turn that moves the focus on gives its keys to the box
+    // it ends in).
+    void giveBackTo(QWidget *target);
     // Keys kept so far under every hold (a box may say a code is waiting).
     static int kept();
 

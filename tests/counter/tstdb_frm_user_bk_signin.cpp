@@ -16,6 +16,7 @@
 #include "history/Frm_user_bkdir.h"
 #include "counter/Frm_user_pw.h"
 #include "counter/Frm_user_rkey.h"
+#include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
 #include "db/StationLink.h"
 #include "members/MemberRecords.h"
@@ -563,6 +564,70 @@ private slots:
         QCOMPARE(w->List4->count(), 1);
         QVERIFY(w->List4->item(0)->text().contains(b));
         QCOMPARE(w->gfFTxt[1]->text(), QStringLiteral("0"));
+        QVERIFY(w->TxtBar->text().isEmpty());
+    }
+
+    // The sign-in reads through the station link's worker too, from the
+    // first key typed into an idle counter's key box (the cart emptied for
+    // the rental it starts) to the panel, the open lines, the pre-order
+    // deposits, the reservations and the recommendations; a book scanned
+    // after it goes into the cart. The walk-in reader likewise. The screen's
+    // own connection is closed before the first key: nothing may be said.
+    void signInRunsNoStatementOnTheScreensThread_data()
+    {
+        QTest::addColumn<bool>("walkIn");
+        QTest::newRow("by card") << false;
+        QTest::newRow("walk-in reader") << true;
+    }
+    void signInRunsNoStatementOnTheScreensThread()
+    {
+        QFETCH(bool, walkIn);
+        const QString a = QStringLiteral("9789860000011");
+        CounterDesk::zeroRentMember();
+        CounterDesk::shelfBook(a);
+        exec(QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 租況, 日期, 限還日期, 數量) "
+                            "VALUES ('V1', '9789860000099', '已租', '2026-03-12', '2026-03-19', 1)"));
+        // A line left in the station's cart by the last customer.
+        exec(QStringLiteral("INSERT INTO ") + CounterCart::table()
+             + QStringLiteral(" (卡號, 國際書碼) VALUES ('V9', '9789860000042')"));
+        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
+                            "VALUES ('內閱', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
+        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
+                            "VALUES ('內閱', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
+        // The walk-in's question whether its books go back at the confirm.
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsNo); });
+        w->Chkpush->setChecked(true);
+        StationLink::start(shopDb().config());
+        Msg::history().clear();
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        if (walkIn) {
+            w->CMDBut_Click(CounterModes::ReadIn);
+        } else {
+            w->Txt[1]->setFocus();
+            QTest::keyClicks(w->Txt[1], QStringLiteral("V1"));
+            QTest::keyClick(w->Txt[1], Qt::Key_Return);
+        }
+        CounterDesk::scan(w, a);
+        QStringList said = messages();
+        said.removeIf([](const QString &m) { return m.startsWith(QStringLiteral("{內閱}確定租書後")); });
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        StationLink::stop();
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        // The last customer's line is gone, the book scanned in.
+        QCOMPARE(CounterDesk::cartCodes(), QStringList{a});
+        QCOMPARE(w->State.ScanMode, 1);
+        if (walkIn) {
+            QCOMPARE(w->Txt[0]->text(), QStringLiteral("內閱"));
+            return;
+        }
+        QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("王明"));
+        QCOMPARE(w->State.BksOut, 1);
+        QCOMPARE(w->Txt[24]->text(), QStringLiteral("1"));
+        QCOMPARE(w->Txt[35]->text(), QStringLiteral("0"));
+        QCOMPARE(w->HFGrid->TextMatrix(1, 1), a);
         QVERIFY(w->TxtBar->text().isEmpty());
     }
 
