@@ -47,15 +47,7 @@ class TestBoothNetworkCut : public QObject {
     std::unique_ptr<TestShop> shop;
     TamrelMDI *main = nullptr;
     QElapsedTimer clock;
-    QList<std::pair<qint64, Msg::Shown>> told;
-
-    qint64 firstCriticalSince(qint64 since) const
-    {
-        for (const auto &[at, shown] : told)
-            if (at >= since && shown.icon == Msg::Critical)
-                return at;
-        return -1;
-    }
+    ToldLog told;
 
 private slots:
     void initTestCase()
@@ -71,11 +63,7 @@ private slots:
         ServerSettings.BoothCount = 2;
         shop = std::make_unique<TestShop>();
         TAMREL_OPEN_SHOP(*shop);
-        told.clear();
-        Msg::setScript([this](const Msg::Shown &s) {
-            told.append({clock.elapsed(), s});
-            return int(Msg::AnsOk);
-        });
+        told.listen(clock);
         QVERIFY(UserCHSMod::EnsureBoothRows());
         for (const char *day : {"日", "一", "二", "三", "四", "五", "六"})
             exec(QStringLiteral("INSERT INTO 包廂計費設定 (序號, 星期, 計費方式, 計時分鐘, 計時元, 提醒) VALUES (1, ?, '1', 30, 4000, 10)"),
@@ -119,14 +107,14 @@ private slots:
         const qint64 cutAt = clock.elapsed();
         auto boxWatch = std::make_unique<PostingWatch>(d, QStringLiteral("networkcut-booth-checkout-waiting"));
         QTimer::singleShot(0, d, [d] { d->Cmdclose->Click(); });
-        QTRY_VERIFY_WITH_TIMEOUT(firstCriticalSince(cutAt) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
         const QString said = boxWatch->said;
         boxWatch.reset();
         QVERIFY2(said.startsWith(QStringLiteral("結帳存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
                  qPrintable(said));
         QVERIFY(!d->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(firstCriticalSince(cutAt) - cutAt <= 15000,
-                 qPrintable(QString::number(firstCriticalSince(cutAt) - cutAt)));
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000,
+                 qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
         QVERIFY(d->isVisible());  // the bill stays for the next try
         while (clock.elapsed() - cutAt < cutSeconds() * 1000)
             QTest::qWait(100);

@@ -55,7 +55,7 @@ class TestCounterNetworkCut : public QObject {
     Frm_user_bk *w = nullptr;
     // When each message came, since the test's clock started.
     QElapsedTimer clock;
-    QList<std::pair<qint64, Msg::Shown>> told;
+    ToldLog told;
 
     // The cart as the sign-in and a scan would have left it: a zero-rent
     // member and one book.
@@ -90,28 +90,6 @@ class TestCounterNetworkCut : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
         QVERIFY(XScreen::activate(w));
     }
-    bool toldSince(qint64 since, const QString &part) const
-    {
-        for (const auto &[at, shown] : told)
-            if (at >= since && shown.text.contains(part))
-                return true;
-        return false;
-    }
-    // When a message saying part came first since then (-1: none yet).
-    qint64 firstToldSince(qint64 since, const QString &part) const
-    {
-        for (const auto &[at, shown] : told)
-            if (at >= since && shown.text.contains(part))
-                return at;
-        return -1;
-    }
-    qint64 firstToldSince(qint64 since) const
-    {
-        for (const auto &[at, shown] : told)
-            if (at >= since && shown.icon == Msg::Critical)
-                return at;
-        return -1;
-    }
 
 private slots:
     void initTestCase()
@@ -130,11 +108,7 @@ private slots:
         TAMREL_OPEN_SHOP(*shop);
         ShopSettings.PRINTA = 0;
         ShopSettings.PrintYN = 0;
-        told.clear();
-        Msg::setScript([this](const Msg::Shown &s) {
-            told.append({clock.elapsed(), s});
-            return int(Msg::AnsOk);
-        });
+        told.listen(clock);
         exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 押金, 租欠金額, 消費金額, 租扣押, 租書次數, 回饋金) "
                             "VALUES (?, '王小明', '零租', 0, 0, 0, 0, 0, 0)"),
              {kCard});
@@ -211,16 +185,16 @@ private slots:
         XScreen::Typist typist;
         typist.play(XScreen::Keys().pause(1500).scan(QStringLiteral("B1")).pause(300).person(QStringLiteral("\r")));
         QVERIFY(typist.waitDone());
-        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
         // The box counted the seconds of the wait, and is gone.
         QVERIFY2(boxWatch.said.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
                  qPrintable(boxWatch.said));
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
         // The window repainted where the box was before it is looked at.
         QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-confirm"));
-        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
         backAfterTheCut(cutAt, watch);
         if (QTest::currentTestFailed())
             return;
@@ -260,12 +234,12 @@ private slots:
         const qint64 cutAt = clock.elapsed();
         PostingWatch boxWatch(w, QStringLiteral("networkcut-return-waiting"));
         QTimer::singleShot(0, w, scanB1);
-        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
         QVERIFY2(boxWatch.said.startsWith(QStringLiteral("還書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
                  qPrintable(boxWatch.said));
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
-        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
+        QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
         // The window repainted where the box was before it is looked at.
         QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-return"));
@@ -295,15 +269,15 @@ private slots:
         const qint64 cutAt = clock.elapsed();
         auto boxWatch = std::make_unique<PostingWatch>(pay, QStringLiteral("networkcut-lookup-waiting"));
         QTimer::singleShot(0, pay, [pay] { pay->Form_KeyPress(13); });
-        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
         const QString said = boxWatch->said;
         boxWatch.reset();
         QVERIFY2(said.startsWith(QStringLiteral("會員資料讀取中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
                  qPrintable(said));
         QVERIFY(!pay->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(firstToldSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(firstToldSince(cutAt) - cutAt)));
-        QVERIFY(toldSince(cutAt, QStringLiteral("查詢會員失敗：")));
-        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
+        QVERIFY(told.firstSince(cutAt, QStringLiteral("查詢會員失敗：")) >= 0);
+        QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
         QVERIFY(pay->Txt[1]->text().isEmpty());
         backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
         if (QTest::currentTestFailed())
@@ -336,15 +310,15 @@ private slots:
         // Watched while it waits: the window goes once it paid.
         auto boxWatch = std::make_unique<PostingWatch>(pay, QStringLiteral("networkcut-repayment-waiting"));
         QTimer::singleShot(0, pay, [pay] { pay->PayArrears(); });
-        QTRY_VERIFY_WITH_TIMEOUT(firstToldSince(cutAt, kRepayFailed) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, kRepayFailed) >= 0, 16000);
         const QString said = boxWatch->said;
         boxWatch.reset();
         QVERIFY2(said.startsWith(QStringLiteral("還金存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
                  qPrintable(said));
         QVERIFY(!pay->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(firstToldSince(cutAt, kRepayFailed) - cutAt <= 15000,
-                 qPrintable(QString::number(firstToldSince(cutAt, kRepayFailed) - cutAt)));
-        QVERIFY(toldSince(cutAt, QStringLiteral("商店資料庫")));
+        QVERIFY2(told.firstSince(cutAt, kRepayFailed) - cutAt <= 15000,
+                 qPrintable(QString::number(told.firstSince(cutAt, kRepayFailed) - cutAt)));
+        QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
         backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
         if (QTest::currentTestFailed())
             return;

@@ -3,9 +3,11 @@
 // keeps the screen's thread's longest stop (a 20 ms timer's gaps) and the
 // status bar clock's longest time without a new text; PostingWatch keeps what
 // a posting's counting box over a window said last while it was up, with a
-// screenshot once it counted 3 s.
+// screenshot once it counted 3 s; ToldLog keeps every message the program
+// showed, with when (each answered OK).
 #include "XScreen.h"
 
+#include "core/Msg.h"
 #include "ui/PostingWait.h"
 
 #include <QElapsedTimer>
@@ -13,6 +15,38 @@
 #include <QTimer>
 
 #include <algorithm>
+
+class ToldLog {
+public:
+    // From now on the program's messages are kept, stamped by clock.
+    void listen(const QElapsedTimer &clock)
+    {
+        m_told.clear();
+        Msg::setScript([this, &clock](const Msg::Shown &s) {
+            m_told.append({clock.elapsed(), s});
+            return int(Msg::AnsOk);
+        });
+    }
+    // When the first message with the critical icon came since then (-1: none yet).
+    qint64 firstCriticalSince(qint64 since) const
+    {
+        for (const auto &[at, shown] : m_told)
+            if (at >= since && shown.icon == Msg::Critical)
+                return at;
+        return -1;
+    }
+    // When the first message saying part came since then (-1: none yet).
+    qint64 firstSince(qint64 since, const QString &part) const
+    {
+        for (const auto &[at, shown] : m_told)
+            if (at >= since && shown.text.contains(part))
+                return at;
+        return -1;
+    }
+
+private:
+    QList<std::pair<qint64, Msg::Shown>> m_told;
+};
 
 class ScreenWatch {
 public:
