@@ -18,9 +18,62 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdlib>
+#include <execinfo.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+// A crash in a test is told first by the thread it happened on: its stack,
+// short, before the test library's own report of every thread (long enough
+// that a CI log keeps only its start and end).
+struct sigaction g_before[3];
+const int kCrashSignals[3] = {SIGSEGV, SIGBUS, SIGABRT};
+
+void crashStackFirst(int sig, siginfo_t *info, void *context)
+{
+    static const char head[] = "\n=== the crashing thread's stack ===\n";
+    (void)!write(STDOUT_FILENO, head, sizeof head - 1);
+    void *frames[48];
+    const int n = backtrace(frames, 48);
+    backtrace_symbols_fd(frames, n, STDOUT_FILENO);
+    static const char tail[] = "=== end of the crashing thread's stack ===\n";
+    (void)!write(STDOUT_FILENO, tail, sizeof tail - 1);
+    for (int i = 0; i < 3; ++i)
+        if (kCrashSignals[i] == sig) {
+            const struct sigaction &was = g_before[i];
+            if (was.sa_flags & SA_SIGINFO) {
+                if (was.sa_sigaction) {
+                    was.sa_sigaction(sig, info, context);
+                    return;
+                }
+            } else if (was.sa_handler != SIG_DFL && was.sa_handler != SIG_IGN && was.sa_handler) {
+                was.sa_handler(sig);
+                return;
+            }
+            sigaction(sig, &was, nullptr);
+            raise(sig);
+        }
+}
+
+// Installed once, after the test library's handlers (which it then calls).
+void tellCrashesByTheirThreadFirst()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    struct sigaction mine {};
+    mine.sa_sigaction = crashStackFirst;
+    mine.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&mine.sa_mask);
+    for (int i = 0; i < 3; ++i)
+        sigaction(kCrashSignals[i], &mine, &g_before[i]);
+}
+}  // namespace
 
 TestShop::TestShop()
 {
+    tellCrashesByTheirThreadFirst();
     ShopFolder::setPath(m_dir.path());
     Msg::clearScript();
     Msg::setScript(nullptr);
