@@ -117,10 +117,10 @@ void workUntilStopped(Link *link)
         Item item = std::move(link->queue.front());
         link->queue.pop_front();
         hold.unlock();
+        // A timed query gives its key back itself, before its answer is
+        // posted (see ask).
         item.work();
         hold.lock();
-        if (!item.key.isEmpty())
-            link->keys.erase(item.key);
         // A stop still runs what was queued (a posting waits for its end).
     }
 }
@@ -228,24 +228,33 @@ bool mayReachServer() { return t_watching || !away(); }
 
 void ask(QObject *context, const QString &key, const std::function<Answer()> &query)
 {
+    Link *link = nullptr;
     {
         std::lock_guard<std::mutex> guard(linkLock());
-        Link *link = theLink();
+        link = theLink();
         if (link) {
             std::lock_guard<std::mutex> hold(link->lock);
             if (link->stopping || !link->keys.insert(key).second)
                 return;  // the last one still waits
         }
     }
-    if (!running()) {
+    if (!link) {
         if (const Answer answer = query())
             answer();
         return;
     }
     // Looked at on the screen's thread only, when the answer is delivered.
     const QPointer<QObject> to(context);
-    post(Item{key, [query, to] {
+    // The link lives until its worker has ended (stop), so the query may use it.
+    post(Item{key, [query, to, key, link] {
                   Answer answer = query();
+                  // The key is free again before the answer can be heard: an
+                  // answer that asks once more (the desk's next member picked)
+                  // is queued, never taken for the one still running.
+                  {
+                      std::lock_guard<std::mutex> hold(link->lock);
+                      link->keys.erase(key);
+                  }
                   if (answer)
                       QMetaObject::invokeMethod(
                           QCoreApplication::instance(), [to, answer] {
