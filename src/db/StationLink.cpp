@@ -271,21 +271,33 @@ void run(const std::function<void()> &work)
         work();
         return;
     }
-    // The caller's loop runs until the work's end is posted back to it.
-    QObject context;
+    // The caller's loop runs until the work's end is posted back to it. Once
+    // the work has ended the worker touches nothing of the caller's: the
+    // caller may see the end and return at once (its loop gone), so the end
+    // is shared, and the loop is quit from the caller's own thread if it
+    // still waits.
+    struct End {
+        std::atomic<bool> done{false};
+        QPointer<QEventLoop> loop;  // read on the caller's thread only
+    };
+    const auto end = std::make_shared<End>();
     QEventLoop wait;
-    std::atomic<bool> done{false};
-    QObject::connect(&context, &QObject::destroyed, &wait, &QEventLoop::quit);
-    post(Item{QString(), [&] {
+    end->loop = &wait;
+    post(Item{QString(), [&work, end] {
                   work();
-                  done = true;
-                  QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+                  end->done = true;
+                  QMetaObject::invokeMethod(
+                      QCoreApplication::instance(), [end] {
+                          if (end->loop)
+                              end->loop->quit();
+                      },
+                      Qt::QueuedConnection);
               }});
     // A quit of the program's loops ends this wait early: the work is still
     // waited for, as it may be a posting half way.
-    while (!done) {
+    while (!end->done) {
         wait.exec();
-        if (!done)
+        if (!end->done)
             QThread::msleep(10);
     }
 }

@@ -1,7 +1,8 @@
-// The station link's timed queries (ask): a query of a key still waiting or
-// running is not queued again, and an answer that asks once more for the same
-// key (the desk's next member picked while the last read is answered) is
-// always heard, never taken for the query that just answered.
+// The station link's worker: a timed query (ask) of a key still waiting or
+// running is not queued again, an answer that asks once more for the same key
+// (the desk's next member picked while the last read is answered) is always
+// heard, and a posting's run (run) ends its caller's wait without the worker
+// touching the caller's own once the work has ended.
 #include "TestShop.h"
 #include "ShopRows.h"
 
@@ -83,6 +84,23 @@ private slots:
         askNext();
         QTRY_COMPARE_WITH_TIMEOUT(answered, kRounds, 30000);
         StationLink::stop();
+    }
+
+    // A posting run on the worker ends the caller's wait. The work's end can
+    // be seen by the caller before the worker has gone on from it: the
+    // caller then returns at once, and nothing of its own (its loop) may be
+    // touched by the worker after that. Many short runs in a row, each one
+    // seen ended at once or waited for.
+    void manyShortRunsEachEndTheirWait()
+    {
+        StationLink::start(shopDb().config());
+        qint64 ran = 0;
+        for (int i = 0; i < 20000; ++i)
+            StationLink::run([&ran] { ++ran; });
+        QCOMPARE(ran, qint64(20000));
+        qint64 seen = 0;
+        StationLink::run([&seen] { seen = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(); });
+        QCOMPARE(seen, qint64(1));
     }
 };
 

@@ -41,18 +41,14 @@ void crashStackFirst(int sig, siginfo_t *info, void *context)
     for (int i = 0; i < 3; ++i)
         if (kCrashSignals[i] == sig) {
             const struct sigaction &was = g_before[i];
-            if (was.sa_flags & SA_SIGINFO) {
-                if (was.sa_sigaction) {
-                    was.sa_sigaction(sig, info, context);
-                    return;
-                }
-            } else if (was.sa_handler != SIG_DFL && was.sa_handler != SIG_IGN && was.sa_handler) {
+            if ((was.sa_flags & SA_SIGINFO) && was.sa_sigaction)
+                was.sa_sigaction(sig, info, context);
+            else if (!(was.sa_flags & SA_SIGINFO) && was.sa_handler != SIG_DFL && was.sa_handler != SIG_IGN)
                 was.sa_handler(sig);
-                return;
-            }
-            sigaction(sig, &was, nullptr);
-            raise(sig);
         }
+    // The fault comes again on return (an abort raises again) and ends the
+    // test program as the system does.
+    signal(sig, SIG_DFL);
 }
 
 // Installed once, after the test library's handlers (which it then calls).
@@ -62,6 +58,9 @@ void tellCrashesByTheirThreadFirst()
     if (done)
         return;
     done = true;
+    // The unwinder is loaded now: a crash is no time to load a library.
+    void *first[2];
+    (void)backtrace(first, 2);
     struct sigaction mine {};
     mine.sa_sigaction = crashStackFirst;
     mine.sa_flags = SA_SIGINFO | SA_ONSTACK;
