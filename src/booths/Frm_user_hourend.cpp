@@ -14,6 +14,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -151,7 +152,16 @@ Frm_user_hourend::Frm_user_hourend() : MenuChildWindow(nullptr, Qt::Window)
     WindowPlacement::keepShift(this, QPoint(0, twipsToPixels(-1200, this)));
 }
 
-void Frm_user_hourend::LoadTokensAndTariffs() { showTokens(m_session.load()); }
+void Frm_user_hourend::LoadTokensAndTariffs()
+{
+    // The tokens and the tariffs read off the screen's thread in one run; at
+    // the opening, before the window shows, the box counting over the window
+    // it is opened from (whose keys and clicks wait meanwhile).
+    PostingResult loaded;
+    PostingWait::runHeld(isVisible() ? this : QApplication::activeWindow(), QStringLiteral("計時資料讀取"),
+                         [&] { loaded = m_session.load(); });
+    showTokens(loaded);
+}
 
 void Frm_user_hourend::showTokens(const PostingResult &r)
 {

@@ -361,6 +361,59 @@ private slots:
         QCOMPARE(serialNow(), qint64(2));
     }
 
+    // What each window reads as it opens (the packages, the token board and
+    // its counts; the tokens in use and the tariffs) is read on the station
+    // link's worker before it shows: with the screen's own connection gone the
+    // window opens with all of it and nothing is said.
+    void openingsReadNothingOnTheScreensThread_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("開始計時") << QStringLiteral("Frm_user_hour");
+        QTest::newRow("計時結帳") << QStringLiteral("Frm_user_hourend");
+    }
+    void openingsReadNothingOnTheScreensThread()
+    {
+        QFETCH(QString, window);
+        exec(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '計時', 開始 = '2026-03-10 13:00:00', 卡號 = ? "
+                            "WHERE 牌號 = 9"),
+             {kCard});
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        QString counts, shown;
+        int listed = 0;
+        if (window == QLatin1String("Frm_user_hour")) {
+            Frm_user_hour *start = openStart();
+            counts = start->Labp[1]->text();
+            listed = start->LView->topLevelItemCount();  // the packages
+            shown = start->Lhour[8]->isVisible() ? QStringLiteral("9 free") : QStringLiteral("9 taken");
+        } else {
+            Frm_user_hourend *end = openCheckout();
+            counts = end->Labp[1]->text();
+            listed = end->LView->topLevelItemCount();  // the tokens
+            const QTreeWidgetItem *nine = line(end->LView, 9);
+            shown = nine ? nine->text(1) + QLatin1Char(' ') + nine->text(6) : QString();
+        }
+        const QStringList said = messages();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('|'))));
+        QCOMPARE(counts, QStringLiteral("外場:1"));
+        if (window == QLatin1String("Frm_user_hour")) {
+            QCOMPARE(listed, 2);
+            QCOMPARE(shown, QStringLiteral("9 taken"));
+        } else {
+            QCOMPARE(listed, int(count(QStringLiteral("SELECT COUNT(*) FROM 計時動作"))));
+            QCOMPARE(shown, QStringLiteral("計時 ") + kCard);
+            // The tariff was read too: the pick charges the reading.
+            Clock::set(kNow.addSecs(-(5 * 60 + 9)));  // 13:00 to 14:00
+            auto *end = WindowRegistry::find<Frm_user_hourend>(QStringLiteral("Frm_user_hourend"));
+            end->LView_ItemClick(9);
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('|'))));
+            QCOMPARE(end->Txt[6]->text(), QStringLiteral("60"));
+            QVERIFY(end->CMDBut[0]->isEnabled());
+        }
+    }
+
     void theReminderWithoutSoundStillLists()
     {
         TimeSound::setPlayer({});  // the real player: no time.wav in the test's shop folder
