@@ -272,7 +272,10 @@ void Frm_user_hour::Lhour_Click(int index)
 
 void Frm_user_hour::LView_ItemClick(int index)
 {
-    const PostingResult r = m_session.choosePackage(index, Clock::now());
+    // The package's promotion read off the screen's thread.
+    const QDateTime now = Clock::now();
+    PostingResult r;
+    PostingWait::runHeld(this, QStringLiteral("計時資料讀取"), [&] { r = m_session.choosePackage(index, now); });
     if (!r)
         Msg::show(r.message, Msg::Critical, {}, Msg::Ok, this);
     showFields();

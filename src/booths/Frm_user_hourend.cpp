@@ -221,7 +221,10 @@ void Frm_user_hourend::showPanel()
 
 void Frm_user_hourend::LView_ItemClick(int number)
 {
-    const ReadingCheckout::Picked picked = m_session.pick(number, Clock::now());
+    // The member and the promotion of the pick read off the screen's thread.
+    const QDateTime now = Clock::now();
+    ReadingCheckout::Picked picked;
+    PostingWait::runHeld(this, QStringLiteral("計時資料讀取"), [&] { picked = m_session.pick(number, now); });
     showPanel();
     for (const QString &m : picked.messages)
         Msg::show(m, Msg::NoIcon, {}, Msg::Ok, this);
