@@ -187,9 +187,13 @@ void Frm_chs_translog::HFGrid_Pointed(int row)
     ShowBillLines(bill.date, bill.number);
 }
 
+// The lines of the bill pointed at, read off the screen's thread.
 void Frm_chs_translog::ShowBillLines(const QString &date, qint64 number)
 {
-    showLines(BoothBillHistory::lines(booth().SysId, date, number));
+    const qint64 serial = booth().SysId;
+    QList<BoothBillHistory::Line> lines;
+    offScreen(QStringLiteral("消費記錄讀取"), [&] { lines = BoothBillHistory::lines(serial, date, number); });
+    showLines(lines);
 }
 
 void Frm_chs_translog::showLines(const QList<BoothBillHistory::Line> &lines)

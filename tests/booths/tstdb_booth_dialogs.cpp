@@ -578,6 +578,9 @@ private slots:
             QCOMPARE(d->LView->topLevelItemCount(), 3);  // the booth's charge, the drinks, the total
             d->Cmdstart->Click();                        // 確定查詢 again
             QCOMPARE(d->HFGrid->Rows(), 2);
+            d->LView->clear();
+            d->HFGrid_Pointed(1);  // the bill clicked: its lines
+            QCOMPARE(d->LView->topLevelItemCount(), 3);
         });
         tile1->Cmdtrans->click();
         auto *accounts = new Frm_chs_transorder;
