@@ -15,6 +15,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -243,12 +244,22 @@ void Frm_chs_baseset::CbBut_Click(int index)
     }
 }
 
+// A read of the window's lists and picks, off the screen's thread in the
+// counting box: over this window once it shows, over the window it is opened
+// from while it is being built (its keys and clicks wait meanwhile).
+void Frm_chs_baseset::offScreen(const std::function<void()> &read)
+{
+    PostingWait::runHeld(isVisible() ? this : QApplication::activeWindow(), QStringLiteral("包廂設定讀取"), read);
+}
+
 void Frm_chs_baseset::ListBooths()
 {
     const QSignalBlocker quiet(LView);
     LView->clear();
     BoothRowId = -1;
-    Recordset rs = BoothTariffs::boothList(ServerSettings.BoothCount);
+    const int boothCount = ServerSettings.BoothCount;
+    Recordset rs;
+    offScreen([&] { rs = BoothTariffs::boothList(boothCount); });
     if (!rs.ok()) {
         Msg::show(QStringLiteral("包廂資料無法讀取:") + rs.error(), Msg::NoIcon, {}, Msg::Ok, this);
         return;
@@ -266,7 +277,9 @@ void Frm_chs_baseset::LView_ItemClick(QTreeWidgetItem *item)
         const QSignalBlocker quiet(LView);
         LView->setCurrentItem(item);
     }
-    const BoothTariffs::Booth booth = BoothTariffs::booth(RuleEditorParts::rowId(item));
+    const qint64 rowId = RuleEditorParts::rowId(item);
+    BoothTariffs::Booth booth;
+    offScreen([&] { booth = BoothTariffs::booth(rowId); });
     if (booth.rowId < 0) {
         Msg::show(RuleTables::goneMessage(), Msg::NoIcon, {}, Msg::Ok, this);
         ListBooths();
@@ -285,7 +298,9 @@ void Frm_chs_baseset::ListBoothTariffs()
     const QSignalBlocker quiet(LView1);
     LView1->clear();
     Bar->dropPick();
-    Recordset rs = BoothTariffs::tariffs(Txt[3]->text().trimmed().toLongLong());
+    const qint64 serial = Txt[3]->text().trimmed().toLongLong();
+    Recordset rs;
+    offScreen([&] { rs = BoothTariffs::tariffs(serial); });
     if (!rs.ok()) {
         Msg::show(QStringLiteral("包廂計費設定無法讀取:") + rs.error(), Msg::NoIcon, {}, Msg::Ok, this);
         return;
@@ -302,7 +317,9 @@ void Frm_chs_baseset::LView1_ItemClick(QTreeWidgetItem *item)
         LView1->setCurrentItem(item);
     }
     Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
-    const Recordset rs = RuleTables::byRowId(BoothTariffs::tariffTable(), Bar->pickedRowId());
+    const qint64 rowId = Bar->pickedRowId();
+    Recordset rs;
+    offScreen([&] { rs = RuleTables::byRowId(BoothTariffs::tariffTable(), rowId); });
     if (rs.isEOF()) {
         Msg::show(RuleTables::goneMessage(), Msg::NoIcon, {}, Msg::Ok, this);
         ListBoothTariffs();

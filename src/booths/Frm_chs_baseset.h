@@ -9,6 +9,7 @@
 #include "ui/ShopWindow.h"
 
 #include <array>
+#include <functional>
 
 class GlossButton;
 class GradPanel;
@@ -58,4 +59,5 @@ public:
 
 private:
     void storeTariff(bool change);
+    void offScreen(const std::function<void()> &read);
 };

@@ -85,11 +85,29 @@ Frm_chs_translog::Frm_chs_translog()
     HFGrid->installEventFilter(this);
     publicMod::setTabOrder({Opta[0], DTPa[0], Opta[1], DTPa[1], DTPa[2], Opta[2], Cmba, Txt, Cmdstart, Cmdend, HFGrid, LView});
     place(QSize(980, 640));
+    m_openingSearch = searchShown();
+}
+
+// The bills of the opening's day, read before the dialog shows.
+void Frm_chs_translog::readBooth(const BoothDlgRecord &booth, const QDateTime &now)
+{
+    (void)now;
+    m_opening = read(booth.SysId, m_openingSearch);
 }
 
 void Frm_chs_translog::loadBooth()
 {
-    SearchBills();
+    showRead(m_opening);
+    m_opening = Read();
+}
+
+Frm_chs_translog::Read Frm_chs_translog::read(qint64 serial, const BoothBillHistory::Search &search)
+{
+    Read r;
+    r.found = BoothBillHistory::search(serial, search);
+    if (!r.found.bills.isEmpty())
+        r.lines = BoothBillHistory::lines(serial, r.found.bills.first().date, r.found.bills.first().number);
+    return r;
 }
 
 bool Frm_chs_translog::eventFilter(QObject *watched, QEvent *event)
@@ -103,7 +121,7 @@ bool Frm_chs_translog::eventFilter(QObject *watched, QEvent *event)
     return BoothDialog::eventFilter(watched, event);
 }
 
-void Frm_chs_translog::SearchBills()
+BoothBillHistory::Search Frm_chs_translog::searchShown() const
 {
     BoothBillHistory::Search s;
     s.kind = Opta[1]->isChecked()   ? BoothBillHistory::Search::Period
@@ -114,7 +132,21 @@ void Frm_chs_translog::SearchBills()
     s.to = DTPa[2]->date();
     s.field = Cmba->currentIndex();
     s.value = Txt->text();
-    BoothBillHistory::Found found = BoothBillHistory::search(booth().SysId, s);
+    return s;
+}
+
+void Frm_chs_translog::SearchBills()
+{
+    const BoothBillHistory::Search s = searchShown();
+    const qint64 serial = booth().SysId;
+    Read r;
+    offScreen(QStringLiteral("消費記錄讀取"), [&] { r = read(serial, s); });
+    showRead(r);
+}
+
+void Frm_chs_translog::showRead(const Read &r)
+{
+    const BoothBillHistory::Found &found = r.found;
     if (found.result.refused()) {
         showNotice(found.result.message, Msg::Information);
         Txt->setFocus();
@@ -144,9 +176,7 @@ void Frm_chs_translog::SearchBills()
     }
     MSHFGIRDMod::fitColumns(HFGrid, MSHFGIRDMod::kMidnightAsDay);
     Label1[3]->setText(BoothBillHistory::totalText(m_found.bills.size(), m_found.total));
-    LView->clear();
-    if (!m_found.bills.isEmpty())
-        ShowBillLines(m_found.bills.first().date, m_found.bills.first().number);
+    showLines(r.lines);
 }
 
 void Frm_chs_translog::HFGrid_Pointed(int row)
@@ -157,11 +187,20 @@ void Frm_chs_translog::HFGrid_Pointed(int row)
     ShowBillLines(bill.date, bill.number);
 }
 
+// The lines of the bill pointed at, read off the screen's thread.
 void Frm_chs_translog::ShowBillLines(const QString &date, qint64 number)
+{
+    const qint64 serial = booth().SysId;
+    QList<BoothBillHistory::Line> lines;
+    offScreen(QStringLiteral("消費記錄讀取"), [&] { lines = BoothBillHistory::lines(serial, date, number); });
+    showLines(lines);
+}
+
+void Frm_chs_translog::showLines(const QList<BoothBillHistory::Line> &lines)
 {
     LView->clear();
     int k = 0;
-    for (const BoothBillHistory::Line &line : BoothBillHistory::lines(booth().SysId, date, number)) {
+    for (const BoothBillHistory::Line &line : lines) {
         auto *item = new QTreeWidgetItem(LView);
         item->setText(0, QString::number(++k));
         item->setText(1, line.date);

@@ -33,6 +33,9 @@ public:
 
     void Cmdstart_Click() override { SearchBills(); }
     void loadBooth() override;
+    void readBooth(const BoothDlgRecord &booth, const QDateTime &now) override;
+    // The search the boxes ask for, its bills and the first one's lines read
+    // off the screen's thread (the counting box over the dialog).
     void SearchBills();
     void ShowBillLines(const QString &date, qint64 number);
     void HFGrid_Pointed(int row);
@@ -43,5 +46,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The bills a search found and the lines of the first of them.
+    struct Read {
+        BoothBillHistory::Found found;
+        QList<BoothBillHistory::Line> lines;
+    };
+    static Read read(qint64 serial, const BoothBillHistory::Search &search);
+    BoothBillHistory::Search searchShown() const;
+    void showRead(const Read &r);
+    void showLines(const QList<BoothBillHistory::Line> &lines);
     BoothBillHistory::Found m_found;
+    // The search the dialog opens with (the day of its opening) and what it found.
+    BoothBillHistory::Search m_openingSearch;
+    Read m_opening;
 };

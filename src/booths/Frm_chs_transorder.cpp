@@ -9,9 +9,11 @@
 #include "io/objectMod.h"
 #include "reports/ShiftReport.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -99,9 +101,18 @@ Frm_chs_transorder::Frm_chs_transorder()
     publicMod::setTabOrder({Opta[0], DTPa[0], Opta[1], DTPa[1], DTPa[2], Chk, Cmba, Cmbb, Cmdstart, GlossButton1, Cmdend});
 
     Opta[0]->setChecked(true);
-    setColumns();
+    // The booths (the report's columns) and the staff list read off the
+    // screen's thread in one run, before the window shows, the box counting
+    // over the window it is opened from (whose keys and clicks wait meanwhile).
+    const int boothCount = ServerSettings.BoothCount;
+    QList<BoothAccounts::Booth> booths;
     QString error;
-    const std::optional<QStringList> names = ShiftReport::staffNames(&error);
+    std::optional<QStringList> names;
+    PostingWait::runHeld(QApplication::activeWindow(), QStringLiteral("帳目資料讀取"), [&] {
+        booths = BoothAccounts::booths(boothCount);
+        names = ShiftReport::staffNames(&error);
+    });
+    setColumns(booths);
     if (!names)
         Msg::show(QStringLiteral("員工名單無法讀取:") + error, Msg::Warning, {}, Msg::Ok, this);
     Cmba->addItems(names.value_or(QStringList{}));
@@ -119,10 +130,10 @@ Frm_chs_transorder::Frm_chs_transorder()
     publicMod::CenterForm(this, 0, -500);
 }
 
-void Frm_chs_transorder::setColumns()
+void Frm_chs_transorder::setColumns(const QList<BoothAccounts::Booth> &booths)
 {
     QStringList titles{QStringLiteral("編號"), QStringLiteral("員工"), QStringLiteral("日期"), QStringLiteral("合計")};
-    for (const BoothAccounts::Booth &b : BoothAccounts::booths(ServerSettings.BoothCount))
+    for (const BoothAccounts::Booth &b : booths)
         titles << b.number;
     LView->setHeaderLabels(titles);
     const int widths[4] = {700, 1300, 1300, 1800};
@@ -148,7 +159,8 @@ void Frm_chs_transorder::BuildAccountsReport()
     f.from = DTPa[1]->date();
     f.to = DTPa[2]->date();
     f.boothCount = ServerSettings.BoothCount;
-    const BoothAccounts::Result result = BoothAccounts::run(f);
+    BoothAccounts::Result result;
+    PostingWait::runHeld(this, QStringLiteral("帳目統計"), [&] { result = BoothAccounts::run(f); });
     QString error;
     const bool written = BoothAccounts::writeFiles(result, &error);
     if (result.result.refused()) {

@@ -42,5 +42,5 @@ public:
     void BuildAccountsReport();
 
 private:
-    void setColumns();
+    void setColumns(const QList<BoothAccounts::Booth> &booths);
 };

@@ -15,6 +15,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -192,8 +193,18 @@ Frm_user_hour::Frm_user_hour() : MenuChildWindow(nullptr, Qt::Window)
     publicMod::setTabOrder({Opta[0], Opta[1], Opta[2], Opta[3], Txt[4], Cmda[0], Txt[5], Cmda[1], Cmdb, LView,
                             CMDBut[0], CMDBut[1], Optb[0], Optb[1]});
 
-    // Opening: the kind 外場, the modes from the shop's settings.
-    const PostingResult loaded = m_session.load(Clock::now());
+    // Opening: the kind 外場, the modes from the shop's settings; the packages
+    // and the token board read off the screen's thread in one run, before the
+    // window shows, the box counting over the window it is opened from (whose
+    // keys and clicks wait meanwhile).
+    const QDateTime now = Clock::now();
+    m_session.takeSettings(now);
+    PostingResult loaded;
+    Board tokens;
+    PostingWait::runHeld(QApplication::activeWindow(), QStringLiteral("計時資料讀取"), [&] {
+        loaded = m_session.readPackages();
+        tokens = readBoard();
+    });
     if (!loaded)
         Msg::show(loaded.message, Msg::Critical, {}, Msg::Ok, this);
     Chk->setChecked(m_session.promotions);
@@ -203,7 +214,7 @@ Frm_user_hour::Frm_user_hour() : MenuChildWindow(nullptr, Qt::Window)
     Optb[m_session.mode == PayMode::Points ? 1 : 0]->setChecked(true);
     LoadPackageList();
     showFields();
-    RefreshTokenBoard();
+    showTokenBoard(tokens);
     resizeWithinScreen(QSize(980, 600));
     // Opens 1200 twips above the centre; on a short screen no higher than
     // the free area's top, so its title bar stays in sight.
@@ -237,8 +248,6 @@ void Frm_user_hour::showFields()
         Txt[5]->setText(s.remark);
 }
 
-void Frm_user_hour::RefreshTokenBoard() { showTokenBoard(readBoard()); }
-
 void Frm_user_hour::showTokenBoard(const Board &b)
 {
     if (!b.result) {
@@ -263,7 +272,10 @@ void Frm_user_hour::Lhour_Click(int index)
 
 void Frm_user_hour::LView_ItemClick(int index)
 {
-    const PostingResult r = m_session.choosePackage(index, Clock::now());
+    // The package's promotion read off the screen's thread.
+    const QDateTime now = Clock::now();
+    PostingResult r;
+    PostingWait::runHeld(this, QStringLiteral("計時資料讀取"), [&] { r = m_session.choosePackage(index, now); });
     if (!r)
         Msg::show(r.message, Msg::Critical, {}, Msg::Ok, this);
     showFields();

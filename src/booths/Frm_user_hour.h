@@ -62,7 +62,6 @@ public:
 
 private:
     void showFields();
-    void RefreshTokenBoard();
     void showTokenBoard(const TimedReading::Board &b);
     void LoadPackageList();
     ReadingStart m_session;

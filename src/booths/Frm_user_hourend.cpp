@@ -14,6 +14,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -151,7 +152,16 @@ Frm_user_hourend::Frm_user_hourend() : MenuChildWindow(nullptr, Qt::Window)
     WindowPlacement::keepShift(this, QPoint(0, twipsToPixels(-1200, this)));
 }
 
-void Frm_user_hourend::LoadTokensAndTariffs() { showTokens(m_session.load()); }
+void Frm_user_hourend::LoadTokensAndTariffs()
+{
+    // The tokens and the tariffs read off the screen's thread in one run; at
+    // the opening, before the window shows, the box counting over the window
+    // it is opened from (whose keys and clicks wait meanwhile).
+    PostingResult loaded;
+    PostingWait::runHeld(isVisible() ? this : QApplication::activeWindow(), QStringLiteral("計時資料讀取"),
+                         [&] { loaded = m_session.load(); });
+    showTokens(loaded);
+}
 
 void Frm_user_hourend::showTokens(const PostingResult &r)
 {
@@ -211,7 +221,10 @@ void Frm_user_hourend::showPanel()
 
 void Frm_user_hourend::LView_ItemClick(int number)
 {
-    const ReadingCheckout::Picked picked = m_session.pick(number, Clock::now());
+    // The member and the promotion of the pick read off the screen's thread.
+    const QDateTime now = Clock::now();
+    ReadingCheckout::Picked picked;
+    PostingWait::runHeld(this, QStringLiteral("計時資料讀取"), [&] { picked = m_session.pick(number, now); });
     showPanel();
     for (const QString &m : picked.messages)
         Msg::show(m, Msg::NoIcon, {}, Msg::Ok, this);

@@ -7,10 +7,20 @@ using namespace TimedReading;
 
 PostingResult ReadingStart::load(const QDateTime &now)
 {
-    packages.clear();
+    takeSettings(now);
+    return readPackages();
+}
+
+void ReadingStart::takeSettings(const QDateTime &now)
+{
     promotions = ShopSettings.SALES == 1;
     mode = ShopSettings.hourMod == 0 ? PayMode::Money : PayMode::Points;
     chooseKind(Kind::Timed, now);
+}
+
+PostingResult ReadingStart::readPackages()
+{
+    packages.clear();
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 時, 元 FROM 包時收費設定 ORDER BY 時, rid"));
     if (!rs.ok())
         return PostingResult::failure(QStringLiteral("讀取〔包時設定〕失敗：") + rs.error());

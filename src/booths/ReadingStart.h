@@ -17,6 +17,11 @@ public:
     // The packages of 包時收費設定 by 時; the modes from the shop's settings
     // (promotions when SALES is 1, points mode unless hourMod is 0).
     PostingResult load(const QDateTime &now);
+    // The two halves of load: the settings and the kind 外場 (no statement),
+    // then the packages alone (statements only: the window's opening runs it
+    // off the screen's thread).
+    void takeSettings(const QDateTime &now);
+    PostingResult readPackages();
     QList<Package> packages;
     bool promotions = false;
     TimedReading::PayMode mode = TimedReading::PayMode::Money;

@@ -567,12 +567,32 @@ private slots:
         whileOpen<Frm_chs_close>(QStringLiteral("Frm_chs_close"), [](Frm_chs_close *d) {
             QCOMPARE(d->Txt[0]->text(), QStringLiteral("V001"));
             QCOMPARE(d->Txtco[0]->text(), QStringLiteral("150"));  // an hour at 40 per half hour, two drinks at 35
+            d->Cmdclose->Click();
         });
         tile1->Cmdend->click();
+        // The booth's past bills (the day's, the first one's lines) and the
+        // accounts window's booths and staff list, and its report.
+        whileOpen<Frm_chs_translog>(QStringLiteral("Frm_chs_translog"), [](Frm_chs_translog *d) {
+            QCOMPARE(d->HFGrid->Rows(), 2);
+            QCOMPARE(d->HFGrid->TextMatrix(1, 4), QStringLiteral("150"));
+            QCOMPARE(d->LView->topLevelItemCount(), 3);  // the booth's charge, the drinks, the total
+            d->Cmdstart->Click();                        // 確定查詢 again
+            QCOMPARE(d->HFGrid->Rows(), 2);
+            d->LView->clear();
+            d->HFGrid_Pointed(1);  // the bill clicked: its lines
+            QCOMPARE(d->LView->topLevelItemCount(), 3);
+        });
+        tile1->Cmdtrans->click();
+        auto *accounts = new Frm_chs_transorder;
+        QCOMPARE(accounts->LView->headerItem()->text(4), QStringLiteral("001"));  // the booths' columns
+        accounts->Chk->setChecked(false);
+        accounts->Cmdstart_Click();
+        QCOMPARE(accounts->LView->topLevelItemCount(), 2);
+        delete accounts;
         QString error;
         QVERIFY2(shopDb().open(config, &error), qPrintable(error));
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
-        QCOMPARE(booth(1, "狀態"), QStringLiteral("1"));
+        QCOMPARE(booth(1, "狀態"), QStringLiteral("0"));
     }
 
     void postingsRunNoStatementOnTheScreensThread()

@@ -249,6 +249,30 @@ private slots:
         QVERIFY(lastMessage().contains(QStringLiteral("已不存在")));
     }
 
+    // The booths listed as the window opens, a booth picked (its number,
+    // name and tariffs) and a tariff row picked (its boxes): all read on the
+    // station link's worker. With the screen's own connection closed the
+    // window opens and both picks show, and nothing is said.
+    void listsAndPicksReadNothingOnTheScreensThread()
+    {
+        tariff(3, "一");
+        const DbConfig config = shopDb().config();
+        Msg::history().clear();
+        shopDb().close();
+        open();
+        QStringList shown{QString::number(w->LView->topLevelItemCount())};
+        pickBooth(4);
+        shown << w->Txt[1]->text() << QString::number(w->LView1->topLevelItemCount());
+        if (w->LView1->topLevelItemCount() > 0)
+            w->LView1_ItemClick(line(w->LView1, 1));
+        shown << w->Cmba->currentText() << w->Txt[10]->text() << w->Txt[11]->text();
+        const QString said = Msg::history().isEmpty() ? QString() : lastMessage();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+        QCOMPARE(shown, (QStringList{"4", "004", "1", "一", "30", "50"}));
+    }
+
     // Rows beyond the booths run, and their tariffs, are not listed.
     void onlyTheBoothsRun()
     {

@@ -361,6 +361,60 @@ private slots:
         QCOMPARE(serialNow(), qint64(2));
     }
 
+    // What each window reads as it opens (the packages, the token board and
+    // its counts; the tokens in use and the tariffs) is read on the station
+    // link's worker before it shows, and so is what a pick reads (the
+    // package's promotion; the member and the charge of a token): with the
+    // screen's own connection gone the window opens with all of it, the pick
+    // shows its price or charge and member, and nothing is said.
+    void openingsAndPicksReadNothingOnTheScreensThread_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("開始計時") << QStringLiteral("Frm_user_hour");
+        QTest::newRow("計時結帳") << QStringLiteral("Frm_user_hourend");
+    }
+    void openingsAndPicksReadNothingOnTheScreensThread()
+    {
+        QFETCH(QString, window);
+        exec(QStringLiteral("UPDATE 計時動作 SET 動作 = 1, 類別 = '計時', 開始 = '2026-03-10 13:00:00', 卡號 = ? "
+                            "WHERE 牌號 = 9"),
+             {kCard});
+        exec(QStringLiteral("INSERT INTO 折扣設定 (項目, 滿分, 折扣) VALUES ('包時', 2, 85)"));
+        ShopSettings.SALES = 1;
+        Clock::set(kNow.addSecs(-(5 * 60 + 9)));  // 14:00, an hour after token 9's start
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        QStringList shown;
+        if (window == QLatin1String("Frm_user_hour")) {
+            Frm_user_hour *start = openStart();
+            shown << start->Labp[1]->text() << QString::number(start->LView->topLevelItemCount())
+                  << (start->Lhour[8]->isVisible() ? QStringLiteral("9 free") : QStringLiteral("9 taken"));
+            start->Opta[0]->click();
+            start->LView_ItemClick(1);  // two hours at 100, 85 % while the promotion runs
+            shown << start->Txt[1]->text() << start->Txt[5]->text();
+        } else {
+            Frm_user_hourend *end = openCheckout();
+            const QTreeWidgetItem *nine = line(end->LView, 9);
+            shown << end->Labp[1]->text() << QString::number(end->LView->topLevelItemCount())
+                  << (nine ? nine->text(1) + QLatin1Char(' ') + nine->text(6) : QString());
+            end->LView_ItemClick(9);
+            shown << end->Txt[6]->text() << end->Labid[0]->text() << QString::number(end->CMDBut[0]->isEnabled());
+        }
+        const QStringList said = messages();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        ShopSettings.SALES = 0;
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('|'))));
+        if (window == QLatin1String("Frm_user_hour"))
+            QCOMPARE(shown, QStringList({QStringLiteral("外場:1"), QStringLiteral("2"), QStringLiteral("9 taken"),
+                                         QStringLiteral("85"), QStringLiteral("原:100 , 促銷 0.85%:85")}));
+        else
+            QCOMPARE(shown, QStringList({QStringLiteral("外場:1"),
+                                         QString::number(count(QStringLiteral("SELECT COUNT(*) FROM 計時動作"))),
+                                         QStringLiteral("計時 ") + kCard, QStringLiteral("60"),
+                                         QStringLiteral("姓名：王小明"), QStringLiteral("1")}));
+    }
+
     void theReminderWithoutSoundStillLists()
     {
         TimeSound::setPlayer({});  // the real player: no time.wav in the test's shop folder
