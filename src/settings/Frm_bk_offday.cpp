@@ -4,6 +4,7 @@
 #include "controls/GradPanel.h"
 #include "core/Clock.h"
 #include "ui/DisableClose.h"
+#include "ui/PostingWait.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -98,7 +99,9 @@ void Frm_bk_offday::LoadRestDays()
 {
     bool ok = false;
     QString error;
-    const QList<RestDays::Row> rows = RestDays::load(&ok, &error);
+    QList<RestDays::Row> rows;
+    // Off the screen's thread, in the counting box (keys and clicks held meanwhile).
+    PostingWait::readHeld(this, QStringLiteral("休息日讀取"), [&] { rows = RestDays::load(&ok, &error); });
     if (!ok) {
         Msg::show(QStringLiteral("休息日無法讀取:") + error, Msg::NoIcon, {}, Msg::Ok, this);
         return;

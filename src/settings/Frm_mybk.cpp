@@ -11,6 +11,7 @@
 #include "settings/RuleEditorParts.h"
 #include "ui/DisableClose.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -145,7 +146,6 @@ Frm_mybk::Frm_mybk()
     Cmbb->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     Cmb_yn->addItems({QStringLiteral("Y"), QStringLiteral("N")});
     ListPrint->addItems(ShopParameters::testReceiptLines(ShopSettings, StaffSession.StaffName, Clock::now()));
-    FillChoiceLists();
     LoadSettings();
     probeSerialPorts();
 
@@ -420,14 +420,21 @@ void Frm_mybk::FillChoiceLists()
     Cmba->clear();
     Cmba->addItems(ShopParameters::codeLetters());
     List1->clear();
-    m_categories = RuleTables::categories();
     List1->addItems(m_categories);
 }
 
 void Frm_mybk::LoadSettings()
 {
-    // A row that cannot be read leaves the boxes as the opening set them.
-    showForm(ShopParameters::load(m_categories));
+    // The categories and the row are read off the screen's thread, in one
+    // counting box; a row that cannot be read leaves the boxes as the
+    // opening set them.
+    ShopParameterForm form;
+    PostingWait::readHeld(this, QStringLiteral("設定資料讀取"), [&] {
+        m_categories = RuleTables::categories();
+        form = ShopParameters::load(m_categories);
+    });
+    FillChoiceLists();
+    showForm(form);
 }
 
 void Frm_mybk::showForm(const ShopParameterForm &f)
