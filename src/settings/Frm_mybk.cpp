@@ -426,14 +426,20 @@ void Frm_mybk::FillChoiceLists()
 void Frm_mybk::LoadSettings()
 {
     // The categories and the row are read off the screen's thread, in one
-    // counting box; a row that cannot be read leaves the boxes as the
-    // opening set them.
+    // counting box. A row that could not be read is said, and 儲存設定 stays
+    // off: the boxes as the opening set them are no shop's settings to store.
     ShopParameterForm form;
+    QString error;
     PostingWait::readHeld(this, QStringLiteral("設定資料讀取"), [&] {
         m_categories = RuleTables::categories();
-        form = ShopParameters::load(m_categories);
+        form = ShopParameters::load(m_categories, &error);
     });
     FillChoiceLists();
+    if (!error.isEmpty()) {
+        CMDBut[0]->setEnabled(false);
+        Msg::show(QStringLiteral("設定資料無法讀取:") + error, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
     showForm(form);
 }
 
@@ -612,10 +618,12 @@ QWidget *Frm_mybk::refusedBox(int reason) const
 
 void Frm_mybk::CMDBut_Click(int index)
 {
-    if (index == 0)
-        SaveSettings();
-    else if (index == 1)
+    if (index == 0) {
+        if (CMDBut[0]->isEnabled())  // off while the stored settings were not read
+            SaveSettings();
+    } else if (index == 1) {
         publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
+    }
 }
 
 void Frm_mybk::Cmdtest_Click(int index)

@@ -7,6 +7,7 @@
 #include "ShopRows.h"
 #include "WindowRights.h"
 
+#include "controls/GlossButton.h"
 #include "core/Msg.h"
 #include "db/StationLink.h"
 #include "settings/Frm_bk_offday.h"
@@ -165,6 +166,22 @@ private slots:
         QVERIFY2(lastMessage().startsWith(QStringLiteral("設定資料無法讀取:")), qPrintable(lastMessage()));
         QVERIFY(!w->Bar->hasPick());
         QVERIFY(!w->LView->currentItem());
+    }
+
+    // The shop parameters not read: said, and 儲存設定 off, so the boxes as the window
+    // opened them cannot be stored over the shop's settings.
+    void shopParametersNotReadCannotBeStored()
+    {
+        exec(QStringLiteral("UPDATE 店內參數設定 SET 店名 = '二十四小時書坊'"));
+        StationLink::stop();  // the read on the screen's own connection, closed
+        Frm_mybk *w = nullptr;
+        QVERIFY(withoutTheScreensConnection([&] { w = WindowRegistry::window<Frm_mybk>(QStringLiteral("Frm_mybk")); }));
+        QVERIFY(w);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("設定資料無法讀取:")), qPrintable(lastMessage()));
+        QVERIFY(!w->CMDBut[0]->isEnabled());
+        QVERIFY(w->CMDBut[1]->isEnabled());
+        w->CMDBut[0]->Click();
+        QCOMPARE(ShopRows::value(QStringLiteral("SELECT 店名 FROM 店內參數設定")).toString(), QStringLiteral("二十四小時書坊"));
     }
 
     void shopParametersAndRestDaysReadOffTheScreensThread()
