@@ -22,6 +22,7 @@
 #include <QtTest>
 
 using ShopRows::exec;
+using ShopRows::count;
 using ShopRows::lastMessage;
 
 namespace {
@@ -168,20 +169,32 @@ private slots:
         QVERIFY(!w->LView->currentItem());
     }
 
-    // The shop parameters not read: said, and 儲存設定 off, so the boxes as the window
-    // opened them cannot be stored over the shop's settings.
-    void shopParametersNotReadCannotBeStored()
+    // The shop parameters or the rest days not read: said, and their save
+    // off, so the boxes as the window opened them cannot be stored over them.
+    void settingsNotReadCannotBeStored()
     {
         exec(QStringLiteral("UPDATE 店內參數設定 SET 店名 = '二十四小時書坊'"));
-        StationLink::stop();  // the read on the screen's own connection, closed
-        Frm_mybk *w = nullptr;
-        QVERIFY(withoutTheScreensConnection([&] { w = WindowRegistry::window<Frm_mybk>(QStringLiteral("Frm_mybk")); }));
-        QVERIFY(w);
+        exec(QStringLiteral("UPDATE 休息日 SET 啟動 = 1, 年 = 2026, 月 = 5 WHERE 日 = 17"));
+        StationLink::stop();  // the reads on the screen's own connection, closed
+        Frm_mybk *parameters = nullptr;
+        QVERIFY(withoutTheScreensConnection(
+            [&] { parameters = WindowRegistry::window<Frm_mybk>(QStringLiteral("Frm_mybk")); }));
+        QVERIFY(parameters);
         QVERIFY2(lastMessage().startsWith(QStringLiteral("設定資料無法讀取:")), qPrintable(lastMessage()));
-        QVERIFY(!w->CMDBut[0]->isEnabled());
-        QVERIFY(w->CMDBut[1]->isEnabled());
-        w->CMDBut[0]->Click();
+        Frm_bk_offday *restDays = nullptr;
+        QVERIFY(withoutTheScreensConnection(
+            [&] { restDays = WindowRegistry::window<Frm_bk_offday>(QStringLiteral("Frm_bk_offday")); }));
+        QVERIFY(restDays);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("休息日無法讀取:")), qPrintable(lastMessage()));
+        QVERIFY(!parameters->CMDBut[0]->isEnabled());
+        QVERIFY(parameters->CMDBut[1]->isEnabled());
+        QVERIFY(!restDays->CaBut[1]->isEnabled());
+        const qsizetype told = Msg::history().size();
+        parameters->CMDBut[0]->Click();
+        restDays->CaBut[1]->Click();
+        QCOMPARE(Msg::history().size(), told);  // no save tried, none told
         QCOMPARE(ShopRows::value(QStringLiteral("SELECT 店名 FROM 店內參數設定")).toString(), QStringLiteral("二十四小時書坊"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 休息日 WHERE 啟動 = 1")), 1);
     }
 
     void shopParametersAndRestDaysReadOffTheScreensThread()
