@@ -110,6 +110,10 @@ private slots:
         QTest::newRow("包時設定") << "Frm_bk_sethour" << "包時收費設定" << "(時, 元) VALUES (13, 20000)" << "13";
         QTest::newRow("計時設定") << "Frm_bk_setmin" << "計時收費設定" << "(項目, 分, 元) VALUES ('其他', 4500, 1000)"
                               << "45";
+        // Over the same frame, in other folders.
+        QTest::newRow("過夜設定") << "Frm_chs_dayover" << "包廂過夜設定" << "(人數) VALUES (7)" << "7";
+        QTest::newRow("方案設定") << "Frm_user_vippjtset" << "會員方案" << "(方案, 會費, 模式, 月數) VALUES (0, 4321, 1, 0)"
+                              << "4321";
         QTest::newRow("促銷設定") << "Frm_user_sales" << "折扣設定" << "(項目, 滿分, 折扣) VALUES ('計時', 30, 88)" << "88";
     }
     void ruleAndPriceListsReadOffTheScreensThread()
