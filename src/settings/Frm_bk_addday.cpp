@@ -161,7 +161,7 @@ void Frm_bk_addday::LoadPickLists()
     Cmba->addItems(CumulativeRules::memberClasses());
     Cmba->setCurrentIndex(0);
     List1->clear();
-    List1->addItems(RuleTables::categories());
+    List1->addItems(readCategories());
 }
 
 QList<QPair<QString, int>> Frm_bk_addday::listHeaders() const

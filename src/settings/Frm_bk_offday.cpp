@@ -4,6 +4,7 @@
 #include "controls/GradPanel.h"
 #include "core/Clock.h"
 #include "ui/DisableClose.h"
+#include "ui/PostingWait.h"
 #include "core/Msg.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -98,11 +99,16 @@ void Frm_bk_offday::LoadRestDays()
 {
     bool ok = false;
     QString error;
-    const QList<RestDays::Row> rows = RestDays::load(&ok, &error);
+    QList<RestDays::Row> rows;
+    // Off the screen's thread, in the counting box (keys and clicks held meanwhile).
+    PostingWait::readHeld(this, QStringLiteral("休息日讀取"), [&] { rows = RestDays::load(&ok, &error); });
     if (!ok) {
+        // 儲存 stays off: the days as the window opened them are no stored rest days.
+        CaBut[1]->setEnabled(false);
         Msg::show(QStringLiteral("休息日無法讀取:") + error, Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
+    CaBut[1]->setEnabled(true);
     // With the rows in day order, the last row's year and month stand.
     for (const RestDays::Row &r : rows) {
         if (r.day < 1 || r.day > 31)
@@ -143,7 +149,8 @@ void Frm_bk_offday::CaBut_Click(int index)
         publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
         break;
     case 1:
-        SaveRestDays();
+        if (CaBut[1]->isEnabled())  // off while the stored rest days were not read
+            SaveRestDays();
         break;
     case 2:
         // The shift window takes over: the menu and the counter stay disabled

@@ -243,7 +243,7 @@ void Frm_bk_setco::buildRuleTools(QWidget *page)
 void Frm_bk_setco::LoadCategoryLists()
 {
     Opta[0]->click();
-    const QStringList categories = RuleTables::categories();
+    const QStringList categories = readCategories();
     Cmbb->clear();
     Cmbb->addItem(QStringLiteral("全部"));
     Cmbb->addItems(categories);

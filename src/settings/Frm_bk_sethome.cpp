@@ -138,7 +138,7 @@ Frm_bk_sethome::Frm_bk_sethome()
 void Frm_bk_sethome::LoadCategoryLists()
 {
     Opta[0]->click();
-    const QStringList categories = RuleTables::categories();
+    const QStringList categories = readCategories();
     Cmbb->clear();
     Cmbb->addItems({DueDayRules::allCategories(), DueDayRules::cumulative()});
     Cmbb->addItems(categories);

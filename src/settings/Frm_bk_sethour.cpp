@@ -60,7 +60,8 @@ void Frm_bk_sethour::LoadList()
 {
     PriceListWindow::LoadList();
     // A stored mode of another value, or none, leaves the options as they are.
-    const HourAlertSetting::Stored stored = HourAlertSetting::stored();
+    HourAlertSetting::Stored stored;
+    readOffScreen([&] { stored = HourAlertSetting::stored(); });
     if (stored.found && stored.mode && *stored.mode >= 0 && *stored.mode <= 2)
         Opta[size_t(*stored.mode)]->setChecked(true);
 }

@@ -89,7 +89,7 @@ void Frm_bk_setvip::LoadList()
     const QSignalBlocker quiet(LView1);
     RuleEditorParts::setColumns(LView1, {{QStringLiteral("編號"), 700}, {QStringLiteral("限制折扣書類"), 2000}});
     Cmb1->clear();
-    const QStringList names = RuleTables::categories();
+    const QStringList names = readCategories();
     for (int i = 0; i < names.size(); ++i) {
         auto *item = new QTreeWidgetItem(LView1, {QString::number(i + 1), names.at(i)});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -85,7 +85,7 @@ Frm_feedbackset::Frm_feedbackset()
 void Frm_feedbackset::LoadCategories()
 {
     Cmba->clear();
-    Cmba->addItems(RuleTables::categories());
+    Cmba->addItems(readCategories());
     if (Cmba->count() > 0)
         Cmba->setCurrentIndex(0);
 }

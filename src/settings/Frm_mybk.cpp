@@ -11,6 +11,7 @@
 #include "settings/RuleEditorParts.h"
 #include "ui/DisableClose.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -145,7 +146,6 @@ Frm_mybk::Frm_mybk()
     Cmbb->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     Cmb_yn->addItems({QStringLiteral("Y"), QStringLiteral("N")});
     ListPrint->addItems(ShopParameters::testReceiptLines(ShopSettings, StaffSession.StaffName, Clock::now()));
-    FillChoiceLists();
     LoadSettings();
     probeSerialPorts();
 
@@ -420,14 +420,27 @@ void Frm_mybk::FillChoiceLists()
     Cmba->clear();
     Cmba->addItems(ShopParameters::codeLetters());
     List1->clear();
-    m_categories = RuleTables::categories();
     List1->addItems(m_categories);
 }
 
 void Frm_mybk::LoadSettings()
 {
-    // A row that cannot be read leaves the boxes as the opening set them.
-    showForm(ShopParameters::load(m_categories));
+    // The categories and the row are read off the screen's thread, in one
+    // counting box. A row that could not be read is said, and 儲存設定 stays
+    // off: the boxes as the opening set them are no shop's settings to store.
+    ShopParameterForm form;
+    QString error;
+    PostingWait::readHeld(this, QStringLiteral("設定資料讀取"), [&] {
+        m_categories = RuleTables::categories();
+        form = ShopParameters::load(m_categories, &error);
+    });
+    FillChoiceLists();
+    if (!error.isEmpty()) {
+        CMDBut[0]->setEnabled(false);
+        Msg::show(QStringLiteral("設定資料無法讀取:") + error, Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
+    showForm(form);
 }
 
 void Frm_mybk::showForm(const ShopParameterForm &f)
@@ -605,10 +618,12 @@ QWidget *Frm_mybk::refusedBox(int reason) const
 
 void Frm_mybk::CMDBut_Click(int index)
 {
-    if (index == 0)
-        SaveSettings();
-    else if (index == 1)
+    if (index == 0) {
+        if (CMDBut[0]->isEnabled())  // off while the stored settings were not read
+            SaveSettings();
+    } else if (index == 1) {
         publicMod::CloseChildFormLater(QStringLiteral("Frm_menu"), this);
+    }
 }
 
 void Frm_mybk::Cmdtest_Click(int index)

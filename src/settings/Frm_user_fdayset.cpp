@@ -136,7 +136,7 @@ void Frm_user_fdayset::LoadCategories()
 {
     Cmba->clear();
     Cmba->addItems({DiscountDayRules::kBirthday, DiscountDayRules::kAllCategories});
-    Cmba->addItems(RuleTables::categories());
+    Cmba->addItems(readCategories());
     Cmba->setCurrentIndex(0);
 }
 

@@ -243,6 +243,18 @@ void RuleEditorWindow::addSaveClick(int index)
     }
 }
 
+void RuleEditorWindow::readOffScreen(const std::function<void()> &read)
+{
+    PostingWait::readHeld(this, QStringLiteral("設定資料讀取"), read);
+}
+
+QStringList RuleEditorWindow::readCategories()
+{
+    QStringList categories;
+    readOffScreen([&] { categories = RuleTables::categories(); });
+    return categories;
+}
+
 void RuleEditorWindow::LoadRuleList(qint64 selectRowId)
 {
     QList<QPair<QString, int>> headers{{QStringLiteral("編號"), 700}};
@@ -250,7 +262,9 @@ void RuleEditorWindow::LoadRuleList(qint64 selectRowId)
     const QSignalBlocker quiet(LView);
     RuleEditorParts::setColumns(LView, headers);
     Bar->dropPick();
-    Recordset rs = RuleTables::list(m_table, ListFilter);
+    Recordset rs;
+    const RuleFilter filter = ListFilter;
+    readOffScreen([&] { rs = RuleTables::list(m_table, filter); });
     if (!rs.ok()) {
         Msg::show(QStringLiteral("設定資料無法讀取:") + rs.error(), Msg::NoIcon, {}, Msg::Ok, this);
         return;
@@ -292,7 +306,20 @@ void RuleEditorWindow::LView_ItemClick(QTreeWidgetItem *item)
         LView->setCurrentItem(item);
     }
     Bar->pick(RuleEditorParts::position(item), RuleEditorParts::rowId(item));
-    const Recordset rs = RuleTables::byRowId(m_table, Bar->pickedRowId());
+    const qint64 rowId = Bar->pickedRowId();
+    Recordset rs;
+    readOffScreen([&] { rs = RuleTables::byRowId(m_table, rowId); });
+    if (!rs.ok()) {
+        // Not read, so not picked: 修改 cannot write the boxes of another rule over it.
+        {
+            const QSignalBlocker quiet(LView);
+            LView->setCurrentItem(nullptr);
+        }
+        Bar->dropPick();
+        clearInputs();
+        Msg::show(QStringLiteral("設定資料無法讀取:") + rs.error(), Msg::NoIcon, {}, Msg::Ok, this);
+        return;
+    }
     if (rs.isEOF()) {
         Msg::show(goneMessage(item), Msg::NoIcon, {}, Msg::Ok, this);
         LoadRuleList();

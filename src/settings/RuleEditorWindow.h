@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <span>
 
 class GlossButton;
@@ -145,6 +146,14 @@ protected:
                                                std::function<void()> change);
     // A click of CaBut(index).
     void addSaveClick(int index);
+    // What the window reads to show (its list, a picked rule, its pick lists)
+    // runs off the screen's thread, on the station link's worker, in the
+    // counting box "設定資料讀取" (ui/PostingWait::readHeld): keys held, clicks
+    // on the window taken meanwhile; while the window is being made, over the
+    // window it is opened from.
+    void readOffScreen(const std::function<void()> &read);
+    // The book categories for the pick lists, read so.
+    QStringList readCategories();
     // The filter's category list and the classes; the editor's own lists are its own.
     void fillFilterLists(const QStringList &categories);
 

@@ -93,4 +93,13 @@ void runHeld(QWidget *over, const QString &what, const std::function<void()> &wo
     qApp->removeEventFilter(&noClicks);
 }
 
+void readHeld(QWidget *window, const QString &what, const std::function<void()> &work)
+{
+    QWidget *over = window;
+    if (window && !window->isVisible())
+        if (QWidget *opener = QApplication::activeWindow(); opener && opener != window->window())
+            over = opener;
+    runHeld(over, what, work);
+}
+
 }  // namespace PostingWait

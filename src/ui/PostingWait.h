@@ -25,6 +25,11 @@ void run(QWidget *over, const QString &what, const std::function<void()> &work);
 // window's own posting.
 void runHeld(QWidget *over, const QString &what, const std::function<void()> &work);
 
+// runHeld for what window reads to show: over window once it shows; while it
+// is still being made and not shown, over the window it is opened from (the
+// active one), whose clicks are held too, so it opens no second one meanwhile.
+void readHeld(QWidget *window, const QString &what, const std::function<void()> &work);
+
 // The box's text after seconds.
 QString text(const QString &what, int seconds);
 

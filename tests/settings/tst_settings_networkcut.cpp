@@ -1,0 +1,129 @@
+// A settings window opened from the menu on a real X screen (Xvfb and openbox)
+// just as the network to its server is cut (a server of the test's own behind
+// a link that drops every frame, tests/support/CutServer): its reads wait in
+// the counting box over the main window, the screen's thread never stops for
+// more than 200 ms and the status bar's clock keeps ticking, the owner is told
+// within 15 s that the settings could not be read; once the link is back the
+// window's list is read again and shows the rules the server holds.
+//
+// TAMREL_TEST_CUT_SECONDS shortens the cut (20 s at most).
+#include "CutServer.h"
+#include "ScreenWatch.h"
+#include "ShopRows.h"
+#include "TestShop.h"
+#include "WindowRights.h"
+#include "XScreen.h"
+
+#include "app/TamrelMDI.h"
+#include "core/Msg.h"
+#include "core/Records.h"
+#include "db/StationLink.h"
+#include "settings/Frm_bk_sethome.h"
+#include "ui/PostingWait.h"
+#include "ui/WindowRegistry.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ShopRows;
+
+namespace {
+int cutSeconds()
+{
+    const int s = qEnvironmentVariableIntValue("TAMREL_TEST_CUT_SECONDS");
+    return s > 0 ? std::min(s, 20) : 20;
+}
+}  // namespace
+
+class TestSettingsNetworkCut : public QObject {
+    Q_OBJECT
+    CutServer server;
+    std::unique_ptr<TestShop> shop;
+    TamrelMDI *main = nullptr;
+    QElapsedTimer clock;
+    ToldLog told;
+
+private slots:
+    void initTestCase()
+    {
+        TAMREL_START_CUT_SERVER(server);
+        clock.start();
+        WindowRegistry::replace(QStringLiteral("Frm_menu"), [] { return new QWidget; });
+    }
+    void init()
+    {
+        resetRecords();
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        grantWindowRights();
+        told.listen(clock);
+        exec(QStringLiteral("INSERT INTO 類別 (類別) VALUES ('漫畫類')"));
+        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 限天) VALUES ('零租', '漫畫類', 1, 3)"));
+        StationLink::start(shopDb().config());
+        main = WindowRegistry::window<TamrelMDI>(QStringLiteral("TamrelMDI"));
+        QVERIFY(main);
+        main->show();
+        main->Timer1->start();
+        QVERIFY(XScreen::activate(main));
+        QTest::qWait(1500);  // the link's watch answered once
+        QVERIFY(!StationLink::away());
+    }
+    void cleanup()
+    {
+        server.restore(0);
+        WindowRegistry::unload(QStringLiteral("Frm_bk_sethome"));
+        WindowRegistry::unload(QStringLiteral("TamrelMDI"));
+        StationLink::stop();
+        Msg::setScript(nullptr);
+        main = nullptr;
+        shop.reset();
+    }
+
+    void aRuleWindowOpenedThroughACutKeepsTheScreenAndReadsAfter()
+    {
+        const QString notRead = QStringLiteral("設定資料無法讀取");
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        // The box counts over the window it is opened from while the editor is being made.
+        auto boxWatch = std::make_unique<PostingWatch>(main, QStringLiteral("networkcut-settings-opening"));
+        Frm_bk_sethome *w = nullptr;
+        QTimer::singleShot(0, main, [&w] {
+            w = WindowRegistry::window<Frm_bk_sethome>(QStringLiteral("Frm_bk_sethome"));
+            w->show();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, notRead) >= 0, 16000);
+        const qint64 toldAt = told.firstSince(cutAt, notRead);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));  // painting meanwhile
+        QTRY_VERIFY_WITH_TIMEOUT(w && w->isVisible(), 5000);
+        const QString said = boxWatch->said;
+        boxWatch.reset();
+        QVERIFY2(said.startsWith(QStringLiteral("設定資料讀取中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+                 qPrintable(said));
+        QVERIFY(!main->findChild<QWidget *>(PostingWait::kObjectName));
+        QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
+        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+
+        // The list read again once the server answers: the rule it holds.
+        QVERIFY(XScreen::activate(w));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                w->LoadRuleList();
+                return w->LView->topLevelItemCount() == 1;
+            }(),
+            20000);
+        QCOMPARE(w->LView->topLevelItem(0)->text(2), QStringLiteral("漫畫類"));
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+};
+
+XSCREEN_TEST_MAIN(TestSettingsNetworkCut)
+#include "tst_settings_networkcut.moc"

@@ -1,0 +1,224 @@
+// The settings windows read their lists off the screen's thread: with the
+// station link started and the screen's own connection closed, each window
+// opens with nothing said and shows what the server holds; a line picked, a
+// rule gone meanwhile and the list read again after a change are read there
+// too. The shop parameters and the rest days likewise.
+#include "TestShop.h"
+#include "ShopRows.h"
+#include "WindowRights.h"
+
+#include "controls/GlossButton.h"
+#include "core/Msg.h"
+#include "db/StationLink.h"
+#include "settings/Frm_bk_offday.h"
+#include "settings/Frm_mybk.h"
+#include "settings/RuleEditorWindow.h"
+#include "ui/MaintenanceBar.h"
+#include "ui/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+using ShopRows::exec;
+using ShopRows::count;
+using ShopRows::lastMessage;
+
+namespace {
+
+// Every cell of the list, lines by "/", cells by "|" (for the failure's words).
+QString cellsOf(const QTreeWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << list->topLevelItem(i)->text(c);
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines.join(QLatin1Char('/'));
+}
+
+bool listHolds(const QTreeWidget *list, const QString &text)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int c = 1; c < list->columnCount(); ++c)
+            if (list->topLevelItem(i)->text(c) == text)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+class TestSettingsReads : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestShop> shop;
+    DbConfig config;
+
+    // The screen's connection closed for act alone; true when it opened again.
+    bool withoutTheScreensConnection(const std::function<void()> &act)
+    {
+        shopDb().close();
+        act();
+        QString error;
+        return shopDb().open(config, &error);
+    }
+
+private slots:
+    void init()
+    {
+        shop = std::make_unique<TestShop>();
+        TAMREL_OPEN_SHOP(*shop);
+        grantWindowRights();
+        exec(QStringLiteral("INSERT INTO 類別 (類別) VALUES ('漫畫類'), ('小說類')"));
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsOk); });
+        Msg::history().clear();
+        config = shopDb().config();
+        // As in the program: the station link runs once the station's connection is open.
+        StationLink::start(config);
+    }
+    void cleanup()
+    {
+        for (const QString &name : WindowRegistry::loaded())
+            WindowRegistry::unload(name);
+        StationLink::stop();
+        shop.reset();
+    }
+
+    void ruleAndPriceListsReadOffTheScreensThread_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("row");  // columns, then values
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("租費設定") << "Frm_bk_setco" << "租書設定" << "(會員類別, 書籍類別, 外租) VALUES ('零租', '小說類', 700)"
+                              << "小說類";
+        QTest::newRow("天數設定") << "Frm_bk_sethome" << "還書設定" << "(會員類別, 書籍類別, 書數N1, 限天) VALUES ('點數', '小說類', 1, 3)"
+                              << "小說類";
+        QTest::newRow("累加設定") << "Frm_bk_addday" << "累加設定" << "(會員類別, 書籍類別, 書數) VALUES ('包月', '小說類', 2)"
+                              << "小說類";
+        QTest::newRow("優惠日設定") << "Frm_user_fdayset" << "優惠日設定"
+                               << "(對象, 類別, 新書, 舊書, 執行) VALUES (7, '小說類', 1, 1, 0)" << "小說類";
+        QTest::newRow("回饋設定") << "Frm_feedbackset" << "回饋優惠" << "(啟動, 類別, 條件, n1) VALUES (1, '小說類', 5, 2)"
+                              << "小說類";
+        QTest::newRow("租滿額折扣") << "Frm_amtover_set" << "租滿額折扣"
+                               << "(滿金額, 點數折扣, 零租折扣) VALUES (1234, 95, 90)" << "1234";
+        QTest::newRow("預繳設定") << "Frm_bk_setvip" << "點數設定" << "(元, 點) VALUES (50000, 777)" << "777";
+        QTest::newRow("包月設定") << "Frm_bk_setmon" << "包月設定" << "(元, 月) VALUES (30000, 11)" << "11";
+        QTest::newRow("折數設定") << "Frm_bk_setdisc" << "折數設定" << "(元, 折數, 月份) VALUES (30000, 77, 9)" << "77";
+        QTest::newRow("包時設定") << "Frm_bk_sethour" << "包時收費設定" << "(時, 元) VALUES (13, 20000)" << "13";
+        QTest::newRow("計時設定") << "Frm_bk_setmin" << "計時收費設定" << "(項目, 分, 元) VALUES ('其他', 4500, 1000)"
+                              << "45";
+        // Over the same frame, in other folders.
+        QTest::newRow("過夜設定") << "Frm_chs_dayover" << "包廂過夜設定" << "(人數) VALUES (7)" << "7";
+        QTest::newRow("方案設定") << "Frm_user_vippjtset" << "會員方案" << "(方案, 會費, 模式, 月數) VALUES (0, 4321, 1, 0)"
+                              << "4321";
+        QTest::newRow("促銷設定") << "Frm_user_sales" << "折扣設定" << "(項目, 滿分, 折扣) VALUES ('計時', 30, 88)" << "88";
+    }
+    void ruleAndPriceListsReadOffTheScreensThread()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(QString, row);
+        QFETCH(QString, shown);
+        exec(QStringLiteral("INSERT INTO %1 %2").arg(table, row));
+
+        RuleEditorWindow *w = nullptr;
+        QVERIFY(withoutTheScreensConnection(
+            [&] { w = qobject_cast<RuleEditorWindow *>(WindowRegistry::window(window)); }));
+        QVERIFY(w);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QVERIFY2(listHolds(w->LView, shown), qPrintable(cellsOf(w->LView)));
+        QCOMPARE(w->LView->topLevelItemCount(), 1);
+
+        // A line picked reads its rule there too.
+        QTreeWidgetItem *line = w->LView->topLevelItem(0);
+        QVERIFY(withoutTheScreensConnection([&] { w->LView->setCurrentItem(line); }));
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QVERIFY(w->Bar->hasPick());
+
+        // Deleted at another station: the pick says the rule is gone (not
+        // that nothing could be read), and the list read again has none.
+        exec(QStringLiteral("DELETE FROM %1").arg(table));
+        QVERIFY(withoutTheScreensConnection([&] { w->LView_ItemClick(line); }));
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY2(!lastMessage().contains(QStringLiteral("無法讀取")), qPrintable(lastMessage()));
+        QCOMPARE(w->LView->topLevelItemCount(), 0);
+
+        // Added at another station: the list read after a change shows it.
+        exec(QStringLiteral("INSERT INTO %1 %2").arg(table, row));
+        Msg::history().clear();
+        QVERIFY(withoutTheScreensConnection([&] { w->LoadRuleList(); }));
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QVERIFY2(listHolds(w->LView, shown), qPrintable(cellsOf(w->LView)));
+    }
+
+    // A read that fails is said as a failed read and picks nothing: 修改 cannot write the boxes
+    // of the rule shown before over the line clicked.
+    void aPickNotReadIsNoPick()
+    {
+        exec(QStringLiteral("INSERT INTO 包月設定 (元, 月) VALUES (30000, 3), (50000, 6)"));
+        auto *w = qobject_cast<RuleEditorWindow *>(WindowRegistry::window(QStringLiteral("Frm_bk_setmon")));
+        QVERIFY(w);
+        QCOMPARE(w->LView->topLevelItemCount(), 2);
+        w->LView->setCurrentItem(w->LView->topLevelItem(0));
+        QVERIFY(w->Bar->hasPick());
+        StationLink::stop();  // the reads on the screen's own connection, closed
+        Msg::history().clear();
+        QVERIFY(withoutTheScreensConnection([&] { w->LView->setCurrentItem(w->LView->topLevelItem(1)); }));
+        QCOMPARE(Msg::history().size(), 1);  // not told the rule is gone
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("設定資料無法讀取:")), qPrintable(lastMessage()));
+        QVERIFY(!w->Bar->hasPick());
+        QVERIFY(!w->LView->currentItem());
+    }
+
+    // The shop parameters or the rest days not read: said, and their save
+    // off, so the boxes as the window opened them cannot be stored over them.
+    void settingsNotReadCannotBeStored()
+    {
+        exec(QStringLiteral("UPDATE 店內參數設定 SET 店名 = '二十四小時書坊'"));
+        exec(QStringLiteral("UPDATE 休息日 SET 啟動 = 1, 年 = 2026, 月 = 5 WHERE 日 = 17"));
+        StationLink::stop();  // the reads on the screen's own connection, closed
+        Frm_mybk *parameters = nullptr;
+        QVERIFY(withoutTheScreensConnection(
+            [&] { parameters = WindowRegistry::window<Frm_mybk>(QStringLiteral("Frm_mybk")); }));
+        QVERIFY(parameters);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("設定資料無法讀取:")), qPrintable(lastMessage()));
+        Frm_bk_offday *restDays = nullptr;
+        QVERIFY(withoutTheScreensConnection(
+            [&] { restDays = WindowRegistry::window<Frm_bk_offday>(QStringLiteral("Frm_bk_offday")); }));
+        QVERIFY(restDays);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("休息日無法讀取:")), qPrintable(lastMessage()));
+        QVERIFY(!parameters->CMDBut[0]->isEnabled());
+        QVERIFY(parameters->CMDBut[1]->isEnabled());
+        QVERIFY(!restDays->CaBut[1]->isEnabled());
+        const qsizetype told = Msg::history().size();
+        parameters->CMDBut[0]->Click();
+        restDays->CaBut[1]->Click();
+        QCOMPARE(Msg::history().size(), told);  // no save tried, none told
+        QCOMPARE(ShopRows::value(QStringLiteral("SELECT 店名 FROM 店內參數設定")).toString(), QStringLiteral("二十四小時書坊"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 休息日 WHERE 啟動 = 1")), 1);
+    }
+
+    void shopParametersAndRestDaysReadOffTheScreensThread()
+    {
+        exec(QStringLiteral("UPDATE 店內參數設定 SET 店名 = '二十四小時書坊'"));
+        exec(QStringLiteral("UPDATE 休息日 SET 啟動 = 1 WHERE 日 = 17"));
+        Frm_mybk *parameters = nullptr;
+        Frm_bk_offday *restDays = nullptr;
+        QVERIFY(withoutTheScreensConnection([&] {
+            parameters = WindowRegistry::window<Frm_mybk>(QStringLiteral("Frm_mybk"));
+            restDays = WindowRegistry::window<Frm_bk_offday>(QStringLiteral("Frm_bk_offday"));
+        }));
+        QVERIFY(parameters && restDays);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(parameters->Txt[0]->text(), QStringLiteral("二十四小時書坊"));
+        QCOMPARE(parameters->List1->count(), 2);  // the categories
+        QVERIFY(restDays->Cday[16]->isChecked());
+        QVERIFY(!restDays->Cday[15]->isChecked());
+    }
+};
+
+QTEST_MAIN(TestSettingsReads)
+#include "tstdb_settingsreads.moc"
