@@ -473,7 +473,8 @@ bool Frm_user_bk::FindVipByField(int Index)
         // The member, the overdue totals, the pledge words and the balances are
         // read off the screen's thread; the boxes are filled after.
         struct Read {
-            QString failed;  // the failure's sentence: the member could not be read
+            bool failed = false;  // the member could not be read: failure is why
+            QString failure;
             std::optional<Member> member;
             std::optional<MemberSignIn::PastOverdue> past;
             QStringList pledges;
@@ -483,7 +484,8 @@ bool Frm_user_bk::FindVipByField(int Index)
         memberRun([&] {
             Recordset rs = MemberSignIn::exactMembers(*kind, typed);
             if (!rs.ok()) {
-                read.failed = rs.error();
+                read.failed = true;
+                read.failure = rs.error();
                 return;
             }
             if (rs.isEOF())
@@ -499,9 +501,9 @@ bool Frm_user_bk::FindVipByField(int Index)
             else if (m.kind == QStringLiteral("包月"))
                 read.month = MemberSignIn::monthlyAllowance(m.card);
         });
-        if (!read.failed.isEmpty()) {
+        if (read.failed) {
             // Out of reach is not "not on file".
-            Msg::show(read.failed, Msg::Critical, MemberSignIn::kNotFoundTitle);
+            Msg::show(read.failure, Msg::Critical, MemberSignIn::kNotFoundTitle);
             box->setReadOnly(false);
             Timer1->start();
             return false;
