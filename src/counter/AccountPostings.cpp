@@ -5,9 +5,11 @@
 #include "core/NumberBox.h"
 #include "counter/MemberLookup.h"
 #include "db/QueryFacade.h"
+#include "db/StationLink.h"
 #include "db/Transaction.h"
 #include "members/AccountChanges.h"
 
+#include <atomic>
 #include <limits>
 
 namespace AccountPostings {
@@ -92,6 +94,19 @@ QStringList pledgeWords(QString *error)
     for (; !rs.isEOF(); rs.MoveNext())
         words << rs.text(QStringLiteral("抵押物品"));
     return words;
+}
+
+void askPledgeWords(QObject *context, const std::function<void(const QStringList &, const QString &)> &shown)
+{
+    // One question per window made: a window made again while the last one's
+    // answer is still out gets its own.
+    static std::atomic<quint64> serial{0};
+    const QString key = QStringLiteral("抵押物品列表/%1").arg(++serial);
+    StationLink::ask(context, key, [shown]() -> StationLink::Answer {
+        QString error;
+        const QStringList words = pledgeWords(&error);
+        return [shown, words, error] { shown(words, error); };
+    });
 }
 
 // ---- the overdue-fee cut --------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace AccountPostings {
@@ -44,6 +45,11 @@ Found accountByCard(const QString &card);
 
 // The pledged-object word list (抵押物品), in order.
 QStringList pledgeWords(QString *error = nullptr);
+// The same list asked of the station link's worker, so a window that lists
+// it as it is made never waits on the network: shown gets the words (and the
+// failure's sentence, empty when read) on context's thread, once read;
+// nothing when context is gone by then.
+void askPledgeWords(QObject *context, const std::function<void(const QStringList &words, const QString &error)> &shown);
 
 // What a posting left stored.
 struct Posted {

@@ -58,11 +58,14 @@ Frm_user_Hobj::Frm_user_Hobj() : MemberAccountPrompt(7)
 
 void Frm_user_Hobj::LoadPledgeList()
 {
+    // Asked off the screen's thread: the window shows at once, the list when read.
     List1->clear();
-    QString error;
-    List1->addItems(AccountPostings::pledgeWords(&error));
-    if (!error.isEmpty())
-        showResult(PostingResult::failure(error), QStringLiteral("無法讀取抵押物品!!\n"));
+    AccountPostings::askPledgeWords(this, [this](const QStringList &words, const QString &error) {
+        List1->clear();
+        List1->addItems(words);
+        if (!error.isEmpty())
+            showResult(PostingResult::failure(error), QStringLiteral("無法讀取抵押物品!!\n"));
+    });
 }
 
 void Frm_user_Hobj::clearAccount()

@@ -112,11 +112,14 @@ void Frm_user_HobjGo::read_findvip()
 
 void Frm_user_HobjGo::LoadPledgeList()
 {
+    // Asked off the screen's thread: the window shows at once, the list when read.
     List1->clear();
-    QString error;
-    List1->addItems(AccountPostings::pledgeWords(&error));
-    if (!error.isEmpty())
-        Msg::show(QStringLiteral("無法讀取抵押物品!!\n") + error, Msg::Critical, QStringLiteral("錯誤"));
+    AccountPostings::askPledgeWords(this, [this](const QStringList &words, const QString &error) {
+        List1->clear();
+        List1->addItems(words);
+        if (!error.isEmpty())
+            Msg::show(QStringLiteral("無法讀取抵押物品!!\n") + error, Msg::Critical, QStringLiteral("錯誤"));
+    });
 }
 
 void Frm_user_HobjGo::Command1_Click(int Index)

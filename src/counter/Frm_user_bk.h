@@ -185,7 +185,8 @@ public:
     // Enter in a key box signs a member in; other windows write a key into a
     // key box and call this with that box, 13, 0.
     void Txt_KeyDown(int Index, int KeyCode, int Shift) override;
-    void FindVipByField(int Index);  // the reservation page's plain look-up
+    // The reservation page's plain look-up; false when the read failed (told).
+    bool FindVipByField(int Index);
     void OpenRkeyChooser(int Index);
     void read_vip_shopamt();
     qint64 DaysSinceLastRental(const QString &card) const;

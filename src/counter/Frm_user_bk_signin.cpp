@@ -150,8 +150,10 @@ void Frm_user_bk::Txt_KeyDown(int Index, int KeyCode, int)
         WindowRegistry::unload(QStringLiteral("Frm_user_viptemp"));
         return;
     }
-    if (State.BookingLookup == -1)
-        FindVipByField(Index);
+    // The reservation page shows the member first; a read that failed is
+    // told once there, and the key stays open for another Enter.
+    if (State.BookingLookup == -1 && !FindVipByField(Index))
+        return;
     // A sign-in keeps a return mode (F5 stays F5: the next scan takes a book
     // back, never into a rental cart); from idle it starts a take-out rental.
     const bool returning = inReturnMode();
@@ -458,7 +460,7 @@ void Frm_user_bk::closeSignIn(const Member &m)
     TxtBar->setStyleSheet(sheet("ffff00"));
 }
 
-void Frm_user_bk::FindVipByField(int Index)
+bool Frm_user_bk::FindVipByField(int Index)
 {
     const MemberSignIn::KeyKind *kind = MemberSignIn::kindOfBox(Index);
     // The class the labels follow: the member record just read, else the member already shown.
@@ -471,6 +473,8 @@ void Frm_user_bk::FindVipByField(int Index)
         // The member, the overdue totals, the pledge words and the balances are
         // read off the screen's thread; the boxes are filled after.
         struct Read {
+            bool failed = false;  // the member could not be read: failure is why
+            QString failure;
             std::optional<Member> member;
             std::optional<MemberSignIn::PastOverdue> past;
             QStringList pledges;
@@ -479,6 +483,11 @@ void Frm_user_bk::FindVipByField(int Index)
         } read;
         memberRun([&] {
             Recordset rs = MemberSignIn::exactMembers(*kind, typed);
+            if (!rs.ok()) {
+                read.failed = true;
+                read.failure = rs.error();
+                return;
+            }
             if (rs.isEOF())
                 return;
             const Member m = MemberSignIn::readMember(rs);
@@ -492,6 +501,13 @@ void Frm_user_bk::FindVipByField(int Index)
             else if (m.kind == QStringLiteral("包月"))
                 read.month = MemberSignIn::monthlyAllowance(m.card);
         });
+        if (read.failed) {
+            // Out of reach is not "not on file".
+            Msg::show(read.failure, Msg::Critical, MemberSignIn::kNotFoundTitle);
+            box->setReadOnly(false);
+            Timer1->start();
+            return false;
+        }
         if (!read.member) {
             Msg::show(kind->notFoundText + typed);
             Timer1->start();
@@ -525,6 +541,7 @@ void Frm_user_bk::FindVipByField(int Index)
     Label1[26]->setText(QStringLiteral("書數："));
     Label1[27]->setText(points ? QStringLiteral("扣點：") : QStringLiteral("租金："));
     Label1[45]->setText(points ? QStringLiteral("折點：") : QStringLiteral("折金："));
+    return true;
 }
 
 void Frm_user_bk::read_vip_shopamt()

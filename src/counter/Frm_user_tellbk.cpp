@@ -3,19 +3,23 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "core/Msg.h"
+#include "db/StationLink.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,6 +27,7 @@ REGISTER_WINDOW(Frm_user_tellbk);
 
 namespace {
 constexpr int kDayRole = Qt::UserRole + 1;
+const QString kReading = QStringLiteral("還書記錄讀取");
 }  // namespace
 
 Frm_user_tellbk::Frm_user_tellbk()
@@ -78,12 +83,21 @@ void Frm_user_tellbk::showMember(const QString &card, const QString &memberClass
     Txtvip[0]->setText(card);
     Txtvip[1]->setText(memberClass);
     GradPanel1->setCaption(QStringLiteral("上次還書日期：") + (lastDay.isValid() ? lastDay.toString(QStringLiteral("yyyy-MM-dd")) : QString()));
-    showBooks(lastDay);
+    // The day's books and the return days in one read off the screen's
+    // thread (the note is not up yet: the box counts over the window that
+    // opens it); the widgets are written after.
+    MemberSignIn::ReturnedBooks books;
+    MemberSignIn::ReturnDays days;
+    PostingWait::runHeld(isVisible() ? this : QApplication::activeWindow(), kReading, [&] {
+        books = MemberSignIn::lastReturnBooks(card, lastDay);
+        days = MemberSignIn::lastReturnDays(card);
+    });
+    showDays(days);
+    showBooks(books);
 }
 
-void Frm_user_tellbk::showBooks(const QDate &day)
+void Frm_user_tellbk::showBooks(const MemberSignIn::ReturnedBooks &books)
 {
-    const MemberSignIn::ReturnedBooks books = MemberSignIn::lastReturnBooks(Txtvip[0]->text(), day);
     HFGrid->setData(books.headers, books.rows);
     for (int r = 1; r < HFGrid->Rows(); ++r)
         HFGrid->setTextMatrix(r, 0, QString::number(r));
@@ -94,12 +108,12 @@ void Frm_user_tellbk::showBooks(const QDate &day)
     Labme[1]->setText(labels.rent);
     Labme[2]->setText(labels.fees);
     if (!books.ok)
-        Msg::show(QStringLiteral("無法讀取還書記錄:\n") + books.error, Msg::Critical, windowTitle(), Msg::Ok, this);
+        Msg::show(QStringLiteral("無法讀取還書記錄:\n") + books.error, Msg::Critical, windowTitle(), Msg::Ok,
+                  isVisible() ? this : nullptr);
 }
 
-void Frm_user_tellbk::ListReturnDays()
+void Frm_user_tellbk::showDays(const MemberSignIn::ReturnDays &days)
 {
-    const MemberSignIn::ReturnDays days = MemberSignIn::lastReturnDays(Txtvip[0]->text());
     if (days.days.isEmpty())
         return;  // nothing read (or nothing to read): the list keeps what it held
     List1->clear();
@@ -109,10 +123,33 @@ void Frm_user_tellbk::ListReturnDays()
     }
 }
 
+void Frm_user_tellbk::ListReturnDays()
+{
+    // Asked of the station link's worker: the window keeps painting while the
+    // server answers, and the list is written when the answer is back.
+    const QString card = Txtvip[0]->text();
+    if (card.isEmpty())
+        return;
+    QPointer<Frm_user_tellbk> self(this);
+    StationLink::ask(this, QStringLiteral("Frm_user_tellbk.days"), [self, card]() -> StationLink::Answer {
+        const MemberSignIn::ReturnDays days = MemberSignIn::lastReturnDays(card);
+        return [self, card, days] {
+            if (self && self->Txtvip[0]->text() == card)
+                self->showDays(days);
+        };
+    });
+}
+
 void Frm_user_tellbk::List1_Click()
 {
-    if (QListWidgetItem *item = List1->currentItem())
-        showBooks(item->data(kDayRole).toDate());
+    QListWidgetItem *item = List1->currentItem();
+    if (!item)
+        return;
+    const QString card = Txtvip[0]->text();
+    const QDate day = item->data(kDayRole).toDate();
+    MemberSignIn::ReturnedBooks books;
+    PostingWait::runHeld(this, kReading, [&] { books = MemberSignIn::lastReturnBooks(card, day); });
+    showBooks(books);
 }
 
 bool Frm_user_tellbk::event(QEvent *e)

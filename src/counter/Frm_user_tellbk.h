@@ -1,7 +1,8 @@
 #pragma once
 // 上次歸還書籍記錄: the note a 零租 or 點數 member's sign-in shows, with the
 // books returned on the last return day and the card's 30 latest return days;
-// a picked day shows its books. It only reads (MemberSignIn).
+// a picked day shows its books. It only reads (MemberSignIn), off the
+// screen's thread.
 
 #include "counter/MemberSignIn.h"
 #include "ui/ShopWindow.h"
@@ -38,6 +39,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void showBooks(const QDate &day);
+    void showBooks(const MemberSignIn::ReturnedBooks &books);
+    void showDays(const MemberSignIn::ReturnDays &days);
     bool m_closing = false;
 };

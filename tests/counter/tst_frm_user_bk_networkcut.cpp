@@ -5,7 +5,8 @@
 // clerk is told within 15 s, keys typed at the waiting confirm are not taken
 // by it, and once the link is back the same cart posts, once; a return scan
 // the same way, its book returned once, a member window's look-up, told with
-// the critical icon and found after, and its repayment, paid once.
+// the critical icon and found after, and its repayment, paid once; the
+// reservation page's look-up, told as the network's, never as not on file.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cuts (60 s each by default).
 #include "CutServer.h"
@@ -30,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -285,6 +287,36 @@ private slots:
         pay->Form_KeyPress(13);
         QCOMPARE(pay->Txt[1]->text(), kCard);
         QCOMPARE(pay->Txt[3]->text(), QStringLiteral("王小明"));
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // The reservation page's member look-up the same way: within 15 s the
+    // clerk is told the network's reason with the critical icon, never that
+    // the card is not on file, the key stays open and nobody is signed in;
+    // once the link is back the same Enter finds the member.
+    void aReservationLookUpThroughACutIsNotNotOnFile()
+    {
+        w->BKTab->setCurrentIndex(1);
+        QCOMPARE(w->State.BookingLookup, -1);
+        w->Txt[1]->setText(kCard);
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        QTimer::singleShot(0, w, [this] { w->Txt_KeyDown(1, 13, 0); });
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
+        QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
+        QCOMPARE(told.firstSince(cutAt, QStringLiteral("查無")), -1);
+        QTRY_VERIFY(!w->Txt[1]->isReadOnly());
+        QCOMPARE(w->Txt[1]->text(), kCard);
+        QVERIFY(w->signedInCard().isEmpty());
+        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
+        if (QTest::currentTestFailed())
+            return;
+        w->Txt_KeyDown(1, 13, 0);
+        QCOMPARE(told.firstSince(cutAt, QStringLiteral("查無")), -1);
+        QCOMPARE(w->signedInCard(), kCard);
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("王小明"));
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
     }
 

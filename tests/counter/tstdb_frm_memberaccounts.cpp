@@ -283,6 +283,52 @@ private slots:
         QCOMPARE(go->Txt[4]->text(), QStringLiteral("100"));
     }
 
+    // The deposit windows list the pledge words as they are made without a
+    // statement on the screen's thread: opened with the screen's own
+    // connection closed, each shows the words the server holds, in order,
+    // and nothing is said; a list that cannot be read is told, critical.
+    void thePledgeListIsReadOffTheScreensThread_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("deposit return") << "Frm_user_Hobj";
+        QTest::newRow("deposit") << "Frm_user_HobjGo";
+    }
+    void thePledgeListIsReadOffTheScreensThread()
+    {
+        QFETCH(QString, window);
+        const auto listOf = [&] {
+            QWidget *w = WindowRegistry::window(window);
+            if (auto *back = qobject_cast<Frm_user_Hobj *>(w))
+                return back->List1;
+            auto *take = qobject_cast<Frm_user_HobjGo *>(w);
+            return take ? take->List1 : nullptr;
+        };
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        QListWidget *list = listOf();
+        QVERIFY(list);
+        QTRY_COMPARE(list->count(), 2);
+        const QStringList said = messages();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        QStringList words{list->item(0)->text(), list->item(1)->text()};
+        words.sort();
+        QCOMPARE(words, (QStringList{QStringLiteral("手錶"), QStringLiteral("身分證")}));
+        WindowRegistry::unload(window);
+        QCoreApplication::processEvents();
+
+        exec(QStringLiteral("ALTER TABLE 抵押物品 RENAME TO 抵押物品舊"));
+        Msg::history().clear();
+        list = listOf();
+        QVERIFY(list);
+        QTRY_VERIFY(!Msg::history().isEmpty());
+        exec(QStringLiteral("ALTER TABLE 抵押物品舊 RENAME TO 抵押物品"));
+        QVERIFY2(messages().first().startsWith(QStringLiteral("無法讀取抵押物品!!\n")), qPrintable(messages().first()));
+        QCOMPARE(Msg::history().first().icon, Msg::Critical);
+        QCOMPARE(list->count(), 0);
+    }
+
     // A look-up or a posting the database failed is told with the critical
     // icon; a member not on file stays a plain notice.
     void aFailureIsToldWithTheCriticalIcon()
@@ -309,7 +355,7 @@ private slots:
     {
         auto *w = open<Frm_user_Hobj>(QStringLiteral("Frm_user_Hobj"));
         QCOMPARE(MainWindowLink::front(), 7);
-        QCOMPARE(w->List1->count(), 2);
+        QTRY_COMPARE(w->List1->count(), 2);
         w->takeMemberKey(QStringLiteral("V1"));  // the day member desk's bring-in
         w->Form_KeyPress(13);
         QCOMPARE(w->Txt[4]->text(), QStringLiteral("手錶"));

@@ -16,6 +16,7 @@
 #include "history/Frm_user_bkdir.h"
 #include "counter/Frm_user_pw.h"
 #include "counter/Frm_user_rkey.h"
+#include "counter/Frm_user_tellbk.h"
 #include "counter/CounterCart.h"
 #include "db/QueryFacade.h"
 #include "db/StationLink.h"
@@ -301,6 +302,106 @@ private slots:
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("王明"));
         // On the reservation page the key boxes stay open.
         QVERIFY(!w->Txt[2]->isReadOnly());
+    }
+
+    // The reservation page's look-up with the member table unreadable (a
+    // failure of the server, as a cut or a stopped server gives): one
+    // message, the failure's own with the critical icon, never "not on
+    // file"; the key stays open, and Enter again once the server reads finds
+    // the member. With the screen's own connection closed and the station
+    // link started the page's look-up and sign-in run on the link: nothing
+    // is said.
+    void reservationPageTellsAFailedReadApart_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("the member table unreadable") << true;
+        QTest::newRow("only the link's connection") << false;
+    }
+    void reservationPageTellsAFailedReadApart()
+    {
+        QFETCH(bool, unreadable);
+        exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名, 類別, 保密) VALUES ('V1', '王明', '零租', 0)"));
+        w->BKTab->setCurrentIndex(1);
+        QCOMPARE(w->State.BookingLookup, -1);
+        StationLink::start(shopDb().config());
+        Msg::history().clear();
+        const DbConfig config = shopDb().config();
+        if (unreadable) {
+            exec(QStringLiteral("ALTER TABLE 客戶資料 RENAME TO 客戶資料舊"));
+            signIn(1, QStringLiteral("V1"));
+            QCOMPARE(Msg::history().size(), 1);
+            const Msg::Shown told = Msg::history().first();
+            QCOMPARE(told.icon, Msg::Critical);
+            QVERIFY2(!told.text.contains(QStringLiteral("查無")), qPrintable(told.text));
+            QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));
+            QVERIFY(!w->Txt[1]->isReadOnly());
+            QVERIFY(w->signedInCard().isEmpty());
+            QVERIFY(w->Txt[2]->text().isEmpty());
+            exec(QStringLiteral("ALTER TABLE 客戶資料舊 RENAME TO 客戶資料"));
+            Msg::history().clear();
+            w->Txt_KeyDown(1, 13, 0);
+        } else {
+            shopDb().close();
+            signIn(1, QStringLiteral("V1"));
+        }
+        const QStringList said = messages();
+        if (!unreadable) {
+            QString error;
+            QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        }
+        StationLink::stop();
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(w->Txt[2]->text(), QStringLiteral("王明"));
+        QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
+    }
+
+    // The last-returns note opened by a sign-in with 租書,顯近30次還書 ticked
+    // reads on the station link's worker: with the screen's own connection
+    // closed it shows the last return day's books, its totals and the return
+    // days, a day picked in its list shows that day's books, and nothing is said.
+    void lastReturnsNoteRunsNoStatementOnTheScreensThread()
+    {
+        CounterDesk::zeroRentMember();
+        const QString line = QStringLiteral(
+            "INSERT INTO 外租內閱 (卡號, 國際書碼, 書名, 租況, 日期, 限還日期, 還書日期, 租金, 扣金, 數量) "
+            "VALUES ('V1', ?, ?, '已還', ?, ?, ?, ?, ?, 1)");
+        exec(line, {QStringLiteral("B1"), QStringLiteral("書一"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-04"),
+                    QStringLiteral("2026-03-05"), Money::whole(10).toColumn(), Money::whole(0).toColumn()});
+        exec(line, {QStringLiteral("B2"), QStringLiteral("書二"), QStringLiteral("2026-03-06"), QStringLiteral("2026-03-09"),
+                    QStringLiteral("2026-03-11"), Money::whole(15).toColumn(), Money::whole(5).toColumn()});
+        exec(line, {QStringLiteral("B3"), QStringLiteral("書三"), QStringLiteral("2026-03-07"), QStringLiteral("2026-03-10"),
+                    QStringLiteral("2026-03-11"), Money::whole(20).toColumn(), Money::whole(0).toColumn()});
+        w->Chklasthmbk->setChecked(true);
+        StationLink::start(shopDb().config());
+        Msg::history().clear();
+        const DbConfig config = shopDb().config();
+        shopDb().close();
+        signIn(1, QStringLiteral("V1"));
+        auto *note = WindowRegistry::find<Frm_user_tellbk>(QStringLiteral("Frm_user_tellbk"));
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        const int lastDayRows = note->HFGrid->Rows();
+        const QString lastDayBooks = note->Labme[0]->text(), lastDayRent = note->Labme[1]->text();
+        const QString fees = note->Labme[2]->text();
+        QTRY_COMPARE(note->List1->count(), 2);
+        const QString newest = note->List1->item(0)->text();
+        note->List1->setCurrentRow(1);
+        note->List1_Click();
+        const int firstDayRows = note->HFGrid->Rows();
+        const QString firstDayBooks = note->Labme[0]->text();
+        const QStringList said = messages();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        StationLink::stop();
+        WindowRegistry::unload(QStringLiteral("Frm_user_tellbk"));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(lastDayRows, 3);
+        QCOMPARE(lastDayBooks, QStringLiteral("書數計：2 本"));
+        QCOMPARE(lastDayRent, QStringLiteral("租金計：35 元"));
+        QCOMPARE(fees, QStringLiteral("扣金計：5 元"));
+        QCOMPARE(newest, QStringLiteral("2026-03-11 扣:5"));
+        QCOMPARE(firstDayRows, 2);
+        QCOMPARE(firstDayBooks, QStringLiteral("書數計：1 本"));
     }
 
     void passCodeComesBeforeTheMember()
