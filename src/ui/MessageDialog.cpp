@@ -1,5 +1,6 @@
 #include "ui/MessageDialog.h"
 
+#include "ui/TypeAhead.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -267,6 +268,47 @@ InputDialog::InputDialog(const InputBox::Asked &asked, QWidget *parent) : QInput
     }
     if (layout())
         fitText(this, m_scroll);
+}
+
+int InputDialog::ask()
+{
+    QEventLoop waiting;
+    m_waiting = &waiting;
+    const QMetaObject::Connection closed = connect(this, &QDialog::finished, &waiting, &QEventLoop::exit);
+    setAttribute(Qt::WA_ShowModal, true);
+    setResult(Rejected);
+    if (!isVisible())
+        show();
+    const int result = isVisible() ? waiting.exec(QEventLoop::DialogExec) : Rejected;
+    disconnect(closed);
+    m_waiting = nullptr;
+    return result;
+}
+
+void InputDialog::done(int result)
+{
+    if (result != Accepted || !m_waiting) {
+        QInputDialog::done(result);
+        return;
+    }
+    // Answered: the box stays up, emptied, so that what is typed from now on
+    // (the answer to a question asked straight after in it) lands in it; a
+    // box that closed while keys were on their way would lose to the window
+    // manager those typed while the X focus passes to the next one.
+    m_answer = textValue();
+    setTextValue(QString());
+    TypeAhead::boxAnswered(this);
+    setResult(result);
+    m_waiting->exit(result);
+}
+
+void InputDialog::askAgain(const InputBox::Asked &asked)
+{
+    setWindowTitle(titleOr(asked.title));
+    setTextEchoMode(asked.secret ? QLineEdit::Password : QLineEdit::Normal);
+    if (auto *label = qobject_cast<QLabel *>(m_scroll->widget()))
+        label->setText(wrapped(asked.prompt, fontMetrics(), textWidth(parentWidget())));
+    fitText(this, m_scroll);
 }
 
 void InputDialog::showEvent(QShowEvent *event)

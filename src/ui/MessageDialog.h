@@ -10,6 +10,7 @@
 #include "core/InputBox.h"
 #include "core/Msg.h"
 
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -51,9 +52,20 @@ public:
 
     QScrollArea *textArea() const { return m_scroll; }
 
+    // Shows the box and waits: Accepted once an answer is confirmed (the box
+    // stays up, its line emptied, the answer in answer()), else Rejected (the
+    // box closed).
+    int ask();
+    QString answer() const { return m_answer; }
+    // The box just answered, asked again in place (its prompt and title).
+    void askAgain(const InputBox::Asked &asked);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void done(int result) override;
 
 private:
     QScrollArea *m_scroll = nullptr;
+    QEventLoop *m_waiting = nullptr;
+    QString m_answer;
 };

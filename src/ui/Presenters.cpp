@@ -19,7 +19,9 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -34,15 +36,56 @@ int showMessageBox(const Msg::Shown &shown, QWidget *parent)
     return box.answer();
 }
 
+// An input box answered stays up until the screen's thread is next idle: a
+// question asked straight after (the new password typed again) is asked in
+// it, so the keys typed for it never meet one box closing and the next
+// opening, where the window manager moves the X focus through a window of its
+// own and a key typed in that moment is lost before the program sees it.
+QPointer<InputDialog> &answeredBox()
+{
+    static QPointer<InputDialog> box;
+    return box;
+}
+
+// What was typed at it since goes back to the focus, or, when another box is
+// asked now, to that box.
+void closeAnswered(InputDialog *box, bool nextBoxAsks = false)
+{
+    if (answeredBox() == box)
+        answeredBox() = nullptr;
+    box->hide();
+    TypeAhead::answeredBoxClosed(box, !nextBoxAsks);
+    box->deleteLater();
+}
+
 std::optional<QString> showInputBox(const InputBox::Asked &asked, QWidget *parent)
 {
-    InputDialog box(asked, parent);
-    // As a message box: what was typed before it could be seen, and a
-    // scanner's run, go back to the box they were typed into.
-    TypeAhead::Hold typedAhead(nullptr, &box, TypeAhead::Hold::BoxKind::TakesText);
-    if (box.exec() != QDialog::Accepted)
+    InputDialog *box = answeredBox();
+    answeredBox() = nullptr;
+    const bool again = box && box->isVisible() && box->parentWidget() == parent && asked.defaultText.isEmpty();
+    if (box && !again)
+        closeAnswered(box, true);
+    if (again)
+        box->askAgain(asked);
+    else
+        box = new InputDialog(asked, parent);
+    int result = QDialog::Rejected;
+    {
+        // As a message box: what was typed before it could be seen, and a
+        // scanner's run, go back to the box they were typed into.
+        TypeAhead::Hold typedAhead(nullptr, box, TypeAhead::Hold::BoxKind::TakesText);
+        result = box->ask();
+    }
+    if (result != QDialog::Accepted) {
+        closeAnswered(box);
         return std::nullopt;
-    return box.textValue();
+    }
+    answeredBox() = box;
+    QTimer::singleShot(0, box, [box] {
+        if (answeredBox() == box)  // not asked again meanwhile
+            closeAnswered(box);
+    });
+    return box->answer();
 }
 
 // Icons and types told from the file's name alone. Qt's own guess reads a

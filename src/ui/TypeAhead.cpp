@@ -169,6 +169,8 @@ public:
     }
     void setBox(int id, QWidget *box, Hold::BoxKind kind)
     {
+        if (box && box == m_answered)
+            m_answered = nullptr;  // asked again in it
         for (Level &l : m_levels)
             if (l.id == id) {
                 l.box = box;
@@ -216,6 +218,22 @@ public:
         m_replay << run;
         QTimer::singleShot(0, this, [this] { replayNext(); });
     }
+    void answered(QWidget *box) { m_answered = box; }
+    void answeredClosed(QWidget *box, bool giveBack)
+    {
+        if (!box || box != m_answered)
+            return;
+        m_answered = nullptr;
+        // What was typed at it goes back as the keys typed ahead of a box
+        // that never came (a box asked now takes them itself).
+        if (!giveBack || holding() || m_ahead.isEmpty())
+            return;
+        Run run;
+        run.target = QApplication::focusWidget() ? QApplication::focusWidget() : m_lastFocus.data();
+        run.keys = std::exchange(m_ahead, {});
+        m_replay << run;
+        QTimer::singleShot(0, this, [this] { replayNext(); });
+    }
     bool holding() const { return !m_levels.isEmpty(); }
     int kept() const { return int(m_kept.size() + m_run.size()); }
 
@@ -247,6 +265,19 @@ protected:
                 m_down.remove(key->key());
             return true;
         }
+        // Typed after an input box was answered and before the next question
+        // is up (the new password typed again): for it. An input box answered
+        // and left up keeps what is typed at it for the question asked next in
+        // it, or the focus once it closes.
+        if ((m_answered && target->window() == m_answered->window()) || (holding() && typedAheadOfABox(target))) {
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            m_ahead << Key{key->key(), key->modifiers(), key->text(), stampOf(key)};
+            m_down.insert(key->key());
+            return true;
+        }
         if (!holding()) {
             // Typed while kept keys are still being given back: after them,
             // so that a code whose first keys were kept stays in order.
@@ -257,17 +288,6 @@ protected:
                 return true;
             }
             m_replay.last().keys << Key{key->key(), key->modifiers(), key->text(), stampOf(key)};
-            m_down.insert(key->key());
-            return true;
-        }
-        // Typed after an input box was answered and before the next one is
-        // up (the new password's second box): for the next box.
-        if (typedAheadOfABox(target)) {
-            if (type == QEvent::ShortcutOverride) {
-                event->accept();
-                return true;
-            }
-            m_ahead << Key{key->key(), key->modifiers(), key->text(), stampOf(key)};
             m_down.insert(key->key());
             return true;
         }
@@ -337,7 +357,7 @@ private:
                 top = &l;
         if (!top || top->kind != Hold::BoxKind::TakesText)
             return false;
-        const bool boxUp = top->box && top->box->isVisible();
+        const bool boxUp = top->box && top->box->isVisible() && top->box != m_answered;
         if (!boxUp)
             return true;
         return !m_ahead.isEmpty() && target->window() == top->box->window();
@@ -538,6 +558,7 @@ private:
     QPointer<QWidget> m_target;
     QList<Key> m_kept;
     QList<Key> m_ahead;  // typed after an input box, for the next one
+    QPointer<QWidget> m_answered;  // an input box answered, left up for a question asked next in it
     QSet<int> m_down;
     // Characters at a box not yet known to be a scan or not.
     QList<Key> m_run;
@@ -814,6 +835,9 @@ void holdWhileUnseen(QWidget *target, QWidget *window)
     };
     new Unseen(target, window);
 }
+
+void boxAnswered(QWidget *box) { Keeper::instance().answered(box); }
+void answeredBoxClosed(QWidget *box, bool giveBack) { Keeper::instance().answeredClosed(box, giveBack); }
 
 bool holding() { return Keeper::instance().holding(); }
 

@@ -17,6 +17,9 @@
 //   keys (F1 to F12), which take effect once the box is closed.
 // - An input box (`BoxKind::TakesText`) takes every key typed at it, a scan
 //   included: it asks for a code, a card, a number, a password.
+// - An input box answered and left up for the question asked next in it
+//   (`boxAnswered`): what is typed at it waits for that question, or goes back
+//   to the focus once it closes without one.
 // - A window's first half second (`holdWhileUnseen`): what is typed into it
 //   lands in it, but a scan goes back to the scan box.
 // - While the screen's thread is busy (a posting) keys wait in the window
@@ -92,6 +95,12 @@ public:
     KeyTurn(const KeyTurn &) = delete;
     KeyTurn &operator=(const KeyTurn &) = delete;
 };
+
+// An input box answered and left up for a question that may follow in it:
+// what is typed at it from now on waits for that question, or, once the box
+// closes without one, goes back to the focus.
+void boxAnswered(QWidget *box);
+void answeredBoxClosed(QWidget *box, bool giveBack = true);
 
 // Whether the program is holding keys now.
 bool holding();

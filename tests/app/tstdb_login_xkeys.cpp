@@ -20,8 +20,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QtTest>
 
 #include <atomic>
@@ -100,10 +102,17 @@ private slots:
         std::atomic<bool> typed{false};
         QElapsedTimer sinceTyped;
         QStringList stray;
+        // The input boxes seen asking: the new password is asked again in the
+        // box that took it, which stays up, so no key typed between the two
+        // meets the window manager moving the X focus from a closing box to
+        // the next one (a key typed then never reaches the program).
+        QList<QPointer<QWidget>> asking;
         QTimer watch;
         watch.setInterval(50);
         connect(&watch, &QTimer::timeout, this, [&] {
             QWidget *modal = QApplication::activeModalWidget();
+            if (qobject_cast<QInputDialog *>(modal) && !asking.contains(modal))
+                asking << modal;
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 stray << box->text();
                 box->reject();
@@ -146,6 +155,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(StaffSession.loggedIn() || !stray.isEmpty(), 15000);
         cores.reset();
         QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
+        QCOMPARE(asking.size(), 1);
         QVERIFY(StaffSession.isDeveloper());
         QVERIFY(StaffPassword::verify(currentStation().developerPassword, QStringLiteral("SHOPKEEP2027")));
     }
