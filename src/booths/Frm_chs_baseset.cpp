@@ -15,7 +15,6 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -249,7 +248,7 @@ void Frm_chs_baseset::CbBut_Click(int index)
 // from while it is being built (its keys and clicks wait meanwhile).
 void Frm_chs_baseset::offScreen(const std::function<void()> &read)
 {
-    PostingWait::runHeld(isVisible() ? this : QApplication::activeWindow(), QStringLiteral("包廂設定讀取"), read);
+    PostingWait::readHeld(this, QStringLiteral("包廂設定讀取"), read);
 }
 
 void Frm_chs_baseset::ListBooths()

@@ -89,9 +89,8 @@ Frm_chs_translog::Frm_chs_translog()
 }
 
 // The bills of the opening's day, read before the dialog shows.
-void Frm_chs_translog::readBooth(const BoothDlgRecord &booth, const QDateTime &now)
+void Frm_chs_translog::readBooth(const BoothDlgRecord &booth, const QDateTime &)
 {
-    (void)now;
     m_opening = read(booth.SysId, m_openingSearch);
 }
 

@@ -13,7 +13,6 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -108,7 +107,7 @@ Frm_chs_transorder::Frm_chs_transorder()
     QList<BoothAccounts::Booth> booths;
     QString error;
     std::optional<QStringList> names;
-    PostingWait::runHeld(QApplication::activeWindow(), QStringLiteral("帳目資料讀取"), [&] {
+    PostingWait::readHeld(this, QStringLiteral("帳目資料讀取"), [&] {
         booths = BoothAccounts::booths(boothCount);
         names = ShiftReport::staffNames(&error);
     });

@@ -15,7 +15,6 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -201,7 +200,7 @@ Frm_user_hour::Frm_user_hour() : MenuChildWindow(nullptr, Qt::Window)
     m_session.takeSettings(now);
     PostingResult loaded;
     Board tokens;
-    PostingWait::runHeld(QApplication::activeWindow(), QStringLiteral("計時資料讀取"), [&] {
+    PostingWait::readHeld(this, QStringLiteral("計時資料讀取"), [&] {
         loaded = m_session.readPackages();
         tokens = readBoard();
     });

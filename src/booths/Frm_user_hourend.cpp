@@ -14,7 +14,6 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -158,7 +157,7 @@ void Frm_user_hourend::LoadTokensAndTariffs()
     // the opening, before the window shows, the box counting over the window
     // it is opened from (whose keys and clicks wait meanwhile).
     PostingResult loaded;
-    PostingWait::runHeld(isVisible() ? this : QApplication::activeWindow(), QStringLiteral("計時資料讀取"),
+    PostingWait::readHeld(this, QStringLiteral("計時資料讀取"),
                          [&] { loaded = m_session.load(); });
     showTokens(loaded);
 }

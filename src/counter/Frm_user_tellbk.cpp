@@ -12,7 +12,6 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -88,7 +87,7 @@ void Frm_user_tellbk::showMember(const QString &card, const QString &memberClass
     // opens it); the widgets are written after.
     MemberSignIn::ReturnedBooks books;
     MemberSignIn::ReturnDays days;
-    PostingWait::runHeld(isVisible() ? this : QApplication::activeWindow(), kReading, [&] {
+    PostingWait::readHeld(this, kReading, [&] {
         books = MemberSignIn::lastReturnBooks(card, lastDay);
         days = MemberSignIn::lastReturnDays(card);
     });

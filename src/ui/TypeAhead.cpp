@@ -200,10 +200,7 @@ public:
             QTimer::singleShot(0, this, [this, target = m_target] {
                 if (holding() || m_ahead.isEmpty())
                     return;
-                Run run;
-                run.target = target;
-                run.keys = std::exchange(m_ahead, {});
-                m_replay << run;
+                queueBack(target, std::exchange(m_ahead, {}));
                 replayNext();
             });
         // Given back through the event queue, after whatever the closing box's
@@ -212,10 +209,7 @@ public:
         m_target = nullptr;
         if (m_kept.isEmpty())
             return;
-        Run run;
-        run.target = target;
-        run.keys = std::exchange(m_kept, {});
-        m_replay << run;
+        queueBack(target, std::exchange(m_kept, {}));
         QTimer::singleShot(0, this, [this] { replayNext(); });
     }
     void answered(QWidget *box) { m_answered = box; }
@@ -228,10 +222,8 @@ public:
         // that never came (a box asked now takes them itself).
         if (!giveBack || holding() || m_ahead.isEmpty())
             return;
-        Run run;
-        run.target = QApplication::focusWidget() ? QApplication::focusWidget() : m_lastFocus.data();
-        run.keys = std::exchange(m_ahead, {});
-        m_replay << run;
+        queueBack(QApplication::focusWidget() ? QApplication::focusWidget() : m_lastFocus.data(),
+                  std::exchange(m_ahead, {}));
         QTimer::singleShot(0, this, [this] { replayNext(); });
     }
     bool holding() const { return !m_levels.isEmpty(); }
@@ -481,6 +473,15 @@ private:
         QPointer<QWidget> focusAtStart;
         int waited = 0;  // turns spent waiting for a box that can take the key
     };
+
+    // Keys to be given back to target, in their turn after those already waiting.
+    void queueBack(QWidget *target, QList<Key> keys)
+    {
+        Run run;
+        run.target = target;
+        run.keys = std::move(keys);
+        m_replay << run;
+    }
 
     // Each kept key, in its turn, to the box it was typed into, oldest hold
     // first; once a kept key has moved the focus (F10 to the card box), the
