@@ -682,6 +682,46 @@ bool activate(QWidget *w, int timeoutMs)
     return false;
 }
 
+Frame frameOf(const QWidget *w)
+{
+    Frame f;
+    const QWidget *window = w ? w->window() : nullptr;
+    if (!window || !window->windowHandle())
+        return f;
+    Display *dpy = XOpenDisplay(qPrintable(display()));
+    if (!dpy)
+        return f;
+    const Window client = Window(window->windowHandle()->winId());
+    const Window root = DefaultRootWindow(dpy);
+    // Up from the window to the root's child: openbox's frame.
+    Window top = client;
+    for (;;) {
+        Window rootOut = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, top, &rootOut, &parent, &children, &n))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    auto rectOf = [&](Window win) {
+        XWindowAttributes a{};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XGetWindowAttributes(dpy, win, &a) || !XTranslateCoordinates(dpy, win, root, 0, 0, &x, &y, &child))
+            return QRect();
+        return QRect(x, y, a.width, a.height);
+    };
+    if (top != client) {
+        f.outer = rectOf(top);
+        f.inner = rectOf(client);
+    }
+    XCloseDisplay(dpy);
+    return f;
+}
+
 QImage shot(const QString &name)
 {
     QScreen *screen = QGuiApplication::primaryScreen();

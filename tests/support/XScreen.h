@@ -125,6 +125,14 @@ private:
 
 // Waits until `w`'s window has the X focus (openbox gave it), asking for it.
 bool activate(QWidget *w, int timeoutMs = 5000);
+// The window manager's frame around `w`'s window and the window inside it, in
+// screen pixels, as the X server has them (Qt's frameGeometry() can stay
+// unframed when the frame came after Qt last asked). Empty while unframed.
+struct Frame {
+    QRect outer;
+    QRect inner;
+};
+Frame frameOf(const QWidget *w);
 // The whole screen as a picture; kept as dir/<name>.png under
 // TAMREL_XSCREEN_SHOTS.
 QImage shot(const QString &name);

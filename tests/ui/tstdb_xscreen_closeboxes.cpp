@@ -23,12 +23,11 @@
 
 namespace {
 // The close box: at the right end of openbox's title bar, above the window.
-QPoint closeBox(const QWidget *w)
+// The frame as X has it: Qt's frame geometry can stay unframed under load.
+QPoint closeBox(const XScreen::Frame &f)
 {
-    const QRect frame = w->frameGeometry();
-    const QRect inner = w->geometry();
-    const int title = inner.top() - frame.top();
-    return {frame.right() - title / 2 - 2, frame.top() + title / 2};
+    const int title = f.inner.top() - f.outer.top();
+    return {f.outer.right() - title / 2 - 2, f.outer.top() + title / 2};
 }
 
 // The box of the window whose caption is the given text.
@@ -91,8 +90,10 @@ private slots:
         QTest::qWait(700);  // past a window's first half second
         XScreen::shot(window + QStringLiteral("-open"));
         XScreen::Typist t;
+        XScreen::Frame frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = XScreen::frameOf(w)).inner.top() - frame.outer.top() > 4, 5000);
         if (closeBoxClick)
-            t.play(XScreen::Keys().click(closeBox(w)));
+            t.play(XScreen::Keys().click(closeBox(frame)));
         else
             t.play(XScreen::Keys().key(Qt::Key_F4, 0, Qt::AltModifier));
         QVERIFY(t.waitDone());
