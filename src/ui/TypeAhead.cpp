@@ -469,8 +469,13 @@ private:
         QPointer<QWidget> target;
         QList<Key> keys;
         int next = 0;
-        bool started = false;
-        QPointer<QWidget> focusAtStart;
+        int id = 0;
+        // Where a kept key moved the focus (F10 to the card box): the rest go
+        // there; so too into a window a kept key opened (Home, the day member
+        // desk), once the window system gives it the focus.
+        QPointer<QWidget> movedTo;
+        bool moved = false;
+        QPointer<QWidget> opened;
         int waited = 0;  // turns spent waiting for a box that can take the key
     };
 
@@ -480,13 +485,17 @@ private:
         Run run;
         run.target = target;
         run.keys = std::move(keys);
+        run.id = ++m_lastRunId;
         m_replay << run;
     }
 
     // Each kept key, in its turn, to the box it was typed into, oldest hold
     // first; once a kept key has moved the focus (F10 to the card box), the
-    // rest follow it. Nothing is given back while a key is still being
-    // handled or a box holds keys: those keys come after these.
+    // rest follow it. A focus that moves by itself between two keys (the
+    // member's status window getting the X focus a moment after it was shown)
+    // takes none of them: a code is not split. Nothing is given back while a
+    // key is still being handled or a box holds keys: those keys come after
+    // these.
     void replayNext()
     {
         if (m_replay.isEmpty())
@@ -496,13 +505,13 @@ private:
             return;
         }
         Run &run = m_replay.first();
-        if (!run.started) {
-            run.started = true;
-            run.focusAtStart = QApplication::focusWidget();
-        }
-        QWidget *to = run.target;
         QWidget *focus = QApplication::focusWidget();
-        if (focus && (focus != run.focusAtStart || !to))
+        if (!run.moved && run.opened && focus && focus->window() == run.opened) {
+            run.moved = true;
+            run.movedTo = focus;
+        }
+        QWidget *to = run.moved ? run.movedTo.data() : run.target.data();
+        if (!to)
             to = focus;
         if (to && !canTake(to))
             to = focus;
@@ -518,15 +527,47 @@ private:
             return;
         }
         const Key k = run.keys.at(run.next++);
+        const int id = run.id;
         if (run.next >= run.keys.size())
             m_replay.removeFirst();
         if (to) {
+            const QPointer<QWidget> window = to->window();
+            const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+            const QPointer<QWidget> windowFocusBefore = window->focusWidget();
+            const QWidgetList shownBefore = shownWindows();
             ++m_replaying;
             type(to, k);
             --m_replaying;
+            QPointer<QWidget> opened;
+            for (QWidget *w : shownWindows())
+                if (!shownBefore.contains(w))
+                    opened = w;
+            // Moved by the key itself: in the program's focus, or in the
+            // window's own while the window is not the active one.
+            QWidget *now = QApplication::focusWidget();
+            if (now == focusBefore && window)
+                now = window->focusWidget() != windowFocusBefore ? window->focusWidget() : nullptr;
+            if (!m_replay.isEmpty() && m_replay.first().id == id) {
+                Run &same = m_replay.first();
+                if (now) {
+                    same.moved = true;
+                    same.movedTo = now;
+                } else if (opened) {
+                    same.opened = opened;
+                }
+            }
         }
         if (!m_replay.isEmpty())
             QTimer::singleShot(0, this, [this] { replayNext(); });
+    }
+
+    static QWidgetList shownWindows()
+    {
+        QWidgetList shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << w;
+        return shown;
     }
 
     // Whether a box has anything a key can reach (a button, a box to type in).
@@ -569,6 +610,7 @@ private:
     int m_runGeneration = 0;
     bool m_passing = false;
     int m_replaying = 0;  // a kept key being given back
+    int m_lastRunId = 0;
     bool m_watchingFocus = false;
     const QEvent *m_seen = nullptr;
     QPointer<QWidget> m_seenTarget;
