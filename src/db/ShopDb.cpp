@@ -605,20 +605,13 @@ QString ShopDb::sqliteFailureText(const QString &code, const QString &driverText
 
 QString ShopDb::schemaGapText(SchemaGap gap, const QString &driverText)
 {
-    QString sentence;
-    switch (gap) {
-    case SchemaGap::None:
+    if (gap == SchemaGap::None)
         return {};
-    case SchemaGap::Table:
-        sentence = QStringLiteral("商店資料庫裡沒有這項工作要用的資料表,這次沒有讀取或存入任何資料;"
-                                  "資料庫可能不是這個版本的程式建立或升級的,請把這個訊息告訴技術人員.");
-        break;
-    case SchemaGap::Column:
-        sentence = QStringLiteral("商店資料庫的資料表裡沒有這項工作要用的欄位,這次沒有讀取或存入任何資料;"
-                                  "資料庫可能不是這個版本的程式建立或升級的,請把這個訊息告訴技術人員.");
-        break;
-    }
-    return sentence + detailLine(driverText);
+    const QString missing = gap == SchemaGap::Table ? QStringLiteral("商店資料庫裡沒有這項工作要用的資料表")
+                                                    : QStringLiteral("商店資料庫的資料表裡沒有這項工作要用的欄位");
+    return missing
+           + QStringLiteral(",這次沒有讀取或存入任何資料;資料庫可能不是這個版本的程式建立或升級的,請把這個訊息告訴技術人員.")
+           + detailLine(driverText);
 }
 
 ConnectFailure ShopDb::lostCause(const QString &code) const
