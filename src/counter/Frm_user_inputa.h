@@ -4,7 +4,9 @@
 // the checkout); the prompt finds the member by one key field
 // and writes card, class and a points member's balance into that window
 // (TimedReadingMember), then closes and enables it again. The checkout's token
-// line searches without showing the prompt.
+// line searches without showing the prompt. The look-up runs off the screen's
+// thread (ui/PostingWait::readHeld): a scan or keys typed meanwhile wait for
+// the box that has the focus once it ended.
 
 #include "counter/MemberLookupPrompt.h"
 
@@ -24,6 +26,7 @@ protected:
 
 private:
     void serve(const MemberLookup::Member &m);
+    void serveOutcome(const MemberLookup::ReadingOutcome &outcome);
     void closePrompt();
     int m_readingMode = 0;  // 1 the start window, 2 the checkout window
 };

@@ -584,6 +584,17 @@ public:
     {
         return driverText.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
     }
+    SchemaGap schemaGap(const QString &code, const QString &driverText) const override
+    {
+        bool isNumber = false;
+        if ((code.toInt(&isNumber) & 0xff) != 1 || !isNumber)
+            return SchemaGap::None;
+        if (driverText.contains(QLatin1String("no such table: ")))
+            return SchemaGap::Table;
+        if (driverText.contains(QLatin1String("no such column: ")))
+            return SchemaGap::Column;
+        return SchemaGap::None;
+    }
     std::unique_ptr<WriterWait> writerWait(const QSqlDatabase &db, int timeoutMs) const override
     {
         sqlite3 *handle = driverHandle<sqlite3>(db, {"sqlite3*"});
@@ -763,6 +774,14 @@ public:
     QString beginStatement(bool) const override { return QStringLiteral("BEGIN"); }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     bool heldByAnother(const QString &) const override { return false; }
+    SchemaGap schemaGap(const QString &code, const QString &) const override
+    {
+        if (code == QLatin1String("42P01"))  // undefined_table
+            return SchemaGap::Table;
+        if (code == QLatin1String("42703"))  // undefined_column
+            return SchemaGap::Column;
+        return SchemaGap::None;
+    }
     std::unique_ptr<WriterWait> writerWait(const QSqlDatabase &, int) const override { return nullptr; }
     QString serverDateQuery() const override { return QStringLiteral("SELECT CAST(CURRENT_DATE AS text)"); }
     QString oneSnapshotFirst() const override

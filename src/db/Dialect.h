@@ -36,6 +36,11 @@ enum class ConnectFailure {
 
 enum class Backend { SQLite, PostgreSQL };
 
+// A statement that names what the shop database does not hold: a table, or a
+// column of a table (the database made or upgraded by another version of the
+// program, or damaged by hand).
+enum class SchemaGap { None, Table, Column };
+
 class Dialect {
 public:
     virtual ~Dialect() = default;
@@ -186,6 +191,11 @@ public:
     // database's write lock for longer than this one waits for it (SQLite's
     // "database is locked").
     virtual bool heldByAnother(const QString &driverText) const = 0;
+    // Whether a statement failed for a table or column the database lacks, by
+    // the error's code: PostgreSQL's SQLSTATE (42P01, 42703); SQLite gives
+    // every such failure its generic code 1, told apart only by its engine's
+    // own fixed, untranslated words ("no such table: ", "no such column: ").
+    virtual SchemaGap schemaGap(const QString &code, const QString &driverText) const = 0;
     // How a connection waits for the write lock another connection holds:
     // it tries again every millisecond up to timeoutMs (SQLite's own wait
     // sleeps up to 100 ms between tries, and a job that commits a book every

@@ -550,6 +550,9 @@ QString ShopDb::failureText(const QSqlQuery &q) const
             return connectFailureText(m_connectCause, m_config, m_connectError);
         return connectFailureText(lostCause(code), m_config, driver);
     }
+    if (m_dialect)
+        if (const QString told = schemaGapText(m_dialect->schemaGap(code, driver), driver); !told.isEmpty())
+            return told;
     if (m_dialect && m_dialect->backend() == Backend::PostgreSQL && code.size() == 5) {
         if (code == QLatin1String("25006"))
             return QStringLiteral("商店資料庫現在只能讀取(伺服器或資料庫設為唯讀,例如備援伺服器或 default_transaction_read_only),"
@@ -598,6 +601,17 @@ QString ShopDb::sqliteFailureText(const QString &code, const QString &driverText
         return {};
     }
     return sentence + detailLine(driverText);
+}
+
+QString ShopDb::schemaGapText(SchemaGap gap, const QString &driverText)
+{
+    if (gap == SchemaGap::None)
+        return {};
+    const QString missing = gap == SchemaGap::Table ? QStringLiteral("商店資料庫裡沒有這項工作要用的資料表")
+                                                    : QStringLiteral("商店資料庫的資料表裡沒有這項工作要用的欄位");
+    return missing
+           + QStringLiteral(",這次沒有讀取或存入任何資料;資料庫可能不是這個版本的程式建立或升級的,請把這個訊息告訴技術人員.")
+           + detailLine(driverText);
 }
 
 ConnectFailure ShopDb::lostCause(const QString &code) const

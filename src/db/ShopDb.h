@@ -220,6 +220,10 @@ public:
     // damaged or cannot be opened; the driver's words on the detail line.
     // Empty for any other code (a statement's own error: its words as they are).
     static QString sqliteFailureText(const QString &code, const QString &driverText);
+    // A statement that named a table or column the database lacks
+    // (Dialect::schemaGap), in one sentence; the driver's words, which name
+    // it, on the detail line. Empty for SchemaGap::None.
+    static QString schemaGapText(SchemaGap gap, const QString &driverText);
     // Why a connection could not be made (or was cut), in one sentence of
     // what to check for the cause (Dialect::connectFailure, from the
     // server's SQLSTATE and how far the connection came, never from the

@@ -13,6 +13,7 @@
 #include "ui/CounterMemberPanel.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
+#include "ui/PostingWait.h"
 #include "ui/SessionAnswerView.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -49,6 +50,9 @@ void setIfChanged(QLineEdit *box, const QString &text)
     if (box->text() != text)
         box->setText(text);
 }
+
+const QString kSalesReading = QStringLiteral("商品資料讀取");
+const QString kSalesPosting = QStringLiteral("商品結帳存檔");
 }  // namespace
 
 Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
@@ -256,12 +260,19 @@ Frm_shop_co::Frm_shop_co() : MenuChildWindow(nullptr, Qt::Window)
     MainWindowLink::setFront(4);
     resizeWithinScreen(QSize(1000, 700));
     publicMod::CenterForm(this, 0, -700);
-    answer(Session.load());
+    answer(offScreen(kSalesReading, [this] { return Session.load(); }));
 }
 
 Frm_shop_co::~Frm_shop_co()
 {
     MainWindowLink::setFront(0);
+}
+
+SalesAnswer Frm_shop_co::offScreen(const QString &what, const std::function<SalesAnswer()> &call)
+{
+    SalesAnswer a;
+    PostingWait::readHeld(this, what, [&] { a = call(); });
+    return a;
 }
 
 void Frm_shop_co::answer(const SalesAnswer &a)
@@ -274,7 +285,7 @@ void Frm_shop_co::answer(const SalesAnswer &a)
     showMember();
     if (a.ask == SalesAnswer::Ask::NoCard) {
         if (SessionAnswerView::ask(a, this) == Msg::AnsYes)
-            answer(Session.checkout(true));
+            answer(offScreen(kSalesPosting, [this] { return Session.checkout(true); }));
         return;
     }
     if (!a.choose.isEmpty()) {
@@ -296,7 +307,8 @@ void Frm_shop_co::answer(const SalesAnswer &a)
                                  for (const MemberLookup::Member &m : members)
                                      if (rowId && m.rowId == *rowId) {
                                          self->Txtfind->clear();
-                                         self->answer(self->Session.serve(m));
+                                         Frm_shop_co *w = self;
+                                         w->answer(w->offScreen(kSalesReading, [w, m] { return w->Session.serve(m); }));
                                          return;
                                      }
                              });
@@ -386,13 +398,16 @@ void Frm_shop_co::Cmba_Click()
 {
     if (Cmba->currentIndex() < 0)
         return;
-    answer(Session.chooseCategory(Cmba->currentText()));
+    const QString category = Cmba->currentText();
+    answer(offScreen(kSalesReading, [this, category] { return Session.chooseCategory(category); }));
 }
 
 void Frm_shop_co::LView_ItemClick(QTreeWidgetItem *item)
 {
-    if (item)
-        answer(Session.pickItem(item->data(0, Qt::UserRole).toLongLong()));
+    if (!item)
+        return;
+    const qint64 rowId = item->data(0, Qt::UserRole).toLongLong();
+    answer(offScreen(kSalesReading, [this, rowId] { return Session.pickItem(rowId); }));
 }
 
 void Frm_shop_co::Cmdnum_Click(int Index)
@@ -418,7 +433,7 @@ void Frm_shop_co::TxtBk_Enter()
     if (code.isEmpty())
         return;
     TxtBk[0]->clear();
-    answer(Session.scanBook(code));
+    answer(offScreen(kSalesReading, [this, code] { return Session.scanBook(code); }));
 }
 
 QList<qint64> Frm_shop_co::selectedLines() const
@@ -464,7 +479,7 @@ void Frm_shop_co::CBut_Click(int Index)
         answer({});
         break;
     case 2:
-        answer(Session.checkout());
+        answer(offScreen(kSalesPosting, [this] { return Session.checkout(); }));
         break;
     default:
         break;
@@ -486,7 +501,8 @@ void Frm_shop_co::Cmdprint_Click()
 void Frm_shop_co::Txtfind_Enter()
 {
     const int field = MemberLookup::keyFields().indexOf(Cmbb->currentText());
-    const SalesAnswer a = Session.lookUpMember(field, Txtfind->text());
+    const QString key = Txtfind->text();
+    const SalesAnswer a = offScreen(kSalesReading, [this, field, key] { return Session.lookUpMember(field, key); });
     if (a.choose.isEmpty() && !a.result.failed() && field >= 0)
         Txtfind->clear();
     answer(a);

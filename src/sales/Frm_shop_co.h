@@ -7,6 +7,7 @@
 // the operator does and shows the session afresh. Opened by the counter's
 // 商品銷售 over the counter and the menu; the day member desk hands a member
 // key into the search box while it is in front (front window 4, ui/MainWindowLink).
+// Every call of the session that reads or posts runs off the screen's thread.
 
 #include "controls/GroupFrame.h"
 #include "sales/SalesSession.h"
@@ -14,6 +15,7 @@
 #include "ui/MenuChildWindow.h"
 
 #include <array>
+#include <functional>
 
 class GlossButton;
 class GradPanel;
@@ -78,6 +80,11 @@ protected:
 private:
     // The session's answer: its messages, its question, the chooser, then everything shown afresh.
     void answer(const SalesAnswer &a);
+    // A call of the session that reads or posts, run on the station link's
+    // worker while a box says "<what>中,請稍候…" past a moment, keys and
+    // clicks held (ui/PostingWait::readHeld); before the window shows, over
+    // the window it is opened from.
+    SalesAnswer offScreen(const QString &what, const std::function<SalesAnswer()> &call);
     void showCategories();
     void showItems();
     void showEntry();

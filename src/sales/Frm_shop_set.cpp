@@ -5,6 +5,7 @@
 #include "core/Msg.h"
 #include "db/RowIdTable.h"
 #include "sales/SalesListsUi.h"
+#include "ui/PostingWait.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -24,6 +25,10 @@ QString shownNumber(const std::optional<qint64> &v)
 {
     return v ? QString::number(*v) : QString();
 }
+
+const QString kCatalogueReading = QStringLiteral("商品資料讀取");
+const QString kCatalogueSaving = QStringLiteral("商品資料存檔");
+const QString kCatalogueDeleting = QStringLiteral("商品資料刪除");
 
 QGridLayout *settingsPanelGrid(GradPanel *panel)
 {
@@ -139,6 +144,11 @@ void Frm_shop_set::CMDButa_Click(int Index)
         ItemBar->click(buttons[Index]);
 }
 
+void Frm_shop_set::offScreen(const QString &what, const std::function<void()> &work)
+{
+    PostingWait::readHeld(this, what, work);
+}
+
 bool Frm_shop_set::shown(const PostingResult &r)
 {
     if (r)
@@ -151,7 +161,8 @@ void Frm_shop_set::ListCategories()
 {
     CategoryBar->dropPick();
     LView1->clear();
-    const GoodsCatalogue::Categories found = GoodsCatalogue::categories();
+    GoodsCatalogue::Categories found;
+    offScreen(kCatalogueReading, [&] { found = GoodsCatalogue::categories(); });
     shown(found.result);
     for (int i = 0; i < found.rows.size(); ++i) {
         auto *row = new QTreeWidgetItem(LView1, {QString::number(i + 1), found.rows[i].name});
@@ -182,7 +193,9 @@ void Frm_shop_set::LView1_ItemClick(int row)
 void Frm_shop_set::ListCategoryItems()
 {
     ItemBar->dropPick();
-    const GoodsCatalogue::Items found = GoodsCatalogue::items(Txt[1]->text());
+    const QString category = Txt[1]->text();
+    GoodsCatalogue::Items found;
+    offScreen(kCatalogueReading, [&] { found = GoodsCatalogue::items(category); });
     shown(found.result);
     SalesListsUi::fillItems(LView, found.rows);
 }
@@ -200,7 +213,8 @@ void Frm_shop_set::LView_ItemClick(int row)
     if (!listed || !LView->isEnabled())
         return;
     const qint64 rowId = listed->data(0, Qt::UserRole).toLongLong();
-    const GoodsCatalogue::ItemRead read = GoodsCatalogue::item(rowId);
+    GoodsCatalogue::ItemRead read;
+    offScreen(kCatalogueReading, [&] { read = GoodsCatalogue::item(rowId); });
     if (!shown(read.result))
         return;
     if (!read.item) {
@@ -223,7 +237,10 @@ void Frm_shop_set::lockLists()
 
 void Frm_shop_set::AddCategory()
 {
-    if (!shown(GoodsCatalogue::addCategory(Txt[0]->text())))
+    const QString name = Txt[0]->text();
+    PostingResult r;
+    offScreen(kCatalogueSaving, [&] { r = GoodsCatalogue::addCategory(name); });
+    if (!shown(r))
         return;
     ListCategories();
     ClearCategoryField();
@@ -231,7 +248,10 @@ void Frm_shop_set::AddCategory()
 
 void Frm_shop_set::ChangeCategory()
 {
-    const PostingResult r = GoodsCatalogue::renameCategory(CategoryBar->pickedRowId(), Txt[0]->text());
+    const qint64 rowId = CategoryBar->pickedRowId();
+    const QString name = Txt[0]->text();
+    PostingResult r;
+    offScreen(kCatalogueSaving, [&] { r = GoodsCatalogue::renameCategory(rowId, name); });
     shown(r);
     if (r || r.message == RuleTables::goneMessage()) {
         ListCategories();
@@ -241,7 +261,10 @@ void Frm_shop_set::ChangeCategory()
 
 void Frm_shop_set::DeleteCategory()
 {
-    shown(GoodsCatalogue::removeCategory(CategoryBar->pickedRowId()));
+    const qint64 rowId = CategoryBar->pickedRowId();
+    PostingResult r;
+    offScreen(kCatalogueDeleting, [&] { r = GoodsCatalogue::removeCategory(rowId); });
+    shown(r);
     ListCategories();
     ClearCategoryField();
 }
@@ -253,7 +276,10 @@ GoodsCatalogue::ItemForm Frm_shop_set::itemForm() const
 
 void Frm_shop_set::AddItem()
 {
-    if (!shown(GoodsCatalogue::addItem(itemForm())))
+    const GoodsCatalogue::ItemForm form = itemForm();
+    PostingResult r;
+    offScreen(kCatalogueSaving, [&] { r = GoodsCatalogue::addItem(form); });
+    if (!shown(r))
         return;
     ListCategoryItems();
     ClearItemFields();
@@ -261,10 +287,21 @@ void Frm_shop_set::AddItem()
 
 void Frm_shop_set::ChangeItem()
 {
-    const PostingResult r = GoodsCatalogue::changeItem(ItemBar->pickedRowId(), itemForm(), ShownItem);
+    const qint64 rowId = ItemBar->pickedRowId();
+    const GoodsCatalogue::ItemForm form = itemForm();
+    const GoodsCatalogue::Item before = ShownItem;
+    // The change, and the stock read afresh when another station changed it
+    // meanwhile, in one run.
+    PostingResult r;
+    GoodsCatalogue::ItemRead read;
+    offScreen(kCatalogueSaving, [&] {
+        r = GoodsCatalogue::changeItem(rowId, form, before);
+        if (r.reason == GoodsCatalogue::StockChanged)
+            read = GoodsCatalogue::item(rowId);
+    });
     shown(r);
     if (r.reason == GoodsCatalogue::StockChanged)
-        if (const GoodsCatalogue::ItemRead read = GoodsCatalogue::item(ItemBar->pickedRowId()); read.item) {
+        if (read.item) {
             // The stock shown afresh; the other boxes keep what was typed.
             ShownItem = *read.item;
             Txt[4]->setText(shownNumber(read.item->stock));
@@ -277,7 +314,10 @@ void Frm_shop_set::ChangeItem()
 
 void Frm_shop_set::DeleteItem()
 {
-    shown(GoodsCatalogue::removeItem(ItemBar->pickedRowId()));
+    const qint64 rowId = ItemBar->pickedRowId();
+    PostingResult r;
+    offScreen(kCatalogueDeleting, [&] { r = GoodsCatalogue::removeItem(rowId); });
+    shown(r);
     ListCategoryItems();
     ClearItemFields();
 }

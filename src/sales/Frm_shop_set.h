@@ -4,12 +4,14 @@
 // category (商品項目) with their price and stock. Each panel has its own
 // 新增/修改/刪除 and 儲存/取消; add and modify stay on after a save until 取消,
 // the boxes emptied for the next row. Rows are changed and deleted by their
-// row id (GoodsCatalogue). Opened by the main menu's 商品設定.
+// row id (GoodsCatalogue). Opened by the main menu's 商品設定. Every read and
+// write of the window runs off the screen's thread.
 
 #include "sales/GoodsCatalogue.h"
 #include "ui/ShopWindow.h"
 
 #include <array>
+#include <functional>
 
 class GlossButton;
 class GradPanel;
@@ -55,6 +57,10 @@ private:
     GoodsCatalogue::Item ShownItem;  // the picked item as its boxes were filled
     // The lists locked while a panel adds or modifies.
     void lockLists();
+    // work on the station link's worker while a box says "<what>中,請稍候…"
+    // past a moment, keys and clicks held (ui/PostingWait::readHeld); before
+    // the window shows, over the window it is opened from.
+    void offScreen(const QString &what, const std::function<void()> &work);
     // A refusal or failure said; false then.
     bool shown(const PostingResult &r);
 

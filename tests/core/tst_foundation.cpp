@@ -11,6 +11,7 @@
 #include "ui/publicMod.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -244,6 +245,42 @@ private slots:
         }
         QVERIFY2(text.section(QLatin1Char('\n'), 0, 0).contains(told), qPrintable(text));
         QVERIFY2(!text.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("disk")), qPrintable(text));
+    }
+
+    // A missing table or column by the dialect's reading of the error: its
+    // own sentence on both backends, the driver's words below it; any other
+    // statement error is no gap.
+    void schemaGapsByCode_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("told");
+        const int sqlite = int(Backend::SQLite), pg = int(Backend::PostgreSQL);
+        QTest::newRow("SQLite, no table") << sqlite << "1" << "no such table: 客戶資料 Unable to execute statement"
+                                          << "沒有這項工作要用的資料表";
+        QTest::newRow("SQLite, no column") << sqlite << "1" << "no such column: 點數 Unable to execute statement"
+                                           << "沒有這項工作要用的欄位";
+        QTest::newRow("SQLite, a syntax error") << sqlite << "1" << "near \"SELEC\": syntax error" << "";
+        QTest::newRow("SQLite, a constraint naming a table") << sqlite << "2067" << "no such table: x" << "";
+        QTest::newRow("PostgreSQL, no table") << pg << "42P01" << "ERROR: relation \"x\" does not exist" << "資料表";
+        QTest::newRow("PostgreSQL, no column") << pg << "42703" << "ERROR: column \"y\" does not exist" << "欄位";
+        QTest::newRow("PostgreSQL, another code") << pg << "22012" << "division by zero" << "";
+    }
+    void schemaGapsByCode()
+    {
+        QFETCH(int, backend);
+        QFETCH(QString, code);
+        QFETCH(QString, driver);
+        QFETCH(QString, told);
+        const QString text = ShopDb::schemaGapText(Dialect::create(Backend(backend))->schemaGap(code, driver), driver);
+        if (told.isEmpty()) {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            return;
+        }
+        const QString first = text.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(first.contains(told) && !first.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
+        QCOMPARE(text.section(QLatin1Char('\n'), 1), QStringLiteral("(詳細: %1)").arg(driver));
     }
 
     void iniKeepsOtherSectionsAndKeys()

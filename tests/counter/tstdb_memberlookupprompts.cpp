@@ -16,6 +16,7 @@
 #include "counter/Frm_user_rkey.h"
 #include "counter/Frm_user_viptellme.h"
 #include "counter/TimedReadingMember.h"
+#include "db/StationLink.h"
 #include "members/MemberEditorChild.h"
 #include "ui/CounterMemberPanel.h"
 #include "ui/WindowRegistry.h"
@@ -476,6 +477,52 @@ private slots:
         QTRY_VERIFY(!loaded("Frm_user_inputa"));
         QVERIFY(reading(1)->isEnabled());
         QVERIFY(reading(1)->taken.isEmpty());
+    }
+
+    // The timed-reading look-up (the matches, a points member's balance, and
+    // the member picked in the chooser) is read on the station link's worker:
+    // with the screen's own connection closed the window that asked is
+    // filled, the prompt closes and nothing is said, seen or unseen.
+    void readingLooksUpNothingOnTheScreensThread()
+    {
+        exec(QStringLiteral("INSERT INTO 點數會員 (卡號, 點數, 折數) VALUES ('P1', ?, 100)"), {Money::whole(35).toColumn()});
+        const DbConfig config = shopDb().config();
+        StationLink::start(config);
+        shopDb().close();
+        Frm_user_inputa *a = openReading(2);
+        a->setBoxText(0, QStringLiteral("P1"));
+        QTest::keyClick(a->Txt, Qt::Key_Return);
+        const QStringList takenByCard = reading(2)->taken;
+        const bool closedByCard = QTest::qWaitFor([] { return !loaded("Frm_user_inputa"); });
+
+        a = openReading(1);
+        a->Cmba->setCurrentText(QStringLiteral("電話"));
+        a->setBoxText(0, QStringLiteral("0331234"));
+        a->CMDBut_Click(1);
+        Frm_user_rkey *c = chooser();
+        QTreeWidgetItem *picked = c ? c->LView->findItems(QStringLiteral("Z3"), Qt::MatchExactly, 3).value(0) : nullptr;
+        if (picked) {
+            c->LView->setCurrentItem(picked);
+            c->CaBut_Click(1);
+        }
+        const bool chosen = QTest::qWaitFor([] { return !reading(1)->taken.isEmpty() && !loaded("Frm_user_inputa"); });
+        const QStringList takenByChoice = reading(1)->taken;
+
+        a = openReading(2, false);
+        reading(2)->taken.clear();
+        a->setBoxText(0, QStringLiteral("Z2"));
+        a->Form_KeyPress(13);
+        const QStringList takenUnseen = reading(2)->taken;
+        const QStringList said = messages();
+        StationLink::stop();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('|'))));
+        QCOMPARE(takenByCard, QStringList{QStringLiteral("P1|點數|35")});
+        QVERIFY(closedByCard);
+        QVERIFY(picked && chosen);
+        QCOMPARE(takenByChoice, QStringList{QStringLiteral("Z3|零租|0")});
+        QCOMPARE(takenUnseen, QStringList{QStringLiteral("Z2|零租|0")});
     }
 
     void checkoutTokenSearchesUnseen()

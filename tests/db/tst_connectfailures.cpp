@@ -224,6 +224,7 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("sentence");
         QTest::newRow("read-only database") << "readonly" << "CREATE TABLE t (a int)" << "商店資料庫現在只能讀取";
+        QTest::newRow("missing table") << "shop" << "SELECT * FROM no_such_table" << "商店資料庫裡沒有這項工作要用的資料表";
         QTest::newRow("any other code") << "shop" << "SELECT 1 / 0" << "商店資料庫拒絕了這項工作(錯誤代碼 22012)";
     }
     void aStatementRefusedByTheServer()

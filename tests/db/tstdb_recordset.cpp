@@ -147,6 +147,35 @@ private slots:
         QVERIFY(!ShopDb::kNotOpen.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
     }
 
+    // A statement naming a table or a column the database lacks is told in
+    // its own sentence on every road; the driver's words, which name what is
+    // missing, only on the detail line below it.
+    void aMissingTableOrColumnIsToldInChinese_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("table") << "SELECT * FROM 沒有這個表" << "商店資料庫裡沒有這項工作要用的資料表" << "沒有這個表";
+        QTest::newRow("column") << "SELECT 沒有這欄 FROM 書籍預約" << "商店資料庫的資料表裡沒有這項工作要用的欄位"
+                                << "沒有這欄";
+    }
+    void aMissingTableOrColumnIsToldInChinese()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, sentence);
+        QFETCH(QString, named);
+        QString why;
+        (void)shopDb().scalar(sql, {}, &why);
+        const QStringList told{shopDb().exec(sql).error, why, OpenSqlRs(sql).error(), ForwardRows(sql).error()};
+        for (const QString &t : told) {
+            const QString first = t.section(QLatin1Char('\n'), 0, 0);
+            const QString detail = t.section(QLatin1Char('\n'), 1);
+            QVERIFY2(first.startsWith(sentence), qPrintable(t));
+            QVERIFY2(!first.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(t));
+            QVERIFY2(detail.startsWith(QStringLiteral("(詳細: ")) && detail.contains(named), qPrintable(t));
+        }
+    }
+
     void addNewWithoutUpdateIsDroppedByTheClose()
     {
         {

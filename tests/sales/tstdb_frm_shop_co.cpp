@@ -20,6 +20,7 @@
 #include "sales/Frm_shop_set.h"
 #include "sales/SalesReceipt.h"
 #include "db/RowIdTable.h"
+#include "db/StationLink.h"
 #include "ui/SystemPrinter.h"
 #include "ui/WindowRegistry.h"
 
@@ -264,6 +265,59 @@ private slots:
         w->Cmdprint_Click();
         QCOMPARE(lastMessage(), SalesReceipt::kEmptyList);
         QCOMPARE(pdfCount(), 2);
+    }
+
+    // Every read and write of the catalogue and of the till runs on the
+    // station link's worker: with the screen's own connection closed the
+    // catalogue opens, adds, changes and deletes, and the till opens, lists,
+    // finds a book and a member and posts the sale; nothing is said.
+    void catalogueAndTillRunNothingOnTheScreensThread()
+    {
+        const DbConfig config = shopDb().config();
+        StationLink::start(config);
+        shopDb().close();
+        setUpCatalogue();
+        Frm_shop_set *set = catalogue();
+        set->LView1_ItemClick(1);
+        set->LView_ItemClick(1);
+        const QString picked = set->Txt[2]->text();
+        set->CMDButa_Click(1);  // 修改
+        set->Txt[3]->setText(QStringLiteral("50"));
+        set->CMDButa_Click(3);
+        set->CMDButa_Click(4);
+        set->LView1_ItemClick(2);
+        set->LView_ItemClick(1);
+        set->CMDButa_Click(2);  // 刪除 the snack
+        const QStringList snacksLeft = listed(set->LView, 4);
+        WindowRegistry::unload(QStringLiteral("Frm_shop_set"));
+
+        Frm_shop_co *w = till();
+        const QStringList drinks = listed(w->LView, 4);
+        w->LView_ItemClick(w->LView->topLevelItem(0));
+        w->CMDBut_Click(1);
+        QTest::keyClicks(w->TxtBk[0], QStringLiteral("9789570002"));
+        QTest::keyClick(w->TxtBk[0], Qt::Key_Return);
+        w->CMDBut_Click(1);
+        w->Cmbb->setCurrentIndex(1);
+        w->Txtfind->setText(kCard);
+        QTest::keyClick(w->Txtfind, Qt::Key_Return);
+        const QString card = w->Txta[0]->text();
+        w->CBut_Click(2);
+        const QStringList said = messages();
+        const int linesAfter = w->LView1->topLevelItemCount();
+        StationLink::stop();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('|'))));
+        QCOMPARE(picked, QStringLiteral("奶茶"));
+        QCOMPARE(snacksLeft, QStringList());
+        QCOMPARE(drinks, QStringList{QStringLiteral("1|奶茶|50|20")});
+        QCOMPARE(card, kCard);
+        QCOMPARE(linesAfter, 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 商品銷售 WHERE 卡號 = ?"), {kCard}), qint64(2));
+        QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 商品項目 WHERE 項目 = '奶茶'")).toLongLong(), qint64(19));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 商品項目 WHERE 項目 = '餅乾'")), qint64(0));
+        QCOMPARE(value(QStringLiteral("SELECT 庫存 FROM 店內書籍")).toLongLong(), qint64(1));
     }
 
     void saleWithoutACardAsksFirst()
