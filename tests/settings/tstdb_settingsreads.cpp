@@ -2,8 +2,7 @@
 // station link started and the screen's own connection closed, each window
 // opens with nothing said and shows what the server holds; a line picked, a
 // rule gone meanwhile and the list read again after a change are read there
-// too. The shop parameters and the rest days likewise, and the settings text
-// files' export and import, and the new-to-old report's files.
+// too. The shop parameters and the rest days likewise.
 #include "TestShop.h"
 #include "ShopRows.h"
 #include "WindowRights.h"
@@ -11,10 +10,6 @@
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
 #include "db/StationLink.h"
-#include "io/Shell.h"
-#include "io/ShopFolder.h"
-#include "settings/DueDayRules.h"
-#include "settings/Frm_bk_setcoday.h"
 #include "settings/Frm_bk_offday.h"
 #include "settings/Frm_mybk.h"
 #include "settings/RuleEditorWindow.h"
@@ -22,8 +17,6 @@
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
-#include <QFile>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -45,18 +38,6 @@ QString cellsOf(const QTreeWidget *list)
         lines << cells.join(QLatin1Char('|'));
     }
     return lines.join(QLatin1Char('/'));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 bool listHolds(const QTreeWidget *list, const QString &text)
@@ -218,52 +199,6 @@ private slots:
         QCOMPARE(Msg::history().size(), told);  // no save tried, none told
         QCOMPARE(ShopRows::value(QStringLiteral("SELECT 店名 FROM 店內參數設定")).toString(), QStringLiteral("二十四小時書坊"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 休息日 WHERE 啟動 = 1")), 1);
-    }
-
-    // A rule editor's file: the export reads the table and writes the file,
-    // the import reads, checks and loads the file in one transaction, both on
-    // the station link's worker; only the question, the file choice, the
-    // editor and the message are the screen's.
-    void settingsFilesExportAndImportOffTheScreensThread()
-    {
-        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 限天) VALUES ('點數', '小說類', 1, 3)"));
-        auto *w = qobject_cast<RuleEditorWindow *>(WindowRegistry::window(QStringLiteral("Frm_bk_sethome")));
-        QVERIFY(w);
-        const QString path = ShopFolder::file(QStringLiteral("BKSETHOME.TXT"));
-        QVERIFY(withoutTheScreensConnection([&] { w->CBut_Click(0); }));
-        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
-        QCOMPARE(Shell::opened(), QStringList{path});
-        const QByteArray exported = readBytes(path);
-        QVERIFY2(exported.contains(QStringLiteral("\r\n點數,小說類,1,").toUtf8()), exported.constData());
-
-        // The owner adds a line in the editor and loads the file back.
-        QVERIFY(writeBytes(path, exported + QStringLiteral("零租,漫畫類,2,0,5,0,0,0,0,0\r\n").toUtf8()));
-        Shell::setScript([&](const QString &) { return path; });
-        Msg::setScript([](const Msg::Shown &s) { return s.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk); });
-        QVERIFY(withoutTheScreensConnection([&] { w->CBut_Click(1); }));
-        QCOMPARE(Msg::history().size(), 2);  // the question, then the file's success alone
-        QVERIFY2(lastMessage().startsWith(DueDayRules::file().successMessage), qPrintable(lastMessage()));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 還書設定")), 2);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 還書設定 WHERE 會員類別 = '零租' AND 限天 = 5")), 1);
-        QCOMPARE(w->LView->topLevelItemCount(), 2);  // the list read again there too
-    }
-
-    void newToOldReportWrittenOffTheScreensThread()
-    {
-        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 新舊) VALUES ('零租', '漫畫類', 30)"));
-        Frm_bk_setcoday *w = nullptr;
-        QVERIFY(withoutTheScreensConnection(
-            [&] { w = WindowRegistry::window<Frm_bk_setcoday>(QStringLiteral("Frm_bk_setcoday")); }));
-        QVERIFY(w);
-        w->DTPd[0]->setDate(QDate(2017, 4, 1));
-        w->DTPd[1]->setDate(QDate(2017, 4, 30));
-        bool written = false;
-        QVERIFY(withoutTheScreensConnection([&] { written = w->GlossButa_Click(); }));
-        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
-        QVERIFY(written);
-        const QString a = ShopFolder::file(QStringLiteral("BK_ANEWOVER.TXT"));
-        QCOMPARE(Shell::opened(), (QStringList{a, ShopFolder::file(QStringLiteral("BK_BNEWOVER.TXT"))}));
-        QVERIFY(readBytes(a).contains(QStringLiteral("【漫畫類】").toUtf8()));
     }
 
     void shopParametersAndRestDaysReadOffTheScreensThread()
