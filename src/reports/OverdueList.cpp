@@ -196,6 +196,9 @@ Report writeReport(const QList<ReportLine> &ticked, const Choice &choice, const 
     }
     HtmlReport page(QStringLiteral("逾期名單"));
     page.setOwnerOnly(true);
+    // Written as it is made, each member's block once it is read; put in
+    // place only whole, so a stopped or failed run leaves the earlier page.
+    HtmlPageFile file(page, fileName);
     qint64 done = 0;
     for (const ReportLine &line : ticked) {
         if (job) {
@@ -270,6 +273,7 @@ Report writeReport(const QList<ReportLine> &ticked, const Choice &choice, const 
         }
         block += QStringLiteral("</td>\n</tr>\n</table>\n<p>　</p>\n");
         page.raw(block);
+        file.rowAdded();
     }
     // A stop asked before the page is written leaves the earlier page as it was.
     if (job && !job->finishing()) {
@@ -277,7 +281,7 @@ Report writeReport(const QList<ReportLine> &ticked, const Choice &choice, const 
         return report;
     }
     QString error;
-    if (!page.save(fileName, &error, &report.path)) {
+    if (!file.commit(&error, &report.path)) {
         report.result = PostingResult::failure(QStringLiteral("逾期報表 %1 無法寫入:%2").arg(fileName, error));
         return report;
     }
