@@ -419,10 +419,10 @@ void Frm_bk_nothome::WriteOverdueReport()
         JobProgress::run(this, QStringLiteral("製作逾期報表"), [&](BackgroundJob &job) {
             report = OverdueList::writeReport(lines, c, fields, today, OverdueList::kReportFile, &job);
         });
-    ProgressBar1->setValue(ProgressBar1->maximum());
     setBusy(false);
     if (outcome != BackgroundJob::Outcome::Done || report.result.message == BackgroundJob::kStopped)
         return;  // stopped: nothing written, nothing to say
+    ProgressBar1->setValue(ProgressBar1->maximum());
     for (const QString &card : report.skippedCards)
         Msg::show(OverdueList::noMemberRecordMessage(card), Msg::NoIcon, {}, Msg::Ok, this);
     if (report.result.refused()) {

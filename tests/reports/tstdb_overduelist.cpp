@@ -4,12 +4,12 @@
 // window driven through its buttons.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "JobStop.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
-#include "db/BackgroundJob.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "reports/Frm_bk_nothome.h"
@@ -377,25 +377,23 @@ private slots:
         const QString path = ShopFolder::file(OverdueList::kReportFile);
         QCOMPARE(Shell::opened(), QStringList{path});
 
-        QFile::remove(path);
+        // 停止 while a member is read: no word, nothing opened, the earlier page kept.
         {
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old");
         }
-        BackgroundJob job;
-        OverdueList::Report report;
-        QCOMPARE(job.run([&](BackgroundJob &j) {
-            j.stop();
-            report = OverdueList::writeReport({{QStringLiteral("V001"), {}}}, Choice{}, {}, kToday,
-                                              OverdueList::kReportFile, &j);
-        }),
-                 BackgroundJob::Outcome::Stopped);
-        QVERIFY(report.result.refused());
-        QCOMPARE(report.result.message, BackgroundJob::kStopped);
+        {
+            StopAtStatement stop(&w, QStringLiteral("FROM 客戶資料 WHERE 卡號"));
+            w.CMDBut_Click(1);
+            QVERIFY(stop.clicked());
+        }
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(Shell::opened().size(), 1);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old"));
+        QVERIFY(w.CMDBut[1]->isEnabled());
     }
 
     // While a registration runs, the window's close, Esc and a second press
