@@ -132,7 +132,11 @@ bool HtmlReport::save(const QString &fileName, QString *error, QString *savedPat
 }
 
 struct HtmlPageFile::Out {
-    explicit Out(const QString &path) : file(path, TextFiles::Encoding::Utf8) { open = file.open(&why); }
+    Out(const QString &path, bool ownerOnly)
+        : file(path, TextFiles::Encoding::Utf8, ownerOnly ? TextFiles::Access::OwnerOnly : TextFiles::Access::Kept)
+    {
+        open = file.open(&why);
+    }
     TextFiles::Writer file;
     bool open = false;
     QString why;
@@ -140,7 +144,7 @@ struct HtmlPageFile::Out {
 
 HtmlPageFile::HtmlPageFile(HtmlReport &page, const QString &fileName)
     : m_page(page), m_path(QFileInfo(fileName).isAbsolute() ? fileName : ShopFolder::file(fileName)),
-      m_out(std::make_unique<Out>(m_path))
+      m_out(std::make_unique<Out>(m_path, page.ownerOnly()))
 {
     m_out->file.add(m_page.head());
 }

@@ -41,7 +41,9 @@ public:
 
     // A page holding personal data (ID numbers, birthdays, addresses) is
     // written readable by its owner only.
+    // A page written as it is made (HtmlPageFile) takes it from the page it is given.
     void setOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
+    bool ownerOnly() const { return m_ownerOnly; }
 
     QString html() const;
     // The page in pieces, for one written as it is made (a file too long to

@@ -251,8 +251,9 @@ namespace {
 constexpr qsizetype kWriterChunk = 1 << 18;
 }  // namespace
 
-Writer::Writer(const QString &path, Encoding encoding)
-    : m_file(path), m_encoder(encoding == Encoding::Big5 ? QStringEncoder(kLegacy) : QStringEncoder(QStringConverter::Utf8))
+Writer::Writer(const QString &path, Encoding encoding, Access access)
+    : m_file(path), m_encoder(encoding == Encoding::Big5 ? QStringEncoder(kLegacy) : QStringEncoder(QStringConverter::Utf8)),
+      m_access(access)
 {
 }
 
@@ -264,10 +265,13 @@ Writer::~Writer()
 
 bool Writer::open(QString *error)
 {
-    if (m_file.open(QIODevice::WriteOnly))
+    if (m_file.open(QIODevice::WriteOnly)
+        && (m_access != Access::OwnerOnly || m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)))
         return true;
     if (error)
         *error = FileFailure::text(m_file, FileFailure::Doing::Writing);
+    if (m_file.isOpen())
+        m_file.cancelWriting();
     return false;
 }
 

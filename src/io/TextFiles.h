@@ -70,7 +70,9 @@ private:
 // does; Big5 with legacyLine() those of writeLegacyLines().
 class Writer {
 public:
-    Writer(const QString &path, Encoding encoding);
+    // OwnerOnly: the temporary file is readable by its owner only before a
+    // byte goes into it, and so the file put in place.
+    Writer(const QString &path, Encoding encoding, Access access = Access::Kept);
     ~Writer();
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
@@ -90,6 +92,7 @@ private:
 
     QSaveFile m_file;
     QStringEncoder m_encoder;
+    Access m_access = Access::Kept;
     QString m_pending;
     QString m_failure;  // the first write that failed, in words
 };

@@ -7,6 +7,7 @@
 #include "io/objectMod.h"
 #include "settings/RuleEditorParts.h"
 #include "ui/EventHook.h"
+#include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -406,12 +407,22 @@ void Frm_bk_nothome::WriteOverdueReport()
     // The boxes in the page's order: 姓名, 地址, 地址1, 信箱, 生日, 身份證, 電話, 手機.
     const OverdueList::Fields fields{Chk[6]->isChecked(), Chk[0]->isChecked(), Chk[7]->isChecked(), Chk[1]->isChecked(),
                                      Chk[2]->isChecked(), Chk[3]->isChecked(), Chk[4]->isChecked(), Chk[5]->isChecked()};
+    // The members and their books are read off the screen's thread, the
+    // members counted with 停止; a stopped run writes no page.
+    const OverdueList::Choice c = choice();
+    const QDate today = Clock::today();
+    OverdueList::Report report;
     setBusy(true);
-    ProgressBar1->setMaximum(std::max<int>(1, LView->topLevelItemCount()));
+    ProgressBar1->setMaximum(std::max<int>(1, int(lines.size())));
     ProgressBar1->setValue(0);
-    const OverdueList::Report report = OverdueList::writeReport(lines, choice(), fields, Clock::today());
-    ProgressBar1->setValue(ProgressBar1->maximum());
+    const BackgroundJob::Outcome outcome =
+        JobProgress::run(this, QStringLiteral("製作逾期報表"), [&](BackgroundJob &job) {
+            report = OverdueList::writeReport(lines, c, fields, today, OverdueList::kReportFile, &job);
+        });
     setBusy(false);
+    if (outcome != BackgroundJob::Outcome::Done || report.result.message == BackgroundJob::kStopped)
+        return;  // stopped: nothing written, nothing to say
+    ProgressBar1->setValue(ProgressBar1->maximum());
     for (const QString &card : report.skippedCards)
         Msg::show(OverdueList::noMemberRecordMessage(card), Msg::NoIcon, {}, Msg::Ok, this);
     if (report.result.refused()) {

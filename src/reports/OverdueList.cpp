@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/StoredDate.h"
+#include "db/BackgroundJob.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -186,7 +187,7 @@ QString td(const QString &text)
 }  // namespace
 
 Report writeReport(const QList<ReportLine> &ticked, const Choice &choice, const Fields &fields, const QDate &today,
-                   const QString &fileName)
+                   const QString &fileName, BackgroundJob *job)
 {
     Report report;
     if (ticked.isEmpty()) {
@@ -195,7 +196,18 @@ Report writeReport(const QList<ReportLine> &ticked, const Choice &choice, const 
     }
     HtmlReport page(QStringLiteral("逾期名單"));
     page.setOwnerOnly(true);
+    // Written as it is made, each member's block once it is read; put in
+    // place only whole, so a stopped or failed run leaves the earlier page.
+    HtmlPageFile file(page, fileName);
+    qint64 done = 0;
     for (const ReportLine &line : ticked) {
+        if (job) {
+            if (job->stopAsked()) {
+                report.result = PostingResult::refusal(BackgroundJob::kStopped);
+                return report;
+            }
+            job->progress(done++, ticked.size());
+        }
         Recordset member = OpenSqlRs(QStringLiteral("SELECT * FROM 客戶資料 WHERE 卡號 = ?"), {line.card});
         if (!member.ok()) {
             report.result = PostingResult::failure(member.error());
@@ -261,9 +273,15 @@ Report writeReport(const QList<ReportLine> &ticked, const Choice &choice, const 
         }
         block += QStringLiteral("</td>\n</tr>\n</table>\n<p>　</p>\n");
         page.raw(block);
+        file.rowAdded();
+    }
+    // A stop asked before the page is written leaves the earlier page as it was.
+    if (job && !job->finishing()) {
+        report.result = PostingResult::refusal(BackgroundJob::kStopped);
+        return report;
     }
     QString error;
-    if (!page.save(fileName, &error, &report.path)) {
+    if (!file.commit(&error, &report.path)) {
         report.result = PostingResult::failure(QStringLiteral("逾期報表 %1 無法寫入:%2").arg(fileName, error));
         return report;
     }

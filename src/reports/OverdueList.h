@@ -14,6 +14,8 @@
 #include <array>
 #include <optional>
 
+class BackgroundJob;
+
 namespace OverdueList {
 
 inline constexpr int kNoteLength = 100;
@@ -88,8 +90,12 @@ struct Report {
 // Writes the page for the ticked lines into folder/order-c.html, readable by
 // its owner only (it holds ID numbers, birthdays and addresses). Nothing is
 // written when no line is ticked. A failed query or write fails the report.
+// Each member's block goes to the file as it is read (io/HtmlPageFile), the
+// page put in place only whole. Run as a job (the window runs it so, off the screen's thread), it counts the
+// members done and leaves at a stop, refused with BackgroundJob::kStopped and
+// nothing written (the earlier page stays).
 Report writeReport(const QList<ReportLine> &ticked, const Choice &choice, const Fields &fields,
-                   const QDate &today, const QString &fileName = kReportFile);
+                   const QDate &today, const QString &fileName = kReportFile, BackgroundJob *job = nullptr);
 
 // The messages of the window and its report.
 QString noMemberRecordMessage(const QString &card);

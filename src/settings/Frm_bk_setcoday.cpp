@@ -3,6 +3,7 @@
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
 #include "ui/DisableClose.h"
+#include "ui/PostingWait.h"
 #include "core/Msg.h"
 #include "io/Shell.h"
 #include "ui/WindowRegistry.h"
@@ -70,14 +71,19 @@ bool Frm_bk_setcoday::GlossButa_Click()
     repaint();
     QStringList paths;
     QString failure;
-    for (const auto kind : {NewToOldReport::Kind::New, NewToOldReport::Kind::NextNew}) {
-        QString path, error;
-        if (!NewToOldReport::write(kind, DTPd[0]->date(), DTPd[1]->date(), &path, &error)) {
-            failure = NewToOldReport::fileName(kind) + QStringLiteral(" 匯出失敗:") + error;
-            break;
+    const QDate from = DTPd[0]->date(), to = DTPd[1]->date();
+    // The rules and the catalogue are read off the screen's thread; the
+    // editor opens on it once both files are written.
+    PostingWait::runHeld(this, QStringLiteral("轉舊記錄匯出"), [&] {
+        for (const auto kind : {NewToOldReport::Kind::New, NewToOldReport::Kind::NextNew}) {
+            QString path, error;
+            if (!NewToOldReport::write(kind, from, to, &path, &error)) {
+                failure = NewToOldReport::fileName(kind) + QStringLiteral(" 匯出失敗:") + error;
+                break;
+            }
+            paths << path;
         }
-        paths << path;
-    }
+    });
     Label1[2]->hide();
     repaint();
     if (!failure.isEmpty()) {

@@ -314,14 +314,26 @@ bool importFile(const SettingsFileDef &def, const QString &path, qint64 *rows, Q
     return true;
 }
 
-PostingResult exportAndOpen(const SettingsFileDef &def)
+PostingResult exportFile(const SettingsFileDef &def, QString *path)
 {
-    QString path, error;
-    if (!exportTable(def, &path, &error))
+    QString error;
+    if (!exportTable(def, path, &error))
         return PostingResult::failure(def.fileName + QStringLiteral(" 匯出失敗:") + error);
+    return PostingResult::success();
+}
+
+PostingResult openExported(const QString &path)
+{
     if (!Shell::openInTextEditor(path))
         return PostingResult::failure(QStringLiteral("已匯出 ") + path + QStringLiteral(",但無法開啟文字編輯器."));
     return PostingResult::success();
+}
+
+PostingResult exportAndOpen(const SettingsFileDef &def)
+{
+    QString path;
+    const PostingResult written = exportFile(def, &path);
+    return written ? openExported(path) : written;
 }
 
 PostingResult importChosen(const SettingsFileDef &def, const QString &path)

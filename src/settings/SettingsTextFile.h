@@ -157,5 +157,9 @@ SqlResult replaceRows(const SettingsFileDef &def, const QList<QVariantList> &row
 // successMessage; every message names the chosen file.
 PostingResult exportAndOpen(const SettingsFileDef &def);
 PostingResult importChosen(const SettingsFileDef &def, const QString &path);
+// The export's two halves: the file written (the table read: off the screen's
+// thread in the window, SettingsTextFileUi), then opened in the text editor.
+PostingResult exportFile(const SettingsFileDef &def, QString *path);
+PostingResult openExported(const QString &path);
 
 }  // namespace SettingsTextFile

@@ -172,6 +172,34 @@ private slots:
         QVERIFY(readBytes(ShopFolder::file(QStringLiteral("Formal.css"))).contains("border"));
     }
 
+    // A page of personal data written as it is made is owner-only from its
+    // first byte, also over an earlier page others could read; another page
+    // keeps what the folder gives.
+    void streamedPageKeepsItsOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::newRow("owner only") << true;
+        QTest::newRow("kept") << false;
+    }
+    void streamedPageKeepsItsOwnerOnly()
+    {
+        QFETCH(bool, ownerOnly);
+        TestShop shop;
+        const QString path = ShopFolder::file(QStringLiteral("order-c.html"));
+        QVERIFY(writeBytes(path, "old"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        HtmlReport page(QStringLiteral("逾期名單"));
+        page.setOwnerOnly(ownerOnly);
+        HtmlPageFile file(page, QStringLiteral("order-c.html"));
+        page.paragraph(QStringLiteral("A123456789"));
+        file.rowAdded();
+        QString error;
+        QVERIFY2(file.commit(&error), qPrintable(error));
+        QVERIFY(readBytes(path).contains("A123456789"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+        QCOMPARE((QFile::permissions(path) & others) == QFile::Permissions(), ownerOnly);
+    }
+
     void newShopFolderGetsTheStyleSheets()
     {
         QTemporaryDir dir;

@@ -4,6 +4,7 @@
 // window driven through its buttons.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "JobStop.h"
 
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -22,8 +23,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtTest>
+#include <atomic>
 
 using namespace ShopRows;
 using OverdueList::Choice;
@@ -348,6 +351,49 @@ private slots:
         QVERIFY(lastMessage().contains(QStringLiteral("無法寫入")));
         QCOMPARE(Shell::opened().size(), 1);
         QVERIFY(QDir(m_shop.folder()).rmdir(OverdueList::kReportFile));
+    }
+
+    // The page's members and books are read off the screen's thread, and a
+    // run stopped before the page is written leaves the earlier page.
+    void reportReadOffTheScreensThreadAndStops()
+    {
+        StaffSession.U[20] = -1;
+        Frm_bk_nothome w;
+        w.show();
+        w.CaBut_Click();
+        QVERIFY(w.LView->topLevelItemCount() > 0);
+        w.LView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        std::atomic<int> onScreen{0}, offScreen{0};
+        setStatementObserver([&](const QString &sql, const QVariantList &, qint64) {
+            if (!sql.contains(QStringLiteral("客戶資料")) && !sql.contains(QStringLiteral("外租內閱")))
+                return;
+            (QThread::currentThread() == qApp->thread() ? onScreen : offScreen)++;
+        });
+        w.CMDBut_Click(1);
+        setStatementObserver({});
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(onScreen.load(), 0);
+        QVERIFY(offScreen.load() > 0);
+        const QString path = ShopFolder::file(OverdueList::kReportFile);
+        QCOMPARE(Shell::opened(), QStringList{path});
+
+        // 停止 while a member is read: no word, nothing opened, the earlier page kept.
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        {
+            StopAtStatement stop(&w, QStringLiteral("FROM 客戶資料 WHERE 卡號"));
+            w.CMDBut_Click(1);
+            QVERIFY(stop.clicked());
+        }
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(Shell::opened().size(), 1);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        QVERIFY(w.CMDBut[1]->isEnabled());
     }
 
     // While a registration runs, the window's close, Esc and a second press

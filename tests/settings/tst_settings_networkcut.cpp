@@ -4,7 +4,10 @@
 // the counting box over the main window, the screen's thread never stops for
 // more than 200 ms and the status bar's clock keeps ticking, the owner is told
 // within 15 s that the settings could not be read; once the link is back the
-// window's list is read again and shows the rules the server holds.
+// window's list is read again and shows the rules the server holds. An import
+// of the rules' file asked for as the link is cut waits in the counting box
+// too, is told within 15 s as not imported and changes nothing; after the
+// link is back the same file loads once.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cut (20 s at most).
 #include "CutServer.h"
@@ -18,11 +21,14 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "db/StationLink.h"
+#include "io/Shell.h"
 #include "settings/Frm_bk_sethome.h"
 #include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
@@ -121,6 +127,64 @@ private slots:
             }(),
             20000);
         QCOMPARE(w->LView->topLevelItem(0)->text(2), QStringLiteral("漫畫類"));
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    void anImportThroughACutChangesNothingAndLoadsAfter()
+    {
+        auto *w = WindowRegistry::window<Frm_bk_sethome>(QStringLiteral("Frm_bk_sethome"));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(XScreen::activate(w));
+        QTRY_COMPARE(w->LView->topLevelItemCount(), 1);
+        const QString path = shop->folder() + QStringLiteral("/BKSETHOME.TXT");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("零租,漫畫類,1,0,5,0,0,0,0,0\r\n點數,漫畫類,1,0,7,0,0,0,0,0\r\n").toUtf8());
+        }
+        Shell::setScript([path](const QString &) { return path; });
+        QList<std::pair<qint64, QString>> said;
+        Msg::setScript([&](const Msg::Shown &m) {
+            said.append({clock.elapsed(), m.text});
+            return m.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk);
+        });
+        // What is said after this test (the windows closed) goes to the fixture's log.
+        const auto back = qScopeGuard([this] { told.listen(clock); });
+        const auto firstSince = [&](qint64 since, const QString &part) {
+            for (const auto &[at, text] : said)
+                if (at >= since && text.contains(part))
+                    return at;
+            return qint64(-1);
+        };
+        const QString notImported = QStringLiteral("無法匯入,原本設定未變更");
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        auto boxWatch = std::make_unique<PostingWatch>(w, QStringLiteral("networkcut-settings-import"));
+        QTimer::singleShot(0, w, [w] { w->CBut_Click(1); });
+        QTRY_VERIFY_WITH_TIMEOUT(firstSince(cutAt, notImported) >= 0, 16000);
+        const qint64 toldAt = firstSince(cutAt, notImported);
+        QVERIFY(firstSince(cutAt, QStringLiteral("網路中斷或逾時")) == toldAt);  // the cause in the same message
+        const QString boxSaid = boxWatch->said;
+        boxWatch.reset();
+        QVERIFY2(boxSaid.startsWith(QStringLiteral("設定匯入中,請稍候…")), qPrintable(boxSaid));
+        QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        // Read again once the screen's connection is back: the rule as it was.
+        QTRY_COMPARE_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM 還書設定 WHERE 限天 = 3")), qint64(1), 20000);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 還書設定")), qint64(1));
+
+        // The link back, the same file loads, once.
+        const qint64 backAt = clock.elapsed();
+        w->CBut_Click(1);
+        QVERIFY(firstSince(backAt, QStringLiteral("系統已成功匯入天數設定!")) >= 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 還書設定")), qint64(2));
+        QCOMPARE(w->LView->topLevelItemCount(), 2);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
     }
 };

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
+#include "db/StationLink.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "ui/WindowRegistry.h"
@@ -15,6 +16,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -172,6 +174,27 @@ private slots:
         QVERIFY(w->GlossButa_Click());
         QVERIFY(readBytes(a).startsWith(QStringLiteral("『新轉舊書』舊書日期範圍：2017/5/1～").toUtf8()));
         QVERIFY(WindowRegistry::isLoaded(QStringLiteral("Frm_bk_setcoday")));
+    }
+
+    // With the station link started, as in the program, the rules and the
+    // catalogue are read on the link's worker: the screen's own connection
+    // closed meanwhile, both files are written and opened, nothing said.
+    void exportReadsOffTheScreensThread()
+    {
+        const DbConfig config = shopDb().config();
+        StationLink::start(config);
+        const auto stop = qScopeGuard([] { StationLink::stop(); });
+        auto *w = WindowRegistry::window<Frm_bk_setcoday>(QStringLiteral("Frm_bk_setcoday"));
+        shopDb().close();
+        const bool written = w->GlossButa_Click();
+        QString error;
+        QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(Msg::history().value(0).text));
+        QVERIFY(written);
+        const QString a = ShopFolder::file(QStringLiteral("BK_ANEWOVER.TXT"));
+        QCOMPARE(Shell::opened(), (QStringList{a, ShopFolder::file(QStringLiteral("BK_BNEWOVER.TXT"))}));
+        const QStringList expected = report(NewToOldReport::Kind::New, QDate(2017, 4, 1), QDate(2017, 4, 30));
+        QCOMPARE(readBytes(a), (expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     }
 
     void aFailedExportIsReportedAndOpensNothing()

@@ -1,9 +1,11 @@
 // The settings text files of the rule editors: export, import with the whole
-// file checked first, the question, the file choice and the file's encodings.
+// file checked first, the question, the file choice and the file's encodings;
+// the buttons' reads and writes off the screen's thread.
 #include "TestShop.h"
 
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
+#include "db/StationLink.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
@@ -14,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -92,6 +95,23 @@ QStringList shownTexts()
 class TestSettingsTextFile : public QObject {
     Q_OBJECT
     std::unique_ptr<TestShop> shop;
+    DbConfig m_config;
+
+    // The station link as the program starts it; stopped when the guard goes.
+    auto startTheLink()
+    {
+        m_config = shopDb().config();
+        StationLink::start(m_config);
+        return qScopeGuard([] { StationLink::stop(); });
+    }
+    // The screen's connection closed for act alone; false when act or the reopening failed.
+    bool withoutTheScreensConnection(const std::function<bool()> &act)
+    {
+        shopDb().close();
+        const bool done = act();
+        QString error;
+        return shopDb().open(m_config, &error) && done;
+    }
 
 private slots:
     void init()
@@ -101,6 +121,7 @@ private slots:
         Msg::history().clear();
     }
     void cleanup() { shop.reset(); }
+
 
     void feeRulesExportInListOrderWithNullsAsEmptyFields()
     {
@@ -442,6 +463,42 @@ private slots:
         QVERIFY(SettingsTextFile::runExport(DueDayRules::file(), &window));
         QCOMPARE(Shell::opened(), QStringList{ShopFolder::file(QStringLiteral("BKSETHOME.TXT"))});
         QVERIFY(Msg::history().isEmpty());
+    }
+
+    // With the station link started, as in the program, the export reads the
+    // table and writes the file, and the import reads, checks and loads the
+    // file in its one transaction, on the link's worker: with the screen's own
+    // connection closed meanwhile, nothing is said but the import's success.
+    void exportRunsOffTheScreensThread()
+    {
+        addDueRule(QStringLiteral("零租"), QStringLiteral("全部"), 1, 30, 0);
+        const auto stop = startTheLink();
+        ShopWindow window;
+        QVERIFY(withoutTheScreensConnection([&] { return SettingsTextFile::runExport(DueDayRules::file(), &window); }));
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('\n'))));
+        const QString path = ShopFolder::file(QStringLiteral("BKSETHOME.TXT"));
+        QCOMPARE(Shell::opened(), QStringList{path});
+        const QByteArray exported = readBytes(path);
+        QVERIFY2(exported.endsWith(QStringLiteral("\r\n零租,全部,1,30,7,1,0,0,30,0\r\n").toUtf8()), exported.constData());
+    }
+    void importRunsOffTheScreensThread()
+    {
+        addDueRule(QStringLiteral("零租"), QStringLiteral("全部"), 1, 30, 0);
+        const QString path = shop->folder() + QStringLiteral("/BKSETHOME.TXT");
+        QVERIFY(writeBytes(path, crlf({QStringLiteral("零租,全部,1,30,7,1,0,0,30,0"),
+                                       QStringLiteral("點數,小說,8,30,15,0,0,0,30,0")})));
+        const auto stop = startTheLink();
+        Shell::setScript([&](const QString &) { return path; });
+        Msg::setScript([](const Msg::Shown &s) { return s.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk); });
+        ShopWindow window;
+        int reloads = 0;
+        QVERIFY(withoutTheScreensConnection(
+            [&] { return SettingsTextFile::runImport(DueDayRules::file(), &window, [&] { ++reloads; }); }));
+        QCOMPARE(shownTexts(), (QStringList{DueDayRules::file().questionLines.join(QLatin1Char('\n')),
+                                            QStringLiteral("系統已成功匯入天數設定!\n") + QDir::toNativeSeparators(path)}));
+        QCOMPARE(reloads, 1);
+        QCOMPARE(tableRows(DueDayRules::file()), (QStringList{QStringLiteral("零租|全部|1|30|7|1|0|0|30|0"),
+                                                              QStringLiteral("點數|小說|8|30|15|0|0|0|30|0")}));
     }
 
     void importAsksChoosesAndReports()
