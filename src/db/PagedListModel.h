@@ -17,6 +17,13 @@
 //
 // Column 0 holds the position 1..n; the listed columns follow, headed by their
 // names, money columns as amounts and null as an empty cell.
+//
+// A table's list may instead be read whole off the screen's thread and handed
+// over in pieces as it comes (hold, then append): such a list reads nothing
+// itself, so a view painting it never waits on the database, and a read
+// stopped halfway keeps the rows that came. The statement and the texts of
+// a row are the model's own (wholeStatement, rowTexts), safe to call from the
+// reading thread while the list is held.
 
 #include "db/Schema.h"
 
@@ -64,12 +71,23 @@ public:
     // when it is long); no row is read until one is asked for.
     void load(const Listing &listing, qint64 count);
     void clear();
+    // A table's list read elsewhere (see above): empty until rows are appended.
+    void hold(const QString &table, const QList<Column> &columns, const QString &orderBy);
+    // The rows read next, in list order, by their row ids and texts.
+    void append(const QList<qint64> &rowIds, const QList<QStringList> &texts);
+    bool held() const { return m_held; }
+    // The statement that reads a held list whole, in its order: the listed
+    // columns, then the row id.
+    std::pair<QString, QVariantList> wholeStatement() const;
+    // The texts a held list shows for the listed values of a row.
+    QStringList rowTexts(const QVariantList &values) const;
 
     qint64 count() const { return m_count; }
     // The row id of the row at a 1-based position (-1 when there is none or
     // its page cannot be read).
     qint64 rowIdAt(qint64 position) const;
-    // The listed values of the row at a 1-based position (empty when none).
+    // The listed values of the row at a 1-based position (empty when none,
+    // and in a held list, which keeps only the texts).
     QVariantList valuesAt(qint64 position) const;
     // The texts of the row at a 1-based position, as shown after column 0.
     QStringList textsAt(qint64 position) const;
@@ -96,5 +114,6 @@ private:
     Listing m_listing;
     QList<ColType> m_types;  // a table's listed columns
     qint64 m_count = 0;
+    bool m_held = false;
     mutable QHash<qint64, Page> m_pages;
 };
