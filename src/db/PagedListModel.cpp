@@ -56,16 +56,16 @@ void PagedListModel::hold(const QString &table, const QList<Column> &columns, co
     endResetModel();
 }
 
-void PagedListModel::append(const QList<qint64> &rowIds, const QList<QStringList> &texts)
+void PagedListModel::append(const QList<qint64> &rowIds, const QStringList &rows)
 {
-    const qsizetype n = qMin(rowIds.size(), texts.size());
+    const qsizetype n = qMin(rowIds.size(), rows.size());
     if (!m_held || n == 0 || m_count + n > std::numeric_limits<int>::max())
         return;
     beginInsertRows({}, int(m_count), int(m_count + n - 1));
     for (qsizetype i = 0; i < n; ++i, ++m_count) {
         Page &p = m_pages[m_count / kPageRows];
         p.rowIds << rowIds.at(i);
-        p.texts << texts.at(i);
+        p.held << rows.at(i);
     }
     endInsertRows();
 }
@@ -79,12 +79,15 @@ std::pair<QString, QVariantList> PagedListModel::wholeStatement() const
             {}};
 }
 
-QStringList PagedListModel::rowTexts(const QVariantList &values) const
+QString PagedListModel::rowText(const QVariantList &values) const
 {
-    QStringList row;
-    row.reserve(values.size());
-    for (int c = 0; c < values.size(); ++c)
-        row << cellText(m_types.value(c, ColType::Text), values.at(c));
+    QString row;
+    for (int c = 0; c < values.size(); ++c) {
+        if (c > 0)
+            row += kCellBreak;
+        row += cellText(m_types.value(c, ColType::Text), values.at(c)).replace(kCellBreak, QLatin1Char(' '));
+    }
+    row.squeeze();
     return row;
 }
 
@@ -202,6 +205,8 @@ QStringList PagedListModel::textsAt(qint64 position) const
     if (position < 1 || position > m_count)
         return {};
     const Page *p = page((position - 1) / kPageRows);
+    if (p && m_held)
+        return p->held.value((position - 1) % kPageRows).split(kCellBreak);
     return p ? p->texts.value((position - 1) % kPageRows) : QStringList();
 }
 

@@ -21,9 +21,11 @@
 // A table's list may instead be read whole off the screen's thread and handed
 // over in pieces as it comes (hold, then append): such a list reads nothing
 // itself, so a view painting it never waits on the database, and a read
-// stopped halfway keeps the rows that came. The statement and the texts of
-// a row are the model's own (wholeStatement, rowTexts), safe to call from the
-// reading thread while the list is held.
+// stopped halfway keeps the rows that came. The statement and the text of
+// a row are the model's own (wholeStatement, rowText), safe to call from the
+// reading thread while the list is held. A held row keeps its cells as one
+// text (kCellBreak between them), a third of what a list of texts takes: a
+// million rental lines fit in a few hundred megabytes.
 
 #include "db/Schema.h"
 
@@ -73,14 +75,16 @@ public:
     void clear();
     // A table's list read elsewhere (see above): empty until rows are appended.
     void hold(const QString &table, const QList<Column> &columns, const QString &orderBy);
-    // The rows read next, in list order, by their row ids and texts.
-    void append(const QList<qint64> &rowIds, const QList<QStringList> &texts);
+    // The rows read next, in list order, by their row ids and texts (rowText).
+    void append(const QList<qint64> &rowIds, const QStringList &rows);
     bool held() const { return m_held; }
     // The statement that reads a held list whole, in its order: the listed
     // columns, then the row id.
     std::pair<QString, QVariantList> wholeStatement() const;
-    // The texts a held list shows for the listed values of a row.
-    QStringList rowTexts(const QVariantList &values) const;
+    // The cells a held list shows for the listed values of a row, as one
+    // text (a kCellBreak in a value shows as a space).
+    QString rowText(const QVariantList &values) const;
+    static constexpr QChar kCellBreak = QChar(0x1f);
 
     qint64 count() const { return m_count; }
     // The row id of the row at a 1-based position (-1 when there is none or
@@ -107,6 +111,7 @@ private:
         QList<qint64> rowIds;
         QList<QVariantList> rows;
         QList<QStringList> texts;
+        QStringList held;  // a held list's rows, each one text
     };
     const Page *page(qint64 index) const;
     std::pair<QString, QVariantList> statementOf(qint64 index) const;

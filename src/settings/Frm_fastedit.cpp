@@ -257,8 +257,8 @@ void Frm_fastedit::ReadList()
         return;
     bool sized = false;
     PostingResult read;
-    const auto showRows = [this, &sized](const QList<qint64> &rowIds, const QList<QStringList> &texts) {
-        m_editor.addRows(rowIds, texts);
+    const auto showRows = [this, &sized](const QList<qint64> &rowIds, const QStringList &rows) {
+        m_editor.addRows(rowIds, rows);
         GradPanel2->setCaption(m_editor.listCaption());
         if (!sized) {
             sized = true;  // the widths from the first rows, never from every row
@@ -267,8 +267,8 @@ void Frm_fastedit::ReadList()
     };
     const QString caption = QStringLiteral("〔%1〕資料讀取").arg(m_editor.table()->title);
     const BackgroundJob::Outcome outcome = JobProgress::run(this, caption, [&](BackgroundJob &job) {
-        read = m_editor.readList(job, [this, showRows](const QList<qint64> &rowIds, const QList<QStringList> &texts) {
-            QMetaObject::invokeMethod(this, [showRows, rowIds, texts] { showRows(rowIds, texts); },
+        read = m_editor.readList(job, [this, showRows](const QList<qint64> &rowIds, const QStringList &rows) {
+            QMetaObject::invokeMethod(this, [showRows, rowIds, rows] { showRows(rowIds, rows); },
                                       Qt::QueuedConnection);
         });
     });

@@ -213,7 +213,7 @@ PostingResult TableEditor::readList(BackgroundJob &job, const RowsHanded &hand) 
     const auto [sql, params] = m_list.wholeStatement();
     ForwardRows rows(sql, params);
     QList<qint64> ids;
-    QList<QStringList> texts;
+    QStringList texts;
     qint64 read = 0;
     const auto handOver = [&] {
         if (ids.isEmpty())
@@ -230,7 +230,7 @@ PostingResult TableEditor::readList(BackgroundJob &job, const RowsHanded &hand) 
             for (int c = 0; c < columns; ++c)
                 values << rows.value(c);
             ids << rows.value(columns).toLongLong();
-            texts << m_list.rowTexts(values);
+            texts << m_list.rowText(values);
             ++read;
             if (ids.size() >= (read <= kFirstRows ? kFirstRows : kRowsAPiece)) {
                 handOver();
@@ -250,9 +250,9 @@ PostingResult TableEditor::readList(BackgroundJob &job, const RowsHanded &hand) 
     return PostingResult::success({}, read);
 }
 
-void TableEditor::addRows(const QList<qint64> &rowIds, const QList<QStringList> &texts)
+void TableEditor::addRows(const QList<qint64> &rowIds, const QStringList &rows)
 {
-    m_list.append(rowIds, texts);
+    m_list.append(rowIds, rows);
     if (const EditorTable *t = table())
         m_listCaption = QStringLiteral("編輯指標:%1   筆數:%2").arg(t->title).arg(m_list.count());
 }

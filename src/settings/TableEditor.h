@@ -60,11 +60,12 @@ public:
     // when the job is asked to stop, the rows handed over kept. endList
     // sets the caption for the rows that came, saying when the read stopped
     // or failed (a failed read leaves the list empty).
-    using RowsHanded = std::function<void(const QList<qint64> &rowIds, const QList<QStringList> &texts)>;
+    // The rows by their row ids and texts (PagedListModel::rowText).
+    using RowsHanded = std::function<void(const QList<qint64> &rowIds, const QStringList &rows)>;
     void chooseTable(int code);
     void startList();
     PostingResult readList(BackgroundJob &job, const RowsHanded &hand) const;
-    void addRows(const QList<qint64> &rowIds, const QList<QStringList> &texts);
+    void addRows(const QList<qint64> &rowIds, const QStringList &rows);
     enum class ListEnd { Whole, Stopped, Failed };
     void endList(ListEnd end);
     // Rows handed over in one piece: a small first one, so the list shows at once.

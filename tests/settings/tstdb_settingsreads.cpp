@@ -302,6 +302,22 @@ private slots:
         QCOMPARE(w->GradPanel2->Caption(), QStringLiteral("編輯指標:櫃位   筆數:2"));
     }
 
+    // A list of several columns: each cell in its column, an empty one kept.
+    void aStreamedListKeepsEachCellInItsColumn()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 書名) VALUES ('2026-01-02', NULL, '航海王 第1集')"));
+        auto *w = openFastEdit();
+        QVERIFY(w);
+        w->CBut_Click(21);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        const QAbstractItemModel *m = w->HFGrid->model();
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->columnCount(), 4);
+        QVERIFY(m->index(0, 1).data().toString().startsWith(QStringLiteral("2026-01-02")));
+        QCOMPARE(m->index(0, 2).data().toString(), QString());
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("航海王 第1集"));
+    }
+
     // 停止 in the middle of a long list: the rows that came stay listed, by
     // their own row ids, and the caption says the list is not whole.
     void aStoppedListKeepsTheRowsThatCame()
