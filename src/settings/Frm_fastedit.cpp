@@ -264,6 +264,7 @@ void Frm_fastedit::ReadList()
             sized = true;  // the widths from the first rows, never from every row
             HFGrid->resizeColumnsToContents();
         }
+        FitPositions();
     };
     const QString caption = QStringLiteral("〔%1〕資料讀取").arg(m_editor.table()->title);
     const BackgroundJob::Outcome outcome = JobProgress::run(this, caption, [&](BackgroundJob &job) {
@@ -513,6 +514,14 @@ void Frm_fastedit::DeleteRow()
     Progress(50);
     ShowOutcome(r);
     Progress(100);
+}
+
+void Frm_fastedit::FitPositions()
+{
+    // The positions grow past the first rows' width as the rows come.
+    const int wide = HFGrid->fontMetrics().horizontalAdvance(QString::number(m_editor.list().count())) + 12;
+    if (HFGrid->columnWidth(0) < wide)
+        HFGrid->setColumnWidth(0, wide);
 }
 
 bool Frm_fastedit::RegisteredDayAgreed()

@@ -80,6 +80,7 @@ private:
     // The warning before a change of a row on a registered day, read off
     // the screen's thread: true when there is none or it was answered 是.
     bool RegisteredDayAgreed();
+    void FitPositions();
     void Tell(const QString &text);
     void Progress(int value);
 

@@ -382,6 +382,8 @@ private slots:
         QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
         QCOMPARE(w->GradPanel2->Caption(), QStringLiteral("編輯指標:櫃位   筆數:%1").arg(kRows));
         QCOMPARE(listCell(w, kRows), QStringLiteral("A%1").arg(kRows));
+        // The last position shows whole, though the first rows set the widths.
+        QVERIFY(w->HFGrid->columnWidth(0) > w->HFGrid->fontMetrics().horizontalAdvance(QString::number(kRows)));
         if (took < 500)
             QSKIP("the read was over within half a second: nothing to watch");
         QVERIFY2(firstListed >= 0 && firstListed < took / 2,
