@@ -52,6 +52,18 @@ class TestSettingsNetworkCut : public QObject {
     QElapsedTimer clock;
     ToldLog told;
 
+    // The cut lasted its whole time with the screen painting and the clock
+    // ticking, then the link is back and the server answers.
+    void rideOutTheCut(const ScreenWatch &watch, qint64 cutAt)
+    {
+        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -112,12 +124,9 @@ private slots:
                  qPrintable(said));
         QVERIFY(!main->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
-            QTest::qWait(100);
-        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
-        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
-        QVERIFY(server.restore(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        rideOutTheCut(watch, cutAt);
+        if (QTest::currentTestFailed())
+            return;
 
         // The list read again once the server answers: the rule it holds.
         QVERIFY(XScreen::activate(w));
@@ -165,12 +174,9 @@ private slots:
         QVERIFY2(told.firstSince(listAt, notRead) - listAt <= 15000,
                  qPrintable(QString::number(told.firstSince(listAt, notRead) - listAt)));
         QCOMPARE(w->HFGrid->model()->rowCount(), 0);
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
-            QTest::qWait(100);
-        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
-        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
-        QVERIFY(server.restore(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        rideOutTheCut(watch, cutAt);
+        if (QTest::currentTestFailed())
+            return;
 
         // Back: the list, the row and its save.
         QVERIFY(XScreen::activate(w));
