@@ -1,6 +1,7 @@
 #include "db/BackgroundJob.h"
 
 #include "db/ShopDb.h"
+#include "db/StationLink.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -81,8 +82,9 @@ BackgroundJob::Outcome BackgroundJob::run(const Work &work)
         return m_state == StopAsked ? Outcome::Stopped : Outcome::Done;
     }
     // The worker's connection is made and closed on its thread, with the
-    // station's settings read here.
-    const bool shopOpen = shopDb().isOpen();
+    // station's settings read here; they stay while the station's own
+    // connection is closed, as long as the station link runs on them.
+    const bool shopOpen = shopDb().isOpen() || StationLink::running();
     const DbConfig config = shopOpen ? shopDb().config() : DbConfig{};
     m_waiter = std::make_unique<Waiter>();
     std::unique_ptr<QThread> thread(QThread::create([&] {

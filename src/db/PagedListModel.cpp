@@ -19,6 +19,7 @@ bool PagedListModel::load(const QString &table, const QList<Column> &columns, co
     for (const Column &c : columns)
         m_types << c.type;
     m_count = why.isEmpty() ? n.toLongLong() : 0;
+    m_held = false;
     m_pages.clear();
     endResetModel();
     if (error)
@@ -32,8 +33,62 @@ void PagedListModel::load(const Listing &listing, qint64 count)
     m_listing = listing;
     m_types.clear();
     m_count = count;
+    m_held = false;
     m_pages.clear();
     endResetModel();
+}
+
+void PagedListModel::hold(const QString &table, const QList<Column> &columns, const QString &orderBy)
+{
+    beginResetModel();
+    m_listing = Listing();
+    m_listing.from = table;
+    for (const Column &c : columns)
+        m_listing.columns << c.name;
+    m_listing.orderBy = (orderBy.isEmpty() ? QString() : orderBy + QStringLiteral(", ")) + kRowId;
+    m_listing.rowId = kRowId;
+    m_types.clear();
+    for (const Column &c : columns)
+        m_types << c.type;
+    m_count = 0;
+    m_held = true;
+    m_pages.clear();
+    endResetModel();
+}
+
+void PagedListModel::append(const QList<qint64> &rowIds, const QStringList &rows)
+{
+    const qsizetype n = qMin(rowIds.size(), rows.size());
+    if (!m_held || n == 0 || m_count + n > std::numeric_limits<int>::max())
+        return;
+    beginInsertRows({}, int(m_count), int(m_count + n - 1));
+    for (qsizetype i = 0; i < n; ++i, ++m_count) {
+        Page &p = m_pages[m_count / kPageRows];
+        p.rowIds << rowIds.at(i);
+        p.held << rows.at(i);
+    }
+    endInsertRows();
+}
+
+std::pair<QString, QVariantList> PagedListModel::wholeStatement() const
+{
+    QStringList picks = m_listing.columns;
+    picks << kRowId;
+    return {QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                .arg(picks.join(QStringLiteral(", ")), m_listing.from, m_listing.orderBy),
+            {}};
+}
+
+QString PagedListModel::rowText(const QVariantList &values) const
+{
+    QString row;
+    for (int c = 0; c < values.size(); ++c) {
+        if (c > 0)
+            row += kCellBreak;
+        row += cellText(m_types.value(c, ColType::Text), values.at(c)).replace(kCellBreak, QLatin1Char(' '));
+    }
+    row.squeeze();
+    return row;
 }
 
 void PagedListModel::clear()
@@ -42,6 +97,7 @@ void PagedListModel::clear()
     m_listing = Listing();
     m_types.clear();
     m_count = 0;
+    m_held = false;
     m_pages.clear();
     endResetModel();
 }
@@ -106,6 +162,8 @@ const PagedListModel::Page *PagedListModel::page(qint64 index) const
 {
     if (const auto it = m_pages.constFind(index); it != m_pages.constEnd())
         return &*it;
+    if (m_held)
+        return nullptr;  // a held list reads nothing itself
     const auto [sql, params] = statementOf(index);
     const Recordset rs = MSSQLMod::OpenSqlRs(sql, params);
     if (!rs.ok())
@@ -147,6 +205,8 @@ QStringList PagedListModel::textsAt(qint64 position) const
     if (position < 1 || position > m_count)
         return {};
     const Page *p = page((position - 1) / kPageRows);
+    if (p && m_held)
+        return p->held.value((position - 1) % kPageRows).split(kCellBreak);
     return p ? p->texts.value((position - 1) % kPageRows) : QStringList();
 }
 

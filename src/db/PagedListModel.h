@@ -17,6 +17,15 @@
 //
 // Column 0 holds the position 1..n; the listed columns follow, headed by their
 // names, money columns as amounts and null as an empty cell.
+//
+// A table's list may instead be read whole off the screen's thread and handed
+// over in pieces as it comes (hold, then append): such a list reads nothing
+// itself, so a view painting it never waits on the database, and a read
+// stopped halfway keeps the rows that came. The statement and the text of
+// a row are the model's own (wholeStatement, rowText), safe to call from the
+// reading thread while the list is held. A held row keeps its cells as one
+// text (kCellBreak between them), a third of what a list of texts takes: a
+// million rental lines fit in a few hundred megabytes.
 
 #include "db/Schema.h"
 
@@ -64,12 +73,25 @@ public:
     // when it is long); no row is read until one is asked for.
     void load(const Listing &listing, qint64 count);
     void clear();
+    // A table's list read elsewhere (see above): empty until rows are appended.
+    void hold(const QString &table, const QList<Column> &columns, const QString &orderBy);
+    // The rows read next, in list order, by their row ids and texts (rowText).
+    void append(const QList<qint64> &rowIds, const QStringList &rows);
+    bool held() const { return m_held; }
+    // The statement that reads a held list whole, in its order: the listed
+    // columns, then the row id.
+    std::pair<QString, QVariantList> wholeStatement() const;
+    // The cells a held list shows for the listed values of a row, as one
+    // text (a kCellBreak in a value shows as a space).
+    QString rowText(const QVariantList &values) const;
+    static constexpr QChar kCellBreak = QChar(0x1f);
 
     qint64 count() const { return m_count; }
     // The row id of the row at a 1-based position (-1 when there is none or
     // its page cannot be read).
     qint64 rowIdAt(qint64 position) const;
-    // The listed values of the row at a 1-based position (empty when none).
+    // The listed values of the row at a 1-based position (empty when none,
+    // and in a held list, which keeps only the texts).
     QVariantList valuesAt(qint64 position) const;
     // The texts of the row at a 1-based position, as shown after column 0.
     QStringList textsAt(qint64 position) const;
@@ -89,6 +111,7 @@ private:
         QList<qint64> rowIds;
         QList<QVariantList> rows;
         QList<QStringList> texts;
+        QStringList held;  // a held list's rows, each one text
     };
     const Page *page(qint64 index) const;
     std::pair<QString, QVariantList> statementOf(qint64 index) const;
@@ -96,5 +119,6 @@ private:
     Listing m_listing;
     QList<ColType> m_types;  // a table's listed columns
     qint64 m_count = 0;
+    bool m_held = false;
     mutable QHash<qint64, Page> m_pages;
 };

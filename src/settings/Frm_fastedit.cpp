@@ -9,13 +9,16 @@
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/MenuChildWindow.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +38,10 @@ namespace {
 constexpr int kFastEditRight = 43;  // U43 進階編輯
 const QString kFieldHeader = QStringLiteral("欄位名稱");
 const QString kValueHeader = QStringLiteral("　　　內容　　　");
+// The boxes a read, a save and a delete wait in, as the rule editors'.
+const QString kReading = QStringLiteral("設定資料讀取");
+const QString kSaving = QStringLiteral("設定存檔");
+const QString kDeleting = QStringLiteral("設定刪除");
 
 GradPanel *captionedPanel(QWidget *parent, const QString &caption)
 {
@@ -232,10 +239,51 @@ void Frm_fastedit::CBut_Click(int Index)
         return;
     HideEditor();
     CMDBut[1]->setEnabled(StaffSession.right(25));
-    m_editor.pickTable(Index);
+    m_editor.chooseTable(Index);
     if (!m_editor.table()->inserts)
         CMDBut[1]->setEnabled(false);
+    ReadList();
+}
+
+void Frm_fastedit::ReadList()
+{
+    // Read off the screen's thread, on a job's own connection, with its
+    // progress and 停止: the rows go to the list in pieces as they come, so
+    // the first ones show at once and the window paints however long the
+    // table; a stopped read keeps the rows that came.
+    m_editor.startList();
     ShowList();
+    if (!m_editor.table())
+        return;
+    bool sized = false;
+    PostingResult read;
+    const auto showRows = [this, &sized](const QList<qint64> &rowIds, const QStringList &rows) {
+        m_editor.addRows(rowIds, rows);
+        GradPanel2->setCaption(m_editor.listCaption());
+        if (!sized) {
+            sized = true;  // the widths from the first rows, never from every row
+            HFGrid->resizeColumnsToContents();
+        }
+        FitPositions();
+    };
+    const QString caption = QStringLiteral("〔%1〕資料讀取").arg(m_editor.table()->title);
+    const BackgroundJob::Outcome outcome = JobProgress::run(this, caption, [&](BackgroundJob &job) {
+        read = m_editor.readList(job, [this, showRows](const QList<qint64> &rowIds, const QStringList &rows) {
+            QMetaObject::invokeMethod(this, [showRows, rowIds, rows] { showRows(rowIds, rows); },
+                                      Qt::QueuedConnection);
+        });
+    });
+    // Whatever the job handed over before it ended is listed first.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    const bool failed = outcome != BackgroundJob::Outcome::Stopped && !read.done();
+    m_editor.endList(failed ? TableEditor::ListEnd::Failed
+                            : outcome == BackgroundJob::Outcome::Stopped ? TableEditor::ListEnd::Stopped
+                                                                         : TableEditor::ListEnd::Whole);
+    if (failed)
+        ShowList();
+    GradPanel2->setCaption(m_editor.listCaption());
+    if (failed)
+        Tell(QStringLiteral("〔%1〕資料讀取失敗:\n").arg(m_editor.table()->title) + read.message);
 }
 
 void Frm_fastedit::ShowList()
@@ -296,7 +344,8 @@ void Frm_fastedit::LoadCurrentRow()
     if (m_editor.tableCode() == 0)
         return;
     const QModelIndex current = HFGrid->currentIndex();
-    m_editor.loadRecord(current.isValid() ? current.row() + 1 : 0);
+    const int position = current.isValid() ? current.row() + 1 : 0;
+    PostingWait::readHeld(this, kReading, [&] { m_editor.loadRecord(position); });
     ShowFields();
     HideEditor();
 }
@@ -343,7 +392,10 @@ void Frm_fastedit::ListSel_Click()
         return;
     LabSel->setText(item->text().section(QLatin1Char('.'), 1));
     QStringList words;
-    const PostingResult r = TableEditorWords::words(item->text(), Clock::today(), &words);
+    PostingResult r;
+    const QString list = item->text();
+    const QDate today = Clock::today();
+    PostingWait::readHeld(this, kReading, [&] { r = TableEditorWords::words(list, today, &words); });
     ListHelp->blockSignals(true);
     ListHelp->clear();
     ListHelp->addItems(words);
@@ -407,11 +459,14 @@ void Frm_fastedit::InsertRow()
         return;
     }
     Progress(1);
-    const PostingResult r = m_editor.insert(FieldTexts());
+    const QStringList texts = FieldTexts();
+    PostingResult r;
+    PostingWait::runHeld(this, kSaving, [&] { r = m_editor.insert(texts); });
     Progress(50);
     HideEditor();
+    // The list read again shows the row added (and any other station's).
     if (r)
-        ShowList();
+        ReadList();
     else
         Tell(r.message);
     Progress(100);
@@ -420,9 +475,10 @@ void Frm_fastedit::InsertRow()
 void Frm_fastedit::SaveRow()
 {
     const QStringList texts = FieldTexts();
-    if (const QString warning = m_editor.registeredDayWarning(); !warning.isEmpty() && !Msg::ask(warning, QString(), this))
+    if (!RegisteredDayAgreed())
         return;
-    const PostingResult r = m_editor.save(texts);
+    PostingResult r;
+    PostingWait::runHeld(this, kSaving, [&] { r = m_editor.save(texts); });
     Progress(50);
     ShowOutcome(r);
 }
@@ -434,8 +490,7 @@ void Frm_fastedit::ShowOutcome(const PostingResult &r)
     // A save or delete without a row, or of a row gone meanwhile, reads the
     // list again as after a success; a row changed meanwhile shows afresh.
     if (r.done() || r.reason == TableEditor::NoRowPicked || r.reason == TableEditor::RowGone) {
-        m_editor.listRows();
-        ShowList();
+        ReadList();
     } else if (r.reason == TableEditor::RowChanged) {
         ShowFields();
     }
@@ -451,11 +506,27 @@ void Frm_fastedit::DeleteRow()
     const QString question = m_editor.deleteQuestion();
     if (!question.isEmpty() && !Msg::ask(question, QString(), this))
         return;
-    if (const QString warning = m_editor.registeredDayWarning(); !warning.isEmpty() && !Msg::ask(warning, QString(), this))
+    if (!RegisteredDayAgreed())
         return;
     Progress(1);
-    const PostingResult r = m_editor.remove();
+    PostingResult r;
+    PostingWait::runHeld(this, kDeleting, [&] { r = m_editor.remove(); });
     Progress(50);
     ShowOutcome(r);
     Progress(100);
+}
+
+void Frm_fastedit::FitPositions()
+{
+    // The positions grow past the first rows' width as the rows come.
+    const int wide = HFGrid->fontMetrics().horizontalAdvance(QString::number(m_editor.list().count())) + 12;
+    if (HFGrid->columnWidth(0) < wide)
+        HFGrid->setColumnWidth(0, wide);
+}
+
+bool Frm_fastedit::RegisteredDayAgreed()
+{
+    QString warning;
+    PostingWait::readHeld(this, kReading, [&] { warning = m_editor.registeredDayWarning(); });
+    return warning.isEmpty() || Msg::ask(warning, QString(), this);
 }

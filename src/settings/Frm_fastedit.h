@@ -64,6 +64,9 @@ public:
     // The value cells of the field grid, row 1 first.
     QStringList FieldTexts() const;
 
+    // The picked table's list read again (off the screen's thread, 停止 offered).
+    void ReadList();
+
 private:
     void ShowList();
     void ShowFields();
@@ -74,6 +77,10 @@ private:
     void SaveRow();
     void DeleteRow();
     void ShowOutcome(const PostingResult &r);
+    // The warning before a change of a row on a registered day, read off
+    // the screen's thread: true when there is none or it was answered 是.
+    bool RegisteredDayAgreed();
+    void FitPositions();
     void Tell(const QString &text);
     void Progress(int value);
 

@@ -5,7 +5,9 @@
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
+#include "db/BackgroundJob.h"
 #include "db/Dialect.h"
+#include "db/ForwardRows.h"
 #include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "db/RowIdTable.h"
@@ -155,6 +157,22 @@ void TableEditor::pickTable(int code)
 
 void TableEditor::listRows()
 {
+    layOut(false);
+}
+
+void TableEditor::chooseTable(int code)
+{
+    m_code = TableEditorDefs::table(code) ? code : 0;
+    startList();
+}
+
+void TableEditor::startList()
+{
+    layOut(true);
+}
+
+void TableEditor::layOut(bool held)
+{
     m_pointer = 0;
     m_rowId = -1;
     m_shown.clear();
@@ -172,11 +190,85 @@ void TableEditor::listRows()
         for (const QString &name : t->listColumns)
             if (const Column *c = rt.column(name))
                 columns << *c;
-    m_list.load(t->table, columns, t->orderBy);
+    if (held)
+        m_list.hold(t->table, columns, t->orderBy);
+    else
+        m_list.load(t->table, columns, t->orderBy);
     m_listCaption = QStringLiteral("編輯指標:%1   筆數:%2").arg(t->title).arg(m_list.count());
     for (const EditorField &f : t->fields)
         m_fields << FieldRow{f.formLabel(), {}};
     m_fieldCaption = QStringLiteral("編輯欄位指標〔0〕");
+}
+
+PostingResult TableEditor::readList(BackgroundJob &job, const RowsHanded &hand) const
+{
+    const EditorTable *t = table();
+    if (!t || !m_list.held())
+        return PostingResult::refusal(noTableMessage(), NoTable);
+    QString why;
+    const qint64 total = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t->table), {}, &why).toLongLong();
+    if (!why.isEmpty())
+        return job.stopAsked() ? PostingResult::success() : PostingResult::failure(why);
+    job.progress(0, total);
+    const auto [sql, params] = m_list.wholeStatement();
+    ForwardRows rows(sql, params);
+    QList<qint64> ids;
+    QStringList texts;
+    qint64 read = 0;
+    const auto handOver = [&] {
+        if (ids.isEmpty())
+            return;
+        hand(ids, texts);
+        ids.clear();
+        texts.clear();
+    };
+    if (rows.ok()) {
+        const int columns = int(rows.columnNames().size()) - 1;  // the row id last
+        while (!job.stopAsked() && rows.next()) {
+            QVariantList values;
+            values.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                values << rows.value(c);
+            ids << rows.value(columns).toLongLong();
+            texts << m_list.rowText(values);
+            ++read;
+            if (ids.size() >= (read <= kFirstRows ? kFirstRows : kRowsAPiece)) {
+                handOver();
+                job.progress(read, qMax(total, read));
+            }
+        }
+    }
+    // A stop cuts the statement short: no failure, the rows read are kept.
+    if (job.stopAsked()) {
+        handOver();
+        return PostingResult::success({}, read);
+    }
+    if (!rows.ok())
+        return PostingResult::failure(rows.error());
+    handOver();
+    job.progress(read, qMax(total, read));
+    return PostingResult::success({}, read);
+}
+
+void TableEditor::addRows(const QList<qint64> &rowIds, const QStringList &rows)
+{
+    m_list.append(rowIds, rows);
+    if (const EditorTable *t = table())
+        m_listCaption = QStringLiteral("編輯指標:%1   筆數:%2").arg(t->title).arg(m_list.count());
+}
+
+void TableEditor::endList(ListEnd end)
+{
+    const EditorTable *t = table();
+    if (!t)
+        return;
+    if (end == ListEnd::Failed)
+        startList();  // part of a list read is no list
+    m_listCaption = QStringLiteral("編輯指標:%1   筆數:%2").arg(t->title).arg(m_list.count());
+    if (end == ListEnd::Stopped)
+        m_listCaption += QStringLiteral("   (讀取已停止,未列完)");
+    else if (end == ListEnd::Failed)
+        m_listCaption += QStringLiteral("   (讀取失敗)");
 }
 
 void TableEditor::clearFields()

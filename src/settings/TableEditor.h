@@ -22,6 +22,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+
+class BackgroundJob;
 
 class TableEditor {
 public:
@@ -48,6 +51,27 @@ public:
     void pickTable(int code);
     // Lists the picked table again (after an add, save or delete); no row shown.
     void listRows();
+    // The same, the list read off the screen's thread (the window's way):
+    // chooseTable or startList lay out the table as pickTable and listRows do,
+    // with the list held empty (it reads nothing itself); readList then reads
+    // it whole on a job's thread, front to back, handing the rows over in
+    // pieces as they come (hand runs on that thread: the caller moves the
+    // rows to its own and adds them with addRows), and leaves between rows
+    // when the job is asked to stop, the rows handed over kept. endList
+    // sets the caption for the rows that came, saying when the read stopped
+    // or failed (a failed read leaves the list empty).
+    // The rows by their row ids and texts (PagedListModel::rowText).
+    using RowsHanded = std::function<void(const QList<qint64> &rowIds, const QStringList &rows)>;
+    void chooseTable(int code);
+    void startList();
+    PostingResult readList(BackgroundJob &job, const RowsHanded &hand) const;
+    void addRows(const QList<qint64> &rowIds, const QStringList &rows);
+    enum class ListEnd { Whole, Stopped, Failed };
+    void endList(ListEnd end);
+    // Rows handed over in one piece: a small first one, so the list shows at once.
+    static constexpr int kFirstRows = 100;
+    static constexpr int kRowsAPiece = 2000;
+
     // 清空: the form's values emptied, no row shown.
     void clearFields();
     // Shows the row at a list position; 0, or a position with no row, leaves
@@ -77,6 +101,9 @@ private:
         QVariantList values;
     };
     bool showRow(qint64 rowId);
+    // The form of a new row and the list's columns, the list itself left to
+    // held (read elsewhere) or not (read page by page here).
+    void layOut(bool held);
     // The typed texts as column values; a refusal naming the field on a text
     // its column cannot take.
     PostingResult convert(const QStringList &texts, bool adding, Values *out) const;

@@ -7,7 +7,9 @@
 // window's list is read again and shows the rules the server holds. An import
 // of the rules' file asked for as the link is cut waits in the counting box
 // too, is told within 15 s as not imported and changes nothing; after the
-// link is back the same file loads once.
+// link is back the same file loads once. 進階編輯 likewise: a table listed
+// and a row saved through the cut are refused in time while the screen
+// paints, and both go through once the link is back.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cut (20 s at most).
 #include "CutServer.h"
@@ -21,8 +23,11 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "db/StationLink.h"
+#include "controls/GradPanel.h"
 #include "io/Shell.h"
 #include "settings/Frm_bk_sethome.h"
+#include "settings/Frm_fastedit.h"
+#include "ui/FlexGrid.h"
 #include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 
@@ -30,6 +35,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QLabel>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -51,6 +57,18 @@ class TestSettingsNetworkCut : public QObject {
     TamrelMDI *main = nullptr;
     QElapsedTimer clock;
     ToldLog told;
+
+    // The cut lasted its whole time with the screen painting and the clock
+    // ticking, then the link is back and the server answers.
+    void rideOutTheCut(const ScreenWatch &watch, qint64 cutAt)
+    {
+        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+    }
 
 private slots:
     void initTestCase()
@@ -81,6 +99,7 @@ private slots:
     {
         server.restore(0);
         WindowRegistry::unload(QStringLiteral("Frm_bk_sethome"));
+        WindowRegistry::unload(QStringLiteral("Frm_fastedit"));
         WindowRegistry::unload(QStringLiteral("TamrelMDI"));
         StationLink::stop();
         Msg::setScript(nullptr);
@@ -111,12 +130,9 @@ private slots:
                  qPrintable(said));
         QVERIFY(!main->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
-            QTest::qWait(100);
-        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
-        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
-        QVERIFY(server.restore(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        rideOutTheCut(watch, cutAt);
+        if (QTest::currentTestFailed())
+            return;
 
         // The list read again once the server answers: the rule it holds.
         QVERIFY(XScreen::activate(w));
@@ -186,6 +202,62 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 還書設定")), qint64(2));
         QCOMPARE(w->LView->topLevelItemCount(), 2);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    void theTableEditorThroughACutKeepsTheScreenAndWorksAfter()
+    {
+        exec(QStringLiteral("INSERT INTO 櫃位 (櫃位) VALUES ('A1'), ('B2')"));
+        for (int right : {25, 26, 27, 43})
+            StaffSession.U[size_t(right)] = -1;
+        auto *w = WindowRegistry::window<Frm_fastedit>(QStringLiteral("Frm_fastedit"));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(XScreen::activate(w));
+        w->CBut_Click(6);
+        QCOMPARE(w->HFGrid->model()->rowCount(), 2);
+        w->HFGrid->setCurrentIndex(w->HFGrid->model()->index(1, 0));
+        w->HFGrid_MouseUp();
+        QCOMPARE(w->FGrid->TextMatrix(1, 1), QStringLiteral("B2"));
+
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        // A row saved through the cut: refused within 15 s, nothing written.
+        w->FGrid->setTextMatrix(1, 1, QStringLiteral("C3"));
+        QTimer::singleShot(0, w, [w] { w->CMDBut_Click(2); });
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0 || told.firstSince(cutAt, QStringLiteral("錯誤代碼")) >= 0,
+                                 16000);
+        const qint64 saveToldAt = qMax(told.firstCriticalSince(cutAt), told.firstSince(cutAt, QStringLiteral("錯誤代碼")));
+        QVERIFY2(saveToldAt - cutAt <= 15000, qPrintable(QString::number(saveToldAt - cutAt)));
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        // A table listed through the cut: said, the list left empty.
+        const qint64 listAt = clock.elapsed();
+        QTimer::singleShot(0, w, [w] { w->CBut_Click(6); });
+        const QString notRead = QStringLiteral("〔櫃位〕資料讀取失敗");
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(listAt, notRead) >= 0, 16000);
+        QVERIFY2(told.firstSince(listAt, notRead) - listAt <= 15000,
+                 qPrintable(QString::number(told.firstSince(listAt, notRead) - listAt)));
+        QCOMPARE(w->HFGrid->model()->rowCount(), 0);
+        rideOutTheCut(watch, cutAt);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Back: the list, the row and its save.
+        QVERIFY(XScreen::activate(w));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                w->CBut_Click(6);
+                return w->HFGrid->model()->rowCount() == 2;
+            }(),
+            20000);
+        w->HFGrid->setCurrentIndex(w->HFGrid->model()->index(1, 0));
+        w->HFGrid_MouseUp();
+        w->FGrid->setTextMatrix(1, 1, QStringLiteral("C3"));
+        const qint64 savedAt = clock.elapsed();
+        w->CMDBut_Click(2);
+        QCOMPARE(told.firstCriticalSince(savedAt), qint64(-1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 櫃位 WHERE 櫃位 IN ('A1', 'C3')")), 2);
+        QCOMPARE(w->GradPanel2->Caption(), QStringLiteral("編輯指標:櫃位   筆數:2"));
     }
 };
 

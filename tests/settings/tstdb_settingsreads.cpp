@@ -2,7 +2,10 @@
 // station link started and the screen's own connection closed, each window
 // opens with nothing said and shows what the server holds; a line picked, a
 // rule gone meanwhile and the list read again after a change are read there
-// too. The shop parameters and the rest days likewise.
+// too. The shop parameters and the rest days likewise, and 進階編輯: its list
+// streamed in pieces on a job's connection (a stop keeps the rows that came,
+// the screen's timers tick while a long table comes), its picks, word lists,
+// saves and deletes on the station link's worker.
 #include "TestShop.h"
 #include "ShopRows.h"
 #include "WindowRights.h"
@@ -11,12 +14,22 @@
 #include "core/Msg.h"
 #include "db/StationLink.h"
 #include "settings/Frm_bk_offday.h"
+#include "settings/Frm_fastedit.h"
 #include "settings/Frm_mybk.h"
 #include "settings/RuleEditorWindow.h"
+#include "controls/GradPanel.h"
+#include "ui/FlexGrid.h"
+#include "ui/JobProgress.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -47,6 +60,33 @@ bool listHolds(const QTreeWidget *list, const QString &text)
             if (list->topLevelItem(i)->text(c) == text)
                 return true;
     return false;
+}
+
+// 進階編輯 opened by a login with its right and those of add, save and delete.
+Frm_fastedit *openFastEdit()
+{
+    for (int right : {25, 26, 27, 43})
+        StaffSession.U[size_t(right)] = -1;
+    return WindowRegistry::window<Frm_fastedit>(QStringLiteral("Frm_fastedit"));
+}
+
+void pickRow(Frm_fastedit *w, int position)
+{
+    w->HFGrid->setCurrentIndex(w->HFGrid->model()->index(position - 1, 0));
+    w->HFGrid_MouseUp();
+}
+
+QString listCell(Frm_fastedit *w, int position)
+{
+    return w->HFGrid->model()->index(position - 1, 1).data().toString();
+}
+
+// n rows of 櫃位 "A000001".., in one statement on either backend.
+void addShelves(int n)
+{
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO 櫃位 (櫃位) SELECT 'A' || substr(CAST(1000000 + i AS TEXT), 2) FROM n")
+             .arg(n));
 }
 
 }  // namespace
@@ -217,6 +257,138 @@ private slots:
         QCOMPARE(parameters->List1->count(), 2);  // the categories
         QVERIFY(restDays->Cday[16]->isChecked());
         QVERIFY(!restDays->Cday[15]->isChecked());
+    }
+
+    // 進階編輯 with the screen's connection closed: the list, a row picked, a
+    // word list, a save, an add and a delete all go on without it.
+    void fastEditWorksOffTheScreensThread()
+    {
+        exec(QStringLiteral("INSERT INTO 櫃位 (櫃位) VALUES ('A1'), ('B2')"));
+        Frm_fastedit *w = nullptr;
+        Msg::setScript([](const Msg::Shown &) { return int(Msg::AnsYes); });
+        QVERIFY(withoutTheScreensConnection([&] {
+            w = openFastEdit();
+            QVERIFY(w);
+            w->CBut_Click(6);
+        }));
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(w->GradPanel2->Caption(), QStringLiteral("編輯指標:櫃位   筆數:2"));
+        QCOMPARE(listCell(w, 2), QStringLiteral("B2"));
+
+        QVERIFY(withoutTheScreensConnection([&] { pickRow(w, 2); }));
+        QCOMPARE(w->FGrid->TextMatrix(1, 1), QStringLiteral("B2"));
+        QVERIFY(withoutTheScreensConnection([&] { w->ListSel->setCurrentRow(2); }));  // 03.櫃位
+        QCOMPARE(w->ListHelp->count(), 2);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+
+        w->FGrid->setTextMatrix(1, 1, QStringLiteral("C3"));
+        QVERIFY(withoutTheScreensConnection([&] { w->CMDBut_Click(2); }));  // 儲存
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 櫃位 WHERE 櫃位 = 'C3'")), 1);
+        QCOMPARE(listCell(w, 2), QStringLiteral("C3"));
+
+        w->FGrid->setTextMatrix(1, 1, QStringLiteral("D4"));
+        QVERIFY(withoutTheScreensConnection([&] { w->CMDBut_Click(1); }));  // 新增
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(w->GradPanel2->Caption(), QStringLiteral("編輯指標:櫃位   筆數:3"));
+
+        QVERIFY(withoutTheScreensConnection([&] {
+            pickRow(w, 1);
+            w->CMDBut_Click(3);  // 刪除, asked and answered 是
+        }));
+        QCOMPARE(Msg::history().size(), 1);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("確定要刪除〔櫃位〕第 1 筆資料:A1")), qPrintable(lastMessage()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 櫃位 WHERE 櫃位 = 'A1'")), 0);
+        QCOMPARE(w->GradPanel2->Caption(), QStringLiteral("編輯指標:櫃位   筆數:2"));
+    }
+
+    // A list of several columns: each cell in its column, an empty one kept.
+    void aStreamedListKeepsEachCellInItsColumn()
+    {
+        exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 卡號, 書名) VALUES ('2026-01-02', NULL, '航海王 第1集')"));
+        auto *w = openFastEdit();
+        QVERIFY(w);
+        w->CBut_Click(21);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        const QAbstractItemModel *m = w->HFGrid->model();
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->columnCount(), 4);
+        QVERIFY(m->index(0, 1).data().toString().startsWith(QStringLiteral("2026-01-02")));
+        QCOMPARE(m->index(0, 2).data().toString(), QString());
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("航海王 第1集"));
+    }
+
+    // 停止 in the middle of a long list: the rows that came stay listed, by
+    // their own row ids, and the caption says the list is not whole.
+    void aStoppedListKeepsTheRowsThatCame()
+    {
+        addShelves(60000);
+        auto *w = openFastEdit();
+        QVERIFY(w);
+        bool stopped = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (stopped || w->HFGrid->model()->rowCount() < TableEditor::kFirstRows)
+                return;
+            if (auto *box = w->findChild<QDialog *>(JobProgress::kObjectName))
+                for (QPushButton *b : box->findChildren<QPushButton *>())
+                    if (b->text() == JobProgress::kStopCaption) {
+                        b->click();
+                        stopped = true;
+                    }
+        });
+        watch.start();
+        w->CBut_Click(6);
+        watch.stop();
+        QVERIFY(stopped);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        const int listed = w->HFGrid->model()->rowCount();
+        QVERIFY2(listed >= TableEditor::kFirstRows && listed < 60000, qPrintable(QString::number(listed)));
+        QCOMPARE(w->GradPanel2->Caption(),
+                 QStringLiteral("編輯指標:櫃位   筆數:%1   (讀取已停止,未列完)").arg(listed));
+        QCOMPARE(listCell(w, listed), QStringLiteral("A%1").arg(listed, 6, 10, QLatin1Char('0')));
+        pickRow(w, listed);
+        QCOMPARE(w->FGrid->TextMatrix(1, 1), listCell(w, listed));
+        QCOMPARE(w->editor().rowId(),
+                 ShopRows::value(QStringLiteral("SELECT rid FROM 櫃位 WHERE 櫃位 = ?"), {listCell(w, listed)}).toLongLong());
+    }
+
+    // A table long enough that its read takes over half a second: the
+    // screen's timers keep ticking, and rows are listed before the read ends.
+    void aLongListComesWhileTheScreenPaints()
+    {
+        constexpr int kRows = 400000;
+        addShelves(kRows);
+        auto *w = openFastEdit();
+        QVERIFY(w);
+        w->show();
+        QElapsedTimer clock;
+        qint64 last = 0, longestGap = 0, firstListed = -1;
+        QTimer tick;
+        tick.setInterval(20);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = qMax(longestGap, now - last);
+            last = now;
+            if (firstListed < 0 && w->HFGrid->model()->rowCount() > 0)
+                firstListed = now;
+        });
+        clock.start();
+        tick.start();
+        w->CBut_Click(6);
+        tick.stop();
+        const qint64 took = clock.elapsed();
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(w->GradPanel2->Caption(), QStringLiteral("編輯指標:櫃位   筆數:%1").arg(kRows));
+        QCOMPARE(listCell(w, kRows), QStringLiteral("A%1").arg(kRows));
+        // The last position shows whole, though the first rows set the widths.
+        QVERIFY(w->HFGrid->columnWidth(0) > w->HFGrid->fontMetrics().horizontalAdvance(QString::number(kRows)));
+        if (took < 500)
+            QSKIP("the read was over within half a second: nothing to watch");
+        QVERIFY2(firstListed >= 0 && firstListed < took / 2,
+                 qPrintable(QStringLiteral("first rows at %1 ms of %2").arg(firstListed).arg(took)));
+        QVERIFY2(longestGap < 400, qPrintable(QStringLiteral("the screen stood %1 ms of %2").arg(longestGap).arg(took)));
     }
 };
 
