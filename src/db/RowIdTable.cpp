@@ -126,11 +126,13 @@ QString goneMessage()
     return QStringLiteral("指定的資料已不存在(可能已被其他工作站刪除),請重新選取!!");
 }
 
-QStringList categories()
+QStringList categories(QString *error)
 {
     QStringList out;
     const Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 類別 FROM 類別 WHERE 類別 IS NOT NULL AND 類別 <> '' ORDER BY 類別"));
+    if (error)
+        *error = rs.ok() ? QString() : rs.error();
     for (const QVariantList &row : rs.rows())
         out << row.value(0).toString();
     return out;
