@@ -106,8 +106,11 @@ PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QStri
             rs.setValue(c.name, v);
     }
     const SqlResult r = rs.Update();
-    if (!r && rowId >= 0 && byRowId(t, rowId).isEOF())
-        return PostingResult::refusal(goneMessage());
+    // Gone only when the rule is read again and is not there (a read that
+    // fails too, as in a transaction the failure ended, says nothing).
+    if (!r && rowId >= 0)
+        if (const Recordset again = byRowId(t, rowId); again.ok() && again.isEOF())
+            return PostingResult::refusal(goneMessage());
     if (r && savedRowId)
         *savedRowId = rs.rowId();
     return PostingResult::of(r);

@@ -343,9 +343,12 @@ bool RuleEditorWindow::writeRule(qint64 rowId, const QHash<QString, QString> &te
     // The look-up and the save in one run off the screen's thread and one
     // transaction: what the look-up found still holds when the rule lands.
     PostingWait::runHeld(this, QStringLiteral("設定存檔"), [&] {
+        if (!lookUp) {
+            r = RuleTables::save(m_table, rowId, texts, &saved);
+            return;
+        }
         Transaction tx;
-        if (lookUp)
-            looked = lookUp();
+        looked = lookUp();
         if (!looked)
             return;
         r = RuleTables::save(m_table, rowId, texts, &saved);
