@@ -3,6 +3,7 @@
 #include "core/FieldReader.h"
 #include "core/NumberText.h"
 #include "core/StoredDate.h"
+#include "db/KeyLock.h"
 #include "db/QueryFacade.h"
 #include "settings/SettingsTextFile.h"
 
@@ -76,14 +77,22 @@ QString refusal(const RuleControls &c, bool change, bool picked)
     return {};
 }
 
-QString clash(const RuleControls &c, qint64 rowId)
+PostingResult clash(const RuleControls &c, qint64 rowId)
 {
     const qint64 people = NumberText::wholeNumber(c.value(QStringLiteral("Txt(0)")).trimmed()).value_or(0);
+    // Inside the save's transaction: a station saving the same people count
+    // meanwhile waits, then sees this one's row.
+    if (const SqlResult locked = MSSQLMod::ExecSql(keyLockFirst(shopDb().dialect(), table().table), {people}); !locked)
+        return PostingResult::failure(locked.error);
     Recordset rs = RuleTables::list(table());
+    // Rules that could not be read are no proof of none: nothing is saved.
+    if (!rs.ok())
+        return PostingResult::failure(rs.error());
     for (int position = 1; !rs.isEOF(); rs.MoveNext(), ++position)
         if (rs.integer(QStringLiteral("人數")) == people && rs.rowId() != rowId)
-            return QStringLiteral("人數 %1 已有過夜設定(編號 %2),同一人數只能有一筆過夜設定!!").arg(people).arg(position);
-    return {};
+            return PostingResult::refusal(
+                QStringLiteral("人數 %1 已有過夜設定(編號 %2),同一人數只能有一筆過夜設定!!").arg(people).arg(position));
+    return PostingResult::success();
 }
 
 const RuleEditorEngine &editor()

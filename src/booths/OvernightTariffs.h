@@ -13,7 +13,9 @@ const RowIdTable &table();
 const RuleEditorEngine &editor();
 // The checks of the boxes in their order, then the pick for a change.
 QString refusal(const RuleControls &controls, bool change, bool picked);
-// Another row than rowId (-1 a new one) for the people count in Txt(0).
-QString clash(const RuleControls &controls, qint64 rowId);
+// Another row than rowId (-1 a new one) for the people count in Txt(0): the
+// refusal naming it; a failure when the rows could not be read. Run inside
+// the save's transaction (it takes the people count's key lock).
+PostingResult clash(const RuleControls &controls, qint64 rowId);
 
 }  // namespace OvernightTariffs

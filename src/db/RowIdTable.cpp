@@ -106,8 +106,11 @@ PostingResult save(const RowIdTable &t, qint64 rowId, const QHash<QString, QStri
             rs.setValue(c.name, v);
     }
     const SqlResult r = rs.Update();
-    if (!r && rowId >= 0 && byRowId(t, rowId).isEOF())
-        return PostingResult::refusal(goneMessage());
+    // Gone only when the rule is read again and is not there (a read that
+    // fails too, as in a transaction the failure ended, says nothing).
+    if (!r && rowId >= 0)
+        if (const Recordset again = byRowId(t, rowId); again.ok() && again.isEOF())
+            return PostingResult::refusal(goneMessage());
     if (r && savedRowId)
         *savedRowId = rs.rowId();
     return PostingResult::of(r);
@@ -126,11 +129,13 @@ QString goneMessage()
     return QStringLiteral("指定的資料已不存在(可能已被其他工作站刪除),請重新選取!!");
 }
 
-QStringList categories()
+QStringList categories(QString *error)
 {
     QStringList out;
     const Recordset rs = MSSQLMod::OpenSqlRs(
         QStringLiteral("SELECT 類別 FROM 類別 WHERE 類別 IS NOT NULL AND 類別 <> '' ORDER BY 類別"));
+    if (error)
+        *error = rs.ok() ? QString() : rs.error();
     for (const QVariantList &row : rs.rows())
         out << row.value(0).toString();
     return out;

@@ -64,7 +64,8 @@ PostingResult remove(const RowIdTable &t, qint64 rowId);
 // The refusal shown when the picked rule was deleted meanwhile.
 QString goneMessage();
 
-// The categories of the word list 類別 (not empty), ascending.
-QStringList categories();
+// The categories of the word list 類別 (not empty), ascending; error, when
+// given, says why they could not be read (empty when they were).
+QStringList categories(QString *error = nullptr);
 
 }  // namespace RuleTables

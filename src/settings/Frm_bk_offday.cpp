@@ -109,6 +109,9 @@ void Frm_bk_offday::LoadRestDays()
         return;
     }
     CaBut[1]->setEnabled(true);
+    m_shown = rows;
+    for (QCheckBox *day : Cday)
+        day->setChecked(false);
     // With the rows in day order, the last row's year and month stand.
     for (const RestDays::Row &r : rows) {
         if (r.day < 1 || r.day > 31)
@@ -134,11 +137,25 @@ void Frm_bk_offday::SaveRestDays()
     std::array<bool, 31> ticked{};
     for (size_t i = 0; i < Cday.size(); ++i)
         ticked[i] = Cday[i]->isChecked();
-    const PostingResult r = RestDays::save(Cmba->currentText().toInt(), Cmbb->currentText().toInt(), ticked);
+    const int year = Cmba->currentText().toInt();
+    const int month = Cmbb->currentText().toInt();
+    // Off the screen's thread, in the counting box, guarded on the rows this window showed.
+    const QList<RestDays::Row> shown = m_shown;
+    QList<RestDays::Row> written;
+    PostingResult r;
+    PostingWait::runHeld(this, QStringLiteral("休息日存檔"),
+                         [&] { r = RestDays::save(year, month, ticked, &shown, &written); });
+    if (r.refused()) {
+        // Another station's rest days are shown, never overwritten unseen.
+        Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
+        LoadRestDays();
+        return;
+    }
     if (!r) {
         Msg::show(QStringLiteral("{休息日設定}儲存失敗,原本設定未變更:\n") + r.message, Msg::Critical, {}, Msg::Ok, this);
         return;
     }
+    m_shown = written;
     Msg::show(QStringLiteral("{休息日設定}已儲存完成!!"), Msg::NoIcon, {}, Msg::Ok, this);
 }
 

@@ -3,8 +3,10 @@
 // and month are stored together by 儲存; the window also leads on to the shift
 // of due dates. Opened by the main menu's rest-day image.
 
+#include "settings/RestDays.h"
 #include "ui/ShopWindow.h"
 
+#include <QList>
 #include <array>
 
 class GlossButton;
@@ -37,4 +39,6 @@ protected:
 private:
     void LoadRestDays();
     void SaveRestDays();
+
+    QList<RestDays::Row> m_shown;  // the rows as read, or as last stored
 };

@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 #include "settings/HourAlertSetting.h"
 #include "settings/PriceLists.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -59,9 +60,17 @@ Frm_bk_sethour::Frm_bk_sethour()
 void Frm_bk_sethour::LoadList()
 {
     PriceListWindow::LoadList();
+    readAlertMode();
+}
+
+void Frm_bk_sethour::readAlertMode()
+{
     // A stored mode of another value, or none, leaves the options as they are.
     HourAlertSetting::Stored stored;
-    readOffScreen([&] { stored = HourAlertSetting::stored(); });
+    QString error;
+    readOffScreen([&] { stored = HourAlertSetting::stored(&error); });
+    m_alertRead = error.isEmpty();
+    m_shownAlert = stored;
     if (stored.found && stored.mode && *stored.mode >= 0 && *stored.mode <= 2)
         Opta[size_t(*stored.mode)]->setChecked(true);
 }
@@ -78,6 +87,25 @@ void Frm_bk_sethour::CMDButa_Click()
     for (int i = 0; i < 3; ++i)
         if (Opta[size_t(i)]->isChecked())
             chosen = i;
-    const PostingResult r = HourAlertSetting::save(chosen);
+    if (!m_alertRead) {
+        // The options show no stored mode to store over: read it first.
+        Msg::show(QStringLiteral("計時〔提醒方式〕未儲存:目前的提醒方式未能讀取,已重新讀取,請確認後再儲存!!"),
+                  Msg::NoIcon, {}, Msg::Ok, this);
+        readAlertMode();
+        return;
+    }
+    // Off the screen's thread, in the counting box, guarded on the mode shown.
+    const HourAlertSetting::Stored shown = m_shownAlert;
+    qint64 mode = 0;
+    PostingResult r;
+    PostingWait::runHeld(this, QStringLiteral("設定存檔"),
+                         [&] { r = HourAlertSetting::store(chosen, shown, &mode); });
+    if (r) {
+        HourAlertSetting::takeEffect(mode);
+        if (chosen)
+            m_shownAlert.mode = *chosen;
+    }
     Msg::show(r.message, Msg::NoIcon, {}, Msg::Ok, this);
+    if (r.refused())
+        readAlertMode();
 }

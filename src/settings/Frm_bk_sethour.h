@@ -4,6 +4,7 @@
 // up (包時提示設定), stored at once by 儲存設定 in any state of the list.
 // Opened by the main menu's 包時設定.
 
+#include "settings/HourAlertSetting.h"
 #include "settings/PriceListWindow.h"
 
 class QRadioButton;
@@ -21,6 +22,14 @@ public:
     // not stored goes).
     void LoadList() override;
     void ClearFields() override;
-    // Stores the chosen mode; this station announces by it at once.
+    // Stores the chosen mode, guarded on the mode shown (a mode another
+    // station stored meanwhile is refused and read again); this station
+    // announces by it at once.
     void CMDButa_Click();
+
+private:
+    // The stored mode into the options, off the screen's thread.
+    void readAlertMode();
+    HourAlertSetting::Stored m_shownAlert;  // the mode as read, or as last stored
+    bool m_alertRead = false;               // the last read of the mode succeeded
 };

@@ -89,7 +89,7 @@ void Frm_bk_setvip::LoadList()
     const QSignalBlocker quiet(LView1);
     RuleEditorParts::setColumns(LView1, {{QStringLiteral("編號"), 700}, {QStringLiteral("限制折扣書類"), 2000}});
     Cmb1->clear();
-    const QStringList names = readCategories();
+    const QStringList names = readCategories(&m_categoriesError);
     for (int i = 0; i < names.size(); ++i) {
         auto *item = new QTreeWidgetItem(LView1, {QString::number(i + 1), names.at(i)});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -97,6 +97,9 @@ void Frm_bk_setvip::LoadList()
     }
     Cmb1->addItems(names);
     Cmb1->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    // Told once; a save is refused until they are read (checkFields).
+    if (!m_categoriesError.isEmpty())
+        Msg::show(QStringLiteral("書類資料無法讀取:") + m_categoriesError, Msg::NoIcon, {}, Msg::Ok, this);
 }
 
 void Frm_bk_setvip::ClearFields()
@@ -160,6 +163,14 @@ void Frm_bk_setvip::showRule(const Recordset &rule)
 
 bool Frm_bk_setvip::checkFields()
 {
+    // Without the categories the package's limit and free category would be
+    // stored empty: nothing is saved until they are read.
+    if (!m_categoriesError.isEmpty()) {
+        Msg::show(QStringLiteral("書類資料未能讀取,無法設定〔限制書類折扣項〕及〔免費書類〕,本筆未存檔;"
+                                 "請關閉本視窗後重新開啟再設定!!"),
+                  Msg::NoIcon, {}, Msg::Ok, this);
+        return false;
+    }
     PointPackages::Form form;
     for (size_t i = 0; i < Txt.size(); ++i)
         form.Txt[i] = Txt[i]->text();

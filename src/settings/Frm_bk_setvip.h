@@ -40,4 +40,6 @@ protected:
 private:
     QStringList categories() const;
     QList<bool> ticks() const;
+
+    QString m_categoriesError;  // why the categories could not be read, empty when they were
 };

@@ -440,7 +440,9 @@ void Frm_mybk::LoadSettings()
         Msg::show(QStringLiteral("設定資料無法讀取:") + error, Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
+    CMDBut[0]->setEnabled(true);
     showForm(form);
+    m_shown = form;
 }
 
 void Frm_mybk::showForm(const ShopParameterForm &f)
@@ -573,10 +575,30 @@ ShopParameterForm Frm_mybk::form() const
 void Frm_mybk::SaveSettings()
 {
     ShopParameterForm f = form();
-    const PostingResult saved = ShopParameters::save(f, m_categories);
+    ShopParameters::Update update;
+    PostingResult saved = ShopParameters::prepare(f, m_categories, &update);
     TxtV[0]->setText(f.memberPrefix);  // trimmed, also when a check refused
-    if (saved)
-        Txt[12]->clear();
+    if (saved) {
+        // The write off the screen's thread, in the counting box, guarded on
+        // the settings this window showed; this station's settings follow on
+        // the screen's thread once it landed.
+        const ShopParameterForm shown = m_shown;
+        const QStringList categories = m_categories;
+        ShopParameterForm written;
+        PostingWait::runHeld(this, QStringLiteral("設定存檔"),
+                             [&] { saved = ShopParameters::write(update, categories, &shown, &written); });
+        if (saved) {
+            ShopParameters::refresh(f, m_categories, ServerSettings.CASHID);
+            m_shown = written;
+            Txt[12]->clear();
+        }
+    }
+    if (saved.refused() && saved.reason == ShopParameters::kChangedElsewhereReason) {
+        // Another station's settings are shown, never overwritten unseen.
+        Msg::show(saved.message, Msg::NoIcon, {}, Msg::Ok, this);
+        LoadSettings();
+        return;
+    }
     // A refused box on another tab comes forward with the message.
     QWidget *refused = saved.refused() ? refusedBox(saved.reason) : nullptr;
     if (refused) {

@@ -90,5 +90,6 @@ private:
     QWidget *refusedBox(int reason) const;
 
     QStringList m_categories;      // List1's entries
+    ShopParameters::ShopParameterForm m_shown;  // the settings as read, or as last stored
     bool m_letterTyped = false;    // Cmba's text was typed, not chosen
 };

@@ -5,10 +5,13 @@
 
 namespace RestDays {
 
-QList<Row> load(bool *ok, QString *error)
+namespace {
+const QString kRows = QStringLiteral("SELECT 日, 啟動, 年, 月 FROM 休息日 ORDER BY 日");
+
+QList<Row> rowsOf(const QString &sql, bool *ok, QString *error)
 {
     QList<Row> out;
-    const Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 日, 啟動, 年, 月 FROM 休息日 ORDER BY 日"));
+    const Recordset rs = MSSQLMod::OpenSqlRs(sql);
     if (ok)
         *ok = rs.ok();
     if (!rs.ok()) {
@@ -20,10 +23,33 @@ QList<Row> load(bool *ok, QString *error)
         out << Row{r.value(0).isNull() ? 0 : int(r.value(0).toLongLong()), r.value(1), r.value(2), r.value(3)};
     return out;
 }
+}  // namespace
 
-PostingResult save(int year, int month, const std::array<bool, 31> &restDays)
+QList<Row> load(bool *ok, QString *error)
+{
+    return rowsOf(kRows, ok, error);
+}
+
+QString changedElsewhere()
+{
+    return QStringLiteral("{休息日設定}未儲存:開啟本視窗後,其他工作站已變更了休息日。\n"
+                          "已重新讀取目前的休息日,請確認後再設定並儲存!!");
+}
+
+PostingResult save(int year, int month, const std::array<bool, 31> &restDays, const QList<Row> *shown,
+                   QList<Row> *written)
 {
     Transaction tx;
+    if (shown) {
+        // Read as the writer and kept from other writers until the commit.
+        bool ok = false;
+        QString error;
+        const QList<Row> now = rowsOf(kRows + shopDb().dialect().forUpdate(), &ok, &error);
+        if (!ok)
+            return PostingResult::failure(error);
+        if (now != *shown)
+            return PostingResult::refusal(changedElsewhere());
+    }
     for (int day = 1; day <= 31; ++day) {
         const int active = restDays[size_t(day - 1)] ? 1 : 0;
         SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 休息日 SET 啟動 = ?, 年 = ?, 月 = ? WHERE 日 = ?"),
@@ -33,6 +59,13 @@ PostingResult save(int year, int month, const std::array<bool, 31> &restDays)
                                   {day, active, year, month});
         if (!r)
             return PostingResult::failure(r.error);
+    }
+    if (written) {
+        bool ok = false;
+        QString error;
+        *written = rowsOf(kRows, &ok, &error);
+        if (!ok)
+            return PostingResult::failure(error);
     }
     if (!tx.commit())
         return PostingResult::failure(shopDb().lastError());

@@ -7,6 +7,7 @@
 // pair ("Opta") "1" when its second option is selected. Free of widgets.
 
 #include "core/NumberBox.h"
+#include "db/PostingResult.h"
 #include "db/Recordset.h"
 #include "db/RowIdTable.h"
 
@@ -41,10 +42,11 @@ struct RuleEditorEngine {
     std::function<QString(const RuleControls &controls, bool change, bool picked)> refusal;
     QList<QPair<QString, int>> headers;
     std::function<QStringList(const Recordset &rule)> cells;
-    // After the checks: another rule the one written (rowId, -1 a new one)
-    // would stand beside where its readers take one only; the refusal naming
-    // both, or nothing.
-    std::function<QString(const RuleControls &controls, qint64 rowId)> clash;
+    // After the checks, in the save's own run off the screen's thread:
+    // another rule the one written (rowId, -1 a new one) would stand beside
+    // where its readers take one only; done when there is none, the refusal
+    // naming both, or the failure of the rules' read (nothing is saved then).
+    std::function<PostingResult(const RuleControls &controls, qint64 rowId)> clash;
 };
 
 namespace RuleControlMap {

@@ -3,6 +3,7 @@
 #include "controls/GlossButton.h"
 #include "controls/GradPanel.h"
 #include "core/Msg.h"
+#include "db/Transaction.h"
 #include "settings/RuleBulkChange.h"
 #include "settings/RuleEditorParts.h"
 #include "settings/SettingsTextFileUi.h"
@@ -248,10 +249,10 @@ void RuleEditorWindow::readOffScreen(const std::function<void()> &read)
     PostingWait::readHeld(this, QStringLiteral("設定資料讀取"), read);
 }
 
-QStringList RuleEditorWindow::readCategories()
+QStringList RuleEditorWindow::readCategories(QString *error)
 {
     QStringList categories;
-    readOffScreen([&] { categories = RuleTables::categories(); });
+    readOffScreen([&] { categories = RuleTables::categories(error); });
     return categories;
 }
 
@@ -328,7 +329,8 @@ void RuleEditorWindow::LView_ItemClick(QTreeWidgetItem *item)
     showRule(rs);
 }
 
-bool RuleEditorWindow::writeRule(qint64 rowId, const QHash<QString, QString> &texts)
+bool RuleEditorWindow::writeRule(qint64 rowId, const QHash<QString, QString> &texts,
+                                 const std::function<PostingResult()> &lookUp)
 {
     // A box out of its range is named before anything is tried, the list left as it is.
     if (const QString why = m_table.refusal(texts); !why.isEmpty()) {
@@ -336,8 +338,30 @@ bool RuleEditorWindow::writeRule(qint64 rowId, const QHash<QString, QString> &te
         return false;
     }
     qint64 saved = -1;
+    PostingResult looked;
     PostingResult r;
-    PostingWait::runHeld(this, QStringLiteral("設定存檔"), [&] { r = RuleTables::save(m_table, rowId, texts, &saved); });
+    // The look-up and the save in one run off the screen's thread and one
+    // transaction: what the look-up found still holds when the rule lands.
+    PostingWait::runHeld(this, QStringLiteral("設定存檔"), [&] {
+        if (!lookUp) {
+            r = RuleTables::save(m_table, rowId, texts, &saved);
+            return;
+        }
+        Transaction tx;
+        looked = lookUp();
+        if (!looked)
+            return;
+        r = RuleTables::save(m_table, rowId, texts, &saved);
+        if (r && !tx.commit())
+            r = PostingResult::failure(shopDb().lastError());
+    });
+    if (looked.refused()) {
+        // Another rule stands in the way: the boxes keep what was typed.
+        Msg::show(looked.message, Msg::NoIcon, {}, Msg::Ok, this);
+        return false;
+    }
+    if (looked.failed())
+        r = looked;
     if (!r) {
         // The boxes keep what was typed, for the correction; a rule gone meanwhile reloads the list.
         Msg::show(QStringLiteral("儲存失敗:") + r.message, Msg::NoIcon, {}, Msg::Ok, this);
@@ -366,13 +390,11 @@ bool RuleEditorWindow::storeRule(bool change)
         Msg::show(refusal, Msg::NoIcon, {}, Msg::Ok, this);
         return false;
     }
-    if (m_engine->clash) {
-        if (const QString clash = m_engine->clash(shown, change ? Bar->pickedRowId() : -1); !clash.isEmpty()) {
-            Msg::show(clash, Msg::NoIcon, {}, Msg::Ok, this);
-            return false;
-        }
-    }
-    return writeRule(change ? Bar->pickedRowId() : -1, RuleControlMap::columnTexts(m_engine->map, shown));
+    const qint64 rowId = change ? Bar->pickedRowId() : -1;
+    std::function<PostingResult()> lookUp;
+    if (m_engine->clash)
+        lookUp = [clash = m_engine->clash, shown, rowId] { return clash(shown, rowId); };
+    return writeRule(rowId, RuleControlMap::columnTexts(m_engine->map, shown), lookUp);
 }
 
 void RuleEditorWindow::nameControl(const QString &name, QWidget *control)

@@ -152,13 +152,18 @@ protected:
     // on the window taken meanwhile; while the window is being made, over the
     // window it is opened from.
     void readOffScreen(const std::function<void()> &read);
-    // The book categories for the pick lists, read so.
-    QStringList readCategories();
+    // The book categories for the pick lists, read so; error, when given,
+    // says why they could not be read (empty when they were).
+    QStringList readCategories(QString *error = nullptr);
     // The filter's category list and the classes; the editor's own lists are its own.
     void fillFilterLists(const QStringList &categories);
 
     // Writes the rule (rowId < 0 adds) and reports; true when it landed.
-    bool writeRule(qint64 rowId, const QHash<QString, QString> &texts);
+    // lookUp, when given, runs first in the same run off the screen's thread
+    // and the same transaction (a clash with another rule): its refusal is
+    // shown as it is, its failure as the save's, and nothing is written.
+    bool writeRule(qint64 rowId, const QHash<QString, QString> &texts,
+                   const std::function<PostingResult()> &lookUp = {});
     // 新增 (change false) or 儲存 of an editor over a control map: the refusal
     // of its checks shown, fields kept; or the rule written.
     bool storeRule(bool change);

@@ -80,6 +80,9 @@ template <class T> void assign(T &field, const QString &box)
 
 const QString kSaved = QStringLiteral("〔店內基本設定〕儲存OK\r\n當有異動參數值,請結束並重新啟動{租書軟體}!!");
 const QString kNotSaved = QStringLiteral("〔店內基本設定〕儲存失敗,設定未變更:\r\n");
+const QString kChangedElsewhere = QStringLiteral(
+    "〔店內基本設定〕未儲存:開啟本視窗後,其他工作站已變更了設定。\r\n"
+    "已重新讀取目前的設定,請確認後再修改並儲存!!");
 
 }  // namespace
 
@@ -269,13 +272,15 @@ PostingResult check(ShopParameterForm &form)
     return PostingResult::success();
 }
 
-PostingResult save(ShopParameterForm &form, const QStringList &categories)
+PostingResult prepare(ShopParameterForm &form, const QStringList &categories, Update *update)
 {
     if (PostingResult checked = check(form); !checked)
         return checked;
 
-    QStringList sets;
-    QVariantList values;
+    QStringList &sets = update->sets;
+    QVariantList &values = update->values;
+    sets.clear();
+    values.clear();
     auto put = [&](const QString &name, const QVariant &value) {
         sets << name + QStringLiteral(" = ?");
         values << value;
@@ -347,20 +352,69 @@ PostingResult save(ShopParameterForm &form, const QStringList &categories)
     if (const QString why = textValuesRefusal(QStringLiteral("店內參數設定"), texts); !why.isEmpty())
         return PostingResult::refusal(why);
 
-    // The column names come from the program, never from input.
+    return PostingResult::success();
+}
+
+bool sameSettings(ShopParameterForm a, ShopParameterForm b)
+{
+    // The receipt serial and its day move with every receipt a station
+    // prints, and the password box is write-only: none is a setting shown.
+    for (ShopParameterForm *f : {&a, &b}) {
+        f->serial.clear();
+        f->serialDay.clear();
+        f->mailPassword.clear();
+    }
+    return a == b;
+}
+
+PostingResult write(const Update &update, const QStringList &categories, const ShopParameterForm *shown,
+                    ShopParameterForm *written)
+{
+    const Dialect &d = shopDb().dialect();
+    const QString firstRow =
+        QStringLiteral("SELECT * FROM 店內參數設定 ORDER BY %1").arg(kRowId) + d.limit(1);
     Transaction tx;
-    const SqlResult r = MSSQLMod::ExecSql(QStringLiteral("UPDATE 店內參數設定 SET %1 WHERE %2 = (SELECT MIN(%2) FROM 店內參數設定)")
-                                              .arg(sets.join(QStringLiteral(", ")), kRowId),
-                                          values);
+    // The row kept from other writers until the commit, and compared with
+    // what the window showed: a setting another station stored meanwhile is
+    // never overwritten unseen.
+    const Recordset before = MSSQLMod::OpenSqlRs(firstRow + d.forUpdate());
+    if (!before.ok())
+        return PostingResult::failure(kNotSaved + before.error());
+    if (before.isEOF())
+        return PostingResult::failure(kNotSaved + QStringLiteral("資料庫中沒有店內參數設定的資料列."));
+    if (shown && !sameSettings(formFromRow(before, categories), *shown))
+        return PostingResult::refusal(kChangedElsewhere, kChangedElsewhereReason);
+    // The column names come from the program, never from input.
+    QVariantList values = update.values;
+    values << before.rowId();
+    const SqlResult r = MSSQLMod::ExecSql(
+        QStringLiteral("UPDATE 店內參數設定 SET %1 WHERE %2 = ?").arg(update.sets.join(QStringLiteral(", ")), kRowId),
+        values);
     if (!r)
         return PostingResult::failure(kNotSaved + r.error);
     if (r.rowsAffected == 0)
         return PostingResult::failure(kNotSaved + QStringLiteral("資料庫中沒有店內參數設定的資料列."));
+    if (written) {
+        const Recordset after = MSSQLMod::OpenSqlRs(firstRow);
+        if (!after.ok())
+            return PostingResult::failure(kNotSaved + after.error());
+        if (!after.isEOF())
+            *written = formFromRow(after, categories);
+    }
     if (!tx.commit())
         return PostingResult::failure(kNotSaved + shopDb().lastError());
-
-    refresh(form, categories, ServerSettings.CASHID);
     return PostingResult::success(kSaved);
+}
+
+PostingResult save(ShopParameterForm &form, const QStringList &categories)
+{
+    Update update;
+    if (PostingResult prepared = prepare(form, categories, &update); !prepared)
+        return prepared;
+    const PostingResult r = write(update, categories, nullptr, nullptr);
+    if (r)
+        refresh(form, categories, ServerSettings.CASHID);
+    return r;
 }
 
 void refresh(const ShopParameterForm &form, const QStringList &categories, const QString &cashId)

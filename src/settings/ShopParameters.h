@@ -27,6 +27,7 @@ struct StationBoxes {
     QString position;  // LPT位置: the system printer's place, from 0
     QString port;      // RS232位置: the COM number
     QString prints;    // 是否列印: 1 prints the ticked receipt kinds
+    bool operator==(const StationBoxes &) const = default;
 };
 
 // The editor's boxes. A choice is the position of the chosen option or entry,
@@ -86,6 +87,8 @@ struct ShopParameterForm {
     int titleWrap = 0;                        // Cmb_yn 書名斷行: 0 "Y", 1 "N"
     QString hiddenCardDigits = QStringLiteral("0");  // Txt(34) vipcardlen
     QString mealCategories = QStringLiteral("商品類");  // Txtsp 品餐類別
+
+    bool operator==(const ShopParameterForm &) const = default;
 };
 
 // The letters of Cmba, "A" to "Z".
@@ -133,9 +136,36 @@ enum RefusedBox : int {
 // a refusal's reason is the RefusedBox.
 PostingResult check(ShopParameterForm &form);
 
-// Checks, then writes every column the editor owns (all but PRINTDAY,
-// PRINTOUTX and SPP) in one statement and, once that has landed, refreshes
-// this station's ShopSettings. No row, or a failed write, is a failure and
+// The statement's SET list of a save and its values, in order.
+struct Update {
+    QStringList sets;
+    QVariantList values;
+};
+// The checks, then the columns the editor owns (all but PRINTDAY, PRINTOUTX
+// and SPP) as update's SET list: done, or the refusal. Nothing goes to the
+// database (the mail password is sealed with this station's key).
+PostingResult prepare(ShopParameterForm &form, const QStringList &categories, Update *update);
+
+// The refusal's reason when another station stored the settings after the
+// window read them (no box of the form is at fault).
+inline constexpr int kChangedElsewhereReason = -1;
+// Whether two forms show the same settings (the receipt serial and its day,
+// which move with every receipt, and the write-only password box aside).
+bool sameSettings(ShopParameterForm a, ShopParameterForm b);
+
+// Writes a prepared update to the row in one transaction, without touching
+// this station's ShopSettings (the caller refreshes it on the screen's
+// thread): the row is read first and kept from other writers, and when shown
+// is given and the row no longer shows as shown (another station stored its
+// settings meanwhile), nothing is written and the result is a refusal of
+// reason kChangedElsewhereReason; the window reads the row again. written,
+// when given, receives the row as stored. No row, or a failed write, is a
+// failure. On success the message is the notice to restart.
+PostingResult write(const Update &update, const QStringList &categories, const ShopParameterForm *shown,
+                    ShopParameterForm *written);
+
+// prepare, write (unguarded) and, once that has landed, refresh of this
+// station's ShopSettings. No row, or a failed write, is a failure and
 // ShopSettings stays as it was. On success the message is the notice to restart.
 PostingResult save(ShopParameterForm &form, const QStringList &categories);
 
