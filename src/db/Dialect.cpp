@@ -239,6 +239,50 @@ Stage stageOf(ConnStatusType status)
     }
 }
 
+// A plain TCP connect to host:port, given ms in all: 0 when taken, else the
+// system's error code (ECONNREFUSED: the PC answered, no service listens
+// there; ETIMEDOUT: nothing answered in time; no route, unreachable).
+int tcpConnectError(const QString &host, int port, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const QByteArray name = host.toUtf8(), service = QByteArray::number(port);
+    // A numeric address is read as it is; only a name asks the resolver.
+    hints.ai_flags = AI_NUMERICHOST;
+    if (getaddrinfo(name.constData(), service.constData(), &hints, &found) != 0) {
+        hints.ai_flags = 0;
+        found = nullptr;
+        if (getaddrinfo(name.constData(), service.constData(), &hints, &found) != 0)
+            return EHOSTUNREACH;
+    }
+    int error = ETIMEDOUT;
+    for (addrinfo *a = found; a; a = a->ai_next) {
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        if (left <= 0)
+            break;
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        error = 0;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+            error = errno;
+            if (error == EINPROGRESS) {
+                pollfd p{fd, POLLOUT, 0};
+                socklen_t length = sizeof error;
+                error = ::poll(&p, 1, left) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 ? error
+                                                                                                            : ETIMEDOUT;
+            }
+        }
+        ::close(fd);
+        if (error == 0 || error == ECONNREFUSED)
+            break;
+    }
+    freeaddrinfo(found);
+    return error;
+}
+
 // Whether the server's PC itself answers at host:port and refuses the
 // connection (no database service listens there): the system's error code
 // of a plain TCP connect, ECONNREFUSED, tells it from a network that does not
@@ -247,31 +291,7 @@ bool portRefused(const QString &host, int port)
 {
     if (host.isEmpty() || host.startsWith(QLatin1Char('/')))
         return false;
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    if (getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
-        return false;
-    bool refused = false;
-    for (addrinfo *a = found; a && !refused; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0)
-            continue;
-        int error = 0;
-        if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-            error = errno;
-            if (error == EINPROGRESS) {
-                pollfd p{fd, POLLOUT, 0};
-                socklen_t length = sizeof error;
-                error = ::poll(&p, 1, 3000) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 ? error
-                                                                                                           : ETIMEDOUT;
-            }
-        }
-        refused = error == ECONNREFUSED;
-        ::close(fd);
-    }
-    freeaddrinfo(found);
-    return refused;
+    return tcpConnectError(host, port, 3000) == ECONNREFUSED;
 }
 
 ConnectFailure postgresConnectFailure(const DbConfig &config)
@@ -649,6 +669,7 @@ public:
     QString transactionIdQuery() const override { return {}; }
     QString transactionOutcomeQuery() const override { return {}; }
     ConnectFailure connectFailure(const DbConfig &) const override { return ConnectFailure::Other; }
+    bool answersWithin(const DbConfig &, int) const override { return true; }
     bool connectionLost(const QSqlDatabase &) const override { return false; }
     QString serverSecondsNow() const override { return QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)"); }
     QString endSessionsQuery() const override { return {}; }
@@ -823,6 +844,13 @@ public:
         return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS BIGINT)");
     }
     ConnectFailure connectFailure(const DbConfig &config) const override { return postgresConnectFailure(config); }
+    bool answersWithin(const DbConfig &config, int ms) const override
+    {
+        if (config.host.isEmpty() || config.host.startsWith(QLatin1Char('/')))
+            return true;
+        const int error = tcpConnectError(config.host, config.port, ms);
+        return error == 0 || error == ECONNREFUSED;
+    }
     bool connectionLost(const QSqlDatabase &db) const override
     {
         PGconn *conn = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});

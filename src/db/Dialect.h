@@ -52,6 +52,11 @@ public:
     // tried again, watched stage by stage, the server's SQLSTATE read from
     // its error (Other for an embedded database, or when it connects).
     virtual ConnectFailure connectFailure(const DbConfig &config) const = 0;
+    // Whether the server's PC answers at all within ms: a plain TCP connect
+    // to the settings' address, taken or refused (true for an embedded
+    // database, or a server reached through a local socket). A numeric
+    // address, as the shop's settings give it, is looked up without the network.
+    virtual bool answersWithin(const DbConfig &config, int ms) const = 0;
     // Whether the connection itself is gone (a statement failed because the
     // server closed it), however the driver words it.
     virtual bool connectionLost(const QSqlDatabase &db) const = 0;

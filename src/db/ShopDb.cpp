@@ -274,6 +274,17 @@ bool ShopDb::connect(QString *error)
             *error = connectFailureText(m_connectCause, m_config, m_connectError);
         return false;
     }
+    // On the screen's thread an open the network holds would stop the
+    // window for the connection's time-out, before the watch finds the
+    // server away: the server's PC must first take a plain connection at
+    // once. The connection is left as it was (lost) for the next try.
+    if (!StationLink::answersQuickly(m_config)) {
+        m_connectError = QStringLiteral("伺服器沒有立即接受連線");
+        m_connectCause = ConnectFailure::Unreachable;
+        if (error)
+            *error = connectFailureText(m_connectCause, m_config, m_connectError);
+        return false;
+    }
     unlistForCuts();
     m_kept->bySql.clear();
     disarmCancel();
@@ -302,8 +313,11 @@ bool ShopDb::connect(QString *error)
         m_connectError = e;
         // A server that let the connection wait out its time-out is not
         // asked again (the cause found would cost as long once more).
-        m_connectCause = opening.elapsed() >= kConnectTimeoutSeconds * 1000 - 500 ? ConnectFailure::Unreachable
-                                                                               : m_dialect->connectFailure(m_config);
+        // Nor asked on the screen's thread when the PC no longer takes a
+        // connection at once: the network went meanwhile.
+        m_connectCause = opening.elapsed() >= kConnectTimeoutSeconds * 1000 - 500 || !StationLink::answersQuickly(m_config)
+                             ? ConnectFailure::Unreachable
+                             : m_dialect->connectFailure(m_config);
         noteError(QStringLiteral("connect"), e);
         if (error)
             *error = connectFailureText(m_connectCause, m_config, e);
@@ -311,6 +325,11 @@ bool ShopDb::connect(QString *error)
     }
     m_connectError.clear();
     m_lostCause.reset();
+    // What the new connection is asked from here on (its settings, the
+    // scratch file, the claims, the station's row) is work out on the
+    // network like any statement: cut with the rest once the server is away.
+    listForCuts(db);
+    const Out out(*this);
     startSession(db, *m_dialect);
     bool fresh = false;
     QString why;
@@ -330,11 +349,11 @@ bool ShopDb::connect(QString *error)
         noteError(QStringLiteral("connect"), why);
         if (error)
             *error = why;
+        unlistForCuts();
         db.close();
         return false;
     }
     armCancel(db);
-    listForCuts(db);
     m_writerWait = m_dialect->writerWait(db, m_config.busyTimeoutMs);
     renewClaims();
     // A run holding a station number finds out on its new connection
@@ -441,6 +460,7 @@ bool ShopDb::reviveIfDropped()
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         QSqlQuery probe(db);
+        const Out out(*this);
         if (db.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
             return false;
     }
@@ -630,7 +650,10 @@ ConnectFailure ShopDb::lostCause(const QString &code) const
     if (cause == ConnectFailure::Other && StationLink::away())
         cause = ConnectFailure::LostInWork;
     if (m_dialect && (cause == ConnectFailure::SessionEnded || cause == ConnectFailure::Other)) {
-        const ConnectFailure now = m_dialect->connectFailure(m_config);
+        // On the screen's thread a PC that takes no connection at once is the
+        // network, without the question that would wait out its time-out.
+        const ConnectFailure now = StationLink::answersQuickly(m_config) ? m_dialect->connectFailure(m_config)
+                                                                         : ConnectFailure::Unreachable;
         if (cause == ConnectFailure::SessionEnded)
             cause = now == ConnectFailure::Other ? ConnectFailure::SessionEnded : ConnectFailure::CutOff;
         else

@@ -1,11 +1,14 @@
 #include "db/StationLink.h"
 
+#include "db/Dialect.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -43,6 +46,11 @@ struct Link {
     // last one failed only after waiting (the network held it).
     std::atomic<qint64> askedAt{0};
     std::atomic<bool> lastHeld{false};
+    // When the watch last had an answer, and when the screen's thread last
+    // found the server's PC not taking a connection (answersQuickly).
+    std::atomic<qint64> answeredAt{0};
+    std::atomic<qint64> answerTook{0};
+    std::atomic<qint64> unansweredAt{0};
     QString detail;                // the driver's words of the last held failure (lock)
     // The watch's own connection, which the cutter leaves alone.
     std::atomic<const ShopDb *> watchDb{nullptr};
@@ -74,6 +82,10 @@ void watchUntilStopped(Link *link)
         QString why;
         (void)shopDb().scalar(QStringLiteral("SELECT 1"), {}, &why);
         const qint64 took = nowMs() - asked;
+        if (why.isEmpty()) {
+            link->answeredAt = nowMs();
+            link->answerTook = took;
+        }
         link->askedAt = 0;
         hold.lock();
         // A failure that came at once (the server stopped, a login refused)
@@ -225,6 +237,40 @@ QString awayText()
 }
 
 bool mayReachServer() { return t_watching || !away(); }
+
+bool mustNotWait()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() && running();
+}
+
+bool answersQuickly(const DbConfig &config)
+{
+    if (!mustNotWait())
+        return true;
+    Link *link = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(linkLock());
+        link = theLink();
+    }
+    // The screen's thread is the only one here, and stop() runs on it: the
+    // link stays while this runs.
+    if (!link)
+        return true;
+    const qint64 unanswered = link->unansweredAt;
+    if (unanswered != 0 && link->answeredAt <= unanswered)
+        return false;  // not heard since: given up at once
+    const qint64 start = nowMs();
+    const int within = int(std::min<qint64>(kReachMs + 2 * link->answerTook, kReachMostMs));
+    if (Dialect::create(config.backend)->answersWithin(config, within)) {
+        link->unansweredAt = 0;
+        return true;
+    }
+    qWarning().noquote() << "station link: the server took no connection within" << (nowMs() - start)
+                         << "ms; the screen's thread does not wait for it";
+    link->unansweredAt = std::max<qint64>(start, 1);
+    return false;
+}
 
 void ask(QObject *context, const QString &key, const std::function<Answer()> &query)
 {

@@ -33,6 +33,12 @@ namespace StationLink {
 constexpr int kAnswerMs = 4000;
 // How often the watch asks.
 constexpr int kWatchEveryMs = 1000;
+// How long a reconnect on the screen's thread may wait for the server's PC to
+// take a TCP connection before it is given up (answersQuickly): kReachMs, and
+// twice the time the watch's last answer took on a slower link, at most
+// kReachMostMs. A shop's network answers in a millisecond.
+constexpr int kReachMs = 60;
+constexpr int kReachMostMs = 500;
 // How often, while the server is away, the station's connections are looked
 // at for work still out on the network, which is then cut (ShopDb::cutHeldStatements).
 constexpr int kCutEveryMs = 250;
@@ -51,6 +57,18 @@ QString awayDetail();
 // Whether a statement or reconnect on this thread may go to the server now:
 // false while the server is away, except for the watch's own question.
 bool mayReachServer();
+
+// Whether this thread must never wait on the network: the screen's, once the
+// link runs (the link's own threads, jobs and tools may).
+bool mustNotWait();
+// Asked before a connection is opened, or a failed one's cause asked, on a
+// thread that must not wait: whether the server's PC takes a TCP connection
+// within that time. A connection that pulled cable or a stopped link would
+// hold for the connection's time-out is so given up at once; and once it was
+// given up none is tried again there until the watch has heard the server
+// after that, so a window's next reads fail at once too rather than each
+// waiting kReachMs. True on any other thread, and without start().
+bool answersQuickly(const DbConfig &config);
 
 // What a query hands back to run on the asker's thread (may be empty: nothing to do).
 using Answer = std::function<void()>;

@@ -6,10 +6,15 @@
 // by it, and once the link is back the same cart posts, once; a return scan
 // the same way, its book returned once, a member window's look-up, told with
 // the critical icon and found after, and its repayment, paid once; the
-// reservation page's look-up, told as the network's, never as not on file.
+// reservation page's look-up, told as the network's, never as not on file;
+// a window opened from the idle counter just as the cable goes, on a
+// connection the server had ended before (its reconnect given up at once,
+// never waiting out the connect time-out on the screen's thread), told
+// within 15 s and read once the link is back.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cuts (60 s each by default).
 #include "CutServer.h"
+#include "PgConnection.h"
 #include "ScreenWatch.h"
 #include "ShopRows.h"
 #include "TestShop.h"
@@ -23,6 +28,7 @@
 #include "counter/CounterModes.h"
 #include "counter/Frm_user_Hco.h"
 #include "counter/Frm_user_bk.h"
+#include "reports/Frm_bk_month.h"
 #include "db/StationLink.h"
 #include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
@@ -31,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -132,6 +139,7 @@ private slots:
     {
         server.restore(0);
         WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
+        WindowRegistry::unload(QStringLiteral("Frm_bk_month"));
         WindowRegistry::unload(QStringLiteral("Frm_user_Hco"));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("TamrelMDI"));
@@ -167,6 +175,67 @@ private slots:
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(main->Panel[3]->text().isEmpty(), 25000);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // The counter idle on a connection the server ended meanwhile (a restart,
+    // a technician), and the cable pulled just then: the calendar opened from
+    // the menu at once reads on the screen's thread, whose reconnect gives up
+    // at once rather than wait out the connect time-out (the watch does not
+    // know yet). The clock never stops, the clerk is told within 15 s, and
+    // once the link is back the same window reads the month.
+    void aWindowOpenedAsTheCutBeginsNeverWaitsForTheReconnect()
+    {
+        exec(QStringLiteral("INSERT INTO 行事曆 (日期, 時間, 內容, 員工) VALUES (?, '10:00:00', '盤點', '店員甲')"),
+             {Clock::dateText(Clock::today())});
+        const QString pid = shopDb().scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        QVERIFY(!pid.isEmpty());
+        const DbConfig other = server.through(shopDb().config(), 1);
+        QString why;
+        QVERIFY2(onPgDatabase(
+                     other, other.database, QStringLiteral("ending-the-counter"),
+                     [&pid](QSqlDatabase &db) {
+                         QSqlQuery q(db);
+                         return q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)) && q.next()
+                                && q.value(0).toBool();
+                     },
+                     &why),
+                 qPrintable(why));
+        QTest::qWait(500);  // the server's end reached the station
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        QPointer<Frm_bk_month> month;
+        QTimer::singleShot(0, main, [&month] {
+            month = WindowRegistry::window<Frm_bk_month>(QStringLiteral("Frm_bk_month"));
+            month->show();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, QStringLiteral("行事曆無法讀取")) >= 0, 16000);
+        const qint64 toldAt = told.firstSince(cutAt, QStringLiteral("行事曆無法讀取"));
+        QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
+        QVERIFY(told.firstSince(cutAt, kNetworkSentence) >= 0);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QTRY_VERIFY(month && month->isVisible());
+        QTest::qWait(300);
+        XScreen::shot(QStringLiteral("networkcut-window-opened"));
+        // Asked again meanwhile (the watch already finds the server away, or
+        // the reconnect is still given up): at once each time.
+        month->LoadMonth();
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
+        while (clock.elapsed() - cutAt < std::min(cutSeconds(), 20) * 1000)
+            QTest::qWait(100);
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        // Once the watch has heard the server, the screen's connection is made again.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                month->LoadMonth();
+                return !month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty();
+            }(),
+            10000);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
     }
 
