@@ -156,6 +156,22 @@ void ShopDb::armCancel(const QSqlDatabase &db)
     m_cancelling->cancel = m_dialect->statementCancel(db, m_cancelling->asked);
 }
 
+void ShopDb::dropHandleHooks()
+{
+    // A connection closed from outside (a test's lost database) has freed its
+    // handle: the cancel's and the writers' wait's hooks on it are dropped
+    // without touching it.
+    if (!QSqlDatabase::database(m_connectionName, false).isOpen()) {
+        if (m_cancelling) {
+            std::lock_guard<std::mutex> hold(m_cancelling->lock);
+            (void)m_cancelling->cancel.release();
+        }
+        (void)m_writerWait.release();
+    }
+    disarmCancel();
+    m_writerWait.reset();
+}
+
 void ShopDb::disarmCancel()
 {
     if (!m_cancelling)
@@ -287,12 +303,7 @@ bool ShopDb::connect(QString *error)
     }
     unlistForCuts();
     m_kept->bySql.clear();
-    disarmCancel();
-    // A connection closed from outside (a test's lost database) has freed its
-    // handle: the writers' wait on it is dropped without touching it.
-    if (m_writerWait && !QSqlDatabase::database(m_connectionName, false).isOpen())
-        (void)m_writerWait.release();
-    m_writerWait.reset();
+    dropHandleHooks();
     // A reconnect closes and opens the same connection: queries a caller
     // still holds on it are only invalidated (removing it under them would
     // leave the old driver alive behind them, "still in use").
@@ -512,8 +523,7 @@ void ShopDb::close()
     unlistForCuts();
     m_kept->bySql.clear();
     m_kept->failed.reset();
-    disarmCancel();
-    m_writerWait.reset();
+    dropHandleHooks();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);

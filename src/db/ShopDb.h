@@ -311,6 +311,7 @@ private:
     std::unique_ptr<Dialect::WriterWait> m_writerWait;
     void armCancel(const QSqlDatabase &db);
     void disarmCancel();
+    void dropHandleHooks();
     // What cutHeldStatements cuts: work out (Out) and the connection's cut,
     // made with every connection and dropped (under the cut list's lock)
     // before the connection closes, so the socket it shuts is still its own.
