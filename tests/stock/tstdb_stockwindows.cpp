@@ -115,7 +115,9 @@ private slots:
 
     // 新增 after a supplier was picked (its row clicked, or the one just
     // saved) starts from empty boxes: what is typed is the new supplier
-    // alone, the one picked stays as it was, and the window keeps its size.
+    // alone, the one picked stays as it was; and the window keeps its size
+    // through every save and 取消 (the bar's six buttons never all shown at
+    // once, which widened it).
     void aNewSupplierStartsFromEmptyBoxes_data()
     {
         QTest::addColumn<bool>("clicked");  // the row clicked, else the one just saved left picked
@@ -126,18 +128,19 @@ private slots:
     {
         QFETCH(bool, clicked);
         auto *w = open<Frm_sabkmy>("Frm_sabkmy");
+        const QSize size = w->size();
         emit w->CMDBut[0]->Click();  // 新增
         QTest::keyClicks(w->Txt[0], QStringLiteral("S01"));
         w->Txt[1]->insert(QStringLiteral("東立出版社"));  // typed where the cursor stands
         w->Txt[7]->insert(QStringLiteral("台北市"));
         emit w->CMDBut[4]->Click();  // 儲存
         QCOMPARE(w->Txt[0]->text(), QStringLiteral("S01"));
+        QCOMPARE(w->size(), size);
         if (clicked) {
             w->LView->setCurrentItem(w->LView->topLevelItem(0));
             w->LView_ItemClick(w->LView->topLevelItem(0));
             QCOMPARE(w->Txt[1]->text(), QStringLiteral("東立出版社"));
         }
-        const QSize size = w->size();
         emit w->CMDBut[0]->Click();  // 新增
         for (QLineEdit *box : w->Txt)
             QCOMPARE(box->text(), QString());
@@ -148,6 +151,10 @@ private slots:
         QCOMPARE(column(w->LView, 2), (QStringList{QStringLiteral("東立出版社"), QStringLiteral("青文出版")}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商 WHERE 書商代碼 = 'S02' AND 書商名稱 = '青文出版' AND 地址 = ''")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商 WHERE 書商代碼 = 'S01' AND 書商名稱 = '東立出版社' AND 地址 = '台北市'")), 1);
+        QCOMPARE(w->size(), size);
+        emit w->CMDBut[0]->Click();  // 新增, then 取消
+        emit w->CMDBut[5]->Click();
+        QVERIFY(w->CMDBut[3]->isVisible());
         QCOMPARE(w->size(), size);
     }
 
