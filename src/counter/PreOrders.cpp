@@ -231,6 +231,16 @@ OpenList allOpen()
     return out;
 }
 
+Row shownOrder(qint64 rowId, qint64 deposit, qint64 amount)
+{
+    Row r;
+    r.rowId = rowId;
+    r.deposit = deposit;
+    r.amount = amount;
+    r.balance = amount - deposit;
+    return r;
+}
+
 QString orderChangedMessage(const Row &shown, const Row &now)
 {
     const auto text = [](const std::optional<qint64> &v) { return v ? QString::number(*v) + QStringLiteral(" 元") : QStringLiteral("(空白)"); };

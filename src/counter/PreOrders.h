@@ -58,6 +58,9 @@ struct Rows {
 
 // The card's open pre-orders, oldest first (equal 日期 by row id).
 Rows openOf(const QString &card);
+// An open order as a list that carries its row id and amounts shows it (差金
+// their difference), for a posting guarded on it.
+Row shownOrder(qint64 rowId, qint64 deposit, qint64 amount);
 // The refusal's words when the order `now` no longer holds one of the money
 // figures the window showed (`shown`: 訂金, 預金, 差金, a null as empty),
 // naming each that moved; empty while it holds them all.

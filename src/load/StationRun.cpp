@@ -653,17 +653,7 @@ private:
         QString card, title;
         qint64 deposit = 0, amount = 0;
         // The order as the window's list row carries it to a posting.
-        PreOrders::Row row() const
-        {
-            PreOrders::Row r;
-            r.rowId = rid;
-            r.card = card;
-            r.title = title;
-            r.deposit = deposit;
-            r.amount = amount;
-            r.balance = amount - deposit;
-            return r;
-        }
+        PreOrders::Row row() const { return PreOrders::shownOrder(rid, deposit, amount); }
     };
     std::optional<ShownOrder> readOrder(const QString &where, const QVariantList &params)
     {

@@ -38,15 +38,7 @@ qint64 addOrder(const QString &card, const QString &title, qint64 deposit, qint6
 }
 
 // The order as a window shows it once picked (its row id and money figures).
-PreOrders::Row shown(qint64 rowId, qint64 deposit, qint64 amount)
-{
-    PreOrders::Row r;
-    r.rowId = rowId;
-    r.deposit = deposit;
-    r.amount = amount;
-    r.balance = amount - deposit;
-    return r;
-}
+PreOrders::Row shown(qint64 rowId, qint64 deposit, qint64 amount) { return PreOrders::shownOrder(rowId, deposit, amount); }
 
 QStringList titles(const PreOrders::Rows &rows)
 {

@@ -106,15 +106,7 @@ qint64 order(const char *deposit, const char *amountText, int day)
 }
 
 // An order of Z1 as a screen that picked it showed it: its money then.
-PreOrders::Row onScreen(qint64 rid, qint64 deposit, qint64 amount)
-{
-    PreOrders::Row r;
-    r.rowId = rid;
-    r.deposit = deposit;
-    r.amount = amount;
-    r.balance = amount - deposit;
-    return r;
-}
+PreOrders::Row onScreen(qint64 rid, qint64 deposit, qint64 amount) { return PreOrders::shownOrder(rid, deposit, amount); }
 
 // An open order of Z1 as the window shows it once picked.
 PreOrders::Row picked(qint64 rid)
